@@ -22,6 +22,7 @@
 #include "ui/device/ControlWidget.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/DeviceIdentityPanel.h"
+#include "ui/device/connection/ControlFirmwareUpdate.h"
 #include "ui/device/connection/DevicesConnectDlg.h"
 
 #include <QCheckBox>
@@ -330,13 +331,43 @@ TEST_F(DevicePageConnection, AFailedStartUpAsksToRetryUnlessTheMachineIsBusy)
     EXPECT_FALSE(page->isDeviceConnected());
     EXPECT_TRUE(lookWithoutMachine());
 
-    ASSERT_TRUE(connectAs(QStringLiteral("Shop")));
-    boxes.boxes.clear();
-    emit controller()->initSequenceFinished(false, QStringLiteral("RECV_MACHINE_Transferring"));
-    clock->advance(0);
-    EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_FALSE(page->isDeviceConnected());
-    EXPECT_TRUE(lookWithoutMachine());
+    // A machine busy with a transfer, or a link whose reconnection is
+    // suppressed: closed without asking.
+    for (bool suppressed : {false, true}) {
+        SCOPED_TRACE(suppressed);
+        ASSERT_TRUE(connectAs(QStringLiteral("Shop")));
+        boxes.boxes.clear();
+        if (suppressed)
+            controller()->connectionManager()->suppressAutoReconnect();
+        emit controller()->initSequenceFinished(
+            false,
+            suppressed ? QStringLiteral("no answer") : QStringLiteral("RECV_MACHINE_Transferring"));
+        clock->advance(0);
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_FALSE(page->isDeviceConnected());
+        EXPECT_TRUE(lookWithoutMachine());
+    }
+}
+
+TEST_F(DevicePageConnection, TheFirmwareVersionReachesItsPageOnlyWhenItChanges)
+{
+    ControlFirmwareUpdate* firmware = page->firmwarePage();
+    CNCStatus status;
+    status.stateText = "Idle";
+    status.info.firmwareVersion = "1.4.2";
+    page->onStatusUpdated(status);
+    EXPECT_EQ(firmware->saveFwVersion(), "1.4.2");
+    EXPECT_EQ(firmware->fwVersionOld(), "1.4.2");
+    EXPECT_EQ(identity()->stateLabel()->text(), "Idle");
+
+    // The same version again leaves the page alone.
+    firmware->setFwVersionOld(QStringLiteral("kept"));
+    page->onStatusUpdated(status);
+    EXPECT_EQ(firmware->fwVersionOld(), "kept");
+    status.info.firmwareVersion = "1.5.0";
+    page->onStatusUpdated(status);
+    EXPECT_EQ(firmware->saveFwVersion(), "1.5.0");
+    EXPECT_EQ(firmware->fwVersionOld(), "1.5.0");
 }
 
 TEST_F(DevicePageConnection, TheCameraIsOfferedOnlyOverWifiForModelsWithOne)
