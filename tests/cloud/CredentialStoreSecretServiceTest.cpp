@@ -49,6 +49,15 @@ TEST_F(CredentialStoreSecretService, TokensWrittenByOneProcessAreReadAndDeletedB
         // A throwaway login keyring in the private home, unlocked with a
         // password of its own.
         "printf 'test' | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1\n"
+        // The daemon takes its bus name only once it runs in the
+        // background. A probe asking before that has the bus start a second
+        // daemon, whose words end up in this output: wait for the name.
+        "for i in $(seq 600); do\n"
+        "  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \\\n"
+        "    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |\n"
+        "    grep -q 'boolean true' && break\n"
+        "  sleep 0.05\n"
+        "done\n"
         "\"$PROBE\" write refresh_token 'REFRESH ü 1' && echo wrote\n"
         "\"$PROBE\" read refresh_token\n"
         "\"$PROBE\" remove refresh_token && echo removed\n"
