@@ -52,6 +52,10 @@ void prepareTestProcess(int argc, char** argv)
     // its private session bus asks to keep it.
     if (std::getenv("BRENWICK_TEST_SESSION_BUS") == nullptr)
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // Nor the host's Bluetooth stack: the system bus is a socket that is not
+    // there, unless a test group runs its own private one.
+    if (std::getenv("BRENWICK_TEST_SYSTEM_BUS") == nullptr)
+        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/brenwick-test-system-bus", 1);
     std::setlocale(LC_ALL, "");
 }
 

@@ -1,6 +1,7 @@
 // A Bluetooth discovery of the device list over the scripted stack: the
 // service makes its scanner on the BLE thread and lists the machines it
 // found when the window ends.
+#include "machine/ble/BleWorker.h"
 #include "machine/ble/BluetoothDeviceScanner.h"
 #include "machine/discovery/DeviceDiscoveryService.h"
 #include "tests/machine/support/MachineTestSupport.h"
@@ -14,6 +15,13 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The scanner's queued work (and its deletion) runs before the scripted
+// stack goes: a blocking call to the BLE thread comes after all of it.
+void drainBleThread()
+{
+    BleWorker::instance()->queryBluetoothHardwareEnabled();
+}
 
 TEST(DeviceDiscoveryService, BluetoothRunListsTheMachinesTheScannerFound)
 {
@@ -48,6 +56,7 @@ TEST(DeviceDiscoveryService, BluetoothRunListsTheMachinesTheScannerFound)
     EXPECT_EQ(done.count(), 2);
     service.destroyBleDiscoverer();
     EXPECT_FALSE(service.hasBleDiscoverer());
+    drainBleThread();
     stack->settle();
 }
 
@@ -76,6 +85,8 @@ TEST(DeviceDiscoveryService, BluetoothWithoutAdaptersListsNothingAndOthersStillW
     ASSERT_EQ(done.count(), 1);
     EXPECT_TRUE(service.getDevicesByType(ConnectionType::BlueTooth).empty());
     EXPECT_EQ(service.getDevicesByType(ConnectionType::USB).size(), 1u);
+    service.destroyBleDiscoverer();
+    drainBleThread();
 }
 
 } // namespace

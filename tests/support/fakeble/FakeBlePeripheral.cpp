@@ -120,6 +120,12 @@ std::vector<std::pair<std::string, std::string>> FakeBlePeripheral::writes() con
     return written;
 }
 
+void FakeBlePeripheral::clearWrites()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    written.clear();
+}
+
 int FakeBlePeripheral::connectCalls() const
 {
     std::lock_guard<std::mutex> lock(mutex);

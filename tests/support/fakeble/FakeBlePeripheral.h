@@ -53,6 +53,7 @@ public:
 
     // What happened.
     std::vector<std::pair<std::string, std::string>> writes() const;
+    void clearWrites();
     int connectCalls() const;
     int disconnectCalls() const;
     int unsubscribeCalls() const;

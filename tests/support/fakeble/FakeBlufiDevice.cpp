@@ -428,3 +428,9 @@ std::vector<QByteArray> FakeBlufiDevice::frames() const
     std::lock_guard<std::mutex> lock(mutex);
     return written;
 }
+
+void FakeBlufiDevice::clearFrames()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    written.clear();
+}

@@ -67,6 +67,7 @@ public:
     int opMode() const;
     // Raw frames as written, for byte-level checks.
     std::vector<QByteArray> frames() const;
+    void clearFrames();
 
     // The device's own checksum, bit by bit.
     static uint16_t checksum(const QByteArray& bytes, uint16_t start = 0);
