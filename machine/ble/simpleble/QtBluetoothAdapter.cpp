@@ -86,8 +86,10 @@ void QtBluetoothAdapter::scan_start()
             QObject::connect(agent, &QBluetoothDeviceDiscoveryAgent::canceled, thread->context(),
                              [this] { ended(); });
             QObject::connect(agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered,
-                             thread->context(), [this](const QBluetoothDeviceInfo& info) { seen(info); });
-            QObject::connect(agent, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, thread->context(),
+                             thread->context(),
+                             [this](const QBluetoothDeviceInfo& info) { seen(info); });
+            QObject::connect(agent, &QBluetoothDeviceDiscoveryAgent::deviceUpdated,
+                             thread->context(),
                              [this](const QBluetoothDeviceInfo& info) { seen(info); });
             agent->setLowEnergyDiscoveryTimeout(0); // until stopped
         }

@@ -124,8 +124,9 @@ void QtBluetoothPeripheral::makeController()
     }
     controller = QLowEnergyController::createCentral(info.address(), local, thread->context());
     // Every failure signal is connected before the controller starts.
-    QObject::connect(controller, QOverload<QLowEnergyController::Error>::of(&QLowEnergyController::error),
-                     thread->context(), [this] { failPending(controller->errorString().toStdString()); });
+    QObject::connect(
+        controller, QOverload<QLowEnergyController::Error>::of(&QLowEnergyController::error),
+        thread->context(), [this] { failPending(controller->errorString().toStdString()); });
     QObject::connect(controller, &QLowEnergyController::disconnected, thread->context(),
                      [this] { failPending("the device disconnected"); });
     QObject::connect(controller, &QLowEnergyController::connected, thread->context(),
@@ -148,21 +149,23 @@ void QtBluetoothPeripheral::discoverDetails()
         ++servicesAwaited;
         QObject::connect(found, &QLowEnergyService::stateChanged, thread->context(),
                          [this](QLowEnergyService::ServiceState state) {
-                             if (state == QLowEnergyService::ServiceDiscovered && --servicesAwaited == 0)
+                             if (state == QLowEnergyService::ServiceDiscovered &&
+                                 --servicesAwaited == 0)
                                  serviceReady();
                          });
-        QObject::connect(found, &QLowEnergyService::characteristicChanged, thread->context(),
-                         [this](const QLowEnergyCharacteristic& characteristic, const QByteArray& value) {
-                             std::function<void(ByteArray)> callback;
-                             {
-                                 std::lock_guard<std::mutex> lock(mutex);
-                                 const auto it = callbacks.find(uuidKey(characteristic.uuid()));
-                                 if (it != callbacks.end())
-                                     callback = it->second;
-                             }
-                             if (callback)
-                                 callback(ByteArray(value.constData(), static_cast<size_t>(value.size())));
-                         });
+        QObject::connect(
+            found, &QLowEnergyService::characteristicChanged, thread->context(),
+            [this](const QLowEnergyCharacteristic& characteristic, const QByteArray& value) {
+                std::function<void(ByteArray)> callback;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    const auto it = callbacks.find(uuidKey(characteristic.uuid()));
+                    if (it != callbacks.end())
+                        callback = it->second;
+                }
+                if (callback)
+                    callback(ByteArray(value.constData(), static_cast<size_t>(value.size())));
+            });
         QObject::connect(found, &QLowEnergyService::characteristicWritten, thread->context(),
                          [this](const QLowEnergyCharacteristic&, const QByteArray&) {
                              std::shared_ptr<QtBluetoothWait> wait;
@@ -183,7 +186,8 @@ void QtBluetoothPeripheral::discoverDetails()
                              if (wait)
                                  wait->finish();
                          });
-        QObject::connect(found, QOverload<QLowEnergyService::ServiceError>::of(&QLowEnergyService::error),
+        QObject::connect(found,
+                         QOverload<QLowEnergyService::ServiceError>::of(&QLowEnergyService::error),
                          thread->context(), [this](QLowEnergyService::ServiceError) {
                              std::shared_ptr<QtBluetoothWait> wait;
                              {
@@ -261,7 +265,8 @@ void QtBluetoothPeripheral::writeConfig(const BluetoothUUID& serviceUuid,
                                         const std::shared_ptr<QtBluetoothWait>& wait)
 {
     QLowEnergyService* found = service(serviceUuid);
-    const QLowEnergyCharacteristic characteristic = found->characteristic(toUuid(characteristicUuid));
+    const QLowEnergyCharacteristic characteristic =
+        found->characteristic(toUuid(characteristicUuid));
     if (!characteristic.isValid())
         throw Exception::CharacteristicNotFound(characteristicUuid);
     const QLowEnergyDescriptor config =
@@ -272,7 +277,8 @@ void QtBluetoothPeripheral::writeConfig(const BluetoothUUID& serviceUuid,
         std::lock_guard<std::mutex> lock(mutex);
         pending = wait;
     }
-    found->writeDescriptor(config, enable ? QByteArray::fromHex("0100") : QByteArray::fromHex("0000"));
+    found->writeDescriptor(config,
+                           enable ? QByteArray::fromHex("0100") : QByteArray::fromHex("0000"));
 }
 
 void QtBluetoothPeripheral::notify(const BluetoothUUID& serviceUuid,

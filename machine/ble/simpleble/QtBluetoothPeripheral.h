@@ -28,8 +28,8 @@ public:
     static constexpr std::chrono::milliseconds kConnectDeadline{15000};
     static constexpr std::chrono::milliseconds kWriteDeadline{5000};
 
-    QtBluetoothPeripheral(std::shared_ptr<QtBluetoothThread> thread, const QBluetoothDeviceInfo& info,
-                          const QBluetoothAddress& localAdapter);
+    QtBluetoothPeripheral(std::shared_ptr<QtBluetoothThread> thread,
+                          const QBluetoothDeviceInfo& info, const QBluetoothAddress& localAdapter);
     ~QtBluetoothPeripheral() override;
 
     // A newer advertisement of the same device (backend thread).
@@ -54,8 +54,8 @@ private:
     void serviceReady();
     void failPending(const std::string& why);
     QLowEnergyService* service(const BluetoothUUID& uuid) const;
-    void writeConfig(const BluetoothUUID& service, const BluetoothUUID& characteristic,
-                     bool enable, const std::shared_ptr<QtBluetoothWait>& wait);
+    void writeConfig(const BluetoothUUID& service, const BluetoothUUID& characteristic, bool enable,
+                     const std::shared_ptr<QtBluetoothWait>& wait);
     void notBackendThread() const;
 
     const std::shared_ptr<QtBluetoothThread> thread;

@@ -28,7 +28,8 @@ TEST(BleQtBackend, WithoutASystemBusThereIsNoAdapterAndNothingFails)
     EXPECT_TRUE(log.contains("No Bluetooth adapters found."));
     BlufiClient client(blufi_test::testKeys());
     QStringList lines;
-    QObject::connect(&client, &BlufiClient::logMessage, [&](const QString& line) { lines << line; });
+    QObject::connect(&client, &BlufiClient::logMessage,
+                     [&](const QString& line) { lines << line; });
     client.startBleScan();
     EXPECT_TRUE(lines.contains(QStringLiteral("Init failed.")));
     SimpleBLE::Backend::install(previous);
