@@ -350,6 +350,14 @@ TEST(Path4dAssembly, RotaryJoinsThatFindNoWayFail)
     EXPECT_EQ(f.join({componentPose(21, 10, 1.0f, 0)}),
               "Unable to connect roughing path components");
     EXPECT_EQ(f.result.Poses.size(), 1u);
+
+    // With local obstacles the lift out of slice 20 is tested against the
+    // atoms of that layer near the last pose only (it has none), not
+    // against the whole slice's list.
+    f.assembly.LocalRetractObstacles = true;
+    EXPECT_EQ(f.join({componentPose(21, 10, 1.0f, 0)}), "");
+    EXPECT_GT(f.result.Poses.size(), 2u);
+    EXPECT_EQ(f.result.Poses[1].Motion, PoseMotion::Retract);
 }
 
 TEST(Path4dAssembly, ALayerReachableOnlyFromItsEndIsAppendedReversed)
