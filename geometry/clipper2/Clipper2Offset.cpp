@@ -144,6 +144,21 @@ Paths64 bevelOffset(const Paths64& paths, double delta)
     return result;
 }
 
+// Clipper2 accepts coordinates up to a quarter of the 64-bit range; Clipper 1
+// would throw its own error further out, or wrap silently before that.
+constexpr double kMaxCoord = static_cast<double>(std::numeric_limits<int64_t>::max() >> 2);
+
+template <typename T> void checkCoordinateRange(const Paths<T>& paths, double scale)
+{
+    for (const Path<T>& path : paths)
+        for (const Point<T>& pt : path) {
+            const double x = static_cast<double>(pt.x) * scale;
+            const double y = static_cast<double>(pt.y) * scale;
+            if (std::abs(x) > kMaxCoord || std::abs(y) > kMaxCoord)
+                throw Clipper2Exception("Values exceed permitted range");
+        }
+}
+
 } // namespace
 
 Paths64 InflatePaths(const Paths64& paths, double delta, JoinType joinType, EndType endType,
@@ -153,6 +168,7 @@ Paths64 InflatePaths(const Paths64& paths, double delta, JoinType joinType, EndT
         return paths;
     if (!std::isfinite(delta))
         return {};
+    checkCoordinateRange(paths, 1.0);
     if (joinType == JoinType::Bevel && endType == EndType::Polygon)
         return bevelOffset(paths, delta);
     // Open paths are widened to a band |delta| wide in all.
@@ -181,6 +197,7 @@ PathsD InflatePaths(const PathsD& paths, double delta, JoinType joinType, EndTyp
     if (delta == 0.0)
         return paths;
     const double scale = std::pow(10.0, precision);
+    checkCoordinateRange(paths, scale);
     // The arc tolerance is already in grid units of 10^-precision, as in
     // Clipper2: only the coordinates and the distance are scaled.
     const Paths64 solution = InflatePaths(ScalePaths64(paths, scale), delta * scale, joinType,

@@ -16,7 +16,9 @@ namespace Clipper2Lib {
 // units for an applied distance of |d| grid units.
 // A delta that is not finite gives an empty result. Bevel joins (closed
 // polygons only) cut each join with one straight chord between the offset edges.
-// Throws Clipper2Exception for a precision outside -8..8.
+// Throws Clipper2Exception for a precision outside -8..8, and with "Values
+// exceed permitted range" for a coordinate (after scaling to the grid) beyond
+// Clipper2's range of a quarter of the 64-bit integers.
 PathsD InflatePaths(const PathsD& paths, double delta, JoinType joinType, EndType endType,
                     double miterLimit = 2.0, int precision = 2, double arcTolerance = 0.0);
 

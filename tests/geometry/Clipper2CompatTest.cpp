@@ -132,6 +132,23 @@ TEST(Clipper2Compat, PrecisionOutsideRangeThrows)
     EXPECT_NO_THROW(ClipperD{-8});
 }
 
+TEST(Clipper2Compat, CoordinatesBeyondTheGridRangeThrowTheLayersError)
+{
+    // 1e17 at precision 2 is 1e19 grid units, past Clipper2's 2^61.
+    const PathsD far{MakePathD({0, 0, 1e17, 0, 1e17, 1, 0, 1})};
+    try {
+        InflatePaths(far, 1.0, JoinType::Round, EndType::Polygon, 2.0, 2);
+        FAIL() << "a coordinate of 1e17 accepted";
+    } catch (const Clipper2Exception& e) {
+        EXPECT_STREQ(e.what(), "Values exceed permitted range");
+    }
+    const Paths64 far64{{Point64(0, 0), Point64(INT64_MAX / 2, 0), Point64(0, 5)}};
+    EXPECT_THROW(InflatePaths(far64, 1.0, JoinType::Round, EndType::Polygon), Clipper2Exception);
+    // Just inside the range still offsets.
+    const PathsD near{MakePathD({0, 0, 1e15, 0, 1e15, 1, 0, 1})};
+    EXPECT_FALSE(InflatePaths(near, 1.0, JoinType::Round, EndType::Polygon, 2.0, 2).empty());
+}
+
 TEST(Clipper2Compat, DeltaZeroReturnsInputUnchanged)
 {
     const PathsD paths{MakePathD({0.123456789, 0, 1, 0.987654321, 0.5, 2})};
