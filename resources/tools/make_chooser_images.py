@@ -234,6 +234,8 @@ def main():
     raster(menu_icon('<path d="M6 9l6 6 6-6"/>', INK), "images/btn_close.png", "#FFFFFF")
     for name, colour in (("Quenby", BLUE), ("Lisko", "#3C9A5F"), ("Orvik", ORANGE)):
         raster(machine_picture(name, colour), f"images/{name}.jpg", "#FFFFFF")
+    # The Device page names this model's picture as PNG.
+    raster(machine_picture("Dalvo", "#7A5CC8"), "images/Dalvo.png", "#FFFFFF")
 
 
 if __name__ == "__main__":
