@@ -80,6 +80,21 @@ public:
     // Configurable, the outline source side and not under the Top lock.
     static bool isEditableSide(const SchemeInfoPCB& pcb, PCBExecutionSide side);
 
+    // The canvas selection's meshes on the side's chosen source.
+    static int currentSelectionCount(const ProjectInfo& project, Interaction* interaction,
+                                     PCBExecutionSide side);
+    // Makes the selected contour (or nested pair) the side's outline, in
+    // use and machined; false with a sentence for the user otherwise, the
+    // state left as it was.
+    static bool useCurrentSelection(ProjectInfo& project, Interaction* interaction,
+                                    PCBExecutionSide side, QString* error);
+    // Single or double line on an editable side; true when it changed.
+    static bool setMode(ProjectInfo& project, PCBExecutionSide side, PCBOutlineFallbackMode mode);
+    // The outline source side's machining switch and cutting tool; true
+    // when changed.
+    static bool setMachiningEnabled(ProjectInfo& project, PCBExecutionSide side, bool enabled);
+    static bool setTool(ProjectInfo& project, PCBExecutionSide side, const QString& toolId);
+
     // The side's stored state, appended ("Missing", disabled, DoubleLine,
     // fresh ids) when the side has none.
     static PCBOutlineFallbackState& ensureFallbackState(SchemeInfoPCB& pcb, PCBExecutionSide side);
