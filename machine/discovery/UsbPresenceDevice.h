@@ -8,11 +8,14 @@
 
 struct UsbPresenceDevice
 {
-    // "bus:port path"; identifies the attachment.
+    // The bus number in decimal, ":" and the port path; identifies the
+    // attachment.
     QString portKey;
-    // Drawn anew each time a device shows up at a port or changes there,
-    // kept while the same device stays.
-    quint64 presenceId = 0;
+    // Drawn from the service's counter when the entry was new or changed,
+    // kept while the same device stays; 0 in a scan not merged yet.
+    qint64 generation = 0;
     // "Unknown USB Device" as product until details are merged.
     QUsbDeviceInfo info;
+    // The device address libusb gave at the scan.
+    quint8 deviceAddress = 0;
 };

@@ -1,43 +1,34 @@
+// The presence table on the owner thread: snapshots merged, details kept.
 #include "machine/discovery/UsbPresenceService.h"
 
 #include "libusbport/QUsb.h"
 
 #include <QMetaObject>
 
-#include <algorithm>
-#include <chrono>
-
 namespace {
 
 const QString kUnreadProduct = QStringLiteral("Unknown USB Device");
 
-QList<QUsbDeviceInfo> machineInterfaces()
-{
-    return QUsb::listDevicesUnopened(0x303A, 0x4002, 255);
-}
-
-bool hasReadProduct(const QUsbDeviceInfo& info)
-{
-    return !info.product().isEmpty() && info.product() != kUnreadProduct;
-}
-
-// What makes a listed interface the same device as before: where it sits
-// and what the bus says it is, strings aside.
-bool sameAttachment(const QUsbDeviceInfo& a, const QUsbDeviceInfo& b)
-{
-    return a.vid() == b.vid() && a.pid() == b.pid() && a.bus() == b.bus() && a.port() == b.port() &&
-           a.portPath() == b.portPath() && a.interfaceNumber() == b.interfaceNumber();
-}
-
 } // namespace
 
 UsbPresenceService::UsbPresenceService(QObject* parent)
-    : UsbPresenceService(machineInterfaces, parent)
+    : UsbPresenceService(UsbPresenceLibusb::programDefault(), parent)
 {
+}
+
+UsbPresenceService::UsbPresenceService(UsbPresenceLibusb usb, QObject* parent)
+    : QObject(parent), m_usb(std::move(usb))
+{
+    start();
 }
 
 UsbPresenceService::UsbPresenceService(BusReader reader, QObject* parent)
     : QObject(parent), m_reader(std::move(reader))
+{
+    start();
+}
+
+void UsbPresenceService::start()
 {
     m_running = true;
     m_thread = std::thread([this] { run(); });
@@ -52,6 +43,16 @@ UsbPresenceService::~UsbPresenceService()
     m_wake.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+}
+
+QString UsbPresenceService::initFailedText()
+{
+    return QStringLiteral("USB monitoring initialization failed; retaining the existing scanner.");
+}
+
+QString UsbPresenceService::hotplugUnavailableText()
+{
+    return QStringLiteral("USB event notifications unavailable; using topology polling.");
 }
 
 void UsbPresenceService::requestScan(bool fullRefresh)
@@ -74,80 +75,70 @@ QString UsbPresenceService::portKey(const QUsbDeviceInfo& info)
 
 QList<UsbPresenceDevice> UsbPresenceService::devices() const
 {
-    return m_snapshot;
+    return m_table.values(); // QMap: in port-key order
+}
+
+void UsbPresenceService::postError(const QString& message)
+{
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit monitoringError(message); }, Qt::QueuedConnection);
 }
 
 void UsbPresenceService::mergeDetails(const QList<QUsbDeviceInfo>& details)
 {
     for (const QUsbDeviceInfo& record : details) {
         const QString key = portKey(record);
-        m_detailStore.insert(key, record);
-        if (!hasReadProduct(record))
+        m_details.insert(key, record);
+        const auto entry = m_table.find(key);
+        if (entry == m_table.end() || entry->info.interfaceNumber() != record.interfaceNumber() ||
+            record.product().isEmpty() || record.product() == kUnreadProduct)
             continue;
-        for (UsbPresenceDevice& device : m_snapshot) {
-            if (device.portKey != key || device.info.interfaceNumber() != record.interfaceNumber())
-                continue;
-            const auto raw = device.info.rawDescriptor();
-            device.info = record;
-            device.info.setRawDescriptor(raw);
-        }
+        const auto raw = entry->info.rawDescriptor();
+        entry->info = record;
+        entry->info.setRawDescriptor(raw);
     }
     emit detailsChanged();
 }
 
-void UsbPresenceService::run()
+void UsbPresenceService::applySnapshot(const QList<UsbPresenceDevice>& devices,
+                                       const QStringList& departedKeys, bool full)
 {
-    std::unique_lock lock(m_mutex);
-    while (!m_stop) {
-        m_wake.wait_for(lock, std::chrono::milliseconds(kScanIntervalMs),
-                        [this] { return m_stop || m_scanRequested; });
-        if (m_stop)
-            break;
-        m_scanRequested = false;
-        m_fullRefreshRequested = false;
-        if (m_reader) {
-            lock.unlock();
-            const QList<QUsbDeviceInfo> bus = m_reader();
-            QMetaObject::invokeMethod(
-                this, [this, bus] { applyBus(bus); }, Qt::QueuedConnection);
-            lock.lock();
-        }
-        ++m_passes;
-    }
-    m_running = false;
-}
-
-void UsbPresenceService::applyBus(const QList<QUsbDeviceInfo>& bus)
-{
-    QList<UsbPresenceDevice> next;
-    bool changed = false;
-    for (const QUsbDeviceInfo& listed : bus) {
-        const QString key = portKey(listed);
-        if (key.isEmpty())
-            continue;
-        const auto before =
-            std::find_if(m_snapshot.cbegin(), m_snapshot.cend(), [&](const UsbPresenceDevice& d) {
-                return d.portKey == key && sameAttachment(d.info, listed);
-            });
-        if (before != m_snapshot.cend()) {
-            next.append(*before);
-            continue;
-        }
-        UsbPresenceDevice device;
-        device.portKey = key;
-        device.presenceId = m_nextPresenceId++;
-        device.info = listed;
-        device.info.setProduct(kUnreadProduct);
-        next.append(device);
-        changed = true;
-    }
-    changed = changed || next.size() != m_snapshot.size();
-    std::stable_sort(next.begin(), next.end(),
-                     [](const UsbPresenceDevice& a, const UsbPresenceDevice& b) {
-                         return a.portKey < b.portKey;
-                     });
-    m_snapshot = next;
+    const bool had = m_hasSnapshot;
     m_hasSnapshot = true;
+    bool changed = full || !had;
+    QMap<QString, UsbPresenceDevice> next;
+    for (UsbPresenceDevice device : devices) {
+        const auto old = m_table.constFind(device.portKey);
+        const bool unchanged = !full && old != m_table.constEnd() &&
+                               !departedKeys.contains(device.portKey) &&
+                               old->deviceAddress == device.deviceAddress &&
+                               old->info.interfaceNumber() == device.info.interfaceNumber();
+        if (unchanged) {
+            device.generation = old->generation;
+            // Details merged earlier survive.
+            device.info.setProduct(old->info.product());
+            device.info.setDeviceId(old->info.deviceId());
+            device.info.setSerialNumber(old->info.serialNumber());
+        } else {
+            device.generation = ++m_generation;
+            if (had)
+                m_details.remove(device.portKey);
+            const auto cached = m_details.constFind(device.portKey);
+            if (cached != m_details.constEnd() && cached->isValid() &&
+                cached->interfaceNumber() == device.info.interfaceNumber()) {
+                const auto raw = device.info.rawDescriptor();
+                device.info = *cached;
+                device.info.setRawDescriptor(raw);
+            }
+            changed = true;
+        }
+        next.insert(device.portKey, device);
+    }
+    changed = changed || next.size() != m_table.size();
+    for (auto it = m_table.constBegin(); it != m_table.constEnd(); ++it)
+        if (!next.contains(it.key()))
+            m_details.remove(it.key());
+    m_table = next;
     if (changed)
         emit topologyChanged();
 }

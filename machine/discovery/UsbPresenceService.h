@@ -2,33 +2,42 @@
 
 #include "libusbport/QUsbDeviceInfo.h"
 #include "machine/discovery/UsbPresenceDevice.h"
+#include "machine/discovery/UsbPresenceLibusb.h"
 
-#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
+#include <QStringList>
 
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
-// Watches the USB bus on a thread of its own, started by the constructor and
-// ended by the destructor. The thread wakes at least once a second, or at
-// once on requestScan, and lists the machine interfaces without opening
-// them; each list becomes the snapshot on the service's own thread, where
-// the snapshot, the merged details and the signals live.
+// Watches the USB bus for the machines' interface (0x303A/0x4002) on a
+// thread of its own, started by the constructor and joined by the
+// destructor. The thread takes hot-plug notices where libusb offers them
+// and scans the device list at least once a second (at once on
+// requestScan), without opening a device; each successful scan goes to the
+// owner thread, where it is merged into the presence table (one entry per
+// port) and a change is announced. A failed scan, an error in event
+// handling or a stall of the thread makes the next merge a full refresh.
 class UsbPresenceService : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int kScanIntervalMs = 1000;
-    // The bus as the presence thread reads it; the default lists the
-    // machine interfaces without opening them.
+    static constexpr int kWaitMs = 50;
+    static constexpr int kStallMs = 3000;
+    // A bus listed by its interface records (no hot-plug, never failing);
+    // what tests of the merge lay out.
     using BusReader = std::function<QList<QUsbDeviceInfo>()>;
 
     explicit UsbPresenceService(QObject* parent = nullptr);
+    explicit UsbPresenceService(UsbPresenceLibusb usb, QObject* parent = nullptr);
     explicit UsbPresenceService(BusReader reader, QObject* parent = nullptr);
     ~UsbPresenceService() override;
 
@@ -37,16 +46,22 @@ public:
     // Passes the presence thread has made; for tests.
     int passCount() const { return m_passes; }
 
-    // Interface thread only.
+    // Owner thread only.
     bool hasSnapshot() const { return m_hasSnapshot; }
-    // A copy of the snapshot, ordered by port key.
+    // Copies of the table's entries, in port-key order.
     QList<UsbPresenceDevice> devices() const;
-    // Files each record under its port key and copies a named one into the
-    // snapshot's entry of that key and interface (keeping the entry's raw
+    // Caches each record under its port key and copies a named one into the
+    // table's entry of that key and interface (keeping the entry's raw
     // descriptor); emits detailsChanged in any case.
     void mergeDetails(const QList<QUsbDeviceInfo>& details);
-    // "bus:port path", empty without a port path.
+    // Merges one scan; the presence thread posts it here.
+    void applySnapshot(const QList<UsbPresenceDevice>& devices, const QStringList& departedKeys,
+                       bool full);
+    // "bus:port path"; a null string without a port path.
     static QString portKey(const QUsbDeviceInfo& info);
+
+    static QString initFailedText();
+    static QString hotplugUnavailableText();
 
 signals:
     void topologyChanged();
@@ -54,9 +69,19 @@ signals:
     void monitoringError(QString message);
 
 private:
+    void start();
     void run();
-    void applyBus(const QList<QUsbDeviceInfo>& bus);
+    // Waits for a request or the pass's end; false once stopping. Takes the
+    // requested full refresh into `full`.
+    bool awaitPass(bool& scanRequested, bool& full);
+    std::optional<QList<UsbPresenceDevice>> scanBus(libusb_context* context);
+    std::optional<QList<UsbPresenceDevice>> scanReader();
+    static int LIBUSB_CALL onHotplug(libusb_context* context, libusb_device* device,
+                                     libusb_hotplug_event event, void* userData);
+    QString keyOf(libusb_device* device);
+    void postError(const QString& message);
 
+    UsbPresenceLibusb m_usb;
     BusReader m_reader;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
@@ -66,9 +91,15 @@ private:
     bool m_scanRequested = false;
     bool m_fullRefreshRequested = false;
 
-    QList<UsbPresenceDevice> m_snapshot;
-    QHash<QString, QUsbDeviceInfo> m_detailStore;
-    quint64 m_nextPresenceId = 1;
+    // The presence thread's own.
+    bool m_hotplugPending = false;
+    QStringList m_departed;
+
+    // The owner thread's.
+    QMap<QString, UsbPresenceDevice> m_table;
+    QMap<QString, QUsbDeviceInfo> m_details;
+    qint64 m_generation = 0;
     bool m_hasSnapshot = false;
+
     std::thread m_thread;
 };

@@ -99,7 +99,7 @@ TEST(UsbPresenceService, SnapshotKeepsIdsWhileADeviceStaysAndDrawsNewOnesOnArriv
     EXPECT_EQ(first.at(0).portKey, QStringLiteral("1:2"));
     EXPECT_EQ(first.at(1).portKey, QStringLiteral("1:5"));
     EXPECT_EQ(first.at(0).info.product(), QStringLiteral("Unknown USB Device"));
-    EXPECT_NE(first.at(0).presenceId, first.at(1).presenceId);
+    EXPECT_NE(first.at(0).generation, first.at(1).generation);
     EXPECT_EQ(topology.count(), 1);
 
     // The same bus again: same ids, no topology change.
@@ -108,7 +108,7 @@ TEST(UsbPresenceService, SnapshotKeepsIdsWhileADeviceStaysAndDrawsNewOnesOnArriv
     ASSERT_TRUE(
         testwait::pumpUntil("another pass", [&] { return presence.service.passCount() > passes; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(presence.service.devices().at(0).presenceId, first.at(0).presenceId);
+    EXPECT_EQ(presence.service.devices().at(0).generation, first.at(0).generation);
     EXPECT_EQ(topology.count(), 1);
 
     // Gone and back: a new id.
@@ -116,8 +116,8 @@ TEST(UsbPresenceService, SnapshotKeepsIdsWhileADeviceStaysAndDrawsNewOnesOnArriv
     presence.settle(1);
     presence.lay({listedAt(5, 0), listedAt(2, 0)});
     presence.settle(2);
-    EXPECT_NE(presence.service.devices().at(0).presenceId, first.at(0).presenceId);
-    EXPECT_EQ(presence.service.devices().at(1).presenceId, first.at(1).presenceId);
+    EXPECT_NE(presence.service.devices().at(0).generation, first.at(0).generation);
+    EXPECT_EQ(presence.service.devices().at(1).generation, first.at(1).generation);
     EXPECT_EQ(topology.count(), 3);
 }
 

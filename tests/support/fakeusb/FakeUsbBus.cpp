@@ -404,6 +404,12 @@ uint8_t FakeUsbBus::getPortNumber(libusb_device* dev)
     return deviceOf(dev)->spec.port;
 }
 
+uint8_t FakeUsbBus::getDeviceAddress(libusb_device* dev)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<uint8_t>(deviceOf(dev)->number % 127 + 1);
+}
+
 int FakeUsbBus::getPortNumbers(libusb_device* dev, uint8_t* numbers, int length)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

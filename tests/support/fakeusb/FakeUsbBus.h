@@ -123,6 +123,9 @@ public:
     void freeConfigDescriptor(libusb_config_descriptor* config) override;
     uint8_t getBusNumber(libusb_device* dev) override;
     uint8_t getPortNumber(libusb_device* dev) override;
+    // Not part of the seam (libusbport does not ask for it): the address
+    // the bus gave the device, new at each plug.
+    uint8_t getDeviceAddress(libusb_device* dev);
     int getPortNumbers(libusb_device* dev, uint8_t* numbers, int length) override;
     int getDeviceSpeed(libusb_device* dev) override;
     int open(libusb_device* dev, libusb_device_handle** handle) override;

@@ -148,7 +148,7 @@ void DevicesConnectDlg::syncUsbDevices()
     QSet<QString> used;
     QSet<quint64> seen;
     for (const UsbPresenceDevice& device : snapshot) {
-        seen.insert(device.presenceId);
+        seen.insert(device.generation);
         DeviceInfo entry;
         entry.strDevAddress = device.info.deviceId();
         // Drawn for every device, so the names of those left out are taken
@@ -157,8 +157,8 @@ void DevicesConnectDlg::syncUsbDevices()
         entry.emConnType = ConnectionType::USB;
         entry.bBusy = false;
         entry.strUsbPortKey = device.portKey;
-        entry.nUsbPresenceId = device.presenceId;
-        if (isNamedUsb(device.info) || m_unresolvedUsb.contains(device.presenceId))
+        entry.nUsbPresenceId = device.generation;
+        if (isNamedUsb(device.info) || m_unresolvedUsb.contains(device.generation))
             entries.append(entry);
     }
     m_unresolvedUsb.intersect(seen);
@@ -270,7 +270,7 @@ void DevicesConnectDlg::finishUsbDetailsRefresh()
     const auto present = [&snapshot](const UsbPresenceDevice& device) {
         return std::any_of(
             snapshot.cbegin(), snapshot.cend(), [&device](const UsbPresenceDevice& d) {
-                return d.portKey == device.portKey && d.presenceId == device.presenceId;
+                return d.portKey == device.portKey && d.generation == device.generation;
             });
     };
     const QList<QUsbDeviceInfo> results = m_usbDetailWatcher.future().resultCount() > 0
@@ -295,10 +295,10 @@ void DevicesConnectDlg::finishUsbDetailsRefresh()
                 continue;
             const bool wasPending = std::any_of(
                 m_pendingUsb.cbegin(), m_pendingUsb.cend(), [&device](const UsbPresenceDevice& p) {
-                    return p.portKey == device.portKey && p.presenceId == device.presenceId;
+                    return p.portKey == device.portKey && p.generation == device.generation;
                 });
             if (wasPending)
-                m_unresolvedUsb.insert(device.presenceId);
+                m_unresolvedUsb.insert(device.generation);
         }
         if (isVisible())
             syncUsbDevices();

@@ -12,6 +12,7 @@
 #include "tests/support/FakeUiClock.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakeusb/FakeUsbBus.h"
+#include "tests/support/fakeusb/FakeUsbPresence.h"
 #include "ui/device/connection/DeviceItemWgt.h"
 #include "ui/device/connection/DeviceListRows.h"
 #include "ui/device/connection/DevicesConnectDlg.h"
@@ -80,6 +81,8 @@ protected:
         settings.discoveryMs = 60000; // ended by the test
         detector = std::make_unique<MachineDetector>(settings);
         ASSERT_TRUE(detector->ensureBound());
+        // The controller's presence thread watches the scripted bus.
+        UsbPresenceLibusb::programDefault() = usbtest::presenceLibusbOf(fake.bus);
         controller = std::make_unique<MachineController>();
         controller->discoveryService()->serialDiscoverer()->setEnumerator(
             [this] { return serialPorts; });
@@ -88,6 +91,7 @@ protected:
     {
         dialog.reset();
         controller.reset();
+        UsbPresenceLibusb::programDefault() = UsbPresenceLibusb::system();
         forgetConnections();
         LibraryPaths::setDatabaseFileOverride(QString());
     }
@@ -100,6 +104,7 @@ protected:
     int plug(uint8_t port, const std::string& product, bool readable = true)
     {
         FakeDeviceSpec spec = FakeDeviceSpec::bulk(0x303A, 0x4002, 1, port, "SN" + product);
+        spec.portChain = {port};
         spec.product = product;
         if (!readable)
             spec.openError = LIBUSB_ERROR_ACCESS;
@@ -181,7 +186,7 @@ TEST_F(PresenceRowsFixture, AReadableMachineIsListedAfterTheFirstAttemptNotBefor
     EXPECT_EQ(row->data(DeviceListRows::TypeRole).toInt(), int(ConnectionType::USB));
     EXPECT_EQ(row->data(DeviceListRows::PortKeyRole).toString(), QStringLiteral("1:2"));
     EXPECT_EQ(row->data(DeviceListRows::PresenceIdRole).toULongLong(),
-              presence()->devices().at(0).presenceId);
+              presence()->devices().at(0).generation);
     EXPECT_TRUE(
         row->data(DeviceListRows::AddressRole).toString().startsWith("USB_303a_4002_1_2_0"));
     EXPECT_EQ(list()->itemWidget(row)->toolTip(), QStringLiteral("1:2"));
@@ -246,7 +251,7 @@ TEST_F(PresenceRowsFixture, AReplugWaitsForItsNameAgainUnderANewPresenceId)
 {
     const int device = plug(2, "Mill", false);
     awaitSnapshotOf(1);
-    const quint64 firstId = presence()->devices().at(0).presenceId;
+    const quint64 firstId = presence()->devices().at(0).generation;
     openDialog();
     step(150);
     step(500);
@@ -259,7 +264,7 @@ TEST_F(PresenceRowsFixture, AReplugWaitsForItsNameAgainUnderANewPresenceId)
 
     plug(2, "Mill", false);
     awaitSnapshotOf(1);
-    EXPECT_NE(presence()->devices().at(0).presenceId, firstId);
+    EXPECT_NE(presence()->devices().at(0).generation, firstId);
     // Not listed until its own three attempts give up.
     EXPECT_TRUE(rowNames().isEmpty());
     EXPECT_EQ(dialog->usbAttemptsLeft(), 3);
