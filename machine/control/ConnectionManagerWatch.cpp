@@ -65,8 +65,12 @@ void ConnectionManager::onStreamDisconnected()
         return;
     }
     logInfo("Stream disconnected");
-    if (m_manualDisconnect) {
-        logInfo("Manual disconnect, skipping auto reconnect");
+    // A suppression holds until the next opening, also when a report of
+    // this link's end arrived while the link still showed itself open and
+    // was taken for a replaced link's.
+    if (m_manualDisconnect || m_autoReconnectSuppressed) {
+        logInfo(m_manualDisconnect ? "Manual disconnect, skipping auto reconnect"
+                                   : "Auto reconnect suppressed, skipping auto reconnect");
         resetReconnectState();
         m_lastAddress.clear();
         m_manualDisconnect = false;

@@ -269,6 +269,31 @@ TEST(ConnectionManager, ManualCloseAndSuppressionGiveNoReconnect)
     f.manager->close(true);
 }
 
+// A link's error can be reported while the link still shows itself open (a
+// serial port's, before the port has closed): taken for the end of a
+// replaced link, it must not undo the suppression.
+TEST(ConnectionManager, AnEarlyErrorReportKeepsTheSuppression)
+{
+    Fixture f;
+    FakeMachine machine;
+    ASSERT_TRUE(machine.startTcp());
+    ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(machine)));
+    ASSERT_TRUE(machine.waitFor(
+        [&](const fakemachine::FakeMachineCore&) { return machine.acceptedClients() == 1; }));
+    f.manager->suppressAutoReconnect();
+    f.manager->onStreamError(QStringLiteral("Inappropriate ioctl for device"));
+    ASSERT_TRUE(f.logged("a replaced link, the current one stays open")) << f.allLogs();
+    machine.closeLink();
+    ASSERT_TRUE(pumpUntil("the hang-up seen", [&] {
+        return f.logged("Auto reconnect suppressed, skipping auto reconnect") ||
+               f.logged("triggering reconnect");
+    })) << f.allLogs();
+    f.advance(kLongAfter);
+    EXPECT_TRUE(f.attempts.empty()) << f.allLogs();
+    EXPECT_FALSE(f.manager->isConnected());
+    EXPECT_TRUE(f.manager->isAutoReconnectSuppressed());
+}
+
 TEST(ConnectionManager, ARemovedDeviceEndsTheConnectionWithoutReconnecting)
 {
     {
