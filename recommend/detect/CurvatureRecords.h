@@ -1,20 +1,10 @@
 #pragma once
-// The records the surface kernels read, laid out as in their OpenCL C
-// (4-byte fields, each directly after the previous one).
+// The neighbourhood record the curvature kernel reads, laid out as in its
+// OpenCL C; the point and triangle records are the slice-path kernels'.
+
+#include "toolpath/special/slicepath/SlicePathRecords.h"
 
 #include <cstdint>
-
-struct Point_CL
-{
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-};
-static_assert(sizeof(Point_CL) == 12, "the kernels read 12-byte points");
-
-struct Triangle_CL
-{
-    Point_CL a, b, c;
-};
-static_assert(sizeof(Triangle_CL) == 36, "the kernels read 36-byte triangles");
 
 // A point's neighbourhood: the ends of up to 20 outgoing half-edges (then
 // the point itself when a slot is free), and their faces' unit normals and

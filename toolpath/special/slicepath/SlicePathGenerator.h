@@ -4,8 +4,13 @@
 // are thin calls.
 
 #include "toolpath/slicing/SlicingTypes.h"
+#include "toolpath/special/slicepath/SlicePathRecords.h"
+
+#include <glm/vec3.hpp>
 
 #include <vector>
+
+struct ContourParam;
 
 class SlicePathGenerator
 {
@@ -15,4 +20,15 @@ public:
     // point. An empty list, or a first contour without points, gives none.
     std::vector<struct Contour> unionSliceContours(const std::vector<struct Contour>& contours,
                                                    float radius) const;
+
+    // For every point, the height of the highest triangle above its x and
+    // y less `shift`, or -10000 where none lies above 0. Empty when either
+    // list is. Runs on the processor.
+    std::vector<float> generateHeightMap(const std::vector<Point_CL>& points,
+                                         const std::vector<Triangle_CL>& triangles,
+                                         float shift) const;
+    // The cutter's footprint on a square grid of `step` round its centre,
+    // row by row from (-r, -r): z 0 inside the radius, 10000 outside.
+    // Empty for a step that is not positive.
+    std::vector<glm::vec3> generateKniefHeightMap(const ContourParam& param, float step) const;
 };

@@ -1,4 +1,4 @@
-#include "toolpath/special/SlicePathKernels.h"
+#include "toolpath/special/slicepath/SlicePathKernels.h"
 
 // Contraction is off so a processor twin that rounds every product on its
 // own computes the same values.
