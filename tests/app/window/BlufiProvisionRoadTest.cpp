@@ -119,8 +119,9 @@ protected:
         // The key salt the machines share, in the program's own settings.
         ASSERT_TRUE(settingsDir.isValid());
         AppSettings::setServerSettingsDir(settingsDir.path());
-        AppSettings::openServerSettings()->setValue(QString::fromLatin1(BlufiKeySettings::kSaltKey),
-                                                    QString::fromLatin1(FakeBlufiDevice::kTestSaltHex));
+        AppSettings::openServerSettings()->setValue(
+            QString::fromLatin1(BlufiKeySettings::kSaltKey),
+            QString::fromLatin1(FakeBlufiDevice::kTestSaltHex));
         // The machine's radio.
         BlufiClient::setPacingScale(0);
         BluetoothDeviceScanner::clearCache();
