@@ -3,6 +3,7 @@
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/rest/SliceLoopPlanning.h"
+#include "toolpath/fouraxis/roughing/ContourOrderedPoses.h"
 #include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
 #include "toolpath/fouraxis/roughing/RadialCoverage.h"
 
@@ -51,9 +52,16 @@ PlanRotaryRoughing(const PlanningResult& result, const PlannerParameters& roughi
     std::vector<std::vector<ToolPose>> components(result.Layers.size());
     FourAxis::ParallelForLowestError(std::int64_t(result.Layers.size()), 1, [&](std::int64_t k) {
         const std::size_t i = std::size_t(k);
+        // A tour's circuit runs through the sweeps in its own order; the
+        // loops are offsets of the outline, so they take its poses in
+        // contour order. The sequential connection follows the contour.
+        const bool tour =
+            roughing.ConnectionStrategy == LayerConnectionStrategy::Figure9EndpointTsp;
+        const std::vector<ToolPose> ordered =
+            tour ? CutPosesInContourOrder(result.Layers[i], circuits[i]) : std::vector<ToolPose>{};
         components[i] = Path4d::FindClosedOrientations(
-            result.Layers[i], circuits[i], index.All, loop, &index.Tree, index.LargestAtomRadius,
-            index.LargestAtomHeight, result.CylinderStockCutterRadius,
+            result.Layers[i], tour ? ordered : circuits[i], index.All, loop, &index.Tree,
+            index.LargestAtomRadius, index.LargestAtomHeight, result.CylinderStockCutterRadius,
             Path4d::SliceLoopMode::Roughing, Path4d::PlannerVariant::Roughing);
     });
     return components;

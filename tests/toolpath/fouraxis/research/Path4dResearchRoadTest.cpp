@@ -1,9 +1,8 @@
 // The Path4d research road: a 40 x 20 x 60 mm box made in code, planned
-// along its long axis with axial roughing under both layer connections and
-// with rotary roughing under the closed-contour one, and written as the
-// pose table, the two programs and the summary; the poses judged against
-// the box and the stock, and the files compared between one thread and
-// four.
+// along its long axis with axial and with rotary roughing, each under both
+// layer connections, and written as the pose table, the two programs and
+// the summary; the poses judged against the box and the stock, and the
+// files compared between one thread and four.
 
 #include "toolpath/fouraxis/rest/RestPlanner.h"
 
@@ -58,8 +57,8 @@ Path4d::PlannerParameters roadParameters(Path4d::RoughingStrategyKind roughing,
     p.RoughingToolRadius = 3.0f;
     p.RoughingStepover = 2.0f;
     // The rotary loops are offsets of the finishing tool centres (1.002 mm
-    // off the part), so their allowance must keep the 3 mm roughing tool
-    // clear of it.
+    // off the part): 2.5 more leaves the 3 mm roughing tool about 0.5 mm of
+    // stock, the axial roughing's allowance from the part.
     p.RoughingFinishAllowance = roughing == Path4d::RoughingStrategyKind::Axial ? 0.5f : 2.5f;
     p.RoughingSegmentSpacing = 1.0f;
     p.RoughingEnabled = true;
@@ -192,11 +191,6 @@ TEST(Path4dResearchRoad, BoxRoughedAndFinishedIntoFilesOnOneAndFourThreads)
         for (const auto connection : {Path4d::LayerConnectionStrategy::Figure9EndpointTsp,
                                       Path4d::LayerConnectionStrategy::Path4dClosedContours}) {
             const bool axial = roughing == Path4d::RoughingStrategyKind::Axial;
-            // The rotary loops are offsets of the loop through a layer's
-            // cutting poses; a tour visits the box's sides out of contour
-            // order, and that loop crosses itself.
-            if (!axial && connection == Path4d::LayerConnectionStrategy::Figure9EndpointTsp)
-                continue;
             SCOPED_TRACE(std::string(axial ? "axial" : "rotary") + " roughing, strategy " +
                          std::to_string(int(connection)));
             const auto p = roadParameters(roughing, connection);
