@@ -21,7 +21,9 @@ UsbPresenceLibusb UsbPresenceLibusb::system()
     usb.getDeviceList = [](libusb_context* context, libusb_device*** list) {
         return libusb_get_device_list(context, list);
     };
-    usb.freeDeviceList = [](libusb_device** list, int unref) { libusb_free_device_list(list, unref); };
+    usb.freeDeviceList = [](libusb_device** list, int unref) {
+        libusb_free_device_list(list, unref);
+    };
     usb.getDeviceDescriptor = [](libusb_device* device, libusb_device_descriptor* descriptor) {
         return libusb_get_device_descriptor(device, descriptor);
     };

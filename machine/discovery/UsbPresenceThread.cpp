@@ -122,9 +122,9 @@ std::optional<QList<UsbPresenceDevice>> UsbPresenceService::scanBus(libusb_conte
                 info.setEndpointIn(bulk.in);
                 info.setEndpointOut(bulk.out);
                 info.setProduct(QStringLiteral("Unknown USB Device"));
-                info.setDeviceId(QUsb::buildDeviceId(descriptor.idVendor, descriptor.idProduct,
-                                                     bus, portPath,
-                                                     bulk.setting->bInterfaceNumber, QString()));
+                info.setDeviceId(QUsb::buildDeviceId(descriptor.idVendor, descriptor.idProduct, bus,
+                                                     portPath, bulk.setting->bInterfaceNumber,
+                                                     QString()));
                 info.setRawDescriptor(
                     {{QStringLiteral("alternateSetting"), int(bulk.setting->bAlternateSetting)}});
                 found << entry;
@@ -179,11 +179,12 @@ void UsbPresenceService::run()
             m_running = false;
             return;
         }
-        hotplug = m_usb.hasCapability(LIBUSB_CAP_HAS_HOTPLUG) != 0 &&
-                  m_usb.hotplugRegister(
-                      context, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT,
-                      0, kMachineVid, kMachinePid, LIBUSB_HOTPLUG_MATCH_ANY,
-                      &UsbPresenceService::onHotplug, this, &handle) == LIBUSB_SUCCESS;
+        hotplug =
+            m_usb.hasCapability(LIBUSB_CAP_HAS_HOTPLUG) != 0 &&
+            m_usb.hotplugRegister(
+                context, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT, 0,
+                kMachineVid, kMachinePid, LIBUSB_HOTPLUG_MATCH_ANY, &UsbPresenceService::onHotplug,
+                this, &handle) == LIBUSB_SUCCESS;
         if (!hotplug)
             postError(hotplugUnavailableText());
     }

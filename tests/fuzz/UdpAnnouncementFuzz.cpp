@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const size_t before = detector.getDiscoveredMachines().size();
         detector.processAnnouncement(datagram, sender);
         const size_t after = detector.getDiscoveredMachines().size();
-        fuzz::require(after == before || (after == before + 1 && reply.counts() &&
-                                          reply.address() == sender),
+        fuzz::require(after == before ||
+                          (after == before + 1 && reply.counts() && reply.address() == sender),
                       "a machine recorded for another host or from too few fields");
         if (input.byte() % 8 == 0)
             detector.cleanupOfflineMachines(30);
@@ -75,8 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(senders.count(machine.machineId) == 1 &&
                           senders[machine.machineId].toStdString() == machine.ipAddress,
                       "a record whose address changed");
-        fuzz::require(i == 0 || all[i - 1].lastSeen >= machine.lastSeen,
-                      "a list not newest first");
+        fuzz::require(i == 0 || all[i - 1].lastSeen >= machine.lastSeen, "a list not newest first");
         const DiscoveredDevice device = DeviceDiscoveryService::convertToDevice(machine);
         fuzz::require(device.address == machine.ipAddress + ":" + std::to_string(machine.port),
                       "a device entry of another address");

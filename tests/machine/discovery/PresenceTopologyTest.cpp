@@ -18,7 +18,8 @@ using usbtest::FakeDeviceSpec;
 
 FakeDeviceSpec machineAt(uint8_t port)
 {
-    FakeDeviceSpec spec = FakeDeviceSpec::bulk(0x303A, 0x4002, 1, port, "SN" + std::to_string(port));
+    FakeDeviceSpec spec =
+        FakeDeviceSpec::bulk(0x303A, 0x4002, 1, port, "SN" + std::to_string(port));
     spec.portChain = {1, port};
     return spec;
 }
@@ -32,7 +33,8 @@ protected:
     void startService()
     {
         service = std::make_unique<UsbPresenceService>(usbtest::presenceLibusbOf(bus));
-        topology = std::make_unique<QSignalSpy>(service.get(), &UsbPresenceService::topologyChanged);
+        topology =
+            std::make_unique<QSignalSpy>(service.get(), &UsbPresenceService::topologyChanged);
         errors = std::make_unique<QSignalSpy>(service.get(), &UsbPresenceService::monitoringError);
     }
     // More passes of the thread (at least one begun after the call), their
@@ -184,9 +186,9 @@ TEST_F(PresenceTopology, NoLibusbMeansNoMonitoring)
     bus.setInitError(LIBUSB_ERROR_OTHER);
     startService();
     ASSERT_TRUE(testwait::pumpUntil("the error", [&] { return errors->count() == 1; }));
-    EXPECT_EQ(errors->at(0).at(0).toString(),
-              QStringLiteral(
-                  "USB monitoring initialization failed; retaining the existing scanner."));
+    EXPECT_EQ(
+        errors->at(0).at(0).toString(),
+        QStringLiteral("USB monitoring initialization failed; retaining the existing scanner."));
     ASSERT_TRUE(testwait::pumpUntil("the thread's end", [&] { return !service->isRunning(); }));
     service->requestScan(true);
     EXPECT_FALSE(service->hasSnapshot());
@@ -194,7 +196,7 @@ TEST_F(PresenceTopology, NoLibusbMeansNoMonitoring)
 
 // The merge and the details on the owner thread, with a thread that ended
 // at once (no libusb), so only the test's snapshots arrive.
-class PresenceMerge : public PresenceTopology
+class PresenceTopologyMerge : public PresenceTopology
 {
 protected:
     void SetUp() override
@@ -228,7 +230,7 @@ protected:
     }
 };
 
-TEST_F(PresenceMerge, DetailsAreCachedAlwaysAndAppliedOnlyWhenNamedAndOfTheInterface)
+TEST_F(PresenceTopologyMerge, DetailsAreCachedAlwaysAndAppliedOnlyWhenNamedAndOfTheInterface)
 {
     // Merged before the first scan: taken by that scan's entry.
     service->mergeDetails({details(2, 0, QStringLiteral("Early"))});
@@ -261,7 +263,7 @@ TEST_F(PresenceMerge, DetailsAreCachedAlwaysAndAppliedOnlyWhenNamedAndOfTheInter
     EXPECT_EQ(service->devices().at(1).info.product(), QStringLiteral("Unknown USB Device"));
 }
 
-TEST_F(PresenceMerge, DeparturesAndNewAddressesDrawNewGenerations)
+TEST_F(PresenceTopologyMerge, DeparturesAndNewAddressesDrawNewGenerations)
 {
     QSignalSpy topology(service.get(), &UsbPresenceService::topologyChanged);
     service->applySnapshot({scanned(2, 0), scanned(5, 0)}, {}, false);

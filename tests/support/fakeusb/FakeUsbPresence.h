@@ -13,8 +13,8 @@ inline UsbPresenceLibusb presenceLibusbOf(FakeUsbBus& bus)
     usb.init = [b](libusb_context** c) { return b->init(c); };
     usb.exit = [b](libusb_context* c) { b->exit(c); };
     usb.hasCapability = [b](uint32_t capability) { return b->hasCapability(capability); };
-    usb.hotplugRegister = [b](libusb_context* c, int events, int flags, int vid, int pid,
-                              int cls, libusb_hotplug_callback_fn callback, void* user,
+    usb.hotplugRegister = [b](libusb_context* c, int events, int flags, int vid, int pid, int cls,
+                              libusb_hotplug_callback_fn callback, void* user,
                               libusb_hotplug_callback_handle* handle) {
         return b->hotplugRegister(c, events, flags, vid, pid, cls, callback, user, handle);
     };
