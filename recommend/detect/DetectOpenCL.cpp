@@ -1,5 +1,6 @@
 #include "recommend/detect/DetectOpenCL.h"
 
+#include "geometry/gpu/ComputeDeviceChoice.h"
 #include "geometry/gpu/OpenCLManager.h"
 
 #include <CL/cl.h>
@@ -8,33 +9,6 @@
 #include <utility>
 
 namespace detect {
-
-ClDeviceChoice chooseDetectorDevice(const std::vector<ClPlatformDevices>& platforms)
-{
-    ClDeviceChoice choice;
-    for (size_t p = 0; p < platforms.size(); ++p)
-        if (platforms[p].hasGpu)
-            return {static_cast<int>(p), true};
-    for (size_t p = 0; p < platforms.size(); ++p)
-        if (platforms[p].hasCpu)
-            return {static_cast<int>(p), false};
-    return choice;
-}
-
-namespace {
-
-cl_device_id firstDeviceOf(cl_platform_id platform, cl_device_type type)
-{
-    cl_uint count = 0;
-    if (clGetDeviceIDs(platform, type, 0, nullptr, &count) != CL_SUCCESS || count == 0)
-        return nullptr;
-    std::vector<cl_device_id> ids(count);
-    if (clGetDeviceIDs(platform, type, count, ids.data(), nullptr) != CL_SUCCESS)
-        return nullptr;
-    return ids.front();
-}
-
-} // namespace
 
 struct ClKernelRun::Impl
 {
@@ -104,24 +78,15 @@ bool ClKernelRun::open(const std::vector<std::string>& sources, const std::strin
     cl_uint count = 0;
     if (!d.check(clGetPlatformIDs(0, nullptr, &count), "clGetPlatformIDs"))
         return false;
-    std::vector<cl_platform_id> platforms(count);
-    if (count == 0 ||
-        !d.check(clGetPlatformIDs(count, platforms.data(), nullptr), "clGetPlatformIDs")) {
+    if (count == 0) {
         d.fail("no OpenCL platform");
         return false;
     }
-    std::vector<ClPlatformDevices> offers(count);
-    for (cl_uint p = 0; p < count; ++p) {
-        offers[p].hasGpu = firstDeviceOf(platforms[p], CL_DEVICE_TYPE_GPU) != nullptr;
-        offers[p].hasCpu = firstDeviceOf(platforms[p], CL_DEVICE_TYPE_CPU) != nullptr;
-    }
-    const ClDeviceChoice choice = chooseDetectorDevice(offers);
-    if (choice.platform < 0) {
+    cl_platform_id platform = nullptr;
+    if (!findComputeDevice(platform, d.device)) {
         d.fail("no OpenCL graphics or processor device");
         return false;
     }
-    d.device = firstDeviceOf(platforms[static_cast<size_t>(choice.platform)],
-                             choice.gpu ? CL_DEVICE_TYPE_GPU : CL_DEVICE_TYPE_CPU);
     cl_int status = CL_SUCCESS;
     d.context = clCreateContext(nullptr, 1, &d.device, nullptr, nullptr, &status);
     if (!d.check(status, "clCreateContext"))

@@ -14,23 +14,6 @@
 
 namespace detect {
 
-// What one platform offers, in the loader's platform order.
-struct ClPlatformDevices
-{
-    bool hasGpu = false;
-    bool hasCpu = false;
-};
-
-struct ClDeviceChoice
-{
-    int platform = -1; // -1: none
-    bool gpu = false;
-};
-
-// The first platform with a graphics processor, else the first with a
-// processor device (PoCL), else none.
-ClDeviceChoice chooseDetectorDevice(const std::vector<ClPlatformDevices>& platforms);
-
 class ClKernelRun
 {
 public:

@@ -1,5 +1,6 @@
 #include "toolpath/special/slicepath/SliceHeightMaps.h"
 
+#include "toolpath/special/slicepath/SliceHeightMapOcl.h"
 #include "toolpath/special/slicepath/SliceHeightMapTwin.h"
 #include "toolpath/special/slicepath/SlicePathGenerator.h"
 
@@ -11,6 +12,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iostream>
+#include <stdexcept>
 
 namespace {
 
@@ -88,7 +91,13 @@ std::vector<float> SlicePathGenerator::generateHeightMap(const std::vector<Point
 {
     if (points.empty() || triangles.empty())
         return {};
-    std::vector<float> heights = heightMapTwin(points, triangles);
+    std::vector<float> heights;
+    try {
+        heights = heightMapOpenCL(points, triangles);
+    } catch (const std::runtime_error& error) {
+        std::cerr << "Slice height map on the processor: " << error.what() << std::endl;
+        heights = heightMapTwin(points, triangles);
+    }
     finishHeightMap(heights, shift);
     return heights;
 }

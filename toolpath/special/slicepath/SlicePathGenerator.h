@@ -23,7 +23,9 @@ public:
 
     // For every point, the height of the highest triangle above its x and
     // y less `shift`, or -10000 where none lies above 0. Empty when either
-    // list is. Runs on the processor.
+    // list is. Runs on the OpenCL device of the compute rule; when none
+    // works, one line on standard error names the failure and the
+    // processor twin gives the same heights.
     std::vector<float> generateHeightMap(const std::vector<Point_CL>& points,
                                          const std::vector<Triangle_CL>& triangles,
                                          float shift) const;

@@ -39,6 +39,74 @@ typedef struct {
     float near_face_areas[20];
     int real_near_face;
 } NearInfo_CL;
+typedef struct {
+    Point_CL closet_point;
+    uchar relation;
+    float dist_sqrd;
+    uchar intersect_knief;
+} ClosetInfo_CL;
+
+static Point_CL sub(Point_CL a, Point_CL b)
+{
+    Point_CL r = {a.x - b.x, a.y - b.y, a.z - b.z};
+    return r;
+}
+static Point_CL add(Point_CL a, Point_CL b)
+{
+    Point_CL r = {a.x + b.x, a.y + b.y, a.z + b.z};
+    return r;
+}
+static Point_CL mul(Point_CL a, float s)
+{
+    Point_CL r = {a.x * s, a.y * s, a.z * s};
+    return r;
+}
+static float dot_p(Point_CL a, Point_CL b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+static Point_CL cross_p(Point_CL a, Point_CL b)
+{
+    Point_CL r = {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    return r;
+}
+static float len_sq(Point_CL a)
+{
+    return dot_p(a, a);
+}
+
+// The highest triangle plane above each point's x and y: an atomic maximum
+// on the float's bits, which orders positive floats as floats do (the map
+// starts at 0, so only positive heights count).
+__kernel void generate_height_map(__global const Point_CL* points,
+                                  __global const Triangle_CL* tris,
+                                  __global float* height_map,
+                                  int point_count, int tri_count)
+{
+    int p = get_global_id(0);
+    int t = get_global_id(1);
+    if (p >= point_count || t >= tri_count)
+        return;
+    Point_CL P = points[p];
+    Triangle_CL tri = tris[t];
+    Point_CL e0 = sub(tri.b, tri.a);
+    Point_CL e1 = sub(tri.c, tri.a);
+    Point_CL n = cross_p(e0, e1);
+    if (len_sq(n) < 1e-12f || fabs(n.z) < 1e-8f)
+        return;
+    float z_hit = tri.a.z - (n.x * (P.x - tri.a.x) + n.y * (P.y - tri.a.y)) / n.z;
+    Point_CL q = {P.x, P.y, z_hit};
+    Point_CL d = sub(q, tri.a);
+    float e00 = dot_p(e0, e0), e01 = dot_p(e0, e1), e11 = dot_p(e1, e1);
+    float d0 = dot_p(d, e0), d1 = dot_p(d, e1);
+    float det = e00 * e11 - e01 * e01;
+    if (fabs(det) < 1e-12f)
+        return;
+    float u = (e11 * d0 - e01 * d1) / det;
+    float v = (e00 * d1 - e01 * d0) / det;
+    if (u >= 0.0f && v >= 0.0f && u + v <= 1.0f)
+        atomic_max((volatile __global int*)&height_map[p], as_int(z_hit));
+}
 
 static float det3(float a00, float a01, float a02, float a10, float a11, float a12,
                   float a20, float a21, float a22)
