@@ -183,6 +183,27 @@ TEST_F(DiscoveryMerge, ANetworkWindowMergesTheMachinesHeardWithinAMinute)
     EXPECT_EQ(said.back(), "completed 1/1/0");
 }
 
+TEST_F(DiscoveryMerge, ARefreshStartsADiscoveryOrRenewsTheRunningOnesParts)
+{
+    service->setDefaultDiscoveryDuration(7000);
+    service->refreshDevices(Service::DISCOVERY_NETWORK);
+    EXPECT_TRUE(service->isDiscovering());
+    EXPECT_EQ(detector->discoveryWindowMs(), 7000);
+    EXPECT_EQ(said, std::vector<std::string>{"started 1"});
+
+    // While it runs: a fresh window, and the USB listing queued, without
+    // signals of its own.
+    usb = {usbMachine(2)};
+    said.clear();
+    service->refreshDevices(Service::DISCOVERY_NETWORK | Service::DISCOVERY_USB);
+    EXPECT_TRUE(detector->isDiscovering());
+    EXPECT_EQ(service->deviceCountByType(ConnectionType::USB), 0);
+    ASSERT_TRUE(testwait::pumpUntil("the queued USB listing", [&] {
+        return service->deviceCountByType(ConnectionType::USB) == 1;
+    }));
+    EXPECT_EQ(said, std::vector<std::string>{"progress 1/1 USB"});
+}
+
 TEST_F(DiscoveryMerge, StoppingADiscoveryCompletesItOnce)
 {
     service->startDiscovery(Service::DISCOVERY_NETWORK, 60000);
