@@ -29,7 +29,10 @@ CoarsePath4d::PlannerParameters CoarsePlanSettings(const PlannerParameters& p)
     c.RoughingSegmentSpacing = p.RoughingSegmentSpacing;
     c.RoughingSafeClearance = p.RoughingSafeClearance;
     c.SkipUnorientableLoops = p.SkipUnorientableLoops;
-    c.MiddleToolInnermostContour = p.MiddleToolInnermostContour;
+    // The research plan's rotary roughing ends on the allowance loop: the
+    // innermost contour is the finishing tool's own loop, where a larger
+    // roughing tool does not fit, and only the rest planner cuts it.
+    c.MiddleToolInnermostContour = false;
     c.OrientationCandidateCount = p.OrientationCandidateCount;
     c.DirectionSmoothingIterations = p.DirectionSmoothingIterations;
     c.SliceDirection = p.SliceDirection;

@@ -62,9 +62,6 @@ Path4d::PlannerParameters roadParameters(Path4d::RoughingStrategyKind roughing,
     p.RoughingFinishAllowance = roughing == Path4d::RoughingStrategyKind::Axial ? 0.5f : 2.5f;
     p.RoughingSegmentSpacing = 1.0f;
     p.RoughingEnabled = true;
-    // The rest planner's default ends its loops on the finishing contour,
-    // where the roughing tool does not fit.
-    p.MiddleToolInnermostContour = false;
     p.RoughingStrategy = roughing;
     p.SliceDirection = {0, 0, 1};
     p.ConnectionStrategy = connection;
