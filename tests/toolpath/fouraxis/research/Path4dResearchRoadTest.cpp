@@ -124,9 +124,10 @@ void judge(const WrittenPlan& w, bool axial)
             continue;
         ++roughingCuts;
         EXPECT_GT(sectionDistance(pose.ToolPosition), 0.0f);
-        if (axial) {
-            EXPECT_LE(std::hypot(pose.ToolPosition.x, pose.ToolPosition.y), kStockRadius + 1e-3f);
-        }
+        // The rotary loops start on the circle where the roughing tool just
+        // touches the stock: 22.36068 + 3 + 0.002.
+        const float limit = axial ? kStockRadius : kStockRadius + 3.002f;
+        EXPECT_LE(std::hypot(pose.ToolPosition.x, pose.ToolPosition.y), limit + 1e-3f);
     }
     EXPECT_GT(roughingCuts, 0u);
 
