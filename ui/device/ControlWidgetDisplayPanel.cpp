@@ -34,6 +34,7 @@
 ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("wgtControlPanel"));
+    registerOperationRunConfig();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -67,9 +68,13 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     buildProgressArea(left);
     layout->addLayout(left, 3);
 
+    // Right the jog area over the text pages and console.
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildNavigationArea());
     m_gcodeMdi = new DisplayGCodeMDIWdg(this);
     m_gcodeMdi->setObjectName(QStringLiteral("widget_GcodeMDI"));
-    layout->addWidget(m_gcodeMdi, 2);
+    right->addWidget(m_gcodeMdi, 1);
+    layout->addLayout(right, 2);
 
     QMetaObject::connectSlotsByName(this);
     connect(m_glWidget, &GCodeGLWidget::sigPreviewProgressChanged, this,

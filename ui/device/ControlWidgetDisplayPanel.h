@@ -13,6 +13,7 @@
 #include "ui/device/MachiningProgressTracker.h"
 #include "ui/gcodepreview/KnifeWorkSettingDlg.h"
 #include "ui/gcodepreview/StockMaterialInfo.h"
+#include "ui/jobsetup/OperationRunConfig.h"
 
 #include <QMap>
 #include <QString>
@@ -23,7 +24,9 @@
 #include <memory>
 #include <string>
 
+class CircularControlWidget;
 class ControlPanelVideo;
+class CusComboBox;
 class DisplayGCodeMDIWdg;
 class GCodeGLWidget;
 class MachineController;
@@ -86,6 +89,9 @@ public:
     KnifeWorkSettingDlg* toolPathChoice() const { return m_toolPathSettingDlg.get(); }
     const QMap<int, QString>& toolNames() const { return m_toolNames; }
     const StockMaterialInfo& stockMaterialInfo() const { return m_stockMaterialInfo; }
+    CircularControlWidget* circularControl() const { return m_circularControl; }
+    // Whether the machining-task flow occupies the panel.
+    void setInMachiningTaskFlow(bool active) { m_inMachiningTaskFlow = active; }
 
 signals:
     void sigOpenProject(QString fileName);
@@ -114,6 +120,8 @@ signals:
     void sigSetchangeTLO(std::string command);
     void sigSetTLO(std::string command);
     void sigExecCommand(QString command);
+    // An automatic run: the job itself when `bBuffer`, else one preparation.
+    void sigRunConfig(OperationRunConfig stconfigInfo, bool bBuffer);
 
 public slots:
     void on_btnOpenGCode_clicked();
@@ -128,6 +136,20 @@ public slots:
     void on_sliderGcodePlay_sliderPressed();
     void on_sliderGcodePlay_valueChanged(int value);
     void on_sliderGcodePlay_sliderReleased();
+    // Puts the X and Y work origin at an offset from an anchor; a point
+    // that is not a finite number sends nothing.
+    void onSetWorkOrigin(int anchorIndex, double x, double y);
+    void on_btnAddA_clicked();
+    void on_btnSubA_clicked();
+    void on_btnAddZ_clicked();
+    void on_btnSubZ_clicked();
+
+private slots:
+    // The run requests of the machining-task flow.
+    void __onTaskScanMarginRequested();
+    void __onTaskAutoLevelingRunRequested(int nx, int ny, int clearanceHeight, int zProbeOriginRef,
+                                          double zProbeOffsetX, double zProbeOffsetY);
+    void __onTaskZProbeRunRequested(int originRef, double offsetX, double offsetY);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -136,6 +158,9 @@ private:
     void initVideoSystem(QWidget* viewArea, QCheckBox* cameraToggle);
     bool doLoadGCodeOnGL(const QString& path);
     void buildProgressArea(QBoxLayout* into);
+    QWidget* buildNavigationArea();
+    void __setupCircularWdg(QWidget* sector);
+    bool isFourAxisProgram() const;
     void refreshProgressMapping();
     void showJobProgress(const CNCStatus& status, int total);
     void lookUpMaterial();
@@ -156,6 +181,11 @@ private:
     QLabel* m_elapsedTime = nullptr;
     QLabel* m_remainingTime = nullptr;
     QSlider* m_playSlider = nullptr;
+    QWidget* m_navigation = nullptr;
+    CircularControlWidget* m_circularControl = nullptr;
+    CusComboBox* m_aStepBox = nullptr;
+    CusComboBox* m_zStepBox = nullptr;
+    bool m_inMachiningTaskFlow = false;
     MachineController* m_machineController = nullptr;
     WirelessPairingDialog* m_pairingDialog = nullptr;
     QString m_selectLocalFilePath;

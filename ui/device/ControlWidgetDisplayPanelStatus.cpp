@@ -4,6 +4,8 @@
 #include "ui/device/ControlWidgetDisplayPanel.h"
 
 #include "machine/control/MachineController.h"
+#include "ui/device/CircularControlWidget.h"
+#include "ui/device/JogAreaRule.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 
@@ -229,4 +231,8 @@ void ControlWidgetDisplayPanel::updateUiState()
                                   m_currentState == CNCState::Hold ||
                                   m_currentState == CNCState::Pause;
     m_gcodeMdi->setSendCmdEnabled(isConnected() && commandsAccepted);
+    const JogAreaRule jog = jogAreaRule(isConnected(), m_currentState, jobPlays);
+    m_navigation->setEnabled(jog.navigation);
+    if (m_circularControl)
+        m_circularControl->setZeroBtnEnabled(jog.zeroButton);
 }

@@ -1,0 +1,6 @@
+#include "ui/jobsetup/OperationRunConfig.h"
+
+void registerOperationRunConfig()
+{
+    qRegisterMetaType<OperationRunConfig>("OperationRunConfig");
+}
