@@ -33,4 +33,16 @@ public:
     // row by row from (-r, -r): z 0 inside the radius, 10000 outside.
     // Empty for a step that is not positive.
     std::vector<glm::vec3> generateKniefHeightMap(const ContourParam& param, float step) const;
+
+    // Whether the cutter of `param` standing at `cutter` with its tip at
+    // height z touches the model point q, by cutter type (KnifeChecks.h);
+    // the half angle is in degrees.
+    bool checkKniefIntersect(const Point_CL& cutter, const Point_CL& q, float z,
+                             const ContourParam& param) const;
+    bool checkBallKniefIntersect(const Point_CL& cutter, const Point_CL& q, float z,
+                                 const ContourParam& param) const;
+    bool checkFlatKniefIntersect(const Point_CL& cutter, const Point_CL& q, float z,
+                                 const ContourParam& param) const;
+    bool checkTraperKniefIntersect(const Point_CL& cutter, const Point_CL& q, float z,
+                                   const ContourParam& param) const;
 };
