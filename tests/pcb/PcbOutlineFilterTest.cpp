@@ -4,8 +4,10 @@
 
 #include "tests/pcb/PcbProjectFixture.h"
 
+#include "pcb/services/outline/PCBOutlineCenterlineService.h"
 #include "pcb/services/outline/PCBOutlineDetection.h"
 #include "pcb/services/outline/PCBOutlineLoops.h"
+#include "pcb/services/outline/PCBOutlineRepresentationCache.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/outline/PCBOutlineSelectionTables.h"
 #include "render/core/Geometry.h"
@@ -57,6 +59,8 @@ protected:
     }
     void TearDown() override
     {
+        for (const QByteArray& scope : representationScopes())
+            eraseRepresentation(scope);
         PCBOutlineSelectionTables::reset();
         PcbProjectFixture::TearDown();
     }
@@ -331,4 +335,55 @@ TEST_F(PcbOutlineDetect, AMeshOfTwoLoopsGivesNoCandidate)
     const OutlineDetection found = detect();
     EXPECT_FALSE(found.found);
     EXPECT_TRUE(found.detectedMeshIds.isEmpty());
+}
+
+TEST_F(PcbOutlineFilter, ATopDoubleLineIsMirroredOntoTheBottom)
+{
+    // An L-shaped double line chosen on Top; on Bottom its loops stand
+    // mirrored about the vertical through their centre and moved onto
+    // the Bottom centreline, here 200 mm to the right.
+    const std::vector<glm::vec2> outerL = {{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 30}, {0, 30}};
+    const std::vector<glm::vec2> innerL = {{0.5f, 0.5f}, {39.5f, 0.5f}, {39.5f, 9.5f},
+                                           {9.5f, 9.5f}, {9.5f, 29.5f}, {0.5f, 29.5f}};
+    const auto moved = [](std::vector<glm::vec2> corners, bool mirror) {
+        for (glm::vec2& p : corners)
+            p = {(mirror ? 40.0f - p.x : p.x) + 200.0f, p.y};
+        return closed(corners);
+    };
+    pcb().boardMode = PCBBoardMode::DoubleSided;
+    pcb().outlineSourceSide = Side::Top;
+    Mesh* outer = lines(closed(outerL));
+    Mesh* inner = lines(closed(innerL));
+    Mesh* mirrored = lines(moved(outerL, true));
+    Mesh* straight = lines(moved(outerL, false));
+    const auto layerOf = [](Coordinates* system, const std::vector<std::string>& uuids, int id) {
+        auto* layer = new Graphics();
+        layer->setId(id);
+        layer->setType(static_cast<GraphicsType>(2));
+        layer->setMeshesUuidList(uuids);
+        QList<Graphics*> layers = system->getGraphics();
+        layers.append(layer);
+        system->setGraphics(layers);
+    };
+    auto* bottom = new Coordinates();
+    bottom->setId(1);
+    bottom->setName("BOTTOM");
+    project().lstCoordinate.insert(1, bottom);
+    layerOf(top, {outer->uuid, inner->uuid}, 11);
+    layerOf(bottom, {mirrored->uuid, straight->uuid}, 12);
+
+    PCBOutlineFallbackState& state = Service::ensureFallbackState(pcb(), Side::Top);
+    state.enabled = true;
+    state.contourMode = PCBOutlineFallbackMode::DoubleLine;
+    for (const Mesh* mesh : {outer, inner}) {
+        PCBObjectReference reference;
+        reference.meshUuids = QStringList{id(mesh)};
+        state.objectReferences.append(reference);
+    }
+    const PCBOutlineRepresentation onBottom =
+        PCBOutlineCenterlineService::resolveRepresentation(project(), state, Side::Bottom);
+    ASSERT_TRUE(onBottom.resolved) << onBottom.message.toStdString();
+    EXPECT_EQ(filter({id(mirrored), id(straight)}, Side::Bottom), QStringList{id(straight)});
+    // On Top the chosen loops themselves are the targets.
+    EXPECT_EQ(filter({id(outer), id(mirrored)}, Side::Top), QStringList{id(mirrored)});
 }
