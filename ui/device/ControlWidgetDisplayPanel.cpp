@@ -4,6 +4,7 @@
 #include "library/MaterialDataCtrl.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "render/core/ImageBounds.h"
 #include "ui/device/ControlPanelVideo.h"
 #include "ui/device/connection/WirelessPairingDialog.h"
 #include "ui/device/storage/ThumbnailBlockProcessor.h"
@@ -185,6 +186,16 @@ void ControlWidgetDisplayPanel::on_btnOpenGCode_clicked()
         emit sigOpenProject(path);
         return;
     }
+    // The text test comes first: normalising the thumbnail block rewrites
+    // the file, and a binary file must never be rewritten.
+    bool opened = false;
+    if (!isTextFileByContent(path, &opened)) {
+        MyMessageBox::warning(nullptr, tr("Warning"),
+                              opened ? tr("Only text-based NC/G-code files are supported.")
+                                     : tr("Failed to open the file."),
+                              QMessageBox::Ok);
+        return;
+    }
     if (!ThumbnailBlockProcessor::ProcessFile(path)) {
         MyMessageBox::warning(this, tr("Warning"), tr("Failed to process thumbnail block"),
                               QMessageBox::Ok);
@@ -278,6 +289,7 @@ bool ControlWidgetDisplayPanel::doLoadGCodeOnGL(const QString& path)
         m_remainingTime->setText(QStringLiteral("0m"));
         qDebug() << "m_glWidget" << m_glWidget << " count " << m_glWidget->getTotalLines();
         if (m_glWidget->getTotalLines() <= 0) {
+            forgetFailedLoad();
             MyMessageBox::warning(this, tr("Warning"), tr("Failed to parse G-code file."),
                                   QMessageBox::Ok);
             return false;
@@ -285,14 +297,7 @@ bool ControlWidgetDisplayPanel::doLoadGCodeOnGL(const QString& path)
         refreshProgressMapping();
         qDebug() << "__doLoadGCodeOnGL"
                  << "load finished: " << path;
-        m_thumbnailLabel->clear();
-        const QByteArray thumbnail = m_glWidget->getThumbnailBase64();
-        if (!thumbnail.isEmpty()) {
-            QImage image;
-            if (image.loadFromData(QByteArray::fromBase64(thumbnail)))
-                m_thumbnailLabel->setPixmap(QPixmap::fromImage(image.scaled(
-                    m_thumbnailLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        }
+        showThumbnail(m_glWidget->getThumbnailBase64());
         m_glWidget->showAllPaths();
         m_nameLabel->setText(QFileInfo(path).fileName());
         m_playSlider->setValue(0);
@@ -318,10 +323,55 @@ bool ControlWidgetDisplayPanel::doLoadGCodeOnGL(const QString& path)
         return true;
     } catch (const std::exception& error) {
         qWarning() << "loadGCode failed:" << error.what();
+        forgetFailedLoad();
         MyMessageBox::warning(this, tr("Warning"), tr("Failed to load G-code file."),
                               QMessageBox::Ok);
         return false;
     }
+}
+
+QImage ControlWidgetDisplayPanel::thumbnailImage(const QByteArray& base64)
+{
+    if (base64.isEmpty())
+        return QImage();
+    // The block comes from the file: an oversized one is not even decoded
+    // from Base64, and the picture's declared size is checked before its
+    // pixels are.
+    if (base64.size() > kMaxThumbnailBase64Bytes) {
+        qWarning() << "Thumbnail ignored: its Base64 block holds" << base64.size() << "bytes";
+        return QImage();
+    }
+    QImage image;
+    QString error;
+    if (!ImageBounds::decode(QByteArray::fromBase64(base64), image, error)) {
+        qWarning() << "Thumbnail ignored:" << error;
+        return QImage();
+    }
+    return image;
+}
+
+void ControlWidgetDisplayPanel::showThumbnail(const QByteArray& base64)
+{
+    m_thumbnailLabel->clear();
+    const QImage image = thumbnailImage(base64);
+    if (image.isNull())
+        return;
+    m_thumbnailLabel->setPixmap(QPixmap::fromImage(
+        image.scaled(m_thumbnailLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void ControlWidgetDisplayPanel::forgetFailedLoad()
+{
+    // Start must never run a file other than the one shown: the broken
+    // file leaves the view and no file stays selected.
+    m_glWidget->clear();
+    m_gcodeMdi->clearText();
+    m_thumbnailLabel->clear();
+    m_nameLabel->setText(tr("N/A"));
+    m_selectLocalFilePath.clear();
+    m_pendingGCodePath.clear();
+    CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+    updateUiState();
 }
 
 void ControlWidgetDisplayPanel::lookUpMaterial()

@@ -15,6 +15,7 @@
 #include "ui/gcodepreview/StockMaterialInfo.h"
 #include "ui/jobsetup/OperationRunConfig.h"
 
+#include <QImage>
 #include <QMap>
 #include <QString>
 #include <QVector>
@@ -43,6 +44,9 @@ class ControlWidgetDisplayPanel : public QWidget
     Q_OBJECT
 
 public:
+    // A thumbnail block larger than this is ignored.
+    static constexpr int kMaxThumbnailBase64Bytes = 8 * 1024 * 1024;
+
     explicit ControlWidgetDisplayPanel(QWidget* parent = nullptr);
     ~ControlWidgetDisplayPanel() override;
 
@@ -57,6 +61,9 @@ public:
     bool hasFile() const;
     // Normalises the file's thumbnail block; false when it cannot be.
     static bool processThumbnailBlock(const QString& path);
+    // The file's thumbnail picture; null when the block is missing, too
+    // large, declares a picture past the bounds or does not decode.
+    static QImage thumbnailImage(const QByteArray& base64);
 
     // One status record of the machine: the job's progress while it plays.
     void slotUpdateStatusData(const CNCStatus& status);
@@ -164,6 +171,8 @@ private:
     void refreshProgressMapping();
     void showJobProgress(const CNCStatus& status, int total);
     void lookUpMaterial();
+    void showThumbnail(const QByteArray& base64);
+    void forgetFailedLoad();
     bool isConnected() const;
     void showChoice(KnifeWorkSettingDlg* dialog, KnifeWorkSettingDlg* other, QPushButton* under);
 

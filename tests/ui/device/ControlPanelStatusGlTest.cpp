@@ -7,6 +7,7 @@
 #include "library/MaterialDataCtrl.h"
 #include "render/gcodepreview/GcodeViewer.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/storage/ThumbnailBlockProcessor.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 
@@ -251,4 +253,74 @@ TEST_F(ControlPanelStatus, TheOpenButtonRefusesAMalformedThumbnailBlock)
     EXPECT_EQ(modal.boxes.front().text, QStringLiteral("Failed to process thumbnail block"));
     EXPECT_EQ(panel.glWidget()->getTotalLines(), 0) << "nothing loaded";
     EXPECT_TRUE(panel.getSelectLocalFilePath().isEmpty());
+}
+
+TEST_F(ControlPanelStatus, GCodeFileOpeningRefusesABinaryFileBeforeTouchingIt)
+{
+    // A binary file whose thumbnail line is too long: normalising would
+    // rewrite it, so the text test must refuse it first.
+    const QString binary = dir.filePath(QStringLiteral("binary.nc"));
+    QByteArray bytes("G0 X1\n\0\x02\x03", 9);
+    bytes += ";(thumbnail_image_begin)\n;" + QByteArray(300, 'A') + "\n;(thumbnail_image_end)\n";
+    QFile file(binary);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    int examined = 0;
+    ThumbnailBlockProcessor::setScanHookForTests([&](const QString&) { ++examined; });
+    modal.answerFile({binary});
+    panel.findChild<QPushButton*>(QStringLiteral("btnOpenGCode"))->click();
+    ThumbnailBlockProcessor::setScanHookForTests({});
+    ASSERT_EQ(modal.boxes.size(), 1u);
+    EXPECT_EQ(modal.boxes.front().text,
+              QStringLiteral("Only text-based NC/G-code files are supported."));
+    EXPECT_EQ(examined, 0);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes) << "the file was rewritten";
+    EXPECT_TRUE(panel.getSelectLocalFilePath().isEmpty());
+}
+
+TEST_F(ControlPanelStatus, GCodeFileOpeningAFileWithoutMotionLeavesNoFileSelected)
+{
+    modal.answerFile({job});
+    panel.findChild<QPushButton*>(QStringLiteral("btnOpenGCode"))->click();
+    ASSERT_EQ(panel.getSelectLocalFilePath(), job);
+    ASSERT_TRUE(panel.hasFile());
+    EXPECT_EQ(text("lblGCodeName"), QStringLiteral("square.nc"));
+
+    const QString still = dir.filePath(QStringLiteral("still.nc"));
+    QFile file(still);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("; no motion here\nM5\n");
+    file.close();
+    modal.answerFile({still});
+    panel.findChild<QPushButton*>(QStringLiteral("btnOpenGCode"))->click();
+    ASSERT_FALSE(modal.boxes.empty());
+    EXPECT_EQ(modal.boxes.back().text, QStringLiteral("Failed to parse G-code file."));
+    // Neither the old file nor the broken one stays: Start runs nothing
+    // that is not shown.
+    EXPECT_TRUE(panel.getSelectLocalFilePath().isEmpty());
+    EXPECT_FALSE(panel.hasFile());
+    EXPECT_EQ(panel.glWidget()->getTotalLines(), 0);
+    EXPECT_EQ(text("lblGCodeName"), QStringLiteral("N/A"));
+}
+
+TEST_F(ControlPanelStatus, GCodeFileOpeningAProjectOpensOnlyByItsLowerCaseSuffix)
+{
+    QSignalSpy projects(&panel, &ControlWidgetDisplayPanel::sigOpenProject);
+    const QString project = dir.filePath(QStringLiteral("part.bwk"));
+    modal.answerFile({project});
+    panel.findChild<QPushButton*>(QStringLiteral("btnOpenGCode"))->click();
+    ASSERT_EQ(projects.count(), 1);
+    EXPECT_EQ(projects[0][0].toString(), project);
+
+    const QString upper = dir.filePath(QStringLiteral("PART.BWK"));
+    QFile file(upper);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kJob);
+    file.close();
+    modal.answerFile({upper});
+    panel.findChild<QPushButton*>(QStringLiteral("btnOpenGCode"))->click();
+    EXPECT_EQ(projects.count(), 1);
+    EXPECT_EQ(panel.getSelectLocalFilePath(), upper) << "taken as a G-code file";
 }
