@@ -1,6 +1,7 @@
 #include "workspace/devpanel/ImGUIHelper.h"
 
 #include "workspace/devpanel/CameraAxisMenus.h"
+#include "workspace/devpanel/Toolpath4dWindowState.h"
 #include "workspace/devpanel/VoxelMenu.h"
 
 #include <imgui.h>
@@ -14,9 +15,6 @@ constexpr ImGuiWindowFlags kBarFlags =
     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
     ImGuiWindowFlags_NoBringToFrontOnFocus;
-
-// The four-axis window's open flag; the window itself is not drawn yet.
-bool toolpath4dWindowOpen = false;
 
 DevMenu emptyMenu(const char* label)
 {
@@ -43,7 +41,7 @@ ImGUIHelper::ImGUIHelper()
             voxelMenu(),
             emptyMenu("GCODEController"),
             {"Toolpath4D", {{"Open Toolpath4D Window", "", DevMenuItem::Kind::Inline, [] {
-                                 toolpath4dWindowOpen = true;
+                                 toolpath4dWindowState().open = true;
                              }}}}}
 {
 }
