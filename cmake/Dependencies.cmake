@@ -12,7 +12,7 @@ find_package(OpenMP REQUIRED)
 
 find_package(Qt5 5.15 REQUIRED COMPONENTS
   Core Gui Widgets OpenGL Network Sql SerialPort WebSockets Concurrent Svg
-  Bluetooth Test LinguistTools)
+  Bluetooth DBus Test LinguistTools)
 # Qt Test hands every test unit the absolute build folder (for QFINDTESTDATA,
 # which no test uses): a path on the command line makes each clone's test
 # units differ for the compiler cache, so it is taken off.
