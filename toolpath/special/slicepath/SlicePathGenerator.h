@@ -8,13 +8,54 @@
 
 #include <glm/vec3.hpp>
 
+#include <map>
 #include <vector>
 
+class Mesh;
 struct ContourParam;
 
 class SlicePathGenerator
 {
 public:
+    // Per layer, 0 the highest slicing plane, the polylines found there.
+    using LayerMap = std::map<int, std::vector<std::vector<glm::vec3>>>;
+
+    // --- drivers (SlicePathDrivers.cpp) ---
+    // The meshes' outer shell sliced every 0.5; each layer's outlines
+    // corrected for the cutter radius and searched against the triangles of
+    // the layer and the three above it. Every plane gets an entry; no mesh
+    // with a geometry gives an empty map. The knife search runs on the
+    // processor twins of its kernels.
+    LayerMap generateSlicePath(const std::vector<Mesh*>& meshes, const ContourParam& param);
+    // One slice's outlines searched against `sliceTriangles` touching
+    // [z, z + 1.5], z the slice height; flags from the corrected outlines.
+    std::vector<struct Contour> generateSlicePath(const std::vector<struct Contour>& contours,
+                                                  const ContourParam& param);
+    // Each mesh sliced every 1.0 and searched on the host against a height
+    // map of all the meshes at 0.05 (heights shifted above 0 by the lowest
+    // z of all meshes, and back). The int is not used. OpenCL failures of
+    // the height map fall back to its processor twin.
+    LayerMap generateSingleSlicePath(const std::vector<Mesh*>& meshes, const ContourParam& param,
+                                     int unused);
+    // The host bisection of one slice against a height map of `cell` and a
+    // cutter footprint of N x N points.
+    std::vector<struct Contour>
+    testGenerateSlicePath(const std::vector<struct Contour>& contours, const ContourParam& param,
+                          const glm::vec3& origin, float cell, const std::vector<float>& heightMap,
+                          int width, int height, const std::vector<glm::vec3>& footprint, int N);
+
+    // --- slice triangles ---
+    void setSliceTriangles(const std::vector<std::vector<Triangle>>& layers);
+    // The triangles of all layers whose height range meets [zLow, zHigh],
+    // each once under the fuzzy order.
+    std::vector<Triangle> selectActiveTriangles(float zLow, float zHigh) const;
+    // Heights (ascending, 0.001 apart at least) of upward faces totalling
+    // more than one square unit, in the meshes' and their children's own
+    // coordinates.
+    std::vector<float> getHorPlanePositions(const std::vector<Mesh*>& meshes) const;
+
+    std::vector<std::vector<Triangle>> sliceTriangles;
+
     // Each outer-flagged contour grown by `radius` on its own (holes left
     // out, nothing merged), flags copied, at the height of the first input
     // point. An empty list, or a first contour without points, gives none.

@@ -1,5 +1,7 @@
 #include "toolpath/special/slicepath/XyAabbGrid.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <cmath>
 
