@@ -15,7 +15,8 @@
 
 ControlPanelVideo::ControlPanelVideo(QWidget* host, GCodeGLWidget* preview, QCheckBox* cameraToggle,
                                      QObject* parent)
-    : QObject(parent), m_preview(preview), m_toggle(cameraToggle)
+    : QObject(parent), m_preview(preview), m_toggle(cameraToggle),
+      m_cameraHost(MachineVideoAddress::defaultHost())
 {
     m_container = new QWidget(host);
     m_container->setObjectName(QStringLiteral("widget_videoContainer"));
@@ -77,9 +78,15 @@ void ControlPanelVideo::onUpdateUi(ConnectionType type, int modelCode)
 {
     const bool available = cameraAvailable(type, modelCode);
     m_toggle->setEnabled(available);
-    if (available && m_controller && m_controller->connectionManager())
-        m_cameraHost = MachineVideoAddress::hostOf(
-            QString::fromStdString(m_controller->connectionManager()->getConnectAddress()));
+    if (!available || !m_controller || !m_controller->connectionManager())
+        return;
+    const QString host = MachineVideoAddress::hostOf(
+        QString::fromStdString(m_controller->connectionManager()->getConnectAddress()));
+    // The address comes from the link: only a real host goes into the URL.
+    if (MachineVideoAddress::isValidHost(host))
+        m_cameraHost = host;
+    else
+        qWarning() << "[Video] camera address refused, keeping" << m_cameraHost << ":" << host;
 }
 
 void ControlPanelVideo::updateWindowLayout()

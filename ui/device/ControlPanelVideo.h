@@ -65,5 +65,5 @@ private:
     bool m_videoConnected = false;
     qint64 m_frameCount = 0;
     QImage m_lastFrame;
-    QString m_cameraHost = QStringLiteral("192.168.4.1");
+    QString m_cameraHost;
 };

@@ -35,6 +35,19 @@ TEST(LiveVideoStreamPanel, SmallViewAtTheCornerAndClicksSwapTheViews)
                                     [&] { return container->size() == QSize(900, 600); }));
     EXPECT_EQ(preview->geometry(), QRect(0, 0, 900, 600));
     EXPECT_EQ(overlay->geometry(), QRect(10, 10, 300, 225));
+    // The small view's size is a whole third and quarter of the width.
+    for (const int width : {600, 601}) {
+        container->setMinimumSize(width, 400);
+        container->setMaximumSize(width, 400);
+        ASSERT_TRUE(testwait::pumpUntil("the resized container",
+                                        [&] { return container->size() == QSize(width, 400); }));
+        EXPECT_EQ(preview->geometry(), QRect(0, 0, width, 400));
+        EXPECT_EQ(overlay->geometry(), QRect(10, 10, 200, 150));
+    }
+    container->setMinimumSize(900, 600);
+    container->setMaximumSize(900, 600);
+    ASSERT_TRUE(testwait::pumpUntil("the 900-wide container again",
+                                    [&] { return container->size() == QSize(900, 600); }));
 
     overlay->show();
     overlay->raise();

@@ -1,7 +1,12 @@
 // The control panel's pure rules: when the jog area and the zero button
-// may move the machine, and the work-origin command from each anchor.
+// may move the machine, the work-origin command from each anchor, and the
+// camera's host.
+#include "base/AppSettings.h"
 #include "ui/device/JogAreaRule.h"
 #include "ui/device/WorkOriginCommand.h"
+#include "ui/device/storage/MachineVideoAddress.h"
+
+#include "tests/base/AppSandbox.h"
 
 #include <cmath>
 #include <limits>
@@ -63,4 +68,36 @@ TEST(PanelLayoutVideo, AWorkOriginThatIsNoNumberSendsNothing)
     EXPECT_TRUE(workOriginCommand(3, 0, 0, status).isEmpty());
     status.config.anchor1Y = nan;
     EXPECT_TRUE(workOriginCommand(1, 0, 0, status).isEmpty());
+}
+
+TEST(PanelEnableRules, TheCameraAddressIsKeptOnlyWhenItIsAHost)
+{
+    struct Case
+    {
+        const char* host;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"192.168.4.1", true}, {"10.0.0.7", true},  {"::1", true},    {"fe80::1", true},
+        {"mill.local", true},  {"shop-mill", true}, {"", false},      {"mill local", false},
+        {"-mill", false},      {"mill-", false},    {"a..b", false},  {"mill/ws", false},
+        {"999.1.1.1", false},  {"mill?x=1", false}, {"mill#", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MachineVideoAddress::isValidHost(QString::fromLatin1(c.host)), c.valid) << c.host;
+    EXPECT_FALSE(MachineVideoAddress::isValidHost(QString(64, QLatin1Char('a'))));
+    // An address with its port: the host part is what the camera uses.
+    EXPECT_EQ(MachineVideoAddress::hostOf(QStringLiteral("10.0.0.7:2222")), "10.0.0.7");
+}
+
+TEST(PanelEnableRules, TheDefaultCameraHostIsASetting)
+{
+    AppSandbox sandbox;
+    EXPECT_EQ(MachineVideoAddress::defaultHost(), "192.168.4.1");
+    AppSettings::openConfig()->setValue(QStringLiteral("Machine/cameraHost"),
+                                        QStringLiteral("mill.local"));
+    EXPECT_EQ(MachineVideoAddress::defaultHost(), "mill.local");
+    AppSettings::openConfig()->setValue(QStringLiteral("Machine/cameraHost"),
+                                        QStringLiteral("evil/ws?x"));
+    EXPECT_EQ(MachineVideoAddress::defaultHost(), "192.168.4.1");
 }
