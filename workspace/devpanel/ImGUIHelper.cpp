@@ -1,6 +1,7 @@
 #include "workspace/devpanel/ImGUIHelper.h"
 
 #include "workspace/devpanel/CameraAxisMenus.h"
+#include "workspace/devpanel/GcodeControllerMenu.h"
 #include "workspace/devpanel/Toolpath4dWindowState.h"
 #include "workspace/devpanel/VoxelMenu.h"
 
@@ -39,7 +40,7 @@ ImGUIHelper::ImGUIHelper()
             emptyMenu("Contour"),
             emptyMenu("Clipper"),
             voxelMenu(),
-            emptyMenu("GCODEController"),
+            gcodeControllerMenu(),
             {"Toolpath4D", {{"Open Toolpath4D Window", "", DevMenuItem::Kind::Inline, [] {
                                  toolpath4dWindowState().open = true;
                              }}}}}
