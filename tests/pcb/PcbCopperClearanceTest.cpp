@@ -140,11 +140,12 @@ TEST_F(PcbCopperClearance, TheNarrowGapBetweenTwoPadsIsMeasuredAtItsMiddle)
 
 TEST_F(PcbCopperClearance, WidthsThatDoNotCount)
 {
-    // Far apart, a rounded pad alone, and two pads 0.001 mm apart: nothing
+    // Far apart, a rounded pad alone, two pads 0.001 mm apart, and a 0.25 mm
+    // track whose two sides face each other across its own copper: nothing
     // narrower than 1 mm is a clearance.
     board();
     copper({box(10, 10, 11.6f, 11.6f), box(13, 10, 14.6f, 11.6f), circle(30, 20, 0.8f),
-            box(20, 30, 21, 31), box(21.001f, 30, 22, 31)});
+            box(20, 30, 21, 31), box(21.001f, 30, 22, 31), box(5, 35, 25, 35.25f)});
     const PCBCopperClearanceAnalysis r = clearance(1.0);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_DOUBLE_EQ(r.minClearanceMm, 1.0);
