@@ -2,6 +2,7 @@
 
 #include "workspace/devpanel/CameraAxisMenus.h"
 #include "workspace/devpanel/GcodeControllerMenu.h"
+#include "workspace/devpanel/SceneMenu.h"
 #include "workspace/devpanel/Toolpath4dWindowState.h"
 #include "workspace/devpanel/VoxelMenu.h"
 
@@ -32,7 +33,7 @@ ImGUIHelper::ImGUIHelper()
     : menus{emptyMenu("File"),
             emptyMenu("Debug"),
             emptyMenu("Geometry"),
-            emptyMenu("Scene"),
+            sceneMenu(),
             cameraMenu(),
             axisMenu(),
             emptyMenu("Image"),
