@@ -1,0 +1,165 @@
+// The control panel by hand in the program's window, on the fake machine
+// over loopback TCP reached through the device list: a job written by the
+// test opens through the open button with its name and thumbnail; step "1"
+// and "X+" on the round jog pad move the machine by one millimetre; a step
+// past the travel limit set in the safety manager is refused in a box and
+// reaches nothing. Only input events reach the widgets, boxes and the file
+// dialog are answered through the modal seam, and the window's picture is
+// saved for a look.
+#include "machine/control/MachineController.h"
+#include "machine/control/SafetyManager.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/StoragePlateJob.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeMachine.h"
+#include "ui/device/CircularControlWidget.h"
+#include "ui/device/ControlWidget.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/gcodepreview/GCodeGLWidget.h"
+#include "widgets/CusComboBox.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fakemachine::FakeMachine;
+using fakemachine::FakeMachineCore;
+using fakemachine::Frame;
+using testwait::pumpUntil;
+
+Frame statusFrame(uint8_t type, const std::string& text)
+{
+    return {type, fakemachine::Bytes(text.begin(), text.end())};
+}
+
+const char kControllerConfig[] = "# controller configuration\n"
+                                 "wifi.machine_name = FakeMill\n";
+
+class ControlPanelRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        CNCStateManager::getInstance().reset();
+        ASSERT_TRUE(network.claimAddress(machine));
+        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        machine.withCore([](FakeMachineCore& core) {
+            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kControllerConfig),
+                                                              std::end(kControllerConfig) - 1));
+            core.setReply("sn-get", {statusFrame(0x90, "sn = FM1")});
+            core.setReply("model", {statusFrame(0x90, "model = OV1,3,0")});
+            core.setReply("version", {statusFrame(0x90, "version = 1.4.2")});
+            core.setReply("?", {statusFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
+        });
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        machine.stop();
+        network.tearDown();
+        CNCStateManager::getInstance().reset();
+        WindowFixture::TearDown();
+    }
+
+    bool machineGotLine(const std::string& line) const
+    {
+        const std::vector<std::string> lines = machine.lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    // Chooses a step as a user does: a click opens the box's list, the
+    // arrow keys walk to the entry, Return takes it.
+    static bool chooseStep(CusComboBox* box, const QString& text)
+    {
+        const int wanted = box->findText(text);
+        if (wanted < 0 || !byhand::click(box))
+            return false;
+        QAbstractItemView* list = box->view();
+        if (!pumpUntil("the step list", [&] { return list->isVisible(); }))
+            return false;
+        for (int step = 0; step < box->count() && list->currentIndex().row() != wanted; ++step)
+            QTest::keyClick(list, list->currentIndex().row() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        return pumpUntil("the step chosen",
+                         [&] { return box->currentText() == text && !list->isVisible(); });
+    }
+
+    KnownMachineNetwork network;
+    FakeMachine machine;
+    QTemporaryDir jobs;
+};
+
+} // namespace
+
+TEST_F(ControlPanelRoad, AJobOpensAndThePadJogsWithinTheTravelRange)
+{
+    ASSERT_TRUE(jobs.isValid());
+    const QString job = jobs.filePath(QStringLiteral("plate.nc"));
+    ASSERT_NO_FATAL_FAILURE(storageroad::exportPlateJob(job));
+
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("btnControl")));
+    auto* page = window->findChild<ControlWidget*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
+    ASSERT_TRUE(devicelist::connect(page, QStringLiteral("FakeMill")));
+    ControlWidgetDisplayPanel* panel = page->controlPanel();
+    QWidget* navigation = byhand::find(panel, QStringLiteral("widget_navigation"));
+    ASSERT_NE(navigation, nullptr);
+    ASSERT_TRUE(pumpUntil("the jog area in reach", [&] { return navigation->isEnabled(); }));
+
+    // The job through the open button: its name, its thumbnail, its lines.
+    script.answerFile({job});
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
+    ASSERT_TRUE(pumpUntil("the job shown", [&] {
+        return panel->glWidget()->getTotalLines() > 0 &&
+               byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))) ==
+                   QLatin1String("plate.nc");
+    }));
+    EXPECT_EQ(panel->getSelectLocalFilePath(), job);
+    EXPECT_TRUE(panel->hasFile());
+    const auto labels = panel->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) {
+        return l->pixmap() && !l->pixmap()->isNull() && byhand::onScreen(l);
+    })) << "the job's thumbnail";
+
+    // Step "1" and X+ move the machine by one millimetre, relatively.
+    CircularControlWidget* pad = panel->circularControl();
+    ASSERT_NE(pad, nullptr);
+    auto* steps = pad->findChild<CusComboBox*>(QStringLiteral("comboBox"));
+    ASSERT_TRUE(chooseStep(steps, QStringLiteral("1")));
+    ASSERT_TRUE(byhand::click(pad, QStringLiteral("X+")));
+    ASSERT_TRUE(pumpUntil("the jog at the machine", [&] { return machineGotLine("G90"); }));
+    {
+        const std::vector<std::string> lines = machine.lines();
+        const auto g91 = std::find(lines.begin(), lines.end(), "G91");
+        ASSERT_NE(g91, lines.end());
+        const auto move = std::find(g91, lines.end(), "G0 X1.000000");
+        ASSERT_NE(move, lines.end());
+        EXPECT_NE(std::find(move, lines.end(), "G90"), lines.end());
+    }
+    byhand::saveGrab(window, QStringLiteral("control-panel-road"));
+
+    // X may travel -5..5: a 10 mm step is refused in a box and sends nothing.
+    page->machineController()->safetyManager()->setAxisLimit(QStringLiteral("X"), -5, 5);
+    ASSERT_TRUE(chooseStep(steps, QStringLiteral("10")));
+    const size_t boxesBefore = script.boxes.size();
+    const size_t linesBefore = machine.lines().size();
+    ASSERT_TRUE(byhand::click(pad, QStringLiteral("X+")));
+    ASSERT_EQ(script.boxes.size(), boxesBefore + 1);
+    EXPECT_EQ(script.boxes.back().title, "Warning");
+    EXPECT_EQ(script.boxes.back().text, "Jog refused: X would leave its travel range");
+    EXPECT_FALSE(machineGotLine("G0 X10.000000"));
+    const std::vector<std::string> after = machine.lines();
+    EXPECT_EQ(std::count(after.begin() + static_cast<long>(linesBefore), after.end(), "G91"), 0);
+}
