@@ -1,6 +1,7 @@
 #include "toolpath/special/slicepath/SlicePathGenerator.h"
 
 #include "toolpath/special/slicepath/HeightMapBisection.h"
+#include "toolpath/special/slicepath/KnifeSearchOcl.h"
 #include "toolpath/special/slicepath/KnifeSearchTwin.h"
 #include "toolpath/special/slicepath/SliceContourCorrection.h"
 #include "toolpath/special/slicepath/SliceContourSampling.h"
@@ -16,13 +17,58 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
 constexpr int kSampleBatch = 200;
 constexpr int kTriangleSlots = 500;
 constexpr float kMapCell = 0.05f;
+
+// The knife search of one driver call: on the OpenCL device while it
+// works, else (one line on standard error says why) on the processor
+// twins, which give the same points.
+class KnifeSearchBackEnd
+{
+public:
+    KnifeSearchBackEnd()
+    {
+        try {
+            auto opened = std::make_unique<KnifeSearchOcl>();
+            opened->open(kSampleBatch, kTriangleSlots);
+            device_ = std::move(opened);
+        } catch (const std::runtime_error& error) {
+            report(error);
+        }
+    }
+
+    std::vector<glm::vec3> search(const struct Contour& contour, const XyGridHost& grid,
+                                  const std::vector<Triangle_CL>& triangles,
+                                  const ContourParam& param)
+    {
+        if (device_) {
+            try {
+                return device_->search(contour, grid, triangles, param, capacity_);
+            } catch (const std::runtime_error& error) {
+                report(error);
+                device_.reset();
+            }
+        }
+        return findNonOverCutPositionXyGridTwin(contour, kSampleBatch, capacity_, grid, triangles,
+                                                param);
+    }
+
+private:
+    static void report(const std::runtime_error& error)
+    {
+        std::cerr << "Knife search on the processor: " << error.what() << std::endl;
+    }
+
+    std::unique_ptr<KnifeSearchOcl> device_;
+    int capacity_ = kTriangleSlots;
+};
 
 bool hasGeometry(const Mesh* mesh)
 {
@@ -125,7 +171,6 @@ SlicePathGenerator::LayerMap SlicePathGenerator::generateSlicePath(const std::ve
     if (std::none_of(meshes.begin(), meshes.end(), hasGeometry))
         return layers;
     const float r = param.toolRadius;
-    int triangleCapacity = kTriangleSlots;
     MeshSlicer shellBuilder;
     // The shell is made for this slicing only and is ours to free.
     const std::unique_ptr<Mesh> shell(shellBuilder.processOriMeshs(meshes));
@@ -135,6 +180,7 @@ SlicePathGenerator::LayerMap SlicePathGenerator::generateSlicePath(const std::ve
     slicer.setMesh(shell.get());
     slicer.process(glm::vec3(0.0f, 0.0f, 1.0f), 0.5f, false);
     std::vector<std::vector<struct Contour>> contours = reversed(slicer.getSliceContours());
+    KnifeSearchBackEnd knife;
     const std::vector<std::vector<Triangle>> triangles = reversed(slicer.getSliceTriangles());
     for (std::size_t f = 0; f < contours.size(); ++f) {
         std::vector<std::vector<glm::vec3>>& paths = layers[static_cast<int>(f)];
@@ -149,8 +195,7 @@ SlicePathGenerator::LayerMap SlicePathGenerator::generateSlicePath(const std::ve
         const XyGridHost grid = buildXyAabbGrid(records, 2.0f);
         correctContourPaths(contours[f], r);
         for (const struct Contour& contour : contours[f])
-            paths.push_back(findNonOverCutPositionXyGridTwin(
-                contour, kSampleBatch, triangleCapacity, grid, records, param));
+            paths.push_back(knife.search(contour, grid, records, param));
     }
     return layers;
 }
@@ -164,7 +209,7 @@ SlicePathGenerator::generateSlicePath(const std::vector<struct Contour>& contour
         return result;
     const float r = param.toolRadius;
     const float z = contours.front().points.front().z;
-    int triangleCapacity = kTriangleSlots;
+    KnifeSearchBackEnd knife;
     const std::vector<Triangle_CL> records = toTriangleRecords(selectActiveTriangles(z, z + 1.5f));
     const XyGridHost grid = buildXyAabbGrid(records, 2.0f);
     std::vector<struct Contour> corrected = contours;
@@ -173,8 +218,7 @@ SlicePathGenerator::generateSlicePath(const std::vector<struct Contour>& contour
         struct Contour found;
         found.external = contour.external;
         found.clockwise = contour.clockwise;
-        found.points = findNonOverCutPositionXyGridTwin(contour, kSampleBatch, triangleCapacity,
-                                                        grid, records, param);
+        found.points = knife.search(contour, grid, records, param);
         result.push_back(std::move(found));
     }
     return result;

@@ -25,7 +25,8 @@ public:
     // corrected for the cutter radius and searched against the triangles of
     // the layer and the three above it. Every plane gets an entry; no mesh
     // with a geometry gives an empty map. The knife search runs on the
-    // processor twins of its kernels.
+    // OpenCL device of the compute rule; when none works, one line on
+    // standard error says why and the processor twins give the same points.
     LayerMap generateSlicePath(const std::vector<Mesh*>& meshes, const ContourParam& param);
     // One slice's outlines searched against `sliceTriangles` touching
     // [z, z + 1.5], z the slice height; flags from the corrected outlines.

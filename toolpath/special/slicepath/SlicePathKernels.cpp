@@ -26,6 +26,18 @@ __kernel void intersect_triangles(__global const Point_CL* points,
                 minZ <= q.z + 1.0f && maxZ >= q.z - 1.0f;
     near_infos[(size_t)p * (size_t)tri_count + (size_t)t] = hit;
 }
+
+__kernel void intersect_aabb(__global const Triangle_CL* tris, __global const Point_CL* box,
+                             __global uchar* outResult)
+{
+    int t = get_global_id(0);
+    Triangle_CL tri = tris[t];
+    float minX = fmin(tri.a.x, fmin(tri.b.x, tri.c.x)), maxX = fmax(tri.a.x, fmax(tri.b.x, tri.c.x));
+    float minY = fmin(tri.a.y, fmin(tri.b.y, tri.c.y)), maxY = fmax(tri.a.y, fmax(tri.b.y, tri.c.y));
+    float minZ = fmin(tri.a.z, fmin(tri.b.z, tri.c.z)), maxZ = fmax(tri.a.z, fmax(tri.b.z, tri.c.z));
+    outResult[t] = minX <= box[1].x && maxX >= box[0].x && minY <= box[1].y &&
+                   maxY >= box[0].y && minZ <= box[1].z && maxZ >= box[0].z;
+}
 )CLC";
 
 const char* const kernel_source_p0 = R"CLC(
@@ -108,6 +120,60 @@ __kernel void generate_height_map(__global const Point_CL* points,
         atomic_max((volatile __global int*)&height_map[p], as_int(z_hit));
 }
 
+static Point_CL closest_point_segment(Point_CL p, Point_CL a, Point_CL b)
+{
+    Point_CL ab = sub(b, a);
+    float t = dot_p(sub(p, a), ab) / len_sq(ab);
+    t = fmin(fmax(t, 0.0f), 1.0f);
+    return add(a, mul(ab, t));
+}
+
+static Point_CL point_to_triangle(Point_CL p, Triangle_CL tri, bool* is_outer)
+{
+    Point_CL e0 = sub(tri.b, tri.a);
+    Point_CL e1 = sub(tri.c, tri.a);
+    Point_CL normal = cross_p(e0, e1);
+    float normal_sq = dot_p(normal, normal);
+    if (normal_sq < 1e-12f)
+        return tri.a;
+    float t = dot_p(sub(p, tri.a), normal) / normal_sq;
+    Point_CL proj = sub(p, mul(normal, t));
+    *is_outer = t > 0.0f;
+    Point_CL d = sub(proj, tri.a);
+    float e00 = dot_p(e0, e0), e01 = dot_p(e0, e1), e11 = dot_p(e1, e1);
+    float d0 = dot_p(d, e0), d1 = dot_p(d, e1);
+    float det = e00 * e11 - e01 * e01;
+    float u = (e11 * d0 - e01 * d1) / det;
+    float v = (e00 * d1 - e01 * d0) / det;
+    if (u >= 0.0f && v >= 0.0f && u + v <= 1.0f)
+        return proj;
+    Point_CL p1 = closest_point_segment(p, tri.a, tri.b);
+    Point_CL p2 = closest_point_segment(p, tri.b, tri.c);
+    Point_CL p3 = closest_point_segment(p, tri.c, tri.a);
+    Point_CL q1 = sub(p, p1), q2 = sub(p, p2), q3 = sub(p, p3);
+    float s1 = dot_p(q1, q1), s2 = dot_p(q2, q2), s3 = dot_p(q3, q3);
+    if (s1 <= s2 && s1 <= s3)
+        return p1;
+    return s2 <= s3 ? p2 : p3;
+}
+
+__kernel void calc(__global const Point_CL* points, __global const Triangle_CL* tris,
+                   __global ClosetInfo_CL* closet_infos, int n_points, int n_tris,
+                   float radius_sqrd)
+{
+    int p = get_global_id(0);
+    int t = get_global_id(1);
+    if (p >= n_points || t >= n_tris)
+        return;
+    bool outer = true;
+    Point_CL q = point_to_triangle(points[p], tris[t], &outer);
+    Point_CL pq = sub(points[p], q);
+    __global ClosetInfo_CL* info = &closet_infos[(size_t)p * (size_t)n_tris + (size_t)t];
+    info->closet_point = q;
+    info->relation = outer ? 1 : 0;
+    info->dist_sqrd = dot_p(pq, pq);
+}
+
 static float det3(float a00, float a01, float a02, float a10, float a11, float a12,
                   float a20, float a21, float a22)
 {
@@ -181,6 +247,105 @@ __kernel void calcVertexCurvature(__global const Point_CL* points,
 }
 )CLC";
 
-// The second piece holds the slice-path kernels, which are not built yet.
+// The cutter checks and the bisection of the knife search; it uses the
+// records and helpers of kernel_source_p0, compiled with it.
 const char* const kernel_source_p1 = R"CLC(
+static bool checkBallKniefIntersect_CL(Point_CL c, Point_CL q, float z, float r)
+{
+    float dx = q.x - c.x;
+    float dy = q.y - c.y;
+    float d2 = dx * dx + dy * dy;
+    if (q.z <= z)
+        return false;
+    if (q.z >= z + r - 0.001f)
+        return d2 < r * r;
+    float rise = z + r - q.z;
+    return d2 < r * r - rise * rise;
+}
+
+static bool checkFlatKniefIntersect_CL(Point_CL c, Point_CL q, float z, float r)
+{
+    if (q.z <= z)
+        return false;
+    float dx = q.x - c.x;
+    float dy = q.y - c.y;
+    return dx * dx + dy * dy < r * r;
+}
+
+static bool checkTraperKniefIntersect_CL(Point_CL c, Point_CL q, float z, float r,
+                                         float half_angle)
+{
+    float dx = q.x - c.x;
+    float dy = q.y - c.y;
+    float d2 = dx * dx + dy * dy;
+    if (q.z <= z)
+        return false;
+    float ratio = tan(half_angle);
+    float height = r / ratio;
+    if (q.z >= z + height - 0.001f)
+        return d2 < r * r;
+    float reach = (q.z - z) * ratio;
+    return d2 < reach * reach;
+}
+
+static bool checkKniefIntersect_CL(Point_CL c, Point_CL q, float z_val, int tool_type,
+                                   float knife_radius, float knif_half_angle)
+{
+    if (tool_type == 0 || tool_type == 4)
+        return checkBallKniefIntersect_CL(c, q, z_val, knife_radius);
+    if (tool_type == 1)
+        return checkFlatKniefIntersect_CL(c, q, z_val, knife_radius);
+    if (tool_type == 2 || tool_type == 3)
+        return checkTraperKniefIntersect_CL(c, q, z_val, knife_radius, knif_half_angle);
+    return false;
+}
+
+__kernel void refine_bisect(__global Point_CL* points, __global Point_CL* prev_points,
+                            __global Point_CL* next_points, __global const Triangle_CL* tris,
+                            __global int* out_intersects, int real_point_count,
+                            int real_triangle_count, float z_val, int tool_type,
+                            float knife_radius, float knif_half_angle)
+{
+    int n = get_global_id(0);
+    if (n >= real_point_count)
+        return;
+    out_intersects[n] = 0;
+    float reach = knife_radius + 0.05f;
+    for (int step = 0; step < 10; ++step) {
+        Point_CL p = points[n];
+        float best = 3.402823466e+38f;
+        bool outer = true;
+        bool hit = false;
+        for (int t = 0; t < real_triangle_count; ++t) {
+            Triangle_CL tri = tris[t];
+            float x0 = fmin(tri.a.x, fmin(tri.b.x, tri.c.x));
+            float x1 = fmax(tri.a.x, fmax(tri.b.x, tri.c.x));
+            float y0 = fmin(tri.a.y, fmin(tri.b.y, tri.c.y));
+            float y1 = fmax(tri.a.y, fmax(tri.b.y, tri.c.y));
+            if (x1 < p.x - reach || x0 > p.x + reach || y1 < p.y - reach || y0 > p.y + reach)
+                continue;
+            bool tri_outer = true;
+            Point_CL q = point_to_triangle(p, tri, &tri_outer);
+            Point_CL pq = sub(p, q);
+            float distance = dot_p(pq, pq);
+            if (distance < best) {
+                best = distance;
+                outer = tri_outer;
+            }
+            if (checkKniefIntersect_CL(p, q, z_val, tool_type, knife_radius, knif_half_angle))
+                hit = true;
+        }
+        if (!hit && outer)
+            out_intersects[n] |= 1;
+        if (hit) {
+            prev_points[n].x = p.x;
+            prev_points[n].y = p.y;
+        } else {
+            next_points[n].x = p.x;
+            next_points[n].y = p.y;
+        }
+        points[n].x = (prev_points[n].x + next_points[n].x) * 0.5f;
+        points[n].y = (prev_points[n].y + next_points[n].y) * 0.5f;
+    }
+}
 )CLC";

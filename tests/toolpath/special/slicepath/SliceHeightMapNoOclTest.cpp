@@ -3,7 +3,10 @@
 #include "toolpath/special/slicepath/SliceHeightMapTwin.h"
 #include "toolpath/special/slicepath/SlicePathGenerator.h"
 
+#include "tests/toolpath/special/slicepath/SliceContourTestKit.h"
 #include "tests/toolpath/special/slicepath/SliceReliefKit.h"
+
+#include "toolpath/engine/ContourParam.h"
 
 #include <gtest/gtest.h>
 
@@ -37,4 +40,35 @@ TEST(SliceHeightMapNoOcl, ProcessorValuesAndOneLoggedError)
     EXPECT_EQ(heights, expected);
     EXPECT_NE(errors.find("OpenCL error at clGetPlatformIDs"), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+TEST(SliceHeightMapNoOcl, TheKnifeSearchFallsBackToItsTwins)
+{
+    ASSERT_TRUE(emptyIcdFolder);
+    SlicePathGenerator generator;
+    ContourParam param;
+    param.toolType = 1;
+    param.toolRadius = 1.0f;
+    const std::vector<Triangle_CL> relief = roughRelief(12);
+    std::vector<Triangle> layer;
+    for (const Triangle_CL& t : relief) {
+        Triangle s;
+        s.vertices[0] = {t.a.x, t.a.y, t.a.z};
+        s.vertices[1] = {t.b.x, t.b.y, t.b.z};
+        s.vertices[2] = {t.c.x, t.c.y, t.c.z};
+        s.zMin = std::min({t.a.z, t.b.z, t.c.z});
+        s.zMax = std::max({t.a.z, t.b.z, t.c.z});
+        layer.push_back(s);
+    }
+    generator.setSliceTriangles({layer});
+    testing::internal::CaptureStderr();
+    const std::vector<struct Contour> found =
+        generator.generateSlicePath({rectangle(2.3f, 3.1f, 9.7f, 8.4f, false, 4.2f)}, param);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Knife search on the processor: OpenCL error at clGetPlatformIDs"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_FALSE(found[0].points.empty());
 }
