@@ -1,0 +1,214 @@
+// The slice-path height map of a 100 x 100 mm relief of about 50 000
+// triangles at 0.05: the kernel on PoCL (every pair in one launch), its
+// processor twin (each triangle over its own cells) and Embree 3 downward
+// rays, values compared where both hit; then the knife search of one
+// 2 000-sample contour on PoCL and on the twin. The device tests every
+// pair, so its window is a 10 x 10 mm part of the map; the processor
+// runs cover the same window and the whole map.
+#include "bench/support/RatioReporter.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/special/slicepath/KnifeSearchOcl.h"
+#include "toolpath/special/slicepath/KnifeSearchTwin.h"
+#include "toolpath/special/slicepath/SliceHeightMapOcl.h"
+#include "toolpath/special/slicepath/SliceHeightMapTwin.h"
+
+#include <benchmark/benchmark.h>
+#include <embree3/rtcore.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int kCells = 158; // 2 x 158^2 = 49 928 triangles over 100 mm
+constexpr float kSide = 100.0f;
+
+float surface(float x, float y)
+{
+    return 5.0f + 2.0f * std::sin(x * 0.3f) * std::cos(y * 0.2f) + 0.5f * std::sin(x * y * 0.01f);
+}
+
+const std::vector<Triangle_CL>& relief()
+{
+    static const std::vector<Triangle_CL> triangles = [] {
+        std::vector<Triangle_CL> out;
+        const float h = kSide / kCells;
+        auto at = [&](int i, int j) {
+            const float x = i * h, y = j * h;
+            return Point_CL{x, y, surface(x, y)};
+        };
+        for (int i = 0; i < kCells; ++i)
+            for (int j = 0; j < kCells; ++j) {
+                out.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+                out.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+            }
+        return out;
+    }();
+    return triangles;
+}
+
+std::vector<Point_CL> grid(float from, float side)
+{
+    std::vector<Point_CL> points;
+    const int n = static_cast<int>(side / 0.05f) + 1;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            points.push_back({from + 0.05f * c, from + 0.05f * r, 0.0f});
+    return points;
+}
+
+std::vector<float> twinWindow, deviceWindow, embreeWindow;
+
+void BM_HeightMapPoCL(benchmark::State& state)
+{
+    const std::vector<Point_CL> points = grid(45.0f, 10.0f);
+    for (auto _ : state)
+        deviceWindow = heightMapOpenCL(points, relief());
+    state.counters["points"] = static_cast<double>(points.size());
+}
+
+void BM_HeightMapTwinWindow(benchmark::State& state)
+{
+    const std::vector<Point_CL> points = grid(45.0f, 10.0f);
+    for (auto _ : state)
+        twinWindow = heightMapTwin(points, relief());
+}
+
+void BM_HeightMapTwinWhole(benchmark::State& state)
+{
+    const std::vector<Point_CL> points = grid(0.0f, kSide);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(heightMapTwin(points, relief()).data());
+    state.counters["points"] = static_cast<double>(points.size());
+}
+
+void BM_HeightMapEmbreeRays(benchmark::State& state)
+{
+    const std::vector<Point_CL> points = grid(45.0f, 10.0f);
+    RTCDevice device = rtcNewDevice("threads=1");
+    RTCScene scene = rtcNewScene(device);
+    RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    const std::vector<Triangle_CL>& tris = relief();
+    auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0,
+                                                          RTC_FORMAT_FLOAT3, 3 * sizeof(float),
+                                                          3 * tris.size()));
+    auto* idx = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
+        geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), tris.size()));
+    for (size_t k = 0; k < tris.size(); ++k) {
+        const Point_CL* corners[3] = {&tris[k].a, &tris[k].b, &tris[k].c};
+        for (int c = 0; c < 3; ++c) {
+            v[9 * k + 3 * c] = corners[c]->x;
+            v[9 * k + 3 * c + 1] = corners[c]->y;
+            v[9 * k + 3 * c + 2] = corners[c]->z;
+            idx[3 * k + c] = unsigned(3 * k + c);
+        }
+    }
+    rtcCommitGeometry(geometry);
+    rtcAttachGeometry(scene, geometry);
+    rtcReleaseGeometry(geometry);
+    rtcCommitScene(scene);
+    for (auto _ : state) {
+        embreeWindow.assign(points.size(), 0.0f);
+        for (size_t i = 0; i < points.size(); ++i) {
+            RTCIntersectContext context;
+            rtcInitIntersectContext(&context);
+            RTCRayHit rh{};
+            rh.ray.org_x = points[i].x;
+            rh.ray.org_y = points[i].y;
+            rh.ray.org_z = 100.0f;
+            rh.ray.dir_z = -1.0f;
+            rh.ray.tfar = std::numeric_limits<float>::infinity();
+            rh.ray.mask = ~0u;
+            rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+            rtcIntersect1(scene, &context, &rh);
+            if (rh.hit.geomID != RTC_INVALID_GEOMETRY_ID)
+                embreeWindow[i] = 100.0f - rh.ray.tfar;
+        }
+    }
+    rtcReleaseScene(scene);
+    rtcReleaseDevice(device);
+}
+
+struct Contour searchContour()
+{
+    // 2 000 samples: a 25 mm square, 100 mm of outline at 0.05, above the
+    // relief's mean height.
+    struct Contour c;
+    for (const glm::vec2 p :
+         {glm::vec2(30, 30), glm::vec2(55, 30), glm::vec2(55, 55), glm::vec2(30, 55)})
+        c.points.emplace_back(p.x, p.y, 6.0f);
+    return c;
+}
+
+ContourParam ballCutter()
+{
+    ContourParam param;
+    param.toolType = 0;
+    param.toolRadius = 1.0f;
+    return param;
+}
+
+void BM_KnifeSearchPoCL(benchmark::State& state)
+{
+    const XyGridHost xy = buildXyAabbGrid(relief(), 2.0f);
+    KnifeSearchOcl device;
+    device.open(200, 500);
+    for (auto _ : state) {
+        int capacity = 500;
+        benchmark::DoNotOptimize(
+            device.search(searchContour(), xy, relief(), ballCutter(), capacity).data());
+    }
+}
+
+void BM_KnifeSearchTwin(benchmark::State& state)
+{
+    const XyGridHost xy = buildXyAabbGrid(relief(), 2.0f);
+    for (auto _ : state) {
+        int capacity = 500;
+        benchmark::DoNotOptimize(findNonOverCutPositionXyGridTwin(searchContour(), 200, capacity,
+                                                                  xy, relief(), ballCutter())
+                                     .data());
+    }
+}
+
+BENCHMARK(BM_HeightMapPoCL)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightMapTwinWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightMapEmbreeRays)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightMapTwinWhole)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KnifeSearchPoCL)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KnifeSearchTwin)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ratio = [&](const char* label, const char* ours, const char* theirs) {
+        const double a = reporter.timeOf(ours), b = reporter.timeOf(theirs);
+        if (a > 0.0 && b > 0.0)
+            std::printf("%s: %.3f\n", label, a / b);
+    };
+    ratio("height map window, PoCL / twin", "BM_HeightMapPoCL", "BM_HeightMapTwinWindow");
+    ratio("height map window, twin / Embree rays", "BM_HeightMapTwinWindow",
+          "BM_HeightMapEmbreeRays");
+    ratio("knife search, PoCL / twin", "BM_KnifeSearchPoCL", "BM_KnifeSearchTwin");
+    double deviceGap = 0.0, embreeGap = 0.0;
+    for (size_t i = 0; i < twinWindow.size(); ++i) {
+        if (i < deviceWindow.size())
+            deviceGap = std::max(deviceGap, double(std::fabs(deviceWindow[i] - twinWindow[i])));
+        if (i < embreeWindow.size() && embreeWindow[i] > 0.0f && twinWindow[i] > 0.0f)
+            embreeGap = std::max(embreeGap, double(std::fabs(embreeWindow[i] - twinWindow[i])));
+    }
+    std::printf("largest height difference, PoCL to twin: %.6f mm\n", deviceGap);
+    std::printf("largest height difference, Embree to twin where both hit: %.6f mm\n", embreeGap);
+    reporter.summarize("slice height map, twin vs Embree downward rays", "BM_HeightMapTwinWindow",
+                       "BM_HeightMapEmbreeRays");
+    benchmark::Shutdown();
+    return 0;
+}
