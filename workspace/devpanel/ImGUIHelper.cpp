@@ -1,6 +1,7 @@
 #include "workspace/devpanel/ImGUIHelper.h"
 
 #include "workspace/devpanel/CameraAxisMenus.h"
+#include "workspace/devpanel/ContourMenus.h"
 #include "workspace/devpanel/GcodeControllerMenu.h"
 #include "workspace/devpanel/SceneMenu.h"
 #include "workspace/devpanel/Toolpath4dWindowState.h"
@@ -37,8 +38,8 @@ ImGUIHelper::ImGUIHelper()
             cameraMenu(),
             axisMenu(),
             emptyMenu("Image"),
-            emptyMenu("LeftMouse"),
-            emptyMenu("Contour"),
+            leftMouseMenu(),
+            contourMenu(),
             emptyMenu("Clipper"),
             voxelMenu(),
             gcodeControllerMenu(),

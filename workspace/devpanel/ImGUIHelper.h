@@ -52,6 +52,13 @@ public:
 
     std::vector<std::function<void()>> pendingActions;
 
+    // Contour tests no item calls: as "OneWay" without clearing the
+    // generator first, an offset clearing with its tab at (23, 22, 0)
+    // likewise, and nothing.
+    void test_contour_inner();
+    void test_contour_outter();
+    void test_contour_fill();
+
 private:
     ImGUIHelper();
     void buildMenu(const DevMenu& menu);
