@@ -157,6 +157,8 @@ private slots:
     void __onTaskAutoLevelingRunRequested(int nx, int ny, int clearanceHeight, int zProbeOriginRef,
                                           double zProbeOffsetX, double zProbeOffsetY);
     void __onTaskZProbeRunRequested(int originRef, double offsetX, double offsetY);
+    // Pauses a job the machine runs, or resumes one it holds.
+    void onPauseClicked();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -173,6 +175,7 @@ private:
     void lookUpMaterial();
     void showThumbnail(const QByteArray& base64);
     void forgetFailedLoad();
+    void renamePauseButton(const char* name, const QString& tip);
     bool isConnected() const;
     void showChoice(KnifeWorkSettingDlg* dialog, KnifeWorkSettingDlg* other, QPushButton* under);
 
@@ -190,6 +193,9 @@ private:
     QLabel* m_elapsedTime = nullptr;
     QLabel* m_remainingTime = nullptr;
     QSlider* m_playSlider = nullptr;
+    QPushButton* m_pauseButton = nullptr;
+    QPushButton* m_endButton = nullptr;
+    QPushButton* m_stopButton = nullptr;
     QWidget* m_navigation = nullptr;
     CircularControlWidget* m_circularControl = nullptr;
     CusComboBox* m_aStepBox = nullptr;

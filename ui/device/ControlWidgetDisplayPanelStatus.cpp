@@ -4,6 +4,7 @@
 #include "ui/device/ControlWidgetDisplayPanel.h"
 
 #include "machine/control/MachineController.h"
+#include "machine/protocol/CNCStateManager.h"
 #include "ui/device/CircularControlWidget.h"
 #include "ui/device/JogAreaRule.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -84,9 +86,57 @@ void ControlWidgetDisplayPanel::buildProgressArea(QBoxLayout* into)
     facts->addWidget(m_remainingTime, 4, 3);
     facts->setColumnStretch(1, 1);
     facts->setColumnStretch(3, 1);
+    // The job's controls: one button pauses and resumes, End aborts the
+    // job, Stop halts the machine at once.
+    auto* controls = new QHBoxLayout;
+    auto control = [area](const char* name, const QString& tip) {
+        auto* button = new QPushButton(area);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(tip);
+        button->setMinimumSize(30, 30);
+        return button;
+    };
+    m_pauseButton = control("btnImgProgressPause", tr("Pause"));
+    m_endButton = control("btnImgProgressEnd", tr("End"));
+    m_stopButton = control("btnImgProgressStop", tr("Stop"));
+    m_stopButton->setFixedWidth(32);
+    m_endButton->setEnabled(false);
+    controls->addWidget(m_pauseButton);
+    controls->addWidget(m_endButton);
+    controls->addWidget(m_stopButton);
+    controls->addStretch();
+    facts->addLayout(controls, 5, 0, 1, 4);
+    connect(m_pauseButton, &QPushButton::clicked, this, &ControlWidgetDisplayPanel::onPauseClicked);
+    connect(m_endButton, &QPushButton::clicked, this, &ControlWidgetDisplayPanel::sigAbortProcess);
+    connect(m_stopButton, &QPushButton::clicked, this, [this] {
+        emit sigStopProcess();
+        resetWidgetStatus();
+    });
     body->addLayout(facts, 2);
     column->addLayout(body);
     into->addWidget(area);
+}
+
+void ControlWidgetDisplayPanel::renamePauseButton(const char* name, const QString& tip)
+{
+    m_pauseButton->setToolTip(tip);
+    m_pauseButton->setObjectName(QString::fromLatin1(name));
+    // The style sheet draws the icon by the object name.
+    m_pauseButton->style()->unpolish(m_pauseButton);
+    m_pauseButton->style()->polish(m_pauseButton);
+    m_pauseButton->update();
+}
+
+void ControlWidgetDisplayPanel::onPauseClicked()
+{
+    const CNCStatus status = CNCStateManager::getInstance().getCurrentStatus();
+    if (status.currentLine > 0 && m_currentState == CNCState::Run) {
+        emit sigPauseProcess();
+        renamePauseButton("btnImgProgressResume", tr("Resume"));
+    } else if (m_currentState == CNCState::Hold || m_currentState == CNCState::Pause) {
+        emit sigResumeProcess();
+        renamePauseButton("btnImgProgressPause", tr("Pause"));
+    }
 }
 
 void ControlWidgetDisplayPanel::refreshProgressMapping()
@@ -231,6 +281,10 @@ void ControlWidgetDisplayPanel::updateUiState()
                                   m_currentState == CNCState::Hold ||
                                   m_currentState == CNCState::Pause;
     m_gcodeMdi->setSendCmdEnabled(isConnected() && commandsAccepted);
+    m_endButton->setEnabled(jobPlays &&
+                            (m_currentState == CNCState::Run || m_currentState == CNCState::Pause ||
+                             m_currentState == CNCState::Hold));
+    m_stopButton->setEnabled(isConnected());
     const JogAreaRule jog = jogAreaRule(isConnected(), m_currentState, jobPlays);
     m_navigation->setEnabled(jog.navigation);
     if (m_circularControl)

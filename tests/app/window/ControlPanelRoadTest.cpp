@@ -3,9 +3,9 @@
 // test opens through the open button with its name and thumbnail; step "1"
 // and "X+" on the round jog pad move the machine by one millimetre; a step
 // past the travel limit set in the safety manager is refused in a box and
-// reaches nothing. Only input events reach the widgets, boxes and the file
-// dialog are answered through the modal seam, and the window's picture is
-// saved for a look.
+// reaches nothing; Stop sends the stop character. Only input events reach the widgets, boxes and
+// the file dialog are answered through the modal seam, and the window's picture is saved for a
+// look.
 #include "machine/control/MachineController.h"
 #include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
@@ -162,4 +162,13 @@ TEST_F(ControlPanelRoad, AJobOpensAndThePadJogsWithinTheTravelRange)
     EXPECT_FALSE(machineGotLine("G0 X10.000000"));
     const std::vector<std::string> after = machine.lines();
     EXPECT_EQ(std::count(after.begin() + static_cast<long>(linesBefore), after.end(), "G91"), 0);
+
+    // Stop halts the machine at once: the stop character, ahead of the rest.
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnImgProgressStop")));
+    ASSERT_TRUE(pumpUntil("A1 18 at the machine", [&] {
+        for (const fakemachine::RecordedFrame& f : machine.frames())
+            if (f.frame.type == 0xA1 && f.frame.payload == fakemachine::Bytes{0x18})
+                return true;
+        return false;
+    }));
 }

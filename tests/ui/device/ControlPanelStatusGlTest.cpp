@@ -5,6 +5,7 @@
 // from the header, and a malformed thumbnail block refused at the open
 // button.
 #include "library/MaterialDataCtrl.h"
+#include "machine/protocol/CNCStateManager.h"
 #include "render/gcodepreview/GcodeViewer.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/storage/ThumbnailBlockProcessor.h"
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -323,4 +325,51 @@ TEST_F(ControlPanelStatus, GCodeFileOpeningAProjectOpensOnlyByItsLowerCaseSuffix
     panel.findChild<QPushButton*>(QStringLiteral("btnOpenGCode"))->click();
     EXPECT_EQ(projects.count(), 1);
     EXPECT_EQ(panel.getSelectLocalFilePath(), upper) << "taken as a G-code file";
+}
+
+TEST_F(ControlPanelStatus, RunFlowControlsPauseResumeAndEndFollowTheMachine)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    QSignalSpy pauses(&panel, &ControlWidgetDisplayPanel::sigPauseProcess);
+    QSignalSpy resumes(&panel, &ControlWidgetDisplayPanel::sigResumeProcess);
+    QSignalSpy aborts(&panel, &ControlWidgetDisplayPanel::sigAbortProcess);
+    auto* pause = panel.findChild<QPushButton*>(QStringLiteral("btnImgProgressPause"));
+    auto* end = panel.findChild<QPushButton*>(QStringLiteral("btnImgProgressEnd"));
+    auto* stop = panel.findChild<QPushButton*>(QStringLiteral("btnImgProgressStop"));
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(end, nullptr);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(end->isEnabled()) << "no job plays";
+    EXPECT_FALSE(stop->isEnabled()) << "no machine";
+
+    // Idle without a job: the button keeps its look and sends nothing.
+    CNCStatus idle;
+    idle.state = CNCState::Idle;
+    CNCStateManager::getInstance().updateStatus(idle);
+    panel.slotUpdateStatusData(idle);
+    QTest::mouseClick(pause, Qt::LeftButton);
+    EXPECT_EQ(pauses.count() + resumes.count(), 0);
+    EXPECT_EQ(pause->objectName(), "btnImgProgressPause");
+
+    // A job playing in Run pauses; held, the same button resumes it.
+    CNCStateManager::getInstance().updateStatus(playing(5));
+    panel.slotUpdateStatusData(playing(5));
+    EXPECT_TRUE(end->isEnabled());
+    QTest::mouseClick(pause, Qt::LeftButton);
+    EXPECT_EQ(pauses.count(), 1);
+    EXPECT_EQ(pause->objectName(), "btnImgProgressResume");
+    EXPECT_EQ(pause->toolTip(), "Resume");
+    CNCStateManager::getInstance().updateStatus(playing(5, CNCState::Hold));
+    panel.slotUpdateStatusData(playing(5, CNCState::Hold));
+    EXPECT_TRUE(end->isEnabled());
+    QTest::mouseClick(pause, Qt::LeftButton);
+    EXPECT_EQ(resumes.count(), 1);
+    EXPECT_EQ(pause->objectName(), "btnImgProgressPause");
+    QTest::mouseClick(end, Qt::LeftButton);
+    EXPECT_EQ(aborts.count(), 1);
+
+    // The jog area stays out of reach under the held job (no machine here
+    // either); the table of its rule is in PanelEnableRules.
+    EXPECT_FALSE(panel.findChild<QWidget*>(QStringLiteral("widget_navigation"))->isEnabled());
+    CNCStateManager::getInstance().reset();
 }
