@@ -1,5 +1,6 @@
 #include "workspace/devpanel/ImGUIHelper.h"
 
+#include "workspace/devpanel/BvhTestItems.h"
 #include "workspace/devpanel/CameraAxisMenus.h"
 #include "workspace/devpanel/ContourMenus.h"
 #include "workspace/devpanel/GcodeControllerMenu.h"
@@ -37,7 +38,7 @@ ImGUIHelper::ImGUIHelper()
             sceneMenu(),
             cameraMenu(),
             axisMenu(),
-            emptyMenu("Image"),
+            DevMenu{"Image", bvhTestItems()},
             leftMouseMenu(),
             contourMenu(),
             emptyMenu("Clipper"),

@@ -103,6 +103,10 @@ public:
     // Model meshes only (kind bits 1 and 1024); the flag is not read.
     void setTrianglesFromMeshes(Scene* scene, const std::vector<Mesh*>& meshes,
                                 bool unused = false);
+    // The same triangles without the hierarchy build, for callers that
+    // trace them elsewhere (the cylinder map on the GPU).
+    void collectTrianglesFromMeshes(Scene* scene, const std::vector<Mesh*>& meshes,
+                                    bool unused = false);
     void buildBvh();
     // Both throw std::length_error before anything is replaced when the
     // grid would exceed kMaxHeightMapCells or a corner is not finite.

@@ -64,7 +64,7 @@ void FBVH::setTrianglesFromMesh(Scene* target, Mesh* mesh)
         boundary = outlines.front();
 }
 
-void FBVH::setTrianglesFromMeshes(Scene* target, const std::vector<Mesh*>& meshes, bool)
+void FBVH::collectTrianglesFromMeshes(Scene* target, const std::vector<Mesh*>& meshes, bool)
 {
     if (meshes.empty())
         return;
@@ -75,6 +75,13 @@ void FBVH::setTrianglesFromMeshes(Scene* target, const std::vector<Mesh*>& meshe
     for (Mesh* mesh : meshes)
         if (mesh && (mesh->kind & (MeshType::Model | MeshType::StepModel)) != 0)
             appendTriangles(triangles, mesh, toFrame);
+}
+
+void FBVH::setTrianglesFromMeshes(Scene* target, const std::vector<Mesh*>& meshes, bool unused)
+{
+    if (meshes.empty())
+        return;
+    collectTrianglesFromMeshes(target, meshes, unused);
     buildBvh();
 }
 
