@@ -9,11 +9,37 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <locale.h>
+
+namespace {
+
+// The debug texts are files read back by tools and tests: their numbers keep
+// the point whatever the user's locale. The C locale is made once and set on
+// this thread only for the call.
+class CNumbersOnThisThread
+{
+public:
+    CNumbersOnThisThread() : previous_(uselocale(cLocale())) {}
+    ~CNumbersOnThisThread() { uselocale(previous_); }
+    CNumbersOnThisThread(const CNumbersOnThisThread&) = delete;
+    CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return c;
+    }
+    locale_t previous_;
+};
+
+} // namespace
 
 std::string globalFormat(const char* format, ...)
 {
     if (format == nullptr)
         return {};
+    const CNumbersOnThisThread cNumbers;
     va_list args;
     va_start(args, format);
     va_list measure;
