@@ -3,6 +3,7 @@
 
 #include "tests/pcb/PcbProjectFixture.h"
 
+#include "import/gerber/CopperImage.h"
 #include "pcb/services/outline/PCBOutlineSelectionTables.h"
 #include "pcb/services/toolpath/PCBMachiningMeshIds.h"
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
@@ -43,6 +44,20 @@ Points circle(float cx, float cy, float r, int n = 64)
         corners.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
     }
     return ring(corners);
+}
+
+// A ring as the layer reader hands it over.
+Points lines(const Utility::Ring& corners)
+{
+    std::vector<glm::vec2> out;
+    for (const glm::dvec2& p : corners)
+        out.emplace_back(p);
+    return ring(out);
+}
+
+Utility::Ring rectangle(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
 Points operator+(Points a, const Points& b)
@@ -316,4 +331,105 @@ TEST_F(PcbCopperClearance, OnRandomBoardsTheSweepFindsTheNarrowestPair)
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_NEAR(r.minClearanceMm, expected, 1e-6);
     }
+}
+
+TEST_F(PcbCopperClearance, ASliverFarFromTheCutFailsTheToolOnlyWhenItIsNoticeable)
+{
+    // A pad a hair's breadth from the board edge: a 0.2 mm tool cannot
+    // enter the slit, and its middle lies more than a tool width from any
+    // cut. Some 0.18 mm at either end lies within that width, so a 0.38 mm
+    // pad leaves a sliver of about 0.012 mm, a 0.45 mm pad one of 0.08 mm.
+    struct Case
+    {
+        const char* what;
+        double gap;    // slit between pad and board edge
+        double length; // pad side along that edge
+        bool vertical; // slit along the left edge instead of the bottom one
+        int suitable;
+    };
+    const Case cases[] = {
+        {"short and thin: nothing noticeable", 0.0015, 0.38, false, 0},
+        {"short and thin, upright", 0.0015, 0.38, true, 0},
+        {"thin but wider than 0.02 mm", 0.0015, 0.45, false, -1},
+        {"thin but taller than 0.02 mm", 0.0015, 0.45, true, -1},
+        {"short but survives shrinking by 0.001 mm", 0.004, 0.38, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pcb().sources.clear();
+        board(20, 20);
+        const float g = static_cast<float>(c.gap);
+        const float l = static_cast<float>(c.length);
+        copper({c.vertical ? box(g, 5, 1, 5 + l) : box(5, g, 5 + l, 1)});
+        const PCBCopperToolSuitability s = suitability({0.2});
+        ASSERT_TRUE(s.ok) << s.error.toStdString();
+        EXPECT_EQ(s.suitableIndex, c.suitable);
+    }
+}
+
+TEST_F(PcbCopperClearance, ClearPolarityCutsAndLaterDarkCopperCountInDrawingOrder)
+{
+    // A 20 mm pour at (5, 5) on a 50 x 40 board; the cut-out (10, 10)-(20, 20)
+    // in it; a 2 mm track from x 10.6 in the cut-out, 0.6 mm from its left
+    // side. Rings go in as the layer reader composes them and, where they
+    // only nest, also as drawn (all counter-clockwise, one after the other).
+    using gerber::ImageRing;
+    const ImageRing pour{rectangle(5, 5, 25, 25), false, false};
+    const ImageRing cutOut{rectangle(10, 10, 20, 20), true, false};
+    const ImageRing track{rectangle(10.6, 14, 19, 16), false, false};
+    const ImageRing trackIntoPour{rectangle(10.6, 14, 22, 16), false, false};
+    struct Case
+    {
+        const char* what;
+        std::vector<ImageRing> drawn;
+        bool nested;
+        double clearanceArea;
+        double width; // 1.0: nothing narrower than the relevant width
+    };
+    const Case cases[] = {
+        {"a pour", {pour}, true, 2000 - 400, 1.0},
+        {"a cut-out after it is a gap", {pour, cutOut}, true, 2000 - 400 + 100, 1.0},
+        {"a dark track after the cut-out is copper again",
+         {pour, cutOut, track},
+         true,
+         2000 - 400 + 100 - 8.4 * 2,
+         0.6},
+        {"a cut-out before the pour erases nothing", {cutOut, pour}, false, 2000 - 400, 1.0},
+        {"a track from the cut-out onto the pour",
+         {pour, cutOut, trackIntoPour},
+         false,
+         2000 - 400 + 100 - 9.4 * 2,
+         0.6},
+    };
+    for (const Case& c : cases)
+        for (const bool composed : {true, false}) {
+            if (!composed && !c.nested)
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (composed ? ", composed" : ", as drawn"));
+            Points rings;
+            if (composed) {
+                for (const Utility::Ring& r : gerber::composeCopper(c.drawn, 0.0005))
+                    rings = rings + lines(r);
+            } else {
+                for (const ImageRing& r : c.drawn)
+                    rings = rings + lines(r.ring);
+            }
+            pcb().sources.clear();
+            board();
+            copper({rings});
+            const PCBWideToolCoverage coverage =
+                Analysis::analyzeWideToolCoverage(project(), Side::Top, 0.3);
+            ASSERT_TRUE(coverage.ok) << coverage.error.toStdString();
+            EXPECT_NEAR(coverage.clearanceArea, c.clearanceArea, 1e-3);
+            const PCBCopperClearanceAnalysis r = clearance(1.0);
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            EXPECT_NEAR(r.minClearanceMm, c.width, 1e-4);
+            if (c.width < 1.0) {
+                EXPECT_NEAR(r.minClearanceLocation.x, 10.3, 1e-4);
+                EXPECT_GE(r.minClearanceLocation.y, 14.0);
+                EXPECT_LE(r.minClearanceLocation.y, 16.0);
+            } else {
+                EXPECT_TRUE(r.clearancesAtLeastRelevantWidth);
+            }
+        }
 }
