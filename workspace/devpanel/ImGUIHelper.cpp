@@ -3,6 +3,7 @@
 #include "workspace/devpanel/BvhTestItems.h"
 #include "workspace/devpanel/CameraAxisMenus.h"
 #include "workspace/devpanel/ContourMenus.h"
+#include "workspace/devpanel/FinalStockItem.h"
 #include "workspace/devpanel/GcodeControllerMenu.h"
 #include "workspace/devpanel/SceneMenu.h"
 #include "workspace/devpanel/Toolpath4dWindowState.h"
@@ -25,6 +26,15 @@ DevMenu emptyMenu(const char* label)
     return {label, {}};
 }
 
+// The final-stock rebuild, then the ray-casting and height-map tests.
+DevMenu imageMenu()
+{
+    DevMenu menu{"Image", {finalStockItem()}};
+    for (DevMenuItem& item : bvhTestItems())
+        menu.items.push_back(std::move(item));
+    return menu;
+}
+
 } // namespace
 
 namespace Utility {
@@ -38,7 +48,7 @@ ImGUIHelper::ImGUIHelper()
             sceneMenu(),
             cameraMenu(),
             axisMenu(),
-            DevMenu{"Image", bvhTestItems()},
+            imageMenu(),
             leftMouseMenu(),
             contourMenu(),
             emptyMenu("Clipper"),
