@@ -34,9 +34,11 @@
 #include "ui/operations/AddKnifeTypeDlg.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/PreviewWidget.h"
+#include "ui/operations/export/ExportPathsWidget.h"
 #include "workspace/ChamferDownLines.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"
+#include "workspace/devpanel/SelectedOperations.h"
 #include "workspace/view/RenderRatePolicy.h"
 
 #include <QApplication>
@@ -52,6 +54,9 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
+    // The developer panel's final-stock rebuild takes the operations checked
+    // in the export dialog, resolved afresh at every call.
+    setSelectedOperationsProvider([] { return ExportPathsWidget::getPathsListSelected_copy(); });
     // The dialogs are made below; the collaborators read the pointers then.
     const ObjectDialogRefs dialogs{m_pCreateDlg, m_pMoveDlg,   m_pRotateDlg, m_pSacleDlg,
                                    m_pArrayDlg,  m_pMirrorDlg, m_pTraceDlg,  m_pObjectDlg};
@@ -259,6 +264,7 @@ void CutterPathDesignArea::__destroyPCBWorkflow()
 
 CutterPathDesignArea::~CutterPathDesignArea()
 {
+    setSelectedOperationsProvider({});
     // First: the hub outlives the page, and its subscribers reach the
     // page's widgets.
     m_pHubEvents->unsubscribe();
