@@ -6,7 +6,7 @@
 #include "scene/services/BVHHelper.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
-#include <cstdio>
+#include <fmt/format.h>
 #include <memory>
 
 namespace {
@@ -54,7 +54,7 @@ std::vector<DevMenuItem> bvhTestItems()
                          BVHImp::BVH::createFrom(&scene, selection);
                      float distance = 0.0f;
                      if (tree && tree->IntersectCPU(kDownRay, &distance))
-                         std::printf("test distance is %f\n", static_cast<double>(distance));
+                         fmt::print("test distance is {:f}\n", distance);
                  }),
         testItem("test gpu bvh array", true,
                  [](Scene& scene, std::vector<Mesh*> selection) {
@@ -66,7 +66,7 @@ std::vector<DevMenuItem> bvhTestItems()
                      float result = 0.0f;
                      tree->initGPU();
                      tree->IntersectGPUArray(rays, &result);
-                     std::printf("test distance is %f\n", static_cast<double>(result));
+                     fmt::print("test distance is {:f}\n", result);
                      tree->releaseGPU();
                  }),
         testItem("test gpu bvh depthmap", true,
