@@ -130,7 +130,7 @@ TEST_F(ControlPanelRoad, AJobOpensAndThePadJogsWithinTheTravelRange)
     EXPECT_TRUE(panel->hasFile());
     const auto labels = panel->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) {
-        return l->pixmap() && !l->pixmap()->isNull() && byhand::onScreen(l);
+        return !l->pixmap(Qt::ReturnByValue).isNull() && byhand::onScreen(l);
     })) << "the job's thumbnail";
 
     // Step "1" and X+ move the machine by one millimetre, relatively.
