@@ -9,6 +9,7 @@
 #include "machine/ble/BlufiClient.h"
 #include "tests/machine/ble/BlufiTestKeys.h"
 #include "tests/machine/support/MachineTestSupport.h"
+#include "tests/machine/support/MessageCapture.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakeble/FakeBleAdapter.h"
 #include "tests/support/fakeble/FakeBleBackend.h"
@@ -29,58 +30,7 @@ namespace ble_test {
 
 // Every line written through Qt's message channel while it lives, from any
 // thread.
-class ChannelCapture
-{
-public:
-    ChannelCapture()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex());
-            instance() = this;
-        }
-        previous = qInstallMessageHandler(&ChannelCapture::handler);
-    }
-    ~ChannelCapture()
-    {
-        qInstallMessageHandler(previous);
-        std::lock_guard<std::mutex> lock(mutex());
-        instance() = nullptr;
-    }
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard<std::mutex> lock(mutex());
-        return captured;
-    }
-    size_t count(const std::string& part) const
-    {
-        size_t n = 0;
-        for (const std::string& line : lines())
-            n += line.find(part) != std::string::npos;
-        return n;
-    }
-    bool contains(const std::string& part) const { return count(part) > 0; }
-
-private:
-    static std::mutex& mutex()
-    {
-        static std::mutex lock;
-        return lock;
-    }
-    static ChannelCapture*& instance()
-    {
-        static ChannelCapture* current = nullptr;
-        return current;
-    }
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& text)
-    {
-        std::lock_guard<std::mutex> lock(mutex());
-        if (instance())
-            instance()->captured.push_back(text.toStdString());
-    }
-
-    QtMessageHandler previous = nullptr;
-    std::vector<std::string> captured;
-};
+using ChannelCapture = machine_test::MessageCapture;
 
 constexpr const char* kMachineAddress = "C4:DE:E2:10:20:30";
 

@@ -5,6 +5,7 @@
 
 #include "machine/transport/XMODEM.h"
 #include "tests/machine/support/MachineTestSupport.h"
+#include "tests/machine/support/MessageCapture.h"
 #include "tests/support/fakemachine/FakeMachineCore.h"
 
 #include <QObject>
@@ -21,62 +22,8 @@ namespace link_test {
 
 using fakemachine::Bytes;
 
-// Collects every line written through Qt's message channel while it lives,
-// from whichever thread writes it: one lock guards the capture in force and
-// its lines, so a line written on another thread while the capture ends
-// either lands before or finds none.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex());
-            instance() = this;
-        }
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        std::lock_guard<std::mutex> lock(mutex());
-        instance() = nullptr;
-    }
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard<std::mutex> lock(mutex());
-        return m_lines;
-    }
-    size_t count(const std::string& part) const
-    {
-        size_t n = 0;
-        for (const std::string& line : lines())
-            n += line.find(part) != std::string::npos;
-        return n;
-    }
-    bool contains(const std::string& part) const { return count(part) > 0; }
-
-private:
-    static std::mutex& mutex()
-    {
-        static std::mutex lock;
-        return lock;
-    }
-    static LogCapture*& instance()
-    {
-        static LogCapture* current = nullptr;
-        return current;
-    }
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& text)
-    {
-        std::lock_guard<std::mutex> lock(mutex());
-        if (LogCapture* capture = instance())
-            capture->m_lines.push_back(text.toStdString());
-    }
-
-    std::vector<std::string> m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
+// Every line written through Qt's message channel while it lives.
+using LogCapture = machine_test::MessageCapture;
 
 // Declared before the streams of a fixture: a stream starts its worker
 // thread at once, and the thread's event loop wants the application object.
