@@ -10,6 +10,8 @@
 // to fork while other threads still run, so a test that leaves one running
 // fails at once with their names instead of hanging now and then.
 
+#include "tests/support/WaitFor.h"
+
 #include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +22,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 
 namespace brenwick::test {
 
@@ -75,13 +76,11 @@ inline std::string runInChildProcess(const std::function<bool()>& prepare,
                                      const std::function<std::string()>& body,
                                      std::chrono::milliseconds grace = std::chrono::seconds(5))
 {
-    const auto deadline = std::chrono::steady_clock::now() + grace;
-    int threads = threadsInThisProcess() - kSanitizerThreads;
-    while (threads > 1 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        threads = threadsInThisProcess() - kSanitizerThreads;
-    }
-    if (threads > 1) {
+    int threads = 0;
+    const bool alone = testwait::pollUntil(
+        "the other threads to end",
+        [&threads] { return (threads = threadsInThisProcess() - kSanitizerThreads) <= 1; }, grace);
+    if (!alone) {
         const std::string refused = "refused to fork: " + std::to_string(threads) +
                                     " threads run in this process (" + threadNames() +
                                     "), where only the calling one may";
