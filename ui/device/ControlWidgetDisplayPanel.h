@@ -10,7 +10,7 @@
 
 #include "machine/protocol/CNCStatus.h"
 #include "render/gcodepreview/ToolPathInfo.h"
-#include "ui/device/MachiningProgressTracker.h"
+#include "ui/jobsetup/MachiningProgressTracker.h"
 #include "ui/gcodepreview/KnifeWorkSettingDlg.h"
 #include "ui/gcodepreview/StockMaterialInfo.h"
 #include "ui/jobsetup/OperationRunConfig.h"

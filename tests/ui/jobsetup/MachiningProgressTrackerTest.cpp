@@ -1,7 +1,8 @@
 // The progress of a running job from the lines the machine reports: the
-// timeline's runs, the jump to a later line and the cap at the line being
-// executed, the feed override, and the two time texts.
-#include "ui/device/MachiningProgressTracker.h"
+// timeline's runs, the jump to a later line, the cap at the line being
+// executed and the cut back to an earlier one, the feed override, the
+// monotonic clock's times, and the two time texts.
+#include "ui/jobsetup/MachiningProgressTracker.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,44 @@ TEST(MachiningProgressTracker, ALaterLineJumpsAheadAndItsEndCapsTheEstimate)
     EXPECT_EQ(tracker.remainingWallClockSeconds(100), 2);
     EXPECT_EQ(tracker.remainingWallClockSeconds(50), 4);
 
-    // A report of an earlier run's line makes no jump and cuts back to its end,
-    // also while paused.
-    tracker.tick(61000, false, 5, 100);
-    EXPECT_EQ(tracker.elapsedStandardSeconds(), 1.0f);
-
     tracker.resetRuntime();
     EXPECT_EQ(tracker.elapsedStandardSeconds(), 0.0f);
     EXPECT_TRUE(tracker.isValid()) << "the runs stay";
+}
+
+TEST(MachiningProgressTracker, AnEarlierRunsLineCutsBackToItsEndWithoutAJump)
+{
+    for (const bool playing : {true, false}) {
+        SCOPED_TRACE(playing ? "playing" : "paused");
+        MachiningProgressTracker tracker = trackerOf({5, 5, 7, 7, 7, 9, 9, 9});
+        tracker.tick(1000, true, 5, 100);
+        tracker.tick(2000, true, 9, 100);
+        EXPECT_NEAR(tracker.elapsedStandardSeconds(), 6.0f, 1e-4f) << "jumped to line 9";
+        tracker.tick(3000, playing, 7, 100);
+        EXPECT_EQ(tracker.elapsedStandardSeconds(), 4.0f) << "cut back to line 7's end";
+        // Line 9 again is no new highest line: no second jump, it grows
+        // from where it stands.
+        tracker.tick(3500, playing, 9, 100);
+        EXPECT_NEAR(tracker.elapsedStandardSeconds(), playing ? 4.5f : 4.0f, 1e-4f);
+    }
+}
+
+TEST(MachiningProgressTracker, AnyMonotonicTimeCountsAsATickZeroIncluded)
+{
+    // A monotonic clock may start at 0: that first tick primes the clock and
+    // the next one measures from it.
+    MachiningProgressTracker tracker = trackerOf(std::vector<int>(100, 3));
+    tracker.tick(0, true, 3, 100);
+    EXPECT_EQ(tracker.elapsedStandardSeconds(), 0.0f);
+    tracker.tick(10000, true, 3, 100);
+    EXPECT_NEAR(tracker.elapsedStandardSeconds(), 10.0f, 1e-4f);
+
+    // After a reset the next tick primes again, whatever its time.
+    tracker.resetRuntime();
+    tracker.tick(50000, true, 3, 100);
+    EXPECT_EQ(tracker.elapsedStandardSeconds(), 0.0f);
+    tracker.tick(52000, true, 3, 100);
+    EXPECT_NEAR(tracker.elapsedStandardSeconds(), 2.0f, 1e-4f);
 }
 
 TEST(MachiningProgressTracker, TheOverrideScalesTheWallClock)

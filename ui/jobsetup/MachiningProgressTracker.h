@@ -5,6 +5,10 @@
 // between reports by the wall-clock time scaled by the feed override, jumps
 // ahead when the machine reaches a line that starts later, and never runs
 // past the end of the line being executed. A plain value.
+//
+// Its times are milliseconds of a monotonic clock with an arbitrary start,
+// so any value, 0 included, is a time; the first tick after a reset only
+// primes the clock.
 
 #include <QString>
 #include <QtGlobal>
@@ -51,6 +55,7 @@ private:
     int totalSeconds = 0;
     float elapsed = 0.0f;
     qint64 lastTickMs = 0;
+    bool ticked = false; // lastTickMs holds a tick's time
     int lastLine = 0;
     int highestRunLine = 0;
 };

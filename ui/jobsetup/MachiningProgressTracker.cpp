@@ -1,4 +1,4 @@
-#include "ui/device/MachiningProgressTracker.h"
+#include "ui/jobsetup/MachiningProgressTracker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +26,7 @@ void MachiningProgressTracker::resetRuntime()
 {
     elapsed = 0.0f;
     lastTickMs = 0;
+    ticked = false;
     lastLine = 0;
     highestRunLine = 0;
 }
@@ -49,8 +50,9 @@ float MachiningProgressTracker::sanitizeOverride(float percent)
 
 void MachiningProgressTracker::tick(qint64 nowMs, bool playing, int line, float overridePercent)
 {
-    if (lastTickMs == 0) {
+    if (!ticked) {
         lastTickMs = nowMs;
+        ticked = true;
         return;
     }
     const qint64 previous = lastTickMs;
