@@ -6,7 +6,9 @@
 #include "workspace/devpanel/FinalStockItem.h"
 #include "workspace/devpanel/GcodeControllerMenu.h"
 #include "workspace/devpanel/SceneMenu.h"
+#include "workspace/devpanel/Toolpath4dWindow.h"
 #include "workspace/devpanel/Toolpath4dWindowState.h"
+#include "workspace/devpanel/TridexelWindow.h"
 #include "workspace/devpanel/VoxelMenu.h"
 
 #include <imgui.h>
@@ -132,7 +134,20 @@ void ImGUIHelper::displayUI()
         ImGui::EndMenuBar();
     }
     ImGui::End();
-    // The four-axis and tri-dexel windows come here; neither is drawn yet.
+    // Drawn whether or not a menu is open; each window looks at its own
+    // open flag.
+    displayToolpath4dWindow();
+    displayTridexelWindow();
+}
+
+void ImGUIHelper::displayToolpath4dWindow()
+{
+    ::displayToolpath4dWindow();
+}
+
+void ImGUIHelper::displayTridexelWindow()
+{
+    ::displayTridexelWindow();
 }
 
 void ImGUIHelper::displayStatusBar()

@@ -41,6 +41,9 @@ public:
     // Inside an ImGui frame.
     void displayUI();
     void displayStatusBar();
+    // The panel's two windows, drawn by displayUI after the bar.
+    void displayToolpath4dWindow();
+    void displayTridexelWindow();
     // Runs and clears the queue. An action that throws ends the run; the
     // rest are dropped and the exception goes to the caller.
     void postProcess();
@@ -52,6 +55,10 @@ public:
 
     std::vector<std::function<void()>> pendingActions;
 
+    // Records where the item just drawn lies, under `label`, for the
+    // frame being built.
+    void noteItem(const std::string& label);
+
     // Contour tests no item calls: as "OneWay" without clearing the
     // generator first, an offset clearing with its tab at (23, 22, 0)
     // likewise, and nothing.
@@ -62,7 +69,6 @@ public:
 private:
     ImGUIHelper();
     void buildMenu(const DevMenu& menu);
-    void noteItem(const std::string& label);
 
     static ImGUIHelper* instance;
     std::vector<DevMenu> menus;

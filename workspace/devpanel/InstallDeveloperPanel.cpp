@@ -2,6 +2,7 @@
 
 #include "render/DeveloperPanelHooks.h"
 #include "workspace/devpanel/ImGUIHelper.h"
+#include "workspace/devpanel/Toolpath4dJobCalls.h"
 
 void installDeveloperPanel()
 {
@@ -12,4 +13,5 @@ void installDeveloperPanel()
     hooks.postProcess = [] { ImGUIHelper::get()->postProcess(); };
     hooks.isHover = [] { return ImGUIHelper::isHover(); };
     hooks.release = [] { ImGUIHelper::release(); };
+    toolpath4dJobCalls() = defaultToolpath4dJobCalls();
 }
