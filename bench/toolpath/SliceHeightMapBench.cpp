@@ -1,12 +1,15 @@
 // The slice-path height map of a 100 x 100 mm relief of about 50 000
 // triangles at 0.05: the kernel on PoCL (every pair in one launch), its
-// processor twin (each triangle over its own cells) and Embree 3 downward
-// rays, values compared where both hit; then the knife search of one
+// processor twin (each triangle over its own cells), the engine's own
+// top-down map (one ray a cell down its triangle tree) and Embree 3
+// downward rays, values compared where both hit; then the knife search of one
 // 2 000-sample contour on PoCL and on the twin. The device tests every
 // pair, so its window is a 10 x 10 mm part of the map; the processor
 // runs cover the same window and the whole map.
 #include "bench/support/RatioReporter.h"
 #include "toolpath/engine/ContourParam.h"
+#include "toolpath/heightmap/engine/DownwardCast.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 #include "toolpath/special/slicepath/KnifeSearchOcl.h"
 #include "toolpath/special/slicepath/KnifeSearchTwin.h"
 #include "toolpath/special/slicepath/SliceHeightMapOcl.h"
@@ -59,7 +62,7 @@ std::vector<Point_CL> grid(float from, float side)
     return points;
 }
 
-std::vector<float> twinWindow, deviceWindow, embreeWindow;
+std::vector<float> twinWindow, deviceWindow, embreeWindow, topDownWindow;
 
 void BM_HeightMapPoCL(benchmark::State& state)
 {
@@ -131,6 +134,29 @@ void BM_HeightMapEmbreeRays(benchmark::State& state)
     rtcReleaseDevice(device);
 }
 
+void BM_HeightMapTopDownFbvh(benchmark::State& state)
+{
+    // The same window cast down the engine's tree from above the relief;
+    // a miss is -1. The tree is built once, outside the timing.
+    fbvh::FBVH engine;
+    for (const Triangle_CL& t : relief())
+        engine.triangles.emplace_back(glm::vec3(t.a.x, t.a.y, t.a.z),
+                                      glm::vec3(t.b.x, t.b.y, t.b.z),
+                                      glm::vec3(t.c.x, t.c.y, t.c.z));
+    engine.buildBvh();
+    const int n = static_cast<int>(10.0f / 0.05f) + 1;
+    std::vector<float> xs(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c)
+        xs[static_cast<size_t>(c)] = 45.0f + 0.05f * c; // the grid() positions
+    for (auto _ : state) {
+        const fbvh::HeightMap<glm::vec3> map = fbvh::castDownward(engine, xs, xs, 100.0f, -1.0f);
+        topDownWindow.resize(map.data.size());
+        for (size_t i = 0; i < map.data.size(); ++i)
+            topDownWindow[i] = map.data[i].z;
+    }
+    state.counters["triangles"] = static_cast<double>(engine.triangles.size());
+}
+
 struct Contour searchContour()
 {
     // 2 000 samples: a 25 mm square, 100 mm of outline at 0.05, above the
@@ -176,6 +202,7 @@ void BM_KnifeSearchTwin(benchmark::State& state)
 BENCHMARK(BM_HeightMapPoCL)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightMapTwinWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightMapEmbreeRays)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightMapTopDownFbvh)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightMapTwinWhole)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KnifeSearchPoCL)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KnifeSearchTwin)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -197,16 +224,26 @@ int main(int argc, char** argv)
     ratio("height map window, PoCL / twin", "BM_HeightMapPoCL", "BM_HeightMapTwinWindow");
     ratio("height map window, twin / Embree rays", "BM_HeightMapTwinWindow",
           "BM_HeightMapEmbreeRays");
+    ratio("height map window, twin / engine top-down map", "BM_HeightMapTwinWindow",
+          "BM_HeightMapTopDownFbvh");
     ratio("knife search, PoCL / twin", "BM_KnifeSearchPoCL", "BM_KnifeSearchTwin");
-    double deviceGap = 0.0, embreeGap = 0.0;
+    double deviceGap = 0.0, embreeGap = 0.0, topDownGap = 0.0;
+    size_t topDownCompared = 0;
     for (size_t i = 0; i < twinWindow.size(); ++i) {
         if (i < deviceWindow.size())
             deviceGap = std::max(deviceGap, double(std::fabs(deviceWindow[i] - twinWindow[i])));
         if (i < embreeWindow.size() && embreeWindow[i] > 0.0f && twinWindow[i] > 0.0f)
             embreeGap = std::max(embreeGap, double(std::fabs(embreeWindow[i] - twinWindow[i])));
+        if (i < topDownWindow.size() && topDownWindow[i] > 0.0f && twinWindow[i] > 0.0f) {
+            topDownGap = std::max(topDownGap, double(std::fabs(topDownWindow[i] - twinWindow[i])));
+            ++topDownCompared;
+        }
     }
     std::printf("largest height difference, PoCL to twin: %.6f mm\n", deviceGap);
     std::printf("largest height difference, Embree to twin where both hit: %.6f mm\n", embreeGap);
+    std::printf("largest height difference, engine top-down map to twin over %zu points where "
+                "both hit: %.6f mm\n",
+                topDownCompared, topDownGap);
     reporter.summarize("slice height map, twin vs Embree downward rays", "BM_HeightMapTwinWindow",
                        "BM_HeightMapEmbreeRays");
     benchmark::Shutdown();

@@ -3,46 +3,24 @@
 #include "toolpath/special/slicepath/KnifeChecks.h"
 #include "toolpath/special/slicepath/SliceContourSampling.h"
 #include "toolpath/special/slicepath/SliceHeightMapOcl.h"
-#include "toolpath/special/slicepath/SlicePathKernels.h"
+#include "toolpath/special/slicepath/SlicePathOpenCL.h"
 
-#include "geometry/gpu/ComputeDeviceChoice.h"
 #include "toolpath/engine/ContourParam.h"
 
 #include <CL/cl.h>
 
 #include <algorithm>
-#include <iostream>
 #include <stdexcept>
 
 struct KnifeSearchOcl::Impl
 {
-    cl_device_id device = nullptr;
-    cl_context context = nullptr;
-    cl_command_queue queue = nullptr;
-    cl_program program = nullptr;
-    cl_kernel refine = nullptr;
-    cl_mem points = nullptr, prev = nullptr, next = nullptr, flags = nullptr, triangles = nullptr;
+    SlicePathOclSet set;
     int batch = 0;
-
-    ~Impl()
-    {
-        for (cl_mem b : {points, prev, next, flags, triangles})
-            if (b)
-                clReleaseMemObject(b);
-        if (refine)
-            clReleaseKernel(refine);
-        if (program)
-            clReleaseProgram(program);
-        if (queue)
-            clReleaseCommandQueue(queue);
-        if (context)
-            clReleaseContext(context);
-    }
 
     cl_mem buffer(size_t bytes, const char* step)
     {
         cl_int status = CL_SUCCESS;
-        cl_mem made = clCreateBuffer(context, CL_MEM_READ_WRITE, std::max<size_t>(bytes, 4),
+        cl_mem made = clCreateBuffer(set.context, CL_MEM_READ_WRITE, std::max<size_t>(bytes, 4),
                                      nullptr, &status);
         checkClError(status, step);
         return made;
@@ -51,7 +29,7 @@ struct KnifeSearchOcl::Impl
     void write(cl_mem target, const void* data, size_t bytes, const char* step)
     {
         checkClError(
-            clEnqueueWriteBuffer(queue, target, CL_TRUE, 0, bytes, data, 0, nullptr, nullptr),
+            clEnqueueWriteBuffer(set.queue, target, CL_TRUE, 0, bytes, data, 0, nullptr, nullptr),
             step);
     }
 };
@@ -66,47 +44,8 @@ void KnifeSearchOcl::open(int batch, int triangleSlots)
 {
     Impl& d = *impl;
     d.batch = std::max(batch, 1);
-    cl_uint platformCount = 0;
-    checkClError(clGetPlatformIDs(0, nullptr, &platformCount), "clGetPlatformIDs");
-    cl_platform_id platform = nullptr;
-    if (!findComputeDevice(platform, d.device))
-        checkClError(CL_DEVICE_NOT_FOUND, "clGetDeviceIDs");
-    cl_int status = CL_SUCCESS;
-    d.context = clCreateContext(nullptr, 1, &d.device, nullptr, nullptr, &status);
-    checkClError(status, "clCreateContext");
-    d.queue = clCreateCommandQueue(d.context, d.device, 0, &status);
-    checkClError(status, "clCreateCommandQueue");
-    const char* sources[] = {kernel_source_p0, kernel_source_p1};
-    d.program = clCreateProgramWithSource(d.context, 2, sources, nullptr, &status);
-    checkClError(status, "clCreateProgramWithSource");
-    if (clBuildProgram(d.program, 1, &d.device, "", nullptr, nullptr) != CL_SUCCESS) {
-        size_t size = 0;
-        std::string log;
-        if (clGetProgramBuildInfo(d.program, d.device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size) ==
-                CL_SUCCESS &&
-            size > 0) {
-            log.resize(size);
-            clGetProgramBuildInfo(d.program, d.device, CL_PROGRAM_BUILD_LOG, size, log.data(),
-                                  nullptr);
-        }
-        std::cerr << "\n===== OpenCL kernel build log =====\n"
-                  << log << "\n===================================\n";
-        throw std::runtime_error("clBuildProgram failed");
-    }
-    d.refine = clCreateKernel(d.program, "refine_bisect", &status);
-    checkClError(status, "clCreateKernel");
-    const size_t slotCount = static_cast<size_t>(d.batch);
-    d.points = d.buffer(slotCount * sizeof(Point_CL), "points");
-    d.triangles = d.buffer(static_cast<size_t>(std::max(triangleSlots, 1)) * sizeof(Triangle_CL),
-                           "triangles");
-    d.prev = d.buffer(slotCount * sizeof(Point_CL), "prev points");
-    d.next = d.buffer(slotCount * sizeof(Point_CL), "next points");
-    d.flags = d.buffer(slotCount * sizeof(cl_int), "flags");
-    checkClError(clSetKernelArg(d.refine, 0, sizeof(cl_mem), &d.points), "refine arg0");
-    checkClError(clSetKernelArg(d.refine, 1, sizeof(cl_mem), &d.prev), "refine arg1");
-    checkClError(clSetKernelArg(d.refine, 2, sizeof(cl_mem), &d.next), "refine arg2");
-    checkClError(clSetKernelArg(d.refine, 3, sizeof(cl_mem), &d.triangles), "refine arg3");
-    checkClError(clSetKernelArg(d.refine, 4, sizeof(cl_mem), &d.flags), "refine arg4");
+    // calc, which would read the squared radius, is not used here.
+    d.set.open(d.batch, std::max(triangleSlots, 1), 0.0f);
 }
 
 std::vector<glm::vec3> KnifeSearchOcl::search(const struct Contour& contour, const XyGridHost& grid,
@@ -115,8 +54,9 @@ std::vector<glm::vec3> KnifeSearchOcl::search(const struct Contour& contour, con
                                               KnifeSearchTrace* trace)
 {
     Impl& d = *impl;
+    SlicePathOclSet& set = d.set;
     std::vector<glm::vec3> result;
-    if (contour.points.empty() || d.refine == nullptr)
+    if (contour.points.empty() || set.refineKernel == nullptr)
         return result;
     const float z = contour.points.front().z;
     const float r = param.toolRadius;
@@ -144,11 +84,11 @@ std::vector<glm::vec3> KnifeSearchOcl::search(const struct Contour& contour, con
             gridCandidates(grid, triangles, minX - widen, minY - widen, maxX + widen, maxY + widen);
         if (static_cast<int>(candidates.size()) > triangleCapacity) {
             triangleCapacity = static_cast<int>(candidates.size());
-            clReleaseMemObject(d.triangles);
-            d.triangles = nullptr;
-            d.triangles =
+            releaseClBuffer(set.triangles);
+            set.triangles =
                 d.buffer(static_cast<size_t>(triangleCapacity) * sizeof(Triangle_CL), "triangles");
-            checkClError(clSetKernelArg(d.refine, 3, sizeof(cl_mem), &d.triangles), "refine arg3");
+            checkClError(clSetKernelArg(set.refineKernel, 3, sizeof(cl_mem), &set.triangles),
+                         "refine arg3");
         }
         std::vector<Point_CL> points(slotCount), prev(slotCount), next(slotCount);
         for (size_t j = 0; j < count; ++j) {
@@ -159,29 +99,33 @@ std::vector<glm::vec3> KnifeSearchOcl::search(const struct Contour& contour, con
             next[j] = {p.x + r * n.x, p.y + r * n.y, z + r};
         }
         if (!candidates.empty())
-            d.write(d.triangles, candidates.data(), candidates.size() * sizeof(Triangle_CL),
+            d.write(set.triangles, candidates.data(), candidates.size() * sizeof(Triangle_CL),
                     "write triangles");
-        d.write(d.points, points.data(), slotCount * sizeof(Point_CL), "write points");
-        d.write(d.prev, prev.data(), slotCount * sizeof(Point_CL), "write prev points");
-        d.write(d.next, next.data(), slotCount * sizeof(Point_CL), "write next points");
+        d.write(set.points, points.data(), slotCount * sizeof(Point_CL), "write points");
+        d.write(set.prevPoints, prev.data(), slotCount * sizeof(Point_CL), "write prev points");
+        d.write(set.nextPoints, next.data(), slotCount * sizeof(Point_CL), "write next points");
         const cl_int realPoints = static_cast<cl_int>(count);
         const cl_int realTriangles = static_cast<cl_int>(candidates.size());
-        checkClError(clSetKernelArg(d.refine, 5, sizeof(cl_int), &realPoints), "refine arg5");
-        checkClError(clSetKernelArg(d.refine, 6, sizeof(cl_int), &realTriangles), "refine arg6");
-        checkClError(clSetKernelArg(d.refine, 7, sizeof(float), &z), "refine arg7");
-        checkClError(clSetKernelArg(d.refine, 8, sizeof(cl_int), &toolType), "refine arg8");
-        checkClError(clSetKernelArg(d.refine, 9, sizeof(float), &r), "refine arg9");
-        checkClError(clSetKernelArg(d.refine, 10, sizeof(float), &halfAngle), "refine arg10");
-        checkClError(clEnqueueNDRangeKernel(d.queue, d.refine, 1, nullptr, &slotCount, nullptr, 0,
-                                            nullptr, nullptr),
+        checkClError(clSetKernelArg(set.refineKernel, 5, sizeof(cl_int), &realPoints),
+                     "refine arg5");
+        checkClError(clSetKernelArg(set.refineKernel, 6, sizeof(cl_int), &realTriangles),
+                     "refine arg6");
+        checkClError(clSetKernelArg(set.refineKernel, 7, sizeof(float), &z), "refine arg7");
+        checkClError(clSetKernelArg(set.refineKernel, 8, sizeof(cl_int), &toolType), "refine arg8");
+        checkClError(clSetKernelArg(set.refineKernel, 9, sizeof(float), &r), "refine arg9");
+        checkClError(clSetKernelArg(set.refineKernel, 10, sizeof(float), &halfAngle),
+                     "refine arg10");
+        checkClError(clEnqueueNDRangeKernel(set.queue, set.refineKernel, 1, nullptr, &slotCount,
+                                            nullptr, 0, nullptr, nullptr),
                      "clEnqueueNDRangeKernel");
         std::vector<cl_int> flags(slotCount, 0);
-        checkClError(clEnqueueReadBuffer(d.queue, d.points, CL_TRUE, 0,
+        checkClError(clEnqueueReadBuffer(set.queue, set.points, CL_TRUE, 0,
                                          slotCount * sizeof(Point_CL), points.data(), 0, nullptr,
                                          nullptr),
                      "read points");
-        checkClError(clEnqueueReadBuffer(d.queue, d.flags, CL_TRUE, 0, slotCount * sizeof(cl_int),
-                                         flags.data(), 0, nullptr, nullptr),
+        checkClError(clEnqueueReadBuffer(set.queue, set.flags, CL_TRUE, 0,
+                                         slotCount * sizeof(cl_int), flags.data(), 0, nullptr,
+                                         nullptr),
                      "read flags");
         for (size_t j = 0; j < count; ++j)
             if (flags[j] > 0)

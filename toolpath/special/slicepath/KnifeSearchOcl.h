@@ -1,7 +1,7 @@
 #pragma once
-// The knife search on the OpenCL device of the compute rule: the program
-// of the slice-path kernels, the kernel refine_bisect and the buffers of
-// one batch, made by open() and released with the object. It computes
+// The knife search on the OpenCL device of the compute rule: the OpenCL
+// set of initOpenCL (its kernel refine_bisect and the buffers of one
+// batch), made by open() and released with the object. It computes
 // what findNonOverCutPositionXyGridTwin computes.
 
 #include "toolpath/special/slicepath/KnifeSearchTwin.h"

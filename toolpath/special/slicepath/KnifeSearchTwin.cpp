@@ -162,3 +162,101 @@ findNonOverCutPositionXyGridTwin(const struct Contour& contour, int batch, int& 
     }
     return result;
 }
+
+bool triangleBoxMeets(const Triangle_CL& t, const Point_CL& low, const Point_CL& high)
+{
+    const float minX = std::fmin(t.a.x, std::fmin(t.b.x, t.c.x));
+    const float maxX = std::fmax(t.a.x, std::fmax(t.b.x, t.c.x));
+    const float minY = std::fmin(t.a.y, std::fmin(t.b.y, t.c.y));
+    const float maxY = std::fmax(t.a.y, std::fmax(t.b.y, t.c.y));
+    const float minZ = std::fmin(t.a.z, std::fmin(t.b.z, t.c.z));
+    const float maxZ = std::fmax(t.a.z, std::fmax(t.b.z, t.c.z));
+    return minX <= high.x && maxX >= low.x && minY <= high.y && maxY >= low.y && minZ <= high.z &&
+           maxZ >= low.z;
+}
+
+void hostBisectStep(Point_CL& point, Point_CL& prev, Point_CL& next, bool& flag,
+                    const Point_CL& nearest, bool nearestOuter, float z, const ContourParam& param)
+{
+    const bool hit = knifeTouches(point, nearest, z, param.toolType, param.toolRadius,
+                                  knifeHalfAngleRadians(param.toolHalfAngle));
+    if (!hit && nearestOuter)
+        flag = true;
+    if (hit) {
+        prev.x = point.x;
+        prev.y = point.y;
+    } else {
+        next.x = point.x;
+        next.y = point.y;
+    }
+    point.x = (prev.x + next.x) * 0.5f;
+    point.y = (prev.y + next.y) * 0.5f;
+}
+
+std::vector<glm::vec3> findNonOverCutPositionGpuTwin(const struct Contour& contour, int batch,
+                                                     int& triangleCapacity,
+                                                     const std::vector<Triangle_CL>& triangles,
+                                                     const ContourParam& param,
+                                                     KnifeSearchTrace* trace)
+{
+    std::vector<glm::vec3> result;
+    if (contour.points.empty() || batch < 1)
+        return result;
+    const float z = contour.points.front().z;
+    const float r = param.toolRadius;
+    glm::polygon outline;
+    for (const glm::vec3& p : contour.points)
+        outline.points.emplace_back(p.x, p.y);
+    const SliceSamples samples = samplePolygonWithNormal(outline, 0.05, r);
+    const float widen = 3.0f * r + 2.0f;
+    const std::size_t slotCount = static_cast<std::size_t>(batch);
+    for (std::size_t first = 0; first < samples.size(); first += slotCount) {
+        const std::size_t count = std::min(samples.size() - first, slotCount);
+        if (trace)
+            trace->batchSizes.push_back(static_cast<int>(count));
+        std::vector<Point_CL> points(count), prev(count), next(count);
+        Point_CL low{3.402823466e+38f, 3.402823466e+38f, 3.402823466e+38f};
+        Point_CL high{-low.x, -low.y, -low.z};
+        for (std::size_t j = 0; j < count; ++j) {
+            const glm::vec2& p = samples[first + j].first;
+            const glm::vec2& n = samples[first + j].second;
+            points[j] = {p.x, p.y, z + r};
+            prev[j] = {p.x - r * n.x, p.y - r * n.y, z + r};
+            next[j] = {p.x + r * n.x, p.y + r * n.y, z + r};
+            low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, z + r)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, z + r)};
+        }
+        low = {low.x - widen, low.y - widen, low.z - widen};
+        high = {high.x + widen, high.y + widen, high.z + widen};
+        std::vector<Triangle_CL> candidates;
+        for (const Triangle_CL& t : triangles)
+            if (triangleBoxMeets(t, low, high))
+                candidates.push_back(t);
+        triangleCapacity = std::max(triangleCapacity, static_cast<int>(candidates.size()));
+        std::vector<char> flags(count, 0);
+        for (int step = 0; step < 10; ++step)
+            for (std::size_t j = 0; j < count; ++j) {
+                Point_CL nearest{0.0f, 0.0f, 0.0f};
+                bool nearestOuter = true;
+                float best = 0.0f;
+                for (std::size_t k = 0; k < candidates.size(); ++k) {
+                    bool outer = true;
+                    const Point_CL q = pointToTriangleTwin(points[j], candidates[k], outer);
+                    const Point_CL pq = knifeSub(points[j], q);
+                    const float distance = knifeDot(pq, pq);
+                    if (k == 0 || distance < best) {
+                        best = distance;
+                        nearest = q;
+                        nearestOuter = outer;
+                    }
+                }
+                bool flag = flags[j] != 0;
+                hostBisectStep(points[j], prev[j], next[j], flag, nearest, nearestOuter, z, param);
+                flags[j] = flag ? 1 : 0;
+            }
+        for (std::size_t j = 0; j < count; ++j)
+            if (flags[j])
+                result.emplace_back(points[j].x, points[j].y, z);
+    }
+    return result;
+}

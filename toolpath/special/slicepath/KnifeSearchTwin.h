@@ -42,3 +42,24 @@ std::vector<glm::vec3>
 findNonOverCutPositionXyGridTwin(const struct Contour& contour, int batch, int& triangleCapacity,
                                  const XyGridHost& grid, const std::vector<Triangle_CL>& triangles,
                                  const ContourParam& param, KnifeSearchTrace* trace = nullptr);
+
+// The twin of findNonOverCutPositionGpu: per batch the candidates are the
+// triangles whose box meets the box of the batch's points (x, y, z + r)
+// widened by 3r + 2 on every axis, in list order; each of ten steps tests
+// the cutter against the nearest point of the nearest candidate (the first
+// on ties; none: the origin, on the outer side).
+std::vector<glm::vec3> findNonOverCutPositionGpuTwin(const struct Contour& contour, int batch,
+                                                     int& triangleCapacity,
+                                                     const std::vector<Triangle_CL>& triangles,
+                                                     const ContourParam& param,
+                                                     KnifeSearchTrace* trace = nullptr);
+
+// intersect_aabb's twin: whether the triangle's box meets [low, high] on
+// all three axes, bounds included.
+bool triangleBoxMeets(const Triangle_CL& triangle, const Point_CL& low, const Point_CL& high);
+
+// One step of the host bisection: the free end or the blocked end moves to
+// the current point, which moves to their middle; the flag is set when the
+// position is free with the nearest triangle's outer side facing it.
+void hostBisectStep(Point_CL& point, Point_CL& prev, Point_CL& next, bool& flag,
+                    const Point_CL& nearest, bool nearestOuter, float z, const ContourParam& param);

@@ -4,6 +4,7 @@
 // are thin calls.
 
 #include "toolpath/slicing/SlicingTypes.h"
+#include "toolpath/special/slicepath/SlicePathClHandles.h"
 #include "toolpath/special/slicepath/SlicePathRecords.h"
 
 #include <glm/vec3.hpp>
@@ -13,6 +14,7 @@
 
 class Mesh;
 struct ContourParam;
+struct KnifeSearchTrace;
 
 class SlicePathGenerator
 {
@@ -44,6 +46,25 @@ public:
     testGenerateSlicePath(const std::vector<struct Contour>& contours, const ContourParam& param,
                           const glm::vec3& origin, float cell, const std::vector<float>& heightMap,
                           int width, int height, const std::vector<glm::vec3>& footprint, int N);
+
+    // --- knife search with host bisection (KnifeSearchHostBisection.cpp) ---
+    // The contour's samples in batches of `batch`, candidates chosen by
+    // intersect_aabb (the caller has bound its three buffers, see
+    // prepareAabbCandidates) against the batch's box widened by 3r + 2, and
+    // ten bisection steps on the host over calc's nearest points; what
+    // findNonOverCutPositionGpuTwin computes. The buffers come from
+    // initOpenCL with `batch` samples; the two passed by reference are
+    // replaced when the candidates, or a capacity larger than they hold,
+    // need more room, `triangleCapacity` then holding exactly the count.
+    // Throws std::runtime_error for a failed OpenCL call, as initOpenCL.
+    std::vector<glm::vec3>
+    findNonOverCutPositionGpu(const struct Contour& contour, cl_context context,
+                              cl_command_queue queue, cl_kernel calcKernel, cl_mem pointsBuffer,
+                              cl_mem& trianglesBuffer, cl_mem& closestInfosBuffer, int batch,
+                              int& triangleCapacity, cl_kernel aabbKernel, cl_mem boxBuffer,
+                              cl_mem aabbTrianglesBuffer, cl_mem aabbResultBuffer,
+                              const std::vector<Triangle_CL>& triangles, const ContourParam& param,
+                              KnifeSearchTrace* trace = nullptr) const;
 
     // --- slice triangles ---
     void setSliceTriangles(const std::vector<std::vector<Triangle>>& layers);

@@ -174,3 +174,48 @@ TEST(KnifeSearchCpu, ASampleCollidingEverywhereGivesNoPoint)
         findNonOverCutPositionXyGridTwin(ring({}), 200, capacity, grid, slab, cutter(1, 1.0f))
             .empty());
 }
+
+TEST(KnifeSearchCpu, TheHostBisectionStopsTheCutterOneRadiusOut)
+{
+    // The variant that tests only the nearest candidate: against the same
+    // box the flat cutter stops 1 out, the drill runs back to 1/1024 past
+    // the blocked end, a slab above the tip leaves nothing, and 450 samples
+    // run as 200, 200 and 50 with the capacity raised to the box's ten
+    // triangles.
+    const std::vector<Triangle_CL> box = boxWalls(20, 10, 5);
+    const struct Contour outline = rectangle(-1, -1, 21, 11, false, 2.0f);
+    int capacity = 0;
+    const std::vector<glm::vec3> found =
+        findNonOverCutPositionGpuTwin(outline, 200, capacity, box, cutter(1, 1.0f));
+    EXPECT_GT(capacity, 0);
+    EXPECT_LE(capacity, 10);
+    ASSERT_GT(found.size(), 1300u);
+    for (const glm::vec3& p : found) {
+        const float dx = std::max({0.0f - p.x, 0.0f, p.x - 20.0f});
+        const float dy = std::max({0.0f - p.y, 0.0f, p.y - 10.0f});
+        EXPECT_NEAR(std::hypot(dx, dy), 1.0f, 0.005f) << p.x << " " << p.y;
+        EXPECT_EQ(p.z, 2.0f);
+    }
+    const std::vector<glm::vec3> drill =
+        findNonOverCutPositionGpuTwin(outline, 200, capacity, box, cutter(5, 1.0f));
+    ASSERT_GT(drill.size(), 100u);
+    EXPECT_NEAR(drill[100].y, -1.0f / 1024.0f, 1e-5f);
+
+    const std::vector<Triangle_CL> slab{{{-50, -50, 3}, {50, -50, 3}, {50, 50, 3}},
+                                        {{-50, -50, 3}, {50, 50, 3}, {-50, 50, 3}}};
+    EXPECT_TRUE(findNonOverCutPositionGpuTwin(rectangle(0, 0, 2, 2, false, 2.5f), 200, capacity,
+                                              slab, cutter(1, 1.0f))
+                    .empty());
+
+    struct Contour circle;
+    for (int i = 0; i < 450; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / 450.0;
+        circle.points.emplace_back(static_cast<float>(5.0 + 3.0 * std::cos(a)),
+                                   static_cast<float>(5.0 + 3.0 * std::sin(a)), 0.5f);
+    }
+    KnifeSearchTrace trace;
+    int grown = 3;
+    findNonOverCutPositionGpuTwin(circle, 200, grown, boxWalls(10, 10, 1), cutter(1, 1.0f), &trace);
+    EXPECT_EQ(trace.batchSizes, (std::vector<int>{200, 200, 50}));
+    EXPECT_EQ(grown, 10);
+}

@@ -2,6 +2,8 @@
 // same points and the same kept samples.
 #include "toolpath/special/slicepath/KnifeSearchOcl.h"
 #include "toolpath/special/slicepath/KnifeSearchTwin.h"
+#include "toolpath/special/slicepath/SlicePathGenerator.h"
+#include "toolpath/special/slicepath/SlicePathOpenCL.h"
 
 #include "tests/toolpath/special/slicepath/SliceContourTestKit.h"
 #include "tests/toolpath/special/slicepath/SliceReliefKit.h"
@@ -37,6 +39,53 @@ TEST(KnifeSearchOcl, TheDeviceEqualsTheTwinOnARelief)
             EXPECT_EQ(deviceCapacity, twinCapacity);
             EXPECT_GT(deviceCapacity, 3);
             EXPECT_EQ(deviceTrace.batchSizes, twinTrace.batchSizes);
+            kept += onTwin.size();
+        }
+    }
+    EXPECT_GT(kept, 100u);
+}
+
+TEST(KnifeSearchOcl, TheHostBisectionEqualsItsTwin)
+{
+    // The set of initOpenCL, intersect_aabb choosing the candidates and
+    // calc the nearest points: the same points, batches and capacity as
+    // the twin, for a ball, a flat and a taper cutter, starting from 3
+    // triangle slots so both buffers grow; a list without triangles keeps
+    // the origin as the nearest point on both.
+    const std::vector<Triangle_CL> relief = roughRelief(12);
+    SlicePathOclSet set;
+    set.open(200, 500, 1.0f);
+    ASSERT_NE(set.calcKernel, nullptr);
+    ASSERT_NE(set.aabbKernel, nullptr);
+    ASSERT_NE(set.refineKernel, nullptr);
+    const SlicePathGenerator generator;
+    std::size_t kept = 0;
+    for (const std::vector<Triangle_CL>& triangles : {relief, std::vector<Triangle_CL>{}}) {
+        releaseClBuffer(set.box);
+        releaseClBuffer(set.aabbTriangles);
+        releaseClBuffer(set.aabbResult);
+        prepareAabbCandidates(set.context, set.aabbKernel, triangles, set.box, set.aabbTriangles,
+                              set.aabbResult);
+        for (const int type : {0, 1, 2}) {
+            ContourParam param;
+            param.toolType = type;
+            param.toolRadius = 1.0f;
+            param.toolHalfAngle = 30.0f;
+            const struct Contour outline = rectangle(2.3f, 3.1f, 9.7f, 8.4f, false, 3.0f);
+            int deviceCapacity = 3, twinCapacity = 3;
+            KnifeSearchTrace deviceTrace, twinTrace;
+            const std::vector<glm::vec3> onDevice = generator.findNonOverCutPositionGpu(
+                outline, set.context, set.queue, set.calcKernel, set.points, set.triangles,
+                set.closestInfos, 200, deviceCapacity, set.aabbKernel, set.box, set.aabbTriangles,
+                set.aabbResult, triangles, param, &deviceTrace);
+            const std::vector<glm::vec3> onTwin = findNonOverCutPositionGpuTwin(
+                outline, 200, twinCapacity, triangles, param, &twinTrace);
+            EXPECT_EQ(onDevice, onTwin) << "type " << type << ", " << triangles.size();
+            EXPECT_EQ(deviceCapacity, twinCapacity);
+            EXPECT_EQ(deviceTrace.batchSizes, twinTrace.batchSizes);
+            if (!triangles.empty()) {
+                EXPECT_GT(deviceCapacity, 3);
+            }
             kept += onTwin.size();
         }
     }

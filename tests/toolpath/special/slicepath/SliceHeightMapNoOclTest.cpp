@@ -2,6 +2,7 @@
 // processor twin, with the same values, and one line says why.
 #include "toolpath/special/slicepath/SliceHeightMapTwin.h"
 #include "toolpath/special/slicepath/SlicePathGenerator.h"
+#include "toolpath/special/slicepath/SlicePathOpenCL.h"
 
 #include "tests/toolpath/special/slicepath/SliceContourTestKit.h"
 #include "tests/toolpath/special/slicepath/SliceReliefKit.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 using namespace slicetest;
 
@@ -71,4 +74,23 @@ TEST(SliceHeightMapNoOcl, TheKnifeSearchFallsBackToItsTwins)
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     ASSERT_EQ(found.size(), 1u);
     EXPECT_FALSE(found[0].points.empty());
+}
+
+TEST(SliceHeightMapNoOcl, TheOpenClSetFailsWithItsStepAndHoldsNothing)
+{
+    ASSERT_TRUE(emptyIcdFolder);
+    SlicePathOclSet set;
+    try {
+        set.open(200, 500, 1.0f);
+        FAIL() << "opened without a platform";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("OpenCL error at clGetPlatformIDs, code=", 0), 0u)
+            << error.what();
+    }
+    EXPECT_EQ(set.context, nullptr);
+    EXPECT_EQ(set.queue, nullptr);
+    EXPECT_EQ(set.program, nullptr);
+    EXPECT_EQ(set.points, nullptr);
+    EXPECT_EQ(set.flags, nullptr);
+    set.release(); // nothing left to drop
 }
