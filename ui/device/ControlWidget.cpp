@@ -175,7 +175,10 @@ void ControlWidget::wireSettingsPages()
     diagnosis->setMachineController(controller);
     parameters->setMachineController(controller);
     connect(controller, &MachineController::sigUpdateUI, this,
-            [this](ConnectionType, int modelCode) { diagnosis->initUiForModel(modelCode); });
+            [this](ConnectionType, int modelCode) {
+                diagnosis->initUiForModel(modelCode);
+                panel->connectMachineUpdateUI(modelCode);
+            });
     // Reports come from the controller's thread; the page as context keeps
     // the handling on this thread.
     connect(controller, &MachineController::sigDiagnosePacketReceived, this,

@@ -67,6 +67,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     left->addWidget(viewArea, 1);
     initVideoSystem(viewArea, camera);
     buildProgressArea(left);
+    buildRunArea(left);
     layout->addLayout(left, 3);
 
     // Right the jog area over the text pages and console.
@@ -163,10 +164,12 @@ void ControlWidgetDisplayPanel::setOpenGLRenderingPaused(bool paused)
 void ControlWidgetDisplayPanel::setSelectLocalFilePath(const QString& path)
 {
     m_selectLocalFilePath = path;
-    if (path.isEmpty())
-        return;
-    m_nameLabel->setText(QFileInfo(path).fileName());
-    m_gcodeMdi->updateGCodeFilePath(path);
+    if (!path.isEmpty()) {
+        m_nameLabel->setText(QFileInfo(path).fileName());
+        m_gcodeMdi->updateGCodeFilePath(path);
+    }
+    // Start follows whether a file is selected.
+    updateUiState();
 }
 
 void ControlWidgetDisplayPanel::on_btnOpenGCode_clicked()
@@ -202,9 +205,9 @@ void ControlWidgetDisplayPanel::on_btnOpenGCode_clicked()
         return;
     }
     if (loadGCode(path)) {
-        setSelectLocalFilePath(path);
         // The local file is now the one a run uses.
         CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+        setSelectLocalFilePath(path);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ui/jobsetup/MachiningProgressTracker.h"
 #include "ui/gcodepreview/KnifeWorkSettingDlg.h"
 #include "ui/gcodepreview/StockMaterialInfo.h"
+#include "ui/jobsetup/MonotonicClock.h"
 #include "ui/jobsetup/OperationRunConfig.h"
 
 #include <QImage>
@@ -21,6 +22,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,12 +74,24 @@ public:
     void resetWidgetStatus();
     // Which controls a user may reach in the machine's present state.
     void updateUiState();
+    // The pause button's look from the machine's state, left alone for a
+    // while after the user pressed it.
+    void updateBtnPauseState();
+    // The three preparation lamps of a running job.
+    void setPreparationStatus(bool scanMargin, bool zProbe, bool leveling);
+    // Adapts the panel to the connected machine's model.
+    void connectMachineUpdateUI(const int& modelIndex);
+    float rapidMoveSpeed() const { return m_rapidMoveSpeed; }
+    bool isInMachiningTaskFlow() const { return m_inMachiningTaskFlow; }
     // The job's time estimate and its seconds-to-lines mapping, again.
     void calcaulateEstRunTime() { refreshProgressMapping(); }
     float estimatedSeconds() const { return m_estimatedSeconds; }
     const MachiningProgressTracker& progressTracker() const { return m_progressTracker; }
-    // Milliseconds since the epoch; the system clock unless a test sets one.
-    void setWallClock(std::function<qint64()> clock) { m_wallClock = std::move(clock); }
+    // The clock of every interval the panel measures (elapsed machining
+    // time, the pause button's hold-off); the steady system clock unless a
+    // test sets one.
+    void setClock(std::shared_ptr<MonotonicClock> clock) { m_clock = std::move(clock); }
+    const std::shared_ptr<MonotonicClock>& clock() const { return m_clock; }
 
     // Whether the file's first 4096 bytes look like text; `opened` tells
     // whether the file could be read at all.
@@ -158,7 +172,13 @@ private slots:
                                           double zProbeOffsetX, double zProbeOffsetY);
     void __onTaskZProbeRunRequested(int originRef, double offsetX, double offsetY);
     // Pauses a job the machine runs, or resumes one it holds.
-    void onPauseClicked();
+    void on_btnImgProgressPause_clicked();
+    // Halts the machine at once and greys the job's read-outs and lamps.
+    void on_btnImgProgressStop_clicked();
+    void on_btnImgProgressEnd_clicked();
+    // Start opens the machining-task flow for the selected file.
+    void on_btnTxtMain_Start_Progress_clicked();
+    void __startMachiningTaskFlow();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -167,6 +187,9 @@ private:
     void initVideoSystem(QWidget* viewArea, QCheckBox* cameraToggle);
     bool doLoadGCodeOnGL(const QString& path);
     void buildProgressArea(QBoxLayout* into);
+    // Start and the preparation lamps.
+    void buildRunArea(QBoxLayout* into);
+    std::int64_t nowMs() const { return m_clock->now(); }
     QWidget* buildNavigationArea();
     void __setupCircularWdg(QWidget* sector);
     bool isFourAxisProgram() const;
@@ -197,6 +220,10 @@ private:
     QPushButton* m_endButton = nullptr;
     QPushButton* m_stopButton = nullptr;
     QWidget* m_navigation = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QLabel* m_scanMarginLamp = nullptr;
+    QLabel* m_zProbeLamp = nullptr;
+    QLabel* m_levelingLamp = nullptr;
     CircularControlWidget* m_circularControl = nullptr;
     CusComboBox* m_aStepBox = nullptr;
     CusComboBox* m_zStepBox = nullptr;
@@ -223,5 +250,8 @@ private:
     bool m_progressRunStarted = false;
     bool m_jobProgressShown = false;
     bool m_wasPlayingBeforeDrag = false;
-    std::function<qint64()> m_wallClock;
+    std::shared_ptr<MonotonicClock> m_clock = MonotonicClock::system();
+    // The last press of the pause button on m_clock; none yet when negative.
+    std::int64_t m_lastPauseClickMs = -1;
+    int m_pauseHoldOffMs = 2000;
 };

@@ -10,7 +10,6 @@
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -106,37 +105,9 @@ void ControlWidgetDisplayPanel::buildProgressArea(QBoxLayout* into)
     controls->addWidget(m_stopButton);
     controls->addStretch();
     facts->addLayout(controls, 5, 0, 1, 4);
-    connect(m_pauseButton, &QPushButton::clicked, this, &ControlWidgetDisplayPanel::onPauseClicked);
-    connect(m_endButton, &QPushButton::clicked, this, &ControlWidgetDisplayPanel::sigAbortProcess);
-    connect(m_stopButton, &QPushButton::clicked, this, [this] {
-        emit sigStopProcess();
-        resetWidgetStatus();
-    });
     body->addLayout(facts, 2);
     column->addLayout(body);
     into->addWidget(area);
-}
-
-void ControlWidgetDisplayPanel::renamePauseButton(const char* name, const QString& tip)
-{
-    m_pauseButton->setToolTip(tip);
-    m_pauseButton->setObjectName(QString::fromLatin1(name));
-    // The style sheet draws the icon by the object name.
-    m_pauseButton->style()->unpolish(m_pauseButton);
-    m_pauseButton->style()->polish(m_pauseButton);
-    m_pauseButton->update();
-}
-
-void ControlWidgetDisplayPanel::onPauseClicked()
-{
-    const CNCStatus status = CNCStateManager::getInstance().getCurrentStatus();
-    if (status.currentLine > 0 && m_currentState == CNCState::Run) {
-        emit sigPauseProcess();
-        renamePauseButton("btnImgProgressResume", tr("Resume"));
-    } else if (m_currentState == CNCState::Hold || m_currentState == CNCState::Pause) {
-        emit sigResumeProcess();
-        renamePauseButton("btnImgProgressPause", tr("Pause"));
-    }
 }
 
 void ControlWidgetDisplayPanel::refreshProgressMapping()
@@ -175,7 +146,7 @@ void ControlWidgetDisplayPanel::showJobProgress(const CNCStatus& status, int tot
     }
     m_progressRunStarted = true;
 
-    const qint64 now = m_wallClock ? m_wallClock() : QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = nowMs();
     const int line = status.currentLine;
     const float override = static_cast<float>(status.feed.scalePercent);
     // Time counts only while the machine really cuts.
@@ -267,26 +238,4 @@ void ControlWidgetDisplayPanel::on_sliderGcodePlay_sliderReleased()
     qDebug() << "Slider released, dragging ended" << m_wasPlayingBeforeDrag;
     if (m_wasPlayingBeforeDrag)
         m_glWidget->playPreview(true);
-}
-
-void ControlWidgetDisplayPanel::updateUiState()
-{
-    const bool jobPlays = m_currentLine >= 1;
-    if (!m_glWidget->isLoading()) {
-        m_toolButton->setEnabled(!jobPlays && !m_glWidget->getDefinedTools().empty());
-        m_toolPathButton->setEnabled(!jobPlays && !m_glWidget->getDefinedToolPaths().empty());
-    }
-    m_openButton->setEnabled(!jobPlays || m_currentState == CNCState::Idle);
-    const bool commandsAccepted = m_currentState == CNCState::Idle ||
-                                  m_currentState == CNCState::Hold ||
-                                  m_currentState == CNCState::Pause;
-    m_gcodeMdi->setSendCmdEnabled(isConnected() && commandsAccepted);
-    m_endButton->setEnabled(jobPlays &&
-                            (m_currentState == CNCState::Run || m_currentState == CNCState::Pause ||
-                             m_currentState == CNCState::Hold));
-    m_stopButton->setEnabled(isConnected());
-    const JogAreaRule jog = jogAreaRule(isConnected(), m_currentState, jobPlays);
-    m_navigation->setEnabled(jog.navigation);
-    if (m_circularControl)
-        m_circularControl->setZeroBtnEnabled(jog.zeroButton);
 }

@@ -116,6 +116,10 @@ protected:
 
 TEST_F(MachineSettingsRoad, ParametersAppliedAndProbePaired)
 {
+    // A model with the wireless probe (DV1ATC): the panel offers pairing.
+    machine.withCore([](FakeMachineCore& core) {
+        core.setReply("?", {status("<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:5,0,0,0>")});
+    });
     ControlWidget* page = nullptr;
     ASSERT_TRUE(connectPage(page));
 
@@ -174,6 +178,10 @@ TEST_F(MachineSettingsRoad, ParametersAppliedAndProbePaired)
 
     // The probe pairing from the control panel.
     ASSERT_TRUE(byhand::click(page, QStringLiteral("Device Control")));
+    ASSERT_TRUE(pumpUntil("the pairing button in reach", [&] {
+        auto* pairing = page->findChild<QWidget*>(QStringLiteral("btnTxt_WpPairing"));
+        return pairing && pairing->isEnabled();
+    }));
     QString shownStatus;
     script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
         dialog.show();

@@ -12,6 +12,7 @@
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 
+#include "tests/support/FakeMonotonicClock.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 
@@ -53,7 +54,7 @@ protected:
         file.write(kJob);
         file.close();
         panel.resize(900, 500);
-        panel.setWallClock([this] { return now; });
+        panel.setClock(clock);
         panel.show();
         ASSERT_TRUE(testwait::pumpUntil("the preview's context",
                                         [&] { return panel.glWidget()->isGLInitialized(); }));
@@ -80,7 +81,7 @@ protected:
     QString job;
     ModalScript modal;
     ControlWidgetDisplayPanel panel;
-    qint64 now = 1000000;
+    std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
 };
 
 } // namespace
@@ -108,7 +109,7 @@ TEST_F(ControlPanelStatus, APlayingJobMovesTheReadOutsTheHighlightAndTheDrawing)
         << "no filtering while a job plays";
 
     // A later line: the drawing stops there.
-    now += 2000;
+    clock->advance(2000);
     panel.slotUpdateStatusData(playing(7));
     EXPECT_EQ(pages->getCurrentLine(), 6);
     EXPECT_EQ(view->viewer()->getCurPosIndex().first, 7) << "drawn up to the line";
@@ -155,7 +156,7 @@ TEST_F(ControlPanelStatus, ElapsedTimeCountsOnlyWhileTheMachineCuts)
         panel.resetWidgetStatus();
         panel.slotUpdateStatusData(playing(4));
         EXPECT_EQ(text("lblElaTime"), QStringLiteral("0s")) << c.name << ": the first adds nothing";
-        now += 61000;
+        clock->advance(61000);
         panel.slotUpdateStatusData(c.second);
         EXPECT_EQ(text("lblElaTime"), QLatin1String(c.elapsed)) << c.name;
         // A record that is not playing ends the run; the next one starts anew.

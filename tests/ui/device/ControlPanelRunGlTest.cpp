@@ -1,0 +1,219 @@
+// The control panel's run side with a loaded job in a real context, on a
+// clock the test moves: Start's rule, the pause button's hold-off after a
+// press, a press in Idle, the preparation lamps and what the machine's
+// model changes.
+#include "library/MaterialDataCtrl.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/gcodepreview/GCodeGLWidget.h"
+
+#include "tests/support/FakeMonotonicClock.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/WaitFor.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kSquare[] = "T1 M6\n"
+                       "G0 X0 Y0 Z5\n"
+                       "G1 Z-1 F600\n"
+                       "G1 X40\n"
+                       "G1 Y40\n"
+                       "G1 X0\n"
+                       "G1 Y0\n"
+                       "G0 Z5\n";
+
+class ControlPanelRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CNCStateManager::getInstance().reset();
+        ASSERT_TRUE(dir.isValid());
+        job = write("square.nc", kSquare);
+        panel.resize(900, 500);
+        panel.setClock(clock);
+        panel.show();
+        ASSERT_TRUE(testwait::pumpUntil("the preview's context",
+                                        [&] { return panel.glWidget()->isGLInitialized(); }));
+        pause = button("btnImgProgressPause");
+        start = button("btnTxtMain_Start_Progress");
+        ASSERT_NE(pause, nullptr);
+        ASSERT_NE(start, nullptr);
+    }
+    void TearDown() override { CNCStateManager::getInstance().reset(); }
+
+    QString write(const char* name, const char* text)
+    {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text);
+        return path;
+    }
+    void open(const QString& path)
+    {
+        modal.answerFile({path});
+        QTest::mouseClick(button("btnOpenGCode"), Qt::LeftButton);
+    }
+    QPushButton* button(const char* name) const
+    {
+        return panel.findChild<QPushButton*>(QLatin1String(name));
+    }
+    // A record as the machine sends it, to the state manager and the panel.
+    void report(CNCState state, int line, int model = -1)
+    {
+        CNCStatus status;
+        status.state = state;
+        status.playing = line > 0;
+        status.currentLine = line;
+        status.info.modelCode = model;
+        CNCStateManager::getInstance().updateStatus(status);
+        panel.slotUpdateStatusData(status);
+    }
+    QString lamp(const char* name) const
+    {
+        return panel.findChild<QLabel*>(QLatin1String(name))->styleSheet();
+    }
+
+    QTemporaryDir dir;
+    QString job;
+    ModalScript modal;
+    std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
+    ControlWidgetDisplayPanel panel;
+    QPushButton* pause = nullptr;
+    QPushButton* start = nullptr;
+};
+
+} // namespace
+
+TEST_F(ControlPanelRun, PanelEnableRulesStartNeedsIdleAFileAndNoJob)
+{
+    report(CNCState::Idle, 0);
+    EXPECT_FALSE(start->isEnabled()) << "no file yet";
+    open(job);
+    ASSERT_TRUE(panel.hasFile());
+    EXPECT_TRUE(start->isEnabled());
+    report(CNCState::Run, 3);
+    EXPECT_FALSE(start->isEnabled()) << "a job plays";
+    report(CNCState::Idle, 0);
+    EXPECT_TRUE(start->isEnabled());
+    // A file that does not load leaves nothing to start.
+    open(write("still.nc", "; nothing moves\nM5\n"));
+    EXPECT_FALSE(panel.hasFile());
+    EXPECT_FALSE(start->isEnabled());
+
+    // Start opens the machining-task flow.
+    open(job);
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_TRUE(panel.isInMachiningTaskFlow());
+}
+
+TEST_F(ControlPanelRun, PanelEnableRulesThePauseHoldOffRunsOnTheInjectedClock)
+{
+    open(job);
+    QSignalSpy pauses(&panel, &ControlWidgetDisplayPanel::sigPauseProcess);
+    report(CNCState::Run, 5);
+    ASSERT_TRUE(pause->isEnabled());
+    QTest::mouseClick(pause, Qt::LeftButton);
+    ASSERT_EQ(pauses.count(), 1);
+    EXPECT_EQ(pause->objectName(), "btnImgProgressResume");
+
+    // The machine has not taken the pause yet: its records still say Run,
+    // and for 2000 ms they leave the button as the press set it.
+    clock->advance(1999);
+    report(CNCState::Run, 6);
+    EXPECT_EQ(pause->objectName(), "btnImgProgressResume");
+    EXPECT_EQ(pause->toolTip(), "Resume");
+    clock->advance(1);
+    report(CNCState::Run, 7);
+    EXPECT_EQ(pause->objectName(), "btnImgProgressPause");
+    EXPECT_EQ(pause->toolTip(), "Pause");
+    EXPECT_TRUE(pause->isEnabled());
+    report(CNCState::Hold, 7);
+    EXPECT_EQ(pause->objectName(), "btnImgProgressResume");
+    report(CNCState::Idle, 0);
+    EXPECT_EQ(pause->objectName(), "btnImgProgressPause");
+    EXPECT_FALSE(pause->isEnabled());
+}
+
+TEST_F(ControlPanelRun, RunFlowControlsIdlePauseOnlyStoresTheTime)
+{
+    open(job);
+    QSignalSpy pauses(&panel, &ControlWidgetDisplayPanel::sigPauseProcess);
+    QSignalSpy resumes(&panel, &ControlWidgetDisplayPanel::sigResumeProcess);
+    report(CNCState::Run, 5);
+    QTest::mouseClick(pause, Qt::LeftButton);
+    ASSERT_EQ(pauses.count(), 1);
+    // The job ends at once: the held button stays pressable as "resume".
+    clock->advance(500);
+    report(CNCState::Idle, 0);
+    ASSERT_TRUE(pause->isEnabled());
+    ASSERT_EQ(pause->objectName(), "btnImgProgressResume");
+
+    // Pressed in Idle: no request, the same look, but the hold-off starts
+    // again from this press.
+    QTest::mouseClick(pause, Qt::LeftButton);
+    EXPECT_EQ(pauses.count(), 1);
+    EXPECT_EQ(resumes.count(), 0);
+    EXPECT_EQ(pause->objectName(), "btnImgProgressResume");
+    clock->advance(1600); // 2100 ms after the first press
+    report(CNCState::Idle, 0);
+    EXPECT_EQ(pause->objectName(), "btnImgProgressResume");
+    clock->advance(400);
+    report(CNCState::Idle, 0);
+    EXPECT_EQ(pause->objectName(), "btnImgProgressPause");
+    EXPECT_FALSE(pause->isEnabled());
+}
+
+TEST_F(ControlPanelRun, PanelEnableRulesTheLampsShowThePreparations)
+{
+    const QString grey = QStringLiteral("image:url(:/images/ControlImage/Control_Gray.svg);");
+    EXPECT_EQ(lamp("label_Profile_Icon"), grey);
+    EXPECT_EQ(lamp("label_Detection_Icon"), grey);
+    EXPECT_EQ(lamp("label_Leveling_Icon"), grey);
+    panel.setPreparationStatus(true, false, true);
+    EXPECT_EQ(lamp("label_Profile_Icon"), "image:url(:/images/ControlImage/Control_Green.svg);");
+    EXPECT_EQ(lamp("label_Detection_Icon"), grey);
+    EXPECT_EQ(lamp("label_Leveling_Icon"), "image:url(:/images/ControlImage/Control_Yellow.svg);");
+    panel.setPreparationStatus(false, true, false);
+    EXPECT_EQ(lamp("label_Profile_Icon"), grey);
+    EXPECT_EQ(lamp("label_Detection_Icon"), "image:url(:/images/ControlImage/Control_Red.svg);");
+    EXPECT_EQ(lamp("label_Leveling_Icon"), grey);
+}
+
+TEST_F(ControlPanelRun, PanelEnableRulesTheModelSetsRapidSpeedAndPairing)
+{
+    QList<cam_MachineInfo>& machines = MaterialDataCtrl::getInstance()->getLstMachine();
+    const QList<cam_MachineInfo> saved = machines;
+    cam_MachineInfo atc;
+    atc.g_ID = QStringLiteral("DV1ATC");
+    atc.maxFeedRate = 6000.0;
+    cam_MachineInfo ov1;
+    ov1.g_ID = QStringLiteral("OV1");
+    ov1.maxFeedRate = 4500.0;
+    machines = {ov1, atc};
+
+    report(CNCState::Idle, 0, 5);
+    panel.connectMachineUpdateUI(5);
+    EXPECT_FLOAT_EQ(panel.rapidMoveSpeed(), 6000.0f);
+    EXPECT_FALSE(button("btnTxt_WpPairing")->isHidden());
+    // A model the list does not hold keeps the last speed.
+    report(CNCState::Idle, 0, 6);
+    panel.connectMachineUpdateUI(6);
+    EXPECT_FLOAT_EQ(panel.rapidMoveSpeed(), 6000.0f);
+    EXPECT_TRUE(button("btnTxt_WpPairing")->isHidden());
+    report(CNCState::Idle, 0, 2);
+    panel.connectMachineUpdateUI(2);
+    EXPECT_FLOAT_EQ(panel.rapidMoveSpeed(), 4500.0f);
+    machines = saved;
+}

@@ -1,0 +1,67 @@
+#include "ui/device/PanelEnableTable.h"
+
+#include "ui/device/JogAreaRule.h"
+
+namespace {
+
+bool isOneOf(CNCState state, std::initializer_list<CNCState> states)
+{
+    for (CNCState s : states)
+        if (state == s)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool isWirelessProbeModel(int modelIndex)
+{
+    return modelIndex == 0 || modelIndex == 4 || modelIndex == 5;
+}
+
+PanelEnables panelEnableTable(const PanelFacts& f)
+{
+    using S = CNCState;
+    const bool plays = f.line >= 1;
+    const bool idle = f.state == S::Idle;
+    const bool on = f.connected;
+    PanelEnables e;
+    e.openGCode = !plays || idle;
+    e.start = idle && f.hasFile && !plays && !f.probePageShown;
+    e.end = plays && isOneOf(f.state, {S::Run, S::Pause, S::Hold});
+    e.stop = on;
+    e.taskStop = on;
+    const JogAreaRule jog = jogAreaRule(on, f.state, plays);
+    e.navigation = jog.navigation;
+    e.zeroButton = jog.zeroButton;
+    e.unlock = on && isOneOf(f.state, {S::Idle, S::Sleep, S::Alarm});
+    e.reset = on && !isOneOf(f.state, {S::Run, S::Home}) && !plays;
+    e.setOrigin = on && idle && !f.inTaskFlow;
+    e.quickMove = on && idle;
+    e.wirelessPairing = on && idle && isWirelessProbeModel(f.modelIndex);
+    e.probe3D = e.setOrigin;
+    e.autoProbe = e.setOrigin && f.hasFile;
+    // Typed commands are the user's own: the console keeps its rule.
+    e.commandInput = on && isOneOf(f.state, {S::Idle, S::Hold, S::Pause});
+    return e;
+}
+
+PauseButtonLook pauseButtonLook(CNCState state, int line)
+{
+    PauseButtonLook look;
+    if (state == CNCState::Pause || state == CNCState::Hold) {
+        look.objectName = QStringLiteral("btnImgProgressResume");
+        look.toolTip = "Resume";
+        look.enabled = true;
+    } else {
+        look.objectName = QStringLiteral("btnImgProgressPause");
+        look.toolTip = "Pause";
+        look.enabled = state == CNCState::Run && line >= 1;
+    }
+    return look;
+}
+
+bool pauseLookFollowsStatus(std::int64_t nowMs, std::int64_t lastPressMs, int holdOffMs)
+{
+    return lastPressMs < 0 || nowMs - lastPressMs >= holdOffMs;
+}
