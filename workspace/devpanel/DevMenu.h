@@ -3,7 +3,8 @@
 // shortcut texts (drawn only; the panel binds no keys), how they act and
 // what they do. A queued item's action runs after the frame's panel; an
 // inline one runs inside the frame; an item without action only closes the
-// menu.
+// menu. A widget item is no menu item: its action draws it in the item's
+// place every frame the menu is open.
 
 #include <functional>
 #include <string>
@@ -11,7 +12,7 @@
 
 struct DevMenuItem
 {
-    enum class Kind { Queued, Inline, None };
+    enum class Kind { Queued, Inline, None, Widget };
     std::string label;
     std::string shortcut;
     Kind kind = Kind::None;

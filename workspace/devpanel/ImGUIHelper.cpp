@@ -2,6 +2,7 @@
 
 #include "workspace/devpanel/BvhTestItems.h"
 #include "workspace/devpanel/CameraAxisMenus.h"
+#include "workspace/devpanel/ClipperMenu.h"
 #include "workspace/devpanel/ContourMenus.h"
 #include "workspace/devpanel/FinalStockItem.h"
 #include "workspace/devpanel/GcodeControllerMenu.h"
@@ -53,7 +54,7 @@ ImGUIHelper::ImGUIHelper()
             imageMenu(),
             leftMouseMenu(),
             contourMenu(),
-            emptyMenu("Clipper"),
+            clipperMenu(),
             voxelMenu(),
             gcodeControllerMenu(),
             {"Toolpath4D", {{"Open Toolpath4D Window", "", DevMenuItem::Kind::Inline, [] {
@@ -100,6 +101,12 @@ void ImGUIHelper::buildMenu(const DevMenu& menu)
     if (!open)
         return;
     for (const DevMenuItem& item : menu.items) {
+        if (item.kind == DevMenuItem::Kind::Widget) {
+            if (item.action)
+                item.action();
+            noteItem(item.label);
+            continue;
+        }
         const bool clicked =
             ImGui::MenuItem(item.label.c_str(),
                             item.shortcut.empty() ? nullptr : item.shortcut.c_str(), false, true);
