@@ -166,6 +166,7 @@ MachineController* ControlWidget::machineController()
         wireSettingsPages();
         wireConnection();
         wireControlPanel();
+        wireMachineDialogs();
     }
     return controller;
 }

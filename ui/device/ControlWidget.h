@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 
+class BlockingConfirmDialog;
 class ControlEquipmentDiagnosis;
 class ControlFileStorage;
 class FileStorageRequests;
@@ -103,6 +104,24 @@ public:
     // The "Connecting" dialog of the start-up sequence, while it exists.
     QProgressDialog* initProgressDialog() const { return m_pInitProgressDlg; }
 
+    // The machine's own states that need the user: sleep, alarms, tool
+    // changes. The dialog that follows a state opens once per state; it is
+    // not modal, so Stop stays in reach while it is up.
+    void showBlockingDialog(const QString& title, const QString& message,
+                            const QString& confirmText, const QString& cancelText,
+                            std::function<void()> onConfirm);
+    // Waits for the answer: true exactly when confirmed. Modal, for
+    // questions that answer the user's own action.
+    bool execBlockingDialog(const QString& title, const QString& message,
+                            const QString& confirmText, const QString& cancelText);
+    void closeBlockingDialog();
+    void resetAtcToolConfirmation();
+    void handleAtcToolChange(const CNCStatus& status);
+    bool isAtcVisionEnabled() const;
+    static QString getAlarmMessage(int code);
+    BlockingConfirmDialog* blockingDialog() const;
+    QString blockingKind() const { return m_strBlockingKind; }
+
 public slots:
     // Every status record the machine sends.
     void onStatusUpdated(const CNCStatus& status);
@@ -119,6 +138,9 @@ public slots:
     void setDeviceState(const QString& deviceState);
     void sltModelInfo(const QStringList& modelList);
     void slt3DProbeDone();
+    void onSpecialToolAction(int tool, bool installing);
+    void onSpecialToolConfirmation(int tool);
+    void sltAlarmInfoReceived(QString alarmMessage);
     // Closes the link for good: no reconnection follows.
     void on_btnImgDisconnectDev_clicked();
 
@@ -134,6 +156,12 @@ private:
     void wireSettingsPages();
     void wireConnection();
     void wireControlPanel();
+    void wireMachineDialogs();
+    // The dialogs that follow the machine's state, after each status.
+    void followStateDialogs(const CNCStatus& status);
+    void showManualToolChange(int target);
+    void showSpindleWarning();
+    void showMaintenanceReminder(qulonglong sessionId);
     // Closes the link (manual: no reconnection) and restores the look
     // without a machine.
     void __InitDisConnectStatus(bool manual);
@@ -173,4 +201,14 @@ private:
     int linkGeneration = 0;
     std::shared_ptr<UiClock> clock;
     QSet<int> pendingTimers;
+
+    QPointer<BlockingConfirmDialog> m_pBlockingDialog;
+    QString m_strBlockingKind;
+    bool m_bInToolState = false;
+    int m_nLastAtcSlot = -1;
+    int m_nLastAtcExpected = -1;
+    bool m_bSpecialToolPending = false;
+    bool m_bSpecialToolShown = false;
+    int m_nSpecialTool = -1;
+    int m_nSpecialToolAction = -1;
 };

@@ -149,6 +149,8 @@ void ControlWidget::on_btnImgDisconnectDev_clicked()
 void ControlWidget::__InitDisConnectStatus(bool manual)
 {
     panel->closeVideo();
+    closeBlockingDialog();
+    resetAtcToolConfirmation();
     if (controller)
         controller->close(manual);
     identity->showNoDevice();
@@ -258,6 +260,7 @@ void ControlWidget::onStatusUpdated(const CNCStatus& status)
     const QString word = QString::fromStdString(status.stateText);
     setDeviceState(word);
     updateButtonState(word);
+    followStateDialogs(status);
 }
 
 void ControlWidget::setDeviceState(const QString& deviceState)
