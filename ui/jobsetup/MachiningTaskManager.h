@@ -1,0 +1,237 @@
+#pragma once
+// The machining-job wizard beside the control panel: stock mounting, the
+// work origin (applied on the machine and confirmed from its status),
+// automatic probing, assist options and a run summary, as the full
+// step-by-step wizard or one page opened on its own. It commands nothing
+// itself: every request leaves as a signal the panel carries out, and the
+// choices travel in MachiningTaskConfig.
+
+#include "machine/protocol/CNCStatus.h"
+#include "ui/gcodepreview/StockMaterialInfo.h"
+#include "ui/jobsetup/WorkOriginApplyWait.h"
+
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+
+class MachineDiagramWidget;
+class UiClock;
+struct MachiningTaskManagerForm;
+
+class MachiningTaskManager : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class TaskPage : int {
+        SetStock = 0,
+        SetOrigin = 1,
+        AutoProbe = 2,
+        AssistOptions = 3,
+        Run = 4
+    };
+    Q_ENUM(TaskPage)
+    enum class PageEntrySource : int {
+        Wizard = 0,
+        DirectRunConfig = 1,
+        ShortcutOrigin = 2,
+        ShortcutProbe = 3,
+        ShortcutZProbe = 4,
+        ShortcutAutoLevel = 5,
+    };
+    Q_ENUM(PageEntrySource)
+    enum class ResumeMode : int { RestoreCaptured = 0, FollowMachineOrigin = 1 };
+
+    // The apply wait's tick.
+    static constexpr int kOriginWaitTickMs = 300;
+
+    explicit MachiningTaskManager(QWidget* parent = nullptr);
+    ~MachiningTaskManager() override;
+
+    // The wait's timer and its monotonic milliseconds; Qt's timers and a
+    // steady clock unless a test puts in its own.
+    void setOriginWaitClock(std::shared_ptr<UiClock> timers, std::function<std::int64_t()> nowMs);
+
+    void setMachineDiagram(MachineDiagramWidget* diagram);
+    void startTask(bool is4Axis, const StockMaterialInfo& stock, bool hasFile);
+    void openConfigPage(TaskPage page, PageEntrySource source, bool is4Axis,
+                        const StockMaterialInfo& stock, bool hasFile);
+    void setCurrentPage(TaskPage page, PageEntrySource source);
+    void resetTask();
+    TaskPage currentPage() const;
+    PageEntrySource pageEntrySource() const { return entrySource; }
+    static bool isStockInfoValid(const StockMaterialInfo& stock);
+
+    // Kept for the 3D probing road; no session is stored yet.
+    void captureSessionForResume() {}
+    void restoreSuspendedSession(ResumeMode mode);
+    bool hasSuspendedSession() const { return false; }
+    void clearSuspendedSession() {}
+    void clearPathOriginProbeOffsetRecord() {}
+
+    void applyDirectRunSummaryDiagram(bool is4Axis, const StockMaterialInfo& stock);
+    void updateUiForModel();
+    void setStopButtonEnabled(bool enabled);
+    void set3DProbeEnable(bool is4Axis);
+    // Nothing on this machine can hit the tool rack yet: always accepted.
+    bool confirmToolRackCollisionRisk(QWidget* parent, bool is4Axis);
+
+    bool isWorkOriginDirty() const { return workOriginDirty; }
+    bool isApplyingWorkOrigin() const { return applyingWorkOrigin; }
+    bool hasStockInfo() const { return hasStock; }
+    bool isFollowingStatus() const { return followingStatus; }
+    // Follows the machine's origin into the page until the user edits it.
+    void __beginWorkOriginFollowStatus();
+
+signals:
+    void sigWorkOriginConfigured(int anchorIndex, double x, double y);
+    void sigExecCommand(QString cmd);
+    void sigScanMarginRequested();
+    void sigAutoLevelingRunRequested(int nx, int ny, int clearanceHeight, int zProbeOriginRef,
+                                     double zProbeOffsetX, double zProbeOffsetY);
+    void sigZProbeRunRequested(int originRef, double offsetX, double offsetY);
+    void sigTaskRunRequested();
+    void sigTaskCancelled();
+    void sig3DProbeRequested();
+    void sigConfirmedBackToSummary();
+    void sigShortcutActionFinished();
+    void sigWizardDirectRunAllowed(bool allowed);
+    void sigStopProcess();
+
+private slots:
+    // Bound by name.
+    void on_btnMain_nextOrRun_clicked();
+    void on_btnTxt_back_clicked();
+    void on_btnTxt_cancel_clicked();
+    void on_btnMain_ConfirmOrExec_clicked();
+    void on_btn3DProbe_clicked();
+    void on_btnImgStop_clicked();
+    void on_btnTxt_StepSetStock_clicked();
+    void on_btnTxt_StepSetOrigin_clicked();
+    void on_btnTxt_StepAutoProbe_clicked();
+    void on_btnTxt_StepAssist_clicked();
+    void on_btnTxt_StepRun_clicked();
+    void on_btnTxt_AutoSetOffset_clicked();
+    void on_btnTxt_setOrigin_clicked();
+    void on_chkSwitch_scanMargin_toggled(bool checked);
+    void on_btnTxt_ScanMargin_clicked();
+    void on_btnTxt_AutoLevel_clicked();
+    void on_btnTxt_ZProbe_clicked();
+
+    void onMountModeChanged(bool checked);
+    void onWorkOriginBaseChanged(int index);
+    void onOffsetEdited();
+    void onAutoLevelSwitchToggled(bool checked);
+    void onAutoZProbeSwitchToggled(bool checked);
+    void onLevelingPointsChanged(int index);
+    void onZProbeBaseChanged(int index);
+    void onZProbeOffsetEdited();
+
+    void __onOriginWaitTick();
+    void __onStatusUpdatedWhileWaiting(const CNCStatus& status);
+    void __onStatusUpdatedWhileFollowing(const CNCStatus& status);
+
+private:
+    // Session start and end
+    void __prepareSession(bool is4Axis, const StockMaterialInfo& stock);
+    void __applyWizardUiFromConfigDefaults();
+    void __refreshDiagramPreview();
+
+    // Page entry and navigation
+    void __enterPage(TaskPage page);
+    void __enterOriginPage();
+    void __enterProbePage();
+    bool __navigateToPage(TaskPage page);
+    void __updateNavButtons();
+    void __updateStepNavUi();
+    static TaskPage __nextPage(TaskPage page);
+    static TaskPage __prevPage(TaskPage page);
+    void __jumpToWizardPage(TaskPage page);
+    bool __offer4AxisAutomaticClearanceOnRun();
+    void __flushWizardConfigBeforeRun();
+    void __loadProbeWidgetsFromConfig();
+    void __persistProbeToConfig();
+    void __fillRunSummary();
+
+    // Work-origin page
+    int __currentMountMode() const;
+    int __workOriginAnchorIndex() const;
+    bool __isFreeWorkOriginBaseSelect() const;
+    QPointF __currentWorkOriginMachinePos() const;
+    QPointF __previewWorkOriginMachinePos() const;
+    std::pair<double, double> __currentWorkOriginOffsets() const;
+    bool __isPreviewMatchingCurrentWorkOrigin() const;
+    QPointF __selectedAnchorMachinePos() const;
+    std::pair<double, double> __stockOriginOffsetFromBL() const;
+    void __prepareOriginCombo();
+    void __setOriginComboAnchor(int anchorIndex);
+    void __syncOffsetFromCurrentWorkOrigin();
+    void __markWorkOriginSynced();
+    void __markWorkOriginDirty();
+    void __markSyncedOrDirtyByMatch();
+    void __commitWorkOriginUiSnapshot();
+    void __restoreWorkOriginUiFromCommitted();
+    void __updateWorkOriginPageUi();
+    void __updateSetOriginControlsEnabled();
+    void __updateAutoSetOffsetEnabled();
+    void __persistWorkOriginToConfig();
+    void __loadWorkOriginFromConfig();
+    void __persistScanMarginToConfig();
+    void __loadScanMarginFromConfig();
+    void __applyDiagramPreview();
+    void __apply4AxisOriginClearance() {}
+    bool __confirm4AxisClearanceRisk() { return true; }
+    void __setOffsetsGuarded(double x, double y);
+
+    // Apply and wait
+    void __startWorkOriginApply();
+    void __beginWorkOriginApplyWait();
+    void __finishWorkOriginApplyWait();
+    void __onWorkOriginApplySucceeded();
+    void __onWorkOriginApplyFailed();
+    void __cancelWorkOriginApplyWait();
+    bool __isPendingWorkOriginMatched() const;
+    void __stopWaitTimer();
+    void __endWorkOriginFollowStatus();
+
+    bool __isWizardFlow() const { return entrySource == PageEntrySource::Wizard; }
+    bool __isDirectRunConfig() const { return entrySource == PageEntrySource::DirectRunConfig; }
+    bool __isShortcutEntry() const { return static_cast<int>(entrySource) >= 2; }
+    bool __isShortcutProbeEntry() const { return static_cast<int>(entrySource) >= 3; }
+    bool __shouldPersistToConfig() const { return static_cast<int>(entrySource) < 2; }
+
+    std::unique_ptr<MachiningTaskManagerForm> ui;
+    MachineDiagramWidget* diagram = nullptr;
+
+    bool is4Axis = false;
+    bool hasStock = false;
+    bool hasFile = false;
+    StockMaterialInfo stockInfo;
+    PageEntrySource entrySource = PageEntrySource::Wizard;
+
+    bool workOriginDirty = false;
+    bool applyingWorkOrigin = false;
+    bool workOriginApplied = false;
+    bool closeAfterApply = false;
+    bool navigateAfterApply = false;
+    TaskPage pageAfterApply = TaskPage::SetOrigin;
+    bool committedValid = false;
+    int committedAnchorIndex = 1;
+    double committedOffsetX = 0;
+    double committedOffsetY = 0;
+    WorkOriginApplyWait originWait;
+    std::shared_ptr<UiClock> waitTimers;
+    std::function<std::int64_t()> monotonicNowMs;
+    int waitTimerId = 0;
+
+    bool levelingLoaded = false;
+    bool zProbeLoaded = false;
+    bool updatingUi = false;
+    bool restoringCaptured = false;
+    bool followingStatus = false;
+};
