@@ -53,6 +53,8 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     pairing->setObjectName(QStringLiteral("btnTxt_WpPairing"));
     top->addWidget(pairing);
     top->addStretch();
+    top->addWidget(m_statusReadOuts.buildStorageText(this));
+    top->addWidget(m_statusReadOuts.buildStorageGauge(this));
     auto* camera = new QCheckBox(tr("Camera"), this);
     camera->setObjectName(QStringLiteral("radioButton_OpenCamera"));
     top->addWidget(camera);
@@ -72,6 +74,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
 
     // Right the jog area over the text pages and console.
     auto* right = new QVBoxLayout;
+    right->addWidget(m_statusReadOuts.buildTiles(this, this));
     right->addWidget(buildNavigationArea());
     m_gcodeMdi = new DisplayGCodeMDIWdg(this);
     m_gcodeMdi->setObjectName(QStringLiteral("widget_GcodeMDI"));
@@ -79,6 +82,9 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     layout->addLayout(right, 2);
 
     QMetaObject::connectSlotsByName(this);
+    // The storage gauge follows every record, whoever else reads it.
+    connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated, this,
+            [this](const CNCStatus& status) { m_statusReadOuts.showStorage(status); });
     connect(m_glWidget, &GCodeGLWidget::sigPreviewProgressChanged, this,
             &ControlWidgetDisplayPanel::updateProgressUI);
     connect(m_glWidget, &GCodeGLWidget::glReady, this, [this] {
@@ -268,8 +274,7 @@ bool ControlWidgetDisplayPanel::loadGCode(const QString& path)
     }
     qDebug() << "loadGCode";
     m_progressTracker.resetFromMapping({});
-    m_elapsedSeconds = 0.0f;
-    m_lastStatusMs = 0;
+    m_elapsed.reset();
     m_progressRunStarted = false;
     if (m_glWidget->isGLInitialized() && m_glWidget->context() && m_glWidget->context()->isValid())
         return doLoadGCodeOnGL(path);

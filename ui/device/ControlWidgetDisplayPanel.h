@@ -10,9 +10,13 @@
 
 #include "machine/protocol/CNCStatus.h"
 #include "render/gcodepreview/ToolPathInfo.h"
-#include "ui/jobsetup/MachiningProgressTracker.h"
+#include "ui/device/DiagramOriginFollow.h"
+#include "ui/device/JobElapsedTime.h"
+#include "ui/device/PanelStatusReadOuts.h"
+#include "ui/device/ParsedMachineStatus.h"
 #include "ui/gcodepreview/KnifeWorkSettingDlg.h"
 #include "ui/gcodepreview/StockMaterialInfo.h"
+#include "ui/jobsetup/MachiningProgressTracker.h"
 #include "ui/jobsetup/MonotonicClock.h"
 #include "ui/jobsetup/OperationRunConfig.h"
 
@@ -67,8 +71,17 @@ public:
     // large, declares a picture past the bounds or does not decode.
     static QImage thumbnailImage(const QByteArray& base64);
 
-    // One status record of the machine: the job's progress while it plays.
+    // One status record of the machine: the status tiles, the popups' parts
+    // of it, and the job's progress while it plays.
     void slotUpdateStatusData(const CNCStatus& status);
+    // Before a job starts: 2 or 3 when the user should confirm the tool in
+    // the spindle (`tip` names it), 1 or 0 when not (ToolConfirmRule.h).
+    int tipForCurrentTool(int currentTool, QString& tip);
+    // One raw status line read on its own; the panel's display reads the
+    // status manager's record instead.
+    static ParsedMachineStatus parseMachineStatus(const QByteArray& data);
+    // The eight status tiles, X, Y, Z, A, feed, spindle, tool, laser.
+    const QList<QWidget*>& statusTiles() const { return m_statusReadOuts.tiles(); }
     void setCurrentState(const CNCState& state) { m_currentState = state; }
     // The progress read-outs and the preview back to their idle look.
     void resetWidgetStatus();
@@ -143,6 +156,12 @@ signals:
     void sigExecCommand(QString command);
     // An automatic run: the job itself when `bBuffer`, else one preparation.
     void sigRunConfig(OperationRunConfig stconfigInfo, bool bBuffer);
+    // The parts of every status record, for the value popups.
+    void sigUpdateZMaxDelta(double maxDelta);
+    void sigUpdateToolInfo(ToolInfo tool);
+    void sigUpdateFeedState(FeedState feed);
+    void sigUpdateLaserState(LaserState laser);
+    void sigUpdateSpindleState(CNCStatus status);
 
 public slots:
     void on_btnOpenGCode_clicked();
@@ -245,8 +264,9 @@ private:
     MachiningProgressTracker m_progressTracker;
     float m_estimatedSeconds = 0.0f;
     float m_rapidMoveSpeed = 0.0f;
-    float m_elapsedSeconds = 0.0f;
-    qint64 m_lastStatusMs = 0;
+    JobElapsedTime m_elapsed;
+    PanelStatusReadOuts m_statusReadOuts;
+    DiagramOriginFollow m_diagramOrigin;
     bool m_progressRunStarted = false;
     bool m_jobProgressShown = false;
     bool m_wasPlayingBeforeDrag = false;

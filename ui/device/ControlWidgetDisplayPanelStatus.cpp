@@ -1,12 +1,16 @@
-// The control panel's status side: the job's progress read-outs, the text
-// pages' highlight and the preview's drawn part while the machine plays a
-// job, and which controls the machine's state leaves in reach.
+// The control panel's status side: the status tiles and the popups' parts
+// of every record; the job's progress read-outs, the text pages' highlight
+// and the preview's drawn part while the machine plays a job; the tool to
+// confirm before a job; and which controls the machine's state leaves in
+// reach.
 #include "ui/device/ControlWidgetDisplayPanel.h"
 
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/CircularControlWidget.h"
+#include "ui/device/JobProgressEstimate.h"
 #include "ui/device/JogAreaRule.h"
+#include "ui/device/ToolConfirmRule.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 
@@ -20,8 +24,6 @@
 #include <QSlider>
 #include <QStyle>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -125,6 +127,12 @@ void ControlWidgetDisplayPanel::slotUpdateStatusData(const CNCStatus& status)
 {
     m_currentState = status.state;
     m_currentLine = status.currentLine;
+    emit sigUpdateZMaxDelta(status.zMaxDelta);
+    m_statusReadOuts.showStatus(status);
+    emit sigUpdateToolInfo(status.tool);
+    emit sigUpdateFeedState(status.feed);
+    emit sigUpdateLaserState(status.laser);
+    emit sigUpdateSpindleState(status);
     // While a load runs the worker owns the preview's program.
     const int total = m_glWidget->isLoading() ? 0 : m_glWidget->getTotalLines();
     if (status.playing && total > 0) {
@@ -141,8 +149,7 @@ void ControlWidgetDisplayPanel::showJobProgress(const CNCStatus& status, int tot
     m_jobProgressShown = true;
     if (!m_progressRunStarted) {
         m_progressTracker.resetRuntime();
-        m_elapsedSeconds = 0.0f;
-        m_lastStatusMs = 0;
+        m_elapsed.reset();
     }
     m_progressRunStarted = true;
 
@@ -150,35 +157,19 @@ void ControlWidgetDisplayPanel::showJobProgress(const CNCStatus& status, int tot
     const int line = status.currentLine;
     const float override = static_cast<float>(status.feed.scalePercent);
     // Time counts only while the machine really cuts.
-    const bool accumulate = status.playing && !status.tool.changePending && status.statusA1 <= 0 &&
-                            status.state != CNCState::Pause && status.state != CNCState::Hold;
-    if (m_lastStatusMs != 0 && accumulate)
-        m_elapsedSeconds += static_cast<float>(now - m_lastStatusMs) / 1000.0f;
-    m_lastStatusMs = now;
-
-    float fraction = 0.0f;
-    int remaining = 0;
-    if (m_progressTracker.isValid()) {
-        m_progressTracker.tick(now, accumulate, line, override);
-        fraction = m_progressTracker.progress();
-        remaining = m_progressTracker.remainingWallClockSeconds(override);
-    } else {
-        qWarning() << "Machining progress fallback: mapping empty, check SetDebugCacheCuttingTime";
-        fraction = static_cast<float>(line) / static_cast<float>(total);
-        const float factor = override > 0.0f ? override / 100.0f : 0.01f;
-        remaining = static_cast<int>(std::floor((1.0f - fraction) * m_estimatedSeconds / factor));
-    }
-    if (line >= total) {
-        fraction = 1.0f;
-        remaining = 0;
-    }
+    const bool accumulate = allowProgressAccumulate(status);
+    m_elapsed.onRecord(now, accumulate);
+    const JobProgressEstimate estimate = estimateJobProgress(
+        m_progressTracker, now, accumulate, line, total, override, m_estimatedSeconds);
+    const float fraction = estimate.fraction;
+    const int remaining = estimate.remainingSeconds;
     const int percent = static_cast<int>(100.0f * fraction + 0.5f);
     m_progressValue->setText(QStringLiteral("%1%").arg(percent));
     m_progressBar->setValue(percent);
     m_playLines->setText(QStringLiteral("%1/%2").arg(line).arg(total));
     m_gcodeMdi->setCurrentGCodeLine(line);
     m_elapsedTime->setText(
-        MachiningProgressTracker::formatElapsedWallClockDisplay(m_elapsedSeconds));
+        MachiningProgressTracker::formatElapsedWallClockDisplay(m_elapsed.seconds()));
     m_remainingTime->setText(MachiningProgressTracker::formatRemainingTimeDisplay(remaining));
     if (m_glWidget->displayMode() != GCodeGLWidget::Machining)
         m_glWidget->setDisplayMode(GCodeGLWidget::Machining);
@@ -192,8 +183,7 @@ void ControlWidgetDisplayPanel::showJobProgress(const CNCStatus& status, int tot
 void ControlWidgetDisplayPanel::resetWidgetStatus()
 {
     m_progressTracker.resetFromMapping({});
-    m_elapsedSeconds = 0.0f;
-    m_lastStatusMs = 0;
+    m_elapsed.reset();
     m_progressRunStarted = false;
     m_glWidget->setDisplayMode(GCodeGLWidget::Preview);
     m_glWidget->updateMachiningProgress(0.0f);
@@ -238,4 +228,14 @@ void ControlWidgetDisplayPanel::on_sliderGcodePlay_sliderReleased()
     qDebug() << "Slider released, dragging ended" << m_wasPlayingBeforeDrag;
     if (m_wasPlayingBeforeDrag)
         m_glWidget->playPreview(true);
+}
+
+int ControlWidgetDisplayPanel::tipForCurrentTool(int currentTool, QString& tip)
+{
+    return toolToConfirm(m_gcodeMdi->parseFirst100LinesCommands(), currentTool, m_toolNames, tip);
+}
+
+ParsedMachineStatus ControlWidgetDisplayPanel::parseMachineStatus(const QByteArray& data)
+{
+    return ::parseMachineStatus(data);
 }
