@@ -138,6 +138,9 @@ void ControlWidgetDisplayPanel::slotUpdateStatusData(const CNCStatus& status)
     if (status.playing && total > 0) {
         showJobProgress(status, total);
     } else {
+        // The job is over: its preparations no longer apply.
+        if (m_jobProgressShown)
+            setPreparationStatus(false, false, false);
         m_jobProgressShown = false;
         m_progressRunStarted = false;
     }

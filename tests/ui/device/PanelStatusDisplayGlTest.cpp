@@ -2,8 +2,8 @@
 // record's positions with three decimals and the other readings, the tool
 // read-out's names, the record's parts handed on to the popups in order,
 // a "P" field of two values taken as not playing by the status manager,
-// the gauge following the manager's records, and the tool to confirm
-// from a loaded job.
+// the preparation lamps greyed once a job ends, the gauge following the manager's records, and the
+// tool to confirm from a loaded job.
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
@@ -190,6 +190,38 @@ TEST_F(PanelStatusDisplay, APlayFieldOfTwoValuesIsNotAPlayingJob)
     panel.slotUpdateStatusData(manager.getCurrentStatus());
     EXPECT_EQ(text("lblGCodePlayLines"), QStringLiteral("6/%1").arg(total));
     EXPECT_EQ(panel.glWidget()->displayMode(), GCodeGLWidget::Machining);
+}
+
+TEST_F(PanelStatusDisplay, TheLampsTurnGreyOnceAPlayingJobEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(loadJob(writeJob("tool.nc", kToolJob)));
+    const auto lamps = [&] {
+        QStringList sheets;
+        for (const char* name :
+             {"label_Profile_Icon", "label_Detection_Icon", "label_Leveling_Icon"})
+            sheets << label(name)->styleSheet();
+        return sheets;
+    };
+    panel.setPreparationStatus(false, false, false);
+    const QStringList grey = lamps();
+    CNCStatus idle;
+    idle.state = CNCState::Idle;
+
+    // Lamps lit before a job plays stay lit through records without one.
+    panel.setPreparationStatus(true, true, true);
+    const QStringList lit = lamps();
+    ASSERT_NE(lit, grey);
+    panel.slotUpdateStatusData(idle);
+    EXPECT_EQ(lamps(), lit) << "no job was shown";
+
+    CNCStatus playing = idle;
+    playing.state = CNCState::Run;
+    playing.playing = true;
+    playing.currentLine = 6;
+    panel.slotUpdateStatusData(playing);
+    EXPECT_EQ(lamps(), lit) << "lit while the job plays";
+    panel.slotUpdateStatusData(idle);
+    EXPECT_EQ(lamps(), grey) << "the job ended";
 }
 
 TEST_F(PanelStatusDisplay, TheStorageGaugeFollowsTheStatusManagersRecords)
