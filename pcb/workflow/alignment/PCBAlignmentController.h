@@ -1,0 +1,102 @@
+#pragma once
+// Drives the wizard's two alignment pages: pushes the project's PCB part
+// into every page, turns the pages' signals into project changes, keeps
+// the registration pin layout, previews and placement mode, shows, dims
+// and makes pickable each page's layers, and follows page changes,
+// transforms and project openings. Main thread only.
+
+#include "pcb/model/PCBEnums.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class Interaction;
+class PCBAlignmentWidget;
+class QStackedWidget;
+class QTimer;
+class QWidget;
+
+class PCBAlignmentController : public QObject
+{
+    Q_OBJECT
+
+public:
+    PCBAlignmentController(Interaction* interaction, QStackedWidget* pages,
+                           QObject* parent = nullptr);
+    ~PCBAlignmentController() override;
+
+    // Connects one alignment page; other widgets are ignored.
+    void bindPage(QWidget* page);
+    PCBAlignmentWidget* alignmentWidgetAt(int index) const;
+    PCBAlignmentWidget* currentAlignmentWidget() const;
+    // Re-derives the pin layout and previews and pushes the project state
+    // into every alignment page.
+    void refreshWidgets(bool showPinPreview);
+    // The wizard made the page at `index` current, showing `side`.
+    void handlePageChanged(int index, PCBExecutionSide side);
+    void refreshAfterTransform();
+    // After a project was opened.
+    void restoreProjectState(const QString& path);
+    // Ends every interactive mode and removes the pin previews.
+    void reset();
+    void prepareForToolpathGeneration();
+
+    // --- Registration pins
+    void beginRegistrationPinPlacement(PCBAlignmentWidget* page);
+    // Arms the drag handle: only it pickable, selected and bound to the
+    // gizmo in translate mode.
+    void activateRegistrationPinMoveSelection();
+    // The live preview of a drag, every 16 ms while it runs.
+    void synchronizeRegistrationPinMovePreview();
+    // Stores the insets the handle's position gives; true when stored.
+    bool commitRegistrationPinMove();
+    void finishRegistrationPinPlacement(bool emitValidity);
+    void cancelRegistrationPinPlacement();
+    void commitRegistrationPinPlacement();
+    bool isRegistrationPinPlacementActive() const { return bPlacementActive; }
+    void setRegistrationPinPreviewVisible(bool visible);
+    void deleteRegistrationPinLayer();
+
+    // --- Visibility, pickability and selection of the pages' layers
+    void applyVisibility(PCBExecutionSide side);
+    void restoreGraphicsVisibility();
+    void applyPickability(PCBExecutionSide side);
+    void restorePickability();
+    void selectGraphics(PCBExecutionSide side);
+    void synchronizeBottomSelectionPlacement();
+
+    // The pin move preview's timer (for tests that tick it).
+    QTimer* registrationPinMovePreviewTimer() const { return movePreviewTimer; }
+    int capturedPlacementCount() const;
+
+signals:
+    void sigViewUpdateRequested();
+    void sigValidityMayHaveChanged();
+    void sigRegistrationPinPlacementModeChanged(bool active);
+    void sigCenterAlignmentRequested();
+    void sigCenterAlignmentStateChanged(bool active, PCBExecutionSide side, bool hasSource);
+
+private:
+    struct PrivateState;
+
+    bool hasCenterAlignmentSession() const;
+    void onRegistrationPinsEnabledChanged(bool enabled);
+    void onRegistrationPinDiameterChanged(double diameterMm);
+    void onRegistrationPinOffsetChanged(double xOffsetMm, double yOffsetMm);
+    void onTopReferenceVisibilityChanged(PCBAlignmentWidget* page);
+    void removeStaleRegistrationPins();
+    void refreshTopPlacementAlignment();
+
+    std::unique_ptr<PrivateState> privateState;
+    Interaction* interaction = nullptr;
+    QStackedWidget* pages = nullptr;
+    QWidget* viewWidget = nullptr;
+    QTimer* movePreviewTimer = nullptr;
+    QPointer<PCBAlignmentWidget> placementPage;
+    bool bPlacementActive = false;
+    QHash<QString, bool> savedPickability;
+};

@@ -1,0 +1,238 @@
+// The registration pin side of the alignment controller: the placement
+// mode, the drag of the handle with the gizmo and its live preview, the
+// commit of the insets the drag gives, and the preview pins' visibility.
+#include "pcb/workflow/alignment/PCBAlignmentController.h"
+
+#include "commands/WorkspaceServices.h"
+#include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/source/PCBSourceService.h"
+#include "pcb/workflow/alignment/PCBAlignmentWidget.h"
+#include "pcb/workflow/alignment/PCBRegistrationPinLayout.h"
+#include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "workspace/Interaction.h"
+
+#include <QStackedWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+ProjectInfo& pinProject()
+{
+    return ProjectManager::getInstance().getProjectInfo();
+}
+
+SchemeInfoPCB& pinPcb()
+{
+    return pinProject().SchemeInfoPCB;
+}
+
+bool isSelected(Scene* scene, Mesh* mesh)
+{
+    const auto& selected = scene->selectedMeshes;
+    return std::find(selected.begin(), selected.end(), mesh) != selected.end();
+}
+
+} // namespace
+
+void PCBAlignmentController::beginRegistrationPinPlacement(PCBAlignmentWidget* page)
+{
+    if (!page)
+        return;
+    const SchemeInfoPCB& part = pinPcb();
+    const bool allowed = pages && pages->currentWidget() == page &&
+                         page->side() == PCBExecutionSide::Top && viewWidget &&
+                         part.boardMode == PCBBoardMode::DoubleSided &&
+                         registrationPinStockFrame(pinProject()).valid &&
+                         part.registrationPins.enabled && !part.bReadOnly;
+    if (!allowed) {
+        page->setRegistrationPinPlacementActive(false);
+        return;
+    }
+    if (bPlacementActive)
+        finishRegistrationPinPlacement(false);
+    PCBSourceService::resetRegistrationPinsToParameters();
+    bPlacementActive = true;
+    placementPage = page;
+    if (interaction) {
+        interaction->setTransformType(false, false, false);
+        interaction->unSelectedMeshes();
+    }
+    refreshWidgets(true);
+    emit sigRegistrationPinPlacementModeChanged(true);
+    viewWidget->setFocus(Qt::OtherFocusReason);
+    emit sigViewUpdateRequested();
+}
+
+void PCBAlignmentController::activateRegistrationPinMoveSelection()
+{
+    if (!bPlacementActive || !interaction)
+        return;
+    const QList<Mesh*> previews = registrationPinPreviewMeshes();
+    Mesh* handle = previews.isEmpty() ? nullptr : previews.first();
+    Scene* scene = WorkspaceServices::get().scene();
+    if (handle && scene && handle->visibility()) {
+        for (Mesh* mesh : previews)
+            if (mesh)
+                mesh->pickable = mesh == handle;
+        scene->selectMeshes({handle}, true);
+        const std::vector<Mesh*> selection = scene->selectedMeshes;
+        WorkspaceServices::get().bindGizmo(selection);
+        if (selection.size() == 1 && selection.front() == handle) {
+            interaction->setTransformType(true, false, false);
+            movePreviewTimer->start();
+            emit sigViewUpdateRequested();
+            return;
+        }
+    }
+    finishRegistrationPinPlacement(false);
+}
+
+void PCBAlignmentController::synchronizeRegistrationPinMovePreview()
+{
+    if (!bPlacementActive)
+        return;
+    const QList<Mesh*> previews = registrationPinPreviewMeshes();
+    Mesh* handle = previews.isEmpty() ? nullptr : previews.first();
+    Scene* scene = WorkspaceServices::get().scene();
+    if (handle && scene && isSelected(scene, handle)) {
+        double x = 0.0;
+        double y = 0.0;
+        if (!registrationPinHandleCenter(x, y))
+            return;
+        const PCBRegistrationPinStockFrame frame = registrationPinStockFrame(pinProject());
+        if (!frame.valid)
+            return;
+        const double r = pinPcb().registrationPins.diameterMm / 2.0;
+        if (placementPage)
+            placementPage->setRegistrationPinOffsetPreview(registrationPinInsetX(frame, r, x),
+                                                           registrationPinInsetY(frame, r, y));
+        const double mirroredX = frame.minX + frame.maxX - x;
+        if (previews.size() >= 2 && previews.at(1) && std::isfinite(mirroredX) &&
+            std::isfinite(y) && std::isfinite(frame.pinZ))
+            previews.at(1)->setPosLocal(glm::vec3(float(mirroredX), float(y), float(frame.pinZ)));
+        emit sigViewUpdateRequested();
+        return;
+    }
+    if (!WorkspaceServices::get().gizmoDragging())
+        finishRegistrationPinPlacement(commitRegistrationPinMove());
+}
+
+bool PCBAlignmentController::commitRegistrationPinMove()
+{
+    double x = 0.0;
+    double y = 0.0;
+    if (!registrationPinHandleCenter(x, y))
+        return false;
+    SchemeInfoPCB& part = pinPcb();
+    const PCBRegistrationPinStockFrame frame = registrationPinStockFrame(pinProject());
+    if (part.bReadOnly || !frame.valid || part.boardMode != PCBBoardMode::DoubleSided)
+        return false;
+    PCBRegistrationPinState moved = part.registrationPins;
+    const double r = moved.diameterMm / 2.0;
+    moved.datumX = registrationPinInsetX(frame, r, x);
+    moved.datumY = registrationPinInsetY(frame, r, y);
+    applyRegistrationPinLayout(moved, true, frame);
+    if (!moved.strLayoutMessage.isEmpty() || moved.positions.size() != 2)
+        return false;
+    part.registrationPins = moved;
+    ProjectManager::getInstance().setIsProjectChanged(true);
+    return true;
+}
+
+void PCBAlignmentController::finishRegistrationPinPlacement(bool emitValidity)
+{
+    if (!bPlacementActive)
+        return;
+    if (placementPage)
+        placementPage->setRegistrationPinPlacementActive(false);
+    movePreviewTimer->stop();
+    for (Mesh* mesh : registrationPinPreviewMeshes())
+        if (mesh)
+            mesh->pickable = false;
+    if (interaction)
+        interaction->unSelectedMeshes();
+    placementPage = nullptr;
+    bPlacementActive = false;
+    emit sigRegistrationPinPlacementModeChanged(false);
+    refreshWidgets(true);
+    if (emitValidity)
+        emit sigValidityMayHaveChanged();
+    emit sigViewUpdateRequested();
+}
+
+void PCBAlignmentController::cancelRegistrationPinPlacement()
+{
+    finishRegistrationPinPlacement(false);
+}
+
+void PCBAlignmentController::commitRegistrationPinPlacement()
+{
+    if (bPlacementActive)
+        finishRegistrationPinPlacement(commitRegistrationPinMove());
+}
+
+void PCBAlignmentController::setRegistrationPinPreviewVisible(bool visible)
+{
+    ProjectInfo& project = pinProject();
+    SchemeInfoPCB& part = project.SchemeInfoPCB;
+    bool present = false;
+    bool materialize = false;
+    if (project.emSchemeType == SchemeType::Custom3D) {
+        if (project.bCurSchemeWidget) {
+            hideRegistrationPinPreview();
+            return;
+        }
+        present = !part.sources.isEmpty();
+        materialize = true;
+    } else if (project.emSchemeType == SchemeType::PCB) {
+        present = true;
+        materialize = !project.bCurSchemeWidget;
+    } else {
+        hideRegistrationPinPreview();
+        return;
+    }
+    if (materialize && !PCBSourceService::hasEditableRegistrationPins() &&
+        PCBSourceService::materializeRegistrationPins()) {
+        // The machining meshes now belong to the editable pin layer.
+        PCBRegistrationPinMeshLists& store = registrationPinMeshLists();
+        store.machiningUuids.clear();
+        store.machiningPositions.clear();
+        store.machiningDiameter = PCBRegistrationPinMeshLists::kNone;
+        store.machiningZ = PCBRegistrationPinMeshLists::kNone;
+    } else if (!present) {
+        hideRegistrationPinPreview();
+        return;
+    }
+    if (PCBSourceService::hasEditableRegistrationPins()) {
+        hideRegistrationPinPreview();
+        PCBSourceService::synchronizeEditableRegistrationPins();
+        PCBSourceService::showEditableRegistrationPins(
+            visible && part.boardMode == PCBBoardMode::DoubleSided && part.registrationPins.enabled,
+            !(project.bCurSchemeWidget || part.bReadOnly));
+        emit sigViewUpdateRequested();
+        return;
+    }
+    if (!visible) {
+        hideRegistrationPinPreview();
+        return;
+    }
+    showRegistrationPinPreview(part.registrationPins, part.boardMode == PCBBoardMode::DoubleSided,
+                               registrationPinStockFrame(project));
+}
+
+void PCBAlignmentController::deleteRegistrationPinLayer()
+{
+    finishRegistrationPinPlacement(false);
+    hideRegistrationPinPreview();
+    deleteRegistrationPinPreviewMeshes();
+    clearRegistrationPinMachiningPreview();
+    resetRegistrationPinReferences(pinPcb().registrationPins);
+    PCBSourceService::removeDerivedLayer(PCBSourceService::DerivedLayer::RegistrationPins);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The rule that lays out the two registration pins from their diameter, the
+// X inset from the stock sides and the Y inset from the stock front,
+// mirrored about the stock's centre line in X.
+
+#include "pcb/workflow/alignment/PCBRegistrationPinStockFrame.h"
+
+#include <glm/vec3.hpp>
+
+class PCBRegistrationPinState;
+class ProjectInfo;
+
+PCBRegistrationPinStockFrame registrationPinStockFrame(const ProjectInfo& project);
+
+// Fills `positions` (or the reason there are none, in strLayoutMessage).
+// With editable pins only synchronises them.
+void applyRegistrationPinLayout(PCBRegistrationPinState& pins, bool doubleSided,
+                                const PCBRegistrationPinStockFrame& frame);
+
+// The X and Y insets of a pin centred at (x, y), kept inside the stock by
+// the pin's radius.
+double registrationPinInsetX(const PCBRegistrationPinStockFrame& frame, double radius, double x);
+double registrationPinInsetY(const PCBRegistrationPinStockFrame& frame, double radius, double y);
+
+// The pin colour as floats in [0, 1].
+glm::vec3 registrationPinColor();
