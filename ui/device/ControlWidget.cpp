@@ -15,6 +15,7 @@
 #include "widgets/UiClock.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -244,34 +245,49 @@ void ControlWidget::loadGCode(const QString& path)
     if (path.isEmpty())
         return;
     localFile = path;
-    if (panel->loadGCode(path))
+    if (panel->loadGCode(path)) {
         panel->setSelectLocalFilePath(path);
+        // A new local job: the next run uploads it.
+        CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+    }
 }
 
 void ControlWidget::sendToMachine(const QString& ncPath)
 {
     if (ncPath.isEmpty())
         return;
+    qInfo() << "# strGCodePath : " << ncPath;
+    auto ask = [this](const QString& question) {
+        return MyMessageBox::question(this, tr("Information"), question,
+                                      QMessageBox::Ok | QMessageBox::Cancel,
+                                      QMessageBox::Ok) == QMessageBox::Ok;
+    };
+    // The Design page writes the job anew for another Send, so a job the
+    // user turns down is not left behind.
+    auto discard = [&ncPath](const char* what) {
+        QFile::remove(ncPath);
+        qInfo() << what << ncPath;
+    };
     if (!isDeviceConnected()) {
-        // Yes: the job waits for the machine the list connects and is
-        // loaded once its start-up is through; otherwise it is taken over
-        // at once, to be sent once a machine is connected.
-        const int answer = MyMessageBox::question(
-            this, tr("Tips"),
-            tr("No machine is currently connected. Do you want to connect to a machine?"));
-        if (answer == QMessageBox::Yes) {
-            m_strGCodePath = ncPath;
-            showDevConnectDlg();
+        if (!ask(tr("No machine is currently connected. Do you want to connect to a machine?"))) {
+            qInfo() << "# Cancel open the file!";
+            discard("# Cancel connect machine! delete file: ");
             return;
         }
+        qInfo() << "# clicked OK";
+        // Loaded once the machine the list connects is through its start-up.
+        m_strGCodePath = ncPath;
+        showDevConnectDlg();
+        return;
     }
-    if (!localFile.isEmpty() && localFile != ncPath) {
-        const int answer = MyMessageBox::question(
-            this, tr("Tips"),
-            tr("An NC file is already loaded in the current interface. Are you sure you want to "
-               "open a new NC file?"));
-        if (answer != QMessageBox::Yes)
+    if (!panel->getSelectLocalFilePath().isEmpty()) {
+        if (!ask(tr("An NC file is already loaded in the current interface. Are you sure you want "
+                    "to open a new NC file?\u200c"))) {
+            qInfo() << "Cancel";
+            discard("# Cancel open new NC file! delete file: ");
             return;
+        }
+        qInfo() << "# clicked OK";
     }
     loadGCode(ncPath);
 }

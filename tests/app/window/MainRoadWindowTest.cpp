@@ -17,6 +17,7 @@
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/device/ControlWidget.h"
+#include "ui/device/connection/DevicesConnectDlg.h"
 #include "ui/operations/AddKnifeTypeDlg.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
@@ -326,18 +327,21 @@ TEST_F(MainRoadWindow, PlateModelThroughAContourToAJobAndBackFromTheProjectFile)
     script.answerFile({exported});
     emit list->sigExportToolPaths({contour});
     QSignalSpy sent(page, &CutterPathDesignArea::sigSendToMachine);
+    script.answer(QMessageBox::Ok);
     emit list->sigSendToMachine({contour});
     ASSERT_EQ(sent.count(), 1);
     const QString sentPath = sent.at(0).at(0).toString();
     // The Device page takes the job over and, with no machine connected,
-    // asks whether to connect one (answered no).
-    // The job then loads into the page's preview behind its busy dialog.
-    EXPECT_EQ(window->controlWidget()->loadedFile(), sentPath);
-    ASSERT_TRUE(pumpUntil("the job in the preview", [&] { return script.boxes.size() >= 2u; }));
-    ASSERT_EQ(script.boxes.size(), 2u);
+    // asks whether to connect one (answered OK): the job waits on disk for
+    // the machine the device list connects, which drops down.
+    ASSERT_TRUE(pumpUntil("the question", [&] { return script.boxes.size() >= 1u; }));
+    ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes.front().text,
               "No machine is currently connected. Do you want to connect to a machine?");
-    EXPECT_EQ(script.boxes.back().title, "Loading...");
+    EXPECT_EQ(window->controlWidget()->pendingGCodePath(), sentPath);
+    EXPECT_TRUE(window->controlWidget()->loadedFile().isEmpty());
+    ASSERT_NE(window->controlWidget()->devicesDialog(), nullptr);
+    EXPECT_TRUE(window->controlWidget()->devicesDialog()->isVisible());
     script.boxes.clear();
     const QString expectedName =
         QStringLiteral("%1_%2_140307.nc").arg(project().strProjectName, system->getName());

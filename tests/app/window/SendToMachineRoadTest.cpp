@@ -24,6 +24,7 @@
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/device/ControlWidget.h"
+#include "ui/device/connection/DevicesConnectDlg.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/export/ExportPathsWidget.h"
@@ -273,7 +274,7 @@ TEST_F(SendToMachineRoad, PreviewThenSendWithAutoAssignThenRefusedOverTheFeedCei
 
     // Send to Machine again: the dialog at once; Send, the conflict box's
     // Auto Assign (confirmed), the job written and the Device page's
-    // question about connecting answered no.
+    // question about connecting answered OK: the job waits for a machine.
     QString tableGrab;
     script.act([&tableGrab](QDialog& dialog, const ModalSeam::BoxRecord& record) {
         dialog.show();
@@ -289,18 +290,23 @@ TEST_F(SendToMachineRoad, PreviewThenSendWithAutoAssignThenRefusedOverTheFeedCei
         return clickIn(box, QStringLiteral("Auto Assign"));
     });
     script.answer(QMessageBox::Yes);
-    script.answer(QMessageBox::No);
+    script.answer(QMessageBox::Ok);
     ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtMainExportPath")));
     ASSERT_TRUE(pumpUntil("the job file", [&] { return jobFiles().size() == 1; }));
-    // The job handed over loads into the Device page's preview behind its
-    // busy dialog.
-    ASSERT_TRUE(pumpUntil("the job loaded into the preview",
-                          [&] { return script.boxes.size() >= previewBoxes + 5; }));
-    ASSERT_EQ(script.boxes.size(), previewBoxes + 5);
+    ASSERT_TRUE(pumpUntil("the question about connecting",
+                          [&] { return script.boxes.size() >= previewBoxes + 4; }));
+    ASSERT_EQ(script.boxes.size(), previewBoxes + 4);
     EXPECT_EQ(script.boxes[previewBoxes + 2].title, "Auto Assign");
     EXPECT_EQ(script.boxes[previewBoxes + 3].text,
               "No machine is currently connected. Do you want to connect to a machine?");
-    EXPECT_EQ(script.boxes[previewBoxes + 4].title, "Loading...");
+    // The device list dropped down; a press beside it folds it away.
+    ASSERT_TRUE(pumpUntil("the device list", [&] {
+        return window->controlWidget()->devicesDialog() &&
+               window->controlWidget()->devicesDialog()->isVisible();
+    }));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(4, window->height() - 4));
+    ASSERT_TRUE(pumpUntil("the device list folded",
+                          [&] { return !window->controlWidget()->devicesDialog()->isVisible(); }));
     EXPECT_FALSE(tableGrab.isEmpty());
     EXPECT_EQ(pocket->getTools()[0]->getToolNumber(), 1);
     EXPECT_EQ(contour->getTools()[0]->getToolNumber(), 2);
@@ -315,7 +321,7 @@ TEST_F(SendToMachineRoad, PreviewThenSendWithAutoAssignThenRefusedOverTheFeedCei
     const QString project = ProjectManager::getInstance().getProjectInfo().strProjectName;
     EXPECT_TRUE(QFileInfo(job).fileName().startsWith(project + "_" + system->getName() + "_"))
         << job.toStdString();
-    EXPECT_EQ(window->controlWidget()->loadedFile(), job);
+    EXPECT_EQ(window->controlWidget()->pendingGCodePath(), job);
     QFile file(job);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();

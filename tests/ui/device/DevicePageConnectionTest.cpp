@@ -300,7 +300,7 @@ TEST_F(DevicePageConnection, AJobSentBeforeAnyMachineIsLoadedOnceTheStartUpIsThr
     file.write("G0 X1\n");
     file.close();
     page->show();
-    boxes.answer(QMessageBox::Yes);
+    boxes.answer(QMessageBox::Ok);
     page->sendToMachine(job);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(page->pendingGCodePath(), job);
