@@ -6,6 +6,7 @@
 #include "workspace/devpanel/ContourMenus.h"
 #include "workspace/devpanel/FinalStockItem.h"
 #include "workspace/devpanel/GcodeControllerMenu.h"
+#include "workspace/devpanel/ImageTestItems.h"
 #include "workspace/devpanel/SceneMenu.h"
 #include "workspace/devpanel/Toolpath4dWindow.h"
 #include "workspace/devpanel/Toolpath4dWindowState.h"
@@ -29,10 +30,13 @@ DevMenu emptyMenu(const char* label)
     return {label, {}};
 }
 
-// The final-stock rebuild, then the ray-casting and height-map tests.
+// The image and slicing tests, the final-stock rebuild, the centre line,
+// then the ray-casting and height-map tests.
 DevMenu imageMenu()
 {
-    DevMenu menu{"Image", {finalStockItem()}};
+    DevMenu menu{"Image", imageTestItems()};
+    menu.items.push_back(finalStockItem());
+    menu.items.push_back(centerLineItem());
     for (DevMenuItem& item : bvhTestItems())
         menu.items.push_back(std::move(item));
     return menu;

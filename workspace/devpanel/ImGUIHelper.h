@@ -66,6 +66,15 @@ public:
     void test_contour_outter();
     void test_contour_fill();
 
+    // The "Image" menu's texture tests on the first selected mesh
+    // (ImageTestItems.cpp); nothing without a selection or a texture. The
+    // grey copy goes to "testinvert.png" in the working folder and, for a
+    // basic material with a texture, into that texture; the edge contours
+    // become the line mesh of the layer "image contour". Both clear the
+    // selection once they have read the texture.
+    void test_image2gray();
+    void test_imageContour();
+
 private:
     ImGUIHelper();
     void buildMenu(const DevMenu& menu);

@@ -3,8 +3,9 @@
 #include "import/image/QxPotrace.h"
 #include "import/image/SmoothContours.h"
 
+#include "widgets/ModalSeam.h"
+
 #include <QDebug>
-#include <QFileDialog>
 #include <QImage>
 
 #include <opencv2/highgui.hpp>
@@ -20,7 +21,7 @@ namespace {
 // dialog is cancelled or the file is no picture.
 cv::Mat chosenPicture()
 {
-    const QString file = QFileDialog::getOpenFileName(nullptr, QString(), QString(), QString());
+    const QString file = ModalSeam::getOpenFileName(nullptr, QString(), QString(), QString());
     if (file.isEmpty())
         return cv::Mat();
     return cv::imread(file.toStdString(), cv::IMREAD_COLOR);
