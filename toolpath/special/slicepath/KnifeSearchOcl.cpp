@@ -40,12 +40,11 @@ KnifeSearchOcl::KnifeSearchOcl() : impl(std::make_unique<Impl>())
 
 KnifeSearchOcl::~KnifeSearchOcl() = default;
 
-void KnifeSearchOcl::open(int batch, int triangleSlots)
+void KnifeSearchOcl::open(int batch, int triangleSlots, float radiusSquared)
 {
     Impl& d = *impl;
     d.batch = std::max(batch, 1);
-    // calc, which would read the squared radius, is not used here.
-    d.set.open(d.batch, std::max(triangleSlots, 1), 0.0f);
+    d.set.open(d.batch, std::max(triangleSlots, 1), radiusSquared);
 }
 
 std::vector<glm::vec3> KnifeSearchOcl::search(const struct Contour& contour, const XyGridHost& grid,

@@ -18,7 +18,8 @@ public:
 
     // Throws std::runtime_error ("OpenCL error at <step>, code=<status>",
     // or "clBuildProgram failed" after the log on standard error).
-    void open(int batch, int triangleSlots);
+    // `radiusSquared` goes to calc, which does not read it.
+    void open(int batch, int triangleSlots, float radiusSquared = 0.0f);
     // One contour, as the twin does it; the triangle buffer is replaced
     // when a batch needs more slots than `triangleCapacity`, which then
     // holds exactly that count. Throws as open() does.

@@ -33,11 +33,11 @@ constexpr float kMapCell = 0.05f;
 class KnifeSearchBackEnd
 {
 public:
-    KnifeSearchBackEnd()
+    explicit KnifeSearchBackEnd(float radius)
     {
         try {
             auto opened = std::make_unique<KnifeSearchOcl>();
-            opened->open(kSampleBatch, kTriangleSlots);
+            opened->open(kSampleBatch, kTriangleSlots, radius * radius);
             device_ = std::move(opened);
         } catch (const std::runtime_error& error) {
             report(error);
@@ -180,7 +180,7 @@ SlicePathGenerator::LayerMap SlicePathGenerator::generateSlicePath(const std::ve
     slicer.setMesh(shell.get());
     slicer.process(glm::vec3(0.0f, 0.0f, 1.0f), 0.5f, false);
     std::vector<std::vector<struct Contour>> contours = reversed(slicer.getSliceContours());
-    KnifeSearchBackEnd knife;
+    KnifeSearchBackEnd knife(r);
     const std::vector<std::vector<Triangle>> triangles = reversed(slicer.getSliceTriangles());
     for (std::size_t f = 0; f < contours.size(); ++f) {
         std::vector<std::vector<glm::vec3>>& paths = layers[static_cast<int>(f)];
@@ -209,7 +209,7 @@ SlicePathGenerator::generateSlicePath(const std::vector<struct Contour>& contour
         return result;
     const float r = param.toolRadius;
     const float z = contours.front().points.front().z;
-    KnifeSearchBackEnd knife;
+    KnifeSearchBackEnd knife(r);
     const std::vector<Triangle_CL> records = toTriangleRecords(selectActiveTriangles(z, z + 1.5f));
     const XyGridHost grid = buildXyAabbGrid(records, 2.0f);
     std::vector<struct Contour> corrected = contours;
