@@ -4,7 +4,7 @@
 // what they do. A queued item's action runs after the frame's panel; an
 // inline one runs inside the frame; an item without action only closes the
 // menu. A widget item is no menu item: its action draws it in the item's
-// place every frame the menu is open.
+// place every frame the menu is open. A separator is a line.
 
 #include <functional>
 #include <string>
@@ -12,7 +12,7 @@
 
 struct DevMenuItem
 {
-    enum class Kind { Queued, Inline, None, Widget };
+    enum class Kind { Queued, Inline, None, Widget, Separator };
     std::string label;
     std::string shortcut;
     Kind kind = Kind::None;

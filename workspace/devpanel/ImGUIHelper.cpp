@@ -4,8 +4,11 @@
 #include "workspace/devpanel/CameraAxisMenus.h"
 #include "workspace/devpanel/ClipperMenu.h"
 #include "workspace/devpanel/ContourMenus.h"
+#include "workspace/devpanel/DebugMenu.h"
+#include "workspace/devpanel/FileMenu.h"
 #include "workspace/devpanel/FinalStockItem.h"
 #include "workspace/devpanel/GcodeControllerMenu.h"
+#include "workspace/devpanel/GeometryMenu.h"
 #include "workspace/devpanel/ImageTestItems.h"
 #include "workspace/devpanel/SceneMenu.h"
 #include "workspace/devpanel/Toolpath4dWindow.h"
@@ -24,11 +27,6 @@ constexpr ImGuiWindowFlags kBarFlags =
     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
     ImGuiWindowFlags_NoBringToFrontOnFocus;
-
-DevMenu emptyMenu(const char* label)
-{
-    return {label, {}};
-}
 
 // The image and slicing tests, the final-stock rebuild, the centre line,
 // then the ray-casting and height-map tests.
@@ -49,9 +47,9 @@ namespace Utility {
 ImGUIHelper* ImGUIHelper::instance = nullptr;
 
 ImGUIHelper::ImGUIHelper()
-    : menus{emptyMenu("File"),
-            emptyMenu("Debug"),
-            emptyMenu("Geometry"),
+    : menus{fileMenu(),
+            debugMenu(),
+            geometryMenu(),
             sceneMenu(),
             cameraMenu(),
             axisMenu(),
@@ -105,6 +103,10 @@ void ImGUIHelper::buildMenu(const DevMenu& menu)
     if (!open)
         return;
     for (const DevMenuItem& item : menu.items) {
+        if (item.kind == DevMenuItem::Kind::Separator) {
+            ImGui::Separator();
+            continue;
+        }
         if (item.kind == DevMenuItem::Kind::Widget) {
             if (item.action)
                 item.action();
@@ -159,6 +161,11 @@ void ImGUIHelper::displayToolpath4dWindow()
 void ImGUIHelper::displayTridexelWindow()
 {
     ::displayTridexelWindow();
+}
+
+void ImGUIHelper::loadDxf()
+{
+    openDeveloperTestFile("LoadDxfSecond");
 }
 
 void ImGUIHelper::displayStatusBar()

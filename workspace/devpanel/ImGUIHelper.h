@@ -44,6 +44,8 @@ public:
     // The panel's two windows, drawn by displayUI after the bar.
     void displayToolpath4dWindow();
     void displayTridexelWindow();
+    // The "File" menu's second "Load DXF" test file.
+    void loadDxf();
     // Runs and clears the queue. An action that throws ends the run; the
     // rest are dropped and the exception goes to the caller.
     void postProcess();

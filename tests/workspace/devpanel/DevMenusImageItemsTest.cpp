@@ -7,6 +7,7 @@
 #include "render/core/MeshBasicMaterial.h"
 #include "render/core/TextureItem.h"
 #include "scene/AxisGeometry.h"
+#include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshHelper.h"
 #include "scene/Scene.h"

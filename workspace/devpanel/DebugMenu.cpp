@@ -1,0 +1,114 @@
+#include "workspace/devpanel/DebugMenu.h"
+
+#include "workspace/devpanel/ImGUIHelper.h"
+#include "workspace/devpanel/ToolpathDump.h"
+
+#include "render/Application.h"
+#include "render/core/Material.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+
+#include <imgui.h>
+
+namespace {
+
+DevMenuItem debugItem(const char* label, std::function<void(Scene&)> action)
+{
+    return {label, "", DevMenuItem::Kind::Inline, [action = std::move(action)] {
+                Application* app = Application::this_instance;
+                if (app && app->scene)
+                    action(*app->scene);
+            }};
+}
+
+void noteDebugItem(const char* label)
+{
+    Utility::ImGUIHelper::get()->noteItem(label);
+}
+
+// A check item that reads the switch every frame; disabled without a
+// workspace.
+void drawAoSwitch()
+{
+    Application* app = Application::this_instance;
+    const bool on = app && app->isAOEnabled();
+    if (ImGui::MenuItem("AO", nullptr, on, app != nullptr) && app)
+        app->setAOEnabled(!app->isAOEnabled());
+    noteDebugItem("AO");
+}
+
+// Each control shows the workspace's value of this frame and writes back
+// only what the user changed.
+void aoSlider(const char* label, float (Application::*get)() const, void (Application::*set)(float),
+              float low, float high, const char* format)
+{
+    Application& app = *Application::this_instance;
+    float value = (app.*get)();
+    if (ImGui::SliderFloat(label, &value, low, high, format, 0))
+        (app.*set)(value);
+    noteDebugItem(label);
+}
+
+void drawAoSettings()
+{
+    Application* app = Application::this_instance;
+    if (!app || !app->isAOEnabled())
+        return;
+    const bool open = ImGui::BeginMenu("AO Settings", true);
+    noteDebugItem("AO Settings");
+    if (!open)
+        return;
+    aoSlider("Radius (px)", &Application::getAORadiusPixels, &Application::setAORadiusPixels, 2.0f,
+             96.0f, "%.0f");
+    aoSlider("Strength", &Application::getAOStrength, &Application::setAOStrength, 0.0f, 1.0f,
+             "%.2f");
+    aoSlider("Power", &Application::getAOPower, &Application::setAOPower, 0.25f, 4.0f, "%.2f");
+    aoSlider("Bias Ratio", &Application::getAOBiasRatio, &Application::setAOBiasRatio, 0.001f, 0.1f,
+             "%.3f");
+    const char* const views[] = {"Composite", "AO", "G-buffer Coverage", "Depth", "Normal"};
+    int view = app->getAODebugView();
+    if (ImGui::Combo("Debug View", &view, views, 5))
+        app->setAODebugView(view);
+    noteDebugItem("Debug View");
+    ImGui::EndMenu();
+}
+
+} // namespace
+
+DevMenu debugMenu()
+{
+    return {"Debug",
+            {debugItem("wireframe",
+                       [](Scene& scene) {
+                           for (Mesh* mesh : scene.selectedMeshes)
+                               if (mesh && mesh->material)
+                                   mesh->material->wireframe = !mesh->material->wireframe;
+                       }),
+             {"##ao-switch", "", DevMenuItem::Kind::Widget, [] { drawAoSwitch(); }},
+             {"##ao-settings", "", DevMenuItem::Kind::Widget, [] { drawAoSettings(); }},
+             debugItem("AddCube",
+                       [](Scene& scene) {
+                           scene.add(scene.addMeshCube(glm::vec3(0.0f, 100.0f, 0.0f), 100.0f,
+                                                       100.0f, 100.0f));
+                       }),
+             debugItem("AddSphere",
+                       [](Scene& scene) {
+                           scene.add(scene.addMeshSphere(glm::vec3(0.0f), 100.0f, 64, 64));
+                       }),
+             debugItem("AddCylinder",
+                       [](Scene& scene) {
+                           scene.add(
+                               scene.addMeshCylinder(glm::vec3(0.0f), 30.0f, 10.0f, 50.0f, 36, 1));
+                       }),
+             debugItem("AddPyramid",
+                       [](Scene& scene) {
+                           // The scene hangs it below the active coordinate
+                           // system; without one nobody would own it.
+                           Mesh* pyramid =
+                               scene.addMeshPyramid(glm::vec3(0.0f), 30.0f, 10.0f, 50.0f);
+                           if (pyramid && !pyramid->parent)
+                               delete pyramid;
+                       }),
+             {"ArcFitter", "", DevMenuItem::Kind::Inline,
+              [] { writeToolpathDump(toolpathDumpPath()); }}}};
+}
