@@ -10,6 +10,8 @@
 
 #include "toolpath/engine/ContourParam.h"
 
+#include <CL/cl.h>
+
 #include <gtest/gtest.h>
 
 using namespace slicetest;
@@ -90,4 +92,38 @@ TEST(KnifeSearchOcl, TheHostBisectionEqualsItsTwin)
         }
     }
     EXPECT_GT(kept, 100u);
+}
+
+TEST(KnifeSearchOcl, TheSetHoldsItsSixBuffersAndReleasesOnce)
+{
+    // 200 samples against 500 triangles: points, prev and next 12 bytes a
+    // sample, triangles 36 a slot, closest infos 24 a pair, flags an int a
+    // sample. Releasing nulls every handle; a second release does nothing.
+    SlicePathOclSet set;
+    set.open(200, 500, 1.0f);
+    const auto bytes = [](cl_mem buffer) {
+        size_t size = 0;
+        EXPECT_EQ(clGetMemObjectInfo(buffer, CL_MEM_SIZE, sizeof(size), &size, nullptr),
+                  CL_SUCCESS);
+        return size;
+    };
+    EXPECT_EQ(bytes(set.points), 200u * 12u);
+    EXPECT_EQ(bytes(set.triangles), 500u * 36u);
+    EXPECT_EQ(bytes(set.closestInfos), 200u * 500u * 24u);
+    EXPECT_EQ(bytes(set.prevPoints), 200u * 12u);
+    EXPECT_EQ(bytes(set.nextPoints), 200u * 12u);
+    EXPECT_EQ(bytes(set.flags), 200u * 4u);
+    cl_uint references = 0;
+    ASSERT_EQ(clGetMemObjectInfo(set.points, CL_MEM_REFERENCE_COUNT, sizeof(references),
+                                 &references, nullptr),
+              CL_SUCCESS);
+    EXPECT_EQ(references, 1u);
+    set.release();
+    for (cl_mem buffer :
+         {set.points, set.triangles, set.closestInfos, set.prevPoints, set.nextPoints, set.flags})
+        EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(set.context, nullptr);
+    EXPECT_EQ(set.calcKernel, nullptr);
+    EXPECT_EQ(set.aabbProgram, nullptr);
+    set.release();
 }
