@@ -2,12 +2,14 @@
 // record's positions with three decimals and the other readings, the tool
 // read-out's names, the record's parts handed on to the popups in order,
 // a "P" field of two values taken as not playing by the status manager,
-// the preparation lamps greyed once a job ends, the gauge following the manager's records, and the
+// the preparation lamps greyed once a job ends, the machining time on a
+// monotonic clock that starts at 0, the gauge following the manager's records, and the
 // tool to confirm from a loaded job.
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 
+#include "tests/support/FakeMonotonicClock.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -222,6 +225,30 @@ TEST_F(PanelStatusDisplay, TheLampsTurnGreyOnceAPlayingJobEnds)
     EXPECT_EQ(lamps(), lit) << "lit while the job plays";
     panel.slotUpdateStatusData(idle);
     EXPECT_EQ(lamps(), grey) << "the job ended";
+}
+
+TEST_F(PanelStatusDisplay, MachiningTimeCountsFromAMonotonicClocksZero)
+{
+    ASSERT_NO_FATAL_FAILURE(loadJob(writeJob("tool.nc", kToolJob)));
+    auto clock = std::make_shared<FakeMonotonicClock>(0);
+    panel.setClock(clock);
+    CNCStatus playing;
+    playing.state = CNCState::Run;
+    playing.playing = true;
+    playing.currentLine = 6;
+    panel.slotUpdateStatusData(playing); // at 0: the start
+    EXPECT_EQ(text("lblElaTime"), QStringLiteral("0s"));
+    clock->advance(2500);
+    panel.slotUpdateStatusData(playing);
+    EXPECT_EQ(text("lblElaTime"), QStringLiteral("2s")) << "2.5 s, shown in whole seconds";
+    clock->advance(61000);
+    playing.state = CNCState::Hold;
+    panel.slotUpdateStatusData(playing);
+    EXPECT_EQ(text("lblElaTime"), QStringLiteral("2s")) << "nothing while held";
+    clock->advance(58500);
+    playing.state = CNCState::Run;
+    panel.slotUpdateStatusData(playing);
+    EXPECT_EQ(text("lblElaTime"), QStringLiteral("1m01s"));
 }
 
 TEST_F(PanelStatusDisplay, TheStorageGaugeFollowsTheStatusManagersRecords)
