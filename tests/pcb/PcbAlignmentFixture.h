@@ -54,6 +54,40 @@ protected:
 
     bool changed() { return ProjectManager::getInstance().getIsProjectChanged(); }
 
+    // The board's files imported, mapped as proposed and placed on the two
+    // machining sides (Bottom mirrored).
+    void importAndPlaceBoard()
+    {
+        QStringList files;
+        for (const char* name :
+             {"board-top.gtl", "board-bottom.gbl", "board-outline.gko", "board.drl"})
+            files << copyOf(name, name);
+        ASSERT_TRUE(PCBSourceService::importFiles(&facade, files, nullptr));
+        QString error;
+        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))
+            << error.toStdString();
+        PCBSourceService::refreshBoardMode(pcb());
+    }
+    PCBSourceRecord* sourceNamed(const char* name)
+    {
+        for (PCBSourceRecord& record : pcb().sources)
+            if (record.originalFileName == QLatin1String(name))
+                return &record;
+        ADD_FAILURE() << name;
+        return nullptr;
+    }
+    QList<Mesh*> meshesOf(const char* name, PCBExecutionSide side)
+    {
+        QList<Mesh*> meshes;
+        if (PCBSourceRecord* record = sourceNamed(name))
+            for (Graphics* layer :
+                 PCBSourceService::graphicsForSourceSide(project(), *record, side))
+                for (const std::string& uuid : layer->getMeshesUuidList())
+                    if (Mesh* mesh = scene()->getMeshById(uuid))
+                        meshes.append(mesh);
+        return meshes;
+    }
+
     std::unique_ptr<QStackedWidget> stack;
     PCBAlignmentWidget* topPage = nullptr;
     PCBAlignmentWidget* bottomPage = nullptr;
