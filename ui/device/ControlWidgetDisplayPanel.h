@@ -95,6 +95,23 @@ public:
     // Adapts the panel to the connected machine's model.
     void connectMachineUpdateUI(const int& modelIndex);
     float rapidMoveSpeed() const { return m_rapidMoveSpeed; }
+    // What the panel knows of the machine, from the last status record it
+    // was handed.
+    bool isConnected() const;
+    bool isIdle() const { return m_currentState == CNCState::Idle; }
+    bool isRun() const { return m_currentState == CNCState::Run; }
+    bool isPause() const
+    {
+        return m_currentState == CNCState::Pause || m_currentState == CNCState::Hold;
+    }
+    bool isAlarm() const { return m_currentState == CNCState::Alarm; }
+    bool isSleep() const { return m_currentState == CNCState::Sleep; }
+    bool isHome() const { return m_currentState == CNCState::Home; }
+    bool isJobRunning() const { return m_currentLine > 0; }
+    bool isQuenby() const;
+    bool isDV1ATC() const;
+    bool isWirelessProbeEnable() const;
+    bool has4Axis() const { return isFourAxisProgram(); }
     bool isInMachiningTaskFlow() const { return m_inMachiningTaskFlow; }
     // The job's time estimate and its seconds-to-lines mapping, again.
     void calcaulateEstRunTime() { refreshProgressMapping(); }
@@ -218,7 +235,6 @@ private:
     void showThumbnail(const QByteArray& base64);
     void forgetFailedLoad();
     void renamePauseButton(const char* name, const QString& tip);
-    bool isConnected() const;
     void showChoice(KnifeWorkSettingDlg* dialog, KnifeWorkSettingDlg* other, QPushButton* under);
 
     GCodeGLWidget* m_glWidget = nullptr;

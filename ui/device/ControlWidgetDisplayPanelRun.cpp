@@ -112,6 +112,22 @@ void ControlWidgetDisplayPanel::updateBtnPauseState()
     renamePauseButton(look.objectName.toLatin1().constData(), tr(look.toolTip));
 }
 
+bool ControlWidgetDisplayPanel::isQuenby() const
+{
+    const int model = CNCStateManager::getInstance().getCurrentStatus().info.modelCode;
+    return model == 0 || model == 4;
+}
+
+bool ControlWidgetDisplayPanel::isDV1ATC() const
+{
+    return CNCStateManager::getInstance().getCurrentStatus().info.modelCode == 5;
+}
+
+bool ControlWidgetDisplayPanel::isWirelessProbeEnable() const
+{
+    return isWirelessProbeModel(CNCStateManager::getInstance().getCurrentStatus().info.modelCode);
+}
+
 void ControlWidgetDisplayPanel::updateUiState()
 {
     PanelFacts facts;
@@ -156,9 +172,8 @@ void ControlWidgetDisplayPanel::updateUiState()
 
 void ControlWidgetDisplayPanel::connectMachineUpdateUI(const int& modelIndex)
 {
-    const int reported = CNCStateManager::getInstance().getCurrentStatus().info.modelCode;
     if (auto* pairing = findChild<QPushButton*>(QStringLiteral("btnTxt_WpPairing")))
-        pairing->setVisible(isWirelessProbeModel(reported));
+        pairing->setVisible(isWirelessProbeEnable());
 
     // The time estimate's rapid moves run at the model's top feed rate; a
     // model the machine list does not hold keeps the last one.

@@ -3,9 +3,12 @@
 // test opens through the open button with its name and thumbnail; step "1"
 // and "X+" on the round jog pad move the machine by one millimetre; a step
 // past the travel limit set in the safety manager is refused in a box and
-// reaches nothing; Stop sends the stop character. Only input events reach the widgets, boxes and
-// the file dialog are answered through the modal seam, and the window's picture is saved for a
-// look.
+// reaches nothing; Stop sends the stop character. While the fake plays a
+// job its progress moves and the jog area is out of reach; pause, resume
+// and End reach the machine; Stop greys the preparation lamps; a file
+// without motion is refused and leaves no file selected. Only input events
+// reach the widgets, boxes and the file dialog are answered through the
+// modal seam, and the window's picture is saved for a look.
 #include "machine/control/MachineController.h"
 #include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
@@ -22,6 +25,7 @@
 #include "widgets/CusComboBox.h"
 
 #include <QAbstractItemView>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +76,44 @@ protected:
         WindowFixture::TearDown();
     }
 
+    // Connects the page through the device list and opens the plate job
+    // through the open button.
+    ::testing::AssertionResult connectAndOpenJob(ControlWidgetDisplayPanel*& panel)
+    {
+        if (!jobs.isValid())
+            return ::testing::AssertionFailure() << "no folder for the job";
+        job = jobs.filePath(QStringLiteral("plate.nc"));
+        storageroad::exportPlateJob(job);
+        if (!showProgramWindow(1280, 900) || !byhand::click(window, QStringLiteral("btnControl")))
+            return ::testing::AssertionFailure() << "no Device page";
+        auto* page = window->findChild<ControlWidget*>();
+        if (!page || !pumpUntil("the Device page", [&] { return byhand::onScreen(page); }) ||
+            !devicelist::connect(page, QStringLiteral("FakeMill")))
+            return ::testing::AssertionFailure() << "not connected";
+        panel = page->controlPanel();
+        script.answerFile({job});
+        if (!byhand::click(panel, QStringLiteral("btnOpenGCode")) ||
+            !pumpUntil("the job shown", [&] {
+                return panel->glWidget()->getTotalLines() > 0 &&
+                       byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))) ==
+                           QLatin1String("plate.nc");
+            }))
+            return ::testing::AssertionFailure() << "the job did not open";
+        return ::testing::AssertionSuccess();
+    }
+    static QString textOf(ControlWidgetDisplayPanel* panel, const char* name)
+    {
+        auto* label = panel->findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QString();
+    }
+    bool stopCharacterSent() const
+    {
+        for (const fakemachine::RecordedFrame& f : machine.frames())
+            if (f.frame.type == 0xA1 && f.frame.payload == fakemachine::Bytes{0x18})
+                return true;
+        return false;
+    }
+
     bool machineGotLine(const std::string& line) const
     {
         const std::vector<std::string> lines = machine.lines();
@@ -97,6 +139,7 @@ protected:
     KnownMachineNetwork network;
     FakeMachine machine;
     QTemporaryDir jobs;
+    QString job;
 };
 
 } // namespace
@@ -171,4 +214,83 @@ TEST_F(ControlPanelRoad, AJobOpensAndThePadJogsWithinTheTravelRange)
                 return true;
         return false;
     }));
+}
+
+TEST_F(ControlPanelRoad, AJobPlaysPausesResumesEndsAndStops)
+{
+    ControlWidgetDisplayPanel* panel = nullptr;
+    ASSERT_TRUE(connectAndOpenJob(panel));
+    QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
+    QWidget* navigation = byhand::find(panel, QStringLiteral("widget_navigation"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(navigation, nullptr);
+    ASSERT_TRUE(pumpUntil("Start in reach in Idle",
+                          [&] { return start->isEnabled() && navigation->isEnabled(); }));
+
+    // The machine plays the job: its line rises report by report.
+    const int total = panel->glWidget()->getTotalLines();
+    fakemachine::PlayPlan plan;
+    plan.firstLine = 2;
+    plan.lastLine = total;
+    plan.linesPerReport = std::max(1, total / 60);
+    machine.withCore([&](FakeMachineCore& core) { core.startPlay(plan); });
+    ASSERT_TRUE(pumpUntil("the job in progress", [&] {
+        return textOf(panel, "lblProgressValue") != QLatin1String("0%") &&
+               textOf(panel, "lblElaTime") != QLatin1String("0s");
+    }));
+    const QString lines = textOf(panel, "lblGCodePlayLines");
+    ASSERT_TRUE(
+        pumpUntil("the lines moving", [&] { return textOf(panel, "lblGCodePlayLines") != lines; }));
+    EXPECT_TRUE(textOf(panel, "lblGCodePlayLines").endsWith(QStringLiteral("/%1").arg(total)));
+    EXPECT_FALSE(navigation->isEnabled()) << "no hand motion under a playing job";
+    EXPECT_FALSE(start->isEnabled());
+    byhand::saveGrab(window, QStringLiteral("control-panel-road-playing"));
+
+    // Pause and resume through the one button, End aborts the job.
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnImgProgressPause")));
+    ASSERT_TRUE(pumpUntil("suspend at the machine", [&] { return machineGotLine("suspend"); }));
+    // The panel learns the state from its records, after the state manager.
+    ASSERT_TRUE(pumpUntil("the job held", [&] { return panel->isPause(); }));
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnImgProgressResume")));
+    ASSERT_TRUE(pumpUntil("resume at the machine", [&] { return machineGotLine("resume"); }));
+    ASSERT_TRUE(pumpUntil("the job running again", [&] { return panel->isRun(); }));
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnImgProgressEnd")));
+    ASSERT_TRUE(pumpUntil("abort at the machine", [&] { return machineGotLine("abort"); }));
+    ASSERT_TRUE(pumpUntil("the job over", [&] { return navigation->isEnabled(); }));
+
+    // Stop under a second job: the stop character, and the lamps the page
+    // lit for the job turn grey.
+    machine.withCore([&](FakeMachineCore& core) { core.startPlay(plan); });
+    ASSERT_TRUE(pumpUntil("the second job", [&] { return !navigation->isEnabled(); }));
+    // The page lights the lamps of the preparations of a job it starts.
+    panel->setPreparationStatus(true, true, true);
+    const QString grey = QStringLiteral("image:url(:/images/ControlImage/Control_Gray.svg);");
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnImgProgressStop")));
+    ASSERT_TRUE(pumpUntil("A1 18 at the machine", [&] { return stopCharacterSent(); }));
+    for (const char* name : {"label_Profile_Icon", "label_Detection_Icon", "label_Leveling_Icon"})
+        EXPECT_EQ(panel->findChild<QLabel*>(QLatin1String(name))->styleSheet(), grey) << name;
+    for (const char* picture : {"Gray", "Green", "Red", "Yellow"})
+        EXPECT_TRUE(QFile::exists(
+            QStringLiteral(":/images/ControlImage/Control_%1.svg").arg(QLatin1String(picture))))
+            << picture;
+    EXPECT_EQ(textOf(panel, "lblProgressValue"), QStringLiteral("0%"));
+    ASSERT_TRUE(pumpUntil("the machine at rest",
+                          [&] { return navigation->isEnabled() && start->isEnabled(); }));
+
+    // A file without motion: refused, and no file stays selected.
+    const QString still = jobs.filePath(QStringLiteral("still.nc"));
+    {
+        QFile file(still);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("; nothing moves here\nM5\n");
+    }
+    script.answerFile({still});
+    const size_t boxesBefore = script.boxes.size();
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
+    ASSERT_TRUE(pumpUntil("the refusal", [&] { return script.boxes.size() > boxesBefore; }));
+    EXPECT_EQ(script.boxes.back().text, "Failed to parse G-code file.");
+    EXPECT_FALSE(panel->hasFile());
+    EXPECT_TRUE(panel->getSelectLocalFilePath().isEmpty());
+    EXPECT_EQ(byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))), "N/A");
+    EXPECT_FALSE(start->isEnabled()) << "nothing to start";
 }

@@ -137,6 +137,17 @@ void FakeMachineCore::handle(const Frame& frame, Emissions& out)
 
 void FakeMachineCore::handleCommand(const std::string& text, Emissions& out)
 {
+    if (m_play.onCommand(text))
+        return;
+    if (text == "?" && m_play.active()) {
+        const auto rest = m_replies.find(text);
+        const std::string idle = rest != m_replies.end() && !rest->second.empty()
+                                     ? rest->second.front().text()
+                                     : std::string("<Idle|MPos:0,0,0,0|WPos:0,0,0,0>");
+        const std::string report = m_play.report(idle);
+        send(Phase::Reply, {0x81, Bytes(report.begin(), report.end())}, out, false);
+        return;
+    }
     const auto it = m_replies.find(text);
     if (it == m_replies.end()) {
         handleCardCommand(text, out);

@@ -6,6 +6,7 @@
 // transport (or a test) serialises every call.
 
 #include "tests/support/fakemachine/FakeFrameCodec.h"
+#include "tests/support/fakemachine/FakePlayState.h"
 #include "tests/support/fakemachine/FaultPlan.h"
 
 #include <chrono>
@@ -85,6 +86,11 @@ public:
     // Times the machine repeats its request to a silent host before giving up.
     void setSilenceRetries(int retries) { m_silenceRetries = retries; }
 
+    // Plays a job: "?" answers with the play's report from then on (the
+    // "?" reply at rest lends it its other fields), until the job ends.
+    void startPlay(const PlayPlan& plan) { m_play.start(plan); }
+    const FakePlayState& play() const { return m_play; }
+
     Emissions onBytes(const uint8_t* data, size_t size);
     // The host has been silent for a while.
     Emissions onSilence();
@@ -120,6 +126,7 @@ private:
     std::string storedMd5(const Bytes& content) const;
 
     std::map<std::string, std::vector<Frame>> m_replies;
+    FakePlayState m_play;
     std::map<std::string, Bytes> m_files;
     std::map<std::string, std::string> m_times; // yyyyMMddhhmmss per file
     std::set<std::string> m_folders;
