@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class PathGenerator;
+
 struct DeveloperPanelHooks
 {
     std::function<void()> display;
@@ -17,6 +19,9 @@ struct DeveloperPanelHooks
     std::function<void()> postProcess;
     std::function<bool()> isHover;
     std::function<void()> release;
+    // Once a workspace has made its path generator: the panel gives it the
+    // slicer and detectors its developer probes run.
+    std::function<void(PathGenerator&)> generatorBuilt;
 };
 
 // The process's record (main thread only).

@@ -191,6 +191,8 @@ void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
     say("AxisMesh Circle init");
 
     addGenerators(app);
+    if (const auto& generatorBuilt = developerPanelHooks().generatorBuilt)
+        generatorBuilt(*app.pathGenerator);
     Application::this_instance = &app;
 
     // Without the geometry's default 100 mm square: it has nothing to draw

@@ -1,6 +1,7 @@
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 
 #include "render/DeveloperPanelHooks.h"
+#include "workspace/devpanel/DevProbeFill.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/Toolpath4dJobCalls.h"
 
@@ -13,5 +14,6 @@ void installDeveloperPanel()
     hooks.postProcess = [] { ImGUIHelper::get()->postProcess(); };
     hooks.isHover = [] { return ImGUIHelper::isHover(); };
     hooks.release = [] { ImGUIHelper::release(); };
+    hooks.generatorBuilt = [](PathGenerator& generator) { fillDevProbes(generator); };
     toolpath4dJobCalls() = defaultToolpath4dJobCalls();
 }

@@ -1,0 +1,8 @@
+#pragma once
+// The developer probes of a workspace's path generator given what they
+// run: the slice-path generator for the slice tests and the part, gap and
+// corner detectors for the detector tests.
+
+class PathGenerator;
+
+void fillDevProbes(PathGenerator& generator);
