@@ -1,12 +1,13 @@
 // The laser generator's "Fill" over 5 000 parts (a grid of squares, every
 // other one with a square hole): grouping, nearest-first order, the hatch of
-// every part and its preview, beside raw Clipper 1 clipping the same hatch
-// lines against the same 5 000 regions in one run. Clipper 1 only clips: it
-// neither groups, orders, links nor builds previews, so the ratio is an upper
-// bound of what the laser's own work costs. Prints both times and the ratio,
-// and those of the 3D thread job of Thread3DWallsBench.cpp.
+// every part and its preview (the grouping and order also alone), beside raw
+// Clipper 1 clipping the same hatch lines against the same 5 000 regions in
+// one run. Clipper 1 only clips: it neither groups, orders, links nor builds
+// previews, so the ratio is an upper bound of what the laser's own work costs. Prints both times
+// and the ratio, and those of the 3D thread job of Thread3DWallsBench.cpp.
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/special/LaserPathGenerator.h"
+#include "toolpath/special/LaserVectorParts.h"
 
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
@@ -100,6 +101,30 @@ void BM_LaserFillParts(benchmark::State& state)
     state.counters["parts"] = static_cast<double>(previews);
 }
 
+// The grouping into outlines with their holes and the nearest-first order
+// alone, the part of the fill that is not clipping, measured apart.
+void BM_LaserPartsGroupAndOrder(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<Mesh>> owned;
+    std::vector<Mesh*> meshes;
+    for (const Square& s : layout(true)) {
+        owned.emplace_back(squareMesh(s));
+        meshes.push_back(owned.back().get());
+    }
+    LaserVectorParam param;
+    param.laserMode = 1;
+    param.lineInterval = static_cast<float>(kInterval);
+    size_t parts = 0;
+    for (auto _ : state) {
+        std::vector<SpecialPaths::LaserPart> found;
+        SpecialPaths::laserParts(meshes, param, found);
+        SpecialPaths::orderLaserParts(found, true);
+        parts = found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["parts"] = static_cast<double>(parts);
+}
+
 void BM_Clipper1HatchClip(benchmark::State& state)
 {
     ClipperLib::Paths regions;
@@ -132,6 +157,7 @@ void BM_Clipper1HatchClip(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LaserFillParts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LaserPartsGroupAndOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Clipper1HatchClip)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -143,10 +169,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double laser = reporter.timeOf("BM_LaserFillParts");
     const double clip = reporter.timeOf("BM_Clipper1HatchClip");
+    const double grouping = reporter.timeOf("BM_LaserPartsGroupAndOrder");
     if (laser > 0.0 && clip > 0.0)
-        std::printf("laser fill of 5000 parts %.1f ms, Clipper 1 hatch clip %.1f ms, "
-                    "ratio laser / clip %.2f\n",
-                    laser, clip, laser / clip);
+        std::printf("laser fill of 5000 parts %.1f ms (of which grouping and order %.1f ms), "
+                    "Clipper 1 hatch clip %.1f ms, ratio laser / clip %.2f\n",
+                    laser, grouping, clip, laser / clip);
     const double job = reporter.timeOf("BM_Thread3DTwentyBores");
     const double ours = reporter.timeOf("BM_Thread3DRaysOurs");
     const double embree = reporter.timeOf("BM_Thread3DRaysEmbree");

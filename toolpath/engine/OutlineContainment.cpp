@@ -17,12 +17,6 @@ namespace MeshContours {
 
 namespace {
 
-bool comparable(const Mesh* mesh)
-{
-    return mesh && mesh->kind == MeshType::Vector2D && mesh->geometry &&
-           mesh->geometry->position.data.size() >= 3;
-}
-
 Outline outlineOf(const Mesh& mesh, bool world)
 {
     Outline points;
@@ -36,7 +30,7 @@ Outline outlineOf(const Mesh& mesh, bool world)
 
 std::pair<int, float> containment(Mesh* a, Mesh* b, bool world)
 {
-    if (!comparable(a) || !comparable(b))
+    if (!isOutlineMesh(a) || !isOutlineMesh(b))
         return {0, 0.0f};
     const glm::AABB boxA = world ? a->getWorldBounds() : a->getLocalBounding();
     const glm::AABB boxB = world ? b->getWorldBounds() : b->getLocalBounding();
@@ -71,6 +65,12 @@ std::pair<int, float> containment(Mesh* a, Mesh* b, bool world)
 }
 
 } // namespace
+
+bool isOutlineMesh(const Mesh* mesh)
+{
+    return mesh && mesh->kind == MeshType::Vector2D && mesh->geometry &&
+           mesh->geometry->position.data.size() >= 3;
+}
 
 std::pair<int, float> outlineContainment(Mesh* a, Mesh* b, bool world)
 {

@@ -9,6 +9,10 @@ class Mesh;
 
 namespace MeshContours {
 
+// Whether a mesh takes part in the test: a line mesh (kind 2) with a
+// geometry of at least 3 vertices. Any other mesh holds and lies in nothing.
+bool isOutlineMesh(const Mesh* mesh);
+
 // The relation of two line meshes (kind 2, at least 3 vertices) and the
 // smaller area over the larger: 1 when `b`'s outline lies in `a`'s, 2 when
 // `a`'s lies in `b`'s, whichever box holds which (the boxes of outlines that

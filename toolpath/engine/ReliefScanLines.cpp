@@ -4,6 +4,7 @@
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/ScanLines.h"
 #include "toolpath/engine/SegmentHits.h"
+#include "toolpath/engine/SweepPositions.h"
 
 #include <glm/geometric.hpp>
 
@@ -164,15 +165,14 @@ std::vector<ScanLine> sweepParallelLinesWithEdges(const glm::polygon& polygon,
     EdgeSweep sweep(polygon, across);
     std::vector<ScanLine> lines;
     std::vector<SegmentHit> raw;
-    for (float c = -static_cast<float>(kSweepLimit); c < static_cast<float>(kSweepLimit);
-         c = static_cast<float>(static_cast<double>(c) + spacing)) {
+    forEachSweepPosition(spacing, sweep.lowest(), sweep.highest(), [&](float c) {
         const glm::dvec2 centre = static_cast<double>(c) * across;
         raw.clear();
         collectHits(polygon, sweep.edgesAt(c), centre - kSweepLimit * along,
                     centre + kSweepLimit * along, raw);
         const std::vector<SegmentHit> kept = sortAndThin(raw);
         if (kept.empty())
-            continue;
+            return;
         ScanLine line;
         EdgeList edges;
         for (const SegmentHit& hit : kept) {
@@ -181,7 +181,7 @@ std::vector<ScanLine> sweepParallelLinesWithEdges(const glm::polygon& polygon,
         }
         lines.push_back(std::move(line));
         lineEdges.push_back(std::move(edges));
-    }
+    });
     return lines;
 }
 

@@ -3,6 +3,7 @@
 #include "geometry/MathConstants.h"
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/SegmentHits.h"
+#include "toolpath/engine/SweepPositions.h"
 
 #include <glm/geometric.hpp>
 
@@ -102,9 +103,8 @@ std::vector<ScanLine> sweepParallelLines(const glm::polygon& region, double angl
     EdgeSweep sweep(region, frame.across);
     std::vector<ScanLine> lines;
     std::vector<SegmentHit> raw;
-    // The running position is a float, as the lines' places depend on it.
-    for (float f = -static_cast<float>(kSweepLimit); f < static_cast<float>(kSweepLimit);
-         f = static_cast<float>(static_cast<double>(f) + spacing)) {
+    // Only positions where an edge lies can give a line.
+    forEachSweepPosition(spacing, sweep.lowest(), sweep.highest(), [&](float f) {
         const glm::dvec2 centre = static_cast<double>(f) * frame.across;
         raw.clear();
         // Half-open crossings, none thinned: a vertex the line only touches
@@ -117,10 +117,9 @@ std::vector<ScanLine> sweepParallelLines(const glm::polygon& region, double angl
         for (const SegmentHit& hit : raw)
             line.push_back(hit.point);
         line = joinStretches(line);
-        if (line.size() < 2)
-            continue;
-        lines.push_back(std::move(line));
-    }
+        if (line.size() >= 2)
+            lines.push_back(std::move(line));
+    });
     return lines;
 }
 

@@ -96,6 +96,10 @@ EdgeSweep::EdgeSweep(const glm::polygon& polygon, const glm::dvec2& sweepDirecti
     std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) {
         return x.low < y.low || (x.low == y.low && x.edge < y.edge);
     });
+    if (!spans.empty())
+        highestEnd = spans.front().high;
+    for (const Span& span : spans)
+        highestEnd = std::max(highestEnd, span.high);
 }
 
 const std::vector<int>& EdgeSweep::edgesAt(double f)

@@ -55,6 +55,10 @@ public:
     EdgeSweep(const glm::polygon& polygon, const glm::dvec2& sweepDirection);
     // The candidate edges at position f, in ascending edge order.
     const std::vector<int>& edgesAt(double f);
+    // Every position outside [lowest, highest] has no candidate edge; an
+    // outline without edges gives lowest above highest.
+    double lowest() const { return spans.empty() ? 1.0 : spans.front().low; }
+    double highest() const { return spans.empty() ? 0.0 : highestEnd; }
 
 private:
     struct Span
@@ -64,6 +68,7 @@ private:
         int edge;
     };
     std::vector<Span> spans; // by ascending low end
+    double highestEnd = 0.0;
     size_t next = 0;
     std::vector<Span> active;
     std::vector<int> current;

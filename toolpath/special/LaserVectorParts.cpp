@@ -1,12 +1,11 @@
 #include "toolpath/special/LaserVectorParts.h"
 
+#include "toolpath/special/NearestFirstOrder.h"
 #include "toolpath/special/OutlineGrouping.h"
 
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
-
-#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -106,21 +105,17 @@ void orderLaserParts(std::vector<LaserPart>& parts, bool groups)
 {
     if (parts.size() < 3)
         return;
-    for (size_t i = 0; i + 2 < parts.size(); ++i) {
-        const glm::vec3 end = partEnd(parts[i], groups);
-        // Each remaining part's distance once, then a stable sort by it.
-        std::vector<std::pair<float, size_t>> keys;
-        keys.reserve(parts.size() - i - 1);
-        for (size_t k = i + 1; k < parts.size(); ++k)
-            keys.emplace_back(glm::distance(partStart(parts[k]), end), k);
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<LaserPart> sorted;
-        sorted.reserve(keys.size());
-        for (const auto& key : keys)
-            sorted.push_back(std::move(parts[key.second]));
-        std::move(sorted.begin(), sorted.end(), parts.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    std::vector<glm::vec3> starts;
+    std::vector<glm::vec3> ends;
+    for (const LaserPart& part : parts) {
+        starts.push_back(partStart(part));
+        ends.push_back(partEnd(part, groups));
     }
+    std::vector<LaserPart> ordered;
+    ordered.reserve(parts.size());
+    for (const std::size_t k : nearestFirstOrder(starts, ends))
+        ordered.push_back(std::move(parts[k]));
+    parts = std::move(ordered);
 }
 
 } // namespace SpecialPaths

@@ -4,6 +4,8 @@
 
 #include "scene/Mesh.h"
 
+#include <algorithm>
+
 namespace SpecialPaths {
 
 std::pair<int, float> contain2D(Mesh* first, Mesh* second)
@@ -17,22 +19,50 @@ std::vector<int> computeInsideOrNot(const std::vector<Mesh*>& meshes)
     std::vector<int> parent(n, -1);
     std::vector<float> best(n, 0.0f);
     // Every box made current once: nothing moves while the pairs are tested.
-    for (Mesh* mesh : meshes)
-        if (mesh != nullptr)
-            mesh->updateBoundingBox();
+    std::vector<glm::AABB> boxes(n);
+    std::vector<size_t> byLeft;
     for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i + 1; j < n; ++j) {
+        if (meshes[i] != nullptr)
+            meshes[i]->updateBoundingBox();
+        if (!MeshContours::isOutlineMesh(meshes[i]))
+            continue; // holds nothing and lies in nothing
+        boxes[i] = meshes[i]->getWorldBounds();
+        if (!boxes[i].isEmpty())
+            byLeft.push_back(i);
+    }
+    // Outlines whose boxes are apart in X or Y are never tested: they hold
+    // nothing of each other. The rest are swept by their left edges.
+    std::stable_sort(byLeft.begin(), byLeft.end(),
+                     [&](size_t a, size_t b) { return boxes[a].min.x < boxes[b].min.x; });
+    // The tightest container wins; of equal ratios the lowest index, as
+    // testing every pair in index order would find first.
+    const auto offer = [&](size_t inner, size_t outer, float ratio) {
+        if (ratio > best[inner] || (ratio == best[inner] && parent[inner] >= 0 &&
+                                    static_cast<int>(outer) < parent[inner])) {
+            parent[inner] = static_cast<int>(outer);
+            best[inner] = ratio;
+        }
+    };
+    std::vector<size_t> open;
+    for (const size_t k : byLeft) {
+        const float left = boxes[k].min.x;
+        open.erase(std::remove_if(open.begin(), open.end(),
+                                  [&](size_t o) { return boxes[o].max.x < left; }),
+                   open.end());
+        for (const size_t o : open) {
+            if (boxes[o].min.y > boxes[k].max.y || boxes[k].min.y > boxes[o].max.y)
+                continue;
+            const size_t i = std::min(o, k);
+            const size_t j = std::max(o, k);
             const auto [relation, ratio] = contain2D(meshes[i], meshes[j]);
             if (relation == -1)
                 return {};
-            if (relation == 1 && ratio > best[j]) {
-                parent[j] = static_cast<int>(i);
-                best[j] = ratio;
-            } else if (relation == 2 && ratio > best[i]) {
-                parent[i] = static_cast<int>(j);
-                best[i] = ratio;
-            }
+            if (relation == 1)
+                offer(j, i, ratio);
+            else if (relation == 2)
+                offer(i, j, ratio);
         }
+        open.push_back(k);
     }
     return parent;
 }
