@@ -218,8 +218,20 @@ TEST_F(ControlPanelRoad, AJobOpensAndThePadJogsWithinTheTravelRange)
 
 TEST_F(ControlPanelRoad, AJobPlaysPausesResumesEndsAndStops)
 {
+    machine.withCore([](FakeMachineCore& core) {
+        core.setReply("?", {statusFrame(0x81, "<Idle|MPos:12.3456,-7.5,0,90|WPos:2.3456,2.5,-1,0|"
+                                              "C:3,0,0,0>")});
+    });
     ControlWidgetDisplayPanel* panel = nullptr;
     ASSERT_TRUE(connectAndOpenJob(panel));
+    // The positions with three decimals, the work point over the machine's.
+    ASSERT_TRUE(pumpUntil("the positions", [&] {
+        return textOf(panel, "label_MachinePointX") == QLatin1String("12.346");
+    }));
+    EXPECT_EQ(textOf(panel, "label_MachinePointY"), "-7.500");
+    EXPECT_EQ(textOf(panel, "label_MachinePointA"), "90.000");
+    EXPECT_EQ(textOf(panel, "label_WorkPointX"), "2.346");
+    EXPECT_EQ(textOf(panel, "label_WorkPointZ"), "-1.000");
     QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
     QWidget* navigation = byhand::find(panel, QStringLiteral("widget_navigation"));
     ASSERT_NE(start, nullptr);
