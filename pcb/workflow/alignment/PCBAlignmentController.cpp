@@ -108,6 +108,10 @@ void PCBAlignmentController::bindPage(QWidget* widget)
             &PCBAlignmentController::sigValidityMayHaveChanged);
     connect(page, &PCBAlignmentWidget::sigTopReferenceVisibilityChanged, this,
             [this, page] { onTopReferenceVisibilityChanged(page); });
+    connect(page, &PCBAlignmentWidget::sigAutoAlignmentRequested, this, [this, page] {
+        if (page->side() == PCBExecutionSide::Bottom)
+            runAutoAlignment(true);
+    });
     refreshWidgets(false);
 }
 
@@ -247,9 +251,14 @@ void PCBAlignmentController::handlePageChanged(int index, PCBExecutionSide side)
     PCBAlignmentWidget* page = alignmentWidgetAt(index);
     if (bPlacementActive && !(side == PCBExecutionSide::Top && page == placementPage))
         finishRegistrationPinPlacement(commitRegistrationPinMove());
+    const PCBBoardMode modeBefore = pcb().boardMode;
     restorePickability();
     if (side == PCBExecutionSide::Top || side == PCBExecutionSide::Bottom)
         PCBSourceService::activateExecutionSide(side, interaction);
+    if (side == PCBExecutionSide::Bottom && page &&
+        (modeBefore == PCBBoardMode::SingleBottom || modeBefore == PCBBoardMode::DoubleSided) &&
+        pcb().boardMode == PCBBoardMode::DoubleSided)
+        runAutoAlignment(false);
     restoreGraphicsVisibility();
     refreshWidgets(side == PCBExecutionSide::Top);
     if (page) {

@@ -61,6 +61,10 @@ public:
     void setRegistrationPinPreviewVisible(bool visible);
     void deleteRegistrationPinLayer();
 
+    // --- Automatic alignment of the Bottom side to the Top side; unforced,
+    // a Confirmed side or one whose last run is still in place is kept.
+    void runAutoAlignment(bool force);
+
     // --- Visibility, pickability and selection of the pages' layers
     void applyVisibility(PCBExecutionSide side);
     void restoreGraphicsVisibility();
