@@ -62,8 +62,9 @@ protected:
         ConnectionManager::Timing timing = controller->connectionManager()->timing();
         timing.destructionSleepMs = 5;
         controller->connectionManager()->setTiming(timing);
-        if (connectOnStart)
+        if (connectOnStart) {
             ASSERT_TRUE(connect());
+        }
     }
     void TearDown() override
     {
