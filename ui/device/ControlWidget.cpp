@@ -128,6 +128,7 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), clock(UiClock::
     layout->addWidget(stack, 1);
     connect(identity->disconnectButton(), &QPushButton::clicked, this,
             &ControlWidget::on_btnImgDisconnectDev_clicked);
+    wireFirmwarePage();
     // Without a machine the page starts in its disconnected look.
     updateButtonState(QStringLiteral("N/A"));
     qRegisterMetaType<CNCStatus>("CNCStatus");

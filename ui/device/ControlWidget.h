@@ -120,6 +120,15 @@ public:
     bool isAtcVisionEnabled() const;
     static QString getAlarmMessage(int code);
     BlockingConfirmDialog* blockingDialog() const;
+
+    // The firmware page's requests: uploads, the update badge, the reset
+    // that the machine follows through its upgrade, and the machine's name.
+    void changeMachineWifiName(const QString& name);
+    QProgressDialog* firmwareProgressDialog() const { return m_pFirmwareProgressDialog; }
+    bool resetLoopRunning() const { return m_resetLoopTimer != 0; }
+    // The wait before a machine without upgrade status is asked again,
+    // and the loop's beat.
+    void setResetLoopTiming(int startDelayMs, int intervalMs);
     QString blockingKind() const { return m_strBlockingKind; }
 
 public slots:
@@ -141,6 +150,12 @@ public slots:
     void onSpecialToolAction(int tool, bool installing);
     void onSpecialToolConfirmation(int tool);
     void sltAlarmInfoReceived(QString alarmMessage);
+    void sltUpdateFirmware(QString filePath);
+    void sltUpdateFirmwareByteArray(QByteArray fileData);
+    void sltControlFirmwareUpdate(bool need);
+    void sltResetFirmware();
+    void sltResetFirmwareLoop();
+    void on_btnImgDevRename_clicked();
     // Closes the link for good: no reconnection follows.
     void on_btnImgDisconnectDev_clicked();
 
@@ -157,6 +172,10 @@ private:
     void wireConnection();
     void wireControlPanel();
     void wireMachineDialogs();
+    void wireFirmwarePage();
+    void startResetLoop();
+    void endResetLoop();
+    void finishFirmwareUpgrade();
     // The dialogs that follow the machine's state, after each status.
     void followStateDialogs(const CNCStatus& status);
     void showManualToolChange(int target);
@@ -211,4 +230,14 @@ private:
     bool m_bSpecialToolShown = false;
     int m_nSpecialTool = -1;
     int m_nSpecialToolAction = -1;
+
+    // The reset loop: its timer on the page's clock (0 when idle), the
+    // progress dialog, and what it has seen.
+    int m_resetLoopTimer = 0;
+    QPointer<QProgressDialog> m_pFirmwareProgressDialog;
+    bool m_bHasOta = false;
+    int m_resetLoopTicks = 0;
+    int m_previousOtaStatus = 0;
+    int m_resetStartDelayMs = 60000;
+    int m_resetLoopIntervalMs = 1000;
 };

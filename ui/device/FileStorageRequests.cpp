@@ -3,9 +3,11 @@
 #include "base/AppSettings.h"
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
+#include "machine/protocol/CNCStateManager.h"
 #include "machine/transfer/FileSystemNetworkManager.h"
 #include "machine/transport/TransState.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/UploadTarget.h"
 #include "ui/device/storage/ControlFileStorage.h"
 #include "ui/device/storage/UploadFileNameRules.h"
 #include "ui/device/storage/UploadRenameDialog.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
+#include <QtDebug>
 
 namespace {
 
@@ -251,6 +254,10 @@ void FileStorageRequests::onDownloadRequest(ButtonType kind, const QByteArray& p
 void FileStorageRequests::onTransferFinished(int state, const QString& message, bool isUpload)
 {
     if (isUpload) {
+        if (state == UploadSuccess && m_uploadPurpose == UploadPurpose::Firmware) {
+            emit firmwareUploaded();
+            return;
+        }
         // A confirmed upload shows up in the folder's next listing.
         if (state == UploadSuccess)
             QTimer::singleShot(500, this, [this] {
@@ -289,9 +296,11 @@ void FileStorageRequests::onTransferFinished(int state, const QString& message, 
 }
 
 QString FileStorageRequests::nameCheck(const QString& source, const QString& dir,
-                                       const QString& name) const
+                                       const QString& name, int modelCode) const
 {
-    QString problem = UploadFileNameRules::validationError(name, kMaxUploadNameBytes, false, false);
+    const UploadNameRules rules = uploadNameRulesFor(modelCode);
+    QString problem =
+        UploadFileNameRules::validationError(name, rules.maxNameBytes, rules.forbidHan, false);
     if (problem.isEmpty() && suffixOf(name) != suffixOf(source))
         problem = text("Keep the original extension.");
     if (problem.isEmpty() && m_browser->containsFileInDirectory(dir, name))
@@ -299,8 +308,23 @@ QString FileStorageRequests::nameCheck(const QString& source, const QString& dir
     return problem;
 }
 
+void FileStorageRequests::refuseUpload(const QString& reason) const
+{
+    MyMessageBox::warning(m_dialogParent, text("Upload Failed"), reason);
+}
+
 bool FileStorageRequests::prepareUpload(QString& localPath, const QString& dir, QString& remoteName)
 {
+    if (!m_controller || !m_controller->isConnected()) {
+        refuseUpload(text("Please connect to the machine before uploading."));
+        return false;
+    }
+    const int modelCode = CNCStateManager::getInstance().getCurrentStatus().info.modelCode;
+    const UploadNameRules rules = uploadNameRulesFor(modelCode);
+    if (!QFileInfo(localPath).isFile()) {
+        refuseUpload(text("The selected file does not exist."));
+        return false;
+    }
     if (!ControlWidgetDisplayPanel::processThumbnailBlock(localPath)) {
         const int answer =
             MyMessageBox::warning(m_dialogParent, text("Warning"),
@@ -312,52 +336,109 @@ bool FileStorageRequests::prepareUpload(QString& localPath, const QString& dir, 
     const QString source = QFileInfo(localPath).fileName();
     remoteName = source;
     for (;;) {
-        const bool taken = m_browser->containsFileInDirectory(dir, remoteName);
-        const bool broken =
-            !UploadFileNameRules::validationError(remoteName, kMaxUploadNameBytes, false, false)
-                 .isEmpty();
+        const bool broken = !UploadFileNameRules::validationError(remoteName, rules.maxNameBytes,
+                                                                  rules.forbidHan, false)
+                                 .isEmpty();
+        const bool taken = !broken && m_browser->containsFileInDirectory(dir, remoteName);
         if (!taken && !broken)
-            return true;
-        if (taken && !broken) {
+            break;
+        if (taken) {
             MyMessageBox box(m_dialogParent);
-            box.setWindowTitle(text("tips"));
+            box.setWindowTitle(text("Tips"));
+            box.setIcon(MyMessageBox::Question);
             box.setText(
                 text("The file %1 already exists. What would you like to do?").arg(remoteName));
-            QAbstractButton* rename = box.addButton(text("Rename"), QMessageBox::AcceptRole);
+            QPushButton* rename = box.addButton(text("Rename"), QMessageBox::AcceptRole);
             QAbstractButton* overwrite =
                 box.addButton(text("Overwrite"), QMessageBox::DestructiveRole);
             box.addButton(text("Cancel"), QMessageBox::RejectRole);
+            box.setDefaultButton(rename);
             ModalSeam::execBox(box, box.modalRecord());
             if (box.clickedButton() == overwrite)
-                return true;
+                break;
             if (box.clickedButton() != rename)
                 return false;
         }
         UploadRenameDialog dialog(
             source, remoteName,
-            [this, source, dir](const QString& name) { return nameCheck(source, dir, name); },
+            [this, source, dir, modelCode](const QString& name) {
+                return nameCheck(source, dir, name, modelCode);
+            },
             m_dialogParent);
         if (ModalSeam::execDialog(dialog) != QDialog::Accepted)
             return false;
         remoteName = dialog.fileName();
     }
+    // The rules and the listing were the connected machine's: another one
+    // (or none) may hold other rules and other files.
+    if (!m_controller || !m_controller->isConnected() ||
+        CNCStateManager::getInstance().getCurrentStatus().info.modelCode != modelCode) {
+        refuseUpload(text("The machine connection changed. Please try uploading again."));
+        return false;
+    }
+    return true;
+}
+
+bool FileStorageRequests::startUpload(const QString& localPath, const QString& dir,
+                                      const QString& remoteName, UploadPurpose purpose)
+{
+    qInfo() << "## strGCodePath : " << localPath << dir << dir.toUtf8().toHex();
+    m_kind = Upload;
+    m_uploadPurpose = purpose;
+    if (!m_controller) {
+        qWarning() << "AAAA_MachineController is NULL!";
+        return false;
+    }
+    ConnectionManager* link = m_controller->connectionManager();
+    FileSystemNetworkManager* fs = m_controller->fileSystemManager();
+    if (!link || !fs) {
+        qWarning() << "AAAA_FileTransferManager is NULL!";
+        return false;
+    }
+    const QFileInfo file(localPath);
+    if (!file.exists())
+        return false;
+    const QString name = remoteName.isEmpty() ? file.fileName() : remoteName;
+    m_uploadTarget = uploadMachinePath(dir, name, purpose,
+                                       CNCStateManager::getInstance().getFtype(), file.size());
+    qInfo() << "## uploadGCodePath : " << m_uploadTarget;
+    fs->uploadFileSetOP();
+    if (link->uploadFiles(localPath, m_uploadTarget))
+        return true;
+    fs->resetOpCode();
+    refuseUpload(text("Could not start the file upload."));
+    return false;
+}
+
+bool FileStorageRequests::uploadByteArray(const QByteArray& data)
+{
+    m_kind = Upload;
+    m_uploadPurpose = UploadPurpose::Firmware;
+    ConnectionManager* link = m_controller ? m_controller->connectionManager() : nullptr;
+    FileSystemNetworkManager* fs = m_controller ? m_controller->fileSystemManager() : nullptr;
+    if (!link || !fs) {
+        qWarning() << (m_controller ? "AAAA_FileTransferManager is NULL!"
+                                    : "AAAA_MachineController is NULL!");
+        return false;
+    }
+    m_uploadTarget = QStringLiteral("/sd/firmware.bin");
+    fs->uploadFileSetOP();
+    if (link->uploadFiles(data, m_uploadTarget))
+        return true;
+    fs->resetOpCode();
+    refuseUpload(text("Could not start the file upload."));
+    return false;
 }
 
 void FileStorageRequests::onUploadRequest(ButtonType kind, const QStringList& files,
                                           const QString& dir)
 {
     m_kind = kind;
-    if (!m_controller || !m_controller->connectionManager())
-        return;
+    m_uploadPurpose = UploadPurpose::StorageUpload;
     for (QString local : files) {
         QString name;
-        if (!prepareUpload(local, dir, name))
-            return;
-        QString target = dir;
-        if (!target.endsWith(QLatin1Char('/')))
-            target += QLatin1Char('/');
-        m_uploadTarget = target + name;
-        if (!m_controller->connectionManager()->uploadFiles(local, m_uploadTarget))
+        if (!prepareUpload(local, dir, name) ||
+            !startUpload(local, dir, name, UploadPurpose::StorageUpload))
             return;
     }
 }

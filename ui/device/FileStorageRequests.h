@@ -12,6 +12,7 @@
 // command asked for while the machine still answers the previous one waits
 // for that answer, or for the manager's load time-out when none comes.
 
+#include "ui/device/UploadPurpose.h"
 #include "ui/device/storage/ButtonType.h"
 
 #include <QObject>
@@ -34,9 +35,6 @@ class FileStorageRequests : public QObject
     Q_OBJECT
 
 public:
-    // The longest name, in UTF-8 bytes, a machine file may have.
-    static constexpr int kMaxUploadNameBytes = 64;
-
     FileStorageRequests(ControlFileStorage* browser, ControlWidgetDisplayPanel* panel,
                         QWidget* dialogParent, QObject* parent = nullptr);
 
@@ -49,9 +47,24 @@ public:
     bool awaitingAnswer() const { return m_awaiting; }
 
     // Checks the local file and the name it gets in machine folder `dir`:
-    // the thumbnail block, then the name (taken, or breaking the rules). On
-    // true `remoteName` is the name to upload under.
+    // a connected machine, the file, the thumbnail block, then the name
+    // (taken, or breaking the connected model's rules). On true
+    // `remoteName` is the name to upload under.
     bool prepareUpload(QString& localPath, const QString& dir, QString& remoteName);
+    // Starts the transfer of `localPath` into machine folder `dir` under
+    // `remoteName` (the local name when empty); a start the link refuses
+    // is told, and clears the pending upload so that later machine lines
+    // are not taken for its report.
+    bool startUpload(const QString& localPath, const QString& dir, const QString& remoteName,
+                     UploadPurpose purpose);
+    // Firmware held in memory, stored on the machine as "/sd/firmware.bin".
+    bool uploadByteArray(const QByteArray& data);
+    UploadPurpose uploadPurpose() const { return m_uploadPurpose; }
+    void setUploadPurpose(UploadPurpose purpose) { m_uploadPurpose = purpose; }
+
+signals:
+    // The machine confirmed an upload of the firmware image.
+    void firmwareUploaded();
 
 private:
     using CardCommand = std::function<void(FileSystemNetworkManager&)>;
@@ -69,7 +82,9 @@ private:
     void onDownloadRequest(ButtonType kind, const QByteArray& path);
     void onUploadRequest(ButtonType kind, const QStringList& files, const QString& dir);
     void onTransferFinished(int state, const QString& message, bool isUpload);
-    QString nameCheck(const QString& source, const QString& dir, const QString& name) const;
+    QString nameCheck(const QString& source, const QString& dir, const QString& name,
+                      int modelCode) const;
+    void refuseUpload(const QString& reason) const;
 
     ControlFileStorage* m_browser;
     ControlWidgetDisplayPanel* m_panel;
@@ -79,6 +94,7 @@ private:
     bool m_downloading = false;
     bool m_reconnecting = false;
     QString m_uploadTarget;
+    UploadPurpose m_uploadPurpose = UploadPurpose::None;
     std::deque<CardCommand> m_waiting;
     bool m_awaiting = false;
     // Ends the wait for an answer that never comes, as the manager's own

@@ -2,9 +2,15 @@
 // the fake machine over loopback TCP: the questions of Send to Machine and
 // what each answer does with the job's file.
 
+#include "machine/protocol/MachineArgumentEscape.h"
+#include "machine/transfer/FileSystemNetworkManager.h"
 #include "tests/ui/device/DevicePageOnFake.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/FileStorageRequests.h"
+#include "ui/device/UploadTarget.h"
+#include "ui/device/connection/ControlFirmwareUpdate.h"
 #include "ui/device/connection/DevicesConnectDlg.h"
+#include "ui/device/storage/UploadFileNameRules.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -25,6 +31,12 @@ QString writeJob(const QTemporaryDir& dir, const QString& name)
 
 class GCodeSendUpload : public DevicePageOnFake
 {
+protected:
+    ::testing::AssertionResult pumpUntilVerdicts(size_t count)
+    {
+        return testwait::pumpUntil("the machine's verdict",
+                                   [&] { return machine.verdicts().size() >= count; });
+    }
 };
 
 class GCodeSendUploadOffline : public DevicePageOnFake
@@ -92,4 +104,126 @@ TEST_F(GCodeSendUpload, WithAJobLoadedCancelDeletesTheNewOneAndOkLoadsIt)
     EXPECT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(page->controlPanel()->getSelectLocalFilePath(), third);
     EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "");
+}
+
+TEST(GCodeSendUploadPaths, TheMachinePathOfAnUpload)
+{
+    struct Case
+    {
+        const char* dir;
+        const char* name;
+        UploadPurpose purpose;
+        const char* fileType;
+        qint64 size;
+        QByteArray path;
+    };
+    const UploadPurpose storage = UploadPurpose::StorageUpload;
+    const UploadPurpose firmware = UploadPurpose::Firmware;
+    for (const Case& c : {
+             Case{"/sd/gcodes/", "a b?.nc", storage, "", 10,
+                  "/sd/gcodes/a\x01"
+                  "b\x02.nc"},
+             Case{"/sd/gcodes", "x*!~.nc", storage, "", 10, "/sd/gcodes/x\x03\x04\x05.nc"},
+             Case{"/sd/gcodes/", "job.nc", storage, "lz", 4096, "/sd/gcodes/job.nc"},
+             Case{"/sd/gcodes/", "job.nc", storage, "lz", 4097, "/sd/gcodes/job.nc.lz"},
+             Case{"/sd/gcodes/", "job.nc", storage, "", 4097, "/sd/gcodes/job.nc"},
+             Case{"/sd/gcodes/", "job.nc", storage, "lzx", 9000, "/sd/gcodes/job.nc"},
+             // Only a firmware update names the machine's firmware image.
+             Case{"/sd/gcodes/sub/", "tool.bin", storage, "", 10, "/sd/gcodes/sub/tool.bin"},
+             Case{"/sd/gcodes/", "firmware.bin", firmware, "lz", 5000, "/sd/firmware.bin"},
+             Case{"/sd/gcodes/sub/", "fw.bin", firmware, "", 10, "/sd/firmware.bin"},
+         }) {
+        SCOPED_TRACE(c.name);
+        const QString path =
+            uploadMachinePath(QString::fromLatin1(c.dir), QString::fromUtf8(c.name), c.purpose,
+                              QString::fromLatin1(c.fileType), c.size);
+        EXPECT_EQ(path.toUtf8(), c.path);
+    }
+    // The escape is undone on the way back.
+    EXPECT_EQ(unescapeMachineArgument("a\x01"
+                                      "b\x02.nc"),
+              "a b?.nc");
+}
+
+TEST(GCodeSendUploadPaths, NameRulesFollowTheModel)
+{
+    const QString han = QString::fromUtf8("\xe9\x9b\xb6\xe4\xbb\xb6.nc");
+    const QString long49 = QString(46, QLatin1Char('a')) + ".nc";
+    const QString long230 = QString(227, QLatin1Char('a')) + ".nc";
+    const QString long231 = QString(228, QLatin1Char('a')) + ".nc";
+    struct Case
+    {
+        int model;
+        QString name;
+        bool accepted;
+    };
+    for (const Case& c : {Case{0, long49, false}, Case{0, han, false},
+                          Case{0, QString(45, QLatin1Char('a')) + ".nc", true}, Case{4, han, false},
+                          Case{1, long49, false}, Case{-1, long49, false}, Case{2, han, true},
+                          Case{2, long230, true}, Case{2, long231, false}, Case{5, long230, true},
+                          Case{6, han, true}, Case{3, han, true}, Case{2, "part.", false},
+                          Case{2, "part ", false}}) {
+        SCOPED_TRACE(c.model);
+        SCOPED_TRACE(c.name.toStdString());
+        const UploadNameRules rules = uploadNameRulesFor(c.model);
+        EXPECT_EQ(
+            UploadFileNameRules::validationError(c.name, rules.maxNameBytes, rules.forbidHan, false)
+                .isEmpty(),
+            c.accepted);
+    }
+}
+
+TEST_F(GCodeSendUpload, AFirmwareImageGoesToItsPlaceOnlyForAnUpdate)
+{
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("tool.bin"));
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(300, 'f'));
+    file.close();
+
+    // Stored on the card, a ".bin" file keeps its name.
+    ASSERT_TRUE(page->fileRequests()->startUpload(image, QStringLiteral("/sd/gcodes/"), QString(),
+                                                  UploadPurpose::StorageUpload));
+    ASSERT_TRUE(pumpUntilVerdicts(1));
+    EXPECT_EQ(machine.verdicts()[0].path, "/sd/gcodes/tool.bin");
+    EXPECT_TRUE(machine.verdicts()[0].complete);
+
+    // The firmware page's update replaces the image; once the machine has
+    // it, the page asks whether to reset.
+    QSignalSpy uploaded(page->fileRequests(), &FileStorageRequests::firmwareUploaded);
+    emit page->firmwarePage()->sigUpdateFirmware(image);
+    ASSERT_TRUE(pumpUntilVerdicts(2));
+    EXPECT_EQ(machine.verdicts()[1].path, "/sd/firmware.bin");
+    EXPECT_TRUE(machine.verdicts()[1].md5Match);
+    ASSERT_TRUE(testwait::pumpUntil("the reset question", [&] { return uploaded.count() == 1; }));
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_EQ(boxes.boxes.back().text, "Confirm to reset machine?");
+}
+
+TEST_F(GCodeSendUploadOffline, ARefusedStartIsToldAndClearsThePendingUpload)
+{
+    QTemporaryDir dir;
+    const QString job = writeJob(dir, QStringLiteral("job.nc"));
+    FileSystemNetworkManager* fs = page->machineController()->fileSystemManager();
+    ASSERT_NE(fs, nullptr);
+    EXPECT_FALSE(page->fileRequests()->startUpload(job, QStringLiteral("/sd/gcodes/"), QString(),
+                                                   UploadPurpose::StorageUpload));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Upload Failed");
+    EXPECT_EQ(boxes.boxes[0].text, "Could not start the file upload.");
+    EXPECT_EQ(fs->pendingOperation(), FileSystemNetworkManager::OP_NONE);
+
+    // The in-memory firmware the same way.
+    EXPECT_FALSE(page->fileRequests()->uploadByteArray(QByteArray(10, 'f')));
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text, "Could not start the file upload.");
+    EXPECT_EQ(fs->pendingOperation(), FileSystemNetworkManager::OP_NONE);
+
+    // Preparing needs a machine first.
+    QString local = job;
+    QString name;
+    EXPECT_FALSE(page->fileRequests()->prepareUpload(local, QStringLiteral("/sd/gcodes/"), name));
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_EQ(boxes.boxes[2].text, "Please connect to the machine before uploading.");
 }
