@@ -95,6 +95,10 @@ public:
     // Adapts the panel to the connected machine's model.
     void connectMachineUpdateUI(const int& modelIndex);
     float rapidMoveSpeed() const { return m_rapidMoveSpeed; }
+    // The preview's first tool number, 0 without a program.
+    int getFirstToolNumber() const;
+    QMap<int, QString> getToolsName() const { return m_toolNames; }
+    void setGCodeMDIWdgDisplayMode(int mode);
     // What the panel knows of the machine, from the last status record it
     // was handed.
     bool isConnected() const;
@@ -182,6 +186,13 @@ signals:
 
 public slots:
     void on_btnOpenGCode_clicked();
+    // The preview's player: play or pause, the jumps, the speed.
+    void on_btnGcodePlayOrStop_clicked();
+    void on_btnPlayToStart_clicked();
+    void on_btnPlayToEnd_clicked();
+    void on_btnPlaySpeedDown_clicked();
+    void on_btnPlaySpeedUp_clicked();
+    void on_cmbPlaySpeed_currentIndexChanged(int index);
     void on_btnTxt_WpPairing_clicked();
     void on_pushButton_KnifeWorkSetting_clicked();
     void on_pushButton_ToolPathSetting_clicked();
@@ -225,6 +236,9 @@ private:
     void buildProgressArea(QBoxLayout* into);
     // Start and the preparation lamps.
     void buildRunArea(QBoxLayout* into);
+    // The player's buttons and speed box round the preview's slider.
+    QBoxLayout* buildPlayerRow(QSlider* slider);
+    void showPlayState(bool playing);
     std::int64_t nowMs() const { return m_clock->now(); }
     QWidget* buildNavigationArea();
     void __setupCircularWdg(QWidget* sector);
@@ -251,6 +265,8 @@ private:
     QLabel* m_elapsedTime = nullptr;
     QLabel* m_remainingTime = nullptr;
     QSlider* m_playSlider = nullptr;
+    QPushButton* m_playButton = nullptr;
+    CusComboBox* m_playSpeed = nullptr;
     QPushButton* m_pauseButton = nullptr;
     QPushButton* m_endButton = nullptr;
     QPushButton* m_stopButton = nullptr;

@@ -41,7 +41,7 @@ void ControlWidgetDisplayPanel::buildProgressArea(QBoxLayout* into)
     m_playSlider = new QSlider(Qt::Horizontal, this);
     m_playSlider->setObjectName(QStringLiteral("sliderGcodePlay"));
     m_playSlider->setRange(0, 1000);
-    into->addWidget(m_playSlider);
+    into->addLayout(buildPlayerRow(m_playSlider));
 
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("widget_Containers_Strage"));

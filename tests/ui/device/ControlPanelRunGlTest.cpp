@@ -4,17 +4,24 @@
 // model changes.
 #include "library/MaterialDataCtrl.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "render/gcodepreview/GcodeViewer.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
+#include "widgets/CusComboBox.h"
 
 #include "tests/support/FakeMonotonicClock.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +37,14 @@ const char kSquare[] = "T1 M6\n"
                        "G1 X0\n"
                        "G1 Y0\n"
                        "G0 Z5\n";
+
+// The square again, turning the A axis on the way.
+const char kFourAxis[] = "T1 M6\n"
+                         "G0 X0 Y0 Z5 A0\n"
+                         "G1 Z-1 F600\n"
+                         "G1 X40 A90\n"
+                         "G1 Y40 A180\n"
+                         "G0 Z5\n";
 
 class ControlPanelRun : public ::testing::Test
 {
@@ -215,5 +230,103 @@ TEST_F(ControlPanelRun, PanelEnableRulesTheModelSetsRapidSpeedAndPairing)
     report(CNCState::Idle, 0, 2);
     panel.connectMachineUpdateUI(2);
     EXPECT_FLOAT_EQ(panel.rapidMoveSpeed(), 4500.0f);
+    machines = saved;
+}
+
+TEST_F(ControlPanelRun, PreviewPlaybackThePlayerPlaysJumpsAndSetsTheSpeed)
+{
+    open(job);
+    GCodeGLWidget* view = panel.glWidget();
+    QPushButton* play = button("btnGcodePlayOrStop");
+    ASSERT_NE(play, nullptr);
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_TRUE(view->isPlaying());
+    EXPECT_EQ(play->objectName(), "btnPlayPause");
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_FALSE(view->isPlaying());
+    EXPECT_EQ(play->objectName(), "btnPlayStart");
+
+    auto* slider = panel.findChild<QSlider*>(QStringLiteral("sliderGcodePlay"));
+    QTest::mouseClick(button("btnPlayToEnd"), Qt::LeftButton);
+    EXPECT_EQ(slider->value(), 1000);
+    QTest::mouseClick(button("btnPlayToStart"), Qt::LeftButton);
+    EXPECT_EQ(slider->value(), 0);
+
+    // "1" at start; four steps down the list is "4", four times the speed.
+    auto* speed = panel.findChild<CusComboBox*>(QStringLiteral("cmbPlaySpeed"));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->currentText(), "1");
+    EXPECT_EQ(speed->count(), 10);
+    for (int step = 0; step < 4; ++step)
+        QTest::keyClick(speed, Qt::Key_Down);
+    ASSERT_EQ(speed->currentText(), "4");
+    EXPECT_EQ(view->viewer()->getMoveSpeed(), 400);
+    QTest::mouseClick(button("btnPlaySpeedUp"), Qt::LeftButton);
+    EXPECT_EQ(view->viewer()->getMoveSpeed(), 800);
+    QTest::mouseClick(button("btnPlaySpeedDown"), Qt::LeftButton);
+    QTest::mouseClick(button("btnPlaySpeedDown"), Qt::LeftButton);
+    EXPECT_EQ(view->viewer()->getMoveSpeed(), 200);
+}
+
+TEST_F(ControlPanelRun, PreviewPlaybackAMouseDragPausesThePlayingPreviewAndResumesIt)
+{
+    open(job);
+    GCodeGLWidget* view = panel.glWidget();
+    auto* slider = panel.findChild<QSlider*>(QStringLiteral("sliderGcodePlay"));
+    ASSERT_NE(slider, nullptr);
+    QTest::mouseClick(button("btnGcodePlayOrStop"), Qt::LeftButton);
+    ASSERT_TRUE(view->isPlaying());
+
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.subControls = QStyle::SC_All;
+    const QPoint handle =
+        slider->style()
+            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+            .center();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handle);
+    EXPECT_FALSE(view->isPlaying()) << "paused for the drag";
+    QMouseEvent move(QEvent::MouseMove, handle + QPoint(slider->width() / 3, 0), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(slider, &move);
+    const int dragged = slider->value();
+    EXPECT_GT(dragged, 0);
+    EXPECT_NEAR(view->viewer()->getProgress(), dragged / 1000.0f, 1e-4f);
+    // The machine's or the preview's reports do not move a held slider.
+    panel.updateProgressUI(0.95f);
+    EXPECT_EQ(slider->value(), dragged);
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier,
+                        handle + QPoint(slider->width() / 3, 0));
+    EXPECT_TRUE(view->isPlaying()) << "resumed at release";
+    QTest::mouseClick(button("btnPlayPause"), Qt::LeftButton);
+    EXPECT_FALSE(view->isPlaying());
+}
+
+TEST_F(ControlPanelRun, PreviewPlaybackAFourAxisProgramIsTimedAtTheRotarySpeed)
+{
+    QList<cam_MachineInfo>& machines = MaterialDataCtrl::getInstance()->getLstMachine();
+    const QList<cam_MachineInfo> saved = machines;
+    cam_MachineInfo atc;
+    atc.g_ID = QStringLiteral("DV1ATC");
+    atc.maxFeedRate = 6000.0;
+    machines = {atc};
+    panel.connectMachineUpdateUI(5);
+    GCodeGLWidget* view = panel.glWidget();
+
+    view->setRotaryMoveSpeed(500.0f);
+    open(write("turned.nc", kFourAxis));
+    ASSERT_NE(view->getGCodeType(), 0);
+    EXPECT_TRUE(panel.has4Axis());
+    EXPECT_FLOAT_EQ(view->viewer()->getRotaryMoveSpeed(), 1800.0f);
+    EXPECT_NE(view->viewer()->getFastMoveSpeed(), 6000.0f) << "the machine's speed is not used";
+
+    open(job);
+    ASSERT_EQ(view->getGCodeType(), 0);
+    EXPECT_FLOAT_EQ(view->viewer()->getFastMoveSpeed(), 6000.0f);
     machines = saved;
 }
