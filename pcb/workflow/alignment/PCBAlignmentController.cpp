@@ -70,6 +70,7 @@ PCBAlignmentController::PCBAlignmentController(Interaction* facade, QStackedWidg
 PCBAlignmentController::~PCBAlignmentController()
 {
     privateState->placements.clear();
+    cancelCenterAlignment(false);
     restorePickability();
     hideRegistrationPinPreview();
     clearRegistrationPinMachiningPreview();
@@ -91,6 +92,12 @@ void PCBAlignmentController::bindPage(QWidget* widget)
     auto* page = qobject_cast<PCBAlignmentWidget*>(widget);
     if (!page)
         return;
+    connect(page, &PCBAlignmentWidget::sigCenterAlignmentRequested, this, [this](bool active) {
+        if (active)
+            beginCenterAlignment();
+        else
+            cancelCenterAlignment(true);
+    });
     connect(page, &PCBAlignmentWidget::sigRegistrationPinsEnabledChanged, this,
             &PCBAlignmentController::onRegistrationPinsEnabledChanged);
     connect(page, &PCBAlignmentWidget::sigRegistrationPinDiameterChanged, this,
@@ -249,6 +256,8 @@ void PCBAlignmentController::refreshWidgets(bool showPinPreview)
 void PCBAlignmentController::handlePageChanged(int index, PCBExecutionSide side)
 {
     PCBAlignmentWidget* page = alignmentWidgetAt(index);
+    if (hasCenterAlignmentSession())
+        cancelCenterAlignment(true);
     if (bPlacementActive && !(side == PCBExecutionSide::Top && page == placementPage))
         finishRegistrationPinPlacement(commitRegistrationPinMove());
     const PCBBoardMode modeBefore = pcb().boardMode;
@@ -334,6 +343,7 @@ void PCBAlignmentController::restoreProjectState(const QString& path)
 void PCBAlignmentController::reset()
 {
     privateState->placements.clear();
+    cancelCenterAlignment(true);
     finishRegistrationPinPlacement(false);
     restorePickability();
     hideRegistrationPinPreview();
@@ -342,6 +352,7 @@ void PCBAlignmentController::reset()
 
 void PCBAlignmentController::prepareForToolpathGeneration()
 {
+    cancelCenterAlignment(true);
     if (bPlacementActive)
         finishRegistrationPinPlacement(commitRegistrationPinMove());
     PCBSourceService::synchronizeSharedOutlineRepresentations(interaction, nullptr);

@@ -15,6 +15,8 @@
 #include <memory>
 
 class Interaction;
+class Mesh;
+class PCBCenterAlignmentSession;
 class PCBAlignmentWidget;
 class QStackedWidget;
 class QTimer;
@@ -61,6 +63,17 @@ public:
     void setRegistrationPinPreviewVisible(bool visible);
     void deleteRegistrationPinLayer();
 
+    // --- Centre-to-centre alignment: one Bottom reference, then one Top
+    // reference, picked in the view
+    void beginCenterAlignment();
+    // With restore the page, the signal, the scene's pick settings and the
+    // selection from before are given back too.
+    void cancelCenterAlignment(bool restore);
+    bool isCenterAlignmentActive() const;
+    void setCenterAlignmentPickSide(PCBExecutionSide side);
+    // Takes one pick while a session runs (true), else false.
+    bool handleCenterAlignmentPick(Mesh* mesh);
+
     // --- Automatic alignment of the Bottom side to the Top side; unforced,
     // a Confirmed side or one whose last run is still in place is kept.
     void runAutoAlignment(bool force);
@@ -88,6 +101,7 @@ private:
     struct PrivateState;
 
     bool hasCenterAlignmentSession() const;
+    PCBCenterAlignmentSession* centerSession() const;
     void onRegistrationPinsEnabledChanged(bool enabled);
     void onRegistrationPinDiameterChanged(double diameterMm);
     void onRegistrationPinOffsetChanged(double xOffsetMm, double yOffsetMm);
