@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -70,7 +71,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     initVideoSystem(viewArea, camera);
     buildProgressArea(left);
     buildRunArea(left);
-    layout->addLayout(left, 3);
+    layout->addWidget(buildMainPages(left), 3);
 
     // Right the jog area over the text pages and console.
     auto* right = new QVBoxLayout;

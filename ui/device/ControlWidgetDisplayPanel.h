@@ -36,6 +36,8 @@ class ControlPanelVideo;
 class CusComboBox;
 class DisplayGCodeMDIWdg;
 class GCodeGLWidget;
+class MachineDiagramWidget;
+class MachiningTaskManager;
 class MachineController;
 class QBoxLayout;
 class QCheckBox;
@@ -43,6 +45,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QSlider;
+class QStackedWidget;
 class WirelessPairingDialog;
 
 class ControlWidgetDisplayPanel : public QWidget
@@ -124,7 +127,8 @@ public:
     // The clock of every interval the panel measures (elapsed machining
     // time, the pause button's hold-off); the steady system clock unless a
     // test sets one.
-    void setClock(std::shared_ptr<MonotonicClock> clock) { m_clock = std::move(clock); }
+    // Also the job wizard's.
+    void setClock(std::shared_ptr<MonotonicClock> clock);
     const std::shared_ptr<MonotonicClock>& clock() const { return m_clock; }
 
     // Whether the file's first 4096 bytes look like text; `opened` tells
@@ -147,6 +151,8 @@ public:
     CircularControlWidget* circularControl() const { return m_circularControl; }
     // Whether the machining-task flow occupies the panel.
     void setInMachiningTaskFlow(bool active) { m_inMachiningTaskFlow = active; }
+    MachineDiagramWidget* machineDiagram() const { return m_machineDiagram; }
+    MachiningTaskManager* taskManager() const { return m_taskManager; }
 
 signals:
     void sigOpenProject(QString fileName);
@@ -226,6 +232,11 @@ private slots:
     // Start opens the machining-task flow for the selected file.
     void on_btnTxtMain_Start_Progress_clicked();
     void __startMachiningTaskFlow();
+    // The machining-task flow's way out and its answers from the wizard.
+    void __exitMachiningTaskFlow();
+    void __onTaskRunRequested();
+    void __onTaskShortcutActionFinished();
+    void __onWizardDirectRunAllowed(bool allowed);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -250,6 +261,13 @@ private:
     void forgetFailedLoad();
     void renamePauseButton(const char* name, const QString& tip);
     void showChoice(KnifeWorkSettingDlg* dialog, KnifeWorkSettingDlg* other, QPushButton* under);
+    // The monitor page around `monitor`, and the page of the table
+    // diagram above the job wizard.
+    QStackedWidget* buildMainPages(QLayout* monitor);
+    void wireTaskManager();
+    void startWizardSession(bool fourAxis);
+    // The diagram follows the machine's work origin from every status.
+    void followWorkOriginOnDiagram(const CNCStatus& status);
 
     GCodeGLWidget* m_glWidget = nullptr;
     ControlPanelVideo* m_video = nullptr;
@@ -279,6 +297,9 @@ private:
     CusComboBox* m_aStepBox = nullptr;
     CusComboBox* m_zStepBox = nullptr;
     bool m_inMachiningTaskFlow = false;
+    QStackedWidget* m_mainPages = nullptr;
+    MachineDiagramWidget* m_machineDiagram = nullptr;
+    MachiningTaskManager* m_taskManager = nullptr;
     MachineController* m_machineController = nullptr;
     WirelessPairingDialog* m_pairingDialog = nullptr;
     QString m_selectLocalFilePath;

@@ -11,6 +11,7 @@
 #include "ui/device/PanelModelControls.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
+#include "ui/jobsetup/MachiningTaskManager.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -151,6 +152,8 @@ void ControlWidgetDisplayPanel::updateUiState()
     updateBtnPauseState();
     m_endButton->setEnabled(e.end);
     m_stopButton->setEnabled(e.stop);
+    if (m_taskManager)
+        m_taskManager->setStopButtonEnabled(facts.connected);
     m_navigation->setEnabled(e.navigation);
     if (m_circularControl)
         m_circularControl->setZeroBtnEnabled(e.zeroButton);
@@ -219,5 +222,6 @@ void ControlWidgetDisplayPanel::__startMachiningTaskFlow()
     for (const char* name : {"widget_WorkPointX", "widget_WorkPointY"})
         if (auto* field = findChild<QWidget*>(QLatin1String(name)))
             field->setEnabled(false);
+    startWizardSession(fourAxis);
     updateUiState();
 }

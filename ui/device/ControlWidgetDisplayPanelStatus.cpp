@@ -133,6 +133,7 @@ void ControlWidgetDisplayPanel::slotUpdateStatusData(const CNCStatus& status)
     emit sigUpdateFeedState(status.feed);
     emit sigUpdateLaserState(status.laser);
     emit sigUpdateSpindleState(status);
+    followWorkOriginOnDiagram(status);
     // While a load runs the worker owns the preview's program.
     const int total = m_glWidget->isLoading() ? 0 : m_glWidget->getTotalLines();
     if (status.playing && total > 0) {

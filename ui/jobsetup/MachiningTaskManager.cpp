@@ -4,12 +4,10 @@
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskConfig.h"
 #include "ui/jobsetup/MachiningTaskManagerForm.h"
-#include "widgets/UiClock.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,21 +20,10 @@ bool hasNoSecondAnchor(const std::string& modelName)
     return modelName == "OV1" || modelName == "OV1Pro";
 }
 
-std::int64_t steadyMs()
-{
-    static QElapsedTimer since = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return since.elapsed();
-}
-
 } // namespace
 
 MachiningTaskManager::MachiningTaskManager(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<MachiningTaskManagerForm>()),
-      waitTimers(UiClock::system()), monotonicNowMs(&steadyMs)
+    : QWidget(parent), ui(std::make_unique<MachiningTaskManagerForm>())
 {
     setObjectName(QStringLiteral("MachiningTaskManager"));
     ui->setupUi(this);
@@ -56,6 +43,7 @@ MachiningTaskManager::MachiningTaskManager(QWidget* parent)
     ui->lbltitle_setOrigin->hide();
     ui->lbltitle_probe->hide();
     __loadProbeWidgetsFromConfig();
+    setClock(MonotonicClock::system());
 
     for (QRadioButton* mount : {ui->rbMountAnchor1, ui->rbMountAnchor2, ui->rbMountCustom})
         connect(mount, &QRadioButton::toggled, this, &MachiningTaskManager::onMountModeChanged);
@@ -93,12 +81,14 @@ MachiningTaskManager::~MachiningTaskManager()
     __endWorkOriginFollowStatus();
 }
 
-void MachiningTaskManager::setOriginWaitClock(std::shared_ptr<UiClock> timers,
-                                              std::function<std::int64_t()> nowMs)
+void MachiningTaskManager::setClock(std::shared_ptr<MonotonicClock> monotonic)
 {
-    __stopWaitTimer();
-    waitTimers = std::move(timers);
-    monotonicNowMs = std::move(nowMs);
+    const bool running = waitTimer && waitTimer->isActive();
+    clock = std::move(monotonic);
+    waitTimer = clock->repeatingTimer(this, [this] { __onOriginWaitTick(); });
+    waitTimer->setInterval(kOriginWaitTickMs);
+    if (running)
+        waitTimer->start();
 }
 
 void MachiningTaskManager::setMachineDiagram(MachineDiagramWidget* widget)

@@ -8,6 +8,7 @@
 
 #include "machine/protocol/CNCStatus.h"
 #include "ui/gcodepreview/StockMaterialInfo.h"
+#include "ui/jobsetup/MonotonicClock.h"
 #include "ui/jobsetup/WorkOriginApplyWait.h"
 
 #include <QPointF>
@@ -20,7 +21,7 @@
 #include <utility>
 
 class MachineDiagramWidget;
-class UiClock;
+class MonotonicClock;
 struct MachiningTaskManagerForm;
 
 class MachiningTaskManager : public QWidget
@@ -53,9 +54,9 @@ public:
     explicit MachiningTaskManager(QWidget* parent = nullptr);
     ~MachiningTaskManager() override;
 
-    // The wait's timer and its monotonic milliseconds; Qt's timers and a
-    // steady clock unless a test puts in its own.
-    void setOriginWaitClock(std::shared_ptr<UiClock> timers, std::function<std::int64_t()> nowMs);
+    // The clock of the apply wait's tick and limit; the system's steady
+    // clock unless the panel or a test puts in its own.
+    void setClock(std::shared_ptr<MonotonicClock> clock);
 
     void setMachineDiagram(MachineDiagramWidget* diagram);
     void startTask(bool is4Axis, const StockMaterialInfo& stock, bool hasFile);
@@ -85,6 +86,7 @@ public:
     bool isApplyingWorkOrigin() const { return applyingWorkOrigin; }
     bool hasStockInfo() const { return hasStock; }
     bool isFollowingStatus() const { return followingStatus; }
+    bool isOriginWaitTicking() const { return waitTimer && waitTimer->isActive(); }
     // Follows the machine's origin into the page until the user edits it.
     void __beginWorkOriginFollowStatus();
 
@@ -225,9 +227,8 @@ private:
     double committedOffsetX = 0;
     double committedOffsetY = 0;
     WorkOriginApplyWait originWait;
-    std::shared_ptr<UiClock> waitTimers;
-    std::function<std::int64_t()> monotonicNowMs;
-    int waitTimerId = 0;
+    std::shared_ptr<MonotonicClock> clock;
+    std::unique_ptr<MonotonicClock::Timer> waitTimer;
 
     bool levelingLoaded = false;
     bool zProbeLoaded = false;

@@ -10,7 +10,6 @@
 #include "ui/jobsetup/MachiningTaskManagerForm.h"
 #include "ui/jobsetup/WorkOriginArithmetic.h"
 #include "widgets/MyMessageBox.h"
-#include "widgets/UiClock.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
 #include <QCheckBox>
@@ -35,7 +34,7 @@ void MachiningTaskManager::__startWorkOriginApply()
         return;
     }
     const double y = is4Axis ? 0.0 : ui->dWorkOriginYOffset->getValue();
-    originWait.begin(preview, monotonicNowMs());
+    originWait.begin(preview, clock->now());
     emit sigWorkOriginConfigured(__workOriginAnchorIndex(), ui->dWorkOriginXOffset->getValue(), y);
     __beginWorkOriginApplyWait();
 }
@@ -44,7 +43,7 @@ void MachiningTaskManager::__beginWorkOriginApplyWait()
 {
     workOriginDirty = true;
     applyingWorkOrigin = true;
-    originWait.begin(originWait.target(), monotonicNowMs());
+    originWait.begin(originWait.target(), clock->now());
     ui->btnTxt_setOrigin->setText(tr("Setting..."));
     ui->btnTxt_setOrigin->setEnabled(false);
     ui->btnTxt_ScanMargin->setEnabled(false);
@@ -56,15 +55,13 @@ void MachiningTaskManager::__beginWorkOriginApplyWait()
     __updateNavButtons();
     connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated, this,
             &MachiningTaskManager::__onStatusUpdatedWhileWaiting, Qt::UniqueConnection);
-    __stopWaitTimer();
-    waitTimerId = waitTimers->startTimer(kOriginWaitTickMs, [this] { __onOriginWaitTick(); });
+    waitTimer->start();
 }
 
 void MachiningTaskManager::__stopWaitTimer()
 {
-    if (waitTimerId && waitTimers)
-        waitTimers->stopTimer(waitTimerId);
-    waitTimerId = 0;
+    if (waitTimer)
+        waitTimer->stop();
 }
 
 bool MachiningTaskManager::__isPendingWorkOriginMatched() const
@@ -84,7 +81,7 @@ void MachiningTaskManager::__onOriginWaitTick()
 {
     if (!applyingWorkOrigin)
         return;
-    switch (originWait.onTick(machineOrigin(), monotonicNowMs())) {
+    switch (originWait.onTick(machineOrigin(), clock->now())) {
     case WorkOriginApplyWait::Outcome::Matched:
         __finishWorkOriginApplyWait();
         break;

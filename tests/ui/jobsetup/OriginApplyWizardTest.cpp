@@ -19,12 +19,12 @@ TEST_F(OriginApplyWizard, TheNextStatusWithTheOriginEndsTheWaitBeforeAnyTick)
     EXPECT_DOUBLE_EQ(announced[0].y, -5.5);
     EXPECT_EQ(find<QPushButton>("btnTxt_setOrigin")->text(), "Setting...");
     EXPECT_FALSE(find<QWidget>("dWorkOriginXOffset")->isEnabled());
-    EXPECT_EQ(clock->running(), 1);
+    EXPECT_TRUE(wizard->isOriginWaitTicking());
 
     reportOrigin(-330.158, -240.068);
     EXPECT_FALSE(wizard->isApplyingWorkOrigin());
     EXPECT_FALSE(wizard->isWorkOriginDirty());
-    EXPECT_EQ(clock->running(), 0);
+    EXPECT_FALSE(wizard->isOriginWaitTicking());
     EXPECT_EQ(find<QPushButton>("btnTxt_setOrigin")->text(), "Apply Settings");
     EXPECT_TRUE(find<QWidget>("dWorkOriginXOffset")->isEnabled());
     advance(5000);

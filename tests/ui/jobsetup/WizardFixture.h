@@ -6,7 +6,7 @@
 
 #include "machine/protocol/CNCStateManager.h"
 #include "render/gcodepreview/CNC.h"
-#include "tests/support/FakeUiClock.h"
+#include "tests/support/FakeMonotonicClock.h"
 #include "tests/support/ModalScript.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskConfig.h"
@@ -44,7 +44,7 @@ protected:
         reportOrigin(-360.158, -234.568);
         diagram = std::make_unique<MachineDiagramWidget>();
         wizard = std::make_unique<MachiningTaskManager>();
-        wizard->setOriginWaitClock(clock, [this] { return nowMs; });
+        wizard->setClock(clock);
         wizard->setMachineDiagram(diagram.get());
         wizard->resize(600, 420);
         wizard->show();
@@ -90,14 +90,7 @@ protected:
         return s;
     }
 
-    // Time moves for the wait's clock and its timers together.
-    void advance(int ms)
-    {
-        for (int step = 0; step < ms; step += 50) {
-            nowMs += 50;
-            clock->advance(50);
-        }
-    }
+    void advance(int ms) { clock->advance(ms); }
 
     template <typename W> W* find(const char* name) const
     {
@@ -140,8 +133,7 @@ protected:
     int page() const { return static_cast<int>(wizard->currentPage()); }
 
     CNCStatus status;
-    std::shared_ptr<FakeUiClock> clock = std::make_shared<FakeUiClock>();
-    std::int64_t nowMs = 1000;
+    std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
     ModalScript boxes;
     std::unique_ptr<MachineDiagramWidget> diagram;
     std::unique_ptr<MachiningTaskManager> wizard;
