@@ -4,6 +4,7 @@
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/workflow/alignment/PCBAlignmentControllerPrivate.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
+#include "pcb/workflow/alignment/PCBEditablePinObserver.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinLayout.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
 #include "project/ProjectManager.h"
@@ -49,6 +50,10 @@ PCBAlignmentController::PCBAlignmentController(Interaction* facade, QStackedWidg
     : QObject(parent), privateState(std::make_unique<PrivateState>()), interaction(facade),
       pages(stack), viewWidget(facade ? facade->getParentWidget() : nullptr)
 {
+    pinObserver = new PCBEditablePinObserver(facade, this);
+    if (QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, pinObserver,
+                &PCBEditablePinObserver::onAboutToBlock);
     movePreviewTimer = new QTimer(this);
     movePreviewTimer->setInterval(16);
     connect(movePreviewTimer, &QTimer::timeout, this,

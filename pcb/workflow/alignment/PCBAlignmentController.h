@@ -17,6 +17,7 @@
 class Interaction;
 class Mesh;
 class PCBCenterAlignmentSession;
+class PCBEditablePinObserver;
 class PCBAlignmentWidget;
 class QStackedWidget;
 class QTimer;
@@ -86,6 +87,9 @@ public:
     void selectGraphics(PCBExecutionSide side);
     void synchronizeBottomSelectionPlacement();
 
+    // Follows operations that machine the editable pins.
+    PCBEditablePinObserver* editablePinObserver() const { return pinObserver; }
+
     // The pin move preview's timer (for tests that tick it).
     QTimer* registrationPinMovePreviewTimer() const { return movePreviewTimer; }
     int capturedPlacementCount() const;
@@ -114,6 +118,7 @@ private:
     QStackedWidget* pages = nullptr;
     QWidget* viewWidget = nullptr;
     QTimer* movePreviewTimer = nullptr;
+    PCBEditablePinObserver* pinObserver = nullptr;
     QPointer<PCBAlignmentWidget> placementPage;
     bool bPlacementActive = false;
     QHash<QString, bool> savedPickability;
