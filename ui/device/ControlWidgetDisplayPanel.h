@@ -256,6 +256,8 @@ private:
     bool isFourAxisProgram() const;
     void refreshProgressMapping();
     void showJobProgress(const CNCStatus& status, int total);
+    // The preview player's six controls: out of reach while a job plays.
+    void setPreviewPlayerEnabled(bool enabled);
     void lookUpMaterial();
     void showThumbnail(const QByteArray& base64);
     void forgetFailedLoad();

@@ -139,6 +139,7 @@ void ControlWidgetDisplayPanel::slotUpdateStatusData(const CNCStatus& status)
     if (status.playing && total > 0) {
         showJobProgress(status, total);
     } else {
+        setPreviewPlayerEnabled(true);
         // The job is over: its preparations no longer apply.
         if (m_jobProgressShown)
             setPreparationStatus(false, false, false);
@@ -178,6 +179,7 @@ void ControlWidgetDisplayPanel::showJobProgress(const CNCStatus& status, int tot
     if (m_glWidget->displayMode() != GCodeGLWidget::Machining)
         m_glWidget->setDisplayMode(GCodeGLWidget::Machining);
     updateProgressUI(fraction);
+    setPreviewPlayerEnabled(false);
     // The first motion line itself is left to the whole drawing: before it
     // nothing is cut yet.
     if (m_gcodeMdi->getStartLineNo() < line && line <= total)
@@ -232,6 +234,18 @@ void ControlWidgetDisplayPanel::on_sliderGcodePlay_sliderReleased()
     qDebug() << "Slider released, dragging ended" << m_wasPlayingBeforeDrag;
     if (m_wasPlayingBeforeDrag)
         m_glWidget->playPreview(true);
+}
+
+void ControlWidgetDisplayPanel::setPreviewPlayerEnabled(bool enabled)
+{
+    // The play button is found by its pointer: its object name follows
+    // the preview's playing state.
+    m_playButton->setEnabled(enabled);
+    m_playSlider->setEnabled(enabled);
+    for (const char* name :
+         {"btnPlayToStart", "btnPlayToEnd", "btnPlaySpeedUp", "btnPlaySpeedDown"})
+        if (auto* control = findChild<QPushButton*>(QLatin1String(name)))
+            control->setEnabled(enabled);
 }
 
 int ControlWidgetDisplayPanel::tipForCurrentTool(int currentTool, QString& tip)

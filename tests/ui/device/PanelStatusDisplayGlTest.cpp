@@ -2,7 +2,8 @@
 // record's positions with three decimals and the other readings, the tool
 // read-out's names, the record's parts handed on to the popups in order,
 // a "P" field of two values taken as not playing by the status manager,
-// the preparation lamps greyed once a job ends, the machining time on a
+// the preview player out of reach while a job plays, the preparation
+// lamps greyed once a job ends, the machining time on a
 // monotonic clock that starts at 0, the gauge following the manager's records, and the
 // tool to confirm from a loaded job.
 #include "machine/protocol/CNCStateManager.h"
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -193,6 +196,42 @@ TEST_F(PanelStatusDisplay, APlayFieldOfTwoValuesIsNotAPlayingJob)
     panel.slotUpdateStatusData(manager.getCurrentStatus());
     EXPECT_EQ(text("lblGCodePlayLines"), QStringLiteral("6/%1").arg(total));
     EXPECT_EQ(panel.glWidget()->displayMode(), GCodeGLWidget::Machining);
+}
+
+TEST_F(PanelStatusDisplay, ThePreviewPlayerIsOutOfReachWhileAJobPlays)
+{
+    const auto player = [&] {
+        std::vector<QWidget*> controls = {
+            panel.findChild<QSlider*>(QStringLiteral("sliderGcodePlay"))};
+        for (const char* name :
+             {"btnPlayToStart", "btnPlayToEnd", "btnPlaySpeedUp", "btnPlaySpeedDown",
+              "btnGcodePlayOrStop", "btnPlayStart", "btnPlayPause"})
+            if (auto* button = panel.findChild<QPushButton*>(QLatin1String(name)))
+                controls.push_back(button);
+        return controls;
+    };
+    const auto reachable = [&](bool enabled) {
+        const std::vector<QWidget*> controls = player();
+        EXPECT_EQ(controls.size(), 6u);
+        for (QWidget* control : controls)
+            if (control->isEnabled() != enabled)
+                return false;
+        return true;
+    };
+    CNCStatus playing;
+    playing.state = CNCState::Run;
+    playing.playing = true;
+    playing.currentLine = 6;
+    panel.slotUpdateStatusData(playing);
+    EXPECT_TRUE(reachable(true)) << "nothing loaded: no job progress, the player stays";
+
+    ASSERT_NO_FATAL_FAILURE(loadJob(writeJob("tool.nc", kToolJob)));
+    panel.slotUpdateStatusData(playing);
+    EXPECT_TRUE(reachable(false)) << "the preview follows the machine";
+    CNCStatus idle;
+    idle.state = CNCState::Idle;
+    panel.slotUpdateStatusData(idle);
+    EXPECT_TRUE(reachable(true)) << "the job ended";
 }
 
 TEST_F(PanelStatusDisplay, TheLampsTurnGreyOnceAPlayingJobEnds)
