@@ -5,6 +5,7 @@
 #include "machine/protocol/Logger.h"
 #include "machine/protocol/MachineArgumentEscape.h"
 #include "machine/protocol/PacketProcessor.h"
+#include "machine/transfer/MachineMirror.h"
 #include "machine/transport/XMODEM.h"
 
 #include <QDateTime>
@@ -300,4 +301,9 @@ bool FileTransferManager::sendDownloadCommand(BaseStream* stream, const QString&
         QThread::msleep(50);
     Logger::info("Download command sent: " + machinePath.toStdString());
     return true;
+}
+
+QString FileTransferManager::__getBrenwickGCodesDir(const QString& remotePath)
+{
+    return machineMirrorFolder(remotePath);
 }

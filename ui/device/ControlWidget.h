@@ -150,6 +150,8 @@ public slots:
     void onSpecialToolAction(int tool, bool installing);
     void onSpecialToolConfirmation(int tool);
     void sltAlarmInfoReceived(QString alarmMessage);
+    // The machine offers a file ("path|md5") to be opened here.
+    void sltQueryInfoReceived(QString queryDataMessage);
     void sltUpdateFirmware(QString filePath);
     void sltUpdateFirmwareByteArray(QByteArray fileData);
     void sltControlFirmwareUpdate(bool need);

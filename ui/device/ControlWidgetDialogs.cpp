@@ -70,6 +70,8 @@ void ControlWidget::wireMachineDialogs()
 {
     connect(controller, &MachineController::sigAlarmInfo, this,
             &ControlWidget::sltAlarmInfoReceived);
+    connect(controller, &MachineController::sigQueryInfo, this,
+            &ControlWidget::sltQueryInfoReceived);
     connect(controller, &MachineController::sigSpecialToolAction, this,
             &ControlWidget::onSpecialToolAction);
     connect(controller, &MachineController::sigSpecialToolConfirmation, this,

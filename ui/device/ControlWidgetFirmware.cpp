@@ -19,6 +19,7 @@
 #include "widgets/MyMessageBox.h"
 #include "widgets/UiClock.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>

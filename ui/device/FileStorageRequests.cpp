@@ -4,7 +4,9 @@
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/MachineArgumentEscape.h"
 #include "machine/transfer/FileSystemNetworkManager.h"
+#include "machine/transfer/MachineMirror.h"
 #include "machine/transport/TransState.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/UploadTarget.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTimer>
 #include <QtDebug>
 
@@ -32,6 +35,43 @@ QString text(const char* source)
 std::string bytes(const QByteArray& data)
 {
     return std::string(data.constData(), size_t(data.size()));
+}
+
+// Copies through a save file that only replaces `to` once every byte is
+// written.
+bool copyWhole(const QString& from, const QString& to, QString* reason)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *reason = source.errorString();
+        return false;
+    }
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly)) {
+        *reason = target.errorString();
+        return false;
+    }
+    for (;;) {
+        const QByteArray chunk = source.read(65536);
+        if (chunk.isEmpty()) {
+            if (source.error() != QFileDevice::NoError) {
+                *reason = source.errorString();
+                target.cancelWriting();
+                return false;
+            }
+            break;
+        }
+        if (target.write(chunk) != chunk.size()) {
+            *reason = target.errorString();
+            target.cancelWriting();
+            return false;
+        }
+    }
+    if (!target.commit()) {
+        *reason = target.errorString();
+        return false;
+    }
+    return true;
 }
 
 QString suffixOf(const QString& name)
@@ -70,7 +110,7 @@ FileStorageRequests::FileStorageRequests(ControlFileStorage* browser,
                 });
             });
     connect(browser, &ControlFileStorage::requestCmdDownLoadFileGCodes, this,
-            &FileStorageRequests::onDownloadRequest);
+            &FileStorageRequests::handleDownloadRequest);
     connect(browser, &ControlFileStorage::requestUpload, this,
             &FileStorageRequests::onUploadRequest);
 }
@@ -225,10 +265,17 @@ void FileStorageRequests::onDeleteAnswer(bool success, const std::string& answer
     m_browser->deleteItems();
 }
 
-void FileStorageRequests::onDownloadRequest(ButtonType kind, const QByteArray& path)
+void FileStorageRequests::handleDownloadRequest(ButtonType kind, const QByteArray& path)
 {
     m_kind = kind;
-    const QString machinePath = QString::fromUtf8(path);
+    const QString received = QString::fromUtf8(path);
+    const QString machinePath = QString::fromStdString(unescapeMachineArgument(bytes(path)));
+    // The machine names the file; only a path inside the mirror may become
+    // a local file.
+    if (!isMirrorableMachineFile(machinePath)) {
+        qWarning() << "Refused a machine path outside the local mirror:" << received.toUtf8();
+        return;
+    }
     if (kind == Download) {
         m_browser->setLastDownloadFilePath(machinePath);
         const QString target =
@@ -241,14 +288,15 @@ void FileStorageRequests::onDownloadRequest(ButtonType kind, const QByteArray& p
             return;
         }
     }
-    const QString folder = AppSettings::appDataDir() + QStringLiteral("/GCodes");
-    QDir().mkpath(folder);
-    const QString local =
-        folder + QLatin1Char('/') + machinePath.mid(machinePath.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString local = machineMirrorFolder(machinePath) +
+                          machinePath.mid(machinePath.lastIndexOf(QLatin1Char('/')) + 1);
     m_browser->setLocalSourceFilePath(local);
     if (!m_controller || !m_controller->connectionManager())
         return;
-    m_downloading = m_controller->connectionManager()->downloadFile(machinePath, local, QString());
+    m_downloading = m_controller->connectionManager()->downloadFile(
+        machinePath, local, received != machinePath ? received : QString());
+    qInfo() << (m_downloading ? "Download task successfully queued."
+                              : "FileTransferManager rejected the download task.");
 }
 
 void FileStorageRequests::onTransferFinished(int state, const QString& message, bool isUpload)
@@ -283,10 +331,10 @@ void FileStorageRequests::onTransferFinished(int state, const QString& message, 
         const QString from = m_browser->localSourceFilePath();
         const QString to = m_browser->localDecompressPath();
         if (from != to) {
-            QFile::remove(to);
-            if (!QFile::copy(from, to)) {
-                MyMessageBox::warning(m_dialogParent, text("Warning"),
-                                      text("The file could not be copied to %1.").arg(to));
+            // Written whole or not at all: a failed copy keeps the old file.
+            QString reason;
+            if (!copyWhole(from, to, &reason)) {
+                MyMessageBox::warning(m_dialogParent, text("Download Failed"), reason);
                 return;
             }
         }

@@ -57,6 +57,11 @@ public:
     // are not taken for its report.
     bool startUpload(const QString& localPath, const QString& dir, const QString& remoteName,
                      UploadPurpose purpose);
+    // Opens (Select) or downloads (Download) the machine file at `path`
+    // (escaped): first into the local mirror, for a download then to the
+    // place the user chooses. A path outside the mirror's rule is refused
+    // and written nowhere.
+    void handleDownloadRequest(ButtonType kind, const QByteArray& path);
     // Firmware held in memory, stored on the machine as "/sd/firmware.bin".
     bool uploadByteArray(const QByteArray& data);
     UploadPurpose uploadPurpose() const { return m_uploadPurpose; }
@@ -79,7 +84,6 @@ private:
     void onListRequest(const QByteArray& path);
     void onDeleteRequest(ButtonType kind, const QByteArray& path);
     void onDeleteAnswer(bool success, const std::string& answer);
-    void onDownloadRequest(ButtonType kind, const QByteArray& path);
     void onUploadRequest(ButtonType kind, const QStringList& files, const QString& dir);
     void onTransferFinished(int state, const QString& message, bool isUpload);
     QString nameCheck(const QString& source, const QString& dir, const QString& name,

@@ -1,6 +1,4 @@
-// The local mirror of the machine's job and video folders under the
-// application data folder.
-#include "machine/transfer/FileTransferManager.h"
+#include "machine/transfer/MachineMirror.h"
 
 #include "machine/protocol/MachineArgumentEscape.h"
 
@@ -29,7 +27,7 @@ bool holdsParentSegment(const QString& path)
 
 } // namespace
 
-QString FileTransferManager::__getBrenwickGCodesDir(const QString& remotePath)
+QString machineMirrorFolder(const QString& remotePath)
 {
     // Uploads name the machine path escaped, downloads plain: both map the
     // plain form, so a name with a space meets its mirror copy either way.
@@ -52,4 +50,18 @@ QString FileTransferManager::__getBrenwickGCodesDir(const QString& remotePath)
         return folder + QLatin1Char('/');
     }
     return {};
+}
+
+bool isMirrorableMachineFile(const QString& plainMachinePath)
+{
+    for (const QChar c : plainMachinePath)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)
+            return false;
+    const QStringList segments = plainMachinePath.split(QLatin1Char('/'));
+    if (segments.contains(QStringLiteral(".")) || segments.contains(QStringLiteral("..")))
+        return false;
+    // A file, not the folder itself.
+    if (plainMachinePath.endsWith(QLatin1Char('/')))
+        return false;
+    return !machineMirrorFolder(plainMachinePath).isEmpty();
 }
