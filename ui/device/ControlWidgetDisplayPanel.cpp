@@ -50,9 +50,6 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     m_toolPathButton->setObjectName(QStringLiteral("pushButton_ToolPathSetting"));
     m_toolButton->setEnabled(false);
     m_toolPathButton->setEnabled(false);
-    auto* pairing = new QPushButton(tr("Wireless Probe"), this);
-    pairing->setObjectName(QStringLiteral("btnTxt_WpPairing"));
-    top->addWidget(pairing);
     top->addStretch();
     top->addWidget(m_statusReadOuts.buildStorageText(this));
     top->addWidget(m_statusReadOuts.buildStorageGauge(this));
@@ -77,9 +74,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     auto* right = new QVBoxLayout;
     right->addWidget(m_statusReadOuts.buildTiles(this, this));
     right->addWidget(buildNavigationArea());
-    m_gcodeMdi = new DisplayGCodeMDIWdg(this);
-    m_gcodeMdi->setObjectName(QStringLiteral("widget_GcodeMDI"));
-    right->addWidget(m_gcodeMdi, 1);
+    right->addWidget(buildControlPages(), 1);
     layout->addLayout(right, 2);
 
     QMetaObject::connectSlotsByName(this);

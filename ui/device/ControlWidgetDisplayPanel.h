@@ -17,6 +17,7 @@
 #include "ui/gcodepreview/KnifeWorkSettingDlg.h"
 #include "ui/gcodepreview/StockMaterialInfo.h"
 #include "ui/jobsetup/MachiningProgressTracker.h"
+#include "ui/jobsetup/MachiningTaskManager.h"
 #include "ui/jobsetup/MonotonicClock.h"
 #include "ui/jobsetup/OperationRunConfig.h"
 
@@ -98,6 +99,14 @@ public:
     // Adapts the panel to the connected machine's model.
     void connectMachineUpdateUI(const int& modelIndex);
     float rapidMoveSpeed() const { return m_rapidMoveSpeed; }
+    bool isExpanded() const { return m_expanded; }
+    // One wizard page on its own, as the shortcut buttons open it.
+    void __enterShortcutConfigPage(MachiningTaskManager::TaskPage page,
+                                   MachiningTaskManager::PageEntrySource source);
+    // Re-applies the style sheet to one button, as after a change of its
+    // object name or "selected" property.
+    static void updateStyleSheet(QPushButton* button);
+    void reset() {}
     // The preview's first tool number, 0 without a program.
     int getFirstToolNumber() const;
     QMap<int, QString> getToolsName() const { return m_toolNames; }
@@ -192,6 +201,13 @@ signals:
 
 public slots:
     void on_btnOpenGCode_clicked();
+    void on_btnTxt_Unlock_clicked();
+    void on_btnTxt_Reset_clicked();
+    // One page of the job wizard on its own.
+    void on_btnTxt_SetOrigin_clicked();
+    void on_btnTxt_AutoProbe_clicked();
+    // Hides or shows the status tiles and the command buttons.
+    void on_btnCollapseExpand_clicked();
     // The preview's player: play or pause, the jumps, the speed.
     void on_btnGcodePlayOrStop_clicked();
     void on_btnPlayToStart_clicked();
@@ -247,6 +263,9 @@ private:
     void buildProgressArea(QBoxLayout* into);
     // Start and the preparation lamps.
     void buildRunArea(QBoxLayout* into);
+    // The pages under the jog area: the command buttons over the G-code
+    // text view and console first.
+    QWidget* buildControlPages();
     // The player's buttons and speed box round the preview's slider.
     QBoxLayout* buildPlayerRow(QSlider* slider);
     void showPlayState(bool playing);
@@ -292,6 +311,8 @@ private:
     QPushButton* m_stopButton = nullptr;
     QWidget* m_navigation = nullptr;
     QPushButton* m_startButton = nullptr;
+    QPushButton* m_collapseButton = nullptr;
+    bool m_expanded = true;
     QLabel* m_scanMarginLamp = nullptr;
     QLabel* m_zProbeLamp = nullptr;
     QLabel* m_levelingLamp = nullptr;

@@ -28,13 +28,15 @@ const char kYellowLamp[] = "image:url(:/images/ControlImage/Control_Yellow.svg);
 const char kGreyLamp[] = "image:url(:/images/ControlImage/Control_Gray.svg);";
 
 // The labels of the lamps: the picture comes from the style sheet alone.
-QLabel* lamp(QWidget* parent, QHBoxLayout* row, const char* name, const QString& caption)
+QLabel* lamp(QWidget* parent, QHBoxLayout* row, const char* name, const char* captionName,
+             const QString& caption)
 {
     auto* icon = new QLabel(parent);
     icon->setObjectName(QLatin1String(name));
     icon->setFixedSize(14, 14);
     row->addWidget(icon);
     auto* text = new QLabel(caption, parent);
+    text->setObjectName(QLatin1String(captionName));
     row->addWidget(text);
     return icon;
 }
@@ -47,9 +49,9 @@ void ControlWidgetDisplayPanel::buildRunArea(QBoxLayout* into)
     area->setObjectName(QStringLiteral("widget_Preparation"));
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
-    m_scanMarginLamp = lamp(area, row, "label_Profile_Icon", tr("Scan Margin"));
-    m_zProbeLamp = lamp(area, row, "label_Detection_Icon", tr("Auto Z Probe"));
-    m_levelingLamp = lamp(area, row, "label_Leveling_Icon", tr("Auto-Level"));
+    m_scanMarginLamp = lamp(area, row, "label_Profile_Icon", "label_scanmargin", tr("Scan Margin"));
+    m_zProbeLamp = lamp(area, row, "label_Detection_Icon", "label_zprobe", tr("Auto Z Probe"));
+    m_levelingLamp = lamp(area, row, "label_Leveling_Icon", "label_level", tr("Auto-Level"));
     row->addStretch();
     m_startButton = new QPushButton(tr("Start"), area);
     m_startButton->setObjectName(QStringLiteral("btnTxtMain_Start_Progress"));

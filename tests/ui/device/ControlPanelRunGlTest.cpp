@@ -7,6 +7,7 @@
 #include "render/gcodepreview/GcodeViewer.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
+#include "ui/jobsetup/MachiningTaskManager.h"
 #include "widgets/CusComboBox.h"
 
 #include "tests/support/FakeMonotonicClock.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
@@ -329,4 +331,90 @@ TEST_F(ControlPanelRun, PreviewPlaybackAFourAxisProgramIsTimedAtTheRotarySpeed)
     ASSERT_EQ(view->getGCodeType(), 0);
     EXPECT_FLOAT_EQ(view->viewer()->getFastMoveSpeed(), 6000.0f);
     machines = saved;
+}
+
+TEST_F(ControlPanelRun, PanelEnableRulesTwoCollapsesBringBackTheLayout)
+{
+    QWidget* tiles = panel.findChild<QWidget*>(QStringLiteral("groupBox_control"));
+    QWidget* commands = panel.findChild<QWidget*>(QStringLiteral("widget_btnGroup"));
+    QPushButton* collapse = button("btnCollapseExpand");
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_NE(commands, nullptr);
+    ASSERT_NE(collapse, nullptr);
+    const QString expanded = collapse->styleSheet();
+    EXPECT_TRUE(expanded.contains("Control_Expand.svg"));
+    ASSERT_TRUE(tiles->isVisible() && commands->isVisible());
+
+    QTest::mouseClick(collapse, Qt::LeftButton);
+    EXPECT_FALSE(panel.isExpanded());
+    EXPECT_FALSE(tiles->isVisible());
+    EXPECT_FALSE(commands->isVisible());
+    EXPECT_TRUE(collapse->styleSheet().contains("Control_Collapse.svg"));
+    EXPECT_TRUE(panel.findChild<QWidget*>(QStringLiteral("widget_GcodeMDI"))->isVisible());
+
+    QTest::mouseClick(collapse, Qt::LeftButton);
+    EXPECT_TRUE(panel.isExpanded());
+    EXPECT_TRUE(tiles->isVisible());
+    EXPECT_TRUE(commands->isVisible());
+    EXPECT_EQ(collapse->styleSheet(), expanded);
+}
+
+TEST_F(ControlPanelRun, PanelEnableRulesNoCommandWithoutAMachine)
+{
+    open(job);
+    report(CNCState::Idle, 0, 5);
+    for (const char* name :
+         {"btnTxt_QuickMove", "btnTxt_Unlock", "btnTxt_SetOrigin", "btnTxt_Reset", "btnTxt_3DProbe",
+          "btnTxt_AutoProbe", "btnTxt_WpPairing"}) {
+        ASSERT_NE(button(name), nullptr) << name;
+        EXPECT_FALSE(button(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(button("btnTxt_VisionCal")->isHidden());
+    EXPECT_TRUE(start->isEnabled()) << "Start itself needs no machine";
+}
+
+TEST_F(ControlPanelRun, RunFlowControlsFourAxisStartKeepsTheWizardsProbeOff)
+{
+    auto* main = panel.findChild<QStackedWidget*>(QStringLiteral("stackedWidget_main"));
+    MachiningTaskManager* wizard = panel.taskManager();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(wizard, nullptr);
+    auto* probe = wizard->findChild<QPushButton*>(QStringLiteral("btn3DProbe"));
+    ASSERT_NE(probe, nullptr);
+    report(CNCState::Idle, 0);
+
+    struct Case
+    {
+        const char* file;
+        const char* text;
+        bool fourAxis;
+    };
+    const Case cases[] = {{"turned.nc", kFourAxis, true}, {"square.nc", kSquare, false}};
+    for (const Case& c : cases) {
+        open(write(c.file, c.text));
+        ASSERT_EQ(panel.has4Axis(), c.fourAxis) << c.file;
+        ASSERT_TRUE(start->isEnabled()) << c.file;
+        QTest::mouseClick(start, Qt::LeftButton);
+        EXPECT_TRUE(panel.isInMachiningTaskFlow()) << c.file;
+        EXPECT_EQ(main->currentIndex(), 1) << c.file;
+        EXPECT_EQ(probe->isEnabled(), !c.fourAxis) << c.file;
+        EXPECT_FALSE(panel.findChild<QWidget*>(QStringLiteral("widget_WorkPointX"))->isEnabled());
+        // Cancel in the wizard brings the monitor back.
+        emit wizard->sigTaskCancelled();
+        EXPECT_FALSE(panel.isInMachiningTaskFlow());
+        EXPECT_EQ(main->currentIndex(), 0);
+        EXPECT_TRUE(panel.findChild<QWidget*>(QStringLiteral("widget_WorkPointX"))->isEnabled());
+    }
+
+    // A four-axis job has no levelling page of its own.
+    open(write("turned.nc", kFourAxis));
+    panel.__enterShortcutConfigPage(MachiningTaskManager::TaskPage::AutoProbe,
+                                    MachiningTaskManager::PageEntrySource::ShortcutAutoLevel);
+    EXPECT_FALSE(panel.isInMachiningTaskFlow());
+    EXPECT_EQ(main->currentIndex(), 0);
+    panel.__enterShortcutConfigPage(MachiningTaskManager::TaskPage::SetOrigin,
+                                    MachiningTaskManager::PageEntrySource::ShortcutOrigin);
+    EXPECT_TRUE(panel.isInMachiningTaskFlow());
+    EXPECT_EQ(main->currentIndex(), 1);
+    EXPECT_EQ(wizard->currentPage(), MachiningTaskManager::TaskPage::SetOrigin);
 }
