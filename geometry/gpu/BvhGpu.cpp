@@ -5,6 +5,7 @@
 #include "geometry/ElapseTime.h"
 #include "geometry/gpu/BvhDiagnostics.h"
 #include "geometry/gpu/BvhKernel.h"
+#include "geometry/gpu/ClProgramCache.h"
 
 #include <CL/cl.h>
 
@@ -169,9 +170,16 @@ void BVH::initGPU()
     std::unique_ptr<GpuState, GpuDeleter> state(new GpuState, GpuDeleter(&deleteGpuState));
     state->device = device;
     cl_int err = CL_SUCCESS;
-    state->context = clCreateContext(nullptr, 1, &device, nullptr, nullptr, &err);
-    if (!clCheck(err, "clCreateContext"))
+    // The tree's program is the same for every tree: built once a process.
+    ClBuiltProgram built = ClProgramCache::shared().program(device, {query_kernel});
+    state->context = built.context;
+    state->program = built.program;
+    if (!built.ok()) {
+        if (built.failedStep == std::string("clBuildProgram"))
+            std::fprintf(stderr, "Build Log:\n%s\n", built.log.c_str());
+        clCheck(built.status, built.failedStep);
         return;
+    }
 
     const cl_mem_flags flags = CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR;
     auto upload = [&](size_t bytes, const void* data, cl_mem& target) {
@@ -186,21 +194,6 @@ void BVH::initGPU()
         !upload(sizeof(boundsData), boundsData, state->bounds))
         return;
 
-    const char* source = query_kernel;
-    state->program = clCreateProgramWithSource(state->context, 1, &source, nullptr, &err);
-    if (!clCheck(err, "clCreateProgramWithSource"))
-        return;
-    err = clBuildProgram(state->program, 1, &device, nullptr, nullptr, nullptr);
-    if (err != CL_SUCCESS) {
-        size_t size = 0;
-        clGetProgramBuildInfo(state->program, device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size);
-        std::string log(size, '\0');
-        clGetProgramBuildInfo(state->program, device, CL_PROGRAM_BUILD_LOG, size, log.data(),
-                              nullptr);
-        std::fprintf(stderr, "Build Log:\n%s\n", log.c_str());
-        clCheck(err, "clBuildProgram");
-        return;
-    }
     gpu_ = std::move(state);
 }
 

@@ -46,3 +46,18 @@ bool findComputeDevice(cl_platform_id& platform, cl_device_id& device)
     device = firstDeviceOfType(platform, choice.gpu ? CL_DEVICE_TYPE_GPU : CL_DEVICE_TYPE_CPU);
     return device != nullptr;
 }
+
+bool computeDeviceIsProcessor()
+{
+    static const bool processor = [] {
+        cl_platform_id platform = nullptr;
+        cl_device_id device = nullptr;
+        if (!findComputeDevice(platform, device))
+            return false;
+        cl_device_type type = 0;
+        if (clGetDeviceInfo(device, CL_DEVICE_TYPE, sizeof(type), &type, nullptr) != CL_SUCCESS)
+            return false;
+        return (type & CL_DEVICE_TYPE_GPU) == 0;
+    }();
+    return processor;
+}

@@ -25,3 +25,8 @@ ClDeviceChoice chooseComputeDevice(const std::vector<ClPlatformDevices>& platfor
 // The device the rule picks among the loader's platforms, with its platform;
 // false when there is none (no platform, no device, or the loader fails).
 bool findComputeDevice(cl_platform_id& platform, cl_device_id& device);
+
+// Whether the device the rule picks is a processor device (PoCL); false
+// for a graphics processor or when there is none. Asked once a process:
+// the loader's devices do not change while it runs.
+bool computeDeviceIsProcessor();

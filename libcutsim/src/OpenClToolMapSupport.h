@@ -56,7 +56,8 @@ struct ClSession
     }
 };
 
-// Context, profiling queue, program built from `source` and the kernel;
+// The device's shared context and program of `source` (built once a
+// process, ClProgramStore), a profiling queue and the kernel of its own;
 // false with the failure's message (a failed build carries its log).
 bool openClSession(ClSession& session, cl_device_id device, const char* source,
                    const char* kernelName, std::string& message);

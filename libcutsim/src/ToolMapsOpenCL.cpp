@@ -1,6 +1,7 @@
-// The OpenCL batch of tool maps. Nothing is cached between calls: each call
-// chooses its device and creates and releases its own context, queue,
-// program and kernel, and each angle's buffers are released before the next.
+// The OpenCL batch of tool maps. Each call chooses its device and creates
+// and releases its own queue and kernel; the program and its context are
+// the device's, built once a process. Each angle's buffers are released
+// before the next.
 #include "cutsim/ToolMapsOpenCL.h"
 
 #include "cutsim/RevolutionMesh.h"

@@ -1,5 +1,6 @@
 #include "recommend/detect/DetectOpenCL.h"
 
+#include "geometry/gpu/ClProgramCache.h"
 #include "geometry/gpu/ComputeDeviceChoice.h"
 #include "geometry/gpu/OpenCLManager.h"
 
@@ -87,39 +88,26 @@ bool ClKernelRun::open(const std::vector<std::string>& sources, const std::strin
         d.fail("no OpenCL graphics or processor device");
         return false;
     }
+    ClBuiltProgram built = ClProgramCache::shared().program(d.device, sources, "");
+    d.context = built.context;
+    d.program = built.program;
+    if (!d.context)
+        return d.check(built.status, "clCreateContext");
     cl_int status = CL_SUCCESS;
-    d.context = clCreateContext(nullptr, 1, &d.device, nullptr, nullptr, &status);
-    if (!d.check(status, "clCreateContext"))
-        return false;
     d.queue = clCreateCommandQueue(d.context, d.device, 0, &status);
     if (!d.check(status, "clCreateCommandQueue"))
         return false;
-    std::vector<const char*> texts;
-    std::vector<size_t> lengths;
-    for (const std::string& s : sources) {
-        texts.push_back(s.c_str());
-        lengths.push_back(s.size());
-    }
-    d.program = clCreateProgramWithSource(d.context, static_cast<cl_uint>(texts.size()),
-                                          texts.data(), lengths.data(), &status);
-    if (!d.check(status, "clCreateProgramWithSource"))
-        return false;
-    const cl_int built = clBuildProgram(d.program, 1, &d.device, "", nullptr, nullptr);
-    size_t logSize = 0;
+    if (!d.program && built.failedStep == std::string("clCreateProgramWithSource"))
+        return d.check(built.status, "clCreateProgramWithSource");
+    // The log is shown after the build that made it; later runs reuse it.
     std::string log;
-    if (clGetProgramBuildInfo(d.program, d.device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &logSize) ==
-            CL_SUCCESS &&
-        logSize > 1) {
-        std::vector<char> text(logSize + 1, '\0');
-        if (clGetProgramBuildInfo(d.program, d.device, CL_PROGRAM_BUILD_LOG, logSize, text.data(),
-                                  nullptr) == CL_SUCCESS)
-            log = text.data();
-    }
-    if (log.size() > 1)
+    if (built.log.size() > 1)
+        log = built.log.c_str();
+    if (built.builtNow && log.size() > 1)
         std::cerr << "\n===== OpenCL 内核编译错误 =====\n"
                   << log << "===============================\n";
-    if (built != CL_SUCCESS) {
-        d.check(built, "clBuildProgram");
+    if (!d.program) {
+        d.check(built.status, "clBuildProgram");
         if (log.size() <= 1)
             std::cerr << "OpenCL detector: the build of kernel " << kernelName
                       << " left an empty log" << std::endl;

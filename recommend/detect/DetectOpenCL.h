@@ -1,7 +1,7 @@
 #pragma once
 // One OpenCL kernel run for a detector, with no OpenCL header here: the
-// device, context, queue, program, kernel and buffers of one query, all
-// released when the run is destroyed. Every call checks its status; the
+// device, context, queue, program, kernel and buffers of one query, whose
+// references are all dropped when the run is destroyed. Every call checks its status; the
 // first failure is kept as a text naming the call and the status
 // ("clBuildProgram: CL_BUILD_PROGRAM_FAILURE"), written to standard error,
 // and makes every later call fail, so a caller checks once and falls back
@@ -22,9 +22,10 @@ public:
     ClKernelRun(const ClKernelRun&) = delete;
     ClKernelRun& operator=(const ClKernelRun&) = delete;
 
-    // Chooses the device, makes the context and queue, builds one program
-    // from the source pieces (no options) and makes the kernel. A build
-    // log that holds any text goes to standard error.
+    // Chooses the device, takes its shared context and the program of the
+    // source pieces (no options; built once a process, ClProgramCache),
+    // makes the queue and the kernel. A build log that holds any text goes
+    // to standard error after the build that made it.
     bool open(const std::vector<std::string>& sources, const std::string& kernelName);
     // A buffer of `bytes`; its slot number, or -1.
     int buffer(size_t bytes, bool writeOnly);

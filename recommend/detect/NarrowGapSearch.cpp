@@ -1,5 +1,7 @@
 #include "recommend/detect/NarrowGapSearch.h"
 
+#include "geometry/gpu/ComputeDeviceChoice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,8 +98,9 @@ GapSearchResult smallestCountedDistance(const std::vector<Point_LineIndex_CL>& p
     GapSearchResult result;
     if (probes.empty() || segments.empty())
         return result;
-    if (device == GapDevice::Automatic &&
-        smallestCountedDistanceOpenCL(probes, segments, extent, threshold, result))
+    const bool tryDevice = device == GapDevice::Automatic ||
+                           (device == GapDevice::Fastest && !computeDeviceIsProcessor());
+    if (tryDevice && smallestCountedDistanceOpenCL(probes, segments, extent, threshold, result))
         return result;
     result.onDevice = false;
     result.smallestSquared = processorSearch(probes, segments, extent, threshold);

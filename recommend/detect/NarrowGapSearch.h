@@ -22,6 +22,10 @@ namespace detect {
 enum class GapDevice {
     Automatic, // OpenCL when it runs, else the processor
     Processor,
+    // As Automatic, but the processor alone when the OpenCL device is
+    // itself a processor (PoCL): there the device fills the whole table
+    // where the processor path skips what cannot count, and is slower.
+    Fastest,
 };
 
 struct GapSearchResult

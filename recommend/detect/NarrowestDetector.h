@@ -3,9 +3,10 @@
 // two different straight stretches of their outlines, per group of an
 // outline with its holes) and which clearing-tool diameters fit a model.
 // Callers make one on the stack for each query; it holds only where the
-// pairwise distances run: on an OpenCL device when one works and on the
-// processor otherwise (the same values, NarrowGapSearch), or on the
-// processor alone when asked. The work
+// pairwise distances run: by default on an OpenCL device when one works
+// and is not itself a processor, and on the processor otherwise (the same
+// values, NarrowGapSearch), or on a device or the processor alone when
+// asked. The work
 // lives in free functions beside this file; the members are thin calls.
 
 #include "recommend/detect/NarrowGapSearch.h"
@@ -23,7 +24,7 @@ class Scene;
 class NarrowestDetector
 {
 public:
-    explicit NarrowestDetector(detect::GapDevice device = detect::GapDevice::Automatic)
+    explicit NarrowestDetector(detect::GapDevice device = detect::GapDevice::Fastest)
         : device(device)
     {
     }

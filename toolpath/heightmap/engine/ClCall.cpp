@@ -1,8 +1,10 @@
 #include "toolpath/heightmap/engine/ClCall.h"
 
 #include "geometry/ElapseTime.h"
+#include "geometry/gpu/ClProgramCache.h"
 
 #include <cstdio>
+#include <string>
 
 namespace fbvh::clcall {
 
@@ -40,15 +42,16 @@ int open(CallObjects& call, const char* source)
         return -1;
     if (clGetDeviceIDs(platform, CL_DEVICE_TYPE_DEFAULT, 1, &call.device, nullptr) != CL_SUCCESS)
         return failed("Error: Failed to create a device group!");
-    cl_int error = CL_SUCCESS;
-    call.context = clCreateContext(nullptr, 1, &call.device, nullptr, nullptr, &error);
+    ClBuiltProgram built = ClProgramCache::shared().program(call.device, {source});
+    call.context = built.context;
+    call.program = built.program;
     if (!call.context)
         return failed("Error: Failed to create a compute context!");
-    call.program = clCreateProgramWithSource(call.context, 1, &source, nullptr, &error);
-    if (!call.program)
+    if (!call.program && built.failedStep == std::string("clCreateProgramWithSource"))
         return failed("Error: Failed to create compute program!");
-    if (clBuildProgram(call.program, 0, nullptr, nullptr, nullptr, nullptr) != CL_SUCCESS)
+    if (!call.program)
         return failed("Error: Failed to build program executable!");
+    cl_int error = CL_SUCCESS;
     call.queue = clCreateCommandQueue(call.context, call.device, 0, &error);
     if (!call.queue)
         return failed("Error: Failed to create a command commands!");

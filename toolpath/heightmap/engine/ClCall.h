@@ -1,9 +1,9 @@
 #pragma once
-// One OpenCL call of the engine's filters, set up from nothing and
-// released at the end: the first platform, one device of the default type,
-// a context, the program built from source and a queue. The filters run
-// too rarely for a cached set-up to pay; every object a call makes is
-// released when its CallObjects goes, whatever step failed.
+// One OpenCL call of the engine's filters: the first platform, one device
+// of the default type, the device's shared context and program (built once
+// a process, ClProgramCache), and a queue, kernel and buffers of the call's
+// own. Every reference a call holds is dropped when its CallObjects goes,
+// whatever step failed.
 
 #include <CL/cl.h>
 

@@ -2,6 +2,7 @@
 
 #include "toolpath/special/slicepath/SlicePathKernels.h"
 
+#include "geometry/gpu/ClProgramCache.h"
 #include "geometry/gpu/ComputeDeviceChoice.h"
 
 #include <CL/cl.h>
@@ -32,20 +33,6 @@ using ClProgram = ClHandle<cl_program, clReleaseProgram>;
 using ClKernel = ClHandle<cl_kernel, clReleaseKernel>;
 using ClBuffer = ClHandle<cl_mem, clReleaseMemObject>;
 
-std::string programBuildLog(cl_program program, cl_device_id device)
-{
-    size_t size = 0;
-    if (clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size) !=
-            CL_SUCCESS ||
-        size == 0)
-        return {};
-    std::string log(size, '\0');
-    if (clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, size, log.data(), nullptr) !=
-        CL_SUCCESS)
-        return {};
-    return log;
-}
-
 } // namespace
 
 void checkClError(int status, const std::string& step)
@@ -69,22 +56,24 @@ std::vector<float> heightMapOpenCL(const std::vector<Point_CL>& points,
     cl_device_id device = nullptr;
     if (!findComputeDevice(platform, device))
         checkClError(CL_DEVICE_NOT_FOUND, "clGetDeviceIDs");
-    cl_int status = CL_SUCCESS;
+    // No relaxed maths: the device computes what the processor twin does.
+    ClBuiltProgram built =
+        ClProgramCache::shared().program(device, {kernel_source_p0, kernel_source_p1}, "");
     ClContext context;
-    context.handle = clCreateContext(nullptr, 1, &device, nullptr, nullptr, &status);
-    checkClError(status, "clCreateContext");
+    context.handle = built.context;
+    ClProgram program;
+    program.handle = built.program;
+    if (!context.handle)
+        checkClError(built.status, "clCreateContext");
+    cl_int status = CL_SUCCESS;
     ClQueue queue;
     queue.handle = clCreateCommandQueue(context.handle, device, 0, &status);
     checkClError(status, "clCreateCommandQueue");
-    const char* sources[] = {kernel_source_p0, kernel_source_p1};
-    ClProgram program;
-    program.handle = clCreateProgramWithSource(context.handle, 2, sources, nullptr, &status);
-    checkClError(status, "clCreateProgramWithSource");
-    // No relaxed maths: the device computes what the processor twin does.
-    if (clBuildProgram(program.handle, 1, &device, "", nullptr, nullptr) != CL_SUCCESS) {
+    if (!program.handle && built.failedStep == std::string("clCreateProgramWithSource"))
+        checkClError(built.status, "clCreateProgramWithSource");
+    if (!program.handle) {
         std::cerr << "\n===== OpenCL kernel build log =====\n"
-                  << programBuildLog(program.handle, device)
-                  << "\n===================================\n";
+                  << built.log << "\n===================================\n";
         throw std::runtime_error("clBuildProgram failed");
     }
     ClKernel kernel;

@@ -3,6 +3,7 @@
 #include "toolpath/special/slicepath/SliceHeightMapOcl.h"
 #include "toolpath/special/slicepath/SlicePathKernels.h"
 
+#include "geometry/gpu/ClProgramCache.h"
 #include "geometry/gpu/ComputeDeviceChoice.h"
 
 #include <CL/cl.h>
@@ -11,23 +12,9 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
-
-std::string buildLogOf(cl_program program, cl_device_id device)
-{
-    size_t size = 0;
-    std::string log;
-    if (clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size) ==
-            CL_SUCCESS &&
-        size > 0) {
-        log.resize(size);
-        if (clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, size, log.data(),
-                                  nullptr) != CL_SUCCESS)
-            log.clear();
-    }
-    return log;
-}
 
 void printKernelBuildLog(const std::string& log)
 {
@@ -35,16 +22,24 @@ void printKernelBuildLog(const std::string& log)
               << log << "\n===================================\n";
 }
 
-// Builds with no options; the log is printed whenever it holds more than
-// its terminating byte, and a failed build throws after it.
-void buildSlicePathProgram(cl_program program, cl_device_id device, bool printLog)
+// The process's build of the pieces with no options, shared by every set
+// on the device. The log is printed after the build that made it when it
+// holds more than its terminating byte; a failed build throws after it.
+cl_program slicePathProgram(cl_device_id device, const std::vector<std::string>& pieces,
+                            bool printLog, const char* createStep)
 {
-    const cl_int status = clBuildProgram(program, 1, &device, "", nullptr, nullptr);
-    const std::string log = buildLogOf(program, device);
-    if ((printLog || status != CL_SUCCESS) && log.size() > 1)
-        printKernelBuildLog(log);
-    if (status != CL_SUCCESS)
+    ClBuiltProgram built = ClProgramCache::shared().program(device, pieces, "");
+    if (built.context)
+        clReleaseContext(built.context);
+    if (!built.ok() && built.failedStep == std::string("clCreateContext"))
+        checkClError(built.status, "clCreateContext");
+    if (!built.ok() && built.failedStep == std::string("clCreateProgramWithSource"))
+        checkClError(built.status, createStep);
+    if (((printLog && built.builtNow) || !built.ok()) && built.log.size() > 1)
+        printKernelBuildLog(built.log);
+    if (!built.ok())
         throw std::runtime_error("clBuildProgram failed");
+    return built.program;
 }
 
 cl_mem makeSetBuffer(cl_context context, cl_mem_flags flags, size_t bytes, void* host,
@@ -120,7 +115,7 @@ void initOpenCL(cl_platform_id& platform, cl_device_id& device, cl_context& cont
         if (!findComputeDevice(platform, device))
             checkClError(CL_DEVICE_NOT_FOUND, "clGetDeviceIDs");
         cl_int status = CL_SUCCESS;
-        context = clCreateContext(nullptr, 1, &device, nullptr, nullptr, &status);
+        context = ClProgramCache::shared().context(device, status);
         checkClError(status, "clCreateContext");
         queue = clCreateCommandQueue(context, device, 0, &status);
         checkClError(status, "clCreateCommandQueue");
@@ -140,19 +135,15 @@ void initOpenCL(cl_platform_id& platform, cl_device_id& device, cl_context& cont
         flags =
             makeSetBuffer(context, CL_MEM_READ_WRITE, samples * sizeof(cl_int), nullptr, "flags");
 
-        const char* parts[] = {kernel_source_p0, kernel_source_p1};
-        program = clCreateProgramWithSource(context, 2, parts, nullptr, &status);
-        checkClError(status, "clCreateProgramWithSource");
-        buildSlicePathProgram(program, device, true);
+        program = slicePathProgram(device, {kernel_source_p0, kernel_source_p1}, true,
+                                   "clCreateProgramWithSource");
         calcKernel = clCreateKernel(program, "calc", &status);
         checkClError(status, "clCreateKernel calc");
         refineKernel = clCreateKernel(program, "refine_bisect", &status);
         checkClError(status, "clCreateKernel refine_bisect");
 
-        const char* aabb[] = {kernel_source_aabb};
-        aabbProgram = clCreateProgramWithSource(context, 1, aabb, nullptr, &status);
-        checkClError(status, "clCreateProgramWithSource aabb");
-        buildSlicePathProgram(aabbProgram, device, false);
+        aabbProgram =
+            slicePathProgram(device, {kernel_source_aabb}, false, "clCreateProgramWithSource aabb");
         aabbKernel = clCreateKernel(aabbProgram, "intersect_aabb", &status);
         checkClError(status, "clCreateKernel intersect_aabb");
 

@@ -16,8 +16,9 @@
 // its arguments 0 to 5, refine_bisect 0 to 4. Every call is checked: the
 // first failure throws std::runtime_error ("OpenCL error at <step>,
 // code=<status>", or "clBuildProgram failed") after releasing what was
-// made, every handle left null. A build log longer than one byte goes to
-// standard error, also after a build with warnings.
+// made, every handle left null. The context and programs are the device's
+// shared ones (built once a process); a build log longer than one byte
+// goes to standard error after the build that made it, also with warnings.
 void initOpenCL(cl_platform_id& platform, cl_device_id& device, cl_context& context,
                 cl_command_queue& queue, cl_program& program, cl_program& aabbProgram,
                 cl_kernel& calcKernel, cl_kernel& aabbKernel, cl_kernel& refineKernel,
