@@ -3,6 +3,9 @@
 // the job's lines imported through the queue, and which stages an export
 // or a simulation start takes.
 #include "workspace/devpanel/Toolpath4dWindow.h"
+#include "model/Coordinates.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
 #include "render/DeveloperPanelHooks.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -14,6 +17,7 @@
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 #include "workspace/devpanel/Toolpath4dJobCalls.h"
+#include "workspace/devpanel/Toolpath4dStages.h"
 #include "workspace/devpanel/Toolpath4dWindowState.h"
 #include "workspace/devpanel/TridexelWindowState.h"
 
@@ -98,6 +102,7 @@ protected:
         toolpath4dJobCalls() = defaultToolpath4dJobCalls();
         toolpath4dWindowState() = Toolpath4dWindowState();
         tridexelWindowState() = TridexelWindowState();
+        ProjectManager::getInstance().resetProjectInfo();
         WorkspaceFixture::TearDown();
         developerPanelHooks() = {};
     }
@@ -361,4 +366,25 @@ TEST_F(Toolpath4dWindow, TheSimulationStartLoadsTheStagesAndHidesTheJob)
     startToolpath4dTridexel({}, 0.8f);
     EXPECT_EQ(state().message, "TriDexel: No visible generated toolpath is available for export.");
     EXPECT_TRUE(state().messageIsError);
+}
+
+TEST_F(Toolpath4dWindow, StageBoxesFollowTheOperationsShowState)
+{
+    ProjectInfo& info = ProjectManager::getInstance().getProjectInfo();
+    auto* system = new Coordinates();
+    system->setUuid("U");
+    info.lstCoordinate.insert(info.emCurMachiningAngle, system);
+    importAllStages();
+    Paths* middle = findToolpath4dPath(system, 1);
+    ASSERT_NE(middle, nullptr);
+
+    // Hidden in the operation list: the box follows in the next frame.
+    middle->setShowState(false);
+    frame();
+    EXPECT_FALSE(state().stageVisible[1]);
+    EXPECT_TRUE(state().stageVisible[0]);
+    // The box hides the operation and the mesh in turn.
+    ASSERT_TRUE(click("Show Finish"));
+    EXPECT_FALSE(findToolpath4dPath(system, 2)->getShowState());
+    EXPECT_FALSE(scene().getMeshById(state().stageMeshIds[2])->visible);
 }
