@@ -98,6 +98,11 @@ public:
     void setPreparationStatus(bool scanMargin, bool zProbe, bool leveling);
     // Adapts the panel to the connected machine's model.
     void connectMachineUpdateUI(const int& modelIndex);
+    // The Device page has started a job: the wizard flow ends with it when
+    // `exitFlow`.
+    void hideStartWidget(bool exitFlow);
+    // The table diagram drawn anew for the machine and the loaded program.
+    void __refreshMachineDiagram();
     float rapidMoveSpeed() const { return m_rapidMoveSpeed; }
     bool isExpanded() const { return m_expanded; }
     // One wizard page on its own, as the shortcut buttons open it.

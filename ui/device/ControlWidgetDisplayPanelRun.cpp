@@ -11,6 +11,7 @@
 #include "ui/device/PanelModelControls.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
+#include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
 
 #include <QAction>
@@ -200,6 +201,26 @@ void ControlWidgetDisplayPanel::connectMachineUpdateUI(const int& modelIndex)
     for (QAction* action : findChildren<QAction*>())
         if (action->text() == QLatin1String("Anchor2"))
             action->setVisible(controls.anchor2);
+    __refreshMachineDiagram();
+}
+
+void ControlWidgetDisplayPanel::__refreshMachineDiagram()
+{
+    if (!m_machineDiagram)
+        return;
+    if (m_glWidget)
+        m_machineDiagram->setIs4Axis(m_glWidget->getGCodeType() != 0);
+    m_machineDiagram->refreshFromMachineState();
+}
+
+void ControlWidgetDisplayPanel::hideStartWidget(bool exitFlow)
+{
+    if (!exitFlow)
+        return;
+    const auto* main = findChild<QStackedWidget*>(QStringLiteral("stackedWidget_main"));
+    const auto* control = findChild<QStackedWidget*>(QStringLiteral("stackedWidget_control"));
+    if ((main && main->currentIndex() == 1) || (control && control->currentIndex() == 1))
+        __exitMachiningTaskFlow();
 }
 
 void ControlWidgetDisplayPanel::on_btnTxtMain_Start_Progress_clicked()

@@ -406,6 +406,15 @@ TEST_F(ControlPanelRun, RunFlowControlsFourAxisStartKeepsTheWizardsProbeOff)
         EXPECT_TRUE(panel.findChild<QWidget*>(QStringLiteral("widget_WorkPointX"))->isEnabled());
     }
 
+    // The Device page starts the job: a buffered run leaves the flow.
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(panel.isInMachiningTaskFlow());
+    panel.hideStartWidget(false);
+    EXPECT_TRUE(panel.isInMachiningTaskFlow());
+    panel.hideStartWidget(true);
+    EXPECT_FALSE(panel.isInMachiningTaskFlow());
+    EXPECT_EQ(main->currentIndex(), 0);
+
     // A four-axis job has no levelling page of its own.
     open(write("turned.nc", kFourAxis));
     panel.__enterShortcutConfigPage(MachiningTaskManager::TaskPage::AutoProbe,
