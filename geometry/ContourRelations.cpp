@@ -2,6 +2,7 @@
 // ring rotation.
 #include "geometry/ContourRelations.h"
 
+#include "geometry/PointClassifier.h"
 #include "geometry/clipper2/Clipper2Engine.h"
 
 #include <algorithm>
@@ -16,24 +17,83 @@ namespace {
 using Clipper2Lib::PathD;
 using Clipper2Lib::PointInPolygonResult;
 
+// Below this many point tests the plain test is quicker than sorting the
+// other contour's edges by height first.
+constexpr std::size_t kPlainTests = 2048;
+
 // The class all vertices of `path` share against `other`, or nothing when
 // they differ (the contours cross or touch).
 std::optional<PointInPolygonResult> commonClass(const PathD& path, const PathD& other)
 {
     if (path.empty())
         throw std::out_of_range("vector");
-    const PointInPolygonResult first = Clipper2Lib::PointInPolygon(path.front(), other);
+    if (path.size() * other.size() < kPlainTests) {
+        const PointInPolygonResult first = Clipper2Lib::PointInPolygon(path.front(), other);
+        for (size_t i = 1; i < path.size(); ++i) {
+            if (Clipper2Lib::PointInPolygon(path[i], other) != first)
+                return std::nullopt;
+        }
+        return first;
+    }
+    const PointClassifier classifier(other);
+    const PointInPolygonResult first = classifier.classify(path.front());
     for (size_t i = 1; i < path.size(); ++i) {
-        if (Clipper2Lib::PointInPolygon(path[i], other) != first)
+        if (classifier.classify(path[i]) != first)
             return std::nullopt;
     }
     return first;
+}
+
+struct Box
+{
+    double minX, minY, maxX, maxY;
+};
+
+// The box of a contour, nothing when a coordinate is no finite number.
+std::optional<Box> boxOf(const PathD& path)
+{
+    Box box{path.front().x, path.front().y, path.front().x, path.front().y};
+    for (const Clipper2Lib::PointD& p : path) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return std::nullopt;
+        box.minX = std::min(box.minX, p.x);
+        box.minY = std::min(box.minY, p.y);
+        box.maxX = std::max(box.maxX, p.x);
+        box.maxY = std::max(box.maxY, p.y);
+    }
+    return box;
+}
+
+// Whether every vertex of each contour classifies as outside the other
+// because their boxes lie apart. Apart in y, no edge of one reaches a
+// vertex's height. Apart in x, each crossing test's sign is certain only
+// when the gap is well above the rounding of its cross product, hence the
+// margin.
+bool boxesApart(const PathD& a, const PathD& b)
+{
+    const std::optional<Box> boxA = boxOf(a);
+    const std::optional<Box> boxB = boxOf(b);
+    if (!boxA || !boxB)
+        return false;
+    const Box& p = *boxA;
+    const Box& q = *boxB;
+    if (p.maxY < q.minY || q.maxY < p.minY)
+        return true;
+    const double reach =
+        std::max({std::abs(p.minX), std::abs(p.maxX), std::abs(q.minX), std::abs(q.maxX),
+                  std::abs(p.minY), std::abs(p.maxY), std::abs(q.minY), std::abs(q.maxY)});
+    const double margin = 1e-9 * (1.0 + reach);
+    return p.maxX + margin < q.minX || q.maxX + margin < p.minX;
 }
 
 } // namespace
 
 int positionalRelationship(const PathD& a, const PathD& b)
 {
+    if (a.empty() || b.empty())
+        throw std::out_of_range("vector");
+    if (boxesApart(a, b))
+        return 0;
     const auto ca = commonClass(a, b);
     if (!ca)
         return 3;
