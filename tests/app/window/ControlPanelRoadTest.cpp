@@ -239,6 +239,17 @@ TEST_F(ControlPanelRoad, AJobPlaysPausesResumesEndsAndStops)
     ASSERT_TRUE(pumpUntil("Start in reach in Idle",
                           [&] { return start->isEnabled() && navigation->isEnabled(); }));
 
+    // Start opens the job wizard over the table diagram; its Cancel
+    // brings the monitor back.
+    ASSERT_TRUE(byhand::click(start));
+    QWidget* wizardPage = byhand::find(panel, QStringLiteral("page_machineDiagram"));
+    ASSERT_NE(wizardPage, nullptr);
+    ASSERT_TRUE(pumpUntil("the wizard", [&] { return byhand::onScreen(wizardPage); }));
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnTxt_cancel")));
+    ASSERT_TRUE(pumpUntil("the monitor again", [&] {
+        return !byhand::onScreen(wizardPage) && byhand::onScreen(start) && start->isEnabled();
+    }));
+
     // The machine plays the job: its line rises report by report.
     const int total = panel->glWidget()->getTotalLines();
     fakemachine::PlayPlan plan;

@@ -400,7 +400,9 @@ TEST_F(ControlPanelRun, RunFlowControlsFourAxisStartKeepsTheWizardsProbeOff)
         EXPECT_EQ(probe->isEnabled(), !c.fourAxis) << c.file;
         EXPECT_FALSE(panel.findChild<QWidget*>(QStringLiteral("widget_WorkPointX"))->isEnabled());
         // Cancel in the wizard brings the monitor back.
-        emit wizard->sigTaskCancelled();
+        auto* cancel = wizard->findChild<QPushButton*>(QStringLiteral("btnTxt_cancel"));
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(cancel, Qt::LeftButton);
         EXPECT_FALSE(panel.isInMachiningTaskFlow());
         EXPECT_EQ(main->currentIndex(), 0);
         EXPECT_TRUE(panel.findChild<QWidget*>(QStringLiteral("widget_WorkPointX"))->isEnabled());
