@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kButtonHeight = 32;
+constexpr int kFieldHeight = 28;
 
 QString tr(const char* text)
 {
@@ -60,12 +61,14 @@ UnitDoubleSpinBox* lengthField(QWidget* parent, const char* name)
     field->setAllowNegative(true);
     field->setDecimals(3);
     field->setRange(-10000, 10000);
+    field->setMinimumHeight(kFieldHeight);
     return field;
 }
 
 // A caption and a field side by side.
 QHBoxLayout* row(QLabel* caption, QWidget* field)
 {
+    field->setMinimumHeight(kFieldHeight);
     auto* r = new QHBoxLayout;
     r->addWidget(caption);
     r->addWidget(field, 1);
@@ -112,11 +115,15 @@ QWidget* buildOriginPage(MachiningTaskManagerForm& f)
 {
     auto* page = named(new QWidget, "page_setWorkOrigin");
     auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(8, 4, 8, 4);
+    v->setSpacing(6);
     f.lbltitle_setOrigin = label(page, "lbltitle_setOrigin", "Set Origin");
     v->addWidget(f.lbltitle_setOrigin);
 
     f.wgtChild_origin = named(new QWidget(page), "wgtChild_origin");
     auto* origin = new QVBoxLayout(f.wgtChild_origin);
+    origin->setContentsMargins(0, 0, 0, 0);
+    origin->setSpacing(4);
     f.label_OriginRelative = label(f.wgtChild_origin, "label_OriginRelative", "Relative to:");
     f.comboBox_origin = named(new QComboBox(f.wgtChild_origin), "comboBox_origin");
     origin->addLayout(row(f.label_OriginRelative, f.comboBox_origin));
@@ -141,6 +148,7 @@ QWidget* buildOriginPage(MachiningTaskManagerForm& f)
 
     f.wgtChild_margin = named(new QWidget(page), "wgtChild_margin");
     auto* margin = new QHBoxLayout(f.wgtChild_margin);
+    margin->setContentsMargins(0, 0, 0, 0);
     f.chkSwitch_scanMargin = switchBox(f.wgtChild_margin, "chkSwitch_scanMargin",
                                        "Auto-Scan Machining Area (Before Machining)");
     f.btnTxt_ScanMargin = button(f.wgtChild_margin, "btnTxt_ScanMargin", "Scan Now");
@@ -344,6 +352,7 @@ void buildStepBar(MachiningTaskManagerForm& f, QWidget* wizard)
 {
     f.widget_MachineStep = named(new QWidget(wizard), "widget_MachineStep");
     auto* h = new QHBoxLayout(f.widget_MachineStep);
+    h->setContentsMargins(0, 0, 0, 0);
     f.btnTxt_StepSetStock = button(f.widget_MachineStep, "btnTxt_StepSetStock", "Set Stock");
     f.btnTxt_StepSetOrigin = button(f.widget_MachineStep, "btnTxt_StepSetOrigin", "Set Origin");
     f.btnTxt_StepAutoProbe = button(f.widget_MachineStep, "btnTxt_StepAutoProbe", "Auto Probe");
@@ -368,6 +377,8 @@ void MachiningTaskManagerForm::setupUi(QWidget* wizard)
 {
     wizard->setWindowTitle(tr("Form"));
     auto* v = new QVBoxLayout(wizard);
+    v->setContentsMargins(8, 4, 8, 4);
+    v->setSpacing(4);
     buildStepBar(*this, wizard);
     v->addWidget(widget_MachineStep);
 

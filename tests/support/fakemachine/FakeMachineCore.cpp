@@ -139,12 +139,21 @@ void FakeMachineCore::handleCommand(const std::string& text, Emissions& out)
 {
     if (m_play.onCommand(text))
         return;
+    if (FakeWorkOrigin::isOriginCommand(text)) {
+        const int occurrence = m_originCommands++;
+        bool ignored = false;
+        for (const FaultRule& rule : m_plan.rules)
+            ignored = ignored || (rule.kind == FaultKind::IgnoreWorkOrigin &&
+                                  rule.matches(Phase::WorkOrigin, occurrence, occurrence));
+        if (!ignored)
+            m_origin.apply(text);
+    }
     if (text == "?" && m_play.active()) {
         const auto rest = m_replies.find(text);
         const std::string idle = rest != m_replies.end() && !rest->second.empty()
                                      ? rest->second.front().text()
                                      : std::string("<Idle|MPos:0,0,0,0|WPos:0,0,0,0>");
-        const std::string report = m_play.report(idle);
+        const std::string report = m_origin.report(m_play.report(idle));
         send(Phase::Reply, {0x81, Bytes(report.begin(), report.end())}, out, false);
         return;
     }
@@ -153,8 +162,13 @@ void FakeMachineCore::handleCommand(const std::string& text, Emissions& out)
         handleCardCommand(text, out);
         return;
     }
-    for (const Frame& reply : it->second)
+    for (Frame reply : it->second) {
+        if (text == "?" && m_origin.isSet()) {
+            const std::string report = m_origin.report(reply.text());
+            reply.payload = Bytes(report.begin(), report.end());
+        }
         send(Phase::Reply, reply, out, false);
+    }
 }
 
 void FakeMachineCore::handleUpload(const Frame& frame, Emissions& out)

@@ -7,6 +7,7 @@
 
 #include "tests/support/fakemachine/FakeFrameCodec.h"
 #include "tests/support/fakemachine/FakePlayState.h"
+#include "tests/support/fakemachine/FakeWorkOrigin.h"
 #include "tests/support/fakemachine/FaultPlan.h"
 
 #include <chrono>
@@ -90,6 +91,9 @@ public:
     // "?" reply at rest lends it its other fields), until the job ends.
     void startPlay(const PlayPlan& plan) { m_play.start(plan); }
     const FakePlayState& play() const { return m_play; }
+    // Where "G10L2P0X...Y..." put the work origin; the fault plan's
+    // IgnoreWorkOrigin rules leave it where it was.
+    const FakeWorkOrigin& workOrigin() const { return m_origin; }
 
     Emissions onBytes(const uint8_t* data, size_t size);
     // The host has been silent for a while.
@@ -127,6 +131,8 @@ private:
 
     std::map<std::string, std::vector<Frame>> m_replies;
     FakePlayState m_play;
+    FakeWorkOrigin m_origin;
+    int m_originCommands = 0;
     std::map<std::string, Bytes> m_files;
     std::map<std::string, std::string> m_times; // yyyyMMddhhmmss per file
     std::set<std::string> m_folders;

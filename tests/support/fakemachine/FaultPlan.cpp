@@ -106,6 +106,8 @@ const char* faultKindName(FaultKind kind)
         return "Disconnect";
     case FaultKind::IgnoreEnd:
         return "IgnoreEnd";
+    case FaultKind::IgnoreWorkOrigin:
+        return "IgnoreWorkOrigin";
     }
     return "Unknown";
 }

@@ -20,6 +20,7 @@ enum class Phase {
     DownloadView,  // the summary of a download
     DownloadData,  // blocks of a download
     DownloadEnd,   // acknowledgement of a cancelled download
+    WorkOrigin,    // the host's work-origin commands ("G10L2P0X...Y...")
 };
 
 enum class FaultKind {
@@ -47,6 +48,8 @@ enum class FaultKind {
     Disconnect, // the link is dropped
     // the host's FILE_END at the end of an upload (phase UploadEnd)
     IgnoreEnd, // not taken: the machine asks for the block past the end again
+    // the host's work-origin command (phase WorkOrigin)
+    IgnoreWorkOrigin, // not taken: the reports keep the old origin
 };
 
 struct FaultRule

@@ -1,0 +1,255 @@
+// The job wizard's work origin by hand in the program's window, on the fake
+// machine over loopback TCP reached through the device list: a job with a
+// stock header opens through the open button, Start shows the table
+// diagram above the wizard on Set Stock, Next shows the origin page in
+// step with the machine's origin at anchor 1, a typed X offset moves the
+// diagram's origin marker and leaving the page applies it at the machine,
+// which confirms it in its next status. A machine that ignores the
+// command gives one failure and a page still to apply; the wizard's stop
+// reaches the machine while an apply waits; Run hands the job's run
+// configuration on. Only input events reach the widgets, boxes and the
+// file dialog are answered through the modal seam, and the window's
+// picture of the origin page is saved for a look.
+#include "machine/protocol/CNCStateManager.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeMachine.h"
+#include "ui/device/ControlWidget.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/gcodepreview/GCodeGLWidget.h"
+#include "ui/jobsetup/MachineDiagramWidget.h"
+#include "ui/jobsetup/MachiningTaskManager.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fakemachine::FakeMachine;
+using fakemachine::FakeMachineCore;
+using fakemachine::Frame;
+using testwait::pumpUntil;
+using Page = MachiningTaskManager::TaskPage;
+
+Frame statusFrame(uint8_t type, const std::string& text)
+{
+    return {type, fakemachine::Bytes(text.begin(), text.end())};
+}
+
+const char kControllerConfig[] = "# controller configuration\n"
+                                 "wifi.machine_name = FakeMill\n";
+
+// A 100 x 80 stock with its origin at the front left corner, and a pocket
+// outline of 60 x 30 from it.
+const char kStockJob[] = ";@KSW|BEGIN\n"
+                         ";@KSW|STOCK|length=100|width=80|height=10\n"
+                         ";@KSW|ORIGIN|id=0\n"
+                         ";@KSW|END\n"
+                         "T1 M6\n"
+                         "G0 X0 Y0 Z5\n"
+                         "G1 Z-1 F600\n"
+                         "G1 X60\n"
+                         "G1 Y30\n"
+                         "G1 X0\n"
+                         "G1 Y0\n"
+                         "G0 Z5\n";
+
+class WizardOriginRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        CNCStateManager::getInstance().reset();
+        ASSERT_TRUE(network.claimAddress(machine));
+        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        machine.withCore([](FakeMachineCore& core) {
+            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kControllerConfig),
+                                                              std::end(kControllerConfig) - 1));
+            core.setReply("sn-get", {statusFrame(0x90, "sn = FM1")});
+            core.setReply("model", {statusFrame(0x90, "model = DV1,6,0")});
+            core.setReply("version", {statusFrame(0x90, "version = 1.4.2")});
+            // The work origin at anchor 1 (-360.158, -234.568).
+            core.setReply("?", {statusFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
+                                                  "WPos:10,10,0,0|C:3,0,0,0>")});
+        });
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        machine.stop();
+        network.tearDown();
+        CNCStateManager::getInstance().reset();
+        WindowFixture::TearDown();
+    }
+
+    bool machineGotLine(const std::string& line) const
+    {
+        const std::vector<std::string> lines = machine.lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    bool stopCharacterSent() const
+    {
+        for (const fakemachine::RecordedFrame& f : machine.frames())
+            if (f.frame.type == 0xA1 && f.frame.payload == fakemachine::Bytes{0x18})
+                return true;
+        return false;
+    }
+    // The status as the program holds it shows this work origin.
+    static bool machineOriginIs(double x, double y)
+    {
+        const CNCStatus s = CNCStateManager::getInstance().getCurrentStatus();
+        return std::abs(s.machinePos.x - s.workPos.x - x) < 0.0005 &&
+               std::abs(s.machinePos.y - s.workPos.y - y) < 0.0005;
+    }
+    // The diagram's picture around where it draws a machine point.
+    static QImage around(MachineDiagramWidget* diagram, const QPointF& machinePoint)
+    {
+        const QRectF rect(0, 0, diagram->width(), diagram->height());
+        const MachineDiagramViewport vp =
+            diagram->diagramRenderer().makeViewport(diagram->diagramData(), rect);
+        const QPoint at = vp.toDevice(machinePoint).toPoint();
+        return diagram->grab(QRect(at - QPoint(4, 4), QSize(9, 9))).toImage();
+    }
+    int failures() const
+    {
+        return static_cast<int>(std::count_if(
+            script.boxes.begin(), script.boxes.end(), [](const ModalSeam::BoxRecord& box) {
+                return box.text == QLatin1String("Failed to set work origin. Please retry.");
+            }));
+    }
+
+    KnownMachineNetwork network;
+    FakeMachine machine;
+    QTemporaryDir jobs;
+};
+
+} // namespace
+
+TEST_F(WizardOriginRoad, TheOriginTypedInTheWizardIsAppliedAtTheMachineBeforeItMovesOn)
+{
+    ASSERT_TRUE(jobs.isValid());
+    const QString job = jobs.filePath(QStringLiteral("stock.nc"));
+    {
+        QFile file(job);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kStockJob);
+    }
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("btnControl")));
+    auto* page = window->findChild<ControlWidget*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
+    ASSERT_TRUE(devicelist::connect(page, QStringLiteral("FakeMill")));
+    ControlWidgetDisplayPanel* panel = page->controlPanel();
+    script.answerFile({job});
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
+    ASSERT_TRUE(pumpUntil("the job shown", [&] {
+        return panel->glWidget()->getTotalLines() > 0 &&
+               byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))) ==
+                   QLatin1String("stock.nc");
+    }));
+    ASSERT_TRUE(pumpUntil("the machine's origin at anchor 1",
+                          [&] { return machineOriginIs(-360.158, -234.568); }));
+
+    // Start: the diagram above the wizard, on Set Stock with Anchor1.
+    QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
+    ASSERT_TRUE(pumpUntil("Start in reach", [&] { return start && start->isEnabled(); }));
+    ASSERT_TRUE(byhand::click(start));
+    MachiningTaskManager* wizard = panel->taskManager();
+    MachineDiagramWidget* diagram = panel->machineDiagram();
+    ASSERT_TRUE(pumpUntil("the wizard on screen",
+                          [&] { return byhand::onScreen(wizard) && byhand::onScreen(diagram); }));
+    EXPECT_EQ(wizard->currentPage(), Page::SetStock);
+    auto* anchor1 = byhand::findAs<QRadioButton>(wizard, QStringLiteral("rbMountAnchor1"));
+    ASSERT_NE(anchor1, nullptr);
+    EXPECT_TRUE(anchor1->isChecked());
+    EXPECT_TRUE(wizard->hasStockInfo());
+
+    // Next: the origin page in step with the machine at anchor 1.
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+    ASSERT_EQ(wizard->currentPage(), Page::SetOrigin);
+    EXPECT_FALSE(wizard->isWorkOriginDirty());
+    EXPECT_EQ(diagram->diagramData().workOrigin, QPointF(-360.158, -234.568));
+    EXPECT_TRUE(diagram->diagramData().workOriginVisible);
+
+    // X offset 30: dirty, and the marker moves 30 mm to the right.
+    const QPointF moved(-330.158, -234.568);
+    const QImage before = around(diagram, moved);
+    ASSERT_TRUE(byhand::type(wizard, QStringLiteral("dWorkOriginXOffset"), QStringLiteral("30")));
+    EXPECT_TRUE(wizard->isWorkOriginDirty());
+    EXPECT_EQ(diagram->diagramData().workOrigin, moved);
+    EXPECT_NE(around(diagram, moved), before) << "the origin marker drawn at its new place";
+    byhand::saveGrab(window, QStringLiteral("wizard-origin-road"));
+
+    // Next asks; Yes applies the origin at the machine, and the wizard
+    // moves on once the machine's status shows it.
+    script.answer(QMessageBox::Yes);
+    const size_t boxes = script.boxes.size();
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+    ASSERT_EQ(script.boxes.size(), boxes + 1);
+    EXPECT_EQ(script.boxes.back().title, "Work Origin");
+    ASSERT_TRUE(pumpUntil("G10 at the machine",
+                          [&] { return machineGotLine("G10L2P0X-330.158Y-234.568"); }));
+    ASSERT_TRUE(pumpUntil("Auto Probe after the confirmation",
+                          [&] { return wizard->currentPage() == Page::AutoProbe; }));
+    EXPECT_TRUE(machineOriginIs(-330.158, -234.568));
+    EXPECT_FALSE(wizard->isWorkOriginDirty());
+
+    // A machine that ignores the command: one failure, the page to apply.
+    machine.withCore([](FakeMachineCore& core) {
+        fakemachine::FaultRule ignore;
+        ignore.phase = fakemachine::Phase::WorkOrigin;
+        ignore.count = -1;
+        ignore.kind = fakemachine::FaultKind::IgnoreWorkOrigin;
+        fakemachine::FaultPlan plan;
+        plan.add(ignore);
+        core.setFaultPlan(plan);
+    });
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_back")));
+    ASSERT_EQ(wizard->currentPage(), Page::SetOrigin);
+    ASSERT_TRUE(byhand::type(wizard, QStringLiteral("dWorkOriginXOffset"), QStringLiteral("45")));
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_setOrigin")));
+    ASSERT_TRUE(pumpUntil("the second G10 at the machine",
+                          [&] { return machineGotLine("G10L2P0X-315.158Y-234.568"); }));
+    EXPECT_TRUE(wizard->isApplyingWorkOrigin());
+    ASSERT_TRUE(pumpUntil("the failure", [&] { return failures() == 1; }));
+    EXPECT_TRUE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizard->isApplyingWorkOrigin());
+    EXPECT_TRUE(machineOriginIs(-330.158, -234.568));
+
+    // The wizard's stop reaches the machine while an apply waits.
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_setOrigin")));
+    ASSERT_TRUE(wizard->isApplyingWorkOrigin());
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnImgStop")));
+    ASSERT_TRUE(pumpUntil("A1 18 at the machine", [&] { return stopCharacterSent(); }));
+    ASSERT_TRUE(pumpUntil("the second failure", [&] { return failures() == 2; }));
+    EXPECT_EQ(failures(), 2) << "one failure per apply";
+
+    // Leaving without applying, then Run on the Run page.
+    QSignalSpy runs(panel, &ControlWidgetDisplayPanel::sigRunConfig);
+    script.answer(QMessageBox::No);
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+    ASSERT_EQ(wizard->currentPage(), Page::AutoProbe);
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+    ASSERT_EQ(wizard->currentPage(), Page::Run);
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+    ASSERT_GE(runs.count(), 1);
+    const auto run = runs[0][0].value<OperationRunConfig>();
+    EXPECT_TRUE(runs[0][1].toBool());
+    EXPECT_DOUBLE_EQ(run.dXMin, 0);
+    EXPECT_DOUBLE_EQ(run.dYMin, 0);
+    EXPECT_DOUBLE_EQ(run.dXMax, 60);
+    EXPECT_DOUBLE_EQ(run.dYMax, 30);
+}
