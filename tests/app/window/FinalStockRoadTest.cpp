@@ -112,7 +112,9 @@ protected:
         ProjectManager& projects = ProjectManager::getInstance();
         projects.newProjectFile();
         ProjectInfo& project = projects.getProjectInfo();
-        project.emSchemeType = SchemeType::Custom3D;
+        // A round bar is a four-axis project's stock.
+        project.emSchemeType = stock.round ? SchemeType::Custom4D : SchemeType::Custom3D;
+        project.b4DType = stock.round;
         project.bCurSchemeWidget = false;
         project.stStockInfo.StockShape = stock.round ? static_cast<StockShapeType>(0) : Square;
         project.stStockInfo.length = stock.length;
@@ -246,7 +248,11 @@ protected:
         const double volume = enclosedVolume(*stockMesh);
         std::cout << stock.name << ": enclosed " << volume << " mm3, stock " << whole << ", pocket "
                   << cut << "\n";
-        if (!stock.round) {
+        if (stock.round) {
+            // The bar stays round: a block of its size would hold 27 % more.
+            EXPECT_GT(volume, 0.95 * whole);
+            EXPECT_LT(volume, 1.01 * whole);
+        } else {
             EXPECT_NEAR(volume, whole - cut, 0.03 * cut);
         }
 
