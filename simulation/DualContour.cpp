@@ -552,6 +552,12 @@ void forEachSignChange(const Lattice& lattice, int axis, std::int64_t j, std::in
 
 SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* brick)
 {
+    return buildDualContourMesh(stock, brick, kMaxVertices);
+}
+
+SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* brick,
+                                 std::uint64_t vertexLimit)
+{
     Lattice lattice(stock, brick);
     const bool parallel = brick == nullptr;
     const std::int64_t jLo = lattice.pointLo[1];
@@ -563,13 +569,44 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
 
     const std::int64_t zLo = lattice.cellLo[2];
     const std::int64_t zHi = lattice.cellHi[2];
-    std::vector<std::vector<CellVertex>> slices(
-        static_cast<std::size_t>(std::max<std::int64_t>(zHi - zLo, 0)));
+    const std::size_t sliceCount = static_cast<std::size_t>(std::max<std::int64_t>(zHi - zLo, 0));
+    // The mixed cells of each slice bound its vertices from above: the
+    // size check runs on them before any vertex is made, and only a bound
+    // past the limit pays for an exact count.
+    std::vector<std::uint64_t> mixedCells(sliceCount, 0);
 #pragma omp parallel for schedule(static) if (parallel)
     for (std::int64_t k = zLo; k < zHi; ++k) {
+        std::uint64_t count = 0;
+        for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
+            forEachMixedCell(lattice, j, k, [&](std::int64_t) { ++count; });
+        }
+        mixedCells[static_cast<std::size_t>(k - zLo)] = count;
+    }
+    std::uint64_t bound = 0;
+    for (const std::uint64_t count : mixedCells) {
+        bound += count;
+    }
+    if (bound > vertexLimit) {
+        std::uint64_t exact = 0;
+#pragma omp parallel for schedule(dynamic, 1) reduction(+ : exact) if (parallel)
+        for (std::int64_t k = zLo; k < zHi; ++k) {
+            for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
+                forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
+                    CellVertex vertex;
+                    exact += lattice.cellVertex({i, j, k}, vertex) ? 1 : 0;
+                });
+            }
+        }
+        if (exact > vertexLimit) {
+            tooLarge();
+        }
+    }
+
+    std::vector<std::vector<CellVertex>> slices(sliceCount);
+#pragma omp parallel for schedule(dynamic, 1) if (parallel)
+    for (std::int64_t k = zLo; k < zHi; ++k) {
         auto& list = slices[static_cast<std::size_t>(k - zLo)];
-        list.reserve(static_cast<std::size_t>(2 * ((lattice.cellHi[0] - lattice.cellLo[0]) +
-                                                   (lattice.cellHi[1] - lattice.cellLo[1]))));
+        list.reserve(static_cast<std::size_t>(mixedCells[static_cast<std::size_t>(k - zLo)]));
         for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
             forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
                 CellVertex vertex;
@@ -581,42 +618,45 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
         }
     }
 
+    // Each slice's vertices go to their place in cell order; slice k holds
+    // the cell rows [k * rowsPerSlice, (k + 1) * rowsPerSlice).
     SurfaceMesh mesh;
-    std::vector<std::uint8_t> flat;
-    std::uint64_t total = 0;
-    for (const auto& list : slices) {
-        total += list.size();
-    }
-    if (total > kMaxVertices) {
-        tooLarge();
-    }
-    // Room for the flat copies too (at most two per flat vertex), so the
-    // list never moves.
+    std::vector<std::uint64_t> sliceStart(sliceCount + 1, 0);
     std::uint64_t flatCount = 0;
-    for (const auto& list : slices) {
-        for (const CellVertex& v : list) {
+    for (std::size_t k = 0; k < sliceCount; ++k) {
+        sliceStart[k + 1] = sliceStart[k] + slices[k].size();
+        for (const CellVertex& v : slices[k]) {
             flatCount += v.flat ? 1 : 0;
         }
     }
+    const std::uint64_t total = sliceStart[sliceCount];
+    // Room for the flat copies too (at most two per flat vertex), so the
+    // list never moves.
     mesh.vertices.reserve(
-        static_cast<std::size_t>(std::min<std::uint64_t>(total + 2 * flatCount, kMaxVertices + 1)));
-    flat.reserve(static_cast<std::size_t>(total));
-    // Vertices come in cell order, so a cell row's vertices are one run of
-    // the list: rowStart finds the run, cellX the cell within it.
+        static_cast<std::size_t>(std::min<std::uint64_t>(total + 2 * flatCount, vertexLimit + 1)));
+    mesh.vertices.resize(static_cast<std::size_t>(total));
+    std::vector<std::uint8_t> flat(static_cast<std::size_t>(total));
+    // A cell row's vertices are one run of the list: rowStart finds the
+    // run, cellX the cell within it.
     const std::int64_t cellsX = lattice.cellHi[0] - lattice.cellLo[0];
-    const std::int64_t cellRows =
-        (lattice.cellHi[1] - lattice.cellLo[1]) * (lattice.cellHi[2] - lattice.cellLo[2]);
+    const std::int64_t rowsPerSlice = lattice.cellHi[1] - lattice.cellLo[1];
+    const std::int64_t cellRows = rowsPerSlice * (lattice.cellHi[2] - lattice.cellLo[2]);
     std::vector<std::uint32_t> rowStart(static_cast<std::size_t>(cellRows + 1), 0);
-    std::vector<std::int32_t> cellX;
-    cellX.reserve(static_cast<std::size_t>(total));
-    for (const auto& list : slices) {
+    std::vector<std::int32_t> cellX(static_cast<std::size_t>(total));
+    const long slicesLong = static_cast<long>(sliceCount);
+#pragma omp parallel for schedule(dynamic, 4) if (parallel)
+    for (long k = 0; k < slicesLong; ++k) {
+        std::vector<CellVertex>& list = slices[static_cast<std::size_t>(k)];
+        std::size_t at = static_cast<std::size_t>(sliceStart[static_cast<std::size_t>(k)]);
         for (const CellVertex& v : list) {
             const std::int64_t cell = static_cast<std::int64_t>(v.cell);
             rowStart[static_cast<std::size_t>(cell / cellsX + 1)] += 1;
-            cellX.push_back(static_cast<std::int32_t>(cell % cellsX));
-            mesh.vertices.push_back({v.position, v.normal});
-            flat.push_back(v.flat ? 1 : 0);
+            cellX[at] = static_cast<std::int32_t>(cell % cellsX);
+            mesh.vertices[at] = {v.position, v.normal};
+            flat[at] = v.flat ? 1 : 0;
+            ++at;
         }
+        std::vector<CellVertex>().swap(list);
     }
     slices.clear();
     for (std::size_t r = 1; r < rowStart.size(); ++r) {
@@ -710,13 +750,18 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
             sliceQuads(static_cast<int>(s / slabs), kLow + s % slabs,
                        quads[static_cast<std::size_t>(s)]);
         }
-        std::size_t count = 0;
-        for (const auto& list : quads) {
-            count += list.size();
+        std::vector<std::size_t> quadStart(quads.size() + 1, 0);
+        for (std::size_t q = 0; q < quads.size(); ++q) {
+            quadStart[q + 1] = quadStart[q] + quads[q].size();
         }
-        mesh.indices.reserve(count);
-        for (auto& list : quads) {
-            mesh.indices.insert(mesh.indices.end(), list.begin(), list.end());
+        mesh.indices.resize(quadStart.back());
+        const long lists = static_cast<long>(quads.size());
+#pragma omp parallel for schedule(dynamic, 16)
+        for (long q = 0; q < lists; ++q) {
+            std::vector<std::uint32_t>& list = quads[static_cast<std::size_t>(q)];
+            std::copy(list.begin(), list.end(),
+                      mesh.indices.begin() +
+                          static_cast<std::ptrdiff_t>(quadStart[static_cast<std::size_t>(q)]));
             std::vector<std::uint32_t>().swap(list);
         }
     }
@@ -725,27 +770,68 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     // their own vertex copies with vertical normals, so their edges stay sharp.
     const std::size_t triangles = mesh.indices.size() / 3;
     std::vector<std::int8_t> kind(triangles, 0); // +1 up, -1 down, 0 not flat
-    std::vector<glm::dvec3> accumulated(mesh.vertices.size(), glm::dvec3(0.0));
-    for (std::size_t t = 0; t < triangles; ++t) {
+    const auto crossOf = [&](std::size_t t) {
         const std::uint32_t* tri = &mesh.indices[3 * t];
         const glm::dvec3 A(mesh.vertices[tri[0]].position);
         const glm::dvec3 B(mesh.vertices[tri[1]].position);
         const glm::dvec3 C(mesh.vertices[tri[2]].position);
-        const glm::dvec3 cross = glm::cross(B - A, C - A);
-        if (flat[tri[0]] && flat[tri[1]] && flat[tri[2]] && std::fabs(B.z - A.z) <= lattice.tol &&
-            std::fabs(C.z - A.z) <= lattice.tol && std::fabs(cross.z) > 1e-20) {
+        return glm::cross(B - A, C - A);
+    };
+    const long triangleCount = static_cast<long>(triangles);
+#pragma omp parallel for schedule(static) if (parallel)
+    for (long tl = 0; tl < triangleCount; ++tl) {
+        const std::size_t t = static_cast<std::size_t>(tl);
+        const std::uint32_t* tri = &mesh.indices[3 * t];
+        const float az = mesh.vertices[tri[0]].position.z;
+        const glm::dvec3 cross = crossOf(t);
+        if (flat[tri[0]] && flat[tri[1]] && flat[tri[2]] &&
+            std::fabs(double(mesh.vertices[tri[1]].position.z) - double(az)) <= lattice.tol &&
+            std::fabs(double(mesh.vertices[tri[2]].position.z) - double(az)) <= lattice.tol &&
+            std::fabs(cross.z) > 1e-20) {
             kind[t] = cross.z > 0.0 ? 1 : -1;
-            continue;
-        }
-        for (int c = 0; c < 3; ++c) {
-            accumulated[tri[c]] += cross;
         }
     }
-    for (std::size_t v = 0; v < accumulated.size(); ++v) {
+    // Each thread sums the normals of its own run of vertices over every
+    // triangle in order, so a vertex adds its triangles in the same order
+    // on any number of threads.
+    std::vector<glm::dvec3> accumulated(mesh.vertices.size(), glm::dvec3(0.0));
+    const std::uint32_t vertexCount = static_cast<std::uint32_t>(mesh.vertices.size());
+#pragma omp parallel if (parallel)
+    {
+        const std::uint32_t parts = static_cast<std::uint32_t>(omp_get_num_threads());
+        const std::uint32_t part = static_cast<std::uint32_t>(omp_get_thread_num());
+        const std::uint32_t first =
+            static_cast<std::uint32_t>(std::uint64_t(vertexCount) * part / parts);
+        const std::uint32_t last =
+            static_cast<std::uint32_t>(std::uint64_t(vertexCount) * (part + 1) / parts);
+        for (std::size_t t = 0; t < triangles; ++t) {
+            if (kind[t] != 0) {
+                continue;
+            }
+            const std::uint32_t* tri = &mesh.indices[3 * t];
+            const bool mine = (tri[0] >= first && tri[0] < last) ||
+                              (tri[1] >= first && tri[1] < last) ||
+                              (tri[2] >= first && tri[2] < last);
+            if (!mine) {
+                continue;
+            }
+            const glm::dvec3 cross = crossOf(t);
+            for (int c = 0; c < 3; ++c) {
+                if (tri[c] >= first && tri[c] < last) {
+                    accumulated[tri[c]] += cross;
+                }
+            }
+        }
+    }
+    const long vertices = static_cast<long>(accumulated.size());
+#pragma omp parallel for schedule(static) if (parallel)
+    for (long vl = 0; vl < vertices; ++vl) {
+        const std::size_t v = static_cast<std::size_t>(vl);
         if (glm::dot(accumulated[v], accumulated[v]) > 1e-20) {
             mesh.vertices[v].normal = glm::vec3(glm::normalize(accumulated[v]));
         }
     }
+    std::vector<glm::dvec3>().swap(accumulated);
     // The copy of each vertex on an upward and on a downward flat, numbered
     // after the shared vertices in the order the triangles first use them.
     const std::size_t shared = mesh.vertices.size();
@@ -762,7 +848,7 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
             if (copies[index] >= 0) {
                 continue;
             }
-            if (shared + copied.size() > kMaxVertices) {
+            if (shared + copied.size() > vertexLimit) {
                 tooLarge();
             }
             copies[index] = static_cast<std::int32_t>(shared + copied.size());
@@ -775,7 +861,9 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
         mesh.vertices.push_back(
             {mesh.vertices[index].position, glm::vec3(0.0f, 0.0f, up ? 1.0f : -1.0f)});
     }
-    for (std::size_t t = 0; t < triangles; ++t) {
+#pragma omp parallel for schedule(static) if (parallel)
+    for (long tl = 0; tl < triangleCount; ++tl) {
+        const std::size_t t = static_cast<std::size_t>(tl);
         if (kind[t] != 0) {
             const auto& copies = kind[t] > 0 ? upCopy : downCopy;
             for (std::size_t c = 0; c < 3; ++c) {

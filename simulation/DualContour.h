@@ -5,6 +5,8 @@
 #include "simulation/SurfaceMesh.h"
 #include "simulation/TriDexelStock.h"
 
+#include <cstdint>
+
 namespace tridexel {
 
 // The whole stock's surface (brick null) or the part of it one brick owns;
@@ -12,5 +14,12 @@ namespace tridexel {
 // only. Throws std::runtime_error "TriDexel dual contour mesh is too large"
 // past 2,147,483,646 vertices.
 SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* brick);
+
+// The same with `vertexLimit` standing in for the vertex limit (tests). The
+// whole stock is meshed on every OpenMP thread and merged in cell order, so
+// the mesh is the same bytes on any thread count; no cell vertex is made
+// before the size check, which counts the cells that could hold one.
+SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* brick,
+                                 std::uint64_t vertexLimit);
 
 } // namespace tridexel
