@@ -143,9 +143,11 @@ TEST_F(MachineFilesQueries, PathsOutsideTheMirrorWriteNothing)
         EXPECT_TRUE(openDialogs().isEmpty());
     }
     ASSERT_TRUE(settled());
-    for (const std::string& line : machine.lines())
-        if (line != "download /sd/config.txt")
+    for (const std::string& line : machine.lines()) {
+        if (line != "download /sd/config.txt") {
             EXPECT_EQ(line.find("download"), std::string::npos) << line;
+        }
+    }
     EXPECT_FALSE(QFile::exists(AppSettings::appDataDir() + "/x"));
     EXPECT_FALSE(QFile::exists(home + "/.bashrc"));
 }
