@@ -213,6 +213,19 @@ public slots:
     void on_btnTxt_AutoProbe_clicked();
     // Hides or shows the status tiles and the command buttons.
     void on_btnCollapseExpand_clicked();
+    // The direct-run summary: its settings buttons open one wizard page,
+    // its Run hands the run configuration on.
+    void on_btnTxt_directRun_clicked();
+    void on_btnTxt_directCancel_clicked();
+    void on_btnSetWorkOrigin_clicked();
+    void on_btnSetAutoLeveling_clicked();
+    void on_btnSetAutoZProbe_clicked();
+    void on_chkSwitchLeveling_clicked(bool checked);
+    void on_btnBack_clicked();
+    void on_btnMainRun_clicked();
+    void __refreshDirectRunSummaryFromConfig();
+    void __updateDirectRunPageForAxis(bool fourAxis);
+    void __onTaskConfirmedBackToSummary();
     // The preview's player: play or pause, the jumps, the speed.
     void on_btnGcodePlayOrStop_clicked();
     void on_btnPlayToStart_clicked();
@@ -271,6 +284,13 @@ private:
     // The pages under the jog area: the command buttons over the G-code
     // text view and console first.
     QWidget* buildControlPages();
+    // The task page with the direct-run summary, page 1 of the control
+    // pages; no operation of the panel shows it.
+    void buildTaskPage(QStackedWidget* pages);
+    template <class W> W* part(const char* name) const
+    {
+        return findChild<W*>(QLatin1String(name));
+    }
     // The player's buttons and speed box round the preview's slider.
     QBoxLayout* buildPlayerRow(QSlider* slider);
     void showPlayState(bool playing);

@@ -72,6 +72,7 @@ QWidget* ControlWidgetDisplayPanel::buildControlPages()
     m_gcodeMdi->setObjectName(QStringLiteral("widget_GcodeMDI"));
     column->addWidget(m_gcodeMdi, 1);
     pages->addWidget(page);
+    buildTaskPage(pages);
     pages->setCurrentWidget(page);
     return pages;
 }

@@ -4,9 +4,11 @@
 // model changes.
 #include "library/MaterialDataCtrl.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "render/gcodepreview/CNC.h"
 #include "render/gcodepreview/GcodeViewer.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
+#include "ui/jobsetup/MachiningTaskConfig.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
 #include "widgets/CusComboBox.h"
 
@@ -15,6 +17,7 @@
 #include "tests/support/WaitFor.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -428,4 +431,105 @@ TEST_F(ControlPanelRun, RunFlowControlsFourAxisStartKeepsTheWizardsProbeOff)
     EXPECT_TRUE(panel.isInMachiningTaskFlow());
     EXPECT_EQ(main->currentIndex(), 1);
     EXPECT_EQ(wizard->currentPage(), MachiningTaskManager::TaskPage::SetOrigin);
+}
+
+TEST_F(ControlPanelRun, PanelEnableRulesTheModelShowsItsSwitchRows)
+{
+    const char* const rows[] = {"container_vacuum",
+                                "container_extout",
+                                "container_blow",
+                                "container_bedclean",
+                                "container_staticElecRemoval",
+                                "container_DelayRecord"};
+    auto shown = [&](const char* row) {
+        return !panel.findChild<QWidget*>(QLatin1String(row))->isHidden();
+    };
+    panel.connectMachineUpdateUI(5);
+    for (const char* row : rows)
+        EXPECT_FALSE(shown(row)) << "DV1ATC: " << row;
+    panel.connectMachineUpdateUI(2);
+    for (const char* row : rows)
+        EXPECT_EQ(shown(row), std::string(row) != "container_extout") << "OV1: " << row;
+}
+
+TEST_F(ControlPanelRun, RunFlowControlsTheDirectRunSummaryRunsWithItsSwitches)
+{
+    MachiningTaskConfig::resetInstanceForTests();
+    CNC::vars.resetDefaults();
+    open(job);
+    ASSERT_TRUE(
+        testwait::pumpUntil("the job's extent", [&] { return CNC::vars.value("xmax") > 0; }));
+    const double xmin = CNC::vars.value("xmin");
+    const double ymin = CNC::vars.value("ymin");
+    // The page is not in the panel's reach; the test puts it in front.
+    panel.findChild<QStackedWidget*>(QStringLiteral("stackedWidget_control"))->setCurrentIndex(1);
+    report(CNCState::Idle, 0);
+    QTest::mouseClick(start, Qt::LeftButton);
+    MachiningTaskConfig& config = MachiningTaskConfig::instance();
+    config.setZProbe(true, 1, 30, 20);
+    config.setLeveling(false, 9, 9, 12);
+    QTest::mouseClick(button("btnTxt_directRun"), Qt::LeftButton);
+    auto* task = panel.findChild<QStackedWidget*>(QStringLiteral("stackedWidget_machineTask"));
+    ASSERT_EQ(task->currentIndex(), 1);
+    EXPECT_FALSE(button("btnTxt_directRun")->isEnabled());
+    EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("lblZProbeInfo"))->text(),
+              "(30.00, 20.00) from Work Origin");
+    auto* zProbe = panel.findChild<QCheckBox*>(QStringLiteral("chkSwitchZProbe"));
+    auto* leveling = panel.findChild<QCheckBox*>(QStringLiteral("chkSwitchLeveling"));
+    EXPECT_TRUE(zProbe->isChecked());
+    EXPECT_TRUE(zProbe->isEnabled());
+
+    QSignalSpy runs(&panel, &ControlWidgetDisplayPanel::sigRunConfig);
+    QTest::mouseClick(button("btnMainRun"), Qt::LeftButton);
+    ASSERT_EQ(runs.count(), 1);
+    auto run = runs.takeFirst().at(0).value<OperationRunConfig>();
+    EXPECT_DOUBLE_EQ(run.dProbeX, 30 - xmin) << "from the work origin: shifted by the extent";
+    EXPECT_DOUBLE_EQ(run.dProbeY, 20 - ymin);
+    EXPECT_EQ(run.nProbeOrigin, 1);
+    EXPECT_FALSE(run.bAutoLevel);
+    EXPECT_EQ(run.nLevelPointsX, 5) << "levelling off sends the defaults";
+    EXPECT_EQ(run.nLevelPointsY, 5);
+    EXPECT_DOUBLE_EQ(run.dLevelHeight, 5.0);
+
+    // Levelling switched on brings the Z probe with it, and its grid.
+    QTest::mouseClick(leveling, Qt::LeftButton);
+    EXPECT_TRUE(zProbe->isChecked());
+    EXPECT_FALSE(zProbe->isEnabled());
+    config.setZProbe(true, 2, 30, 20);
+    config.setLeveling(true, 9, 7, 12);
+    QTest::mouseClick(button("btnMainRun"), Qt::LeftButton);
+    ASSERT_EQ(runs.count(), 1);
+    run = runs.takeFirst().at(0).value<OperationRunConfig>();
+    EXPECT_DOUBLE_EQ(run.dProbeX, 30) << "from the path origin: as given";
+    EXPECT_TRUE(run.bAutoLevel);
+    EXPECT_EQ(run.nLevelPointsX, 9);
+    EXPECT_EQ(run.nLevelPointsY, 7);
+    EXPECT_DOUBLE_EQ(run.dLevelHeight, 12.0);
+
+    QTest::mouseClick(button("btnBack"), Qt::LeftButton);
+    EXPECT_EQ(task->currentIndex(), 0);
+    EXPECT_TRUE(button("btnTxt_directRun")->isEnabled());
+    QTest::mouseClick(button("btnTxt_directCancel"), Qt::LeftButton);
+    EXPECT_FALSE(panel.isInMachiningTaskFlow());
+    MachiningTaskConfig::resetInstanceForTests();
+    CNC::vars.resetDefaults();
+}
+
+TEST_F(ControlPanelRun, RunFlowControlsAFourAxisJobHasNoDirectRun)
+{
+    open(write("turned.nc", kFourAxis));
+    panel.findChild<QStackedWidget*>(QStringLiteral("stackedWidget_control"))->setCurrentIndex(1);
+    report(CNCState::Idle, 0);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QPushButton* directRun = button("btnTxt_directRun");
+    EXPECT_FALSE(directRun->isEnabled());
+    EXPECT_TRUE(directRun->isHidden());
+    auto* task = panel.findChild<QStackedWidget*>(QStringLiteral("stackedWidget_machineTask"));
+    EXPECT_EQ(task->currentIndex(), 0);
+    // The summary's levelling button does nothing for four axes.
+    task->setCurrentIndex(1);
+    const MachiningTaskManager::TaskPage before = panel.taskManager()->currentPage();
+    QTest::mouseClick(button("btnSetAutoLeveling"), Qt::LeftButton);
+    EXPECT_EQ(task->currentIndex(), 1);
+    EXPECT_EQ(panel.taskManager()->currentPage(), before);
 }
