@@ -1,6 +1,8 @@
 #include "pcb/workflow/PCBWorkflowController.h"
 
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/workflow/alignment/PCBAlignmentController.h"
+#include "pcb/workflow/alignment/PCBAlignmentWidget.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QStackedWidget>
@@ -10,6 +12,75 @@ PCBWorkflowController::PCBWorkflowController(Interaction* facade, QStackedWidget
                                              QWidget* host, QObject* parent)
     : QObject(parent), facade(facade), schemePages(schemePages), host(host)
 {
+    alignment = new PCBAlignmentController(facade, schemePages, this);
+    connect(alignment, &PCBAlignmentController::sigViewUpdateRequested, this,
+            &PCBWorkflowController::sigViewUpdateRequested);
+    connect(alignment, &PCBAlignmentController::sigValidityMayHaveChanged, this,
+            &PCBWorkflowController::sigMappingValidityChanged);
+    connect(alignment, &PCBAlignmentController::sigRegistrationPinPlacementModeChanged, this,
+            &PCBWorkflowController::sigRegistrationPinPlacementModeChanged);
+    connect(alignment, &PCBAlignmentController::sigCenterAlignmentRequested, this,
+            &PCBWorkflowController::sigCenterAlignmentRequested);
+    connect(alignment, &PCBAlignmentController::sigCenterAlignmentStateChanged, this,
+            &PCBWorkflowController::sigCenterAlignmentStateChanged);
+}
+
+bool PCBWorkflowController::alignmentPageShown() const
+{
+    return alignment->currentAlignmentWidget() != nullptr;
+}
+
+void PCBWorkflowController::bindPage(QWidget* page)
+{
+    boundPages.append(page);
+    if (auto* alignmentPage = qobject_cast<PCBAlignmentWidget*>(page))
+        setAlignmentPage(page, alignmentPage->side());
+    alignment->bindPage(page);
+}
+
+void PCBWorkflowController::handleAlignmentPageChanged(int page)
+{
+    const QWidget* shown = schemePages ? schemePages->widget(page) : nullptr;
+    alignment->handlePageChanged(page, alignmentPageSide(const_cast<QWidget*>(shown)));
+}
+
+void PCBWorkflowController::restoreProjectPage(const QString& pageId)
+{
+    restoredPage = pageId;
+    alignment->restoreProjectState(pageId);
+}
+
+void PCBWorkflowController::resetAlignment()
+{
+    centerAlignment = false;
+    alignment->reset();
+}
+
+void PCBWorkflowController::prepareForToolpathGeneration()
+{
+    alignment->prepareForToolpathGeneration();
+}
+
+bool PCBWorkflowController::isCenterAlignmentActive() const
+{
+    return centerAlignment || alignment->isCenterAlignmentActive();
+}
+
+bool PCBWorkflowController::isRegistrationPinPlacementActive() const
+{
+    return pinPlacement || alignment->isRegistrationPinPlacementActive();
+}
+
+void PCBWorkflowController::selectAlignmentGraphics(PCBExecutionSide side)
+{
+    selectedSide = side;
+    alignment->selectGraphics(side);
+}
+
+void PCBWorkflowController::refreshAlignmentAfterTransform()
+{
+    ++alignmentRefreshes;
+    alignment->refreshAfterTransform();
 }
 
 void PCBWorkflowController::setAlignmentPage(QWidget* page, PCBExecutionSide side)
@@ -52,6 +123,10 @@ bool PCBWorkflowController::importFiles(const QList<QString>& files)
 
 void PCBWorkflowController::beginCenterAlignment()
 {
+    if (alignmentPageShown()) {
+        alignment->beginCenterAlignment();
+        return;
+    }
     centerAlignment = true;
     centerSource = nullptr;
     emit sigCenterAlignmentRequested();
@@ -60,6 +135,7 @@ void PCBWorkflowController::beginCenterAlignment()
 
 void PCBWorkflowController::cancelCenterAlignment()
 {
+    alignment->cancelCenterAlignment(true);
     if (!centerAlignment)
         return;
     centerAlignment = false;
@@ -67,8 +143,16 @@ void PCBWorkflowController::cancelCenterAlignment()
     emit sigCenterAlignmentStateChanged(false, pickSide, false);
 }
 
+void PCBWorkflowController::setCenterAlignmentPickSide(PCBExecutionSide side)
+{
+    pickSide = side;
+    alignment->setCenterAlignmentPickSide(side);
+}
+
 bool PCBWorkflowController::handleCenterAlignmentPick(Mesh* mesh)
 {
+    if (alignment->isCenterAlignmentActive())
+        return alignment->handleCenterAlignmentPick(mesh);
     if (!centerAlignment)
         return false;
     centerSource = mesh;
@@ -85,6 +169,7 @@ void PCBWorkflowController::beginRegistrationPinPlacement()
 
 void PCBWorkflowController::cancelRegistrationPinPlacement()
 {
+    alignment->cancelRegistrationPinPlacement();
     if (!pinPlacement)
         return;
     pinPlacement = false;
@@ -94,6 +179,7 @@ void PCBWorkflowController::cancelRegistrationPinPlacement()
 
 void PCBWorkflowController::commitRegistrationPinPlacement()
 {
+    alignment->commitRegistrationPinPlacement();
     if (!pinPlacement)
         return;
     ++pinCommits;
@@ -104,6 +190,7 @@ void PCBWorkflowController::commitRegistrationPinPlacement()
 
 void PCBWorkflowController::activateRegistrationPinMoveSelection()
 {
+    alignment->activateRegistrationPinMoveSelection();
     pinSelection = pinPlacement;
 }
 

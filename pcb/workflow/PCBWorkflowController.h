@@ -1,9 +1,12 @@
 #pragma once
 // The PCB wizard's controller: the pages of a board project and its
-// alignment modes. Its pages are not built yet; what the Design page hosts
-// is here: the alignment pages by side, the three alignment modes the move
-// dialog is lent for (registration pins, the top-side move, centre to
+// alignment modes. Its own pages are not built yet; what the Design page
+// hosts is here: the alignment pages by side, the three alignment modes the
+// move dialog is lent for (registration pins, the top-side move, centre to
 // centre) with the signals that start and end them, and the menu state.
+// It owns the alignment controller, which drives the alignment pages bound
+// to it, and hands it the page changes, transforms, project openings and
+// generation; a mode started on an alignment page runs there.
 // The page deletes it with the view's context current (it will own scene
 // meshes). Main thread only.
 
@@ -17,6 +20,7 @@
 
 class Interaction;
 class Mesh;
+class PCBAlignmentController;
 class QAction;
 class QStackedWidget;
 class QWidget;
@@ -55,7 +59,7 @@ public:
     // those marked as alignment pages), so none is terminal, every page may
     // advance, and nothing is recovered. What the page tells it is kept.
     bool recoverLegacySources() { return false; }
-    void restoreProjectPage(const QString& pageId) { restoredPage = pageId; }
+    void restoreProjectPage(const QString& pageId);
     bool isTerminalPage(int page) const
     {
         Q_UNUSED(page);
@@ -66,7 +70,7 @@ public:
         Q_UNUSED(page);
         return true;
     }
-    void handleAlignmentPageChanged(int page) { Q_UNUSED(page); }
+    void handleAlignmentPageChanged(int page);
     void clearMappingSelectionUnless(QWidget* page) { Q_UNUSED(page); }
     QString pageId(int page) const
     {
@@ -87,29 +91,31 @@ public:
     // Takes away the marks a failed generation left on the wizard's pages.
     void clearGenerationErrors() { ++generationErrorClears; }
     int generationErrorClearCount() const { return generationErrorClears; }
-    void bindPage(QWidget* page) { boundPages.append(page); }
-    void prepareForToolpathGeneration() {}
+    void bindPage(QWidget* page);
+    void prepareForToolpathGeneration();
     void restoreCurrentPageView() {}
     void applyExecutionView(PCBExecutionSide side) { executionSide = side; }
-    // Ends a running centre alignment without telling anyone.
-    void resetAlignment() { centerAlignment = false; }
+    // Ends a running centre alignment without telling anyone, and every
+    // mode of the alignment pages.
+    void resetAlignment();
     QString lastRestoredPage() const { return restoredPage; }
     QList<QWidget*> pagesBound() const { return boundPages; }
     PCBExecutionSide shownSide() const { return executionSide; }
+    PCBAlignmentController* alignmentController() const { return alignment; }
 
     // --- Centre-to-centre alignment
-    bool isCenterAlignmentActive() const { return centerAlignment; }
+    bool isCenterAlignmentActive() const;
     // Starts centre alignment and asks the page for the move dialog.
     void beginCenterAlignment();
     // Ends it; nothing when none runs.
     void cancelCenterAlignment();
-    void setCenterAlignmentPickSide(PCBExecutionSide side) { pickSide = side; }
+    void setCenterAlignmentPickSide(PCBExecutionSide side);
     PCBExecutionSide centerAlignmentPickSide() const { return pickSide; }
     // Takes a pick while centre alignment runs (true); otherwise false.
     bool handleCenterAlignmentPick(Mesh* mesh);
 
     // --- Registration pins
-    bool isRegistrationPinPlacementActive() const { return pinPlacement; }
+    bool isRegistrationPinPlacementActive() const;
     void beginRegistrationPinPlacement();
     // Ends a placement, the pins back where they were; nothing when none
     // runs.
@@ -125,9 +131,9 @@ public:
     void beginTopAlignmentMove();
     // Ends the move of the top objects and refreshes the alignment.
     void finishTopAlignmentMove();
-    void selectAlignmentGraphics(PCBExecutionSide side) { selectedSide = side; }
+    void selectAlignmentGraphics(PCBExecutionSide side);
     PCBExecutionSide selectedAlignmentSide() const { return selectedSide; }
-    void refreshAlignmentAfterTransform() { ++alignmentRefreshes; }
+    void refreshAlignmentAfterTransform();
     int alignmentRefreshCount() const { return alignmentRefreshes; }
 
 signals:
@@ -142,7 +148,12 @@ signals:
     void sigRegistrationPinPlacementModeChanged(bool active);
 
 private:
+    // True when the stack shows an alignment page of the alignment
+    // controller (a mode then runs there).
+    bool alignmentPageShown() const;
+
     Interaction* facade;
+    PCBAlignmentController* alignment = nullptr;
     QStackedWidget* schemePages;
     QWidget* host;
     std::map<const QWidget*, PCBExecutionSide> alignmentPages;
