@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace {
@@ -12,6 +14,38 @@ namespace {
 std::string decimal(int value)
 {
     return std::to_string(value);
+}
+
+// A tool text goes into a command line as it stands, so only a whole number
+// is passed on: a line break or a second word would start another command.
+bool isWholeToolNumber(const std::string& tool)
+{
+    const std::size_t digits = !tool.empty() && tool[0] == '-' ? 1 : 0;
+    if (tool.size() <= digits || tool.size() > digits + 9)
+        return false;
+    for (std::size_t i = digits; i < tool.size(); ++i)
+        if (tool[i] < '0' || tool[i] > '9')
+            return false;
+    return true;
+}
+
+struct ToolLetter
+{
+    const char* letter;
+    const char* number;
+};
+
+// The tool number a tool text stands for, or nothing when the text is
+// neither a whole number nor one of `letters`.
+std::optional<std::string> toolNumberOf(const std::string& tool,
+                                        std::initializer_list<ToolLetter> letters)
+{
+    for (const ToolLetter& mapped : letters)
+        if (tool == mapped.letter)
+            return std::string(mapped.number);
+    if (isWholeToolNumber(tool))
+        return tool;
+    return std::nullopt;
 }
 
 } // namespace
@@ -309,14 +343,12 @@ void HardwareManager::calibrateToolCommand()
 
 void HardwareManager::changeToolCommand(const std::string& tool)
 {
-    std::string number = tool;
-    if (tool == "e")
-        number = "0";
-    else if (tool == "r")
-        number = "8888";
-    else if (tool == "d")
-        number = "9999";
-    executeCommand("M6T" + number);
+    const auto number = toolNumberOf(tool, {{"e", "0"}, {"r", "8888"}, {"d", "9999"}});
+    if (!number) {
+        logError("Tool change refused: not a tool number");
+        return;
+    }
+    executeCommand("M6T" + *number);
     m_currentTool = machine_text::readLeadingInt32(tool).value_or(-1);
     m_toolChangeIssued = true;
     logInfo("Tool change command executed: " + tool);
@@ -324,21 +356,21 @@ void HardwareManager::changeToolCommand(const std::string& tool)
 
 void HardwareManager::setToolCommand(const std::string& tool)
 {
-    std::string number = tool;
-    if (tool == "e")
-        number = "0";
-    else if (tool == "r")
-        number = "8888";
-    else if (tool == "d")
-        number = "9999";
-    else if (tool == "y")
-        number = "-1";
-    executeCommand("M493.2T" + number);
+    const auto number = toolNumberOf(tool, {{"e", "0"}, {"r", "8888"}, {"d", "9999"}, {"y", "-1"}});
+    if (!number) {
+        logError("Tool set refused: not a tool number");
+        return;
+    }
+    executeCommand("M493.2T" + *number);
     logInfo("Tool set command executed: " + tool);
 }
 
 void HardwareManager::bufferChangeToolCommand(const std::string& tool)
 {
+    if (!isWholeToolNumber(tool)) {
+        logError("Buffered tool change refused: not a tool number");
+        return;
+    }
     executeCommand("buffer M6T" + tool);
     logInfo("Buffered tool change command: " + tool);
 }

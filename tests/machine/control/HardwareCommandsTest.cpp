@@ -123,20 +123,27 @@ TEST_F(HardwareCommands, ToolCommandsTranslateTheLetterCodes)
     const struct
     {
         const char* tool;
-        const char* change;
+        const char* change; // nullptr: refused, an error logged
         int currentTool;
         const char* set;
     } cases[] = {
-        {"12", "M6T12", 12, "M493.2T12"},    {"e", "M6T0", -1, "M493.2T0"},
-        {"r", "M6T8888", -1, "M493.2T8888"}, {"d", "M6T9999", -1, "M493.2T9999"},
-        {"y", "M6Ty", -1, "M493.2T-1"},      {"7b", "M6T7b", 7, "M493.2T7b"},
+        {"12", "M6T12", 12, "M493.2T12"},    {"7", "M6T7", 7, "M493.2T7"},
+        {"e", "M6T0", -1, "M493.2T0"},       {"r", "M6T8888", -1, "M493.2T8888"},
+        {"d", "M6T9999", -1, "M493.2T9999"}, {"y", nullptr, -1, "M493.2T-1"},
     };
     for (const auto& c : cases) {
         recorder.clear();
         manager.changeToolCommand(c.tool);
         manager.setToolCommand(c.tool);
-        EXPECT_EQ(recorder.commands, (Lines{c.change, c.set})) << c.tool;
-        EXPECT_EQ(manager.currentTool(), c.currentTool) << c.tool;
+        Lines expected;
+        if (c.change)
+            expected.push_back(c.change);
+        expected.push_back(c.set);
+        EXPECT_EQ(recorder.commands, expected) << c.tool;
+        if (c.change) {
+            EXPECT_EQ(manager.currentTool(), c.currentTool) << c.tool;
+        }
+        EXPECT_EQ(recorder.loggedAt(LogLevel::Error), c.change == nullptr) << c.tool;
     }
     EXPECT_TRUE(manager.toolChangeIssued());
 
@@ -147,6 +154,23 @@ TEST_F(HardwareCommands, ToolCommandsTranslateTheLetterCodes)
     manager.pairWirelessProbe();
     EXPECT_EQ(recorder.commands, (Lines{"buffer M6T3", "M6T-1", "M491", "M471"}));
     EXPECT_EQ(manager.currentTool(), -1);
+}
+
+TEST_F(HardwareCommands, AToolTextThatIsNoToolNumberSendsNothing)
+{
+    // A line break would start a second command on the machine.
+    const char* const refused[] = {"12\nM3", "", "7 ", " 7", "7b", "e\n", "1234567890", "-", "+7"};
+    for (const char* tool : refused) {
+        recorder.clear();
+        manager.changeToolCommand(tool);
+        manager.setToolCommand(tool);
+        manager.bufferChangeToolCommand(tool);
+        EXPECT_TRUE(recorder.commands.empty()) << tool;
+        EXPECT_TRUE(recorder.loggedAt(LogLevel::Error)) << tool;
+    }
+    recorder.clear();
+    manager.bufferChangeToolCommand("e");
+    EXPECT_TRUE(recorder.commands.empty());
 }
 
 TEST_F(HardwareCommands, EmergencyStopRefusesSpindleLaserAndVacuumUntilReset)
