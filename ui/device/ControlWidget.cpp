@@ -169,6 +169,7 @@ MachineController* ControlWidget::machineController()
         wireConnection();
         wireControlPanel();
         wireMachineDialogs();
+        wireRunFlow();
     }
     return controller;
 }

@@ -24,6 +24,8 @@
 #include "machine/control/ConnectionState.h"
 #include "machine/protocol/CNCStatus.h"
 #include "machine/transport/ConnectionType.h"
+#include "machine/transport/TransState.h"
+#include "ui/jobsetup/OperationRunConfig.h"
 
 #include <QPointer>
 #include <QProgressDialog>
@@ -129,6 +131,15 @@ public:
     // The wait before a machine without upgrade status is asked again,
     // and the loop's beat.
     void setResetLoopTiming(int startDelayMs, int intervalMs);
+
+    // A run waits for its upload (and the machine's decompression) in a
+    // nested event loop: the page stays live meanwhile.
+    bool runUploadPending() const { return m_runWait != nullptr; }
+    QString runRemotePath() const { return m_strRunRemotePath; }
+    // How long the run's wait goes without a word of the transfer or of
+    // the machine's decompression before it gives up.
+    void setRunUploadWatchMs(int milliseconds) { m_runUploadWatchMs = milliseconds; }
+    QProgressDialog* decompressDialog() const { return m_pDecompressDialog; }
     QString blockingKind() const { return m_strBlockingKind; }
 
 public slots:
@@ -158,12 +169,20 @@ public slots:
     void sltResetFirmware();
     void sltResetFirmwareLoop();
     void on_btnImgDevRename_clicked();
+    // Runs a job, or only its preparation steps when `bBuffer` is false.
+    void sltRunConfig(OperationRunConfig stConfigInfo, bool bBuffer);
+    void sltHandleCompressFinished(int totalFileBlocks);
+    // The machine's lines during an upload: its decompression report.
+    void sltHandleUpLoadFileInfo(const std::string& response);
     // Closes the link for good: no reconnection follows.
     void on_btnImgDisconnectDev_clicked();
 
 signals:
     void sigControlFirmwareUpdate();
     void sigOpenProject(QString fileName);
+    // The machine has decompressed a run's upload.
+    void sigFinishDepressFile(TransState state, QString msg, bool isUpload,
+                              bool isDecompressFileFinished);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -178,6 +197,11 @@ private:
     void startResetLoop();
     void endResetLoop();
     void finishFirmwareUpgrade();
+    void wireRunFlow();
+    // Uploads the panel's local job unless the machine holds it; false
+    // when the run must stop.
+    bool uploadForRun();
+    void confirmToolForRun(const OperationRunConfig& config, bool preparation, int tool);
     // The dialogs that follow the machine's state, after each status.
     void followStateDialogs(const CNCStatus& status);
     void showManualToolChange(int target);
@@ -242,4 +266,12 @@ private:
     int m_previousOtaStatus = 0;
     int m_resetStartDelayMs = 60000;
     int m_resetLoopIntervalMs = 1000;
+
+    struct RunWait;
+    RunWait* m_runWait = nullptr;
+    QString m_strUploadingRemotePath;
+    QString m_strRunRemotePath;
+    int m_runUploadWatchMs = 120000;
+    QPointer<QProgressDialog> m_pDecompressDialog;
+    int m_nTotalFileBlocks = 0;
 };

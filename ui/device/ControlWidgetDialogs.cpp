@@ -110,7 +110,13 @@ bool ControlWidget::execBlockingDialog(const QString& title, const QString& mess
     BlockingConfirmDialog dialog(title, message, confirmText, cancelText, this);
     bool confirmed = false;
     connect(&dialog, &BlockingConfirmDialog::confirmed, this, [&confirmed] { confirmed = true; });
-    const int result = ModalSeam::execDialog(dialog);
+    ModalSeam::BoxRecord record;
+    record.title = title;
+    record.text = message;
+    record.buttons << confirmText;
+    if (!cancelText.isEmpty())
+        record.buttons << cancelText;
+    const int result = ModalSeam::execBox(dialog, record);
     return confirmed || result == QDialog::Accepted;
 }
 
@@ -184,9 +190,11 @@ void ControlWidget::followStateDialogs(const CNCStatus& status)
                     } else {
                         controller->motionController()->unlockMachine();
                         panel->resetWidgetStatus();
+                        panel->setPreparationStatus(false, false, false);
                     }
                 });
             });
+        panel->setGCodeMDIWdgDisplayMode(1);
         m_strBlockingKind = QStringLiteral("Alarm");
         return;
     }

@@ -39,6 +39,9 @@ inline std::string statusLine(const std::string& word, int model, const std::str
 
 constexpr int kOv1 = 3;    // model code 2
 constexpr int kDv1Atc = 5; // model code 5, the tool changer
+constexpr int kQb1 = 1;    // model code 0
+constexpr int kLk1 = 2;    // model code 1, restarts slowly
+constexpr int kDv1 = 6;    // model code 6
 
 class DevicePageOnFake : public ::testing::Test
 {

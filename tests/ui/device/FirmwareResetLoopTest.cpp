@@ -18,9 +18,6 @@ namespace {
 using namespace pageonfake;
 using testwait::pumpUntil;
 
-constexpr int kLk1 = 2; // model code 1, restarts slowly
-constexpr int kQb1 = 1; // model code 0
-
 class FirmwareResetLoop : public DevicePageOnFake
 {
 protected:

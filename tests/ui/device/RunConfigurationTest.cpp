@@ -1,0 +1,284 @@
+// Starting a job from the Device page, against the fake machine over
+// loopback TCP with the page's timers on a test clock: the upload of the
+// local job and the wait for it (and for the machine's decompression),
+// the tool confirmation of the models that need it, the preparation line,
+// the queued tool change and "play", in the order the machine needs them,
+// and the refusals: a second run while one waits, a machine that never
+// reports the end, and a preparation outside the travel range.
+
+#include "machine/control/ConnectionManager.h"
+#include "machine/control/SafetyManager.h"
+#include "machine/transfer/FileTransferManager.h"
+#include "machine/transport/TransState.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/device/DevicePageOnFake.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+using namespace pageonfake;
+using testwait::pumpUntil;
+
+class RunConfiguration : public DevicePageOnFake
+{
+protected:
+    void SetUp() override
+    {
+        DevicePageOnFake::SetUp();
+        // The safety manager keeps its limits in a file between runs.
+        for (const char* axis : {"X", "Y"})
+            page->machineController()->safetyManager()->setAxisLimit(QString::fromLatin1(axis),
+                                                                     -10000, 10000);
+    }
+    void TearDown() override
+    {
+        for (const char* axis : {"X", "Y"})
+            page->machineController()->safetyManager()->setAxisLimit(QString::fromLatin1(axis),
+                                                                     -10000, 10000);
+        DevicePageOnFake::TearDown();
+    }
+    QString writeJob(const QString& name, int bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        QByteArray text = "G0 X1\nG1 X2 F100\n";
+        while (text.size() < bytes)
+            text += "G1 X3 F100\n";
+        file.write(text.left(bytes));
+        return path;
+    }
+    // The lines from the first that starts with `first` on.
+    std::vector<std::string> linesFrom(const std::string& first) const
+    {
+        const std::vector<std::string> lines = machine.lines();
+        auto at = std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return l.rfind(first, 0) == 0; });
+        return std::vector<std::string>(at, lines.end());
+    }
+    int indexOf(const std::string& start) const
+    {
+        const std::vector<std::string> lines = machine.lines();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(start, 0) == 0)
+                return int(i);
+        return -1;
+    }
+    ::testing::AssertionResult settled()
+    {
+        page->machineController()->executeCommand("M400", false);
+        return waitForLine("M400");
+    }
+    void run(const OperationRunConfig& config, bool buffer)
+    {
+        emit page->controlPanel()->sigRunConfig(config, buffer);
+    }
+    ::testing::AssertionResult useFileType(const char* type)
+    {
+        page->machineController()->connectionManager()->fileTransferManager()->setSqueezerPath(
+            QString::fromUtf8(brenwick::test::squeezerProgramPath()));
+        machine.withCore([&](fakemachine::FakeMachineCore& core) { core.setFileType(type); });
+        machine.push(textFrame(0x90, std::string("ftype = ") + type));
+        return pumpUntil("the file type", [&] {
+            return CNCStateManager::getInstance().getFtype() == QLatin1String(type);
+        });
+    }
+    void loadJob(const QString& path)
+    {
+        page->loadGCode(path);
+        ASSERT_EQ(page->controlPanel()->getSelectLocalFilePath(), path);
+    }
+
+    QTemporaryDir dir;
+};
+
+OperationRunConfig withProbe()
+{
+    OperationRunConfig config;
+    config.bZProbe = true;
+    config.dProbeX = 1;
+    config.dProbeY = 2;
+    return config;
+}
+
+} // namespace
+
+TEST_F(RunConfiguration, ASelectedFileIsPlayedWithoutAnotherUpload)
+{
+    loadJob(writeJob(QStringLiteral("job.nc"), 300));
+    CNCStateManager::getInstance().setStrSelectFilePath("/sd/gcodes/job.nc");
+    run(OperationRunConfig(), true);
+    ASSERT_TRUE(pumpUntil("the run line", [&] { return indexOf("buffer M495") >= 0; }));
+    std::string line = machine.lines()[size_t(indexOf("buffer M495"))];
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    EXPECT_EQ(line.substr(line.size() - 2), "P1") << line;
+    clock->advance(99);
+    ASSERT_TRUE(settled());
+    EXPECT_LT(indexOf("play "), 0);
+    clock->advance(1);
+    ASSERT_TRUE(waitForLine("play /sd/gcodes/job.nc"));
+    EXPECT_TRUE(machine.verdicts().empty());
+    EXPECT_LT(indexOf("buffer M6T"), 0);
+}
+
+TEST_F(RunConfiguration, TheLocalJobIsUploadedAndThenPlayed)
+{
+    ASSERT_TRUE(useFileType("lz"));
+    // 4096 bytes travel plain: the transfer's success ends the wait.
+    loadJob(writeJob(QStringLiteral("job.nc"), 4096));
+    run(OperationRunConfig(), true);
+    ASSERT_EQ(machine.verdicts().size(), 1u);
+    EXPECT_EQ(machine.verdicts()[0].path, "/sd/gcodes/job.nc");
+    EXPECT_FALSE(page->runUploadPending());
+    EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "/sd/gcodes/job.nc");
+    ASSERT_TRUE(pumpUntil("the run line", [&] { return indexOf("buffer M495") >= 0; }));
+    clock->advance(100);
+    ASSERT_TRUE(waitForLine("play /sd/gcodes/job.nc"));
+    EXPECT_LT(indexOf("buffer M495"), indexOf("play /sd/gcodes/job.nc"));
+
+    // Run again: the machine holds it now.
+    run(OperationRunConfig(), true);
+    clock->advance(100);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(machine.verdicts().size(), 1u);
+}
+
+TEST_F(RunConfiguration, ACompressedJobWaitsForTheMachinesDecompression)
+{
+    ASSERT_TRUE(useFileType("lz"));
+    loadJob(writeJob(QStringLiteral("big.nc"), 5000));
+    MachineController* controller = page->machineController();
+    bool secondRunRefused = false;
+    // Once the file is across, the machine unpacks it and says so; the
+    // user meanwhile presses Run again.
+    QObject::connect(controller, &MachineController::sigTransferFinished, page.get(),
+                     [&](TransState state, const QString&, bool isUpload) {
+                         if (!isUpload || state != UploadSuccess)
+                             return;
+                         EXPECT_TRUE(page->runUploadPending());
+                         run(OperationRunConfig(), true);
+                         secondRunRefused =
+                             !boxes.boxes.empty() &&
+                             boxes.boxes.back().text == "A job is already being prepared.";
+                         machine.push(textFrame(0x90, "decompart = 1"));
+                         machine.push(textFrame(0x90, "decompart = 2 upload success: "
+                                                      "/sd/gcodes/big.nc"));
+                     });
+    run(OperationRunConfig(), true);
+    EXPECT_TRUE(secondRunRefused);
+    ASSERT_EQ(machine.verdicts().size(), 1u);
+    EXPECT_EQ(machine.verdicts()[0].path, "/sd/gcodes/big.nc.lz");
+    EXPECT_TRUE(machine.verdicts()[0].md5Match);
+    EXPECT_FALSE(page->runUploadPending());
+    EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "/sd/gcodes/big.nc");
+    ASSERT_NE(page->decompressDialog(), nullptr);
+    EXPECT_FALSE(page->decompressDialog()->isVisible());
+    ASSERT_TRUE(pumpUntil("the run line", [&] { return indexOf("buffer M495") >= 0; }));
+    clock->advance(100);
+    ASSERT_TRUE(waitForLine("play /sd/gcodes/big.nc"));
+}
+
+TEST_F(RunConfiguration, AMachineThatNeverReportsTheEndFailsTheWait)
+{
+    ASSERT_TRUE(useFileType("lz"));
+    loadJob(writeJob(QStringLiteral("big.nc"), 5000));
+    QObject::connect(page->machineController(), &MachineController::sigTransferFinished, page.get(),
+                     [&](TransState state, const QString&, bool isUpload) {
+                         if (isUpload && state == UploadSuccess)
+                             QTimer::singleShot(0, page.get(), [&] { clock->advance(120000); });
+                     });
+    run(OperationRunConfig(), true);
+    EXPECT_FALSE(page->runUploadPending());
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_EQ(boxes.boxes.back().text, "The machine did not report the end of the upload.");
+    EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "");
+    clock->advance(1000);
+    ASSERT_TRUE(settled());
+    EXPECT_LT(indexOf("buffer M495"), 0);
+    EXPECT_LT(indexOf("play "), 0);
+}
+
+TEST_F(RunConfiguration, TheProbeInTheSpindleIsConfirmedOnOv1Only)
+{
+    loadJob(writeJob(QStringLiteral("job.nc"), 300));
+    CNCStateManager::getInstance().setStrSelectFilePath("/sd/gcodes/job.nc");
+    // OV1 with the probe in: "Change Tool" declares tool 1 before the line.
+    ASSERT_TRUE(report(statusLine("Idle", kOv1, "|T:0,0")));
+    run(withProbe(), false);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Tool Confirmation");
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Confirm that the current spindle tool is the probe.Click the button below only "
+              "after verification. If not, change to the probe first.");
+    EXPECT_EQ(boxes.boxes[0].buttons, (QStringList{"Probe Confirmed", "Change Tool"}));
+    ASSERT_TRUE(pumpUntil("the run line", [&] { return indexOf("M495") >= 0; }));
+    ASSERT_GE(indexOf("M493.2T1"), 0);
+    EXPECT_LT(indexOf("M493.2T1"), indexOf("M495"));
+    // A preparation on its own never plays.
+    clock->advance(1000);
+    ASSERT_TRUE(settled());
+    EXPECT_LT(indexOf("play "), 0);
+    EXPECT_LT(indexOf("buffer M495"), 0);
+
+    // Another tool in the spindle, or a model without the check: no dialog.
+    struct Case
+    {
+        int model;
+        const char* tool;
+    };
+    for (const Case& c : {Case{kOv1, "3"}, Case{kQb1, "0"}, Case{kDv1, "0"}, Case{kDv1Atc, "0"}}) {
+        SCOPED_TRACE(c.model);
+        boxes.boxes.clear();
+        ASSERT_TRUE(report(statusLine("Idle", c.model, std::string("|T:") + c.tool + ",0")));
+        run(withProbe(), false);
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+}
+
+TEST_F(RunConfiguration, ABufferedLevellingQueuesTheToolBackThenPlays)
+{
+    loadJob(writeJob(QStringLiteral("job.nc"), 300));
+    CNCStateManager::getInstance().setStrSelectFilePath("/sd/gcodes/job.nc");
+    ASSERT_TRUE(report(statusLine("Idle", kOv1, "|T:2,0")));
+    OperationRunConfig config = withProbe();
+    config.bAutoLevel = true;
+    config.dXMax = 20;
+    config.dYMax = 10;
+    run(config, true);
+    EXPECT_TRUE(boxes.boxes.empty());
+    ASSERT_TRUE(pumpUntil("the queued tool", [&] { return indexOf("buffer M6T2") >= 0; }));
+    clock->advance(100);
+    ASSERT_TRUE(waitForLine("play /sd/gcodes/job.nc"));
+    const int line = indexOf("buffer M495");
+    ASSERT_GE(line, 0);
+    EXPECT_NE(machine.lines()[size_t(line)].find("O0F0A20B10I5J5H5"), std::string::npos)
+        << machine.lines()[size_t(line)];
+    EXPECT_LT(line, indexOf("buffer M6T2"));
+    EXPECT_LT(indexOf("buffer M6T2"), indexOf("play /sd/gcodes/job.nc"));
+}
+
+TEST_F(RunConfiguration, APreparationOutsideTheTravelRangeSendsNothing)
+{
+    loadJob(writeJob(QStringLiteral("job.nc"), 300));
+    page->machineController()->safetyManager()->setAxisLimit(QStringLiteral("X"), 0, 10);
+    OperationRunConfig config = withProbe();
+    config.dXMax = 50;
+    config.dYMax = 5;
+    run(config, true);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "The program at the current work origin lies outside the machine's travel range. "
+              "The preparation was not started.");
+    clock->advance(1000);
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(machine.verdicts().empty());
+    EXPECT_LT(indexOf("buffer M495"), 0);
+    EXPECT_LT(indexOf("play "), 0);
+}

@@ -1,0 +1,305 @@
+// Starting a job on the machine: the panel's local job is uploaded unless
+// the machine holds it already, the run waits for the transfer (and for a
+// compressed file the machine's decompression), the tool in the spindle is
+// confirmed where the model needs it, the preparation line goes out and a
+// buffered run plays the file.
+//
+// The wait runs a nested event loop that ends with the transfer's outcome,
+// a lost link or the decompression report, and gives up when neither the
+// transfer nor the machine says a word for a while. Before a preparation
+// moves the machine over the work, ProbeSafety must agree.
+
+#include "ui/device/ControlWidget.h"
+
+#include "machine/control/AdvancedProcessingManager.h"
+#include "machine/control/HardwareManager.h"
+#include "machine/control/MachineController.h"
+#include "machine/control/ProbeSafety.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/transfer/FileSystemNetworkManager.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/FileStorageRequests.h"
+#include "ui/device/storage/ControlFileStorage.h"
+#include "widgets/MyMessageBox.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QStackedWidget>
+#include <QtDebug>
+
+#include <exception>
+#include <string>
+
+namespace {
+
+const QString kRunFolder = QStringLiteral("/sd/gcodes/");
+
+bool isFailedUpload(TransState state)
+{
+    return state == UploadCanceledByUser || state == UploadFailed || state == UploadAlarm ||
+           state == UploadCanceledByMachine;
+}
+
+bool linkIsGone(ConnectionState state)
+{
+    return state == StateReconnecting || state == 9 || state == StateDeviceRemoved;
+}
+
+// The models whose tool in the spindle the user confirms before a run.
+bool confirmsTool(const MachineInfo& info)
+{
+    return info.modelCode == 2 || info.modelCode == 3 ||
+           (info.modelCode == 1 && !info.modelFlagBit2);
+}
+
+} // namespace
+
+struct ControlWidget::RunWait
+{
+    QEventLoop loop;
+    TransState result = UploadFailed;
+    bool done = false;
+    bool timedOut = false;
+    bool expectDecompression = false;
+    QString machinePath;
+    // Counts the watch's re-arms: only the latest one may give up.
+    int watch = 0;
+};
+
+void ControlWidget::wireRunFlow()
+{
+    connect(panel, &ControlWidgetDisplayPanel::sigRunConfig, this, &ControlWidget::sltRunConfig);
+    connect(controller, &MachineController::sigCompressFileFinished, this,
+            &ControlWidget::sltHandleCompressFinished);
+    connect(controller, &MachineController::sigResponseGCodesUpLoadFileInfo, this,
+            &ControlWidget::sltHandleUpLoadFileInfo);
+}
+
+void ControlWidget::sltRunConfig(OperationRunConfig config, bool bBuffer)
+{
+    if (m_runWait) {
+        MyMessageBox::information(this, tr("information"), tr("A job is already being prepared."));
+        return;
+    }
+    if (!controller)
+        return;
+    const bool preparation = config.bScanMargin || config.bZProbe || config.bAutoLevel;
+    const bool playAfter = config.b4Axis || !preparation;
+    if (preparation) {
+        const QString refusal = probeRunRefusal(
+            *controller->safetyManager(), CNCStateManager::getInstance().getCurrentStatus(),
+            {config.dXMin, config.dYMin, config.dXMax, config.dYMax});
+        if (!refusal.isEmpty()) {
+            MyMessageBox::warning(this, tr("Warning"), refusal);
+            return;
+        }
+    }
+    if (!uploadForRun())
+        return;
+
+    const CNCStatus status = CNCStateManager::getInstance().getCurrentStatus();
+    const int tool = status.tool.toolNumber;
+    if (confirmsTool(status.info))
+        confirmToolForRun(config, preparation, tool);
+
+    try {
+        controller->advancedProcessingManager()->autoCommand(
+            config.bScanMargin, config.bZProbe, config.b4Axis, config.bAutoLevel, playAfter,
+            config.dXMax, config.dYMax, config.dXMin, config.dYMin, config.dProbeX, config.dProbeY,
+            config.nLevelPointsX, config.nLevelPointsY, config.dLevelHeight, bBuffer);
+    } catch (const std::exception& refusal) {
+        MyMessageBox::warning(this, tr("Warning"), QString::fromUtf8(refusal.what()));
+        return;
+    }
+    if (!bBuffer)
+        return;
+    panel->setPreparationStatus(config.bScanMargin, config.bZProbe, config.bAutoLevel);
+    panel->calcaulateEstRunTime();
+    // The probe measured; the job's first tool comes back after the steps.
+    if (preparation && panel->getFirstToolNumber() == 0)
+        controller->executeCommand("buffer M6T" + std::to_string(tool), false);
+    const std::string path = CNCStateManager::getInstance().getStrSelectFilePath();
+    later(100, [this, path] {
+        qInfo() << "---file path" << QString::fromStdString(path);
+        if (controller && controller->fileSystemManager())
+            controller->fileSystemManager()->playFile(path);
+    });
+}
+
+void ControlWidget::confirmToolForRun(const OperationRunConfig&, bool preparation, int tool)
+{
+    bool asked = false;
+    bool confirmed = false;
+    if (preparation && tool == 0) {
+        asked = true;
+        confirmed = execBlockingDialog(
+            tr("Tool Confirmation"),
+            tr("Confirm that the current spindle tool is the probe.Click the button below only "
+               "after verification. If not, change to the probe first."),
+            tr("Probe Confirmed"), tr("Change Tool"));
+    } else if (!preparation) {
+        QString text;
+        const int kind = panel->tipForCurrentTool(tool, text);
+        if (kind == 2 || kind == 3) {
+            asked = true;
+            confirmed = execBlockingDialog(tr("Tool Confirmation"),
+                                           tr("The CurrentTool is ") + text + tr(" ?"),
+                                           tr("Tool Confirmed"), tr("Change Tool"));
+        }
+    }
+    // Another tool is in the spindle: the machine is told, the run goes on.
+    if (asked && !confirmed && controller) {
+        try {
+            controller->hardwareManager()->setToolCommand(std::to_string(tool + 1));
+        } catch (const std::exception& refusal) {
+            MyMessageBox::warning(this, tr("Warning"), QString::fromUtf8(refusal.what()));
+        }
+    }
+}
+
+bool ControlWidget::uploadForRun()
+{
+    QString local = panel->getSelectLocalFilePath();
+    if (local.isEmpty() || !CNCStateManager::getInstance().getStrSelectFilePath().empty())
+        return true;
+    QString name;
+    if (!fileHandlers->prepareUpload(local, kRunFolder, name))
+        return false;
+    RunWait wait;
+    wait.machinePath = kRunFolder + name;
+    m_strUploadingRemotePath = wait.machinePath;
+    m_strRunRemotePath = wait.machinePath;
+    wait.expectDecompression = CNCStateManager::getInstance().getFtype() == QLatin1String("lz") &&
+                               QFileInfo(local).size() >= 4097 &&
+                               !name.endsWith(QLatin1String(".bin"));
+
+    auto finish = [this, &wait](TransState state, const QString& message) {
+        if (FileSystemNetworkManager* fs = controller ? controller->fileSystemManager() : nullptr)
+            fs->resetOpCode();
+        qInfo() << "Run upload finish, upload state: " << int(state) << ", message" << message;
+        CNCStateManager::getInstance().setStrSelectFilePath(
+            state == UploadSuccess ? wait.machinePath.toUtf8().toStdString() : std::string());
+        wait.result = state;
+        wait.done = true;
+        m_strUploadingRemotePath.clear();
+        if (state != UploadSuccess)
+            m_strRunRemotePath.clear();
+        wait.loop.quit();
+    };
+    auto complete = [this, &wait, finish](TransState state, const QString& message, bool isUpload,
+                                          bool decompressed) {
+        if (!isUpload || wait.done)
+            return;
+        const bool accepted =
+            (state == UploadSuccess && (!wait.expectDecompression || decompressed)) ||
+            isFailedUpload(state);
+        if (!accepted || m_strUploadingRemotePath != wait.machinePath)
+            return;
+        finish(state, message);
+    };
+    // A word of the transfer or of the machine re-arms the watch.
+    auto rearm = [this, &wait, finish] {
+        const int watch = ++wait.watch;
+        QPointer<QEventLoop> alive(&wait.loop);
+        later(m_runUploadWatchMs, [alive, &wait, watch, finish] {
+            if (!alive || wait.done || watch != wait.watch)
+                return;
+            wait.timedOut = true;
+            finish(UploadFailed, QStringLiteral("no report"));
+        });
+    };
+    QObject* context = &wait.loop;
+    connect(controller, &MachineController::sigTransferFinished, context,
+            [complete](TransState state, const QString& message, bool isUpload) {
+                complete(state, message, isUpload, false);
+            });
+    connect(this, &ControlWidget::sigFinishDepressFile, context, complete);
+    connect(controller, &MachineController::sigConnectionState, context,
+            [complete](ConnectionState state) {
+                if (linkIsGone(state))
+                    complete(UploadFailed, tr("The machine was disconnected."), true, false);
+            });
+    connect(controller, &MachineController::sigTransferProgress, context, rearm);
+    connect(controller, &MachineController::sigUploadCompressionProgress, context, rearm);
+    connect(controller, &MachineController::sigResponseGCodesUpLoadFileInfo, context, rearm);
+
+    m_runWait = &wait;
+    const bool started =
+        fileHandlers->startUpload(local, kRunFolder, name, UploadPurpose::RunUpload);
+    if (started && !wait.done) {
+        rearm();
+        wait.loop.exec();
+    }
+    m_runWait = nullptr;
+    if (!started) {
+        m_strUploadingRemotePath.clear();
+        m_strRunRemotePath.clear();
+        CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+        return false;
+    }
+    if (wait.timedOut)
+        MyMessageBox::warning(this, tr("Upload Failed"),
+                              tr("The machine did not report the end of the upload."));
+    return wait.result == UploadSuccess;
+}
+
+void ControlWidget::sltHandleCompressFinished(int totalFileBlocks)
+{
+    m_nTotalFileBlocks = totalFileBlocks;
+}
+
+void ControlWidget::sltHandleUpLoadFileInfo(const std::string& response)
+{
+    const QString text = QString::fromUtf8(response.data(), int(response.size()));
+    const UploadPurpose purpose = fileHandlers->uploadPurpose();
+    const bool decompressed = purpose == UploadPurpose::LoadAndUpload ||
+                              purpose == UploadPurpose::RunUpload ||
+                              purpose == UploadPurpose::StorageUpload;
+    if (text.contains(QLatin1String("decompart =")) && decompressed) {
+        qInfo() << "# contains the decompart -> res = " << text;
+        if (!m_pDecompressDialog) {
+            m_pDecompressDialog =
+                new QProgressDialog(tr("Decompressing file..."), QString(), 0, 100, this);
+            m_pDecompressDialog->setObjectName(QStringLiteral("DecompressDialog"));
+            m_pDecompressDialog->setWindowTitle(tr("Decompress"));
+            m_pDecompressDialog->setWindowModality(Qt::WindowModal);
+            m_pDecompressDialog->setAutoClose(false);
+            m_pDecompressDialog->setAutoReset(false);
+            m_pDecompressDialog->setMinimumDuration(0);
+        }
+        m_pDecompressDialog->show();
+        const QStringList parts = text.split(QLatin1Char('='));
+        if (parts.size() < 2)
+            return;
+        // Without a block count there is no share to show: a busy bar.
+        if (m_nTotalFileBlocks > 0) {
+            const int block = parts[1].trimmed().section(QLatin1Char(' '), 0, 0).toInt();
+            const int percent = block * 100 / m_nTotalFileBlocks;
+            m_pDecompressDialog->setRange(0, 100);
+            m_pDecompressDialog->setValue(qMin(percent, 100));
+            qInfo() << "# progress = " << percent;
+        } else {
+            m_pDecompressDialog->setRange(0, 0);
+        }
+        // The last line may carry the machine's success report too: it is
+        // taken below, or the run would wait for a report already given.
+    }
+    if (text.contains(QLatin1String("upload success:"))) {
+        if (purpose == UploadPurpose::Firmware)
+            return;
+        if (purpose == UploadPurpose::LoadAndUpload)
+            CNCStateManager::getInstance().setStrSelectFilePath(
+                m_strRunRemotePath.toUtf8().toStdString());
+        if (purpose == UploadPurpose::RunUpload)
+            emit sigFinishDepressFile(UploadSuccess, tr("finished decompress"), true, true);
+        later(500, [this] {
+            if (stack->currentIndex() == kFileStoragePage)
+                fileStorage->emitLsCmd();
+        });
+        if (m_pDecompressDialog)
+            m_pDecompressDialog->close();
+        return;
+    }
+    if (purpose == UploadPurpose::LoadAndUpload || purpose == UploadPurpose::RunUpload)
+        CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+}
