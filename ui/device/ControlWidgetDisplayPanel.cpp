@@ -112,6 +112,8 @@ void ControlWidgetDisplayPanel::updateWindowLayout()
 void ControlWidgetDisplayPanel::closeVideo()
 {
     m_video->closeVideo();
+    if (m_inMachiningTaskFlow)
+        __exitMachiningTaskFlow();
 }
 
 void ControlWidgetDisplayPanel::resizeEvent(QResizeEvent* event)
@@ -324,6 +326,7 @@ bool ControlWidgetDisplayPanel::doLoadGCodeOnGL(const QString& path)
         m_knifeWorkSettingDlg->setToolList(std::vector<int>(tools.begin(), tools.end()),
                                            m_toolNames);
         m_toolPathSettingDlg->setToolPathList(toolPaths, headerToolPaths);
+        afterJobLoaded();
         return true;
     } catch (const std::exception& error) {
         qWarning() << "loadGCode failed:" << error.what();

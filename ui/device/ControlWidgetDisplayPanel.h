@@ -312,6 +312,8 @@ private:
     QStackedWidget* buildMainPages(QLayout* monitor);
     void wireTaskManager();
     void startWizardSession(bool fourAxis);
+    // A new job leaves the task flow; the diagram takes its axis count.
+    void afterJobLoaded();
     // The diagram follows the machine's work origin from every status.
     void followWorkOriginOnDiagram(const CNCStatus& status);
 

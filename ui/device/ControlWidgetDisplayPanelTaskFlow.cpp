@@ -108,6 +108,16 @@ void ControlWidgetDisplayPanel::startWizardSession(bool fourAxis)
     m_taskManager->set3DProbeEnable(fourAxis);
 }
 
+void ControlWidgetDisplayPanel::afterJobLoaded()
+{
+    if (m_inMachiningTaskFlow)
+        __exitMachiningTaskFlow();
+    if (m_machineDiagram) {
+        m_machineDiagram->setIs4Axis(isFourAxisProgram());
+        m_machineDiagram->refreshFromMachineState();
+    }
+}
+
 void ControlWidgetDisplayPanel::__exitMachiningTaskFlow()
 {
     for (const char* name : {"widget_WorkPointX", "widget_WorkPointY"})

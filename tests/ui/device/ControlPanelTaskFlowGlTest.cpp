@@ -47,7 +47,7 @@ protected:
         CNC::vars.resetDefaults();
         reportOrigin(-360.158, -234.568);
         ASSERT_TRUE(dir.isValid());
-        const QString job = dir.filePath(QStringLiteral("plate.nc"));
+        job = dir.filePath(QStringLiteral("plate.nc"));
         QFile file(job);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kPlate);
@@ -57,8 +57,7 @@ protected:
         panel.show();
         ASSERT_TRUE(testwait::pumpUntil("the preview's context",
                                         [&] { return panel.glWidget()->isGLInitialized(); }));
-        modal.answerFile({job});
-        QTest::mouseClick(button("btnOpenGCode"), Qt::LeftButton);
+        open(job);
         ASSERT_TRUE(panel.hasFile());
         ASSERT_TRUE(
             testwait::pumpUntil("the job's extent", [&] { return CNC::vars.value("xmax") > 0; }));
@@ -70,6 +69,11 @@ protected:
         CNC::vars.resetDefaults();
     }
 
+    void open(const QString& path)
+    {
+        modal.answerFile({path});
+        QTest::mouseClick(button("btnOpenGCode"), Qt::LeftButton);
+    }
     void reportOrigin(double x, double y)
     {
         CNCStatus status;
@@ -93,6 +97,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QString job;
     ModalScript modal;
     std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
     ControlWidgetDisplayPanel panel;
@@ -143,6 +148,21 @@ TEST_F(PanelTaskFlow, StartOpensTheWizardWhoseOriginAndRunReachTheMachine)
     click("btnTxt_cancel");
     EXPECT_EQ(mainPage(), 0);
     EXPECT_FALSE(panel.isInMachiningTaskFlow());
+    EXPECT_TRUE(panel.machineDiagram()->isSyncingWorkOriginFromStatus());
+}
+
+TEST_F(PanelTaskFlow, ANewJobLeavesTheFlow)
+{
+    click("btnTxtMain_Start_Progress");
+    ASSERT_TRUE(panel.isInMachiningTaskFlow());
+    click("btnMain_nextOrRun");
+    ASSERT_EQ(panel.taskManager()->currentPage(), MachiningTaskManager::TaskPage::SetOrigin);
+    open(job);
+    EXPECT_FALSE(panel.isInMachiningTaskFlow());
+    EXPECT_EQ(mainPage(), 0);
+    EXPECT_EQ(panel.taskManager()->currentPage(), MachiningTaskManager::TaskPage::SetStock);
+    EXPECT_FALSE(panel.taskManager()->hasStockInfo());
+    EXPECT_FALSE(panel.machineDiagram()->diagramData().is4Axis);
     EXPECT_TRUE(panel.machineDiagram()->isSyncingWorkOriginFromStatus());
 }
 
