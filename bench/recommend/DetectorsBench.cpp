@@ -147,6 +147,10 @@ void runGap(benchmark::State& state, const char* label, detect::GapDevice device
     const GapInput& in = gapInput(segments);
     double value = 0.0;
     double peak = 0.0, before = 0.0;
+    // The device's program is built once a process: one untimed search
+    // builds it, as the first search of a session does.
+    if (!rtree && device != detect::GapDevice::Processor)
+        detect::smallestCountedDistance(in.probes, in.segments, 100.0f, 0.5f, device);
     for (auto _ : state) {
         resetPeakMemory();
         before = statusMegabytes("VmRSS:");
@@ -180,6 +184,12 @@ void BM_GapOpenCL(benchmark::State& state)
 {
     runGap(state, "opencl", detect::GapDevice::Automatic, false);
 }
+// What the detector runs by default: the processor path where the OpenCL
+// device is itself a processor.
+void BM_GapDetector(benchmark::State& state)
+{
+    runGap(state, "detector", detect::GapDevice::Fastest, false);
+}
 void BM_GapRtree(benchmark::State& state)
 {
     runGap(state, "rtree", detect::GapDevice::Processor, true);
@@ -192,6 +202,12 @@ BENCHMARK(BM_GapProcessor)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_GapOpenCL)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_GapDetector)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
@@ -322,6 +338,7 @@ int main(int argc, char** argv)
         for (const auto& [label, name] :
              {std::pair<const char*, const char*>{"processor", "BM_GapProcessor"},
               {"opencl", "BM_GapOpenCL"},
+              {"detector", "BM_GapDetector"},
               {"rtree", "BM_GapRtree"}}) {
             const double t = reporter.timeOf(name + arg);
             const auto found = values.find(label);
@@ -348,6 +365,8 @@ int main(int argc, char** argv)
                        "BM_GapProcessor/10000", "BM_GapRtree/10000");
     reporter.summarize("narrow gap at 10 000 segments, OpenCL vs Boost R-tree",
                        "BM_GapOpenCL/10000", "BM_GapRtree/10000");
+    reporter.summarize("narrow gap at 10 000 segments, detector's choice vs Boost R-tree",
+                       "BM_GapDetector/10000", "BM_GapRtree/10000");
     reporter.summarize("weld vs meshoptimizer remap", "BM_WeldDetectors", "BM_WeldMeshoptimizer");
     return status;
 }

@@ -223,6 +223,9 @@ void BM_PlanarFilterPocl(benchmark::State& state)
 {
     const FilterInput& f = filterInput();
     fbvh::HeightMap<glm::vec3> out;
+    // The program is built once a process: one untimed call builds it, as
+    // the first filter of a job does.
+    fbvh::FBVH::runCLTest2(&f.map, f.engine.knifeHeightMap.get(), out, f.engine.knifeHeight);
     for (auto _ : state) {
         const int code = fbvh::FBVH::runCLTest2(&f.map, f.engine.knifeHeightMap.get(), out,
                                                 f.engine.knifeHeight);

@@ -341,6 +341,9 @@ void BM_ToolMapPocl(benchmark::State& state)
 {
     const ToolMapInput& in = toolMapInput();
     fbvh::HeightMap<glm::vec3> out(in.map.width, in.map.height);
+    // The program is built once a process: one untimed call builds it, as
+    // the first tool map of a job does.
+    fbvh::FBVH::runCLCylinder(&in.map, in.engine.knifeHeightMap.get(), out, in.engine.knifeHeight);
     for (auto _ : state) {
         if (fbvh::FBVH::runCLCylinder(&in.map, in.engine.knifeHeightMap.get(), out,
                                       in.engine.knifeHeight) != 0) {
