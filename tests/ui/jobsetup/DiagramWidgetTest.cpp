@@ -2,6 +2,8 @@
 #include "render/gcodepreview/CNC.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -255,6 +257,27 @@ TEST_F(DiagramWidget, TheReadoutMovesOnlyPastFiveThousandths)
     EXPECT_EQ(data().cursorPos, QPointF(10.006, 20));
     widget->__setCursorReadout(false, QPointF());
     EXPECT_FALSE(data().cursorReadoutVisible);
+}
+
+TEST_F(DiagramWidget, PaintsTheOriginMarkerWhereTheViewportPutsIt)
+{
+    widget->resize(540, 376);
+    widget->refreshFromMachineState();
+    const QPointF origin(-250, -150);
+    auto markerPixel = [&] {
+        const QRectF rect(0, 0, widget->width(), widget->height());
+        const QPoint at = widget->diagramRenderer()
+                              .makeViewport(widget->diagramData(), rect)
+                              .toDevice(origin)
+                              .toPoint();
+        return widget->grab().toImage().pixelColor(at);
+    };
+    widget->setWorkOrigin(origin, false);
+    const QColor without = markerPixel();
+    widget->setWorkOrigin(origin, true);
+    const QColor with = markerPixel();
+    EXPECT_NE(with, without);
+    EXPECT_GT(with.blue(), with.red()) << "the marker is blue";
 }
 
 } // namespace
