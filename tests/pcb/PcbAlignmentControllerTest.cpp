@@ -3,8 +3,12 @@
 // page, page changes and the Bottom alignment after a Top move.
 #include "tests/pcb/PcbAlignmentFixture.h"
 
+#include "pcb/workflow/alignment/PCBBottomExecutionMove.h"
+
 #include <QLabel>
 #include <QSignalSpy>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace {
 
@@ -176,4 +180,32 @@ TEST_F(PcbAlignmentController, AMovedTopPlacementResetsTheBottomAlignmentBeyondA
     pcb().topFace.placementTransform.matrix[12] = centreX + 1.0;
     controller->refreshAfterTransform();
     EXPECT_EQ(pcb().bottomFace.alignmentState, PCBAlignmentState::Aligned);
+}
+
+TEST_F(PcbAlignmentController, EnteringTheBottomPageAlignsOnlyATwoSidedBoard)
+{
+    importAndPlaceBoard();
+    makePages();
+    // The Top page's button has nothing to align.
+    emit topPage->sigAutoAlignmentRequested();
+    EXPECT_EQ(pcb().bottomFace.alignmentState, PCBAlignmentState::NotChecked);
+
+    stack->setCurrentWidget(bottomPage);
+    controller->handlePageChanged(1, PCBExecutionSide::Bottom);
+    EXPECT_EQ(pcb().bottomFace.alignmentState, PCBAlignmentState::Aligned);
+
+    // Moved by hand and entered again: aligned again.
+    controller->handlePageChanged(0, PCBExecutionSide::Top);
+    ASSERT_GT(transformBottomExecutionGraphics(
+                  project(), scene(), glm::translate(glm::mat4(1.0f), glm::vec3(2.0f, 0.0f, 0.0f))),
+              0);
+    controller->handlePageChanged(1, PCBExecutionSide::Bottom);
+    EXPECT_TRUE(pcb().bottomFace.alignmentMessage.contains("X -2.000 mm"))
+        << pcb().bottomFace.alignmentMessage.toStdString();
+
+    // A single-sided board is not aligned on entry.
+    pcb().bottomFace = PCBFaceState();
+    pcb().boardMode = PCBBoardMode::SingleTop;
+    controller->handlePageChanged(1, PCBExecutionSide::Bottom);
+    EXPECT_EQ(pcb().bottomFace.alignmentState, PCBAlignmentState::NotChecked);
 }
