@@ -170,6 +170,7 @@ MachineController* ControlWidget::machineController()
         wireControlPanel();
         wireMachineDialogs();
         wireRunFlow();
+        wireTransfers();
     }
     return controller;
 }

@@ -140,6 +140,11 @@ public:
     // the machine's decompression before it gives up.
     void setRunUploadWatchMs(int milliseconds) { m_runUploadWatchMs = milliseconds; }
     QProgressDialog* decompressDialog() const { return m_pDecompressDialog; }
+    // The running transfer's progress; made with the controller.
+    QProgressDialog* transferProgressDialog() const { return m_pProgressDialog; }
+    // How long a link may stay lost in the middle of a transfer before
+    // the transfer is cancelled.
+    void setTransferLossWatchMs(int milliseconds) { m_transferLossWatchMs = milliseconds; }
     QString blockingKind() const { return m_strBlockingKind; }
 
 public slots:
@@ -174,6 +179,8 @@ public slots:
     void sltHandleCompressFinished(int totalFileBlocks);
     // The machine's lines during an upload: its decompression report.
     void sltHandleUpLoadFileInfo(const std::string& response);
+    void sltTransferFinished(TransState transState, QString message, bool isUpload);
+    void onProgressDialogCanceled();
     // Closes the link for good: no reconnection follows.
     void on_btnImgDisconnectDev_clicked();
 
@@ -198,6 +205,9 @@ private:
     void endResetLoop();
     void finishFirmwareUpgrade();
     void wireRunFlow();
+    void wireTransfers();
+    void showTransferStep(const QString& label, int maximum, int value);
+    void onLinkLostInTransfer();
     // Uploads the panel's local job unless the machine holds it; false
     // when the run must stop.
     bool uploadForRun();
@@ -274,4 +284,7 @@ private:
     int m_runUploadWatchMs = 120000;
     QPointer<QProgressDialog> m_pDecompressDialog;
     int m_nTotalFileBlocks = 0;
+    QPointer<QProgressDialog> m_pProgressDialog;
+    bool m_bCancelling = false;
+    int m_transferLossWatchMs = 30000;
 };

@@ -94,7 +94,8 @@ private:
     ControlWidgetDisplayPanel* m_panel;
     QWidget* m_dialogParent;
     QPointer<MachineController> m_controller;
-    ButtonType m_kind = Select;
+    // None of the kinds until the first request.
+    ButtonType m_kind = static_cast<ButtonType>(-1);
     bool m_downloading = false;
     bool m_reconnecting = false;
     QString m_uploadTarget;

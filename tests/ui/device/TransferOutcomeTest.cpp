@@ -1,0 +1,139 @@
+// The Device page following a transfer, against the fake machine over
+// loopback TCP: the progress dialog as the transfer layer reports, a
+// Cancel pressed twice, the outcome of an upload, and the machine's
+// decompression report with and without a block count.
+
+#include "machine/control/ConnectionManager.h"
+#include "machine/transport/TransState.h"
+#include "tests/ui/device/DevicePageOnFake.h"
+#include "ui/device/FileStorageRequests.h"
+
+#include <QFile>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace pageonfake;
+using testwait::pumpUntil;
+
+class TransferOutcome : public DevicePageOnFake
+{
+protected:
+    QProgressDialog* dialog() const { return page->transferProgressDialog(); }
+    MachineController* controller() const { return page->machineController(); }
+    // An upload of the storage page, so the page reads the kind Upload.
+    void startStorageUpload()
+    {
+        const QString path = dir.filePath(QStringLiteral("job.nc"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("G0 X1\n");
+        file.close();
+        ASSERT_TRUE(page->fileRequests()->startUpload(path, QStringLiteral("/sd/gcodes/"),
+                                                      QString(), UploadPurpose::StorageUpload));
+        ASSERT_TRUE(pumpUntil("the verdict", [&] { return !machine.verdicts().empty(); }));
+        ASSERT_TRUE(pumpUntil("the end", [&] { return !dialog()->isVisible(); }));
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(TransferOutcome, TheDialogFollowsTheTransfersReports)
+{
+    ASSERT_NE(dialog(), nullptr);
+    startStorageUpload();
+    emit controller()->sigUploadChecksumStarting();
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(dialog()->labelText(), "Checking file...");
+    EXPECT_EQ(dialog()->maximum(), 0);
+    emit controller()->sigUploadCompressionProgress(30);
+    EXPECT_EQ(dialog()->labelText(), "Compressing file...");
+    EXPECT_EQ(dialog()->value(), 30);
+    emit controller()->sigUploadTransferStarting();
+    EXPECT_EQ(dialog()->labelText(), "Uploading file...");
+    EXPECT_EQ(dialog()->value(), 0);
+    emit controller()->sigTransferProgress(5, 10, 50);
+    EXPECT_EQ(dialog()->value(), 50);
+    emit controller()->sigTransferFinished(UploadSuccess, QString(), true);
+    EXPECT_FALSE(dialog()->isVisible());
+    // A late 100 % does not bring it back.
+    emit controller()->sigTransferProgress(10, 10, 100);
+    EXPECT_FALSE(dialog()->isVisible());
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(TransferOutcome, CancelTwiceCancelsOnceAndTheOutcomeResetsTheDialog)
+{
+    startStorageUpload();
+    emit controller()->sigTransferProgress(1, 10, 10);
+    ASSERT_TRUE(dialog()->isVisible());
+    emit dialog()->canceled();
+    EXPECT_EQ(dialog()->labelText(), "Canceling...");
+    EXPECT_EQ(dialog()->maximum(), 0);
+    auto* cancel = dialog()->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_EQ(cancel->text(), "Canceling...");
+    // Ignored while the cancel runs: progress and a second press.
+    emit controller()->sigTransferProgress(2, 10, 20);
+    EXPECT_EQ(dialog()->labelText(), "Canceling...");
+    emit dialog()->canceled();
+    emit controller()->sigTransferFinished(UploadCanceledByUser, QString(), true);
+    EXPECT_FALSE(dialog()->isVisible());
+    EXPECT_EQ(dialog()->maximum(), 100);
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_EQ(cancel->text(), "Cancel");
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Brenwick canceled the upload!");
+
+    struct Case
+    {
+        TransState state;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{UploadCanceledByMachine, "The machine canceled the upload!"},
+          Case{UploadAlarm, "the machine is uploading/downloading files!, try again later!"}}) {
+        boxes.boxes.clear();
+        emit controller()->sigTransferFinished(c.state, QString(), true);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, c.text);
+    }
+    boxes.boxes.clear();
+    emit controller()->sigTransferFinished(UploadFailed, QString(), true);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(TransferOutcome, DecompressionBelowAHundredThenSuccess)
+{
+    startStorageUpload();
+    page->fileRequests()->setUploadPurpose(UploadPurpose::RunUpload);
+    CNCStateManager::getInstance().setStrSelectFilePath("/sd/gcodes/job.nc");
+    QSignalSpy decompressed(page.get(), &ControlWidget::sigFinishDepressFile);
+    // No block count yet: no share is shown.
+    page->sltHandleUpLoadFileInfo("decompart = 1");
+    ASSERT_NE(page->decompressDialog(), nullptr);
+    EXPECT_TRUE(page->decompressDialog()->isVisible());
+    EXPECT_EQ(page->decompressDialog()->maximum(), 0);
+    page->sltHandleCompressFinished(4);
+    page->sltHandleUpLoadFileInfo("decompart = 2");
+    EXPECT_EQ(page->decompressDialog()->value(), 50);
+    EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "");
+    EXPECT_EQ(decompressed.count(), 0);
+    page->sltHandleUpLoadFileInfo("upload success: /sd/gcodes/job.nc");
+    ASSERT_EQ(decompressed.count(), 1);
+    EXPECT_EQ(decompressed.at(0).at(0).value<TransState>(), UploadSuccess);
+    EXPECT_TRUE(decompressed.at(0).at(3).toBool());
+    EXPECT_FALSE(page->decompressDialog()->isVisible());
+
+    // The last line may carry the success report itself.
+    page->sltHandleUpLoadFileInfo("decompart = 4 upload success: /sd/gcodes/job.nc");
+    EXPECT_EQ(decompressed.count(), 2);
+
+    // A firmware upload's report ends nothing here.
+    page->fileRequests()->setUploadPurpose(UploadPurpose::Firmware);
+    page->sltHandleUpLoadFileInfo("upload success: /sd/firmware.bin");
+    EXPECT_EQ(decompressed.count(), 2);
+}

@@ -1,0 +1,157 @@
+// Following every transfer between the computer and the machine: one
+// progress dialog driven by the transfer's signals, its Cancel, a link
+// lost in the middle of a transfer (cancelled when it stays lost), and
+// the outcome of an upload. Downloads end with the file browser's
+// requests (FileStorageRequests), which know what the user asked for.
+
+#include "ui/device/ControlWidget.h"
+
+#include "machine/control/ConnectionManager.h"
+#include "machine/control/MachineController.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "ui/device/FileStorageRequests.h"
+#include "ui/device/storage/ControlFileStorage.h"
+#include "widgets/MyMessageBox.h"
+
+#include <QPushButton>
+#include <QtDebug>
+
+namespace {
+
+bool isRunUploadPurpose(UploadPurpose purpose)
+{
+    return purpose == UploadPurpose::LoadAndUpload || purpose == UploadPurpose::RunUpload;
+}
+
+} // namespace
+
+void ControlWidget::wireTransfers()
+{
+    auto* dialog = new QProgressDialog(QString(), tr("Cancel"), 0, 100, this);
+    dialog->setObjectName(QStringLiteral("TransferProgressDialog"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    // A new progress dialog shows itself after its minimum duration; this
+    // one waits for the first transfer.
+    dialog->reset();
+    dialog->hide();
+    m_pProgressDialog = dialog;
+    connect(dialog, &QProgressDialog::canceled, this, &ControlWidget::onProgressDialogCanceled);
+
+    connect(controller, &MachineController::sigTransferProgress, this,
+            [this](int, int, int percent) {
+                if (!m_pProgressDialog || m_bCancelling)
+                    return;
+                m_pProgressDialog->setLabelText(fileHandlers->operationKind() == Upload
+                                                    ? tr("Uploading file...")
+                                                    : tr("Downloading file..."));
+                if (percent < 100) {
+                    m_pProgressDialog->setValue(percent);
+                    m_pProgressDialog->show();
+                } else if (m_pProgressDialog->isVisible()) {
+                    // A finished transfer does not bring the dialog back.
+                    m_pProgressDialog->setValue(m_pProgressDialog->maximum());
+                }
+            });
+    connect(controller, &MachineController::sigUploadCompressionProgress, this,
+            [this](int percent) { showTransferStep(tr("Compressing file..."), 100, percent); });
+    connect(controller, &MachineController::sigUploadTransferStarting, this,
+            [this] { showTransferStep(tr("Uploading file..."), 100, 0); });
+    connect(controller, &MachineController::sigUploadChecksumStarting, this,
+            [this] { showTransferStep(tr("Checking file..."), 0, 0); });
+    connect(controller, &MachineController::disconnected, this,
+            &ControlWidget::onLinkLostInTransfer);
+    connect(controller, &MachineController::sigTransferFinished, this,
+            &ControlWidget::sltTransferFinished);
+}
+
+void ControlWidget::showTransferStep(const QString& label, int maximum, int value)
+{
+    if (!m_pProgressDialog || m_bCancelling)
+        return;
+    m_pProgressDialog->setLabelText(label);
+    m_pProgressDialog->setRange(0, maximum);
+    m_pProgressDialog->setValue(value);
+    m_pProgressDialog->show();
+}
+
+void ControlWidget::onLinkLostInTransfer()
+{
+    fileStorage->initSDPath();
+    ConnectionManager* link = controller ? controller->connectionManager() : nullptr;
+    if (link && link->isTransferring() && !m_bDisconnectedInTransfer) {
+        m_bDisconnectedInTransfer = true;
+        later(m_transferLossWatchMs, [this] {
+            ConnectionManager* still = controller ? controller->connectionManager() : nullptr;
+            if (!still || !still->isTransferring())
+                return;
+            qCritical() << "Network disconnected > 30s during transfer, cancelling";
+            still->cancelTransfer();
+            later(500, [this] {
+                MyMessageBox::warning(this, tr("Transfer Failed"),
+                                      tr("Network disconnected during file transfer. The transfer "
+                                         "has been canceled."));
+            });
+        });
+    }
+    if (m_pProgressDialog && m_pProgressDialog->isVisible())
+        m_pProgressDialog->hide();
+}
+
+void ControlWidget::onProgressDialogCanceled()
+{
+    const ButtonType kind = fileHandlers->operationKind();
+    if (m_bCancelling || (kind != Select && kind != Download && kind != Upload))
+        return;
+    qInfo() << "# m_pProgressDialog canceled!";
+    ConnectionManager* link = controller ? controller->connectionManager() : nullptr;
+    if (!link || !m_pProgressDialog)
+        return;
+    m_bCancelling = true;
+    link->cancelTransfer();
+    m_pProgressDialog->setLabelText(tr("Canceling..."));
+    m_pProgressDialog->setCancelButtonText(tr("Canceling..."));
+    for (QPushButton* button : m_pProgressDialog->findChildren<QPushButton*>())
+        button->setEnabled(false);
+    m_pProgressDialog->setRange(0, 0);
+    m_pProgressDialog->show();
+}
+
+void ControlWidget::sltTransferFinished(TransState transState, QString message, bool isUpload)
+{
+    if (m_pProgressDialog) {
+        // Reset without taking the dialog's own cancel for the user's.
+        const QSignalBlocker quiet(m_pProgressDialog.data());
+        m_pProgressDialog->hide();
+        m_pProgressDialog->reset();
+        m_pProgressDialog->setRange(0, 100);
+        m_pProgressDialog->setCancelButtonText(tr("Cancel"));
+        for (QPushButton* button : m_pProgressDialog->findChildren<QPushButton*>())
+            button->setEnabled(true);
+    }
+    m_bCancelling = false;
+    if (!isUpload)
+        return; // the browser's requests finish their downloads
+    const UploadPurpose purpose = fileHandlers->uploadPurpose();
+    switch (transState) {
+    case UploadAlarm:
+        MyMessageBox::information(this, tr("information"),
+                                  tr("the machine is uploading/downloading files!, try again "
+                                     "later!"));
+        break;
+    case UploadCanceledByUser:
+        if (isRunUploadPurpose(purpose))
+            CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+        MyMessageBox::information(this, tr("information"), tr("Brenwick canceled the upload!"));
+        break;
+    case UploadCanceledByMachine:
+        if (isRunUploadPurpose(purpose))
+            CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+        MyMessageBox::information(this, tr("information"), tr("The machine canceled the upload!"));
+        break;
+    default:
+        break;
+    }
+}
