@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +24,13 @@
 #include <limits>
 
 namespace {
+
+// A number as the field shows it in the process's own locale (the suite
+// also runs under a comma-decimal one).
+QString inLocale(const char* number)
+{
+    return QString::fromLatin1(number).replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
 
 class PcbAlignmentWidget : public ::testing::Test
 {
@@ -212,7 +220,7 @@ TEST_F(PcbAlignmentWidget, SettersStayQuietWhileTypedInsetsReportBoth)
     EXPECT_EQ(diameters.count(), 0);
     EXPECT_EQ(switches.count(), 0);
     EXPECT_EQ(validity.count(), 0);
-    EXPECT_EQ(editOf(child("doubleSpinBoxDiameter"))->text(), "3.5");
+    EXPECT_EQ(editOf(child("doubleSpinBoxDiameter"))->text(), inLocale("3.5"));
 
     auto* x = child<PCBMillimeterInput>("doubleSpinBoxOffsetX");
     EXPECT_DOUBLE_EQ(x->getValue(), 9.0);
@@ -305,7 +313,7 @@ TEST_F(PcbAlignmentWidget, TheDiameterShowsItsShortForm)
 {
     auto* diameter = child<PCBRegistrationPinDiameterSpinBox>("doubleSpinBoxDiameter");
     QLineEdit* edit = editOf(diameter);
-    EXPECT_EQ(edit->text(), "2.000");
+    EXPECT_EQ(edit->text(), inLocale("2.000"));
     struct Case
     {
         QLocale locale;

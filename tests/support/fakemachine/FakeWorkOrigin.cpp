@@ -1,7 +1,6 @@
 #include "tests/support/fakemachine/FakeWorkOrigin.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
 #include <sstream>
 #include <vector>
 
@@ -36,16 +35,21 @@ std::vector<double> fieldNumbers(const std::string& report, const std::string& n
     std::istringstream in(report.substr(begin, end - begin));
     in.imbue(std::locale::classic());
     std::string part;
-    while (std::getline(in, part, ','))
-        numbers.push_back(std::strtod(part.c_str(), nullptr));
+    while (std::getline(in, part, ',')) {
+        double value = 0.0;
+        std::from_chars(part.data(), part.data() + part.size(), value);
+        numbers.push_back(value);
+    }
     return numbers;
 }
 
+// Three decimals with a point whatever the process's locale, as the
+// machine writes them.
 std::string fixed3(double v)
 {
     char text[64];
-    std::snprintf(text, sizeof(text), "%.3f", v);
-    return text;
+    const auto written = std::to_chars(text, text + sizeof(text), v, std::chars_format::fixed, 3);
+    return std::string(text, written.ptr);
 }
 
 } // namespace
