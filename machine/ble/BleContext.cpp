@@ -15,7 +15,7 @@ bool queryBluetoothHardwareEnabledSync()
     }
 }
 
-BleContext::BleContext(QObject* parent) : QObject(parent)
+BleContext::BleContext(QObject* parent) : ThreadCallRelay(parent)
 {
 }
 

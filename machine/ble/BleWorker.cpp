@@ -3,7 +3,7 @@
 #include "machine/ble/BleContext.h"
 #include "machine/ble/BleWorkerThread.h"
 
-#include <QMetaObject>
+#include "machine/protocol/ThreadCallRelay.h"
 
 BleWorker* BleWorker::instance()
 {
@@ -25,15 +25,22 @@ void BleWorker::ensureStarted()
     context->moveToThread(workerThread);
     QObject::connect(workerThread, &QThread::finished, context, &QObject::deleteLater);
     QObject::connect(workerThread, &QThread::finished, workerThread, &QObject::deleteLater);
-    workerThread->start(QThread::InheritPriority);
+    // Set before the thread runs, which reads it (isBleThread): the start
+    // orders the write before every read there.
     started = true;
+    // Returns once the thread's event loop can take the first posted call.
+    ThreadCallRelay::startThread(workerThread);
 }
 
 void BleWorker::shutdown()
 {
     if (!started || !workerThread)
         return;
-    workerThread->quit();
+    // Ended from within, after the calls already handed to it (from outside
+    // when it can take none, at exit), and waited for a bounded time: a
+    // thread held by a long connect is let go.
+    if (!context->postQuitThread())
+        workerThread->quit();
     workerThread->wait(kShutdownWaitMs);
     // Both objects delete themselves through the finished connections: the
     // thread's own deleteLater lands in the main thread's loop, the context's
@@ -63,8 +70,10 @@ bool BleWorker::queryBluetoothHardwareEnabled()
     ensureStarted();
     if (isBleThread())
         return queryBluetoothHardwareEnabledSync();
+    // A blocking call the thread sanitizer can follow: the answer crosses
+    // back under the relay's mutex. Not run (the thread gone) reads as off.
     bool enabled = false;
-    QMetaObject::invokeMethod(context, "queryBluetoothHardwareEnabled",
-                              Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, enabled));
+    BleContext* answering = context;
+    answering->call([&] { enabled = answering->queryBluetoothHardwareEnabled(); });
     return enabled;
 }

@@ -3,6 +3,7 @@
 #include "machine/ble/BleContext.h"
 #include "machine/ble/BleWorker.h"
 #include "machine/protocol/Logger.h"
+#include "machine/protocol/ThreadCallRelay.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -61,7 +62,8 @@ BluetoothDeviceScanner::BluetoothDeviceScanner(QObject* parent)
 }
 
 BluetoothDeviceScanner::BluetoothDeviceScanner(Profile profile, QObject* parent)
-    : QObject(parent), scanProfile(profile), guard(std::make_shared<CallbackGuard>())
+    : QObject(parent), callRelay(new ThreadCallRelay(this)), scanProfile(profile),
+      guard(std::make_shared<CallbackGuard>())
 {
     guard->scanner = this;
 }
@@ -107,10 +109,11 @@ void BluetoothDeviceScanner::stopScanning()
 {
     if (!BleWorker::instance()->isRunning())
         return;
-    if (QThread::currentThread() == thread())
-        doStopScanning();
-    else
-        QMetaObject::invokeMethod(this, "doStopScanning", Qt::BlockingQueuedConnection);
+    // Through the relay rather than a blocking queued call, so that what the
+    // stop wrote (the flags, what its scanCompleted receivers recorded)
+    // reaches the caller under a mutex the thread sanitizer sees. On the
+    // scanner's own thread it runs at once.
+    callRelay->call([this] { doStopScanning(); });
 }
 
 bool BluetoothDeviceScanner::isScanning() const

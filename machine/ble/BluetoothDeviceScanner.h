@@ -30,6 +30,7 @@
 #include <vector>
 
 class QTimer;
+class ThreadCallRelay;
 
 class BluetoothDeviceScanner : public QObject
 {
@@ -103,6 +104,8 @@ private:
     std::atomic<bool> scanningMirror{false};
     bool initialised = false;
     QTimer* stopTimer = nullptr;
+    // A child, so it moves with the scanner: runs the blocking stop there.
+    ThreadCallRelay* callRelay = nullptr;
     Profile scanProfile = Profile::Controller;
     std::shared_ptr<CallbackGuard> guard;
 

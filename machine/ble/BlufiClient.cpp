@@ -3,6 +3,7 @@
 #include "machine/ble/BluetoothDeviceScanner.h"
 #include "machine/ble/BlufiFrames.h"
 #include "machine/protocol/Logger.h"
+#include "machine/protocol/ThreadCallRelay.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -75,6 +76,8 @@ BlufiClient::BlufiClient(const BlufiKeySettings& keySettings, QObject* parent)
       notificationContext(std::make_shared<NotificationContext>()),
       scanContext(std::make_shared<ScanContext>())
 {
+    // Made once every member is: a new child passes through event().
+    callRelay = new ThreadCallRelay(this);
     notificationContext->client = this;
     scanContext->client = this;
 }
@@ -189,9 +192,8 @@ void BlufiClient::init()
             if (!context->client)
                 return;
             BlufiClient* client = context->client;
-            QMetaObject::invokeMethod(
-                client, [client, address] { client->updateDeviceFromAdapter(address); },
-                Qt::QueuedConnection);
+            client->callRelay->post(
+                [client, address] { client->updateDeviceFromAdapter(address); });
         };
         adapter.set_callback_on_scan_found(forward);
         adapter.set_callback_on_scan_updated(forward);
@@ -201,9 +203,7 @@ void BlufiClient::init()
                 return;
             std::lock_guard<std::mutex> lock(context->mutex);
             if (BlufiClient* client = context->client)
-                QMetaObject::invokeMethod(
-                    client, [client, text] { emit client->logMessage(text); },
-                    Qt::QueuedConnection);
+                client->callRelay->post([client, text] { emit client->logMessage(text); });
         };
         adapter.set_callback_on_scan_start(
             [logLater] { logLater(QStringLiteral("Scan started.")); });
@@ -315,18 +315,16 @@ std::function<void(SimpleBLE::ByteArray)> BlufiClient::createNotificationCallbac
         if (!client || context->generation != generation)
             return;
         // Posted under the lock: the client cannot go between the check and
-        // the post, and a client gone later takes the posted call with it.
-        QMetaObject::invokeMethod(
-            client,
-            [context, generation, client, bytes] {
-                {
-                    std::lock_guard<std::mutex> again(context->mutex);
-                    if (context->client != client || context->generation != generation)
-                        return;
-                }
-                client->parseNotification(bytes);
-            },
-            Qt::QueuedConnection);
+        // the post, and a client gone later takes the posted call with it
+        // (its relay, a child, drops it).
+        client->callRelay->post([context, generation, client, bytes] {
+            {
+                std::lock_guard<std::mutex> again(context->mutex);
+                if (context->client != client || context->generation != generation)
+                    return;
+            }
+            client->parseNotification(bytes);
+        });
     };
 }
 

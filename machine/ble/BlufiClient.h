@@ -37,6 +37,8 @@
 #include <memory>
 #include <mutex>
 
+class ThreadCallRelay;
+
 class BlufiClient : public QObject
 {
     Q_OBJECT
@@ -141,6 +143,9 @@ private:
     std::atomic<bool> aborted{false};
     std::shared_ptr<NotificationContext> notificationContext;
     std::shared_ptr<ScanContext> scanContext;
+    // A child, so it moves with the client: the stack's callbacks post their
+    // work to the client's thread through it.
+    ThreadCallRelay* callRelay = nullptr;
 
     mutable std::mutex wifiMutex;
     QVariantMap wifiState;

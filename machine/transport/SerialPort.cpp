@@ -1,7 +1,7 @@
 #include "machine/transport/SerialPort.h"
 
 #include "machine/protocol/Logger.h"
-#include "machine/transport/ThreadCallRelay.h"
+#include "machine/protocol/ThreadCallRelay.h"
 
 #include <QSerialPortInfo>
 #include <QThread>

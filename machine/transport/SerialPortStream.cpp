@@ -1,8 +1,8 @@
 #include "machine/transport/SerialPortStream.h"
 
 #include "machine/protocol/Logger.h"
+#include "machine/protocol/ThreadCallRelay.h"
 #include "machine/transport/SerialPort.h"
-#include "machine/transport/ThreadCallRelay.h"
 #include "machine/transport/XMODEM.h"
 #include "machine/transport/XmodemFileTransfer.h"
 

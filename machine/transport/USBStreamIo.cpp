@@ -1,7 +1,7 @@
 #include "machine/transport/USBStream.h"
 
 #include "machine/protocol/Logger.h"
-#include "machine/transport/ThreadCallRelay.h"
+#include "machine/protocol/ThreadCallRelay.h"
 #include "machine/transport/XMODEM.h"
 #include "machine/transport/XmodemFileTransfer.h"
 

@@ -1,7 +1,7 @@
 #include "machine/transport/WIFIStream.h"
 
 #include "machine/protocol/Logger.h"
-#include "machine/transport/ThreadCallRelay.h"
+#include "machine/protocol/ThreadCallRelay.h"
 
 #include <QEventLoop>
 #include <QNetworkProxy>

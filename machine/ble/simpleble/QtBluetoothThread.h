@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class ThreadCallRelay;
+
 namespace SimpleBLE {
 
 class QtBluetoothThread
@@ -22,7 +24,7 @@ public:
     QtBluetoothThread& operator=(const QtBluetoothThread&) = delete;
 
     // The object Qt objects of the backend are parented to or moved next to.
-    QObject* context() const { return anchor; }
+    QObject* context() const;
     bool onThread() const { return QThread::currentThread() == &thread; }
 
     // Runs work there and returns without waiting.
@@ -32,7 +34,7 @@ public:
 
 private:
     QThread thread;
-    QObject* anchor = nullptr;
+    ThreadCallRelay* anchor = nullptr;
 };
 
 } // namespace SimpleBLE

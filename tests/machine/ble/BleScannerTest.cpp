@@ -1,6 +1,7 @@
 // The BLE worker and the device scanner over the scripted stack: name
 // filters, the shared caches, scan lengths, a disabled adapter, and the
 // arbitration between controller discovery, BluFi clients and TMS scans.
+#include "machine/protocol/ThreadCallRelay.h"
 #include "tests/machine/ble/BleTestRig.h"
 
 #include <QSignalSpy>
@@ -12,28 +13,30 @@ namespace {
 using ble_test::ChannelCapture;
 using ble_test::Rig;
 
-// A scanner on the BLE thread, as the discovery service keeps one.
+// A scanner on the BLE thread, as the discovery service keeps one. The
+// test's calls into that thread go through a relay beside the scanner, so
+// that what they write there reaches the test under a mutex the thread
+// sanitizer follows.
 struct ThreadScanner
 {
     explicit ThreadScanner(
         BluetoothDeviceScanner::Profile profile = BluetoothDeviceScanner::Profile::Controller)
-        : scanner((machine_test::ensureCoreApplication(), new BluetoothDeviceScanner(profile)))
+        : scanner((machine_test::ensureCoreApplication(), new BluetoothDeviceScanner(profile))),
+          relay(new ThreadCallRelay(scanner))
     {
         BleWorker::instance()->ensureStarted();
         scanner->moveToThread(BleWorker::instance()->thread());
-        QMetaObject::invokeMethod(scanner, "setupOnBleThread", Qt::BlockingQueuedConnection);
+        onBle([s = scanner] { s->setupOnBleThread(); });
     }
     ~ThreadScanner()
     {
-        // Destroyed on its own thread, where its timer lives.
-        QMetaObject::invokeMethod(
-            scanner, [s = scanner] { delete s; }, Qt::BlockingQueuedConnection);
+        // Destroyed on its own thread, where its timer lives; the relay,
+        // its child, goes with it.
+        onBle([s = scanner] { delete s; });
     }
-    template <typename F> void onBle(F&& f)
-    {
-        QMetaObject::invokeMethod(scanner, std::forward<F>(f), Qt::BlockingQueuedConnection);
-    }
+    template <typename F> void onBle(F&& f) { EXPECT_TRUE(relay->call(std::forward<F>(f))); }
     BluetoothDeviceScanner* scanner;
+    ThreadCallRelay* relay;
 };
 
 std::vector<std::string> cachedAddresses()
@@ -127,7 +130,13 @@ TEST(BleScanner, TimedScanStopsByItselfAndAZeroScanRunsUntilStopped)
     // reporting the cache size.
     rig.stack->settle();
     scanner.onBle([&] { scanner.scanner->findChild<QTimer*>()->start(1); });
-    ASSERT_TRUE(testwait::pollUntil("timed scan ended", [&] { return done.count() == 1; }));
+    // The spy fills on the BLE thread: read it there.
+    const auto completions = [&] {
+        int count = 0;
+        scanner.onBle([&] { count = done.count(); });
+        return count;
+    };
+    ASSERT_TRUE(testwait::pollUntil("timed scan ended", [&] { return completions() == 1; }));
     EXPECT_EQ(done.at(0).at(0).toInt(), 1);
     EXPECT_FALSE(scanner.scanner->isScanning());
     EXPECT_EQ(rig.adapter->scanStops(), 1);
@@ -310,10 +319,9 @@ TEST(BleWorker, StopBeforeAnyStartAndAFreshThreadAfterShutdown)
     EXPECT_TRUE(testwait::pollUntil("worker running", [&] { return worker->isRunning(); }));
     EXPECT_FALSE(worker->isBleThread());
     bool onBle = false;
-    auto* probe = new QObject;
+    auto* probe = new ThreadCallRelay;
     probe->moveToThread(first);
-    QMetaObject::invokeMethod(
-        probe, [&] { onBle = worker->isBleThread(); }, Qt::BlockingQueuedConnection);
+    EXPECT_TRUE(probe->call([&] { onBle = worker->isBleThread(); }));
     EXPECT_TRUE(onBle);
     probe->deleteLater();
     {

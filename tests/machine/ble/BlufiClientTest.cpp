@@ -2,6 +2,7 @@
 // scan, connecting and its failures, notification delivery across aborts
 // and resets, closing, and whole provisioning runs with the fault plan.
 #include "machine/ble/BlufiFrames.h"
+#include "machine/protocol/ThreadCallRelay.h"
 #include "tests/machine/ble/BleTestRig.h"
 
 #include <QSignalSpy>
@@ -218,6 +219,7 @@ public:
     {
         BleWorker::instance()->ensureStarted();
         client = BlufiClient::create(keys);
+        relay = new ThreadCallRelay(client);
         client->moveToThread(BleWorker::instance()->thread());
         QObject::connect(client, &BlufiClient::logMessage, &receiver,
                          [this](const QString& line) { lines << line; });
@@ -231,8 +233,14 @@ public:
     ~ThreadClient()
     {
         QObject::disconnect(client, nullptr, &receiver, nullptr);
-        QMetaObject::invokeMethod(client, "disconnectDevice", Qt::BlockingQueuedConnection);
-        client->deleteLater();
+        // Dropped and destroyed on its own thread before the test goes on,
+        // through a relay (the client's child) whose hand-off the thread
+        // sanitizer follows: what the client's end wrote there (the owner
+        // sets) is then ordered before the test's next step and the exit.
+        EXPECT_TRUE(relay->call([c = client] {
+            c->disconnectDevice();
+            delete c;
+        }));
     }
     void call(const char* slot) { QMetaObject::invokeMethod(client, slot, Qt::QueuedConnection); }
     void connectTo(const QString& address)
@@ -249,6 +257,7 @@ public:
 
     QObject receiver;
     BlufiClient* client = nullptr;
+    ThreadCallRelay* relay = nullptr;
     QStringList lines;
     int ups = 0;
     int downs = 0;

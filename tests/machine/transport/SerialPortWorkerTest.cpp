@@ -1,6 +1,6 @@
 // The serial port worker on a pseudo-terminal pair.
+#include "machine/protocol/ThreadCallRelay.h"
 #include "machine/transport/SerialPort.h"
-#include "machine/transport/ThreadCallRelay.h"
 #include "tests/machine/support/LinkTestSupport.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/PtyPair.h"

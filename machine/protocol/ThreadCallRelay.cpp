@@ -1,10 +1,32 @@
-#include "machine/transport/ThreadCallRelay.h"
+#include "machine/protocol/ThreadCallRelay.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+
+namespace {
+
+// Orders a relay's construction before its events on another thread: a relay
+// made while its thread already runs reaches that thread through Qt, where
+// the thread sanitizer cannot follow.
+std::mutex& relayPublicationMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Whether an event posted to `target` can still run there: Qt delivers
+// none to a thread of its own once the application object is gone (at
+// exit), and a waiting caller would wait for ever.
+bool deliversEvents(const QThread* target)
+{
+    return target && target->isRunning() && QCoreApplication::instance();
+}
+
+} // namespace
 
 // A member type rather than a file-local one: Shared, a member of the class
 // with external linkage, holds pointers to it.
@@ -12,9 +34,14 @@ struct ThreadCallRelay::Pending
 {
     enum State { Queued, Running, Done, Failed };
 
-    explicit Pending(const std::function<void()>& f) : fn(f) {}
+    // A blocking call: the caller keeps the function and waits.
+    explicit Pending(const std::function<void()>& f) : fn(&f) {}
+    // A posted one: the queue keeps the function and nobody waits.
+    explicit Pending(std::function<void()>&& f) : owned(std::move(f)), fn(&owned), posted(true) {}
 
-    const std::function<void()>& fn;
+    std::function<void()> owned;
+    const std::function<void()>* fn;
+    bool posted = false;
     State state = Queued;
 };
 
@@ -29,13 +56,21 @@ struct ThreadCallRelay::Shared
 ThreadCallRelay::ThreadCallRelay(QObject* parent)
     : QObject(parent), m_shared(std::make_shared<Shared>())
 {
+    std::lock_guard<std::mutex> published(relayPublicationMutex());
 }
 
 ThreadCallRelay::~ThreadCallRelay()
 {
+    {
+        std::lock_guard<std::mutex> published(relayPublicationMutex());
+    }
     std::lock_guard<std::mutex> lock(m_shared->mutex);
-    for (Pending* pending : m_shared->queue)
-        pending->state = Pending::Failed;
+    for (Pending* pending : m_shared->queue) {
+        if (pending->posted)
+            delete pending;
+        else
+            pending->state = Pending::Failed;
+    }
     m_shared->queue.clear();
     m_shared->finished.notify_all();
 }
@@ -51,7 +86,7 @@ bool ThreadCallRelay::call(const std::function<void()>& fn)
         }
         return true;
     }
-    if (!target || !target->isRunning())
+    if (!deliversEvents(target))
         return false;
     const std::shared_ptr<Shared> shared = m_shared;
     Pending pending(fn);
@@ -66,9 +101,28 @@ bool ThreadCallRelay::call(const std::function<void()>& fn)
     return pending.state == Pending::Done;
 }
 
+bool ThreadCallRelay::post(std::function<void()> fn)
+{
+    if (!deliversEvents(thread()))
+        return false;
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    m_shared->queue.push_back(new Pending(std::move(fn)));
+    QMetaObject::invokeMethod(this, "sltRunNext", Qt::QueuedConnection);
+    return true;
+}
+
 bool ThreadCallRelay::quitThread()
 {
     return call([] { QThread::currentThread()->quit(); });
+}
+
+bool ThreadCallRelay::postQuitThread()
+{
+    if (!deliversEvents(thread()))
+        return false;
+    // By name, as the calls are, after the calls posted before.
+    QMetaObject::invokeMethod(this, "sltQuitThread", Qt::QueuedConnection);
+    return true;
 }
 
 void ThreadCallRelay::startThread(QThread* thread)
@@ -97,8 +151,16 @@ void ThreadCallRelay::startThread(QThread* thread)
     QObject::disconnect(connection);
 }
 
+void ThreadCallRelay::sltQuitThread()
+{
+    QThread::currentThread()->quit();
+}
+
 void ThreadCallRelay::sltRunNext()
 {
+    {
+        std::lock_guard<std::mutex> published(relayPublicationMutex());
+    }
     const std::shared_ptr<Shared> shared = m_shared;
     Pending* next = nullptr;
     {
@@ -111,9 +173,16 @@ void ThreadCallRelay::sltRunNext()
     }
     Pending::State outcome = Pending::Done;
     try {
-        next->fn();
+        (*next->fn)();
     } catch (...) {
         outcome = Pending::Failed; // nothing leaves a slot by an exception
+    }
+    if (next->posted) {
+        // Its function goes under the lock too: what it captured was written
+        // by the posting thread.
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        delete next;
+        return;
     }
     std::lock_guard<std::mutex> lock(shared->mutex);
     next->state = outcome;
