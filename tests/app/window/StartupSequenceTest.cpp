@@ -52,6 +52,10 @@ protected:
 
     void SetUp() override
     {
+        // Each run starts as the program's first: the Home page lists its
+        // recent projects (or its empty picture) on the first show of the
+        // process, which an earlier test's run in this process has had.
+        HomeWidget::resetFirstShow();
         qputenv("HOME", home.path().toUtf8());
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CONFIG_HOME");
