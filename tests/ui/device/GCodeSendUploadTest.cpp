@@ -2,6 +2,7 @@
 // the fake machine over loopback TCP: the questions of Send to Machine and
 // what each answer does with the job's file.
 
+#include "machine/control/ConnectionManager.h"
 #include "machine/protocol/MachineArgumentEscape.h"
 #include "machine/transfer/FileSystemNetworkManager.h"
 #include "tests/ui/device/DevicePageOnFake.h"
@@ -188,6 +189,9 @@ TEST_F(GCodeSendUpload, AFirmwareImageGoesToItsPlaceOnlyForAnUpdate)
     ASSERT_TRUE(pumpUntilVerdicts(1));
     EXPECT_EQ(machine.verdicts()[0].path, "/sd/gcodes/tool.bin");
     EXPECT_TRUE(machine.verdicts()[0].complete);
+    ASSERT_TRUE(testwait::pumpUntil("the first transfer's end", [&] {
+        return !page->machineController()->connectionManager()->isTransferring();
+    }));
 
     // The firmware page's update replaces the image; once the machine has
     // it, the page asks whether to reset.
