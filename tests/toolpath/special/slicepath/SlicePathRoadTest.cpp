@@ -1,6 +1,8 @@
 // End to end: the developer panel's slice test reaches the slice-path
 // generator through the installed probe, and its polylines appear as debug
-// paths in the scene, one cutter radius from the box they follow.
+// paths in the scene, one cutter radius from the box they follow. Built
+// twice: on the OpenCL device, and with no platform to be found, where the
+// processor twins give the points.
 #include "toolpath/special/slicepath/SlicePathGenerator.h"
 
 #include "tests/support/EngineScene.h"
@@ -16,7 +18,21 @@
 #include <cmath>
 #include <memory>
 
+#ifdef BRENWICK_EMPTY_ICD_DIR
+#include <cstdlib>
+#include <filesystem>
+#endif
+
 namespace {
+
+#ifdef BRENWICK_EMPTY_ICD_DIR
+// Runs during static initialisation, before main and any OpenCL call.
+const bool withoutDevice = [] {
+    std::filesystem::create_directories(BRENWICK_EMPTY_ICD_DIR);
+    ::setenv("OCL_ICD_VENDORS", BRENWICK_EMPTY_ICD_DIR, 1);
+    return true;
+}();
+#endif
 
 float distanceToOutline(const glm::vec3& p)
 {
@@ -48,9 +64,18 @@ protected:
     SceneView view;
 };
 
+#ifdef BRENWICK_EMPTY_ICD_DIR
+class SlicePathRoadOnTheProcessor : public SlicePathRoad
+{
+};
+#define SLICE_ROAD SlicePathRoadOnTheProcessor
+#else
+#define SLICE_ROAD SlicePathRoad
+#endif
+
 } // namespace
 
-TEST_F(SlicePathRoad, TheSliceTestDrawsEveryLayerOneRadiusOut)
+TEST_F(SLICE_ROAD, TheSliceTestDrawsEveryLayerOneRadiusOut)
 {
     const auto part = box(0.0f);
     SlicePathGenerator::LayerMap shown;
@@ -90,7 +115,7 @@ TEST_F(SlicePathRoad, TheSliceTestDrawsEveryLayerOneRadiusOut)
     EXPECT_GT(points, 10u * 1000u);
 }
 
-TEST_F(SlicePathRoad, TheHostBackEndGivesTheSameOutlinesBelowZero)
+TEST_F(SLICE_ROAD, TheHostBackEndGivesTheSameOutlinesBelowZero)
 {
     // The box on the floor and moved to z -5: the same points per layer,
     // 5 lower, through the single-slice test (radius 1.6).
