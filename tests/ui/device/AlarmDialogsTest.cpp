@@ -5,11 +5,13 @@
 // clicked, the machine's alarm messages, one dialog at a time, and the
 // spindle and maintenance boxes, which never shut the window off.
 
+#include "tests/support/TestPaths.h"
 #include "tests/ui/device/DevicePageOnFake.h"
 #include "ui/device/ToolChangeLabel.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -253,6 +255,18 @@ TEST_F(AlarmDialogs, TheSpindleWarningAndTheReminderLeaveTheWindowFree)
     EXPECT_TRUE(spindle->isVisible());
     EXPECT_EQ(spindle->windowTitle(), "High Spindle Temperature");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // An alarm meanwhile: both boxes up, the window still free.
+    ASSERT_TRUE(report(statusLine("Alarm", kOv1, "|H:13")));
+    BlockingConfirmDialog* alarm = onlyDialog();
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_EQ(alarm->message(), "Machine Halted!\nReason: Emergency stop button pressed");
+    EXPECT_TRUE(spindle->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    const QDir out(QString::fromStdString(brenwick::test::testOutputDir()));
+    EXPECT_TRUE(alarm->grab().save(out.filePath(QStringLiteral("alarm-dialog.png"))));
+    EXPECT_TRUE(spindle->grab().save(out.filePath(QStringLiteral("spindle-warning.png"))));
+    ASSERT_TRUE(report(statusLine("Idle", kOv1)));
 
     emit controller->sigMaintenanceReminder(7);
     auto* reminder = page->findChild<MyMessageBox*>(QStringLiteral("MaintenanceReminderBox"));

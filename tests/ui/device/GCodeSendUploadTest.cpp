@@ -14,6 +14,7 @@
 #include "ui/device/storage/UploadFileNameRules.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -230,4 +231,35 @@ TEST_F(GCodeSendUploadOffline, ARefusedStartIsToldAndClearsThePendingUpload)
     EXPECT_FALSE(page->fileRequests()->prepareUpload(local, QStringLiteral("/sd/gcodes/"), name));
     ASSERT_EQ(boxes.boxes.size(), 3u);
     EXPECT_EQ(boxes.boxes[2].text, "Please connect to the machine before uploading.");
+}
+
+TEST_F(GCodeSendUpload, ARenameOutlivingTheConnectionUploadsNothing)
+{
+    // A QB1 takes names of at most 48 bytes: this one is renamed first.
+    ASSERT_TRUE(report(statusLine("Idle", kQb1)));
+    QTemporaryDir dir;
+    const QString local = writeJob(dir, QString(46, QLatin1Char('a')) + ".nc");
+    boxes.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
+        dialog.show();
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("lineEdit_UploadFileName"));
+        EXPECT_NE(edit, nullptr);
+        if (!edit)
+            return 0;
+        // The machine goes away while the user types.
+        page->machineController()->close(true);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("short.nc"));
+        QTest::mouseClick(
+            dialog.findChild<QPushButton*>(QStringLiteral("btnMainUploadRenameConfirm")),
+            Qt::LeftButton);
+        return dialog.result();
+    });
+    QString path = local;
+    QString name;
+    EXPECT_FALSE(page->fileRequests()->prepareUpload(path, QStringLiteral("/sd/gcodes/"), name));
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].title, "Upload Failed");
+    EXPECT_EQ(boxes.boxes[1].text, "The machine connection changed. Please try uploading again.");
+    EXPECT_TRUE(machine.verdicts().empty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("short.nc"))));
 }
