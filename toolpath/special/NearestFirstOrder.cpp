@@ -1,6 +1,8 @@
 #include "toolpath/special/NearestFirstOrder.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include <algorithm>
 #include <cmath>
