@@ -76,6 +76,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     right->addWidget(buildNavigationArea());
     right->addWidget(buildControlPages(), 1);
     layout->addLayout(right, 2);
+    __setupValuePopups();
 
     QMetaObject::connectSlotsByName(this);
     // The storage gauge follows every record, whoever else reads it.

@@ -14,6 +14,7 @@
 #include "ui/device/JobElapsedTime.h"
 #include "ui/device/PanelStatusReadOuts.h"
 #include "ui/device/ParsedMachineStatus.h"
+#include "ui/device/QuickMoveCommand.h"
 #include "ui/gcodepreview/KnifeWorkSettingDlg.h"
 #include "ui/gcodepreview/StockMaterialInfo.h"
 #include "ui/jobsetup/MachiningProgressTracker.h"
@@ -40,6 +41,9 @@ class GCodeGLWidget;
 class MachineDiagramWidget;
 class MachiningTaskManager;
 class MachineController;
+class PanelValuePopups;
+class QAction;
+class QMenu;
 class QBoxLayout;
 class QCheckBox;
 class QLabel;
@@ -168,6 +172,22 @@ public:
     MachineDiagramWidget* machineDiagram() const { return m_machineDiagram; }
     MachiningTaskManager* taskManager() const { return m_taskManager; }
 
+    // The eight value fields' popups (PanelValuePopups.h): each built on
+    // first use and kept.
+    QWidget* __bulidSetPointWdg(const QString& axis, const QString& value);
+    QWidget* __bulidSetParametWdg(const QString& key, const QString& value);
+    QWidget* __bulidSetParametPrincipalAxisWdg(const QString& key, const QString& value);
+    QWidget* __bulidSetParametPrincipalAxisTLOWdg(const QString& key, const QString& value);
+    QWidget* __bulidSetParametLaserWdg(const QString& key, const QString& value);
+    PanelValuePopups* valuePopups() const { return m_valuePopups; }
+    // Sends the machine to one of its fixed positions; nothing when there
+    // is no such position (QuickMoveCommand.h).
+    void gotoPosition(QuickMoveType target);
+    QMenu* quickMoveMenu() const { return m_quickMoveMenu; }
+    // A left press outside the open popup closes it; a press on a value
+    // field opens the field's popup.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void sigOpenProject(QString fileName);
     // The machine requests of the panel's controls; the Device page hands
@@ -251,6 +271,22 @@ public slots:
     void on_btnSubA_clicked();
     void on_btnAddZ_clicked();
     void on_btnSubZ_clicked();
+    void on_btnTxt_QuickMove_clicked();
+    // The popups' requests, re-emitted as the panel's own.
+    void sltGetControlPointValue(QString name, double value);
+    void sltGetControlSpeedValue(int vaule);
+    void sltGetControlSpindleSwitchVal(bool switch_on, int rpm);
+    void sltGetControlExtOutMode(bool mode);
+    void sltGetControlSpindleVal(int scale);
+    void sltGetControlSetTLO(std::string tool);
+    void sltGetControlChangeTLO(std::string tool);
+    void sltGetControlDropTool();
+    void sltGetControlCalibrate();
+    void sltGetControlLaserVal(bool val);
+    void sltGetControlLaserScale(int val);
+    void sltGetControlEnbleLaserVal(bool switch_onint, int power);
+    // No field stays marked once its popup closed.
+    void sltDoPopupClosed();
 
 private slots:
     // The run requests of the machining-task flow.
@@ -297,6 +333,10 @@ private:
     std::int64_t nowMs() const { return m_clock->now(); }
     QWidget* buildNavigationArea();
     void __setupCircularWdg(QWidget* sector);
+    // The value fields' popups and the quick-move menu.
+    void __setupValuePopups();
+    void __handleWidgetClick(QWidget* widget);
+    void __setSelectedWidget(QWidget* widget);
     bool isFourAxisProgram() const;
     void refreshProgressMapping();
     void showJobProgress(const CNCStatus& status, int total);
@@ -344,6 +384,9 @@ private:
     QLabel* m_zProbeLamp = nullptr;
     QLabel* m_levelingLamp = nullptr;
     CircularControlWidget* m_circularControl = nullptr;
+    PanelValuePopups* m_valuePopups = nullptr;
+    QMenu* m_quickMoveMenu = nullptr;
+    QAction* m_anchor2Action = nullptr;
     CusComboBox* m_aStepBox = nullptr;
     CusComboBox* m_zStepBox = nullptr;
     bool m_inMachiningTaskFlow = false;

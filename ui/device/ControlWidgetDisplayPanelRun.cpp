@@ -9,6 +9,7 @@
 #include "ui/device/CircularControlWidget.h"
 #include "ui/device/PanelEnableTable.h"
 #include "ui/device/PanelModelControls.h"
+#include "ui/device/PanelValuePopups.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
@@ -201,6 +202,7 @@ void ControlWidgetDisplayPanel::connectMachineUpdateUI(const int& modelIndex)
     for (QAction* action : findChildren<QAction*>())
         if (action->text() == QLatin1String("Anchor2"))
             action->setVisible(controls.anchor2);
+    m_valuePopups->updateModel(modelIndex);
     __refreshMachineDiagram();
 }
 

@@ -5,6 +5,7 @@
 
 #include "machine/protocol/CNCStateManager.h"
 #include "render/gcodepreview/CNC.h"
+#include "ui/device/PanelValuePopups.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskConfig.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
@@ -76,6 +77,8 @@ void ControlWidgetDisplayPanel::setClock(std::shared_ptr<MonotonicClock> clock)
     m_clock = std::move(clock);
     if (m_taskManager)
         m_taskManager->setClock(m_clock);
+    if (m_valuePopups)
+        m_valuePopups->setClock(m_clock);
 }
 
 void ControlWidgetDisplayPanel::wireTaskManager()
