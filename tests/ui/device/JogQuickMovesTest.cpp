@@ -252,7 +252,18 @@ TEST_F(JogQuickMoves, ASetPointCarriesOnlyItsOwnAxis)
 
 TEST_F(JogQuickMoves, TheFastMoveStaysInsideTheARange)
 {
-    page->machineController()->safetyManager()->setAxisLimit(QStringLiteral("A"), -360, 360);
+    // The limits are saved when the page goes: the test's range must not
+    // outlive it.
+    SafetyManager* safety = page->machineController()->safetyManager();
+    const double aMin = safety->getAxisMin(QStringLiteral("A"));
+    const double aMax = safety->getAxisMax(QStringLiteral("A"));
+    struct RestoreRange
+    {
+        SafetyManager* safety;
+        double min, max;
+        ~RestoreRange() { safety->setAxisLimit(QStringLiteral("A"), min, max); }
+    } restore{safety, aMin, aMax};
+    safety->setAxisLimit(QStringLiteral("A"), -360, 360);
     QTest::mouseClick(field("widget_WorkPointA"), Qt::LeftButton);
     QWidget* a = openPopup();
     ASSERT_NE(a, nullptr);
