@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,7 +49,9 @@ MachiningTaskManager::MachiningTaskManager(QWidget* parent)
     for (QRadioButton* mount : {ui->rbMountAnchor1, ui->rbMountAnchor2, ui->rbMountCustom})
         connect(mount, &QRadioButton::toggled, this, &MachiningTaskManager::onMountModeChanged);
     for (QRadioButton* jaw : {ui->rbJawStandard, ui->rbJawReverse})
-        connect(jaw, &QRadioButton::toggled, this, [] {});
+        connect(jaw, &QRadioButton::toggled, this, &MachiningTaskManager::on4AxisJawSetupChanged);
+    connect(ui->dStockDepth, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &MachiningTaskManager::onStockDepthEdited);
     connect(ui->comboBox_origin, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MachiningTaskManager::onWorkOriginBaseChanged);
     for (UnitDoubleSpinBox* offset : {ui->dWorkOriginXOffset, ui->dWorkOriginYOffset})
@@ -156,6 +159,7 @@ void MachiningTaskManager::__prepareSession(bool fourAxis, const StockMaterialIn
     ui->widget_4axis->setVisible(is4Axis);
     updatingUi = true;
     ui->rbJawReverse->setChecked(true);
+    ui->dStockDepth->setValue(13.5);
     updatingUi = false;
     ui->lblNote_mountInfo->setText(
         is4Axis ? tr("Securely clamp the stock with the chuck jaws. For stock size under 20 mm, "
@@ -254,11 +258,6 @@ void MachiningTaskManager::setStopButtonEnabled(bool enabled)
 void MachiningTaskManager::set3DProbeEnable(bool fourAxis)
 {
     ui->btn3DProbe->setEnabled(!fourAxis);
-}
-
-bool MachiningTaskManager::confirmToolRackCollisionRisk(QWidget*, bool)
-{
-    return true;
 }
 
 void MachiningTaskManager::__refreshDiagramPreview()

@@ -8,6 +8,7 @@
 
 #include "machine/protocol/CNCStatus.h"
 #include "ui/gcodepreview/StockMaterialInfo.h"
+#include "ui/jobsetup/MachineDiagramRotaryMount.h"
 #include "ui/jobsetup/MonotonicClock.h"
 #include "ui/jobsetup/WorkOriginApplyWait.h"
 
@@ -79,8 +80,10 @@ public:
     void updateUiForModel();
     void setStopButtonEnabled(bool enabled);
     void set3DProbeEnable(bool is4Axis);
-    // Nothing on this machine can hit the tool rack yet: always accepted.
-    bool confirmToolRackCollisionRisk(QWidget* parent, bool is4Axis);
+    // Asks before a toolpath at the machine's present origin reaches into
+    // the tool-rack band; false when the user stops. Also the control
+    // page's check before its own Run.
+    static bool confirmToolRackCollisionRisk(QWidget* parent, bool is4Axis);
 
     bool isWorkOriginDirty() const { return workOriginDirty; }
     bool isApplyingWorkOrigin() const { return applyingWorkOrigin; }
@@ -126,6 +129,8 @@ private slots:
     void on_btnTxt_ZProbe_clicked();
 
     void onMountModeChanged(bool checked);
+    void on4AxisJawSetupChanged(bool checked);
+    void onStockDepthEdited();
     void onWorkOriginBaseChanged(int index);
     void onOffsetEdited();
     void onAutoLevelSwitchToggled(bool checked);
@@ -186,8 +191,25 @@ private:
     void __persistScanMarginToConfig();
     void __loadScanMarginFromConfig();
     void __applyDiagramPreview();
-    void __apply4AxisOriginClearance() {}
-    bool __confirm4AxisClearanceRisk() { return true; }
+
+    // Four-axis mount and chuck clearance
+    MachineDiagramRotaryMount __current4AxisMount() const;
+    double __current4AxisInsertionDepth() const;
+    double __stockOriginOffsetX4Axis() const;
+    bool __is4AxisToolpathBelowClearance(const QPointF& origin) const;
+    bool __is4AxisOriginBelowClearance() const;
+    double __recommended4AxisOriginOffsetX() const;
+    void __apply4AxisOriginClearance();
+    void __fillRecommended4AxisOriginOffset();
+    bool __confirm4AxisClearanceRisk();
+    bool __ask4AxisAutomaticClearance();
+    bool __offer4AxisAppliedClearanceOnLeave();
+
+    // Tool-rack check
+    static bool __confirmToolRackCollisionRiskForOrigin(QWidget* parent, const CNCStatus& status,
+                                                        bool is4Axis, const QPointF& origin);
+    static bool __toolpathEntersToolRackWarning(const CNCStatus& status, bool is4Axis,
+                                                const QPointF& origin);
     void __setOffsetsGuarded(double x, double y);
 
     // Apply and wait

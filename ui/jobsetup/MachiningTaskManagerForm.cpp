@@ -99,6 +99,11 @@ QWidget* buildMountPage(MachiningTaskManagerForm& f)
     four->addWidget(f.rbJawReverse);
     f.wgtChild_4axisSetup = named(new QWidget(f.widget_4axis), "wgtChild_4axisSetup");
     f.dStockDepth = named(new QDoubleSpinBox(f.wgtChild_4axisSetup), "dStockDepth");
+    // The standard jaws seat the stock at most 13.5 mm deep.
+    f.dStockDepth->setDecimals(3);
+    f.dStockDepth->setRange(0, 13.5);
+    f.dStockDepth->setValue(13.5);
+    f.dStockDepth->setSuffix(QStringLiteral(" mm"));
     auto* depth = new QHBoxLayout(f.wgtChild_4axisSetup);
     depth->addWidget(new QLabel(tr("Stock Insertion Depth:"), f.wgtChild_4axisSetup));
     depth->addWidget(f.dStockDepth, 1);

@@ -207,11 +207,16 @@ bool MachiningTaskManager::__navigateToPage(TaskPage page)
         return false;
     const bool leaving = currentPage() == TaskPage::SetOrigin && page != TaskPage::SetOrigin;
     if (workOriginDirty && leaving && !__isPreviewMatchingCurrentWorkOrigin()) {
+        const QString text =
+            __is4AxisOriginBelowClearance()
+                ? tr("The work origin has been modified but not applied yet.\n\nWarning: the new "
+                     "origin is closer to the rotary chuck than the recommended clearance. If the "
+                     "toolpath reaches this area, the tool may hit the chuck or the jaws.\n\n"
+                     "Apply the new origin before leaving this page?")
+                : tr("The work origin has been modified but not applied yet.\nApply the new "
+                     "origin before leaving this page?");
         const int answer = MyMessageBox::question(
-            this, tr("Work Origin"),
-            tr("The work origin has been modified but not applied yet.\nApply the new origin "
-               "before leaving this page?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+            this, tr("Work Origin"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer == QMessageBox::Yes) {
             navigateAfterApply = true;
             pageAfterApply = page;
@@ -226,6 +231,10 @@ bool MachiningTaskManager::__navigateToPage(TaskPage page)
     }
     if (!confirmToolRackCollisionRisk(this, is4Axis))
         return false;
+    // On yes the recommended offset waits on the page, typed in but not
+    // applied, for the user to apply or change.
+    if (__offer4AxisAppliedClearanceOnLeave())
+        return false;
     __enterPage(page);
     return true;
 }
@@ -235,12 +244,6 @@ void MachiningTaskManager::__jumpToWizardPage(TaskPage page)
     if (!__isWizardFlow() || applyingWorkOrigin)
         return;
     __navigateToPage(page);
-}
-
-bool MachiningTaskManager::__offer4AxisAutomaticClearanceOnRun()
-{
-    // No chuck clearance is computed yet, so nothing is offered.
-    return false;
 }
 
 void MachiningTaskManager::__flushWizardConfigBeforeRun()

@@ -335,8 +335,7 @@ void MachiningTaskManager::on_btnTxt_AutoSetOffset_clicked()
     double x = 0;
     double y = 0;
     if (is4Axis) {
-        // The four-axis stock offset comes with the chuck clearance rules.
-        x = ui->dWorkOriginXOffset->getValue();
+        x = __stockOriginOffsetX4Axis();
     } else {
         if (__currentMountMode() == 2)
             return;

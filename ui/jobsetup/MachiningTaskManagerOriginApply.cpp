@@ -27,8 +27,9 @@ QPointF machineOrigin()
 
 void MachiningTaskManager::__startWorkOriginApply()
 {
+    const CNCStatus status = CNCStateManager::getInstance().getCurrentStatus();
     const QPointF preview = __previewWorkOriginMachinePos();
-    if (!confirmToolRackCollisionRisk(this, is4Axis)) {
+    if (!__confirmToolRackCollisionRiskForOrigin(this, status, is4Axis, preview)) {
         closeAfterApply = false;
         navigateAfterApply = false;
         return;
