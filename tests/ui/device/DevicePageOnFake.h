@@ -129,6 +129,16 @@ protected:
     {
         return testwait::pumpUntil(line, [&] { return machineGotLine(line); });
     }
+    // The boxes the page asked, without the preview's busy dialog, which
+    // only shows where a GL context exists.
+    std::vector<ModalSeam::BoxRecord> asked() const
+    {
+        std::vector<ModalSeam::BoxRecord> kept;
+        for (const ModalSeam::BoxRecord& box : boxes.boxes)
+            if (box.title != QLatin1String("Loading..."))
+                kept.push_back(box);
+        return kept;
+    }
     void click(QPushButton* button)
     {
         ASSERT_NE(button, nullptr);

@@ -83,17 +83,17 @@ TEST_F(GCodeSendUpload, WithAJobLoadedCancelDeletesTheNewOneAndOkLoadsIt)
     QTemporaryDir dir;
     const QString first = writeJob(dir, QStringLiteral("first.nc"));
     page->sendToMachine(first);
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(asked().empty());
     ASSERT_EQ(page->controlPanel()->getSelectLocalFilePath(), first);
 
     const QString second = writeJob(dir, QStringLiteral("second.nc"));
     boxes.answer(QMessageBox::Cancel);
     page->sendToMachine(second);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].title, "Information");
-    EXPECT_EQ(boxes.boxes[0].text, QString::fromUtf8("An NC file is already loaded in the current "
-                                                     "interface. Are you sure you want to open a "
-                                                     "new NC file?\u200c"));
+    ASSERT_EQ(asked().size(), 1u);
+    EXPECT_EQ(asked()[0].title, "Information");
+    EXPECT_EQ(asked()[0].text, QString::fromUtf8("An NC file is already loaded in the current "
+                                                 "interface. Are you sure you want to open a "
+                                                 "new NC file?\u200c"));
     EXPECT_FALSE(QFile::exists(second));
     EXPECT_TRUE(QFile::exists(first));
     EXPECT_EQ(page->controlPanel()->getSelectLocalFilePath(), first);
@@ -103,7 +103,7 @@ TEST_F(GCodeSendUpload, WithAJobLoadedCancelDeletesTheNewOneAndOkLoadsIt)
     const QString third = writeJob(dir, QStringLiteral("third.nc"));
     boxes.answer(QMessageBox::Ok);
     page->sendToMachine(third);
-    EXPECT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(asked().size(), 2u);
     EXPECT_EQ(page->controlPanel()->getSelectLocalFilePath(), third);
     EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "");
 }

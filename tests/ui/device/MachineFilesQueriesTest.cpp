@@ -196,15 +196,18 @@ TEST_F(MachineFilesQueries, ASubfolderFileIsFetchedIntoItsFolderEachTime)
 {
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
-        const size_t before = boxes.boxes.size();
+        const auto loaded = [&] {
+            return std::count_if(boxes.boxes.begin(), boxes.boxes.end(),
+                                 [](const ModalSeam::BoxRecord& b) {
+                                     return b.text == "Select file has been loaded!";
+                                 });
+        };
+        const auto before = loaded();
         page->sltQueryInfoReceived("/sd/gcodes/sub/deep.nc|0123");
         BlockingConfirmDialog* dialog = onlyDialog();
         ASSERT_NE(dialog, nullptr);
         click(dialog->confirmButton());
-        ASSERT_TRUE(pumpUntil("the fetch", [&] {
-            return boxes.boxes.size() > before &&
-                   boxes.boxes.back().text == "Select file has been loaded!";
-        }));
+        ASSERT_TRUE(pumpUntil("the fetch", [&] { return loaded() > before; }));
         EXPECT_EQ(downloadsOf("deep.nc"), round);
         EXPECT_TRUE(QFile::exists(mirror("sub/deep.nc")));
         EXPECT_FALSE(QFile::exists(mirror("deep.nc")));

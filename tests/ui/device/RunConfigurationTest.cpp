@@ -93,6 +93,8 @@ protected:
     {
         page->loadGCode(path);
         ASSERT_EQ(page->controlPanel()->getSelectLocalFilePath(), path);
+        // The preview's busy dialog, where a GL context exists.
+        boxes.boxes.clear();
     }
 
     QTemporaryDir dir;
