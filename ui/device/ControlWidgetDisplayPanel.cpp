@@ -81,7 +81,12 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     QMetaObject::connectSlotsByName(this);
     // The storage gauge follows every record, whoever else reads it.
     connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated, this,
-            [this](const CNCStatus& status) { m_statusReadOuts.showStorage(status); });
+            [this](const CNCStatus& status) {
+                m_statusReadOuts.showStorage(status);
+                updateSwitchStatus(status.vacuum.autoVacuum, status.spindleFlag7,
+                                   status.spindleFlag8, status.autoExtOut, status.spindleFlag10,
+                                   status.statusE2 != 0);
+            });
     connect(m_glWidget, &GCodeGLWidget::sigPreviewProgressChanged, this,
             &ControlWidgetDisplayPanel::updateProgressUI);
     connect(m_glWidget, &GCodeGLWidget::glReady, this, [this] {

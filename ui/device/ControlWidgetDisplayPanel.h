@@ -41,6 +41,7 @@ class GCodeGLWidget;
 class MachineDiagramWidget;
 class MachiningTaskManager;
 class MachineController;
+class PanelAssistSwitches;
 class PanelValuePopups;
 class QAction;
 class QMenu;
@@ -184,6 +185,12 @@ public:
     // is no such position (QuickMoveCommand.h).
     void gotoPosition(QuickMoveType target);
     QMenu* quickMoveMenu() const { return m_quickMoveMenu; }
+    // The direct-run page's assist switches (PanelAssistSwitches.h): they
+    // follow every status record except for two seconds after a click.
+    void updateSwitchStatus(bool vacuum, bool blow, bool bedClean, bool extOut, bool antiStatic,
+                            bool delayRecord);
+    void markWidgetAsOperated(QObject* widget);
+    bool shouldUpdateWidget(QObject* widget) const;
     // A left press outside the open popup closes it; a press on a value
     // field opens the field's popup.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -385,6 +392,7 @@ private:
     QLabel* m_levelingLamp = nullptr;
     CircularControlWidget* m_circularControl = nullptr;
     PanelValuePopups* m_valuePopups = nullptr;
+    PanelAssistSwitches* m_assistSwitches = nullptr;
     QMenu* m_quickMoveMenu = nullptr;
     QAction* m_anchor2Action = nullptr;
     CusComboBox* m_aStepBox = nullptr;

@@ -5,6 +5,7 @@
 
 #include "machine/protocol/CNCStateManager.h"
 #include "render/gcodepreview/CNC.h"
+#include "ui/device/PanelAssistSwitches.h"
 #include "ui/device/PanelValuePopups.h"
 #include "ui/device/popups/SetControlPatametWdg.h"
 #include "ui/device/popups/SetControlPatemetLaserWdg.h"
@@ -27,6 +28,10 @@ void ControlWidgetDisplayPanel::__setupValuePopups()
     m_valuePopups = new PanelValuePopups(this);
     m_valuePopups->setFields(m_statusReadOuts.tiles());
     m_valuePopups->setClock(m_clock);
+    m_assistSwitches = new PanelAssistSwitches(this);
+    m_assistSwitches->setClock(m_clock);
+    connect(m_assistSwitches, &PanelAssistSwitches::sigExecCommand, this,
+            &ControlWidgetDisplayPanel::sigExecCommand);
 
     auto* button = findChild<QPushButton*>(QStringLiteral("btnTxt_QuickMove"));
     m_quickMoveMenu = new QMenu(this);
@@ -210,4 +215,20 @@ void ControlWidgetDisplayPanel::sltGetControlLaserScale(int val)
 void ControlWidgetDisplayPanel::sltGetControlEnbleLaserVal(bool switch_onint, int power)
 {
     emit sigSetEnbleLaserVal(switch_onint, power);
+}
+
+void ControlWidgetDisplayPanel::updateSwitchStatus(bool vacuum, bool blow, bool bedClean,
+                                                   bool extOut, bool antiStatic, bool delayRecord)
+{
+    m_assistSwitches->updateSwitchStatus(vacuum, blow, bedClean, extOut, antiStatic, delayRecord);
+}
+
+void ControlWidgetDisplayPanel::markWidgetAsOperated(QObject* widget)
+{
+    m_assistSwitches->markWidgetAsOperated(widget);
+}
+
+bool ControlWidgetDisplayPanel::shouldUpdateWidget(QObject* widget) const
+{
+    return m_assistSwitches->shouldUpdateWidget(widget);
 }

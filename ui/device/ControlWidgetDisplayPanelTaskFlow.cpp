@@ -5,6 +5,7 @@
 
 #include "machine/protocol/CNCStateManager.h"
 #include "render/gcodepreview/CNC.h"
+#include "ui/device/PanelAssistSwitches.h"
 #include "ui/device/PanelValuePopups.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskConfig.h"
@@ -79,6 +80,8 @@ void ControlWidgetDisplayPanel::setClock(std::shared_ptr<MonotonicClock> clock)
         m_taskManager->setClock(m_clock);
     if (m_valuePopups)
         m_valuePopups->setClock(m_clock);
+    if (m_assistSwitches)
+        m_assistSwitches->setClock(m_clock);
 }
 
 void ControlWidgetDisplayPanel::wireTaskManager()
