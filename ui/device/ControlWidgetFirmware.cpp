@@ -74,6 +74,9 @@ void ControlWidget::wireFirmwarePage()
     // A confirmed firmware upload: the firmware page asks whether to reset.
     connect(fileHandlers, &FileStorageRequests::firmwareUploaded, firmware,
             &ControlFirmwareUpdate::tipForSuccess);
+    // An opened machine file shows on the control panel.
+    connect(fileHandlers, &FileStorageRequests::selectedFileArrived, this,
+            [this] { setCurrentPage(0); });
 }
 
 void ControlWidget::setResetLoopTiming(int startDelayMs, int intervalMs)

@@ -317,16 +317,44 @@ void FileStorageRequests::onTransferFinished(int state, const QString& message, 
     if (!m_downloading)
         return;
     m_downloading = false;
-    if (state != DownloadSuccess && state != DownloadSameMD5) {
-        MyMessageBox::warning(m_dialogParent, text("Warning"), message);
+    CNCStateManager& machine = CNCStateManager::getInstance();
+    switch (state) {
+    case DownloadSuccess:
+    case DownloadSameMD5:
+        break;
+    case DownloadAlarm:
+        if (m_kind == Select)
+            machine.setStrSelectFilePath(std::string());
+        MyMessageBox::information(
+            m_dialogParent, text("information"),
+            text("the machine is uploading/downloading files!, try again later!"));
+        return;
+    case DownloadCreateFileFailed:
+        MyMessageBox::warning(m_dialogParent, text("Download Failed"), message);
+        return;
+    default:
+        if (m_kind == Select)
+            machine.setStrSelectFilePath(std::string());
+        MyMessageBox::information(m_dialogParent, text("information"), message);
         return;
     }
     if (m_kind == Select) {
-        MyMessageBox::information(m_dialogParent, text("tips"),
+        MyMessageBox::information(m_dialogParent, text("information"),
                                   text("Select file has been loaded!"));
+        const int open = message.indexOf(QLatin1Char('['));
+        const int close = message.indexOf(QLatin1Char(']'), open + 1);
+        const QString machinePath =
+            open >= 0 && close > open ? message.mid(open + 1, close - open - 1) : QString();
+        emit selectedFileArrived();
         const QString local = m_browser->localSourceFilePath();
-        if (m_panel && m_panel->loadGCode(local))
+        if (m_panel && m_panel->loadGCode(local)) {
             m_panel->setSelectLocalFilePath(local);
+            machine.setStrSelectFilePath(machinePath.toUtf8().toStdString());
+        } else {
+            if (m_panel)
+                m_panel->setSelectLocalFilePath(QString());
+            machine.setStrSelectFilePath(std::string());
+        }
     } else if (m_kind == Download) {
         const QString from = m_browser->localSourceFilePath();
         const QString to = m_browser->localDecompressPath();
@@ -337,8 +365,11 @@ void FileStorageRequests::onTransferFinished(int state, const QString& message, 
                 MyMessageBox::warning(m_dialogParent, text("Download Failed"), reason);
                 return;
             }
+            // A video's copy in the mirror is not kept once it is saved.
+            if (from.contains(QLatin1String("/Videos/")))
+                QFile::remove(from);
         }
-        MyMessageBox::information(m_dialogParent, text("tips"),
+        MyMessageBox::information(m_dialogParent, text("information"),
                                   text("The file has been successfully downloaded!"));
     }
 }

@@ -70,6 +70,8 @@ public:
 signals:
     // The machine confirmed an upload of the firmware image.
     void firmwareUploaded();
+    // A machine file fetched to be opened has arrived.
+    void selectedFileArrived();
 
 private:
     using CardCommand = std::function<void(FileSystemNetworkManager&)>;

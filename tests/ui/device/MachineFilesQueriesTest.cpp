@@ -213,3 +213,27 @@ TEST_F(MachineFilesQueries, ASubfolderFileIsFetchedIntoItsFolderEachTime)
         EXPECT_FALSE(QFile::exists(mirror("deep.nc")));
     }
 }
+
+TEST_F(MachineFilesQueries, ASavedVideoLeavesNoMirrorCopyAndAMissingFileIsTold)
+{
+    machine.withCore([](fakemachine::FakeMachineCore& core) {
+        core.putFile("/sd/videos/t1.avi", fakemachine::Bytes(2000, 7));
+    });
+    QTemporaryDir chosen;
+    const QString target = chosen.filePath(QStringLiteral("t1.avi"));
+    boxes.answerFile({target});
+    request(Download, "/sd/videos/t1.avi");
+    ASSERT_TRUE(boxSaying("The file has been successfully downloaded!"));
+    EXPECT_EQ(contentOf(target), QByteArray(2000, 7));
+    EXPECT_FALSE(QFile::exists(AppSettings::appDataDir() + "/Videos/t1.avi"));
+
+    // An open request for a file the card does not hold: told, and no
+    // machine file stays selected.
+    CNCStateManager::getInstance().setStrSelectFilePath("/sd/gcodes/part.nc");
+    boxes.boxes.clear();
+    request(Select, "/sd/gcodes/none.nc");
+    ASSERT_TRUE(pumpUntil("the refusal", [&] { return !asked().empty(); }));
+    EXPECT_EQ(asked()[0].title, "information");
+    EXPECT_TRUE(asked()[0].text.contains("none.nc")) << asked()[0].text.toStdString();
+    EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "");
+}
