@@ -43,7 +43,8 @@ MachiningTaskManager::MachiningTaskManager(QWidget* parent)
     ui->btnTxt_recSetLevel->hide();
     ui->lbltitle_setOrigin->hide();
     ui->lbltitle_probe->hide();
-    __loadProbeWidgetsFromConfig();
+    __initAutoZProbeUi();
+    __initAutoLevelingUi();
     setClock(MonotonicClock::system());
 
     for (QRadioButton* mount : {ui->rbMountAnchor1, ui->rbMountAnchor2, ui->rbMountCustom})

@@ -22,6 +22,7 @@
 #include <utility>
 
 class MachineDiagramWidget;
+class QComboBox;
 class MonotonicClock;
 struct MachiningTaskManagerForm;
 
@@ -74,7 +75,9 @@ public:
     void restoreSuspendedSession(ResumeMode mode);
     bool hasSuspendedSession() const { return false; }
     void clearSuspendedSession() {}
-    void clearPathOriginProbeOffsetRecord() {}
+    // Forgets the probe offsets last typed for the path origin; the panel
+    // calls it when the machine disconnects.
+    void clearPathOriginProbeOffsetRecord();
 
     void applyDirectRunSummaryDiagram(bool is4Axis, const StockMaterialInfo& stock);
     void updateUiForModel();
@@ -127,6 +130,7 @@ private slots:
     void on_btnTxt_ScanMargin_clicked();
     void on_btnTxt_AutoLevel_clicked();
     void on_btnTxt_ZProbe_clicked();
+    void on_btnTxt_recSetZProbe_clicked();
 
     void onMountModeChanged(bool checked);
     void on4AxisJawSetupChanged(bool checked);
@@ -163,6 +167,34 @@ private:
     void __flushWizardConfigBeforeRun();
     void __loadProbeWidgetsFromConfig();
     void __persistProbeToConfig();
+
+    // Auto-levelling and Z-probe page
+    void __initAutoZProbeUi();
+    void __initAutoLevelingUi();
+    int __currentLevelingNx() const;
+    int __currentLevelingNy() const;
+    int __currentClearanceHeight() const;
+    int __zProbeOriginRef() const;
+    static QPointF __toolpathLocalBoundsSize();
+    static QPointF __toolpathCenterOffsets();
+    QPointF __probePointFromWorkOrigin(const QPointF& origin) const;
+    void __resetAutoLevelingToDefault();
+    void __resetAutoZProbeToDefault();
+    void __applyPathOriginProbeUiForEnter();
+    void __applyZProbePathCenterDefaults();
+    void __applyZProbeWorkOriginDefaults();
+    void __setProbeOriginCombo(int originRef);
+    static void __setPointsComboValue(QComboBox* box, int value);
+    void __loadLevelingFromConfig();
+    void __loadZProbeFromConfig();
+    void __persistLevelingToConfig();
+    void __persistZProbeToConfig();
+    void __configureAutoLevelingFromStock();
+    void __configureAutoZProbePage();
+    void __rememberPathOriginProbeOffsets();
+    void __updateAutoLevelingControlsEnabled();
+    void __updateZProbeControlsEnabled();
+    void __updateProbeSwitchMutualExclusion();
     void __fillRunSummary();
 
     // Work-origin page
@@ -252,6 +284,10 @@ private:
     std::shared_ptr<MonotonicClock> clock;
     std::unique_ptr<MonotonicClock::Timer> waitTimer;
 
+    // The path-origin probe offsets outlive sessions until cleared.
+    bool pathOriginProbeOffsetSet = false;
+    double pathOriginProbeOffsetX = 0;
+    double pathOriginProbeOffsetY = 0;
     bool levelingLoaded = false;
     bool zProbeLoaded = false;
     bool updatingUi = false;

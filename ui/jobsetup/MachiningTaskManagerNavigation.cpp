@@ -121,12 +121,19 @@ void MachiningTaskManager::__enterProbePage()
     ui->btnTxt_recSetZProbe->setEnabled(!is4Axis);
     switch (entrySource) {
     case PageEntrySource::DirectRunConfig:
-        __loadProbeWidgetsFromConfig();
+        __loadLevelingFromConfig();
+        __loadZProbeFromConfig();
+        // The probe starts at the path origin whatever reference was kept.
+        if (!is4Axis)
+            __applyPathOriginProbeUiForEnter();
         break;
     case PageEntrySource::ShortcutProbe:
     case PageEntrySource::ShortcutAutoLevel:
     case PageEntrySource::ShortcutZProbe:
-        __loadProbeWidgetsFromConfig();
+        __resetAutoLevelingToDefault();
+        if (entrySource != PageEntrySource::ShortcutZProbe)
+            __configureAutoLevelingFromStock();
+        __configureAutoZProbePage();
         updatingUi = true;
         ui->chkSwitch_autoLevel->setChecked(false);
         ui->chkSwitch_autoZProbe->setChecked(false);
@@ -134,19 +141,22 @@ void MachiningTaskManager::__enterProbePage()
         break;
     default:
         if (!(levelingLoaded && zProbeLoaded)) {
-            __loadProbeWidgetsFromConfig();
+            __loadLevelingFromConfig();
+            __loadZProbeFromConfig();
+            if (!is4Axis)
+                __applyPathOriginProbeUiForEnter();
             if (__isWizardFlow())
-                __persistProbeToConfig();
+                __persistZProbeToConfig();
             levelingLoaded = true;
             zProbeLoaded = true;
+        } else if (!is4Axis) {
+            __applyPathOriginProbeUiForEnter();
         }
         break;
     }
-    const bool zProbeFree = entrySource == PageEntrySource::DirectRunConfig ||
-                            entrySource == PageEntrySource::ShortcutProbe ||
-                            entrySource == PageEntrySource::ShortcutZProbe;
-    ui->widget_ZProbe->setEnabled(!is4Axis &&
-                                  (zProbeFree || ui->chkSwitch_autoZProbe->isChecked()));
+    __updateAutoLevelingControlsEnabled();
+    __updateZProbeControlsEnabled();
+    __updateProbeSwitchMutualExclusion();
     ui->btnTxt_AutoLevel->setVisible(__isShortcutProbeEntry() && !is4Axis);
     ui->btnTxt_ZProbe->setVisible(__isShortcutProbeEntry());
 }

@@ -1,151 +1,462 @@
-// The auto-probe page's values against the configuration and the run
-// summary's texts; the probe page's own rules come later, so its switches
-// and boxes only carry their values.
+// The auto-levelling and Z-probe page: the grid and clearance choices, the
+// probe point relative to the path or the work origin with the path
+// offsets remembered across sessions, the switches' interlock (levelling
+// always includes a Z probe) and the immediate "Level Now" and "Probe Now".
 
 #include "ui/jobsetup/MachiningTaskConfig.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
 #include "ui/jobsetup/MachiningTaskManagerForm.h"
+#include "ui/jobsetup/ToolpathExtent.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
-void fillCounts(QComboBox* box, std::initializer_list<int> counts)
+// A combo text that is not a positive whole number reads as 5.
+int positiveTextOrFive(const QComboBox* box)
 {
-    if (box->count() > 0)
-        return;
-    for (int n : counts)
-        box->addItem(QString::number(n), n);
+    bool ok = false;
+    const int n = box->currentText().trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 5;
 }
 
-void showCount(QComboBox* box, int n)
+void fillTexts(QComboBox* box, std::initializer_list<const char*> texts)
 {
-    const int index = box->findData(n);
+    box->clear();
+    for (const char* text : texts)
+        box->addItem(QString::fromLatin1(text));
+}
+
+// Holds the page's guard flag for one scope, restoring what it was.
+class GuardScope
+{
+public:
+    explicit GuardScope(bool& flag) : flag(flag), was(flag) { flag = true; }
+    ~GuardScope() { flag = was; }
+    GuardScope(const GuardScope&) = delete;
+    GuardScope& operator=(const GuardScope&) = delete;
+
+private:
+    bool& flag;
+    bool was;
+};
+
+} // namespace
+
+// Set-up
+
+void MachiningTaskManager::__initAutoZProbeUi()
+{
+    for (UnitDoubleSpinBox* offset : {ui->dZProbeXOffset, ui->dZProbeYOffset}) {
+        offset->setDecimals(3);
+        offset->setRange(-10000, 10000);
+    }
+    if (ui->comboBox_probe->count() >= 2) {
+        ui->comboBox_probe->setItemData(0, 2);
+        ui->comboBox_probe->setItemData(1, 1);
+    }
+    {
+        GuardScope guard(updatingUi);
+        ui->chkSwitch_autoZProbe->setChecked(false);
+    }
+    __applyPathOriginProbeUiForEnter();
+    __updateZProbeControlsEnabled();
+}
+
+void MachiningTaskManager::__initAutoLevelingUi()
+{
+    GuardScope guard(updatingUi);
+    fillTexts(ui->comboBox_ClearanceHeight, {"2", "5", "15", "30"});
+    fillTexts(ui->comboBox_Ponints_X, {"3", "5", "9", "15"});
+    fillTexts(ui->comboBox_Ponints_Y, {"3", "5", "9", "15"});
+    __resetAutoLevelingToDefault();
+}
+
+// Values
+
+int MachiningTaskManager::__currentLevelingNx() const
+{
+    return positiveTextOrFive(ui->comboBox_Ponints_X);
+}
+
+int MachiningTaskManager::__currentLevelingNy() const
+{
+    return positiveTextOrFive(ui->comboBox_Ponints_Y);
+}
+
+int MachiningTaskManager::__currentClearanceHeight() const
+{
+    return positiveTextOrFive(ui->comboBox_ClearanceHeight);
+}
+
+int MachiningTaskManager::__zProbeOriginRef() const
+{
+    const QVariant data = ui->comboBox_probe->currentData();
+    return data.isValid() ? data.toInt() : 2;
+}
+
+QPointF MachiningTaskManager::__toolpathLocalBoundsSize()
+{
+    const ToolpathExtent e = loadedToolpathExtent();
+    return QPointF(std::max(e.xmax - e.xmin, 0.0), std::max(e.ymax - e.ymin, 0.0));
+}
+
+QPointF MachiningTaskManager::__toolpathCenterOffsets()
+{
+    return __toolpathLocalBoundsSize() / 2;
+}
+
+QPointF MachiningTaskManager::__probePointFromWorkOrigin(const QPointF& origin) const
+{
+    const QPointF offsets(ui->dZProbeXOffset->getValue(), ui->dZProbeYOffset->getValue());
+    if (__zProbeOriginRef() == 1)
+        return origin + offsets;
+    const ToolpathExtent e = loadedToolpathExtent();
+    return origin + QPointF(e.xmin, e.ymin) + offsets;
+}
+
+// Defaults and configuration
+
+void MachiningTaskManager::__resetAutoLevelingToDefault()
+{
+    {
+        GuardScope guard(updatingUi);
+        ui->chkSwitch_autoLevel->setChecked(false);
+        for (QComboBox* box :
+             {ui->comboBox_Ponints_X, ui->comboBox_Ponints_Y, ui->comboBox_ClearanceHeight}) {
+            if (box->count() > 1)
+                box->setCurrentIndex(1);
+        }
+    }
+    __updateAutoLevelingControlsEnabled();
+}
+
+void MachiningTaskManager::__resetAutoZProbeToDefault()
+{
+    {
+        GuardScope guard(updatingUi);
+        ui->chkSwitch_autoZProbe->setChecked(false);
+    }
+    __applyPathOriginProbeUiForEnter();
+    __updateZProbeControlsEnabled();
+}
+
+void MachiningTaskManager::__applyPathOriginProbeUiForEnter()
+{
+    GuardScope guard(updatingUi);
+    __setProbeOriginCombo(2);
+    if (pathOriginProbeOffsetSet) {
+        ui->dZProbeXOffset->setValue(pathOriginProbeOffsetX);
+        ui->dZProbeYOffset->setValue(pathOriginProbeOffsetY);
+    } else {
+        __applyZProbePathCenterDefaults();
+    }
+}
+
+void MachiningTaskManager::__applyZProbePathCenterDefaults()
+{
+    const QPointF centre = __toolpathCenterOffsets();
+    ui->dZProbeXOffset->setValue(centre.x());
+    ui->dZProbeYOffset->setValue(centre.y());
+}
+
+void MachiningTaskManager::__applyZProbeWorkOriginDefaults()
+{
+    ui->dZProbeXOffset->setValue(0);
+    ui->dZProbeYOffset->setValue(0);
+}
+
+void MachiningTaskManager::__setProbeOriginCombo(int originRef)
+{
+    const int index = ui->comboBox_probe->findData(originRef);
+    ui->comboBox_probe->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void MachiningTaskManager::__setPointsComboValue(QComboBox* box, int value)
+{
+    const int index = box->findText(QString::number(value));
     if (index >= 0)
         box->setCurrentIndex(index);
 }
 
-int countShown(const QComboBox* box)
+void MachiningTaskManager::__loadLevelingFromConfig()
 {
-    bool ok = false;
-    const int n = box->currentText().toInt(&ok);
-    return ok && n > 0 ? n : 5;
+    const MachiningTaskConfig& config = MachiningTaskConfig::instance();
+    {
+        GuardScope guard(updatingUi);
+        ui->chkSwitch_autoLevel->setChecked(config.levelingEnabled);
+        __setPointsComboValue(ui->comboBox_Ponints_X, config.levelingNx);
+        __setPointsComboValue(ui->comboBox_Ponints_Y, config.levelingNy);
+        __setPointsComboValue(ui->comboBox_ClearanceHeight, config.clearanceHeight);
+        if (config.levelingEnabled)
+            ui->chkSwitch_autoZProbe->setChecked(true);
+    }
+    __updateAutoLevelingControlsEnabled();
+    __updateZProbeControlsEnabled();
+    __updateProbeSwitchMutualExclusion();
 }
 
-QString onOff(bool on)
+void MachiningTaskManager::__loadZProbeFromConfig()
 {
-    return on ? MachiningTaskManager::tr("On") : MachiningTaskManager::tr("Off");
+    const MachiningTaskConfig& config = MachiningTaskConfig::instance();
+    {
+        GuardScope guard(updatingUi);
+        ui->chkSwitch_autoZProbe->setChecked(config.zProbeEnabled);
+        __setProbeOriginCombo(config.zProbeOriginRef == 1 ? 1 : 2);
+        ui->dZProbeXOffset->setValue(config.zProbeOffsetX);
+        ui->dZProbeYOffset->setValue(config.zProbeOffsetY);
+        ui->widget_ZProbe->setVisible(!is4Axis);
+        if (ui->chkSwitch_autoLevel->isChecked())
+            ui->chkSwitch_autoZProbe->setChecked(true);
+    }
+    __updateAutoLevelingControlsEnabled();
+    __updateZProbeControlsEnabled();
+    __updateProbeSwitchMutualExclusion();
 }
-
-} // namespace
 
 void MachiningTaskManager::__loadProbeWidgetsFromConfig()
 {
-    fillCounts(ui->comboBox_Ponints_X, {3, 5, 7, 9, 11, 13, 15});
-    fillCounts(ui->comboBox_Ponints_Y, {3, 5, 7, 9, 11, 13, 15});
-    fillCounts(ui->comboBox_ClearanceHeight, {3, 5, 10, 15, 20});
-    const MachiningTaskConfig& config = MachiningTaskConfig::instance();
-    const bool was = updatingUi;
-    updatingUi = true;
-    ui->chkSwitch_autoLevel->setChecked(config.levelingEnabled);
-    showCount(ui->comboBox_Ponints_X, config.levelingNx);
-    showCount(ui->comboBox_Ponints_Y, config.levelingNy);
-    showCount(ui->comboBox_ClearanceHeight, config.clearanceHeight);
-    ui->chkSwitch_autoZProbe->setChecked(config.zProbeEnabled);
-    const int ref = ui->comboBox_probe->findData(config.zProbeOriginRef);
-    if (ref >= 0)
-        ui->comboBox_probe->setCurrentIndex(ref);
-    ui->dZProbeXOffset->setValue(config.zProbeOffsetX);
-    ui->dZProbeYOffset->setValue(config.zProbeOffsetY);
-    updatingUi = was;
+    __loadLevelingFromConfig();
+    __loadZProbeFromConfig();
+}
+
+void MachiningTaskManager::__persistLevelingToConfig()
+{
+    MachiningTaskConfig::instance().setLeveling(ui->chkSwitch_autoLevel->isChecked(),
+                                                __currentLevelingNx(), __currentLevelingNy(),
+                                                __currentClearanceHeight());
+}
+
+void MachiningTaskManager::__persistZProbeToConfig()
+{
+    MachiningTaskConfig& config = MachiningTaskConfig::instance();
+    const bool on = ui->chkSwitch_autoZProbe->isChecked();
+    if (is4Axis) {
+        // Four-axis jobs have no probe point to choose: only the switch.
+        config.setZProbe(on, config.zProbeOriginRef, config.zProbeOffsetX, config.zProbeOffsetY);
+        return;
+    }
+    config.setZProbe(on, __zProbeOriginRef(), ui->dZProbeXOffset->getValue(),
+                     ui->dZProbeYOffset->getValue());
 }
 
 void MachiningTaskManager::__persistProbeToConfig()
 {
     if (!__shouldPersistToConfig())
         return;
-    MachiningTaskConfig& config = MachiningTaskConfig::instance();
-    config.setLeveling(ui->chkSwitch_autoLevel->isChecked(), countShown(ui->comboBox_Ponints_X),
-                       countShown(ui->comboBox_Ponints_Y),
-                       countShown(ui->comboBox_ClearanceHeight));
-    const QVariant ref = ui->comboBox_probe->currentData();
-    config.setZProbe(ui->chkSwitch_autoZProbe->isChecked(), ref.isValid() ? ref.toInt() : 2,
-                     ui->dZProbeXOffset->getValue(), ui->dZProbeYOffset->getValue());
+    __persistLevelingToConfig();
+    __persistZProbeToConfig();
 }
 
-void MachiningTaskManager::__fillRunSummary()
+void MachiningTaskManager::__configureAutoLevelingFromStock()
 {
-    const MachiningTaskConfig& config = MachiningTaskConfig::instance();
-    const QString base = config.workOriginAnchorIndex == 2   ? tr("Anchor2")
-                         : config.workOriginAnchorIndex == 4 ? tr("Headstock")
-                                                             : tr("Anchor1");
-    ui->lblOriginInfo->setText(tr("(%1, %2) from ")
-                                   .arg(config.workOriginOffsetX, 0, 'f', 3)
-                                   .arg(config.workOriginOffsetY, 0, 'f', 3) +
-                               base);
-    ui->lblScanMarginInfo->setText(onOff(config.scanMarginEnabled));
-    ui->lblLevelingInfo->setText(onOff(config.levelingEnabled));
-    ui->lblZProbeInfo->setText(onOff(config.zProbeEnabled));
-    ui->lblVacuum->setText(onOff(ui->chkSwitch_AutoVacuum->isChecked()));
-    ui->lblExtout->setText(onOff(ui->chkSwitch_AutoExtOut->isChecked()));
-    ui->lblBlow->setText(onOff(ui->chkSwitch_AutoBlow->isChecked()));
-    ui->lblBedClean->setText(onOff(ui->chkSwitch_AutoBedClean->isChecked()));
-    ui->lblAntiStatic->setText(onOff(ui->chkSwitch_AutoStaticElecRemoval->isChecked()));
-    ui->lblRecord->setText(onOff(ui->chkSwitch_AutoDelayRecord->isChecked()));
+    {
+        GuardScope guard(updatingUi);
+        if (is4Axis) {
+            ui->chkSwitch_autoLevel->setChecked(false);
+            ui->chkSwitch_autoLevel->setEnabled(false);
+            __setPointsComboValue(ui->comboBox_Ponints_X, 5);
+            __setPointsComboValue(ui->comboBox_Ponints_Y, 5);
+        } else {
+            ui->chkSwitch_autoLevel->setEnabled(true);
+            const QPointF size = __toolpathLocalBoundsSize();
+            const bool sized = size.x() > 0 && size.y() > 0;
+            __setPointsComboValue(ui->comboBox_Ponints_X,
+                                  sized ? MachiningTaskConfig::__calcLevelingPointsForSize(size.x())
+                                        : 5);
+            __setPointsComboValue(ui->comboBox_Ponints_Y,
+                                  sized ? MachiningTaskConfig::__calcLevelingPointsForSize(size.y())
+                                        : 5);
+        }
+    }
+    __updateAutoLevelingControlsEnabled();
+    __updateZProbeControlsEnabled();
+    __updateProbeSwitchMutualExclusion();
 }
 
-void MachiningTaskManager::onAutoLevelSwitchToggled(bool)
+void MachiningTaskManager::__configureAutoZProbePage()
 {
-    if (updatingUi || !__shouldPersistToConfig())
+    {
+        GuardScope guard(updatingUi);
+        ui->chkSwitch_autoZProbe->setChecked(false);
+        ui->widget_ZProbe->setVisible(!is4Axis);
+        if (is4Axis) {
+            __setProbeOriginCombo(2);
+            __applyZProbeWorkOriginDefaults();
+        }
+    }
+    if (!is4Axis)
+        __applyPathOriginProbeUiForEnter();
+    __updateZProbeControlsEnabled();
+}
+
+void MachiningTaskManager::__rememberPathOriginProbeOffsets()
+{
+    pathOriginProbeOffsetSet = true;
+    pathOriginProbeOffsetX = ui->dZProbeXOffset->getValue();
+    pathOriginProbeOffsetY = ui->dZProbeYOffset->getValue();
+}
+
+void MachiningTaskManager::clearPathOriginProbeOffsetRecord()
+{
+    pathOriginProbeOffsetSet = false;
+    pathOriginProbeOffsetX = 0;
+    pathOriginProbeOffsetY = 0;
+}
+
+// Enabling
+
+void MachiningTaskManager::__updateAutoLevelingControlsEnabled()
+{
+    ui->widget_autoLevelConfig->setVisible(!is4Axis);
+    if (is4Axis)
         return;
-    __persistProbeToConfig();
+    const bool free = entrySource == PageEntrySource::DirectRunConfig ||
+                      entrySource == PageEntrySource::ShortcutProbe ||
+                      entrySource == PageEntrySource::ShortcutAutoLevel;
+    const bool enabled = free || ui->chkSwitch_autoLevel->isChecked();
+    for (QComboBox* box :
+         {ui->comboBox_Ponints_X, ui->comboBox_Ponints_Y, ui->comboBox_ClearanceHeight})
+        box->setEnabled(enabled);
+    ui->btnTxt_AutoLevel->setEnabled(true);
 }
 
-void MachiningTaskManager::onAutoZProbeSwitchToggled(bool checked)
+void MachiningTaskManager::__updateZProbeControlsEnabled()
+{
+    const bool free = entrySource == PageEntrySource::DirectRunConfig ||
+                      entrySource == PageEntrySource::ShortcutProbe ||
+                      entrySource == PageEntrySource::ShortcutZProbe;
+    ui->widget_ZProbe->setEnabled(!is4Axis && (free || ui->chkSwitch_autoZProbe->isChecked()));
+}
+
+void MachiningTaskManager::__updateProbeSwitchMutualExclusion()
+{
+    if (is4Axis) {
+        ui->chkSwitch_autoZProbe->setEnabled(!__isShortcutProbeEntry());
+        return;
+    }
+    if (__isShortcutProbeEntry()) {
+        ui->chkSwitch_autoLevel->setEnabled(false);
+        ui->chkSwitch_autoZProbe->setEnabled(false);
+        return;
+    }
+    ui->chkSwitch_autoLevel->setEnabled(true);
+    // Levelling probes Z itself, so its Z probe cannot be switched off.
+    ui->chkSwitch_autoZProbe->setEnabled(!ui->chkSwitch_autoLevel->isChecked());
+}
+
+// Slots
+
+void MachiningTaskManager::onAutoLevelSwitchToggled(bool checked)
 {
     if (updatingUi)
         return;
-    ui->widget_ZProbe->setEnabled(!is4Axis && checked);
+    if (checked) {
+        {
+            GuardScope guard(updatingUi);
+            ui->chkSwitch_autoZProbe->setChecked(true);
+        }
+        __updateZProbeControlsEnabled();
+    }
+    __updateProbeSwitchMutualExclusion();
+    __updateAutoLevelingControlsEnabled();
+    __updateNavButtons();
+    __applyDiagramPreview();
+    if (!__shouldPersistToConfig())
+        return;
+    __persistLevelingToConfig();
+    if (checked) {
+        MachiningTaskConfig& config = MachiningTaskConfig::instance();
+        config.setZProbe(true, config.zProbeOriginRef, config.zProbeOffsetX, config.zProbeOffsetY);
+    }
+}
+
+void MachiningTaskManager::onAutoZProbeSwitchToggled(bool)
+{
+    if (updatingUi)
+        return;
+    __updateProbeSwitchMutualExclusion();
+    __updateZProbeControlsEnabled();
+    __updateNavButtons();
+    __applyDiagramPreview();
     if (__shouldPersistToConfig())
-        __persistProbeToConfig();
+        __persistZProbeToConfig();
 }
 
 void MachiningTaskManager::onLevelingPointsChanged(int)
 {
-    if (updatingUi || !__shouldPersistToConfig())
+    if (updatingUi)
         return;
-    __persistProbeToConfig();
+    __applyDiagramPreview();
+    if (__shouldPersistToConfig())
+        __persistLevelingToConfig();
 }
 
 void MachiningTaskManager::onZProbeBaseChanged(int)
 {
-    if (updatingUi || !__shouldPersistToConfig())
+    if (updatingUi)
         return;
-    __persistProbeToConfig();
+    {
+        GuardScope guard(updatingUi);
+        const QVariant data = ui->comboBox_probe->currentData();
+        if (data.isValid() && data.toInt() != 2) {
+            __applyZProbeWorkOriginDefaults();
+        } else if (pathOriginProbeOffsetSet) {
+            ui->dZProbeXOffset->setValue(pathOriginProbeOffsetX);
+            ui->dZProbeYOffset->setValue(pathOriginProbeOffsetY);
+        } else {
+            __applyZProbePathCenterDefaults();
+        }
+    }
+    __applyDiagramPreview();
+    if (__shouldPersistToConfig())
+        __persistZProbeToConfig();
 }
 
 void MachiningTaskManager::onZProbeOffsetEdited()
 {
-    if (updatingUi || !__shouldPersistToConfig())
+    if (updatingUi)
         return;
-    __persistProbeToConfig();
+    if (__zProbeOriginRef() == 2)
+        __rememberPathOriginProbeOffsets();
+    __applyDiagramPreview();
+    if (__shouldPersistToConfig())
+        __persistZProbeToConfig();
+}
+
+void MachiningTaskManager::on_btnTxt_recSetZProbe_clicked()
+{
+    if (is4Axis || applyingWorkOrigin)
+        return;
+    {
+        GuardScope guard(updatingUi);
+        __setProbeOriginCombo(2);
+        __applyZProbePathCenterDefaults();
+    }
+    __rememberPathOriginProbeOffsets();
+    __updateZProbeControlsEnabled();
+    __applyDiagramPreview();
+    if (__shouldPersistToConfig())
+        __persistZProbeToConfig();
 }
 
 void MachiningTaskManager::on_btnTxt_AutoLevel_clicked()
 {
+    if (is4Axis)
+        return;
     emit sigAutoLevelingRunRequested(
-        countShown(ui->comboBox_Ponints_X), countShown(ui->comboBox_Ponints_Y),
-        countShown(ui->comboBox_ClearanceHeight),
-        ui->comboBox_probe->currentData().isValid() ? ui->comboBox_probe->currentData().toInt() : 2,
-        ui->dZProbeXOffset->getValue(), ui->dZProbeYOffset->getValue());
+        __currentLevelingNx(), __currentLevelingNy(), __currentClearanceHeight(),
+        __zProbeOriginRef(), ui->dZProbeXOffset->getValue(), ui->dZProbeYOffset->getValue());
 }
 
 void MachiningTaskManager::on_btnTxt_ZProbe_clicked()
 {
-    emit sigZProbeRunRequested(
-        ui->comboBox_probe->currentData().isValid() ? ui->comboBox_probe->currentData().toInt() : 2,
-        ui->dZProbeXOffset->getValue(), ui->dZProbeYOffset->getValue());
+    emit sigZProbeRunRequested(__zProbeOriginRef(), ui->dZProbeXOffset->getValue(),
+                               ui->dZProbeYOffset->getValue());
 }
