@@ -43,6 +43,7 @@ MachiningTaskManager::MachiningTaskManager(QWidget* parent)
     ui->btnTxt_recSetLevel->hide();
     ui->lbltitle_setOrigin->hide();
     ui->lbltitle_probe->hide();
+    __init4AxisMountUi();
     __initAutoZProbeUi();
     __initAutoLevelingUi();
     setClock(MonotonicClock::system());
@@ -141,7 +142,6 @@ void MachiningTaskManager::__prepareSession(bool fourAxis, const StockMaterialIn
         diagram->setSyncWorkOriginFromStatus(false);
         diagram->clearStockInfo();
         diagram->setSizeTextVisible(true);
-        diagram->set4AxisMount(MachineDiagramRotaryMount::ReverseOuterTooth);
         diagram->refreshFromMachineState();
     }
     anchor2Exists =
@@ -158,10 +158,7 @@ void MachiningTaskManager::__prepareSession(bool fourAxis, const StockMaterialIn
 
     ui->widget_3axis->setVisible(!is4Axis);
     ui->widget_4axis->setVisible(is4Axis);
-    updatingUi = true;
-    ui->rbJawReverse->setChecked(true);
-    ui->dStockDepth->setValue(13.5);
-    updatingUi = false;
+    __reset4AxisMountUiToDefault();
     ui->lblNote_mountInfo->setText(
         is4Axis ? tr("Securely clamp the stock with the chuck jaws. For stock size under 20 mm, "
                      "Standard Jaw Setup is recommended; for 20-35 mm, use Reverse Jaw Setup "

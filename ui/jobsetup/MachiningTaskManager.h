@@ -225,6 +225,10 @@ private:
     void __applyDiagramPreview();
 
     // Four-axis mount and chuck clearance
+    void __init4AxisMountUi();
+    void __update4AxisMountUi();
+    void __reset4AxisMountUiToDefault();
+    void __selectReverseTooth(bool outer);
     MachineDiagramRotaryMount __current4AxisMount() const;
     double __current4AxisInsertionDepth() const;
     double __stockOriginOffsetX4Axis() const;

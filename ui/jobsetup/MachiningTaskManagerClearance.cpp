@@ -24,14 +24,6 @@ CNCStatus machineStatus()
 
 } // namespace
 
-MachineDiagramRotaryMount MachiningTaskManager::__current4AxisMount() const
-{
-    if (!ui->rbJawReverse->isChecked())
-        return MachineDiagramRotaryMount::Standard;
-    // Outer-tooth clamping is the reverse jaws' default variant.
-    return MachineDiagramRotaryMount::ReverseOuterTooth;
-}
-
 double MachiningTaskManager::__current4AxisInsertionDepth() const
 {
     return four_axis_clearance::insertionDepth(__current4AxisMount(), ui->dStockDepth->value());
@@ -81,27 +73,6 @@ void MachiningTaskManager::__fillRecommended4AxisOriginOffset()
 {
     __setOffsetsGuarded(__recommended4AxisOriginOffsetX(), 0);
     __markWorkOriginDirty();
-    __applyDiagramPreview();
-}
-
-void MachiningTaskManager::on4AxisJawSetupChanged(bool checked)
-{
-    if (updatingUi || applyingWorkOrigin || !checked)
-        return;
-    if (ui->rbJawStandard->isChecked()) {
-        // Standard jaws start from the deepest seat again.
-        const bool was = updatingUi;
-        updatingUi = true;
-        ui->dStockDepth->setValue(four_axis_clearance::kStandardDepthMax);
-        updatingUi = was;
-    }
-    __applyDiagramPreview();
-}
-
-void MachiningTaskManager::onStockDepthEdited()
-{
-    if (updatingUi || applyingWorkOrigin || !is4Axis || ui->rbJawReverse->isChecked())
-        return;
     __applyDiagramPreview();
 }
 

@@ -98,15 +98,32 @@ QWidget* buildMountPage(MachiningTaskManagerForm& f)
     four->addWidget(f.rbJawStandard);
     four->addWidget(f.rbJawReverse);
     f.wgtChild_4axisSetup = named(new QWidget(f.widget_4axis), "wgtChild_4axisSetup");
-    f.dStockDepth = named(new QDoubleSpinBox(f.wgtChild_4axisSetup), "dStockDepth");
+    f.wgtStandardSetup = named(new QWidget(f.wgtChild_4axisSetup), "wgtStandardSetup");
+    f.dStockDepth = named(new QDoubleSpinBox(f.wgtStandardSetup), "dStockDepth");
     // The standard jaws seat the stock at most 13.5 mm deep.
     f.dStockDepth->setDecimals(3);
     f.dStockDepth->setRange(0, 13.5);
     f.dStockDepth->setValue(13.5);
     f.dStockDepth->setSuffix(QStringLiteral(" mm"));
-    auto* depth = new QHBoxLayout(f.wgtChild_4axisSetup);
-    depth->addWidget(new QLabel(tr("Stock Insertion Depth:"), f.wgtChild_4axisSetup));
-    depth->addWidget(f.dStockDepth, 1);
+    auto* setup = new QVBoxLayout(f.wgtChild_4axisSetup);
+    setup->setContentsMargins(12, 12, 12, 12);
+    setup->setSpacing(8);
+    auto* standard = new QVBoxLayout(f.wgtStandardSetup);
+    standard->setContentsMargins(0, 0, 0, 0);
+    standard->setSpacing(8);
+    auto* depth = new QHBoxLayout;
+    depth->setContentsMargins(0, 0, 0, 0);
+    depth->setSpacing(10);
+    f.label_standard = label(f.wgtStandardSetup, "label_standard", "Stock Insertion Depth:");
+    depth->addWidget(f.label_standard);
+    depth->addWidget(f.dStockDepth);
+    depth->addStretch();
+    standard->addLayout(depth);
+    f.lbl_standardJawDiagram = named(new QLabel(f.wgtStandardSetup), "lbl_standardJawDiagram");
+    standard->addWidget(f.lbl_standardJawDiagram);
+    setup->addWidget(f.wgtStandardSetup);
+    four->setContentsMargins(0, 0, 0, 0);
+    four->setSpacing(8);
     four->addWidget(f.wgtChild_4axisSetup);
     v->addWidget(f.widget_4axis);
 

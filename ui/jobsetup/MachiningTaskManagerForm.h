@@ -37,7 +37,14 @@ struct MachiningTaskManagerForm
     QRadioButton* rbJawStandard = nullptr;
     QRadioButton* rbJawReverse = nullptr;
     QWidget* wgtChild_4axisSetup = nullptr;
+    QWidget* wgtStandardSetup = nullptr;
+    QLabel* label_standard = nullptr;
     QDoubleSpinBox* dStockDepth = nullptr;
+    QLabel* lbl_standardJawDiagram = nullptr;
+    // The reverse jaws' clamping cards, made by the wizard.
+    QWidget* wgtReverseSetup = nullptr;
+    QWidget* cardOuterTooth = nullptr;
+    QWidget* cardInnerTooth = nullptr;
     QLabel* lblNote_mountInfo = nullptr;
 
     // Set Origin

@@ -44,6 +44,8 @@ protected:
         auto* radio = find<QRadioButton>(name);
         QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
     }
+    void clickCard(const char* name) { QTest::mouseClick(find<QWidget>(name), Qt::LeftButton); }
+    bool selected(const char* name) { return find<QWidget>(name)->property("selected").toBool(); }
     QStringList defaults;
 };
 
@@ -106,6 +108,57 @@ TEST_F(FourAxisClearanceWizard, SameAsCamPutsTheStockEndAtTheJawDepth)
     click("btnMain_nextOrRun");
     click("btnTxt_AutoSetOffset");
     EXPECT_NEAR(value("dWorkOriginXOffset"), 37, 1e-9);
+}
+
+TEST_F(FourAxisClearanceWizard, TheInnerToothCardSeatsTheStockTenDeep)
+{
+    reportFourAxisOrigin(0);
+    wizard->startTask(true, stock(80, 30, 0), true);
+    EXPECT_TRUE(find<QRadioButton>("rbJawReverse")->isChecked());
+    EXPECT_TRUE(find<QWidget>("wgtReverseSetup")->isVisible());
+    EXPECT_FALSE(find<QWidget>("wgtStandardSetup")->isVisible());
+    EXPECT_TRUE(selected("cardOuterTooth"));
+    EXPECT_FALSE(selected("cardInnerTooth"));
+
+    clickCard("cardInnerTooth");
+    EXPECT_TRUE(selected("cardInnerTooth"));
+    EXPECT_FALSE(selected("cardOuterTooth"));
+    click("btnMain_nextOrRun");
+    click("btnTxt_AutoSetOffset");
+    EXPECT_NEAR(value("dWorkOriginXOffset"), 32, 1e-9);
+
+    // A new session starts from reverse outer-tooth again.
+    wizard->startTask(true, stock(80, 30, 0), true);
+    EXPECT_TRUE(selected("cardOuterTooth"));
+    EXPECT_FALSE(selected("cardInnerTooth"));
+}
+
+TEST_F(FourAxisClearanceWizard, CardClicksCountOnlyForReverseJawsOfAFourAxisJobAtRest)
+{
+    reportFourAxisOrigin(0);
+    // Three-axis job: the cards are not there to choose.
+    wizard->startTask(false, stock(80, 30, 0), true);
+    clickCard("cardInnerTooth");
+    EXPECT_FALSE(selected("cardInnerTooth"));
+
+    // Standard jaws: the cards are hidden, a press changes nothing.
+    wizard->startTask(true, stock(80, 30, 0), true);
+    clickRadio("rbJawStandard");
+    EXPECT_TRUE(find<QWidget>("wgtStandardSetup")->isVisible());
+    EXPECT_FALSE(find<QWidget>("wgtReverseSetup")->isVisible());
+    clickCard("cardInnerTooth");
+    EXPECT_FALSE(selected("cardInnerTooth"));
+    // Back to reverse: outer tooth again.
+    clickRadio("rbJawReverse");
+    EXPECT_TRUE(selected("cardOuterTooth"));
+
+    // While an origin is being applied.
+    click("btnMain_nextOrRun");
+    type("dWorkOriginXOffset", "60");
+    click("btnTxt_setOrigin");
+    ASSERT_TRUE(wizard->isApplyingWorkOrigin());
+    clickCard("cardInnerTooth");
+    EXPECT_FALSE(selected("cardInnerTooth"));
 }
 
 TEST_F(FourAxisClearanceWizard, ApplyingBelowTheClearanceAsksWithNoAsDefault)
