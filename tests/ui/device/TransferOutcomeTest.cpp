@@ -30,10 +30,14 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("G0 X1\n");
         file.close();
+        QSignalSpy finished(controller(), &MachineController::sigTransferFinished);
         ASSERT_TRUE(page->fileRequests()->startUpload(path, QStringLiteral("/sd/gcodes/"),
                                                       QString(), UploadPurpose::StorageUpload));
-        ASSERT_TRUE(pumpUntil("the verdict", [&] { return !machine.verdicts().empty(); }));
-        ASSERT_TRUE(pumpUntil("the end", [&] { return !dialog()->isVisible(); }));
+        // The real transfer has said its last word before the test speaks.
+        ASSERT_TRUE(pumpUntil("the transfer's end", [&] {
+            return finished.count() > 0 && !controller()->connectionManager()->isTransferring();
+        }));
+        ASSERT_FALSE(dialog()->isVisible());
     }
     QTemporaryDir dir;
 };
