@@ -32,6 +32,11 @@ int currentModelIndex()
     return CNCStateManager::getInstance().getCurrentStatus().info.modelCode;
 }
 
+CNCStatus currentStatus()
+{
+    return CNCStateManager::getInstance().getCurrentStatus();
+}
+
 } // namespace
 
 PanelValuePopups::PanelValuePopups(ControlWidgetDisplayPanel* panel)
@@ -161,8 +166,10 @@ SetPointWdg* PanelValuePopups::setPoint(const QString& axis, const QString& valu
     connect(popup, &SetPointWdg::sigPopupClosed, m_panel, &Panel::sltDoPopupClosed);
     connect(popup, &SetPointWdg::sigZClear, m_panel, &Panel::sigZClear);
     connect(popup, &SetPointWdg::sigFastMove, m_panel, &Panel::sigFastMove);
-    if (axis == QLatin1String("Z"))
+    if (axis == QLatin1String("Z")) {
         connect(m_panel, &Panel::sigUpdateZMaxDelta, popup, &SetPointWdg::sltUpdateZMaxDelta);
+        popup->sltUpdateZMaxDelta(currentStatus().zMaxDelta);
+    }
     *kept = popup;
     return popup;
 }
@@ -179,6 +186,9 @@ SetControlPatametWdg* PanelValuePopups::feed(const QString& key, const QString& 
             &Panel::sltGetControlSpeedValue);
     connect(m_panel, &Panel::sigUpdateFeedState, m_feedPopup,
             &SetControlPatametWdg::sltUpdateFeedState);
+    // A popup built between two records starts from the last one, so that
+    // "+" steps from the machine's value, not from the form's.
+    m_feedPopup->sltUpdateFeedState(currentStatus().feed);
     return m_feedPopup;
 }
 
@@ -196,6 +206,7 @@ SetControlPatemetPrincipalAxisWdg* PanelValuePopups::spindle()
     connect(m_spindlePopup, &Popup::sigExtOutMode, m_panel, &Panel::sltGetControlExtOutMode);
     connect(m_spindlePopup, &Popup::sigSendSpindleScale, m_panel, &Panel::sltGetControlSpindleVal);
     connect(m_panel, &Panel::sigUpdateSpindleState, m_spindlePopup, &Popup::sltUpdateSpindleState);
+    m_spindlePopup->sltUpdateSpindleState(currentStatus());
     return m_spindlePopup;
 }
 
@@ -212,6 +223,7 @@ SetControlPatemetPrincipalAxisTLOWdg* PanelValuePopups::tool()
     connect(m_toolPopup, &Popup::sigchangeTLO, m_panel, &Panel::sltGetControlChangeTLO);
     connect(m_toolPopup, &Popup::sigCalibrate, m_panel, &Panel::sltGetControlCalibrate);
     connect(m_panel, &Panel::sigUpdateToolInfo, m_toolPopup, &Popup::sltUpdateToolInfo);
+    m_toolPopup->sltUpdateToolInfo(currentStatus().tool);
     return m_toolPopup;
 }
 
@@ -229,6 +241,7 @@ SetControlPatemetLaserWdg* PanelValuePopups::laser()
     connect(m_laserPopup, &Popup::sigSendEnbleLaserVal, m_panel,
             &Panel::sltGetControlEnbleLaserVal);
     connect(m_panel, &Panel::sigUpdateLaserState, m_laserPopup, &Popup::sltUpdateLaserState);
+    m_laserPopup->sltUpdateLaserState(currentStatus().laser);
     return m_laserPopup;
 }
 

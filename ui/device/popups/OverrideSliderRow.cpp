@@ -14,6 +14,9 @@ OverrideSliderRow buildOverrideSliderRow(QWidget* parent, int minimum, int maxim
     row.slider = new QSlider(Qt::Horizontal, parent);
     row.slider->setObjectName(QStringLiteral("horizontalSlider_ScaleRate"));
     row.slider->setRange(minimum, maximum);
+    // The popups open showing 100 %: "+" and "-" step from there until the
+    // machine's first record moves the slider.
+    row.slider->setValue(qBound(minimum, 100, maximum));
     row.add = popupButton(parent, "pushButton_Add", QString(), 20);
     row.add->setFixedSize(20, 20);
     row.layout->addWidget(row.lessen);

@@ -1,0 +1,274 @@
+// The control panel's value popups by hand in the program's window, on the
+// fake machine over loopback TCP reached through the device list: a click
+// on a value field opens its drawer, its buttons put their commands at the
+// machine, a rotary fast move beyond the A range of the safety limits is
+// refused, the quick moves reach the machine, and while a job plays the
+// set-point and tool fields open nothing and the A and Z buttons are out
+// of reach. Only input events reach the widgets; the tool number and the
+// boxes are answered through the modal seam.
+#include "machine/control/MachineController.h"
+#include "machine/control/SafetyManager.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "render/gcodepreview/CNC.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/StoragePlateJob.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/support/MenuScript.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeMachine.h"
+#include "ui/device/ControlWidget.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/PanelValuePopups.h"
+#include "ui/device/popups/DrawerDialogBase.h"
+#include "ui/device/popups/SetControlPatemetPrincipalAxisTLOWdg.h"
+#include "ui/gcodepreview/GCodeGLWidget.h"
+#include "widgets/UnitDoubleSpinBox.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fakemachine::FakeMachine;
+using fakemachine::FakeMachineCore;
+using fakemachine::Frame;
+using testwait::pumpUntil;
+
+Frame popupRoadFrame(uint8_t type, const std::string& text)
+{
+    return {type, fakemachine::Bytes(text.begin(), text.end())};
+}
+
+const char kPopupRoadConfig[] = "# controller configuration\n"
+                                "wifi.machine_name = FakeMill\n";
+
+std::string popupRoadStatus(const std::string& state, int feedScale)
+{
+    return "<" + state + "|MPos:0,0,0,0|WPos:0,0,0,0|C:1,8,0,0|F:1200,1200," +
+           std::to_string(feedScale) + "|L:0,1,0,0,100>";
+}
+
+class PanelPopupsRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        CNCStateManager::getInstance().reset();
+        ASSERT_TRUE(network.claimAddress(machine));
+        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        machine.withCore([](FakeMachineCore& core) {
+            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kPopupRoadConfig),
+                                                              std::end(kPopupRoadConfig) - 1));
+            core.setReply("sn-get", {popupRoadFrame(0x90, "sn = FM1")});
+            core.setReply("model", {popupRoadFrame(0x90, "model = QB1,1,8")});
+            core.setReply("version", {popupRoadFrame(0x90, "version = 1.4.2")});
+        });
+        reportState("Idle", 100);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        machine.stop();
+        network.tearDown();
+        CNCStateManager::getInstance().reset();
+        WindowFixture::TearDown();
+    }
+    void reportState(const std::string& state, int feedScale)
+    {
+        const std::string line = popupRoadStatus(state, feedScale);
+        machine.withCore(
+            [&](FakeMachineCore& core) { core.setReply("?", {popupRoadFrame(0x81, line)}); });
+    }
+    bool machineGotLine(const std::string& line) const
+    {
+        const std::vector<std::string> lines = machine.lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    ::testing::AssertionResult atMachine(const std::string& line)
+    {
+        return pumpUntil(line + " at the machine", [&] { return machineGotLine(line); });
+    }
+    QWidget* openPopup() const
+    {
+        QWidget* popup = panel->valuePopups()->currentPopup();
+        return popup && popup->isVisible() && !popup->property("closing").toBool() ? popup
+                                                                                   : nullptr;
+    }
+    // Clicks a value field and waits for its drawer to have grown.
+    QWidget* openField(const char* field)
+    {
+        if (!byhand::click(panel, QLatin1String(field)))
+            return nullptr;
+        QWidget* popup = nullptr;
+        pumpUntil(std::string("the popup of ") + field, [&] {
+            popup = panel->valuePopups()->currentPopup();
+            auto* drawer = qobject_cast<DrawerDialogBase*>(popup);
+            return drawer && drawer->isVisible() &&
+                   drawer->height() == drawer->measuredDrawerHeight();
+        });
+        return popup && popup->isVisible() ? popup : nullptr;
+    }
+    ::testing::AssertionResult closePopup(QWidget* popup)
+    {
+        QTest::keyClick(popup, Qt::Key_Escape);
+        return pumpUntil("the popup closed", [&] { return !popup->isVisible(); });
+    }
+    // The window with the open popup drawn where it lies on the screen.
+    void saveWindowWithPopup(QWidget* popup, const QString& name)
+    {
+        QPixmap picture = window->grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(window->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+        painter.end();
+        const QString path = QDir(QString::fromStdString(brenwick::test::testOutputDir()))
+                                 .filePath(name + QStringLiteral(".png"));
+        EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    }
+    static void typeInto(QWidget* popup, const char* box, const QString& text)
+    {
+        auto* field =
+            popup->findChild<UnitDoubleSpinBox*>(QLatin1String(box))->findChild<QDoubleSpinBox*>();
+        ASSERT_NE(field, nullptr);
+        QTest::mouseDClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    KnownMachineNetwork network;
+    FakeMachine machine;
+    MenuScript menus;
+    QTemporaryDir jobs;
+    ControlWidgetDisplayPanel* panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(PanelPopupsRoad, TheValuePopupsAndQuickMovesReachTheMachine)
+{
+    ASSERT_TRUE(jobs.isValid());
+    const QString job = jobs.filePath(QStringLiteral("plate.nc"));
+    ASSERT_NO_FATAL_FAILURE(storageroad::exportPlateJob(job));
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("btnControl")));
+    auto* page = window->findChild<ControlWidget*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
+    ASSERT_TRUE(devicelist::connect(page, QStringLiteral("FakeMill")));
+    panel = page->controlPanel();
+    script.answerFile({job});
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
+    ASSERT_TRUE(pumpUntil("the job shown", [&] { return panel->glWidget()->getTotalLines() > 0; }));
+
+    // While the machine runs: the feed popup, "+" from 100, the label
+    // following the machine's next record.
+    reportState("Run", 100);
+    ASSERT_TRUE(pumpUntil("the machine running", [&] { return panel->isRun(); }));
+    QWidget* feed = openField("widget_Feedrate");
+    ASSERT_NE(feed, nullptr);
+    EXPECT_EQ(feed->objectName(), "SetControlPatametWdg");
+    ASSERT_TRUE(byhand::click(feed, QStringLiteral("pushButton_Add")));
+    ASSERT_TRUE(atMachine("M220 S110"));
+    saveWindowWithPopup(feed, QStringLiteral("panel-popups-road-feed"));
+    reportState("Run", 110);
+    auto* feedScale = feed->findChild<QLabel*>(QStringLiteral("label_2"));
+    ASSERT_TRUE(pumpUntil("the scale following the machine",
+                          [&] { return feedScale->text() == QLatin1String("110%"); }));
+    ASSERT_TRUE(closePopup(feed));
+
+    QWidget* spindle = openField("widget_PrincipalAxis");
+    ASSERT_NE(spindle, nullptr);
+    ASSERT_TRUE(byhand::click(spindle, QStringLiteral("btnBrdrReset")));
+    ASSERT_TRUE(atMachine("M223 S100"));
+    ASSERT_TRUE(closePopup(spindle));
+
+    QWidget* laser = openField("widget_Laser");
+    ASSERT_NE(laser, nullptr);
+    ASSERT_TRUE(
+        byhand::click(laser->findChild<QCheckBox*>(QStringLiteral("chkSwitch_Enble_Laser"))));
+    ASSERT_TRUE(atMachine("M321"));
+    ASSERT_TRUE(closePopup(laser));
+
+    // Idle: the tool change (the QB1 with the option 8 has tools 7 and 8),
+    // a set point, the rotary fast move.
+    reportState("Idle", 100);
+    ASSERT_TRUE(pumpUntil("the machine idle", [&] { return panel->isIdle(); }));
+    QWidget* tool = openField("widget_PrincipalAxisTLO");
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(byhand::click(tool, QStringLiteral("pushButton_Change")));
+    auto* seven = tool->findChild<QWidget*>(QStringLiteral("pushButton_AxisTLOTool_7"));
+    ASSERT_NE(seven, nullptr);
+    auto* toolPopup = qobject_cast<SetControlPatemetPrincipalAxisTLOWdg*>(tool);
+    ASSERT_NE(toolPopup, nullptr);
+    ASSERT_TRUE(pumpUntil("the change list open", [&] {
+        return toolPopup->changeHeight() == toolPopup->changeOpenHeight() &&
+               !toolPopup->isFolding();
+    }));
+    // Tool 7 lies below the list's fold: the list scrolls to it.
+    ASSERT_TRUE(byhand::scrollTo(seven));
+    ASSERT_TRUE(byhand::click(seven));
+    ASSERT_TRUE(atMachine("M6T7"));
+    ASSERT_TRUE(pumpUntil("the tool popup closed", [&] { return !tool->isVisible(); }));
+
+    QWidget* x = openField("widget_WorkPointX");
+    ASSERT_NE(x, nullptr);
+    ASSERT_TRUE(byhand::click(x, QStringLiteral("btnBrdrZero")));
+    ASSERT_TRUE(atMachine("G10L20P0 X0.0000"));
+    ASSERT_TRUE(closePopup(x));
+
+    page->machineController()->safetyManager()->setAxisLimit(QStringLiteral("A"), -360, 360);
+    QWidget* a = openField("widget_WorkPointA");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(a, "dspbAFastMoveValue", QStringLiteral("90")));
+    ASSERT_TRUE(byhand::click(a, QStringLiteral("btnBrdrFastMove")));
+    ASSERT_TRUE(atMachine("G92.4 A90.00000 R0"));
+    const size_t boxesBefore = script.boxes.size();
+    ASSERT_NO_FATAL_FAILURE(typeInto(a, "dspbAFastMoveValue", QStringLiteral("400")));
+    ASSERT_TRUE(byhand::click(a, QStringLiteral("btnBrdrFastMove")));
+    ASSERT_EQ(script.boxes.size(), boxesBefore + 1);
+    EXPECT_EQ(script.boxes.back().text,
+              "The A axis cannot move to 400: it lies outside its safety range.");
+    EXPECT_FALSE(machineGotLine("G92.4 A400.00000 R0"));
+    page->machineController()->safetyManager()->setAxisLimit(QStringLiteral("A"), -3600000.0,
+                                                             3600000.0);
+    ASSERT_TRUE(closePopup(a));
+
+    // The quick moves: the clearance, and the loaded job's origin.
+    menus.choose(QStringLiteral("Clearance"));
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnTxt_QuickMove")));
+    ASSERT_TRUE(atMachine("M496.1"));
+    char origin[80];
+    std::snprintf(origin, sizeof origin, "M496.5 X%.6f Y%.6f", CNC::vars.value("xmin"),
+                  CNC::vars.value("ymin"));
+    menus.choose(QStringLiteral("Path Origin"));
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnTxt_QuickMove")));
+    ASSERT_TRUE(atMachine(origin));
+
+    // A job plays: no set point, no tool change, no A or Z jog.
+    fakemachine::PlayPlan plan;
+    plan.firstLine = 2;
+    plan.lastLine = panel->glWidget()->getTotalLines();
+    plan.linesPerReport = 1;
+    machine.withCore([&](FakeMachineCore& core) { core.startPlay(plan); });
+    ASSERT_TRUE(pumpUntil("the job playing", [&] { return panel->isJobRunning(); }));
+    for (const char* field : {"widget_WorkPointZ", "widget_PrincipalAxisTLO"}) {
+        ASSERT_TRUE(byhand::click(panel, QLatin1String(field)));
+        EXPECT_EQ(openPopup(), nullptr) << field;
+    }
+    for (const char* button : {"btnAddA", "btnSubA", "btnAddZ", "btnSubZ"}) {
+        QWidget* jog = byhand::find(panel, QLatin1String(button));
+        ASSERT_NE(jog, nullptr) << button;
+        EXPECT_FALSE(jog->isEnabled()) << button;
+    }
+}
