@@ -26,11 +26,13 @@
 #include "ui/gcodepreview/GCodeGLWidget.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +93,19 @@ protected:
         machine.withCore(
             [&](FakeMachineCore& core) { core.setReply("?", {popupRoadFrame(0x81, line)}); });
     }
+    // The machine reports `state`; a poll answered before the change may
+    // still bring the old one, so two records of the new state settle it.
+    void settleIn(const std::string& state)
+    {
+        reportState(state, 100);
+        QSignalSpy records(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated);
+        int inState = 0;
+        QObject::connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated,
+                         &records, [&](const CNCStatus& status) {
+                             inState = status.stateText == state ? inState + 1 : 0;
+                         });
+        ASSERT_TRUE(pumpUntil("two records in " + state, [&] { return inState >= 2; }));
+    }
     bool machineGotLine(const std::string& line) const
     {
         const std::vector<std::string> lines = machine.lines();
@@ -123,7 +138,15 @@ protected:
     ::testing::AssertionResult closePopup(QWidget* popup)
     {
         QTest::keyClick(popup, Qt::Key_Escape);
-        return pumpUntil("the popup closed", [&] { return !popup->isVisible(); });
+        if (auto closed = pumpUntil("the popup closed", [&] { return !popup->isVisible(); });
+            !closed)
+            return closed;
+        // Without a window manager the window does not get the focus back by
+        // itself; the next popup opens only once it has, or that late
+        // activation would close the new popup at once.
+        window->activateWindow();
+        return pumpUntil("the window active again",
+                         [&] { return QApplication::activeWindow() == window; });
     }
     // The window with the open popup drawn where it lies on the screen.
     void saveWindowWithPopup(QWidget* popup, const QString& name)
@@ -173,8 +196,7 @@ TEST_F(PanelPopupsRoad, TheValuePopupsAndQuickMovesReachTheMachine)
 
     // While the machine runs: the feed popup, "+" from 100, the label
     // following the machine's next record.
-    reportState("Run", 100);
-    ASSERT_TRUE(pumpUntil("the machine running", [&] { return panel->isRun(); }));
+    ASSERT_NO_FATAL_FAILURE(settleIn("Run"));
     QWidget* feed = openField("widget_Feedrate");
     ASSERT_NE(feed, nullptr);
     EXPECT_EQ(feed->objectName(), "SetControlPatametWdg");
@@ -202,8 +224,7 @@ TEST_F(PanelPopupsRoad, TheValuePopupsAndQuickMovesReachTheMachine)
 
     // Idle: the tool change (the QB1 with the option 8 has tools 7 and 8),
     // a set point, the rotary fast move.
-    reportState("Idle", 100);
-    ASSERT_TRUE(pumpUntil("the machine idle", [&] { return panel->isIdle(); }));
+    ASSERT_NO_FATAL_FAILURE(settleIn("Idle"));
     QWidget* tool = openField("widget_PrincipalAxisTLO");
     ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(byhand::click(tool, QStringLiteral("pushButton_Change")));

@@ -34,6 +34,7 @@ void DrawerDialogBase::openDrawer(const QPoint& pos)
     if (m_drawerHeight <= 0)
         initDrawerHeight();
     m_closing = false;
+    m_activeSinceOpen = false;
     m_openPos = pos;
     // The content keeps its height while the card grows instead of being
     // squeezed into the opening.
@@ -99,8 +100,15 @@ void DrawerDialogBase::paintEvent(QPaintEvent*)
 
 void DrawerDialogBase::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        closeDrawer();
+    // Only a drawer that had the focus loses it: a late activation of the
+    // window behind, left over from the previous popup, does not close a
+    // drawer that is still opening.
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            m_activeSinceOpen = true;
+        else if (m_activeSinceOpen)
+            closeDrawer();
+    }
     QDialog::changeEvent(event);
 }
 

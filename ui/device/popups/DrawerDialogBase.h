@@ -45,6 +45,7 @@ protected:
 
 private:
     bool m_closing = false;
+    bool m_activeSinceOpen = false;
     int m_drawerHeight = 0;
     QPoint m_openPos;
 };
