@@ -37,6 +37,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -124,16 +125,33 @@ protected:
     // Clicks a value field and waits for its drawer to have grown.
     QWidget* openField(const char* field)
     {
-        if (!byhand::click(panel, QLatin1String(field)))
-            return nullptr;
-        QWidget* popup = nullptr;
-        pumpUntil(std::string("the popup of ") + field, [&] {
-            popup = panel->valuePopups()->currentPopup();
-            auto* drawer = qobject_cast<DrawerDialogBase*>(popup);
-            return drawer && drawer->isVisible() &&
-                   drawer->height() == drawer->measuredDrawerHeight();
-        });
-        return popup && popup->isVisible() ? popup : nullptr;
+        // Without a window manager the X server may hand the focus back to
+        // the window behind a moment after the previous drawer closed; a
+        // drawer that had just taken the focus then loses it and closes, as
+        // it must. Such a drawer closed by nobody is opened once more.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!byhand::click(panel, QLatin1String(field)))
+                return nullptr;
+            DrawerDialogBase* drawer = nullptr;
+            bool seenOpen = false;
+            const bool grown = pumpUntil(std::string("the popup of ") + field, [&] {
+                drawer = qobject_cast<DrawerDialogBase*>(panel->valuePopups()->currentPopup());
+                if (!drawer)
+                    return false;
+                seenOpen = seenOpen || drawer->isVisible();
+                return drawer->isVisible() ? drawer->height() == drawer->measuredDrawerHeight()
+                                           : seenOpen;
+            });
+            if (grown && drawer && drawer->isVisible())
+                return drawer;
+            if (!grown)
+                return nullptr;
+            window->activateWindow();
+            if (!pumpUntil("the window active again",
+                           [&] { return QApplication::activeWindow() == window; }))
+                return nullptr;
+        }
+        return nullptr;
     }
     ::testing::AssertionResult closePopup(QWidget* popup)
     {
@@ -269,9 +287,15 @@ TEST_F(PanelPopupsRoad, TheValuePopupsAndQuickMovesReachTheMachine)
     menus.choose(QStringLiteral("Clearance"));
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnTxt_QuickMove")));
     ASSERT_TRUE(atMachine("M496.1"));
-    char origin[80];
-    std::snprintf(origin, sizeof origin, "M496.5 X%.6f Y%.6f", CNC::vars.value("xmin"),
-                  CNC::vars.value("ymin"));
+    // Six decimals with a point, as the machine reads them under any locale.
+    const auto sixDecimals = [](double value) {
+        char text[64];
+        const auto end =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+        return std::string(text, end.ptr);
+    };
+    const std::string origin = "M496.5 X" + sixDecimals(CNC::vars.value("xmin")) + " Y" +
+                               sixDecimals(CNC::vars.value("ymin"));
     menus.choose(QStringLiteral("Path Origin"));
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnTxt_QuickMove")));
     ASSERT_TRUE(atMachine(origin));
