@@ -1,0 +1,32 @@
+#pragma once
+// One laser vector operation per enabled silkscreen process, marking the
+// side's silkscreen drawing; Top processes come before Bottom ones. The
+// operations carry no tool. Reads the project and the scene, never
+// changes the project; static functions, main thread only.
+
+#include "pcb/model/PCBEnums.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class Paths;
+class ProjectInfo;
+
+class PCBLaserToolpathBuilder
+{
+public:
+    PCBLaserToolpathBuilder() = delete;
+
+    static bool hasEnabledProcesses(const ProjectInfo& project);
+    // The first failing process's text and side; `side` starts Unassigned.
+    static bool validate(const ProjectInfo& project, QString* error, PCBExecutionSide* side);
+    // The same without looking at the scene: only the laser parameters.
+    static bool validateConfiguration(const ProjectInfo& project, QString* error,
+                                      PCBExecutionSide* side);
+    // The caller owns the operations; empty on failure, nothing left over.
+    // `counter` advances by one per operation; `sides` (may be null) hears
+    // each operation's side.
+    static QList<Paths*> createPaths(const ProjectInfo& project, int& counter,
+                                     QHash<const Paths*, PCBExecutionSide>* sides, QString* error);
+};
