@@ -7,7 +7,7 @@
 // old mode). Setting a switch from a record never sends anything.
 
 #include "machine/protocol/CNCStatus.h"
-#include "ui/device/OperatedWidgetHoldOff.h"
+#include "ui/jobsetup/OperatedWidgetHoldOff.h"
 
 #include <QObject>
 #include <QString>

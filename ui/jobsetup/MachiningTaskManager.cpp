@@ -73,6 +73,9 @@ MachiningTaskManager::MachiningTaskManager(QWidget* parent)
         connect(offset, QOverload<double>::of(&UnitDoubleSpinBox::valueChanged), this,
                 &MachiningTaskManager::onZProbeOffsetEdited);
 
+    connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated, this,
+            &MachiningTaskManager::__onStatusUpdatedForSwitches);
+
     entrySource = PageEntrySource::Wizard;
     ui->stackedWidget->setCurrentIndex(0);
     __updateNavButtons();
@@ -90,6 +93,7 @@ void MachiningTaskManager::setClock(std::shared_ptr<MonotonicClock> monotonic)
 {
     const bool running = waitTimer && waitTimer->isActive();
     clock = std::move(monotonic);
+    operatedAt.setClock(clock);
     waitTimer = clock->repeatingTimer(this, [this] { __onOriginWaitTick(); });
     waitTimer->setInterval(kOriginWaitTickMs);
     if (running)
@@ -185,6 +189,7 @@ void MachiningTaskManager::startTask(bool fourAxis, const StockMaterialInfo& sto
     hasFile = file;
     __prepareSession(fourAxis, stock);
     __applyWizardUiFromConfigDefaults();
+    __applyMetalStaticElecRemovalConstraint();
     ui->stackedWidget->setCurrentIndex(0);
     __updateNavButtons();
     __refreshDiagramPreview();
@@ -242,10 +247,6 @@ void MachiningTaskManager::restoreSuspendedSession(ResumeMode)
 void MachiningTaskManager::applyDirectRunSummaryDiagram(bool, const StockMaterialInfo&)
 {
     __refreshDiagramPreview();
-}
-
-void MachiningTaskManager::updateUiForModel()
-{
 }
 
 void MachiningTaskManager::setStopButtonEnabled(bool enabled)

@@ -10,6 +10,7 @@
 #include "ui/gcodepreview/StockMaterialInfo.h"
 #include "ui/jobsetup/MachineDiagramRotaryMount.h"
 #include "ui/jobsetup/MonotonicClock.h"
+#include "ui/jobsetup/OperatedWidgetHoldOff.h"
 #include "ui/jobsetup/WorkOriginApplyWait.h"
 
 #include <QPointF>
@@ -80,7 +81,13 @@ public:
     void clearPathOriginProbeOffsetRecord();
 
     void applyDirectRunSummaryDiagram(bool is4Axis, const StockMaterialInfo& stock);
-    void updateUiForModel();
+    // Shows the assist rows the machine of model index `modelNumber` has;
+    // -1 (not reported yet) leaves them as they are.
+    void updateUiForModel(int modelNumber);
+    // The assist switches follow the machine, except one the user clicked
+    // within the hold-off.
+    void updateSwitchStatus(bool vacuum, bool blow, bool bedClean, bool extOut, bool antiStatic,
+                            bool timeLapse);
     void setStopButtonEnabled(bool enabled);
     void set3DProbeEnable(bool is4Axis);
     // Asks before a toolpath at the machine's present origin reaches into
@@ -131,6 +138,12 @@ private slots:
     void on_btnTxt_AutoLevel_clicked();
     void on_btnTxt_ZProbe_clicked();
     void on_btnTxt_recSetZProbe_clicked();
+    void on_chkSwitch_AutoVacuum_clicked(bool checked);
+    void on_chkSwitch_AutoBlow_clicked(bool checked);
+    void on_chkSwitch_AutoBedClean_clicked(bool checked);
+    void on_chkSwitch_AutoExtOut_clicked(bool checked);
+    void on_chkSwitch_AutoStaticElecRemoval_clicked(bool checked);
+    void on_chkSwitch_AutoDelayRecord_clicked(bool checked);
 
     void onMountModeChanged(bool checked);
     void on4AxisJawSetupChanged(bool checked);
@@ -146,6 +159,7 @@ private slots:
     void __onOriginWaitTick();
     void __onStatusUpdatedWhileWaiting(const CNCStatus& status);
     void __onStatusUpdatedWhileFollowing(const CNCStatus& status);
+    void __onStatusUpdatedForSwitches(const CNCStatus& status);
 
 private:
     // Session start and end
@@ -195,7 +209,17 @@ private:
     void __updateAutoLevelingControlsEnabled();
     void __updateZProbeControlsEnabled();
     void __updateProbeSwitchMutualExclusion();
-    void __fillRunSummary();
+
+    // Assist options and run summary
+    void __configureOnOffPage();
+    void __syncOnOffSwitchesFromStatus();
+    void __markWidgetAsOperated(QObject* widget);
+    bool __shouldUpdateWidget(QObject* widget) const;
+    void __applyMetalStaticElecRemovalConstraint();
+    void __sendAssistSwitch(QObject* sender, bool on, const char* onCommand,
+                            const char* offCommand);
+    void __configureRunPage();
+    void __applyRunSummaryDiagram();
 
     // Work-origin page
     int __currentMountMode() const;
@@ -287,6 +311,8 @@ private:
     WorkOriginApplyWait originWait;
     std::shared_ptr<MonotonicClock> clock;
     std::unique_ptr<MonotonicClock::Timer> waitTimer;
+    // Per assist switch, when the user last clicked it.
+    OperatedWidgetHoldOff operatedAt;
 
     // The path-origin probe offsets outlive sessions until cleared.
     bool pathOriginProbeOffsetSet = false;

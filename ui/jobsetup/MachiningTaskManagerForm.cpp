@@ -311,12 +311,15 @@ QWidget* buildAssistPage(MachiningTaskManagerForm& f)
 }
 
 QHBoxLayout* summaryRow(QWidget* parent, const char* icon, const char* caption,
-                        const char* valueName, QLabel** value)
+                        const char* valueName, QLabel** value, const char* captionName = nullptr)
 {
     auto* h = new QHBoxLayout;
     if (icon)
         h->addWidget(named(new QLabel(parent), icon));
-    h->addWidget(new QLabel(tr(caption), parent));
+    auto* captionLabel = new QLabel(tr(caption), parent);
+    if (captionName)
+        captionLabel->setObjectName(QLatin1String(captionName));
+    h->addWidget(captionLabel);
     *value = named(new QLabel(parent), valueName);
     h->addWidget(*value, 1);
     return h;
@@ -332,8 +335,8 @@ QWidget* buildRunPage(MachiningTaskManagerForm& f)
         summaryRow(page, "lblIcon_origin", "Work Origin", "lblOriginInfo", &f.lblOriginInfo));
     left->addLayout(summaryRow(page, "lblIcon_margin", "Scan Margin", "lblScanMarginInfo",
                                &f.lblScanMarginInfo));
-    left->addLayout(
-        summaryRow(page, "lblIcon_level", "Auto Leveling", "lblLevelingInfo", &f.lblLevelingInfo));
+    left->addLayout(summaryRow(page, "lblIcon_level", "Auto Leveling", "lblLevelingInfo",
+                               &f.lblLevelingInfo, "label_level"));
     left->addLayout(
         summaryRow(page, "lblIcon_zprobe", "Auto Z Probe", "lblZProbeInfo", &f.lblZProbeInfo));
     columns->addLayout(left, 1);

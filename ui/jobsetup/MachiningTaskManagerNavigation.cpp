@@ -57,9 +57,10 @@ void MachiningTaskManager::__enterPage(TaskPage page)
         __enterProbePage();
         break;
     case TaskPage::AssistOptions:
+        __configureOnOffPage();
         break;
     case TaskPage::Run:
-        __fillRunSummary();
+        __configureRunPage();
         break;
     }
     __updateNavButtons();

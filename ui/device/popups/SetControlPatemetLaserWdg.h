@@ -5,7 +5,7 @@
 // for two seconds after the user operated it, on the panel's clock.
 
 #include "machine/protocol/CNCStatus.h"
-#include "ui/device/OperatedWidgetHoldOff.h"
+#include "ui/jobsetup/OperatedWidgetHoldOff.h"
 #include "ui/device/popups/DrawerDialogBase.h"
 
 class QCheckBox;

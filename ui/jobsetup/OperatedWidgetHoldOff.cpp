@@ -1,4 +1,4 @@
-#include "ui/device/OperatedWidgetHoldOff.h"
+#include "ui/jobsetup/OperatedWidgetHoldOff.h"
 
 OperatedWidgetHoldOff::OperatedWidgetHoldOff(std::shared_ptr<MonotonicClock> clock,
                                              std::int64_t holdMs)
