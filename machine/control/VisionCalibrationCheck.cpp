@@ -1,6 +1,7 @@
 #include "machine/control/VisionCalibrationCheck.h"
 
-#include <QFile>
+#include "base/BoundedFileRead.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -30,10 +31,10 @@ int integer(const QJsonObject& object, const char* key, int absent)
 
 QJsonObject readObject(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray contents;
+    if (readFileBounded(path, kMaxFileBytes, &contents) != BoundedFileRead::Read)
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return QJsonDocument::fromJson(contents).object();
 }
 
 bool cameraParametersValid(const QJsonObject& input)

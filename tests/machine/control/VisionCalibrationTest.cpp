@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <string>
@@ -92,6 +94,27 @@ TEST(VisionCalibrationCheck, CalibrationResult)
         cases[i].first(result);
         EXPECT_EQ(vc::calibrationResultValid(result), cases[i].second) << "case " << i;
     }
+}
+
+TEST(VisionCalibrationCheck, ADownloadedFileOverSixteenMebibytesReadsAsUnusable)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Valid files padded with spaces to the bound, and one byte past it.
+    auto padded = [&](const QJsonObject& object, qint64 size) {
+        QByteArray data = json(object);
+        data.append(QByteArray(int(size - data.size()), ' '));
+        QFile file(dir.filePath("VCalInput.json"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(data);
+        return file.fileName();
+    };
+    EXPECT_EQ(vc::kMaxFileBytes, 16 * 1024 * 1024);
+    EXPECT_TRUE(vc::cameraParametersValid(vc::readObject(padded(validInput(), vc::kMaxFileBytes))));
+    EXPECT_TRUE(vc::readObject(padded(validInput(), vc::kMaxFileBytes + 1)).isEmpty());
+    EXPECT_FALSE(
+        vc::cameraParametersValid(vc::readObject(padded(validInput(), vc::kMaxFileBytes + 1))));
+    EXPECT_TRUE(vc::readObject(dir.filePath("missing.json")).isEmpty());
 }
 
 class VisionCalibration : public ::testing::Test, protected ScriptedController
