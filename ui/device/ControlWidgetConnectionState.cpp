@@ -257,6 +257,10 @@ void ControlWidget::onStatusUpdated(const CNCStatus& status)
         firmware->setVersionInfo(fwVersion);
     }
     panel->slotUpdateStatusData(status);
+    // A probing cycle the machine breaks off ends in an alarm; the panel
+    // does nothing unless one of its cycles runs.
+    if (status.state == CNCState::Alarm)
+        panel->stopProcess3DProbeState();
     const QString word = QString::fromStdString(status.stateText);
     setDeviceState(word);
     updateButtonState(word);
@@ -276,6 +280,6 @@ void ControlWidget::sltModelInfo(const QStringList& modelList)
 
 void ControlWidget::slt3DProbeDone()
 {
-    // The panel's probing display is the control panel's own (still to come).
     qDebug() << "3D probe finished";
+    panel->finished3DProbe();
 }

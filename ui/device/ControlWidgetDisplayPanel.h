@@ -35,6 +35,12 @@
 
 class CircularControlWidget;
 class ControlPanelVideo;
+class MachineVideoResolutionExchange;
+class MachineWaitDialog;
+class ProbeWizardPort;
+class RecognitionPointMove;
+class UnclosableProgressDialog;
+struct RecognitionMoveTarget;
 class CusComboBox;
 class DisplayGCodeMDIWdg;
 class GCodeGLWidget;
@@ -195,6 +201,28 @@ public:
     // field opens the field's popup.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // 3D probing (ControlWidgetDisplayPanelProbing.cpp): the wizard as the
+    // probing steps reach it, and the frame of the probing page it sits in.
+    void setProbeWizard(std::shared_ptr<ProbeWizardPort> wizard);
+    const std::shared_ptr<ProbeWizardPort>& probeWizard() const { return m_probeWizard; }
+    QWidget* probeWizardFrame() const;
+    // Moves the probe above a recognised point (RecognitionPointMove.h);
+    // a move already under way is left to finish.
+    void moveProbeAboveRecognitionTarget(const RecognitionMoveTarget& target, int probeTool);
+    RecognitionPointMove* recognitionMove() const { return m_recognitionMove; }
+    void setRecognitionMoveLimitMs(int milliseconds) { m_recognitionMoveLimitMs = milliseconds; }
+    // The camera's probe resolution before the probing page opens; the page
+    // opens when `finished` brings true. Models without the setting open it
+    // at once.
+    void setMachineVideoResolutionForProbe();
+    MachineVideoResolutionExchange* videoResolutionExchange() const { return m_resolutionExchange; }
+    MachineWaitDialog* videoResolutionDialog() const { return m_resolutionDialog; }
+    void setVideoResolutionLimitMs(int milliseconds) { m_resolutionLimitMs = milliseconds; }
+    // Vision calibration (ControlWidgetDisplayPanelVision.cpp).
+    bool isVisionCalibrationSupported() const;
+    bool isVisionCalibrating() const { return m_visionCalibrating; }
+    UnclosableProgressDialog* visionCalibrationProgress() const { return m_visionCalProgressDlg; }
+
 signals:
     void sigOpenProject(QString fileName);
     // The machine requests of the panel's controls; the Device page hands
@@ -230,6 +258,10 @@ signals:
     void sigUpdateFeedState(FeedState feed);
     void sigUpdateLaserState(LaserState laser);
     void sigUpdateSpindleState(CNCStatus status);
+    // A probing request went out; the progress dialog follows it.
+    void sig3DProbeProgress();
+    // How a probing task the panel started ended, for its progress dialog.
+    void sig3DProbeEnded(bool succeeded);
 
 public slots:
     void on_btnOpenGCode_clicked();
@@ -294,6 +326,24 @@ public slots:
     void sltGetControlEnbleLaserVal(bool switch_onint, int power);
     // No field stays marked once its popup closed.
     void sltDoPopupClosed();
+    // The probing wizard's requests, checked by ProbeSafety before anything
+    // is sent, and the ends of a probing task.
+    void slt3DProbeRequested(int tabIndex, int modeId, double x, double y, double z, double d);
+    void slt3DProbeXYZRequested(double height, double diameter, bool buffer);
+    void stopProcess3DProbeState();
+    void finished3DProbe();
+    void slt3DProbeProgress();
+    void on_btnTxt_3DProbeCancel_clicked();
+    void sltBtn3DProbeClicked();
+    void on_btnTxt_3DProbe_clicked();
+    // Recognition is not in this build: the answer says so.
+    void prepareMachineRecognition(int probeType);
+    // The vision calibration page and its run.
+    void updateVisionCalibrationUi();
+    void on_btnTxt_VisionCal_clicked();
+    void on_btnCancelVCal_clicked();
+    void on_btnStartVCal_clicked();
+    void onVisionCalibrationFinished(bool succeeded, QString message);
 
 private slots:
     // The run requests of the machining-task flow.
@@ -314,6 +364,12 @@ private slots:
     void __onTaskRunRequested();
     void __onTaskShortcutActionFinished();
     void __onWizardDirectRunAllowed(bool allowed);
+    // The job wizard asks for 3D probing: its flow ends and the probing
+    // page opens as from the panel's button.
+    void __onTask3DProbeRequested();
+    // Back from the probing page into the job wizard's suspended session.
+    void __resumeMachiningTaskFlow(MachiningTaskManager::ResumeMode mode);
+    void __exit3DProbeTaskFlow(MachiningTaskManager::ResumeMode mode);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -330,6 +386,17 @@ private:
     // The task page with the direct-run summary, page 1 of the control
     // pages; no operation of the panel shows it.
     void buildTaskPage(QStackedWidget* pages);
+    // The 3D probing page (2) and the vision calibration page (3).
+    void buildProbePage(QStackedWidget* pages);
+    void buildVisionCalibrationPage(QStackedWidget* pages);
+    void showControlPage(const char* name);
+    // The monitor and the console, as after every probing or calibration.
+    void showMonitorAndConsole();
+    // Why a probing cycle may not start, or empty.
+    QString probeCycleRefusalNow(double offsetX, double offsetY, double depth,
+                                 double diameter) const;
+    void refuseProbeCycle(const QString& refusal);
+    void openProbePage();
     template <class W> W* part(const char* name) const
     {
         return findChild<W*>(QLatin1String(name));
@@ -428,4 +495,14 @@ private:
     // The last press of the pause button on m_clock; none yet when negative.
     std::int64_t m_lastPauseClickMs = -1;
     int m_pauseHoldOffMs = 2000;
+
+    // 3D probing and vision calibration.
+    std::shared_ptr<ProbeWizardPort> m_probeWizard;
+    RecognitionPointMove* m_recognitionMove = nullptr;
+    int m_recognitionMoveLimitMs = 120000;
+    MachineVideoResolutionExchange* m_resolutionExchange = nullptr;
+    MachineWaitDialog* m_resolutionDialog = nullptr;
+    int m_resolutionLimitMs = 10000;
+    bool m_visionCalibrating = false;
+    UnclosableProgressDialog* m_visionCalProgressDlg = nullptr;
 };

@@ -73,6 +73,8 @@ QWidget* ControlWidgetDisplayPanel::buildControlPages()
     column->addWidget(m_gcodeMdi, 1);
     pages->addWidget(page);
     buildTaskPage(pages);
+    buildProbePage(pages);
+    buildVisionCalibrationPage(pages);
     pages->setCurrentWidget(page);
     return pages;
 }

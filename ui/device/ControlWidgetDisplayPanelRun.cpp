@@ -175,6 +175,7 @@ void ControlWidgetDisplayPanel::updateUiState()
     for (const auto& command : commands)
         if (auto* button = findChild<QPushButton*>(QLatin1String(command.first)))
             button->setEnabled(command.second);
+    updateVisionCalibrationUi();
 }
 
 void ControlWidgetDisplayPanel::connectMachineUpdateUI(const int& modelIndex)

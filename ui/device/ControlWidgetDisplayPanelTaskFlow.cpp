@@ -101,6 +101,7 @@ void ControlWidgetDisplayPanel::wireTaskManager()
             &Panel::__onTaskShortcutActionFinished);
     connect(m_taskManager, &Wizard::sigWizardDirectRunAllowed, this,
             &Panel::__onWizardDirectRunAllowed);
+    connect(m_taskManager, &Wizard::sig3DProbeRequested, this, &Panel::__onTask3DProbeRequested);
     connect(m_taskManager, &Wizard::sigExecCommand, this, &Panel::sigExecCommand);
     connect(m_taskManager, &Wizard::sigStopProcess, this, &Panel::sigStopProcess);
 }

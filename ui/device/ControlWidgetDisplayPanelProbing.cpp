@@ -1,0 +1,289 @@
+// The control panel's side of 3D probing: the probing page, the camera's
+// probe resolution before it opens, the wizard's requests checked and sent
+// as probing cycles, the ends of a probing task, and the guarded move above
+// a recognised point. Recognition itself is not in this build.
+#include "ui/device/ControlWidgetDisplayPanel.h"
+
+#include "machine/control/AdvancedProcessingManager.h"
+#include "machine/control/MachineController.h"
+#include "machine/control/ProbeSafety.h"
+#include "machine/control/SafetyManager.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "ui/device/MachineVideoResolutionExchange.h"
+#include "ui/device/MachineWaitDialog.h"
+#include "ui/device/ProbeWizardPort.h"
+#include "ui/device/RecognitionPointMove.h"
+#include "widgets/MyMessageBox.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kProbeResolutionCode = 15;
+const char kProbeResolutionLabel[] = "1600x1200";
+// The wizard's page of the probing sequence, shown again after a failure.
+constexpr int kProbingSequencePage = 4;
+
+bool hasProbeResolution(int modelIndex)
+{
+    return modelIndex == 5 || modelIndex == 6;
+}
+
+} // namespace
+
+void ControlWidgetDisplayPanel::buildProbePage(QStackedWidget* pages)
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName(QStringLiteral("page_3DProbe"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QWidget(page);
+    frame->setObjectName(QStringLiteral("frame_3DProbe"));
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancel = new QPushButton(tr("Cancel"), page);
+    cancel->setObjectName(QStringLiteral("btnTxt_3DProbeCancel"));
+    row->addWidget(cancel);
+    column->addLayout(row);
+    pages->addWidget(page);
+}
+
+QWidget* ControlWidgetDisplayPanel::probeWizardFrame() const
+{
+    return part<QWidget>("frame_3DProbe");
+}
+
+void ControlWidgetDisplayPanel::setProbeWizard(std::shared_ptr<ProbeWizardPort> wizard)
+{
+    m_probeWizard = std::move(wizard);
+}
+
+void ControlWidgetDisplayPanel::showControlPage(const char* name)
+{
+    auto* control = part<QStackedWidget>("stackedWidget_control");
+    if (auto* page = control ? control->findChild<QWidget*>(QLatin1String(name)) : nullptr)
+        control->setCurrentWidget(page);
+    updateUiState();
+}
+
+void ControlWidgetDisplayPanel::showMonitorAndConsole()
+{
+    m_mainPages->setCurrentIndex(0);
+    showControlPage("page_MDI");
+}
+
+void ControlWidgetDisplayPanel::on_btnTxt_3DProbe_clicked()
+{
+    sltBtn3DProbeClicked();
+}
+
+void ControlWidgetDisplayPanel::sltBtn3DProbeClicked()
+{
+    setMachineVideoResolutionForProbe();
+}
+
+void ControlWidgetDisplayPanel::openProbePage()
+{
+    showControlPage("page_3DProbe");
+    if (m_probeWizard && m_probeWizard->exists())
+        m_probeWizard->showPage(0);
+}
+
+void ControlWidgetDisplayPanel::setMachineVideoResolutionForProbe()
+{
+    if (m_resolutionExchange && m_resolutionExchange->running())
+        return;
+    const int model = CNCStateManager::getInstance().getCurrentStatus().info.modelCode;
+    if (!hasProbeResolution(model)) {
+        openProbePage();
+        return;
+    }
+    delete m_resolutionExchange;
+    m_resolutionExchange = new MachineVideoResolutionExchange(m_machineController, m_clock, this);
+    m_resolutionExchange->setLimitMs(m_resolutionLimitMs);
+    if (!m_resolutionDialog)
+        m_resolutionDialog =
+            new MachineWaitDialog(tr("Setting machine video resolution"),
+                                  tr("Changing machine video resolution..."), this);
+    m_resolutionDialog->show();
+    // Drawn before the exchange may hold the user-interface thread.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    connect(m_resolutionExchange, &MachineVideoResolutionExchange::finished, this,
+            [this](bool confirmed, const QString& error) {
+                if (m_resolutionDialog)
+                    m_resolutionDialog->done(confirmed ? QDialog::Accepted : QDialog::Rejected);
+                if (confirmed) {
+                    openProbePage();
+                    return;
+                }
+                MyMessageBox::warning(this, tr("Setting machine video resolution"), error);
+            });
+    m_resolutionExchange->start(kProbeResolutionCode, QLatin1String(kProbeResolutionLabel));
+}
+
+QString ControlWidgetDisplayPanel::probeCycleRefusalNow(double offsetX, double offsetY,
+                                                        double depth, double diameter) const
+{
+    SafetyManager* safety = m_machineController->safetyManager();
+    if (!safety)
+        return tr("The machine's safety limits are unavailable. The probing cycle was not "
+                  "started.");
+    return probeCycleRefusal(*safety, CNCStateManager::getInstance().getCurrentStatus(),
+                             ProbeCycleReach{offsetX, offsetY, depth, diameter});
+}
+
+void ControlWidgetDisplayPanel::refuseProbeCycle(const QString& refusal)
+{
+    qWarning() << "[3D Probe] refused:" << refusal;
+    if (m_probeWizard && m_probeWizard->exists())
+        m_probeWizard->setProbing(false);
+    MyMessageBox::warning(this, tr("3D Probe"), refusal);
+}
+
+void ControlWidgetDisplayPanel::slt3DProbeRequested(int tabIndex, int modeId, double x, double y,
+                                                    double z, double d)
+{
+    AdvancedProcessingManager* processing =
+        m_machineController ? m_machineController->advancedProcessingManager() : nullptr;
+    if (!processing) {
+        MyMessageBox::information(this, tr("Tips"),
+                                  tr("3D Probe Detection Task Execution Failed!"));
+        return;
+    }
+    const QString refusal = probeCycleRefusalNow(x, y, z, d);
+    if (!refusal.isEmpty()) {
+        refuseProbeCycle(refusal);
+        return;
+    }
+    processing->execute3DProbe(tabIndex, modeId, x, y, z, d);
+    if (m_probeWizard && m_probeWizard->exists()) {
+        m_probeWizard->setProbing(true);
+        m_probeWizard->recordStartingOffset(isFourAxisProgram());
+    }
+    emit sig3DProbeProgress();
+}
+
+void ControlWidgetDisplayPanel::slt3DProbeXYZRequested(double height, double diameter, bool buffer)
+{
+    AdvancedProcessingManager* processing =
+        m_machineController ? m_machineController->advancedProcessingManager() : nullptr;
+    if (!processing) {
+        MyMessageBox::information(this, tr("Tips"),
+                                  tr("3D Probe Detection Task Execution Failed!"));
+        return;
+    }
+    // The tool setting goes down by its height where the machine stands.
+    const QString refusal = probeCycleRefusalNow(0, 0, height, diameter);
+    if (!refusal.isEmpty()) {
+        refuseProbeCycle(refusal);
+        return;
+    }
+    processing->xyzProbe(height, diameter, buffer);
+    if (m_probeWizard && m_probeWizard->exists()) {
+        m_probeWizard->setProbing(true);
+        m_probeWizard->recordStartingOffset(isFourAxisProgram());
+    }
+    emit sig3DProbeProgress();
+}
+
+void ControlWidgetDisplayPanel::slt3DProbeProgress()
+{
+    if (isConnected())
+        return;
+    MyMessageBox::information(this, tr("Tips"), tr("Machine not connected!"));
+    if (m_probeWizard && m_probeWizard->exists())
+        m_probeWizard->setProbing(false);
+}
+
+void ControlWidgetDisplayPanel::stopProcess3DProbeState()
+{
+    if (!m_probeWizard || !m_probeWizard->exists() || !m_probeWizard->probing())
+        return;
+    emit sig3DProbeEnded(false);
+    m_probeWizard->setProbing(false);
+    m_probeWizard->showPage(kProbingSequencePage);
+}
+
+void ControlWidgetDisplayPanel::finished3DProbe()
+{
+    if (!m_probeWizard || !m_probeWizard->exists() || !m_probeWizard->probing())
+        return;
+    emit sig3DProbeEnded(true);
+    if (m_taskManager && m_taskManager->hasSuspendedSession())
+        __resumeMachiningTaskFlow(MachiningTaskManager::ResumeMode::FollowMachineOrigin);
+    else
+        showMonitorAndConsole();
+    // The ends above may have torn the wizard down.
+    if (m_probeWizard && m_probeWizard->exists())
+        m_probeWizard->setProbing(false);
+}
+
+void ControlWidgetDisplayPanel::on_btnTxt_3DProbeCancel_clicked()
+{
+    __exit3DProbeTaskFlow(MachiningTaskManager::ResumeMode::RestoreCaptured);
+}
+
+void ControlWidgetDisplayPanel::__exit3DProbeTaskFlow(MachiningTaskManager::ResumeMode mode)
+{
+    if (m_taskManager && m_taskManager->hasSuspendedSession())
+        __resumeMachiningTaskFlow(mode);
+    else
+        showMonitorAndConsole();
+}
+
+void ControlWidgetDisplayPanel::__resumeMachiningTaskFlow(MachiningTaskManager::ResumeMode mode)
+{
+    if (!m_taskManager)
+        return;
+    m_inMachiningTaskFlow = true;
+    m_mainPages->setCurrentIndex(1);
+    showControlPage("page_MDI");
+    m_taskManager->setMachineDiagram(m_machineDiagram);
+    m_taskManager->restoreSuspendedSession(mode);
+    updateUiState();
+}
+
+void ControlWidgetDisplayPanel::__onTask3DProbeRequested()
+{
+    __exitMachiningTaskFlow();
+    sltBtn3DProbeClicked();
+}
+
+void ControlWidgetDisplayPanel::prepareMachineRecognition(int probeType)
+{
+    qInfo() << "[Recognition] prepareMachineRecognition start, probeType =" << probeType;
+    if (isConnected()) {
+        MyMessageBox::warning(this, tr("Machine recognition preparation"),
+                              tr("Workpiece recognition is unavailable in this build."));
+        return;
+    }
+    qInfo() << "[Recognition] prepareMachineRecognition FAIL: machine not connected";
+    MyMessageBox::warning(this, tr("Machine recognition preparation"),
+                          tr("The machine is not connected."));
+}
+
+void ControlWidgetDisplayPanel::moveProbeAboveRecognitionTarget(const RecognitionMoveTarget& target,
+                                                                int probeTool)
+{
+    if (m_recognitionMove && m_recognitionMove->running())
+        return;
+    delete m_recognitionMove;
+    RecognitionPointMove::Links links;
+    links.panel = this;
+    links.controller = m_machineController;
+    links.wizard = m_probeWizard;
+    links.clock = m_clock;
+    links.currentController = [this] { return m_machineController; };
+    links.status = [] { return CNCStateManager::getInstance().getCurrentStatus(); };
+    m_recognitionMove = new RecognitionPointMove(std::move(links), this);
+    m_recognitionMove->setLimitMs(m_recognitionMoveLimitMs);
+    m_recognitionMove->start(target, probeTool);
+}
