@@ -239,11 +239,6 @@ void MachiningTaskManager::resetTask()
     emit sigWizardDirectRunAllowed(true);
 }
 
-void MachiningTaskManager::restoreSuspendedSession(ResumeMode)
-{
-    // No session is stored before 3D probing yet: nothing to restore.
-}
-
 void MachiningTaskManager::applyDirectRunSummaryDiagram(bool, const StockMaterialInfo&)
 {
     __refreshDiagramPreview();

@@ -71,11 +71,16 @@ public:
     PageEntrySource pageEntrySource() const { return entrySource; }
     static bool isStockInfoValid(const StockMaterialInfo& stock);
 
-    // Kept for the 3D probing road; no session is stored yet.
-    void captureSessionForResume() {}
-    void restoreSuspendedSession(ResumeMode mode);
-    bool hasSuspendedSession() const { return false; }
-    void clearSuspendedSession() {}
+    // The 3D probing detour: the origin page's 3D-probe button keeps the
+    // session before the wizard resets, and the panel brings it back when
+    // the probing ends, as it was (cancelled) or following the origin the
+    // probing set (finished). Only one session is kept; a new wizard start
+    // or page, another file or the camera view closing forget it.
+    void captureSessionForResume();
+    // False, changing nothing, when no session is kept.
+    bool restoreSuspendedSession(ResumeMode mode);
+    bool hasSuspendedSession() const { return suspended.valid; }
+    void clearSuspendedSession();
     // Forgets the probe offsets last typed for the path origin; the panel
     // calls it when the machine disconnects.
     void clearPathOriginProbeOffsetRecord();
@@ -289,6 +294,35 @@ private:
     bool __isShortcutProbeEntry() const { return static_cast<int>(entrySource) >= 3; }
     bool __shouldPersistToConfig() const { return static_cast<int>(entrySource) < 2; }
 
+    // What captureSessionForResume keeps; the defaults are the cleared
+    // session.
+    struct SuspendedSession
+    {
+        bool valid = false;
+        bool is4Axis = false;
+        bool hasFile = false;
+        StockMaterialInfo stock;
+        PageEntrySource entrySource = PageEntrySource::Wizard;
+        TaskPage page = TaskPage::SetStock;
+        // 0 Anchor1, 1 Anchor2, 2 Custom.
+        int mountMode = 0;
+        MachineDiagramRotaryMount rotaryMount = MachineDiagramRotaryMount::ReverseOuterTooth;
+        double stockDepth = 13.5;
+        int originBase = 1;
+        double offsetX = 0;
+        double offsetY = 0;
+        bool scanMargin = false;
+        bool workOriginDirty = false;
+        bool workOriginApplied = false;
+        bool levelingLoaded = false;
+        bool zProbeLoaded = false;
+        bool committedValid = false;
+        int committedAnchorIndex = 1;
+        double committedOffsetX = 0;
+        double committedOffsetY = 0;
+    };
+    void __restoreSessionWidgets(const SuspendedSession& session, bool restoreOffsets);
+
     std::unique_ptr<MachiningTaskManagerForm> ui;
     MachineDiagramWidget* diagram = nullptr;
 
@@ -323,4 +357,5 @@ private:
     bool updatingUi = false;
     bool restoringCaptured = false;
     bool followingStatus = false;
+    SuspendedSession suspended;
 };

@@ -6,13 +6,13 @@
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
 #include "ui/jobsetup/MachiningTaskManagerForm.h"
+#include "ui/jobsetup/MountCardSelection.h"
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -70,21 +70,6 @@ private:
     QWidget* frame = nullptr;
     std::function<void()> onClick;
 };
-
-void setMountCardSelected(QWidget* card, bool selected)
-{
-    if (!card)
-        return;
-    card->setProperty("selected", selected);
-    QWidget* frame = card->findChild<QWidget*>(QStringLiteral("jawDiagramFrame"));
-    if (frame) {
-        frame->setProperty("selected", selected);
-        frame->style()->unpolish(frame);
-        frame->style()->polish(frame);
-        frame->update();
-    }
-    card->update();
-}
 
 } // namespace
 
