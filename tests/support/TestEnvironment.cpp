@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace brenwick::test {
 
 namespace {
@@ -36,6 +38,43 @@ std::string filterFolder(int argc, char** argv)
     return filter.substr(0, 200);
 }
 
+// The private folder of this process, removed when the process that made it
+// ends (a child forked from it ends without touching it).
+std::string privateRoot;
+pid_t privateRootOwner = 0;
+
+void removePrivateRoot()
+{
+    if (privateRoot.empty() || ::getpid() != privateRootOwner)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(privateRoot, ignored);
+}
+
+// Settings and data go below a folder of the process's own: tests running
+// side by side never share a settings file (a narrowed travel limit saved by
+// one leaked into the next), and none writes the developer's own. A child
+// the test starts inherits the folder through the environment and shares it.
+void usePrivateSettingsAndData(const std::string& cache)
+{
+    const char* const marker = "BRENWICK_TEST_PRIVATE_HOME";
+    if (std::getenv(marker) != nullptr)
+        return;
+    // Below the build tree: a process that aborts leaves its (mostly empty)
+    // folder there, not in the machine's temporary folder.
+    std::error_code ignored;
+    std::filesystem::create_directories(cache + "/private", ignored);
+    std::string pattern = cache + "/private/XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return;
+    privateRoot = pattern;
+    privateRootOwner = ::getpid();
+    std::atexit(removePrivateRoot);
+    ::setenv(marker, privateRoot.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (privateRoot + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (privateRoot + "/data").c_str(), 1);
+}
+
 } // namespace
 
 void prepareTestProcess(int argc, char** argv)
@@ -48,6 +87,7 @@ void prepareTestProcess(int argc, char** argv)
     setIfUnset("XDG_CACHE_HOME", cache);
     setIfUnset("MESA_SHADER_CACHE_DIR", cache + "/mesa");
     setIfUnset("POCL_CACHE_DIR", kernels);
+    usePrivateSettingsAndData(cache);
     // Tests never reach the developer's own keyring: only a test that runs
     // its private session bus asks to keep it.
     if (std::getenv("BRENWICK_TEST_SESSION_BUS") == nullptr)

@@ -3,8 +3,9 @@
 namespace brenwick::test {
 
 // Points the shader, OpenCL and XDG caches into the build tree (unless the
-// caller set them) and adopts the user's locale as the program does, so the
-// comma-decimal test run really runs under a comma-decimal locale. The
+// caller set them), settings and data into a folder of the process's own,
+// and adopts the user's locale as the program does, so the comma-decimal
+// test run really runs under a comma-decimal locale. The
 // OpenCL kernel cache is one folder per test filter (CTest runs every test
 // as a process of its own, filtered to it): PoCL's cache is not safe for
 // processes that build the same kernel into one folder at once, which made
