@@ -77,3 +77,14 @@ bool BleWorker::queryBluetoothHardwareEnabled()
     answering->call([&] { enabled = answering->queryBluetoothHardwareEnabled(); });
     return enabled;
 }
+
+bool BleWorker::runForBleObject(const QObject* object, const std::function<void()>& fn)
+{
+    if (!started || !context || !object || object->thread() != workerThread)
+        return false;
+    if (isBleThread()) {
+        fn();
+        return true;
+    }
+    return context->call(fn);
+}

@@ -5,8 +5,11 @@
 // ensureStarted starts a fresh one. ensureStarted and shutdown are not
 // locked: they are called from the main thread only.
 
+#include <functional>
+
 class BleContext;
 class BleWorkerThread;
+class QObject;
 class QThread;
 
 class BleWorker
@@ -28,6 +31,12 @@ public:
     bool isBleThread() const;
     // Starts the worker; answered on the BLE thread (blocking the caller).
     bool queryBluetoothHardwareEnabled();
+    // Runs `fn` for `object`, which lives on the BLE thread, on that thread
+    // while the caller waits (at once from that thread). False when it did
+    // not run: the object lives elsewhere (on a thread since shut down, say),
+    // or the application object is gone at exit; a blocking queued call
+    // would wait for ever in both.
+    bool runForBleObject(const QObject* object, const std::function<void()>& fn);
 
     BleWorker(const BleWorker&) = delete;
     BleWorker& operator=(const BleWorker&) = delete;

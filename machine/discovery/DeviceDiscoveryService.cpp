@@ -112,7 +112,8 @@ void DeviceDiscoveryService::ensureBleDiscoverer()
     BleWorker::instance()->ensureStarted();
     m_bleDiscoverer = new BluetoothDeviceScanner;
     m_bleDiscoverer->moveToThread(BleWorker::instance()->thread());
-    QMetaObject::invokeMethod(m_bleDiscoverer, "setupOnBleThread", Qt::BlockingQueuedConnection);
+    BluetoothDeviceScanner* scanner = m_bleDiscoverer;
+    BleWorker::instance()->runForBleObject(scanner, [scanner] { scanner->setupOnBleThread(); });
     if (m_bleSignalsConnected)
         return;
     connect(m_bleDiscoverer, &BluetoothDeviceScanner::deviceDiscovered, this,

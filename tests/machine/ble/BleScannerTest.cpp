@@ -339,3 +339,30 @@ TEST(BleWorker, StopBeforeAnyStartAndAFreshThreadAfterShutdown)
 }
 
 } // namespace
+
+// A call for an object on the BLE thread runs there; one for an object left
+// on a thread since shut down, or living elsewhere, is refused instead of
+// waiting for ever as a blocking queued call would.
+TEST(BleWorker, RunsForItsOwnObjectsAndRefusesOnesOnAThreadItShutDown)
+{
+    machine_test::ensureCoreApplication();
+    BleWorker* worker = BleWorker::instance();
+    worker->ensureStarted();
+    auto* onBleThread = new QObject;
+    onBleThread->moveToThread(worker->thread());
+    QThread* ranOn = nullptr;
+    EXPECT_TRUE(worker->runForBleObject(onBleThread, [&] { ranOn = QThread::currentThread(); }));
+    EXPECT_EQ(ranOn, worker->thread());
+
+    QObject onThisThread;
+    bool ran = false;
+    EXPECT_FALSE(worker->runForBleObject(&onThisThread, [&] { ran = true; }));
+    EXPECT_FALSE(worker->runForBleObject(nullptr, [&] { ran = true; }));
+
+    worker->shutdown();
+    EXPECT_FALSE(worker->runForBleObject(onBleThread, [&] { ran = true; }));
+    worker->ensureStarted(); // a fresh thread: the object is not on it
+    EXPECT_FALSE(worker->runForBleObject(onBleThread, [&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    delete onBleThread; // its thread has ended: nothing else holds it
+}

@@ -208,7 +208,8 @@ ControlWiFiConfig::~ControlWiFiConfig()
         blufi->abort();
         disconnect(blufi, nullptr, this, nullptr);
         if (!linkDown)
-            QMetaObject::invokeMethod(blufi, "disconnectDevice", Qt::BlockingQueuedConnection);
+            BleWorker::instance()->runForBleObject(
+                blufi, [client = blufi] { client->disconnectDevice(); });
         blufi->deleteLater();
     }
 }

@@ -62,7 +62,7 @@ ControlWiFiConfigBlufi::ControlWiFiConfigBlufi(QWidget* parent) : QWidget(parent
 ControlWiFiConfigBlufi::~ControlWiFiConfigBlufi()
 {
     disconnect(blufi, nullptr, this, nullptr);
-    QMetaObject::invokeMethod(blufi, "disconnectDevice", Qt::BlockingQueuedConnection);
+    BleWorker::instance()->runForBleObject(blufi, [client = blufi] { client->disconnectDevice(); });
     blufi->deleteLater();
 }
 
