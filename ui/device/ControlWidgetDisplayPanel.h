@@ -197,6 +197,10 @@ public:
                             bool delayRecord);
     void markWidgetAsOperated(QObject* widget);
     bool shouldUpdateWidget(QObject* widget) const;
+    // A modal confirmation box over the panel; true only when its confirm
+    // button was pressed.
+    bool execBlockingDialog(const QString& title, const QString& text, const QString& confirmText,
+                            const QString& cancelText);
     // A left press outside the open popup closes it; a press on a value
     // field opens the field's popup.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -344,6 +348,8 @@ public slots:
     void on_btnCancelVCal_clicked();
     void on_btnStartVCal_clicked();
     void onVisionCalibrationFinished(bool succeeded, QString message);
+    // A raw status packet; the panel reads the status manager's record.
+    void onStatusPacketReceived(QByteArray packet);
 
 private slots:
     // The run requests of the machining-task flow.
@@ -401,6 +407,16 @@ private:
     {
         return findChild<W*>(QLatin1String(name));
     }
+    // A widget of the direct-run summary. Both wizards hold rows and labels
+    // of the same names (and the console a "page_2"), so the summary's are
+    // looked up on its own page.
+    template <class W> W* summaryPart(const QString& name) const
+    {
+        return directRunSummary()->findChild<W*>(name);
+    }
+    QWidget* directRunSummary() const;
+    // Page 0 of the task page: a second wizard nothing drives.
+    void buildSpareWizardPage(QStackedWidget* task);
     // The player's buttons and speed box round the preview's slider.
     QBoxLayout* buildPlayerRow(QSlider* slider);
     void showPlayState(bool playing);

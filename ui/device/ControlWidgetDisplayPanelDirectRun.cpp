@@ -48,7 +48,7 @@ void ControlWidgetDisplayPanel::buildTaskPage(QStackedWidget* pages)
     column->addLayout(header);
 
     auto* task = named(new QStackedWidget(page), "stackedWidget_machineTask");
-    task->addWidget(named(new QWidget(task), "page"));
+    buildSpareWizardPage(task);
     auto* summary = named(new QWidget(task), "page_2");
     auto* summaryColumn = new QVBoxLayout(summary);
     auto* scroll = named(new QScrollArea(summary), "scrollArea");
@@ -122,9 +122,9 @@ void ControlWidgetDisplayPanel::__refreshDirectRunSummaryFromConfig()
 {
     const MachiningTaskConfig& config = MachiningTaskConfig::instance();
     const DirectRunSummaryText text = directRunSummaryText(config);
-    part<QLabel>("lblOriginInfo")->setText(text.origin);
-    part<QLabel>("lblLevelingInfo")->setText(text.leveling);
-    part<QLabel>("lblZProbeInfo")->setText(text.zProbe);
+    summaryPart<QLabel>(QStringLiteral("lblOriginInfo"))->setText(text.origin);
+    summaryPart<QLabel>(QStringLiteral("lblLevelingInfo"))->setText(text.leveling);
+    summaryPart<QLabel>(QStringLiteral("lblZProbeInfo"))->setText(text.zProbe);
     auto* zProbe = part<QCheckBox>("chkSwitchZProbe");
     part<QCheckBox>("chkSwitchLeveling")->setChecked(config.levelingEnabled);
     zProbe->setChecked(config.zProbeEnabled || config.levelingEnabled);
@@ -136,7 +136,7 @@ void ControlWidgetDisplayPanel::__refreshDirectRunSummaryFromConfig()
 void ControlWidgetDisplayPanel::__updateDirectRunPageForAxis(bool fourAxis)
 {
     for (const char* name : {"btnSetAutoLeveling", "chkSwitchLeveling", "lblLevelingInfo"})
-        part<QWidget>(name)->setVisible(!fourAxis);
+        summaryPart<QWidget>(QLatin1String(name))->setVisible(!fourAxis);
     if (!fourAxis)
         return;
     part<QCheckBox>("chkSwitchLeveling")->setChecked(false);
@@ -149,7 +149,7 @@ void ControlWidgetDisplayPanel::on_btnTxt_directRun_clicked()
     if (isFourAxisProgram())
         return;
     for (const char* name : {"btnSetAutoLeveling", "chkSwitchLeveling", "lblLevelingInfo"})
-        part<QWidget>(name)->setVisible(true);
+        summaryPart<QWidget>(QLatin1String(name))->setVisible(true);
     __refreshDirectRunSummaryFromConfig();
     if (m_taskManager) {
         m_taskManager->setMachineDiagram(m_machineDiagram);

@@ -195,10 +195,10 @@ void ControlWidgetDisplayPanel::connectMachineUpdateUI(const int& modelIndex)
 
     const PanelModelControls controls = panelModelControls(modelIndex);
     for (const QString& row : controls.visibleRows)
-        if (auto* widget = findChild<QWidget*>(row))
+        if (auto* widget = summaryPart<QWidget>(row))
             widget->setVisible(true);
     for (const QString& row : controls.hiddenRows)
-        if (auto* widget = findChild<QWidget*>(row))
+        if (auto* widget = summaryPart<QWidget>(row))
             widget->setVisible(false);
     for (QAction* action : findChildren<QAction*>())
         if (action->text() == QLatin1String("Anchor2"))

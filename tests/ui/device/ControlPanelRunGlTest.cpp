@@ -441,8 +441,11 @@ TEST_F(ControlPanelRun, PanelEnableRulesTheModelShowsItsSwitchRows)
                                 "container_bedclean",
                                 "container_staticElecRemoval",
                                 "container_DelayRecord"};
+    // The direct-run summary's rows; the wizards hold rows of the same names.
+    QWidget* summary =
+        panel.findChild<QStackedWidget*>(QStringLiteral("stackedWidget_machineTask"))->widget(1);
     auto shown = [&](const char* row) {
-        return !panel.findChild<QWidget*>(QLatin1String(row))->isHidden();
+        return !summary->findChild<QWidget*>(QLatin1String(row))->isHidden();
     };
     panel.connectMachineUpdateUI(5);
     for (const char* row : rows)
@@ -472,7 +475,7 @@ TEST_F(ControlPanelRun, RunFlowControlsTheDirectRunSummaryRunsWithItsSwitches)
     auto* task = panel.findChild<QStackedWidget*>(QStringLiteral("stackedWidget_machineTask"));
     ASSERT_EQ(task->currentIndex(), 1);
     EXPECT_FALSE(button("btnTxt_directRun")->isEnabled());
-    EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("lblZProbeInfo"))->text(),
+    EXPECT_EQ(task->widget(1)->findChild<QLabel*>(QStringLiteral("lblZProbeInfo"))->text(),
               "(30.00, 20.00) from Work Origin");
     auto* zProbe = panel.findChild<QCheckBox*>(QStringLiteral("chkSwitchZProbe"));
     auto* leveling = panel.findChild<QCheckBox*>(QStringLiteral("chkSwitchLeveling"));
