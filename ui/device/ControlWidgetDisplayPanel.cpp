@@ -118,6 +118,12 @@ void ControlWidgetDisplayPanel::updateWindowLayout()
 void ControlWidgetDisplayPanel::closeVideo()
 {
     m_video->closeVideo();
+    // The link is gone and the next machine may be another: offsets typed
+    // for this one's toolpath and a session held for its probing go too.
+    if (m_taskManager) {
+        m_taskManager->clearPathOriginProbeOffsetRecord();
+        m_taskManager->clearSuspendedSession();
+    }
     if (m_inMachiningTaskFlow)
         __exitMachiningTaskFlow();
 }

@@ -164,7 +164,9 @@ public:
     // The preview and the camera picture in one view, and the camera stream.
     ControlPanelVideo* video() const { return m_video; }
     void updateWindowLayout();
-    // The machine link is torn down: the camera stops and is not offered.
+    // The machine link is torn down: the camera stops and is not offered,
+    // the job wizard forgets what it kept for this machine and the task
+    // flow ends.
     void closeVideo();
     // Made with the first controller; lives as long as the panel.
     WirelessPairingDialog* pairingDialog() const { return m_pairingDialog; }
