@@ -11,7 +11,7 @@ QString guidanceText(const char* text)
     return QCoreApplication::translate("Probe3DTaskManager", text);
 }
 
-QString image(const QString& name)
+QString guidanceImage(const QString& name)
 {
     return QStringLiteral(":/images/ControlImage/") + name;
 }
@@ -34,12 +34,14 @@ const char* const kPocketX = QT_TRANSLATE_NOOP(
 const char* const kPocketY = QT_TRANSLATE_NOOP(
     "Probe3DTaskManager", "Move the set distance along Y\u2212 and Y+,probe both edges.");
 
-ProbeGuidance bossCorner(const QString& corner)
+ProbeGuidance guidanceBossCorner(const QString& corner)
 {
     ProbeGuidance g;
     g.preparationCaption = guidanceText(kBossPreparation);
-    g.preparationAnimation = image(QStringLiteral("Probe3D_FindBossCorner%1.gif").arg(corner));
-    g.sequenceAnimation = image(QStringLiteral("Probe3D_FindBossCorner%1Sequence.gif").arg(corner));
+    g.preparationAnimation =
+        guidanceImage(QStringLiteral("Probe3D_FindBossCorner%1.gif").arg(corner));
+    g.sequenceAnimation =
+        guidanceImage(QStringLiteral("Probe3D_FindBossCorner%1Sequence.gif").arg(corner));
     g.sequenceCaptions
         << guidanceText("Probe the top of the boss to set Z height")
         << guidanceText(
@@ -51,16 +53,17 @@ ProbeGuidance bossCorner(const QString& corner)
     return g;
 }
 
-ProbeGuidance pocketCorner(const QString& corner)
+ProbeGuidance guidancePocketCorner(const QString& corner)
 {
     ProbeGuidance g;
     g.preparationCaption = guidanceText(
         "Move the probe above the red dot, about 5mm above the workpiece surface. The red dot "
         "is located near the inner corner to be probed, keeping a safe distance from the "
         "pocket edge.");
-    g.preparationAnimation = image(QStringLiteral("Probe3D_FindPocketCorner%1.gif").arg(corner));
+    g.preparationAnimation =
+        guidanceImage(QStringLiteral("Probe3D_FindPocketCorner%1.gif").arg(corner));
     g.sequenceAnimation =
-        image(QStringLiteral("Probe3D_FindPocketCorner%1Sequence.gif").arg(corner));
+        guidanceImage(QStringLiteral("Probe3D_FindPocketCorner%1Sequence.gif").arg(corner));
     g.sequenceCaptions << guidanceText("Probe the top of the pocket to set Z height.")
                        << guidanceText(
                               "Move along the X and Y axes by the set offsets, lower to the set "
@@ -69,13 +72,13 @@ ProbeGuidance pocketCorner(const QString& corner)
     return g;
 }
 
-ProbeGuidance bossCentre(const char* axes)
+ProbeGuidance guidanceBossCentre(const char* axes)
 {
     ProbeGuidance g;
     g.preparationCaption = guidanceText(kBossPreparation);
-    g.preparationAnimation = image(QStringLiteral("Probe3D_FindBossCenter.gif"));
-    g.sequenceAnimation =
-        image(QStringLiteral("Probe3D_FindBossCenter%1Sequence.gif").arg(QLatin1String(axes)));
+    g.preparationAnimation = guidanceImage(QStringLiteral("Probe3D_FindBossCenter.gif"));
+    g.sequenceAnimation = guidanceImage(
+        QStringLiteral("Probe3D_FindBossCenter%1Sequence.gif").arg(QLatin1String(axes)));
     const QString which = QLatin1String(axes);
     g.sequenceCaptions << guidanceText(kCentreTop);
     if (which == QLatin1String("X")) {
@@ -95,13 +98,13 @@ ProbeGuidance bossCentre(const char* axes)
     return g;
 }
 
-ProbeGuidance pocketCentre(const char* axes)
+ProbeGuidance guidancePocketCentre(const char* axes)
 {
     ProbeGuidance g;
     g.preparationCaption = guidanceText(kPocketCentrePreparation);
-    g.preparationAnimation = image(QStringLiteral("Probe3D_FindPocketCenter.gif"));
-    g.sequenceAnimation =
-        image(QStringLiteral("Probe3D_FindPocketCenter%1Sequence.gif").arg(QLatin1String(axes)));
+    g.preparationAnimation = guidanceImage(QStringLiteral("Probe3D_FindPocketCenter.gif"));
+    g.sequenceAnimation = guidanceImage(
+        QStringLiteral("Probe3D_FindPocketCenter%1Sequence.gif").arg(QLatin1String(axes)));
     const QString which = QLatin1String(axes);
     if (which == QLatin1String("X")) {
         g.sequenceCaptions << guidanceText(kPocketX);
@@ -122,33 +125,33 @@ ProbeGuidance probeGuidanceForPosition(int cardId)
 {
     switch (cardId) {
     case 7:
-        return bossCorner(QStringLiteral("TopLeft"));
+        return guidanceBossCorner(QStringLiteral("TopLeft"));
     case 8:
-        return bossCorner(QStringLiteral("TopRight"));
+        return guidanceBossCorner(QStringLiteral("TopRight"));
     case 9:
-        return bossCorner(QStringLiteral("BottomLeft"));
+        return guidanceBossCorner(QStringLiteral("BottomLeft"));
     case 10:
-        return bossCorner(QStringLiteral("BottomRight"));
+        return guidanceBossCorner(QStringLiteral("BottomRight"));
     case 11:
-        return pocketCorner(QStringLiteral("TopLeft"));
+        return guidancePocketCorner(QStringLiteral("TopLeft"));
     case 12:
-        return pocketCorner(QStringLiteral("TopRight"));
+        return guidancePocketCorner(QStringLiteral("TopRight"));
     case 13:
-        return pocketCorner(QStringLiteral("BottomLeft"));
+        return guidancePocketCorner(QStringLiteral("BottomLeft"));
     case 14:
-        return pocketCorner(QStringLiteral("BottomRight"));
+        return guidancePocketCorner(QStringLiteral("BottomRight"));
     case 15:
-        return bossCentre("X");
+        return guidanceBossCentre("X");
     case 16:
-        return bossCentre("Y");
+        return guidanceBossCentre("Y");
     case 17:
-        return bossCentre("XY");
+        return guidanceBossCentre("XY");
     case 18:
-        return pocketCentre("X");
+        return guidancePocketCentre("X");
     case 19:
-        return pocketCentre("Y");
+        return guidancePocketCentre("Y");
     case 20:
-        return pocketCentre("XY");
+        return guidancePocketCentre("XY");
     default:
         return {};
     }
@@ -161,9 +164,10 @@ ProbeGuidance manualToolSettingGuidance()
         "Place the tool setter at the lower-left corner of the workpiece. Position the probe "
         "inside the tool setter near the corner to be probed, approximately 5 mm from each "
         "edge.");
-    g.preparationAnimation = image(QStringLiteral("Probe3D_ManualToolSetting_BottomLeft.gif"));
+    g.preparationAnimation =
+        guidanceImage(QStringLiteral("Probe3D_ManualToolSetting_BottomLeft.gif"));
     g.sequenceAnimation =
-        image(QStringLiteral("Probe3D_ManualToolSetting_BottomLeft_Sequence.gif"));
+        guidanceImage(QStringLiteral("Probe3D_ManualToolSetting_BottomLeft_Sequence.gif"));
     g.sequenceCaptions << guidanceText(
                               "Probe the bottom surface of the tool setter to determine the "
                               "Z-axis height.")

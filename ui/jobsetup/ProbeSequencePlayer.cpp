@@ -3,6 +3,7 @@
 #include "ui/jobsetup/ProbeGuidance.h"
 #include "ui/jobsetup/ProbeWizardFit.h"
 
+#include <QImageReader>
 #include <QLabel>
 #include <QMovie>
 #include <QWidget>
@@ -62,7 +63,9 @@ bool ProbeSequencePlayer::load(const QString& path, int nominalWidth, int nomina
     m_picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     m_movie->setFileName(path);
-    if (!m_movie->isValid()) {
+    // The movie judges a file by its header alone; a file whose first frame
+    // does not decode would show an empty picture under running captions.
+    if (!m_movie->isValid() || QImageReader(path).read().isNull()) {
         stopCaptions();
         return false;
     }
