@@ -6,7 +6,7 @@
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectInfo.h"
 
-using Detail = PCBLaserToolpathBuilderDetail;
+using LaserDetail = PCBLaserToolpathBuilderDetail;
 
 namespace {
 
@@ -15,8 +15,9 @@ bool validateLaserProcesses(const ProjectInfo& project, QString* error, PCBExecu
 {
     if (side)
         *side = PCBExecutionSide::Unassigned;
-    for (const PCBLayerStrategyInfo* process : Detail::enabledStrategies(project.SchemeInfoPCB)) {
-        if (!Detail::validateStrategy(project, *process, error, withGeometry)) {
+    for (const PCBLayerStrategyInfo* process :
+         LaserDetail::enabledStrategies(project.SchemeInfoPCB)) {
+        if (!LaserDetail::validateStrategy(project, *process, error, withGeometry)) {
             if (side)
                 *side = process->executionSide;
             return false;
@@ -30,7 +31,7 @@ bool validateLaserProcesses(const ProjectInfo& project, QString* error, PCBExecu
 
 bool PCBLaserToolpathBuilder::hasEnabledProcesses(const ProjectInfo& project)
 {
-    return !Detail::enabledStrategies(project.SchemeInfoPCB).isEmpty();
+    return !LaserDetail::enabledStrategies(project.SchemeInfoPCB).isEmpty();
 }
 
 bool PCBLaserToolpathBuilder::validate(const ProjectInfo& project, QString* error,
@@ -54,8 +55,9 @@ QList<Paths*> PCBLaserToolpathBuilder::createPaths(const ProjectInfo& project, i
     const int first = counter;
     QList<Paths*> made;
     QList<const Paths*> recorded;
-    for (const PCBLayerStrategyInfo* process : Detail::enabledStrategies(project.SchemeInfoPCB)) {
-        Paths* path = Detail::createPath(project, *process, error);
+    for (const PCBLayerStrategyInfo* process :
+         LaserDetail::enabledStrategies(project.SchemeInfoPCB)) {
+        Paths* path = LaserDetail::createPath(project, *process, error);
         if (!path) {
             // The caller's hash keeps no entry for an operation that is gone.
             if (sides)

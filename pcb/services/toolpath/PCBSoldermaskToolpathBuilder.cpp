@@ -6,7 +6,7 @@
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectInfo.h"
 
-using Detail = PCBSoldermaskToolpathBuilderDetail;
+using SoldermaskDetail = PCBSoldermaskToolpathBuilderDetail;
 
 namespace {
 
@@ -15,8 +15,9 @@ bool validateSoldermaskProcesses(const ProjectInfo& project, QString* error, PCB
 {
     if (side)
         *side = PCBExecutionSide::Unassigned;
-    for (const PCBLayerStrategyInfo* process : Detail::enabledStrategies(project.SchemeInfoPCB)) {
-        if (!Detail::validateStrategy(project, *process, error, withGeometry)) {
+    for (const PCBLayerStrategyInfo* process :
+         SoldermaskDetail::enabledStrategies(project.SchemeInfoPCB)) {
+        if (!SoldermaskDetail::validateStrategy(project, *process, error, withGeometry)) {
             if (side)
                 *side = process->executionSide;
             return false;
@@ -30,7 +31,7 @@ bool validateSoldermaskProcesses(const ProjectInfo& project, QString* error, PCB
 
 bool PCBSoldermaskToolpathBuilder::hasEnabledProcesses(const ProjectInfo& project)
 {
-    return !Detail::enabledStrategies(project.SchemeInfoPCB).isEmpty();
+    return !SoldermaskDetail::enabledStrategies(project.SchemeInfoPCB).isEmpty();
 }
 
 bool PCBSoldermaskToolpathBuilder::validate(const ProjectInfo& project, QString* error,
@@ -55,8 +56,9 @@ PCBSoldermaskToolpathBuilder::createPaths(const ProjectInfo& project, int& count
     const int first = counter;
     QList<Paths*> made;
     QList<const Paths*> recorded;
-    for (const PCBLayerStrategyInfo* process : Detail::enabledStrategies(project.SchemeInfoPCB)) {
-        Paths* path = Detail::createPath(project, *process, error);
+    for (const PCBLayerStrategyInfo* process :
+         SoldermaskDetail::enabledStrategies(project.SchemeInfoPCB)) {
+        Paths* path = SoldermaskDetail::createPath(project, *process, error);
         if (!path) {
             // The caller's hash keeps no entry for an operation that is gone.
             if (sides)

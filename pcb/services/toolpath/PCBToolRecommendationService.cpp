@@ -31,7 +31,7 @@ bool nameContainsOneOf(const QString& name, const QStringList& names)
     return false;
 }
 
-bool marked(const Tools& group, const Tool& tool, const QStringList& names)
+bool markedByName(const Tools& group, const Tool& tool, const QStringList& names)
 {
     return nameIsOneOf(group.getName(), names) || nameContainsOneOf(tool.getToolName(), names);
 }
@@ -46,10 +46,10 @@ bool servesRole(const Tools& group, const Tool& tool, PCBToolRole role)
                !nameContainsOneOf(tool.getToolName(), Service::solderMaskRemoverNames());
     case PCBToolRole::SlotMilling:
     case PCBToolRole::OutlineCutting:
-        return tool.getToolType() == kFlatEnd && marked(group, tool, Service::cornBitNames());
+        return tool.getToolType() == kFlatEnd && markedByName(group, tool, Service::cornBitNames());
     case PCBToolRole::SoldermaskRemoval:
         return tool.getToolType() == kEngraving &&
-               marked(group, tool, Service::solderMaskRemoverNames());
+               markedByName(group, tool, Service::solderMaskRemoverNames());
     case PCBToolRole::HoleDrilling:
     case PCBToolRole::RegistrationPinDrilling:
         return tool.getToolType() == kDrill;
