@@ -159,6 +159,9 @@ public:
     // Whether the file's first 4096 bytes look like text; `opened` tells
     // whether the file could be read at all.
     static bool isTextFileByContent(const QString& path, bool* opened);
+    // Whether the file's first 100 lines hold the CAM side's whole header
+    // (GCodeHeaderCheck.h); loading does not depend on it.
+    static bool __validateFileHeader(const QString& path);
 
     GCodeGLWidget* glWidget() const { return m_glWidget; }
     // The preview and the camera picture in one view, and the camera stream.

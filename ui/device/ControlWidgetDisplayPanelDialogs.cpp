@@ -1,8 +1,10 @@
 // The control panel's own confirmation box, the spare wizard page of its
-// task page, and the raw status packets it is offered but reads elsewhere.
+// task page, the raw status packets it is offered but reads elsewhere, and
+// the header check no load depends on.
 #include "ui/device/ControlWidgetDisplayPanel.h"
 
 #include "ui/device/BlockingConfirmDialog.h"
+#include "ui/device/GCodeHeaderCheck.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
 #include "widgets/ModalSeam.h"
 
@@ -53,4 +55,9 @@ void ControlWidgetDisplayPanel::buildSpareWizardPage(QStackedWidget* task)
 QWidget* ControlWidgetDisplayPanel::directRunSummary() const
 {
     return part<QStackedWidget>("stackedWidget_machineTask")->widget(1);
+}
+
+bool ControlWidgetDisplayPanel::__validateFileHeader(const QString& path)
+{
+    return isGCodeHeaderComplete(path);
 }

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(LiveVideoStreamPanel, SmallViewAtTheCornerAndClicksSwapTheViews)
+TEST(LiveVideoStreamPanel, PanelLayoutVideoSmallViewAtTheCornerAndClicksSwapTheViews)
 {
     ControlWidgetDisplayPanel panel;
     panel.resize(1200, 800);

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 
 #include <string>
 
@@ -162,4 +163,31 @@ TEST_F(PanelOnFake, PanelDisconnectionForgetsTheTypedPathOriginProbeOffsets)
     EXPECT_DOUBLE_EQ(wizardValue("dZProbeXOffset"), 50);
     EXPECT_DOUBLE_EQ(wizardValue("dZProbeYOffset"), 20);
     cancelWizard();
+}
+
+TEST_F(PanelOnFake, RunFlowControlsStopHaltsTheMachineAndGreysTheLamps)
+{
+    const char* const lamps[] = {"label_Profile_Icon", "label_Detection_Icon",
+                                 "label_Leveling_Icon"};
+    auto lampLook = [&](const char* name) {
+        return panel->findChild<QLabel*>(QLatin1String(name))->styleSheet();
+    };
+    // The page lights the lamps of the preparations of a job it starts.
+    panel->setPreparationStatus(true, true, true);
+    for (const char* lamp : lamps)
+        ASSERT_FALSE(lampLook(lamp).contains("Control_Gray")) << lamp;
+    auto* stop = panel->findChild<QPushButton*>(QStringLiteral("btnImgProgressStop"));
+    ASSERT_TRUE(stop->isEnabled()) << "Stop needs a connected machine only";
+    QSignalSpy stops(panel, &ControlWidgetDisplayPanel::sigStopProcess);
+    click(stop);
+    EXPECT_EQ(stops.count(), 1);
+    ASSERT_TRUE(testwait::pumpUntil("the stop character at the machine", [&] {
+        for (const fakemachine::RecordedFrame& f : machine.frames())
+            if (f.frame.type == 0xA1 && f.frame.payload == fakemachine::Bytes{0x18})
+                return true;
+        return false;
+    }));
+    for (const char* lamp : lamps)
+        EXPECT_EQ(lampLook(lamp), "image:url(:/images/ControlImage/Control_Gray.svg);") << lamp;
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("lblProgressValue"))->text(), "0%");
 }
