@@ -159,6 +159,12 @@ void FakeMachineCore::handleCommand(const std::string& text, Emissions& out)
     }
     const auto it = m_replies.find(text);
     if (it == m_replies.end()) {
+        std::vector<Frame> answers;
+        if (m_probeCycles.handle(text, m_origin, answers)) {
+            for (const Frame& answer : answers)
+                send(Phase::Reply, answer, out, false);
+            return;
+        }
         handleCardCommand(text, out);
         return;
     }

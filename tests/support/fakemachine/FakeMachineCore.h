@@ -7,6 +7,7 @@
 
 #include "tests/support/fakemachine/FakeFrameCodec.h"
 #include "tests/support/fakemachine/FakePlayState.h"
+#include "tests/support/fakemachine/FakeProbeCycles.h"
 #include "tests/support/fakemachine/FakeWorkOrigin.h"
 #include "tests/support/fakemachine/FaultPlan.h"
 
@@ -94,6 +95,9 @@ public:
     // Where "G10L2P0X...Y..." put the work origin; the fault plan's
     // IgnoreWorkOrigin rules leave it where it was.
     const FakeWorkOrigin& workOrigin() const { return m_origin; }
+    // The camera's resolution, the probing cycles and the vision
+    // calibration, answered by plan.
+    FakeProbeCycles& probeCycles() { return m_probeCycles; }
 
     Emissions onBytes(const uint8_t* data, size_t size);
     // The host has been silent for a while.
@@ -132,6 +136,7 @@ private:
     std::map<std::string, std::vector<Frame>> m_replies;
     FakePlayState m_play;
     FakeWorkOrigin m_origin;
+    FakeProbeCycles m_probeCycles;
     int m_originCommands = 0;
     std::map<std::string, Bytes> m_files;
     std::map<std::string, std::string> m_times; // yyyyMMddhhmmss per file

@@ -63,6 +63,9 @@ TEST_F(PanelProbingMoves, WithoutAControllerTheRequestFailsAtOnce)
 
 TEST_F(PanelProbingMoves, ACycleGoesOutAndMarksTheWizardProbing)
 {
+    machine.withCore([](fakemachine::FakeMachineCore& core) {
+        core.probeCycles().setProbeEnd(fakemachine::FakeProbeCycles::ProbeEnd::Running);
+    });
     ASSERT_TRUE(standAt("Idle", -100, -100, -50));
     QSignalSpy progress(panel, &ControlWidgetDisplayPanel::sig3DProbeProgress);
     panel->slt3DProbeRequested(0, 1, 20, 20, 2, 2);
@@ -141,6 +144,32 @@ TEST_F(PanelProbingMoves, StopAndFinishEndTheTaskOnlyWhileItProbes)
     EXPECT_TRUE(ends.at(1).at(0).toBool());
     EXPECT_FALSE(wizard->flag);
     EXPECT_EQ(controlPage(), "page_MDI");
+}
+
+TEST_F(PanelProbingMoves, TheMachineEndsACycleWithANewOriginOrAnAlarm)
+{
+    using End = fakemachine::FakeProbeCycles::ProbeEnd;
+    QSignalSpy ends(panel, &ControlWidgetDisplayPanel::sig3DProbeEnded);
+    machine.withCore([](fakemachine::FakeMachineCore& core) {
+        core.probeCycles().setProbeEnd(End::Done, -180.5, -120.25);
+    });
+    ASSERT_TRUE(standAt("Idle", -100, -100, -50));
+    panel->slt3DProbeRequested(0, 1, 20, 20, 2, 2);
+    ASSERT_TRUE(testwait::pumpUntil("the success", [&] { return ends.count() == 1; }));
+    EXPECT_TRUE(ends.at(0).at(0).toBool());
+    EXPECT_FALSE(wizard->flag);
+    machine.withCore([](fakemachine::FakeMachineCore& core) {
+        EXPECT_DOUBLE_EQ(core.workOrigin().x(), -180.5);
+        EXPECT_DOUBLE_EQ(core.workOrigin().y(), -120.25);
+    });
+
+    machine.withCore(
+        [](fakemachine::FakeMachineCore& core) { core.probeCycles().setProbeEnd(End::Alarm); });
+    panel->slt3DProbeXYZRequested(9.0, 3.175, false);
+    ASSERT_TRUE(testwait::pumpUntil("the failure", [&] { return ends.count() == 2; }));
+    EXPECT_FALSE(ends.at(1).at(0).toBool());
+    EXPECT_FALSE(wizard->flag);
+    EXPECT_EQ(wizard->pages, std::vector<int>{4});
 }
 
 TEST_F(PanelProbingMoves, RecognitionPreparationSaysItIsUnavailable)

@@ -1,0 +1,74 @@
+#include "tests/support/fakemachine/FakeProbeCycles.h"
+
+#include "tests/support/fakemachine/FakeWorkOrigin.h"
+
+#include <cstdio>
+
+namespace fakemachine {
+
+namespace {
+
+// Console lines arrive as the machine's information texts.
+Frame consoleLine(const std::string& text)
+{
+    return {0x90, Bytes(text.begin(), text.end())};
+}
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+std::string originNumber(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    return buffer;
+}
+
+} // namespace
+
+bool FakeProbeCycles::isProbeCommand(const std::string& text)
+{
+    return startsWith(text, "M480.") || startsWith(text, "M495.3 ") ||
+           startsWith(text, "buffer M495.3 ");
+}
+
+bool FakeProbeCycles::handle(const std::string& text, FakeWorkOrigin& origin,
+                             std::vector<Frame>& replies)
+{
+    if (startsWith(text, "VStreamResolution ")) {
+        const std::string code = text.substr(18);
+        if (m_resolution == Answer::Confirm && code == "15")
+            replies.push_back(consoleLine("VSTREAM resolution set 1600x1200"));
+        else if (m_resolution != Answer::Silent)
+            replies.push_back(consoleLine("VSTREAM resolution failed: camera busy"));
+        return true;
+    }
+    if (text == "VCalStart") {
+        if (m_calibration == Answer::Confirm)
+            replies.push_back(consoleLine("VCAL succeeded"));
+        else if (m_calibration == Answer::Refuse)
+            replies.push_back(consoleLine("VCAL failed: calibration board not found"));
+        return true;
+    }
+    if (!isProbeCommand(text))
+        return false;
+    ++m_probes;
+    switch (m_probeEnd) {
+    case ProbeEnd::Done:
+        origin.apply("G10L2P0X" + originNumber(m_originX) + "Y" + originNumber(m_originY));
+        replies.push_back(consoleLine("Done ATC"));
+        break;
+    case ProbeEnd::Alarm: {
+        const std::string alarm = "<Alarm|MPos:0,0,0,0|WPos:0,0,0,0>";
+        replies.push_back({0x81, Bytes(alarm.begin(), alarm.end())});
+        break;
+    }
+    case ProbeEnd::Running:
+        break;
+    }
+    return true;
+}
+
+} // namespace fakemachine
