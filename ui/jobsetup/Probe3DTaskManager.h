@@ -10,7 +10,12 @@
 // Pages: 0 setup tool, 1 probe type, 2 probing position, 3 preparation,
 // 4 probing sequence.
 
+#include "ui/jobsetup/MachineRecognitionOutline.h"
+#include "ui/jobsetup/MachineRecognitionPoint.h"
+#include "ui/jobsetup/ProbeRecognitionState.h"
+
 #include <QImage>
+#include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -44,6 +49,29 @@ public:
     int result3DProbecomparison();
     void setCurrentPage(int page);
 
+    // Workpiece recognition (off in this build: no run is ever asked for,
+    // and the position step and Back keep to their own roads while no
+    // recognised point is chosen). The panel delivers a run's result or
+    // error, from any thread, and ends a move to the chosen point.
+    void setMachineRecognitionFrames(const QImage& firstFrame, const QImage& secondFrame,
+                                     double firstY, double secondY);
+    bool hasMachineRecognitionFrames() const;
+    void setMachineRecognitionData(const QImage& image,
+                                   const QList<MachineRecognitionPoint>& points,
+                                   const QString& message,
+                                   const QList<MachineRecognitionOutline>& outlines);
+    void setMachineRecognitionError(const QString& message);
+    bool selectedMachineRecognitionPoint(MachineRecognitionPoint* point) const;
+    void finishMachineRecognitionMove(bool success);
+    // Starts recognition over; the panel takes a result only while the
+    // request counter is still the one it asked under.
+    void clear();
+    int machineRecognitionRequestCounter() const { return m_recognition.requestCounter(); }
+    const ProbeRecognitionState& machineRecognitionState() const { return m_recognition; }
+    // Continues the wizard from a recognised point: its position card, then
+    // the move above it instead of the preparation page.
+    void __continueFromRecognition(const MachineRecognitionPoint& point);
+
 signals:
     void sigSetDatas(int currentTab, int modeId, double x, double y, double z, double d);
     void sigXYZProbe(double height, double diameter, bool buffer);
@@ -51,6 +79,7 @@ signals:
     void sigSetTL0(std::string command);
     void sigPrepareMachineRecognition(int probeType);
     void sigRequestMachineRecognition(int probeType, QImage firstFrame, QImage secondFrame);
+    void sigMoveToMachineRecognitionPoint(MachineRecognitionPoint point, int probeTool);
 
 public slots:
     void sltWgt0Clicked(int id);
@@ -92,6 +121,7 @@ private:
     bool __continuesFromRecognition() const;
     bool __startRecognitionMove(int probeTool);
     bool __backFromRecognition();
+    bool __isMachineRecognitionEnabled() const;
 
     Probe3DTaskManagerForm* ui = nullptr;
 
@@ -115,4 +145,6 @@ private:
     QVector<QPair<int, int>> m_captionWindows;
 
     ProbeSequencePlayer* m_player = nullptr;
+
+    ProbeRecognitionState m_recognition;
 };
