@@ -23,6 +23,15 @@ void ProbeSequencePlayer::setCaptions(const QStringList& captions,
     m_shownCaption = -1;
 }
 
+QVector<int> ProbeSequencePlayer::__frameDelaysOf(const QString& path)
+{
+    QVector<int> delays;
+    QImageReader reader(path);
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+        delays << reader.nextImageDelay();
+    return delays;
+}
+
 void ProbeSequencePlayer::__resetClock()
 {
     m_clock = 0;
@@ -65,7 +74,8 @@ bool ProbeSequencePlayer::load(const QString& path, int nominalWidth, int nomina
     m_movie->setFileName(path);
     // The movie judges a file by its header alone; a file whose first frame
     // does not decode would show an empty picture under running captions.
-    if (!m_movie->isValid() || QImageReader(path).read().isNull()) {
+    m_frameDelays = __frameDelaysOf(path);
+    if (!m_movie->isValid() || m_frameDelays.isEmpty()) {
         stopCaptions();
         return false;
     }
@@ -106,7 +116,12 @@ void ProbeSequencePlayer::onFrameChanged(int frameNumber)
     const bool restarted = frameNumber < 1 || m_lastFrame < 0 || frameNumber < m_lastFrame;
     m_clock = restarted ? 0 : m_nextFrameClock;
     showCaptionAt(m_clock);
-    m_nextFrameClock = m_clock + probeSequenceFrameDelay(m_movie->nextFrameDelay());
+    // The file's own delay: the movie's shrinks by the time it took to
+    // decode the frame, which would make the captions drift with the load.
+    const int delay = frameNumber >= 0 && frameNumber < m_frameDelays.size()
+                          ? m_frameDelays.at(frameNumber)
+                          : m_movie->nextFrameDelay();
+    m_nextFrameClock = m_clock + probeSequenceFrameDelay(delay);
     m_lastFrame = frameNumber;
 }
 

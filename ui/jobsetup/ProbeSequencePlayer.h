@@ -48,6 +48,9 @@ public:
 
 private:
     void __resetClock();
+    // Each frame's delay as the file gives it (ms); empty when its first
+    // frame does not decode.
+    static QVector<int> __frameDelaysOf(const QString& path);
 
     QPointer<QLabel> m_picture;
     QWidget* m_movieParent = nullptr;
@@ -55,6 +58,7 @@ private:
     QLabel* m_overlay = nullptr;
     QStringList m_captions;
     QVector<QPair<int, int>> m_windows;
+    QVector<int> m_frameDelays;
     int m_nominalWidth = 386;
     int m_nominalHeight = 216;
     int m_clock = 0;

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
+#include <QImageReader>
 #include <QLabel>
 #include <QMovie>
 #include <QSet>
@@ -87,11 +88,13 @@ TEST(ProbeGuidance, EveryPositionsAnimationsLastTheirCaptions)
         EXPECT_TRUE(preparation.isValid()) << g.preparationAnimation.toStdString();
         QMovie sequence(g.sequenceAnimation);
         ASSERT_TRUE(sequence.isValid()) << g.sequenceAnimation.toStdString();
+        // The file's own delays (a movie's shrink by its decoding time).
+        QImageReader reader(g.sequenceAnimation);
         int total = 0;
-        for (int frame = 0; frame < sequence.frameCount(); ++frame) {
-            ASSERT_TRUE(sequence.jumpToFrame(frame));
-            total += probeSequenceFrameDelay(sequence.nextFrameDelay());
-        }
+        int frames = 0;
+        for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read(), ++frames)
+            total += probeSequenceFrameDelay(reader.nextImageDelay());
+        EXPECT_EQ(frames, sequence.frameCount());
         EXPECT_GE(total, g.captionWindows.back().second) << g.sequenceAnimation.toStdString();
     }
     EXPECT_EQ(probeGuidanceForPosition(17).captionWindows.back(), qMakePair(12530, 20920));
