@@ -239,11 +239,6 @@ void MachiningTaskManager::resetTask()
     emit sigWizardDirectRunAllowed(true);
 }
 
-void MachiningTaskManager::applyDirectRunSummaryDiagram(bool, const StockMaterialInfo&)
-{
-    __refreshDiagramPreview();
-}
-
 void MachiningTaskManager::setStopButtonEnabled(bool enabled)
 {
     ui->btnImgStop->setEnabled(enabled);

@@ -9,11 +9,13 @@
 #include "machine/protocol/CNCStatus.h"
 #include "ui/gcodepreview/StockMaterialInfo.h"
 #include "ui/jobsetup/MachineDiagramRotaryMount.h"
+#include "ui/jobsetup/MachineDiagramStockInfo.h"
 #include "ui/jobsetup/MonotonicClock.h"
 #include "ui/jobsetup/OperatedWidgetHoldOff.h"
 #include "ui/jobsetup/WorkOriginApplyWait.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -224,7 +226,6 @@ private:
     void __sendAssistSwitch(QObject* sender, bool on, const char* onCommand,
                             const char* offCommand);
     void __configureRunPage();
-    void __applyRunSummaryDiagram();
 
     // Work-origin page
     int __currentMountMode() const;
@@ -251,7 +252,17 @@ private:
     void __loadWorkOriginFromConfig();
     void __persistScanMarginToConfig();
     void __loadScanMarginFromConfig();
+
+    // Job preview on the diagram
     void __applyDiagramPreview();
+    MachineDiagramStockInfo __makeStockInfo(const QRectF& rect) const;
+    void __drawStockAtMountAnchor();
+    void __drawStockRelativeToWorkOrigin();
+    void __drawStockOnRotary();
+    void __clearDiagramStock();
+    void __applyLevelingDiagram();
+    void __applyZProbeDiagram();
+    QPointF __previewZProbeMachinePos() const;
 
     // Four-axis mount and chuck clearance
     void __init4AxisMountUi();

@@ -278,22 +278,6 @@ void MachiningTaskManager::__loadScanMarginFromConfig()
         diagram->setMarginScanEnabled(enabled);
 }
 
-void MachiningTaskManager::__applyDiagramPreview()
-{
-    if (!diagram || !ui)
-        return;
-    // Until the full preview comes, the diagram shows the origin the page
-    // stands for and the toolpath placed at it.
-    const bool onOriginPage = currentPage() == TaskPage::SetOrigin;
-    const QPointF origin =
-        onOriginPage ? __previewWorkOriginMachinePos() : __currentWorkOriginMachinePos();
-    if (diagram->isSyncingWorkOriginFromStatus())
-        diagram->setWorkOriginVisible(true);
-    else
-        diagram->setWorkOrigin(origin, true);
-    diagram->setToolpathVisible(true);
-}
-
 void MachiningTaskManager::onMountModeChanged(bool checked)
 {
     if (updatingUi || applyingWorkOrigin || !checked)

@@ -367,7 +367,9 @@ void MachiningTaskManager::onAutoLevelSwitchToggled(bool checked)
     __updateProbeSwitchMutualExclusion();
     __updateAutoLevelingControlsEnabled();
     __updateNavButtons();
-    __applyDiagramPreview();
+    __applyLevelingDiagram();
+    if (checked)
+        __applyZProbeDiagram();
     if (!__shouldPersistToConfig())
         return;
     __persistLevelingToConfig();
@@ -384,7 +386,10 @@ void MachiningTaskManager::onAutoZProbeSwitchToggled(bool)
     __updateProbeSwitchMutualExclusion();
     __updateZProbeControlsEnabled();
     __updateNavButtons();
-    __applyDiagramPreview();
+    if (is4Axis)
+        __applyZProbeDiagram();
+    else
+        __applyDiagramPreview();
     if (__shouldPersistToConfig())
         __persistZProbeToConfig();
 }
@@ -393,7 +398,7 @@ void MachiningTaskManager::onLevelingPointsChanged(int)
 {
     if (updatingUi)
         return;
-    __applyDiagramPreview();
+    __applyLevelingDiagram();
     if (__shouldPersistToConfig())
         __persistLevelingToConfig();
 }
@@ -414,7 +419,7 @@ void MachiningTaskManager::onZProbeBaseChanged(int)
             __applyZProbePathCenterDefaults();
         }
     }
-    __applyDiagramPreview();
+    __applyZProbeDiagram();
     if (__shouldPersistToConfig())
         __persistZProbeToConfig();
 }
@@ -425,7 +430,7 @@ void MachiningTaskManager::onZProbeOffsetEdited()
         return;
     if (__zProbeOriginRef() == 2)
         __rememberPathOriginProbeOffsets();
-    __applyDiagramPreview();
+    __applyZProbeDiagram();
     if (__shouldPersistToConfig())
         __persistZProbeToConfig();
 }
@@ -441,7 +446,7 @@ void MachiningTaskManager::on_btnTxt_recSetZProbe_clicked()
     }
     __rememberPathOriginProbeOffsets();
     __updateZProbeControlsEnabled();
-    __applyDiagramPreview();
+    __applyZProbeDiagram();
     if (__shouldPersistToConfig())
         __persistZProbeToConfig();
 }

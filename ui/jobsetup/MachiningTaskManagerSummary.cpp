@@ -1,6 +1,8 @@
 // The run page's summary of the configured choices.
 
 #include "machine/protocol/CNCStateManager.h"
+#include "ui/jobsetup/MachineDiagramWidget.h"
+#include "ui/jobsetup/MachiningTaskConfig.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
 #include "ui/jobsetup/MachiningTaskManagerForm.h"
 #include "ui/jobsetup/WorkOriginArithmetic.h"
@@ -101,4 +103,52 @@ void MachiningTaskManager::__configureRunPage()
                                        .arg(ui->dZProbeYOffset->getValue(), 0, 'f', 3)
                                        .arg(base));
     }
+}
+
+void MachiningTaskManager::applyDirectRunSummaryDiagram(bool fourAxis,
+                                                        const StockMaterialInfo& stock)
+{
+    is4Axis = fourAxis;
+    stockInfo = stock;
+    hasStock = !is4Axis && isStockInfoValid(stock);
+    if (!diagram)
+        return;
+    diagram->setIs4Axis(is4Axis);
+    diagram->setSyncWorkOriginFromStatus(false);
+    __loadWorkOriginFromConfig();
+    __loadLevelingFromConfig();
+    __loadZProbeFromConfig();
+
+    const MachiningTaskConfig& config = MachiningTaskConfig::instance();
+    const QPointF present = __currentWorkOriginMachinePos();
+    diagram->setWorkOriginVisible(true);
+    diagram->setToolpathVisible(true);
+    diagram->setLegendVisible(true);
+    diagram->setLegendFilter(MachineDiagramLegendFilter::ActiveOnly);
+    diagram->clearToolpathSolidOrigin();
+    diagram->setToolpathPending(false);
+    const int anchor = config.workOriginAnchorIndex;
+    diagram->setHighlightAnchor(anchor == 1 || anchor == 2 ? anchor : 0);
+    diagram->setWorkOrigin(present, true);
+
+    if (is4Axis || !config.levelingEnabled) {
+        diagram->setLevelGridVisible(false);
+    } else {
+        diagram->setLevelGrid(config.levelingNx, config.levelingNy);
+        diagram->setLevelGridVisible(true);
+    }
+
+    if (!config.zProbeEnabled) {
+        diagram->setZProbeVisible(false);
+    } else if (is4Axis) {
+        diagram->useDefaultZProbePoint();
+        diagram->setZProbeVisible(true);
+    } else {
+        diagram->setZProbePoint(__probePointFromWorkOrigin(present), true);
+    }
+
+    if (hasStock)
+        __drawStockRelativeToWorkOrigin();
+    else
+        diagram->clearStockInfo();
 }

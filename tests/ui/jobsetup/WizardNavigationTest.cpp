@@ -45,7 +45,8 @@ TEST_F(WizardNavigation, AThreeAxisStockNeedsAKnownOriginCorner)
         SCOPED_TRACE(origin);
         wizard->startTask(false, stock(100, 80, origin), true);
         EXPECT_EQ(wizard->hasStockInfo(), origin >= 0 && origin <= 4);
-        EXPECT_FALSE(diagram->diagramData().stock.valid);
+        EXPECT_EQ(diagram->diagramData().stock.valid, origin >= 0 && origin <= 4)
+            << "drawn at the fence only when usable";
     }
     EXPECT_FALSE(MachiningTaskManager::isStockInfoValid(stock(0, 80, 0)));
     EXPECT_FALSE(MachiningTaskManager::isStockInfoValid(stock(100, 0, 0)));
