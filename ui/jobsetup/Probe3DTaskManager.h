@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -25,6 +26,7 @@
 #include <string>
 
 class ConfirmWidget;
+class MachineRecognitionDialog;
 class ProbeSequencePlayer;
 struct Probe3DTaskManagerForm;
 struct ProbeGuidance;
@@ -68,6 +70,9 @@ public:
     void clear();
     int machineRecognitionRequestCounter() const { return m_recognition.requestCounter(); }
     const ProbeRecognitionState& machineRecognitionState() const { return m_recognition; }
+    // A view that is shown every result and error; nothing attaches one
+    // while recognition is off.
+    void setMachineRecognitionListView(MachineRecognitionDialog* view);
     // Continues the wizard from a recognised point: its position card, then
     // the move above it instead of the preparation page.
     void __continueFromRecognition(const MachineRecognitionPoint& point);
@@ -147,4 +152,5 @@ private:
     ProbeSequencePlayer* m_player = nullptr;
 
     ProbeRecognitionState m_recognition;
+    QPointer<MachineRecognitionDialog> m_recognitionView;
 };

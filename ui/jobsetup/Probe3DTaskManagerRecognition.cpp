@@ -5,6 +5,7 @@
 // of a move to a chosen point.
 
 #include "ui/jobsetup/MachineRecognitionApproach.h"
+#include "ui/jobsetup/MachineRecognitionDialog.h"
 #include "ui/jobsetup/Probe3DTaskManager.h"
 #include "widgets/MyMessageBox.h"
 
@@ -48,6 +49,9 @@ void Probe3DTaskManager::setMachineRecognitionData(const QImage& image,
         return;
     }
     m_recognition.storeResult(image, points, message, outlines);
+    if (m_recognitionView)
+        m_recognitionView->setRecognitionData(m_recognition.image(), m_recognition.points(),
+                                              m_recognition.message(), m_recognition.outlines());
 }
 
 void Probe3DTaskManager::setMachineRecognitionError(const QString& message)
@@ -57,9 +61,10 @@ void Probe3DTaskManager::setMachineRecognitionError(const QString& message)
             this, [this, message] { setMachineRecognitionError(message); }, Qt::QueuedConnection);
         return;
     }
-    // The text is the list view's to show; no view is attached, and the
-    // wizard does not keep it.
+    // The text is the list view's to show; the wizard does not keep it.
     m_recognition.dropResult();
+    if (m_recognitionView)
+        m_recognitionView->setRecognitionData(QImage(), {}, message, {});
 }
 
 bool Probe3DTaskManager::selectedMachineRecognitionPoint(MachineRecognitionPoint* point) const
@@ -71,6 +76,11 @@ void Probe3DTaskManager::finishMachineRecognitionMove(bool success)
 {
     if (m_recognition.finishMove(success) == ProbeRecognitionState::MoveEnd::ShowPreparation)
         __showPreparationPage();
+}
+
+void Probe3DTaskManager::setMachineRecognitionListView(MachineRecognitionDialog* view)
+{
+    m_recognitionView = view;
 }
 
 void Probe3DTaskManager::clear()
