@@ -1,0 +1,207 @@
+// The mechanical builder's checks of one hole group and one outline, and
+// the cutters they load.
+
+#include "pcb/services/toolpath/PCBMechanicalToolpathBuilderDetail.h"
+
+#include "library/CutterLibraryStore.h"
+#include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/outline/PCBOutlineCenterlineService.h"
+#include "pcb/services/toolpath/PCBDrillToolAssignmentService.h"
+#include "pcb/services/toolpath/PCBToolRecommendationService.h"
+#include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
+#include "project/ProjectInfo.h"
+
+#include <QObject>
+
+#include <cmath>
+
+using Detail = PCBMechanicalToolpathBuilderDetail;
+using Shared = PCBToolpathBuilderShared;
+
+namespace {
+
+constexpr int kEngravingToolType = 3;
+constexpr int kDrillToolType = 5;
+// A hole this much wider than the cutter is milled rather than plunged.
+constexpr double kPocketMarginMm = 0.012;
+
+bool positiveFiniteValue(double value)
+{
+    return std::isfinite(value) && value > 0.0;
+}
+
+void appendOnce(const QStringList& from, QStringList& to, QSet<QString>& seen)
+{
+    for (const QString& id : from)
+        Shared::appendUniqueMeshId(id, to, seen);
+}
+
+QString outlineLabel(PCBExecutionSide side)
+{
+    return QObject::tr("%1 board outline").arg(Shared::sideName(side));
+}
+
+} // namespace
+
+bool Detail::loadTool(const QString& toolId, const QString& label, Tool& tool, QString* error)
+{
+    if (toolId.trimmed().isEmpty()) {
+        Shared::setError(error, QObject::tr("Select a machining tool for %1.").arg(label));
+        return false;
+    }
+    if (!CutterLibraryStore::instance().getCutterFromSql(toolId, tool)) {
+        Shared::setError(
+            error, QObject::tr("The selected tool for %1 is no longer available.").arg(label));
+        return false;
+    }
+    return true;
+}
+
+double Detail::effectiveToolDiameter(const Tool& tool)
+{
+    if (tool.getToolType() == kDrillToolType && positiveFiniteValue(tool.getDrillDiameter()))
+        return tool.getDrillDiameter();
+    if (tool.getToolType() == kEngravingToolType && positiveFiniteValue(tool.getTipDiameter()))
+        return tool.getTipDiameter();
+    return tool.getDiameter();
+}
+
+bool Detail::prepareDrillGroupPathInput(const ProjectInfo& project, const PCBDrillGroupInfo& group,
+                                        DrillGroupPathInput& input, QString* error,
+                                        bool withGeometry)
+{
+    using Assign = PCBDrillToolAssignmentService;
+    const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
+    if (Assign::isUnassignedGroup(group)) {
+        Shared::setError(error, QObject::tr("Some holes are unassigned. Add or change tools in "
+                                            "Drill Layer before calculating."));
+        return false;
+    }
+    const QString size = QString::number(group.nominalToolDiameterMm, 'f', 1);
+    const QString label = group.roundedSmallHoleGroup
+                              ? QObject::tr("%1 %2 mm drilling group")
+                                    .arg(Shared::sideName(group.executionSide), size)
+                              : QObject::tr("%1 %2 mm corn-cutter group")
+                                    .arg(Shared::sideName(group.executionSide), size);
+    if (group.groupKey.isEmpty() || !positiveFiniteValue(group.nominalToolDiameterMm) ||
+        group.features.isEmpty()) {
+        Shared::setError(error,
+                         QObject::tr("The feature information for %1 is invalid.").arg(label));
+        return false;
+    }
+    if (!loadTool(group.toolId, label, input.tool, error))
+        return false;
+    input.toolDiameterMm = effectiveToolDiameter(input.tool);
+    if (!positiveFiniteValue(input.toolDiameterMm))
+        input.toolDiameterMm = group.nominalToolDiameterMm;
+    input.drillMeshIds.clear();
+    input.pocketMeshIds.clear();
+    input.pinMeshIds.clear();
+    QSet<QString> drilled, pocketed, pinned;
+
+    const bool drillTool = input.tool.getToolType() == kDrillToolType;
+    for (const PCBDrillFeatureInfo& feature : group.features) {
+        if (!feature.isValid()) {
+            Shared::setError(error,
+                             QObject::tr("An invalid hole feature is present in %1.").arg(label));
+            return false;
+        }
+        const bool pin = isRegistrationPinFeature(pcb, feature);
+        if (pin && !positiveFiniteValue(registrationPinEndDepth(pcb, group.executionSide))) {
+            Shared::setError(error, QObject::tr("Set a valid positive end depth for Dowel Pins."));
+            return false;
+        }
+        const bool round = feature.featureType == PCBDrillFeatureType::RoundHole;
+        bool pocket = false;
+        if (drillTool) {
+            if (!round || (!pin && !Assign::matchesTool(input.tool, feature))) {
+                Shared::setError(error,
+                                 QObject::tr("A Drill tool can only drill round holes with "
+                                             "matching diameters. Reassign tools in Drill Layer "
+                                             "before calculating."));
+                return false;
+            }
+        } else if (!pin) {
+            if (Assign::isManual(pcb, group.executionSide) &&
+                !Assign::matchesTool(input.tool, feature)) {
+                Shared::setError(error, QObject::tr("A tool no longer matches its assigned holes. "
+                                                    "Reassign tools in Drill Layer before "
+                                                    "calculating."));
+                return false;
+            }
+            if (group.roundedSmallHoleGroup) {
+                if (!round) {
+                    Shared::setError(error, QObject::tr("A non-round hole cannot use the rounded "
+                                                        "small-hole drilling group."));
+                    return false;
+                }
+            } else {
+                const double rounded =
+                    PCBToolRecommendationService::roundedHoleSizeMm(feature.featureSizeMm);
+                pocket = !round || rounded - input.toolDiameterMm >= kPocketMarginMm - 1e-9;
+            }
+        }
+        if (!withGeometry)
+            continue;
+        const QStringList meshes = referenceMeshes(project, {feature.objectReference});
+        if (meshes.isEmpty()) {
+            Shared::setError(
+                error, QObject::tr("No valid geometry is available for a %1 mm feature in %2.")
+                           .arg(QString::number(feature.featureSizeMm, 'f', 3), label));
+            return false;
+        }
+        if (pin)
+            appendOnce(meshes, input.pinMeshIds, pinned);
+        else if (pocket)
+            appendOnce(meshes, input.pocketMeshIds, pocketed);
+        else
+            appendOnce(meshes, input.drillMeshIds, drilled);
+    }
+    if (withGeometry && input.drillMeshIds.isEmpty() && input.pocketMeshIds.isEmpty() &&
+        input.pinMeshIds.isEmpty()) {
+        Shared::setError(error, QObject::tr("No valid geometry is available for %1.").arg(label));
+        return false;
+    }
+    return true;
+}
+
+bool Detail::validateMappedOutline(const ProjectInfo& project, const PCBLayerStrategyInfo& process,
+                                   PCBExecutionSide side, QString* error, bool withGeometry)
+{
+    Tool tool;
+    if (!loadTool(process.toolId, outlineLabel(side), tool, error))
+        return false;
+    if (withGeometry && outlineProcessMeshes(project, process, side).isEmpty()) {
+        Shared::setError(error, QObject::tr("No valid geometry is available for the %1 board "
+                                            "outline.")
+                                    .arg(Shared::sideName(side)));
+        return false;
+    }
+    return true;
+}
+
+bool Detail::validateFallbackOutline(const ProjectInfo& project,
+                                     const PCBOutlineFallbackState& state, PCBExecutionSide side,
+                                     QString* error, bool withGeometry)
+{
+    Tool tool;
+    if (!loadTool(state.toolId, outlineLabel(side), tool, error))
+        return false;
+    if (!withGeometry || !fallbackOutlineMeshes(project, state, side).isEmpty())
+        return true;
+    if (state.contourMode == PCBOutlineFallbackMode::DoubleLine) {
+        const QString message =
+            PCBOutlineCenterlineService::resolveRepresentation(project, state, side).message;
+        Shared::setError(error,
+                         !message.isEmpty()
+                             ? message
+                             : QObject::tr("No valid double-line center contour is available "
+                                           "for %1.")
+                                   .arg(Shared::sideName(side)));
+    } else {
+        Shared::setError(error,
+                         QObject::tr("No valid manual board-outline geometry is available for %1.")
+                             .arg(Shared::sideName(side)));
+    }
+    return false;
+}

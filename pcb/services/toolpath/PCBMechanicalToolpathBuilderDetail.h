@@ -1,0 +1,106 @@
+#pragma once
+// The mechanical builder's own rules: which groups and outlines are
+// machined, where their geometry comes from, how a group's holes split
+// into drilled, pocketed and dowel-pin holes, and the three operation
+// factories.
+
+#include "model/Tool.h"
+#include "pcb/model/PCBEnums.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class Paths;
+class PCBDrillFeatureInfo;
+class PCBDrillGroupInfo;
+class PCBLayerStrategyInfo;
+class PCBObjectReference;
+class PCBOutlineFallbackState;
+class PCBSourceRecord;
+class SchemeInfoPCB;
+struct ProjectInfo;
+
+class PCBMechanicalToolpathBuilderDetail
+{
+public:
+    PCBMechanicalToolpathBuilderDetail() = delete;
+
+    // One hole group made ready for its operations; each list holds every
+    // mesh id once, in the order the features give them.
+    struct DrillGroupPathInput
+    {
+        Tool tool;
+        double toolDiameterMm = -1.0;
+        QStringList drillMeshIds;  // plunge-drilled with the tool
+        QStringList pocketMeshIds; // milled as pockets
+        QStringList pinMeshIds;    // dowel-pin holes, always drilled
+    };
+
+    // The stock's height: every through cut ends there.
+    static double stockThickness(const ProjectInfo& project);
+    // Enabled, machined and not Disabled.
+    static bool isMachinedFallback(const PCBOutlineFallbackState& state);
+
+    // A two-sided board's outline is always cut from the Bottom.
+    static PCBExecutionSide outlineExecutionSide(const SchemeInfoPCB& pcb, PCBExecutionSide side);
+    static bool isLayerEnabled(const SchemeInfoPCB& pcb, PCBExecutionSide side,
+                               PCBLayerType layerType);
+    static bool hasEnabledDrillStrategy(const SchemeInfoPCB& pcb);
+    static bool hasEnabledOutlineStrategy(const SchemeInfoPCB& pcb);
+    static bool isEnabledDrillGroup(const SchemeInfoPCB& pcb, const PCBDrillGroupInfo& group);
+    static bool referencesSameGeometry(const PCBObjectReference& a, const PCBObjectReference& b);
+    static bool isRegistrationPinFeature(const SchemeInfoPCB& pcb,
+                                         const PCBDrillFeatureInfo& feature);
+    // 8 mm by default, -1 for a value that is not a number.
+    static double registrationPinEndDepth(const SchemeInfoPCB& pcb, PCBExecutionSide side);
+
+    static void appendReferenceMeshes(const ProjectInfo& project,
+                                      const PCBObjectReference& reference, QStringList& ids,
+                                      QSet<QString>& seen);
+    static QStringList referenceMeshes(const ProjectInfo& project,
+                                       const QList<PCBObjectReference>& references);
+    // The one mesh that represents a manual outline on that side.
+    static QStringList fallbackOutlineMeshes(const ProjectInfo& project,
+                                             const PCBOutlineFallbackState& state,
+                                             PCBExecutionSide side);
+    // The source's "--basic" layers when it has any, else all its layers;
+    // never a "--pad" layer (markers in any letter case).
+    static QStringList sourceBasicMeshes(const ProjectInfo& project, const PCBSourceRecord& source,
+                                         PCBExecutionSide side);
+    static QStringList mappedOutlineMeshes(const ProjectInfo& project,
+                                           const PCBLayerStrategyInfo& process,
+                                           PCBExecutionSide side);
+    // The enabled manual outline of the board's outline side, or null.
+    static const PCBOutlineFallbackState* activeOutlineOverride(const SchemeInfoPCB& pcb);
+    // An Outline process' geometry: the manual override's when there is
+    // one, else its mapped layers'.
+    static QStringList outlineProcessMeshes(const ProjectInfo& project,
+                                            const PCBLayerStrategyInfo& process,
+                                            PCBExecutionSide side);
+
+    static bool loadTool(const QString& toolId, const QString& label, Tool& tool, QString* error);
+    // A drill's drill diameter, an engraver's tip, else the diameter.
+    static double effectiveToolDiameter(const Tool& tool);
+    static bool prepareDrillGroupPathInput(const ProjectInfo& project,
+                                           const PCBDrillGroupInfo& group,
+                                           DrillGroupPathInput& input, QString* error,
+                                           bool withGeometry);
+    static bool validateMappedOutline(const ProjectInfo& project,
+                                      const PCBLayerStrategyInfo& process, PCBExecutionSide side,
+                                      QString* error, bool withGeometry);
+    static bool validateFallbackOutline(const ProjectInfo& project,
+                                        const PCBOutlineFallbackState& state, PCBExecutionSide side,
+                                        QString* error, bool withGeometry);
+
+    // The operations, owned by the caller.
+    static Paths* createRoundDrillPath(const PCBDrillGroupInfo& group, const Tool& tool,
+                                       const QStringList& meshIds, double endDepthMm, bool isPin);
+    static Paths* createSlotPocketPath(const PCBDrillGroupInfo& group, const Tool& tool,
+                                       const QStringList& meshIds, double endDepthMm);
+    // Null when the tool cannot be loaded.
+    static Paths* createOutlinePath(const QStringList& meshIds, const QString& toolId,
+                                    PCBExecutionSide side, double endDepthMm, bool withTabs,
+                                    QString* error);
+};
