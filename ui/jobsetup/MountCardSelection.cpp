@@ -1,6 +1,7 @@
 #include "ui/jobsetup/MountCardSelection.h"
 
 #include <QStyle>
+#include <QVariant>
 #include <QWidget>
 
 void setMountCardSelected(QWidget* card, bool selected)
