@@ -37,6 +37,9 @@ class CircularControlWidget;
 class ControlPanelVideo;
 class MachineVideoResolutionExchange;
 class MachineWaitDialog;
+class Probe3DProgressDlg;
+class Probe3DTaskManager;
+struct MachineRecognitionPoint;
 class ProbeWizardPort;
 class RecognitionPointMove;
 class UnclosableProgressDialog;
@@ -215,6 +218,10 @@ public:
     void setProbeWizard(std::shared_ptr<ProbeWizardPort> wizard);
     const std::shared_ptr<ProbeWizardPort>& probeWizard() const { return m_probeWizard; }
     QWidget* probeWizardFrame() const;
+    // The wizard on the probing page (`widget_3DProbeTaskManager`).
+    Probe3DTaskManager* probeTaskManager() const { return m_probeTaskManager; }
+    // The progress dialog of a running probing task; made with the first.
+    Probe3DProgressDlg* probeProgressDialog() const { return m_probeProgressDlg; }
     // Moves the probe above a recognised point (RecognitionPointMove.h);
     // a move already under way is left to finish.
     void moveProbeAboveRecognitionTarget(const RecognitionMoveTarget& target, int probeTool);
@@ -347,6 +354,9 @@ public slots:
     void on_btnTxt_3DProbe_clicked();
     // Recognition is not in this build: the answer says so.
     void prepareMachineRecognition(int probeType);
+    // Moves the probe above a recognised point; a point without a usable
+    // approach position fails before any motion.
+    void moveToMachineRecognitionPoint(const MachineRecognitionPoint& point, int probeTool);
     // The vision calibration page and its run.
     void updateVisionCalibrationUi();
     void on_btnTxt_VisionCal_clicked();
@@ -408,6 +418,7 @@ private:
                                  double diameter) const;
     void refuseProbeCycle(const QString& refusal);
     void openProbePage();
+    void buildProbeWizard(QWidget* frame);
     template <class W> W* part(const char* name) const
     {
         return findChild<W*>(QLatin1String(name));
@@ -519,6 +530,8 @@ private:
 
     // 3D probing and vision calibration.
     std::shared_ptr<ProbeWizardPort> m_probeWizard;
+    Probe3DTaskManager* m_probeTaskManager = nullptr;
+    Probe3DProgressDlg* m_probeProgressDlg = nullptr;
     RecognitionPointMove* m_recognitionMove = nullptr;
     int m_recognitionMoveLimitMs = 120000;
     MachineVideoResolutionExchange* m_resolutionExchange = nullptr;

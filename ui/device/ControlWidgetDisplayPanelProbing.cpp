@@ -11,8 +11,12 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/MachineVideoResolutionExchange.h"
 #include "ui/device/MachineWaitDialog.h"
+#include "ui/device/Probe3DWizardPort.h"
 #include "ui/device/ProbeWizardPort.h"
 #include "ui/device/RecognitionPointMove.h"
+#include "ui/jobsetup/MachineRecognitionApproach.h"
+#include "ui/jobsetup/Probe3DProgressDlg.h"
+#include "ui/jobsetup/Probe3DTaskManager.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QCoreApplication>
@@ -46,6 +50,7 @@ void ControlWidgetDisplayPanel::buildProbePage(QStackedWidget* pages)
     frame->setObjectName(QStringLiteral("frame_3DProbe"));
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
+    buildProbeWizard(frame);
     column->addWidget(frame, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -54,6 +59,23 @@ void ControlWidgetDisplayPanel::buildProbePage(QStackedWidget* pages)
     row->addWidget(cancel);
     column->addLayout(row);
     pages->addWidget(page);
+}
+
+void ControlWidgetDisplayPanel::buildProbeWizard(QWidget* frame)
+{
+    using Panel = ControlWidgetDisplayPanel;
+    using Wizard = Probe3DTaskManager;
+    m_probeTaskManager = new Probe3DTaskManager(frame);
+    m_probeTaskManager->setObjectName(QStringLiteral("widget_3DProbeTaskManager"));
+    frame->layout()->addWidget(m_probeTaskManager);
+    m_probeWizard = std::make_shared<Probe3DWizardPort>(m_probeTaskManager);
+    connect(m_probeTaskManager, &Wizard::sigSetDatas, this, &Panel::slt3DProbeRequested);
+    connect(m_probeTaskManager, &Wizard::sigXYZProbe, this, &Panel::slt3DProbeXYZRequested);
+    connect(m_probeTaskManager, &Wizard::sigSetTL0, this, &Panel::sltGetControlSetTLO);
+    connect(m_probeTaskManager, &Wizard::sigSetchangeTLO, this, &Panel::sltGetControlChangeTLO);
+    connect(m_probeTaskManager, &Wizard::sigPrepareMachineRecognition, this,
+            &Panel::prepareMachineRecognition);
+    connect(this, &Panel::sig3DProbeProgress, this, &Panel::slt3DProbeProgress);
 }
 
 QWidget* ControlWidgetDisplayPanel::probeWizardFrame() const
@@ -196,17 +218,34 @@ void ControlWidgetDisplayPanel::slt3DProbeXYZRequested(double height, double dia
 
 void ControlWidgetDisplayPanel::slt3DProbeProgress()
 {
-    if (isConnected())
+    if (!isConnected()) {
+        MyMessageBox::information(this, tr("Tips"), tr("Machine not connected!"));
+        if (m_probeWizard && m_probeWizard->exists())
+            m_probeWizard->setProbing(false);
         return;
-    MyMessageBox::information(this, tr("Tips"), tr("Machine not connected!"));
-    if (m_probeWizard && m_probeWizard->exists())
-        m_probeWizard->setProbing(false);
+    }
+    if (!m_probeProgressDlg) {
+        m_probeProgressDlg = new Probe3DProgressDlg(this, QString(), QString());
+        m_probeProgressDlg->setObjectName(QStringLiteral("probe3DProgressDlg"));
+        m_probeProgressDlg->setWindowModality(Qt::WindowModal);
+        connect(m_probeProgressDlg, &Probe3DProgressDlg::sigConfirmClicked, this, [this] {
+            m_probeProgressDlg->close();
+            if (m_probeWizard && m_probeWizard->exists())
+                m_probeWizard->setProbing(false);
+        });
+        connect(m_probeProgressDlg, &Probe3DProgressDlg::sigStopClicked, this,
+                &ControlWidgetDisplayPanel::sigStopProcess);
+    }
+    m_probeProgressDlg->setProgress();
+    m_probeProgressDlg->show();
 }
 
 void ControlWidgetDisplayPanel::stopProcess3DProbeState()
 {
     if (!m_probeWizard || !m_probeWizard->exists() || !m_probeWizard->probing())
         return;
+    if (m_probeProgressDlg)
+        m_probeProgressDlg->setFailed();
     emit sig3DProbeEnded(false);
     m_probeWizard->setProbing(false);
     m_probeWizard->showPage(kProbingSequencePage);
@@ -216,6 +255,8 @@ void ControlWidgetDisplayPanel::finished3DProbe()
 {
     if (!m_probeWizard || !m_probeWizard->exists() || !m_probeWizard->probing())
         return;
+    if (m_probeProgressDlg)
+        m_probeProgressDlg->setSuccess();
     emit sig3DProbeEnded(true);
     if (m_taskManager && m_taskManager->hasSuspendedSession())
         __resumeMachiningTaskFlow(MachiningTaskManager::ResumeMode::FollowMachineOrigin);
@@ -268,6 +309,23 @@ void ControlWidgetDisplayPanel::prepareMachineRecognition(int probeType)
     qInfo() << "[Recognition] prepareMachineRecognition FAIL: machine not connected";
     MyMessageBox::warning(this, tr("Machine recognition preparation"),
                           tr("The machine is not connected."));
+}
+
+void ControlWidgetDisplayPanel::moveToMachineRecognitionPoint(const MachineRecognitionPoint& point,
+                                                              int probeTool)
+{
+    RecognitionMoveTarget target;
+    QPointF machineXY;
+    double machineZ = 0;
+    QString error;
+    if (machineRecognitionApproachPosition(point, &machineXY, &machineZ, &error)) {
+        target.x = machineXY.x();
+        target.y = machineXY.y();
+        target.z = machineZ;
+    } else {
+        target.failure = error;
+    }
+    moveProbeAboveRecognitionTarget(target, probeTool);
 }
 
 void ControlWidgetDisplayPanel::moveProbeAboveRecognitionTarget(const RecognitionMoveTarget& target,

@@ -5,7 +5,10 @@
 #include "machine/control/MachineController.h"
 #include "tests/ui/device/PanelProbingTestSupport.h"
 #include "ui/device/MachineWaitDialog.h"
+#include "ui/device/Probe3DWizardPort.h"
 #include "ui/device/RecognitionPointMove.h"
+#include "ui/jobsetup/Probe3DProgressDlg.h"
+#include "ui/jobsetup/Probe3DTaskManager.h"
 
 #include <QSignalSpy>
 
@@ -170,6 +173,44 @@ TEST_F(PanelProbingMoves, TheMachineEndsACycleWithANewOriginOrAnAlarm)
     EXPECT_FALSE(ends.at(1).at(0).toBool());
     EXPECT_FALSE(wizard->flag);
     EXPECT_EQ(wizard->pages, std::vector<int>{4});
+}
+
+TEST_F(PanelProbingMoves, TheWizardsRunShowsTheProgressDialogUntilTheMachineEnds)
+{
+    Probe3DTaskManager* real = panel->probeTaskManager();
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->objectName(), "widget_3DProbeTaskManager");
+    panel->setProbeWizard(std::make_shared<Probe3DWizardPort>(real));
+    machine.withCore([](fakemachine::FakeMachineCore& core) {
+        core.probeCycles().setProbeEnd(fakemachine::FakeProbeCycles::ProbeEnd::Running);
+    });
+    ASSERT_TRUE(standAt("Idle", -100, -100, -50));
+    emit real->sigSetDatas(0, 1, 20, 20, 2, 2);
+    ASSERT_TRUE(waitForLine("M480.1 X20.000 Y20.000 Z2.000 D2.000"));
+    EXPECT_TRUE(real->get3DProbing());
+    Probe3DProgressDlg* dialog = panel->probeProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Probing in Progress");
+
+    // Its Stop reaches the machine at once, as the stop character.
+    click(dialog->findChild<QPushButton*>(QStringLiteral("ControlWidgetDisplayPanel_btnStop")));
+    auto stopped = [&] {
+        return machine.withCore([](fakemachine::FakeMachineCore& core) {
+            for (const fakemachine::RecordedFrame& r : core.received())
+                if (r.frame.type == 0xA1 && r.frame.payload == fakemachine::Bytes{0x18})
+                    return true;
+            return false;
+        });
+    };
+    ASSERT_TRUE(testwait::pumpUntil("the stop character", stopped));
+
+    machine.push(textFrame(0x90, "Done ATC"));
+    ASSERT_TRUE(testwait::pumpUntil("the end",
+                                    [&] { return dialog->windowTitle() == "Probing Complete"; }));
+    EXPECT_FALSE(real->get3DProbing());
+    click(dialog->findChild<QPushButton*>(QStringLiteral("btnMainConfirm")));
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(PanelProbingMoves, RecognitionPreparationSaysItIsUnavailable)
