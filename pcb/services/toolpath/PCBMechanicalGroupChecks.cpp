@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-using Detail = PCBMechanicalToolpathBuilderDetail;
+using MechanicalDetail = PCBMechanicalToolpathBuilderDetail;
 using Shared = PCBToolpathBuilderShared;
 
 namespace {
@@ -43,7 +43,8 @@ QString outlineLabel(PCBExecutionSide side)
 
 } // namespace
 
-bool Detail::loadTool(const QString& toolId, const QString& label, Tool& tool, QString* error)
+bool MechanicalDetail::loadTool(const QString& toolId, const QString& label, Tool& tool,
+                                QString* error)
 {
     if (toolId.trimmed().isEmpty()) {
         Shared::setError(error, QObject::tr("Select a machining tool for %1.").arg(label));
@@ -57,7 +58,7 @@ bool Detail::loadTool(const QString& toolId, const QString& label, Tool& tool, Q
     return true;
 }
 
-double Detail::effectiveToolDiameter(const Tool& tool)
+double MechanicalDetail::effectiveToolDiameter(const Tool& tool)
 {
     if (tool.getToolType() == kDrillToolType && positiveFiniteValue(tool.getDrillDiameter()))
         return tool.getDrillDiameter();
@@ -66,9 +67,10 @@ double Detail::effectiveToolDiameter(const Tool& tool)
     return tool.getDiameter();
 }
 
-bool Detail::prepareDrillGroupPathInput(const ProjectInfo& project, const PCBDrillGroupInfo& group,
-                                        DrillGroupPathInput& input, QString* error,
-                                        bool withGeometry)
+bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
+                                                  const PCBDrillGroupInfo& group,
+                                                  DrillGroupPathInput& input, QString* error,
+                                                  bool withGeometry)
 {
     using Assign = PCBDrillToolAssignmentService;
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
@@ -165,8 +167,10 @@ bool Detail::prepareDrillGroupPathInput(const ProjectInfo& project, const PCBDri
     return true;
 }
 
-bool Detail::validateMappedOutline(const ProjectInfo& project, const PCBLayerStrategyInfo& process,
-                                   PCBExecutionSide side, QString* error, bool withGeometry)
+bool MechanicalDetail::validateMappedOutline(const ProjectInfo& project,
+                                             const PCBLayerStrategyInfo& process,
+                                             PCBExecutionSide side, QString* error,
+                                             bool withGeometry)
 {
     Tool tool;
     if (!loadTool(process.toolId, outlineLabel(side), tool, error))
@@ -180,9 +184,10 @@ bool Detail::validateMappedOutline(const ProjectInfo& project, const PCBLayerStr
     return true;
 }
 
-bool Detail::validateFallbackOutline(const ProjectInfo& project,
-                                     const PCBOutlineFallbackState& state, PCBExecutionSide side,
-                                     QString* error, bool withGeometry)
+bool MechanicalDetail::validateFallbackOutline(const ProjectInfo& project,
+                                               const PCBOutlineFallbackState& state,
+                                               PCBExecutionSide side, QString* error,
+                                               bool withGeometry)
 {
     Tool tool;
     if (!loadTool(state.toolId, outlineLabel(side), tool, error))

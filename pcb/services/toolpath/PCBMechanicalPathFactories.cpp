@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-using Detail = PCBMechanicalToolpathBuilderDetail;
+using MechanicalDetail = PCBMechanicalToolpathBuilderDetail;
 
 namespace {
 
@@ -49,8 +49,9 @@ QString nominalText(const PCBDrillGroupInfo& group)
 
 } // namespace
 
-Paths* Detail::createRoundDrillPath(const PCBDrillGroupInfo& group, const Tool& tool,
-                                    const QStringList& meshIds, double endDepthMm, bool isPin)
+Paths* MechanicalDetail::createRoundDrillPath(const PCBDrillGroupInfo& group, const Tool& tool,
+                                              const QStringList& meshIds, double endDepthMm,
+                                              bool isPin)
 {
     auto path = std::make_unique<Drill2DPath>();
     const QString title =
@@ -60,8 +61,8 @@ Paths* Detail::createRoundDrillPath(const PCBDrillGroupInfo& group, const Tool& 
     return path.release();
 }
 
-Paths* Detail::createSlotPocketPath(const PCBDrillGroupInfo& group, const Tool& tool,
-                                    const QStringList& meshIds, double endDepthMm)
+Paths* MechanicalDetail::createSlotPocketPath(const PCBDrillGroupInfo& group, const Tool& tool,
+                                              const QStringList& meshIds, double endDepthMm)
 {
     auto path = std::make_unique<Pocket2DPath>();
     setUpMechanicalPath(*path, PathType::Pocket2D, QStringLiteral("Pocket2DPath.json"), tool,
@@ -73,9 +74,9 @@ Paths* Detail::createSlotPocketPath(const PCBDrillGroupInfo& group, const Tool& 
     return path.release();
 }
 
-Paths* Detail::createOutlinePath(const QStringList& meshIds, const QString& toolId,
-                                 PCBExecutionSide side, double endDepthMm, bool withTabs,
-                                 QString* error)
+Paths* MechanicalDetail::createOutlinePath(const QStringList& meshIds, const QString& toolId,
+                                           PCBExecutionSide side, double endDepthMm, bool withTabs,
+                                           QString* error)
 {
     Tool tool;
     const QString label =
