@@ -1,8 +1,10 @@
 #include "pcb/workflow/PCBWorkflowController.h"
 
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/services/toolpath/PCBToolpathGeneration.h"
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
+#include "project/ProjectManager.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QStackedWidget>
@@ -217,4 +219,14 @@ int PCBWorkflowController::nextPageIndex(int page) const
     if (!schemePages || page < 0 || page + 1 >= schemePages->count())
         return -1;
     return page + 1;
+}
+
+bool PCBWorkflowController::recoverLegacySources()
+{
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const bool board =
+        project.emSchemeType == SchemeType::PCB || project.emSchemeType == SchemeType::Custom3D;
+    if (board && !project.SchemeInfoPCB.sources.isEmpty())
+        PCBToolpathGeneration::restoreHiddenGeometry(project);
+    return false;
 }

@@ -56,9 +56,12 @@ public:
 
     // --- Project binding, scheme pages and the board side shown ---
     // The wizard's pages are not built yet: no page is one of its own (but
-    // those marked as alignment pages), so none is terminal, every page may
-    // advance, and nothing is recovered. What the page tells it is kept.
-    bool recoverLegacySources() { return false; }
+    // those marked as alignment pages), so none is terminal and every page
+    // may advance. What the page tells it is kept.
+    // A project that opens with PCB sources gets the hidden meshes its
+    // operations select built again; nothing else is recovered yet, so the
+    // project is never changed by it (false).
+    bool recoverLegacySources();
     void restoreProjectPage(const QString& pageId);
     bool isTerminalPage(int page) const
     {

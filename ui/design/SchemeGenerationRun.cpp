@@ -245,7 +245,10 @@ bool SchemeGenerationRun::generateToolpaths()
 
     const ScopedAutoSavePause pause;
     const bool managed = strategy->managesCoordinatePathStorage();
-    m_in.facade->sanitizeSchemeOrphanToolpathMeshes();
+    // A strategy that stores its operations itself may hold the former
+    // ones aside while it runs: their toolpaths are not orphans.
+    if (!managed)
+        m_in.facade->sanitizeSchemeOrphanToolpathMeshes();
     const bool cnc3D = project.emSchemeType == SchemeType::CNC3D;
     if (cnc3D) {
         m_in.progress->setLabelText(CutterPathDesignArea::tr("Calculation Processing..."));

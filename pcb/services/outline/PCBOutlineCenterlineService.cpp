@@ -2,6 +2,7 @@
 
 #include "pcb/model/PCBOutlineFallbackState.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/outline/PCBNameBasedMeshId.h"
 #include "pcb/services/outline/PCBOutlineCenterlineGeometry.h"
 #include "pcb/services/outline/PCBOutlineContourExtraction.h"
 #include "pcb/services/outline/PCBOutlineCounterparts.h"
@@ -120,10 +121,15 @@ QString enterPreview(const QByteArray& scope, const PCBOutlineRepresentationEntr
                      const QString& name, PCBExecutionSide target, Scene* scene)
 {
     const OutlineLayer layer = outlineLayerOf(target);
-    Mesh* mesh = buildOutlinePreviewMesh(points, z, doubleLine, name,
-                                         PCBSourceService::derivedMeshPrefix(layer));
-    const QString id = QString::fromStdString(mesh->uuid);
-    scene->addNoSave(mesh);
+    // Named after the choice, its side and what it was built from, so that
+    // the operations of a reopened project find it again once rebuilt.
+    const QString id = PCBSourceService::derivedMeshPrefix(layer) +
+                       nameBasedMeshId(scope + '|' + base.key.toUtf8());
+    if (!scene->getMeshById(id.toStdString())) {
+        Mesh* mesh = buildOutlinePreviewMesh(points, z, doubleLine, name, QString());
+        mesh->uuid = id.toStdString();
+        scene->addNoSave(mesh);
+    }
     PCBSourceService::registerDerivedLayer(layer, {id});
     PCBOutlineRepresentationEntry entry = base;
     entry.meshId = id;

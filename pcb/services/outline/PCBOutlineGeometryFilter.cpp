@@ -5,6 +5,7 @@
 #include "commands/WorkspaceServices.h"
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/outline/PCBNameBasedMeshId.h"
 #include "pcb/services/outline/PCBOutlineCenterlineService.h"
 #include "pcb/services/outline/PCBOutlineContourExtraction.h"
 #include "pcb/services/outline/PCBOutlineGeometry.h"
@@ -176,6 +177,14 @@ QString filteredMeshFor(Mesh* line, PCBExecutionSide side, const std::set<std::u
     }
     if (remaining.empty())
         return QString();
+    // Named after what it is made of: the same copy made again (after the
+    // project was reopened) has the id the saved operations select.
+    const QString id =
+        nameBasedMeshId((key + QLatin1Char('|') + QString::number(fingerprint, 16)).toUtf8());
+    if (scene->getMeshById(id.toStdString())) {
+        cache.insert(key, {fingerprint, id});
+        return id;
+    }
     auto* geometry = new LineGeometry();
     geometry->setPos(remaining);
     auto* material = new MeshBasicLineMaterial(glm::vec3(0.0f), std::string(), false);
@@ -183,8 +192,8 @@ QString filteredMeshFor(Mesh* line, PCBExecutionSide side, const std::set<std::u
     mesh->name = "PCB outline-filtered machining geometry " + line->uuid;
     mesh->pickable = false;
     mesh->show(false);
+    mesh->uuid = id.toStdString();
     scene->addNoSave(mesh);
-    const QString id = QString::fromStdString(mesh->uuid);
     cache.insert(key, {fingerprint, id});
     return id;
 }

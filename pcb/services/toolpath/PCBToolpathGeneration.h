@@ -1,23 +1,74 @@
 #pragma once
-// The PCB toolpath generation's static analyses of a side's copper: the
-// narrowest isolation width, the widest engraving width that isolates every
-// island, and what a wide tool clears. They read the project and the scene
-// and change no project data; main thread only.
+// The road by which a PCB project becomes machining operations: the checks
+// the wizard asks before generating, the copper-isolation pockets and the
+// builders' operations, each tagged with its side and layer and named by
+// machining step, the coordinate made active for each while the generators
+// run, and the commit into the Top and Bottom machining coordinates. One
+// object per PCB strategy; it also carries the static analyses of a side's
+// copper. Main thread only.
+//
+// A run keeps the coordinates' former operations until it commits: prepare
+// detaches them (their toolpath meshes hidden), a commit deletes them once
+// the new ones are stored, and a restore after any failure puts them back.
 
 #include "pcb/model/PCBEnums.h"
 #include "pcb/services/toolpath/PCBCopperClearanceAnalysis.h"
 #include "pcb/services/toolpath/PCBCopperToolSuitability.h"
 #include "pcb/services/toolpath/PCBWideToolCoverage.h"
 
+#include <QHash>
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <string>
+#include <unordered_map>
 
+class Interaction;
+class PCBLayerStrategyInfo;
+class Paths;
 class ProjectInfo;
+class Tool;
 
 class PCBToolpathGeneration
 {
 public:
+    PCBToolpathGeneration() = default;
+    // Operations still detached are deleted, their meshes with them.
+    ~PCBToolpathGeneration();
+    PCBToolpathGeneration(const PCBToolpathGeneration&) = delete;
+    PCBToolpathGeneration& operator=(const PCBToolpathGeneration&) = delete;
+
+    // Every enabled process can be generated, geometry included; on failure
+    // `side` and `layer` (each may be null) name the failing process.
+    bool canGenerate(QString* error, PCBExecutionSide* side, PCBLayerType* layer) const;
+    // The same checks without any scene geometry.
+    bool canGenerateConfiguration(QString* error) const;
+
+    bool prepare(Interaction* interaction, QString* error);
+    // The new operations in generation order, owned by the caller; empty on
+    // failure, nothing left over.
+    QList<Paths*> createPaths(QString* error);
+    bool activateForPath(Paths* path, Interaction* interaction, QString* error);
+    // All or nothing: on failure nothing is stored and the operations stay
+    // with the caller.
+    bool commitPaths(QList<Paths*>& paths, Interaction* interaction, QString* error);
+    void finish();
+    bool failureOrigin(const Paths* path, PCBExecutionSide& side, PCBLayerType& layer) const;
+    // After a failure: the former operations back in their coordinates,
+    // their toolpaths shown as they were, and the coordinate current before
+    // the run active again.
+    void restoreBeforeGenerationCoordinate(Interaction* interaction);
+
+    bool isPrepared() const { return prepared; }
+
+    // Rebuilds the hidden meshes the PCB operations select and the scene
+    // file never holds (outline-filtered copies, outline representations)
+    // under the ids they had, for every enabled process and outline state.
+    // True when it made any.
+    static bool restoreHiddenGeometry(ProjectInfo& project);
+
     // Trigger mode when `minToolTriggerWidthMm` is above 0: the first
     // width below it ends the measurement. Otherwise per copper contour.
     static PCBCopperClearanceAnalysis analyzeCopperClearance(const ProjectInfo& info,
@@ -32,4 +83,31 @@ public:
                                  const std::function<void(int)>& progress);
     static PCBWideToolCoverage
     analyzeWideToolCoverage(const ProjectInfo& info, PCBExecutionSide side, double toolDiameterMm);
+
+private:
+    bool runChecks(QString* error, PCBExecutionSide* side, PCBLayerType* layer,
+                   bool withGeometry) const;
+    static bool validateCopperStrategy(const ProjectInfo& project,
+                                       const PCBLayerStrategyInfo& process, QString* error,
+                                       bool withGeometry);
+    static bool loadCopperTools(const PCBLayerStrategyInfo& process, QList<Tool>& tools,
+                                QString* error);
+    static bool collectProcessCopperMeshes(const ProjectInfo& project,
+                                           const PCBLayerStrategyInfo& process,
+                                           QStringList& meshIds, QString* error);
+    // Deletes the detached operations and their meshes.
+    void dropDetached(Interaction* interaction);
+    // Gives the detached operations back to their coordinates, their
+    // meshes shown as they were; those of a coordinate that is gone are
+    // deleted. `interaction` may be null (the workspace's is used).
+    void reattachDetached(Interaction* interaction);
+
+    QHash<const Paths*, PCBExecutionSide> sides;
+    QHash<const Paths*, PCBLayerType> layerTypes;
+    int beforeGenerationCoordinate = 0;
+    bool prepared = false;
+    // The former operations of coordinates 0 and 1 while a run goes, and
+    // the visibility their toolpath meshes had.
+    QList<Paths*> detached[2];
+    std::unordered_map<std::string, bool> detachedMeshVisibility;
 };

@@ -46,6 +46,12 @@ struct StrategyScript
     int refuseActivationAt = -1;
     int restores = 0;
     bool pausedDuringConversion = false;
+    // A strategy that stores its operations itself: its prepare, commit
+    // and restore.
+    bool managed = false;
+    std::function<void()> prepare;
+    std::function<bool(QList<Paths*>&)> commit;
+    std::function<void()> restore;
 };
 
 class ScriptedStrategy : public SchemeStrategy
@@ -64,13 +70,27 @@ public:
                                                  : SchemePathOrigin{paths[i]->getType(), false, i});
         return paths;
     }
+    bool prepareToolpathGeneration(ISchemeContext* context, Interaction* facade) override
+    {
+        if (script.prepare)
+            script.prepare();
+        return SchemeStrategy::prepareToolpathGeneration(context, facade);
+    }
+    bool managesCoordinatePathStorage() const override { return script.managed; }
     bool activateToolpathGenerationContext(Paths*, Interaction*) override
     {
         return activations++ != script.refuseActivationAt;
     }
+    bool commitToolpathGeneration(QList<Paths*>& paths, Interaction* facade) override
+    {
+        return script.commit ? script.commit(paths)
+                             : SchemeStrategy::commitToolpathGeneration(paths, facade);
+    }
     void restoreToolpathGenerationContext(ISchemeContext*, Interaction*) override
     {
         ++script.restores;
+        if (script.restore)
+            script.restore();
     }
 
     // Records an origin outside a conversion.
@@ -262,6 +282,45 @@ TEST_F(SchemeGeneration, AFailingItemIsNamedShownAndRolledBack)
         EXPECT_EQ(project().emSchemeType, SchemeType::CNC2D);
         // The items generated before the failure left no toolpath behind.
         EXPECT_GE(generator->made.size(), 2u);
+        for (const std::string& id : generator->made)
+            EXPECT_FALSE(inScene(id));
+    }
+}
+
+TEST_F(SchemeGeneration, AStrategyHoldingTheFormerOperationsKeepsTheirToolpaths)
+{
+    // The strategy holds the former operation aside while it runs, as the
+    // board strategy does: no coordinate system lists an operation then,
+    // and the orphan sweep would take its toolpath.
+    const struct
+    {
+        const char* name;
+        int refuseAt;
+        bool refuseCommit;
+    } cases[] = {{"refused activation", 0, false}, {"refused commit", -1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        formerMesh->kind = MeshType::Toolpath;
+        showLastPage({PathType::Contour2D});
+        script = StrategyScript();
+        script.managed = true;
+        script.refuseActivationAt = c.refuseAt;
+        QList<Paths*> held;
+        script.prepare = [&] {
+            held = system->getPath();
+            system->setPath({});
+        };
+        script.commit = [&](QList<Paths*>&) { return !c.refuseCommit; };
+        script.restore = [&] { system->setPath(held); };
+        script.convert = [&] { return QList<Paths*>{contour(PathType::Contour2D)}; };
+        pressGenerate();
+
+        ASSERT_FALSE(boxes->boxes.empty());
+        EXPECT_EQ(script.restores, 1);
+        EXPECT_EQ(system->getPath(), QList<Paths*>{former});
+        EXPECT_TRUE(inScene(formerMesh->uuid));
         for (const std::string& id : generator->made)
             EXPECT_FALSE(inScene(id));
     }
