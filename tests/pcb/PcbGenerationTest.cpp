@@ -335,19 +335,24 @@ TEST_F(PcbGeneration, OperationsAreTaggedAndNamedByMachiningStep)
     process(Layer::Copper, Side::Bottom, {"bc"}, {"f10"});
     process(Layer::Silkscreen, Side::Top, {"ts"});
     process(Layer::Copper, Side::Top, {"tc"}, {"f10"});
+    // The board outline, cut by the mechanical builder after the rest.
+    process(Layer::Outline, Side::Top, {"outline"}).toolId = "f10";
+    project().stStockInfo.height = 1.6;
 
     QString error;
     Owned made{generation.createPaths(&error)};
-    ASSERT_EQ(made.paths.size(), 4) << error.toStdString();
+    ASSERT_EQ(made.paths.size(), 5) << error.toStdString();
     // Copper in process order, then the laser, then the mask.
     QStringList names;
     for (const Paths* path : made.paths)
         names.append(path->getPathName());
     EXPECT_EQ(names, (QStringList{"[T1] STEP4_Copper", "[T1] STEP1_Copper", "STEP2_Silkscreen",
-                                  "[T1] STEP3_Solder Mask"}));
-    const Side sides[] = {Side::Bottom, Side::Top, Side::Top, Side::Top};
-    const Layer layers[] = {Layer::Copper, Layer::Copper, Layer::Silkscreen, Layer::Soldermask};
-    for (int k = 0; k < 4; ++k) {
+                                  "[T1] STEP3_Solder Mask", "[T1] STEP4_Outline"}));
+    // A two-sided board's outline is cut from Bottom.
+    const Side sides[] = {Side::Bottom, Side::Top, Side::Top, Side::Top, Side::Bottom};
+    const Layer layers[] = {Layer::Copper, Layer::Copper, Layer::Silkscreen, Layer::Soldermask,
+                            Layer::Outline};
+    for (int k = 0; k < 5; ++k) {
         Side side = Side::Unassigned;
         Layer layer = Layer::Unknown;
         EXPECT_TRUE(generation.failureOrigin(made.paths[k], side, layer));

@@ -10,6 +10,8 @@
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBLaserToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBMachiningMeshIds.h"
+#include "pcb/services/toolpath/PCBMechanicalToolpathBuilder.h"
+#include "pcb/services/toolpath/PCBMechanicalToolpathBuilderDetail.h"
 #include "pcb/services/toolpath/PCBSoldermaskToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectManager.h"
@@ -17,7 +19,6 @@
 #include <QObject>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -30,18 +31,6 @@ QList<const PCBLayerStrategyInfo*> copperProcesses(const SchemeInfoPCB& pcb)
         if (process.machiningEnabled && process.layerType == PCBLayerType::Copper)
             found.append(&process);
     return found;
-}
-
-// The width a cutter cuts: a drill's drill diameter, an engraver's tip,
-// else its diameter.
-double copperToolWidth(const Tool& tool)
-{
-    const auto usable = [](double value) { return std::isfinite(value) && value > 0.0; };
-    if (tool.getToolType() == 5 && usable(tool.getDrillDiameter()))
-        return tool.getDrillDiameter();
-    if (tool.getToolType() == 3 && usable(tool.getTipDiameter()))
-        return tool.getTipDiameter();
-    return tool.getDiameter();
 }
 
 void report(PCBExecutionSide* side, PCBExecutionSide value, PCBLayerType* layer,
@@ -87,7 +76,8 @@ bool PCBToolpathGeneration::runChecks(QString* error, PCBExecutionSide* side, PC
 
     const QList<const PCBLayerStrategyInfo*> copper = copperProcesses(pcb);
     if (copper.isEmpty() && !PCBSoldermaskToolpathBuilder::hasEnabledProcesses(project) &&
-        !PCBLaserToolpathBuilder::hasEnabledProcesses(project)) {
+        !PCBLaserToolpathBuilder::hasEnabledProcesses(project) &&
+        !PCBMechanicalToolpathBuilder::hasEnabledProcesses(project)) {
         Shared::setError(error, QObject::tr("Enable at least one PCB machining process."));
         return false;
     }
@@ -110,6 +100,15 @@ bool PCBToolpathGeneration::runChecks(QString* error, PCBExecutionSide* side, PC
                      : PCBLaserToolpathBuilder::validateConfiguration(project, error, &failed);
     if (!laser) {
         report(side, failed, layer, PCBLayerType::Silkscreen);
+        return false;
+    }
+    PCBLayerType failedLayer = PCBLayerType::Unknown;
+    const bool mechanical =
+        withGeometry ? PCBMechanicalToolpathBuilder::validate(project, error, &failed, &failedLayer)
+                     : PCBMechanicalToolpathBuilder::validateConfiguration(project, error, &failed,
+                                                                           &failedLayer);
+    if (!mechanical) {
+        report(side, failed, layer, failedLayer);
         return false;
     }
     Shared::setError(error, QString());
@@ -169,7 +168,8 @@ bool PCBToolpathGeneration::loadCopperTools(const PCBLayerStrategyInfo& process,
         tools.append(tool);
     }
     std::stable_sort(tools.begin(), tools.end(), [](const Tool& a, const Tool& b) {
-        return copperToolWidth(a) > copperToolWidth(b);
+        return PCBMechanicalToolpathBuilderDetail::effectiveToolDiameter(a) >
+               PCBMechanicalToolpathBuilderDetail::effectiveToolDiameter(b);
     });
     return true;
 }

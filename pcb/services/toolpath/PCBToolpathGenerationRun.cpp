@@ -16,6 +16,7 @@
 #include "pcb/services/toolpath/PCBLaserToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBMachiningMeshIds.h"
 #include "pcb/services/toolpath/PCBMachiningStepNames.h"
+#include "pcb/services/toolpath/PCBMechanicalToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBSoldermaskToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectManager.h"
@@ -139,7 +140,8 @@ QList<Paths*> PCBToolpathGeneration::createPaths(QString* error)
         if (process.machiningEnabled && process.layerType == PCBLayerType::Copper)
             copper.append(&process);
     if (copper.isEmpty() && !PCBSoldermaskToolpathBuilder::hasEnabledProcesses(project) &&
-        !PCBLaserToolpathBuilder::hasEnabledProcesses(project)) {
+        !PCBLaserToolpathBuilder::hasEnabledProcesses(project) &&
+        !PCBMechanicalToolpathBuilder::hasEnabledProcesses(project)) {
         Shared::setError(error, QObject::tr("Enable at least one PCB machining process."));
         return {};
     }
@@ -192,6 +194,14 @@ QList<Paths*> PCBToolpathGeneration::createPaths(QString* error)
     if (!take(PCBSoldermaskToolpathBuilder::createPaths(project, counter, &sides, error), mask,
               [](const Paths*) { return PCBLayerType::Soldermask; }))
         return rollBack();
+    const bool mechanical = PCBMechanicalToolpathBuilder::hasEnabledProcesses(project);
+    if (!take(PCBMechanicalToolpathBuilder::createPaths(project, counter, &sides, error),
+              mechanical, [](const Paths* path) {
+                  return path->getType() == PathType::Contour2D ? PCBLayerType::Outline
+                                                                : PCBLayerType::Drill;
+              }))
+        return rollBack();
+
     QList<Paths*> result;
     for (const std::unique_ptr<Paths>& path : made)
         result.append(path.get());
