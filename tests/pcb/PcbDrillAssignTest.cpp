@@ -293,6 +293,15 @@ TEST_F(PcbDrillAssign, ARebuildThatChangesTheGroupsMarksTheirToolpathsOutOfDate)
     EXPECT_EQ(drilling->getPathState(), PathState::Success);
 }
 
+TEST_F(PcbDrillAssign, ASideWithoutHolesHasNothingToStore)
+{
+    drillProcess(Side::Top);
+    EXPECT_FALSE(Assign::rebuild(project(), Side::Top, {}));
+    EXPECT_TRUE(Assign::entries(pcb(), Side::Top).isEmpty());
+    EXPECT_FALSE(Assign::rebuild(project(), Side::Top, {pinGroup(Side::Bottom)}));
+    EXPECT_TRUE(Assign::rebuild(project(), Side::Top, {pinGroup(Side::Top)}));
+}
+
 TEST_F(PcbDrillAssign, NoDrillProcessOrAReadOnlyPartChangesNothing)
 {
     const QList<PCBDrillGroupInfo> detected = {

@@ -260,8 +260,10 @@ bool PCBDrillToolAssignmentService::rebuild(ProjectInfo& info, PCBExecutionSide 
 
     const bool groupsChanged = drillGroupsSignature(old) != drillGroupsSignature(fresh);
     const QJsonArray entriesJson = entriesToJson(working);
+    // A side that never stored entries reads as an empty list, so a first
+    // refresh without holes changes nothing the user would have to save.
     const bool entriesChanged =
-        strategy->parameters.value(QLatin1String(kEntriesKey)) != QJsonValue(entriesJson);
+        strategy->parameters.value(QLatin1String(kEntriesKey)).toArray() != entriesJson;
     if (groupsChanged) {
         if (drillGroupsSignature(old, side) != drillGroupsSignature(fresh, side))
             invalidateDrillToolpaths(info, side, old);
