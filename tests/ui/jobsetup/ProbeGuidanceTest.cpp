@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMovie>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -101,6 +102,25 @@ TEST(ProbeGuidance, EveryPositionsAnimationsLastTheirCaptions)
     EXPECT_TRUE(probeGuidanceForPosition(15).sequenceCaptions[1].contains(QChar(0x2212)));
     EXPECT_EQ(manualToolSettingGuidance().captionWindows.back(), qMakePair(1700, 5200));
     EXPECT_TRUE(probeGuidanceForPosition(6).sequenceAnimation.isEmpty());
+}
+
+TEST(ProbeGuidance, EveryPictureTheWizardNamesIsAResource)
+{
+    QFile sheet(":/qss/whiteStyle.qss");
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(sheet.readAll());
+    QStringList paths;
+    const QRegularExpression url(R"(url\((:/images/(?:ControlImage/Probe3D_|Basic/)[^)]+)\))");
+    for (auto it = url.globalMatch(text); it.hasNext();)
+        paths << it.next().captured(1);
+    EXPECT_GE(paths.size(), 21); // the 3 setup tools, 4 features, 14 positions
+    for (const char* corner : {"TopLeft", "TopRight", "BottomLeft", "BottomRight"})
+        paths << QStringLiteral(":/images/ControlImage/Probe3D_ManualTooSetting_%1.svg").arg(corner)
+              << QStringLiteral(":/images/ControlImage/Probe3D_FindBossCorner%1.svg").arg(corner);
+    paths << ":/images/Basic/success.svg"
+          << ":/images/Basic/warning.svg";
+    for (const QString& path : paths)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
 }
 
 TEST(ProbeGuidance, ShortFrameDelaysCountAsATenthOfASecond)
