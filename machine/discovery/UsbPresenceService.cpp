@@ -2,8 +2,7 @@
 #include "machine/discovery/UsbPresenceService.h"
 
 #include "libusbport/QUsb.h"
-
-#include <QMetaObject>
+#include "machine/protocol/ThreadCallRelay.h"
 
 namespace {
 
@@ -30,6 +29,7 @@ UsbPresenceService::UsbPresenceService(BusReader reader, QObject* parent)
 
 void UsbPresenceService::start()
 {
+    m_ownerRelay = new ThreadCallRelay(this);
     m_running = true;
     m_thread = std::thread([this] { run(); });
 }
@@ -80,8 +80,7 @@ QList<UsbPresenceDevice> UsbPresenceService::devices() const
 
 void UsbPresenceService::postError(const QString& message)
 {
-    QMetaObject::invokeMethod(
-        this, [this, message] { emit monitoringError(message); }, Qt::QueuedConnection);
+    m_ownerRelay->post([this, message] { emit monitoringError(message); });
 }
 
 void UsbPresenceService::mergeDetails(const QList<QUsbDeviceInfo>& details)

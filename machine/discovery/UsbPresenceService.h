@@ -16,6 +16,8 @@
 #include <optional>
 #include <thread>
 
+class ThreadCallRelay;
+
 // Watches the USB bus for the machines' interface (0x303A/0x4002) on a
 // thread of its own, started by the constructor and joined by the
 // destructor. The thread takes hot-plug notices where libusb offers them
@@ -101,5 +103,9 @@ private:
     qint64 m_generation = 0;
     bool m_hasSnapshot = false;
 
+    // Carries each scan and error from the presence thread to the owner
+    // thread under a standard mutex, a hand-off the thread sanitizer follows
+    // (a functor posted through Qt's queue crosses where it cannot look).
+    ThreadCallRelay* m_ownerRelay = nullptr;
     std::thread m_thread;
 };

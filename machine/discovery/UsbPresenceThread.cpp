@@ -3,8 +3,7 @@
 #include "machine/discovery/UsbPresenceService.h"
 
 #include "libusbport/QUsb.h"
-
-#include <QMetaObject>
+#include "machine/protocol/ThreadCallRelay.h"
 
 #include <chrono>
 
@@ -218,9 +217,8 @@ void UsbPresenceService::run()
         if (scan) {
             const QList<UsbPresenceDevice> devices = *scan;
             const QStringList departed = m_departed;
-            QMetaObject::invokeMethod(
-                this, [this, devices, departed, full] { applySnapshot(devices, departed, full); },
-                Qt::QueuedConnection);
+            m_ownerRelay->post(
+                [this, devices, departed, full] { applySnapshot(devices, departed, full); });
             m_departed.clear();
             m_hotplugPending = false;
             carried = false;
