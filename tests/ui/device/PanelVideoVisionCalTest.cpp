@@ -11,6 +11,8 @@
 #include "ui/device/storage/VideoStreamManager.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QMovie>
 
 namespace {
 
@@ -167,8 +169,15 @@ TEST_F(PanelVideoVisionCal, TheCalibrationButtonsFollowTheMachine)
     ASSERT_TRUE(idleAs(kDv1Atc));
     click(button("btnTxt_VisionCal"));
     EXPECT_EQ(controlPage(), "page_visionCal");
+    // The board's animation runs while the page shows.
+    auto* diagram = panel->findChild<QLabel*>(QStringLiteral("label_visionCal_diagram"));
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_NE(diagram->movie(), nullptr);
+    EXPECT_TRUE(diagram->movie()->isValid());
+    EXPECT_EQ(diagram->movie()->state(), QMovie::Running);
     click(button("btnCancelVCal"));
     EXPECT_EQ(controlPage(), "page_MDI");
+    EXPECT_NE(diagram->movie()->state(), QMovie::Running);
 }
 
 TEST_F(PanelVideoVisionCal, BothEndsOfACalibrationAreToldAndLeadBackToTheConsole)
