@@ -124,6 +124,8 @@ void CNCStateManager::resetRecord(bool keepConfig)
         fresh.timestamp = steadyNowNs();
         if (keepConfig)
             fresh.config = m_status.config;
+        else
+            m_ftype.clear(); // the next machine tells its own, or none
         m_selectedFilePath.clear();
         notice = commitLocked(fresh);
     }

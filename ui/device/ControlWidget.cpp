@@ -255,6 +255,25 @@ void ControlWidget::loadGCode(const QString& path)
     }
 }
 
+void ControlWidget::loadAndUploadGCode(const QString& filePath)
+{
+    if (filePath.isEmpty())
+        return;
+    const QString folder = QStringLiteral("/sd/gcodes/");
+    QString local = filePath;
+    QString name;
+    if (!fileHandlers->prepareUpload(local, folder, name) || !panel->loadGCode(local))
+        return;
+    localFile = local;
+    panel->setSelectLocalFilePath(local);
+    m_strRunRemotePath = folder + name;
+    // Selected on the machine only once the machine reports the upload.
+    CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+    qInfo() << "# remotePath : " << m_strRunRemotePath;
+    if (!fileHandlers->startUpload(local, folder, name, UploadPurpose::LoadAndUpload))
+        m_strRunRemotePath.clear();
+}
+
 void ControlWidget::sendToMachine(const QString& ncPath)
 {
     if (ncPath.isEmpty())

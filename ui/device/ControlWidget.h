@@ -68,6 +68,9 @@ public:
     virtual void loadGCode(const QString& path);
     // Takes a job's G-code file over, asking first where that applies.
     virtual void sendToMachine(const QString& ncPath);
+    // Loads the file as the local job and uploads it to the machine's job
+    // folder at once; the machine's report of the upload selects it there.
+    void loadAndUploadGCode(const QString& filePath);
     virtual void setControllerVersion(const QString& version);
     // Shows page `index` of the stack; 0 to 4 also mark their navigation
     // button, other indices only change the stack.

@@ -45,6 +45,18 @@ bool linkIsGone(ConnectionState state)
     return state == StateReconnecting || state == 9 || state == StateDeviceRemoved;
 }
 
+// The machine path after "upload success:", unescaped and without the
+// ".lz" of the compressed transfer; empty when the line names none.
+QString reportedUploadPath(const QString& line)
+{
+    const QString marker = QStringLiteral("upload success:");
+    QString path = line.mid(line.indexOf(marker) + marker.size()).trimmed();
+    if (path.endsWith(QLatin1String(".lz")))
+        path.chop(3);
+    const std::string raw = path.toUtf8().toStdString();
+    return QString::fromStdString(FileSystemNetworkManager::unescapeString(raw));
+}
+
 // The models whose tool in the spindle the user confirms before a run.
 bool confirmsTool(const MachineInfo& info)
 {
@@ -255,6 +267,9 @@ void ControlWidget::sltHandleUpLoadFileInfo(const std::string& response)
     const bool decompressed = purpose == UploadPurpose::LoadAndUpload ||
                               purpose == UploadPurpose::RunUpload ||
                               purpose == UploadPurpose::StorageUpload;
+    const bool selects =
+        purpose == UploadPurpose::LoadAndUpload || purpose == UploadPurpose::RunUpload;
+    const bool success = text.contains(QLatin1String("upload success:"));
     if (text.contains(QLatin1String("decompart =")) && decompressed) {
         qInfo() << "# contains the decompart -> res = " << text;
         if (!m_pDecompressDialog) {
@@ -267,26 +282,44 @@ void ControlWidget::sltHandleUpLoadFileInfo(const std::string& response)
             m_pDecompressDialog->setAutoReset(false);
             m_pDecompressDialog->setMinimumDuration(0);
         }
-        m_pDecompressDialog->show();
         const QStringList parts = text.split(QLatin1Char('='));
-        if (parts.size() < 2)
-            return;
         // Without a block count there is no share to show: a busy bar.
-        if (m_nTotalFileBlocks > 0) {
+        int percent = -1;
+        if (parts.size() >= 2 && m_nTotalFileBlocks > 0) {
             const int block = parts[1].trimmed().section(QLatin1Char(' '), 0, 0).toInt();
-            const int percent = block * 100 / m_nTotalFileBlocks;
-            m_pDecompressDialog->setRange(0, 100);
-            m_pDecompressDialog->setValue(qMin(percent, 100));
+            percent = qMin(block * 100 / m_nTotalFileBlocks, 100);
             qInfo() << "# progress = " << percent;
-        } else {
+        }
+        // The last block's line ends the line's handling, unless it carries
+        // the success report too: that is taken below, or the run would
+        // wait for a report already given. A line below it means the file
+        // is not on the machine yet. Both are settled before the dialog
+        // moves: a modal progress dialog's new value lets the machine's
+        // next lines in.
+        const bool last = parts.size() < 2 || percent == 100;
+        if (!success && !last && selects)
+            CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+        m_pDecompressDialog->show();
+        if (percent >= 0) {
+            m_pDecompressDialog->setRange(0, 100);
+            m_pDecompressDialog->setValue(percent);
+        } else if (parts.size() >= 2) {
             m_pDecompressDialog->setRange(0, 0);
         }
-        // The last line may carry the machine's success report too: it is
-        // taken below, or the run would wait for a report already given.
+        if (!success)
+            return;
     }
-    if (text.contains(QLatin1String("upload success:"))) {
+    if (success) {
         if (purpose == UploadPurpose::Firmware)
             return;
+        // The report of another file is not this upload's end: the run's
+        // wait and the selection stay as they are.
+        const QString reported = reportedUploadPath(text);
+        if (selects && !reported.isEmpty() && !m_strRunRemotePath.isEmpty() &&
+            reported != m_strRunRemotePath) {
+            qInfo() << "# upload report of another file:" << reported;
+            return;
+        }
         if (purpose == UploadPurpose::LoadAndUpload)
             CNCStateManager::getInstance().setStrSelectFilePath(
                 m_strRunRemotePath.toUtf8().toStdString());
@@ -300,6 +333,6 @@ void ControlWidget::sltHandleUpLoadFileInfo(const std::string& response)
             m_pDecompressDialog->close();
         return;
     }
-    if (purpose == UploadPurpose::LoadAndUpload || purpose == UploadPurpose::RunUpload)
+    if (selects)
         CNCStateManager::getInstance().setStrSelectFilePath(std::string());
 }

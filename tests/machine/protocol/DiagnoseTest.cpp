@@ -168,6 +168,10 @@ TEST_F(Diagnose, InformationLines)
     manager.parseNormalInfo("nothing of interest");
     EXPECT_EQ(ftype.count(), 1);
     EXPECT_EQ(pairing.count(), 1);
+
+    // A new connection's record starts without the last machine's type.
+    manager.reset();
+    EXPECT_EQ(manager.getFtype(), "");
 }
 
 } // namespace

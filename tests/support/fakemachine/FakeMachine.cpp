@@ -128,6 +128,17 @@ void FakeMachine::push(const Frame& frame)
     (void)!::write(m_wake[1], &byte, 1);
 }
 
+void FakeMachine::act(const std::function<Emissions(FakeMachineCore&)>& fn)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Emission& e : fn(m_core))
+            m_outbox.push_back(std::move(e));
+    }
+    const char byte = 1;
+    (void)!::write(m_wake[1], &byte, 1);
+}
+
 void FakeMachine::closeLink()
 {
     m_hangUp = true;

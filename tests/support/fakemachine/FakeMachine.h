@@ -47,6 +47,9 @@ public:
 
     void sendRaw(Bytes bytes);
     void push(const Frame& frame);
+    // Runs `fn` on the core under the machine's lock and sends what it
+    // emits, as for raiseAlarm-then-reportStatus or a held decompression.
+    void act(const std::function<Emissions(FakeMachineCore&)>& fn);
     // Drops the client, or hangs up the pseudo terminal.
     void closeLink();
 

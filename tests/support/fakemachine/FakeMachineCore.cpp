@@ -137,7 +137,8 @@ void FakeMachineCore::handle(const Frame& frame, Emissions& out)
 
 void FakeMachineCore::handleCommand(const std::string& text, Emissions& out)
 {
-    if (m_play.onCommand(text))
+    m_overlay.onCommand(text);
+    if (m_play.onCommand(text) || handlePlay(text))
         return;
     if (FakeWorkOrigin::isOriginCommand(text)) {
         const int occurrence = m_originCommands++;
@@ -149,11 +150,7 @@ void FakeMachineCore::handleCommand(const std::string& text, Emissions& out)
             m_origin.apply(text);
     }
     if (text == "?" && m_play.active()) {
-        const auto rest = m_replies.find(text);
-        const std::string idle = rest != m_replies.end() && !rest->second.empty()
-                                     ? rest->second.front().text()
-                                     : std::string("<Idle|MPos:0,0,0,0|WPos:0,0,0,0>");
-        const std::string report = m_origin.report(m_play.report(idle));
+        const std::string report = statusText(std::string());
         send(Phase::Reply, {0x81, Bytes(report.begin(), report.end())}, out, false);
         return;
     }
@@ -169,8 +166,8 @@ void FakeMachineCore::handleCommand(const std::string& text, Emissions& out)
         return;
     }
     for (Frame reply : it->second) {
-        if (text == "?" && m_origin.isSet()) {
-            const std::string report = m_origin.report(reply.text());
+        if (text == "?" && reply.type == 0x81) {
+            const std::string report = statusText(reply.text());
             reply.payload = Bytes(report.begin(), report.end());
         }
         send(Phase::Reply, reply, out, false);
@@ -287,9 +284,14 @@ void FakeMachineCore::finishUpload(Emissions& out)
     }
     verdict.md5Match = verdict.error.empty() && verdict.contentMd5 == m_hostMd5;
     if (verdict.md5Match) {
+        const bool unpacks = verdict.decodedContainer && m_path.size() > 3 &&
+                             m_path.compare(m_path.size() - 3, 3, ".lz") == 0;
+        Bytes unpacked = unpacks ? decodeContainer(content).data : Bytes{};
         m_files[m_path] = std::move(content);
         m_times[m_path] = "20240101120000";
         send(Phase::UploadEnd, {FileEnd, {}}, out, false);
+        if (unpacks)
+            decompress(m_path, std::move(unpacked), out);
     } else {
         if (verdict.error.empty())
             verdict.error = "md5 mismatch";

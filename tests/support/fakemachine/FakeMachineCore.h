@@ -8,6 +8,7 @@
 #include "tests/support/fakemachine/FakeFrameCodec.h"
 #include "tests/support/fakemachine/FakePlayState.h"
 #include "tests/support/fakemachine/FakeProbeCycles.h"
+#include "tests/support/fakemachine/FakeStatusOverlay.h"
 #include "tests/support/fakemachine/FakeWorkOrigin.h"
 #include "tests/support/fakemachine/FaultPlan.h"
 
@@ -92,6 +93,30 @@ public:
     // "?" reply at rest lends it its other fields), until the job ends.
     void startPlay(const PlayPlan& plan) { m_play.start(plan); }
     const FakePlayState& play() const { return m_play; }
+    // "play PATH" of a file on the card plays it by `plan`; without one
+    // the job's lines are the file's, reported in about twenty steps.
+    void setPlayPlan(const PlayPlan& plan);
+    // The spindle's temperature in the play's reports (the fifth "S"
+    // value); negative leaves it out.
+    void setSpindleTemperature(int celsius) { m_play.setSpindleTemperature(celsius); }
+    // The states a test raises (see FakeStatusOverlay). An alarm halts a
+    // playing job.
+    void raiseAlarm(int haltReason);
+    void setToolState(const std::string& group) { m_overlay.setToolState(group); }
+    void setOtaStatus(int status, int progress) { m_overlay.setOtaStatus(status, progress); }
+    const FakeStatusOverlay& overlay() const { return m_overlay; }
+    // The status report the machine would answer to "?" now, sent unasked.
+    Emissions reportStatus();
+    // After a compressed upload (a container sent to a path ending in
+    // ".lz") the machine unpacks it beside, without ".lz", and reports
+    // "decompart = N" per 4096-byte block of the content, then
+    // "upload success: PATH". Held, the report waits for
+    // releaseDecompression; joined, the last block's line carries the
+    // success too.
+    void setDecompressionHeld(bool held) { m_decompressionHeld = held; }
+    void setDecompressionSuccessJoined(bool joined) { m_decompressionJoined = joined; }
+    bool decompressionWaiting() const { return !m_heldDecompression.empty(); }
+    Emissions releaseDecompression();
     // Where "G10L2P0X...Y..." put the work origin; the fault plan's
     // IgnoreWorkOrigin rules leave it where it was.
     const FakeWorkOrigin& workOrigin() const { return m_origin; }
@@ -126,6 +151,10 @@ private:
     void handleDownload(const Frame& frame, Emissions& out);
     void requestNextBlock(int received, Emissions& out);
     void finishUpload(Emissions& out);
+    // Unpacks a compressed upload's content at its path without ".lz".
+    void decompress(const std::string& path, Bytes content, Emissions& out);
+    std::string statusText(const std::string& atRest);
+    bool handlePlay(const std::string& text);
     void failUpload(const std::string& error, Emissions& out);
     void send(Phase phase, Frame frame, Emissions& out, bool remember = true);
     void applyRequestFaults(const FaultRule& rule, Frame& frame) const;
@@ -135,6 +164,12 @@ private:
 
     std::map<std::string, std::vector<Frame>> m_replies;
     FakePlayState m_play;
+    FakeStatusOverlay m_overlay;
+    PlayPlan m_playPlan;
+    bool m_havePlayPlan = false;
+    bool m_decompressionHeld = false;
+    bool m_decompressionJoined = false;
+    std::vector<Frame> m_heldDecompression;
     FakeWorkOrigin m_origin;
     FakeProbeCycles m_probeCycles;
     int m_originCommands = 0;

@@ -48,10 +48,14 @@ std::string FakePlayState::report(const std::string& idleReport)
         rest = idleReport.substr(bar, close - bar);
     const std::string feed = std::to_string(m_plan.feed);
     const std::string spindle = std::to_string(m_plan.spindle);
-    const std::string report =
-        std::string("<") + (m_suspended ? "Pause" : "Run") + rest + "|F:" + feed + "," + feed +
-        ",100|S:" + spindle + "," + spindle + ",100|P:" + std::to_string(m_line) + ",0,0|E:0,0,0," +
-        std::to_string(m_plan.storageUsedMb) + "," + std::to_string(m_plan.storageTotalMb) + ">";
+    const std::string temperature = m_plan.spindleTemperature < 0
+                                        ? std::string()
+                                        : ",0," + std::to_string(m_plan.spindleTemperature);
+    const std::string report = std::string("<") + (m_suspended ? "Pause" : "Run") + rest +
+                               "|F:" + feed + "," + feed + ",100|S:" + spindle + "," + spindle +
+                               ",100" + temperature + "|P:" + std::to_string(m_line) +
+                               ",0,0|E:0,0,0," + std::to_string(m_plan.storageUsedMb) + "," +
+                               std::to_string(m_plan.storageTotalMb) + ">";
     // The last line played ends the job; this report still shows it.
     if (!m_suspended && m_line >= m_plan.lastLine)
         m_active = false;

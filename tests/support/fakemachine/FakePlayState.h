@@ -18,6 +18,7 @@ struct PlayPlan
     int spindle = 12000; // rpm, current and target
     int storageUsedMb = 2048;
     int storageTotalMb = 8192;
+    int spindleTemperature = -1; // degrees; negative: not reported
 };
 
 class FakePlayState
@@ -30,6 +31,7 @@ public:
     int line() const { return m_line; }
     // Takes the commands that change the play; false for any other.
     bool onCommand(const std::string& text);
+    void setSpindleTemperature(int celsius) { m_plan.spindleTemperature = celsius; }
     // The status report while a job is on: `idleReport` (the machine's
     // report at rest, "<Idle|...>") with the state word replaced and the
     // play's fields added. The line moves on when the job runs.

@@ -36,8 +36,12 @@ protected:
     // The machine reports upgrade status `status` with `progress`.
     ::testing::AssertionResult ota(int model, int status, int progress)
     {
-        return report(statusLine(
-            "Idle", model, "|OTA:" + std::to_string(status) + "," + std::to_string(progress)));
+        setReply(statusLine("Idle", model));
+        machine.withCore(
+            [&](fakemachine::FakeMachineCore& core) { core.setOtaStatus(status, progress); });
+        QSignalSpy statuses(page->machineController(), &MachineController::sigStatusDataReceived);
+        machine.act([](fakemachine::FakeMachineCore& core) { return core.reportStatus(); });
+        return pumpUntil("the report", [&] { return statuses.count() >= 1; });
     }
     QProgressDialog* progressDialog() const { return page->firmwareProgressDialog(); }
 };

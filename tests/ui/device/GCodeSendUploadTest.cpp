@@ -5,6 +5,8 @@
 #include "machine/control/ConnectionManager.h"
 #include "machine/protocol/MachineArgumentEscape.h"
 #include "machine/transfer/FileSystemNetworkManager.h"
+#include "machine/transfer/FileTransferManager.h"
+#include "tests/support/TestPaths.h"
 #include "tests/ui/device/DevicePageOnFake.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/FileStorageRequests.h"
@@ -14,6 +16,7 @@
 #include "ui/device/storage/UploadFileNameRules.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -39,6 +42,37 @@ protected:
         return testwait::pumpUntil("the machine's verdict",
                                    [&] { return machine.verdicts().size() >= count; });
     }
+};
+
+// Loading and uploading in one step, on a machine that keeps compressed
+// files.
+class GCodeSendUploadLoaded : public GCodeSendUpload
+{
+protected:
+    void SetUp() override
+    {
+        GCodeSendUpload::SetUp();
+        page->machineController()->connectionManager()->fileTransferManager()->setSqueezerPath(
+            QString::fromUtf8(brenwick::test::squeezerProgramPath()));
+        machine.withCore([](fakemachine::FakeMachineCore& core) { core.setFileType("lz"); });
+        machine.push(textFrame(0x90, "ftype = lz"));
+        ASSERT_TRUE(testwait::pumpUntil("the file type", [] {
+            return CNCStateManager::getInstance().getFtype() == QLatin1String("lz");
+        }));
+    }
+    QString writeBigJob(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        for (int i = 0; i < 600; ++i)
+            file.write(QByteArray("G1 X") + QByteArray::number(i % 91) + " F300\n");
+        return path;
+    }
+    ConnectionManager* link() const { return page->machineController()->connectionManager(); }
+
+    QTemporaryDir dir;
 };
 
 class GCodeSendUploadOffline : public DevicePageOnFake
@@ -262,4 +296,74 @@ TEST_F(GCodeSendUpload, ARenameOutlivingTheConnectionUploadsNothing)
     EXPECT_EQ(boxes.boxes[1].text, "The machine connection changed. Please try uploading again.");
     EXPECT_TRUE(machine.verdicts().empty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("short.nc"))));
+}
+
+TEST_F(GCodeSendUploadLoaded, LoadAndUploadSelectsTheJobOnceTheMachineHasUnpackedIt)
+{
+    page->loadAndUploadGCode(QString());
+    EXPECT_TRUE(page->controlPanel()->getSelectLocalFilePath().isEmpty());
+
+    machine.withCore([](fakemachine::FakeMachineCore& core) { core.setDecompressionHeld(true); });
+    const QString job = writeBigJob(QStringLiteral("job.nc"));
+    ASSERT_GT(QFileInfo(job).size(), 4096);
+    CNCStateManager::getInstance().setStrSelectFilePath("/sd/gcodes/older.nc");
+    page->loadAndUploadGCode(job);
+    EXPECT_EQ(page->controlPanel()->getSelectLocalFilePath(), job);
+    EXPECT_EQ(page->runRemotePath(), "/sd/gcodes/job.nc");
+    EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "");
+    ASSERT_TRUE(pumpUntilVerdicts(1));
+    EXPECT_EQ(machine.verdicts()[0].path, "/sd/gcodes/job.nc.lz");
+    EXPECT_TRUE(machine.verdicts()[0].md5Match);
+    ASSERT_TRUE(
+        testwait::pumpUntil("the transfer's end", [&] { return !link()->isTransferring(); }));
+    // Across, not yet unpacked: nothing is selected on the machine.
+    EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "");
+
+    machine.act([](fakemachine::FakeMachineCore& core) { return core.releaseDecompression(); });
+    ASSERT_TRUE(testwait::pumpUntil("the machine's report", [] {
+        return CNCStateManager::getInstance().getStrSelectFilePath() == "/sd/gcodes/job.nc";
+    }));
+    ASSERT_NE(page->decompressDialog(), nullptr);
+    EXPECT_FALSE(page->decompressDialog()->isVisible());
+    EXPECT_TRUE(asked().empty());
+}
+
+TEST_F(GCodeSendUploadLoaded, ALoadAndUploadThatCannotStartKeepsNoMachinePath)
+{
+    // The first upload stalls at its second block, so the link is busy.
+    machine.setSilenceMs(600000);
+    machine.withCore([](fakemachine::FakeMachineCore& core) {
+        core.setFaultPlan(fakemachine::FaultPlan().add(
+            {fakemachine::Phase::UploadRequest, 1, -1, fakemachine::FaultKind::Silence, 0, ""}));
+    });
+    QFile big(dir.filePath(QStringLiteral("big.nc")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 20000; ++i)
+        big.write(QByteArray::number(i * 7919 % 100003) + "\n");
+    big.close();
+    ASSERT_TRUE(page->fileRequests()->startUpload(big.fileName(), QStringLiteral("/sd/gcodes/"),
+                                                  QString(), UploadPurpose::StorageUpload));
+    ASSERT_TRUE(link()->isTransferring());
+
+    const QString job = writeBigJob(QStringLiteral("job.nc"));
+    page->loadAndUploadGCode(job);
+    EXPECT_EQ(page->controlPanel()->getSelectLocalFilePath(), job) << "the job is loaded";
+    EXPECT_TRUE(page->runRemotePath().isEmpty());
+    ASSERT_FALSE(asked().empty());
+    EXPECT_EQ(asked().back().text, "Could not start the file upload.");
+
+    link()->cancelTransfer();
+    ASSERT_TRUE(
+        testwait::pumpUntil("the stalled upload's end", [&] { return !link()->isTransferring(); }));
+}
+
+TEST_F(GCodeSendUploadOffline, LoadAndUploadWithoutAMachineLoadsNothing)
+{
+    QTemporaryDir dir;
+    const QString job = writeJob(dir, QStringLiteral("job.nc"));
+    page->loadAndUploadGCode(job);
+    EXPECT_TRUE(page->controlPanel()->getSelectLocalFilePath().isEmpty());
+    EXPECT_TRUE(page->runRemotePath().isEmpty());
+    ASSERT_FALSE(asked().empty());
+    EXPECT_EQ(asked().back().text, "Please connect to the machine before uploading.");
 }

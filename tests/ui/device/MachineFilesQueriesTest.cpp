@@ -6,6 +6,7 @@
 // which write nothing.
 
 #include "base/AppSettings.h"
+#include "machine/control/ConnectionManager.h"
 #include "machine/transfer/FileTransferManager.h"
 #include "tests/base/AppSandbox.h"
 #include "tests/ui/device/DevicePageOnFake.h"
@@ -236,4 +237,23 @@ TEST_F(MachineFilesQueries, ASavedVideoLeavesNoMirrorCopyAndAMissingFileIsTold)
     EXPECT_EQ(asked()[0].title, "information");
     EXPECT_TRUE(asked()[0].text.contains("none.nc")) << asked()[0].text.toStdString();
     EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "");
+}
+
+TEST_F(MachineFilesQueries, TheMachinesOwnConfigurationDownloadShowsNothing)
+{
+    request(Select, "/sd/gcodes/part.nc");
+    ASSERT_TRUE(boxSaying("Select file has been loaded!"));
+    ASSERT_TRUE(pumpUntil("the download's end", [&] {
+        return !page->machineController()->connectionManager()->isTransferring();
+    }));
+    boxes.boxes.clear();
+    // The machine layer fetches its configuration itself; whatever the
+    // page asked for last, it neither answers nor selects anything.
+    for (TransState state : {DownloadSuccess, DownloadSameMD5}) {
+        emit page->machineController()->sigTransferFinished(
+            state, QStringLiteral("File downloaded [/sd/config.txt]"), false);
+        EXPECT_TRUE(asked().empty());
+        EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "/sd/gcodes/part.nc");
+        EXPECT_EQ(page->controlPanel()->getSelectLocalFilePath(), mirror("part.nc"));
+    }
 }

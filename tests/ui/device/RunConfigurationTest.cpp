@@ -158,8 +158,10 @@ TEST_F(RunConfiguration, ACompressedJobWaitsForTheMachinesDecompression)
     loadJob(writeJob(QStringLiteral("big.nc"), 5000));
     MachineController* controller = page->machineController();
     bool secondRunRefused = false;
+    bool dialogRose = false;
     // Once the file is across, the machine unpacks it and says so; the
     // user meanwhile presses Run again.
+    machine.withCore([](fakemachine::FakeMachineCore& core) { core.setDecompressionHeld(true); });
     QObject::connect(controller, &MachineController::sigTransferFinished, page.get(),
                      [&](TransState state, const QString&, bool isUpload) {
                          if (!isUpload || state != UploadSuccess)
@@ -169,12 +171,19 @@ TEST_F(RunConfiguration, ACompressedJobWaitsForTheMachinesDecompression)
                          secondRunRefused =
                              !boxes.boxes.empty() &&
                              boxes.boxes.back().text == "A job is already being prepared.";
-                         machine.push(textFrame(0x90, "decompart = 1"));
-                         machine.push(textFrame(0x90, "decompart = 2 upload success: "
-                                                      "/sd/gcodes/big.nc"));
+                         machine.act([](fakemachine::FakeMachineCore& core) {
+                             return core.releaseDecompression();
+                         });
+                     });
+    QObject::connect(controller, &MachineController::sigResponseGCodesUpLoadFileInfo, page.get(),
+                     [&](const std::string& line) {
+                         if (line.rfind("decompart = 1", 0) == 0)
+                             dialogRose =
+                                 page->decompressDialog() && page->decompressDialog()->isVisible();
                      });
     run(OperationRunConfig(), true);
     EXPECT_TRUE(secondRunRefused);
+    EXPECT_TRUE(dialogRose);
     ASSERT_EQ(machine.verdicts().size(), 1u);
     EXPECT_EQ(machine.verdicts()[0].path, "/sd/gcodes/big.nc.lz");
     EXPECT_TRUE(machine.verdicts()[0].md5Match);
@@ -191,6 +200,7 @@ TEST_F(RunConfiguration, AMachineThatNeverReportsTheEndFailsTheWait)
 {
     ASSERT_TRUE(useFileType("lz"));
     loadJob(writeJob(QStringLiteral("big.nc"), 5000));
+    machine.withCore([](fakemachine::FakeMachineCore& core) { core.setDecompressionHeld(true); });
     QObject::connect(page->machineController(), &MachineController::sigTransferFinished, page.get(),
                      [&](TransState state, const QString&, bool isUpload) {
                          if (isUpload && state == UploadSuccess)
@@ -283,4 +293,42 @@ TEST_F(RunConfiguration, APreparationOutsideTheTravelRangeSendsNothing)
     EXPECT_TRUE(machine.verdicts().empty());
     EXPECT_LT(indexOf("buffer M495"), 0);
     EXPECT_LT(indexOf("play "), 0);
+}
+
+TEST_F(RunConfiguration, AnotherFilesReportLeavesTheWaitRunning)
+{
+    ASSERT_TRUE(useFileType("lz"));
+    loadJob(writeJob(QStringLiteral("big.nc"), 9000));
+    MachineController* controller = page->machineController();
+    // The machine's last block line carries its success report.
+    machine.withCore([](fakemachine::FakeMachineCore& core) {
+        core.setDecompressionHeld(true);
+        core.setDecompressionSuccessJoined(true);
+    });
+    bool waitedOn = false;
+    QObject::connect(controller, &MachineController::sigTransferFinished, page.get(),
+                     [&](TransState state, const QString&, bool isUpload) {
+                         if (isUpload && state == UploadSuccess)
+                             machine.push(textFrame(0x90, "upload success: /sd/gcodes/other.nc"));
+                     });
+    QObject::connect(controller, &MachineController::sigResponseGCodesUpLoadFileInfo, page.get(),
+                     [&](const std::string& line) {
+                         if (line.find("other.nc") == std::string::npos)
+                             return;
+                         waitedOn = page->runUploadPending();
+                         machine.act([](fakemachine::FakeMachineCore& core) {
+                             return core.releaseDecompression();
+                         });
+                     });
+    run(OperationRunConfig(), true);
+    EXPECT_TRUE(waitedOn);
+    EXPECT_FALSE(page->runUploadPending());
+    EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "/sd/gcodes/big.nc");
+    EXPECT_TRUE(asked().empty());
+    ASSERT_TRUE(pumpUntil("the run line", [&] { return indexOf("buffer M495") >= 0; }));
+    clock->advance(100);
+    ASSERT_TRUE(waitForLine("play /sd/gcodes/big.nc"));
+    // The machine plays what it unpacked.
+    EXPECT_TRUE(machine.waitFor(
+        [](const fakemachine::FakeMachineCore& core) { return core.play().active(); }));
 }

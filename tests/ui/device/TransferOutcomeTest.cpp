@@ -141,3 +141,56 @@ TEST_F(TransferOutcome, DecompressionBelowAHundredThenSuccess)
     page->sltHandleUpLoadFileInfo("upload success: /sd/firmware.bin");
     EXPECT_EQ(decompressed.count(), 2);
 }
+
+TEST_F(TransferOutcome, ALinkLostForThirtySecondsCancelsTheTransfer)
+{
+    // A slow machine: every block is asked for half a second late, so the
+    // transfer runs on while the test looks, and takes a cancel at once.
+    machine.withCore([](fakemachine::FakeMachineCore& core) {
+        core.setFaultPlan(fakemachine::FaultPlan().add(
+            {fakemachine::Phase::UploadRequest, 1, -1, fakemachine::FaultKind::Delay, 500, ""}));
+    });
+    const QString path = dir.filePath(QStringLiteral("big.nc"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 40000; ++i)
+        file.write(QByteArray::number(i * 7919 % 100003) + "\n");
+    file.close();
+    ConnectionManager* link = controller()->connectionManager();
+    ASSERT_TRUE(page->fileRequests()->startUpload(path, QStringLiteral("/sd/gcodes/"), QString(),
+                                                  UploadPurpose::StorageUpload));
+    ASSERT_TRUE(pumpUntil("the first block", [&] {
+        return machine.withCore([](fakemachine::FakeMachineCore& core) {
+            for (const fakemachine::RecordedFrame& f : core.received())
+                if (f.frame.type == fakemachine::FakeMachineCore::FileData)
+                    return true;
+            return false;
+        });
+    }));
+    ASSERT_TRUE(pumpUntil("the dialog", [&] { return dialog()->isVisible(); }));
+
+    // The controller reports the link lost while the transfer still runs.
+    emit controller()->disconnected();
+    EXPECT_FALSE(dialog()->isVisible());
+    clock->advance(29999);
+    ASSERT_TRUE(link->isTransferring());
+    EXPECT_TRUE(boxes.boxes.empty());
+    // A second loss meanwhile starts no second watch.
+    emit controller()->disconnected();
+    clock->advance(1);
+    ASSERT_TRUE(pumpUntil("the cancelled transfer", [&] { return !link->isTransferring(); }));
+    ASSERT_TRUE(pumpUntil("the outcome", [&] { return !boxes.boxes.empty(); }));
+    EXPECT_EQ(boxes.boxes[0].text, "Brenwick canceled the upload!");
+    clock->advance(499);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    clock->advance(1);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].title, "Transfer Failed");
+    EXPECT_EQ(boxes.boxes[1].text,
+              "Network disconnected during file transfer. The transfer has been canceled.");
+    clock->advance(30000);
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+    ASSERT_TRUE(machine.waitFor(
+        [](const fakemachine::FakeMachineCore& core) { return !core.verdicts().empty(); }));
+    EXPECT_EQ(machine.verdicts().back().error, "cancelled by host");
+}
