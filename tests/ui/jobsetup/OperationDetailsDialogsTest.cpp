@@ -1,23 +1,35 @@
 #include "machine/control/AdvancedProcessingManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "render/gcodepreview/CNC.h"
 #include "tests/machine/control/ManagerTestSupport.h"
+#include "tests/support/FakeMonotonicClock.h"
+#include "tests/support/ModalScript.h"
+#include "ui/jobsetup/MapPatternWidget.h"
 #include "ui/jobsetup/OperationDetailsCfg3DProbeDlg.h"
 #include "ui/jobsetup/OperationDetailsCfgAutoLevelingDlg.h"
 #include "ui/jobsetup/OperationDetailsCfgWorkOriginDlg.h"
 #include "ui/jobsetup/OperationDetailsCfgZProbeDlg.h"
+#include "ui/jobsetup/OperationDetailsDlg.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -286,6 +298,238 @@ TEST_F(OperationDetailsDialogs3DProbe, AnInputRefusesANegativeNumberAndAFourthDe
     edit->selectAll();
     QTest::keyClicks(edit, "1001");
     EXPECT_FALSE(edit->hasAcceptableInput()) << "above 1000";
+}
+
+class OperationDetailsDialogsMain : public OperationDetailsDialogs
+{
+protected:
+    void SetUp() override
+    {
+        OperationDetailsDialogs::SetUp();
+        CNC::vars.resetDefaults();
+        CNC::vars.set("xmin", 2);
+        CNC::vars.set("ymin", 3);
+        CNC::vars.set("xmax", 62);
+        CNC::vars.set("ymax", 33);
+        dialog = std::make_unique<OperationDetailsDlg>();
+        dialog->setClock(clock);
+        QObject::connect(dialog.get(), &OperationDetailsDlg::sigExecCommand,
+                         [this](const QString& c) { sent << c; });
+        QObject::connect(dialog.get(), &OperationDetailsDlg::sigWorkOriginConfigured,
+                         [this](int a, double x, double y) {
+                             origins.push_back({double(a), x, y});
+                         });
+        QObject::connect(dialog.get(), &OperationDetailsDlg::sigRunAllConfig,
+                         [this](const OperationRunConfig& c, bool buffer) {
+                             runs.push_back(c);
+                             buffered.push_back(buffer);
+                         });
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        CNC::vars.resetDefaults();
+        OperationDetailsDialogs::TearDown();
+    }
+    void report(int model, const char* name, double wx = 10, double wy = 20)
+    {
+        status.info.modelCode = model;
+        status.info.modelName = name;
+        status.machinePos.x = -300;
+        status.machinePos.y = -200;
+        status.workPos.x = wx;
+        status.workPos.y = wy;
+        CNCStateManager::getInstance().updateStatus(status);
+    }
+    QString text(const char* name) { return find<QAbstractButton>(*dialog, name)->text(); }
+    QString label(const char* name) { return find<QLabel>(*dialog, name)->text(); }
+    bool shown(const char* name) { return !find<QWidget>(*dialog, name)->isHidden(); }
+    void toggle(const char* name)
+    {
+        auto* box = find<QCheckBox>(*dialog, name);
+        const QPoint onBox = box->layoutDirection() == Qt::RightToLeft
+                                 ? QPoint(box->width() - 8, box->height() / 2)
+                                 : QPoint(8, box->height() / 2);
+        QTest::mouseClick(box, Qt::LeftButton, {}, onBox);
+    }
+    int page() { return find<QStackedWidget>(*dialog, "stackedWidget")->currentIndex(); }
+
+    CNCStatus status;
+    std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
+    ModalScript boxes;
+    std::unique_ptr<OperationDetailsDlg> dialog;
+    QStringList sent;
+    std::vector<std::array<double, 3>> origins;
+    std::vector<OperationRunConfig> runs;
+    std::vector<bool> buffered;
+};
+
+TEST_F(OperationDetailsDialogsMain, RunHasASecondPageWithTheAssistSwitches)
+{
+    report(0, "QB1");
+    dialog->setIs4axis(false);
+    dialog->setUI(OperationDetailsDlg::Run);
+    dialog->show();
+    EXPECT_EQ(text("btnTxtMain_Details_Run"), "Next");
+    EXPECT_EQ(text("pushButton_Details_Close"), "Close");
+    EXPECT_TRUE(origins.empty()) << "preparing the dialog announces no origin";
+
+    click(*dialog, "btnTxtMain_Details_Run");
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(text("btnTxtMain_Details_Run"), "Run");
+    EXPECT_EQ(text("pushButton_Details_Close"), "Back");
+    EXPECT_TRUE(runs.empty());
+
+    click(*dialog, "pushButton_Details_Close");
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(text("btnTxtMain_Details_Run"), "Next");
+    EXPECT_EQ(text("pushButton_Details_Close"), "Close");
+    EXPECT_TRUE(dialog->isVisible());
+
+    click(*dialog, "btnTxtMain_Details_Run");
+    click(*dialog, "btnTxtMain_Details_Run");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(buffered[0]) << "a whole run is buffered";
+    EXPECT_DOUBLE_EQ(runs[0].dXMin, 2);
+    EXPECT_DOUBLE_EQ(runs[0].dYMax, 33);
+    EXPECT_TRUE(runs[0].bScanMargin);
+    EXPECT_TRUE(runs[0].bZProbe);
+    EXPECT_FALSE(runs[0].bAutoLevel);
+    EXPECT_EQ(runs[0].nProbeOrigin, 1);
+    EXPECT_TRUE(dialog->isVisible()) << "the control page hides it";
+}
+
+TEST_F(OperationDetailsDialogsMain, AFourAxisZProbeRunsAtTheFixedPoint)
+{
+    report(0, "QB1");
+    // The origin's Y is off the rotary axis: the dialog offers to reset it.
+    boxes.answer(QMessageBox::Yes);
+    dialog->setIs4axis(true);
+    dialog->setUI(OperationDetailsDlg::DoZProbe);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Warning");
+    ASSERT_EQ(origins.size(), 1u);
+    EXPECT_EQ(origins[0][0], 4);
+    EXPECT_EQ(origins[0][2], 0) << "Y reset";
+    EXPECT_FALSE(find<QWidget>(*dialog, "btnBrdrConfigAutoZProbe")->isEnabled());
+    EXPECT_TRUE(label("label_ZProbe").endsWith(" Fixed Pos"))
+        << label("label_ZProbe").toStdString();
+    const MachineConfig c;
+    EXPECT_EQ(label("label_ZProbe"),
+              QStringLiteral("(%1, %2) Fixed Pos")
+                  .arg(c.anchor1X + c.rotationOffsetX + c.anchorWidth - 3, 0, 'f', 2)
+                  .arg(c.anchor1Y + c.rotationOffsetY + c.anchorWidth, 0, 'f', 2));
+    EXPECT_TRUE(label("label_workOrigin").endsWith(" from Headstock"));
+    EXPECT_EQ(text("btnTxtMain_Details_Run"), "Do ZProbe");
+
+    dialog->show();
+    click(*dialog, "btnTxtMain_Details_Run");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(buffered[0]);
+    EXPECT_TRUE(runs[0].b4Axis);
+    EXPECT_TRUE(runs[0].bZProbe);
+    EXPECT_FALSE(runs[0].bScanMargin);
+}
+
+TEST_F(OperationDetailsDialogsMain, AnOV1HasOneFenceATimeLapseRowAndNoExternalOutput)
+{
+    report(2, "OV1");
+    dialog->setUI(OperationDetailsDlg::Run);
+    EXPECT_FALSE(dialog->map()->isAnchor2Enabled());
+    EXPECT_TRUE(shown("container_delayRecord"));
+    EXPECT_FALSE(shown("container_extout"));
+    EXPECT_TRUE(shown("container_blow"));
+    report(0, "QB1");
+    dialog->setUI(OperationDetailsDlg::Run);
+    EXPECT_TRUE(dialog->map()->isAnchor2Enabled());
+    EXPECT_FALSE(shown("container_delayRecord"));
+    EXPECT_TRUE(shown("container_extout"));
+}
+
+TEST_F(OperationDetailsDialogsMain, BlowSwitchClicksSendAndHoldAgainstAStaleReport)
+{
+    report(2, "OV1");
+    dialog->setUI(OperationDetailsDlg::Run);
+    dialog->show();
+    click(*dialog, "btnTxtMain_Details_Run");
+    toggle("chkSwitch_AutoBlow");
+    toggle("chkSwitch_AutoBlow");
+    EXPECT_EQ(sent, (QStringList{"M331.1", "M332.1"}));
+    dialog->updateSwitchStatus(false, true, false, false, false, false);
+    EXPECT_FALSE(find<QCheckBox>(*dialog, "chkSwitch_AutoBlow")->isChecked()) << "held";
+    clock->advance(2000);
+    dialog->updateSwitchStatus(false, true, false, false, false, false);
+    EXPECT_TRUE(find<QCheckBox>(*dialog, "chkSwitch_AutoBlow")->isChecked());
+    EXPECT_EQ(sent.size(), 2) << "following sends nothing";
+}
+
+TEST_F(OperationDetailsDialogsMain, LevellingForcesTheZProbeOnAtThePathOrigin)
+{
+    report(0, "QB1");
+    dialog->setUI(OperationDetailsDlg::DoLeveling);
+    dialog->show();
+    EXPECT_TRUE(find<QCheckBox>(*dialog, "checkBox_level")->isChecked());
+    toggle("checkBox_level");
+    toggle("checkBox_ZProbe");
+    ASSERT_FALSE(find<QCheckBox>(*dialog, "checkBox_ZProbe")->isChecked());
+    toggle("checkBox_level");
+    EXPECT_TRUE(find<QCheckBox>(*dialog, "checkBox_ZProbe")->isChecked());
+    EXPECT_FALSE(find<QWidget>(*dialog, "widget_zProbe")->isEnabled());
+    EXPECT_EQ(label("label_ZProbe"), "(0, 0) from Path Origin");
+    EXPECT_TRUE(dialog->map()->isLevelGridVisible());
+
+    dialog->onLevelingConfigured(9, 3, 15);
+    EXPECT_EQ(label("label_level"), "X Points:9 Y Points: 3 Height: 15");
+    EXPECT_EQ(dialog->map()->levelGridPointsX(), 9);
+    click(*dialog, "btnTxtMain_Details_Run");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].bAutoLevel);
+    EXPECT_EQ(runs[0].nLevelPointsX, 9);
+    EXPECT_DOUBLE_EQ(runs[0].dLevelHeight, 15);
+    EXPECT_DOUBLE_EQ(runs[0].dProbeX, 0);
+}
+
+TEST_F(OperationDetailsDialogsMain, TheOriginLabelNamesItsBase)
+{
+    report(0, "QB1", 12.5, -4.25);
+    dialog->setUI(OperationDetailsDlg::Run);
+    origins.clear();
+    dialog->onAnchorConfigured(3, 0, 0);
+    EXPECT_EQ(label("label_workOrigin"), "(12.500, -4.250) from Anchor1")
+        << "the current position shown as anchor 1 plus the spindle's place";
+    ASSERT_EQ(origins.size(), 1u);
+    EXPECT_EQ(origins[0], (std::array<double, 3>{3, 0, 0}));
+
+    dialog->onAnchorConfigured(2, 1.5, 2);
+    EXPECT_EQ(label("label_workOrigin"), "(1.500, 2.000) from Anchor2");
+    EXPECT_EQ(dialog->map()->bluePointMachine(),
+              dialog->map()->anchor2Machine() + QPointF(15 + 1.5, 15 + 2));
+    EXPECT_EQ(dialog->map()->highlightedAnchorIndex(), 2);
+}
+
+TEST_F(OperationDetailsDialogsMain, TheConfigurationDialogsOpenThroughTheSeam)
+{
+    report(0, "QB1");
+    dialog->setUI(OperationDetailsDlg::Run);
+    dialog->show();
+    boxes.act([](QDialog& d, const ModalSeam::BoxRecord&) {
+        auto* ok = d.findChild<QPushButton*>(QStringLiteral("btnTxtMain_ZProbe_OK"));
+        d.findChild<QRadioButton*>(QStringLiteral("rbWorkOrigin"))->setChecked(true);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return int(QDialog::Accepted);
+    });
+    click(*dialog, "btnBrdrConfigAutoZProbe");
+    EXPECT_TRUE(label("label_ZProbe").endsWith(" from Work Origin"))
+        << label("label_ZProbe").toStdString();
+    boxes.act([](QDialog& d, const ModalSeam::BoxRecord&) {
+        auto* ok = d.findChild<QPushButton*>(QStringLiteral("btnTxtMain_AutoLeveling_OK"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return d.result();
+    });
+    click(*dialog, "btnBrdrConfigAutoLeveling");
+    EXPECT_EQ(label("label_level"), "X Points:5 Y Points: 5 Height: 5");
+    EXPECT_EQ(find<QLabel>(*dialog->levelingDialog(), "label_AutoLeveling_StepX")->text(), "12.00")
+        << "the program's 60 mm over 5 points";
 }
 
 } // namespace
