@@ -17,6 +17,7 @@
 #include "ui/device/QuickMoveCommand.h"
 #include "ui/gcodepreview/KnifeWorkSettingDlg.h"
 #include "ui/gcodepreview/StockMaterialInfo.h"
+#include "ui/jobsetup/MachineRecognitionRequest.h"
 #include "ui/jobsetup/MachiningProgressTracker.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
 #include "ui/jobsetup/MonotonicClock.h"
@@ -217,6 +218,8 @@ public:
     // probing steps reach it, and the frame of the probing page it sits in.
     void setProbeWizard(std::shared_ptr<ProbeWizardPort> wizard);
     const std::shared_ptr<ProbeWizardPort>& probeWizard() const { return m_probeWizard; }
+    // The template of every recognition request.
+    const MachineRecognitionRequest& recognitionRequest() const { return m_recognitionRequest; }
     QWidget* probeWizardFrame() const;
     // The wizard on the probing page (`widget_3DProbeTaskManager`).
     Probe3DTaskManager* probeTaskManager() const { return m_probeTaskManager; }
@@ -357,6 +360,10 @@ public slots:
     // Moves the probe above a recognised point; a point without a usable
     // approach position fails before any motion.
     void moveToMachineRecognitionPoint(const MachineRecognitionPoint& point, int probeTool);
+    // Runs the recognition routine in the background on the wizard's two
+    // frames; its result reaches the wizard only while the wizard exists
+    // and its request counter is the one it asked under.
+    void sltMachineRecognitionRequested(int probeType, QImage firstFrame, QImage secondFrame);
     // The vision calibration page and its run.
     void updateVisionCalibrationUi();
     void on_btnTxt_VisionCal_clicked();
@@ -532,6 +539,7 @@ private:
     std::shared_ptr<ProbeWizardPort> m_probeWizard;
     Probe3DTaskManager* m_probeTaskManager = nullptr;
     Probe3DProgressDlg* m_probeProgressDlg = nullptr;
+    MachineRecognitionRequest m_recognitionRequest;
     RecognitionPointMove* m_recognitionMove = nullptr;
     int m_recognitionMoveLimitMs = 120000;
     MachineVideoResolutionExchange* m_resolutionExchange = nullptr;

@@ -15,16 +15,21 @@
 #include "ui/device/ProbeWizardPort.h"
 #include "ui/device/RecognitionPointMove.h"
 #include "ui/jobsetup/MachineRecognitionApproach.h"
+#include "ui/jobsetup/MachineRecognitionResult.h"
+#include "ui/jobsetup/MachineWorkpieceDetection.h"
 #include "ui/jobsetup/Probe3DProgressDlg.h"
 #include "ui/jobsetup/Probe3DTaskManager.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 
@@ -75,6 +80,10 @@ void ControlWidgetDisplayPanel::buildProbeWizard(QWidget* frame)
     connect(m_probeTaskManager, &Wizard::sigSetchangeTLO, this, &Panel::sltGetControlChangeTLO);
     connect(m_probeTaskManager, &Wizard::sigPrepareMachineRecognition, this,
             &Panel::prepareMachineRecognition);
+    connect(m_probeTaskManager, &Wizard::sigRequestMachineRecognition, this,
+            &Panel::sltMachineRecognitionRequested);
+    connect(m_probeTaskManager, &Wizard::sigMoveToMachineRecognitionPoint, this,
+            &Panel::moveToMachineRecognitionPoint);
     connect(this, &Panel::sig3DProbeProgress, this, &Panel::slt3DProbeProgress);
 }
 
@@ -301,6 +310,7 @@ void ControlWidgetDisplayPanel::__onTask3DProbeRequested()
 void ControlWidgetDisplayPanel::prepareMachineRecognition(int probeType)
 {
     qInfo() << "[Recognition] prepareMachineRecognition start, probeType =" << probeType;
+    m_recognitionRequest = MachineRecognitionRequest();
     if (isConnected()) {
         MyMessageBox::warning(this, tr("Machine recognition preparation"),
                               tr("Workpiece recognition is unavailable in this build."));
@@ -344,4 +354,34 @@ void ControlWidgetDisplayPanel::moveProbeAboveRecognitionTarget(const Recognitio
     m_recognitionMove = new RecognitionPointMove(std::move(links), this);
     m_recognitionMove->setLimitMs(m_recognitionMoveLimitMs);
     m_recognitionMove->start(target, probeTool);
+}
+
+void ControlWidgetDisplayPanel::sltMachineRecognitionRequested(int probeType, QImage firstFrame,
+                                                               QImage secondFrame)
+{
+    QPointer<Probe3DTaskManager> wizard = m_probeTaskManager;
+    if (!wizard)
+        return;
+    const int counter = wizard->machineRecognitionRequestCounter();
+    MachineRecognitionRequest request = m_recognitionRequest;
+    request.probeType = probeType;
+    request.firstFrame = firstFrame;
+    request.secondFrame = secondFrame;
+    request.firstFrameY = wizard->machineRecognitionState().firstY();
+    request.secondFrameY = wizard->machineRecognitionState().secondY();
+    auto* watcher = new QFutureWatcher<MachineRecognitionResult>(this);
+    connect(watcher, &QFutureWatcher<MachineRecognitionResult>::finished, this,
+            [watcher, wizard, counter] {
+                const MachineRecognitionResult result = watcher->result();
+                watcher->deleteLater();
+                // A wizard that is gone or started over asked for nothing.
+                if (!wizard || wizard->machineRecognitionRequestCounter() != counter)
+                    return;
+                if (!result.error.isEmpty())
+                    wizard->setMachineRecognitionError(result.error);
+                else
+                    wizard->setMachineRecognitionData(result.image, result.points, result.message,
+                                                      result.outlines);
+            });
+    watcher->setFuture(QtConcurrent::run([request] { return detectMachineWorkpiece(request); }));
 }

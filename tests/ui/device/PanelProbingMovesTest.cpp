@@ -7,9 +7,13 @@
 #include "ui/device/MachineWaitDialog.h"
 #include "ui/device/Probe3DWizardPort.h"
 #include "ui/device/RecognitionPointMove.h"
+#include "ui/jobsetup/MachineRecognitionApproach.h"
+#include "ui/jobsetup/MachineRecognitionDialog.h"
 #include "ui/jobsetup/Probe3DProgressDlg.h"
 #include "ui/jobsetup/Probe3DTaskManager.h"
 
+#include <QFutureWatcher>
+#include <QLabel>
 #include <QSignalSpy>
 
 namespace {
@@ -237,7 +241,52 @@ TEST_F(PanelProbingMoves, APointWithoutVerifiedCoordinatesFailsBeforeAnyMotion)
     EXPECT_EQ(asked().front().title, "Machine Recognition");
     EXPECT_EQ(asked().front().text, target.failure);
     EXPECT_EQ(panel->recognitionMove()->dialog(), nullptr);
+
+    // A point the wizard sends without verified machine coordinates ends
+    // with the approach rule's own words.
+    MachineRecognitionPoint unverified;
+    QPointF unusedXY;
+    double unusedZ = 0;
+    QString why;
+    ASSERT_FALSE(machineRecognitionApproachPosition(unverified, &unusedXY, &unusedZ, &why));
+    emit panel->probeTaskManager()->sigMoveToMachineRecognitionPoint(unverified, kProbeTool);
+    ASSERT_EQ(asked().size(), 2u);
+    EXPECT_EQ(asked()[1].text, why);
     EXPECT_FALSE(sawLineStarting("G90"));
+}
+
+bool showsText(QWidget* root, const QString& text)
+{
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->text().contains(text))
+            return true;
+    return false;
+}
+
+TEST_F(PanelProbingMoves, ARecognitionResultReachesOnlyTheWizardThatAskedForIt)
+{
+    Probe3DTaskManager* real = panel->probeTaskManager();
+    MachineRecognitionDialog view;
+    real->setMachineRecognitionListView(&view);
+    QImage frame(64, 48, QImage::Format_RGB32);
+    frame.fill(Qt::gray);
+    const QString unavailable =
+        QStringLiteral("Workpiece recognition is unavailable in this build.");
+    emit real->sigRequestMachineRecognition(3, frame, frame);
+    ASSERT_TRUE(testwait::pumpUntil("the answer", [&] { return showsText(&view, unavailable); }));
+
+    // The wizard starts over before the result comes back: it is dropped.
+    view.setRecognitionData(QImage(), {}, QStringLiteral("before the second request"), {});
+    emit real->sigRequestMachineRecognition(3, frame, frame);
+    real->clear();
+    // The run's watcher goes once its result was handled.
+    ASSERT_TRUE(testwait::pumpUntil("the result handled", [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return panel->findChildren<QFutureWatcherBase*>().isEmpty();
+    }));
+    EXPECT_TRUE(showsText(&view, QStringLiteral("before the second request")));
+    EXPECT_FALSE(showsText(&view, unavailable));
+    real->setMachineRecognitionListView(nullptr);
 }
 
 TEST_F(PanelProbingMoves, TheMoveReachesXYThenZAboveThePoint)
