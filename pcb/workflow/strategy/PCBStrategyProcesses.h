@@ -1,0 +1,39 @@
+#pragma once
+// Lookups over the processes of a PCB project that the strategy page, its
+// cards and its copper recommendation share.
+
+#include "pcb/model/PCBEnums.h"
+
+#include <QString>
+#include <QStringList>
+
+class PCBLayerStrategyInfo;
+class SchemeInfoPCB;
+struct ProjectInfo;
+
+// The process of a side and layer type: the first one with both; null
+// when there is none.
+PCBLayerStrategyInfo* findLayerStrategy(SchemeInfoPCB& pcb, PCBExecutionSide side,
+                                        PCBLayerType type);
+const PCBLayerStrategyInfo* findLayerStrategy(const SchemeInfoPCB& pcb, PCBExecutionSide side,
+                                              PCBLayerType type);
+
+// Where a solder-mask process takes its openings from: "mappedSoldermask"
+// unless it says otherwise.
+QString soldermaskGeometrySource(const PCBLayerStrategyInfo& strategy);
+
+// The copper tools of a process; a process that only names a `toolId`
+// counts as having that one tool.
+QStringList copperToolIdList(const PCBLayerStrategyInfo& strategy);
+
+// Whether the board outline of the outline source side is settled enough
+// for the copper tools to be chosen.
+bool isOutlineConfirmed(const ProjectInfo& project);
+
+// Enabled Top dowel pins with at least one position of valid geometry: they
+// count as a source of the Top side's Drill process.
+bool hasReferencedTopRegistrationPins(const SchemeInfoPCB& pcb);
+
+// The "Show current layer only" key of the outline setup card (the other
+// cards use their layer type).
+constexpr int kOutlineSetupLayerKey = -2;

@@ -1,0 +1,106 @@
+#pragma once
+// The machining-strategy page of the PCB wizard: one per machining side and
+// one for drilling. The page is a view of the project's PCB part: every
+// refresh brings the side's processes up to date and rebuilds the cards
+// from the project, and every edit goes into the project at once. Deferred
+// steps are zero-delay single shots bound to the page, so they are dropped
+// with it.
+
+#include "pcb/model/PCBEnums.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class PCBStrategyWidgetUi;
+class QCheckBox;
+class QEvent;
+class QHideEvent;
+class QShowEvent;
+class QVBoxLayout;
+
+class PCBStrategyWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PCBStrategyWidget(QWidget* parent = nullptr);
+    ~PCBStrategyWidget() override;
+
+    // Stores the board mode and the side and sets the page's texts; call
+    // `setDrillPage` first on the drilling page. Does not refresh.
+    void setContext(PCBBoardMode boardMode, PCBExecutionSide side);
+    void setDrillPage(bool drill);
+
+    PCBExecutionSide side() const { return pageSide; }
+    bool isDrillPage() const { return drillPage; }
+    QString pageId() const;
+    bool outlineSelectionInProgress() const { return outlineSelectionActive; }
+    bool currentLayerOnlyVisible() const { return currentLayerOnlyTarget != -1; }
+    bool currentLayerShowsOutline() const;
+    // The sources the "current layer only" view shows.
+    QStringList currentLayerSourceIds() const;
+
+    void refreshFromProject();
+
+    // A card's "Show current layer only" switch; `key` is the card's layer
+    // type, -2 for the outline setup card.
+    QCheckBox* addCurrentLayerOnlySwitch(QVBoxLayout* layout, QWidget* parent, int key,
+                                         bool enabled);
+
+    void focusGenerationError(PCBLayerType layer);
+    void clearGenerationError();
+    void setActiveDrillToolEntry(const QString& entryId);
+    void startOutlineSelectionIfAvailable();
+
+public slots:
+    void setAllCardsCollapsed(bool collapsed);
+
+signals:
+    void sigStrategyChanged();
+    void sigCopperToolReplaced();
+    void sigOutlineUseCurrentSelectionRequested(int side);
+    void sigOutlineSelectionCleared(int side);
+    void sigOutlineModeChanged(int side, int mode);
+    void sigOutlineSourceSideChanged(int side);
+    void sigOutlineSourceFileChanged(int side, QString sourceId);
+    void sigCurrentLayerOnlyVisibilityChanged(int side, bool enabled);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void rebuildCards();
+    void scheduleCopperRecommendation();
+    void recommendCopperToolsWithProgress();
+    void updateAllCardsCollapseButton();
+    void addLayerCards(int& count);
+    void currentLayerOnlyToggled(int key, bool checked);
+    void setCurrentLayerOnlySwitches(int target);
+    void attemptOutlineSelection();
+    void startOutlineSelectionOnShow();
+    bool refreshSideProcesses(PCBExecutionSide side);
+
+    std::unique_ptr<PCBStrategyWidgetUi> ui;
+    PCBBoardMode boardMode = PCBBoardMode::Unknown;
+    PCBExecutionSide pageSide = PCBExecutionSide::Unassigned;
+    PCBLayerType generationErrorLayer = PCBLayerType::Unknown;
+    bool drillPage = false;
+    bool refreshing = false;
+    bool copperToolReplacing = false;
+    bool copperRecommendationScheduled = false;
+    bool copperRecommendationRunning = false;
+    bool bulkCollapsing = false;
+    bool outlineSelectionActive = false;
+    bool autoOutlineSelectionStarted = false;
+    QPointer<QWidget> outlineModeAnchor;
+    std::optional<int> outlineModeScrollOffset;
+    int currentLayerOnlyTarget = -1;
+    QString activeDrillToolEntryId;
+};

@@ -1,0 +1,120 @@
+// The page's cards, rebuilt from the project on every refresh, and the
+// deferred copper recommendation every refresh ends with.
+
+#include "pcb/workflow/strategy/PCBStrategyWidget.h"
+
+#include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/workflow/strategy/PCBStrategyCardFrame.h"
+#include "pcb/workflow/strategy/PCBStrategyProcesses.h"
+#include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectManager.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+struct LayerCardText
+{
+    PCBLayerType type;
+    const char* title;
+    const char* description;
+};
+
+// The layer cards of a side page, in the order they are shown.
+const LayerCardText kLayerCards[] = {
+    {PCBLayerType::Copper, QT_TRANSLATE_NOOP("QObject", "Copper Layer"), nullptr},
+    {PCBLayerType::Silkscreen, QT_TRANSLATE_NOOP("QObject", "Silkscreen Laser"), nullptr},
+    {PCBLayerType::Soldermask, QT_TRANSLATE_NOOP("QObject", "Solder Mask Opening"), nullptr},
+    {PCBLayerType::Drill, QT_TRANSLATE_NOOP("PCBStrategyWidget", "Dowel Pins"),
+     QT_TRANSLATE_NOOP("QObject", "Round holes and routed slots are grouped by finished "
+                                  "diameter or slot width.")},
+    {PCBLayerType::Outline, QT_TRANSLATE_NOOP("QObject", "Outline Layer"),
+     QT_TRANSLATE_NOOP("QObject", "Board contour machining (toolpath generation is reserved "
+                                  "for the last stage).")},
+};
+
+} // namespace
+
+void PCBStrategyWidget::rebuildCards()
+{
+    clearStrategyLayout(ui->verticalLayoutStrategies);
+    int count = 0;
+    if (!drillPage)
+        addLayerCards(count);
+    ui->verticalLayoutStrategies->addStretch(0);
+    ui->labelEmpty->setVisible(count == 0);
+    ui->scrollArea->setVisible(count > 0);
+    updateAllCardsCollapseButton();
+}
+
+void PCBStrategyWidget::addLayerCards(int& count)
+{
+    const SchemeInfoPCB& pcb = ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
+    const bool pins = pageSide == PCBExecutionSide::Top && hasReferencedTopRegistrationPins(pcb);
+    for (const LayerCardText& text : kLayerCards) {
+        const PCBLayerStrategyInfo* strategy = findLayerStrategy(pcb, pageSide, text.type);
+        // A Drill process shows on a side page only as the Dowel Pins card,
+        // which needs no layer file.
+        const bool drill = text.type == PCBLayerType::Drill;
+        if (!strategy || (drill && !pins) || (strategy->sourceIds.isEmpty() && !drill))
+            continue;
+        ++count;
+        const int type = static_cast<int>(text.type);
+        auto* card = new QFrame(ui->scrollAreaWidgetContents);
+        card->setObjectName(QStringLiteral("strategyCard"));
+        card->setProperty("pcbLayerType", type);
+        card->setProperty("generationError", text.type == generationErrorLayer);
+        card->setProperty("attention", strategyNeedsAttention(pcb.drillGroups, *strategy));
+        card->setMinimumWidth(0);
+        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        const StrategyCardFrame frame = createStrategyCardFrame(card);
+
+        auto* headerLayout = new QHBoxLayout(frame.header);
+        headerLayout->setContentsMargins(7, 7, 7, 7);
+        headerLayout->setSpacing(8);
+        const char* context = drill ? "PCBStrategyWidget" : "QObject";
+        auto* title = new QLabel(QCoreApplication::translate(context, text.title), frame.header);
+        title->setObjectName(QStringLiteral("strategyTitle"));
+        title->setWordWrap(true);
+        title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        headerLayout->addWidget(title, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        if (QCheckBox* toggle = addStrategyCardCollapseButton(headerLayout, card, frame.body))
+            connect(toggle, &QCheckBox::toggled, this, [this]() {
+                if (!bulkCollapsing)
+                    updateAllCardsCollapseButton();
+            });
+
+        const QString description =
+            text.description ? QCoreApplication::translate("QObject", text.description) : QString();
+        QVBoxLayout* section = addStrategyCardSection(frame.bodyLayout, nullptr, card,
+                                                      strategy->machiningEnabled, description);
+        if (section)
+            addCurrentLayerOnlySwitch(section, card, type, true);
+        ui->verticalLayoutStrategies->addWidget(card, 0);
+    }
+}
+
+void PCBStrategyWidget::scheduleCopperRecommendation()
+{
+    if (!isVisible() || drillPage || copperRecommendationScheduled || copperRecommendationRunning)
+        return;
+    copperRecommendationScheduled = true;
+    QTimer::singleShot(0, this, [this]() {
+        copperRecommendationScheduled = false;
+        recommendCopperToolsWithProgress();
+    });
+}
+
+void PCBStrategyWidget::recommendCopperToolsWithProgress()
+{
+    // The copper recommendation behind its progress dialog joins the page
+    // here; until then the deferred step only ends the schedule.
+}
