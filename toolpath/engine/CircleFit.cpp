@@ -1,5 +1,7 @@
 #include "toolpath/engine/CircleFit.h"
 
+#include "toolpath/engine/HyperFit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
@@ -80,75 +82,28 @@ Circle fitCircleHyper(Data& data)
     Circle circle;
     data.means();
     const int n = data.size;
-    double Mxx = 0, Myy = 0, Mxy = 0, Mxz = 0, Myz = 0, Mzz = 0;
-    for (int i = 0; i < n; ++i) {
-        const double X = data.xs[i] - data.meanX;
-        const double Y = data.ys[i] - data.meanY;
-        const double Z = X * X + Y * Y;
-        Mxy += X * Y;
-        Mxx += X * X;
-        Myy += Y * Y;
-        Mxz += X * Z;
-        Myz += Y * Z;
-        Mzz += Z * Z;
-    }
-    Mxx /= n;
-    Myy /= n;
-    Mxy /= n;
-    Mxz /= n;
-    Myz /= n;
-    Mzz /= n;
-
-    const double Mz = Mxx + Myy;
-    const double Cov_xy = Mxx * Myy - Mxy * Mxy;
-    const double Var_z = Mzz - Mz * Mz;
-    const double A2 = 4.0 * Cov_xy - 3.0 * Mz * Mz - Mzz;
-    const double A1 = Var_z * Mz + 4.0 * Cov_xy * Mz - Mxz * Mxz - Myz * Myz;
-    const double A0 =
-        Mxz * (Mxz * Myy - Myz * Mxy) + Myz * (Myz * Mxx - Mxz * Mxy) - Var_z * Cov_xy;
-    const double A22 = A2 + A2;
-
-    // Newton's method on the characteristic polynomial, from x = 0.
-    double x = 0.0;
-    double y = A0;
-    int iter = 0;
-    for (; iter < 99; ++iter) {
-        const double Dy = A1 + x * (A22 + 16.0 * x * x);
-        const double xnew = x - y / Dy;
-        if (xnew == x || !std::isfinite(xnew))
-            break;
-        const double ynew = A0 + xnew * (A1 + xnew * (A2 + 4.0 * xnew * xnew));
-        if (std::abs(ynew) >= std::abs(y))
-            break;
-        x = xnew;
-        y = ynew;
-    }
-
-    const double DET = x * x - x * Mz + Cov_xy;
-    const double Xcenter = (Mxz * (Myy - x) - Myz * Mxy) / DET / 2.0;
-    const double Ycenter = (Myz * (Mxx - x) - Mxz * Mxy) / DET / 2.0;
-    circle.centerX = Xcenter + data.meanX;
-    circle.centerY = Ycenter + data.meanY;
-    circle.radius = std::sqrt(Xcenter * Xcenter + Ycenter * Ycenter + Mz - x - x);
+    const HyperCentre fit = hyperCentre(
+        n, data.meanX, data.meanY, [&](int i) { return data.xs[static_cast<size_t>(i)]; },
+        [&](int i) { return data.ys[static_cast<size_t>(i)]; });
+    circle.centerX = fit.centerX;
+    circle.centerY = fit.centerY;
+    circle.radius = fit.radius;
 
     // The largest radial deviation of the points and of the chords' midpoints.
     const float cx = static_cast<float>(circle.centerX);
     const float cy = static_cast<float>(circle.centerY);
     const float r = static_cast<float>(circle.radius);
     float sigma = 0.0f;
-    auto deviation = [&](double px, double py) {
-        const float dx = static_cast<float>(px) - cx;
-        const float dy = static_cast<float>(py) - cy;
-        sigma = std::max(sigma, std::abs(std::sqrt(dx * dx + dy * dy) - r));
-    };
     for (int i = 0; i < n; ++i) {
-        deviation(data.xs[i], data.ys[i]);
+        sigma = std::max(sigma, radialDeviation(data.xs[i], data.ys[i], cx, cy, r));
         if (i + 1 < n)
-            deviation((data.xs[i] + data.xs[i + 1]) / 2.0, (data.ys[i] + data.ys[i + 1]) / 2.0);
+            sigma =
+                std::max(sigma, radialDeviation((data.xs[i] + data.xs[i + 1]) / 2.0,
+                                                (data.ys[i] + data.ys[i + 1]) / 2.0, cx, cy, r));
     }
     circle.sigma = sigma;
     circle.iterations = 0;
-    circle.innerIterations = iter;
+    circle.innerIterations = fit.iterations;
     setArcFacts(data, circle); // the deviation computeArcInfo adds is sigma's already
     return circle;
 }

@@ -1,6 +1,7 @@
 #include "toolpath/engine/FitHelper.h"
 
 #include "toolpath/engine/GCodeGenerateHelper.h"
+#include "toolpath/engine/OnCircleWindows.h"
 #include "toolpath/engine/PathContant.h"
 
 #include <glm/geometric.hpp>
@@ -10,11 +11,6 @@
 #include <complex>
 
 namespace {
-
-// Where a window of a run stops growing: its points leave the circle by
-// this much, or two of its points lie farther apart than kLongStep.
-constexpr double kOnCircle = 0.01;
-constexpr double kLongStep = 10.0;
 
 glm::dvec2 cyclic(const FitHelper::Run& run, int i)
 {
@@ -95,28 +91,7 @@ std::pair<std::vector<FitArc>, std::vector<FitSpan>> FitHelper::fitSegments(cons
 
     // The longest window on a circle from every start, warm-started from
     // the window of the start before.
-    std::vector<int> span(static_cast<size_t>(n), 0);
-    for (int j = 0; n >= 2 && j <= n - 2; ++j) {
-        int i = span[static_cast<size_t>(j)];
-        double sigma = 0.0;
-        for (;;) {
-            if (i >= n)
-                break;
-            const int K = i + 1;
-            span[static_cast<size_t>(j)] = K;
-            if (i >= 2)
-                sigma = fitWindow(run, j, std::min(K, n - j)).sigma;
-            if (glm::distance(cyclic(run, j + K - 1), cyclic(run, j + K)) > kLongStep)
-                break;
-            if (sigma < kOnCircle)
-                i = K;
-            else
-                break;
-        }
-        int& s = span[static_cast<size_t>(j)];
-        s = s < 3 ? 0 : s - 2;
-        span[static_cast<size_t>(j + 1)] = s - 1;
-    }
+    std::vector<int> span = onCircleWindows(run);
 
     // Arc starts: a window clearly longer than its neighbour's, reaching
     // past the last chosen one; a start close to the last one replaces it

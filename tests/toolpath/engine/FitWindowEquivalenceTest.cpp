@@ -1,0 +1,252 @@
+// The segment fitter's window search against the plain form it replaced:
+// fitting every grown window with FitHelper::fitWindow and reading its
+// sigma. Both must give the very same window lengths, so the fitted arcs
+// and every pass point stay as they were.
+
+#include "geometry/MathConstants.h"
+#include "toolpath/engine/FitHelper.h"
+#include "toolpath/engine/OnCircleWindows.h"
+#include "toolpath/engine/PolygonPasses.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Points = std::vector<glm::dvec2>;
+
+// ---- the plain form ----
+
+glm::dvec2 around(const Points& run, int i)
+{
+    const int n = static_cast<int>(run.size());
+    return run[static_cast<size_t>(((i % n) + n) % n)];
+}
+
+std::vector<int> fitEveryWindow(const Points& run)
+{
+    const FitHelper fitter;
+    const int n = static_cast<int>(run.size());
+    std::vector<int> span(static_cast<size_t>(n), 0);
+    for (int j = 0; n >= 2 && j <= n - 2; ++j) {
+        int i = span[static_cast<size_t>(j)];
+        double sigma = 0.0;
+        for (;;) {
+            if (i >= n)
+                break;
+            const int K = i + 1;
+            span[static_cast<size_t>(j)] = K;
+            if (i >= 2)
+                sigma = fitter.fitWindow(run, j, std::min(K, n - j)).sigma;
+            if (glm::distance(around(run, j + K - 1), around(run, j + K)) > kFitLongStep)
+                break;
+            if (sigma < kFitOnCircle)
+                i = K;
+            else
+                break;
+        }
+        int& s = span[static_cast<size_t>(j)];
+        s = s < 3 ? 0 : s - 2;
+        span[static_cast<size_t>(j + 1)] = s - 1;
+    }
+    return span;
+}
+
+// ---- the shapes ----
+
+struct Shape
+{
+    std::string name;
+    Points run;
+};
+
+// A closed ring of `count` points about (cx, cy), its radius r(t) with t
+// the turn's fraction, the last point repeating the first.
+template <class Radius> Points ring(double cx, double cy, int count, Radius r, double turns = 1.0)
+{
+    Points run;
+    for (int i = 0; i <= count; ++i) {
+        const double t = static_cast<double>(i % count) / count;
+        const double a = 2.0 * Math::kPi * turns * t;
+        run.emplace_back(cx + r(t) * std::cos(a), cy + r(t) * std::sin(a));
+    }
+    return run;
+}
+
+Points roundedRectangle(double x0, double y0, double w, double h, double corner, double step)
+{
+    Points run;
+    const double pts[4][2] = {{x0 + w - corner, y0 + corner},
+                              {x0 + w - corner, y0 + h - corner},
+                              {x0 + corner, y0 + h - corner},
+                              {x0 + corner, y0 + corner}};
+    for (int c = 0; c < 4; ++c) {
+        for (int k = 0; k <= 30; ++k) {
+            const double a = Math::kPi / 2.0 * (c - 1 + k / 30.0);
+            run.emplace_back(pts[c][0] + corner * std::cos(a), pts[c][1] + corner * std::sin(a));
+        }
+        const glm::dvec2 from = run.back();
+        const double b = Math::kPi / 2.0 * c;
+        const glm::dvec2 to(pts[(c + 1) % 4][0] + corner * std::cos(b),
+                            pts[(c + 1) % 4][1] + corner * std::sin(b));
+        const int steps = static_cast<int>(glm::distance(from, to) / step);
+        for (int k = 1; k < steps; ++k)
+            run.push_back(from + (to - from) * (static_cast<double>(k) / steps));
+    }
+    run.push_back(run.front());
+    return run;
+}
+
+std::vector<Shape> shapes()
+{
+    std::vector<Shape> table;
+    std::mt19937 random(152);
+    auto uniform = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+
+    for (const double r : {0.5, 6.0, 40.0, 900.0})
+        for (const int count : {12, 90, 400})
+            table.push_back({"circle r" + std::to_string(r) + " n" + std::to_string(count),
+                             ring(10.0, -4.0, count, [r](double) { return r; })});
+    // Radial noise close to the limit, so that windows stop here and there
+    // and the bound must give way to the measured deviation.
+    for (const double noise : {0.003, 0.0045, 0.005, 0.0055, 0.007, 0.012}) {
+        Points run = ring(0.0, 0.0, 600, [](double) { return 8.0; });
+        for (glm::dvec2& p : run)
+            p *= 1.0 + uniform(-noise, noise) / 8.0;
+        run.back() = run.front();
+        table.push_back({"noisy circle " + std::to_string(noise), run});
+    }
+    // Circles whose radius drifts: the fitted centre and radius move as the
+    // window grows.
+    table.push_back({"spiral", ring(
+                                   3.0, 3.0, 700, [](double t) { return 5.0 + 3.0 * t; }, 2.5)});
+    table.push_back(
+        {"slow spiral", ring(
+                            0.0, 0.0, 900, [](double t) { return 20.0 + 0.2 * t; }, 1.0)});
+    table.push_back({"ellipse-like", ring(0.0, 0.0, 500, [](double t) {
+                         return 10.0 + 0.05 * std::cos(4.0 * Math::kPi * t);
+                     })});
+    table.push_back({"wavy", ring(0.0, 0.0, 800, [](double t) {
+                         return 10.0 + 0.02 * std::sin(40.0 * Math::kPi * t);
+                     })});
+    // Far from the origin, where single precision rounds coarsely.
+    for (const double far : {5000.0, 60000.0, 3.0e6})
+        table.push_back({"far circle " + std::to_string(far),
+                         ring(far, -far / 2.0, 300, [](double) { return 12.0; })});
+    // There, with noise close to the limit, the single-precision rounding
+    // alone can decide a window.
+    for (const double far : {4000.0, 9000.0, 17000.0, 33000.0})
+        for (const double noise : {0.002, 0.004, 0.006}) {
+            Points run = ring(far, far, 400, [](double t) { return 9.0 + 0.05 * t; });
+            for (glm::dvec2& p : run)
+                p += glm::dvec2(uniform(-noise, noise), uniform(-noise, noise));
+            run.back() = run.front();
+            table.push_back(
+                {"far noisy circle " + std::to_string(far) + " " + std::to_string(noise), run});
+        }
+    table.push_back({"rounded rectangle", roundedRectangle(0, 0, 200, 150, 7.0, 1.5)});
+    table.push_back({"rounded rectangle long steps", roundedRectangle(0, 0, 200, 150, 3.0, 12.0)});
+    // Straight runs, corners and zigzags: no circle, or huge ones.
+    {
+        Points line;
+        for (int i = 0; i < 200; ++i)
+            line.emplace_back(i * 0.5, 2.0);
+        table.push_back({"straight line", line});
+        Points zig;
+        for (int i = 0; i < 300; ++i)
+            zig.emplace_back(i * 0.3, (i % 2) * 0.004);
+        table.push_back({"fine zigzag", zig});
+        Points bent;
+        for (int i = 0; i < 300; ++i)
+            bent.emplace_back(i * 0.2, 1e-6 * i * i);
+        table.push_back({"barely bent", bent});
+    }
+    // Random walks of small and large steps, and runs of repeated points.
+    for (const double step : {0.05, 0.8, 11.0}) {
+        Points walk{{0.0, 0.0}};
+        for (int i = 0; i < 400; ++i)
+            walk.push_back(walk.back() + glm::dvec2(uniform(-step, step), uniform(-step, step)));
+        table.push_back({"walk " + std::to_string(step), walk});
+    }
+    {
+        Points repeated;
+        for (int i = 0; i < 60; ++i)
+            for (int k = 0; k < 3; ++k)
+                repeated.emplace_back(std::cos(i * 0.1) * 5.0, std::sin(i * 0.1) * 5.0);
+        table.push_back({"repeated points", repeated});
+        table.push_back({"all one point", Points(50, glm::dvec2(1.0, 2.0))});
+    }
+    // Tiny and odd runs.
+    table.push_back({"empty", {}});
+    table.push_back({"one point", {{1.0, 1.0}}});
+    table.push_back({"two points", {{0.0, 0.0}, {1.0, 0.0}}});
+    table.push_back({"three points", {{0.0, 0.0}, {1.0, 0.1}, {2.0, 0.0}}});
+    table.push_back({"four collinear", {{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}}});
+    {
+        Points holed = ring(0.0, 0.0, 60, [](double) { return 4.0; });
+        holed[30].x = std::numeric_limits<double>::quiet_NaN();
+        table.push_back({"not a number", holed});
+        Points endless = ring(0.0, 0.0, 60, [](double) { return 4.0; });
+        endless[10].y = std::numeric_limits<double>::infinity();
+        table.push_back({"infinite point", endless});
+    }
+
+    // The pocket rings of a plate with round islands, as the pocket pass
+    // fits them.
+    std::vector<glm::polygon> region;
+    region.emplace_back(std::vector<glm::dvec2>{{0, 0}, {90, 0}, {90, 70}, {0, 70}});
+    for (int k = 0; k < 3; ++k) {
+        std::vector<glm::dvec2> island;
+        for (int i = 0; i < 200; ++i) {
+            const double a = -2.0 * Math::kPi * i / 200;
+            island.emplace_back(20.0 + 25.0 * k + 6.0 * std::cos(a), 35.0 + 6.0 * std::sin(a));
+        }
+        region.emplace_back(island);
+    }
+    const std::vector<glm::polygon> rings =
+        OffsetEngine::offsetRegionRings(region, -1.0, -1.0, OffsetEngine::kMaxPocketRings);
+    for (size_t k = 0; k < rings.size(); ++k) {
+        Points run = rings[k].points;
+        if (!run.empty() && run.back() != run.front())
+            run.push_back(run.front());
+        table.push_back({"pocket ring " + std::to_string(k), run});
+    }
+    return table;
+}
+
+TEST(FitWindowEquivalence, WindowLengthsMatchFittingEveryWindow)
+{
+    const std::vector<Shape> table = shapes();
+    for (const Shape& shape : table)
+        EXPECT_EQ(onCircleWindows(shape.run), fitEveryWindow(shape.run)) << shape.name;
+}
+
+// Near the limit the bound must never stand in for a measurement: a point
+// pushed out to just under or just over 0.01, at many phases, on circles
+// whose radius stays or drifts, so that later circles move towards or away
+// from the pushed point.
+TEST(FitWindowEquivalence, WindowsEndingAtTheLimitMatch)
+{
+    const glm::dvec2 centre(-2.0, 7.0);
+    for (const double drift : {0.0, 0.01, -0.03, 0.08})
+        for (const double amplitude : {0.008, 0.009, 0.0095, 0.0099, 0.01, 0.01001, 0.0101})
+            for (int at = 3; at < 160; at += 11) {
+                Points run =
+                    ring(centre.x, centre.y, 240, [drift](double t) { return 15.0 + drift * t; });
+                glm::dvec2& p = run[static_cast<size_t>(at)];
+                p += glm::normalize(p - centre) * amplitude;
+                EXPECT_EQ(onCircleWindows(run), fitEveryWindow(run))
+                    << "drift " << drift << " amplitude " << amplitude << " at " << at;
+            }
+}
+
+} // namespace
