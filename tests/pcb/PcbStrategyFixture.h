@@ -127,16 +127,11 @@ protected:
     static bool markedChanged() { return ProjectManager::getInstance().getIsProjectChanged(); }
     static void unmark() { ProjectManager::getInstance().setIsProjectChanged(false); }
 
-    // The cards of the page still standing: a rebuild hides the old ones
-    // explicitly until the event loop deletes them (new ones are hidden
-    // only until their layout shows them).
+    // The cards of the page (a rebuild takes the old ones out of it at
+    // once).
     QList<QFrame*> cards() const
     {
-        QList<QFrame*> shown;
-        for (QFrame* card : page->findChildren<QFrame*>(QStringLiteral("strategyCard")))
-            if (!card->isHidden() || !card->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                shown.append(card);
-        return shown;
+        return page->findChildren<QFrame*>(QStringLiteral("strategyCard"));
     }
     QList<int> cardTypes() const
     {

@@ -143,6 +143,10 @@ void clearStrategyLayout(QLayout* layout)
             clearStrategyLayout(nested);
         if (QWidget* widget = item->widget()) {
             widget->hide();
+            // Out of the page at once, so that no search of the page's
+            // children (the collapse-all toggle, the marks) still finds
+            // the old cards before the event loop deletes them.
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete item;

@@ -37,5 +37,6 @@ QVBoxLayout* addStrategyCardSection(QVBoxLayout* bodyLayout, QAbstractButton* en
                                     QWidget* card, bool enabled, const QString& description);
 bool strategyNeedsAttention(const QList<PCBDrillGroupInfo>& groups,
                             const PCBLayerStrategyInfo& strategy);
-// Hides the widgets and deletes them later, never at once.
+// Hides the widgets, takes them out of their parent and deletes them
+// later, never at once.
 void clearStrategyLayout(QLayout* layout);

@@ -52,6 +52,13 @@ public:
     QCheckBox* addCurrentLayerOnlySwitch(QVBoxLayout* layout, QWidget* parent, int key,
                                          bool enabled);
 
+    // Switches the side's process of that type on or off, with its
+    // sources; the outline fallback stands in for a missing Outline
+    // process. Does nothing on a read-only part.
+    void setLayerEnabled(PCBLayerType type, bool enabled);
+    // "%1 processes  ·  %2 enabled" of the side.
+    void updateSummary();
+
     void focusGenerationError(PCBLayerType layer);
     void clearGenerationError();
     void setActiveDrillToolEntry(const QString& entryId);

@@ -52,6 +52,8 @@ void PCBStrategyWidget::rebuildCards()
     ui->verticalLayoutStrategies->addStretch(0);
     ui->labelEmpty->setVisible(count == 0);
     ui->scrollArea->setVisible(count > 0);
+    if (!drillPage)
+        updateSummary();
     updateAllCardsCollapseButton();
 }
 
@@ -94,7 +96,23 @@ void PCBStrategyWidget::addLayerCards(int& count)
 
         const QString description =
             text.description ? QCoreApplication::translate("QObject", text.description) : QString();
-        QVBoxLayout* section = addStrategyCardSection(frame.bodyLayout, nullptr, card,
+        // A read-only part is written back as it was read: nothing on it
+        // may look editable.
+        auto* enable = new QCheckBox(
+            text.type == PCBLayerType::Silkscreen
+                ? QCoreApplication::translate("PCBStrategyWidget", "Enable laser processing")
+                : QCoreApplication::translate("PCBStrategyWidget", "Enable machining"),
+            frame.body);
+        enable->setObjectName(QStringLiteral("chkSwitchPCBStrategy"));
+        enable->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        enable->setMinimumHeight(20);
+        enable->setChecked(strategy->machiningEnabled);
+        enable->setEnabled(!pcb.bReadOnly);
+        connect(enable, &QCheckBox::toggled, this, [this, type = text.type](bool checked) {
+            if (!refreshing)
+                setLayerEnabled(type, checked);
+        });
+        QVBoxLayout* section = addStrategyCardSection(frame.bodyLayout, enable, card,
                                                       strategy->machiningEnabled, description);
         if (section)
             addCurrentLayerOnlySwitch(section, card, type, true);
