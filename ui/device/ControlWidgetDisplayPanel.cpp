@@ -56,6 +56,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     auto* camera = new QCheckBox(tr("Camera"), this);
     camera->setObjectName(QStringLiteral("radioButton_OpenCamera"));
     top->addWidget(camera);
+    buildRecordingSwitch(top);
     top->addWidget(m_toolButton);
     top->addWidget(m_toolPathButton);
     left->addLayout(top);
@@ -126,6 +127,7 @@ void ControlWidgetDisplayPanel::closeVideo()
     }
     if (m_inMachiningTaskFlow)
         __exitMachiningTaskFlow();
+    showMonitorAndConsole();
 }
 
 void ControlWidgetDisplayPanel::resizeEvent(QResizeEvent* event)

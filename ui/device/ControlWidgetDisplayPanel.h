@@ -370,6 +370,8 @@ public slots:
     void on_btnCancelVCal_clicked();
     void on_btnStartVCal_clicked();
     void onVisionCalibrationFinished(bool succeeded, QString message);
+    // The recording time shows exactly while the switch is on.
+    void on_radioButton_StartRecode_toggled(bool checked);
     // A raw status packet; the panel reads the status manager's record.
     void onStatusPacketReceived(QByteArray packet);
 
@@ -417,6 +419,8 @@ private:
     // The 3D probing page (2) and the vision calibration page (3).
     void buildProbePage(QStackedWidget* pages);
     void buildVisionCalibrationPage(QStackedWidget* pages);
+    // The recording switch beside the camera's, with its time.
+    void buildRecordingSwitch(QBoxLayout* into);
     void showControlPage(const char* name);
     // The monitor and the console, as after every probing or calibration.
     void showMonitorAndConsole();

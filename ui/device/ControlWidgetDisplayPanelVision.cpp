@@ -8,6 +8,7 @@
 #include "ui/device/connection/UnclosableProgressDialog.h"
 #include "widgets/MyMessageBox.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMovie>
@@ -74,6 +75,23 @@ void ControlWidgetDisplayPanel::buildVisionCalibrationPage(QStackedWidget* pages
     });
     connect(&CNCStateManager::getInstance(), &CNCStateManager::sigVisionCalibrationFinished, this,
             &ControlWidgetDisplayPanel::onVisionCalibrationFinished);
+}
+
+void ControlWidgetDisplayPanel::buildRecordingSwitch(QBoxLayout* into)
+{
+    auto* record = new QCheckBox(tr("Record"), this);
+    record->setObjectName(QStringLiteral("radioButton_StartRecode"));
+    into->addWidget(record);
+    auto* time = new QLabel(QStringLiteral("00:00:00"), this);
+    time->setObjectName(QStringLiteral("label_videoRecodeTime"));
+    time->setVisible(false);
+    into->addWidget(time);
+}
+
+void ControlWidgetDisplayPanel::on_radioButton_StartRecode_toggled(bool checked)
+{
+    if (auto* time = part<QLabel>("label_videoRecodeTime"))
+        time->setVisible(checked);
 }
 
 bool ControlWidgetDisplayPanel::isVisionCalibrationSupported() const

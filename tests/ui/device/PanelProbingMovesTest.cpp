@@ -14,7 +14,9 @@
 
 #include <QFutureWatcher>
 #include <QLabel>
+
 #include <QSignalSpy>
+#include <cmath>
 
 namespace {
 
@@ -30,7 +32,18 @@ protected:
     ::testing::AssertionResult standAt(const std::string& word, double x, double y, double z,
                                        int tool = kProbeTool)
     {
-        return report(positionLine(word, x, y, z, x - 50, y - 50, z - 10, tool, kDv1Atc));
+        if (auto reported =
+                report(positionLine(word, x, y, z, x - 50, y - 50, z - 10, tool, kDv1Atc));
+            !reported)
+            return reported;
+        // The move reads the status manager's record, which follows the
+        // controller's report.
+        return testwait::pumpUntil("the record", [&] {
+            const CNCStatus s = CNCStateManager::getInstance().getCurrentStatus();
+            return s.stateText == word && s.tool.toolNumber == tool &&
+                   std::fabs(s.machinePos.x - x) < 1e-6 && std::fabs(s.machinePos.y - y) < 1e-6 &&
+                   std::fabs(s.machinePos.z - z) < 1e-6;
+        });
     }
     void startMove(double x = -100, double y = -80, double z = -30)
     {
@@ -138,13 +151,14 @@ TEST_F(PanelProbingMoves, StopAndFinishEndTheTaskOnlyWhileItProbes)
     // An alarm from the machine fails the task: back to the probing page.
     wizard->flag = true;
     ASSERT_TRUE(report(statusLine("Alarm", kDv1Atc)));
-    ASSERT_EQ(ends.count(), 1);
+    ASSERT_TRUE(testwait::pumpUntil("the failure", [&] { return ends.count() == 1; }));
     EXPECT_FALSE(ends.at(0).at(0).toBool());
     EXPECT_FALSE(wizard->flag);
     EXPECT_EQ(wizard->pages, std::vector<int>{4});
 
     // The machine's "Done ATC" ends it as a success on the monitor page.
     ASSERT_TRUE(report(statusLine("Idle", kDv1Atc)));
+    ASSERT_TRUE(testwait::pumpUntil("at rest", [&] { return panel->isIdle(); }));
     wizard->flag = true;
     machine.push(textFrame(0x90, "Done ATC"));
     ASSERT_TRUE(testwait::pumpUntil("the end", [&] { return ends.count() == 2; }));

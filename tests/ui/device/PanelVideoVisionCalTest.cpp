@@ -22,7 +22,18 @@ using fakemachine::FakeProbeCycles;
 class PanelVideoVisionCal : public PanelProbingFixture
 {
 protected:
-    ::testing::AssertionResult idleAs(int model) { return report(statusLine("Idle", model)); }
+    // The machine at rest as `model` (the status's model type), once the
+    // status manager and the panel hold the record.
+    ::testing::AssertionResult idleAs(int model)
+    {
+        if (auto reported = report(statusLine("Idle", model)); !reported)
+            return reported;
+        const int index = model == kOv1 ? 2 : model;
+        return testwait::pumpUntil("the record", [&] {
+            return CNCStateManager::getInstance().getCurrentStatus().info.modelCode == index &&
+                   panel->isIdle();
+        });
+    }
     void plan(FakeProbeCycles::Answer resolution, FakeProbeCycles::Answer calibration)
     {
         machine.withCore([&](fakemachine::FakeMachineCore& core) {
@@ -157,6 +168,29 @@ TEST_F(PanelVideoVisionCal, ADroppedStreamKeepsAnEmptyPictureAndSwitchingOffHide
     EXPECT_FALSE(video->overlay()->isVisible());
 }
 
+TEST_F(PanelVideoVisionCal, TheRecordingTimeShowsWhileItsSwitchIsOn)
+{
+    auto* record = panel->findChild<QCheckBox*>(QStringLiteral("radioButton_StartRecode"));
+    auto* time = panel->findChild<QLabel*>(QStringLiteral("label_videoRecodeTime"));
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(time, nullptr);
+    EXPECT_FALSE(time->isVisible());
+    QTest::mouseClick(record, Qt::LeftButton, Qt::NoModifier, QPoint(8, record->height() / 2));
+    EXPECT_TRUE(record->isChecked());
+    EXPECT_TRUE(time->isVisible());
+    QTest::mouseClick(record, Qt::LeftButton, Qt::NoModifier, QPoint(8, record->height() / 2));
+    EXPECT_FALSE(time->isVisible());
+}
+
+TEST_F(PanelVideoVisionCal, LosingTheLinkOnTheProbingPageShowsTheConsole)
+{
+    ASSERT_TRUE(idleAs(kOv1));
+    click(button("btnTxt_3DProbe"));
+    ASSERT_EQ(controlPage(), "page_3DProbe");
+    click(page->findChild<QPushButton*>(QStringLiteral("btnImgDisconnectDev")));
+    ASSERT_TRUE(testwait::pumpUntil("the console", [&] { return controlPage() == "page_MDI"; }));
+}
+
 TEST_F(PanelVideoVisionCal, TheCalibrationButtonsFollowTheMachine)
 {
     ASSERT_TRUE(idleAs(kOv1));
@@ -165,7 +199,8 @@ TEST_F(PanelVideoVisionCal, TheCalibrationButtonsFollowTheMachine)
     EXPECT_TRUE(button("btnTxt_VisionCal")->isVisible());
     EXPECT_TRUE(button("btnTxt_VisionCal")->isEnabled());
     ASSERT_TRUE(report(statusLine("Run", kDv1)));
-    EXPECT_FALSE(button("btnTxt_VisionCal")->isEnabled());
+    EXPECT_TRUE(testwait::pumpUntil("the button off in Run",
+                                    [&] { return !button("btnTxt_VisionCal")->isEnabled(); }));
     ASSERT_TRUE(idleAs(kDv1Atc));
     click(button("btnTxt_VisionCal"));
     EXPECT_EQ(controlPage(), "page_visionCal");
