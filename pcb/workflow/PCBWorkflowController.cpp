@@ -15,6 +15,15 @@ PCBWorkflowController::PCBWorkflowController(Interaction* facade, QStackedWidget
     : QObject(parent), facade(facade), schemePages(schemePages), host(host)
 {
     alignment = new PCBAlignmentController(facade, schemePages, this);
+    // A repaint request is where derived layers (pins, outline) show their
+    // changes; their revision tells whether any did.
+    connect(this, &PCBWorkflowController::sigViewUpdateRequested, this, [this] {
+        const qint64 revision = PCBSourceService::derivedLayerRevision();
+        if (revision == lastDerivedLayerRevision)
+            return;
+        lastDerivedLayerRevision = revision;
+        emit sigDerivedLayersChanged();
+    });
     connect(alignment, &PCBAlignmentController::sigViewUpdateRequested, this,
             &PCBWorkflowController::sigViewUpdateRequested);
     connect(alignment, &PCBAlignmentController::sigValidityMayHaveChanged, this,
@@ -44,12 +53,6 @@ void PCBWorkflowController::handleAlignmentPageChanged(int page)
 {
     const QWidget* shown = schemePages ? schemePages->widget(page) : nullptr;
     alignment->handlePageChanged(page, alignmentPageSide(const_cast<QWidget*>(shown)));
-}
-
-void PCBWorkflowController::restoreProjectPage(const QString& pageId)
-{
-    restoredPage = pageId;
-    alignment->restoreProjectState(pageId);
 }
 
 void PCBWorkflowController::resetAlignment()
@@ -212,13 +215,6 @@ void PCBWorkflowController::finishTopAlignmentMove()
     topMove = false;
     refreshAlignmentAfterTransform();
     emit sigTopAlignmentMoveModeChanged(false);
-}
-
-int PCBWorkflowController::nextPageIndex(int page) const
-{
-    if (!schemePages || page < 0 || page + 1 >= schemePages->count())
-        return -1;
-    return page + 1;
 }
 
 bool PCBWorkflowController::recoverLegacySources()

@@ -1,7 +1,8 @@
 #pragma once
-// The PCB wizard's controller: the pages of a board project and its
-// alignment modes. Its own pages are not built yet; what the Design page
-// hosts is here: the alignment pages by side, the three alignment modes the
+// The PCB wizard's controller: the flow of a board project's pages (which
+// page follows which, whether the user may go on and what must be done
+// first) and its alignment modes. What the Design page hosts is here too:
+// the alignment pages by side, the three alignment modes the
 // move dialog is lent for (registration pins, the top-side move, centre to
 // centre) with the signals that start and end them, and the menu state.
 // It owns the alignment controller, which drives the alignment pages bound
@@ -21,6 +22,7 @@
 class Interaction;
 class Mesh;
 class PCBAlignmentController;
+class PCBAlignmentWidget;
 class QAction;
 class QStackedWidget;
 class QWidget;
@@ -54,46 +56,55 @@ public:
     // skipped: the wizard's question about it is not built yet.
     bool importFiles(const QList<QString>& files);
 
-    // --- Project binding, scheme pages and the board side shown ---
-    // The wizard's pages are not built yet: no page is one of its own (but
-    // those marked as alignment pages), so none is terminal and every page
-    // may advance. What the page tells it is kept.
+    // --- Project binding and the board side shown
     // A project that opens with PCB sources gets the hidden meshes its
     // operations select built again; nothing else is recovered yet, so the
     // project is never changed by it (false).
     bool recoverLegacySources();
-    void restoreProjectPage(const QString& pageId);
-    bool isTerminalPage(int page) const
-    {
-        Q_UNUSED(page);
-        return false;
-    }
-    bool canAdvance(int page) const
-    {
-        Q_UNUSED(page);
-        return true;
-    }
     void handleAlignmentPageChanged(int page);
     void clearMappingSelectionUnless(QWidget* page) { Q_UNUSED(page); }
-    QString pageId(int page) const
-    {
-        Q_UNUSED(page);
-        return QString();
-    }
-    int previousPageIndex(int page) const { return page - 1; }
-    // The page Next leads to: the following page of the scheme stack, -1
-    // past the last.
-    int nextPageIndex(int page) const;
-    // Readies the shown page for Next (false: Next does nothing); no page
-    // there is has anything to ready.
-    bool prepareToAdvance(int page)
-    {
-        Q_UNUSED(page);
-        return true;
-    }
-    // Takes away the marks a failed generation left on the wizard's pages.
-    void clearGenerationErrors() { ++generationErrorClears; }
-    int generationErrorClearCount() const { return generationErrorClears; }
+
+    // --- The wizard's flow
+    // The pages are the scheme stack's, recognised by kind (PCBWizardPages.h);
+    // the flow is recomputed from the project's board part at every call, so
+    // any index is accepted and one outside the stack answers "setup", -1,
+    // false or nothing.
+    QString pageId(int index) const;
+    // The first page with that id; -1 for an empty id or no such page.
+    int pageIndex(const QString& id) const;
+    int nextPageIndex(int index) const;
+    int previousPageIndex(int index) const;
+    // The last page of the flow: its main button generates toolpaths.
+    bool isTerminalPage(int index) const;
+    // Whether the main button (Next or Generate) is enabled.
+    bool canAdvance(int index) const;
+    // The work the main button does before the page is left; false keeps the
+    // user on the page (a warning said why).
+    bool prepareToAdvance(int index);
+    // The side has machining work other than drilling (for Top, laid-out
+    // registration pins count).
+    bool hasProcessSource(PCBExecutionSide side) const;
+    bool hasDrillProcessSource() const;
+    // The side whose view a page uses: an alignment or strategy page's side.
+    PCBExecutionSide executionViewSideAt(int index) const;
+    // Takes away the marks a failed generation left on the strategy pages.
+    void clearGenerationErrors();
+    // Shows the strategy page of a failed operation and marks its card.
+    void focusGenerationError(PCBExecutionSide side, PCBLayerType layer);
+    // The page a reopened project shows: the saved one while it exists, else
+    // the mapping page when there are sources, else the setup page. Written
+    // into the project; the stack's current page is left to the caller.
+    void restoreProjectPage(const QString& savedId);
+    void refreshStrategyPages();
+    // The first mapping page refilled from the project's sources.
+    void refreshMappingPanel();
+    QWidget* mappingPanel() const;
+    PCBAlignmentWidget* alignmentWidgetAt(int index) const;
+    // The strategy page at an index, else null.
+    QWidget* strategyPageAt(int index) const;
+    QWidget* drillStrategyPage() const;
+    void notifyPCBDataChanged(bool mappingValidity, bool viewUpdate);
+
     void bindPage(QWidget* page);
     void prepareForToolpathGeneration();
     void restoreCurrentPageView() {}
@@ -101,7 +112,6 @@ public:
     // Ends a running centre alignment without telling anyone, and every
     // mode of the alignment pages.
     void resetAlignment();
-    QString lastRestoredPage() const { return restoredPage; }
     QList<QWidget*> pagesBound() const { return boundPages; }
     PCBExecutionSide shownSide() const { return executionSide; }
     PCBAlignmentController* alignmentController() const { return alignment; }
@@ -154,6 +164,9 @@ private:
     // True when the stack shows an alignment page of the alignment
     // controller (a mode then runs there).
     bool alignmentPageShown() const;
+    QWidget* pageAt(int index) const;
+    // The next page named by id, -1 when it is not in the stack.
+    int indexOrNone(const char* id) const;
 
     Interaction* facade;
     PCBAlignmentController* alignment = nullptr;
@@ -171,8 +184,7 @@ private:
     bool topMove = false;
     PCBExecutionSide selectedSide = PCBExecutionSide::Unassigned;
     int alignmentRefreshes = 0;
-    QString restoredPage;
     QList<QWidget*> boundPages;
     PCBExecutionSide executionSide = PCBExecutionSide::Unassigned;
-    int generationErrorClears = 0;
+    qint64 lastDerivedLayerRevision = 0;
 };

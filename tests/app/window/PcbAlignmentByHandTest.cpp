@@ -1,8 +1,9 @@
 // The board's two alignment pages by hand in the program's window: a PCB
 // project from the mode selector, whose strategy (a stand-in until the PCB
 // wizard has its own) sets the 100 x 80 x 1.6 stock, imports and places
-// the board and adds the two real alignment pages. Only input events reach
-// the widgets: the pins switched off and on again on the Top page, the X
+// the board and adds a stand-in layer mapping page and the two real
+// alignment pages. Only input events reach the widgets: Next over the
+// mapping page, the pins switched off and on again on the Top page, the X
 // inset typed, Next to the Bottom page, which aligns the Bottom side on
 // entry, and the grey Top layers hidden and shown again with the page's
 // switch. The window is grabbed on the Bottom page.
@@ -12,6 +13,7 @@
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/workflow/PCBWizardPages.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
 #include "project/ProjectManager.h"
@@ -77,6 +79,11 @@ public:
         imported = PCBSourceService::importFiles(facade, board, nullptr);
         placed = PCBSourceService::reconcileCoordinatePlacement(facade, &error);
         PCBSourceService::refreshBoardMode(project.SchemeInfoPCB);
+        // The wizard goes from the stock page to the mapping page first.
+        auto* mapping = new QWidget();
+        mapping->setObjectName(QStringLiteral("standInMappingPage"));
+        mapping->setProperty(pcbwizard::kPageIdProperty, QStringLiteral("layer_mapping"));
+        context->addSchemeWidget(mapping, true);
         for (Side side : {Side::Top, Side::Bottom}) {
             auto* page = new PCBAlignmentWidget();
             page->setContext(project.SchemeInfoPCB.boardMode, side, side == Side::Top);
@@ -180,8 +187,14 @@ TEST_F(PcbAlignmentByHand, PinsOnTheTopPageAndTheBottomAlignedOnEntry)
     ASSERT_TRUE(AlignmentPagesStrategy::placed) << AlignmentPagesStrategy::error.toStdString();
     ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
 
-    // Next: the Top page.
+    // Next: the mapping page, and Next again: the Top page.
     ASSERT_EQ(shownPage(), nullptr) << "the stock page comes first";
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+    ASSERT_TRUE(pumpUntil("the mapping page", [&] {
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        return stack && stack->currentWidget() &&
+               stack->currentWidget()->objectName() == QLatin1String("standInMappingPage");
+    }));
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
     ASSERT_TRUE(pumpUntil("the Top alignment page",
                           [&] { return shownPage() && shownPage()->side() == Side::Top; }));
