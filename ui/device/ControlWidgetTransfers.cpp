@@ -47,9 +47,12 @@ void ControlWidget::wireTransfers()
                 m_pProgressDialog->setLabelText(fileHandlers->operationKind() == Upload
                                                     ? tr("Uploading file...")
                                                     : tr("Downloading file..."));
+                // Shown before the value moves: a modal progress dialog's
+                // new value lets queued reports in, the transfer's end among
+                // them, and nothing may show the dialog again after that.
                 if (percent < 100) {
-                    m_pProgressDialog->setValue(percent);
                     m_pProgressDialog->show();
+                    m_pProgressDialog->setValue(percent);
                 } else if (m_pProgressDialog->isVisible()) {
                     // A finished transfer does not bring the dialog back.
                     m_pProgressDialog->setValue(m_pProgressDialog->maximum());
@@ -73,8 +76,8 @@ void ControlWidget::showTransferStep(const QString& label, int maximum, int valu
         return;
     m_pProgressDialog->setLabelText(label);
     m_pProgressDialog->setRange(0, maximum);
-    m_pProgressDialog->setValue(value);
     m_pProgressDialog->show();
+    m_pProgressDialog->setValue(value);
 }
 
 void ControlWidget::onLinkLostInTransfer()

@@ -188,6 +188,14 @@ protected:
             seen += "[" + box.title.toStdString() + ": " + box.text.toStdString() + "] ";
         return seen;
     }
+    static std::string modalSeen()
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return modal ? std::string(modal->metaObject()->className()) + " \"" +
+                           modal->windowTitle().toStdString() + "\" " +
+                           modal->objectName().toStdString()
+                     : std::string();
+    }
     static QString textOf(QWidget* root, const char* name)
     {
         auto* label = root->findChild<QLabel*>(QLatin1String(name));
@@ -415,7 +423,7 @@ TEST_F(DeviceJobRoad, AJobFromTheDesignPageRunsAndStopReachesTheMachineUnderItsB
     EXPECT_TRUE(alarm->message().contains("Emergency stop button pressed"))
         << alarm->message().toStdString();
     EXPECT_TRUE(spindle->isVisible());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << modalSeen();
     const QString picture = saveScreen({spindle, alarm}, QStringLiteral("device-job-road"));
     EXPECT_FALSE(picture.isEmpty());
 

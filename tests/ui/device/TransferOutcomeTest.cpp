@@ -194,3 +194,26 @@ TEST_F(TransferOutcome, ALinkLostForThirtySecondsCancelsTheTransfer)
         [](const fakemachine::FakeMachineCore& core) { return !core.verdicts().empty(); }));
     EXPECT_EQ(machine.verdicts().back().error, "cancelled by host");
 }
+
+TEST_F(TransferOutcome, AnOutcomeTakenWhileTheDialogMovesLeavesItClosed)
+{
+    startStorageUpload();
+    emit controller()->sigTransferProgress(1, 10, 10);
+    ASSERT_TRUE(dialog()->isVisible());
+    // The outcome waits in the queue; the next report's new value lets it
+    // in while the dialog moves.
+    for (int round = 0; round < 2; ++round) {
+        QMetaObject::invokeMethod(
+            controller(),
+            [this] { emit controller()->sigTransferFinished(UploadSuccess, QString(), true); },
+            Qt::QueuedConnection);
+        if (round == 0)
+            emit controller()->sigTransferProgress(2, 10, 20);
+        else
+            emit controller()->sigUploadCompressionProgress(40);
+        EXPECT_FALSE(dialog()->isVisible()) << "round " << round;
+        // The next transfer's first report shows it again.
+        emit controller()->sigTransferProgress(3, 10, 30);
+        ASSERT_TRUE(dialog()->isVisible());
+    }
+}
