@@ -3,6 +3,8 @@
 #include "machine/control/MachineController.h"
 #include "machine/control/MdiLogType.h"
 
+#include <exception>
+
 namespace {
 
 const char kRefusalPrefix[] = "VSTREAM resolution failed:";
@@ -47,7 +49,13 @@ void MachineVideoResolutionExchange::start(int code, const QString& label)
     m_expected = QStringLiteral("VSTREAM resolution set ") + label;
     m_listener = connect(m_controller, &MachineController::sigAppendMdiLog, this,
                          [this](const QString& line, MdiLogType) { onConsoleLine(line); });
-    if (!m_controller->executeCommand(commandText(code).toStdString(), false)) {
+    bool sent = false;
+    try {
+        sent = m_controller->executeCommand(commandText(code).toStdString(), false);
+    } catch (const std::exception&) {
+        // A refused send ends the exchange like a failed one.
+    }
+    if (!sent) {
         end(false, exchangeText("Failed to send the machine video resolution command."));
         return;
     }

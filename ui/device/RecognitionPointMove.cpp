@@ -46,6 +46,11 @@ bool near(double value, double target)
 
 } // namespace
 
+AxisPosition machineToWorkCoordinates(const AxisPosition& machine, const AxisPosition& offset)
+{
+    return {machine.x - offset.x, machine.y - offset.y, machine.z - offset.z, machine.a - offset.a};
+}
+
 RecognitionPointMove::RecognitionPointMove(Links links, QObject* parent)
     : QObject(parent), m_links(std::move(links)), m_panel(m_links.panel),
       m_controller(m_links.controller)
@@ -190,10 +195,11 @@ void RecognitionPointMove::poll()
 
 bool RecognitionPointMove::workTarget(double& x, double& y, double& z)
 {
-    const AxisPosition offset = m_links.status().workOffset;
-    x = m_target.x - offset.x;
-    y = m_target.y - offset.y;
-    z = m_target.z - offset.z;
+    const AxisPosition work = machineToWorkCoordinates({m_target.x, m_target.y, m_target.z, 0},
+                                                       m_links.status().workOffset);
+    x = work.x;
+    y = work.y;
+    z = work.z;
     if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z))
         return true;
     m_failure = moveText("The machine work coordinate offset is invalid.");

@@ -25,6 +25,10 @@ class MachineWaitDialog;
 class ProbeWizardPort;
 class QWidget;
 
+// Machine coordinates in the work coordinates of the offset: machine -
+// offset, per axis.
+AxisPosition machineToWorkCoordinates(const AxisPosition& machine, const AxisPosition& offset);
+
 // Where the probe goes, in machine coordinates, or why there is no place.
 struct RecognitionMoveTarget
 {

@@ -17,6 +17,7 @@
 
 #include <QSignalSpy>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -331,6 +332,25 @@ TEST_F(PanelProbingMoves, TheMoveReachesXYThenZAboveThePoint)
     EXPECT_EQ(endText(), "");
     EXPECT_EQ(wizard->moveEnds, std::vector<bool>{true});
     EXPECT_TRUE(asked().empty());
+}
+
+TEST(RecognitionMoveCoordinates, WorkCoordinatesAreTheMachinesLessTheOffset)
+{
+    const AxisPosition work = machineToWorkCoordinates({-100, -80, -30, 90}, {50, -20.5, 10, 0});
+    EXPECT_DOUBLE_EQ(work.x, -150);
+    EXPECT_DOUBLE_EQ(work.y, -59.5);
+    EXPECT_DOUBLE_EQ(work.z, -40);
+    EXPECT_DOUBLE_EQ(work.a, 90);
+}
+
+TEST_F(PanelProbingMoves, ANonFiniteWorkTargetEndsTheMoveBeforeItGoes)
+{
+    ASSERT_TRUE(standAt("Idle", -100, -100, -50, 0));
+    startMove(std::numeric_limits<double>::quiet_NaN(), -80, -30);
+    ASSERT_TRUE(standAt("Idle", -100, -100, -50));
+    monotonic->advance(50);
+    EXPECT_EQ(endText(), "The machine work coordinate offset is invalid.");
+    EXPECT_FALSE(sawLineStarting("G90"));
 }
 
 TEST_F(PanelProbingMoves, DisconnectingDuringTheWaitEndsItAsNotConnected)
