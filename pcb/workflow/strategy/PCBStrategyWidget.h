@@ -20,6 +20,7 @@ class PCBStrategyWidgetUi;
 class QCheckBox;
 class QEvent;
 class QHideEvent;
+class QJsonValue;
 class QShowEvent;
 class QVBoxLayout;
 
@@ -56,6 +57,13 @@ public:
     // sources; the outline fallback stands in for a missing Outline
     // process. Does nothing on a read-only part.
     void setLayerEnabled(PCBLayerType type, bool enabled);
+    // A parameter of the side's process of that type; a new dowel-pin
+    // depth puts the dowel-pin operations out of date.
+    void setLayerParameter(PCBLayerType type, const QString& key, const QJsonValue& value);
+    // The tool of the side's process of that type; Copper keeps a list, of
+    // which `slot` is the entry to set.
+    void setLayerTool(PCBLayerType type, const QString& toolId, int slot);
+    void setDrillGroupTool(const QString& groupId, const QString& toolId);
     // "%1 processes  ·  %2 enabled" of the side.
     void updateSummary();
 

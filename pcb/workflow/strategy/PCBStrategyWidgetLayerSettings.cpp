@@ -3,15 +3,21 @@
 
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 
+#include "model/Coordinates.h"
+#include "model/Paths.h"
+#include "pcb/model/PCBJson.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
 #include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
+#include "workspace/Interaction.h"
 
 #include <QCoreApplication>
+#include <QJsonValue>
 #include <QLabel>
+#include <QSet>
 
 namespace {
 
@@ -28,6 +34,44 @@ PCBExecutionSide outlineMachiningSide(PCBBoardMode mode)
     }
 }
 
+// The side's process of that type; an Outline process without layer files
+// stands for none (the outline fallback takes its place).
+PCBLayerStrategyInfo* settableStrategy(SchemeInfoPCB& pcb, PCBExecutionSide side, PCBLayerType type)
+{
+    PCBLayerStrategyInfo* strategy = findLayerStrategy(pcb, side, type);
+    if (strategy && type == PCBLayerType::Outline && strategy->sourceIds.isEmpty())
+        return nullptr;
+    return strategy;
+}
+
+// The dowel-pin operations drill the old depth: out of date, their
+// toolpaths hidden.
+void invalidateDowelPinOperations(const ProjectInfo& project)
+{
+    QSet<QString> pinMeshes;
+    for (const PCBPointInfo& position : project.SchemeInfoPCB.registrationPins.positions)
+        for (const QString& uuid : position.geometryReference.meshUuids)
+            pinMeshes.insert(uuid);
+    Interaction* interaction = Interaction::getInstance();
+    for (Coordinates* system : project.lstCoordinate) {
+        if (!system)
+            continue;
+        for (Paths* path : system->getPath()) {
+            bool pins = false;
+            for (const std::string& uuid : path->getSelectedMeshesUuid())
+                pins = pins || pinMeshes.contains(QString::fromStdString(uuid));
+            if (!pins)
+                continue;
+            path->setPathState(static_cast<PathState>(0));
+            if (!interaction)
+                continue;
+            for (const auto& entry : path->getMapGcodeMeshesUuid())
+                for (const std::string& uuid : entry.second)
+                    interaction->showOrhideToolPath(uuid, false, 1);
+        }
+    }
+}
+
 } // namespace
 
 void PCBStrategyWidget::setLayerEnabled(PCBLayerType type, bool enabled)
@@ -38,9 +82,7 @@ void PCBStrategyWidget::setLayerEnabled(PCBLayerType type, bool enabled)
     // Edits of a read-only part would look applied and vanish on save.
     if (pcb.bReadOnly)
         return;
-    PCBLayerStrategyInfo* strategy = findLayerStrategy(pcb, pageSide, type);
-    if (strategy && type == PCBLayerType::Outline && strategy->sourceIds.isEmpty())
-        strategy = nullptr;
+    PCBLayerStrategyInfo* strategy = settableStrategy(pcb, pageSide, type);
     if (!strategy) {
         if (type != PCBLayerType::Outline ||
             !PCBOutlineSelectionService::setMachiningEnabled(
@@ -87,4 +129,88 @@ void PCBStrategyWidget::updateSummary()
         QCoreApplication::translate("PCBStrategyWidget", "%1 processes  \u00b7  %2 enabled")
             .arg(processes)
             .arg(enabled));
+}
+
+void PCBStrategyWidget::setLayerParameter(PCBLayerType type, const QString& key,
+                                          const QJsonValue& value)
+{
+    ProjectManager& projects = ProjectManager::getInstance();
+    ProjectInfo& project = projects.getProjectInfo();
+    if (project.SchemeInfoPCB.bReadOnly)
+        return;
+    PCBLayerStrategyInfo* strategy = findLayerStrategy(project.SchemeInfoPCB, pageSide, type);
+    if (!strategy || strategy->parameters.value(key) == value)
+        return;
+    strategy->parameters.insert(key, value);
+    if (type == PCBLayerType::Drill && key == QLatin1String("registrationPinEndDepthMm"))
+        invalidateDowelPinOperations(project);
+    projects.setIsProjectChanged(true);
+    emit sigStrategyChanged();
+}
+
+void PCBStrategyWidget::setLayerTool(PCBLayerType type, const QString& toolId, int slot)
+{
+    ProjectManager& projects = ProjectManager::getInstance();
+    ProjectInfo& project = projects.getProjectInfo();
+    SchemeInfoPCB& pcb = project.SchemeInfoPCB;
+    if (pcb.bReadOnly || slot < 0)
+        return;
+    PCBLayerStrategyInfo* strategy = settableStrategy(pcb, pageSide, type);
+    if (!strategy) {
+        if (type == PCBLayerType::Outline &&
+            PCBOutlineSelectionService::setTool(
+                project, PCBOutlineSelectionService::sourceSide(pcb), toolId)) {
+            projects.setIsProjectChanged(true);
+            emit sigStrategyChanged();
+        }
+        return;
+    }
+    if (type != PCBLayerType::Copper) {
+        if (strategy->toolId == toolId)
+            return;
+        strategy->toolId = toolId;
+        projects.setIsProjectChanged(true);
+        emit sigStrategyChanged();
+        return;
+    }
+    QStringList tools = copperToolIdList(*strategy);
+    while (tools.size() <= slot)
+        tools.append(QString());
+    if (tools.at(slot) == toolId)
+        return;
+    const bool replacement = !tools.at(slot).isEmpty() && !toolId.isEmpty();
+    tools[slot] = toolId;
+    while (!tools.isEmpty() && tools.last().isEmpty())
+        tools.removeLast();
+    strategy->parameters.insert(QStringLiteral("copperToolIds"), PCBJson::stringListToJson(tools));
+    strategy->toolId = tools.isEmpty() ? QString() : tools.first();
+    projects.setIsProjectChanged(true);
+    if (replacement) {
+        // The handler of the replacement may refresh other pages; this one
+        // must not rebuild under the selector that made the change.
+        const bool saved = copperToolReplacing;
+        copperToolReplacing = true;
+        emit sigCopperToolReplaced();
+        copperToolReplacing = saved;
+    } else {
+        emit sigStrategyChanged();
+    }
+}
+
+void PCBStrategyWidget::setDrillGroupTool(const QString& groupId, const QString& toolId)
+{
+    ProjectManager& projects = ProjectManager::getInstance();
+    SchemeInfoPCB& pcb = projects.getProjectInfo().SchemeInfoPCB;
+    if (pcb.bReadOnly)
+        return;
+    for (PCBDrillGroupInfo& group : pcb.drillGroups) {
+        if (group.executionSide != pageSide || group.groupId != groupId)
+            continue;
+        if (group.toolId == toolId)
+            return;
+        group.toolId = toolId;
+        projects.setIsProjectChanged(true);
+        emit sigStrategyChanged();
+        return;
+    }
 }
