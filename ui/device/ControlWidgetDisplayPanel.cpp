@@ -78,6 +78,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     right->addWidget(buildControlPages(), 1);
     layout->addLayout(right, 2);
     __setupValuePopups();
+    __setupOperationDetailsDialogs();
 
     QMetaObject::connectSlotsByName(this);
     // The storage gauge follows every record, whoever else reads it.

@@ -34,6 +34,8 @@
 #include <memory>
 #include <string>
 
+class OperationDetailsCfgWorkOriginDlg;
+class OperationDetailsDlg;
 class CircularControlWidget;
 class ControlPanelVideo;
 class MachineVideoResolutionExchange;
@@ -225,6 +227,9 @@ public:
     Probe3DTaskManager* probeTaskManager() const { return m_probeTaskManager; }
     // The progress dialog of a running probing task; made with the first.
     Probe3DProgressDlg* probeProgressDialog() const { return m_probeProgressDlg; }
+    // Built hidden; the page never shows them.
+    OperationDetailsDlg* operationDetailsDialog() const { return m_operationDetailsDlg; }
+    OperationDetailsCfgWorkOriginDlg* workOriginConfigDialog() const { return m_workOriginCfgDlg; }
     // Moves the probe above a recognised point (RecognitionPointMove.h);
     // a move already under way is left to finish.
     void moveProbeAboveRecognitionTarget(const RecognitionMoveTarget& target, int probeTool);
@@ -452,6 +457,8 @@ private:
     void __setupCircularWdg(QWidget* sector);
     // The value fields' popups and the quick-move menu.
     void __setupValuePopups();
+    // The older operation-details dialog and the second work-origin dialog.
+    void __setupOperationDetailsDialogs();
     void __handleWidgetClick(QWidget* widget);
     void __setSelectedWidget(QWidget* widget);
     bool isFourAxisProgram() const;
@@ -542,6 +549,8 @@ private:
     // 3D probing and vision calibration.
     std::shared_ptr<ProbeWizardPort> m_probeWizard;
     Probe3DTaskManager* m_probeTaskManager = nullptr;
+    OperationDetailsDlg* m_operationDetailsDlg = nullptr;
+    OperationDetailsCfgWorkOriginDlg* m_workOriginCfgDlg = nullptr;
     Probe3DProgressDlg* m_probeProgressDlg = nullptr;
     MachineRecognitionRequest m_recognitionRequest;
     RecognitionPointMove* m_recognitionMove = nullptr;

@@ -10,6 +10,7 @@
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskConfig.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
+#include "ui/jobsetup/OperationDetailsDlg.h"
 #include "ui/jobsetup/WizardRunConfig.h"
 
 #include <QLabel>
@@ -82,6 +83,8 @@ void ControlWidgetDisplayPanel::setClock(std::shared_ptr<MonotonicClock> clock)
         m_valuePopups->setClock(m_clock);
     if (m_assistSwitches)
         m_assistSwitches->setClock(m_clock);
+    if (m_operationDetailsDlg)
+        m_operationDetailsDlg->setClock(m_clock);
 }
 
 void ControlWidgetDisplayPanel::wireTaskManager()
@@ -119,6 +122,8 @@ void ControlWidgetDisplayPanel::afterJobLoaded()
 {
     if (m_inMachiningTaskFlow)
         __exitMachiningTaskFlow();
+    if (m_operationDetailsDlg)
+        m_operationDetailsDlg->setIs4axis(isFourAxisProgram());
     if (m_machineDiagram) {
         m_machineDiagram->setIs4Axis(isFourAxisProgram());
         m_machineDiagram->refreshFromMachineState();

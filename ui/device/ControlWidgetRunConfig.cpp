@@ -20,6 +20,7 @@
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/FileStorageRequests.h"
 #include "ui/device/storage/ControlFileStorage.h"
+#include "ui/jobsetup/OperationDetailsDlg.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QEventLoop>
@@ -95,6 +96,8 @@ void ControlWidget::sltRunConfig(OperationRunConfig config, bool bBuffer)
     }
     if (!controller)
         return;
+    if (OperationDetailsDlg* details = panel->operationDetailsDialog())
+        details->hide();
     const bool preparation = config.bScanMargin || config.bZProbe || config.bAutoLevel;
     const bool playAfter = config.b4Axis || !preparation;
     if (preparation) {
