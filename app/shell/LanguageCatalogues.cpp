@@ -14,8 +14,8 @@ struct CatalogueNames
     const char* toolkit;
 };
 
-// Indexed by LANGUAGE_TYPE. English needs no program catalogue: the
-// interface is written in English, so its load finds nothing.
+// Indexed by LANGUAGE_TYPE. The interface is written in English; the
+// English catalogue only carries the few texts whose keys are not.
 const CatalogueNames kCatalogues[] = {
     {":/translations/Brenwick_us_EN.qm", "data/lang/lang_us_EN.json", "qt_en.qm"},
     {":/translations/Brenwick_zh_CN.qm", "data/lang/lang_zh_CN.json", "qt_zh_CN.qm"},

@@ -85,8 +85,24 @@ TEST_F(UiTranslator, ChineseTranslatesTheMessageBoxButtons)
     EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确认"));
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
 
-    translator.SetLanguage(LANGUAGE_US_EN); // English has no catalogue: the source words
+    translator.SetLanguage(LANGUAGE_US_EN); // English keeps the source words
     EXPECT_EQ(okText(), QStringLiteral("Ok"));
+}
+
+// The few keys written in Chinese read English in English and stay as
+// written in simplified Chinese.
+TEST_F(UiTranslator, EnglishCatalogueGivesTheMappingPageItsWords)
+{
+    const auto mapping = [](const char* key) {
+        return QCoreApplication::translate("PCBLayerMappingPanel", key);
+    };
+    translator.SetLanguage(LANGUAGE_US_EN);
+    EXPECT_EQ(mapping("隐藏全部文件"), QStringLiteral("Hide all files"));
+    EXPECT_EQ(mapping("显示全部文件"), QStringLiteral("Show all files"));
+    EXPECT_EQ(mapping("隐藏此文件"), QStringLiteral("Hide this file"));
+    EXPECT_EQ(mapping("显示此文件"), QStringLiteral("Show this file"));
+    translator.SetLanguage(LANGUAGE_ZH_CN);
+    EXPECT_EQ(mapping("隐藏此文件"), QStringLiteral("隐藏此文件"));
 }
 
 TEST_F(UiTranslator, StoredValueOutsideTheTableLoadsNothing)
