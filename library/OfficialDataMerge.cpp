@@ -63,19 +63,23 @@ bool processTable(QSqlDatabase& database, const QString& table, const QJsonArray
     }
     const QString keyColumn = record.field(key).name();
     const QVariant::Type keyKind = record.field(key).type();
+    // One statement for every row's look-up: preparing it anew for each of
+    // tens of thousands of rows cost more than the look-ups themselves.
+    QSqlQuery count(database);
+    count.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = :%2").arg(table, keyColumn));
     for (const QJsonValue& element : rows) {
         const QJsonObject row = element.toObject();
         const QVariant keyValue = LibraryJsonImport::convert(row.value(key), keyKind);
-        QSqlQuery count(database);
-        count.prepare(
-            QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = :%2").arg(table, keyColumn));
         count.bindValue(QLatin1Char(':') + key, keyValue, QSql::In);
         if (!count.exec() || !count.next()) {
             qWarning().noquote() << "Failed to check record existence in table" << table << ":"
                                  << count.lastError().text();
             return false;
         }
-        if (count.value(0).toLongLong() > 0) {
+        const bool known = count.value(0).toLongLong() > 0;
+        count.finish();
+        if (known) {
             if (!updates)
                 continue;
             bindColumns(update, record, present, row);

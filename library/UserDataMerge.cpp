@@ -128,6 +128,34 @@ void pullCases(QSqlDatabase& database, const QStringList& withData, const QJsonO
         mergeLocal(database, table);
 }
 
+// A plain index on a copy's key for the span of one merge.
+class KeyIndex
+{
+public:
+    KeyIndex(QSqlDatabase& database, const QString& copy, const QString& quotedCopy,
+             const QString& key)
+        : database_(database), name_(QStringLiteral("\"%1_key\"").arg(copy))
+    {
+        QSqlQuery query(database_);
+        execOrRaise(
+            query,
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(name_, quotedCopy, key));
+    }
+    ~KeyIndex()
+    {
+        QSqlQuery query(database_);
+        if (!query.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name_)))
+            qWarning().noquote() << "Failed to drop index" << name_ << ":"
+                                 << query.lastError().text();
+    }
+    KeyIndex(const KeyIndex&) = delete;
+    KeyIndex& operator=(const KeyIndex&) = delete;
+
+private:
+    QSqlDatabase& database_;
+    QString name_;
+};
+
 void endFailed(QSqlDatabase& database, const QString& reason)
 {
     database.rollback();
@@ -145,6 +173,12 @@ void mergeIntoCopy(QSqlDatabase& database, const QString& copy, const QString& t
                              ? QStringLiteral("\"deletionDate\"")
                              : QStringLiteral("\"lastUpdateDate\"");
     QSqlQuery query(database);
+    // The copy is made by CREATE TABLE AS and has no index, so each of the
+    // table's rows would scan the whole copy for its key. A plain index on
+    // the key finds it; it holds no constraint, so the statements do what
+    // they did, and it goes again afterwards so the copy keeps the table's
+    // own layout (a copy may be renamed into the table).
+    const KeyIndex index(database, copy, names.copy, key);
     const QString newer =
         QStringLiteral("INSERT OR REPLACE INTO %1 SELECT t.* FROM %2 AS t WHERE t.%4 > "
                        "(SELECT IFNULL(c.%4, '0000-00-00') FROM %1 AS c WHERE c.%3 = t.%3 "

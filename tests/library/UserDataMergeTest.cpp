@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using librarytest::SyncDb;
 
 namespace {
@@ -105,6 +107,52 @@ TEST_F(UserDataMerge, TheLaterDateWinsAsText)
                   (QStringList{"cloud only", c.winner}))
             << (c.local ? c.local : "NULL");
     }
+}
+
+// Hundreds of keys on both sides, each won by its later date, and a merge
+// that leaves the file's indexes as they were: the copy's key index lives
+// only while the merge runs.
+TEST_F(UserDataMerge, ManyKeysEachWonByTheLaterDateAndNoIndexStays)
+{
+    const QString indexes =
+        QStringLiteral("SELECT name || ':' || tbl_name FROM sqlite_master WHERE type = 'index' "
+                       "ORDER BY 1");
+    const QStringList before = rows(indexes);
+    {
+        QSqlDatabase db = file.arrange();
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare("INSERT INTO t_CustomerMaterialList VALUES (?, 'C', 'local', ?)");
+        for (int i = 0; i < 400; i += 2) {
+            insert.addBindValue(QStringLiteral("M%1").arg(i));
+            insert.addBindValue(i % 4 == 0 ? "2033" : "2031");
+            ASSERT_TRUE(insert.exec());
+        }
+        ASSERT_TRUE(db.commit());
+    }
+    QJsonArray pulled;
+    for (int i = 0; i < 400; i += 3)
+        pulled.append(material(qPrintable(QStringLiteral("M%1").arg(i)), "pulled", "2032"));
+    ASSERT_TRUE(pull(pulledMaterials(pulled)));
+    EXPECT_EQ(rows(indexes), before);
+    finish();
+    EXPECT_EQ(rows(indexes), before);
+
+    QStringList expected;
+    for (int i = 0; i < 400; ++i) {
+        const bool local = i % 2 == 0;
+        const bool fromCloud = i % 3 == 0;
+        if (local && (i % 4 == 0 || !fromCloud))
+            expected << QStringLiteral("M%1|local").arg(i);
+        else if (fromCloud)
+            expected << QStringLiteral("M%1|pulled").arg(i);
+    }
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return a.section('|', 0, 0) < b.section('|', 0, 0);
+    });
+    EXPECT_EQ(rows("SELECT materialID, materialSubcategoryName FROM t_CustomerMaterialList "
+                   "ORDER BY 1"),
+              expected);
 }
 
 TEST_F(UserDataMerge, DeletionsOfBothSidesComeFirst)
