@@ -7,6 +7,7 @@
 
 #include "tests/pcb/PcbDrillFixture.h"
 
+#include "pcb/services/outline/PCBOutlineSelectionTables.h"
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "tests/support/WaitFor.h"
 
@@ -28,12 +29,14 @@ protected:
     void SetUp() override
     {
         PcbDrillFixture::SetUp();
+        PCBOutlineSelectionTables::reset();
         pcb().boardMode = PCBBoardMode::SingleTop;
         ProjectManager::getInstance().setIsProjectChanged(false);
     }
     void TearDown() override
     {
         page.reset();
+        PCBOutlineSelectionTables::reset();
         PcbDrillFixture::TearDown();
     }
 

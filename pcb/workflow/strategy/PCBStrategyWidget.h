@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,7 @@ class QCheckBox;
 class QEvent;
 class QHideEvent;
 class QJsonValue;
+class QProgressDialog;
 class QShowEvent;
 class QVBoxLayout;
 
@@ -29,6 +31,10 @@ class PCBStrategyWidget : public QWidget
     Q_OBJECT
 
 public:
+    // Makes the progress dialog of the copper recommendation (a plain
+    // QProgressDialog unless replaced); the page configures and destroys it.
+    using ProgressDialogMaker = std::function<QProgressDialog*(QWidget* parent)>;
+
     explicit PCBStrategyWidget(QWidget* parent = nullptr);
     ~PCBStrategyWidget() override;
 
@@ -71,6 +77,7 @@ public:
     void clearGenerationError();
     void setActiveDrillToolEntry(const QString& entryId);
     void startOutlineSelectionIfAvailable();
+    void setProgressDialogMaker(ProgressDialogMaker maker);
 
 public slots:
     void setAllCardsCollapsed(bool collapsed);
@@ -118,4 +125,5 @@ private:
     std::optional<int> outlineModeScrollOffset;
     int currentLayerOnlyTarget = -1;
     QString activeDrillToolEntryId;
+    ProgressDialogMaker progressDialogMaker;
 };

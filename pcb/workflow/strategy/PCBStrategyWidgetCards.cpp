@@ -130,9 +130,3 @@ void PCBStrategyWidget::scheduleCopperRecommendation()
         recommendCopperToolsWithProgress();
     });
 }
-
-void PCBStrategyWidget::recommendCopperToolsWithProgress()
-{
-    // The copper recommendation behind its progress dialog joins the page
-    // here; until then the deferred step only ends the schedule.
-}

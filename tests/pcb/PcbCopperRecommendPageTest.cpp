@@ -1,0 +1,203 @@
+// The copper tools a side page recommends behind its progress dialog once
+// the board outline is confirmed: what is written, when nothing runs, and
+// a result made stale while the analysis ran.
+#include "tests/pcb/PcbStrategyFixture.h"
+
+#include "pcb/model/PCBJson.h"
+
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
+
+#include <functional>
+
+namespace {
+
+using pcbtest::PcbCutterLibrary;
+
+std::vector<glm::vec3> outlineBox(float x0, float y0, float x1, float y1)
+{
+    const glm::vec3 c[] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    std::vector<glm::vec3> out;
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(c[i]);
+        out.push_back(c[(i + 1) % 4]);
+    }
+    return out;
+}
+
+class PcbCopperRecommendPage : public PcbStrategyFixture
+{
+protected:
+    // A layer of closed boxes.
+    void boxes(const QString& id, Layer type, const std::vector<std::vector<glm::vec3>>& meshes)
+    {
+        PCBSourceRecord& source = addSource(id, Side::Top, type, QString(), false);
+        Graphics* layer = top->getGraphics().last();
+        std::vector<std::string> uuids;
+        for (const auto& points : meshes)
+            uuids.push_back(lineMesh(points)->uuid);
+        layer->setMeshesUuidList(uuids);
+        for (const std::string& uuid : uuids)
+            source.objectReference.meshUuids.append(QString::fromStdString(uuid));
+    }
+    // A board of w × h with a mapped outline and two pads 0.3 mm apart.
+    void board(float w, float h)
+    {
+        boxes("edge", Layer::Outline, {outlineBox(0, 0, w, h)});
+        boxes("cu", Layer::Copper, {outlineBox(5, 5, 6.6f, 6.6f), outlineBox(6.9f, 5, 8.5f, 6.6f)});
+    }
+    // The page with a dialog maker that records the dialog's values and
+    // runs `duringAnalysis` at the first report between 0 and 100.
+    void arrange(bool drill = false)
+    {
+        makePage(Side::Top, drill);
+        page->setProgressDialogMaker([this](QWidget* parent) {
+            auto* dialog = new QProgressDialog(parent);
+            auto* bar = new QProgressBar;
+            dialog->setBar(bar);
+            ++made;
+            made_dialog = dialog;
+            QObject::connect(bar, &QProgressBar::valueChanged, [this, dialog](int value) {
+                values.push_back(value);
+                title = dialog->windowTitle();
+                label = dialog->labelText();
+                maximum = dialog->maximum();
+                if (value > 0 && value < 100 && duringAnalysis) {
+                    duringAnalysis();
+                    duringAnalysis = nullptr;
+                }
+            });
+            return dialog;
+        });
+    }
+    QStringList copperTools() const
+    {
+        const PCBLayerStrategyInfo* copper = process(Side::Top, Layer::Copper);
+        return copper ? PCBJson::stringListFromJson(copper->parameters.value("copperToolIds"))
+                      : QStringList();
+    }
+    // Shows the page and lets the recommendation it posts run to its end.
+    void showAndRecommend()
+    {
+        show();
+        ASSERT_TRUE(testwait::pumpPastTimers(0));
+    }
+
+    int made = 0;
+    QPointer<QProgressDialog> made_dialog;
+    std::vector<int> values;
+    QString title;
+    QString label;
+    int maximum = 0;
+    std::function<void()> duringAnalysis;
+};
+
+TEST_F(PcbCopperRecommendPage, TwoToolsAreWrittenWithTheSecondShown)
+{
+    standardLibrary();
+    board(50, 40);
+    arrange();
+    QSignalSpy changed(page.get(), &PCBStrategyWidget::sigStrategyChanged);
+    showAndRecommend();
+    ASSERT_TRUE(
+        testwait::pumpUntil("copper tools written", [this] { return !copperTools().isEmpty(); }));
+    EXPECT_EQ(copperTools(),
+              (QStringList{PcbCutterLibrary::cornId(1.0), PcbCutterLibrary::vBitId()}));
+    const PCBLayerStrategyInfo* copper = process(Side::Top, Layer::Copper);
+    EXPECT_TRUE(copper->parameters.value("copperSecondToolVisible").toBool());
+    EXPECT_EQ(copper->toolId, PcbCutterLibrary::cornId(1.0));
+    EXPECT_TRUE(markedChanged());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(title, "Analyzing...");
+    EXPECT_EQ(label, "Analyzing available tools...");
+    EXPECT_EQ(maximum, 100);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back(), 100);
+    // Progress only moves forward: every report sets a higher value.
+    for (size_t k = 1; k < values.size(); ++k)
+        EXPECT_LT(values[k - 1], values[k]);
+    EXPECT_TRUE(made_dialog.isNull());
+    // The card's attention mark went with the missing tool.
+    EXPECT_FALSE(card(Layer::Copper)->property("attention").toBool());
+}
+
+TEST_F(PcbCopperRecommendPage, OneToolLeavesTheSecondSlotHidden)
+{
+    standardLibrary();
+    board(12, 12);
+    arrange();
+    showAndRecommend();
+    ASSERT_TRUE(
+        testwait::pumpUntil("copper tools written", [this] { return !copperTools().isEmpty(); }));
+    EXPECT_EQ(copperTools(), QStringList{PcbCutterLibrary::vBitId()});
+    EXPECT_FALSE(process(Side::Top, Layer::Copper)
+                     ->parameters.value("copperSecondToolVisible")
+                     .toBool(true));
+}
+
+TEST_F(PcbCopperRecommendPage, AToolIdAloneCountsAsATool)
+{
+    standardLibrary();
+    board(50, 40);
+    addProcess(Side::Top, Layer::Copper, {"cu"}).toolId = "mine";
+    arrange();
+    showAndRecommend();
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(process(Side::Top, Layer::Copper)->toolId, "mine");
+    EXPECT_TRUE(copperTools().isEmpty());
+}
+
+TEST_F(PcbCopperRecommendPage, AChangeMadeWhileTheAnalysisRunsDiscardsTheResult)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(PCBLayerStrategyInfo&)> change;
+    } cases[] = {
+        {"process switched off", [](PCBLayerStrategyInfo& p) { p.machiningEnabled = false; }},
+        {"sources changed", [](PCBLayerStrategyInfo& p) { p.sourceIds.append("cu2"); }},
+        {"parameter changed",
+         [](PCBLayerStrategyInfo& p) { p.parameters.insert("endDepthMm", 0.07); }},
+    };
+    standardLibrary();
+    board(50, 40);
+    for (const auto& c : cases) {
+        pcb().layerStrategies.clear();
+        arrange();
+        duringAnalysis = [this, &c] {
+            for (PCBLayerStrategyInfo& p : pcb().layerStrategies)
+                if (p.executionSide == Side::Top && p.layerType == Layer::Copper)
+                    c.change(p);
+        };
+        made = 0;
+        showAndRecommend();
+        ASSERT_TRUE(testwait::pumpUntil("the recommendation ended",
+                                        [this] { return made == 1 && made_dialog.isNull(); }));
+        EXPECT_TRUE(duringAnalysis == nullptr) << c.name;
+        EXPECT_TRUE(copperTools().isEmpty()) << c.name;
+        EXPECT_TRUE(process(Side::Top, Layer::Copper)->toolId.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(PcbCopperRecommendPage, DrillHiddenAndReadOnlyPagesRecommendNothing)
+{
+    standardLibrary();
+    board(50, 40);
+    arrange(true);
+    showAndRecommend();
+    EXPECT_EQ(made, 0);
+
+    arrange();
+    page->refreshFromProject();
+    ASSERT_TRUE(testwait::pumpPastTimers(0));
+    EXPECT_EQ(made, 0);
+
+    pcb().bReadOnly = true;
+    showAndRecommend();
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(copperTools().isEmpty());
+}
+
+} // namespace
