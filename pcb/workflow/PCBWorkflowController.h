@@ -23,6 +23,7 @@ class Interaction;
 class Mesh;
 class PCBAlignmentController;
 class PCBAlignmentWidget;
+class PCBStrategyWidget;
 class QAction;
 class QStackedWidget;
 class QWidget;
@@ -101,8 +102,8 @@ public:
     QWidget* mappingPanel() const;
     PCBAlignmentWidget* alignmentWidgetAt(int index) const;
     // The strategy page at an index, else null.
-    QWidget* strategyPageAt(int index) const;
-    QWidget* drillStrategyPage() const;
+    PCBStrategyWidget* strategyWidgetAt(int index) const;
+    PCBStrategyWidget* drillStrategyWidget() const;
     void notifyPCBDataChanged(bool mappingValidity, bool viewUpdate);
 
     void bindPage(QWidget* page);

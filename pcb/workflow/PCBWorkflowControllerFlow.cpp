@@ -9,6 +9,7 @@
 #include "pcb/workflow/PCBWizardPages.h"
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
+#include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "project/ProjectManager.h"
 #include "widgets/MyMessageBox.h"
 
@@ -254,11 +255,10 @@ bool PCBWorkflowController::prepareToAdvance(int index)
 
 PCBExecutionSide PCBWorkflowController::executionViewSideAt(int index) const
 {
-    QWidget* page = pageAt(index);
-    if (auto* alignmentPage = qobject_cast<PCBAlignmentWidget*>(page))
+    if (PCBAlignmentWidget* alignmentPage = alignmentWidgetAt(index))
         return alignmentPage->side();
-    if (pcbwizard::isStrategyPage(page))
-        return pcbwizard::strategyPageSide(page);
+    if (PCBStrategyWidget* strategy = strategyWidgetAt(index))
+        return strategy->side();
     return PCBExecutionSide::Unassigned;
 }
 
@@ -267,29 +267,29 @@ void PCBWorkflowController::clearGenerationErrors()
     if (!schemePages)
         return;
     for (int i = 0; i < schemePages->count(); ++i)
-        if (QWidget* page = strategyPageAt(i))
-            pcbwizard::clearGenerationError(page);
+        if (PCBStrategyWidget* page = strategyWidgetAt(i))
+            page->clearGenerationError();
 }
 
 void PCBWorkflowController::focusGenerationError(PCBExecutionSide side, PCBLayerType layer)
 {
     if (!schemePages)
         return;
-    QWidget* target = nullptr;
+    PCBStrategyWidget* target = nullptr;
     if (layer == PCBLayerType::Drill) {
-        QWidget* drill = drillStrategyPage();
+        PCBStrategyWidget* drill = drillStrategyWidget();
         if (drill && schemePages->indexOf(drill) >= 0)
             target = drill;
     }
     for (int i = 0; !target && i < schemePages->count(); ++i) {
-        QWidget* page = strategyPageAt(i);
-        if (page && !pcbwizard::isDrillPage(page) && pcbwizard::strategyPageSide(page) == side)
+        PCBStrategyWidget* page = strategyWidgetAt(i);
+        if (page && !page->isDrillPage() && page->side() == side)
             target = page;
     }
     if (!target)
         return;
     schemePages->setCurrentWidget(target);
-    pcbwizard::focusGenerationError(target, layer);
+    target->focusGenerationError(layer);
 }
 
 void PCBWorkflowController::restoreProjectPage(const QString& savedId)
@@ -313,8 +313,8 @@ void PCBWorkflowController::refreshStrategyPages()
     if (!schemePages)
         return;
     for (int i = 0; i < schemePages->count(); ++i)
-        if (QWidget* page = strategyPageAt(i))
-            pcbwizard::refreshFromProject(page);
+        if (PCBStrategyWidget* page = strategyWidgetAt(i))
+            page->refreshFromProject();
 }
 
 void PCBWorkflowController::refreshMappingPanel()
@@ -338,19 +338,18 @@ PCBAlignmentWidget* PCBWorkflowController::alignmentWidgetAt(int index) const
     return qobject_cast<PCBAlignmentWidget*>(pageAt(index));
 }
 
-QWidget* PCBWorkflowController::strategyPageAt(int index) const
+PCBStrategyWidget* PCBWorkflowController::strategyWidgetAt(int index) const
 {
-    QWidget* page = pageAt(index);
-    return pcbwizard::isStrategyPage(page) ? page : nullptr;
+    return qobject_cast<PCBStrategyWidget*>(pageAt(index));
 }
 
-QWidget* PCBWorkflowController::drillStrategyPage() const
+PCBStrategyWidget* PCBWorkflowController::drillStrategyWidget() const
 {
     if (!schemePages)
         return nullptr;
     for (int i = 0; i < schemePages->count(); ++i)
-        if (pcbwizard::isDrillPage(schemePages->widget(i)))
-            return schemePages->widget(i);
+        if (PCBStrategyWidget* page = strategyWidgetAt(i); page && page->isDrillPage())
+            return page;
     return nullptr;
 }
 

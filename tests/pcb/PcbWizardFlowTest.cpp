@@ -1,6 +1,6 @@
 // The PCB wizard's flow over a scheme stack of the setup page, the layer
-// mapping page, the two alignment pages and the three strategy pages (the
-// mapping and strategy pages stand-ins that carry their ids): which page
+// mapping page (a stand-in that carries its id), the two alignment pages
+// and the three strategy pages: which page
 // follows and precedes which for the board in the project, which is the
 // last, whether the main button is enabled, what it does first, the page a
 // reopened project shows and the marks of a failed generation.
@@ -9,6 +9,9 @@
 #include "tests/support/ModalScript.h"
 
 #include "pcb/workflow/PCBWorkflowController.h"
+#include "pcb/workflow/strategy/PCBStrategyWidget.h"
+
+#include <QFrame>
 
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -45,15 +48,36 @@ protected:
         bottomPage->setContext(pcb().boardMode, Side::Bottom, false);
         stack->addWidget(topPage);
         stack->addWidget(bottomPage);
-        topStrategy = new StandInStrategyPage("strategy_top");
-        bottomStrategy = new StandInStrategyPage("strategy_bottom");
-        drillStrategy = new StandInStrategyPage("strategy_drill", Side::Bottom);
+        topStrategy = strategyPage(Side::Top, false);
+        bottomStrategy = strategyPage(Side::Bottom, false);
+        drillStrategy = strategyPage(Side::Bottom, true);
         stack->addWidget(topStrategy);
         stack->addWidget(bottomStrategy);
         stack->addWidget(drillStrategy);
         wizard = std::make_unique<PCBWorkflowController>(&facade, stack.get(), &host);
         for (int i = 1; i < stack->count(); ++i)
             wizard->bindPage(stack->widget(i));
+    }
+
+    PCBStrategyWidget* strategyPage(Side side, bool drill)
+    {
+        auto* page = new PCBStrategyWidget();
+        page->setDrillPage(drill);
+        page->setContext(pcb().boardMode, side);
+        return page;
+    }
+    // The layers whose cards on a page carry the error mark.
+    static QList<Layer> marked(const PCBStrategyWidget* page)
+    {
+        QList<Layer> layers;
+        for (const QFrame* card : page->findChildren<QFrame*>(QStringLiteral("strategyCard")))
+            if (card->property("generationError").toBool())
+                layers.append(Layer(card->property("pcbLayerType").toInt()));
+        return layers;
+    }
+    static int cardCount(const PCBStrategyWidget* page)
+    {
+        return page->findChildren<QFrame*>(QStringLiteral("strategyCard")).size();
     }
 
     // A mapped, parsed source of a side and type, machinable as it stands.
@@ -99,9 +123,9 @@ protected:
 
     QWidget host;
     StandInMappingPage* mapping = nullptr;
-    StandInStrategyPage* topStrategy = nullptr;
-    StandInStrategyPage* bottomStrategy = nullptr;
-    StandInStrategyPage* drillStrategy = nullptr;
+    PCBStrategyWidget* topStrategy = nullptr;
+    PCBStrategyWidget* bottomStrategy = nullptr;
+    PCBStrategyWidget* drillStrategy = nullptr;
     std::unique_ptr<PCBWorkflowController> wizard;
 };
 
@@ -121,9 +145,9 @@ TEST_F(PcbWizardFlow, EveryPageIsNamedAndFoundByItsId)
     EXPECT_EQ(wizard->mappingPanel(), mapping);
     EXPECT_EQ(wizard->alignmentWidgetAt(2), topPage);
     EXPECT_EQ(wizard->alignmentWidgetAt(4), nullptr);
-    EXPECT_EQ(wizard->strategyPageAt(5), bottomStrategy);
-    EXPECT_EQ(wizard->strategyPageAt(3), nullptr);
-    EXPECT_EQ(wizard->drillStrategyPage(), drillStrategy);
+    EXPECT_EQ(wizard->strategyWidgetAt(5), bottomStrategy);
+    EXPECT_EQ(wizard->strategyWidgetAt(3), nullptr);
+    EXPECT_EQ(wizard->drillStrategyWidget(), drillStrategy);
     // The side each page's view uses.
     const Side sides[] = {Side::Unassigned, Side::Unassigned, Side::Top,   Side::Bottom,
                           Side::Top,        Side::Bottom,     Side::Bottom};
@@ -139,7 +163,7 @@ TEST_F(PcbWizardFlow, EveryPageIsNamedAndFoundByItsId)
         EXPECT_FALSE(wizard->canAdvance(bad));
         EXPECT_FALSE(wizard->prepareToAdvance(bad));
         EXPECT_EQ(wizard->executionViewSideAt(bad), Side::Unassigned);
-        EXPECT_EQ(wizard->strategyPageAt(bad), nullptr);
+        EXPECT_EQ(wizard->strategyWidgetAt(bad), nullptr);
     }
     EXPECT_EQ(wizard->pageIndex(QString()), -1);
     EXPECT_EQ(wizard->pageIndex(QStringLiteral("strategy_nowhere")), -1);
@@ -373,25 +397,39 @@ TEST_F(PcbWizardFlow, SetupRefillsTheMappingPageAndTheMappingPagePlacesTheLayers
 TEST_F(PcbWizardFlow, AFailedCheckOpensTheFailingPageBeforeTheWarning)
 {
     add("top", SourceSide::Top, Layer::Copper);
+    add("mask", SourceSide::Bottom, Layer::Soldermask);
     add("drill", SourceSide::SharedMechanical, Layer::Drill);
-    pcb().boardMode = PCBBoardMode::SingleTop;
-    // A Top copper process without a tool cannot be generated.
-    PCBLayerStrategyInfo copper;
-    copper.layerType = Layer::Copper;
-    copper.executionSide = Side::Top;
-    copper.machiningEnabled = true;
-    pcb().layerStrategies.append(copper);
+    pcb().boardMode = PCBBoardMode::DoubleSided;
     makeWizard();
+    wizard->refreshStrategyPages();
+    ASSERT_GT(cardCount(topStrategy), 0);
+    // Only the Top copper process, without a tool: it cannot be generated.
+    QList<PCBLayerStrategyInfo> copper;
+    for (PCBLayerStrategyInfo process : pcb().layerStrategies)
+        if (process.layerType == Layer::Copper && process.executionSide == Side::Top) {
+            process.machiningEnabled = true;
+            process.toolId.clear();
+            process.parameters.remove(QStringLiteral("copperToolIds"));
+            copper.append(process);
+        }
+    ASSERT_EQ(copper.size(), 1);
+    pcb().layerStrategies = copper;
+    pcb().outlineFallbacks.clear();
+    pcb().outlineSourceSide = Side::Unassigned;
     const int last = indexOf("strategy_drill");
     ASSERT_TRUE(wizard->isTerminalPage(last));
     EXPECT_FALSE(wizard->canAdvance(last));
+    // A mark a former run left.
     bottomStrategy->focusGenerationError(Layer::Soldermask);
+    ASSERT_EQ(marked(bottomStrategy), (QList<Layer>{Layer::Soldermask}));
     stack->setCurrentIndex(last);
 
     ModalScript boxes;
     QWidget* shownAtWarning = nullptr;
+    QList<Layer> markedAtWarning;
     boxes.act([&](QDialog&, const ModalSeam::BoxRecord&) {
         shownAtWarning = stack->currentWidget();
+        markedAtWarning = marked(topStrategy);
         return int(QMessageBox::Ok);
     });
     EXPECT_FALSE(wizard->prepareToAdvance(last));
@@ -399,21 +437,28 @@ TEST_F(PcbWizardFlow, AFailedCheckOpensTheFailingPageBeforeTheWarning)
     EXPECT_EQ(boxes.boxes[0].title, "Warning");
     EXPECT_EQ(boxes.boxes[0].text, "Select a machining tool for the Top copper layer.");
     EXPECT_EQ(shownAtWarning, topStrategy);
-    EXPECT_EQ(topStrategy->focused, (QList<Layer>{Layer::Copper}));
-    // The marks of the former run went first.
-    EXPECT_FALSE(bottomStrategy->marked());
-    for (StandInStrategyPage* page : {topStrategy, bottomStrategy, drillStrategy})
-        EXPECT_EQ(page->clears, 1);
+    EXPECT_EQ(markedAtWarning, (QList<Layer>{Layer::Copper}));
+    EXPECT_TRUE(marked(bottomStrategy).isEmpty()) << "the former marks go first";
 }
 
 TEST_F(PcbWizardFlow, AFailedGenerationFocusesTheFailingCardUntilCleared)
 {
+    add("cu", SourceSide::Top, Layer::Copper);
+    add("silk", SourceSide::Top, Layer::Silkscreen);
+    add("mask", SourceSide::Bottom, Layer::Soldermask);
+    add("drill", SourceSide::SharedMechanical, Layer::Drill);
+    pcb().boardMode = PCBBoardMode::DoubleSided;
     makeWizard();
+    wizard->refreshStrategyPages();
+    // The drilling page lists drill groups, which a board without hole
+    // geometry has none of: there only the page is shown.
+    for (PCBStrategyWidget* page : {topStrategy, bottomStrategy})
+        ASSERT_GT(cardCount(page), 0) << page->pageId().toStdString();
     struct Case
     {
         Side side;
         Layer layer;
-        StandInStrategyPage* page;
+        PCBStrategyWidget* page;
     };
     const Case cases[] = {
         {Side::Bottom, Layer::Drill, drillStrategy},
@@ -425,8 +470,8 @@ TEST_F(PcbWizardFlow, AFailedGenerationFocusesTheFailingCardUntilCleared)
         stack->setCurrentIndex(0);
         wizard->focusGenerationError(c.side, c.layer);
         EXPECT_EQ(stack->currentWidget(), c.page);
-        ASSERT_FALSE(c.page->focused.isEmpty());
-        EXPECT_EQ(c.page->focused.last(), c.layer);
+        if (c.page != drillStrategy)
+            EXPECT_EQ(marked(c.page), (QList<Layer>{c.layer}));
     }
     // A side without a strategy page: nothing changes.
     stack->setCurrentIndex(0);
@@ -434,13 +479,8 @@ TEST_F(PcbWizardFlow, AFailedGenerationFocusesTheFailingCardUntilCleared)
     EXPECT_EQ(stack->currentIndex(), 0);
 
     wizard->clearGenerationErrors();
-    for (StandInStrategyPage* page : {topStrategy, bottomStrategy, drillStrategy}) {
-        EXPECT_FALSE(page->marked());
-        EXPECT_EQ(page->clears, 1);
-    }
-    wizard->refreshStrategyPages();
-    for (StandInStrategyPage* page : {topStrategy, bottomStrategy, drillStrategy})
-        EXPECT_EQ(page->refreshes, 1);
+    for (PCBStrategyWidget* page : {topStrategy, bottomStrategy, drillStrategy})
+        EXPECT_TRUE(marked(page).isEmpty()) << page->pageId().toStdString();
 
     // Without a drill page a drill failure goes to its side's page.
     stack->removeWidget(drillStrategy);
@@ -448,7 +488,6 @@ TEST_F(PcbWizardFlow, AFailedGenerationFocusesTheFailingCardUntilCleared)
     drillStrategy = nullptr;
     wizard->focusGenerationError(Side::Bottom, Layer::Drill);
     EXPECT_EQ(stack->currentWidget(), bottomStrategy);
-    EXPECT_EQ(bottomStrategy->focused, (QList<Layer>{Layer::Drill}));
 }
 
 TEST_F(PcbWizardFlow, PlacementThatFailsKeepsTheUserOnTheMappingPage)
