@@ -462,6 +462,19 @@ TEST_F(PcbMappingPanel, AppendedFilesWaitAtTheHeadUnmapped)
     EXPECT_EQ(changed.count(), 1);
 }
 
+// The page's rules reach it through the program's sheet: the summary turns
+// amber while files need review.
+TEST_F(PcbMappingPanel, TheProgramsSheetDrawsThePage)
+{
+    auto* label = panel.findChild<QLabel*>("labelSummary");
+    panel.setSources({source("a", Side::Top, Type::Copper)});
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor("#3e454c"));
+    panel.setSources({source("a", Side::Unknown, Type::Copper)});
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor("#efb100"));
+    EXPECT_EQ(panel.findChild<QLabel*>("labelHint")->palette().color(QPalette::WindowText),
+              QColor("#69717a"));
+}
+
 TEST_F(PcbMappingPanel, GrabShowsTheCards)
 {
     auto flagged = source("F_Cu", Side::Top, Type::Copper, PCBParseStatus::Ready, "NeedsReview");
