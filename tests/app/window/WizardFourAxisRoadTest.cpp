@@ -1,0 +1,193 @@
+// The job wizard's four-axis road by hand in the program's window, on a
+// QB1 fake machine over loopback TCP reached through the device list: a
+// rotary job opened through the open button shows the mount page with the
+// reverse outer-tooth clamping and the stock in the chuck on the diagram;
+// the origin page offers only "4Axis Origin", with Y 0 and an X offset
+// raised to the recommended clearance from the chuck, and Apply puts the
+// origin at the machine, which confirms it in its next status; the assist
+// page's vacuum switch sends its command and follows the machine again
+// after the hold-off. Only input events reach the widgets; boxes and the
+// file dialog are answered through the modal seam, and the window's
+// picture of the mount page with its diagram is saved.
+#include "machine/protocol/CNCStateManager.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeMachine.h"
+#include "ui/device/ControlWidget.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/gcodepreview/GCodeGLWidget.h"
+#include "ui/jobsetup/MachineDiagramWidget.h"
+#include "ui/jobsetup/MachiningTaskManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fakemachine::FakeMachine;
+using fakemachine::FakeMachineCore;
+using fakemachine::Frame;
+using testwait::pumpUntil;
+using Page = MachiningTaskManager::TaskPage;
+
+Frame fourAxisFrame(uint8_t type, const std::string& text)
+{
+    return {type, fakemachine::Bytes(text.begin(), text.end())};
+}
+
+const char kFourAxisConfig[] = "# controller configuration\n"
+                               "wifi.machine_name = FakeMill\n";
+
+// A 120 x 40 round stock turned on the rotary axis, cut from X 0 to 60.
+const char kRotaryJob[] = ";@KSW|BEGIN\n"
+                          ";@KSW|STOCK|length=120|width=40|height=40\n"
+                          ";@KSW|ORIGIN|id=0\n"
+                          ";@KSW|END\n"
+                          "T1 M6\n"
+                          "G0 X0 Y0 Z25 A0\n"
+                          "G1 Z18 F600\n"
+                          "G1 X60 A90\n"
+                          "G1 X0 A180\n"
+                          "G0 Z25\n";
+
+class WizardFourAxisRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        CNCStateManager::getInstance().reset();
+        ASSERT_TRUE(network.claimAddress(machine));
+        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        machine.withCore([](FakeMachineCore& core) {
+            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kFourAxisConfig),
+                                                              std::end(kFourAxisConfig) - 1));
+            core.setReply("sn-get", {fourAxisFrame(0x90, "sn = FM1")});
+            core.setReply("model", {fourAxisFrame(0x90, "model = QB1,1,0")});
+            core.setReply("version", {fourAxisFrame(0x90, "version = 1.4.2")});
+            // The work origin at anchor 1 (-360.158, -234.568).
+            core.setReply("?", {fourAxisFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
+                                                    "WPos:10,10,0,0|C:1,0,0,0>")});
+        });
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        machine.stop();
+        network.tearDown();
+        CNCStateManager::getInstance().reset();
+        WindowFixture::TearDown();
+    }
+
+    bool machineGotLineStarting(const std::string& start) const
+    {
+        const std::vector<std::string> lines = machine.lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    }
+    int countLines(const std::string& line) const
+    {
+        const std::vector<std::string> lines = machine.lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+    static bool machineOriginIs(double x, double y)
+    {
+        const CNCStatus s = CNCStateManager::getInstance().getCurrentStatus();
+        return std::abs(s.machinePos.x - s.workPos.x - x) < 0.0005 &&
+               std::abs(s.machinePos.y - s.workPos.y - y) < 0.0005;
+    }
+
+    KnownMachineNetwork network;
+    FakeMachine machine;
+    QTemporaryDir jobs;
+};
+
+} // namespace
+
+TEST_F(WizardFourAxisRoad, ARotaryJobIsClampedClearOfTheChuckAndItsOriginApplied)
+{
+    ASSERT_TRUE(jobs.isValid());
+    const QString job = jobs.filePath(QStringLiteral("rotary.nc"));
+    {
+        QFile file(job);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kRotaryJob);
+    }
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("btnControl")));
+    auto* page = window->findChild<ControlWidget*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
+    ASSERT_TRUE(devicelist::connect(page, QStringLiteral("FakeMill")));
+    ControlWidgetDisplayPanel* panel = page->controlPanel();
+    script.answerFile({job});
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
+    ASSERT_TRUE(pumpUntil("the rotary job shown", [&] {
+        return panel->glWidget()->getTotalLines() > 0 && panel->glWidget()->getGCodeType() != 0;
+    }));
+    ASSERT_TRUE(pumpUntil("a QB1 with its origin at anchor 1", [&] {
+        return CNCStateManager::getInstance().getCurrentStatus().info.modelCode == 0 &&
+               machineOriginIs(-360.158, -234.568) && panel->isIdle();
+    }));
+
+    // Start: the mount page with reverse jaws and outer-tooth clamping.
+    QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
+    ASSERT_TRUE(pumpUntil("Start in reach", [&] { return start && start->isEnabled(); }));
+    ASSERT_TRUE(byhand::click(start));
+    MachiningTaskManager* wizard = panel->taskManager();
+    MachineDiagramWidget* diagram = panel->machineDiagram();
+    ASSERT_TRUE(pumpUntil("the wizard on screen",
+                          [&] { return byhand::onScreen(wizard) && byhand::onScreen(diagram); }));
+    ASSERT_EQ(wizard->currentPage(), Page::SetStock);
+    auto* reverse = byhand::findAs<QRadioButton>(wizard, QStringLiteral("rbJawReverse"));
+    ASSERT_NE(reverse, nullptr);
+    EXPECT_TRUE(reverse->isChecked());
+    EXPECT_TRUE(
+        byhand::find(wizard, QStringLiteral("cardOuterTooth"))->property("selected").toBool());
+    EXPECT_EQ(diagram->diagramData().rotaryMount, MachineDiagramRotaryMount::ReverseOuterTooth);
+    ASSERT_TRUE(diagram->diagramData().stock.valid) << "the stock in the chuck";
+    EXPECT_NEAR(diagram->diagramData().stock.rect.left(), diagram->rotaryHeadRightX() + 37, 1e-6);
+    byhand::saveGrab(window, QStringLiteral("wizard-four-axis-road"));
+
+    // The origin page: only the four-axis origin, Y 0 and the X offset
+    // raised to the recommended clearance (45 - xmin 0).
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+    ASSERT_EQ(wizard->currentPage(), Page::SetOrigin);
+    auto* base = byhand::findAs<QComboBox>(wizard, QStringLiteral("comboBox_origin"));
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->count(), 1);
+    EXPECT_EQ(base->itemText(0), "4Axis Origin");
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_setOrigin")));
+    // The four-axis origin (-368.158, -197.068) plus the 45 mm clearance.
+    ASSERT_TRUE(pumpUntil("G10 at the machine",
+                          [&] { return countLines("G10L2P0X-323.158Y-197.068") == 1; }));
+    ASSERT_TRUE(pumpUntil("the origin confirmed", [&] {
+        return !wizard->isApplyingWorkOrigin() && machineOriginIs(-323.158, -197.068);
+    }));
+    EXPECT_FALSE(wizard->isWorkOriginDirty());
+
+    // The assist page: vacuum on goes out at once; the machine still
+    // reports it off, and the switch follows it after the hold-off.
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_StepAssist")));
+    ASSERT_EQ(wizard->currentPage(), Page::AssistOptions);
+    auto* vacuum = byhand::findAs<QCheckBox>(wizard, QStringLiteral("chkSwitch_AutoVacuum"));
+    ASSERT_NE(vacuum, nullptr);
+    ASSERT_FALSE(vacuum->isChecked());
+    ASSERT_TRUE(byhand::click(vacuum));
+    EXPECT_TRUE(vacuum->isChecked());
+    ASSERT_TRUE(pumpUntil("M331 at the machine", [&] { return countLines("M331") == 1; }));
+    ASSERT_TRUE(
+        pumpUntil("the switch back with the machine", [&] { return !vacuum->isChecked(); }));
+    EXPECT_EQ(countLines("M331"), 1);
+    EXPECT_EQ(countLines("M332"), 0) << "following the machine sends nothing";
+}
