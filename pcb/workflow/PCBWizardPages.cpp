@@ -28,6 +28,11 @@ bool isMappingPage(const QWidget* page)
     return page && page->property(kPageIdProperty).toString() == QLatin1String("layer_mapping");
 }
 
+bool isStrategyPage(const QWidget* page)
+{
+    return qobject_cast<const PCBStrategyWidget*>(page) != nullptr;
+}
+
 void setSources(QWidget* mappingPage, const QList<PCBSourceRecord>& sources)
 {
     // Refilled only by a page built for it.

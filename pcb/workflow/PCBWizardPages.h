@@ -19,6 +19,7 @@ extern const char* const kPageIdProperty;
 // empty for a page that is none of the wizard's.
 QString ownPageId(const QWidget* page);
 bool isMappingPage(const QWidget* page);
+bool isStrategyPage(const QWidget* page);
 void setSources(QWidget* mappingPage, const QList<PCBSourceRecord>& sources);
 
 } // namespace pcbwizard
