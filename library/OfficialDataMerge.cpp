@@ -11,17 +11,35 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <vector>
+
 namespace OfficialDataMerge {
 
 namespace {
 
-void bindColumns(QSqlQuery& query, const QSqlRecord& record, const QStringList& columns,
-                 const QJsonObject& row)
+// A named column as it is bound: its placeholder and its stored kind,
+// looked up once a table rather than once a row.
+struct Binding
 {
+    QString name;
+    QString placeholder;
+    QVariant::Type kind;
+};
+
+std::vector<Binding> bindings(const QSqlRecord& record, const QStringList& columns)
+{
+    std::vector<Binding> out;
+    out.reserve(static_cast<size_t>(columns.size()));
     for (const QString& name : columns)
-        query.bindValue(QLatin1Char(':') + name,
-                        LibraryJsonImport::convert(row.value(name), record.field(name).type()),
-                        QSql::In);
+        out.push_back({name, QLatin1Char(':') + name, record.field(name).type()});
+    return out;
+}
+
+void bindColumns(QSqlQuery& query, const std::vector<Binding>& columns, const QJsonObject& row)
+{
+    for (const Binding& column : columns)
+        query.bindValue(column.placeholder,
+                        LibraryJsonImport::convert(row.value(column.name), column.kind), QSql::In);
 }
 
 } // namespace
@@ -61,6 +79,7 @@ bool processTable(QSqlDatabase& database, const QString& table, const QJsonArray
                              << update.lastError().text();
         return false;
     }
+    const std::vector<Binding> columns = bindings(record, present);
     const QString keyColumn = record.field(key).name();
     const QVariant::Type keyKind = record.field(key).type();
     // One statement for every row's look-up: preparing it anew for each of
@@ -82,14 +101,14 @@ bool processTable(QSqlDatabase& database, const QString& table, const QJsonArray
         if (known) {
             if (!updates)
                 continue;
-            bindColumns(update, record, present, row);
+            bindColumns(update, columns, row);
             if (!update.exec()) {
                 qWarning().noquote() << "Failed to update record in table" << table << ":"
                                      << update.lastError().text();
                 return false;
             }
         } else {
-            bindColumns(insert, record, present, row);
+            bindColumns(insert, columns, row);
             if (!insert.exec()) {
                 qWarning().noquote() << "Failed to insert record into table" << table << ":"
                                      << insert.lastError().text();

@@ -11,6 +11,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVector>
 
 namespace TableJsonExchange {
 
@@ -112,9 +113,14 @@ bool importTableData(QSqlDatabase& database, const QString& table, const QJsonAr
     const QSqlRecord record = database.record(table);
     QStringList columns;
     QStringList marks;
+    // Each column's name and kind, read once rather than once a row.
+    QStringList names;
+    QVector<QVariant::Type> kinds;
     for (int i = 0; i < record.count(); ++i) {
         columns << SqlIdentifiers::column(database, table, record.fieldName(i));
         marks << QStringLiteral("?");
+        names << record.fieldName(i);
+        kinds << record.field(i).type();
     }
     QSqlQuery query(database);
     if (!query.prepare(
@@ -125,9 +131,8 @@ bool importTableData(QSqlDatabase& database, const QString& table, const QJsonAr
     }
     for (const QJsonValue& element : rows) {
         const QJsonObject row = element.toObject();
-        for (int i = 0; i < record.count(); ++i)
-            query.bindValue(i, LibraryJsonImport::convert(row.value(record.fieldName(i)),
-                                                          record.field(i).type()));
+        for (int i = 0; i < names.size(); ++i)
+            query.bindValue(i, LibraryJsonImport::convert(row.value(names[i]), kinds[i]));
         if (!query.exec()) {
             qWarning().noquote() << "Insert failed:" << query.lastError().text();
             return false;
