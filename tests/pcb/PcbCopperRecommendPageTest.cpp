@@ -3,7 +3,10 @@
 // a result made stale while the analysis ran.
 #include "tests/pcb/PcbStrategyFixture.h"
 
+#include "model/Tool.h"
+#include "model/Tools.h"
 #include "pcb/model/PCBJson.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -198,6 +201,51 @@ TEST_F(PcbCopperRecommendPage, DrillHiddenAndReadOnlyPagesRecommendNothing)
     showAndRecommend();
     EXPECT_EQ(made, 0);
     EXPECT_TRUE(copperTools().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PcbCopperRecommendPage, TheToolSelectorShowsTheToolsGroup)
+{
+    standardLibrary();
+    Tool mine;
+    mine.setId("user-engraver");
+    Tool other;
+    other.setId("user-flat");
+    Tools userGroup;
+    userGroup.setId("g-user");
+    userGroup.setName("My cutters");
+    userGroup.setTools({other, mine});
+    CutterLibraryStore::tool_list_customer.setTool_list({userGroup});
+    makePage(Side::Top);
+    QWidget holder;
+
+    CutterCmbWgt* official = page->createToolSelector(PcbCutterLibrary::cornId(1.0), &holder);
+    EXPECT_EQ(official->parent(), &holder);
+    EXPECT_EQ(official->getCurrentTool().getId(), PcbCutterLibrary::cornId(1.0));
+    QStringList listed;
+    for (const Tool& t : official->getToolList())
+        listed << t.getId();
+    EXPECT_EQ(listed, (QStringList{PcbCutterLibrary::cornId(0.6), PcbCutterLibrary::cornId(1.0),
+                                   PcbCutterLibrary::cornId(1.5)}));
+    EXPECT_EQ(official->getCurIndex(), 1);
+
+    CutterCmbWgt* user = page->createToolSelector("user-engraver", &holder);
+    EXPECT_EQ(user->getCurrentTool().getId(), "user-engraver");
+    EXPECT_EQ(user->getToolList().size(), 2);
+    EXPECT_EQ(user->getCurIndex(), 1);
+
+    for (const QString& id : {QString(), QStringLiteral("unknown")}) {
+        CutterCmbWgt* none = page->createToolSelector(id, &holder);
+        // Only the "None" entry: no cutter of the library is offered.
+        for (const Tool& t : none->getToolList())
+            EXPECT_TRUE(t.getId().isEmpty()) << id.toStdString();
+        // A default cutter, no entry current.
+        EXPECT_EQ(none->getCurIndex(), -1) << id.toStdString();
+        EXPECT_TRUE(none->getCurrentTool().getToolName().isEmpty()) << id.toStdString();
+    }
 }
 
 } // namespace

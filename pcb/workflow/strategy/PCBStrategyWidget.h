@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class CutterCmbWgt;
 class PCBStrategyWidgetUi;
 class QCheckBox;
 class QEvent;
@@ -79,6 +80,14 @@ public:
     void startOutlineSelectionIfAvailable();
     void setProgressDialogMaker(ProgressDialogMaker maker);
 
+    // A selector of one library cutter among the others of its group, owned
+    // by `parent`; an empty or unknown id shows a default tool alone.
+    CutterCmbWgt* createToolSelector(const QString& toolId, QWidget* parent) const;
+    // Keeps the outline mode buttons where they are on the screen across
+    // the rebuild that follows an outline change.
+    void rememberOutlineModePosition();
+    void scheduleOutlineModePositionRestore();
+
 public slots:
     void setAllCardsCollapsed(bool collapsed);
 
@@ -106,6 +115,7 @@ private:
     void currentLayerOnlyToggled(int key, bool checked);
     void setCurrentLayerOnlySwitches(int target);
     void attemptOutlineSelection();
+    void restoreOutlineModePosition();
     void startOutlineSelectionOnShow();
     bool refreshSideProcesses(PCBExecutionSide side);
 

@@ -128,5 +128,6 @@ void PCBStrategyWidget::scheduleCopperRecommendation()
     QTimer::singleShot(0, this, [this]() {
         copperRecommendationScheduled = false;
         recommendCopperToolsWithProgress();
+        scheduleOutlineModePositionRestore();
     });
 }
