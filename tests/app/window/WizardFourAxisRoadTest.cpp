@@ -191,3 +191,65 @@ TEST_F(WizardFourAxisRoad, ARotaryJobIsClampedClearOfTheChuckAndItsOriginApplied
     EXPECT_EQ(countLines("M331"), 1);
     EXPECT_EQ(countLines("M332"), 0) << "following the machine sends nothing";
 }
+
+TEST_F(WizardFourAxisRoad, AnOriginIntoTheToolRackBandAsksBeforeItIsApplied)
+{
+    // A tool-changer model: its rack runs along the table's far edge.
+    machine.withCore([](FakeMachineCore& core) {
+        core.setReply("model", {fourAxisFrame(0x90, "model = DV1ATC,5,0")});
+        core.setReply("?", {fourAxisFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
+                                                "WPos:10,10,0,0|C:5,0,0,0>")});
+    });
+    ASSERT_TRUE(jobs.isValid());
+    const QString job = jobs.filePath(QStringLiteral("pocket.nc"));
+    {
+        QFile file(job);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(";@KSW|BEGIN\n;@KSW|STOCK|length=100|width=80|height=10\n"
+                   ";@KSW|ORIGIN|id=0\n;@KSW|END\nT1 M6\nG0 X0 Y0 Z5\nG1 Z-1 F600\n"
+                   "G1 X60\nG1 Y30\nG1 X0\nG1 Y0\nG0 Z5\n");
+    }
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("btnControl")));
+    auto* page = window->findChild<ControlWidget*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
+    ASSERT_TRUE(devicelist::connect(page, QStringLiteral("FakeMill")));
+    ControlWidgetDisplayPanel* panel = page->controlPanel();
+    script.answerFile({job});
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
+    ASSERT_TRUE(pumpUntil("the job shown", [&] { return panel->glWidget()->getTotalLines() > 0; }));
+    ASSERT_TRUE(pumpUntil("a DV1ATC with its origin at anchor 1", [&] {
+        return CNCStateManager::getInstance().getCurrentStatus().info.modelCode == 5 &&
+               machineOriginIs(-360.158, -234.568) && panel->isIdle();
+    }));
+
+    QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
+    ASSERT_TRUE(pumpUntil("Start in reach", [&] { return start && start->isEnabled(); }));
+    ASSERT_TRUE(byhand::click(start));
+    MachiningTaskManager* wizard = panel->taskManager();
+    ASSERT_TRUE(pumpUntil("the wizard on screen", [&] { return byhand::onScreen(wizard); }));
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+    ASSERT_EQ(wizard->currentPage(), Page::SetOrigin);
+    // 160 mm up the table the 30 mm toolpath reaches into the 50 mm band.
+    ASSERT_TRUE(byhand::type(wizard, QStringLiteral("dWorkOriginXOffset"), QStringLiteral("30")));
+    ASSERT_TRUE(byhand::type(wizard, QStringLiteral("dWorkOriginYOffset"), QStringLiteral("160")));
+
+    const size_t before = script.boxes.size();
+    script.answer(QMessageBox::Cancel);
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_setOrigin")));
+    ASSERT_EQ(script.boxes.size(), before + 1);
+    EXPECT_EQ(script.boxes.back().title, "Collision Risk");
+    EXPECT_FALSE(wizard->isApplyingWorkOrigin()) << "Cancel sends nothing";
+    EXPECT_TRUE(wizard->isWorkOriginDirty());
+
+    script.answer(QMessageBox::Ignore);
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_setOrigin")));
+    ASSERT_EQ(script.boxes.size(), before + 2);
+    ASSERT_TRUE(pumpUntil("G10 at the machine",
+                          [&] { return countLines("G10L2P0X-330.158Y-74.568") == 1; }));
+    ASSERT_TRUE(pumpUntil("the origin confirmed", [&] {
+        return !wizard->isApplyingWorkOrigin() && machineOriginIs(-330.158, -74.568);
+    }));
+    EXPECT_FALSE(machineGotLineStarting("G10L2P0X-330.158Y-74.568 ")) << "one line, as typed";
+}
