@@ -9,6 +9,8 @@
 // after the hold-off. Only input events reach the widgets; boxes and the
 // file dialog are answered through the modal seam, and the window's
 // picture of the mount page with its diagram is saved.
+#include "machine/control/MachineController.h"
+#include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
@@ -252,4 +254,83 @@ TEST_F(WizardFourAxisRoad, AnOriginIntoTheToolRackBandAsksBeforeItIsApplied)
         return !wizard->isApplyingWorkOrigin() && machineOriginIs(-330.158, -74.568);
     }));
     EXPECT_FALSE(machineGotLineStarting("G10L2P0X-330.158Y-74.568 ")) << "one line, as typed";
+}
+
+TEST_F(WizardFourAxisRoad, TheAutoProbeShortcutProbesAndLevelsAtOnce)
+{
+    // The probe in the spindle; the machine's origin at anchor 1.
+    machine.withCore([](FakeMachineCore& core) {
+        core.setReply("?", {fourAxisFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
+                                                "WPos:10,10,0,0|T:9999,0|C:1,0,0,0>")});
+    });
+    ASSERT_TRUE(jobs.isValid());
+    const QString job = jobs.filePath(QStringLiteral("pocket.nc"));
+    {
+        QFile file(job);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(";@KSW|BEGIN\n;@KSW|STOCK|length=100|width=80|height=10\n"
+                   ";@KSW|ORIGIN|id=0\n;@KSW|END\nT1 M6\nG0 X0 Y0 Z5\nG1 Z-1 F600\n"
+                   "G1 X60\nG1 Y30\nG1 X0\nG1 Y0\nG0 Z5\n");
+    }
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("btnControl")));
+    auto* page = window->findChild<ControlWidget*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
+    ASSERT_TRUE(devicelist::connect(page, QStringLiteral("FakeMill")));
+    ControlWidgetDisplayPanel* panel = page->controlPanel();
+    SafetyManager* safety = page->machineController()->safetyManager();
+    std::vector<std::pair<QString, std::pair<double, double>>> kept;
+    for (const char* axis : {"X", "Y", "Z"}) {
+        const QString name = QLatin1String(axis);
+        kept.push_back({name, {safety->getAxisMin(name), safety->getAxisMax(name)}});
+        safety->setAxisLimit(name, -400, 0);
+    }
+    script.answerFile({job});
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
+    ASSERT_TRUE(pumpUntil("the job shown", [&] { return panel->glWidget()->getTotalLines() > 0; }));
+    ASSERT_TRUE(pumpUntil("a QB1 at rest with the probe", [&] {
+        const CNCStatus s = CNCStateManager::getInstance().getCurrentStatus();
+        return s.info.modelCode == 0 && s.tool.toolNumber == 9999 && panel->isIdle();
+    }));
+
+    MachiningTaskManager* wizard = panel->taskManager();
+    QWidget* autoProbe = byhand::find(panel, QStringLiteral("btnTxt_AutoProbe"));
+    ASSERT_TRUE(pumpUntil("Auto Probe in reach", [&] { return autoProbe->isEnabled(); }));
+    ASSERT_TRUE(byhand::click(autoProbe));
+    ASSERT_TRUE(pumpUntil("the probe page", [&] {
+        return byhand::onScreen(wizard) && wizard->currentPage() == Page::AutoProbe;
+    }));
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_ZProbe")));
+    ASSERT_TRUE(pumpUntil("the probe line at the machine",
+                          [&] { return machineGotLineStarting("M495 X"); }));
+    std::string probeLine;
+    for (const std::string& line : machine.lines())
+        if (line.rfind("M495 X", 0) == 0)
+            probeLine = line;
+    EXPECT_NE(probeLine.find('O'), std::string::npos) << probeLine;
+    EXPECT_NE(probeLine.find('F'), std::string::npos) << probeLine;
+    EXPECT_FALSE(machineGotLineStarting("buffer M495")) << "run at once, not buffered";
+    EXPECT_FALSE(machineGotLineStarting("play")) << "a probe alone plays no job";
+
+    // The wizard stays on the probe page of the shortcut; otherwise the
+    // shortcut opens it again.
+    if (!(byhand::onScreen(wizard) && wizard->currentPage() == Page::AutoProbe)) {
+        ASSERT_TRUE(pumpUntil("Auto Probe in reach again", [&] { return autoProbe->isEnabled(); }));
+        ASSERT_TRUE(byhand::click(autoProbe));
+    }
+    ASSERT_TRUE(pumpUntil("the probe page again", [&] {
+        return byhand::onScreen(wizard) && wizard->currentPage() == Page::AutoProbe;
+    }));
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_AutoLevel")));
+    // A 60 x 30 toolpath gets 3 x 3 points at the default height 5.
+    ASSERT_TRUE(pumpUntil("the levelling line at the machine", [&] {
+        for (const std::string& line : machine.lines())
+            if (line.rfind("M495 X", 0) == 0 && line.find("O0F0A") != std::string::npos &&
+                line.find("I3J3H5") != std::string::npos)
+                return true;
+        return false;
+    }));
+    for (const auto& [axis, range] : kept)
+        safety->setAxisLimit(axis, range.first, range.second);
 }
