@@ -236,6 +236,18 @@ void BM_PlanarFilterPocl(benchmark::State& state)
     }
 }
 
+// The path the raster stages take: on PoCL the processor's form alone.
+void BM_PlanarFilterStages(benchmark::State& state)
+{
+    const FilterInput& f = filterInput();
+    fbvh::HeightMap<glm::vec3> out;
+    fbvh::maxHeightFilterFastest(f.map, *f.engine.knifeHeightMap, out, f.engine.knifeHeight);
+    for (auto _ : state) {
+        fbvh::maxHeightFilterFastest(f.map, *f.engine.knifeHeightMap, out, f.engine.knifeHeight);
+        benchmark::DoNotOptimize(out.data.data());
+    }
+}
+
 void BM_PlanarFilterDilate(benchmark::State& state)
 {
     const FilterInput& f = filterInput();
@@ -371,6 +383,7 @@ BENCHMARK(BM_TopDownMapOurs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TopDownMapEmbree)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanarFilterTwin)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanarFilterPocl)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanarFilterStages)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanarFilterDilate)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FootprintDropProcessor)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FootprintDropPocl)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -396,6 +409,8 @@ int main(int argc, char** argv)
     ratio("top-down map, ours / Embree", "BM_TopDownMapOurs", "BM_TopDownMapEmbree", 1.0);
     ratio("planar filter, twin / dilate", "BM_PlanarFilterTwin", "BM_PlanarFilterDilate", 1.0);
     ratio("planar filter, PoCL / dilate", "BM_PlanarFilterPocl", "BM_PlanarFilterDilate", 1.0);
+    ratio("planar filter, stages' path / dilate", "BM_PlanarFilterStages", "BM_PlanarFilterDilate",
+          1.0);
     ratio("footprint drop, processor / Embree", "BM_FootprintDropProcessor",
           "BM_FootprintDropEmbree", 1.0);
     ratio("footprint drop, PoCL / Embree", "BM_FootprintDropPocl", "BM_FootprintDropEmbree", 1.0);
@@ -409,6 +424,8 @@ int main(int argc, char** argv)
     reporter.summarize("planar max filter, processor twin vs OpenCV dilate", "BM_PlanarFilterTwin",
                        "BM_PlanarFilterDilate");
     reporter.summarize("planar max filter, PoCL vs OpenCV dilate", "BM_PlanarFilterPocl",
+                       "BM_PlanarFilterDilate");
+    reporter.summarize("planar max filter, stages' path vs OpenCV dilate", "BM_PlanarFilterStages",
                        "BM_PlanarFilterDilate");
     reporter.summarize("footprint drop, processor vs Embree", "BM_FootprintDropProcessor",
                        "BM_FootprintDropEmbree");

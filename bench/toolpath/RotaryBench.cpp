@@ -354,6 +354,20 @@ void BM_ToolMapPocl(benchmark::State& state)
     }
 }
 
+// The path the rotary stages take: on PoCL the processor's form alone.
+void BM_ToolMapStages(benchmark::State& state)
+{
+    const ToolMapInput& in = toolMapInput();
+    fbvh::HeightMap<glm::vec3> out(in.map.width, in.map.height);
+    fbvh::cylinderFootprintFilterFastest(in.map, *in.engine.knifeHeightMap, out,
+                                         in.engine.knifeHeight);
+    for (auto _ : state) {
+        fbvh::cylinderFootprintFilterFastest(in.map, *in.engine.knifeHeightMap, out,
+                                             in.engine.knifeHeight);
+        benchmark::DoNotOptimize(out.data.data());
+    }
+}
+
 void BM_ToolMapErode(benchmark::State& state)
 {
     const ToolMapInput& in = toolMapInput();
@@ -457,6 +471,7 @@ BENCHMARK(BM_BarrelFinishingMap)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarrelRaysEmbree)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapTwin)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapPocl)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToolMapStages)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapErode)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartitionLayer)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NearestNeighbourLayer)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -479,6 +494,7 @@ int main(int argc, char** argv)
           "BM_BarrelRaysEmbree");
     ratio("tool map, twin / erode", "BM_ToolMapTwin", "BM_ToolMapErode");
     ratio("tool map, PoCL / erode", "BM_ToolMapPocl", "BM_ToolMapErode");
+    ratio("tool map, stages' path / erode", "BM_ToolMapStages", "BM_ToolMapErode");
     ratio("partition processing / nearest neighbour", "BM_PartitionLayer",
           "BM_NearestNeighbourLayer");
     // The rows of the run's summary table.
@@ -491,6 +507,8 @@ int main(int argc, char** argv)
     reporter.summarize("rotary tool map, processor twin vs OpenCV erode", "BM_ToolMapTwin",
                        "BM_ToolMapErode");
     reporter.summarize("rotary tool map, PoCL vs OpenCV erode", "BM_ToolMapPocl",
+                       "BM_ToolMapErode");
+    reporter.summarize("rotary tool map, stages' path vs OpenCV erode", "BM_ToolMapStages",
                        "BM_ToolMapErode");
     benchmark::Shutdown();
     return 0;

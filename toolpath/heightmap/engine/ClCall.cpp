@@ -58,6 +58,24 @@ int open(CallObjects& call, const char* source)
     return 0;
 }
 
+bool deviceIsProcessor()
+{
+    static const bool processor = [] {
+        cl_platform_id platform = nullptr;
+        cl_uint platforms = 0;
+        if (clGetPlatformIDs(1, &platform, &platforms) != CL_SUCCESS || platforms == 0 || !platform)
+            return false;
+        cl_device_id device = nullptr;
+        if (clGetDeviceIDs(platform, CL_DEVICE_TYPE_DEFAULT, 1, &device, nullptr) != CL_SUCCESS)
+            return false;
+        cl_device_type type = 0;
+        if (clGetDeviceInfo(device, CL_DEVICE_TYPE, sizeof(type), &type, nullptr) != CL_SUCCESS)
+            return false;
+        return (type & CL_DEVICE_TYPE_GPU) == 0;
+    }();
+    return processor;
+}
+
 cl_mem buffer(CallObjects& call, cl_mem_flags flags, size_t size, const void* host)
 {
     cl_int error = CL_SUCCESS;

@@ -31,6 +31,11 @@ struct CallObjects
 // printed), 1 after a failed step (its line printed on standard output).
 int open(CallObjects& call, const char* source);
 
+// Whether the device `open` takes is a processor (asked once a process):
+// the filters then run faster on the processor forms, which give the same
+// bytes. False without a platform, so the device path still reports it.
+bool deviceIsProcessor();
+
 // A buffer the call releases; null when it could not be made (such errors
 // are not looked at: the kernel's launch fails instead).
 cl_mem buffer(CallObjects& call, cl_mem_flags flags, size_t size, const void* host);

@@ -399,18 +399,42 @@ constexpr std::size_t kMaxCylinderCells = std::size_t(1) << 26;
 // smallest depth minus footprint value under the footprint centred there
 // (columns wrapped round the seam, rows outside skipped, footprint cells
 // below 0 and map cells at or below -10000 skipped), plus knifeMaxHeight;
-// x and y copied. The device kernel's float operations in the same order.
+// x and y copied; the device kernel's bytes. A footprint of one value
+// takes the smallest depth under its runs, then the value (rounding is
+// monotonic, so the same result); any other repeats the kernel's float
+// operations in the same order.
 void cylinderFootprintFilter(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife,
                              HeightMap<glm::vec3>& out, float knifeMaxHeight);
+// The cylinder filter on the stages' path, chosen as maxHeightFilterFastest
+// chooses, with the same codes.
+int cylinderFootprintFilterFastest(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife,
+                                   HeightMap<glm::vec3>& out, float knifeMaxHeight);
+// The same, every cell meeting every footprint cell in the kernel's order:
+// the form a footprint of more than one value takes.
+void cylinderFootprintFilterCellByCell(const HeightMap<glm::vec3>& map,
+                                       const HeightMap<float>& knife, HeightMap<glm::vec3>& out,
+                                       float knifeMaxHeight);
 
 // The max-height filter on the processor: for every cell the largest
 // model height plus footprint value under the footprint centred there
 // (footprint cells below 0 lie outside the cutter and are skipped), minus
-// knifeHeight; x and y copied. The same float operations in the same order
-// as the device kernel, so both give bitwise-equal maps. The output takes
-// the input's size.
+// knifeHeight; x and y copied. Bitwise equal to the device kernel's map: a
+// footprint of one value takes the largest height under its runs, then
+// the value (rounding is monotonic, so the same result); any other repeats
+// the kernel's float operations in the same order. The output takes the
+// input's size.
 void maxHeightFilter(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
                      HeightMap<glm::vec3>& output, float knifeHeight);
+// The max-height filter on the stages' path: on a device that is itself a
+// processor the processor's form alone (faster there, the same bytes),
+// else the device's, and the processor's whenever the device gives none.
+// 0 unless the device was asked and failed: then its code (-1 or 1).
+int maxHeightFilterFastest(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
+                           HeightMap<glm::vec3>& output, float knifeHeight);
+// The same, every cell meeting every footprint cell in the kernel's order:
+// the form a footprint of more than one value takes.
+void maxHeightFilterCellByCell(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
+                               HeightMap<glm::vec3>& output, float knifeHeight);
 
 // The level clip of one path segment p1 -> p2: p1 (raised to the level
 // when below it), then the point where the segment crosses the level

@@ -54,10 +54,8 @@ HeightMap<glm::vec3> previewFilter(const HeightMap<glm::vec3>& map, const Height
     HeightMap<glm::vec3> out(map.width, map.height);
     if (map.data.empty())
         return out;
-    if (FBVH::runCLTest2(&map, &knife, out, 0.0f) != 0) {
+    if (maxHeightFilterFastest(map, knife, out, 0.0f) != 0)
         qInfo("Developer preview: the height filter ran on the processor.");
-        maxHeightFilter(map, knife, out, 0.0f);
-    }
     return out;
 }
 

@@ -4,8 +4,12 @@
 // that repeats the kernel's float operations in the same order.
 #include "toolpath/heightmap/engine/ClCall.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/FootprintRuns.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace fbvh {
 
@@ -46,8 +50,8 @@ __kernel void max_height_filter(__global const float* input, __global const floa
 }
 )CLC";
 
-void maxHeightFilter(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
-                     HeightMap<glm::vec3>& output, float knifeHeight)
+void maxHeightFilterCellByCell(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
+                               HeightMap<glm::vec3>& output, float knifeHeight)
 {
     const int width = input.width;
     const int height = input.height;
@@ -56,7 +60,10 @@ void maxHeightFilter(const HeightMap<glm::vec3>& input, const HeightMap<float>& 
     std::vector<glm::vec3> cells(input.data.size());
     const int offsetX = -kw / 2;
     const int offsetY = -kh / 2;
-#pragma omp parallel for schedule(static)
+    const bool parallel =
+        std::size_t(width) * std::size_t(height) * std::size_t(kw) * std::size_t(kh) >=
+        kParallelFilterWork;
+#pragma omp parallel for schedule(static) if (parallel)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             float best = -1e30f;
@@ -82,6 +89,85 @@ void maxHeightFilter(const HeightMap<glm::vec3>& input, const HeightMap<float>& 
     output.width = width;
     output.height = height;
     output.data = std::move(cells);
+}
+
+namespace {
+
+// The filter over a footprint of one value: the largest map height under
+// each run, then the value added once. Map cells beyond the edges and NaN
+// heights take no part, as in the cell-by-cell form; both become -inf,
+// which never wins over a height that takes part.
+void maxHeightFilterFlat(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
+                         const FlatFootprint& flat, HeightMap<glm::vec3>& output, float knifeHeight)
+{
+    const int width = input.width;
+    const int height = input.height;
+    const int offsetX = -footprint.width / 2;
+    const int offsetY = -footprint.height / 2;
+    // Every window starts at least offsetX and ends at most
+    // footprint.width - 1 + offsetX cells from its cell: a pad of the
+    // footprint's width on each side holds them all.
+    const int pad = footprint.width;
+    const std::size_t stride = std::size_t(width) + 2 * std::size_t(pad);
+    constexpr float none = -std::numeric_limits<float>::infinity();
+    std::vector<float> padded(stride * std::size_t(height), none);
+    const bool parallel =
+        std::size_t(width) * std::size_t(height) * std::max<std::size_t>(flat.runs.size(), 1) >=
+        kParallelFilterWork;
+#pragma omp parallel for schedule(static) if (parallel)
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float z = input.data[std::size_t(y) * std::size_t(width) + std::size_t(x)].z;
+            padded[std::size_t(y) * stride + std::size_t(pad + x)] = std::isnan(z) ? none : z;
+        }
+    std::vector<glm::vec3> cells(input.data.size());
+#pragma omp parallel for schedule(static) if (parallel)
+    for (int y = 0; y < height; ++y) {
+        std::vector<float> best(std::size_t(width), none);
+        std::vector<float> prefix, suffix;
+        for (const FootprintRun& run : flat.runs) {
+            const int yy = y + offsetY + run.row;
+            if (yy < 0 || yy >= height)
+                continue;
+            const float* row =
+                padded.data() + std::size_t(yy) * stride + std::size_t(pad + offsetX + run.first);
+            widenRowMax(row, width, run.length, best.data(), prefix, suffix);
+        }
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            const float s = best[std::size_t(x)] + flat.value;
+            const float top = s > -1e30f ? s : -1e30f;
+            cells[at] = glm::vec3(input.data[at].x, input.data[at].y, top - knifeHeight);
+        }
+    }
+    output.width = width;
+    output.height = height;
+    output.data = std::move(cells);
+}
+
+} // namespace
+
+void maxHeightFilter(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
+                     HeightMap<glm::vec3>& output, float knifeHeight)
+{
+    // A value of -0 keeps a -0 height's sign, so which of two equal zeros
+    // wins would show: that footprint (never made by the tool profiles)
+    // takes the cell-by-cell form.
+    const std::optional<FlatFootprint> flat = flatFootprint(footprint);
+    if (flat && !std::signbit(flat->value))
+        maxHeightFilterFlat(input, footprint, *flat, output, knifeHeight);
+    else
+        maxHeightFilterCellByCell(input, footprint, output, knifeHeight);
+}
+
+int maxHeightFilterFastest(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
+                           HeightMap<glm::vec3>& output, float knifeHeight)
+{
+    const int code =
+        clcall::deviceIsProcessor() ? 0 : FBVH::runCLTest2(&input, &footprint, output, knifeHeight);
+    if (clcall::deviceIsProcessor() || code != 0)
+        maxHeightFilter(input, footprint, output, knifeHeight);
+    return code;
 }
 
 int FBVH::runCLTest2(const HeightMap<glm::vec3>* input, const HeightMap<float>* footprint,

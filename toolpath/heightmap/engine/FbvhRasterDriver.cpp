@@ -30,12 +30,9 @@ HeightMap<glm::vec3> filteredMap(const FBVH& engine)
     HeightMap<glm::vec3> out(engine.heightMap->width, engine.heightMap->height);
     if (engine.heightMap->data.empty())
         return out; // nothing to filter: no device call
-    const int code = FBVH::runCLTest2(engine.heightMap.get(), engine.knifeHeightMap.get(), out,
-                                      engine.knifeHeight);
-    if (code != 0) {
+    if (maxHeightFilterFastest(*engine.heightMap, *engine.knifeHeightMap, out,
+                               engine.knifeHeight) != 0)
         qInfo("Raster stage: the height filter ran on the processor.");
-        maxHeightFilter(*engine.heightMap, *engine.knifeHeightMap, out, engine.knifeHeight);
-    }
     return out;
 }
 

@@ -6,9 +6,12 @@
 // the kernel's float operations in the same order.
 #include "toolpath/heightmap/engine/ClCall.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/FootprintRuns.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace fbvh {
 
@@ -70,8 +73,9 @@ void takeShiftedRow(float* best, const float* depth, int from, int to, int shift
 
 } // namespace
 
-void cylinderFootprintFilter(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife,
-                             HeightMap<glm::vec3>& out, float knifeMaxHeight)
+void cylinderFootprintFilterCellByCell(const HeightMap<glm::vec3>& map,
+                                       const HeightMap<float>& knife, HeightMap<glm::vec3>& out,
+                                       float knifeMaxHeight)
 {
     const int width = map.width;
     const int height = map.height;
@@ -86,7 +90,10 @@ void cylinderFootprintFilter(const HeightMap<glm::vec3>& map, const HeightMap<fl
     // Every cell meets the footprint's cells in the kernel's order (rows,
     // then columns), only with the map's columns in the innermost loop: the
     // same candidates in the same order give the same result.
-#pragma omp parallel for schedule(static)
+    const bool parallel =
+        std::size_t(width) * std::size_t(height) * std::size_t(kw) * std::size_t(kh) >=
+        kParallelFilterWork;
+#pragma omp parallel for schedule(static) if (parallel)
     for (int y = 0; y < height; ++y) {
         std::vector<float> best(std::size_t(width), 1e30f);
         for (int ky = 0; ky < kh; ++ky) {
@@ -127,6 +134,95 @@ void cylinderFootprintFilter(const HeightMap<glm::vec3>& map, const HeightMap<fl
     out.width = width;
     out.height = height;
     out.data = std::move(cells);
+}
+
+namespace {
+
+// The filter over a footprint of one value: the smallest depth under each
+// run, then the value taken off once. Depths at or below -10000 and NaN
+// take no part, as in the cell-by-cell form; both become +inf, which never
+// wins over a depth that takes part. Each row is padded with its own
+// columns from across the seam.
+void cylinderFootprintFilterFlat(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife,
+                                 const FlatFootprint& flat, HeightMap<glm::vec3>& out,
+                                 float knifeMaxHeight)
+{
+    const int width = map.width;
+    const int height = map.height;
+    const int offsetX = -(knife.width / 2);
+    const int offsetY = -(knife.height / 2);
+    const int pad = knife.width;
+    const std::size_t stride = std::size_t(width) + 2 * std::size_t(pad);
+    constexpr float none = std::numeric_limits<float>::infinity();
+    std::vector<float> padded(stride * std::size_t(height));
+    const bool parallel =
+        std::size_t(width) * std::size_t(height) * std::max<std::size_t>(flat.runs.size(), 1) >=
+        kParallelFilterWork;
+#pragma omp parallel for schedule(static) if (parallel)
+    for (int y = 0; y < height; ++y)
+        for (int q = 0; q < int(stride); ++q) {
+            int x = (q - pad) % width;
+            if (x < 0)
+                x += width;
+            const float d = map.data[std::size_t(y) * std::size_t(width) + std::size_t(x)].z;
+            padded[std::size_t(y) * stride + std::size_t(q)] = d > -10000.0f ? d : none;
+        }
+    std::vector<glm::vec3> cells(map.data.size());
+#pragma omp parallel for schedule(static) if (parallel)
+    for (int y = 0; y < height; ++y) {
+        std::vector<float> best(std::size_t(width), none);
+        std::vector<float> prefix, suffix;
+        for (const FootprintRun& run : flat.runs) {
+            const int yy = y + offsetY + run.row;
+            if (yy < 0 || yy >= height)
+                continue;
+            const float* row =
+                padded.data() + std::size_t(yy) * stride + std::size_t(pad + offsetX + run.first);
+            widenRowMin(row, width, run.length, best.data(), prefix, suffix);
+        }
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            const float v = best[std::size_t(x)] - flat.value;
+            const float low = v < 1e30f ? v : 1e30f;
+            cells[at] = glm::vec3(map.data[at].x, map.data[at].y, low + knifeMaxHeight);
+        }
+    }
+    out.width = width;
+    out.height = height;
+    out.data = std::move(cells);
+}
+
+bool holdsNegativeZero(const HeightMap<glm::vec3>& map)
+{
+    for (const glm::vec3& cell : map.data)
+        if (cell.z == 0.0f && std::signbit(cell.z))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void cylinderFootprintFilter(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife,
+                             HeightMap<glm::vec3>& out, float knifeMaxHeight)
+{
+    // With a value of +0 a depth of -0 stays -0, so which of two equal
+    // zeros wins would show: such maps take the cell-by-cell form.
+    const std::optional<FlatFootprint> flat = flatFootprint(knife);
+    if (flat && map.width > 0 &&
+        !(flat->value == 0.0f && !std::signbit(flat->value) && holdsNegativeZero(map)))
+        cylinderFootprintFilterFlat(map, knife, *flat, out, knifeMaxHeight);
+    else
+        cylinderFootprintFilterCellByCell(map, knife, out, knifeMaxHeight);
+}
+
+int cylinderFootprintFilterFastest(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife,
+                                   HeightMap<glm::vec3>& out, float knifeMaxHeight)
+{
+    const int code =
+        clcall::deviceIsProcessor() ? 0 : FBVH::runCLCylinder(&map, &knife, out, knifeMaxHeight);
+    if (clcall::deviceIsProcessor() || code != 0)
+        cylinderFootprintFilter(map, knife, out, knifeMaxHeight);
+    return code;
 }
 
 int FBVH::runCLCylinder(const HeightMap<glm::vec3>* map, const HeightMap<float>* knife,

@@ -160,8 +160,8 @@ void FBVH::generateCylinerMap(const std::vector<Mesh*>& meshes, const std::vecto
     HeightMap<glm::vec3> tool(columns, rows);
     HeightMap<float> point(1, 1);
     const HeightMap<float>& knife = knifeHeightMap ? *knifeHeightMap : point;
-    if (cells > 0 && runCLCylinder(heightMap.get(), &knife, tool, knifeHeight) != 0)
-        cylinderFootprintFilter(*heightMap, knife, tool, knifeHeight);
+    if (cells > 0)
+        cylinderFootprintFilterFastest(*heightMap, knife, tool, knifeHeight);
 
     const float strideCells = std::trunc(stepOver / cellSize);
     const int stride = strideCells >= 1.0f ? int(std::min(strideCells, 1.0e6f)) : 1;

@@ -353,8 +353,7 @@ void FBVH::genCylinderToScene3(const std::vector<Mesh*>&, glm::AABB, int horizon
     HeightMap<glm::vec3> tool(cylinder.width, cylinder.height);
     HeightMap<float> point(1, 1);
     const HeightMap<float>& knife = knifeHeightMap ? *knifeHeightMap : point;
-    if (runCLCylinder(&cylinder, &knife, tool, knifeHeight) != 0)
-        cylinderFootprintFilter(cylinder, knife, tool, knifeHeight);
+    cylinderFootprintFilterFastest(cylinder, knife, tool, knifeHeight);
 
     clearData();
     recordRotaryPasses(*this, tool, horizontal);
