@@ -23,6 +23,7 @@ class Interaction;
 class Mesh;
 class PCBAlignmentController;
 class PCBAlignmentWidget;
+class PCBLayerMappingPanel;
 class PCBStrategyWidget;
 class QAction;
 class QStackedWidget;
@@ -99,7 +100,7 @@ public:
     void refreshStrategyPages();
     // The first mapping page refilled from the project's sources.
     void refreshMappingPanel();
-    QWidget* mappingPanel() const;
+    PCBLayerMappingPanel* mappingPanel() const;
     PCBAlignmentWidget* alignmentWidgetAt(int index) const;
     // The strategy page at an index, else null.
     PCBStrategyWidget* strategyWidgetAt(int index) const;

@@ -10,6 +10,7 @@
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
+#include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
 #include "widgets/MyMessageBox.h"
 
@@ -319,17 +320,17 @@ void PCBWorkflowController::refreshStrategyPages()
 
 void PCBWorkflowController::refreshMappingPanel()
 {
-    if (QWidget* panel = mappingPanel())
-        pcbwizard::setSources(panel, board().sources);
+    if (PCBLayerMappingPanel* panel = mappingPanel())
+        panel->setSources(board().sources);
 }
 
-QWidget* PCBWorkflowController::mappingPanel() const
+PCBLayerMappingPanel* PCBWorkflowController::mappingPanel() const
 {
     if (!schemePages)
         return nullptr;
     for (int i = 0; i < schemePages->count(); ++i)
-        if (pcbwizard::isMappingPage(schemePages->widget(i)))
-            return schemePages->widget(i);
+        if (auto* panel = qobject_cast<PCBLayerMappingPanel*>(schemePages->widget(i)))
+            return panel;
     return nullptr;
 }
 

@@ -438,12 +438,14 @@ TEST_F(PcbMappingPanel, DeleteRefillsFromInsideTheClick)
     EXPECT_TRUE(panel.findChild<QLabel*>("labelEmpty")->isVisible());
 }
 
-// The wizard's controller finds the page by its id and refills it by name.
-TEST_F(PcbMappingPanel, TheWizardKnowsAndRefillsThePage)
+// The wizard's controller knows the page by its class (its refill from
+// the project is the wizard flow's).
+TEST_F(PcbMappingPanel, TheWizardKnowsThePage)
 {
     EXPECT_TRUE(pcbwizard::isMappingPage(&panel));
     EXPECT_FALSE(pcbwizard::isStrategyPage(&panel));
-    pcbwizard::setSources(&panel, {source("a", Side::Top, Type::Copper)});
+    EXPECT_EQ(pcbwizard::ownPageId(&panel), "layer_mapping");
+    panel.setSources({source("a", Side::Top, Type::Copper)});
     ASSERT_EQ(panel.mappings().size(), 1);
     EXPECT_EQ(panel.mappings()[0].sourceId, "a");
 }

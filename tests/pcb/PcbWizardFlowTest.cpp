@@ -1,19 +1,20 @@
 // The PCB wizard's flow over a scheme stack of the setup page, the layer
-// mapping page (a stand-in that carries its id), the two alignment pages
-// and the three strategy pages: which page
+// mapping page, the two alignment pages and the three strategy pages:
+// which page
 // follows and precedes which for the board in the project, which is the
 // last, whether the main button is enabled, what it does first, the page a
 // reopened project shows and the marks of a failed generation.
 #include "tests/pcb/PcbAlignmentFixture.h"
-#include "tests/pcb/PcbWizardStandInPages.h"
 #include "tests/support/ModalScript.h"
 
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
+#include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 
 #include <QFrame>
 
 #include <QMessageBox>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <memory>
@@ -40,7 +41,7 @@ protected:
     {
         stack = std::make_unique<QStackedWidget>();
         stack->addWidget(new QWidget());
-        mapping = new StandInMappingPage();
+        mapping = new PCBLayerMappingPanel();
         stack->addWidget(mapping);
         topPage = new PCBAlignmentWidget();
         topPage->setContext(pcb().boardMode, Side::Top, true);
@@ -122,7 +123,7 @@ protected:
     }
 
     QWidget host;
-    StandInMappingPage* mapping = nullptr;
+    PCBLayerMappingPanel* mapping = nullptr;
     PCBStrategyWidget* topStrategy = nullptr;
     PCBStrategyWidget* bottomStrategy = nullptr;
     PCBStrategyWidget* drillStrategy = nullptr;
@@ -378,8 +379,15 @@ TEST_F(PcbWizardFlow, SetupRefillsTheMappingPageAndTheMappingPagePlacesTheLayers
     QSignalSpy data(wizard.get(), &PCBWorkflowController::sigPCBDataChanged);
     QSignalSpy view(wizard.get(), &PCBWorkflowController::sigViewUpdateRequested);
     EXPECT_TRUE(wizard->prepareToAdvance(0));
-    EXPECT_EQ(mapping->fills, 1);
-    EXPECT_EQ(mapping->shown, pcb().sources);
+    QStringList shown;
+    for (const PCBLayerMappingPanel::MappingItem& item : mapping->mappings())
+        shown << item.sourceId;
+    QStringList sources;
+    for (const PCBSourceRecord& record : pcb().sources)
+        sources << record.sourceId;
+    EXPECT_EQ(shown.size(), 4);
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()),
+              QSet<QString>(sources.begin(), sources.end()));
     EXPECT_EQ(data.count(), 0) << "nothing was orphaned";
 
     const int page = indexOf("layer_mapping");
@@ -470,8 +478,9 @@ TEST_F(PcbWizardFlow, AFailedGenerationFocusesTheFailingCardUntilCleared)
         stack->setCurrentIndex(0);
         wizard->focusGenerationError(c.side, c.layer);
         EXPECT_EQ(stack->currentWidget(), c.page);
-        if (c.page != drillStrategy)
+        if (c.page != drillStrategy) {
             EXPECT_EQ(marked(c.page), (QList<Layer>{c.layer}));
+        }
     }
     // A side without a strategy page: nothing changes.
     stack->setCurrentIndex(0);

@@ -39,8 +39,7 @@ public:
 
     explicit PCBLayerMappingPanel(QWidget* parent = nullptr);
 
-    // Invokable: the wizard refills the page by name (pcbwizard::setSources).
-    Q_INVOKABLE void setSources(const QList<PCBSourceRecord>& sources);
+    void setSources(const QList<PCBSourceRecord>& sources);
     void setMappings(const QList<MappingItem>& items);
     QList<MappingItem> mappings() const { return items; }
     void appendFiles(const QStringList& paths);

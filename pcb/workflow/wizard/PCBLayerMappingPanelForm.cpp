@@ -1,7 +1,6 @@
 // The layer mapping page's form and its cards. Object names are what the
 // style sheet and the page's own lookups go by.
 
-#include "pcb/workflow/PCBWizardPages.h"
 #include "pcb/workflow/wizard/MiddleElideLabel.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "pcb/workflow/wizard/PCBMappingComboBox.h"
@@ -40,8 +39,6 @@ void fillMappingBox(PCBMappingComboBox* box, const QList<QPair<QString, int>>& e
 void PCBLayerMappingPanel::__buildForm()
 {
     setObjectName(QStringLiteral("PCBLayerMappingPanel"));
-    // How the wizard's controller knows this page in the scheme stack.
-    setProperty(pcbwizard::kPageIdProperty, QStringLiteral("layer_mapping"));
     resize(360, 720);
     setMinimumSize(0, 0);
 

@@ -1,8 +1,8 @@
 // The board's two alignment pages by hand in the program's window: a PCB
 // project from the mode selector, whose strategy (a stand-in until the PCB
 // wizard has its own) sets the 100 x 80 x 1.6 stock, imports and places
-// the board and adds a stand-in layer mapping page and the two real
-// alignment pages. Only input events reach the widgets: Next over the
+// the board and adds the layer mapping page and the two real alignment
+// pages. Only input events reach the widgets: Next over the
 // mapping page, the pins switched off and on again on the Top page, the X
 // inset typed, Next to the Bottom page, which aligns the Bottom side on
 // entry, and the grey Top layers hidden and shown again with the page's
@@ -13,9 +13,9 @@
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/source/PCBSourceService.h"
-#include "pcb/workflow/PCBWizardPages.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
+#include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
 #include "render/Application.h"
 #include "scene/Mesh.h"
@@ -80,10 +80,7 @@ public:
         placed = PCBSourceService::reconcileCoordinatePlacement(facade, &error);
         PCBSourceService::refreshBoardMode(project.SchemeInfoPCB);
         // The wizard goes from the stock page to the mapping page first.
-        auto* mapping = new QWidget();
-        mapping->setObjectName(QStringLiteral("standInMappingPage"));
-        mapping->setProperty(pcbwizard::kPageIdProperty, QStringLiteral("layer_mapping"));
-        context->addSchemeWidget(mapping, true);
+        context->addSchemeWidget(new PCBLayerMappingPanel(), true);
         for (Side side : {Side::Top, Side::Bottom}) {
             auto* page = new PCBAlignmentWidget();
             page->setContext(project.SchemeInfoPCB.boardMode, side, side == Side::Top);
@@ -193,7 +190,7 @@ TEST_F(PcbAlignmentByHand, PinsOnTheTopPageAndTheBottomAlignedOnEntry)
     ASSERT_TRUE(pumpUntil("the mapping page", [&] {
         QStackedWidget* stack = roadsteps::schemeStack(design);
         return stack && stack->currentWidget() &&
-               stack->currentWidget()->objectName() == QLatin1String("standInMappingPage");
+               stack->currentWidget()->objectName() == QLatin1String("PCBLayerMappingPanel");
     }));
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
     ASSERT_TRUE(pumpUntil("the Top alignment page",
