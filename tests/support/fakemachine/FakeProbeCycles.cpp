@@ -2,7 +2,7 @@
 
 #include "tests/support/fakemachine/FakeWorkOrigin.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace fakemachine {
 
@@ -19,11 +19,15 @@ bool startsWith(const std::string& text, const char* prefix)
     return text.rfind(prefix, 0) == 0;
 }
 
+// Three decimals with a point whatever the process's locale, as the
+// machine writes them: under a comma locale "%.3f" gave "-180,500", which
+// the origin command read as -180.
 std::string originNumber(double value)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    return buffer;
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    return std::string(buffer, written.ptr);
 }
 
 } // namespace
