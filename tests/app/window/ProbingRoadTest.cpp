@@ -218,8 +218,7 @@ TEST_F(ProbingRoad, AProbedCornerSetsTheOriginAndTheCameraIsCalibrated)
     // Its Stop halts the machine.
     ASSERT_TRUE(byhand::click(progress, QStringLiteral("ControlWidgetDisplayPanel_btnStop")));
     ASSERT_TRUE(pumpUntil("A1 18 at the machine", [&] { return stopCharacterSent(); }));
-    machine.push(
-        textFrame(0x81, "<Alarm|MPos:-100,-100,-50,0|WPos:20,30,10,0|T:9999,0|C:6,0,0,0>"));
+    // The machine breaks the probe off with an alarm.
     ASSERT_TRUE(
         pumpUntil("the failed end", [&] { return progress->windowTitle() == "Probing Failed"; }));
     ASSERT_TRUE(byhand::click(progress, QStringLiteral("btnMainConfirm")));

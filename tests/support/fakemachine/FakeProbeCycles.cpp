@@ -14,6 +14,13 @@ Frame consoleLine(const std::string& text)
     return {0x90, Bytes(text.begin(), text.end())};
 }
 
+// One status report in the alarm state; the next poll answers as before.
+Frame alarmReport()
+{
+    const std::string alarm = "<Alarm|MPos:0,0,0,0|WPos:0,0,0,0>";
+    return {0x81, Bytes(alarm.begin(), alarm.end())};
+}
+
 bool startsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
@@ -56,20 +63,27 @@ bool FakeProbeCycles::handle(const std::string& text, FakeWorkOrigin& origin,
             replies.push_back(consoleLine("VCAL failed: calibration board not found"));
         return true;
     }
+    if (text == "\x18") {
+        if (!m_running)
+            return false;
+        m_running = false;
+        replies.push_back(alarmReport());
+        return true;
+    }
     if (!isProbeCommand(text))
         return false;
     ++m_probes;
+    m_running = false;
     switch (m_probeEnd) {
     case ProbeEnd::Done:
         origin.apply("G10L2P0X" + originNumber(m_originX) + "Y" + originNumber(m_originY));
         replies.push_back(consoleLine("Done ATC"));
         break;
-    case ProbeEnd::Alarm: {
-        const std::string alarm = "<Alarm|MPos:0,0,0,0|WPos:0,0,0,0>";
-        replies.push_back({0x81, Bytes(alarm.begin(), alarm.end())});
+    case ProbeEnd::Alarm:
+        replies.push_back(alarmReport());
         break;
-    }
     case ProbeEnd::Running:
+        m_running = true;
         break;
     }
     return true;

@@ -5,7 +5,8 @@
 // probing cycles "M480.<n> ..." and the tool setting "M495.3 ..." finished
 // with "Done ATC" and the work origin moved where the plan puts it, ended
 // in an alarm, or left running; "VCalStart" answered with the calibration's
-// end report, a failure or nothing.
+// end report, a failure or nothing. The stop character breaks a running
+// probe off with an alarm.
 
 #include "tests/support/fakemachine/FakeFrameCodec.h"
 
@@ -45,6 +46,7 @@ private:
     double m_originX = 0;
     double m_originY = 0;
     int m_probes = 0;
+    bool m_running = false;
 };
 
 } // namespace fakemachine

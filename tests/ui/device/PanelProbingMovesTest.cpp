@@ -223,10 +223,22 @@ TEST_F(PanelProbingMoves, TheWizardsRunShowsTheProgressDialogUntilTheMachineEnds
         });
     };
     ASSERT_TRUE(testwait::pumpUntil("the stop character", stopped));
+    // The machine breaks the probe off with an alarm: the run failed.
+    ASSERT_TRUE(testwait::pumpUntil("the failed end",
+                                    [&] { return dialog->windowTitle() == "Probing Failed"; }));
+    EXPECT_FALSE(real->get3DProbing());
+    click(dialog->findChild<QPushButton*>(QStringLiteral("btnMainConfirm")));
+    EXPECT_FALSE(dialog->isVisible());
 
-    machine.push(textFrame(0x90, "Done ATC"));
-    ASSERT_TRUE(testwait::pumpUntil("the end",
+    // A run the machine finishes ends complete.
+    machine.withCore([](fakemachine::FakeMachineCore& core) {
+        core.probeCycles().setProbeEnd(fakemachine::FakeProbeCycles::ProbeEnd::Done, -1, -2);
+    });
+    ASSERT_TRUE(standAt("Idle", -100, -100, -50));
+    emit real->sigSetDatas(0, 1, 20, 20, 2, 2);
+    ASSERT_TRUE(testwait::pumpUntil("the complete end",
                                     [&] { return dialog->windowTitle() == "Probing Complete"; }));
+    EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(real->get3DProbing());
     click(dialog->findChild<QPushButton*>(QStringLiteral("btnMainConfirm")));
     EXPECT_FALSE(dialog->isVisible());
