@@ -18,32 +18,9 @@ namespace {
 
 using pcbtest::PcbCutterLibrary;
 
-std::vector<glm::vec3> outlineBox(float x0, float y0, float x1, float y1)
-{
-    const glm::vec3 c[] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
-    std::vector<glm::vec3> out;
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(c[i]);
-        out.push_back(c[(i + 1) % 4]);
-    }
-    return out;
-}
-
 class PcbCopperRecommendPage : public PcbStrategyFixture
 {
 protected:
-    // A layer of closed boxes.
-    void boxes(const QString& id, Layer type, const std::vector<std::vector<glm::vec3>>& meshes)
-    {
-        PCBSourceRecord& source = addSource(id, Side::Top, type, QString(), false);
-        Graphics* layer = top->getGraphics().last();
-        std::vector<std::string> uuids;
-        for (const auto& points : meshes)
-            uuids.push_back(lineMesh(points)->uuid);
-        layer->setMeshesUuidList(uuids);
-        for (const std::string& uuid : uuids)
-            source.objectReference.meshUuids.append(QString::fromStdString(uuid));
-    }
     // A board of w × h with a mapped outline and two pads 0.3 mm apart.
     void board(float w, float h)
     {

@@ -190,8 +190,18 @@ TEST_F(PcbStrategyFrame, TheErrorMarkScrollsItsCardIntoViewAndIsNotRestoredOnceC
     ASSERT_TRUE(testwait::pumpUntil("the failed card scrolled into view",
                                     [&] { return area->verticalScrollBar()->value() > 0; }));
     const int value = area->verticalScrollBar()->value();
-    const int bottom = failed->y() + failed->height() - value;
-    EXPECT_EQ(std::min(bottom + 24, area->widget()->height() - value), area->viewport()->height());
+    const int top = failed->y() - value;
+    const int bottom = top + failed->height();
+    const int view = area->viewport()->height();
+    if (failed->height() + 48 <= view) {
+        // It fits with its margins: scrolled just far enough for 24 px
+        // below it (or to the end).
+        EXPECT_GE(top, 24);
+        EXPECT_EQ(std::min(bottom + 24, area->widget()->height() - value), view);
+    } else {
+        EXPECT_LT(top, view);
+        EXPECT_GT(bottom, 0);
+    }
 
     page->refreshFromProject();
     EXPECT_TRUE(card(Layer::Outline)->property("generationError").toBool());

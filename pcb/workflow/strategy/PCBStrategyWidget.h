@@ -18,6 +18,7 @@
 #include <optional>
 
 class CutterCmbWgt;
+class QAbstractButton;
 class PCBStrategyWidgetUi;
 class QCheckBox;
 class QEvent;
@@ -112,6 +113,11 @@ private:
     void recommendCopperToolsWithProgress();
     void updateAllCardsCollapseButton();
     void addLayerCards(int& count);
+    void addLayerCardContents(QVBoxLayout* section, QAbstractButton* enable, PCBLayerType type,
+                              bool dowelPins);
+    void addToolsPanel(QVBoxLayout* section, QAbstractButton* enable, PCBLayerType type);
+    void addDowelPinGroups(QVBoxLayout* section, QAbstractButton* enable);
+    void commitCopperEndDepth(double value);
     void currentLayerOnlyToggled(int key, bool checked);
     void setCurrentLayerOnlySwitches(int target);
     void attemptOutlineSelection();

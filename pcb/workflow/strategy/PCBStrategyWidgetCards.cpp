@@ -115,7 +115,7 @@ void PCBStrategyWidget::addLayerCards(int& count)
         QVBoxLayout* section = addStrategyCardSection(frame.bodyLayout, enable, card,
                                                       strategy->machiningEnabled, description);
         if (section)
-            addCurrentLayerOnlySwitch(section, card, type, true);
+            addLayerCardContents(section, enable, text.type, drill);
         ui->verticalLayoutStrategies->addWidget(card, 0);
     }
 }
