@@ -4,6 +4,7 @@
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
+#include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
 #include "widgets/MyMessageBox.h"
 
@@ -44,6 +45,14 @@ bool PCBWorkflowController::alignmentPageShown() const
 void PCBWorkflowController::bindPage(QWidget* page)
 {
     boundPages.append(page);
+    // A page added twice keeps one set of connections.
+    if (!page || page->property("pcbWorkflowControllerBound").toBool())
+        return;
+    if (auto* mapping = qobject_cast<PCBLayerMappingPanel*>(page)) {
+        page->setProperty("pcbWorkflowControllerBound", true);
+        bindMappingPanel(mapping);
+        return;
+    }
     if (auto* alignmentPage = qobject_cast<PCBAlignmentWidget*>(page))
         setAlignmentPage(page, alignmentPage->side());
     alignment->bindPage(page);

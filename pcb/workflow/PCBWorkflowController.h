@@ -167,6 +167,11 @@ private:
     // controller (a mode then runs there).
     bool alignmentPageShown() const;
     QWidget* pageAt(int index) const;
+    // The mapping page's signals into the project's sources.
+    void bindMappingPanel(PCBLayerMappingPanel* panel);
+    // A file's new side and type; false when nothing was written.
+    bool applyMapping(const QString& sourceId, PCBSourceSide side, PCBLayerType type);
+    void deleteSourceAsked(PCBLayerMappingPanel* panel, const QString& sourceId);
     // The next page named by id, -1 when it is not in the stack.
     int indexOrNone(const char* id) const;
 

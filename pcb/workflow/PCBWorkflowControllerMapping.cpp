@@ -1,0 +1,121 @@
+// The layer mapping page bound to the project: a file's new side and type
+// written into its source record, the selection and visibility of files in
+// the scene, and the deletion of a file after the user confirmed it.
+#include "pcb/workflow/PCBWorkflowController.h"
+
+#include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/source/PCBSourceService.h"
+#include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
+#include "project/ProjectManager.h"
+#include "widgets/MyMessageBox.h"
+
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+SchemeInfoPCB& mappedBoardPart()
+{
+    return ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
+}
+
+void markMappingChanged()
+{
+    ProjectManager::getInstance().setIsProjectChanged(true);
+}
+
+} // namespace
+
+void PCBWorkflowController::bindMappingPanel(PCBLayerMappingPanel* panel)
+{
+    connect(panel, &PCBLayerMappingPanel::sigMappingChanged, this,
+            [this, panel](const QString& sourceId, int side, int type) {
+                if (applyMapping(sourceId, PCBSourceSide(side), PCBLayerType(type)))
+                    // The page is refilled after the click that changed it
+                    // has been handled.
+                    QTimer::singleShot(0, panel,
+                                       [panel] { panel->setSources(mappedBoardPart().sources); });
+            });
+    connect(panel, &PCBLayerMappingPanel::sigSourceSelected, this,
+            [this, panel](const QString& sourceId) {
+                // A hidden file is not selected: the scene selection is only
+                // cleared.
+                const bool hidden = panel->hiddenSources().contains(sourceId);
+                PCBSourceService::selectSourceGraphics(hidden ? QString() : sourceId, facade);
+            });
+    connect(panel, &PCBLayerMappingPanel::sigSourceVisibilityChanged, this, [this, panel] {
+        if (!schemePages || schemePages->currentWidget() != panel)
+            return;
+        PCBSourceService::applyMappingVisibility(panel->hiddenSources(), facade);
+        emit sigViewUpdateRequested();
+    });
+    connect(panel, &PCBLayerMappingPanel::sigDeleteSourceRequested, this,
+            [this, panel](const QString& sourceId) { deleteSourceAsked(panel, sourceId); });
+    connect(panel, &PCBLayerMappingPanel::sigItemsChanged, this,
+            [this] { notifyPCBDataChanged(true, false); });
+}
+
+bool PCBWorkflowController::applyMapping(const QString& sourceId, PCBSourceSide side,
+                                         PCBLayerType type)
+{
+    SchemeInfoPCB& pcb = mappedBoardPart();
+    if (pcb.bReadOnly)
+        return false;
+    PCBSourceRecord* source = nullptr;
+    for (PCBSourceRecord& record : pcb.sources)
+        if (record.sourceId == sourceId) {
+            source = &record;
+            break;
+        }
+    if (!source)
+        return false;
+    const PCBSourceSide oldSide = source->sourceSide;
+    const PCBLayerType oldType = source->layerType;
+    source->sourceSide = side;
+    source->executionSide = PCBSourceService::executionSide(side);
+    source->layerType = type;
+    source->classificationSource = PCBClassificationSource::User;
+    PCBSourceService::refreshBoardMode(pcb);
+    const bool review = PCBSourceService::mappingNeedsReview(side, type);
+    // A file the user had to look at keeps its place at the head of the list.
+    if (!source->preserveImportMappingPosition)
+        source->preserveImportMappingPosition =
+            source->strMappingState == QLatin1String("NeedsReview") ||
+            source->strMappingState == QLatin1String("Conflict");
+    source->strMappingState =
+        review ? QStringLiteral("NeedsReview") : QStringLiteral("UserConfirmed");
+    source->mappingReason = review ? tr("The user mapping is incomplete or incompatible.")
+                                   : tr("Confirmed by the user.");
+    source->strSourceKind =
+        type == PCBLayerType::Drill ? QStringLiteral("Excellon") : QStringLiteral("Gerber");
+    // A layer taken into or out of the board changes what the Bottom side is
+    // aligned against.
+    const bool ignoreInvolved = oldType == PCBLayerType::Ignore || type == PCBLayerType::Ignore;
+    if (ignoreInvolved && (oldSide != side || oldType != type)) {
+        pcb.bottomFace.alignmentState = PCBAlignmentState::NotChecked;
+        pcb.bottomFace.alignmentAlgorithmVersion.clear();
+        pcb.bottomFace.alignmentMessage.clear();
+    }
+    source->machiningEnabled = PCBSourceService::isMachiningEligible(*source);
+    markMappingChanged();
+    emit sigPCBDataChanged();
+    return true;
+}
+
+void PCBWorkflowController::deleteSourceAsked(PCBLayerMappingPanel* panel, const QString& sourceId)
+{
+    const SchemeInfoPCB& pcb = mappedBoardPart();
+    const PCBSourceRecord* source = PCBSourceService::findSourceById(pcb, sourceId);
+    if (!source || pcb.bReadOnly)
+        return;
+    const QString name =
+        source->originalFileName.isEmpty() ? source->sourceId : source->originalFileName;
+    const int answer = MyMessageBox::warning(
+        host, tr("Tip"), tr("This action cannot be undone. Delete PCB file \"%1\"?").arg(name),
+        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton);
+    if (answer != QMessageBox::Ok || !PCBSourceService::deleteSource(sourceId, facade))
+        return;
+    panel->setSources(mappedBoardPart().sources);
+    notifyPCBDataChanged(true, false);
+}
