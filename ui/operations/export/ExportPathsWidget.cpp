@@ -290,7 +290,10 @@ void ExportPathsWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         form->retranslateUi(this);
-        applyModeTexts();
+        // The mode is read when the dialog is shown; before that a language
+        // change would give a preview dialog the export title.
+        if (isVisible())
+            applyModeTexts();
     }
     QDialog::changeEvent(event);
 }
