@@ -1,7 +1,8 @@
 // The max-height filter: every cell of the model map becomes the lowest
 // height of the cutter's reference point over it at which the footprint
 // cuts nowhere into the model. On an OpenCL device, with a processor twin
-// that repeats the kernel's float operations in the same order.
+// of the same bytes: a footprint of one value runs as windows along its
+// rows on both, any other cell by cell in the same order.
 #include "toolpath/heightmap/engine/ClCall.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 #include "toolpath/heightmap/engine/FootprintRuns.h"
@@ -47,6 +48,43 @@ __kernel void max_height_filter(__global const float* input, __global const floa
     output[o] = input[o];
     output[o + 1] = input[o + 1];
     output[o + 2] = best - knifeHeight;
+}
+)CLC";
+
+// A footprint of one value as runs along its rows (row, first column,
+// length; FootprintRuns.h): the largest height under the runs, then the
+// value added once, as maxHeightFilter does on the processor. Heights in
+// and out only: the host keeps x and y, a third of the transfers.
+extern const char* const kernel_runs_string;
+const char* const kernel_runs_string = R"CLC(
+__kernel void max_height_runs(__global const float* heights, __global const int* runs,
+                              __global float* output, int width, int height, int knifeWidth,
+                              int knifeHeightCells, int runCount, float value,
+                              float knifeHeight)
+{
+    const int x = get_global_id(0);
+    const int y = get_global_id(1);
+    if (x >= width || y >= height)
+        return;
+    const int offsetX = -knifeWidth / 2;
+    const int offsetY = -knifeHeightCells / 2;
+    float best = -INFINITY;
+    for (int r = 0; r < runCount; ++r) {
+        const int yy = y + offsetY + runs[r * 3];
+        if (yy < 0 || yy >= height)
+            continue;
+        const int start = x + offsetX + runs[r * 3 + 1];
+        const int from = max(start, 0);
+        const int to = min(start + runs[r * 3 + 2], width);
+        __global const float* row = heights + yy * width;
+        for (int xx = from; xx < to; ++xx) {
+            const float a = row[xx];
+            best = a > best ? a : best;
+        }
+    }
+    const float s = best + value;
+    const float top = s > -1e30f ? s : -1e30f;
+    output[y * width + x] = top - knifeHeight;
 }
 )CLC";
 
@@ -160,6 +198,66 @@ void maxHeightFilter(const HeightMap<glm::vec3>& input, const HeightMap<float>& 
         maxHeightFilterCellByCell(input, footprint, output, knifeHeight);
 }
 
+namespace {
+
+int runFlatFootprintKernel(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
+                           const FlatFootprint& flat, HeightMap<glm::vec3>& output,
+                           float knifeHeight)
+{
+    clcall::CallObjects call;
+    const int opened = clcall::open(call, kernel_runs_string);
+    if (opened != 0)
+        return opened;
+    const int width = input.width;
+    const int height = input.height;
+    const int kw = footprint.width;
+    const int kh = footprint.height;
+    const int runCount = int(flat.runs.size());
+    std::vector<cl_int> runs;
+    for (const FootprintRun& run : flat.runs)
+        runs.insert(runs.end(), {run.row, run.first, run.length});
+    if (runs.empty())
+        runs.assign(3, 0); // a buffer to bind; no run is read
+    const size_t cells = size_t(width) * size_t(height);
+    std::vector<float> heights(cells);
+    for (size_t i = 0; i < cells; ++i)
+        heights[i] = input.data[i].z;
+    cl_mem in =
+        clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, cells * 4, heights.data());
+    cl_mem runBuffer = clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
+                                      runs.size() * sizeof(cl_int), runs.data());
+    cl_mem out = clcall::buffer(call, CL_MEM_WRITE_ONLY, cells * 4, nullptr);
+    const float value = flat.value;
+    const auto setArguments = [&](cl_kernel kernel) {
+        cl_int e = clSetKernelArg(kernel, 0, sizeof(cl_mem), &in);
+        e |= clSetKernelArg(kernel, 1, sizeof(cl_mem), &runBuffer);
+        e |= clSetKernelArg(kernel, 2, sizeof(cl_mem), &out);
+        e |= clSetKernelArg(kernel, 3, sizeof(int), &width);
+        e |= clSetKernelArg(kernel, 4, sizeof(int), &height);
+        e |= clSetKernelArg(kernel, 5, sizeof(int), &kw);
+        e |= clSetKernelArg(kernel, 6, sizeof(int), &kh);
+        e |= clSetKernelArg(kernel, 7, sizeof(int), &runCount);
+        e |= clSetKernelArg(kernel, 8, sizeof(float), &value);
+        e |= clSetKernelArg(kernel, 9, sizeof(float), &knifeHeight);
+        return e;
+    };
+    // Read into a buffer of our own, so a failed read leaves the output as
+    // the caller gave it.
+    const int code = clcall::run(call, "max_height_runs", setArguments, size_t(width),
+                                 size_t(height), out, cells * 4, heights.data());
+    if (code != 0)
+        return code;
+    std::vector<glm::vec3> result(cells);
+    for (size_t i = 0; i < cells; ++i)
+        result[i] = glm::vec3(input.data[i].x, input.data[i].y, heights[i]);
+    output.width = width;
+    output.height = height;
+    output.data = std::move(result);
+    return 0;
+}
+
+} // namespace
+
 int maxHeightFilterFastest(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
                            HeightMap<glm::vec3>& output, float knifeHeight)
 {
@@ -178,6 +276,9 @@ int FBVH::runCLTest2(const HeightMap<glm::vec3>* input, const HeightMap<float>* 
         std::fflush(stdout);
         return 1;
     }
+    const std::optional<FlatFootprint> flat = flatFootprint(*footprint);
+    if (flat && !std::signbit(flat->value))
+        return runFlatFootprintKernel(*input, *footprint, *flat, output, knifeHeight);
     clcall::CallObjects call;
     const int opened = clcall::open(call, kernel_pass_string);
     if (opened != 0)

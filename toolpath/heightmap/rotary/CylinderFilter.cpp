@@ -2,8 +2,9 @@
 // the cutter's tip may reach along that cell's ray without its footprint
 // entering the material of the neighbouring cells. The map is closed round
 // the axis, so footprint columns wrap across the seam; rows (along the
-// axis) do not. On an OpenCL device, with a processor twin that repeats
-// the kernel's float operations in the same order.
+// axis) do not. On an OpenCL device, with a processor twin of the same
+// bytes: a footprint of one value runs as windows along its rows on both,
+// any other cell by cell in the same order.
 #include "toolpath/heightmap/engine/ClCall.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 #include "toolpath/heightmap/engine/FootprintRuns.h"
@@ -138,6 +139,27 @@ void cylinderFootprintFilterCellByCell(const HeightMap<glm::vec3>& map,
 
 namespace {
 
+// Each row's depths with `pad` columns from across the seam on either
+// side; depths that take no part (at or below -10000, NaN) become +inf.
+std::vector<float> paddedDepths(const HeightMap<glm::vec3>& map, int pad, bool parallel)
+{
+    const int width = map.width;
+    const int height = map.height;
+    const std::size_t stride = std::size_t(width) + 2 * std::size_t(pad);
+    constexpr float none = std::numeric_limits<float>::infinity();
+    std::vector<float> padded(stride * std::size_t(height));
+#pragma omp parallel for schedule(static) if (parallel)
+    for (int y = 0; y < height; ++y)
+        for (int q = 0; q < int(stride); ++q) {
+            int x = (q - pad) % width;
+            if (x < 0)
+                x += width;
+            const float d = map.data[std::size_t(y) * std::size_t(width) + std::size_t(x)].z;
+            padded[std::size_t(y) * stride + std::size_t(q)] = d > -10000.0f ? d : none;
+        }
+    return padded;
+}
+
 // The filter over a footprint of one value: the smallest depth under each
 // run, then the value taken off once. Depths at or below -10000 and NaN
 // take no part, as in the cell-by-cell form; both become +inf, which never
@@ -154,19 +176,10 @@ void cylinderFootprintFilterFlat(const HeightMap<glm::vec3>& map, const HeightMa
     const int pad = knife.width;
     const std::size_t stride = std::size_t(width) + 2 * std::size_t(pad);
     constexpr float none = std::numeric_limits<float>::infinity();
-    std::vector<float> padded(stride * std::size_t(height));
     const bool parallel =
         std::size_t(width) * std::size_t(height) * std::max<std::size_t>(flat.runs.size(), 1) >=
         kParallelFilterWork;
-#pragma omp parallel for schedule(static) if (parallel)
-    for (int y = 0; y < height; ++y)
-        for (int q = 0; q < int(stride); ++q) {
-            int x = (q - pad) % width;
-            if (x < 0)
-                x += width;
-            const float d = map.data[std::size_t(y) * std::size_t(width) + std::size_t(x)].z;
-            padded[std::size_t(y) * stride + std::size_t(q)] = d > -10000.0f ? d : none;
-        }
+    const std::vector<float> padded = paddedDepths(map, pad, parallel);
     std::vector<glm::vec3> cells(map.data.size());
 #pragma omp parallel for schedule(static) if (parallel)
     for (int y = 0; y < height; ++y) {
@@ -200,16 +213,114 @@ bool holdsNegativeZero(const HeightMap<glm::vec3>& map)
     return false;
 }
 
+// The footprint's runs when the filter may take them: with a value of +0
+// a depth of -0 stays -0, so which of two equal zeros wins would show, and
+// such maps take the cell-by-cell form.
+std::optional<FlatFootprint> runsToTake(const HeightMap<glm::vec3>& map,
+                                        const HeightMap<float>& knife)
+{
+    std::optional<FlatFootprint> flat = flatFootprint(knife);
+    if (flat && map.width > 0 &&
+        !(flat->value == 0.0f && !std::signbit(flat->value) && holdsNegativeZero(map)))
+        return flat;
+    return std::nullopt;
+}
+
+// The device form of the runs: the padded depths in, depths out (the
+// host keeps x and y); the smallest depth under the runs, then the value
+// taken off once, as on the processor.
+extern const char* const kernel_cylinder_runs_string;
+const char* const kernel_cylinder_runs_string = R"CLC(
+__kernel void cylinder_runs(__global const float* padded, __global const int* runs,
+                            __global float* output, int width, int height, int stride,
+                            int start, int runCount, float value, float maxKnifeHeight)
+{
+    const int x = get_global_id(0);
+    const int y = get_global_id(1);
+    if (x >= width || y >= height)
+        return;
+    const int offsetY = -(runs[runCount * 3] / 2);
+    float best = INFINITY;
+    for (int r = 0; r < runCount; ++r) {
+        const int yy = y + offsetY + runs[r * 3];
+        if (yy < 0 || yy >= height)
+            continue;
+        __global const float* row = padded + yy * stride + start + x + runs[r * 3 + 1];
+        const int length = runs[r * 3 + 2];
+        for (int k = 0; k < length; ++k) {
+            const float d = row[k];
+            best = d < best ? d : best;
+        }
+    }
+    const float v = best - value;
+    const float low = v < 1e30f ? v : 1e30f;
+    output[y * width + x] = low + maxKnifeHeight;
+}
+)CLC";
+
+int runCylinderRunsKernel(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife,
+                          const FlatFootprint& flat, HeightMap<glm::vec3>& out,
+                          float knifeMaxHeight)
+{
+    clcall::CallObjects call;
+    const int opened = clcall::open(call, kernel_cylinder_runs_string);
+    if (opened != 0)
+        return opened;
+    const int width = map.width;
+    const int height = map.height;
+    const int pad = knife.width;
+    const int stride = width + 2 * pad;
+    // A window starts offsetX + first columns from its cell.
+    const int start = pad - knife.width / 2;
+    std::vector<float> padded = paddedDepths(map, pad, true);
+    const int runCount = int(flat.runs.size());
+    std::vector<cl_int> runs;
+    for (const FootprintRun& run : flat.runs)
+        runs.insert(runs.end(), {run.row, run.first, run.length});
+    runs.push_back(knife.height); // after the runs: the footprint's rows
+    const size_t cells = size_t(width) * size_t(height);
+    cl_mem in = clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
+                               padded.size() * sizeof(float), padded.data());
+    cl_mem runBuffer = clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
+                                      runs.size() * sizeof(cl_int), runs.data());
+    cl_mem output = clcall::buffer(call, CL_MEM_WRITE_ONLY, cells * 4, nullptr);
+    const float value = flat.value;
+    const auto setArguments = [&](cl_kernel kernel) {
+        cl_int e = clSetKernelArg(kernel, 0, sizeof(cl_mem), &in);
+        e |= clSetKernelArg(kernel, 1, sizeof(cl_mem), &runBuffer);
+        e |= clSetKernelArg(kernel, 2, sizeof(cl_mem), &output);
+        e |= clSetKernelArg(kernel, 3, sizeof(int), &width);
+        e |= clSetKernelArg(kernel, 4, sizeof(int), &height);
+        e |= clSetKernelArg(kernel, 5, sizeof(int), &stride);
+        e |= clSetKernelArg(kernel, 6, sizeof(int), &start);
+        e |= clSetKernelArg(kernel, 7, sizeof(int), &runCount);
+        e |= clSetKernelArg(kernel, 8, sizeof(float), &value);
+        e |= clSetKernelArg(kernel, 9, sizeof(float), &knifeMaxHeight);
+        return e;
+    };
+    // Read into a buffer of our own, so a failed read leaves `out` as the
+    // caller gave it.
+    std::vector<float> depths(cells);
+    const int code = clcall::run(call, "cylinder_runs", setArguments, size_t(width), size_t(height),
+                                 output, cells * 4, depths.data());
+    if (code != 0)
+        return code;
+    std::vector<glm::vec3> result(cells);
+    for (size_t i = 0; i < cells; ++i)
+        result[i] = glm::vec3(map.data[i].x, map.data[i].y, depths[i]);
+    out.width = width;
+    out.height = height;
+    out.data = std::move(result);
+    return 0;
+}
+
 } // namespace
 
 void cylinderFootprintFilter(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife,
                              HeightMap<glm::vec3>& out, float knifeMaxHeight)
 {
-    // With a value of +0 a depth of -0 stays -0, so which of two equal
-    // zeros wins would show: such maps take the cell-by-cell form.
-    const std::optional<FlatFootprint> flat = flatFootprint(knife);
-    if (flat && map.width > 0 &&
-        !(flat->value == 0.0f && !std::signbit(flat->value) && holdsNegativeZero(map)))
+    const std::optional<FlatFootprint> flat = runsToTake(map, knife);
+    if (flat)
         cylinderFootprintFilterFlat(map, knife, *flat, out, knifeMaxHeight);
     else
         cylinderFootprintFilterCellByCell(map, knife, out, knifeMaxHeight);
@@ -242,6 +353,8 @@ int FBVH::runCLCylinder(const HeightMap<glm::vec3>* map, const HeightMap<float>*
         cylinderFootprintFilter(*map, *knife, out, knifeMaxHeight);
         return 0;
     }
+    if (const std::optional<FlatFootprint> flat = runsToTake(*map, *knife))
+        return runCylinderRunsKernel(*map, *knife, *flat, out, knifeMaxHeight);
     clcall::CallObjects call;
     const int opened = clcall::open(call, kernel_cylinder_string);
     if (opened != 0)
