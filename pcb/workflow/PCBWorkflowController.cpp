@@ -4,6 +4,7 @@
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
+#include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
 #include "widgets/MyMessageBox.h"
@@ -53,9 +54,26 @@ void PCBWorkflowController::bindPage(QWidget* page)
         bindMappingPanel(mapping);
         return;
     }
+    if (auto* strategy = qobject_cast<PCBStrategyWidget*>(page)) {
+        page->setProperty("pcbWorkflowControllerBound", true);
+        bindStrategyPage(strategy);
+        return;
+    }
     if (auto* alignmentPage = qobject_cast<PCBAlignmentWidget*>(page))
         setAlignmentPage(page, alignmentPage->side());
     alignment->bindPage(page);
+}
+
+void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
+{
+    // An edit on a strategy page can change whether Generate is enabled.
+    connect(page, &PCBStrategyWidget::sigStrategyChanged, this,
+            [this] { notifyPCBDataChanged(true, false); });
+    connect(page, &PCBStrategyWidget::sigCopperToolReplaced, this, [this, page] {
+        if (schemePages && schemePages->currentWidget() == page &&
+            isTerminalPage(schemePages->currentIndex()))
+            emit sigMappingValidityChanged();
+    });
 }
 
 void PCBWorkflowController::handleAlignmentPageChanged(int page)

@@ -169,6 +169,7 @@ private:
     QWidget* pageAt(int index) const;
     // The mapping page's signals into the project's sources.
     void bindMappingPanel(PCBLayerMappingPanel* panel);
+    void bindStrategyPage(PCBStrategyWidget* page);
     // A file's new side and type; false when nothing was written.
     bool applyMapping(const QString& sourceId, PCBSourceSide side, PCBLayerType type);
     void deleteSourceAsked(PCBLayerMappingPanel* panel, const QString& sourceId);

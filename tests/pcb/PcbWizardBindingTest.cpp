@@ -2,12 +2,14 @@
 // a file's new side and type written into its source record (state, reason,
 // classification, the place of a reviewed file, the Bottom alignment when a
 // layer is taken in or out), the page refilled afterwards, the selection of
-// a hidden file, and a deletion the user confirms or declines.
+// a hidden file, and a deletion the user confirms or declines; and the
+// strategy pages' edits reaching the main button.
 #include "tests/pcb/PcbAlignmentFixture.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 
 #include "pcb/workflow/PCBWorkflowController.h"
+#include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 
 #include <QCheckBox>
@@ -232,4 +234,29 @@ TEST_F(PcbWizardBinding, AFileIsDeletedOnlyWhenTheUserConfirms)
     EXPECT_EQ(PCBSourceService::findSourceById(pcb(), id), nullptr);
     EXPECT_EQ(panel->mappings().size(), count - 1);
     EXPECT_EQ(validity.count(), 1);
+}
+
+TEST_F(PcbWizardBinding, StrategyEditsReachTheMainButtonOnce)
+{
+    add("cu", SourceSide::Top, Layer::Copper, "UserConfirmed");
+    pcb().boardMode = PCBBoardMode::SingleTop;
+    makeWizard();
+    auto* page = new PCBStrategyWidget();
+    page->setContext(pcb().boardMode, Side::Top);
+    stack->addWidget(page);
+    wizard->bindPage(page);
+    wizard->bindPage(page);
+    ASSERT_TRUE(wizard->isTerminalPage(stack->indexOf(page)));
+    QSignalSpy data(wizard.get(), &PCBWorkflowController::sigPCBDataChanged);
+    QSignalSpy validity(wizard.get(), &PCBWorkflowController::sigMappingValidityChanged);
+
+    emit page->sigStrategyChanged();
+    EXPECT_EQ(data.count(), 1) << "bound once";
+    EXPECT_EQ(validity.count(), 1);
+    // A replaced copper tool matters only on the shown last page.
+    emit page->sigCopperToolReplaced();
+    EXPECT_EQ(validity.count(), 1);
+    stack->setCurrentWidget(page);
+    emit page->sigCopperToolReplaced();
+    EXPECT_EQ(validity.count(), 2);
 }
