@@ -23,6 +23,8 @@
 #include "ui/gcodepreview/GCodeGLWidget.h"
 #include "ui/jobsetup/Probe3DProgressDlg.h"
 #include "ui/jobsetup/Probe3DTaskManager.h"
+#include "ui/jobsetup/WorkOriginArithmetic.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -31,6 +33,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -246,6 +249,19 @@ TEST_F(ProbingRoad, AProbedCornerSetsTheOriginAndTheCameraIsCalibrated)
         EXPECT_DOUBLE_EQ(core.workOrigin().x(), -140.5);
         EXPECT_DOUBLE_EQ(core.workOrigin().y(), -95.25);
     });
+    // ... and follows that origin: once the machine reports it, the offsets
+    // on the page are the new origin's from the anchor.
+    auto* offsetX = panel->findChild<UnitDoubleSpinBox*>(QStringLiteral("dWorkOriginXOffset"));
+    auto* offsetY = panel->findChild<UnitDoubleSpinBox*>(QStringLiteral("dWorkOriginYOffset"));
+    ASSERT_NE(offsetX, nullptr);
+    ASSERT_NE(offsetY, nullptr);
+    ASSERT_TRUE(pumpUntil("the page following the new origin", [&] {
+        const CNCStatus s = CNCStateManager::getInstance().getCurrentStatus();
+        if (!work_origin::originsMatch(work_origin::currentOrigin(s), QPointF(-140.5, -95.25)))
+            return false;
+        const auto [x, y] = work_origin::currentOffsets(work_origin::Anchor1, false, s);
+        return std::abs(offsetX->getValue() - x) < 1e-3 && std::abs(offsetY->getValue() - y) < 1e-3;
+    }));
 
     // A probe the travel limits refuse sends nothing.
     safety->setAxisLimit(QStringLiteral("X"), -400, -110);
