@@ -78,8 +78,31 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
 
 void PCBWorkflowController::handleAlignmentPageChanged(int page)
 {
-    const QWidget* shown = schemePages ? schemePages->widget(page) : nullptr;
-    alignment->handlePageChanged(page, alignmentPageSide(const_cast<QWidget*>(shown)));
+    alignment->handlePageChanged(page, executionViewSideAt(page));
+    // The page entered shows the layers it is about, as the project now is.
+    if (auto* mapping = qobject_cast<PCBLayerMappingPanel*>(pageAt(page))) {
+        PCBSourceService::applyMappingVisibility(mapping->hiddenSources(), facade);
+    } else if (PCBStrategyWidget* strategy = strategyWidgetAt(page)) {
+        strategy->refreshFromProject();
+        applyStrategyPageVisibility(*strategy);
+    }
+    emit sigViewUpdateRequested();
+}
+
+void PCBWorkflowController::restoreCurrentPageView()
+{
+    if (schemePages)
+        handleAlignmentPageChanged(schemePages->currentIndex());
+}
+
+void PCBWorkflowController::applyStrategyPageVisibility(const PCBStrategyWidget& page)
+{
+    if (!facade)
+        return;
+    PCBSourceService::applyStrategyVisibility(page.side(), facade);
+    if (page.currentLayerOnlyVisible())
+        PCBSourceService::applySourcesVisibility(ProjectManager::getInstance().getProjectInfo(),
+                                                 page.side(), page.currentLayerSourceIds(), facade);
 }
 
 void PCBWorkflowController::resetAlignment()

@@ -109,7 +109,8 @@ public:
 
     void bindPage(QWidget* page);
     void prepareForToolpathGeneration();
-    void restoreCurrentPageView() {}
+    // The current page's view again (after a failed generation).
+    void restoreCurrentPageView();
     void applyExecutionView(PCBExecutionSide side) { executionSide = side; }
     // Ends a running centre alignment without telling anyone, and every
     // mode of the alignment pages.
@@ -170,6 +171,8 @@ private:
     // The mapping page's signals into the project's sources.
     void bindMappingPanel(PCBLayerMappingPanel* panel);
     void bindStrategyPage(PCBStrategyWidget* page);
+    // Only the layers of the page's side, or of its current layer.
+    void applyStrategyPageVisibility(const PCBStrategyWidget& page);
     // A file's new side and type; false when nothing was written.
     bool applyMapping(const QString& sourceId, PCBSourceSide side, PCBLayerType type);
     void deleteSourceAsked(PCBLayerMappingPanel* panel, const QString& sourceId);

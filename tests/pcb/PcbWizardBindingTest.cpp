@@ -3,7 +3,8 @@
 // classification, the place of a reviewed file, the Bottom alignment when a
 // layer is taken in or out), the page refilled afterwards, the selection of
 // a hidden file, and a deletion the user confirms or declines; and the
-// strategy pages' edits reaching the main button.
+// strategy pages' edits reaching the main button; what entering a page
+// shows.
 #include "tests/pcb/PcbAlignmentFixture.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
@@ -13,6 +14,7 @@
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -259,4 +261,57 @@ TEST_F(PcbWizardBinding, StrategyEditsReachTheMainButtonOnce)
     stack->setCurrentWidget(page);
     emit page->sigCopperToolReplaced();
     EXPECT_EQ(validity.count(), 2);
+}
+
+TEST_F(PcbWizardBinding, EnteringAPageShowsItsLayersAsTheProjectNowIs)
+{
+    importAndPlaceBoard();
+    makeWizard();
+    auto* topStrategy = new PCBStrategyWidget();
+    topStrategy->setContext(pcb().boardMode, Side::Top);
+    stack->addWidget(topStrategy);
+    wizard->bindPage(topStrategy);
+    const auto allShown = [&](const char* name, Side side) {
+        const QList<Mesh*> meshes = meshesOf(name, side);
+        bool shown = !meshes.isEmpty();
+        for (Mesh* mesh : meshes)
+            shown = shown && mesh->visibility();
+        return shown;
+    };
+    const auto noneShown = [&](const char* name, Side side) {
+        for (Mesh* mesh : meshesOf(name, side))
+            if (mesh->visibility())
+                return false;
+        return true;
+    };
+
+    // A file hidden while another page is shown is hidden on entering the
+    // mapping page.
+    stack->setCurrentIndex(0);
+    const QString id = sourceNamed("board-top.gtl")->sourceId;
+    QGroupBox* card = nullptr;
+    for (QGroupBox* c : panel->findChildren<QGroupBox*>(QStringLiteral("mappingCard")))
+        if (c->property("sourceId").toString() == id)
+            card = c;
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card->findChild<QCheckBox*>(QStringLiteral("chkIsShowMappingSource")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(panel->hiddenSources().contains(id));
+    ASSERT_TRUE(allShown("board-top.gtl", Side::Top));
+    QSignalSpy view(wizard.get(), &PCBWorkflowController::sigViewUpdateRequested);
+    stack->setCurrentWidget(panel);
+    wizard->handleAlignmentPageChanged(stack->indexOf(panel));
+    EXPECT_TRUE(noneShown("board-top.gtl", Side::Top));
+    EXPECT_TRUE(allShown("board-bottom.gbl", Side::Bottom));
+    EXPECT_EQ(view.count(), 1);
+
+    // The Top strategy page is refilled on entry and shows the Top side's
+    // layers only.
+    ASSERT_EQ(topStrategy->findChildren<QFrame*>(QStringLiteral("strategyCard")).size(), 0);
+    stack->setCurrentWidget(topStrategy);
+    wizard->restoreCurrentPageView();
+    EXPECT_GT(topStrategy->findChildren<QFrame*>(QStringLiteral("strategyCard")).size(), 0);
+    EXPECT_TRUE(allShown("board-top.gtl", Side::Top));
+    EXPECT_TRUE(noneShown("board-bottom.gbl", Side::Bottom));
+    EXPECT_EQ(view.count(), 2);
 }
