@@ -1,6 +1,6 @@
 #include "ui/schemes/SchemeStrategyFactory.h"
 
-#include "ui/schemes/PCBStrategyStandIn.h"
+#include "pcb/workflow/wizard/PCBStrategy.h"
 #include "ui/schemes/Relief4DStrategy.h"
 #include "ui/schemes/core/CNC2DStrategy.h"
 #include "ui/schemes/core/CNC3DStrategy.h"
@@ -34,7 +34,7 @@ SchemeStrategy* builtIn(SchemeType type)
     case SchemeType::CNC3D:
         return new CNC3DStrategy();
     case SchemeType::PCB:
-        return new PCBStrategyStandIn();
+        return new PCBStrategy();
     case SchemeType::Custom3D:
         return new Custom3DStrategy();
     case SchemeType::Custom4D:

@@ -1,6 +1,6 @@
 #pragma once
 // Makes the strategy of a machining mode: the custom modes', the board
-// mode's stand-in, and for a value outside the modes the default strategy
+// mode's PCBStrategy, and for a value outside the modes the default strategy
 // (kind -1, nothing). Guided modes whose own strategies are not built yet
 // get the base strategy (no pages). Tests may install a maker of their own.
 

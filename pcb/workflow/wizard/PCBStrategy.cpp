@@ -1,0 +1,138 @@
+#include "pcb/workflow/wizard/PCBStrategy.h"
+
+#include "library/MaterialDataCtrl.h"
+#include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/toolpath/PCBToolpathGeneration.h"
+#include "pcb/workflow/alignment/PCBAlignmentWidget.h"
+#include "pcb/workflow/strategy/PCBStrategyWidget.h"
+#include "pcb/workflow/wizard/PCBDefaultStock.h"
+#include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
+#include "project/ProjectDefaultConfigManager.h"
+#include "project/ProjectManager.h"
+#include "ui/schemes/core/ISchemeContext.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+PCBStrategy::PCBStrategy() : PCBStrategy(std::make_unique<PCBToolpathGeneration>())
+{
+}
+
+PCBStrategy::PCBStrategy(std::unique_ptr<PCBToolpathGeneration> generation)
+    : SchemeStrategy(SchemeType::PCB), generation(std::move(generation))
+{
+}
+
+PCBStrategy::~PCBStrategy() = default;
+
+void PCBStrategy::addPCBWizardPages(ISchemeContext* context, const SchemeInfoPCB& pcb)
+{
+    if (!context)
+        return;
+    auto* mapping = new PCBLayerMappingPanel;
+    mapping->setSources(pcb.sources);
+    context->addSchemeWidget(mapping, false);
+
+    for (const PCBExecutionSide side : {PCBExecutionSide::Top, PCBExecutionSide::Bottom}) {
+        auto* alignment = new PCBAlignmentWidget;
+        alignment->setContext(pcb.boardMode, side, false);
+        alignment->setRegistrationPinState(pcb.registrationPins);
+        context->addSchemeWidget(alignment, false);
+    }
+    for (const PCBExecutionSide side : {PCBExecutionSide::Top, PCBExecutionSide::Bottom}) {
+        auto* strategy = new PCBStrategyWidget;
+        strategy->setContext(pcb.boardMode, side);
+        context->addSchemeWidget(strategy, false);
+    }
+    // A board milled from the Top only is drilled from the Top; every
+    // other board is drilled from the Bottom.
+    auto* drill = new PCBStrategyWidget;
+    drill->setDrillPage(true);
+    drill->setContext(pcb.boardMode, pcb.boardMode == PCBBoardMode::SingleTop
+                                         ? PCBExecutionSide::Top
+                                         : PCBExecutionSide::Bottom);
+    context->addSchemeWidget(drill, false);
+}
+
+void PCBStrategy::initSchemeUI(ISchemeContext* context)
+{
+    addPCBWizardPages(context, ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB);
+}
+
+void PCBStrategy::onSelectScheme(ISchemeContext* context, QList<QString> files)
+{
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    project.b4DType = false;
+    project.bCurSchemeWidget = true;
+    // Saved PCB defaults already gave the stock its material and size.
+    const QString defaults =
+        ProjectDefaultConfigManager::getInstance()->configFilePath(SchemeType::PCB);
+    if (defaults.isEmpty() || !QFileInfo::exists(defaults)) {
+        if (!applyDefaultPcbStock(project, *MaterialDataCtrl::getInstance()))
+            qWarning() << "Initial PCB stock specification is not available in the material "
+                          "library";
+    }
+    if (!context)
+        return;
+    context->editCoordinate(true, false, OriginPoint(0));
+    context->importModelFiles(files);
+    addPCBWizardPages(context, project.SchemeInfoPCB);
+}
+
+QList<Paths*> PCBStrategy::convertSchemeToPaths(ISchemeContext*)
+{
+    return generation ? generation->createPaths(nullptr) : QList<Paths*>();
+}
+
+bool PCBStrategy::prepareToolpathGeneration(ISchemeContext* context, Interaction* interaction)
+{
+    if (!context || !generation)
+        return false;
+    context->prepareSchemeExecutionViewForToolpathGeneration();
+    QString error;
+    if (!generation->prepare(interaction, &error)) {
+        qWarning().noquote() << "PCB toolpath preparation failed:" << error;
+        context->restoreSchemeExecutionViewAfterToolpathGenerationFailure();
+        return false;
+    }
+    return true;
+}
+
+bool PCBStrategy::activateToolpathGenerationContext(Paths* path, Interaction* interaction)
+{
+    if (!generation)
+        return false;
+    QString error;
+    if (!generation->activateForPath(path, interaction, &error)) {
+        qWarning().noquote() << "PCB toolpath coordinate activation failed:" << error;
+        return false;
+    }
+    return true;
+}
+
+bool PCBStrategy::commitToolpathGeneration(QList<Paths*>& paths, Interaction* interaction)
+{
+    if (!generation)
+        return false;
+    QString error;
+    if (!generation->commitPaths(paths, interaction, &error)) {
+        qWarning().noquote() << "PCB toolpath coordinate commit failed:" << error;
+        return false;
+    }
+    return true;
+}
+
+void PCBStrategy::restoreToolpathGenerationContext(ISchemeContext* context,
+                                                   Interaction* interaction)
+{
+    if (generation)
+        generation->restoreBeforeGenerationCoordinate(interaction);
+    if (context)
+        context->restoreSchemeExecutionViewAfterToolpathGenerationFailure();
+}
+
+bool PCBStrategy::findToolpathFailureOrigin(const Paths* path, PCBExecutionSide& side,
+                                            PCBLayerType& layer) const
+{
+    return generation && generation->failureOrigin(path, side, layer);
+}

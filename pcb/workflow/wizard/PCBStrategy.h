@@ -1,0 +1,46 @@
+#pragma once
+// The strategy of PCB projects. It fills the Design page's scheme stack with
+// the wizard's pages (layer mapping, Top and Bottom alignment, Top, Bottom
+// and drill strategy), gives a new board project its default stock, and
+// takes part in the page's generation run through the hooks only it
+// overrides, handing every piece of toolpath work to its generation.
+
+#include "pcb/model/PCBEnums.h"
+#include "ui/schemes/core/SchemeStrategy.h"
+
+#include <memory>
+
+class PCBToolpathGeneration;
+class SchemeInfoPCB;
+
+class PCBStrategy : public SchemeStrategy
+{
+public:
+    PCBStrategy();
+    ~PCBStrategy() override;
+
+    void initSchemeUI(ISchemeContext* context) override;
+    void onSelectScheme(ISchemeContext* context, QList<QString> files) override;
+    QList<Paths*> convertSchemeToPaths(ISchemeContext* context) override;
+    SchemeType schemeType() const override { return SchemeType::PCB; }
+    bool prepareToolpathGeneration(ISchemeContext* context, Interaction* interaction) override;
+    bool managesCoordinatePathStorage() const override { return true; }
+    bool activateToolpathGenerationContext(Paths* path, Interaction* interaction) override;
+    bool commitToolpathGeneration(QList<Paths*>& paths, Interaction* interaction) override;
+    void restoreToolpathGenerationContext(ISchemeContext* context,
+                                          Interaction* interaction) override;
+
+    // The execution side and layer type the failed operation was made for.
+    bool findToolpathFailureOrigin(const Paths* path, PCBExecutionSide& side,
+                                   PCBLayerType& layer) const;
+
+    // The six wizard pages, in their fixed order, into the scheme stack.
+    static void addPCBWizardPages(ISchemeContext* context, const SchemeInfoPCB& pcb);
+
+protected:
+    // Tests hand in a generation of their own, or none.
+    explicit PCBStrategy(std::unique_ptr<PCBToolpathGeneration> generation);
+
+private:
+    std::unique_ptr<PCBToolpathGeneration> generation;
+};
