@@ -27,6 +27,7 @@ class QJsonValue;
 class QProgressDialog;
 class QShowEvent;
 class QVBoxLayout;
+class Tool;
 
 class PCBStrategyWidget : public QWidget
 {
@@ -89,8 +90,19 @@ public:
     void rememberOutlineModePosition();
     void scheduleOutlineModePositionRestore();
 
+    // The drill tools area of the drilling page: the rows of the side's
+    // drill tool entries go to `layout`, the holes no tool can drill to
+    // `summaryLayout` when given. Every drill tool edit ends in
+    // `finishDrillToolEdit`: its message shown, the page refreshed and,
+    // when something changed, the project marked.
+    void addDrillToolSettings(QVBoxLayout* layout, QWidget* parent, QVBoxLayout* summaryLayout);
+    void finishDrillToolEdit(bool changed, const QString& message, bool scrollToActive);
+
 public slots:
     void setAllCardsCollapsed(bool collapsed);
+    // The drill card's "Add tool" and reset buttons.
+    void addDrillTool();
+    void resetDrillTools();
 
 signals:
     void sigStrategyChanged();
@@ -124,6 +136,9 @@ private:
     void restoreOutlineModePosition();
     void startOutlineSelectionOnShow();
     bool refreshSideProcesses(PCBExecutionSide side);
+    // A drill tool row's selector picked a tool or asked to delete.
+    void replaceDrillTool(const QString& entryId, const Tool& tool);
+    void deleteDrillTool(const QString& entryId);
 
     std::unique_ptr<PCBStrategyWidgetUi> ui;
     PCBBoardMode boardMode = PCBBoardMode::Unknown;

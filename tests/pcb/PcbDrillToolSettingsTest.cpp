@@ -1,0 +1,269 @@
+// The drill tools area of the drilling page: size texts and hole
+// summaries, the rows of the side's drill tool entries, the delete
+// question and its answers, and the scroll to the edited row.
+#include "tests/pcb/PcbStrategyFixture.h"
+
+#include "model/Tool.h"
+#include "pcb/workflow/strategy/PCBDrillHoleSummary.h"
+#include "tests/support/ModalScript.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
+
+#include <QComboBox>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <clocale>
+
+namespace {
+
+using pcbtest::PcbCutterLibrary;
+
+class PcbDrillToolSettings : public PcbStrategyFixture
+{
+protected:
+    // A Top drilling page over two 0.8 mm holes and the standard library,
+    // refreshed, with a scroll area of the drill tools' name holding the
+    // rows that `rows()` builds.
+    void arrange(bool drill = true)
+    {
+        standardLibrary();
+        drillLayer(QStringLiteral("holes"), Side::Top, QStringLiteral("holes.drl --hole-- 0.80 mm"),
+                   {{10.0f, 10.0f}, {20.0f, 10.0f}});
+        makePage(Side::Top, drill);
+        show();
+        scroll = new QScrollArea(page.get());
+        scroll->setObjectName(QStringLiteral("drillToolsScroll"));
+        scroll->setWidgetResizable(true);
+        scroll->setGeometry(0, 0, 320, 120);
+        scroll->show();
+    }
+    void rows()
+    {
+        auto* content = new QWidget;
+        auto* layout = new QVBoxLayout(content);
+        page->addDrillToolSettings(layout, content, nullptr);
+        scroll->setWidget(content);
+        content->show();
+        unmark();
+    }
+    QList<QFrame*> rowFrames() const
+    {
+        return scroll->widget()->findChildren<QFrame*>(QStringLiteral("drillToolEntry"));
+    }
+    QFrame* rowOf(const QString& toolId) const
+    {
+        for (QFrame* row : rowFrames())
+            if (row->property("toolId").toString() == toolId)
+                return row;
+        return nullptr;
+    }
+    static QStringList listedIds(const CutterCmbWgt& selector)
+    {
+        QStringList ids;
+        for (const Tool& tool : selector.listedTools())
+            ids << tool.getId();
+        return ids;
+    }
+    static QPushButton* deleteButton(QFrame* row)
+    {
+        return row ? row->findChild<QPushButton*>(QStringLiteral("btnImgDel")) : nullptr;
+    }
+    int entryCount() { return Assign::entries(pcb(), Side::Top).size(); }
+    // Rows of nine entries, eight without a tool, in the short scroll
+    // area; the user picks the second corn bit (the first already holds
+    // the holes) in the last row's selector.
+    // The scroll bar, or null when the arrangement failed.
+    QScrollBar* pickInLastOfManyRows()
+    {
+        for (int k = 0; k < 8; ++k)
+            if (!Assign::addEmptyTool(project(), Side::Top, nullptr))
+                return nullptr;
+        page->refreshFromProject();
+        rows();
+        QFrame* last = rowFrames().last();
+        auto* combo = last->findChild<QComboBox*>();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        EXPECT_EQ(last->property("toolId").toString(), QString());
+        EXPECT_EQ(bar->value(), 0);
+        if (!combo)
+            return nullptr;
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QTest::keyClick(combo, Qt::Key_Down);
+        EXPECT_TRUE(markedChanged());
+        // What the edit had to say came in the "Drill tools" box.
+        for (const ModalSeam::BoxRecord& box : script.boxes)
+            EXPECT_EQ(box.title, "Drill tools") << box.text.toStdString();
+        return bar;
+    }
+
+    QScrollArea* scroll = nullptr;
+    // Answers every box of the test; none is ever shown.
+    ModalScript script;
+};
+
+PCBDrillFeatureInfo drillSlot(double mm)
+{
+    PCBDrillFeatureInfo f;
+    f.featureType = PCBDrillFeatureType::Slot;
+    f.featureSizeMm = mm;
+    return f;
+}
+
+} // namespace
+
+TEST_F(PcbDrillToolSettings, SizeTextsKeepThreeDecimalsWithoutTheLocale)
+{
+    const struct
+    {
+        double mm;
+        const char* text;
+    } cases[] = {{1.0, "1"},      {0.25, "0.25"}, {2.5004, "2.5"},  {0.8, "0.8"},
+                 {0.8004, "0.8"}, {10.0, "10"},   {0.1234, "0.123"}};
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        std::setlocale(LC_ALL, locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        for (const auto& c : cases)
+            EXPECT_EQ(drillSizeText(c.mm), QStringLiteral("<b>%1&nbsp;mm</b>").arg(c.text))
+                << locale << " " << c.mm;
+    }
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(PcbDrillToolSettings, HoleSummariesListEachSizeOnceSmallestFirst)
+{
+    const QString b08 = QStringLiteral("<b>0.8&nbsp;mm</b>");
+    const QString b1 = QStringLiteral("<b>1&nbsp;mm</b>");
+    const QString sep = QStringLiteral("  \u00b7  ");
+    const struct
+    {
+        QList<PCBDrillFeatureInfo> features;
+        bool unassigned;
+        QString text;
+        const char* name;
+    } cases[] = {
+        {{hole(1.0, "a"), hole(0.8004, "b"), hole(0.8, "c")},
+         false,
+         "Holes: " + b08 + sep + b1,
+         "strategyProcess"},
+        {{drillSlot(1.0), drillSlot(0.8)},
+         false,
+         "Slot holes: " + b08 + sep + b1,
+         "strategyProcess"},
+        {{drillSlot(1.0), hole(0.8, "a")},
+         false,
+         "Holes: " + b08 + "<br/>Slot holes: " + b1,
+         "strategyProcess"},
+        {{hole(0.8, "a")},
+         true,
+         QStringLiteral("Unassigned holes \u2014 add or change tools before calculating.<br/>"
+                        "Holes: ") +
+             b08,
+         "unassignedDrillHoles"},
+        {{}, false, "No assigned holes", "strategyProcess"},
+    };
+    for (const auto& c : cases) {
+        QWidget parent;
+        auto* layout = new QVBoxLayout(&parent);
+        QLabel* label = addDrillHoleSummaryLabel(c.features, c.unassigned, layout, &parent);
+        EXPECT_EQ(label->text(), c.text);
+        EXPECT_EQ(label->objectName(), c.name);
+        EXPECT_EQ(label->textFormat(), Qt::RichText);
+        EXPECT_TRUE(label->wordWrap());
+        EXPECT_EQ(layout->indexOf(label), 0);
+    }
+}
+
+TEST_F(PcbDrillToolSettings, AnEntryWithoutToolOffersNoneAndTheOfficialCornBits)
+{
+    arrange();
+    ASSERT_TRUE(Assign::addEmptyTool(project(), Side::Top, nullptr));
+    page->refreshFromProject();
+    rows();
+    QFrame* row = rowOf(QString());
+    ASSERT_NE(row, nullptr);
+    auto* selector = row->findChild<CutterCmbWgt*>();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(listedIds(*selector),
+              QStringList({"", PcbCutterLibrary::cornId(0.6), PcbCutterLibrary::cornId(1.0),
+                           PcbCutterLibrary::cornId(1.5)}));
+    EXPECT_EQ(selector->listedTools().first().getToolName(), "None");
+    EXPECT_EQ(row->findChild<QComboBox*>()->currentIndex(), 0);
+    // Every widget of the row answers for its entry.
+    for (QWidget* child : row->findChildren<QWidget*>())
+        EXPECT_EQ(child->property("drillToolEntryId"), row->property("entryId"));
+}
+
+TEST_F(PcbDrillToolSettings, AProtectedEntrysDeleteIsDisabledWithTheReason)
+{
+    arrange();
+    const QList<PCBDrillToolEntry> entries = Assign::entries(pcb(), Side::Top);
+    ASSERT_EQ(entries.size(), 1);
+    QString reason;
+    ASSERT_FALSE(Assign::canRemove(pcb(), Side::Top, entries.first().entryId, &reason));
+    ASSERT_FALSE(reason.isEmpty());
+    rows();
+    ASSERT_EQ(rowFrames().size(), 1);
+    QPushButton* remove = deleteButton(rowFrames().first());
+    ASSERT_NE(remove, nullptr);
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_EQ(remove->toolTip(), reason);
+    EXPECT_TRUE(remove->styleSheet().contains("Knife_btnClearWdg_disable.svg"));
+    // The row's holes, and no unassigned line while every hole has a tool.
+    auto* summary = rowFrames().first()->findChild<QLabel*>(QStringLiteral("strategyProcess"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->text().startsWith("Holes: <b>")) << summary->text().toStdString();
+    EXPECT_EQ(scroll->widget()->findChild<QLabel*>(QStringLiteral("unassignedDrillHoles")),
+              nullptr);
+}
+
+TEST_F(PcbDrillToolSettings, NoToTheDeleteQuestionLeavesTheProjectYesRemoves)
+{
+    arrange();
+    ASSERT_TRUE(Assign::addEmptyTool(project(), Side::Top, nullptr));
+    page->refreshFromProject();
+    rows();
+    ASSERT_EQ(entryCount(), 2);
+    QPushButton* remove = deleteButton(rowOf(QString()));
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(remove->isEnabled());
+    EXPECT_EQ(remove->toolTip(), "Delete tool");
+    QSignalSpy changed(page.get(), &PCBStrategyWidget::sigStrategyChanged);
+
+    script.answer(QMessageBox::No);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes.at(0).title, "Delete drill tool");
+    EXPECT_EQ(entryCount(), 2);
+    EXPECT_FALSE(markedChanged());
+    EXPECT_EQ(changed.count(), 0);
+
+    script.answer(QMessageBox::Yes);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(script.boxes.size(), 2u);
+    EXPECT_EQ(entryCount(), 1);
+    EXPECT_TRUE(markedChanged());
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(PcbDrillToolSettings, AToolPickedOnTheDrillPageScrollsToItsRow)
+{
+    arrange(true);
+    QScrollBar* bar = pickInLastOfManyRows();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(testwait::pumpUntil("the edited row scrolled into view",
+                                    [bar] { return bar->value() > 0; }));
+}
+
+TEST_F(PcbDrillToolSettings, ASidePageScrollsNothing)
+{
+    arrange(false);
+    QScrollBar* bar = pickInLastOfManyRows();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(testwait::pumpPastTimers(300));
+    EXPECT_EQ(bar->value(), 0);
+}
