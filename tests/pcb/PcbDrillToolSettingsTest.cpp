@@ -267,3 +267,73 @@ TEST_F(PcbDrillToolSettings, ASidePageScrollsNothing)
     ASSERT_TRUE(testwait::pumpPastTimers(300));
     EXPECT_EQ(bar->value(), 0);
 }
+
+TEST_F(PcbDrillToolSettings, HolesNoToolCanDrillGoAboveTheRows)
+{
+    standardLibrary();
+    drillLayer(QStringLiteral("holes"), Side::Top, QStringLiteral("holes.drl --hole-- 0.80 mm"),
+               {{10.0f, 10.0f}});
+    drillLayer(QStringLiteral("holes"), Side::Top, QStringLiteral("holes.drl --hole-- 0.10 mm"),
+               {{20.0f, 10.0f}}, 0.05f);
+    makePage(Side::Top, true);
+    show();
+    ASSERT_NE(storedGroup(Side::Top, "drill-unassigned"), nullptr);
+
+    QWidget host(page.get());
+    auto* hostLayout = new QVBoxLayout(&host);
+    auto* summary = new QVBoxLayout;
+    auto* rowsLayout = new QVBoxLayout;
+    hostLayout->addLayout(summary);
+    hostLayout->addLayout(rowsLayout);
+    page->addDrillToolSettings(rowsLayout, &host, summary);
+    ASSERT_EQ(summary->count(), 1);
+    auto* unassigned = qobject_cast<QLabel*>(summary->itemAt(0)->widget());
+    ASSERT_NE(unassigned, nullptr);
+    EXPECT_EQ(unassigned->objectName(), "unassignedDrillHoles");
+    EXPECT_EQ(unassigned->text(),
+              QStringLiteral("Unassigned holes \u2014 add or change tools before calculating.<br/>"
+                             "Holes: <b>0.1&nbsp;mm</b>"));
+    EXPECT_EQ(unassigned->parentWidget(), &host);
+    for (int k = 0; k < rowsLayout->count(); ++k)
+        EXPECT_EQ(rowsLayout->itemAt(k)->widget()->objectName(), "drillToolEntry");
+}
+
+TEST_F(PcbDrillToolSettings, AReadOnlyPartOffersNoEdit)
+{
+    arrange();
+    pcb().bReadOnly = true;
+    rows();
+    ASSERT_FALSE(rowFrames().isEmpty());
+    for (QFrame* row : rowFrames())
+        EXPECT_FALSE(row->findChild<CutterCmbWgt*>()->isEnabled());
+    const QList<PCBDrillToolEntry> before = Assign::entries(pcb(), Side::Top);
+    page->resetDrillTools();
+    EXPECT_TRUE(script.boxes.empty());
+    EXPECT_EQ(Assign::entries(pcb(), Side::Top), before);
+    EXPECT_FALSE(markedChanged());
+}
+
+TEST_F(PcbDrillToolSettings, AResetAsksFirstAndRestoresTheRecommendedTools)
+{
+    arrange();
+    const QList<PCBDrillToolEntry> recommended = Assign::entries(pcb(), Side::Top);
+    ASSERT_TRUE(Assign::addTool(project(), Side::Top, PcbCutterLibrary::cornId(1.5), nullptr));
+    ASSERT_TRUE(Assign::isManual(pcb(), Side::Top));
+    unmark();
+    QSignalSpy changed(page.get(), &PCBStrategyWidget::sigStrategyChanged);
+
+    script.answer(QMessageBox::No);
+    page->resetDrillTools();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes.at(0).title, "Reset drill tools");
+    EXPECT_TRUE(Assign::isManual(pcb(), Side::Top));
+    EXPECT_FALSE(markedChanged());
+
+    script.answer(QMessageBox::Yes);
+    page->resetDrillTools();
+    EXPECT_EQ(script.boxes.size(), 2u); // no message box after it
+    EXPECT_FALSE(Assign::isManual(pcb(), Side::Top));
+    EXPECT_EQ(entryTools(Side::Top).size(), recommended.size());
+    EXPECT_TRUE(markedChanged());
+    EXPECT_EQ(changed.count(), 1);
+}
