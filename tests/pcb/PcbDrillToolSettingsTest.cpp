@@ -337,3 +337,24 @@ TEST_F(PcbDrillToolSettings, AResetAsksFirstAndRestoresTheRecommendedTools)
     EXPECT_TRUE(markedChanged());
     EXPECT_EQ(changed.count(), 1);
 }
+
+TEST_F(PcbDrillToolSettings, APressAnywhereInARowMakesItsEntryActive)
+{
+    arrange();
+    ASSERT_TRUE(Assign::addEmptyTool(project(), Side::Top, nullptr));
+    page->refreshFromProject();
+    rows();
+    ASSERT_EQ(rowFrames().size(), 2);
+    QFrame* holes = rowOf(PcbCutterLibrary::cornId(0.6));
+    ASSERT_NE(holes, nullptr) << entryTools(Side::Top).join(",").toStdString();
+    const QString entryId = holes->property("entryId").toString();
+    auto* summary = holes->findChild<QLabel*>(QStringLiteral("strategyProcess"));
+    ASSERT_NE(summary, nullptr);
+    QTest::mousePress(summary, Qt::LeftButton);
+    QTest::mouseRelease(summary, Qt::LeftButton);
+
+    // The next rows mark it, and only it.
+    rows();
+    for (QFrame* row : rowFrames())
+        EXPECT_EQ(row->property("active").toBool(), row->property("entryId") == entryId);
+}
