@@ -86,7 +86,10 @@ MATERIALS = [
     ("Hardwood (Maple)", "Non-metal", "hardwood", [("R", 300, 200, 20, 0)]),
     ("MDF", "Non-metal", "mdf", [("R", 300, 200, 18, 0)]),
     ("Acrylic (PMMA)", "Non-metal", "acrylic", [("R", 300, 200, 5, 0)]),
-    ("PCB Laminate (FR-4)", "Non-metal", "pcb", [("R", 150, 100, 1.6, 0)]),
+    # The second size is the board a new PCB project starts on; the PCB
+    # wizard finds it by that specification id.
+    ("PCB Laminate (FR-4)", "Non-metal", "pcb",
+     [("R", 150, 100, 1.6, 0), ("R", 100, 80, 1.6, 0, "1511001150100002")]),
     ("Tooling Foam", "Non-metal", "foam", [("R", 300, 200, 50, 0)]),
 ]
 
@@ -262,7 +265,7 @@ def main():
     ]
     specs = []
     for name, _, _, sizes in MATERIALS:
-        for index, (shape, length, width, height, diameter) in enumerate(sizes):
+        for index, (shape, length, width, height, diameter, *named) in enumerate(sizes):
             label = ("%g x %g x %g mm" % (length, width, height) if shape == "R"
                      else "Round %g x %g mm" % (diameter, length))
             specs.append({
@@ -271,7 +274,7 @@ def main():
                 "materialName": label, "materialShape": shape,
                 "length": float(length), "width": float(width), "height": float(height),
                 "diameter": float(diameter),
-                "g_ID": "S-%s-%d" % (name.split(" ")[0].upper(), index + 1),
+                "g_ID": named[0] if named else "S-%s-%d" % (name.split(" ")[0].upper(), index + 1),
                 "lastUpdateDate": SEED_DATE,
             })
     tables["t_MaterialSpecs"] = specs

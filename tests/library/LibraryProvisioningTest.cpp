@@ -228,3 +228,26 @@ TEST(LibraryProvisioning, WithTheFileRemovedAReadLogsTheFailureAndCreatesNothing
     EXPECT_FALSE(QFileInfo::exists(file.path()));
     EXPECT_EQ(filesIn(file.folder()), QStringList());
 }
+
+// A new PCB project starts on the laminate the wizard finds by its
+// specification id: the seed holds it, 100 x 80 x 1.6 of the FR-4 material.
+TEST(LibraryProvisioning, TheSeedHoldsTheBoardANewPcbProjectStartsOn)
+{
+    const QJsonObject tables =
+        QJsonDocument::fromJson(LibraryProvisioning::builtInSeed()).object()["tables"].toObject();
+    QString laminateId;
+    for (const QJsonValue& row : tables["t_MaterialList"].toArray())
+        if (row["materialSubcategoryName"].toString() == "PCB Laminate (FR-4)")
+            laminateId = row["materialID"].toString();
+    ASSERT_FALSE(laminateId.isEmpty());
+    QJsonObject board;
+    for (const QJsonValue& row : tables["t_MaterialSpecs"].toArray())
+        if (row["g_ID"].toString() == "1511001150100002")
+            board = row.toObject();
+    ASSERT_FALSE(board.isEmpty());
+    EXPECT_EQ(board["materialID"].toString(), laminateId);
+    EXPECT_EQ(board["materialShape"].toString(), "R");
+    EXPECT_DOUBLE_EQ(board["length"].toDouble(), 100.0);
+    EXPECT_DOUBLE_EQ(board["width"].toDouble(), 80.0);
+    EXPECT_DOUBLE_EQ(board["height"].toDouble(), 1.6);
+}
