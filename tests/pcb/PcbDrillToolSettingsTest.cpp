@@ -358,3 +358,21 @@ TEST_F(PcbDrillToolSettings, APressAnywhereInARowMakesItsEntryActive)
     for (QFrame* row : rowFrames())
         EXPECT_EQ(row->property("active").toBool(), row->property("entryId") == entryId);
 }
+
+TEST_F(PcbDrillToolSettings, AnAddedEntryBecomesTheActiveOne)
+{
+    arrange();
+    QSignalSpy changed(page.get(), &PCBStrategyWidget::sigStrategyChanged);
+    unmark();
+    page->addDrillTool();
+    const QList<PCBDrillToolEntry> entries = Assign::entries(pcb(), Side::Top);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries.last().toolId.isEmpty());
+    EXPECT_TRUE(markedChanged());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(script.boxes.empty());
+    rows();
+    for (QFrame* row : rowFrames())
+        EXPECT_EQ(row->property("active").toBool(),
+                  row->property("entryId") == entries.last().entryId);
+}
