@@ -2,32 +2,12 @@
 
 #include "model/LaserVectorPath.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/toolpath/PCBEnabledProcessCheck.h"
 #include "pcb/services/toolpath/PCBLaserToolpathBuilderDetail.h"
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectInfo.h"
 
 using LaserDetail = PCBLaserToolpathBuilderDetail;
-
-namespace {
-
-bool validateLaserProcesses(const ProjectInfo& project, QString* error, PCBExecutionSide* side,
-                            bool withGeometry)
-{
-    if (side)
-        *side = PCBExecutionSide::Unassigned;
-    for (const PCBLayerStrategyInfo* process :
-         LaserDetail::enabledStrategies(project.SchemeInfoPCB)) {
-        if (!LaserDetail::validateStrategy(project, *process, error, withGeometry)) {
-            if (side)
-                *side = process->executionSide;
-            return false;
-        }
-    }
-    PCBToolpathBuilderShared::setError(error, QString());
-    return true;
-}
-
-} // namespace
 
 bool PCBLaserToolpathBuilder::hasEnabledProcesses(const ProjectInfo& project)
 {
@@ -37,13 +17,13 @@ bool PCBLaserToolpathBuilder::hasEnabledProcesses(const ProjectInfo& project)
 bool PCBLaserToolpathBuilder::validate(const ProjectInfo& project, QString* error,
                                        PCBExecutionSide* side)
 {
-    return validateLaserProcesses(project, error, side, true);
+    return validateEnabledPcbProcesses<LaserDetail>(project, error, side, true);
 }
 
 bool PCBLaserToolpathBuilder::validateConfiguration(const ProjectInfo& project, QString* error,
                                                     PCBExecutionSide* side)
 {
-    return validateLaserProcesses(project, error, side, false);
+    return validateEnabledPcbProcesses<LaserDetail>(project, error, side, false);
 }
 
 QList<Paths*> PCBLaserToolpathBuilder::createPaths(const ProjectInfo& project, int& counter,

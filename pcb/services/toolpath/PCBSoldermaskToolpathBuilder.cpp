@@ -2,32 +2,12 @@
 
 #include "model/Pocket2DPath.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/toolpath/PCBEnabledProcessCheck.h"
 #include "pcb/services/toolpath/PCBSoldermaskToolpathBuilderDetail.h"
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectInfo.h"
 
 using SoldermaskDetail = PCBSoldermaskToolpathBuilderDetail;
-
-namespace {
-
-bool validateSoldermaskProcesses(const ProjectInfo& project, QString* error, PCBExecutionSide* side,
-                                 bool withGeometry)
-{
-    if (side)
-        *side = PCBExecutionSide::Unassigned;
-    for (const PCBLayerStrategyInfo* process :
-         SoldermaskDetail::enabledStrategies(project.SchemeInfoPCB)) {
-        if (!SoldermaskDetail::validateStrategy(project, *process, error, withGeometry)) {
-            if (side)
-                *side = process->executionSide;
-            return false;
-        }
-    }
-    PCBToolpathBuilderShared::setError(error, QString());
-    return true;
-}
-
-} // namespace
 
 bool PCBSoldermaskToolpathBuilder::hasEnabledProcesses(const ProjectInfo& project)
 {
@@ -37,13 +17,13 @@ bool PCBSoldermaskToolpathBuilder::hasEnabledProcesses(const ProjectInfo& projec
 bool PCBSoldermaskToolpathBuilder::validate(const ProjectInfo& project, QString* error,
                                             PCBExecutionSide* side)
 {
-    return validateSoldermaskProcesses(project, error, side, true);
+    return validateEnabledPcbProcesses<SoldermaskDetail>(project, error, side, true);
 }
 
 bool PCBSoldermaskToolpathBuilder::validateConfiguration(const ProjectInfo& project, QString* error,
                                                          PCBExecutionSide* side)
 {
-    return validateSoldermaskProcesses(project, error, side, false);
+    return validateEnabledPcbProcesses<SoldermaskDetail>(project, error, side, false);
 }
 
 QList<Paths*>
