@@ -5,8 +5,8 @@
 // for two seconds after the user operated it, on the panel's clock.
 
 #include "machine/protocol/CNCStatus.h"
-#include "ui/jobsetup/OperatedWidgetHoldOff.h"
 #include "ui/device/popups/DrawerDialogBase.h"
+#include "ui/jobsetup/OperatedWidgetHoldOff.h"
 
 class QCheckBox;
 class QLabel;
