@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <clocale>
@@ -72,6 +73,17 @@ protected:
         return row ? row->findChild<QPushButton*>(QStringLiteral("btnImgDel")) : nullptr;
     }
     int entryCount() { return Assign::entries(pcb(), Side::Top).size(); }
+    // The buttons of the page's own drill card, found afresh: every edit
+    // rebuilds the card.
+    QToolButton* resetButton() const { return named<QToolButton>("btnImgResetDrillTools"); }
+    QPushButton* addButton() const { return named<QPushButton>("btnDrillToolTest"); }
+    // The rows of the page's own drill card.
+    QList<QFrame*> cardRows() const
+    {
+        auto* contents = named("drillToolsContents");
+        return contents ? contents->findChildren<QFrame*>(QStringLiteral("drillToolEntry"))
+                        : QList<QFrame*>();
+    }
     // Rows of nine entries, eight without a tool, in the short scroll
     // area; the user picks the second corn bit (the first already holds
     // the holes) in the last row's selector.
@@ -307,7 +319,11 @@ TEST_F(PcbDrillToolSettings, AReadOnlyPartOffersNoEdit)
     for (QFrame* row : rowFrames())
         EXPECT_FALSE(row->findChild<CutterCmbWgt*>()->isEnabled());
     const QList<PCBDrillToolEntry> before = Assign::entries(pcb(), Side::Top);
-    page->resetDrillTools();
+    page->refreshFromProject();
+    QToolButton* reset = resetButton();
+    ASSERT_NE(reset, nullptr);
+    EXPECT_FALSE(reset->isEnabled());
+    QTest::mouseClick(reset, Qt::LeftButton);
     EXPECT_TRUE(script.boxes.empty());
     EXPECT_EQ(Assign::entries(pcb(), Side::Top), before);
     EXPECT_FALSE(markedChanged());
@@ -322,15 +338,17 @@ TEST_F(PcbDrillToolSettings, AResetAsksFirstAndRestoresTheRecommendedTools)
     unmark();
     QSignalSpy changed(page.get(), &PCBStrategyWidget::sigStrategyChanged);
 
+    ASSERT_NE(resetButton(), nullptr);
     script.answer(QMessageBox::No);
-    page->resetDrillTools();
+    QTest::mouseClick(resetButton(), Qt::LeftButton);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes.at(0).title, "Reset drill tools");
     EXPECT_TRUE(Assign::isManual(pcb(), Side::Top));
     EXPECT_FALSE(markedChanged());
 
     script.answer(QMessageBox::Yes);
-    page->resetDrillTools();
+    ASSERT_NE(resetButton(), nullptr);
+    QTest::mouseClick(resetButton(), Qt::LeftButton);
     EXPECT_EQ(script.boxes.size(), 2u); // no message box after it
     EXPECT_FALSE(Assign::isManual(pcb(), Side::Top));
     EXPECT_EQ(entryTools(Side::Top).size(), recommended.size());
@@ -364,15 +382,17 @@ TEST_F(PcbDrillToolSettings, AnAddedEntryBecomesTheActiveOne)
     arrange();
     QSignalSpy changed(page.get(), &PCBStrategyWidget::sigStrategyChanged);
     unmark();
-    page->addDrillTool();
+    ASSERT_NE(addButton(), nullptr);
+    QTest::mouseClick(addButton(), Qt::LeftButton);
     const QList<PCBDrillToolEntry> entries = Assign::entries(pcb(), Side::Top);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_TRUE(entries.last().toolId.isEmpty());
     EXPECT_TRUE(markedChanged());
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(script.boxes.empty());
-    rows();
-    for (QFrame* row : rowFrames())
+    // The rebuilt card marks the new row, and only it.
+    ASSERT_EQ(cardRows().size(), 2);
+    for (QFrame* row : cardRows())
         EXPECT_EQ(row->property("active").toBool(),
                   row->property("entryId") == entries.last().entryId);
 }

@@ -7,6 +7,7 @@
 #include "pcb/model/PCBJson.h"
 #include "pcb/workflow/strategy/PCBStrategyCardFrame.h"
 
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -261,3 +262,82 @@ TEST_F(PcbStrategyCards, OnAReadOnlyPartTheSwitchesAreDisabledAndTheSetterWrites
 }
 
 } // namespace
+
+TEST_F(PcbStrategyCards, TheDrillingPageHasACardOnlyForDrillSources)
+{
+    // The dowel pins alone make a Top Drill process without a hole file.
+    standardLibrary();
+    pins(Side::Top);
+    makePage(Side::Top, true);
+    show();
+    const PCBLayerStrategyInfo* drill = process(Side::Top, Layer::Drill);
+    ASSERT_NE(drill, nullptr);
+    ASSERT_TRUE(drill->sourceIds.isEmpty());
+    EXPECT_TRUE(cards().isEmpty());
+    EXPECT_TRUE(named("labelEmpty")->isVisible());
+
+    drillLayer(QStringLiteral("holes"), Side::Top, QStringLiteral("holes.drl --hole-- 0.80 mm"),
+               {{10.0f, 10.0f}});
+    drillLayer(QStringLiteral("holes"), Side::Top, QStringLiteral("holes.drl --hole-- 0.10 mm"),
+               {{20.0f, 10.0f}}, 0.05f);
+    page->refreshFromProject();
+    ASSERT_EQ(cardTypes(), QList<int>{4});
+    QFrame* c = cards().first();
+    EXPECT_EQ(titleOf(c), "Drill Layer");
+    EXPECT_FALSE(named("labelEmpty")->isVisibleTo(page.get()));
+    auto* reset = c->findChild<QToolButton*>("btnImgResetDrillTools");
+    ASSERT_NE(reset, nullptr);
+    EXPECT_TRUE(reset->isEnabled());
+    EXPECT_EQ(reset->accessibleName(), "Reset drill tools");
+    EXPECT_EQ(c->findChild<QToolButton*>("drillDescriptionInfo")->toolTip(),
+              "Round holes and routed slots are grouped by finished diameter or slot width.");
+    EXPECT_EQ(enableSwitch(c)->text(), "Enable machining");
+    ASSERT_NE(layerOnlySwitch(c), nullptr);
+
+    // The rows and the "Add tool" button scroll; the holes no tool can
+    // drill stay above them.
+    auto* scroll = c->findChild<QScrollArea*>("drillToolsScroll");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(scroll->widget(), nullptr);
+    EXPECT_EQ(scroll->widget()->objectName(), "drillToolsContents");
+    EXPECT_FALSE(scroll->widget()->findChildren<QFrame*>("drillToolEntry").isEmpty());
+    EXPECT_NE(scroll->widget()->findChild<QPushButton*>("btnDrillToolTest"), nullptr);
+    auto* unassigned = c->findChild<QLabel*>("unassignedDrillHoles");
+    ASSERT_NE(unassigned, nullptr);
+    EXPECT_FALSE(scroll->isAncestorOf(unassigned));
+    EXPECT_NE(c->findChild<QFrame*>("drillToolsDivider"), nullptr);
+}
+
+TEST_F(PcbStrategyCards, TheDrillCardFillsThePageOnlyWhileEnabledAndExpanded)
+{
+    standardLibrary();
+    drillLayer(QStringLiteral("holes"), Side::Top, QStringLiteral("holes.drl --hole-- 0.80 mm"),
+               {{10.0f, 10.0f}});
+    makePage(Side::Top, true);
+    show();
+    ASSERT_EQ(cardTypes(), QList<int>{4});
+    QFrame* c = cards().first();
+    auto* layout = qobject_cast<QBoxLayout*>(c->parentWidget()->layout());
+    ASSERT_NE(layout, nullptr);
+    auto* scroll = c->findChild<QScrollArea*>("drillToolsScroll");
+    const auto fills = [&] {
+        return c->sizePolicy().verticalPolicy() == QSizePolicy::Expanding &&
+               layout->stretch(layout->indexOf(c)) == 1;
+    };
+    EXPECT_TRUE(fills());
+    EXPECT_TRUE(scroll->isVisible());
+
+    press(enableSwitch(c));
+    EXPECT_FALSE(process(Side::Top, Layer::Drill)->machiningEnabled);
+    EXPECT_TRUE(markedChanged());
+    EXPECT_FALSE(scroll->isVisible());
+    EXPECT_FALSE(fills());
+    EXPECT_EQ(c->sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
+
+    press(enableSwitch(c));
+    EXPECT_TRUE(process(Side::Top, Layer::Drill)->machiningEnabled);
+    EXPECT_TRUE(fills());
+    press(collapseToggles().first());
+    EXPECT_FALSE(fills());
+    EXPECT_TRUE(named<QCheckBox>("strategyAllExpand")->isChecked());
+}

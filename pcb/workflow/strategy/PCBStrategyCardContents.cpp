@@ -10,6 +10,7 @@
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBDrillToolAssignmentService.h"
 #include "pcb/workflow/PCBMillimeterInput.h"
+#include "pcb/workflow/strategy/PCBDrillHoleSummary.h"
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
@@ -80,17 +81,6 @@ double parameterOr(const PCBLayerStrategyInfo& strategy, const char* key, double
 {
     const QJsonValue value = strategy.parameters.value(QLatin1String(key));
     return value.isDouble() ? value.toDouble() : fallback;
-}
-
-// "0.800" → "0.8", "1.000" → "1": a size never in the locale's form.
-QString sizeText(double mm)
-{
-    QString text = QString::number(mm, 'f', 3);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return QStringLiteral("<b>%1&nbsp;mm</b>").arg(text);
 }
 
 } // namespace
@@ -308,7 +298,7 @@ void PCBStrategyWidget::addDowelPinGroups(QVBoxLayout* section, QAbstractButton*
         for (const PCBDrillFeatureInfo& feature : group.features) {
             QStringList& list =
                 feature.featureType == PCBDrillFeatureType::RoundHole ? holes : slotHoles;
-            const QString text = sizeText(feature.featureSizeMm);
+            const QString text = drillSizeText(feature.featureSizeMm);
             if (!list.contains(text))
                 list.append(text);
         }

@@ -125,6 +125,7 @@ private:
     void recommendCopperToolsWithProgress();
     void updateAllCardsCollapseButton();
     void addLayerCards(int& count);
+    void addDrillCard(int& count);
     void addLayerCardContents(QVBoxLayout* section, QAbstractButton* enable, PCBLayerType type,
                               bool dowelPins);
     void addToolsPanel(QVBoxLayout* section, QAbstractButton* enable, PCBLayerType type);

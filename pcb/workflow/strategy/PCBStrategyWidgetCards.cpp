@@ -47,7 +47,9 @@ void PCBStrategyWidget::rebuildCards()
 {
     clearStrategyLayout(ui->verticalLayoutStrategies);
     int count = 0;
-    if (!drillPage)
+    if (drillPage)
+        addDrillCard(count);
+    else
         addLayerCards(count);
     ui->verticalLayoutStrategies->addStretch(0);
     ui->labelEmpty->setVisible(count == 0);
