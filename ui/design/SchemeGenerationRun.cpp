@@ -6,6 +6,7 @@
 #include "model/Relief3DPath.h"
 #include "model/RotationReliefPath.h"
 #include "pcb/workflow/PCBWorkflowController.h"
+#include "pcb/workflow/wizard/PCBStrategy.h"
 #include "project/ProjectDefaultConfigManager.h"
 #include "project/ProjectManager.h"
 #include "project/ScopedAutoSavePause.h"
@@ -194,9 +195,19 @@ void SchemeGenerationRun::alignCNC3DPages()
 
 void SchemeGenerationRun::showFailedItem(const SchemeStrategy& strategy, const Paths* path)
 {
-    SchemePathOrigin origin;
-    if (!path || !strategy.findSchemePathOrigin(path, origin))
+    if (!path)
         return;
+    SchemePathOrigin origin;
+    if (!strategy.findSchemePathOrigin(path, origin)) {
+        // A board operation belongs to a machining side and layer: the
+        // wizard opens that side's strategy page and marks the layer's card.
+        PCBExecutionSide side = PCBExecutionSide::Unassigned;
+        PCBLayerType layer = PCBLayerType::Unknown;
+        const auto* board = dynamic_cast<const PCBStrategy*>(&strategy);
+        if (board && board->findToolpathFailureOrigin(path, side, layer))
+            m_page.pcbWorkflow()->focusGenerationError(side, layer);
+        return;
+    }
     QStackedWidget* pages = m_in.schemePages;
     for (int i = 1; i < pages->count(); ++i) {
         auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i));

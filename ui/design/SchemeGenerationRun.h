@@ -68,7 +68,8 @@ private:
                     const SchemeStrategy& strategy);
     int generateContour3D(Contour3DPath* path, const std::vector<std::string>& initialModels,
                           const SchemeStrategy* strategy);
-    // Shows the scheme page and item an operation came from.
+    // Shows the scheme page and item an operation came from; for a board
+    // operation, its side's strategy page with the layer's card marked.
     void showFailedItem(const SchemeStrategy& strategy, const Paths* path);
 
     CutterPathDesignArea& m_page;

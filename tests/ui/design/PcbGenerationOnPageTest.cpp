@@ -2,7 +2,8 @@
 // over the real PCB toolpath generation: a run that fails (a generator or
 // the commit) leaves both machining sides' former operations and their
 // toolpaths, past the page's orphan-toolpath sweep, and none of its own;
-// a run that succeeds replaces them.
+// a run that succeeds replaces them. With the board strategy itself, a
+// failed operation opens its side's strategy page with its card marked.
 #include "tests/ui/design/MachiningPageFixture.h"
 
 #include "model/Graphics.h"
@@ -11,6 +12,8 @@
 #include "pcb/services/outline/PCBOutlineSelectionTables.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
+#include "pcb/workflow/strategy/PCBStrategyWidget.h"
+#include "pcb/workflow/wizard/PCBStrategy.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/MeshType.h"
@@ -19,7 +22,9 @@
 #include "ui/schemes/SchemeStrategyFactory.h"
 #include "ui/schemes/core/SchemeStrategy.h"
 
+#include <QFrame>
 #include <QJsonArray>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -107,10 +112,21 @@ protected:
         formerTop = former(system);
         formerBottom = former(bottom);
         work->paths->script.previews = 1;
-        previousMaker = SchemeStrategyFactory::setMaker(
-            [this](SchemeType type) { return new BoardRunStrategy(type, refuseCommit); });
+        previousMaker = SchemeStrategyFactory::setMaker([this](SchemeType type) -> SchemeStrategy* {
+            if (boardWizard)
+                return new PCBStrategy();
+            return new BoardRunStrategy(type, refuseCommit);
+        });
 
         page->addSchemeWidget(new QWidget(), false);
+        if (boardWizard)
+            for (Side side : {Side::Top, Side::Bottom}) {
+                auto* strategyPage = new PCBStrategyWidget;
+                strategyPage->setContext(pcb.boardMode, side);
+                page->addSchemeWidget(strategyPage, false);
+                strategyPage->refreshFromProject();
+                (side == Side::Top ? topPage : bottomPage) = strategyPage;
+            }
         SchemeStepConfig config;
         config.schemeType = SchemeType::Custom3D;
         config.pathType = PathType::Contour2D;
@@ -169,13 +185,42 @@ protected:
     bool inScene(const std::string& id) { return scene()->getMeshById(id) != nullptr; }
     void pressGenerate() { page->findChild<QPushButton*>("btnTxtMainNext")->click(); }
 
+    static QFrame* copperCard(PCBStrategyWidget* strategyPage)
+    {
+        for (QFrame* card : strategyPage->findChildren<QFrame*>("strategyCard"))
+            if (card->property("pcbLayerType").toInt() == static_cast<int>(PCBLayerType::Copper))
+                return card;
+        return nullptr;
+    }
+    static bool marked(PCBStrategyWidget* strategyPage)
+    {
+        QFrame* card = copperCard(strategyPage);
+        return card && card->property("generationError").toBool();
+    }
+
     strategytest::ArrangedLibrary library;
     SchemeStrategyFactory::Maker previousMaker;
     Coordinates* bottom = nullptr; // owned by the project
     Paths* formerTop = nullptr;
     Paths* formerBottom = nullptr;
+    // The two sides' strategy pages (owned by the page's stack).
+    QPointer<PCBStrategyWidget> topPage;
+    QPointer<PCBStrategyWidget> bottomPage;
     bool refuseCommit = false;
+    // The run goes through the board strategy, with both sides' strategy
+    // pages in the stack before the generating one.
+    bool boardWizard = false;
     int nextId = 70;
+};
+
+class PcbGenerationOnPageWizard : public PcbGenerationOnPage
+{
+protected:
+    void SetUp() override
+    {
+        boardWizard = true;
+        PcbGenerationOnPage::SetUp();
+    }
 };
 
 } // namespace
@@ -222,6 +267,36 @@ TEST_F(PcbGenerationOnPage, ASuccessfulRunReplacesBothSidesFormerOperations)
     EXPECT_FALSE(inScene(topToolpath));
     EXPECT_FALSE(inScene(bottomToolpath));
     EXPECT_EQ(project().emCurMachiningAngle, 0);
+}
+
+TEST_F(PcbGenerationOnPageWizard, AFailedCopperOperationOpensTheTopPageWithItsCardMarked)
+{
+    ASSERT_NE(copperCard(topPage), nullptr);
+    ASSERT_NE(copperCard(bottomPage), nullptr);
+    auto* pages = page->findChild<QStackedWidget*>("stackedWidgetScheme");
+    QWidget* generating = pages->currentWidget();
+    // The Top copper operation is the run's first, so it is the one that fails.
+    work->paths->script.code = -3;
+    pressGenerate();
+
+    ASSERT_FALSE(boxes->boxes.empty());
+    EXPECT_EQ(pages->currentWidget(), topPage);
+    EXPECT_TRUE(marked(topPage));
+    EXPECT_FALSE(marked(bottomPage));
+    EXPECT_EQ(system->getPath(), QList<Paths*>{formerTop});
+    EXPECT_EQ(bottom->getPath(), QList<Paths*>{formerBottom});
+
+    // The next run starts without the former run's mark.
+    pages->setCurrentWidget(generating);
+    work->paths->script.code = 0;
+    pressGenerate();
+    ASSERT_TRUE(topPage);
+    EXPECT_FALSE(marked(topPage));
+    ASSERT_EQ(system->getPath().size(), 1) << shownTexts().join('\n').toStdString();
+    EXPECT_EQ(system->getPath().first()->getPathName(), "[T1] STEP1_Copper");
+    // The real pages also give the board its outline cut, last on the Bottom.
+    ASSERT_FALSE(bottom->getPath().isEmpty());
+    EXPECT_EQ(bottom->getPath().first()->getPathName(), "[T1] STEP2_Copper");
 }
 
 } // namespace machiningpage
