@@ -87,7 +87,7 @@ MATERIALS = [
     ("MDF", "Non-metal", "mdf", [("R", 300, 200, 18, 0)]),
     ("Acrylic (PMMA)", "Non-metal", "acrylic", [("R", 300, 200, 5, 0)]),
     # The second size is the board a new PCB project starts on; the PCB
-    # wizard finds it by that specification id.
+    # wizard finds it by that size id.
     ("PCB Laminate (FR-4)", "Non-metal", "pcb",
      [("R", 150, 100, 1.6, 0), ("R", 100, 80, 1.6, 0, "1511001150100002")]),
     ("Tooling Foam", "Non-metal", "foam", [("R", 300, 200, 50, 0)]),

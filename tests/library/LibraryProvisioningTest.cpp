@@ -230,7 +230,7 @@ TEST(LibraryProvisioning, WithTheFileRemovedAReadLogsTheFailureAndCreatesNothing
 }
 
 // A new PCB project starts on the laminate the wizard finds by its
-// specification id: the seed holds it, 100 x 80 x 1.6 of the FR-4 material.
+// size id: the seed holds it, 100 x 80 x 1.6 of the FR-4 material.
 TEST(LibraryProvisioning, TheSeedHoldsTheBoardANewPcbProjectStartsOn)
 {
     const QJsonObject tables =

@@ -54,7 +54,7 @@ public:
             library.getLstMaterial().append(MaterialInfo{"pcb", "PCB", {}, 0, {}});
         if (material)
             library.getLstMaterialObj().append(MaterialObj{"fr4", "pcb", "FR-4", {}, true});
-        // A wrong specification first: only the board laminate's id counts.
+        // A wrong size first: only the board laminate's id counts.
         library.getLstMaterialSpec().append(
             MaterialSpec{"other", "fr4", "FR-4 150", "block", 150, 100, 1.6, 0, "x", true});
         if (spec)

@@ -1,16 +1,16 @@
 #pragma once
-// The stock a new PCB project starts with: the FR-4 laminate specification
-// the material library ships for boards, with its material and category.
+// The stock a new PCB project starts with: the FR-4 laminate size the
+// material library ships for boards, with its material and category.
 
 #include <QString>
 
 class MaterialDataCtrl;
 struct ProjectInfo;
 
-// The library's specification id of the board laminate.
+// The library's id of the board laminate's size.
 extern const char* const kPcbStockSpecificationId;
 
-// Writes the first usable specification with `kPcbStockSpecificationId`
+// Writes the first usable size with `kPcbStockSpecificationId`
 // (one whose material and category are in the library too) into the
 // project's stock as a block of its size. False, with the stock untouched,
 // when the library has none.
