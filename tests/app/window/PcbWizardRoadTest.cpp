@@ -1,0 +1,219 @@
+// The whole board road by hand in the program's window: a PCB project from
+// the mode selector on the board laminate of the library (100 x 80 x 1.6,
+// its records written into the library file before the window starts), a
+// ZIP of the board's seven files opened through the left menu's Add, the
+// mapping page with a card for each file and none asking for attention,
+// Next placing the layers, the pins laid on the Top alignment page and the
+// Bottom aligned by -40 mm when its page is entered. Only input events
+// reach the widgets; every box and file dialog is answered by the script.
+// The window is grabbed on the mapping page.
+#include "app/window/ApplicationStyle.h"
+#include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/workflow/alignment/PCBAlignmentWidget.h"
+#include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
+#include "pcb/workflow/wizard/PCBDefaultStock.h"
+#include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/RoadSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/pcb/PcbCutterLibrary.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/TestData.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/ZipBytes.h"
+#include "tests/workspace/EngineHeightsGuard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+using testwait::pumpUntil;
+using Side = PCBExecutionSide;
+
+const char* const kBoardFiles[] = {"board-top.gtl",    "board-top.gts",    "board-top.gto",
+                                   "board-top.gtp",    "board-bottom.gbl", "board.drl",
+                                   "board-outline.gko"};
+
+// The board's files as one archive, in a folder of it as a board house
+// sends them.
+QString writeBoardArchive(const QString& path)
+{
+    QList<ZipBytesEntry> entries;
+    for (const char* name : kBoardFiles) {
+        QFile file(QString::fromStdString(brenwick::test::dataPath(std::string("pcb/") + name)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        ZipBytesEntry entry;
+        entry.name = QByteArray("board/") + name;
+        entry.data = file.readAll();
+        entries.append(entry);
+    }
+    EXPECT_TRUE(writeZipBytes(path, entries));
+    return path;
+}
+
+class PcbWizardRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        resetRegistrationPinMeshListsForTests();
+        applyApplicationStyle(*qApp);
+        library = std::make_unique<pcbtest::PcbCutterLibrary>();
+        addBoardLaminate();
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        library.reset();
+        resetRegistrationPinMeshListsForTests();
+        resetFacadeState();
+    }
+
+    // The laminate a new board project starts on, with its category, in the
+    // library file the window reads at its start; its material is the one
+    // the fixture library gives cutting data for.
+    void addBoardLaminate()
+    {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("test_arrange"));
+        ASSERT_TRUE(db.isOpen()) << db.lastError().text().toStdString();
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral(
+            "INSERT INTO t_MaterialCategory (materialCategoryID, materialCategoryName, "
+            "metalDuty) VALUES ('pcb', 'PCB', 0)")))
+            << query.lastError().text().toStdString();
+        ASSERT_TRUE(query.prepare(QStringLiteral(
+            "INSERT INTO t_MaterialSpecs (materialSpecsID, materialID, materialName, "
+            "materialShape, length, width, height, diameter, g_ID) VALUES ('fr4-100x80', ?, "
+            "'FR-4 100 x 80 x 1.6', 'block', 100, 80, 1.6, 0, ?)")));
+        query.addBindValue(QString::fromLatin1(pcbtest::PcbCutterLibrary::kMaterial));
+        query.addBindValue(QString::fromLatin1(kPcbStockSpecificationId));
+        ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        db.close();
+    }
+
+    static ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
+    static SchemeInfoPCB& pcb() { return project().SchemeInfoPCB; }
+
+    QWidget* shownPage()
+    {
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        return stack ? stack->currentWidget() : nullptr;
+    }
+    PCBAlignmentWidget* shownAlignmentPage()
+    {
+        return qobject_cast<PCBAlignmentWidget*>(shownPage());
+    }
+    testing::AssertionResult next(const std::string& what, const std::function<bool()>& arrived)
+    {
+        if (!byhand::click(design.page, QStringLiteral("btnTxtMainNext")))
+            return testing::AssertionFailure() << "Next cannot be clicked";
+        return pumpUntil(what, arrived);
+    }
+    std::string boxTexts() const
+    {
+        std::string out;
+        for (const auto& box : script.boxes)
+            out += "[" + box.title.toStdString() + "] " + box.text.toStdString() + "\n";
+        return out;
+    }
+
+    QTemporaryDir files;
+    EngineHeightsGuard heights;
+    std::unique_ptr<pcbtest::PcbCutterLibrary> library;
+    roadsteps::DesignPage design;
+};
+
+TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
+{
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    ASSERT_TRUE(roadsteps::newSchemeProject(*window, QStringLiteral("Machining PCB"), design));
+    EXPECT_EQ(project().emSchemeType, SchemeType::PCB);
+
+    // The library's laminate as the stock.
+    const StockInfo& stock = project().stStockInfo;
+    EXPECT_DOUBLE_EQ(stock.length, 100.0);
+    EXPECT_DOUBLE_EQ(stock.width, 80.0);
+    EXPECT_DOUBLE_EQ(stock.height, 1.6);
+    EXPECT_EQ(stock.materialspec.gId, kPcbStockSpecificationId);
+    EXPECT_EQ(stock.materialobj.materialId, pcbtest::PcbCutterLibrary::kMaterial);
+
+    // The archive through the left menu's Add.
+    script.answerFile({writeBoardArchive(files.filePath("board.zip"))});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+    ASSERT_TRUE(pumpUntil("the seven sources", [&] { return pcb().sources.size() == 7; }))
+        << pcb().sources.size() << " sources\n"
+        << boxTexts();
+    EXPECT_TRUE(script.boxes.empty()) << boxTexts();
+
+    // Next: the mapping page, a card for each file, none flagged.
+    ASSERT_TRUE(next("the mapping page", [&] {
+        return qobject_cast<PCBLayerMappingPanel*>(shownPage()) != nullptr;
+    })) << boxTexts();
+    auto* mapping = qobject_cast<PCBLayerMappingPanel*>(shownPage());
+    ASSERT_TRUE(pumpUntil("the seven cards", [&] {
+        return mapping->findChildren<QWidget*>(QStringLiteral("mappingCard")).size() == 7;
+    }));
+    QStringList names;
+    for (QWidget* card : mapping->findChildren<QWidget*>(QStringLiteral("mappingCard"))) {
+        EXPECT_FALSE(card->property("review").toBool())
+            << card->property("sourceId").toString().toStdString();
+        if (auto* name = card->findChild<QLabel*>(QStringLiteral("mappingFileName")))
+            names << name->text();
+    }
+    EXPECT_EQ(names.size(), 7) << names.join(", ").toStdString();
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-wizard-mapping")).isEmpty());
+
+    // Next places the layers and opens the Top alignment page, where the
+    // pins are laid 5 mm in from the sides and the front.
+    ASSERT_TRUE(next("the Top alignment page", [&] {
+        return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Top;
+    })) << boxTexts();
+    EXPECT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
+    PCBAlignmentWidget* topPage = shownAlignmentPage();
+    auto* pins = topPage->findChild<QCheckBox*>(QStringLiteral("chkSwitchRegistrationPins"));
+    ASSERT_NE(pins, nullptr);
+    if (!pins->isChecked()) {
+        ASSERT_TRUE(byhand::scrollTo(pins));
+        ASSERT_TRUE(byhand::clickMark(pins));
+    }
+    // The Top frame's origin at the stock's front-left corner (world
+    // (-50, -40)).
+    ASSERT_TRUE(pumpUntil("the pins at (5, 5) and (95, 5)", [&] {
+        const auto& at = pcb().registrationPins.positions;
+        return at.size() == 2 && std::fabs(at[0].x + 45.0) < 1e-6 &&
+               std::fabs(at[0].y + 35.0) < 1e-6 && std::fabs(at[1].x - 45.0) < 1e-6 &&
+               std::fabs(at[1].y + 35.0) < 1e-6;
+    }));
+
+    // Next: the Bottom page aligns the Bottom side on entry.
+    ASSERT_TRUE(next("the Bottom alignment page", [&] {
+        return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Bottom;
+    })) << boxTexts();
+    ASSERT_TRUE(pumpUntil("the automatic alignment", [&] {
+        return pcb().bottomFace.alignmentState == PCBAlignmentState::Aligned;
+    }));
+    auto* status =
+        shownAlignmentPage()->findChild<QLabel*>(QStringLiteral("labelAutoAlignmentStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text().toStdString(),
+              "Aligned automatically using side-specific mapped PCB outlines: X -40.000 mm, Y "
+              "0.000 mm (tolerance 0.050 mm).");
+}
+
+} // namespace
