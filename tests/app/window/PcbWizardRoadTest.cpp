@@ -3,14 +3,20 @@
 // its records written into the library file before the window starts), a
 // ZIP of the board's seven files opened through the left menu's Add, the
 // mapping page with a card for each file and none asking for attention,
-// Next placing the layers, the pins laid on the Top alignment page and the
-// Bottom aligned by -40 mm when its page is entered. Only input events
-// reach the widgets; every box and file dialog is answered by the script.
-// The window is grabbed on the mapping page.
+// Next placing the layers, the pins laid on the Top alignment page, the
+// Bottom aligned by -40 mm when its page is entered, the strategy pages
+// with their recommended cutters, and Generate Path on the drill page
+// making the operations of both sides. Only input events reach the
+// widgets; every box and file dialog is answered by the script. The window
+// is grabbed on the mapping page and after the generation.
 #include "app/window/ApplicationStyle.h"
+#include "model/Coordinates.h"
+#include "model/Paths.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
+#include "pcb/workflow/strategy/PCBStrategyProcesses.h"
+#include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "pcb/workflow/wizard/PCBDefaultStock.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
@@ -34,6 +40,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -117,6 +124,60 @@ protected:
     PCBAlignmentWidget* shownAlignmentPage()
     {
         return qobject_cast<PCBAlignmentWidget*>(shownPage());
+    }
+    PCBStrategyWidget* shownStrategyPage() { return qobject_cast<PCBStrategyWidget*>(shownPage()); }
+    // The layer types of the shown strategy page's cards, top to bottom.
+    std::vector<PCBLayerType> cardTypes()
+    {
+        std::vector<std::pair<int, PCBLayerType>> cards;
+        for (QWidget* card : shownPage()->findChildren<QWidget*>(QStringLiteral("strategyCard")))
+            if (card->isVisibleTo(shownPage()))
+                cards.emplace_back(card->mapTo(shownPage(), QPoint()).y(),
+                                   PCBLayerType(card->property("pcbLayerType").toInt()));
+        std::sort(cards.begin(), cards.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<PCBLayerType> types;
+        for (const auto& card : cards)
+            types.push_back(card.second);
+        return types;
+    }
+    QWidget* cardSwitch(PCBLayerType type)
+    {
+        for (QWidget* card : shownPage()->findChildren<QWidget*>(QStringLiteral("strategyCard")))
+            if (card->isVisibleTo(shownPage()) &&
+                card->property("pcbLayerType").toInt() == static_cast<int>(type))
+                return card->findChild<QWidget*>(QStringLiteral("chkSwitchPCBStrategy"));
+        return nullptr;
+    }
+    // The tools of the drill page's entry rows, top to bottom.
+    QStringList drillEntryTools()
+    {
+        std::vector<std::pair<int, QString>> rows;
+        for (QWidget* row : shownPage()->findChildren<QWidget*>(QStringLiteral("drillToolEntry")))
+            if (row->isVisibleTo(shownPage()))
+                rows.emplace_back(row->mapTo(shownPage(), QPoint()).y(),
+                                  row->property("toolId").toString());
+        std::sort(rows.begin(), rows.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        QStringList tools;
+        for (const auto& row : rows)
+            tools << row.second;
+        return tools;
+    }
+    static QStringList copperTools(Side side)
+    {
+        for (const PCBLayerStrategyInfo& process : pcb().layerStrategies)
+            if (process.executionSide == side && process.layerType == PCBLayerType::Copper)
+                return copperToolIdList(process);
+        return {};
+    }
+    // The operations of a side without their tool numbers.
+    static QStringList operationNames(const Coordinates* system)
+    {
+        QStringList names;
+        for (const Paths* path : system->getPath())
+            names << path->getPathName().section(']', -1).trimmed();
+        return names;
     }
     testing::AssertionResult next(const std::string& what, const std::function<bool()>& arrived)
     {
@@ -214,6 +275,77 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     EXPECT_EQ(status->text().toStdString(),
               "Aligned automatically using side-specific mapped PCB outlines: X -40.000 mm, Y "
               "0.000 mm (tolerance 0.050 mm).");
+
+    // Next: the Top strategy page recommends its copper tools.
+    ASSERT_TRUE(next("the Top strategy page", [&] {
+        return shownStrategyPage() && shownStrategyPage()->side() == Side::Top &&
+               !shownStrategyPage()->isDrillPage();
+    })) << boxTexts();
+    ASSERT_TRUE(pumpUntil("the Top copper tools", [&] {
+        return copperTools(Side::Top) == QStringList{pcbtest::PcbCutterLibrary::cornId(1.0),
+                                                     pcbtest::PcbCutterLibrary::vBitId()};
+    })) << copperTools(Side::Top).join(", ").toStdString();
+    EXPECT_EQ(cardTypes(),
+              (std::vector<PCBLayerType>{PCBLayerType::Copper, PCBLayerType::Silkscreen,
+                                         PCBLayerType::Soldermask, PCBLayerType::Drill}));
+
+    // Next: the Bottom strategy page does the same for its side.
+    ASSERT_TRUE(next("the Bottom strategy page", [&] {
+        return shownStrategyPage() && shownStrategyPage()->side() == Side::Bottom &&
+               !shownStrategyPage()->isDrillPage();
+    })) << boxTexts();
+    ASSERT_TRUE(pumpUntil("the Bottom copper tools", [&] {
+        return copperTools(Side::Bottom) == QStringList{pcbtest::PcbCutterLibrary::cornId(1.0),
+                                                        pcbtest::PcbCutterLibrary::vBitId()};
+    })) << copperTools(Side::Bottom).join(", ").toStdString();
+    // The Bottom has no mask file: its pads would be opened from the
+    // copper, which this board does not want. The card's switch turns the
+    // process off.
+    EXPECT_EQ(cardTypes(),
+              (std::vector<PCBLayerType>{PCBLayerType::Copper, PCBLayerType::Soldermask,
+                                         PCBLayerType::Outline}));
+    QWidget* maskSwitch = cardSwitch(PCBLayerType::Soldermask);
+    ASSERT_NE(maskSwitch, nullptr);
+    ASSERT_TRUE(byhand::scrollTo(maskSwitch));
+    ASSERT_TRUE(byhand::clickMark(maskSwitch));
+    ASSERT_TRUE(pumpUntil("the Bottom mask off", [&] {
+        const PCBLayerStrategyInfo* mask =
+            findLayerStrategy(pcb(), Side::Bottom, PCBLayerType::Soldermask);
+        return mask && !mask->machiningEnabled;
+    }));
+
+    // Next: the drill page, drilled from the Bottom, its Next now
+    // "Generate Path".
+    ASSERT_TRUE(next("the drill page", [&] {
+        return shownStrategyPage() && shownStrategyPage()->isDrillPage();
+    })) << boxTexts();
+    EXPECT_EQ(shownStrategyPage()->side(), Side::Bottom);
+    // Its tool entries: the 0.6 mm corn bit for the two 0.8 mm holes, the
+    // 1.0 mm one for the 1.0 mm hole.
+    ASSERT_TRUE(pumpUntil("the drill entries", [&] {
+        return drillEntryTools() == QStringList{pcbtest::PcbCutterLibrary::cornId(0.6),
+                                                pcbtest::PcbCutterLibrary::cornId(1.0)};
+    })) << drillEntryTools().join(", ").toStdString();
+    QWidget* generate = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
+    ASSERT_NE(generate, nullptr);
+    EXPECT_EQ(byhand::shownText(generate), "Generate Path");
+
+    // Generate Path: the operations of both sides, the project custom.
+    const std::size_t boxesBefore = script.boxes.size();
+    ASSERT_TRUE(byhand::click(generate));
+    ASSERT_TRUE(pumpUntil("the operations generated", [&] {
+        return project().emSchemeType == SchemeType::Custom3D || script.boxes.size() > boxesBefore;
+    }));
+    ASSERT_EQ(script.boxes.size(), boxesBefore) << boxTexts();
+    Coordinates* top = project().lstCoordinate.value(0);
+    Coordinates* bottom = project().lstCoordinate.value(1);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(operationNames(top).join(", ").toStdString(),
+              "STEP1_Copper, STEP2_Silkscreen, STEP3_Solder Mask, STEP3_Dowel Pins");
+    EXPECT_EQ(operationNames(bottom).join(", ").toStdString(),
+              "STEP4_Copper, STEP4_Hole Pocket 0.6 mm, STEP4_Drill 1 mm, STEP4_Outline");
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-wizard-generated")).isEmpty());
 }
 
 } // namespace
