@@ -30,12 +30,9 @@ PCBWorkflowController::PCBWorkflowController(Interaction* facade, QStackedWidget
             &PCBWorkflowController::sigViewUpdateRequested);
     connect(alignment, &PCBAlignmentController::sigValidityMayHaveChanged, this,
             &PCBWorkflowController::sigMappingValidityChanged);
-    connect(alignment, &PCBAlignmentController::sigRegistrationPinPlacementModeChanged, this,
-            &PCBWorkflowController::sigRegistrationPinPlacementModeChanged);
-    connect(alignment, &PCBAlignmentController::sigCenterAlignmentRequested, this,
-            &PCBWorkflowController::sigCenterAlignmentRequested);
     connect(alignment, &PCBAlignmentController::sigCenterAlignmentStateChanged, this,
             &PCBWorkflowController::sigCenterAlignmentStateChanged);
+    connectMovePanelHandOffs();
 }
 
 bool PCBWorkflowController::alignmentPageShown() const
@@ -59,9 +56,12 @@ void PCBWorkflowController::bindPage(QWidget* page)
         bindStrategyPage(strategy);
         return;
     }
-    if (auto* alignmentPage = qobject_cast<PCBAlignmentWidget*>(page))
+    if (auto* alignmentPage = qobject_cast<PCBAlignmentWidget*>(page)) {
+        page->setProperty("pcbWorkflowControllerBound", true);
         setAlignmentPage(page, alignmentPage->side());
-    alignment->bindPage(page);
+        bindAlignmentPage(alignmentPage);
+        alignment->bindPage(page);
+    }
 }
 
 void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
@@ -107,6 +107,7 @@ void PCBWorkflowController::applyStrategyPageVisibility(const PCBStrategyWidget&
 
 void PCBWorkflowController::resetAlignment()
 {
+    finishHiddenMovePanel();
     centerAlignment = false;
     alignment->reset();
 }
@@ -155,25 +156,6 @@ PCBExecutionSide PCBWorkflowController::alignmentPageSide(QWidget* page) const
 {
     const auto found = alignmentPages.find(page);
     return found == alignmentPages.end() ? PCBExecutionSide::Unassigned : found->second;
-}
-
-void PCBWorkflowController::updateMenuState(QWidget* menu, QAction*, int pageIndex)
-{
-    menuPageIndex = pageIndex;
-    if (pageIndex < 0)
-        cancelCenterAlignment();
-    if (menu && pageIndex >= 0)
-        menu->setEnabled(true);
-}
-
-bool PCBWorkflowController::importFiles(const QList<QString>& files)
-{
-    QStringList messages;
-    const bool changed = PCBSourceService::importFiles(facade, files, &messages);
-    // Each message is a table of its own; the box shows them as rich text.
-    if (!messages.isEmpty())
-        MyMessageBox::warning(host, tr("PCB import"), messages.join(QStringLiteral("<br>")));
-    return changed;
 }
 
 void PCBWorkflowController::beginCenterAlignment()
@@ -256,23 +238,4 @@ void PCBWorkflowController::beginTopAlignmentMove()
     topMove = true;
     emit sigTopAlignmentMoveRequested();
     emit sigTopAlignmentMoveModeChanged(true);
-}
-
-void PCBWorkflowController::finishTopAlignmentMove()
-{
-    if (!topMove)
-        return;
-    topMove = false;
-    refreshAlignmentAfterTransform();
-    emit sigTopAlignmentMoveModeChanged(false);
-}
-
-bool PCBWorkflowController::recoverLegacySources()
-{
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    const bool board =
-        project.emSchemeType == SchemeType::PCB || project.emSchemeType == SchemeType::Custom3D;
-    if (board && !project.SchemeInfoPCB.sources.isEmpty())
-        PCBToolpathGeneration::restoreHiddenGeometry(project);
-    return false;
 }

@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <map>
@@ -52,19 +53,20 @@ public:
     void updateMenuState(QWidget* menu, QAction* moveAction, int pageIndex);
     int lastMenuPage() const { return menuPageIndex; }
 
-    // Imports board files and layer archives into the project's PCB part and
-    // shows what went wrong or was skipped in one warning; true when the
-    // part changed. A file named like a source but with other content is
-    // skipped: the wizard's question about it is not built yet.
+    // Imports board files and layer archives into the project's PCB part,
+    // asking whether to keep both of two files of one name, and shows what
+    // went wrong or was skipped in one warning; true when the part changed.
     bool importFiles(const QList<QString>& files);
 
     // --- Project binding and the board side shown
-    // A project that opens with PCB sources gets the hidden meshes its
-    // operations select built again; nothing else is recovered yet, so the
-    // project is never changed by it (false).
+    // An opened project: a deleted outline layer forgotten and the sources
+    // of a project saved before its layers were sources recovered (true when
+    // either changed it); with PCB sources the hidden meshes its operations
+    // select are built again.
     bool recoverLegacySources();
     void handleAlignmentPageChanged(int page);
-    void clearMappingSelectionUnless(QWidget* page) { Q_UNUSED(page); }
+    // The mapping page's selection cleared unless it is `page`.
+    void clearMappingSelectionUnless(QWidget* page);
 
     // --- The wizard's flow
     // The pages are the scheme stack's, recognised by kind (PCBWizardPages.h);
@@ -111,7 +113,9 @@ public:
     void prepareForToolpathGeneration();
     // The current page's view again (after a failed generation).
     void restoreCurrentPageView();
-    void applyExecutionView(PCBExecutionSide side) { executionSide = side; }
+    // The camera from above (Top) or below (Bottom); the pin preview only on
+    // Top.
+    void applyExecutionView(PCBExecutionSide side);
     // Ends a running centre alignment without telling anyone, and every
     // mode of the alignment pages.
     void resetAlignment();
@@ -145,8 +149,15 @@ public:
     // --- Top-side move and the selection of a side's graphics
     bool isTopAlignmentMoveActive() const { return topMove; }
     void beginTopAlignmentMove();
-    // Ends the move of the top objects and refreshes the alignment.
+    // Ends the move of the top objects (the Design page's and the Top
+    // alignment pages') and refreshes the alignment.
     void finishTopAlignmentMove();
+    // Closes the move dialog kept hidden on an alignment page; pins placed
+    // while it was held are committed.
+    void finishHiddenMovePanel();
+    // Application-wide; only looks, and passes every event on except the
+    // Show of a move dialog it keeps hidden.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void selectAlignmentGraphics(PCBExecutionSide side);
     PCBExecutionSide selectedAlignmentSide() const { return selectedSide; }
     void refreshAlignmentAfterTransform();
@@ -167,6 +178,13 @@ private:
     // True when the stack shows an alignment page of the alignment
     // controller (a mode then runs there).
     bool alignmentPageShown() const;
+    // The event filter, the stack's page changes and the alignment
+    // controller's mode changes ending the hidden move dialog.
+    void connectMovePanelHandOffs();
+    void bindAlignmentPage(PCBAlignmentWidget* page);
+    // The current page hides the move dialog: the Bottom alignment page, or
+    // the Top one while pins are placed.
+    bool keepsMoveDialogHidden() const;
     QWidget* pageAt(int index) const;
     // The mapping page's signals into the project's sources.
     void bindMappingPanel(PCBLayerMappingPanel* panel);
@@ -198,4 +216,6 @@ private:
     QList<QWidget*> boundPages;
     PCBExecutionSide executionSide = PCBExecutionSide::Unassigned;
     qint64 lastDerivedLayerRevision = 0;
+    QPointer<QWidget> hiddenMovePanel;
+    bool hiddenMovePanelForPins = false;
 };

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool isBottomSideRecord(const PCBSourceRecord& record)
+bool isBottomMoveRecord(const PCBSourceRecord& record)
 {
     if (record.status == PCBParseStatus::Empty)
         return false;
@@ -39,7 +39,7 @@ int transformBottomExecutionGraphics(const ProjectInfo& project, Scene* scene,
         return 0;
     QList<Graphics*> layers;
     for (const PCBSourceRecord& record : project.SchemeInfoPCB.sources) {
-        if (!isBottomSideRecord(record))
+        if (!isBottomMoveRecord(record))
             continue;
         for (Graphics* layer :
              PCBSourceService::graphicsForSourceSide(project, record, PCBExecutionSide::Bottom))
