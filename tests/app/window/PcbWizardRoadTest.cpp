@@ -10,6 +10,7 @@
 // widgets; every box and file dialog is answered by the script. The window
 // is grabbed on the mapping page and after the generation.
 #include "app/window/ApplicationStyle.h"
+#include "base/AppSettings.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "pcb/model/SchemeInfoPCB.h"
@@ -30,15 +31,21 @@
 #include "tests/support/WaitFor.h"
 #include "tests/support/ZipBytes.h"
 #include "tests/workspace/EngineHeightsGuard.h"
+#include "tests/workspace/ProgramMoves.h"
+#include "ui/operations/export/ExportPathsWidget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +76,93 @@ QString writeBoardArchive(const QString& path)
     }
     EXPECT_TRUE(writeZipBytes(path, entries));
     return path;
+}
+
+// Clicks the shown box's button of that text and gives the box's result.
+int clickIn(QDialog& box, const QString& text)
+{
+    box.show();
+    for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
+        if (button->text() == text && button->isVisible()) {
+            byhand::click(button);
+            break;
+        }
+    const int result = box.result();
+    box.hide();
+    return result;
+}
+
+QStringList jobFiles()
+{
+    return QDir(AppSettings::appDataDir() + QStringLiteral("/GCodes"))
+        .entryList({QStringLiteral("*.nc")}, QDir::Files, QDir::Name);
+}
+
+using Move = brenwick::test::ProgramMove;
+
+// One operation of a job: its moves, read on from the state the job's
+// lines before it left.
+struct Section
+{
+    std::vector<Move> moves;
+};
+
+// The job's operations, split at their start records.
+std::vector<Section> sectionsOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "no job " << path.toStdString();
+        return {};
+    }
+    const std::string text = file.readAll().toStdString();
+    const std::string marker = ";@KSW|TOOLPATH_START|";
+    std::vector<Section> sections;
+    std::size_t at = text.find(marker);
+    std::size_t line = 0;
+    for (const Move& move : brenwick::test::programMoves(text)) {
+        // The moves come in the job's order: each belongs to the last
+        // start record before its line.
+        line = text.find(move.line, line);
+        while (at != std::string::npos && at < line) {
+            sections.emplace_back();
+            at = text.find(marker, at + 1);
+        }
+        if (!sections.empty())
+            sections.back().moves.push_back(move);
+    }
+    while (at != std::string::npos) {
+        sections.emplace_back();
+        at = text.find(marker, at + 1);
+    }
+    return sections;
+}
+
+double deepest(const std::vector<Move>& moves)
+{
+    double z = 0.0;
+    for (const Move& move : moves)
+        z = std::min(z, move.z);
+    return z;
+}
+
+// Every plunge at one of `holes` (within 0.01), each hole plunged.
+void expectPlungesAt(const std::vector<Move>& moves,
+                     const std::vector<std::pair<double, double>>& holes)
+{
+    std::vector<bool> hit(holes.size(), false);
+    for (const Move& move : moves) {
+        if (move.code == 0 || move.z >= 0.0)
+            continue;
+        bool onHole = false;
+        for (std::size_t i = 0; i < holes.size(); ++i)
+            if (std::fabs(move.x - holes[i].first) <= 0.01 &&
+                std::fabs(move.y - holes[i].second) <= 0.01)
+                onHole = hit[i] = true;
+        EXPECT_TRUE(onHole) << move.line;
+    }
+    for (std::size_t i = 0; i < holes.size(); ++i)
+        EXPECT_TRUE(hit[i]) << "X" << holes[i].first << " Y" << holes[i].second;
 }
 
 class PcbWizardRoad : public WindowFixture
@@ -346,6 +440,84 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     EXPECT_EQ(operationNames(bottom).join(", ").toStdString(),
               "STEP4_Copper, STEP4_Hole Pocket 0.6 mm, STEP4_Drill 1 mm, STEP4_Outline");
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-wizard-generated")).isEmpty());
+
+    // Export of the Bottom side (its face shown after the run): in the
+    // dialog the Top face, ticked first, is unticked and the Bottom face
+    // ticked, each on its row with the space key.
+    const QString bottomJob = files.filePath("bottom.nc");
+    script.act([](QDialog& box, const ModalSeam::BoxRecord& record) {
+        EXPECT_EQ(record.text, "This project has not been previewed. Preview it?");
+        return clickIn(box, QStringLiteral("Send Anyway"));
+    });
+    QList<Paths*> exported;
+    script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
+        dialog.show();
+        auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("treeWidget_Paths"));
+        EXPECT_NE(tree, nullptr);
+        if (tree) {
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* face = tree->topLevelItem(i);
+                const bool wanted = face->text(0) == QLatin1String("Stock Surface Bottom");
+                if ((face->checkState(0) == Qt::Checked) != wanted) {
+                    roadsteps::clickRow(*tree, tree->model()->index(i, 0));
+                    QTest::keyClick(tree->viewport(), Qt::Key_Space);
+                }
+            }
+        }
+        exported = static_cast<ExportPathsWidget&>(dialog).getPathsListSelected();
+        byhand::click(&dialog, QStringLiteral("btnTxtExport"));
+        const int result = dialog.result();
+        dialog.hide();
+        return result;
+    });
+    script.answerFile({bottomJob});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainExportPath")));
+    ASSERT_TRUE(pumpUntil("the Bottom job", [&] { return QFile::exists(bottomJob); }))
+        << boxTexts();
+    EXPECT_EQ(exported, bottom->getPath());
+    const std::vector<Section> bottomSections = sectionsOf(bottomJob);
+    ASSERT_EQ(bottomSections.size(), 4u);
+    // Holes at file (20, 15), (40, 15) and (30, 35) seen from the Bottom at
+    // X = 100 - x: the 0.8 mm ones pocketed on circles of 0.1 about their
+    // centres, the 1 mm one drilled, both through the stock.
+    int onCircle = 0;
+    for (const Move& move : bottomSections[1].moves) {
+        if (move.code == 0 || move.z >= 0.0 || !move.movesPlane)
+            continue;
+        const double r = std::min(std::hypot(move.x - 80.0, move.y - 15.0),
+                                  std::hypot(move.x - 60.0, move.y - 15.0));
+        EXPECT_NEAR(r, 0.1, 0.01) << move.line;
+        ++onCircle;
+    }
+    EXPECT_GT(onCircle, 8);
+    EXPECT_NEAR(deepest(bottomSections[1].moves), -1.6, 1e-6);
+    expectPlungesAt(bottomSections[2].moves, {{70, 35}});
+    EXPECT_NEAR(deepest(bottomSections[2].moves), -1.6, 1e-6);
+
+    // Send of the Top side, its face chosen first: the dialog ticks it.
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTop")));
+    script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
+        return clickIn(box, QStringLiteral("Send Anyway"));
+    });
+    QList<Paths*> sent;
+    script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
+        dialog.show();
+        sent = static_cast<ExportPathsWidget&>(dialog).getPathsListSelected();
+        byhand::click(&dialog, QStringLiteral("btnMainSendToMachine"));
+        const int result = dialog.result();
+        dialog.hide();
+        return result;
+    });
+    // No machine is connected: the Device page's question is answered Ok.
+    script.answer(QMessageBox::Ok);
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainExportPath")));
+    ASSERT_TRUE(pumpUntil("the Top job", [&] { return jobFiles().size() == 1; })) << boxTexts();
+    EXPECT_EQ(sent, top->getPath());
+    const std::vector<Section> topSections =
+        sectionsOf(AppSettings::appDataDir() + QStringLiteral("/GCodes/") + jobFiles().first());
+    ASSERT_EQ(topSections.size(), 4u);
+    expectPlungesAt(topSections[3].moves, {{5, 5}, {95, 5}});
+    EXPECT_NEAR(deepest(topSections[3].moves), -8.0, 1e-6);
 }
 
 } // namespace
