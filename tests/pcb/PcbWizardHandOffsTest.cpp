@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QFile>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -193,6 +194,66 @@ TEST_F(PcbWizardBindingHandOffs, TheHeldMoveDialogClosesWhenItsStepEnds)
         EXPECT_EQ(wizard->committedPinPlacements() - before, c.commits);
         wizard->cancelRegistrationPinPlacement();
     }
+}
+
+TEST_F(PcbWizardBindingHandOffs, TheTopPagesMoveButtonStartsAndEndsTheTopMove)
+{
+    pcb().registrationPins.enabled = true;
+    makeWizard();
+    pages->setCurrentWidget(top);
+    auto* moveTop = top->findChild<QPushButton*>(QStringLiteral("btnMoveTopObjects"));
+    auto* pickPins = top->findChild<QPushButton*>(QStringLiteral("btnPickRegistrationPinPosition"));
+    ASSERT_TRUE(moveTop && pickPins);
+    ASSERT_TRUE(moveTop->isEnabled() && pickPins->isEnabled());
+    QSignalSpy requested(wizard.get(), &PCBWorkflowController::sigTopAlignmentMoveRequested);
+    QSignalSpy mode(wizard.get(), &PCBWorkflowController::sigTopAlignmentMoveModeChanged);
+    QSignalSpy view(wizard.get(), &PCBWorkflowController::sigViewUpdateRequested);
+
+    QTest::mouseClick(moveTop, Qt::LeftButton);
+    EXPECT_TRUE(top->isTopObjectsMoveActive());
+    EXPECT_EQ(requested.count(), 1);
+    QTest::mouseClick(moveTop, Qt::LeftButton);
+    EXPECT_FALSE(top->isTopObjectsMoveActive());
+    ASSERT_EQ(mode.count(), 1);
+    EXPECT_FALSE(mode.front().at(0).toBool());
+    EXPECT_GE(view.count(), 1);
+
+    // Placing pins ends a running Top move.
+    QTest::mouseClick(moveTop, Qt::LeftButton);
+    ASSERT_TRUE(top->isTopObjectsMoveActive());
+    QTest::mouseClick(pickPins, Qt::LeftButton);
+    EXPECT_FALSE(top->isTopObjectsMoveActive());
+    EXPECT_EQ(mode.count(), 2);
+
+    // Read-only: the page's move is switched off again and nothing starts.
+    wizard->setReadOnly(true);
+    QTest::mouseClick(moveTop, Qt::LeftButton);
+    EXPECT_FALSE(top->isTopObjectsMoveActive());
+    EXPECT_EQ(requested.count(), 2);
+}
+
+TEST_F(PcbWizardBindingHandOffs, RecoveringAnOpenedProjectReportsWhatChanged)
+{
+    makeWizard();
+    QSignalSpy data(wizard.get(), &PCBWorkflowController::sigPCBDataChanged);
+    EXPECT_FALSE(wizard->recoverLegacySources());
+    EXPECT_EQ(data.count(), 0);
+
+    // A board saved before its layers were sources: its layer becomes one.
+    auto* mesh = new Mesh("board.GTL -- basic", nullptr, MeshType::Vector2D);
+    scene()->addToCoordinate(mesh);
+    auto* layer = new Graphics();
+    layer->setId(project().nGraphihcessMaxNum++);
+    layer->setType(static_cast<GraphicsType>(2));
+    layer->setName("board.GTL -- basic");
+    layer->setMeshesUuidList({mesh->uuid});
+    PcbProjectFixture::top->setGraphics({layer});
+    EXPECT_TRUE(wizard->recoverLegacySources());
+    EXPECT_EQ(data.count(), 1);
+    ASSERT_EQ(pcb().sources.size(), 1);
+    EXPECT_EQ(pcb().sources[0].originalFileName, "board.GTL");
+    EXPECT_FALSE(wizard->recoverLegacySources());
+    EXPECT_EQ(data.count(), 1);
 }
 
 TEST_F(PcbWizardBindingHandOffs, TheMenuKeepsMoveAndMirrorForTheAlignmentPagesAndGivesAllBack)
