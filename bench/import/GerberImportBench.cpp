@@ -4,8 +4,10 @@
 // reads it, strokes the tracks, unites the copper and builds the "basic"
 // and "pad" meshes; gerbv (which scripts/bench installs) reads the same
 // file and exports it as SVG from its command line. Its own main prints
-// both times and the ratio.
+// both times and the ratio, and the peak memory of each beside the budget
+// of our read.
 #include "bench/support/BenchSummary.h"
+#include "bench/support/PeakMemory.h"
 #include "bench/support/RatioReporter.h"
 #include "geometry/FileHelper.h"
 #include "import/gerber/MyGerberParser.h"
@@ -19,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -30,6 +34,15 @@ namespace {
 constexpr int kTracks = 50000;
 constexpr int kSegmentsPerTrack = 20;
 constexpr int kPads = 10000;
+// What the read and mesh of this layer may hold at its peak, the process's
+// own memory before it included.
+constexpr double kPeakBudgetMegabytes = 1024.0;
+
+// The process's high-water mark during our read, and the largest child's
+// (gerbv's), in megabytes.
+double oursPeakMegabytes = -1.0;
+double oursBeforeMegabytes = -1.0;
+double gerbvPeakMegabytes = -1.0;
 
 // A coordinate in the 2.4 format with leading zeros left out (tenths of
 // micrometres): a 400 x 400 mm board at most.
@@ -82,6 +95,8 @@ void BM_GerberReadAndMesh(benchmark::State& state)
     }
     std::size_t outlines = 0;
     for (auto _ : state) {
+        benchsupport::resetPeakMemory();
+        oursBeforeMegabytes = benchsupport::statusMegabytes("VmRSS:");
         MyGerberParser reader;
         if (!reader.load(path)) {
             state.SkipWithError("the layer was not read");
@@ -92,8 +107,10 @@ void BM_GerberReadAndMesh(benchmark::State& state)
             outlines += group->children.size();
             delete group;
         }
+        oursPeakMegabytes = std::max(oursPeakMegabytes, benchsupport::statusMegabytes("VmHWM:"));
     }
     state.counters["outlines"] = double(outlines);
+    state.counters["peak_MB"] = oursPeakMegabytes;
 }
 
 void BM_GerbvExportSvg(benchmark::State& state)
@@ -115,6 +132,11 @@ void BM_GerbvExportSvg(benchmark::State& state)
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
+    // gerbv is the only child this process waits for.
+    rusage children{};
+    if (getrusage(RUSAGE_CHILDREN, &children) == 0)
+        gerbvPeakMegabytes = double(children.ru_maxrss) / 1024.0;
+    state.counters["peak_MB"] = gerbvPeakMegabytes;
 }
 
 } // namespace
@@ -135,6 +157,13 @@ int main(int argc, char** argv)
         std::printf("Gerber read and mesh (50 000 tracks, 10 000 pads): %.1f ms\n", ours);
     if (gerbv > 0.0)
         std::printf("gerbv SVG export of the same file: %.1f ms\n", gerbv);
+    if (oursPeakMegabytes > 0.0)
+        std::printf("peak memory of the read and mesh: %.0f MB (%.0f MB before it), budget %.0f "
+                    "MB: %s\n",
+                    oursPeakMegabytes, oursBeforeMegabytes, kPeakBudgetMegabytes,
+                    oursPeakMegabytes <= kPeakBudgetMegabytes ? "within" : "OVER BUDGET");
+    if (gerbvPeakMegabytes > 0.0)
+        std::printf("peak memory of gerbv: %.0f MB\n", gerbvPeakMegabytes);
     if (ours > 0.0 && gerbv > 0.0) {
         std::printf("time ratio ours / gerbv: %.3f\n", ours / gerbv);
         addSummaryRow("21.7 MB layer read and meshed vs gerbv SVG export", ours, gerbv);

@@ -51,11 +51,18 @@ std::vector<glm::vec3> segmentList(const std::vector<glm::vec3>& outline)
     return segments;
 }
 
-OwnedMesh lineMesh(std::unique_ptr<Geometry> geometry)
+// One outline of an artwork group: its outline and material only, named by
+// its uuid. A layer of copper pours holds hundreds of thousands of outlines,
+// and a bounds node each (a mesh, a geometry and a material of its own)
+// doubled the memory of the layer's meshes.
+OwnedMesh outlineMesh(std::unique_ptr<Geometry> geometry)
 {
-    auto material = std::make_unique<MeshInstanceLineMaterial>(glm::vec3(1.0f), std::string());
-    auto mesh = std::make_unique<Mesh>(geometry.release(), material.release(), MeshType::Vector2D);
-    mesh->kind = MeshType::Vector2D;
+    // The geometry was filled just now: its upload is pending and its
+    // bounds are current.
+    auto mesh = std::make_unique<Mesh>(std::string(), nullptr, MeshType::Vector2D);
+    mesh->geometry = geometry.release();
+    mesh->material = new MeshInstanceLineMaterial(glm::vec3(1.0f), std::string());
+    mesh->markBoundsDirty();
     return mesh;
 }
 
@@ -81,15 +88,18 @@ OwnedMesh groupMesh(const std::string& name)
     return group;
 }
 
-OwnedMesh outlineGroup(const std::string& name, const std::vector<ShapeData>& outlines)
+// Each outline's points are let go once its mesh holds them, so the outlines
+// and their meshes are not all held twice at once.
+OwnedMesh outlineGroup(const std::string& name, std::vector<ShapeData> outlines)
 {
     OwnedMesh group = groupMesh(name);
-    for (const ShapeData& shape : outlines) {
-        if (shape.points.size() < 2)
-            continue;
-        group->add(lineMesh(std::make_unique<AxisGeometry>(segmentList(shape.points),
-                                                           glm::vec3(1.0f, 0.0f, 0.0f)))
-                       .release());
+    group->children.reserve(outlines.size());
+    for (ShapeData& shape : outlines) {
+        if (shape.points.size() >= 2)
+            group->add(outlineMesh(std::make_unique<AxisGeometry>(segmentList(shape.points),
+                                                                  glm::vec3(1.0f, 0.0f, 0.0f)))
+                           .release());
+        shape = ShapeData();
     }
     return group;
 }
@@ -171,10 +181,13 @@ std::vector<Mesh*> MyGerberParser::toMeshes()
                     holeMesh(std::move(geometry), gerber::drillHoleLabel(diameter)).release());
             }
         } else {
-            groups.push_back(outlineGroup("basic", outlines));
-            const std::vector<ShapeData> pads = builder.outData(false, isOutline, 1);
+            // The pads come from the builder's flashes; the builder's shapes
+            // are let go before the meshes are made.
+            std::vector<ShapeData> pads = builder.outData(false, isOutline, 1);
+            builder.reset();
+            groups.push_back(outlineGroup("basic", std::move(outlines)));
             if (!pads.empty())
-                groups.push_back(outlineGroup("pad", pads));
+                groups.push_back(outlineGroup("pad", std::move(pads)));
         }
     }
     std::vector<Mesh*> result;

@@ -26,8 +26,9 @@ ShapeDataManager* ShapeDataManager::Instance()
 
 void ShapeDataManager::reset()
 {
-    shapes.clear();
-    flashShapes.clear();
+    // A large layer leaves a million shapes: their room goes back too.
+    shapes = std::vector<ShapeData>();
+    flashShapes = std::vector<ShapeData>();
     current.points.clear();
     current.isFlash = false;
     // A draw before any move starts at the origin.
