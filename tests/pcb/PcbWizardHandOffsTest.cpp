@@ -405,6 +405,24 @@ TEST_F(PcbWizardBindingHandOffs, TheImportReportIsRichTextOfEscapedNames)
     EXPECT_TRUE(richText);
 }
 
+TEST_F(PcbWizardBindingHandOffs, ThePinPreviewShowsOnlyWhenTheViewLooksAtTheTop)
+{
+    makeWizard();
+    const auto previewsShown = [] {
+        const QList<Mesh*> pins = registrationPinPreviewMeshes();
+        bool shown = !pins.isEmpty();
+        for (Mesh* pin : pins)
+            shown = shown && pin && pin->visibility();
+        return shown;
+    };
+    for (const Side side : {Side::Top, Side::Bottom, Side::Top, Side::Unassigned}) {
+        SCOPED_TRACE(int(side));
+        wizard->applyExecutionView(side);
+        EXPECT_EQ(wizard->shownSide(), side);
+        EXPECT_EQ(previewsShown(), side == Side::Top);
+    }
+}
+
 TEST_F(PcbWizardBindingHandOffs, AnotherPageClearsTheMappingSelection)
 {
     importAndPlaceBoard();
