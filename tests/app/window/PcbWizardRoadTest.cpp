@@ -6,9 +6,13 @@
 // Next placing the layers, the pins laid on the Top alignment page, the
 // Bottom aligned by -40 mm when its page is entered, the strategy pages
 // with their recommended cutters, and Generate Path on the drill page
-// making the operations of both sides. Only input events reach the
-// widgets; every box and file dialog is answered by the script. The window
-// is grabbed on the mapping page and after the generation.
+// making the operations of both sides. The Bottom job is exported and the
+// Top job sent with the board's hand-worked positions; the project is
+// saved with Ctrl+S and opened with Ctrl+O, keeps its PCB part, and its
+// Top copper operation computed again from its card gives the same
+// toolpath. Only input events reach the widgets; every box and file dialog
+// is answered by the script. The window is grabbed on the mapping page and
+// after the generation.
 #include "app/window/ApplicationStyle.h"
 #include "base/AppSettings.h"
 #include "model/Coordinates.h"
@@ -21,7 +25,9 @@
 #include "pcb/workflow/wizard/PCBDefaultStock.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
 #include "scene/Mesh.h"
+#include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
@@ -32,7 +38,9 @@
 #include "tests/support/ZipBytes.h"
 #include "tests/workspace/EngineHeightsGuard.h"
 #include "tests/workspace/ProgramMoves.h"
+#include "ui/operations/KnifePathControl.h"
 #include "ui/operations/export/ExportPathsWidget.h"
+#include "ui/operations/list/KnifePathDragWdg.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -272,6 +280,20 @@ protected:
         for (const Paths* path : system->getPath())
             names << path->getPathName().section(']', -1).trimmed();
         return names;
+    }
+    // The points of each of the operation's toolpath meshes, in the
+    // order of its tools.
+    std::vector<std::vector<glm::vec3>> toolpathOf(const Paths& path)
+    {
+        std::vector<std::vector<glm::vec3>> out;
+        for (const auto& [tool, ids] : path.getMapGcodeMeshesUuid())
+            for (const std::string& id : ids)
+                if (Mesh* mesh = design.scene->getMeshById(id))
+                    mesh->traverse([&out](Mesh* node) {
+                        if (node->geometry)
+                            out.push_back(node->geometry->position.data);
+                    });
+        return out;
     }
     testing::AssertionResult next(const std::string& what, const std::function<bool()>& arrived)
     {
@@ -518,6 +540,70 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     ASSERT_EQ(topSections.size(), 4u);
     expectPlungesAt(topSections[3].moves, {{5, 5}, {95, 5}});
     EXPECT_NEAR(deepest(topSections[3].moves), -8.0, 1e-6);
+    const std::vector<std::vector<glm::vec3>> copperBefore = toolpathOf(*top->getPath()[0]);
+    ASSERT_FALSE(copperBefore.empty());
+    const int sources = pcb().sources.size();
+    const int processes = pcb().layerStrategies.size();
+
+    // Ctrl+S, then Ctrl+O of the same file, the names through the seam.
+    const QString saved = files.filePath("board.bwk");
+    script.answerFile({saved});
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(pumpUntil("the project saved", [&] { return QFile::exists(saved); })) << boxTexts();
+    const std::size_t boxesBeforeOpen = script.boxes.size();
+    const Paths* copperSaved = top->getPath()[0];
+    script.answerFile({saved});
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(pumpUntil("the project opened again", [&] {
+        const Coordinates* system = project().lstCoordinate.value(0);
+        return system && !system->getPath().isEmpty() && system->getPath()[0] != copperSaved;
+    })) << boxTexts();
+    EXPECT_EQ(script.boxes.size(), boxesBeforeOpen) << boxTexts();
+
+    // The PCB part as it was saved.
+    EXPECT_EQ(pcb().sources.size(), sources);
+    EXPECT_EQ(pcb().layerStrategies.size(), processes);
+    EXPECT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
+    EXPECT_EQ(pcb().bottomFace.alignmentState, PCBAlignmentState::Aligned);
+    EXPECT_EQ(pcb().registrationPins.positions.size(), 2);
+    top = project().lstCoordinate.value(0);
+    bottom = project().lstCoordinate.value(1);
+    ASSERT_TRUE(top && bottom);
+    EXPECT_EQ(operationNames(top).join(", ").toStdString(),
+              "STEP1_Copper, STEP2_Silkscreen, STEP3_Solder Mask, STEP3_Dowel Pins");
+    EXPECT_EQ(operationNames(bottom).join(", ").toStdString(),
+              "STEP4_Copper, STEP4_Hole Pocket 0.6 mm, STEP4_Drill 1 mm, STEP4_Outline");
+
+    // The Top copper pocket computed again from its card: the same
+    // toolpath.
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTop")));
+    Paths* copper = top->getPath()[0];
+    auto* list = design.page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(pumpUntil("the copper card", [&] { return list->cardOf(copper->getId()); }));
+    auto* generateCopper =
+        list->cardOf(copper->getId())->findChild<QWidget*>(QStringLiteral("btnApplyPath"));
+    ASSERT_NE(generateCopper, nullptr);
+    const auto meshesBefore = copper->getMapGcodeMeshesUuid();
+    ASSERT_TRUE(byhand::scrollTo(generateCopper));
+    ASSERT_TRUE(byhand::click(generateCopper));
+    ASSERT_TRUE(pumpUntil("the copper computed again", [&] {
+        return (copper->getPathState() == PathState::Success &&
+                copper->getMapGcodeMeshesUuid() != meshesBefore) ||
+               script.boxes.size() > boxesBeforeOpen;
+    })) << boxTexts();
+    ASSERT_EQ(script.boxes.size(), boxesBeforeOpen) << boxTexts();
+    const std::vector<std::vector<glm::vec3>> copperAfter = toolpathOf(*copper);
+    ASSERT_EQ(copperAfter.size(), copperBefore.size());
+    for (std::size_t i = 0; i < copperAfter.size(); ++i) {
+        ASSERT_EQ(copperAfter[i].size(), copperBefore[i].size()) << "toolpath " << i;
+        for (std::size_t k = 0; k < copperAfter[i].size(); ++k)
+            ASSERT_LE(glm::length(copperAfter[i][k] - copperBefore[i][k]), 1e-4f)
+                << "toolpath " << i << " point " << k;
+    }
 }
 
 } // namespace
