@@ -365,18 +365,23 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     PCBAlignmentWidget* topPage = shownAlignmentPage();
     auto* pins = topPage->findChild<QCheckBox*>(QStringLiteral("chkSwitchRegistrationPins"));
     ASSERT_NE(pins, nullptr);
-    if (!pins->isChecked()) {
-        ASSERT_TRUE(byhand::scrollTo(pins));
-        ASSERT_TRUE(byhand::clickMark(pins));
-    }
     // The Top frame's origin at the stock's front-left corner (world
     // (-50, -40)).
-    ASSERT_TRUE(pumpUntil("the pins at (5, 5) and (95, 5)", [&] {
+    const auto pinsLaid = [&] {
         const auto& at = pcb().registrationPins.positions;
         return at.size() == 2 && std::fabs(at[0].x + 45.0) < 1e-6 &&
                std::fabs(at[0].y + 35.0) < 1e-6 && std::fabs(at[1].x - 45.0) < 1e-6 &&
                std::fabs(at[1].y + 35.0) < 1e-6;
-    }));
+    };
+    // A new board starts with the pins on; the switch takes them away and
+    // lays them again.
+    ASSERT_TRUE(pumpUntil("the pins of a new board", pinsLaid));
+    EXPECT_TRUE(pins->isChecked());
+    ASSERT_TRUE(byhand::scrollTo(pins));
+    ASSERT_TRUE(byhand::clickMark(pins));
+    ASSERT_TRUE(pumpUntil("no pins", [&] { return pcb().registrationPins.positions.isEmpty(); }));
+    ASSERT_TRUE(byhand::clickMark(pins));
+    ASSERT_TRUE(pumpUntil("the pins at (5, 5) and (95, 5)", pinsLaid));
 
     // Next: the Bottom page aligns the Bottom side on entry.
     ASSERT_TRUE(next("the Bottom alignment page", [&] {
