@@ -7,6 +7,13 @@
 // inset typed, Next to the Bottom page, which aligns the Bottom side on
 // entry, and the grey Top layers hidden and shown again with the page's
 // switch. The window is grabbed on the Bottom page.
+//
+// The same window with the three strategy pages after the alignment pages
+// and the PCB test cutter library: Next through both alignment pages to
+// the Top strategy page, which recommends its copper tools behind its
+// progress dialog, the silkscreen switched off and on again by hand, and
+// Next twice to the drilling page and its two drill tools. The window is
+// grabbed on the drilling page.
 #include "app/window/ApplicationStyle.h"
 #include "library/LibraryProvisioning.h"
 #include "model/Coordinates.h"
@@ -15,6 +22,8 @@
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
+#include "pcb/workflow/strategy/PCBStrategyProcesses.h"
+#include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
 #include "render/Application.h"
@@ -24,6 +33,7 @@
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/library/LibraryDbFixture.h"
+#include "tests/pcb/PcbCutterLibrary.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/TestData.h"
 #include "tests/support/WaitFor.h"
@@ -35,11 +45,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QStackedWidget>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -70,6 +83,8 @@ public:
         project.stStockInfo.height = 1.6;
         project.stStockInfo.materialspec = StockMaterialChoice::otherSpec();
         project.emOriginPoint = 0;
+        if (withStrategyPages)
+            pcbtest::PcbCutterLibrary::useForStock(project);
         SchemeStrategy::onSelectScheme(context, files);
         Interaction* facade = Interaction::getInstance();
         QList<QString> board;
@@ -86,16 +101,34 @@ public:
             page->setContext(project.SchemeInfoPCB.boardMode, side, side == Side::Top);
             context->addSchemeWidget(page, true);
         }
+        if (!withStrategyPages)
+            return;
+        // The Top and Bottom strategy pages, then the drilling page, each
+        // counting the progress dialogs it opens.
+        for (int k = 0; k < 3; ++k) {
+            auto* page = new PCBStrategyWidget();
+            page->setDrillPage(k == 2);
+            page->setContext(project.SchemeInfoPCB.boardMode, k == 1 ? Side::Bottom : Side::Top);
+            page->setProgressDialogMaker([](QWidget* parent) {
+                ++progressDialogs;
+                return new QProgressDialog(parent);
+            });
+            context->addSchemeWidget(page, true);
+        }
     }
 
     static bool imported;
     static bool placed;
     static QString error;
+    static bool withStrategyPages;
+    static int progressDialogs;
 };
 
 bool AlignmentPagesStrategy::imported = false;
 bool AlignmentPagesStrategy::placed = false;
 QString AlignmentPagesStrategy::error;
+bool AlignmentPagesStrategy::withStrategyPages = false;
+int AlignmentPagesStrategy::progressDialogs = 0;
 
 class PcbAlignmentByHand : public WindowFixture
 {
@@ -105,8 +138,8 @@ protected:
         WindowFixture::SetUp();
         resetFacadeState();
         applyApplicationStyle(*qApp);
-        library = std::make_unique<librarytest::LibraryFile>();
-        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
+        AlignmentPagesStrategy::withStrategyPages = false;
+        ASSERT_NO_FATAL_FAILURE(arrangeLibrary());
         previousMaker = SchemeStrategyFactory::setMaker([](SchemeType type) -> SchemeStrategy* {
             return type == SchemeType::PCB ? new AlignmentPagesStrategy() : nullptr;
         });
@@ -117,6 +150,12 @@ protected:
         SchemeStrategyFactory::setMaker(previousMaker);
         library.reset();
         resetFacadeState();
+    }
+    // The library the program starts with.
+    virtual void arrangeLibrary()
+    {
+        library = std::make_unique<librarytest::LibraryFile>();
+        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
     }
     SchemeInfoPCB& pcb() { return ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB; }
     PCBAlignmentWidget* shownPage()
@@ -277,4 +316,173 @@ TEST_F(PcbAlignmentByHand, PinsOnTheTopPageAndTheBottomAlignedOnEntry)
     ASSERT_TRUE(byhand::clickMark(reference));
     ASSERT_TRUE(pumpUntil("the Top layers shown", [&] { return allShown(topCopper, true); }));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-alignment-bottom")).isEmpty());
+}
+
+namespace {
+
+class PcbStrategyByHand : public PcbAlignmentByHand
+{
+protected:
+    void SetUp() override
+    {
+        PcbAlignmentByHand::SetUp();
+        AlignmentPagesStrategy::withStrategyPages = true;
+        AlignmentPagesStrategy::progressDialogs = 0;
+    }
+    void TearDown() override
+    {
+        PcbAlignmentByHand::TearDown();
+        cutters.reset();
+        AlignmentPagesStrategy::withStrategyPages = false;
+    }
+    void arrangeLibrary() override { cutters = std::make_unique<pcbtest::PcbCutterLibrary>(); }
+
+    PCBStrategyWidget* shownStrategyPage()
+    {
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        return stack ? qobject_cast<PCBStrategyWidget*>(stack->currentWidget()) : nullptr;
+    }
+    static QList<QFrame*> cardsOf(const QWidget* page)
+    {
+        return page->findChildren<QFrame*>(QStringLiteral("strategyCard"));
+    }
+    static std::vector<std::string> titlesOf(const QWidget* page)
+    {
+        std::vector<std::string> titles;
+        for (const QFrame* card : cardsOf(page))
+            if (const auto* title = card->findChild<QLabel*>(QStringLiteral("strategyTitle")))
+                titles.push_back(title->text().toStdString());
+        return titles;
+    }
+    static QFrame* cardTitled(const QWidget* page, const QString& text)
+    {
+        for (QFrame* card : cardsOf(page))
+            if (const auto* title = card->findChild<QLabel*>(QStringLiteral("strategyTitle")))
+                if (title->text() == text)
+                    return card;
+        return nullptr;
+    }
+    const PCBLayerStrategyInfo* processOf(Side side, PCBLayerType type)
+    {
+        return findLayerStrategy(pcb(), side, type);
+    }
+    QStringList copperTools(Side side)
+    {
+        const PCBLayerStrategyInfo* copper = processOf(side, PCBLayerType::Copper);
+        return copper ? copperToolIdList(*copper) : QStringList();
+    }
+    bool next() { return byhand::click(design.page, QStringLiteral("btnTxtMainNext")); }
+
+    std::unique_ptr<pcbtest::PcbCutterLibrary> cutters;
+};
+
+} // namespace
+
+TEST_F(PcbStrategyByHand, TheTopStrategyByHandToTheDrillingPage)
+{
+    using pcbtest::PcbCutterLibrary;
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    ASSERT_TRUE(roadsteps::newSchemeProject(*window, QStringLiteral("Machining PCB"), design));
+    ASSERT_TRUE(AlignmentPagesStrategy::imported);
+    ASSERT_TRUE(AlignmentPagesStrategy::placed) << AlignmentPagesStrategy::error.toStdString();
+    ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
+
+    // Next over the stock and mapping pages to the Top alignment page, the
+    // pins switched on there, and Next over both alignment pages.
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the mapping page", [&] {
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        return stack && stack->currentWidget() &&
+               stack->currentWidget()->objectName() == QLatin1String("PCBLayerMappingPanel");
+    }));
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the Top alignment page",
+                          [&] { return shownPage() && shownPage()->side() == Side::Top; }));
+    auto* pins = shownPage()->findChild<QCheckBox*>(QStringLiteral("chkSwitchRegistrationPins"));
+    ASSERT_NE(pins, nullptr);
+    ASSERT_TRUE(pumpUntil("the pins laid out", [&] { return pinsAt(5.0); }));
+    ASSERT_TRUE(byhand::scrollTo(pins));
+    ASSERT_TRUE(byhand::clickMark(pins));
+    ASSERT_TRUE(pumpUntil("no pins", [&] { return pcb().registrationPins.positions.isEmpty(); }));
+    ASSERT_TRUE(byhand::clickMark(pins));
+    ASSERT_TRUE(
+        pumpUntil("the pins switched on", [&] { return pins->isChecked() && pinsAt(5.0); }));
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the Bottom alignment page",
+                          [&] { return shownPage() && shownPage()->side() == Side::Bottom; }));
+    ASSERT_TRUE(pumpUntil("the automatic alignment", [&] {
+        return pcb().bottomFace.alignmentState == PCBAlignmentState::Aligned;
+    }));
+    ASSERT_TRUE(next());
+
+    // The Top strategy page lists its cards in order and, the mapped
+    // outline standing confirmed, recommends the copper tools behind its
+    // progress dialog.
+    ASSERT_TRUE(pumpUntil("the Top strategy page", [&] {
+        return shownStrategyPage() && !shownStrategyPage()->isDrillPage() &&
+               shownStrategyPage()->side() == Side::Top;
+    }));
+    PCBStrategyWidget* topStrategy = shownStrategyPage();
+    ASSERT_TRUE(
+        pumpUntil("the Top copper tools", [&] { return !copperTools(Side::Top).isEmpty(); }))
+        << AlignmentPagesStrategy::progressDialogs << " progress dialogs";
+    EXPECT_EQ(copperTools(Side::Top),
+              (QStringList{PcbCutterLibrary::cornId(1.0), PcbCutterLibrary::vBitId()}));
+    EXPECT_EQ(AlignmentPagesStrategy::progressDialogs, 1);
+    ASSERT_TRUE(pumpUntil("the progress dialog closed",
+                          [] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(titlesOf(topStrategy),
+              (std::vector<std::string>{"Copper Layer", "Silkscreen Laser", "Solder Mask Opening",
+                                        "Dowel Pins"}));
+
+    // A click on the silkscreen's switch turns its process off, a second
+    // one on again: the part as it was.
+    const QJsonObject before = pcb().toJson();
+    for (bool on : {false, true}) {
+        QFrame* card = cardTitled(topStrategy, QStringLiteral("Silkscreen Laser"));
+        ASSERT_NE(card, nullptr);
+        // The card's enable switch, by the text the user reads on it (the
+        // "Show current layer only" switch below shares its name).
+        const QString label = QStringLiteral("Enable laser processing");
+        ASSERT_TRUE(byhand::scrollTo(byhand::findAll(card, label).value(0)));
+        QWidget* enable = byhand::find(card, label);
+        ASSERT_NE(enable, nullptr);
+        EXPECT_EQ(enable->objectName(), QLatin1String("chkSwitchPCBStrategy"));
+        ASSERT_TRUE(byhand::clickMark(enable));
+        ASSERT_TRUE(pumpUntil(on ? "the silkscreen on" : "the silkscreen off", [&] {
+            return processOf(Side::Top, PCBLayerType::Silkscreen)->machiningEnabled == on;
+        }));
+    }
+    EXPECT_EQ(pcb().toJson(), before);
+
+    // Next twice: the Bottom strategy page, then the drilling page with
+    // the 0.6 mm corn bit for the two 0.8 mm holes and the 1.0 mm one for
+    // the 1.0 mm hole.
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the Bottom strategy page", [&] {
+        return shownStrategyPage() && !shownStrategyPage()->isDrillPage() &&
+               shownStrategyPage()->side() == Side::Bottom;
+    }));
+    ASSERT_TRUE(
+        pumpUntil("the Bottom copper tools", [&] { return !copperTools(Side::Bottom).isEmpty(); }));
+    ASSERT_TRUE(pumpUntil("the progress dialog closed",
+                          [] { return QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the drilling page", [&] {
+        return shownStrategyPage() && shownStrategyPage()->isDrillPage();
+    }));
+    PCBStrategyWidget* drillStrategy = shownStrategyPage();
+    ASSERT_TRUE(pumpUntil("the drill tools on screen", [&] {
+        const QList<QFrame*> shown =
+            drillStrategy->findChildren<QFrame*>(QStringLiteral("drillToolEntry"));
+        return shown.size() == 2 && byhand::onScreen(shown[0]) && byhand::onScreen(shown[1]);
+    }));
+    std::vector<std::string> rows;
+    for (const QFrame* row : drillStrategy->findChildren<QFrame*>(QStringLiteral("drillToolEntry")))
+        if (const auto* holes = row->findChild<QLabel*>(QStringLiteral("strategyProcess")))
+            rows.push_back(
+                (row->property("toolId").toString() + ": " + holes->text()).toStdString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"corn-0.6: Holes: <b>0.8&nbsp;mm</b>",
+                                              "corn-1.0: Holes: <b>1&nbsp;mm</b>"}));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-strategy-drilling")).isEmpty());
 }
