@@ -11,6 +11,7 @@
 #include "bench/support/RatioReporter.h"
 #include "geometry/FileHelper.h"
 #include "import/gerber/MyGerberParser.h"
+#include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -43,6 +45,33 @@ constexpr double kPeakBudgetMegabytes = 1024.0;
 double oursPeakMegabytes = -1.0;
 double oursBeforeMegabytes = -1.0;
 double gerbvPeakMegabytes = -1.0;
+// A hash of every outline vertex of the meshes, in order, group names
+// included: a faster or leaner read must give the same meshes.
+std::uint64_t meshFingerprint = 0;
+
+void fold(std::uint64_t& hash, const void* bytes, std::size_t size)
+{
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t k = 0; k < size; ++k) {
+        hash ^= p[k];
+        hash *= 1099511628211ull;
+    }
+}
+
+std::uint64_t fingerprintOf(const std::vector<Mesh*>& groups)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const Mesh* group : groups) {
+        fold(hash, group->name.data(), group->name.size());
+        for (const Mesh* outline : group->children) {
+            const std::vector<glm::vec3>& points = outline->geometry->position.data;
+            const std::uint64_t count = points.size();
+            fold(hash, &count, sizeof count);
+            fold(hash, points.data(), points.size() * sizeof(glm::vec3));
+        }
+    }
+    return hash;
+}
 
 // A coordinate in the 2.4 format with leading zeros left out (tenths of
 // micrometres): a 400 x 400 mm board at most.
@@ -103,10 +132,14 @@ void BM_GerberReadAndMesh(benchmark::State& state)
             return;
         }
         outlines = 0;
-        for (Mesh* group : reader.toMeshes()) {
+        const std::vector<Mesh*> groups = reader.toMeshes();
+        for (Mesh* group : groups)
             outlines += group->children.size();
+        state.PauseTiming();
+        meshFingerprint = fingerprintOf(groups);
+        state.ResumeTiming();
+        for (Mesh* group : groups)
             delete group;
-        }
         oursPeakMegabytes = std::max(oursPeakMegabytes, benchsupport::statusMegabytes("VmHWM:"));
     }
     state.counters["outlines"] = double(outlines);
@@ -157,6 +190,7 @@ int main(int argc, char** argv)
         std::printf("Gerber read and mesh (50 000 tracks, 10 000 pads): %.1f ms\n", ours);
     if (gerbv > 0.0)
         std::printf("gerbv SVG export of the same file: %.1f ms\n", gerbv);
+    std::printf("mesh fingerprint: %016llx\n", static_cast<unsigned long long>(meshFingerprint));
     if (oursPeakMegabytes > 0.0)
         std::printf("peak memory of the read and mesh: %.0f MB (%.0f MB before it), budget %.0f "
                     "MB: %s\n",

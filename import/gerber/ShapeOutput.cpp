@@ -4,6 +4,7 @@
 // applies dark and clear objects in drawing order (CopperImage.h).
 
 #include "geometry/ClipperHelper.h"
+#include "import/gerber/CopperComposer.h"
 #include "import/gerber/CopperImage.h"
 #include "import/gerber/ShapeDataManager.h"
 
@@ -144,6 +145,71 @@ ShapeData shapeLike(const ShapeData& source, const Utility::Ring& ring, double d
     return shape;
 }
 
+// The stroke of a track piece 0.15 mm wide or less is drawn this much larger.
+double strokeFactor(double width)
+{
+    return width <= kThinTrack ? 100.0 : 1.0;
+}
+
+// The stroke width (file units times the unit scale) of a shape: the second
+// vertex's, or the only one's.
+double strokeWidthOf(const ShapeData& shape, double unitScale)
+{
+    return static_cast<double>(shape.points[shape.points.size() > 1 ? 1 : 0].z) * unitScale;
+}
+
+// The artwork's copper: each shape is stroked and handed to the composer at
+// once, so no stroked copy of the whole layer is held. Each outline goes
+// through single precision on the way, as a ShapeData of it would.
+std::vector<ShapeData> composeArtwork(const std::vector<ShapeData>& source, int flashSelect,
+                                      double unitScale, const Utility::ClipperHelper& clipper)
+{
+    gerber::CopperComposer composer;
+    // The narrowest feature bounds how far the united outline may be
+    // simplified.
+    double narrowest = std::numeric_limits<double>::infinity();
+    Utility::Ring ring;
+    const auto addRing = [&](const ShapeData& shape, double width) {
+        if (width <= 0.0)
+            width = gerber::ringWidth(ring);
+        if (width > 0.0)
+            narrowest = std::min(narrowest, width);
+        composer.add(ring, shape.isClear, shape.isHole);
+    };
+    Utility::Ring path;
+    for (const ShapeData& shape : source) {
+        if (!passesFilter(shape, flashSelect) || shape.points.empty())
+            continue;
+        const double w = strokeWidthOf(shape, unitScale);
+        ring.clear();
+        if (w == 0.0) {
+            for (const glm::vec3& p : shape.points)
+                ring.emplace_back(p.x, p.y);
+            addRing(shape, 0.0);
+            continue;
+        }
+        const double f = strokeFactor(w);
+        path.clear();
+        for (const glm::vec3& p : shape.points)
+            path.emplace_back(static_cast<double>(p.x) * f, static_cast<double>(p.y) * f);
+        for (const Utility::Ring& contour : clipper.genContourSimple(path, w * f)) {
+            if (contour.empty())
+                continue;
+            ring.clear();
+            for (const glm::dvec2& p : contour)
+                ring.emplace_back(static_cast<float>(p.x / f), static_cast<float>(p.y / f));
+            addRing(shape, std::fabs(w));
+        }
+    }
+    std::vector<ShapeData> result;
+    const ShapeData plain;
+    composer.finish(gerber::copperTolerance(narrowest), [&](const Utility::Ring& united) {
+        if (!united.empty())
+            result.push_back(shapeLike(plain, united, 1.0));
+    });
+    return result;
+}
+
 } // namespace
 
 std::vector<ShapeData> ShapeDataManager::outData(bool drill, bool outline, int flashSelect)
@@ -174,74 +240,37 @@ std::vector<ShapeData> ShapeDataManager::outData(bool drill, bool outline, int f
             return result;
     } else {
         const std::vector<ShapeData>& source = flashSelect == 1 ? flashShapes : shapes;
+        if (!outline)
+            return composeArtwork(source, flashSelect, unitScale, *clipper);
         for (const ShapeData& shape : source)
             if (passesFilter(shape, flashSelect))
                 work.push_back(shape);
     }
-
     if (outline)
         work = chainOutlines(work);
 
     std::vector<ShapeData> stroked;
-    // The stroke width (mm) each stroked outline came from, 0 for outlines
-    // drawn as they are.
-    std::vector<double> strokeWidths;
     for (const ShapeData& shape : work) {
         if (shape.points.empty())
             continue;
-        const double w =
-            static_cast<double>(shape.points[shape.points.size() > 1 ? 1 : 0].z) * unitScale;
+        const double w = strokeWidthOf(shape, unitScale);
         if (w == 0.0) {
             stroked.push_back(shape);
-            strokeWidths.push_back(0.0);
             continue;
         }
-        const double f = w <= kThinTrack ? 100.0 : 1.0;
+        const double f = strokeFactor(w);
         Utility::Ring path;
         path.reserve(shape.points.size());
         for (const glm::vec3& p : shape.points)
             path.emplace_back(static_cast<double>(p.x) * f, static_cast<double>(p.y) * f);
         if (outline) {
             stroked.push_back(shapeLike(shape, path, f));
-            strokeWidths.push_back(std::fabs(w));
             continue;
         }
-        for (const Utility::Ring& contour : clipper->genContourSimple(path, w * f)) {
+        for (const Utility::Ring& contour : clipper->genContourSimple(path, w * f))
             stroked.push_back(shapeLike(shape, contour, f));
-            strokeWidths.push_back(std::fabs(w));
-        }
     }
 
-    if (drill || outline) {
-        result.insert(result.end(), stroked.begin(), stroked.end());
-        return result;
-    }
-
-    // Drawing order decides what a clear object erases; the narrowest
-    // feature bounds how far the united outline may be simplified.
-    std::vector<gerber::ImageRing> objects;
-    objects.reserve(stroked.size());
-    double narrowest = std::numeric_limits<double>::infinity();
-    for (std::size_t k = 0; k < stroked.size(); ++k) {
-        const ShapeData& shape = stroked[k];
-        if (shape.points.empty())
-            continue;
-        gerber::ImageRing object;
-        object.clear = shape.isClear;
-        object.hole = shape.isHole;
-        object.ring.reserve(shape.points.size());
-        for (const glm::vec3& p : shape.points)
-            object.ring.emplace_back(p.x, p.y);
-        const double width =
-            strokeWidths[k] > 0.0 ? strokeWidths[k] : gerber::ringWidth(object.ring);
-        if (width > 0.0)
-            narrowest = std::min(narrowest, width);
-        objects.push_back(std::move(object));
-    }
-    const ShapeData plain;
-    for (const Utility::Ring& ring :
-         gerber::composeCopper(objects, gerber::copperTolerance(narrowest)))
-        if (!ring.empty())
-            result.push_back(shapeLike(plain, ring, 1.0));
+    result.insert(result.end(), stroked.begin(), stroked.end());
     return result;
 }
