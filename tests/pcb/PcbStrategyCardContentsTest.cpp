@@ -211,6 +211,45 @@ TEST_F(PcbStrategyCardContents, DowelPinSummariesAndTheirRepeatedTitle)
     EXPECT_EQ(summary->text(), "Holes: <b>0.8&nbsp;mm</b>  \u00b7  <b>1&nbsp;mm</b>");
 }
 
+TEST_F(PcbStrategyCardContents, TypingThePinDepthWritesOnceAndEachArrowStepWrites)
+{
+    addSource("holes", Side::Top, Layer::Drill);
+    PCBRegistrationPinState& pins = pcb().registrationPins;
+    pins.enabled = true;
+    pins.executionSide = Side::Top;
+    PCBPointInfo point;
+    point.geometryReference.meshUuids = QStringList{"pin-a"};
+    point.geometryReference.referenceState = PCBReferenceState::Valid;
+    pins.positions = {point};
+    addProcess(Side::Top, Layer::Drill, {"holes"});
+    makePage(Side::Top);
+    show();
+    ASSERT_NE(card(Layer::Drill), nullptr);
+    auto* depth = card(Layer::Drill)->findChild<PCBMillimeterInput*>("dowelPinsEndDepth");
+    ASSERT_NE(depth, nullptr);
+    auto* field = depth->findChild<QDoubleSpinBox*>();
+    ASSERT_NE(field, nullptr);
+    const auto stored = [this] {
+        return process(Side::Top, Layer::Drill)
+            ->parameters.value("registrationPinEndDepthMm")
+            .toDouble(-1.0);
+    };
+    QSignalSpy changed(page.get(), &PCBStrategyWidget::sigStrategyChanged);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("12"));
+    EXPECT_EQ(changed.count(), 0);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_DOUBLE_EQ(stored(), 12.0);
+
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_NEAR(stored(), 12.1, 1e-9);
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_NEAR(stored(), 12.2, 1e-9);
+}
+
 TEST_F(PcbStrategyCardContents, OnAReadOnlyPartEveryWritingControlIsDisabled)
 {
     addSource("cu", Side::Top, Layer::Copper);
@@ -222,10 +261,14 @@ TEST_F(PcbStrategyCardContents, OnAReadOnlyPartEveryWritingControlIsDisabled)
     pcb().bReadOnly = true;
     makePage(Side::Top);
     show();
-    ASSERT_EQ(cards().size(), 3);
+    // The outline setup card first, then the three layer cards.
+    ASSERT_EQ(cards().size(), 4);
     for (QFrame* c : cards()) {
+        // Only the view switches stay on, the outline setup card's aside:
+        // it goes with that card's edit permission.
+        const bool setup = c->property("pcbLayerType").toInt() == 0;
         for (QCheckBox* box : c->findChildren<QCheckBox*>("chkSwitchPCBStrategy"))
-            EXPECT_EQ(box->isEnabled(), box->property("currentLayerOnlyKey").isValid())
+            EXPECT_EQ(box->isEnabled(), box->property("currentLayerOnlyKey").isValid() && !setup)
                 << box->text().toStdString();
         for (PCBMillimeterInput* input : c->findChildren<PCBMillimeterInput*>())
             EXPECT_FALSE(input->isEnabled());

@@ -57,12 +57,14 @@ TEST_F(PcbStrategyCards, TheLayerCardsComeInTheirOrder)
     pins(Side::Top);
     makePage(Side::Top);
     show();
-    EXPECT_EQ(cardTypes(), (QList<int>{1, 3, 2, 4, 6}));
+    // The outline setup card first; the mapped outline leaves no fallback
+    // machining card.
+    EXPECT_EQ(cardTypes(), (QList<int>{0, 1, 3, 2, 4, 6}));
     QStringList titles;
     for (QFrame* c : cards())
         titles << titleOf(c);
-    EXPECT_EQ(titles, (QStringList{"Copper Layer", "Silkscreen Laser", "Solder Mask Opening",
-                                   "Dowel Pins", "Outline Layer"}));
+    EXPECT_EQ(titles, (QStringList{"Board Outline Setup", "Copper Layer", "Silkscreen Laser",
+                                   "Solder Mask Opening", "Dowel Pins", "Outline Layer"}));
     EXPECT_EQ(enableSwitch(card(Layer::Silkscreen))->text(), "Enable laser processing");
     EXPECT_EQ(enableSwitch(card(Layer::Copper))->text(), "Enable machining");
     EXPECT_EQ(card(Layer::Drill)->findChild<QToolButton*>("strategyDescriptionInfo")->toolTip(),
@@ -78,7 +80,8 @@ TEST_F(PcbStrategyCards, OnlyASilkscreenProcessGivesOnlyItsCard)
     addSource("silk", Side::Top, Layer::Silkscreen);
     makePage(Side::Top);
     show();
-    EXPECT_EQ(cardTypes(), QList<int>{3});
+    // With the outline cards of a board without a mapped outline.
+    EXPECT_EQ(cardTypes(), (QList<int>{0, 3, 6}));
 }
 
 TEST_F(PcbStrategyCards, TheDowelPinsCardNeedsValidTopPins)
@@ -163,8 +166,9 @@ TEST_F(PcbStrategyCards, CollapsingEveryCardByHandChecksThePageToggle)
     auto* all = named<QCheckBox>("strategyAllExpand");
     EXPECT_TRUE(all->isEnabled());
     EXPECT_FALSE(all->isChecked());
+    // The two layer cards and the two outline cards.
     const QList<QCheckBox*> toggles = collapseToggles();
-    ASSERT_EQ(toggles.size(), 2);
+    ASSERT_EQ(toggles.size(), 4);
     for (QCheckBox* toggle : toggles)
         press(toggle);
     EXPECT_TRUE(all->isChecked());
@@ -189,6 +193,8 @@ TEST_F(PcbStrategyCards, CollapsingEveryCardByHandChecksThePageToggle)
         EXPECT_FALSE(c->property("collapsed").toBool());
     pcb().sources.clear();
     pcb().layerStrategies.clear();
+    // Without a board mode there is no outline to set up either.
+    pcb().boardMode = PCBBoardMode::Unknown;
     page->refreshFromProject();
     EXPECT_TRUE(cards().isEmpty());
     EXPECT_FALSE(all->isEnabled());

@@ -120,9 +120,11 @@ TEST_F(PcbStrategyFrame, TheOutlineSetupSwitchWithoutAChosenSourceShowsNoSourceA
 {
     pcb().boardMode = PCBBoardMode::DoubleSided;
     // A layer without scene geometry: no outline can come from it.
-    addSource("cu", Side::Top, Layer::Copper, QString(), false).objectReference =
+    addSource("cu", Side::Bottom, Layer::Copper, QString(), false).objectReference =
         PCBObjectReference();
-    makePage(Side::Top);
+    // The Bottom page of a board whose outline comes from Top: no setup
+    // card of its own, which would turn a switch it cannot edit off.
+    makePage(Side::Bottom);
     show();
     // The outline setup card's switch, as that card adds it.
     auto* holder = new QWidget(page.get());

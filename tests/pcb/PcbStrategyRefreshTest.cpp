@@ -56,7 +56,9 @@ TEST_F(PcbStrategyRefresh, ALoneSoldermaskLayerGetsOneProcessThenNothingToMark)
     EXPECT_FALSE(QUuid(mask->strategyId).isNull());
     EXPECT_FALSE(mask->strategyId.startsWith('{'));
     EXPECT_TRUE(markedChanged());
-    EXPECT_EQ(cardTypes(), QList<int>{static_cast<int>(Layer::Soldermask)});
+    // The outline cards of a single-top board without a mapped outline
+    // around it.
+    EXPECT_EQ(cardTypes(), (QList<int>{0, static_cast<int>(Layer::Soldermask), 6}));
     expectSecondRefreshQuiet();
 }
 
@@ -162,7 +164,7 @@ TEST_F(PcbStrategyRefresh, TopPinsMakeADrillProcessAndKeepItEnabled)
     EXPECT_TRUE(drill->machiningEnabled);
     EXPECT_TRUE(drill->sourceIds.isEmpty());
     EXPECT_EQ(drill->strProcessType, "Drilling");
-    EXPECT_EQ(cardTypes(), QList<int>{static_cast<int>(Layer::Drill)});
+    EXPECT_EQ(cardTypes(), (QList<int>{0, static_cast<int>(Layer::Drill), 6}));
 
     page->refreshFromProject();
     EXPECT_TRUE(process(Side::Top, Layer::Drill)->machiningEnabled);
@@ -302,8 +304,9 @@ TEST_F(PcbStrategyRefresh, AReadOnlyPartIsNeitherChangedNorMarked)
     EXPECT_TRUE(pcb() == before);
     EXPECT_FALSE(markedChanged());
     // The cards show what is stored: the Copper card and the Dowel Pins
-    // card's process does not exist, so only the Copper card.
-    EXPECT_EQ(cardTypes(), QList<int>{static_cast<int>(Layer::Copper)});
+    // card's process does not exist, so only the Copper card between the
+    // outline cards.
+    EXPECT_EQ(cardTypes(), (QList<int>{0, static_cast<int>(Layer::Copper), 6}));
 }
 
 } // namespace

@@ -60,3 +60,16 @@ bool hasReferencedTopRegistrationPins(const SchemeInfoPCB& pcb)
             return true;
     return false;
 }
+
+PCBExecutionSide outlineMachiningSide(PCBBoardMode mode)
+{
+    switch (mode) {
+    case PCBBoardMode::SingleTop:
+        return PCBExecutionSide::Top;
+    case PCBBoardMode::SingleBottom:
+    case PCBBoardMode::DoubleSided:
+        return PCBExecutionSide::Bottom;
+    default:
+        return PCBExecutionSide::Unassigned;
+    }
+}

@@ -34,6 +34,10 @@ bool isOutlineConfirmed(const ProjectInfo& project);
 // count as a source of the Top side's Drill process.
 bool hasReferencedTopRegistrationPins(const SchemeInfoPCB& pcb);
 
+// The side whose page machines the board outline: Top on a single-top
+// board, Bottom on the others; Unassigned without a board mode.
+PCBExecutionSide outlineMachiningSide(PCBBoardMode mode);
+
 // The "Show current layer only" key of the outline setup card (the other
 // cards use their layer type).
 constexpr int kOutlineSetupLayerKey = -2;

@@ -125,6 +125,10 @@ private:
     void recommendCopperToolsWithProgress();
     void updateAllCardsCollapseButton();
     void addLayerCards(int& count);
+    // The outline setup card and the outline fallback machining card; the
+    // card builder decides whether each is shown.
+    void addOutlineSetupCard();
+    void addOutlineFallbackMachiningCard();
     void addDrillCard(int& count);
     void addLayerCardContents(QVBoxLayout* section, QAbstractButton* enable, PCBLayerType type,
                               bool dowelPins);

@@ -1,9 +1,12 @@
-// The page's cards, rebuilt from the project on every refresh, and the
+// The page's cards, rebuilt from the project on every refresh (the outline
+// setup card first, the outline fallback machining card last), and the
 // deferred copper recommendation every refresh ends with.
 
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/outline/PCBOutlineSelectionService.h"
+#include "pcb/services/outline/PCBOutlineViewState.h"
 #include "pcb/workflow/strategy/PCBStrategyCardFrame.h"
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
@@ -47,10 +50,30 @@ void PCBStrategyWidget::rebuildCards()
 {
     clearStrategyLayout(ui->verticalLayoutStrategies);
     int count = 0;
-    if (drillPage)
+    if (drillPage) {
         addDrillCard(count);
-    else
+    } else {
+        const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        const PCBOutlineViewState pageView =
+            PCBOutlineSelectionService::viewState(project, pageSide);
+        // The Bottom page of a board whose outline comes from Top has
+        // nothing to set up.
+        if (pageView.configurable &&
+            (pageSide != PCBExecutionSide::Bottom || pageView.usesThisOutline)) {
+            addOutlineSetupCard();
+            count = 1;
+        }
         addLayerCards(count);
+        const PCBOutlineViewState sourceView = PCBOutlineSelectionService::viewState(
+            project, PCBOutlineSelectionService::sourceSide(project.SchemeInfoPCB));
+        // An outline without a mapped Outline layer is cut last, on the
+        // page that machines the outline.
+        if (pageSide == outlineMachiningSide(boardMode) && sourceView.configurable &&
+            !sourceView.mappedOutlineAvailable) {
+            addOutlineFallbackMachiningCard();
+            ++count;
+        }
+    }
     ui->verticalLayoutStrategies->addStretch(0);
     ui->labelEmpty->setVisible(count == 0);
     ui->scrollArea->setVisible(count > 0);

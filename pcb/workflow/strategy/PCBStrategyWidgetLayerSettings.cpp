@@ -21,19 +21,6 @@
 
 namespace {
 
-PCBExecutionSide outlineMachiningSide(PCBBoardMode mode)
-{
-    switch (mode) {
-    case PCBBoardMode::SingleTop:
-        return PCBExecutionSide::Top;
-    case PCBBoardMode::SingleBottom:
-    case PCBBoardMode::DoubleSided:
-        return PCBExecutionSide::Bottom;
-    default:
-        return PCBExecutionSide::Unassigned;
-    }
-}
-
 // The side's process of that type; an Outline process without layer files
 // stands for none (the outline fallback takes its place).
 PCBLayerStrategyInfo* settableStrategy(SchemeInfoPCB& pcb, PCBExecutionSide side, PCBLayerType type)
