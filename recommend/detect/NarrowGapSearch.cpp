@@ -1,5 +1,7 @@
 #include "recommend/detect/NarrowGapSearch.h"
 
+#include "recommend/detect/NarrowGapProcessor.h"
+
 #include "geometry/gpu/ComputeDeviceChoice.h"
 
 #include <algorithm>
@@ -17,15 +19,7 @@ float probeSegmentValue(const Point_LineIndex_CL& p, const LineData_CL& s, float
     if (!(p.x + extent >= minX && p.x - extent <= maxX && p.y + extent >= minY &&
           p.y - extent <= maxY && p.z + extent >= minZ && p.z - extent <= maxZ))
         return -1.0f;
-    // Written as the kernel writes it, product by product, so both paths
-    // round alike.
-    const float abx = s.b.x - s.a.x, aby = s.b.y - s.a.y, abz = s.b.z - s.a.z;
-    const float apx = p.x - s.a.x, apy = p.y - s.a.y, apz = p.z - s.a.z;
-    const float length2 = abx * abx + aby * aby + abz * abz;
-    float t = length2 > 0.0f ? (apx * abx + apy * aby + apz * abz) / length2 : 0.0f;
-    t = std::min(std::max(t, 0.0f), 1.0f);
-    const float dx = apx - t * abx, dy = apy - t * aby, dz = apz - t * abz;
-    return dx * dx + dy * dy + dz * dz;
+    return squaredDistance(p, segmentTerms(s));
 }
 
 GapTableFold::GapTableFold(size_t segmentCount, float threshold_)
@@ -60,37 +54,6 @@ float GapTableFold::finish()
     return best;
 }
 
-namespace {
-
-float processorSearch(const std::vector<Point_LineIndex_CL>& probes,
-                      const std::vector<LineData_CL>& segments, float extent, float threshold)
-{
-    // Group starts: runs of equal line index.
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < probes.size(); ++i)
-        if (i == 0 || probes[i].line_index != probes[i - 1].line_index)
-            starts.push_back(i);
-    starts.push_back(probes.size());
-    const long groups = static_cast<long>(starts.size()) - 1;
-    float best = std::numeric_limits<float>::infinity();
-    // The smallest of exact values: the same on any schedule.
-#pragma omp parallel for schedule(dynamic, 4) reduction(min : best)
-    for (long g = 0; g < groups; ++g) {
-        const size_t first = starts[static_cast<size_t>(g)];
-        const size_t last = starts[static_cast<size_t>(g) + 1];
-        for (const LineData_CL& s : segments) {
-            float m = std::numeric_limits<float>::infinity();
-            for (size_t i = first; i < last && m >= 0.0f; ++i)
-                m = std::min(m, probeSegmentValue(probes[i], s, extent));
-            if (m > threshold && m < best)
-                best = m;
-        }
-    }
-    return best;
-}
-
-} // namespace
-
 GapSearchResult smallestCountedDistance(const std::vector<Point_LineIndex_CL>& probes,
                                         const std::vector<LineData_CL>& segments, float extent,
                                         float threshold, GapDevice device)
@@ -103,7 +66,7 @@ GapSearchResult smallestCountedDistance(const std::vector<Point_LineIndex_CL>& p
     if (tryDevice && smallestCountedDistanceOpenCL(probes, segments, extent, threshold, result))
         return result;
     result.onDevice = false;
-    result.smallestSquared = processorSearch(probes, segments, extent, threshold);
+    result.smallestSquared = prunedGapSearch(probes, segments, extent, threshold);
     return result;
 }
 

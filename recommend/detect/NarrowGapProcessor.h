@@ -1,0 +1,55 @@
+#pragma once
+// The processor forms of the narrowest-gap search (see NarrowGapSearch.h
+// for what is counted). Both give the same value on any input and any
+// number of threads.
+
+#include "recommend/detect/NarrowGapRecords.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace detect {
+
+// The terms of a segment that every probe's squared distance uses.
+struct SegmentTerms
+{
+    float ax = 0.0f, ay = 0.0f, az = 0.0f;
+    float abx = 0.0f, aby = 0.0f, abz = 0.0f;
+    float length2 = 0.0f;
+};
+
+inline SegmentTerms segmentTerms(const LineData_CL& s)
+{
+    SegmentTerms t;
+    t.ax = s.a.x, t.ay = s.a.y, t.az = s.a.z;
+    t.abx = s.b.x - s.a.x, t.aby = s.b.y - s.a.y, t.abz = s.b.z - s.a.z;
+    t.length2 = t.abx * t.abx + t.aby * t.aby + t.abz * t.abz;
+    return t;
+}
+
+// The squared distance from a probe to a segment, written as the kernel
+// writes it, product by product, so that every path rounds alike.
+inline float squaredDistance(const Point_LineIndex_CL& p, const SegmentTerms& s)
+{
+    const float apx = p.x - s.ax, apy = p.y - s.ay, apz = p.z - s.az;
+    float t = s.length2 > 0.0f ? (apx * s.abx + apy * s.aby + apz * s.abz) / s.length2 : 0.0f;
+    t = std::min(std::max(t, 0.0f), 1.0f);
+    const float dx = apx - t * s.abx, dy = apy - t * s.aby, dz = apz - t * s.abz;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// Every probe group against every segment: the plain form, kept as the
+// reference and for inputs the pruned form does not take (coordinates past
+// 1e15 or not finite, a NaN extent, a threshold below -1 or NaN).
+float everyPairGapSearch(const std::vector<Point_LineIndex_CL>& probes,
+                         const std::vector<LineData_CL>& segments, float extent, float threshold);
+
+// Each group visits a box tree of the segments nearest first and skips
+// every node whose distance from the group's box cannot beat the smallest
+// counted value found so far, by any thread; groups run on every core.
+// The result is the smallest of exact values, so it does not hang on the
+// order the threads find them in.
+float prunedGapSearch(const std::vector<Point_LineIndex_CL>& probes,
+                      const std::vector<LineData_CL>& segments, float extent, float threshold);
+
+} // namespace detect
