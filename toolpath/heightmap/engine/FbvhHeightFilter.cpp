@@ -55,17 +55,41 @@ __kernel void max_height_filter(__global const float* input, __global const floa
 // length; FootprintRuns.h): the largest height under the runs, then the
 // value added once, as maxHeightFilter does on the processor. Heights in
 // and out only: the host keeps x and y, a third of the transfers.
+//
+// Level k of `levels` holds, for each cell, the largest height of the 2^k
+// cells from it along its row (those past the row's end take no part);
+// level 0 is the map with NaN as -inf. `row_max_level` makes level k from
+// level k - 1. A run's window is then covered by steps of the largest
+// level that fits in it, the last step ending at the window's end, so a
+// cell reads two values a run for windows up to twice the top level
+// instead of every cell. The largest of a set is the same whichever way
+// its parts are grouped.
 extern const char* const kernel_runs_string;
 const char* const kernel_runs_string = R"CLC(
-__kernel void max_height_runs(__global const float* heights, __global const int* runs,
+__kernel void row_max_level(__global float* levels, int width, int height, int level)
+{
+    const int x = get_global_id(0);
+    const int y = get_global_id(1);
+    if (x >= width || y >= height)
+        return;
+    const size_t cells = (size_t)width * (size_t)height;
+    const int reach = 1 << (level - 1);
+    __global const float* from = levels + (size_t)(level - 1) * cells + (size_t)y * width;
+    const float a = from[x];
+    const float b = x + reach < width ? from[x + reach] : -INFINITY;
+    levels[(size_t)level * cells + (size_t)y * width + x] = b > a ? b : a;
+}
+
+__kernel void max_height_runs(__global const float* levels, __global const int* runs,
                               __global float* output, int width, int height, int knifeWidth,
-                              int knifeHeightCells, int runCount, float value,
+                              int knifeHeightCells, int runCount, int topLevel, float value,
                               float knifeHeight)
 {
     const int x = get_global_id(0);
     const int y = get_global_id(1);
     if (x >= width || y >= height)
         return;
+    const size_t cells = (size_t)width * (size_t)height;
     const int offsetX = -knifeWidth / 2;
     const int offsetY = -knifeHeightCells / 2;
     float best = -INFINITY;
@@ -76,11 +100,17 @@ __kernel void max_height_runs(__global const float* heights, __global const int*
         const int start = x + offsetX + runs[r * 3 + 1];
         const int from = max(start, 0);
         const int to = min(start + runs[r * 3 + 2], width);
-        __global const float* row = heights + yy * width;
-        for (int xx = from; xx < to; ++xx) {
+        if (to <= from)
+            continue;
+        const int level = min(31 - (int)clz(to - from), topLevel);
+        const int step = 1 << level;
+        __global const float* row = levels + (size_t)level * cells + (size_t)yy * width;
+        for (int xx = from; xx + step < to; xx += step) {
             const float a = row[xx];
             best = a > best ? a : best;
         }
+        const float a = row[to - step];
+        best = a > best ? a : best;
     }
     const float s = best + value;
     const float top = s > -1e30f ? s : -1e30f;
@@ -200,6 +230,40 @@ void maxHeightFilter(const HeightMap<glm::vec3>& input, const HeightMap<float>& 
 
 namespace {
 
+// Levels past this many 2^k windows cost more to make than they save.
+constexpr int kTopRowMaxLevel = 6;
+
+// The top level the device's largest buffer holds (at least 0: level 0 is
+// as large as the map itself), and no more than the longest window needs.
+int topRowMaxLevel(cl_device_id device, const FlatFootprint& flat, int width, size_t cells)
+{
+    int longest = 1;
+    for (const FootprintRun& run : flat.runs)
+        longest = std::max(longest, std::min(run.length, width));
+    int top = 0;
+    while (top < kTopRowMaxLevel && (2 << top) <= longest)
+        ++top;
+    cl_ulong largest = 0;
+    if (clGetDeviceInfo(device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(largest), &largest, nullptr) ==
+        CL_SUCCESS)
+        while (top > 0 && cl_ulong(top + 1) * cells * 4 > largest)
+            --top;
+    return top;
+}
+
+struct KernelRef
+{
+    cl_kernel kernel = nullptr;
+    KernelRef() = default;
+    KernelRef(const KernelRef&) = delete;
+    KernelRef& operator=(const KernelRef&) = delete;
+    ~KernelRef()
+    {
+        if (kernel)
+            clReleaseKernel(kernel);
+    }
+};
+
 int runFlatFootprintKernel(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
                            const FlatFootprint& flat, HeightMap<glm::vec3>& output,
                            float knifeHeight)
@@ -219,17 +283,53 @@ int runFlatFootprintKernel(const HeightMap<glm::vec3>& input, const HeightMap<fl
     if (runs.empty())
         runs.assign(3, 0); // a buffer to bind; no run is read
     const size_t cells = size_t(width) * size_t(height);
+    const int topLevel = topRowMaxLevel(call.device, flat, width, cells);
+    // NaN heights take no part: as -inf they never win.
+    constexpr float none = -std::numeric_limits<float>::infinity();
     std::vector<float> heights(cells);
     for (size_t i = 0; i < cells; ++i)
-        heights[i] = input.data[i].z;
-    cl_mem in =
-        clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, cells * 4, heights.data());
+        heights[i] = std::isnan(input.data[i].z) ? none : input.data[i].z;
+    cl_mem levels =
+        clcall::buffer(call, CL_MEM_READ_WRITE, size_t(topLevel + 1) * cells * 4, nullptr);
     cl_mem runBuffer = clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
                                       runs.size() * sizeof(cl_int), runs.data());
     cl_mem out = clcall::buffer(call, CL_MEM_WRITE_ONLY, cells * 4, nullptr);
+    // An empty map makes no buffer; its launch fails as it always has.
+    if (cells > 0 &&
+        (!levels || clEnqueueWriteBuffer(call.queue, levels, CL_TRUE, 0, cells * 4, heights.data(),
+                                         0, nullptr, nullptr) != CL_SUCCESS)) {
+        std::printf("Error: Failed to write to source array!\n");
+        std::fflush(stdout);
+        return 1;
+    }
+    if (cells > 0 && topLevel > 0) {
+        KernelRef widen;
+        cl_int error = CL_SUCCESS;
+        widen.kernel = clCreateKernel(call.program, "row_max_level", &error);
+        if (!widen.kernel || error != CL_SUCCESS) {
+            std::printf("Error: Failed to create compute kernel!\n");
+            std::fflush(stdout);
+            return 1;
+        }
+        // The queue runs in order: each level waits for the one before.
+        const size_t global[2] = {size_t(width), size_t(height)};
+        for (int level = 1; level <= topLevel; ++level) {
+            error = clSetKernelArg(widen.kernel, 0, sizeof(cl_mem), &levels);
+            error |= clSetKernelArg(widen.kernel, 1, sizeof(int), &width);
+            error |= clSetKernelArg(widen.kernel, 2, sizeof(int), &height);
+            error |= clSetKernelArg(widen.kernel, 3, sizeof(int), &level);
+            if (error != CL_SUCCESS ||
+                clEnqueueNDRangeKernel(call.queue, widen.kernel, 2, nullptr, global, nullptr, 0,
+                                       nullptr, nullptr) != CL_SUCCESS) {
+                std::printf("Error: Failed to execute kernel!\n");
+                std::fflush(stdout);
+                return 1;
+            }
+        }
+    }
     const float value = flat.value;
     const auto setArguments = [&](cl_kernel kernel) {
-        cl_int e = clSetKernelArg(kernel, 0, sizeof(cl_mem), &in);
+        cl_int e = clSetKernelArg(kernel, 0, sizeof(cl_mem), &levels);
         e |= clSetKernelArg(kernel, 1, sizeof(cl_mem), &runBuffer);
         e |= clSetKernelArg(kernel, 2, sizeof(cl_mem), &out);
         e |= clSetKernelArg(kernel, 3, sizeof(int), &width);
@@ -237,8 +337,9 @@ int runFlatFootprintKernel(const HeightMap<glm::vec3>& input, const HeightMap<fl
         e |= clSetKernelArg(kernel, 5, sizeof(int), &kw);
         e |= clSetKernelArg(kernel, 6, sizeof(int), &kh);
         e |= clSetKernelArg(kernel, 7, sizeof(int), &runCount);
-        e |= clSetKernelArg(kernel, 8, sizeof(float), &value);
-        e |= clSetKernelArg(kernel, 9, sizeof(float), &knifeHeight);
+        e |= clSetKernelArg(kernel, 8, sizeof(int), &topLevel);
+        e |= clSetKernelArg(kernel, 9, sizeof(float), &value);
+        e |= clSetKernelArg(kernel, 10, sizeof(float), &knifeHeight);
         return e;
     };
     // Read into a buffer of our own, so a failed read leaves the output as
