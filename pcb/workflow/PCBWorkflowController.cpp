@@ -64,50 +64,10 @@ void PCBWorkflowController::bindPage(QWidget* page)
     }
 }
 
-void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
-{
-    // An edit on a strategy page can change whether Generate is enabled.
-    connect(page, &PCBStrategyWidget::sigStrategyChanged, this,
-            [this] { notifyPCBDataChanged(true, false); });
-    connect(page, &PCBStrategyWidget::sigCopperToolReplaced, this, [this, page] {
-        if (schemePages && schemePages->currentWidget() == page &&
-            isTerminalPage(schemePages->currentIndex()))
-            emit sigMappingValidityChanged();
-    });
-}
-
-void PCBWorkflowController::handleAlignmentPageChanged(int page)
-{
-    alignment->handlePageChanged(page, executionViewSideAt(page));
-    // The page entered shows the layers it is about, as the project now is.
-    if (auto* mapping = qobject_cast<PCBLayerMappingPanel*>(pageAt(page))) {
-        PCBSourceService::applyMappingVisibility(mapping->hiddenSources(), facade);
-    } else if (PCBStrategyWidget* strategy = strategyWidgetAt(page)) {
-        strategy->refreshFromProject();
-        applyStrategyPageVisibility(*strategy);
-    }
-    emit sigViewUpdateRequested();
-}
-
-void PCBWorkflowController::restoreCurrentPageView()
-{
-    if (schemePages)
-        handleAlignmentPageChanged(schemePages->currentIndex());
-}
-
-void PCBWorkflowController::applyStrategyPageVisibility(const PCBStrategyWidget& page)
-{
-    if (!facade)
-        return;
-    PCBSourceService::applyStrategyVisibility(page.side(), facade);
-    if (page.currentLayerOnlyVisible())
-        PCBSourceService::applySourcesVisibility(ProjectManager::getInstance().getProjectInfo(),
-                                                 page.side(), page.currentLayerSourceIds(), facade);
-}
-
 void PCBWorkflowController::resetAlignment()
 {
     finishHiddenMovePanel();
+    topAlignmentEntryPending = false;
     centerAlignment = false;
     alignment->reset();
 }

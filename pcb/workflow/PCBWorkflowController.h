@@ -64,6 +64,9 @@ public:
     // either changed it); with PCB sources the hidden meshes its operations
     // select are built again.
     bool recoverLegacySources();
+    // A page became current: its selection filter, previews and visibility
+    // set up afresh; entering the Top alignment page starts the Top move
+    // when the Top layers lie outside the stock.
     void handleAlignmentPageChanged(int page);
     // The mapping page's selection cleared unless it is `page`.
     void clearMappingSelectionUnless(QWidget* page);
@@ -113,6 +116,10 @@ public:
     void prepareForToolpathGeneration();
     // The current page's view again (after a failed generation).
     void restoreCurrentPageView();
+    // The outline pick filter of a side, the page's visibility when asked,
+    // and the outline preview when the page's current layer shows it.
+    void refreshOutlineInteraction(PCBStrategyWidget* page, PCBExecutionSide side,
+                                   bool applyVisibility);
     // The camera from above (Top) or below (Bottom); the pin preview only on
     // Top.
     void applyExecutionView(PCBExecutionSide side);
@@ -189,8 +196,6 @@ private:
     // The mapping page's signals into the project's sources.
     void bindMappingPanel(PCBLayerMappingPanel* panel);
     void bindStrategyPage(PCBStrategyWidget* page);
-    // Only the layers of the page's side, or of its current layer.
-    void applyStrategyPageVisibility(const PCBStrategyWidget& page);
     // A file's new side and type; false when nothing was written.
     bool applyMapping(const QString& sourceId, PCBSourceSide side, PCBLayerType type);
     void deleteSourceAsked(PCBLayerMappingPanel* panel, const QString& sourceId);
@@ -218,4 +223,7 @@ private:
     qint64 lastDerivedLayerRevision = 0;
     QPointer<QWidget> hiddenMovePanel;
     bool hiddenMovePanelForPins = false;
+    // Set while the Top alignment page is current, so that its automatic
+    // move runs once per entry.
+    bool topAlignmentEntryPending = false;
 };

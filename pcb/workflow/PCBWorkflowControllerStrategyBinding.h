@@ -1,0 +1,14 @@
+#pragma once
+// What the wizard's controller does to the project and the scene for a
+// strategy page, as free functions. Main thread only.
+
+class Interaction;
+class PCBStrategyWidget;
+class SchemeInfoPCB;
+
+// Every copper process forgets its tools: a new board outline changes the
+// area they were recommended for.
+void resetCopperToolSelection(SchemeInfoPCB& pcb);
+// The page's side alone in the scene, or only its current layer's sources
+// when the page asks for that; nothing without an interaction.
+void applyStrategyPageVisibility(const PCBStrategyWidget& page, Interaction* interaction);
