@@ -100,7 +100,8 @@ bool PCBWorkflowController::eventFilter(QObject* watched, QEvent* event)
     // Only looks: every event goes on to its receiver, except the Show of a
     // move dialog this controller keeps hidden.
     const QEvent::Type type = event->type();
-    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::KeyPress)
+    const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
+    if (type != QEvent::Show && type != QEvent::Hide && !key)
         return QObject::eventFilter(watched, event);
     if (!host || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
@@ -127,7 +128,9 @@ bool PCBWorkflowController::eventFilter(QObject* watched, QEvent* event)
 
     if (!hiddenMovePanel)
         return QObject::eventFilter(watched, event);
-    if (type == QEvent::KeyPress) {
+    if (key) {
+        // The Design page's Escape is a shortcut, which takes the key
+        // press; its shortcut override is the event sure to come.
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
             (widget == host || host->isAncestorOf(widget)))
             finishHiddenMovePanel();
