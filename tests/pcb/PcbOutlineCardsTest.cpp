@@ -394,6 +394,32 @@ TEST_F(PcbOutlineCards, WhileSelectingThePollCountsTheSelectedContours)
     EXPECT_TRUE(cancelButton()->isVisible());
 }
 
+TEST_F(PcbOutlineCards, ShownWithOneDetectedContourThePageSelectsIt)
+{
+    boxes("cu", Layer::Copper, {outlineBox(0, 0, 100, 80)});
+    const QString board = meshesOf("cu").value(0);
+    makePage(Side::Top);
+    show();
+    const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(project(), Side::Top);
+    ASSERT_FALSE(view.ready);
+    ASSERT_EQ(view.candidateMeshIds, QStringList{board});
+    Requests requests(page.get());
+    ASSERT_TRUE(testwait::pumpUntil("the detected contour counted",
+                                    [this] { return selectButton()->text() == "1 Objects"; }));
+    EXPECT_TRUE(page->outlineSelectionInProgress());
+    EXPECT_TRUE(confirmButton()->isVisible());
+    // The user only confirms.
+    click(confirmButton());
+    ASSERT_EQ(requests.use.count(), 1);
+    EXPECT_EQ(requests.total(), 1);
+    // The rebuild that follows ends the selection; the new card starts
+    // from "Select".
+    page->refreshFromProject();
+    EXPECT_FALSE(page->outlineSelectionInProgress());
+    EXPECT_EQ(selectButton()->text(), "Select");
+    EXPECT_TRUE(cancelButton()->isHidden());
+}
+
 TEST_F(PcbOutlineCards, TheMachiningCardServesTheOutlineSourceSide)
 {
     pcb().boardMode = PCBBoardMode::DoubleSided;
