@@ -108,15 +108,9 @@ QStringList jobFiles()
 
 using Move = brenwick::test::ProgramMove;
 
-// One operation of a job: its moves, read on from the state the job's
-// lines before it left.
-struct Section
-{
-    std::vector<Move> moves;
-};
-
-// The job's operations, split at their start records.
-std::vector<Section> sectionsOf(const QString& path)
+// The moves of each of the job's operations, split at their start
+// records; each move read on from the state the lines before it left.
+std::vector<std::vector<Move>> operationsOf(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -124,26 +118,24 @@ std::vector<Section> sectionsOf(const QString& path)
         return {};
     }
     const std::string text = file.readAll().toStdString();
-    const std::string marker = ";@KSW|TOOLPATH_START|";
-    std::vector<Section> sections;
-    std::size_t at = text.find(marker);
-    std::size_t line = 0;
-    for (const Move& move : brenwick::test::programMoves(text)) {
-        // The moves come in the job's order: each belongs to the last
-        // start record before its line.
-        line = text.find(move.line, line);
-        while (at != std::string::npos && at < line) {
-            sections.emplace_back();
-            at = text.find(marker, at + 1);
+    const std::vector<Move> moves = brenwick::test::programMoves(text);
+    std::vector<std::vector<Move>> operations;
+    std::size_t next = 0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = text.substr(start, end - start);
+        if (line.rfind(";@KSW|TOOLPATH_START|", 0) == 0)
+            operations.emplace_back();
+        else if (next < moves.size() && line == moves[next].line) {
+            // Moves before the first operation (the job's start) belong
+            // to none.
+            if (!operations.empty())
+                operations.back().push_back(moves[next]);
+            ++next;
         }
-        if (!sections.empty())
-            sections.back().moves.push_back(move);
     }
-    while (at != std::string::npos) {
-        sections.emplace_back();
-        at = text.find(marker, at + 1);
-    }
-    return sections;
+    EXPECT_EQ(next, moves.size());
+    return operations;
 }
 
 double deepest(const std::vector<Move>& moves)
@@ -502,13 +494,13 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     ASSERT_TRUE(pumpUntil("the Bottom job", [&] { return QFile::exists(bottomJob); }))
         << boxTexts();
     EXPECT_EQ(exported, bottom->getPath());
-    const std::vector<Section> bottomSections = sectionsOf(bottomJob);
-    ASSERT_EQ(bottomSections.size(), 4u);
+    const std::vector<std::vector<Move>> bottomOperations = operationsOf(bottomJob);
+    ASSERT_EQ(bottomOperations.size(), 4u);
     // Holes at file (20, 15), (40, 15) and (30, 35) seen from the Bottom at
     // X = 100 - x: the 0.8 mm ones pocketed on circles of 0.1 about their
     // centres, the 1 mm one drilled, both through the stock.
     int onCircle = 0;
-    for (const Move& move : bottomSections[1].moves) {
+    for (const Move& move : bottomOperations[1]) {
         if (move.code == 0 || move.z >= 0.0 || !move.movesPlane)
             continue;
         const double r = std::min(std::hypot(move.x - 80.0, move.y - 15.0),
@@ -517,9 +509,9 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
         ++onCircle;
     }
     EXPECT_GT(onCircle, 8);
-    EXPECT_NEAR(deepest(bottomSections[1].moves), -1.6, 1e-6);
-    expectPlungesAt(bottomSections[2].moves, {{70, 35}});
-    EXPECT_NEAR(deepest(bottomSections[2].moves), -1.6, 1e-6);
+    EXPECT_NEAR(deepest(bottomOperations[1]), -1.6, 1e-6);
+    expectPlungesAt(bottomOperations[2], {{70, 35}});
+    EXPECT_NEAR(deepest(bottomOperations[2]), -1.6, 1e-6);
 
     // Send of the Top side, its face chosen first: the dialog ticks it.
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTop")));
@@ -540,11 +532,11 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainExportPath")));
     ASSERT_TRUE(pumpUntil("the Top job", [&] { return jobFiles().size() == 1; })) << boxTexts();
     EXPECT_EQ(sent, top->getPath());
-    const std::vector<Section> topSections =
-        sectionsOf(AppSettings::appDataDir() + QStringLiteral("/GCodes/") + jobFiles().first());
-    ASSERT_EQ(topSections.size(), 4u);
-    expectPlungesAt(topSections[3].moves, {{5, 5}, {95, 5}});
-    EXPECT_NEAR(deepest(topSections[3].moves), -8.0, 1e-6);
+    const std::vector<std::vector<Move>> topOperations =
+        operationsOf(AppSettings::appDataDir() + QStringLiteral("/GCodes/") + jobFiles().first());
+    ASSERT_EQ(topOperations.size(), 4u);
+    expectPlungesAt(topOperations[3], {{5, 5}, {95, 5}});
+    EXPECT_NEAR(deepest(topOperations[3]), -8.0, 1e-6);
     const std::vector<std::vector<glm::vec3>> copperBefore = toolpathOf(*top->getPath()[0]);
     ASSERT_FALSE(copperBefore.empty());
     const int sources = pcb().sources.size();
