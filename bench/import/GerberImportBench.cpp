@@ -4,8 +4,9 @@
 // reads it, strokes the tracks, unites the copper and builds the "basic"
 // and "pad" meshes; gerbv (which scripts/bench installs) reads the same
 // file and exports it as SVG from its command line. Its own main prints
-// both times and the ratio, and the peak memory of each beside the budget
-// of our read.
+// both times and the ratio, the peak memory of each beside the budget of
+// our read, the peak of our read up to the united copper without meshes,
+// and a fingerprint of the meshes.
 #include "bench/support/BenchSummary.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RatioReporter.h"
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -40,10 +42,13 @@ constexpr int kPads = 10000;
 // own memory before it included.
 constexpr double kPeakBudgetMegabytes = 1024.0;
 
-// The process's high-water mark during our read, and the largest child's
-// (gerbv's), in megabytes.
+// The process's high-water mark during our read (with the meshes, and up
+// to the united copper alone), and the largest child's (gerbv's), in
+// megabytes.
 double oursPeakMegabytes = -1.0;
 double oursBeforeMegabytes = -1.0;
+double copperPeakMegabytes = -1.0;
+double copperBeforeMegabytes = -1.0;
 double gerbvPeakMegabytes = -1.0;
 // A hash of every outline vertex of the meshes, in order, group names
 // included: a faster or leaner read must give the same meshes.
@@ -146,6 +151,37 @@ void BM_GerberReadAndMesh(benchmark::State& state)
     state.counters["peak_MB"] = oursPeakMegabytes;
 }
 
+// The read up to the layer's united copper outlines, without their meshes:
+// what the reader itself holds at its peak.
+void BM_GerberReadCopper(benchmark::State& state)
+{
+    const std::string& path = layerPath();
+    if (path.empty()) {
+        state.SkipWithError("cannot write the layer");
+        return;
+    }
+    std::size_t outlines = 0;
+    for (auto _ : state) {
+        // What the run before this one freed goes back to the system first,
+        // so the peak is this read's own.
+        malloc_trim(0);
+        benchsupport::resetPeakMemory();
+        copperBeforeMegabytes = benchsupport::statusMegabytes("VmRSS:");
+        MyGerberParser reader;
+        if (!reader.load(path)) {
+            state.SkipWithError("the layer was not read");
+            return;
+        }
+        std::vector<ShapeData> copper;
+        reader.render(reader.layers.back(), copper);
+        outlines = copper.size();
+        copperPeakMegabytes =
+            std::max(copperPeakMegabytes, benchsupport::statusMegabytes("VmHWM:"));
+    }
+    state.counters["outlines"] = double(outlines);
+    state.counters["peak_MB"] = copperPeakMegabytes;
+}
+
 void BM_GerbvExportSvg(benchmark::State& state)
 {
     const std::string& path = layerPath();
@@ -175,6 +211,7 @@ void BM_GerbvExportSvg(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_GerberReadAndMesh)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GerberReadCopper)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GerbvExportSvg)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv)
@@ -196,6 +233,10 @@ int main(int argc, char** argv)
                     "MB: %s\n",
                     oursPeakMegabytes, oursBeforeMegabytes, kPeakBudgetMegabytes,
                     oursPeakMegabytes <= kPeakBudgetMegabytes ? "within" : "OVER BUDGET");
+    if (copperPeakMegabytes > 0.0)
+        std::printf("peak memory of the read up to the united copper (no meshes): %.0f MB "
+                    "(%.0f MB before it)\n",
+                    copperPeakMegabytes, copperBeforeMegabytes);
     if (gerbvPeakMegabytes > 0.0)
         std::printf("peak memory of gerbv: %.0f MB\n", gerbvPeakMegabytes);
     if (ours > 0.0 && gerbv > 0.0) {

@@ -529,5 +529,8 @@ bool MyGerberParser::readGerber(const std::string& text)
         interpreter.block(commands);
     });
     interpreter.finish();
+    // The commands grew by doubling; a large layer keeps them while its
+    // meshes are made.
+    g.commands.shrink_to_fit();
     return !isGerberDrill || onlyDrillFlashes(g);
 }
