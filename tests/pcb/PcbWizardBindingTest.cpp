@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -721,4 +722,31 @@ TEST_F(PcbWizardBinding, EnteringTheTopAlignmentPageMovesTopLayersOutsideTheStoc
         ASSERT_TRUE(testwait::pumpPastTimers(0)) << c.what;
         EXPECT_EQ(moves.count(), c.moves ? 1 : 0) << c.what << ": once per entry";
     }
+}
+
+TEST_F(PcbWizardBinding, ContoursBeingPickedForTheOutlineStaySelectedAcrossTheLayerView)
+{
+    pcb().boardMode = PCBBoardMode::SingleTop;
+    Mesh* board = contour(0, 0, 100, 80);
+    Mesh* inner = contour(10, 10, 20, 20);
+    addDrawnSource("board.gtl", Layer::Copper, {board, inner});
+    addDrawnSource("silk.gto", Layer::Silkscreen, {contour(30, 30, 40, 40)});
+    makeWizard();
+    PCBStrategyWidget* page = addStrategyPage(Side::Top);
+    stack->setCurrentWidget(page);
+    emit page->sigOutlineModeChanged(int(Side::Top), int(Mode::SingleLine));
+    wizard->handleAlignmentPageChanged(stack->indexOf(page));
+    auto* start = page->findChild<QPushButton*>(QStringLiteral("outlineSelectionButton"));
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(page->outlineSelectionInProgress());
+
+    // The user picks a contour, then switches the layer view.
+    select({board});
+    QSignalSpy view(wizard.get(), &PCBWorkflowController::sigViewUpdateRequested);
+    emit page->sigCurrentLayerOnlyVisibilityChanged(int(Side::Top), true);
+    EXPECT_EQ(view.count(), 1);
+    const std::vector<Mesh*> selected = facade.getSelectedMeshes();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0], board);
 }
