@@ -25,9 +25,8 @@ using pcbtest::PcbCutterLibrary;
 class PcbDrillToolSettings : public PcbStrategyFixture
 {
 protected:
-    // A Top drilling page over two 0.8 mm holes and the standard library,
-    // refreshed, with a scroll area of the drill tools' name holding the
-    // rows that `rows()` builds.
+    // A Top drilling page (a side page with `drill` false) over two 0.8 mm
+    // holes and the standard library, refreshed.
     void arrange(bool drill = true)
     {
         standardLibrary();
@@ -35,14 +34,19 @@ protected:
                    {{10.0f, 10.0f}, {20.0f, 10.0f}});
         makePage(Side::Top, drill);
         show();
-        scroll = new QScrollArea(page.get());
-        scroll->setObjectName(QStringLiteral("drillToolsScroll"));
-        scroll->setWidgetResizable(true);
-        scroll->setGeometry(0, 0, 320, 120);
-        scroll->show();
     }
-    void rows()
+    // The rows built into a short scroll area of the drill tools' name
+    // that the test makes: a side page has no drill card, and an edit in
+    // these rows rebuilds the card's rows but leaves these standing.
+    void rowsInOwnScrollArea()
     {
+        if (!scroll) {
+            scroll = new QScrollArea(page.get());
+            scroll->setObjectName(QStringLiteral("drillToolsScroll"));
+            scroll->setWidgetResizable(true);
+            scroll->setGeometry(0, 0, 320, 120);
+            scroll->show();
+        }
         auto* content = new QWidget;
         auto* layout = new QVBoxLayout(content);
         page->addDrillToolSettings(layout, content, nullptr);
@@ -50,13 +54,15 @@ protected:
         content->show();
         unmark();
     }
+    // The rows in the test's own scroll area.
     QList<QFrame*> rowFrames() const
     {
         return scroll->widget()->findChildren<QFrame*>(QStringLiteral("drillToolEntry"));
     }
+    // The row of the page's own drill card that holds `toolId`.
     QFrame* rowOf(const QString& toolId) const
     {
-        for (QFrame* row : rowFrames())
+        for (QFrame* row : cardRows())
             if (row->property("toolId").toString() == toolId)
                 return row;
         return nullptr;
@@ -94,7 +100,7 @@ protected:
             if (!Assign::addEmptyTool(project(), Side::Top, nullptr))
                 return nullptr;
         page->refreshFromProject();
-        rows();
+        rowsInOwnScrollArea();
         QFrame* last = rowFrames().last();
         auto* combo = last->findChild<QComboBox*>();
         QScrollBar* bar = scroll->verticalScrollBar();
@@ -112,7 +118,7 @@ protected:
         return bar;
     }
 
-    QScrollArea* scroll = nullptr;
+    QScrollArea* scroll = nullptr; // the test's own, once made
     // Answers every box of the test; none is ever shown.
     ModalScript script;
 };
@@ -195,7 +201,6 @@ TEST_F(PcbDrillToolSettings, AnEntryWithoutToolOffersNoneAndTheOfficialCornBits)
     arrange();
     ASSERT_TRUE(Assign::addEmptyTool(project(), Side::Top, nullptr));
     page->refreshFromProject();
-    rows();
     QFrame* row = rowOf(QString());
     ASSERT_NE(row, nullptr);
     auto* selector = row->findChild<CutterCmbWgt*>();
@@ -218,19 +223,17 @@ TEST_F(PcbDrillToolSettings, AProtectedEntrysDeleteIsDisabledWithTheReason)
     QString reason;
     ASSERT_FALSE(Assign::canRemove(pcb(), Side::Top, entries.first().entryId, &reason));
     ASSERT_FALSE(reason.isEmpty());
-    rows();
-    ASSERT_EQ(rowFrames().size(), 1);
-    QPushButton* remove = deleteButton(rowFrames().first());
+    ASSERT_EQ(cardRows().size(), 1);
+    QPushButton* remove = deleteButton(cardRows().first());
     ASSERT_NE(remove, nullptr);
     EXPECT_FALSE(remove->isEnabled());
     EXPECT_EQ(remove->toolTip(), reason);
     EXPECT_TRUE(remove->styleSheet().contains("Knife_btnClearWdg_disable.svg"));
     // The row's holes, and no unassigned line while every hole has a tool.
-    auto* summary = rowFrames().first()->findChild<QLabel*>(QStringLiteral("strategyProcess"));
+    auto* summary = cardRows().first()->findChild<QLabel*>(QStringLiteral("strategyProcess"));
     ASSERT_NE(summary, nullptr);
     EXPECT_TRUE(summary->text().startsWith("Holes: <b>")) << summary->text().toStdString();
-    EXPECT_EQ(scroll->widget()->findChild<QLabel*>(QStringLiteral("unassignedDrillHoles")),
-              nullptr);
+    EXPECT_EQ(named<QLabel>("unassignedDrillHoles"), nullptr);
 }
 
 TEST_F(PcbDrillToolSettings, NoToTheDeleteQuestionLeavesTheProjectYesRemoves)
@@ -238,7 +241,7 @@ TEST_F(PcbDrillToolSettings, NoToTheDeleteQuestionLeavesTheProjectYesRemoves)
     arrange();
     ASSERT_TRUE(Assign::addEmptyTool(project(), Side::Top, nullptr));
     page->refreshFromProject();
-    rows();
+    unmark();
     ASSERT_EQ(entryCount(), 2);
     QPushButton* remove = deleteButton(rowOf(QString()));
     ASSERT_NE(remove, nullptr);
@@ -314,12 +317,12 @@ TEST_F(PcbDrillToolSettings, AReadOnlyPartOffersNoEdit)
 {
     arrange();
     pcb().bReadOnly = true;
-    rows();
-    ASSERT_FALSE(rowFrames().isEmpty());
-    for (QFrame* row : rowFrames())
-        EXPECT_FALSE(row->findChild<CutterCmbWgt*>()->isEnabled());
+    unmark();
     const QList<PCBDrillToolEntry> before = Assign::entries(pcb(), Side::Top);
     page->refreshFromProject();
+    ASSERT_FALSE(cardRows().isEmpty());
+    for (QFrame* row : cardRows())
+        EXPECT_FALSE(row->findChild<CutterCmbWgt*>()->isEnabled());
     QToolButton* reset = resetButton();
     ASSERT_NE(reset, nullptr);
     EXPECT_FALSE(reset->isEnabled());
@@ -361,8 +364,7 @@ TEST_F(PcbDrillToolSettings, APressAnywhereInARowMakesItsEntryActive)
     arrange();
     ASSERT_TRUE(Assign::addEmptyTool(project(), Side::Top, nullptr));
     page->refreshFromProject();
-    rows();
-    ASSERT_EQ(rowFrames().size(), 2);
+    ASSERT_EQ(cardRows().size(), 2);
     QFrame* holes = rowOf(PcbCutterLibrary::cornId(0.6));
     ASSERT_NE(holes, nullptr) << entryTools(Side::Top).join(",").toStdString();
     const QString entryId = holes->property("entryId").toString();
@@ -371,9 +373,13 @@ TEST_F(PcbDrillToolSettings, APressAnywhereInARowMakesItsEntryActive)
     QTest::mousePress(summary, Qt::LeftButton);
     QTest::mouseRelease(summary, Qt::LeftButton);
 
-    // The next rows mark it, and only it.
-    rows();
-    for (QFrame* row : rowFrames())
+    // The card's rows mark it at once, and only it, and so do the rows of
+    // the next refresh.
+    for (QFrame* row : cardRows())
+        EXPECT_EQ(row->property("active").toBool(), row->property("entryId") == entryId);
+    page->refreshFromProject();
+    ASSERT_EQ(cardRows().size(), 2);
+    for (QFrame* row : cardRows())
         EXPECT_EQ(row->property("active").toBool(), row->property("entryId") == entryId);
 }
 
