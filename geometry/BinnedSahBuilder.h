@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <emmintrin.h>
 #include <utility>
+#include <vector>
 
 namespace BVHImp {
 
@@ -43,6 +46,13 @@ inline BuildBox nodeBox(const BVHNode& n)
 }
 
 // Prims provides lower(i), upper(i) and centroid(i) as glm::vec3.
+//
+// Each primitive's box and centroid are read once into a packed record that
+// travels with the partition, so a node's sweep reads its primitives in
+// order instead of through the index array; one sweep bins all three axes,
+// and the bins hand each child its box and centroid range. Min and max are
+// exact, so these equal the boxes grown over the primitives one by one: the
+// tree is the one a node-by-node rebinning would build, node for node.
 template <class Prims> class BinnedSahBuilder
 {
 public:
@@ -60,19 +70,31 @@ public:
     {
         uint32_t nodesUsed = 2;
         std::fill(nodes_, nodes_ + 2 * std::size_t(count_), BVHNode{});
-        for (uint32_t i = 0; i < count_; ++i)
-            idx_[i] = i;
         if (count_ == 0)
             return nodesUsed;
-        BVHNode& root = nodes_[0];
-        root.leftFirst = 0;
-        root.triCount = count_;
-        glm::vec3 cmin, cmax;
-        UpdateNodeBounds(0, cmin, cmax);
-        Subdivide(0, 0, nodesUsed, cmin, cmax);
+        refs_.resize(count_);
+        Range root;
+        for (uint32_t i = 0; i < count_; ++i) {
+            PrimRef& r = refs_[i];
+            const glm::vec3 lower = prims_.lower(i);
+            r.lo = _mm_castsi128_ps(
+                _mm_setr_epi32(bitsOf(lower.x), bitsOf(lower.y), bitsOf(lower.z), int32_t(i)));
+            r.hi = load3(prims_.upper(i));
+            r.c = load3(prims_.centroid(i));
+            root.add(r);
+        }
+        nodes_[0].leftFirst = 0;
+        nodes_[0].triCount = count_;
+        root.store(nodes_[0]);
+        Subdivide(0, 0, nodesUsed, root);
+        for (uint32_t i = 0; i < count_; ++i)
+            idx_[i] = refs_[i].index();
+        std::vector<PrimRef>().swap(refs_);
         return nodesUsed;
     }
 
+    // Grows the node's box over its primitives again (a refit after moved
+    // corners); cmin and cmax receive its centroid range.
     void UpdateNodeBounds(uint32_t nodeIdx, glm::vec3& cmin, glm::vec3& cmax)
     {
         BVHNode& node = nodes_[nodeIdx];
@@ -90,37 +112,128 @@ public:
         cmax = cbox.hi;
     }
 
-    // Returns the best cost, or 1e30 when no axis can be split.
-    float FindBestSplitPlane(BVHNode& node, int& axis, int& splitPos, glm::vec3& cmin,
-                             glm::vec3& cmax)
+private:
+    // The fourth lanes are never read back; lo's carries the primitive's
+    // index (min and max alone touch it, no arithmetic).
+    struct PrimRef
     {
-        float best = kNoHit;
+        __m128 lo, hi, c;
+
+        uint32_t index() const
+        {
+            return uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(_mm_castps_si128(lo), 3)));
+        }
+    };
+
+    // A box and a centroid range grown like BuildBox: the new value is
+    // taken only where it is smaller (larger), so a NaN never enters and
+    // the first of equal values stays.
+    struct Range
+    {
+        __m128 lo = _mm_set1_ps(kNoHit), hi = _mm_set1_ps(-kNoHit);
+        __m128 clo = _mm_set1_ps(kNoHit), chi = _mm_set1_ps(-kNoHit);
+        uint32_t count = 0;
+
+        void add(const PrimRef& r)
+        {
+            lo = _mm_min_ps(r.lo, lo);
+            hi = _mm_max_ps(r.hi, hi);
+            clo = _mm_min_ps(r.c, clo);
+            chi = _mm_max_ps(r.c, chi);
+            ++count;
+        }
+        void add(const Range& o)
+        {
+            lo = _mm_min_ps(o.lo, lo);
+            hi = _mm_max_ps(o.hi, hi);
+            clo = _mm_min_ps(o.clo, clo);
+            chi = _mm_max_ps(o.chi, chi);
+            count += o.count;
+        }
+        BuildBox box() const { return {lane3(lo), lane3(hi)}; }
+        void store(BVHNode& n) const
+        {
+            const BuildBox b = box();
+            n.minx = b.lo.x, n.miny = b.lo.y, n.minz = b.lo.z;
+            n.maxx = b.hi.x, n.maxy = b.hi.y, n.maxz = b.hi.z;
+        }
+    };
+
+    static __m128 load3(const glm::vec3& v) { return _mm_setr_ps(v.x, v.y, v.z, 0.0f); }
+    static int32_t bitsOf(float f)
+    {
+        int32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    }
+    static glm::vec3 lane3(__m128 v)
+    {
+        alignas(16) float f[4];
+        _mm_store_ps(f, v);
+        return glm::vec3(f[0], f[1], f[2]);
+    }
+
+    // min(7, (int)((c - lo) * scale)) per lane, 7 for a value that is not a
+    // number; the products are the scalar ones, lane by lane.
+    static __m128i binsOf(__m128 c, __m128 lo, __m128 scale)
+    {
+        const __m128 f = _mm_mul_ps(_mm_sub_ps(c, lo), scale);
+        const __m128 below = _mm_cmplt_ps(f, _mm_set1_ps(float(kBins - 1)));
+        const __m128i whole = _mm_cvttps_epi32(_mm_max_ps(f, _mm_setzero_ps()));
+        const __m128i last = _mm_set1_epi32(kBins - 1);
+        const __m128i b = _mm_castps_si128(below);
+        return _mm_or_si128(_mm_and_si128(b, whole), _mm_andnot_si128(b, last));
+    }
+
+    void Subdivide(uint32_t nodeIdx, uint32_t depth, uint32_t& nodePtr, const Range& range)
+    {
+        if (depth >= kMaxBuildDepth)
+            return;
+        const BVHNode node = nodes_[nodeIdx];
+        const glm::vec3 cmin = lane3(range.clo), cmax = lane3(range.chi);
+        bool active[3];
+        float scales[3];
         for (int a = 0; a < 3; ++a) {
-            if (cmin[a] == cmax[a])
+            active[a] = cmin[a] != cmax[a];
+            scales[a] = active[a] ? float(kBins) / (cmax[a] - cmin[a]) : 0.0f;
+        }
+        if (!active[0] && !active[1] && !active[2])
+            return;
+        const __m128 lo4 = range.clo;
+        const __m128 scale4 = _mm_setr_ps(scales[0], scales[1], scales[2], 0.0f);
+
+        Range bins[3][kBins];
+        const PrimRef* first = refs_.data() + node.leftFirst;
+        for (uint32_t k = 0; k < node.triCount; ++k) {
+            const PrimRef& r = first[k];
+            alignas(16) int32_t b[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(b), binsOf(r.c, lo4, scale4));
+            bins[0][b[0]].add(r);
+            bins[1][b[1]].add(r);
+            bins[2][b[2]].add(r);
+        }
+
+        float best = kNoHit;
+        int axis = 0;
+        int splitPos = 0;
+        for (int a = 0; a < 3; ++a) {
+            if (!active[a])
                 continue;
-            struct Bin
-            {
-                BuildBox box;
-                uint32_t count = 0;
-            } bins[kBins];
-            const float scale = float(kBins) / (cmax[a] - cmin[a]);
-            for (uint32_t k = 0; k < node.triCount; ++k) {
-                const uint32_t p = idx_[node.leftFirst + k];
-                Bin& bin = bins[binOf(prims_.centroid(p)[a], cmin[a], scale)];
-                bin.count++;
-                bin.box.grow(prims_.lower(p), prims_.upper(p));
-            }
             float leftCost[kBins - 1], rightCost[kBins - 1];
             BuildBox leftBox, rightBox;
             uint32_t leftCount = 0, rightCount = 0;
             for (int i = 0; i < kBins - 1; ++i) {
-                leftCount += bins[i].count;
-                if (bins[i].box.lo.x != kNoHit)
-                    leftBox.grow(bins[i].box);
+                const Range& l = bins[a][i];
+                leftCount += l.count;
+                const BuildBox lb = l.box();
+                if (lb.lo.x != kNoHit)
+                    leftBox.grow(lb);
                 leftCost[i] = float(leftCount) * leftBox.area();
-                rightCount += bins[kBins - 1 - i].count;
-                if (bins[kBins - 1 - i].box.lo.x != kNoHit)
-                    rightBox.grow(bins[kBins - 1 - i].box);
+                const Range& r = bins[a][kBins - 1 - i];
+                rightCount += r.count;
+                const BuildBox rb = r.box();
+                if (rb.lo.x != kNoHit)
+                    rightBox.grow(rb);
                 rightCost[kBins - 2 - i] = float(rightCount) * rightBox.area();
             }
             for (int i = 0; i < kBins - 1; ++i) {
@@ -132,37 +245,29 @@ public:
                 }
             }
         }
-        return best;
-    }
-
-    void Subdivide(uint32_t nodeIdx, uint32_t depth, uint32_t& nodePtr, glm::vec3& cmin,
-                   glm::vec3& cmax)
-    {
-        if (depth >= kMaxBuildDepth)
+        const float noSplitCost = float(node.triCount) * nodeBox(node).area();
+        // "!(a < b)" also keeps a leaf when a cost is not a number.
+        if (best >= kNoHit || !(best < noSplitCost))
             return;
-        int axis = 0;
-        int splitPos = 0;
-        {
-            BVHNode& node = nodes_[nodeIdx];
-            const float splitCost = FindBestSplitPlane(node, axis, splitPos, cmin, cmax);
-            const float noSplitCost = float(node.triCount) * nodeBox(node).area();
-            // "!(a < b)" also keeps a leaf when a cost is not a number.
-            if (splitCost >= kNoHit || !(splitCost < noSplitCost))
-                return;
-        }
-        BVHNode& node = nodes_[nodeIdx];
-        const float scale = float(kBins) / (cmax[axis] - cmin[axis]);
+
+        // The same in-place partition, record for record, as the index
+        // array had: the order inside each leaf decides which of two equally
+        // near triangles a query reports.
+        const float lo = cmin[axis], scale = scales[axis];
         int64_t i = node.leftFirst;
         int64_t j = i + node.triCount - 1;
         while (i <= j) {
-            if (binOf(prims_.centroid(idx_[i])[axis], cmin[axis], scale) < splitPos)
+            if (binOf(lane(refs_[size_t(i)].c, axis), lo, scale) < splitPos)
                 ++i;
             else
-                std::swap(idx_[i], idx_[j--]);
+                std::swap(refs_[size_t(i)], refs_[size_t(j--)]);
         }
         const uint32_t leftCount = uint32_t(i - node.leftFirst);
         if (leftCount == 0 || leftCount == node.triCount)
             return;
+        Range leftRange, rightRange;
+        for (int b = 0; b < kBins; ++b)
+            (b < splitPos ? leftRange : rightRange).add(bins[axis][b]);
         const uint32_t left = nodePtr;
         const uint32_t right = nodePtr + 1;
         nodePtr += 2;
@@ -170,15 +275,21 @@ public:
         nodes_[left].triCount = leftCount;
         nodes_[right].leftFirst = uint32_t(i);
         nodes_[right].triCount = node.triCount - leftCount;
-        node.leftFirst = left;
-        node.triCount = 0;
-        UpdateNodeBounds(left, cmin, cmax);
-        Subdivide(left, depth + 1, nodePtr, cmin, cmax);
-        UpdateNodeBounds(right, cmin, cmax);
-        Subdivide(right, depth + 1, nodePtr, cmin, cmax);
+        nodes_[nodeIdx].leftFirst = left;
+        nodes_[nodeIdx].triCount = 0;
+        leftRange.store(nodes_[left]);
+        rightRange.store(nodes_[right]);
+        Subdivide(left, depth + 1, nodePtr, leftRange);
+        Subdivide(right, depth + 1, nodePtr, rightRange);
     }
 
-private:
+    static float lane(__m128 v, int a)
+    {
+        alignas(16) float f[4];
+        _mm_store_ps(f, v);
+        return f[a];
+    }
+
     // min(7, (int)((c - lo) * scale)), safe for values that are not numbers.
     static int binOf(float c, float lo, float scale)
     {
@@ -192,6 +303,7 @@ private:
     uint32_t count_;
     BVHNode* nodes_;
     uint32_t* idx_;
+    std::vector<PrimRef> refs_;
 };
 
 } // namespace BVHImp

@@ -2,20 +2,29 @@
 
 #include "geometry/BinnedSahBuilder.h"
 #include "geometry/BvhIntersect.h"
+#include "geometry/BvhWalk.h"
 #include "geometry/ElapseTime.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <numeric>
+#include <omp.h>
 #include <stdexcept>
 #include <string>
+#include <sys/mman.h>
 #include <utility>
 #include <vector>
 
 namespace BVHImp {
 
 namespace {
+
+// Rays a task of the parallel array query walks: enough to keep the lanes
+// of its batch walk full, few enough to balance the threads.
+constexpr size_t kRaysPerTask = 4096;
+
+constexpr size_t kHugePage = size_t(2) << 20;
 
 // The triangle set as the builder sees it: box of the corners and centroid.
 struct TriPrims
@@ -42,13 +51,6 @@ Ray makeRay(const glm::vec3& origin, const glm::vec3& direction)
     r.D = direction;
     r.rD = glm::vec3(1.0f / direction.x, 1.0f / direction.y, 1.0f / direction.z);
     return r;
-}
-
-inline __m128 loadBox(const float* p)
-{
-    // The fourth float of each corner is an index; mask it to zero.
-    const __m128 mask = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-    return _mm_and_ps(_mm_load_ps(p), mask);
 }
 
 } // namespace
@@ -81,9 +83,16 @@ void BVH::Load(const std::vector<glm::vec3>& vertices, const std::vector<uint32_
     triCount_ = uint32_t(n);
 
     const size_t nodeBytes = (2 * n + 2) * sizeof(BVHNode);
-    void* raw = std::aligned_alloc(64, (nodeBytes + 63) / 64 * 64);
+    // Large trees sit on 2 MB pages where the system grants them: a query
+    // visits nodes all over the array, and with small pages nearly every
+    // visit also misses the address translation cache.
+    const bool large = nodeBytes >= kHugePage;
+    const size_t align = large ? kHugePage : 64;
+    void* raw = std::aligned_alloc(align, (nodeBytes + align - 1) / align * align);
     if (raw == nullptr)
         throw std::bad_alloc();
+    if (large)
+        madvise(raw, (nodeBytes + align - 1) / align * align, MADV_HUGEPAGE);
     bvhNode_.reset(static_cast<BVHNode*>(raw));
     std::fill(bvhNode_.get(), bvhNode_.get() + 2 * n + 2, BVHNode{});
     triIdx_.assign(n, 0);
@@ -113,7 +122,17 @@ void BVH::Build()
     const TriPrims prims{tri_};
     BinnedSahBuilder<TriPrims> builder(prims, triCount_, bvhNode_.get(), triIdx_.data());
     nodesUsed_ = builder.Build();
+    gatherLeafTriangles();
     elapse_time("build end");
+}
+
+void BVH::gatherLeafTriangles()
+{
+    leafTri_.resize(triCount_);
+    for (uint32_t k = 0; k < triCount_; ++k) {
+        const Tri& t = tri_[triIdx_[k]];
+        leafTri_[k] = LeafTri{t.v0, t.v1, t.v2, triIdx_[k]};
+    }
 }
 
 void BVH::Refit()
@@ -136,45 +155,14 @@ void BVH::Refit()
         node.minx = box.lo.x, node.miny = box.lo.y, node.minz = box.lo.z;
         node.maxx = box.hi.x, node.maxy = box.hi.y, node.maxz = box.hi.z;
     }
+    gatherLeafTriangles();
 }
 
 bool BVH::Intersect(Ray& ray) const
 {
     if (triCount_ == 0)
         return false;
-    const BVHNode* node = &bvhNode_[0];
-    const BVHNode* stack[64];
-    unsigned sp = 0;
-    const WatertightRay frame = makeWatertightRay(ray.D);
-    for (;;) {
-        if (node->isLeaf()) {
-            for (uint32_t k = 0; k < node->triCount; ++k) {
-                const uint32_t idx = triIdx_[node->leftFirst + k];
-                IntersectTri(ray, frame, tri_[idx], idx);
-            }
-            if (sp == 0)
-                break;
-            node = stack[--sp];
-            continue;
-        }
-        const BVHNode* child1 = &bvhNode_[node->leftFirst];
-        const BVHNode* child2 = child1 + 1;
-        float d1 = IntersectAABB_SSE(ray, loadBox(&child1->minx), loadBox(&child1->maxx));
-        float d2 = IntersectAABB_SSE(ray, loadBox(&child2->minx), loadBox(&child2->maxx));
-        if (d1 > d2) {
-            std::swap(d1, d2);
-            std::swap(child1, child2);
-        }
-        if (d1 == kNoHit) {
-            if (sp == 0)
-                break;
-            node = stack[--sp];
-            continue;
-        }
-        node = child1;
-        if (d2 != kNoHit)
-            stack[sp++] = child2;
-    }
+    walk::nearestHit(bvhNode_.get(), leafTri_.data(), ray);
     return ray.hit.t < kNoHit;
 }
 
@@ -198,37 +186,49 @@ bool BVH::IntersectCPUYK(const glm::ray& ray, float* distance) const
 
 void BVH::IntersectCPUArray(const std::vector<glm::ray>& rays, float* distances) const
 {
-    for (size_t i = 0; i < rays.size(); ++i)
-        IntersectCPUYK(rays[i], &distances[i]);
+    if (triCount_ == 0) {
+        std::fill(distances, distances + rays.size(), -1.0f);
+        return;
+    }
+    const auto rayAt = [&rays](size_t i) { return makeRay(rays[i].origin, rays[i].direction); };
+    const auto chunks = int64_t((rays.size() + kRaysPerTask - 1) / kRaysPerTask);
+    // Each ray writes its own distance, so the split changes no result.
+#pragma omp parallel for schedule(dynamic, 1) if (chunks > 1 && !omp_in_parallel())
+    for (int64_t c = 0; c < chunks; ++c) {
+        const size_t begin = size_t(c) * kRaysPerTask;
+        const size_t end = std::min(rays.size(), begin + kRaysPerTask);
+        walk::nearestDistances(bvhNode_.get(), leafTri_.data(), rayAt, begin, end, distances);
+    }
 }
 
 void BVH::IntersectCPUArray(const std::vector<glm::ray>& rays, const float* knife_map_data,
                             int width_knife, int height_knife, float pixel_step, float height_max,
                             float height_min, float knife_max_center, float* output) const
 {
-    const bool noKnife = width_knife <= 0 || height_knife <= 0 || knife_map_data == nullptr;
+    if (width_knife <= 0 || height_knife <= 0 || knife_map_data == nullptr) {
+        std::fill(output, output + rays.size(), height_min);
+        return;
+    }
     const float halfW = float(width_knife - 1) * pixel_step * 0.5f;
     const float halfH = float(height_knife - 1) * pixel_step * 0.5f;
     // The tool's cells, highest knife value first: the answer is the largest
     // height over all of them, whatever their order, and an early high one
     // lets the casts after it stop short (below).
     std::vector<std::pair<int, int>> cells;
-    if (!noKnife) {
-        for (int ky = 0; ky < height_knife; ++ky)
-            for (int kx = 0; kx < width_knife; ++kx)
-                if (knife_map_data[size_t(ky) * size_t(width_knife) + size_t(kx)] >= 0.0f)
-                    cells.emplace_back(kx, ky);
-        std::stable_sort(cells.begin(), cells.end(), [&](const auto& a, const auto& b) {
-            return knife_map_data[size_t(a.second) * size_t(width_knife) + size_t(a.first)] >
-                   knife_map_data[size_t(b.second) * size_t(width_knife) + size_t(b.first)];
-        });
-    }
-    for (size_t r = 0; r < rays.size(); ++r) {
-        if (noKnife) {
-            output[r] = height_min;
-            continue;
-        }
-        const glm::ray& in = rays[r];
+    for (int ky = 0; ky < height_knife; ++ky)
+        for (int kx = 0; kx < width_knife; ++kx)
+            if (knife_map_data[size_t(ky) * size_t(width_knife) + size_t(kx)] >= 0.0f)
+                cells.emplace_back(kx, ky);
+    std::stable_sort(cells.begin(), cells.end(), [&](const auto& a, const auto& b) {
+        return knife_map_data[size_t(a.second) * size_t(width_knife) + size_t(a.first)] >
+               knife_map_data[size_t(b.second) * size_t(width_knife) + size_t(b.first)];
+    });
+    const auto count = int64_t(rays.size());
+    // Each ray writes its own cell of the output, so the split changes no
+    // result.
+#pragma omp parallel for schedule(dynamic, 64) if (count > 64 && !omp_in_parallel())
+    for (int64_t r = 0; r < count; ++r) {
+        const glm::ray& in = rays[size_t(r)];
         float best = -kNoHit;
         for (const auto& [kx, ky] : cells) {
             const float k = knife_map_data[size_t(ky) * size_t(width_knife) + size_t(kx)];

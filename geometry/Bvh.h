@@ -108,12 +108,15 @@ private:
     };
 
     void Load(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices);
+    // Copies the corners into leafTri_ in the order of triIdx_.
+    void gatherLeafTriangles();
     void depthMapCPU(int width, int height, float* output) const;
     void cylinderCPU(const std::vector<glm::ray>& rays, const float* knife, int widthKnife,
                      int heightKnife, float pixelStep, float heightMin, float* output) const;
 
     std::vector<uint32_t> triIdx_;
     std::vector<Tri> tri_;
+    std::vector<LeafTri> leafTri_;
     uint32_t triCount_ = 0;
     uint32_t nodesUsed_ = 0;
     std::unique_ptr<BVHNode[], FreeDeleter> bvhNode_;

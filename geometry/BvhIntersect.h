@@ -75,6 +75,42 @@ inline float watertightHit(const glm::vec3& origin, const WatertightRay& w, cons
     return t;
 }
 
+// watertightHit for a frame whose main axis is known when compiling
+// (KZ == w.kz): the same operations in the same order, so the same results
+// bit for bit, without picking the components at run time.
+template <int KZ>
+inline float watertightHitOnAxis(const glm::vec3& origin, const WatertightRay& w,
+                                 const glm::vec3& v0, const glm::vec3& v1, const glm::vec3& v2,
+                                 float& u, float& v)
+{
+    constexpr int KX = (KZ + 1) % 3;
+    constexpr int KY = (KX + 1) % 3;
+    const glm::vec3 a = v0 - origin;
+    const glm::vec3 b = v1 - origin;
+    const glm::vec3 c = v2 - origin;
+    const float ax = a[KX] - w.sx * a[KZ], ay = a[KY] - w.sy * a[KZ];
+    const float bx = b[KX] - w.sx * b[KZ], by = b[KY] - w.sy * b[KZ];
+    const float cx = c[KX] - w.sx * c[KZ], cy = c[KY] - w.sy * c[KZ];
+    float e0 = cx * by - cy * bx;
+    float e1 = ax * cy - ay * cx;
+    float e2 = bx * ay - by * ax;
+    if (e0 == 0.0f || e1 == 0.0f || e2 == 0.0f) {
+        e0 = float(double(cx) * double(by) - double(cy) * double(bx));
+        e1 = float(double(ax) * double(cy) - double(ay) * double(cx));
+        e2 = float(double(bx) * double(ay) - double(by) * double(ax));
+    }
+    if ((e0 < 0.0f || e1 < 0.0f || e2 < 0.0f) && (e0 > 0.0f || e1 > 0.0f || e2 > 0.0f))
+        return -1.0f;
+    const float det = e0 + e1 + e2;
+    if (det == 0.0f)
+        return -1.0f;
+    const float az = w.sz * a[KZ];
+    const float t = az + (e1 * (w.sz * b[KZ] - az) + e2 * (w.sz * c[KZ] - az)) / det;
+    u = e1 / det;
+    v = e2 / det;
+    return t;
+}
+
 // Records t, u, v and instPrim on a nearer hit beyond 0.0001.
 inline void IntersectTri(Ray& ray, const WatertightRay& w, const Tri& tri, uint32_t instPrim)
 {
@@ -125,6 +161,31 @@ inline float IntersectAABB_SSE(const Ray& ray, const __m128& bmin4, const __m128
     const float tmin = std::max(lo[0], std::max(lo[1], lo[2]));
     const float tmax = std::min(hi[0], std::min(hi[1], hi[2])) * kSlabExitWidening;
     if (tmax >= tmin && tmax > 0.0f && tmin < ray.hit.t)
+        return tmin;
+    return kNoHit;
+}
+
+// The slab test of IntersectAABB_SSE with the ray's origin and reciprocal
+// direction already in registers and the nearest hit so far passed in;
+// entry distance or kNoHit. The lanes reduced here are never NaN, so the
+// order of the max and min operations does not change the result.
+inline float boxEntry(__m128 o4, __m128 rd4, __m128 bmin4, __m128 bmax4, float nearest)
+{
+    const __m128 t1 = _mm_mul_ps(_mm_sub_ps(bmin4, o4), rd4);
+    const __m128 t2 = _mm_mul_ps(_mm_sub_ps(bmax4, o4), rd4);
+    const __m128 inSlabPlane = _mm_cmpunord_ps(t1, t2);
+    const __m128 inf4 = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 lo4 =
+        _mm_max_ps(_mm_or_ps(_mm_min_ps(t1, t2), inSlabPlane), _mm_sub_ps(_mm_setzero_ps(), inf4));
+    const __m128 hi4 = _mm_min_ps(_mm_or_ps(_mm_max_ps(t1, t2), inSlabPlane), inf4);
+    const __m128 lo01 = _mm_max_ss(lo4, _mm_shuffle_ps(lo4, lo4, _MM_SHUFFLE(1, 1, 1, 1)));
+    const __m128 hi01 = _mm_min_ss(hi4, _mm_shuffle_ps(hi4, hi4, _MM_SHUFFLE(1, 1, 1, 1)));
+    const float tmin =
+        _mm_cvtss_f32(_mm_max_ss(lo01, _mm_shuffle_ps(lo4, lo4, _MM_SHUFFLE(2, 2, 2, 2))));
+    const float tmax =
+        _mm_cvtss_f32(_mm_min_ss(hi01, _mm_shuffle_ps(hi4, hi4, _MM_SHUFFLE(2, 2, 2, 2)))) *
+        kSlabExitWidening;
+    if (tmax >= tmin && tmax > 0.0f && tmin < nearest)
         return tmin;
     return kNoHit;
 }

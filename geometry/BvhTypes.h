@@ -35,6 +35,15 @@ struct alignas(16) Tri
     float pad4;
 };
 
+// The corners of the triangles in the order the leaves list them, with the
+// index of each in the input: a leaf's triangles sit next to each other
+// instead of behind the index array. Never uploaded.
+struct LeafTri
+{
+    glm::vec3 v0, v1, v2;
+    uint32_t index;
+};
+
 struct Intersection
 {
     float t = kNoHit;         // distance along the ray; kNoHit means no hit

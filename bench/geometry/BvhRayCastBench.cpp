@@ -1,15 +1,19 @@
 // One million rays against a one-million-triangle surface through our
 // triangle BVH and through Embree 3, in one run, on one thread each. The
-// counters give both times and their ratio (ours / Embree).
+// counters give both times and their ratio (ours / Embree), and our array
+// query on every core beside it (the distances must equal the one-thread
+// ones).
 #include "bench/support/BenchSummary.h"
 #include "geometry/Bvh.h"
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
 #include <glm/geometric.hpp>
+#include <omp.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -92,12 +96,19 @@ void BM_RayCastOursVsEmbree(benchmark::State& state)
     rtcCommitScene(scene);
     const double embreeBuild = secondsSince(start);
 
-    std::vector<float> oursT(w.rays.size()), embreeT(w.rays.size());
-    double oursQuery = 0.0, embreeQuery = 0.0;
+    std::vector<float> oursT(w.rays.size()), embreeT(w.rays.size()), allCoresT(w.rays.size());
+    double oursQuery = 0.0, embreeQuery = 0.0, allCoresQuery = 0.0;
+    const int threads = omp_get_max_threads();
     for (auto _ : state) {
+        omp_set_num_threads(1);
         start = std::chrono::steady_clock::now();
         ours.IntersectCPUArray(w.rays, oursT.data());
         oursQuery = secondsSince(start);
+        omp_set_num_threads(threads);
+
+        start = std::chrono::steady_clock::now();
+        ours.IntersectCPUArray(w.rays, allCoresT.data());
+        allCoresQuery = secondsSince(start);
 
         start = std::chrono::steady_clock::now();
         RTCIntersectContext context;
@@ -120,7 +131,10 @@ void BM_RayCastOursVsEmbree(benchmark::State& state)
         embreeQuery = secondsSince(start);
         benchmark::DoNotOptimize(oursT.data());
         benchmark::DoNotOptimize(embreeT.data());
+        benchmark::DoNotOptimize(allCoresT.data());
     }
+    if (std::memcmp(oursT.data(), allCoresT.data(), oursT.size() * sizeof(float)) != 0)
+        state.SkipWithError("the query on every core differs from the one on one thread");
 
     size_t agree = 0;
     for (size_t i = 0; i < oursT.size(); ++i)
@@ -136,6 +150,9 @@ void BM_RayCastOursVsEmbree(benchmark::State& state)
     state.counters["ours_query_s"] = oursQuery;
     state.counters["embree_query_s"] = embreeQuery;
     state.counters["query_ratio"] = oursQuery / embreeQuery;
+    state.counters["build_ratio"] = oursBuild / embreeBuild;
+    state.counters["ours_query_all_cores_s"] = allCoresQuery;
+    state.counters["threads"] = double(threads);
     state.counters["agreeing_rays"] = double(agree) / double(oursT.size());
     addSummaryRow("ray queries vs Embree 3", oursQuery * 1e3, embreeQuery * 1e3);
     addSummaryRow("hierarchy build vs Embree 3", oursBuild * 1e3, embreeBuild * 1e3);

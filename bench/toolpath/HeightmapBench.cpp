@@ -13,6 +13,7 @@
 // - whole relief generations, rest machining beside none
 //   (ReliefGenerationBench.cpp).
 // No CAM system packaged in Debian 12 computes these maps, so none is here.
+#include "bench/support/OneOmpThread.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/toolpath/ReliefGenerationBench.h"
 #include "bench/toolpath/ReliefRegionBench.h"
@@ -311,6 +312,7 @@ void BM_FootprintDropProcessor(benchmark::State& state)
     DropInput& d = dropInput();
     const auto& k = *d.engine.knifeHeightMap;
     std::vector<float> out(d.rays.size());
+    const OneOmpThread oneThread; // as Embree runs
     for (auto _ : state) {
         d.tree->IntersectCPUArray(d.rays, k.data.data(), k.width, k.height, 0.1f, kRayStart, -50.0f,
                                   d.engine.knifeHeight, out.data());

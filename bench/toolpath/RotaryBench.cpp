@@ -12,6 +12,7 @@
 // - partition processing of one 5 000-column layer of lines (8 rows each)
 //   beside a plain greedy nearest-neighbour ordering of the same samples.
 // No CAM system packaged in Debian 12 computes these, so none is here.
+#include "bench/support/OneOmpThread.h"
 #include "bench/support/RatioReporter.h"
 #include "geometry/Bvh.h"
 #include "geometry/MathConstants.h"
@@ -90,6 +91,7 @@ void BM_CylinderRaysProcessor(benchmark::State& state)
     const Shaft& s = shaft();
     BVHImp::BVH tree(s.corners);
     std::vector<float> t(s.rays.size());
+    const OneOmpThread oneThread; // as Embree runs
     for (auto _ : state) {
         tree.IntersectCPUArray(s.rays, t.data());
         benchmark::DoNotOptimize(t.data());

@@ -5,6 +5,7 @@
 #include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <stdexcept>
 
@@ -273,4 +274,39 @@ TEST(HeightGridBuild, RotaryExtentCountsRowsFromTheGridStart)
     e.getMaxAndMinX(first, last);
     EXPECT_EQ(first, 12 + 2);
     EXPECT_EQ(last, 15 - 1);
+}
+
+TEST(HeightGridBuild, RotaryExtentIsTheSameOnOneAndManyThreads)
+{
+    // 600 rows of 16 rays, enough to be split between threads, over two
+    // bars with a gap: the first row of the first bar and the last row of
+    // the second one, whichever thread meets them.
+    heightmaptest::HeightmapScene s;
+    FBVH e;
+    e.scene = &s.scene;
+    e.cellSize = 0.5f;
+    e.cylinderColumns = 16;
+    e.heightMap = std::make_unique<fbvh::HeightMap<glm::vec3>>(16, 600);
+    for (int row = 0; row < 600; ++row)
+        for (int c = 0; c < 16; ++c) {
+            const float a = float(c) * Math::kHalfPiF / 4.0f;
+            e.cylinderRays.emplace_back(float(row) * 0.5f, 10.0f * std::cos(a), 10.0f * std::sin(a),
+                                        float(c) * 22.5f);
+        }
+    e.localStockBox = glm::AABB(glm::vec3(0.0f, -5, -5), glm::vec3(299.5f, 5, 5));
+    e.cylinderMeshBox = e.localStockBox;
+    e.haveTailTop = true;
+    Mesh* left = s.own(boxMesh(glm::vec3(20.2f, -2, -2), glm::vec3(40, 2, 2)));
+    Mesh* right = s.own(boxMesh(glm::vec3(180, -2, -2), glm::vec3(250.2f, 2, 2)));
+    e.setTrianglesFromMeshes(&s.scene, {left, right});
+
+    const int saved = omp_get_max_threads();
+    for (int threads : {1, 3, 8}) {
+        omp_set_num_threads(threads);
+        int first = 0, last = 0;
+        e.getMaxAndMinX(first, last);
+        EXPECT_EQ(first, 41) << threads << " threads"; // x 20.5
+        EXPECT_EQ(last, 500) << threads << " threads"; // x 250
+    }
+    omp_set_num_threads(saved);
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <omp.h>
 #include <stdexcept>
 
 namespace fbvh {
@@ -227,14 +228,20 @@ void FBVH::getMaxAndMinX(int& first, int& last)
 {
     const glm::vec3 p = coordinateOrigin(scene);
     const int columns = std::max(cylinderColumns, 1);
-    int lo = 0;
-    int hi = 0;
-    bool any = false;
-    bvh::Ray<float> ray;
-    ray.tmin = 0.0f;
-    ray.tmax = FLT_MAX;
-    for (std::size_t i = 0; i < cylinderRays.size(); ++i) {
-        const glm::vec4& entry = cylinderRays[i];
+    // The first and last row with a hit: each thread keeps its own extremes
+    // and the smallest and largest win, whichever thread found them.
+    const auto count = static_cast<long long>(cylinderRays.size());
+    long long firstHit = count;
+    long long lastHit = -1;
+#pragma omp parallel for schedule(dynamic, 256) reduction(min                                      \
+                                                          : firstHit)                              \
+    reduction(max                                                                                  \
+              : lastHit) if (count > 256 && !omp_in_parallel())
+    for (long long i = 0; i < count; ++i) {
+        const glm::vec4& entry = cylinderRays[static_cast<std::size_t>(i)];
+        bvh::Ray<float> ray;
+        ray.tmin = 0.0f;
+        ray.tmax = FLT_MAX;
         ray.origin = glm::vec3(entry.x + cylinderStart.x, cylinderOrigin.y + entry.y,
                                cylinderOrigin.z + entry.z);
         const glm::vec3 towards(0.0f, -entry.y, -entry.z);
@@ -244,14 +251,14 @@ void FBVH::getMaxAndMinX(int& first, int& last)
         ray.direction = towards / length;
         if (!bvh::closestHit(triangleBvh, triangles, ray))
             continue;
-        const int row = int(i / std::size_t(columns));
-        lo = any ? std::min(lo, row) : row;
-        hi = any ? std::max(hi, row) : row;
-        any = true;
+        firstHit = std::min(firstHit, i);
+        lastHit = std::max(lastHit, i);
     }
-    if (!any) {
-        lo = -10000000;
-        hi = 9999999;
+    int lo = -10000000;
+    int hi = 9999999;
+    if (lastHit >= 0) {
+        lo = int(std::size_t(firstHit) / std::size_t(columns));
+        hi = int(std::size_t(lastHit) / std::size_t(columns));
     }
     // Rows count from the grid's start, not from the work origin: a stock
     // that begins away from x 0 would otherwise cut the range short.
