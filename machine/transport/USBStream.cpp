@@ -31,6 +31,9 @@ struct ClosingDevices
     int count = 0;
 };
 
+// Closing drains each endpoint's transfers for up to a second.
+constexpr int kPreviousCloseWaitMs = 5000;
+
 ClosingDevices& closingDevices()
 {
     static ClosingDevices instance;
@@ -118,6 +121,7 @@ bool USBStream::open(const QUsbDeviceInfo& info)
     m_ambiguousMatch = false;
     if (isOpen())
         close();
+    waitForPreviousClose();
     UsbDeviceLinkPtr device = link();
     if (!device) {
         device = createDeviceLink();
@@ -271,11 +275,14 @@ void USBStream::closeUsbDeviceLocked()
             std::lock_guard<std::mutex> lock(closingDevices().mutex);
             ++closingDevices().count;
         }
+        auto closed = std::make_shared<std::promise<void>>();
+        m_previousClose = closed->get_future().share();
         // The thread holds the last strong reference the stream gave away;
         // a send or putc still writing keeps its own until it is done.
-        std::thread([device]() mutable {
+        std::thread([device, closed]() mutable {
             device->disconnectAndClose();
             device.reset();
+            closed->set_value();
             ClosingDevices& closing = closingDevices();
             std::lock_guard<std::mutex> lock(closing.mutex);
             --closing.count;
@@ -285,6 +292,21 @@ void USBStream::closeUsbDeviceLocked()
         qDebug() << "USB device already closed";
     }
     m_interface = -1;
+}
+
+// The old handle's IN transfers poll until its closing thread has cancelled
+// them: a device opened again before that would share its endpoint with them,
+// and whatever bytes they took would be lost with the old handle.
+void USBStream::waitForPreviousClose()
+{
+    std::shared_future<void> previous;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        previous = m_previousClose;
+    }
+    if (previous.valid() && previous.wait_for(std::chrono::milliseconds(kPreviousCloseWaitMs)) !=
+                                std::future_status::ready)
+        Logger::warn("The previous USB connection is still closing; opening anyway");
 }
 
 bool USBStream::waitForClosingDevices(int timeoutMs)

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -113,6 +114,7 @@ private:
     UsbDeviceLinkPtr link() const;
     UsbDeviceLinkPtr createDeviceLink();
     void closeUsbDeviceLocked();
+    void waitForPreviousClose();
     bool openEndpoints(const UsbDeviceLinkPtr& device, const QUsbDeviceInfo& info);
     // What a failed write leaves to do once no lock is held.
     struct LossCheck
@@ -146,6 +148,9 @@ private:
     quint16 m_pid = 0;
     QString m_serialNumber;
     QUsbDeviceInfo m_deviceInfo;
+    // Ready once the device this stream last handed to a closing thread is
+    // closed; invalid when it handed none.
+    std::shared_future<void> m_previousClose;
 
     bool m_ambiguousMatch = false;
     Clock m_clock;

@@ -190,6 +190,25 @@ TEST_F(USBStreamTest, GetcCountsTimeOutsAndCancels)
     EXPECT_EQ(stream->getc(8, 1.0), bytesOf("moreback"));
 }
 
+// Opened again at once, the device waits until the old handle has let go of
+// its IN endpoint: bytes the machine sends after the reopen reach the new
+// connection, none the closing one.
+TEST_F(USBStreamTest, AReopenWaitsForTheOldHandleSoNoByteGoesToIt)
+{
+    ASSERT_TRUE(stream->open(id));
+    // The old handle's read ignores its cancel, so it stays in flight until
+    // the closing thread's bounded drain gives up on it.
+    scope.fake.bus.setIgnoreCancel(device, kIn, true);
+    stream->close();
+    ASSERT_TRUE(stream->open(id));
+    // One handle on the device at a time: no read of the old one is left to
+    // take what the machine sends next.
+    EXPECT_EQ(scope.fake.bus.openHandles(), 1);
+    arrive("late");
+    EXPECT_EQ(stream->getc(4, 1.0), bytesOf("late"));
+    scope.fake.bus.setIgnoreCancel(device, kIn, false);
+}
+
 TEST_F(USBStreamTest, ReceiveBufferIsHandedOutWholeAndDroppedOnPause)
 {
     EXPECT_FALSE(stream->waitingForRecv());
