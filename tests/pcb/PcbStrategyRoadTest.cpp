@@ -134,8 +134,8 @@ TEST_F(PcbStrategyRoad, ThePagesSetUpTheBoardAndItsJobs)
     PCBStrategyWidget& topStrategy = makePage(Side::Top, false);
     ASSERT_NO_FATAL_FAILURE(showOnly(topStrategy));
     EXPECT_EQ(titlesOf(topStrategy),
-              (std::vector<std::string>{"Copper Layer", "Silkscreen Laser", "Solder Mask Opening",
-                                        "Dowel Pins"}));
+              (std::vector<std::string>{"Board Outline Setup", "Copper Layer", "Silkscreen Laser",
+                                        "Solder Mask Opening", "Dowel Pins"}));
     ASSERT_NO_FATAL_FAILURE(expectCopperRecommended(Side::Top));
     {
         QFrame* copper = cardOf(topStrategy, Layer::Copper);

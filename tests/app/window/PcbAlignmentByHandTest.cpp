@@ -432,8 +432,8 @@ TEST_F(PcbStrategyByHand, TheTopStrategyByHandToTheDrillingPage)
     ASSERT_TRUE(pumpUntil("the progress dialog closed",
                           [] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(titlesOf(topStrategy),
-              (std::vector<std::string>{"Copper Layer", "Silkscreen Laser", "Solder Mask Opening",
-                                        "Dowel Pins"}));
+              (std::vector<std::string>{"Board Outline Setup", "Copper Layer", "Silkscreen Laser",
+                                        "Solder Mask Opening", "Dowel Pins"}));
 
     // A click on the silkscreen's switch turns its process off, a second
     // one on again: the part as it was.
