@@ -115,6 +115,9 @@ void MyGerberParser::render(const GStruct& layer, std::vector<ShapeData>& out)
 {
     builder.reset();
     builder.bindG(&layer);
+    // About one shape a command: room for them at once, instead of up to
+    // twice that while the list doubles.
+    builder.shapes.reserve(layer.commands.size());
     bool region = false;
     for (const GCommand& c : layer.commands) {
         switch (c.kind) {
