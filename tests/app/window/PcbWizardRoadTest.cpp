@@ -220,20 +220,21 @@ protected:
         return qobject_cast<PCBAlignmentWidget*>(shownPage());
     }
     PCBStrategyWidget* shownStrategyPage() { return qobject_cast<PCBStrategyWidget*>(shownPage()); }
-    // The layer types of the shown strategy page's cards, top to bottom.
-    std::vector<PCBLayerType> cardTypes()
+    // The titles of the shown strategy page's cards, top to bottom.
+    std::vector<std::string> cardTitles()
     {
-        std::vector<std::pair<int, PCBLayerType>> cards;
+        std::vector<std::pair<int, std::string>> cards;
         for (QWidget* card : shownPage()->findChildren<QWidget*>(QStringLiteral("strategyCard")))
             if (card->isVisibleTo(shownPage()))
-                cards.emplace_back(card->mapTo(shownPage(), QPoint()).y(),
-                                   PCBLayerType(card->property("pcbLayerType").toInt()));
+                if (auto* title = card->findChild<QLabel*>(QStringLiteral("strategyTitle")))
+                    cards.emplace_back(card->mapTo(shownPage(), QPoint()).y(),
+                                       title->text().toStdString());
         std::sort(cards.begin(), cards.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<PCBLayerType> types;
+        std::vector<std::string> titles;
         for (const auto& card : cards)
-            types.push_back(card.second);
-        return types;
+            titles.push_back(card.second);
+        return titles;
     }
     QWidget* cardSwitch(PCBLayerType type)
     {
@@ -398,9 +399,10 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
         return copperTools(Side::Top) == QStringList{pcbtest::PcbCutterLibrary::cornId(1.0),
                                                      pcbtest::PcbCutterLibrary::vBitId()};
     })) << copperTools(Side::Top).join(", ").toStdString();
-    EXPECT_EQ(cardTypes(),
-              (std::vector<PCBLayerType>{PCBLayerType::Copper, PCBLayerType::Silkscreen,
-                                         PCBLayerType::Soldermask, PCBLayerType::Drill}));
+    // The shared outline is set up on the Top page, above its layers.
+    EXPECT_EQ(cardTitles(),
+              (std::vector<std::string>{"Board Outline Setup", "Copper Layer", "Silkscreen Laser",
+                                        "Solder Mask Opening", "Dowel Pins"}));
 
     // Next: the Bottom strategy page does the same for its side.
     ASSERT_TRUE(next("the Bottom strategy page", [&] {
@@ -414,9 +416,8 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     // The Bottom has no mask file: its pads would be opened from the
     // copper, which this board does not want. The card's switch turns the
     // process off.
-    EXPECT_EQ(cardTypes(),
-              (std::vector<PCBLayerType>{PCBLayerType::Copper, PCBLayerType::Soldermask,
-                                         PCBLayerType::Outline}));
+    EXPECT_EQ(cardTitles(),
+              (std::vector<std::string>{"Copper Layer", "Solder Mask Opening", "Outline Layer"}));
     QWidget* maskSwitch = cardSwitch(PCBLayerType::Soldermask);
     ASSERT_NE(maskSwitch, nullptr);
     ASSERT_TRUE(byhand::scrollTo(maskSwitch));
@@ -458,6 +459,12 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
               "STEP1_Copper, STEP2_Silkscreen, STEP3_Solder Mask, STEP3_Dowel Pins");
     EXPECT_EQ(operationNames(bottom).join(", ").toStdString(),
               "STEP4_Copper, STEP4_Hole Pocket 0.6 mm, STEP4_Drill 1 mm, STEP4_Outline");
+    // The set-up summary over the operations, laid out before the grab.
+    auto* size = design.page->findChild<QLabel*>(QStringLiteral("lblSize"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->text(), "(X)100mm;(Y)80mm;(Z)1.6mm");
+    ASSERT_TRUE(pumpUntil("the summary laid out",
+                          [&] { return size->width() >= size->sizeHint().width(); }));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-wizard-generated")).isEmpty());
 
     // Export of the Bottom side (its face shown after the run): in the
