@@ -244,20 +244,24 @@ protected:
                 return card->findChild<QWidget*>(QStringLiteral("chkSwitchPCBStrategy"));
         return nullptr;
     }
-    // The tools of the drill page's entry rows, top to bottom.
-    QStringList drillEntryTools()
+    // The drill page's entry rows, top to bottom: each row's tool and the
+    // hole sizes it drills.
+    QStringList drillEntries()
     {
         std::vector<std::pair<int, QString>> rows;
         for (QWidget* row : shownPage()->findChildren<QWidget*>(QStringLiteral("drillToolEntry")))
-            if (row->isVisibleTo(shownPage()))
+            if (row->isVisibleTo(shownPage())) {
+                auto* holes = row->findChild<QLabel*>(QStringLiteral("strategyProcess"));
                 rows.emplace_back(row->mapTo(shownPage(), QPoint()).y(),
-                                  row->property("toolId").toString());
+                                  row->property("toolId").toString() + QStringLiteral(": ") +
+                                      (holes ? holes->text() : QString()));
+            }
         std::sort(rows.begin(), rows.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
-        QStringList tools;
+        QStringList entries;
         for (const auto& row : rows)
-            tools << row.second;
-        return tools;
+            entries << row.second;
+        return entries;
     }
     static QStringList copperTools(Side side)
     {
@@ -436,10 +440,13 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     EXPECT_EQ(shownStrategyPage()->side(), Side::Bottom);
     // Its tool entries: the 0.6 mm corn bit for the two 0.8 mm holes, the
     // 1.0 mm one for the 1.0 mm hole.
-    ASSERT_TRUE(pumpUntil("the drill entries", [&] {
-        return drillEntryTools() == QStringList{pcbtest::PcbCutterLibrary::cornId(0.6),
-                                                pcbtest::PcbCutterLibrary::cornId(1.0)};
-    })) << drillEntryTools().join(", ").toStdString();
+    const QStringList entries{
+        pcbtest::PcbCutterLibrary::cornId(0.6) + QStringLiteral(": Holes: <b>0.8&nbsp;mm</b>"),
+        pcbtest::PcbCutterLibrary::cornId(1.0) + QStringLiteral(": Holes: <b>1&nbsp;mm</b>")};
+    ASSERT_TRUE(pumpUntil("the drill entries", [&] { return drillEntries() == entries; }))
+        << drillEntries().join(", ").toStdString();
+    EXPECT_TRUE(
+        shownPage()->findChildren<QWidget*>(QStringLiteral("unassignedDrillHoles")).isEmpty());
     QWidget* generate = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
     ASSERT_NE(generate, nullptr);
     EXPECT_EQ(byhand::shownText(generate), "Generate Path");
@@ -451,6 +458,7 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
         return project().emSchemeType == SchemeType::Custom3D || script.boxes.size() > boxesBefore;
     }));
     ASSERT_EQ(script.boxes.size(), boxesBefore) << boxTexts();
+    EXPECT_EQ(project().emSchemeType, SchemeType::Custom3D);
     Coordinates* top = project().lstCoordinate.value(0);
     Coordinates* bottom = project().lstCoordinate.value(1);
     ASSERT_NE(top, nullptr);
