@@ -26,6 +26,8 @@ CallObjects::~CallObjects()
             clReleaseMemObject(b);
     if (kernel)
         clReleaseKernel(kernel);
+    if (levelKernel)
+        clReleaseKernel(levelKernel);
     if (queue)
         clReleaseCommandQueue(queue);
     if (program)
@@ -83,6 +85,44 @@ cl_mem buffer(CallObjects& call, cl_mem_flags flags, size_t size, const void* ho
     if (made)
         call.buffers.push_back(made);
     return made;
+}
+
+int topRowLevel(const CallObjects& call, int longestWindow, size_t levelCells)
+{
+    constexpr int highest = 6;
+    int top = 0;
+    while (top < highest && (2 << top) <= longestWindow)
+        ++top;
+    cl_ulong largest = 0;
+    if (clGetDeviceInfo(call.device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(largest), &largest,
+                        nullptr) == CL_SUCCESS)
+        while (top > 0 && cl_ulong(top + 1) * levelCells * sizeof(float) > largest)
+            --top;
+    return top;
+}
+
+int makeRowLevels(CallObjects& call, const char* name, cl_mem levels, int width, int height,
+                  int topLevel)
+{
+    if (topLevel <= 0)
+        return 0;
+    cl_int error = CL_SUCCESS;
+    call.levelKernel = clCreateKernel(call.program, name, &error);
+    if (!call.levelKernel || error != CL_SUCCESS)
+        return failed("Error: Failed to create compute kernel!");
+    const size_t global[2] = {size_t(width), size_t(height)};
+    for (int level = 1; level <= topLevel; ++level) {
+        error = clSetKernelArg(call.levelKernel, 0, sizeof(cl_mem), &levels);
+        error |= clSetKernelArg(call.levelKernel, 1, sizeof(int), &width);
+        error |= clSetKernelArg(call.levelKernel, 2, sizeof(int), &height);
+        error |= clSetKernelArg(call.levelKernel, 3, sizeof(int), &level);
+        if (error != CL_SUCCESS)
+            return failed("Error: Failed to set kernel arguments!");
+        if (clEnqueueNDRangeKernel(call.queue, call.levelKernel, 2, nullptr, global, nullptr, 0,
+                                   nullptr, nullptr) != CL_SUCCESS)
+            return failed("Error: Failed to execute kernel!");
+    }
+    return 0;
 }
 
 int createKernel(CallObjects& call, const char* name)

@@ -24,6 +24,7 @@ struct CallObjects
     cl_program program = nullptr;
     cl_command_queue queue = nullptr;
     cl_kernel kernel = nullptr;
+    cl_kernel levelKernel = nullptr; // makeRowLevels' kernel
     std::vector<cl_mem> buffers;
 };
 
@@ -47,6 +48,20 @@ cl_mem buffer(CallObjects& call, cl_mem_flags flags, size_t size, const void* ho
 template <typename SetArguments>
 int run(CallObjects& call, const char* name, SetArguments setArguments, size_t width, size_t height,
         cl_mem output, size_t size, void* target);
+
+// Levels of row extremes, as the flat-footprint kernels read them: level k
+// holds, for each cell, the extreme of the 2^k cells from it along its
+// row. The top level the longest window needs (2^top at most its length),
+// at most 6 (higher levels cost more to make than they save), lowered
+// until top + 1 levels of `levelCells` floats fit in one device buffer.
+int topRowLevel(const CallObjects& call, int longestWindow, size_t levelCells);
+
+// Launches `name`(levels, width, height, level) over width x height for
+// each level from 1 to `topLevel`, in order on the call's queue (each
+// level waits for the one before): 0, or 1 after a failed step with its
+// line printed.
+int makeRowLevels(CallObjects& call, const char* name, cl_mem levels, int width, int height,
+                  int topLevel);
 
 int createKernel(CallObjects& call, const char* name);
 int launchAndRead(CallObjects& call, size_t width, size_t height, cl_mem output, size_t size,

@@ -230,40 +230,6 @@ void maxHeightFilter(const HeightMap<glm::vec3>& input, const HeightMap<float>& 
 
 namespace {
 
-// Levels past this many 2^k windows cost more to make than they save.
-constexpr int kTopRowMaxLevel = 6;
-
-// The top level the device's largest buffer holds (at least 0: level 0 is
-// as large as the map itself), and no more than the longest window needs.
-int topRowMaxLevel(cl_device_id device, const FlatFootprint& flat, int width, size_t cells)
-{
-    int longest = 1;
-    for (const FootprintRun& run : flat.runs)
-        longest = std::max(longest, std::min(run.length, width));
-    int top = 0;
-    while (top < kTopRowMaxLevel && (2 << top) <= longest)
-        ++top;
-    cl_ulong largest = 0;
-    if (clGetDeviceInfo(device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(largest), &largest, nullptr) ==
-        CL_SUCCESS)
-        while (top > 0 && cl_ulong(top + 1) * cells * 4 > largest)
-            --top;
-    return top;
-}
-
-struct KernelRef
-{
-    cl_kernel kernel = nullptr;
-    KernelRef() = default;
-    KernelRef(const KernelRef&) = delete;
-    KernelRef& operator=(const KernelRef&) = delete;
-    ~KernelRef()
-    {
-        if (kernel)
-            clReleaseKernel(kernel);
-    }
-};
-
 int runFlatFootprintKernel(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
                            const FlatFootprint& flat, HeightMap<glm::vec3>& output,
                            float knifeHeight)
@@ -283,7 +249,10 @@ int runFlatFootprintKernel(const HeightMap<glm::vec3>& input, const HeightMap<fl
     if (runs.empty())
         runs.assign(3, 0); // a buffer to bind; no run is read
     const size_t cells = size_t(width) * size_t(height);
-    const int topLevel = topRowMaxLevel(call.device, flat, width, cells);
+    int longest = 1;
+    for (const FootprintRun& run : flat.runs)
+        longest = std::max(longest, std::min(run.length, width));
+    const int topLevel = clcall::topRowLevel(call, longest, cells);
     // NaN heights take no part: as -inf they never win.
     constexpr float none = -std::numeric_limits<float>::infinity();
     std::vector<float> heights(cells);
@@ -302,31 +271,9 @@ int runFlatFootprintKernel(const HeightMap<glm::vec3>& input, const HeightMap<fl
         std::fflush(stdout);
         return 1;
     }
-    if (cells > 0 && topLevel > 0) {
-        KernelRef widen;
-        cl_int error = CL_SUCCESS;
-        widen.kernel = clCreateKernel(call.program, "row_max_level", &error);
-        if (!widen.kernel || error != CL_SUCCESS) {
-            std::printf("Error: Failed to create compute kernel!\n");
-            std::fflush(stdout);
-            return 1;
-        }
-        // The queue runs in order: each level waits for the one before.
-        const size_t global[2] = {size_t(width), size_t(height)};
-        for (int level = 1; level <= topLevel; ++level) {
-            error = clSetKernelArg(widen.kernel, 0, sizeof(cl_mem), &levels);
-            error |= clSetKernelArg(widen.kernel, 1, sizeof(int), &width);
-            error |= clSetKernelArg(widen.kernel, 2, sizeof(int), &height);
-            error |= clSetKernelArg(widen.kernel, 3, sizeof(int), &level);
-            if (error != CL_SUCCESS ||
-                clEnqueueNDRangeKernel(call.queue, widen.kernel, 2, nullptr, global, nullptr, 0,
-                                       nullptr, nullptr) != CL_SUCCESS) {
-                std::printf("Error: Failed to execute kernel!\n");
-                std::fflush(stdout);
-                return 1;
-            }
-        }
-    }
+    if (cells > 0 &&
+        clcall::makeRowLevels(call, "row_max_level", levels, width, height, topLevel) != 0)
+        return 1;
     const float value = flat.value;
     const auto setArguments = [&](cl_kernel kernel) {
         cl_int e = clSetKernelArg(kernel, 0, sizeof(cl_mem), &levels);

@@ -229,28 +229,58 @@ std::optional<FlatFootprint> runsToTake(const HeightMap<glm::vec3>& map,
 // The device form of the runs: the padded depths in, depths out (the
 // host keeps x and y); the smallest depth under the runs, then the value
 // taken off once, as on the processor.
+//
+// Level k of `levels` holds, for each padded cell, the smallest depth of
+// the 2^k cells from it along its padded row (those past the row's end
+// take no part); level 0 is the padded map. `row_min_level` makes level k
+// from level k - 1. A run's window is then covered by steps of the largest
+// level that fits in it, the last step ending at the window's end: two
+// reads a run for windows up to twice the top level. The smallest of a set
+// is the same whichever way its parts are grouped.
 extern const char* const kernel_cylinder_runs_string;
 const char* const kernel_cylinder_runs_string = R"CLC(
-__kernel void cylinder_runs(__global const float* padded, __global const int* runs,
+__kernel void row_min_level(__global float* levels, int stride, int height, int level)
+{
+    const int x = get_global_id(0);
+    const int y = get_global_id(1);
+    if (x >= stride || y >= height)
+        return;
+    const size_t plane = (size_t)stride * (size_t)height;
+    const int reach = 1 << (level - 1);
+    __global const float* from = levels + (size_t)(level - 1) * plane + (size_t)y * stride;
+    const float a = from[x];
+    const float b = x + reach < stride ? from[x + reach] : INFINITY;
+    levels[(size_t)level * plane + (size_t)y * stride + x] = b < a ? b : a;
+}
+
+__kernel void cylinder_runs(__global const float* levels, __global const int* runs,
                             __global float* output, int width, int height, int stride,
-                            int start, int runCount, float value, float maxKnifeHeight)
+                            int start, int runCount, int topLevel, float value,
+                            float maxKnifeHeight)
 {
     const int x = get_global_id(0);
     const int y = get_global_id(1);
     if (x >= width || y >= height)
         return;
+    const size_t plane = (size_t)stride * (size_t)height;
     const int offsetY = -(runs[runCount * 3] / 2);
     float best = INFINITY;
     for (int r = 0; r < runCount; ++r) {
         const int yy = y + offsetY + runs[r * 3];
-        if (yy < 0 || yy >= height)
-            continue;
-        __global const float* row = padded + yy * stride + start + x + runs[r * 3 + 1];
         const int length = runs[r * 3 + 2];
-        for (int k = 0; k < length; ++k) {
-            const float d = row[k];
+        if (yy < 0 || yy >= height || length <= 0)
+            continue;
+        const int from = start + x + runs[r * 3 + 1];
+        const int to = from + length;
+        const int level = min(31 - (int)clz(length), topLevel);
+        const int step = 1 << level;
+        __global const float* row = levels + (size_t)level * plane + (size_t)yy * stride;
+        for (int xx = from; xx + step < to; xx += step) {
+            const float d = row[xx];
             best = d < best ? d : best;
         }
+        const float d = row[to - step];
+        best = d < best ? d : best;
     }
     const float v = best - value;
     const float low = v < 1e30f ? v : 1e30f;
@@ -272,18 +302,32 @@ int runCylinderRunsKernel(const HeightMap<glm::vec3>& map, const HeightMap<float
     const int stride = width + 2 * pad;
     // A window starts offsetX + first columns from its cell.
     const int start = pad - knife.width / 2;
-    std::vector<float> padded = paddedDepths(map, pad, true);
+    // On the calling thread: a team of threads started here would spin on
+    // the cores the device's own threads are about to take.
+    std::vector<float> padded = paddedDepths(map, pad, false);
     const int runCount = int(flat.runs.size());
     std::vector<cl_int> runs;
-    for (const FootprintRun& run : flat.runs)
+    int longest = 1;
+    for (const FootprintRun& run : flat.runs) {
         runs.insert(runs.end(), {run.row, run.first, run.length});
+        longest = std::max(longest, run.length);
+    }
     runs.push_back(knife.height); // after the runs: the footprint's rows
     const size_t cells = size_t(width) * size_t(height);
-    cl_mem in = clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
-                               padded.size() * sizeof(float), padded.data());
+    const int topLevel = clcall::topRowLevel(call, longest, padded.size());
+    cl_mem in = clcall::buffer(call, CL_MEM_READ_WRITE,
+                               size_t(topLevel + 1) * padded.size() * sizeof(float), nullptr);
     cl_mem runBuffer = clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
                                       runs.size() * sizeof(cl_int), runs.data());
     cl_mem output = clcall::buffer(call, CL_MEM_WRITE_ONLY, cells * 4, nullptr);
+    if (!in || clEnqueueWriteBuffer(call.queue, in, CL_TRUE, 0, padded.size() * sizeof(float),
+                                    padded.data(), 0, nullptr, nullptr) != CL_SUCCESS) {
+        std::printf("Error: Failed to write to source array!\n");
+        std::fflush(stdout);
+        return 1;
+    }
+    if (clcall::makeRowLevels(call, "row_min_level", in, stride, height, topLevel) != 0)
+        return 1;
     const float value = flat.value;
     const auto setArguments = [&](cl_kernel kernel) {
         cl_int e = clSetKernelArg(kernel, 0, sizeof(cl_mem), &in);
@@ -294,8 +338,9 @@ int runCylinderRunsKernel(const HeightMap<glm::vec3>& map, const HeightMap<float
         e |= clSetKernelArg(kernel, 5, sizeof(int), &stride);
         e |= clSetKernelArg(kernel, 6, sizeof(int), &start);
         e |= clSetKernelArg(kernel, 7, sizeof(int), &runCount);
-        e |= clSetKernelArg(kernel, 8, sizeof(float), &value);
-        e |= clSetKernelArg(kernel, 9, sizeof(float), &knifeMaxHeight);
+        e |= clSetKernelArg(kernel, 8, sizeof(int), &topLevel);
+        e |= clSetKernelArg(kernel, 9, sizeof(float), &value);
+        e |= clSetKernelArg(kernel, 10, sizeof(float), &knifeMaxHeight);
         return e;
     };
     // Read into a buffer of our own, so a failed read leaves `out` as the
