@@ -352,6 +352,7 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     }
     EXPECT_EQ(names.size(), 7) << names.join(", ").toStdString();
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-wizard-mapping")).isEmpty());
+    const int systemsBefore = project().lstCoordinate.size();
 
     // Next places the layers and opens the Top alignment page, where the
     // pins are laid 5 mm in from the sides and the front.
@@ -359,6 +360,9 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
         return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Top;
     })) << boxTexts();
     EXPECT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
+    // The Bottom side machined in a coordinate system of its own.
+    EXPECT_EQ(systemsBefore, 1);
+    EXPECT_EQ(project().lstCoordinate.size(), 2);
     PCBAlignmentWidget* topPage = shownAlignmentPage();
     auto* pins = topPage->findChild<QCheckBox*>(QStringLiteral("chkSwitchRegistrationPins"));
     ASSERT_NE(pins, nullptr);
