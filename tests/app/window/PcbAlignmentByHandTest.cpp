@@ -48,8 +48,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -431,6 +433,17 @@ TEST_F(PcbStrategyByHand, TheTopStrategyByHandToTheDrillingPage)
     EXPECT_EQ(AlignmentPagesStrategy::progressDialogs, 1);
     ASSERT_TRUE(pumpUntil("the progress dialog closed",
                           [] { return QApplication::activeModalWidget() == nullptr; }));
+    // The outline stands confirmed as the mapped Outline layer's single
+    // line, as the setup card shows.
+    EXPECT_TRUE(isOutlineConfirmed(ProjectManager::getInstance().getProjectInfo()));
+    {
+        QFrame* setup = cardTitled(topStrategy, QStringLiteral("Board Outline Setup"));
+        ASSERT_NE(setup, nullptr);
+        auto* single = qobject_cast<QRadioButton*>(
+            byhand::findAll(setup, QStringLiteral("Single line")).value(0));
+        ASSERT_NE(single, nullptr);
+        EXPECT_TRUE(single->isChecked());
+    }
     EXPECT_EQ(titlesOf(topStrategy),
               (std::vector<std::string>{"Board Outline Setup", "Copper Layer", "Silkscreen Laser",
                                         "Solder Mask Opening", "Dowel Pins"}));
@@ -454,6 +467,18 @@ TEST_F(PcbStrategyByHand, TheTopStrategyByHandToTheDrillingPage)
         }));
     }
     EXPECT_EQ(pcb().toJson(), before);
+    // The rebuilt cards shown, the silkscreen's switch where the user
+    // left it, for the Top page's picture.
+    ASSERT_TRUE(pumpUntil("the rebuilt cards shown and laid out", [&] {
+        const QList<QFrame*> cards = cardsOf(topStrategy);
+        return !cards.isEmpty() && std::all_of(cards.begin(), cards.end(), [](QFrame* c) {
+            return c->isVisible() && c->height() >= c->minimumSizeHint().height();
+        });
+    }));
+    ASSERT_TRUE(byhand::scrollTo(byhand::findAll(cardTitled(topStrategy, "Silkscreen Laser"),
+                                                 QStringLiteral("Enable laser processing"))
+                                     .value(0)));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-strategy-top")).isEmpty());
 
     // Next twice: the Bottom strategy page, then the drilling page with
     // the 0.6 mm corn bit for the two 0.8 mm holes and the 1.0 mm one for
