@@ -14,6 +14,7 @@
 #include "tests/support/WaitFor.h"
 
 #include "pcb/model/PCBOutlineFallbackState.h"
+#include "pcb/services/outline/PCBOutlineRepresentationCache.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/outline/PCBOutlineSelectionTables.h"
 #include "pcb/workflow/PCBWorkflowController.h"
@@ -57,6 +58,8 @@ protected:
     void TearDown() override
     {
         wizard.reset();
+        for (const QByteArray& scope : representationScopes())
+            eraseRepresentation(scope);
         PCBOutlineSelectionTables::reset();
         PcbAlignmentFixture::TearDown();
     }
@@ -749,4 +752,46 @@ TEST_F(PcbWizardBinding, ContoursBeingPickedForTheOutlineStaySelectedAcrossTheLa
     const std::vector<Mesh*> selected = facade.getSelectedMeshes();
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected[0], board);
+}
+
+TEST_F(PcbWizardBinding, TheOutlinePreviewIsShownWhileThePageShowsTheOutline)
+{
+    pcb().boardMode = PCBBoardMode::SingleTop;
+    Mesh* board = contour(0, 0, 100, 80);
+    addDrawnSource("board.gtl", Layer::Copper, {board});
+    makeWizard();
+    PCBStrategyWidget* page = addStrategyPage(Side::Top);
+    stack->setCurrentWidget(page);
+    emit page->sigOutlineModeChanged(int(Side::Top), int(Mode::SingleLine));
+    select({board});
+    emit page->sigOutlineUseCurrentSelectionRequested(int(Side::Top));
+    const auto previewShown = [&] {
+        Graphics* layer =
+            PCBSourceService::derivedLayer(PCBSourceService::DerivedLayer::TopOutline);
+        Mesh* preview = meshOf(layer);
+        return preview && preview->visibility();
+    };
+    EXPECT_TRUE(previewShown()) << "the outline just taken";
+
+    // Other pages show no preview; the strategy page shows it again.
+    stack->setCurrentWidget(panel);
+    wizard->handleAlignmentPageChanged(stack->indexOf(panel));
+    EXPECT_FALSE(previewShown());
+    stack->setCurrentWidget(page);
+    wizard->handleAlignmentPageChanged(stack->indexOf(page));
+    EXPECT_TRUE(previewShown());
+
+    // The copper layer alone: no outline preview, until the view is whole
+    // again.
+    QCheckBox* copperOnly = nullptr;
+    for (QCheckBox* box : page->findChildren<QCheckBox*>(QStringLiteral("chkSwitchPCBStrategy")))
+        if (box->property("currentLayerOnlyKey").isValid() &&
+            box->property("currentLayerOnlyKey").toInt() == int(Layer::Copper))
+            copperOnly = box;
+    ASSERT_NE(copperOnly, nullptr);
+    QTest::mouseClick(copperOnly, Qt::LeftButton);
+    ASSERT_FALSE(page->currentLayerShowsOutline());
+    EXPECT_FALSE(previewShown());
+    QTest::mouseClick(copperOnly, Qt::LeftButton);
+    EXPECT_TRUE(previewShown());
 }
