@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -159,6 +160,39 @@ private:
         }
     };
 
+    // Three axes of kBins bins, each set up when its first primitive comes.
+    struct Bins
+    {
+        alignas(16) unsigned char storage[3 * kBins * sizeof(Range)];
+        uint32_t usedMask = 0;
+
+        Range& at(int a, int b) { return reinterpret_cast<Range*>(storage)[a * kBins + b]; }
+        bool used(int a, int b) const { return (usedMask >> (a * kBins + b)) & 1u; }
+        // Used, and its box's lower x is not the empty box's: the bins a
+        // side's box grows by.
+        bool grows(int a, int b) { return used(a, b) && _mm_cvtss_f32(at(a, b).lo) != kNoHit; }
+        void add(int a, int b, const PrimRef& r)
+        {
+            const uint32_t bit = 1u << (a * kBins + b);
+            if (!(usedMask & bit)) {
+                new (&at(a, b)) Range();
+                usedMask |= bit;
+            }
+            at(a, b).add(r);
+        }
+    };
+
+    // BuildBox::area of the box, with the same operations in the same order.
+    static float halfArea(__m128 lo, __m128 hi)
+    {
+        const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+        const __m128 e = _mm_and_ps(_mm_sub_ps(hi, lo), xyz);
+        const __m128 p = _mm_mul_ps(e, _mm_shuffle_ps(e, e, _MM_SHUFFLE(3, 0, 2, 1)));
+        alignas(16) float f[4];
+        _mm_store_ps(f, p);
+        return f[0] + f[1] + f[2];
+    }
+
     static __m128 load3(const glm::vec3& v) { return _mm_setr_ps(v.x, v.y, v.z, 0.0f); }
     static int32_t bitsOf(float f)
     {
@@ -202,15 +236,17 @@ private:
         const __m128 lo4 = range.clo;
         const __m128 scale4 = _mm_setr_ps(scales[0], scales[1], scales[2], 0.0f);
 
-        Range bins[3][kBins];
+        // A bin is set up by its first primitive: most nodes are small, and
+        // clearing all 24 bins would cost them more than binning does.
+        Bins bins;
         const PrimRef* first = refs_.data() + node.leftFirst;
         for (uint32_t k = 0; k < node.triCount; ++k) {
             const PrimRef& r = first[k];
             alignas(16) int32_t b[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(b), binsOf(r.c, lo4, scale4));
-            bins[0][b[0]].add(r);
-            bins[1][b[1]].add(r);
-            bins[2][b[2]].add(r);
+            bins.add(0, b[0], r);
+            bins.add(1, b[1], r);
+            bins.add(2, b[2], r);
         }
 
         float best = kNoHit;
@@ -220,21 +256,34 @@ private:
             if (!active[a])
                 continue;
             float leftCost[kBins - 1], rightCost[kBins - 1];
-            BuildBox leftBox, rightBox;
+            __m128 leftLo = _mm_set1_ps(kNoHit), leftHi = _mm_set1_ps(-kNoHit);
+            __m128 rightLo = leftLo, rightHi = leftHi;
             uint32_t leftCount = 0, rightCount = 0;
+            float leftArea = halfArea(leftLo, leftHi), rightArea = leftArea;
             for (int i = 0; i < kBins - 1; ++i) {
-                const Range& l = bins[a][i];
-                leftCount += l.count;
-                const BuildBox lb = l.box();
-                if (lb.lo.x != kNoHit)
-                    leftBox.grow(lb);
-                leftCost[i] = float(leftCount) * leftBox.area();
-                const Range& r = bins[a][kBins - 1 - i];
-                rightCount += r.count;
-                const BuildBox rb = r.box();
-                if (rb.lo.x != kNoHit)
-                    rightBox.grow(rb);
-                rightCost[kBins - 2 - i] = float(rightCount) * rightBox.area();
+                // An empty bin (or one whose box starts at the empty box's
+                // corner) leaves the side's box, and so its area, as it was.
+                if (bins.grows(a, i)) {
+                    const Range& l = bins.at(a, i);
+                    leftCount += l.count;
+                    leftLo = _mm_min_ps(l.lo, leftLo);
+                    leftHi = _mm_max_ps(l.hi, leftHi);
+                    leftArea = halfArea(leftLo, leftHi);
+                } else if (bins.used(a, i)) {
+                    leftCount += bins.at(a, i).count;
+                }
+                leftCost[i] = float(leftCount) * leftArea;
+                const int j = kBins - 1 - i;
+                if (bins.grows(a, j)) {
+                    const Range& r = bins.at(a, j);
+                    rightCount += r.count;
+                    rightLo = _mm_min_ps(r.lo, rightLo);
+                    rightHi = _mm_max_ps(r.hi, rightHi);
+                    rightArea = halfArea(rightLo, rightHi);
+                } else if (bins.used(a, j)) {
+                    rightCount += bins.at(a, j).count;
+                }
+                rightCost[kBins - 2 - i] = float(rightCount) * rightArea;
             }
             for (int i = 0; i < kBins - 1; ++i) {
                 const float cost = leftCost[i] + rightCost[i];
@@ -245,7 +294,7 @@ private:
                 }
             }
         }
-        const float noSplitCost = float(node.triCount) * nodeBox(node).area();
+        const float noSplitCost = float(node.triCount) * halfArea(range.lo, range.hi);
         // "!(a < b)" also keeps a leaf when a cost is not a number.
         if (best >= kNoHit || !(best < noSplitCost))
             return;
@@ -267,7 +316,8 @@ private:
             return;
         Range leftRange, rightRange;
         for (int b = 0; b < kBins; ++b)
-            (b < splitPos ? leftRange : rightRange).add(bins[axis][b]);
+            if (bins.used(axis, b))
+                (b < splitPos ? leftRange : rightRange).add(bins.at(axis, b));
         const uint32_t left = nodePtr;
         const uint32_t right = nodePtr + 1;
         nodePtr += 2;

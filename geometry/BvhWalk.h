@@ -71,23 +71,26 @@ inline void testLeaf(const LeafTri* first, uint32_t count, const glm::vec3& orig
 inline bool stepInterior(const BVHNode* nodes, const BVHNode& node, __m128 o4, __m128 rd4,
                          float nearest, uint32_t* stack, unsigned& sp, uint32_t& next)
 {
-    uint32_t child1 = node.leftFirst;
-    uint32_t child2 = child1 + 1;
-    float d1 = boxEntry(o4, rd4, boxLo(&nodes[child1]), boxHi(&nodes[child1]), nearest);
-    float d2 = boxEntry(o4, rd4, boxLo(&nodes[child2]), boxHi(&nodes[child2]), nearest);
-    if (d1 > d2) {
-        std::swap(d1, d2);
-        std::swap(child1, child2);
-    }
-    if (d1 == kNoHit) {
+    const uint32_t child1 = node.leftFirst;
+    const uint32_t child2 = child1 + 1;
+    const float d1 = boxEntry(o4, rd4, boxLo(&nodes[child1]), boxHi(&nodes[child1]), nearest);
+    const float d2 = boxEntry(o4, rd4, boxLo(&nodes[child2]), boxHi(&nodes[child2]), nearest);
+    // Selects instead of branches: which child is nearer is a coin toss
+    // the processor would guess wrong half the time.
+    const bool swap = d1 > d2;
+    const uint32_t nearChild = swap ? child2 : child1;
+    const uint32_t farChild = swap ? child1 : child2;
+    const float nearD = swap ? d2 : d1;
+    const float farD = swap ? d1 : d2;
+    if (nearD == kNoHit) {
         if (sp == 0)
             return false;
         next = stack[--sp];
         return true;
     }
-    next = child1;
-    if (d2 != kNoHit)
-        stack[sp++] = child2;
+    next = nearChild;
+    stack[sp] = farChild;
+    sp += farD != kNoHit ? 1u : 0u;
     return true;
 }
 
