@@ -2,7 +2,9 @@
 // A library database file of the test's own: a temporary folder, the
 // library pointed at "tovrin_library.db" inside it, and a plain connection
 // for arranging rows. Every connection registered meanwhile is removed at
-// the end, so the next test's controllers bind afresh.
+// the end, so the next test's controllers bind afresh; the library's
+// default connection left by a test without a file of its own is pointed
+// at this file.
 
 #include "library/LibraryPaths.h"
 #include "library/LibrarySqlOpen.h"
@@ -22,7 +24,17 @@ namespace librarytest {
 class LibraryFile
 {
 public:
-    LibraryFile() { LibraryPaths::setDatabaseFileOverride(path()); }
+    LibraryFile()
+    {
+        LibraryPaths::setDatabaseFileOverride(path());
+        // Made before the override, it would still read the other file.
+        const QString library = QLatin1String(QSqlDatabase::defaultConnection);
+        if (QSqlDatabase::contains(library)) {
+            QSqlDatabase database = QSqlDatabase::database(library, false);
+            database.close();
+            LibrarySqlOpen::configure(database, path());
+        }
+    }
     ~LibraryFile()
     {
         if (QSqlDatabase::contains(kArrange))
