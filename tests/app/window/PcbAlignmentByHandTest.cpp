@@ -1,19 +1,17 @@
 // The board's two alignment pages by hand in the program's window: a PCB
-// project from the mode selector, whose strategy (a stand-in until the PCB
-// wizard has its own) sets the 100 x 80 x 1.6 stock, imports and places
-// the board and adds the layer mapping page and the two real alignment
-// pages. Only input events reach the widgets: Next over the
-// mapping page, the pins switched off and on again on the Top page, the X
-// inset typed, Next to the Bottom page, which aligns the Bottom side on
-// entry, and the grey Top layers hidden and shown again with the page's
-// switch. The window is grabbed on the Bottom page.
+// project from the mode selector, which starts on the library's 100 x 80 x
+// 1.6 board laminate, the board's seven files opened through the left
+// menu's Add. Only input events reach the widgets: Next over the mapping
+// page, which places the layers, the pins switched off and on again on the
+// Top page, the X inset typed, Next to the Bottom page, which aligns the
+// Bottom side on entry, and the grey Top layers hidden and shown again with
+// the page's switch. The window is grabbed on the Bottom page.
 //
-// The same window with the three strategy pages after the alignment pages
-// and the PCB test cutter library: Next through both alignment pages to
-// the Top strategy page, which recommends its copper tools behind its
-// progress dialog, the silkscreen switched off and on again by hand, and
-// Next twice to the drilling page and its two drill tools. The window is
-// grabbed on the drilling page.
+// The same wizard with the PCB test cutter library: Next through both
+// alignment pages to the Top strategy page, which recommends its copper
+// tools behind its progress dialog, the silkscreen switched off and on
+// again by hand, and Next twice to the drilling page and its two drill
+// tools. The window is grabbed on the drilling page.
 #include "app/window/ApplicationStyle.h"
 #include "library/LibraryProvisioning.h"
 #include "model/Coordinates.h"
@@ -30,6 +28,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/PcbBoardLaminate.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/library/LibraryDbFixture.h"
@@ -37,14 +36,10 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/TestData.h"
 #include "tests/support/WaitFor.h"
-#include "ui/objects/StockMaterialChoice.h"
-#include "ui/schemes/SchemeStrategyFactory.h"
-#include "ui/schemes/core/ISchemeContext.h"
-#include "ui/schemes/core/SchemeStrategy.h"
-#include "workspace/Interaction.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressDialog>
@@ -66,71 +61,21 @@ QString boardFile(const char* name)
     return QString::fromStdString(brenwick::test::dataPath(std::string("pcb/") + name));
 }
 
-// The PCB mode's pages as the wizard will make them: the stock, the board
-// imported and placed, and the two alignment pages.
-class AlignmentPagesStrategy : public SchemeStrategy
+// Counts the progress dialogs the program shows; it only looks.
+class ProgressDialogsSeen : public QObject
 {
 public:
-    AlignmentPagesStrategy() : SchemeStrategy(SchemeType::PCB) {}
-
-    void onSelectScheme(ISchemeContext* context, QList<QString> files) override
+    ProgressDialogsSeen() { qApp->installEventFilter(this); }
+    ~ProgressDialogsSeen() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-        // The board's stock before the mode's coordinate system is made, of
-        // a size of its own ("Other"), so that the stock page keeps it
-        // instead of a material's standard size.
-        project.stStockInfo.StockShape = Square;
-        project.stStockInfo.length = 100.0;
-        project.stStockInfo.width = 80.0;
-        project.stStockInfo.height = 1.6;
-        project.stStockInfo.materialspec = StockMaterialChoice::otherSpec();
-        project.emOriginPoint = 0;
-        if (withStrategyPages)
-            pcbtest::PcbCutterLibrary::useForStock(project);
-        SchemeStrategy::onSelectScheme(context, files);
-        Interaction* facade = Interaction::getInstance();
-        QList<QString> board;
-        for (const char* name : {"board-top.gtl", "board-top.gts", "board-top.gto", "board-top.gtp",
-                                 "board-bottom.gbl", "board.drl", "board-outline.gko"})
-            board << boardFile(name);
-        imported = PCBSourceService::importFiles(facade, board, nullptr);
-        placed = PCBSourceService::reconcileCoordinatePlacement(facade, &error);
-        PCBSourceService::refreshBoardMode(project.SchemeInfoPCB);
-        // The wizard goes from the stock page to the mapping page first.
-        context->addSchemeWidget(new PCBLayerMappingPanel(), true);
-        for (Side side : {Side::Top, Side::Bottom}) {
-            auto* page = new PCBAlignmentWidget();
-            page->setContext(project.SchemeInfoPCB.boardMode, side, side == Side::Top);
-            context->addSchemeWidget(page, true);
-        }
-        if (!withStrategyPages)
-            return;
-        // The Top and Bottom strategy pages, then the drilling page, each
-        // counting the progress dialogs it opens.
-        for (int k = 0; k < 3; ++k) {
-            auto* page = new PCBStrategyWidget();
-            page->setDrillPage(k == 2);
-            page->setContext(project.SchemeInfoPCB.boardMode, k == 1 ? Side::Bottom : Side::Top);
-            page->setProgressDialogMaker([](QWidget* parent) {
-                ++progressDialogs;
-                return new QProgressDialog(parent);
-            });
-            context->addSchemeWidget(page, true);
-        }
+        if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched))
+            ++count;
+        return false;
     }
 
-    static bool imported;
-    static bool placed;
-    static QString error;
-    static bool withStrategyPages;
-    static int progressDialogs;
+    int count = 0;
 };
-
-bool AlignmentPagesStrategy::imported = false;
-bool AlignmentPagesStrategy::placed = false;
-QString AlignmentPagesStrategy::error;
-bool AlignmentPagesStrategy::withStrategyPages = false;
-int AlignmentPagesStrategy::progressDialogs = 0;
 
 class PcbAlignmentByHand : public WindowFixture
 {
@@ -140,18 +85,36 @@ protected:
         WindowFixture::SetUp();
         resetFacadeState();
         applyApplicationStyle(*qApp);
-        AlignmentPagesStrategy::withStrategyPages = false;
+        resetRegistrationPinMeshListsForTests();
         ASSERT_NO_FATAL_FAILURE(arrangeLibrary());
-        previousMaker = SchemeStrategyFactory::setMaker([](SchemeType type) -> SchemeStrategy* {
-            return type == SchemeType::PCB ? new AlignmentPagesStrategy() : nullptr;
-        });
     }
     void TearDown() override
     {
         WindowFixture::TearDown();
-        SchemeStrategyFactory::setMaker(previousMaker);
         library.reset();
+        resetRegistrationPinMeshListsForTests();
         resetFacadeState();
+    }
+    // "Create Project", the "Machining PCB" card, then the board's files
+    // through the left menu's Add, until the project holds them.
+    testing::AssertionResult newBoardProject()
+    {
+        if (auto made =
+                roadsteps::newSchemeProject(*window, QStringLiteral("Machining PCB"), design);
+            !made)
+            return made;
+        const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+        if (stock.length != 100.0 || stock.width != 80.0 || stock.height != 1.6)
+            return testing::AssertionFailure() << "the stock is " << stock.length << " x "
+                                               << stock.width << " x " << stock.height;
+        QStringList board;
+        for (const char* name : {"board-top.gtl", "board-top.gts", "board-top.gto", "board-top.gtp",
+                                 "board-bottom.gbl", "board.drl", "board-outline.gko"})
+            board << boardFile(name);
+        script.answerFile(board);
+        if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
+            return testing::AssertionFailure() << "MenuBtn_Add cannot be clicked";
+        return pumpUntil("the seven sources", [&] { return pcb().sources.size() == 7; });
     }
     // The library the program starts with.
     virtual void arrangeLibrary()
@@ -211,7 +174,6 @@ protected:
     }
 
     std::unique_ptr<librarytest::LibraryFile> library;
-    SchemeStrategyFactory::Maker previousMaker;
     roadsteps::DesignPage design;
 };
 
@@ -220,12 +182,10 @@ protected:
 TEST_F(PcbAlignmentByHand, PinsOnTheTopPageAndTheBottomAlignedOnEntry)
 {
     ASSERT_TRUE(showProgramWindow(1280, 1000));
-    ASSERT_TRUE(roadsteps::newSchemeProject(*window, QStringLiteral("Machining PCB"), design));
-    ASSERT_TRUE(AlignmentPagesStrategy::imported);
-    ASSERT_TRUE(AlignmentPagesStrategy::placed) << AlignmentPagesStrategy::error.toStdString();
-    ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
+    ASSERT_TRUE(newBoardProject());
 
-    // Next: the mapping page, and Next again: the Top page.
+    // Next: the mapping page, and Next again, which places the layers: the
+    // Top page.
     ASSERT_EQ(shownPage(), nullptr) << "the stock page comes first";
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
     ASSERT_TRUE(pumpUntil("the mapping page", [&] {
@@ -237,6 +197,8 @@ TEST_F(PcbAlignmentByHand, PinsOnTheTopPageAndTheBottomAlignedOnEntry)
     ASSERT_TRUE(pumpUntil("the Top alignment page",
                           [&] { return shownPage() && shownPage()->side() == Side::Top; }));
     PCBAlignmentWidget* topPage = shownPage();
+    ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
+    EXPECT_EQ(ProjectManager::getInstance().getProjectInfo().lstCoordinate.size(), 2);
 
     // A board that never had pins starts with them on: switched off, and on
     // again, they stand 5 mm in from the sides and the front.
@@ -328,16 +290,19 @@ protected:
     void SetUp() override
     {
         PcbAlignmentByHand::SetUp();
-        AlignmentPagesStrategy::withStrategyPages = true;
-        AlignmentPagesStrategy::progressDialogs = 0;
+        progressDialogs = std::make_unique<ProgressDialogsSeen>();
     }
     void TearDown() override
     {
         PcbAlignmentByHand::TearDown();
+        progressDialogs.reset();
         cutters.reset();
-        AlignmentPagesStrategy::withStrategyPages = false;
     }
-    void arrangeLibrary() override { cutters = std::make_unique<pcbtest::PcbCutterLibrary>(); }
+    void arrangeLibrary() override
+    {
+        cutters = std::make_unique<pcbtest::PcbCutterLibrary>();
+        ASSERT_NO_FATAL_FAILURE(pcbtest::addBoardLaminate());
+    }
 
     PCBStrategyWidget* shownStrategyPage()
     {
@@ -376,6 +341,7 @@ protected:
     bool next() { return byhand::click(design.page, QStringLiteral("btnTxtMainNext")); }
 
     std::unique_ptr<pcbtest::PcbCutterLibrary> cutters;
+    std::unique_ptr<ProgressDialogsSeen> progressDialogs;
 };
 
 } // namespace
@@ -384,10 +350,7 @@ TEST_F(PcbStrategyByHand, TheTopStrategyByHandToTheDrillingPage)
 {
     using pcbtest::PcbCutterLibrary;
     ASSERT_TRUE(showProgramWindow(1280, 1000));
-    ASSERT_TRUE(roadsteps::newSchemeProject(*window, QStringLiteral("Machining PCB"), design));
-    ASSERT_TRUE(AlignmentPagesStrategy::imported);
-    ASSERT_TRUE(AlignmentPagesStrategy::placed) << AlignmentPagesStrategy::error.toStdString();
-    ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
+    ASSERT_TRUE(newBoardProject());
 
     // Next over the stock and mapping pages to the Top alignment page, the
     // pins switched on there, and Next over both alignment pages.
@@ -400,6 +363,7 @@ TEST_F(PcbStrategyByHand, TheTopStrategyByHandToTheDrillingPage)
     ASSERT_TRUE(next());
     ASSERT_TRUE(pumpUntil("the Top alignment page",
                           [&] { return shownPage() && shownPage()->side() == Side::Top; }));
+    ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
     auto* pins = shownPage()->findChild<QCheckBox*>(QStringLiteral("chkSwitchRegistrationPins"));
     ASSERT_NE(pins, nullptr);
     ASSERT_TRUE(pumpUntil("the pins laid out", [&] { return pinsAt(5.0); }));
@@ -427,10 +391,10 @@ TEST_F(PcbStrategyByHand, TheTopStrategyByHandToTheDrillingPage)
     PCBStrategyWidget* topStrategy = shownStrategyPage();
     ASSERT_TRUE(
         pumpUntil("the Top copper tools", [&] { return !copperTools(Side::Top).isEmpty(); }))
-        << AlignmentPagesStrategy::progressDialogs << " progress dialogs";
+        << progressDialogs->count << " progress dialogs";
     EXPECT_EQ(copperTools(Side::Top),
               (QStringList{PcbCutterLibrary::cornId(1.0), PcbCutterLibrary::vBitId()}));
-    EXPECT_EQ(AlignmentPagesStrategy::progressDialogs, 1);
+    EXPECT_EQ(progressDialogs->count, 1);
     ASSERT_TRUE(pumpUntil("the progress dialog closed",
                           [] { return QApplication::activeModalWidget() == nullptr; }));
     // The outline stands confirmed as the mapped Outline layer's single

@@ -29,6 +29,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/PcbBoardLaminate.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/pcb/PcbCutterLibrary.h"
@@ -48,8 +49,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -175,7 +174,7 @@ protected:
         resetRegistrationPinMeshListsForTests();
         applyApplicationStyle(*qApp);
         library = std::make_unique<pcbtest::PcbCutterLibrary>();
-        addBoardLaminate();
+        ASSERT_NO_FATAL_FAILURE(pcbtest::addBoardLaminate());
     }
     void TearDown() override
     {
@@ -183,28 +182,6 @@ protected:
         library.reset();
         resetRegistrationPinMeshListsForTests();
         resetFacadeState();
-    }
-
-    // The laminate a new board project starts on, with its category, in the
-    // library file the window reads at its start; its material is the one
-    // the fixture library gives cutting data for.
-    void addBoardLaminate()
-    {
-        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("test_arrange"));
-        ASSERT_TRUE(db.isOpen()) << db.lastError().text().toStdString();
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(QStringLiteral(
-            "INSERT INTO t_MaterialCategory (materialCategoryID, materialCategoryName, "
-            "metalDuty) VALUES ('pcb', 'PCB', 0)")))
-            << query.lastError().text().toStdString();
-        ASSERT_TRUE(query.prepare(QStringLiteral(
-            "INSERT INTO t_MaterialSpecs (materialSpecsID, materialID, materialName, "
-            "materialShape, length, width, height, diameter, g_ID) VALUES ('fr4-100x80', ?, "
-            "'FR-4 100 x 80 x 1.6', 'block', 100, 80, 1.6, 0, ?)")));
-        query.addBindValue(QString::fromLatin1(pcbtest::PcbCutterLibrary::kMaterial));
-        query.addBindValue(QString::fromLatin1(kPcbStockSpecificationId));
-        ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
-        db.close();
     }
 
     static ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
