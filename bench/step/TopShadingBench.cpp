@@ -2,9 +2,12 @@
 // computation from the STEP source (reading and meshing included) and the
 // one from the model's triangles, beside casting the exact computation's
 // own rays with the geometry library's whole-shape intersector (its load
-// included, the file read not). Its main prints the ratios.
+// included, the file read not). Its main prints the ratios and each
+// side's peak memory: the process's high-water mark over the timed runs,
+// beside the resident memory it started them from (the plates kept here).
 
 #include "bench/step/PerforatedPlate.h"
+#include "bench/support/PeakMemory.h"
 #include "bench/support/RatioReporter.h"
 
 #include "cad/step/StepMeshData.h"
@@ -23,6 +26,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,11 +41,17 @@ struct PlateModel
     std::vector<StepFaceSelection::TopShadingRay> rays;
 };
 
+std::map<int, PlateModel>& plateModels()
+{
+    static std::map<int, PlateModel> models;
+    return models;
+}
+
 // The plate written as STEP into the temporary folder and loaded as the
 // import does; built once per size.
 PlateModel& plateModel(int n)
 {
-    static std::map<int, PlateModel> models;
+    std::map<int, PlateModel>& models = plateModels();
     auto found = models.find(n);
     if (found != models.end())
         return found->second;
@@ -70,15 +80,48 @@ PlateModel& plateModel(int n)
     return m;
 }
 
+struct PeakMemory
+{
+    double beforeMegabytes = 0.0;
+    double peakMegabytes = 0.0;
+};
+
+// Per benchmark and plate ("BM_ExactTopShading/20").
+std::map<std::string, PeakMemory>& peaks()
+{
+    static std::map<std::string, PeakMemory> all;
+    return all;
+}
+
+// Starts the stretch of `state`'s timed runs, whose peak memory counts:
+// what earlier runs freed goes back to the system first, so the peak is
+// this stretch's own above what it starts from.
+PeakMemory& startPeak(benchmark::State& state, const char* name)
+{
+    PeakMemory& p = peaks()[std::string(name) + "/" + std::to_string(state.range(0))];
+    malloc_trim(0);
+    benchsupport::resetPeakMemory();
+    p.beforeMegabytes = benchsupport::statusMegabytes("VmRSS:");
+    return p;
+}
+
+void endPeak(benchmark::State& state, PeakMemory& p)
+{
+    p.peakMegabytes = benchsupport::statusMegabytes("VmHWM:");
+    state.counters["peak_MB"] = p.peakMegabytes;
+}
+
 void BM_ExactTopShading(benchmark::State& state)
 {
     PlateModel& m = plateModel(static_cast<int>(state.range(0)));
+    PeakMemory& peak = startPeak(state, "BM_ExactTopShading");
     for (auto _ : state) {
         std::vector<StepFaceRecord> records = m.mesh->stepFaceCache.stepFaceRecords;
         benchmark::DoNotOptimize(StepFaceSelection::runExactTopShading(
             m.path, records, m.mesh->stepFaceCache.stepFaceNeighbours,
             StepFaceSelection::StepFaceFrame{}, nullptr, nullptr, 1.0, 1.0, true));
     }
+    endPeak(state, peak);
     state.counters["rays"] = static_cast<double>(m.rays.size());
 }
 BENCHMARK(BM_ExactTopShading)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
@@ -98,6 +141,7 @@ void BM_ShapeIntersectorRays(benchmark::State& state)
 {
     PlateModel& m = plateModel(static_cast<int>(state.range(0)));
     const TopoDS_Shape shape = readStepShape(m.path);
+    PeakMemory& peak = startPeak(state, "BM_ShapeIntersectorRays");
     for (auto _ : state) {
         IntCurvesFace_ShapeIntersector intersector;
         intersector.Load(shape, 1e-6);
@@ -110,8 +154,17 @@ void BM_ShapeIntersectorRays(benchmark::State& state)
         }
         benchmark::DoNotOptimize(hits);
     }
+    endPeak(state, peak);
 }
 BENCHMARK(BM_ShapeIntersectorRays)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void printPeak(const std::string& key)
+{
+    const auto found = peaks().find(key);
+    if (found != peaks().end())
+        std::printf("  %s peak memory: %.0f MB (%.0f MB before the runs)\n", key.c_str(),
+                    found->second.peakMegabytes, found->second.beforeMegabytes);
+}
 
 void printRatio(const RatioReporter& r, const char* what, const std::string& ours,
                 const std::string& theirs)
@@ -141,9 +194,12 @@ int main(int argc, char** argv)
                    std::string("BM_ShapeIntersectorRays/") + n);
         printRatio(reporter, (size + " (triangles / exact)").c_str(),
                    std::string("BM_MeshTopShading/") + n, std::string("BM_ExactTopShading/") + n);
+        printPeak(std::string("BM_ExactTopShading/") + n);
+        printPeak(std::string("BM_ShapeIntersectorRays/") + n);
     }
-    for (int n : {10, 20})
-        std::filesystem::remove(plateModel(n).path);
+    // Only the plates the filter asked for were built.
+    for (const auto& model : plateModels())
+        std::filesystem::remove(model.second.path);
     // The rows of the run's summary table.
     reporter.summarize("10 x 10 plate exact top shading vs OCCT shape intersector",
                        "BM_ExactTopShading/10", "BM_ShapeIntersectorRays/10");
