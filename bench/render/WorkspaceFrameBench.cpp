@@ -2,8 +2,8 @@
 // pass, halo, overlays, view cube) over 1 000 boxes and one surface of
 // 2 000 000 triangles, with ambient occlusion off and on. Drawn on whatever
 // OpenGL the display offers (llvmpipe under Xvfb); its own main prints
-// milliseconds per frame of both and the ratio of the occlusion frame to the
-// plain one.
+// milliseconds per frame of both, the ratio of the occlusion frame to the
+// plain one and the share of pixels the occlusion changed.
 #include "tests/support/WorkspaceHost.h"
 
 #include "bench/support/RatioReporter.h"
@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QImage>
 
 #include <cmath>
 #include <cstdio>
@@ -56,6 +57,10 @@ Mesh* waveSurface(int cells)
             const uint32_t b = a + 1, c = a + static_cast<uint32_t>(n), d = c + 1;
             index.insert(index.end(), {a, b, d, a, d, c});
         }
+    // Filled by hand, the normals are not bound unless enabled: without them
+    // the surface shades flat and the G-buffer pass leaves it out, which made
+    // the occlusion frame measure no slower than the plain one.
+    geometry->normal.enabled = true;
     geometry->updateBoundingBox();
     auto* mesh = new Mesh(geometry, new MeshPhongMaterial(), MeshType::Model);
     mesh->name = "surface";
@@ -102,6 +107,30 @@ struct BusyWorkspace
 
 BusyWorkspace* workspace = nullptr;
 
+// One settled frame (the first uploads and builds programs) read back.
+QImage settledFrame(WorkspaceHost& host, bool occlusion)
+{
+    host.app->aoEnabled = occlusion;
+    host.frame();
+    host.frame(1.0f / 60.0f);
+    return host.fbo->toImage();
+}
+
+// The share of the view's pixels the occlusion frame draws otherwise than
+// the plain one: none would mean the pass was timed without drawing.
+double occludedShare(WorkspaceHost& host)
+{
+    const QImage plain = settledFrame(host, false);
+    const QImage occluded = settledFrame(host, true);
+    if (plain.size() != occluded.size() || plain.isNull())
+        return 0.0;
+    long changed = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            changed += plain.pixel(x, y) != occluded.pixel(x, y) ? 1 : 0;
+    return static_cast<double>(changed) / (static_cast<double>(plain.width()) * plain.height());
+}
+
 void drawFrames(benchmark::State& state, bool occlusion)
 {
     if (!workspace || !workspace->ready) {
@@ -145,6 +174,7 @@ int main(int argc, char** argv)
         workspace = &busy;
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
+        const double share = busy.ready ? occludedShare(busy.host) : 0.0;
         workspace = nullptr;
         const auto time = [&reporter](const char* name) {
             const auto found = reporter.times.find(name);
@@ -156,6 +186,8 @@ int main(int argc, char** argv)
             std::printf("1000 boxes and a 2M-triangle surface at %d x %d: %.3f ms per frame, "
                         "%.3f ms with ambient occlusion, ratio %.2f\n",
                         kViewWidth, kViewHeight, plain, ao, ao / plain);
+        if (busy.ready)
+            std::printf("ambient occlusion changed %.1f %% of the view's pixels\n", share * 100.0);
         else
             status = busy.ready ? 0 : 1;
     }
