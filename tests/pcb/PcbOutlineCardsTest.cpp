@@ -475,6 +475,30 @@ TEST_F(PcbOutlineCards, TheMachiningCardServesTheOutlineSourceSide)
     EXPECT_EQ(named<QLabel>("labelSummary")->text(), "1 processes  \u00b7  1 enabled");
 }
 
+TEST_F(PcbOutlineCards, AToolPickedOnTheMachiningCardIsTheOutlinesTool)
+{
+    standardLibrary();
+    addSource("cu", Side::Top, Layer::Copper);
+    readyOutline(Side::Top, "cu", true);
+    makePage(Side::Top);
+    show();
+    // The refresh gave the outline its default tool.
+    const QString first = fallback(Side::Top)->toolId;
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_NE(machiningCard(), nullptr);
+    QComboBox* combo = machiningCard()->findChild<CutterCmbWgt*>();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GT(combo->count(), 1);
+    unmark();
+    Requests requests(page.get());
+    QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_NE(fallback(Side::Top)->toolId, first);
+    EXPECT_FALSE(fallback(Side::Top)->toolId.isEmpty());
+    EXPECT_TRUE(markedChanged());
+    EXPECT_EQ(requests.strategy.count(), 1);
+    EXPECT_EQ(requests.total(), 1);
+}
+
 TEST_F(PcbOutlineCards, OnASingleTopBoardTheHintPointsAtTheSetupCard)
 {
     addSource("cu", Side::Top, Layer::Copper);
