@@ -10,6 +10,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
+#include "tests/ui/device/StatusShowsReport.h"
 #include "ui/device/BlockingConfirmDialog.h"
 #include "ui/device/ControlWidget.h"
 
@@ -98,14 +99,21 @@ protected:
         });
     }
     // The machine reports `line` (also as its answer to the page's polls)
-    // and the page has taken `count` reports since.
+    // and the page has taken `count` reports of it since. Answers to earlier
+    // polls, still on their way, do not count.
     ::testing::AssertionResult report(const std::string& line, int count = 1)
     {
         setReply(line);
-        QSignalSpy statuses(page->machineController(), &MachineController::sigStatusDataReceived);
+        int shown = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(page->machineController(), &MachineController::sigStatusDataReceived,
+                             [&](const CNCStatus& status) { shown += showsReport(status, line); });
         for (int i = 0; i < count; ++i)
             machine.push(textFrame(0x81, line));
-        return testwait::pumpUntil("the reports", [&] { return statuses.count() >= count; });
+        const ::testing::AssertionResult waited =
+            testwait::pumpUntil("the reports of " + line, [&] { return shown >= count; });
+        QObject::disconnect(counting);
+        return waited;
     }
     QList<BlockingConfirmDialog*> openDialogs() const
     {

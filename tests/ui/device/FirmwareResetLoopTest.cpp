@@ -33,15 +33,27 @@ protected:
         clock->advance(1000);
         return pumpUntil("the model command", [&] { return linesOf("model") > before; });
     }
-    // The machine reports upgrade status `status` with `progress`.
+    // The machine reports upgrade status `status` with `progress`, and the
+    // page has taken a report of it: answers to earlier polls, still on
+    // their way, bring the upgrade status before.
     ::testing::AssertionResult ota(int model, int status, int progress)
     {
         setReply(statusLine("Idle", model));
         machine.withCore(
             [&](fakemachine::FakeMachineCore& core) { core.setOtaStatus(status, progress); });
-        QSignalSpy statuses(page->machineController(), &MachineController::sigStatusDataReceived);
+        bool shown = false;
+        const QMetaObject::Connection watching =
+            QObject::connect(page->machineController(), &MachineController::sigStatusDataReceived,
+                             [&](const CNCStatus& record) {
+                                 shown =
+                                     shown || (record.ota1 == status && record.ota2 == progress);
+                             });
         machine.act([](fakemachine::FakeMachineCore& core) { return core.reportStatus(); });
-        return pumpUntil("the report", [&] { return statuses.count() >= 1; });
+        const ::testing::AssertionResult waited = pumpUntil(
+            "the upgrade status " + std::to_string(status) + "," + std::to_string(progress),
+            [&] { return shown; });
+        QObject::disconnect(watching);
+        return waited;
     }
     QProgressDialog* progressDialog() const { return page->firmwareProgressDialog(); }
 };
