@@ -1,6 +1,7 @@
 // Top shading of perforated plates (10 x 10 and 20 x 20 holes): the exact
-// computation from the STEP source (reading and meshing included) and the
-// one from the model's triangles, beside casting the exact computation's
+// computation from the STEP source (reading and meshing included), its
+// rays alone on the shape read and meshed once, and the computation from
+// the model's triangles, beside casting the exact computation's
 // own rays with the geometry library's whole-shape intersector (its load
 // included, the file read not). Its main prints the ratios and each
 // side's peak memory: the process's high-water mark over the timed runs,
@@ -15,6 +16,7 @@
 #include "cad/step/selection/StepFaceFrame.h"
 #include "cad/step/selection/TopShading.h"
 #include "cad/step/selection/TopShadingExact.h"
+#include "cad/step/selection/TopShadingExactShape.h"
 
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
@@ -126,6 +128,25 @@ void BM_ExactTopShading(benchmark::State& state)
 }
 BENCHMARK(BM_ExactTopShading)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
+// The exact computation's rays alone, on the shape read and meshed once:
+// what the whole-shape intersector's run does, its face intersectors built
+// in each run as the intersector's load is.
+void BM_ExactTopShadingRays(benchmark::State& state)
+{
+    PlateModel& m = plateModel(static_cast<int>(state.range(0)));
+    const TopoDS_Shape shape = readStepShape(m.path);
+    StepFaceSelection::meshForExactTopShading(shape, true);
+    PeakMemory& peak = startPeak(state, "BM_ExactTopShadingRays");
+    for (auto _ : state) {
+        std::vector<StepFaceRecord> records = m.mesh->stepFaceCache.stepFaceRecords;
+        benchmark::DoNotOptimize(StepFaceSelection::shadeExactShape(
+            shape, records, m.mesh->stepFaceCache.stepFaceNeighbours,
+            StepFaceSelection::StepFaceFrame{}, nullptr, 1.0, 1.0, true));
+    }
+    endPeak(state, peak);
+}
+BENCHMARK(BM_ExactTopShadingRays)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
 void BM_MeshTopShading(benchmark::State& state)
 {
     PlateModel& m = plateModel(static_cast<int>(state.range(0)));
@@ -189,12 +210,16 @@ int main(int argc, char** argv)
         printRatio(reporter, (size + " (exact / whole-shape intersector)").c_str(),
                    std::string("BM_ExactTopShading/") + n,
                    std::string("BM_ShapeIntersectorRays/") + n);
+        printRatio(reporter, (size + " (exact rays alone / whole-shape intersector)").c_str(),
+                   std::string("BM_ExactTopShadingRays/") + n,
+                   std::string("BM_ShapeIntersectorRays/") + n);
         printRatio(reporter, (size + " (triangles / whole-shape intersector)").c_str(),
                    std::string("BM_MeshTopShading/") + n,
                    std::string("BM_ShapeIntersectorRays/") + n);
         printRatio(reporter, (size + " (triangles / exact)").c_str(),
                    std::string("BM_MeshTopShading/") + n, std::string("BM_ExactTopShading/") + n);
         printPeak(std::string("BM_ExactTopShading/") + n);
+        printPeak(std::string("BM_ExactTopShadingRays/") + n);
         printPeak(std::string("BM_ShapeIntersectorRays/") + n);
     }
     // Only the plates the filter asked for were built.
@@ -205,5 +230,9 @@ int main(int argc, char** argv)
                        "BM_ExactTopShading/10", "BM_ShapeIntersectorRays/10");
     reporter.summarize("20 x 20 plate exact top shading vs OCCT shape intersector",
                        "BM_ExactTopShading/20", "BM_ShapeIntersectorRays/20");
+    reporter.summarize("10 x 10 plate exact top shading rays alone vs OCCT shape intersector",
+                       "BM_ExactTopShadingRays/10", "BM_ShapeIntersectorRays/10");
+    reporter.summarize("20 x 20 plate exact top shading rays alone vs OCCT shape intersector",
+                       "BM_ExactTopShadingRays/20", "BM_ShapeIntersectorRays/20");
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "cad/step/selection/TopShadingExact.h"
 #include "cad/step/selection/TopShading.h"
+#include "cad/step/selection/TopShadingExactShape.h"
 #include "cad/step/selection/TopShadingRules.h"
 
 #include "cad/step/StepFaceCacheRebuild.h"
@@ -259,7 +260,24 @@ runExactUnguarded(const std::string& path, std::vector<StepFaceRecord>& records,
         return ExactTopShadingOutcome::Failed;
     }
     if (faceFilter == nullptr)
-        BRepMesh_IncrementalMesh(shape, 0.01, Standard_True, 0.1, parallelMeshing);
+        meshForExactTopShading(shape, parallelMeshing);
+    return shadeExactShape(shape, records, neighbours, frame, faceFilter, verticalAngleDeg,
+                           coneAngleDeg, parallelMeshing, castRays);
+}
+
+} // namespace
+
+void meshForExactTopShading(const TopoDS_Shape& shape, bool parallelMeshing)
+{
+    BRepMesh_IncrementalMesh(shape, 0.01, Standard_True, 0.1, parallelMeshing);
+}
+
+ExactTopShadingOutcome
+shadeExactShape(const TopoDS_Shape& shape, std::vector<StepFaceRecord>& records,
+                const std::vector<std::vector<int32_t>>& neighbours, const StepFaceFrame& frame,
+                const std::set<int32_t>* faceFilter, double verticalAngleDeg, double coneAngleDeg,
+                bool parallelMeshing, std::vector<TopShadingRay>* castRays)
+{
     TopTools_IndexedMapOfShape map;
     TopExp::MapShapes(shape, TopAbs_FACE, map);
     const int n = map.Extent();
@@ -385,8 +403,6 @@ runExactUnguarded(const std::string& path, std::vector<StepFaceRecord>& records,
     }
     return ExactTopShadingOutcome::Done;
 }
-
-} // namespace
 
 ExactTopShadingOutcome
 runExactTopShading(const std::string& path, std::vector<StepFaceRecord>& records,

@@ -8,9 +8,11 @@
 
 #include "cad/step/selection/TopShading.h"
 #include "cad/step/selection/TopShadingExact.h"
+#include "cad/step/selection/TopShadingExactShape.h"
 #include "tests/support/StepKit.h"
 
 #include "cad/step/StepFaceSelection.h"
+#include "cad/step/StepReader.h"
 #include "cad/step/selection/StepFaceChooseState.h"
 #include "cad/step/selection/StepFaceQueries.h"
 
@@ -224,6 +226,48 @@ TEST_F(TopShadingExact, SourceAndTrianglesAgreeAndMeshingThreadsDoNotMatter)
         for (std::size_t i = 0; i < parallel.size(); ++i)
             EXPECT_EQ(parallel[i].topShadingFaceIndex, serial[i].topShadingFaceIndex) << i;
         EXPECT_EQ(flags(parallel), flags(fromMesh(model)));
+    }
+}
+
+// The two stages on a shape read once (as the measurements time them)
+// answer as the whole run over the file, with and without a face filter.
+TEST_F(TopShadingExact, TheStagesOnAReadShapeAnswerAsTheWholeRun)
+{
+    struct Case
+    {
+        const char* name;
+        TopoDS_Shape shape;
+    };
+    const Case cases[] = {
+        {"plate.step", boxWithBores(40, 40, 5, {{20, 20, 3, 0}, {8, 8, 2, 2}})},
+        {"roof.step", roofOverBlock()},
+        {"pocket.step", pocketedBlock()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh* model = load(c.shape, c.name);
+        const StepFaceFrame frame = computeStepFaceFrame(model);
+        const auto& neighbours = model->stepFaceCache.stepFaceNeighbours;
+        std::set<int32_t> odd;
+        for (int32_t f = 1; f <= model->stepFaceCount; f += 2)
+            odd.insert(f);
+        for (const std::set<int32_t>* filter : {static_cast<const std::set<int32_t>*>(nullptr),
+                                                static_cast<const std::set<int32_t>*>(&odd)}) {
+            SCOPED_TRACE(filter ? "odd faces" : "every face");
+            std::vector<StepFaceRecord> whole = model->stepFaceCache.stepFaceRecords;
+            ASSERT_EQ(runExactTopShading(model->name, whole, neighbours, frame, nullptr, filter,
+                                         1.0, 1.0, true),
+                      ExactTopShadingOutcome::Done);
+            const TopoDS_Shape shape = readStepShape(model->name);
+            if (filter == nullptr)
+                meshForExactTopShading(shape, true);
+            std::vector<StepFaceRecord> staged = model->stepFaceCache.stepFaceRecords;
+            ASSERT_EQ(shadeExactShape(shape, staged, neighbours, frame, filter, 1.0, 1.0, true),
+                      ExactTopShadingOutcome::Done);
+            EXPECT_EQ(flags(staged), flags(whole));
+            for (std::size_t i = 0; i < whole.size(); ++i)
+                EXPECT_EQ(staged[i].topShadingFaceIndex, whole[i].topShadingFaceIndex) << i;
+        }
     }
 }
 

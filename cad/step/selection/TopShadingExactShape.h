@@ -1,0 +1,25 @@
+#pragma once
+// The exact top-shading computation's stages on a shape already read, so
+// that measurements can time them apart. Includes OpenCASCADE; see
+// TopShadingExact.h for the computation as a whole.
+
+#include "cad/step/selection/TopShadingExact.h"
+
+#include <TopoDS_Shape.hxx>
+
+namespace StepFaceSelection {
+
+// Meshes the whole shape as finely as the computation samples its faces.
+void meshForExactTopShading(const TopoDS_Shape& shape, bool parallelMeshing);
+
+// The rays from the samples of each face of `shape` (only those in
+// `faceFilter` when given, which it meshes itself; otherwise the shape was
+// meshed by meshForExactTopShading) against its exact faces. Throws what
+// the geometry library throws.
+ExactTopShadingOutcome
+shadeExactShape(const TopoDS_Shape& shape, std::vector<StepFaceRecord>& records,
+                const std::vector<std::vector<int32_t>>& neighbours, const StepFaceFrame& frame,
+                const std::set<int32_t>* faceFilter, double verticalAngleDeg, double coneAngleDeg,
+                bool parallelMeshing, std::vector<TopShadingRay>* castRays = nullptr);
+
+} // namespace StepFaceSelection
