@@ -26,10 +26,12 @@
 #include "scene/MeshType.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -241,6 +243,45 @@ TEST_F(PcbWizardBinding, ARepeatedMappingRewritesStateReasonAndClassification)
     EXPECT_EQ(pcb(), before);
 }
 
+// The user picks, on a flagged file's card, the very side and type it
+// already has: that is a confirmation, written and shown like any mapping.
+TEST_F(PcbWizardBinding, TheSameMappingPickedAgainOnTheCardIsAConfirmation)
+{
+    PCBSourceRecord& f = add("f", SourceSide::Top, Layer::Copper, "NeedsReview");
+    f.mappingReason = QStringLiteral("Imported without a layer attribute.");
+    f.classificationSource = PCBClassificationSource::GerberX2;
+    makeWizard();
+    stack->show();
+    QSignalSpy data(wizard.get(), &PCBWorkflowController::sigPCBDataChanged);
+    QPointer<QGroupBox> card;
+    for (QGroupBox* c : panel->findChildren<QGroupBox*>(QStringLiteral("mappingCard")))
+        if (c->property("sourceId").toString() == QLatin1String("f"))
+            card = c;
+    ASSERT_FALSE(card.isNull());
+    ASSERT_TRUE(card->property("review").toBool());
+    auto* type = card->findChild<QComboBox*>(QStringLiteral("pcbLayerTypeCombo"));
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(type->currentData().toInt(), int(Layer::Copper));
+
+    QTest::mouseClick(type, Qt::LeftButton);
+    ASSERT_TRUE(testwait::pumpUntil("the list open", [&] { return type->view()->isVisible(); }));
+    QTest::keyClick(type->view(), Qt::Key_Return);
+
+    const PCBSourceRecord* written = record("f");
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->sourceSide, SourceSide::Top);
+    EXPECT_EQ(written->layerType, Layer::Copper);
+    EXPECT_EQ(written->strMappingState, "UserConfirmed");
+    EXPECT_EQ(written->mappingReason, "Confirmed by the user.");
+    EXPECT_EQ(written->classificationSource, PCBClassificationSource::User);
+    EXPECT_TRUE(written->preserveImportMappingPosition) << "it needed review";
+    EXPECT_EQ(data.count(), 1);
+    // The page is filled again from the project once the pick is handled.
+    ASSERT_TRUE(testwait::pumpUntil("the page refilled", [&] { return card.isNull(); }));
+    for (QGroupBox* c : panel->findChildren<QGroupBox*>(QStringLiteral("mappingCard")))
+        EXPECT_FALSE(c->property("review").toBool());
+}
+
 TEST_F(PcbWizardBinding, AFormerConflictRowKeepsItsPlaceAtTheHead)
 {
     add("conflict", SourceSide::Top, Layer::Outline, "Conflict");
@@ -261,6 +302,11 @@ TEST_F(PcbWizardBinding, OnlyALayerTakenInOrOutResetsTheBottomAlignment)
 {
     add("cu", SourceSide::Top, Layer::Copper, "UserConfirmed");
     add("ignored", SourceSide::Bottom, Layer::Ignore, "UserConfirmed");
+    // Copper on both sides throughout: the board stays double-sided.
+    add("top-cu", SourceSide::Top, Layer::Copper, "UserConfirmed");
+    add("bottom-cu", SourceSide::Bottom, Layer::Copper, "UserConfirmed");
+    PCBSourceService::refreshBoardMode(pcb());
+    ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
     makeWizard();
     struct Case
     {
@@ -279,6 +325,7 @@ TEST_F(PcbWizardBinding, OnlyALayerTakenInOrOutResetsTheBottomAlignment)
     for (const Case& c : cases) {
         alignBottom();
         emit panel->sigMappingChanged(c.id, int(c.side), int(c.type));
+        EXPECT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided) << c.what;
         EXPECT_EQ(pcb().bottomFace.alignmentState == PCBAlignmentState::NotChecked, c.reset)
             << c.what;
         EXPECT_EQ(pcb().bottomFace.alignmentMessage.isEmpty(), c.reset) << c.what;
