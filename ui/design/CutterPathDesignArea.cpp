@@ -116,10 +116,10 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
                                  [this] { return __currentSchemePageAllowsObjectList(); },
                                  [this] { __applySchemePageObjectListPolicy(); },
                                  [this](Paths* path) { __syncObjectDlgTabForChoose(path); }});
-    m_pPcbHost = std::make_unique<PcbWorkflowHost>(PcbWorkflowHost::Inputs{
-        this, ui, m_pMainWidget, m_pMenuListWidget, m_pPCBWorkflowController, m_pObjectDlg,
-        m_pMoveDlg, *m_pTransforms,
-        [this](int index) { on_stackedWidgetScheme_currentChanged(index); }});
+    m_pPcbHost = std::make_unique<PcbWorkflowHost>(
+        PcbWorkflowHost::Inputs{this, ui, m_pMainWidget, m_pMenuListWidget,
+                                m_pPCBWorkflowController, m_pObjectDlg, m_pMoveDlg, *m_pTransforms,
+                                [this](int index) { m_pSchemePages->boardDataChanged(index); }});
     m_pSchemeModels = std::make_unique<SchemeModelRequests>(
         SchemeModelRequests::Inputs{*this, ui, m_pInteraction, m_pPCBWorkflowController,
                                     [this](const std::vector<std::string>& ids, int count,

@@ -44,13 +44,13 @@ void PcbWorkflowHost::connectController()
             const int pageIndex = index == 0 ? m_in.form->stackedWidgetScheme->currentIndex() : -1;
             m_in.pcb->updateMenuState(m_in.menu, m_in.form->actionMove, pageIndex);
         });
-    const auto rerunSchemePageChange = [this] {
-        m_in.schemePageChanged(m_in.form->stackedWidgetScheme->currentIndex());
+    const auto followBoardData = [this] {
+        m_in.boardDataChanged(m_in.form->stackedWidgetScheme->currentIndex());
     };
     QObject::connect(controller, &PCBWorkflowController::sigPCBDataChanged, m_in.page,
-                     rerunSchemePageChange);
+                     followBoardData);
     QObject::connect(controller, &PCBWorkflowController::sigMappingValidityChanged, m_in.page,
-                     rerunSchemePageChange);
+                     followBoardData);
     QObject::connect(controller, &PCBWorkflowController::sigCenterAlignmentRequested, m_in.page,
                      [this] { openMoveDialogForStep(kCentreStep); });
     QObject::connect(controller, &PCBWorkflowController::sigCenterAlignmentStateChanged, m_in.page,

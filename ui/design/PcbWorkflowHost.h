@@ -32,9 +32,9 @@ public:
         ObjectDlg* const& objectDlg;
         MoveDlg* const& moveDlg;
         DesignTransforms& transforms;
-        // The page's handling of a scheme page change (run again when the
-        // wizard's data changes).
-        std::function<void(int)> schemePageChanged;
+        // The page's follow-up when the wizard's data changes on the scheme
+        // page shown (its main button, menu and stored page).
+        std::function<void(int)> boardDataChanged;
     };
 
     explicit PcbWorkflowHost(Inputs inputs) : m_in(std::move(inputs)) {}

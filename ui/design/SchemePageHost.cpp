@@ -95,18 +95,34 @@ void SchemePageHost::setModeSelector(ModeSelectorType mode)
 
 void SchemePageHost::pageChanged(int index)
 {
+    followPage(index, true);
+}
+
+void SchemePageHost::boardDataChanged(int index)
+{
+    followPage(index, false);
+}
+
+void SchemePageHost::followPage(int index, bool entered)
+{
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     QStackedWidget* pages = m_in.form->stackedWidgetScheme;
     QWidget* page = pages->widget(index); // null out of range
-    if (m_in.facade)
-        m_in.clearSchemePreviewState();
-    m_in.pcb->clearMappingSelectionUnless(page);
+    // Entering a page starts it afresh: previews, the canvas selection and
+    // the board page's own view. An edit on the page shown keeps them, or
+    // every change of a card would drop what the user had selected.
+    if (entered) {
+        if (m_in.facade)
+            m_in.clearSchemePreviewState();
+        m_in.pcb->clearMappingSelectionUnless(page);
+    }
     m_in.form->btnBcak->setVisible(index != 0);
 
     const bool pcb = project.emSchemeType == SchemeType::PCB;
     if (pcb) {
         const bool align = m_in.pcb->isAlignmentPage(page);
-        m_in.pcb->handleAlignmentPageChanged(index);
+        if (entered)
+            m_in.pcb->handleAlignmentPageChanged(index);
         m_in.pcb->updateMenuState(m_in.menu, m_in.form->actionMove,
                                   m_in.form->stackedWidget->currentIndex() != kSchemeView ? -1
                                                                                           : index);
@@ -120,7 +136,7 @@ void SchemePageHost::pageChanged(int index)
                 m_in.form->actionRedo->setEnabled(true);
             }
         }
-        if (!align) {
+        if (!align && entered) {
             m_in.moveDlg->hide();
             m_in.transforms.modes().moveMode = false;
         }
@@ -152,7 +168,7 @@ void SchemePageHost::pageChanged(int index)
         project.strCNC3DSchemePageId.clear();
     }
 
-    if (auto* step = qobject_cast<SchemeStepWidget*>(page))
+    if (auto* step = entered ? qobject_cast<SchemeStepWidget*>(page) : nullptr)
         step->playImagePulse();
     applyObjectListPolicy();
 }

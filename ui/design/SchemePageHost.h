@@ -59,6 +59,9 @@ public:
     void selectScheme(SchemeType type, const QList<QString>& files);
     void setModeSelector(ModeSelectorType mode);
     void pageChanged(int index);
+    // The board wizard's data changed on the page shown: the main button,
+    // the menu and the stored page follow; the page is not entered again.
+    void boardDataChanged(int index);
     void back();
     void customNext();
     // Drops every operation and system and shows the scheme pages again.
@@ -69,5 +72,7 @@ public:
     void applyObjectListPolicy();
 
 private:
+    void followPage(int index, bool entered);
+
     Inputs m_in;
 };
