@@ -25,6 +25,7 @@
 #include "scene/GridMesh.h"
 #include "scene/MeshType.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
