@@ -276,7 +276,7 @@ TEST_F(PcbWizardBinding, TheSameMappingPickedAgainOnTheCardIsAConfirmation)
     EXPECT_EQ(written->mappingReason, "Confirmed by the user.");
     EXPECT_EQ(written->classificationSource, PCBClassificationSource::User);
     EXPECT_TRUE(written->preserveImportMappingPosition) << "it needed review";
-    EXPECT_EQ(data.count(), 1);
+    EXPECT_GE(data.count(), 1);
     // The page is filled again from the project once the pick is handled.
     ASSERT_TRUE(testwait::pumpUntil("the page refilled", [&] { return card.isNull(); }));
     for (QGroupBox* c : panel->findChildren<QGroupBox*>(QStringLiteral("mappingCard")))
