@@ -4,6 +4,7 @@
 // two-level hierarchies.
 
 #include "geometry/BvhTypes.h"
+#include "geometry/LargePages.h"
 
 #include <glm/common.hpp>
 
@@ -13,7 +14,6 @@
 #include <emmintrin.h>
 #include <new>
 #include <utility>
-#include <vector>
 
 namespace BVHImp {
 
@@ -59,7 +59,8 @@ template <class Prims> class BinnedSahBuilder
 public:
     static constexpr int kBins = 8;
 
-    // nodes: room for 2n + 2 nodes; idx: room for n indices.
+    // nodes: room for 2n + 2 nodes; idx: room for n indices. Slots past
+    // the count Build returns are left as they were.
     BinnedSahBuilder(const Prims& prims, uint32_t primCount, BVHNode* nodes, uint32_t* idx)
         : prims_(prims), count_(primCount), nodes_(nodes), idx_(idx)
     {
@@ -70,10 +71,14 @@ public:
     uint32_t Build()
     {
         uint32_t nodesUsed = 2;
-        std::fill(nodes_, nodes_ + 2 * std::size_t(count_), BVHNode{});
         if (count_ == 0)
             return nodesUsed;
-        refs_.resize(count_);
+        // Every node the build hands out gets all its fields written, so
+        // only the unused slot 1 is cleared: the slots past the last node
+        // used stay untouched (a large tree leaves a fifth of them, and on
+        // first touch each page costs a fault).
+        nodes_[1] = BVHNode{};
+        refs_ = allocateLarge<PrimRef>(count_);
         Range root;
         for (uint32_t i = 0; i < count_; ++i) {
             PrimRef& r = refs_[i];
@@ -90,7 +95,7 @@ public:
         Subdivide(0, 0, nodesUsed, root);
         for (uint32_t i = 0; i < count_; ++i)
             idx_[i] = refs_[i].index();
-        std::vector<PrimRef>().swap(refs_);
+        refs_.reset();
         return nodesUsed;
     }
 
@@ -239,7 +244,7 @@ private:
         // A bin is set up by its first primitive: most nodes are small, and
         // clearing all 24 bins would cost them more than binning does.
         Bins bins;
-        const PrimRef* first = refs_.data() + node.leftFirst;
+        const PrimRef* first = refs_.get() + node.leftFirst;
         for (uint32_t k = 0; k < node.triCount; ++k) {
             const PrimRef& r = first[k];
             alignas(16) int32_t b[4];
@@ -353,7 +358,7 @@ private:
     uint32_t count_;
     BVHNode* nodes_;
     uint32_t* idx_;
-    std::vector<PrimRef> refs_;
+    LargeArray<PrimRef> refs_;
 };
 
 } // namespace BVHImp

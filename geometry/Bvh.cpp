@@ -12,7 +12,6 @@
 #include <omp.h>
 #include <stdexcept>
 #include <string>
-#include <sys/mman.h>
 #include <utility>
 #include <vector>
 
@@ -23,8 +22,6 @@ namespace {
 // Rays a task of the parallel array query walks: enough to keep the lanes
 // of its batch walk full, few enough to balance the threads.
 constexpr size_t kRaysPerTask = 4096;
-
-constexpr size_t kHugePage = size_t(2) << 20;
 
 // The triangle set as the builder sees it: box of the corners and centroid.
 struct TriPrims
@@ -82,26 +79,20 @@ void BVH::Load(const std::vector<glm::vec3>& vertices, const std::vector<uint32_
         throw std::invalid_argument("Too many triangles for one hierarchy.");
     triCount_ = uint32_t(n);
 
-    const size_t nodeBytes = (2 * n + 2) * sizeof(BVHNode);
-    // Large trees sit on 2 MB pages where the system grants them: a query
-    // visits nodes all over the array, and with small pages nearly every
-    // visit also misses the address translation cache.
-    const bool large = nodeBytes >= kHugePage;
-    const size_t align = large ? kHugePage : 64;
-    void* raw = std::aligned_alloc(align, (nodeBytes + align - 1) / align * align);
-    if (raw == nullptr)
-        throw std::bad_alloc();
-    if (large)
-        madvise(raw, (nodeBytes + align - 1) / align * align, MADV_HUGEPAGE);
-    bvhNode_.reset(static_cast<BVHNode*>(raw));
-    std::fill(bvhNode_.get(), bvhNode_.get() + 2 * n + 2, BVHNode{});
+    bvhNode_ = allocateLarge<BVHNode>(2 * n + 2);
+    // The builder writes every node it uses; an empty tree's two slots are
+    // cleared here.
+    if (n == 0)
+        std::fill(bvhNode_.get(), bvhNode_.get() + 2, BVHNode{});
     triIdx_.assign(n, 0);
-    tri_.assign(n, Tri{});
+    tri_.clear();
+    tri_.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        Tri& t = tri_[i];
+        Tri t{};
         t.v0 = vertices[indices[3 * i]];
         t.v1 = vertices[indices[3 * i + 1]];
         t.v2 = vertices[indices[3 * i + 2]];
+        tri_.push_back(t);
     }
 
     bounds_ = glm::AABB();
@@ -128,7 +119,8 @@ void BVH::Build()
 
 void BVH::gatherLeafTriangles()
 {
-    leafTri_.resize(triCount_);
+    if (!leafTri_)
+        leafTri_ = allocateLarge<LeafTri>(triCount_);
     for (uint32_t k = 0; k < triCount_; ++k) {
         const Tri& t = tri_[triIdx_[k]];
         leafTri_[k] = LeafTri{t.v0, t.v1, t.v2, triIdx_[k]};
@@ -162,7 +154,7 @@ bool BVH::Intersect(Ray& ray) const
 {
     if (triCount_ == 0)
         return false;
-    walk::nearestHit(bvhNode_.get(), leafTri_.data(), ray);
+    walk::nearestHit(bvhNode_.get(), leafTri_.get(), ray);
     return ray.hit.t < kNoHit;
 }
 
@@ -197,7 +189,7 @@ void BVH::IntersectCPUArray(const std::vector<glm::ray>& rays, float* distances)
     for (int64_t c = 0; c < chunks; ++c) {
         const size_t begin = size_t(c) * kRaysPerTask;
         const size_t end = std::min(rays.size(), begin + kRaysPerTask);
-        walk::nearestDistances(bvhNode_.get(), leafTri_.data(), rayAt, begin, end, distances);
+        walk::nearestDistances(bvhNode_.get(), leafTri_.get(), rayAt, begin, end, distances);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "geometry/Aabb.h"
 #include "geometry/BvhTypes.h"
+#include "geometry/LargePages.h"
 #include "geometry/Primitives.h"
 
 #include <glm/vec3.hpp>
@@ -89,10 +90,6 @@ public:
     const glm::AABB& bounds() const { return bounds_; }
 
 private:
-    struct FreeDeleter
-    {
-        void operator()(BVHNode* p) const { std::free(p); }
-    };
     // initGPU installs the release function with the state, so the tree can
     // free device objects without this library linking OpenCL.
     struct GpuDeleter
@@ -116,10 +113,10 @@ private:
 
     std::vector<uint32_t> triIdx_;
     std::vector<Tri> tri_;
-    std::vector<LeafTri> leafTri_;
+    LargeArray<LeafTri> leafTri_; // triCount_ records
     uint32_t triCount_ = 0;
     uint32_t nodesUsed_ = 0;
-    std::unique_ptr<BVHNode[], FreeDeleter> bvhNode_;
+    LargeArray<BVHNode> bvhNode_;
     std::unique_ptr<GpuState, GpuDeleter> gpu_;
     glm::AABB bounds_;
 };

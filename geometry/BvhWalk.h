@@ -95,8 +95,10 @@ inline bool stepInterior(const BVHNode* nodes, const BVHNode& node, __m128 o4, _
 }
 
 // Asks for the memory the visit of node n reads: its children's boxes, or
-// its triangles.
-inline void prefetchVisit(const BVHNode* nodes, const LeafTri* tris, uint32_t n)
+// its triangles. Always inlined: GCC takes a function that only prefetches
+// for one without effects and drops the calls.
+__attribute__((always_inline)) inline void prefetchVisit(const BVHNode* nodes, const LeafTri* tris,
+                                                         uint32_t n)
 {
     const BVHNode& node = nodes[n];
     if (node.isLeaf()) {
