@@ -13,6 +13,7 @@
 
 #include "simulation/heightfield/HeightFieldCut.h"
 
+#include <omp.h>
 #include <pthread.h>
 #include <sched.h>
 
@@ -237,6 +238,12 @@ void CDLOD::keyframeWorker(PrecalculationRun& run, bool rotary)
     sched_param scheduling{};
     scheduling.sched_priority = 0;
     pthread_setschedparam(pthread_self(), SCHED_OTHER, &scheduling);
+    // A cut's team is sized by the machine's load, not only by its
+    // processors: each of the many small cuts waits for every member of its
+    // team, and on a busy machine members that spin for a processor they
+    // cannot get stretch a run from a fraction of a second to minutes. The
+    // setting belongs to this thread's cuts alone.
+    omp_set_dynamic(1);
 
     const std::size_t n = previewPath.size();
     for (;;) {

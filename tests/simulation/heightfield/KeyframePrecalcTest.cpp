@@ -6,6 +6,7 @@
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <atomic>
 #include <map>
@@ -126,6 +127,29 @@ TEST(KeyframePrecalc, ChainedKeyframesEqualTheReplayAtOneAndFourWorkers)
         EXPECT_NE(sim.cdlod.keyframes.at(5).heightMap.get(),
                   sim.cdlod.keyframes.at(10).heightMap.get());
     }
+}
+
+// A worker's cut team follows the machine's load, so that a busy machine
+// slows a run down instead of stalling it in team waits; the caller's own
+// parallel loops keep their setting.
+TEST(KeyframePrecalc, WorkersSizeTheirCutTeamsByTheLoad)
+{
+    const int callersSetting = omp_get_dynamic();
+    KeyframeSimulation sim(220, 110);
+    sim.cdlod.setPreviewPath(zigzag(120));
+    sim.cdlod.setPrecalculationWorkers(4);
+    std::atomic<int> stored{0};
+    std::atomic<int> fixedTeams{0};
+    sim.cdlod.keyframeStored = [&](int) {
+        ++stored;
+        if (!omp_get_dynamic())
+            ++fixedTeams;
+    };
+    sim.cdlod.startPrecalculation();
+    ASSERT_TRUE(sim.waitForFinishedRuns(1));
+    EXPECT_EQ(stored.load(), 21);
+    EXPECT_EQ(fixedTeams.load(), 0);
+    EXPECT_EQ(omp_get_dynamic(), callersSetting);
 }
 
 TEST(KeyframePrecalc, RotaryKeyframesHaveTheUnrolledSize)
