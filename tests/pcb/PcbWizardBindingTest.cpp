@@ -368,6 +368,16 @@ TEST_F(PcbWizardBinding, SelectingAHiddenFileOnlyClearsTheSelection)
     ASSERT_TRUE(panel->hiddenSources().contains(id));
     emit panel->sigSourceSelected(id);
     EXPECT_TRUE(facade.getSelectedMeshes().empty());
+
+    // The same by hand: another file's graphics selected, then a click on
+    // the hidden file's card selects the card and clears the scene.
+    emit panel->sigSourceSelected(sourceNamed("board-bottom.gbl")->sourceId);
+    ASSERT_FALSE(facade.getSelectedMeshes().empty());
+    auto* name = card->findChild<QWidget*>(QStringLiteral("mappingFileName"));
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name, Qt::LeftButton);
+    EXPECT_EQ(panel->selectedSource(), id);
+    EXPECT_TRUE(facade.getSelectedMeshes().empty());
 }
 
 TEST_F(PcbWizardBinding, AFileIsDeletedOnlyWhenTheUserConfirms)
