@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -223,6 +224,70 @@ TEST_F(PcbCopperRecommendPage, TheToolSelectorShowsTheToolsGroup)
         EXPECT_EQ(none->getCurIndex(), -1) << id.toStdString();
         EXPECT_TRUE(none->getCurrentTool().getToolName().isEmpty()) << id.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PcbCopperRecommendPage, ACutterInNoGroupIsShownAlone)
+{
+    standardLibrary();
+    // The 1.5 mm corn bit stays in the library file but leaves every group
+    // the store holds, as a cutter of a group since removed.
+    const QString loose = PcbCutterLibrary::cornId(1.5);
+    QList<Tools> groups = CutterLibraryStore::tool_list.getTool_list();
+    for (Tools& group : groups) {
+        QList<Tool> kept;
+        for (const Tool& t : group.getTools())
+            if (t.getId() != loose)
+                kept.append(t);
+        group.setTools(kept);
+    }
+    CutterLibraryStore::tool_list.setTool_list(groups);
+    makePage(Side::Top);
+    QWidget holder;
+
+    CutterCmbWgt* selector = page->createToolSelector(loose, &holder);
+    EXPECT_EQ(selector->getCurrentTool().getId(), loose);
+    EXPECT_TRUE(selector->getToolList().isEmpty());
+    EXPECT_EQ(selector->getCurIndex(), -1);
+    EXPECT_EQ(selector->currentText(), "Corn Bit 1.5 mm");
+}
+
+TEST_F(PcbCopperRecommendPage, AReportNotAboveTheDialogsValueIsIgnored)
+{
+    standardLibrary();
+    board(50, 40);
+    makePage(Side::Top);
+    // At the first report inside the analysis the dialog is put near its
+    // end: the analysis' later reports, all below that value, must leave
+    // it there.
+    QPointer<QProgressDialog> dialog;
+    std::vector<int> seen;
+    bool jumped = false;
+    page->setProgressDialogMaker([&](QWidget* parent) {
+        auto* made = new QProgressDialog(parent);
+        auto* bar = new QProgressBar;
+        made->setBar(bar);
+        dialog = made;
+        QObject::connect(bar, &QProgressBar::valueChanged, [&, made](int value) {
+            seen.push_back(value);
+            if (jumped || value <= 0 || value >= 100)
+                return;
+            jumped = true;
+            made->setValue(99);
+        });
+        return made;
+    });
+    show();
+    ASSERT_TRUE(
+        testwait::pumpUntil("the recommendation ended", [&] { return jumped && dialog.isNull(); }));
+    const auto jump = std::find(seen.begin(), seen.end(), 99);
+    ASSERT_NE(jump, seen.end());
+    EXPECT_EQ(std::vector<int>(jump, seen.end()), (std::vector<int>{99, 100}));
+    EXPECT_EQ(copperTools(),
+              (QStringList{PcbCutterLibrary::cornId(1.0), PcbCutterLibrary::vBitId()}));
 }
 
 } // namespace

@@ -210,6 +210,8 @@ TEST_F(PcbDrillToolSettings, AnEntryWithoutToolOffersNoneAndTheOfficialCornBits)
                            PcbCutterLibrary::cornId(1.5)}));
     EXPECT_EQ(selector->listedTools().first().getToolName(), "None");
     EXPECT_EQ(row->findChild<QComboBox*>()->currentIndex(), 0);
+    // No group of its own: no hole summary, not even "No assigned holes".
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("strategyProcess")), nullptr);
     // Every widget of the row answers for its entry.
     for (QWidget* child : row->findChildren<QWidget*>())
         EXPECT_EQ(child->property("drillToolEntryId"), row->property("entryId"));

@@ -120,6 +120,29 @@ TEST_F(PcbStrategyCardContents, TheSecondCopperSlotRules)
     }
 }
 
+TEST_F(PcbStrategyCardContents, AToolIdWithoutAListFillsTheFirstSlotAndShowsTheSecond)
+{
+    standardLibrary();
+    const QString corn = pcbtest::PcbCutterLibrary::cornId(1.0);
+    mappedOutline(50, 40);
+    addSource("cu", Side::Top, Layer::Copper);
+    // Stored by an older program: the tool, no list and no slot key.
+    addProcess(Side::Top, Layer::Copper, {"cu"}).toolId = corn;
+    makePage(Side::Top);
+    show();
+    const QList<CutterCmbWgt*> slotSelectors = selectors(card(Layer::Copper));
+    ASSERT_EQ(slotSelectors.size(), 2);
+    EXPECT_EQ(slotSelectors.at(0)->getCurrentTool().getId(), corn);
+    EXPECT_EQ(slotSelectors.at(0)->currentText(), "Corn Bit 1 mm");
+    EXPECT_TRUE(slotSelectors.at(1)->isVisibleTo(page.get()));
+    EXPECT_TRUE(slotSelectors.at(1)->getCurrentTool().getToolName().isEmpty());
+    EXPECT_EQ(slotSelectors.at(1)->getCurIndex(), -1);
+    EXPECT_FALSE(named<QPushButton>("btnAddCopperTool")->isVisibleTo(page.get()));
+    // Nothing was recommended over the stored tool.
+    EXPECT_EQ(process(Side::Top, Layer::Copper)->toolId, corn);
+    EXPECT_TRUE(storedCopperTools().isEmpty());
+}
+
 TEST_F(PcbStrategyCardContents, AddingAndDeletingTheSecondTool)
 {
     copperPage({"a", "b"}, false);

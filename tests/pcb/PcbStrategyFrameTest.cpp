@@ -116,6 +116,20 @@ TEST_F(PcbStrategyFrame, WhichSwitchesStillShowTheOutline)
     }
 }
 
+TEST_F(PcbStrategyFrame, TheDrillSwitchHidesTheOutline)
+{
+    standardLibrary();
+    drillLayer(QStringLiteral("holes"), Side::Top, QStringLiteral("holes.drl --hole-- 0.80 mm"),
+               {{10.0f, 10.0f}});
+    makePage(Side::Top, true);
+    show();
+    QCheckBox* box = layerOnlySwitch(card(Layer::Drill));
+    press(box);
+    ASSERT_TRUE(box->isChecked());
+    EXPECT_FALSE(page->currentLayerShowsOutline());
+    EXPECT_EQ(page->currentLayerSourceIds(), QStringList{"holes"});
+}
+
 TEST_F(PcbStrategyFrame, TheOutlineSetupSwitchWithoutAChosenSourceShowsNoSourceAndStaysOn)
 {
     pcb().boardMode = PCBBoardMode::DoubleSided;
