@@ -188,14 +188,15 @@ private:
     };
 
     // BuildBox::area of the box, with the same operations in the same order.
+    // The fourth lanes are cleared before any arithmetic: lo's may hold an
+    // index, whose bits read as a tiny float some processors are slow on.
     static float halfArea(__m128 lo, __m128 hi)
     {
         const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-        const __m128 e = _mm_and_ps(_mm_sub_ps(hi, lo), xyz);
+        const __m128 e = _mm_sub_ps(_mm_and_ps(hi, xyz), _mm_and_ps(lo, xyz));
         const __m128 p = _mm_mul_ps(e, _mm_shuffle_ps(e, e, _MM_SHUFFLE(3, 0, 2, 1)));
-        alignas(16) float f[4];
-        _mm_store_ps(f, p);
-        return f[0] + f[1] + f[2];
+        const __m128 xyPlusYz = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+        return _mm_cvtss_f32(_mm_add_ss(xyPlusYz, _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2))));
     }
 
     static __m128 load3(const glm::vec3& v) { return _mm_setr_ps(v.x, v.y, v.z, 0.0f); }
