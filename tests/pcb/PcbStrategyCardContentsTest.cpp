@@ -92,6 +92,33 @@ TEST_F(PcbStrategyCardContents, TheCopperDepthCommitKeepsToolsWithinItsTolerance
     EXPECT_DOUBLE_EQ(card(Layer::Copper)->findChild<PCBMillimeterInput*>()->getValue(), 0.07);
 }
 
+TEST_F(PcbStrategyCardContents, TheCopperDepthCommitComparesWithinARelativeTolerance)
+{
+    const struct
+    {
+        const char* name;
+        double stored;
+        bool kept;
+    } cases[] = {
+        {"a stored depth a rounding step away", 0.05 + 1e-14, true},
+        {"a stored depth a tenth of a micrometre away", 0.0500001, false},
+    };
+    for (const auto& c : cases) {
+        pcb().layerStrategies.clear();
+        pcb().sources.clear();
+        copperPage({"a", "b"});
+        for (PCBLayerStrategyInfo& p : pcb().layerStrategies)
+            if (p.layerType == Layer::Copper)
+                p.parameters.insert("endDepthMm", c.stored);
+        unmark();
+        auto* depth = card(Layer::Copper)->findChild<PCBMillimeterInput*>();
+        ASSERT_NE(depth, nullptr) << c.name;
+        typeDepth(depth, "0.05");
+        EXPECT_EQ(storedCopperTools(), (c.kept ? QStringList{"a", "b"} : QStringList())) << c.name;
+        EXPECT_EQ(markedChanged(), !c.kept) << c.name;
+    }
+}
+
 TEST_F(PcbStrategyCardContents, TheSecondCopperSlotRules)
 {
     const struct
