@@ -8,6 +8,8 @@
 #include "simulation/SurfaceUpdate.h"
 #include "simulation/TriDexelStock.h"
 
+#include <omp.h>
+
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -343,6 +345,12 @@ private:
 
 void MillingTridexel::Private::runWorker()
 {
+    // The stock's cuts and surfaces run many short parallel loops, each of
+    // which waits for its whole team. On a busy machine team members that
+    // spin for a processor they cannot get made a paced playback ten times
+    // slower; with the runtime's dynamic sizing the teams shrink with the
+    // load instead. The setting belongs to this thread alone.
+    omp_set_dynamic(1);
     Worker worker(*this);
     worker.run();
 }

@@ -3,8 +3,10 @@
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -326,6 +328,30 @@ TEST(TriDexelController, SurfaceIsConsumedOnce)
     EXPECT_FALSE(sim.consumeSurface(again, untouched));
     EXPECT_EQ(again.indices, std::vector<std::uint32_t>{7});
     EXPECT_EQ(untouched.message, "mine");
+}
+
+// The worker's parallel loops follow the machine's load, so that a busy
+// machine slows playback down instead of stalling it in team waits; the
+// caller's own loops keep their setting.
+TEST(TriDexelController, TheWorkersLoopsSizeTheirTeamsByTheLoad)
+{
+    const int callersSetting = omp_get_dynamic();
+    std::atomic<int> batches{0};
+    std::atomic<int> fixedTeams{0};
+    MillingTridexel::Hooks hooks;
+    hooks.afterCut = [&] {
+        if (!omp_get_dynamic())
+            ++fixedTeams;
+        ++batches;
+    };
+    MillingTridexel sim(hooks);
+    sim.load(lineProgram(20), 0.5);
+    ASSERT_TRUE(waitReady(sim));
+    sim.seek(1.0f);
+    ASSERT_TRUE(waitSettled(sim));
+    EXPECT_GT(batches.load(), 0);
+    EXPECT_EQ(fixedTeams.load(), 0);
+    EXPECT_EQ(omp_get_dynamic(), callersSetting);
 }
 
 TEST(TriDexelController, LoadDuringABatchDropsTheBatch)
