@@ -245,7 +245,8 @@ TEST_F(PcbDrillToolSettings, NoToTheDeleteQuestionLeavesTheProjectYesRemoves)
     page->refreshFromProject();
     unmark();
     ASSERT_EQ(entryCount(), 2);
-    QPushButton* remove = deleteButton(rowOf(QString()));
+    QFrame* row = rowOf(QString());
+    QPushButton* remove = deleteButton(row);
     ASSERT_NE(remove, nullptr);
     ASSERT_TRUE(remove->isEnabled());
     EXPECT_EQ(remove->toolTip(), "Delete tool");
@@ -256,6 +257,8 @@ TEST_F(PcbDrillToolSettings, NoToTheDeleteQuestionLeavesTheProjectYesRemoves)
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes.at(0).title, "Delete drill tool");
     EXPECT_EQ(entryCount(), 2);
+    // Not refreshed either: the row on the page is still the clicked one.
+    EXPECT_EQ(rowOf(QString()), row);
     EXPECT_FALSE(markedChanged());
     EXPECT_EQ(changed.count(), 0);
 
