@@ -212,9 +212,18 @@ TEST(LiveVideoStreamWorker, SecondStartAbortsTheFirstAndStaleTimersDoNothing)
                           [&] { return stream.calls.lastWithDelay(kReconnectMs) >= 0; }));
     const int staleReconnect = stream.calls.lastWithDelay(kReconnectMs);
 
-    // Two starts in a row: the first socket is dropped unseen.
-    stream.start(camera.url());
-    stream.start(camera.url());
+    // Two starts in a row: the first socket is dropped unseen. Both run in
+    // one go on the worker's thread; as two queued starts, the first one's
+    // handshake could complete between them and the camera count a
+    // connection after the counts below were taken.
+    const QString url = camera.url();
+    QMetaObject::invokeMethod(
+        &stream.worker(),
+        [&worker = stream.worker(), url] {
+            worker.start(url);
+            worker.start(url);
+        },
+        Qt::QueuedConnection);
     ASSERT_TRUE(pumpUntil("the newest stream", [&] { return camera.startRequests() >= 2; }));
     ASSERT_TRUE(pumpUntil("connected", [&] { return stream.trues() >= 2; }));
     ASSERT_TRUE(pumpUntil("one client left", [&] { return camera.clients() == 1; }));
