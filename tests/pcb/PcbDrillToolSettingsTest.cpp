@@ -9,6 +9,7 @@
 #include "ui/operations/cutter/CutterCmbWgt.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -277,6 +278,42 @@ TEST_F(PcbDrillToolSettings, AToolPickedOnTheDrillPageScrollsToItsRow)
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(testwait::pumpUntil("the edited row scrolled into view",
                                     [bar] { return bar->value() > 0; }));
+}
+
+// The rows fit the page: the tools area shows no scroll bar, and every
+// row's buttons lie inside what the area shows, under the application's
+// style sheet.
+TEST_F(PcbDrillToolSettings, RowsThatFitShowNoScrollBarAndTheirButtonsWhole)
+{
+    QFile sheet(":/qss/whiteStyle.qss");
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    standardLibrary();
+    drillLayer(QStringLiteral("holes"), Side::Top, QStringLiteral("holes.drl --hole-- 0.80 mm"),
+               {{10.0f, 10.0f}, {20.0f, 10.0f}});
+    drillLayer(QStringLiteral("big"), Side::Top, QStringLiteral("big.drl --hole-- 1.00 mm"),
+               {{30.0f, 10.0f}});
+    makePage(Side::Top, true);
+    page->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    page->resize(360, 900);
+    show();
+    auto* scroll = named<QScrollArea>("drillToolsScroll");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GE(cardRows().size(), 2);
+    // The page made shorter, as the window's panel settles: the area
+    // shrinks with its card while its rows still fit.
+    const int tall = scroll->viewport()->height();
+    page->resize(360, 720);
+    ASSERT_TRUE(testwait::pumpUntil("the area shrunk with its card",
+                                    [&] { return scroll->height() < tall; }));
+    ASSERT_TRUE(testwait::pumpPastTimers(0));
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    const QRect shown = scroll->viewport()->rect();
+    for (QFrame* row : cardRows())
+        for (QPushButton* button : row->findChildren<QPushButton*>())
+            if (button->isVisibleTo(row)) {
+                const QRect at(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+                EXPECT_TRUE(shown.contains(at)) << button->objectName().toStdString();
+            }
 }
 
 TEST_F(PcbDrillToolSettings, ASidePageScrollsNothing)

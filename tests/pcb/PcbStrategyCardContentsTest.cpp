@@ -11,10 +11,12 @@
 #include "ui/operations/cutter/CutterCmbWgt.h"
 
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -168,6 +170,45 @@ TEST_F(PcbStrategyCardContents, AToolIdWithoutAListFillsTheFirstSlotAndShowsTheS
     // Nothing was recommended over the stored tool.
     EXPECT_EQ(process(Side::Top, Layer::Copper)->toolId, corn);
     EXPECT_TRUE(storedCopperTools().isEmpty());
+}
+
+// Under the application's style sheet, with the page's scroll bar shown,
+// the copper selectors' buttons lie whole inside their card and inside
+// what the page's scroll area shows.
+TEST_F(PcbStrategyCardContents, TheSelectorButtonsLieInsideTheCard)
+{
+    QFile sheet(":/qss/whiteStyle.qss");
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    mappedOutline(50, 40);
+    addSource("cu", Side::Top, Layer::Copper);
+    addProcess(Side::Top, Layer::Copper, {"cu"})
+        .parameters.insert("copperToolIds", PCBJson::stringListToJson({"a", "b"}));
+    addSource("silk", Side::Top, Layer::Silkscreen);
+    addProcess(Side::Top, Layer::Silkscreen, {"silk"});
+    addSource("mask", Side::Top, Layer::Soldermask);
+    addProcess(Side::Top, Layer::Soldermask, {"mask"});
+    makePage(Side::Top);
+    page->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    page->resize(360, 480);
+    show();
+    auto* area = named<QScrollArea>("scrollArea");
+    ASSERT_TRUE(testwait::pumpUntil("the page scrolls", [&] {
+        return area->verticalScrollBar()->isVisible() &&
+               area->widget()->width() <= area->viewport()->width();
+    }));
+    QFrame* copper = card(Layer::Copper);
+    const QList<CutterCmbWgt*> copperSlots = selectors(copper);
+    ASSERT_EQ(copperSlots.size(), 2);
+    EXPECT_TRUE(
+        copperSlots.at(1)->findChild<QPushButton*>("btnImgDel")->isVisibleTo(copperSlots.at(1)));
+    for (CutterCmbWgt* selector : copperSlots)
+        for (QPushButton* button : selector->findChildren<QPushButton*>())
+            if (button->isVisibleTo(selector)) {
+                const QRect inCard(button->mapTo(copper, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(copper->rect().contains(inCard)) << button->objectName().toStdString();
+                const int right = button->mapTo(area->viewport(), QPoint(button->width(), 0)).x();
+                EXPECT_LE(right, area->viewport()->width()) << button->objectName().toStdString();
+            }
 }
 
 TEST_F(PcbStrategyCardContents, AddingAndDeletingTheSecondTool)

@@ -7,7 +7,9 @@
 #include "pcb/model/PCBJson.h"
 #include "pcb/workflow/strategy/PCBStrategyCardFrame.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -201,6 +203,47 @@ TEST_F(PcbStrategyCards, CollapsingEveryCardByHandChecksThePageToggle)
     EXPECT_FALSE(all->isChecked());
     EXPECT_FALSE(named("scrollArea")->isVisibleTo(page.get()));
     EXPECT_TRUE(named("labelEmpty")->isVisibleTo(page.get()));
+}
+
+// The card toggles and the page toggle are check boxes: only the
+// application's style sheet, by their names, draws them as arrows instead
+// of empty boxes that read as "select this card".
+TEST_F(PcbStrategyCards, TheCollapseTogglesAreDrawnAsArrowsByTheStyleSheet)
+{
+    QFile file(":/qss/whiteStyle.qss");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString sheet = QString::fromUtf8(file.readAll());
+    const auto imageOf = [&sheet](const QString& name, const QString& state) {
+        const QRegularExpression rule(QStringLiteral(R"(QCheckBox#%1::indicator%2\s*\{[^}]*)"
+                                                     R"(image:\s*url\(([^)]+)\))")
+                                          .arg(name, state));
+        return rule.match(sheet).captured(1);
+    };
+    addSource("cu", Side::Top, Layer::Copper);
+    makePage(Side::Top);
+    show();
+    const struct
+    {
+        const char* name;
+        const char* unchecked; // the state an open card or page shows
+        const char* checked;
+    } toggles[] = {
+        {"strategyCardCollapseButton", "(?::unchecked)?", ":checked"},
+        {"strategyAllExpand", "(?::unchecked)?", ":checked"},
+    };
+    for (const auto& t : toggles) {
+        SCOPED_TRACE(t.name);
+        EXPECT_FALSE(page->findChildren<QCheckBox*>(t.name).isEmpty());
+        const QString open = imageOf(t.name, t.unchecked);
+        const QString folded = imageOf(t.name, t.checked);
+        EXPECT_TRUE(QFile::exists(open)) << open.toStdString();
+        EXPECT_TRUE(QFile::exists(folded)) << folded.toStdString();
+        EXPECT_NE(open, folded);
+    }
+    EXPECT_EQ(imageOf("strategyCardCollapseButton", "(?::unchecked)?"),
+              ":/images/btnUpFoldArrow.svg");
+    EXPECT_EQ(imageOf("strategyCardCollapseButton", ":checked"),
+              ":/images/btnUpFoldRightArrow.svg");
 }
 
 TEST_F(PcbStrategyCards, TheErrorMarkSurvivesRebuilds)

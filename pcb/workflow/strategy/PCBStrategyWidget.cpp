@@ -50,6 +50,8 @@ PCBStrategyWidget::PCBStrategyWidget(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<PCBStrategyWidgetUi>())
 {
     ui->setupUi(this);
+    // A widget class of our own paints its style sheet background only so.
+    setAttribute(Qt::WA_StyledBackground, true);
     ui->strategyAllExpand->setEnabled(false);
     connect(ui->strategyAllExpand, &QCheckBox::toggled, this,
             &PCBStrategyWidget::setAllCardsCollapsed);

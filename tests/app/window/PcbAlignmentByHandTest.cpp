@@ -44,6 +44,8 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -473,5 +475,15 @@ TEST_F(PcbStrategyByHand, TheTopStrategyByHandToTheDrillingPage)
                 (row->property("toolId").toString() + ": " + holes->text()).toStdString());
     EXPECT_EQ(rows, (std::vector<std::string>{"corn-0.6: Holes: <b>0.8&nbsp;mm</b>",
                                               "corn-1.0: Holes: <b>1&nbsp;mm</b>"}));
+    // The tools area settled for the picture: the rows as wide as what
+    // the area shows, its scroll bar only while there is something to
+    // scroll (the area hides a bar it no longer needs a turn later).
+    auto* toolsArea = drillStrategy->findChild<QScrollArea*>(QStringLiteral("drillToolsScroll"));
+    ASSERT_NE(toolsArea, nullptr);
+    ASSERT_TRUE(pumpUntil("the drill tools area settled", [&] {
+        const QScrollBar* bar = toolsArea->verticalScrollBar();
+        return toolsArea->widget()->width() <= toolsArea->viewport()->width() &&
+               bar->isVisible() == (bar->maximum() > 0);
+    }));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-strategy-drilling")).isEmpty());
 }

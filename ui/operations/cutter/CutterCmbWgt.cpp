@@ -16,6 +16,7 @@ namespace {
 
 const QString kNone = QStringLiteral("None");
 constexpr int kSide = 32;
+constexpr int kArrowWidth = 16;
 constexpr int kThreadToolType = 6;
 
 bool isThreadPath(const Paths* path)
@@ -69,9 +70,19 @@ void CutterCmbWgt::updateSidePadding()
     const int left = chkIsShowCutter->isVisibleTo(this) ? kSide : 0;
     const int right =
         kSide * ((btnImgEdit->isVisibleTo(this) ? 1 : 0) + (btnImgDel->isVisibleTo(this) ? 1 : 0));
-    setStyleSheet(QStringLiteral("QComboBox { padding-left: %1px; padding-right: %2px; }")
+    // The list's arrow sits left of the buttons: in its default place at
+    // the right edge it would show through the transparent last button.
+    setStyleSheet(QStringLiteral("QComboBox { padding-left: %1px; padding-right: %2px; }"
+                                 "QComboBox::drop-down { subcontrol-origin: padding;"
+                                 " subcontrol-position: center right; right: %3px;"
+                                 " width: %4px; border: none; }"
+                                 "QComboBox::down-arrow {"
+                                 " image: url(:/images/Basic/cutterComboArrow.svg);"
+                                 " width: 12px; height: 12px; }")
                       .arg(left + 4)
-                      .arg(right + 4));
+                      .arg(right + kArrowWidth + 4)
+                      .arg(right)
+                      .arg(kArrowWidth));
     if (layout())
         layout()->activate();
 }

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -292,6 +294,38 @@ TEST(CutterSelectorStyle, TheNameStaysClearOfTheButtons)
     EXPECT_LT(selector->lineEdit()->geometry().left(), text.left());
     EXPECT_GT(selector->lineEdit()->geometry().right(), text.right());
     EXPECT_LE(selector->lineEdit()->geometry().right(), edit->geometry().left());
+}
+
+// The list's arrow sits between the name and the buttons, with or without
+// the delete button: in the box's right end it would show through them.
+TEST(CutterSelectorStyle, TheListArrowStaysLeftOfTheButtons)
+{
+    QFile sheet(":/qss/whiteStyle.qss");
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    QWidget window;
+    window.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    window.resize(300, 60);
+    auto* selector = new CutterCmbWgt(&window, nullptr);
+    selector->setGeometry(0, 0, 290, 32);
+    selector->setIsShowPath(false);
+    window.show();
+    auto* edit = selector->findChild<QPushButton*>("btnImgEdit");
+    for (bool withDelete : {true, false}) {
+        SCOPED_TRACE(withDelete ? "with delete" : "without delete");
+        selector->setIsShowDelBtn(withDelete);
+        QStyleOptionComboBox option;
+        option.initFrom(selector);
+        option.editable = selector->isEditable();
+        option.subControls = QStyle::SC_All;
+        const QRect arrow = selector->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxArrow, selector);
+        const QRect name = selector->style()->subControlRect(
+            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, selector);
+        ASSERT_FALSE(arrow.isEmpty());
+        EXPECT_LT(arrow.right(), edit->geometry().left());
+        EXPECT_LE(name.right(), arrow.left());
+        EXPECT_GT(arrow.left(), selector->width() / 2);
+    }
 }
 
 } // namespace
