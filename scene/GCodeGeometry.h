@@ -18,6 +18,9 @@ public:
     // point). An empty list raises std::out_of_range.
     GCodeGeometry(const std::vector<glm::vec3>& points, glm::vec3 colour);
     GCodeGeometry(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& colours);
+    // The same, taking over the lists (a preview of thousands of moves is
+    // built once and not copied).
+    GCodeGeometry(std::vector<glm::vec3>&& points, std::vector<glm::vec3>&& colours);
 
     Geometry* clone() const override;
     const char* className() const override { return "GCodeGeometry"; }
@@ -64,5 +67,5 @@ public:
 
 private:
     GCodeGeometry(const GCodeGeometry& other) = default;
-    void setPath(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& colours);
+    void setPath(std::vector<glm::vec3> points, std::vector<glm::vec3> colours);
 };

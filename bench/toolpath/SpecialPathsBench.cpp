@@ -23,6 +23,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -69,6 +71,29 @@ Mesh* squareMesh(const Square& s)
     return mesh;
 }
 
+// The previews go, as the design area frees them. Found in one walk of the
+// scene: looking each up by uuid after a deletion walks the scene every
+// time, which made the untimed cleanup cost far more than the fill and kept
+// the fill to a single timed run.
+void removePreviews(Scene& scene, const LaserPathGenerator::PreviewMap& map)
+{
+    std::unordered_set<std::string> ids;
+    for (const auto& entry : map)
+        ids.insert(entry.second.begin(), entry.second.end());
+    std::vector<Mesh*> found;
+    for (const auto& layer : scene.layers)
+        for (Mesh* top : layer.second)
+            if (top)
+                top->traverse([&ids, &found](Mesh* node) {
+                    if (ids.count(node->uuid) != 0)
+                        found.push_back(node);
+                });
+    for (Mesh* mesh : found) {
+        scene.remove(mesh);
+        delete mesh;
+    }
+}
+
 void BM_LaserFillParts(benchmark::State& state)
 {
     Scene scene;
@@ -88,13 +113,7 @@ void BM_LaserFillParts(benchmark::State& state)
         const auto map = laser.generateToScene(param, code);
         state.PauseTiming();
         previews = map.empty() ? 0 : map.begin()->second.size();
-        // The previews go, as the design area frees them.
-        for (const auto& entry : map)
-            for (const std::string& id : entry.second)
-                if (Mesh* mesh = scene.getMeshById(id)) {
-                    scene.remove(mesh);
-                    delete mesh;
-                }
+        removePreviews(scene, map);
         laser.setGcodeMeshesUuidMap({});
         state.ResumeTiming();
     }
@@ -156,7 +175,7 @@ void BM_Clipper1HatchClip(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_LaserFillParts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LaserFillParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaserPartsGroupAndOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Clipper1HatchClip)->Unit(benchmark::kMillisecond);
 

@@ -38,8 +38,12 @@ GCodeMaterial::GCodeMaterial() : Material(NoProgram{})
 
 void GCodeMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + VertexColorBinding::kVertex,
-               ShaderSnippets::kVersion + kGCodeFragment);
+    // One copy of the texts for every toolpath preview.
+    static const auto sources = std::make_shared<const ShaderSources>(
+        ShaderSources{ShaderSnippets::kVersion + VertexColorBinding::kVertex,
+                      ShaderSnippets::kVersion + kGCodeFragment, std::string()});
+    delete program;
+    program = new ShaderProgram(sources);
 }
 
 void GCodeMaterial::bindGeometry(Geometry* geometry)

@@ -58,8 +58,13 @@ MeshLineMaterial::MeshLineMaterial(glm::vec3 colour, float width)
 
 void MeshLineMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kMeshLineVertex,
-               ShaderSnippets::kVersion + kMeshLineFragment);
+    // One copy of the texts for every line material: each mesh's bounding
+    // box has one.
+    static const auto sources = std::make_shared<const ShaderSources>(
+        ShaderSources{ShaderSnippets::kVersion + kMeshLineVertex,
+                      ShaderSnippets::kVersion + kMeshLineFragment, std::string()});
+    delete program;
+    program = new ShaderProgram(sources);
 }
 
 void MeshLineMaterial::apply(Camera* camera)

@@ -16,6 +16,7 @@
 #include <glm/matrix.hpp>
 
 #include <iostream>
+#include <utility>
 
 namespace SpecialPaths {
 
@@ -44,6 +45,15 @@ SpecialPolyline specialPolyline(const std::vector<PathVertex>& v, bool laser)
         out.kinds.push_back(kind);
         out.angles.push_back(p.spindleAngle);
     };
+    // Two points a move, four more where a cut ends: sized once, so the
+    // lists of a long fill do not grow by copying.
+    std::size_t count = 0;
+    for (size_t k = 0; k + 1 < v.size(); ++k)
+        count += v[k].moveKind == PathVertex::kCut && v[k + 1].moveKind != PathVertex::kCut ? 6 : 2;
+    out.points.reserve(count);
+    out.colours.reserve(count);
+    out.kinds.reserve(count);
+    out.angles.reserve(count);
     for (size_t k = 0; k + 1 < v.size(); ++k) {
         const PathVertex& a = v[k];
         const PathVertex& b = v[k + 1];
@@ -107,15 +117,16 @@ Mesh* publishPreview(Scene& scene, const std::vector<PathVertex>& vertices,
     const std::vector<PathVertex> kept = OffsetEngine::collapseRepeatedRapids(vertices, laser);
     if (!laser)
         processingTime = estimateMachiningTime(kept, param);
-    const SpecialPolyline line = specialPolyline(kept, laser);
+    SpecialPolyline line = specialPolyline(kept, laser);
 
     // A single vertex still gives a (pointless) preview the operation names.
-    auto* geometry =
-        line.points.empty() ? new GCodeGeometry() : new GCodeGeometry(line.points, line.colours);
-    geometry->updateVBO();
-    geometry->vertexCodes = line.kinds;
+    auto* geometry = line.points.empty()
+                         ? new GCodeGeometry()
+                         : new GCodeGeometry(std::move(line.points), std::move(line.colours));
+    // No upload here: the mesh made below uploads its geometry.
+    geometry->vertexCodes = std::move(line.kinds);
     if (rules == PreviewRules::Knife)
-        geometry->vertexValues = line.angles;
+        geometry->vertexValues = std::move(line.angles);
     auto* mesh = new Mesh(geometry, new GCodeMaterial(), MeshType::Toolpath);
     mesh->kind = MeshType::Toolpath;
     mesh->name = "gcode_polyline";
