@@ -26,8 +26,15 @@ public:
     void take(const Mesh& mesh, const glm::vec3& v)
     {
         glm::vec3 p = v;
-        if (transform)
-            p = glm::vec3(frame * mesh.worldMatrix * glm::vec4(v, 1.0f));
+        if (transform) {
+            // The product of the two matrices once a node, not once a
+            // vertex: it is the same product either way.
+            if (&mesh != productOf) {
+                product = frame * mesh.worldMatrix;
+                productOf = &mesh;
+            }
+            p = glm::vec3(product * glm::vec4(v, 1.0f));
+        }
         const glm::dvec2 point(p.x, p.y);
         if (!points.empty() && points.back() == point)
             return;
@@ -39,6 +46,8 @@ public:
 private:
     glm::mat4 frame;
     bool transform;
+    glm::mat4 product{1.0f};
+    const Mesh* productOf = nullptr;
 };
 
 // Visits the node and, unless it qualifies, its children; the last
