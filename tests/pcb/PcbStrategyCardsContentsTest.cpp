@@ -20,7 +20,7 @@
 
 namespace {
 
-class PcbStrategyCardContents : public PcbStrategyFixture
+class PcbStrategyCardsContents : public PcbStrategyFixture
 {
 protected:
     // A Top page of a board with a confirmed outline and a copper process
@@ -58,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(PcbStrategyCardContents, FileNamesShowAsPlainText)
+TEST_F(PcbStrategyCardsContents, FileNamesShowAsPlainText)
 {
     addSource("cu", Side::Top, Layer::Copper).originalFileName = "<b>x</b>.gbr";
     addSource("cu2", Side::Top, Layer::Copper).displayName = "Top copper";
@@ -70,7 +70,7 @@ TEST_F(PcbStrategyCardContents, FileNamesShowAsPlainText)
     EXPECT_EQ(sources->text(), "<b>x</b>.gbr\nTop copper");
 }
 
-TEST_F(PcbStrategyCardContents, TheCopperDepthCommitKeepsToolsWithinItsTolerance)
+TEST_F(PcbStrategyCardsContents, TheCopperDepthCommitKeepsToolsWithinItsTolerance)
 {
     copperPage({"a", "b"});
     auto* depth = card(Layer::Copper)->findChild<PCBMillimeterInput*>();
@@ -94,7 +94,7 @@ TEST_F(PcbStrategyCardContents, TheCopperDepthCommitKeepsToolsWithinItsTolerance
     EXPECT_DOUBLE_EQ(card(Layer::Copper)->findChild<PCBMillimeterInput*>()->getValue(), 0.07);
 }
 
-TEST_F(PcbStrategyCardContents, TheCopperDepthCommitComparesWithinARelativeTolerance)
+TEST_F(PcbStrategyCardsContents, TheCopperDepthCommitComparesWithinARelativeTolerance)
 {
     const struct
     {
@@ -121,7 +121,7 @@ TEST_F(PcbStrategyCardContents, TheCopperDepthCommitComparesWithinARelativeToler
     }
 }
 
-TEST_F(PcbStrategyCardContents, TheSecondCopperSlotRules)
+TEST_F(PcbStrategyCardsContents, TheSecondCopperSlotRules)
 {
     const struct
     {
@@ -149,7 +149,7 @@ TEST_F(PcbStrategyCardContents, TheSecondCopperSlotRules)
     }
 }
 
-TEST_F(PcbStrategyCardContents, AToolIdWithoutAListFillsTheFirstSlotAndShowsTheSecond)
+TEST_F(PcbStrategyCardsContents, AToolIdWithoutAListFillsTheFirstSlotAndShowsTheSecond)
 {
     standardLibrary();
     const QString corn = pcbtest::PcbCutterLibrary::cornId(1.0);
@@ -175,7 +175,7 @@ TEST_F(PcbStrategyCardContents, AToolIdWithoutAListFillsTheFirstSlotAndShowsTheS
 // Under the application's style sheet, with the page's scroll bar shown,
 // the copper selectors' buttons lie whole inside their card and inside
 // what the page's scroll area shows.
-TEST_F(PcbStrategyCardContents, TheSelectorButtonsLieInsideTheCard)
+TEST_F(PcbStrategyCardsContents, TheSelectorButtonsLieInsideTheCard)
 {
     QFile sheet(":/qss/whiteStyle.qss");
     ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
@@ -211,7 +211,7 @@ TEST_F(PcbStrategyCardContents, TheSelectorButtonsLieInsideTheCard)
             }
 }
 
-TEST_F(PcbStrategyCardContents, AddingAndDeletingTheSecondTool)
+TEST_F(PcbStrategyCardsContents, AddingAndDeletingTheSecondTool)
 {
     copperPage({"a", "b"}, false);
     ModalScript boxes;
@@ -242,7 +242,7 @@ TEST_F(PcbStrategyCardContents, AddingAndDeletingTheSecondTool)
     EXPECT_FALSE(add->isVisibleTo(page.get()));
 }
 
-TEST_F(PcbStrategyCardContents, MaskAndOutlineCardsHaveOneSelectorWithoutDelete)
+TEST_F(PcbStrategyCardsContents, MaskAndOutlineCardsHaveOneSelectorWithoutDelete)
 {
     addSource("mask", Side::Top, Layer::Soldermask);
     addSource("edge", Side::Top, Layer::Outline);
@@ -271,7 +271,7 @@ TEST_F(PcbStrategyCardContents, MaskAndOutlineCardsHaveOneSelectorWithoutDelete)
     EXPECT_TRUE(markedChanged());
 }
 
-TEST_F(PcbStrategyCardContents, DowelPinSummariesAndTheirRepeatedTitle)
+TEST_F(PcbStrategyCardsContents, DowelPinSummariesAndTheirRepeatedTitle)
 {
     addSource("holes", Side::Top, Layer::Drill);
     PCBRegistrationPinState& pins = pcb().registrationPins;
@@ -302,7 +302,7 @@ TEST_F(PcbStrategyCardContents, DowelPinSummariesAndTheirRepeatedTitle)
     EXPECT_EQ(summary->text(), "Holes: <b>0.8&nbsp;mm</b>  \u00b7  <b>1&nbsp;mm</b>");
 }
 
-TEST_F(PcbStrategyCardContents, TypingThePinDepthWritesOnceAndEachArrowStepWrites)
+TEST_F(PcbStrategyCardsContents, TypingThePinDepthWritesOnceAndEachArrowStepWrites)
 {
     addSource("holes", Side::Top, Layer::Drill);
     PCBRegistrationPinState& pins = pcb().registrationPins;
@@ -341,7 +341,7 @@ TEST_F(PcbStrategyCardContents, TypingThePinDepthWritesOnceAndEachArrowStepWrite
     EXPECT_NEAR(stored(), 12.2, 1e-9);
 }
 
-TEST_F(PcbStrategyCardContents, OnAReadOnlyPartEveryWritingControlIsDisabled)
+TEST_F(PcbStrategyCardsContents, OnAReadOnlyPartEveryWritingControlIsDisabled)
 {
     addSource("cu", Side::Top, Layer::Copper);
     addSource("mask", Side::Top, Layer::Soldermask);

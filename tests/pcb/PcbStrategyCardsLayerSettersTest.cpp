@@ -9,7 +9,7 @@
 
 namespace {
 
-class PcbLayerSetters : public PcbStrategyFixture
+class PcbStrategyCardsLayerSetters : public PcbStrategyFixture
 {
 protected:
     void SetUp() override
@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<QSignalSpy> replaced;
 };
 
-TEST_F(PcbLayerSetters, CopperToolsBySlot)
+TEST_F(PcbStrategyCardsLayerSetters, CopperToolsBySlot)
 {
     const struct
     {
@@ -80,7 +80,7 @@ TEST_F(PcbLayerSetters, CopperToolsBySlot)
     }
 }
 
-TEST_F(PcbLayerSetters, OtherToolsAndDrillGroupsAreWrittenWhereTheyDiffer)
+TEST_F(PcbStrategyCardsLayerSetters, OtherToolsAndDrillGroupsAreWrittenWhereTheyDiffer)
 {
     page->setLayerTool(Layer::Soldermask, "remover", 0);
     EXPECT_EQ(process(Side::Top, Layer::Soldermask)->toolId, "remover");
@@ -98,7 +98,7 @@ TEST_F(PcbLayerSetters, OtherToolsAndDrillGroupsAreWrittenWhereTheyDiffer)
     EXPECT_EQ(changed->count(), 2);
 }
 
-TEST_F(PcbLayerSetters, ANewDowelPinDepthPutsThePinOperationsOutOfDate)
+TEST_F(PcbStrategyCardsLayerSetters, ANewDowelPinDepthPutsThePinOperationsOutOfDate)
 {
     PCBPointInfo pin;
     pin.geometryReference.meshUuids = QStringList{"pin-a"};
@@ -123,7 +123,7 @@ TEST_F(PcbLayerSetters, ANewDowelPinDepthPutsThePinOperationsOutOfDate)
     EXPECT_EQ(changed->count(), 1);
 }
 
-TEST_F(PcbLayerSetters, OnAReadOnlyPartNoSetterWrites)
+TEST_F(PcbStrategyCardsLayerSetters, OnAReadOnlyPartNoSetterWrites)
 {
     copperTools({"a"});
     pcb().drillGroups = {group("corn-1", Side::Top, "old", {hole(1.0, "h1")})};
