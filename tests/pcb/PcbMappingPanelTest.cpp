@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -492,3 +494,35 @@ TEST_F(PcbMappingPanel, GrabShowsTheCards)
 }
 
 } // namespace
+
+// Each box's drop-down arrow lies inside its own rounded border, and the
+// box inside its card, at the narrow panel width the wizard gives it too.
+TEST_F(PcbMappingPanel, BoxArrowsStayInsideTheirBorderAndCard)
+{
+    panel.setSources({source("edge", Side::SharedMechanical, Type::Outline),
+                      source("top", Side::Top, Type::Soldermask)});
+    settle();
+    for (int width : {360, 300}) {
+        panel.resize(width, 720);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const QString& id : {QStringLiteral("edge"), QStringLiteral("top")}) {
+            QGroupBox* c = card(id);
+            for (PCBMappingComboBox* box : {sideBox(id), typeBox(id)}) {
+                const QString what = id + "/" + box->objectName() + " at " + QString::number(width);
+                QStyleOptionComboBox option;
+                option.initFrom(box);
+                option.editable = box->isEditable();
+                option.currentText = box->currentText();
+                option.subControls = QStyle::SC_All;
+                const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                 QStyle::SC_ComboBoxArrow, box);
+                // One pixel of border all round stays free of the arrow.
+                EXPECT_TRUE(box->rect().adjusted(1, 1, -1, -1).contains(arrow))
+                    << what.toStdString() << " arrow " << arrow.x() << "," << arrow.y() << " "
+                    << arrow.width() << "x" << arrow.height();
+                const QRect inCard(box->mapTo(c, QPoint(0, 0)), box->size());
+                EXPECT_TRUE(c->contentsRect().contains(inCard)) << what.toStdString();
+            }
+        }
+    }
+}
