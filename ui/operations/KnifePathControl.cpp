@@ -186,6 +186,13 @@ KnifePathDragWdg* KnifePathControl::__createPathDragWgt(Paths* path)
     connect(card, &KnifePathDragWdg::activationChanged, this,
             [this, card](bool activeNow) { onCardActivation(card, activeNow); });
     listWidget->addCustomItem(card);
+    // A row asks only for the card's least width: the list widens it to the
+    // viewport, and scrolls sideways only when even that does not fit.
+    if (QListWidgetItem* row = listWidget->item(listWidget->count() - 1)) {
+        const int least =
+            card->minimumWidth() > 0 ? card->minimumWidth() : card->minimumSizeHint().width();
+        row->setSizeHint(QSize(least, row->sizeHint().height()));
+    }
     card->setPathInfo(path);
     emit sigUpdateCutterPathSeqNum();
     return card;

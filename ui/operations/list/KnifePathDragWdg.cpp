@@ -8,6 +8,7 @@
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "ui/operations/list/CardQuickPanels.h"
+#include "widgets/ElidingLineEdit.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QCheckBox>
@@ -200,7 +201,8 @@ void KnifePathDragWdg::buildForm()
     lblSeqNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Names come from project files: never read as markup.
     lblSeqNumber->setTextFormat(Qt::PlainText);
-    lineEdtTitle = new QLineEdit(titleBar);
+    // A long name ends in "…" while it is a title; the tool tip shows it whole.
+    lineEdtTitle = new ElidingLineEdit(titleBar);
     lineEdtTitle->setObjectName(QStringLiteral("lineEdt_knifeWorkTitle"));
     lineEdtTitle->setMinimumHeight(25);
     chkIsShowKnife = new QCheckBox(titleBar);

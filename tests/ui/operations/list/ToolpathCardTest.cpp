@@ -9,6 +9,7 @@
 #include "tests/library/CutterLibraryFixture.h"
 #include "tests/support/ModalScript.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
+#include "widgets/ElidingLineEdit.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -292,6 +293,44 @@ TEST_F(ToolpathCard, TitleToolTipShowsTheWholeNameAsPlainText)
     QHelpEvent overIcon(QEvent::ToolTip, onIcon, bar->mapToGlobal(onIcon));
     QCoreApplication::sendEvent(bar, &overIcon);
     EXPECT_FALSE(overIcon.isAccepted());
+}
+
+// A name longer than the title shows cut at its end with an ellipsis while
+// the card is read; the text, the tool tip and the rename field keep it whole.
+TEST_F(ToolpathCard, LongTitleIsElidedButKeepsItsWholeNameAndToolTip)
+{
+    const QString name = "[T2]STEP4_Hole Pocket (board-bottom.gbl, board.drl) and more";
+    Paths* path = operation(name, {libraryTool("flat6", "Flat 6", 2)});
+    card.setPathInfo(path);
+    QWidget* bar = child("widget_knifePathContr");
+    auto* title = card.findChild<ElidingLineEdit*>("lineEdt_knifeWorkTitle");
+    ASSERT_NE(title, nullptr);
+    ASSERT_GT(title->fontMetrics().horizontalAdvance(name), title->width());
+
+    EXPECT_EQ(title->text(), name);
+    EXPECT_EQ(card.getTitle(), name);
+    const QString shown = title->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+
+    QToolTip::hideText();
+    const QPoint onName = title->geometry().center();
+    QHelpEvent overName(QEvent::ToolTip, onName, bar->mapToGlobal(onName));
+    QCoreApplication::sendEvent(bar, &overName);
+    EXPECT_TRUE(overName.isAccepted());
+    EXPECT_EQ(QToolTip::text(), name);
+
+    // A short name fits and is shown as it is.
+    path->setPathName("[T2]Drill");
+    card.updatePathName();
+    EXPECT_EQ(title->shownText(), "[T2]Drill");
+
+    // Renaming edits the whole text, never the cut one.
+    path->setPathName(name);
+    card.updatePathName();
+    QTest::mouseClick(child("btnImgRenamePath"), Qt::LeftButton);
+    EXPECT_FALSE(title->isReadOnly());
+    EXPECT_EQ(title->shownText(), title->text());
 }
 
 TEST_F(ToolpathCard, ClicksActivateExceptOnTheDeleteButton)

@@ -11,6 +11,7 @@
 #include "model/Pocket2DPath.h"
 #include "model/RotationReliefPath.h"
 #include "model/RotationV4DPath.h"
+#include "tests/support/WaitFor.h"
 #include "ui/objects/SetCoordinateDlg.h"
 #include "ui/operations/list/AllExpandCheckBox.h"
 #include "ui/operations/list/NewOperation.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -462,6 +464,36 @@ TEST_F(ToolpathListPanel, WithoutACoordinateSystemNothingIsMade)
     EXPECT_EQ(system->getPath(), (QList<Paths*>{kept}));
     EXPECT_EQ(shownOperations(), (QList<Paths*>{kept}));
     EXPECT_FALSE(ProjectManager::getInstance().getIsProjectChanged());
+}
+
+} // namespace
+
+namespace {
+
+// The cards take the list's width: at the panel's widths, down to its
+// narrowest, they end inside the list and no sideways bar shows.
+TEST_F(ToolpathListPanel, CardsFitTheListWithoutASidewaysBar)
+{
+    ASSERT_NE(add(PathType::Pocket2D), nullptr);
+    ASSERT_NE(add(PathType::Pocket2D), nullptr);
+    auto* list = panel->findChild<QListWidget*>("listWidget");
+    ASSERT_NE(list, nullptr);
+    const QList<KnifePathDragWdg*> shown = panel->cards();
+    for (int width : {360, 320, panel->minimumSizeHint().width()}) {
+        panel->resize(width, 900);
+        const std::string what = "layout at " + std::to_string(width);
+        ASSERT_TRUE(testwait::pumpUntil(what,
+                                        [&] {
+                                            const int viewport = list->viewport()->width();
+                                            for (KnifePathDragWdg* card : shown)
+                                                if (card->geometry().right() >= viewport)
+                                                    return false;
+                                            return list->horizontalScrollBar()->maximum() == 0;
+                                        }))
+            << "viewport " << list->viewport()->width() << " card " << shown.first()->geometry().x()
+            << "+" << shown.first()->width();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << what;
+    }
 }
 
 } // namespace
