@@ -5,6 +5,8 @@
 #include "geometry/BvhWalk.h"
 #include "geometry/ElapseTime.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -22,6 +24,23 @@ namespace {
 // Rays a task of the parallel array query walks: enough to keep the lanes
 // of its batch walk full, few enough to balance the threads.
 constexpr size_t kRaysPerTask = 4096;
+
+// Trees whose nodes take more room than this no longer stay in the caches.
+constexpr size_t kBatchWalkNodeBytes = size_t(4) << 20;
+
+// Whether rays [begin, end) move little from one to the next: their origins
+// and directions (weighed by the tree's extent) step by less than a
+// hundredth of the extent on average.
+bool coherent(const std::vector<glm::ray>& rays, size_t begin, size_t end, float extent)
+{
+    if (end - begin < 2 || !(extent > 0.0f))
+        return true;
+    double steps = 0.0;
+    for (size_t i = begin + 1; i < end; ++i)
+        steps += double(glm::length(rays[i].origin - rays[i - 1].origin)) +
+                 double(extent) * double(glm::length(rays[i].direction - rays[i - 1].direction));
+    return steps < 0.01 * double(extent) * double(end - begin - 1);
+}
 
 // The triangle set as the builder sees it: box of the corners and centroid.
 struct TriPrims
@@ -183,13 +202,28 @@ void BVH::IntersectCPUArray(const std::vector<glm::ray>& rays, float* distances)
         return;
     }
     const auto rayAt = [&rays](size_t i) { return makeRay(rays[i].origin, rays[i].direction); };
+    // The batch walk pays off where rays wait for memory: a tree larger than
+    // the caches, met by rays that go each their own way. Rays in order
+    // over a grid or a ring reuse the nodes their neighbours read, and one
+    // at a time the processor also learns their common path, which
+    // interleaving would hide: such runs walk ray by ray.
+    const bool batchWalk = size_t(nodesUsed_) * sizeof(BVHNode) > kBatchWalkNodeBytes;
+    const float extent = glm::length(bounds_.max);
     const auto chunks = int64_t((rays.size() + kRaysPerTask - 1) / kRaysPerTask);
     // Each ray writes its own distance, so the split changes no result.
 #pragma omp parallel for schedule(dynamic, 1) if (chunks > 1 && !omp_in_parallel())
     for (int64_t c = 0; c < chunks; ++c) {
         const size_t begin = size_t(c) * kRaysPerTask;
         const size_t end = std::min(rays.size(), begin + kRaysPerTask);
-        walk::nearestDistances(bvhNode_.get(), leafTri_.get(), rayAt, begin, end, distances);
+        if (batchWalk && !coherent(rays, begin, end, extent)) {
+            walk::nearestDistances(bvhNode_.get(), leafTri_.get(), rayAt, begin, end, distances);
+            continue;
+        }
+        for (size_t i = begin; i < end; ++i) {
+            Ray r = rayAt(i);
+            walk::nearestHit(bvhNode_.get(), leafTri_.get(), r);
+            distances[i] = r.hit.t < kNoHit ? r.hit.t : -1.0f;
+        }
     }
 }
 

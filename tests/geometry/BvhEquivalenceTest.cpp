@@ -282,8 +282,10 @@ TEST(BvhEquivalence, BuilderGivesThePlainBuildersNodesAndOrder)
 TEST(BvhEquivalence, ArrayQueriesGiveTheSameBitsOnOneAndManyThreads)
 {
     // Enough rays for several tasks of the parallel split, on a surface
-    // with shared edges and vertices under a ray grid.
-    const BVH bvh(bumpySurface(60, 12));
+    // with shared edges and vertices, large enough (over 100 000
+    // triangles) that the scattered rays take the batch walk and the grid
+    // walks ray by ray.
+    const BVH bvh(bumpySurface(230, 12));
     std::vector<ray> rays;
     for (int y = 0; y < 130; ++y)
         for (int x = 0; x < 130; ++x)
