@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -764,8 +765,11 @@ bool KnifePathDragWdg::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::ToolTip && watched == titleBar && !editingTitle) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (lineEdtTitle->geometry().contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), lineEdtTitle->text().toHtmlEscaped(), titleBar,
-                               lineEdtTitle->geometry());
+            // Escaping alone is not enough: a name with "&" but no tag is
+            // not taken for rich text and would show its entities.
+            QToolTip::showText(help->globalPos(),
+                               Qt::convertFromPlainText(lineEdtTitle->text(), Qt::WhiteSpaceNoWrap),
+                               titleBar, lineEdtTitle->geometry());
             return true;
         }
     }

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,17 @@ Tool* libraryTool(const QString& id, const QString& name, int number)
     tool->setToolType(1);
     tool->setDiameter(6.0);
     return tool;
+}
+
+// The shown tool tip as the user reads it: the tip label renders it as
+// rich text only when it looks like rich text.
+QString renderedTip()
+{
+    if (!Qt::mightBeRichText(QToolTip::text()))
+        return QToolTip::text();
+    QTextDocument document;
+    document.setHtml(QToolTip::text());
+    return document.toPlainText();
 }
 
 class ToolpathCard : public testing::Test
@@ -272,22 +284,30 @@ TEST_F(ToolpathCard, RenameKeepsThePrefixAndAnEmptyTextRestoresTheName)
     EXPECT_EQ(manager.getCurPath(), path);
 }
 
-// The name from a project file shows whole in the tool tip, as plain text;
-// over the icons no name tip shows.
+// The name from a project file shows whole in the tool tip, as plain text
+// (a name with "&" and no tag too); over the icons no name tip shows.
 TEST_F(ToolpathCard, TitleToolTipShowsTheWholeNameAsPlainText)
 {
-    const QString name = "[T1]<b>Deep</b> pocket & more";
-    Paths* path = operation(name, {libraryTool("flat6", "Flat 6", 1)});
-    card.setPathInfo(path);
     QWidget* bar = child("widget_knifePathContr");
     QWidget* title = child("lineEdt_knifeWorkTitle");
-
-    QToolTip::hideText();
-    const QPoint onName = title->geometry().center();
-    QHelpEvent overName(QEvent::ToolTip, onName, bar->mapToGlobal(onName));
-    QCoreApplication::sendEvent(bar, &overName);
-    EXPECT_TRUE(overName.isAccepted());
-    EXPECT_EQ(QToolTip::text(), name.toHtmlEscaped());
+    Paths* path = nullptr;
+    for (const QString& name :
+         {QStringLiteral("[T1]<b>Deep</b> pocket & more"), QStringLiteral("[T1]Top & bottom"),
+          QStringLiteral("[T1]a &lt; b")}) {
+        if (!path) {
+            path = operation(name, {libraryTool("flat6", "Flat 6", 1)});
+            card.setPathInfo(path);
+        } else {
+            path->setPathName(name);
+            card.updatePathName();
+        }
+        QToolTip::hideText();
+        const QPoint onName = title->geometry().center();
+        QHelpEvent overName(QEvent::ToolTip, onName, bar->mapToGlobal(onName));
+        QCoreApplication::sendEvent(bar, &overName);
+        EXPECT_TRUE(overName.isAccepted()) << name.toStdString();
+        EXPECT_EQ(renderedTip(), name);
+    }
 
     const QPoint onIcon = child("btnImgCopyPath")->geometry().center();
     QHelpEvent overIcon(QEvent::ToolTip, onIcon, bar->mapToGlobal(onIcon));
@@ -318,7 +338,7 @@ TEST_F(ToolpathCard, LongTitleIsElidedButKeepsItsWholeNameAndToolTip)
     QHelpEvent overName(QEvent::ToolTip, onName, bar->mapToGlobal(onName));
     QCoreApplication::sendEvent(bar, &overName);
     EXPECT_TRUE(overName.isAccepted());
-    EXPECT_EQ(QToolTip::text(), name);
+    EXPECT_EQ(renderedTip(), name);
 
     // A short name fits and is shown as it is.
     path->setPathName("[T2]Drill");
