@@ -125,6 +125,22 @@ inline bool reachable(const QWidget* widget)
     return true;
 }
 
+// The pointer moved onto `at` of the widget, as the window system reports a
+// move to the widget's window. Not by moving the display's own pointer:
+// every test on the display shares that one, so a move made with it can
+// land in another test's window and never reach this one.
+inline bool movePointer(QWidget* widget, const QPoint& at)
+{
+    QWidget* top = widget ? widget->window() : nullptr;
+    QWindow* window = top ? top->windowHandle() : nullptr;
+    if (!window) {
+        ADD_FAILURE() << "the widget has no window";
+        return false;
+    }
+    QTest::mouseMove(window, widget->mapTo(top, at));
+    return true;
+}
+
 // Turns the mouse wheel over the scroll area that holds `widget`, a notch
 // at a time, until the user sees it; true when it is on screen then. The
 // wheel goes down the page, then back up, as a user looks for a button; it
@@ -261,6 +277,24 @@ inline testing::AssertionResult framesPainted(MainWidget& view, int count = 2)
     return painted;
 }
 
+// The pointer onto the view at `at`, until the view has it and has drawn
+// `frames` frames since (and so looked at what lies under it): the view's
+// own pointer position says the move arrived.
+inline testing::AssertionResult pointerOnView(MainWidget& view, const QPoint& at, int frames = 2)
+{
+    if (!reachable(&view) || !view.application())
+        return testing::AssertionFailure() << "the view cannot be reached";
+    if (!movePointer(&view, at))
+        return testing::AssertionFailure() << "the pointer cannot reach the view";
+    const Application& app = *view.application();
+    const glm::vec2 wanted(static_cast<float>(at.x()), static_cast<float>(at.y()));
+    if (auto arrived = testwait::pumpUntil("the pointer in the view",
+                                           [&] { return app.mousePosition == wanted; });
+        !arrived)
+        return arrived;
+    return framesPainted(view, frames);
+}
+
 // The pointer onto the view where it shows `world`, until the view has
 // drawn (and so looked at what lies under the pointer), then a left click
 // there: faces are picked where the pointer rests.
@@ -271,9 +305,8 @@ inline testing::AssertionResult hoverAndClickView(MainWidget& view, const glm::v
     const QPoint at = viewPixel(view, world);
     if (!view.rect().contains(at))
         return testing::AssertionFailure() << "the point is outside the view";
-    QTest::mouseMove(&view, at);
-    if (auto painted = framesPainted(view); !painted)
-        return painted;
+    if (auto rested = pointerOnView(view, at); !rested)
+        return rested;
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
     return framesPainted(view);
 }

@@ -212,9 +212,12 @@ TEST_F(CardEditRoad, EndDepthAndCutterChangedOnTheCardThenGenerated)
     const int row = selector->findText(QStringLiteral("Flat 6 long"));
     ASSERT_GE(row, 0);
     // The pointer moves onto the row first, as a hand does; the list takes
-    // a release only after the pointer left the spot that opened it.
+    // a release only after the pointer left the spot that opened it. The
+    // list's row under the pointer says the move arrived.
     const QModelIndex entry = popup->model()->index(row, 0);
-    QTest::mouseMove(popup->viewport(), popup->visualRect(entry).center());
+    ASSERT_TRUE(byhand::movePointer(popup->viewport(), popup->visualRect(entry).center()));
+    ASSERT_TRUE(
+        pumpUntil("the pointer on the row", [&] { return popup->currentIndex() == entry; }));
     roadsteps::clickRow(*popup, entry);
     ASSERT_TRUE(pumpUntil("the new cutter", [&] {
         return pocket->getTools().size() == 1 && pocket->getTools().first()->getId() == "flat6b";

@@ -306,17 +306,9 @@ TEST_F(ContourDialogRoad, AutomaticTabsCalculatedThenOneTabPlacedByHand)
             side.x = static_cast<float>(x);
         }
     }
-    // The view takes a pointer move in at its next frames: a few drawn
-    // frames (it reports each one) let it settle there, as a user's pause.
-    int framesSinceMove = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(view, &MainWidget::updateuistatus, [&] { ++framesSinceMove; });
-    QTest::mouseMove(view, byhand::viewPixel(*view, side));
-    ASSERT_TRUE(pumpUntil("frames after the pointer moved", [&] {
-        view->update();
-        return framesSinceMove >= 3;
-    }));
-    QObject::disconnect(counting);
+    // The view takes the point under the pointer in at its next frames:
+    // a few frames drawn once the move has reached it, as a user's pause.
+    ASSERT_TRUE(byhand::pointerOnView(*view, byhand::viewPixel(*view, side), 3));
     ASSERT_TRUE(byhand::clickView(*view, side));
     ASSERT_TRUE(
         pumpUntil("the tab by hand", [&] { return contour->getSupportList().size() == 5; }));
