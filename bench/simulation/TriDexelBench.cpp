@@ -1,10 +1,12 @@
 // The tri-dexel simulation of a 2.5D plate job (contour with tabs, two-tool
 // pocket around an island, drilled holes; bench/data/tridexel-plate-job.nc)
-// to its final surface at cell 0.2 mm, and libcutsim's final-result run of
-// the same job at the same cell size to its finished volume, each with one
-// thread and with all cores, beside FreeCAD's PathSimulator on the same
-// program and cell size (freecadcmd, which scripts/bench installs). Its own
-// main prints the times and the ratios.
+// to its final surface, and libcutsim's final-result run of the same job to
+// its finished volume, each with one thread and with all cores, beside
+// FreeCAD's PathSimulator on the same program at cell 0.2 mm (freecadcmd,
+// which scripts/bench installs). Ours run twice: at the same cell size
+// (0.2 mm, a far finer mesh than the peer's) and at the cell size whose mesh
+// has about as many triangles as the peer's result has facets. Its own main
+// prints the times, both meshes' sizes and the ratios.
 #include "bench/support/FreeCadScript.h"
 #include "bench/support/RatioReporter.h"
 #include "simulation/DualContour.h"
@@ -30,6 +32,15 @@
 namespace {
 
 constexpr double kCell = 0.2;
+// The cell size at which our final mesh of the job matches the size of
+// FreeCAD's result at kCell: measured, 39 108 triangles here against its
+// 38 974 facets (2.25 mm gives 38 816). The main prints both counts again.
+constexpr double kMatchedCell = 2.24;
+
+// The size of the last mesh of each run, for the main's report.
+double g_fineTriangles = 0.0;
+double g_matchedTriangles = 0.0;
+double g_freecadFacets = 0.0;
 
 std::string jobPath()
 {
@@ -44,7 +55,7 @@ std::string jobText()
     return text.str();
 }
 
-void BM_TriDexelPlate(benchmark::State& state)
+void runPlate(benchmark::State& state, double cell, double& lastTriangles)
 {
     const std::string text = jobText();
     const int saved = omp_get_max_threads();
@@ -55,7 +66,7 @@ void BM_TriDexelPlate(benchmark::State& state)
     std::size_t moves = 0;
     for (auto _ : state) {
         const tridexel::ParsedProgram program = tridexel::parseProgram(text, {});
-        tridexel::TriDexelStock stock(program.stockMin, program.stockMax, kCell, {});
+        tridexel::TriDexelStock stock(program.stockMin, program.stockMax, cell, {});
         // The simulation's own batches of at most 1024 moves.
         for (std::size_t first = 0; first < program.moves.size(); first += 1024) {
             stock.cutMoves(program, first, first + 1024);
@@ -66,23 +77,36 @@ void BM_TriDexelPlate(benchmark::State& state)
         benchmark::DoNotOptimize(mesh.vertices.data());
     }
     omp_set_num_threads(saved);
+    lastTriangles = static_cast<double>(triangles);
     state.counters["threads"] = threads;
+    state.counters["cell"] = cell;
     state.counters["moves"] = static_cast<double>(moves);
     state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+void BM_TriDexelPlate(benchmark::State& state)
+{
+    runPlate(state, kCell, g_fineTriangles);
+}
+
+void BM_TriDexelPlateMatched(benchmark::State& state)
+{
+    runPlate(state, kMatchedCell, g_matchedTriangles);
 }
 
 // The session mills on a worker thread of its own, whose OpenMP thread
 // count comes from the environment: each run is a child process of this
 // program with OMP_NUM_THREADS set, which times the read, the run and one
-// visit of the finished volume and prints the seconds.
+// visit of the finished volume and prints the seconds. The child's second
+// argument says which cell size: "fine" (kCell) or "matched" (kMatchedCell).
 constexpr const char* kCutsimChildFlag = "--cutsim-final-result";
 
-int runCutsimChild()
+int runCutsimChild(double cell)
 {
     const auto start = std::chrono::steady_clock::now();
     const cutsim::CNC program(jobPath(), false, false, false);
     cutsim::DexelMillingSession session;
-    session.StartCNCFinalResult(program, static_cast<float>(kCell), 1000, 10000, false, {});
+    session.StartCNCFinalResult(program, static_cast<float>(cell), 1000, 10000, false, {});
     session.SetSpeedPreset(cutsim::DexelMillingSession::Unthrottled);
     session.Wait();
     std::size_t dexels = 0;
@@ -98,7 +122,7 @@ int runCutsimChild()
     return 0;
 }
 
-void BM_CutsimFinalResult(benchmark::State& state)
+void runCutsim(benchmark::State& state, const char* resolution, double cell)
 {
     const int threads =
         state.range(0) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(0));
@@ -107,7 +131,8 @@ void BM_CutsimFinalResult(benchmark::State& state)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("OMP_NUM_THREADS", QString::number(threads));
         child.setProcessEnvironment(environment);
-        child.start(QStringLiteral("/proc/self/exe"), {QString::fromLatin1(kCutsimChildFlag)});
+        child.start(QStringLiteral("/proc/self/exe"),
+                    {QString::fromLatin1(kCutsimChildFlag), QString::fromLatin1(resolution)});
         if (!child.waitForFinished(3600000) || child.exitCode() != 0) {
             state.SkipWithError("libcutsim's final-result run failed");
             return;
@@ -124,6 +149,17 @@ void BM_CutsimFinalResult(benchmark::State& state)
         state.counters["dexels"] = fields[3].toDouble();
     }
     state.counters["threads"] = threads;
+    state.counters["cell"] = cell;
+}
+
+void BM_CutsimFinalResult(benchmark::State& state)
+{
+    runCutsim(state, "fine", kCell);
+}
+
+void BM_CutsimFinalResultMatched(benchmark::State& state)
+{
+    runCutsim(state, "matched", kMatchedCell);
 }
 
 // FreeCAD's PathSimulator on the same program: the stock box from the STOCK
@@ -200,6 +236,7 @@ void BM_FreeCadPathSimulator(benchmark::State& state)
         }
         state.counters["commands"] = run.fields[0].toDouble();
         state.counters["facets"] = run.fields[1].toDouble();
+        g_freecadFacets = run.fields[1].toDouble();
         state.SetIterationTime(run.seconds);
     }
 }
@@ -213,12 +250,19 @@ BENCHMARK(BM_CutsimFinalResult)
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
     ->Iterations(1);
+BENCHMARK(BM_TriDexelPlateMatched)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_CutsimFinalResultMatched)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
 BENCHMARK(BM_FreeCadPathSimulator)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], kCutsimChildFlag) == 0)
-        return runCutsimChild();
+    if (argc == 3 && std::strcmp(argv[1], kCutsimChildFlag) == 0)
+        return runCutsimChild(std::strcmp(argv[2], "matched") == 0 ? kMatchedCell : kCell);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -258,6 +302,29 @@ int main(int argc, char** argv)
     } else {
         std::printf("libcutsim final result: no time to compare\n");
     }
+    const double matchedOne = reporter.timeOf("BM_TriDexelPlateMatched/1");
+    const double matchedAll = reporter.timeOf("BM_TriDexelPlateMatched/0");
+    const double cutsimMatchedOne = reporter.timeOf("BM_CutsimFinalResultMatched/1");
+    const double cutsimMatchedAll = reporter.timeOf("BM_CutsimFinalResultMatched/0");
+    std::printf("mesh sizes: FreeCAD at cell %.2f mm: %.0f facets; ours at cell %.2f mm: %.0f "
+                "triangles, at cell %.2f mm: %.0f triangles\n",
+                kCell, g_freecadFacets, kCell, g_fineTriangles, kMatchedCell, g_matchedTriangles);
+    if (matchedOne > 0.0 && matchedAll > 0.0) {
+        std::printf("tri-dexel at cell %.2f mm, one thread: %.3f s; all cores: %.3f s\n",
+                    kMatchedCell, matchedOne, matchedAll);
+        if (freecad > 0.0)
+            std::printf("time ratio ours at cell %.2f mm / FreeCAD: one thread %.3f, all cores "
+                        "%.3f\n",
+                        kMatchedCell, matchedOne / freecad, matchedAll / freecad);
+    }
+    if (cutsimMatchedOne > 0.0 && cutsimMatchedAll > 0.0) {
+        std::printf("libcutsim at cell %.2f mm, one thread: %.3f s; all cores: %.3f s\n",
+                    kMatchedCell, cutsimMatchedOne, cutsimMatchedAll);
+        if (freecad > 0.0)
+            std::printf("time ratio libcutsim at cell %.2f mm / FreeCAD: one thread %.3f, all "
+                        "cores %.3f\n",
+                        kMatchedCell, cutsimMatchedOne / freecad, cutsimMatchedAll / freecad);
+    }
     // The rows of the run's summary table.
     reporter.summarize("plate job, one thread vs FreeCAD PathSimulator", "BM_TriDexelPlate/1",
                        "BM_FreeCadPathSimulator");
@@ -267,5 +334,13 @@ int main(int argc, char** argv)
                        "BM_CutsimFinalResult/1", "BM_FreeCadPathSimulator");
     reporter.summarize("libcutsim session, all cores vs FreeCAD PathSimulator",
                        "BM_CutsimFinalResult/0", "BM_FreeCadPathSimulator");
+    reporter.summarize("plate job at FreeCAD's mesh size, one thread vs FreeCAD PathSimulator",
+                       "BM_TriDexelPlateMatched/1", "BM_FreeCadPathSimulator");
+    reporter.summarize("plate job at FreeCAD's mesh size, all cores vs FreeCAD PathSimulator",
+                       "BM_TriDexelPlateMatched/0", "BM_FreeCadPathSimulator");
+    reporter.summarize("libcutsim session at FreeCAD's mesh size, one thread vs FreeCAD",
+                       "BM_CutsimFinalResultMatched/1", "BM_FreeCadPathSimulator");
+    reporter.summarize("libcutsim session at FreeCAD's mesh size, all cores vs FreeCAD",
+                       "BM_CutsimFinalResultMatched/0", "BM_FreeCadPathSimulator");
     return 0;
 }

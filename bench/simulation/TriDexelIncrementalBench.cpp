@@ -4,8 +4,10 @@
 // material meshed again) with one thread and with all cores, beside meshing
 // the whole stock after every batch, and FreeCAD's PathSimulator applying
 // the program's commands in as many equal batches with its result mesh
-// taken after each (freecadcmd, which scripts/bench installs). Its own main
-// prints the times and the ratios.
+// taken after each (freecadcmd, which scripts/bench installs). Ours run at
+// the peer's cell size and again at the cell size whose final mesh has about
+// as many triangles as the peer's result has facets (bench_tridexel measured
+// it). Its own main prints the times and the ratios.
 #include "bench/support/FreeCadScript.h"
 #include "bench/support/RatioReporter.h"
 #include "simulation/DualContour.h"
@@ -24,6 +26,9 @@
 namespace {
 
 constexpr double kCell = 0.2;
+// bench_tridexel's kMatchedCell: the job's final mesh has 39 108 triangles
+// here against the 38 974 facets of FreeCAD's result at kCell.
+constexpr double kMatchedCell = 2.24;
 // Moves per batch: a paced batch of the preview at its slowest speed (16
 // moves of one unit each), so the job takes a dozen batches or more.
 constexpr std::size_t kBatchMoves = 16;
@@ -54,7 +59,7 @@ int threadsOf(const benchmark::State& state)
 
 // range(0): threads (0 = all cores); range(1): 1 = brick-wise updates,
 // 0 = the whole stock meshed after each batch.
-void BM_SurfaceAfterEachBatch(benchmark::State& state)
+void runBatches(benchmark::State& state, double cell)
 {
     const std::string text = plateJobText();
     const int saved = omp_get_max_threads();
@@ -67,7 +72,7 @@ void BM_SurfaceAfterEachBatch(benchmark::State& state)
         const tridexel::ParsedProgram program = tridexel::parseProgram(text, {});
         tridexel::TriDexelStock::Options options;
         options.incrementalSurface = incremental;
-        tridexel::TriDexelStock stock(program.stockMin, program.stockMax, kCell, options);
+        tridexel::TriDexelStock stock(program.stockMin, program.stockMax, cell, options);
         batches = 0;
         triangles = 0;
         for (std::size_t first = 0; first < program.moves.size(); first += kBatchMoves) {
@@ -93,6 +98,17 @@ void BM_SurfaceAfterEachBatch(benchmark::State& state)
     state.counters["threads"] = threads;
     state.counters["batches"] = static_cast<double>(batches);
     state.counters["triangles meshed"] = static_cast<double>(triangles);
+    state.counters["cell"] = cell;
+}
+
+void BM_SurfaceAfterEachBatch(benchmark::State& state)
+{
+    runBatches(state, kCell);
+}
+
+void BM_SurfaceAfterEachBatchMatched(benchmark::State& state)
+{
+    runBatches(state, kMatchedCell);
 }
 
 // FreeCAD's PathSimulator: the stock box and one cylinder per tool as in
@@ -186,6 +202,13 @@ BENCHMARK(BM_SurfaceAfterEachBatch)
     ->Args({0, 0})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+BENCHMARK(BM_SurfaceAfterEachBatchMatched)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 BENCHMARK(BM_FreeCadBatches)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv)
@@ -215,10 +238,26 @@ int main(int argc, char** argv)
     } else {
         std::printf("FreeCAD PathSimulator: no time to compare\n");
     }
+    const double matchedBricksOne = reporter.timeOf("BM_SurfaceAfterEachBatchMatched/1/1");
+    const double matchedBricksAll = reporter.timeOf("BM_SurfaceAfterEachBatchMatched/0/1");
+    const double matchedWholeOne = reporter.timeOf("BM_SurfaceAfterEachBatchMatched/1/0");
+    const double matchedWholeAll = reporter.timeOf("BM_SurfaceAfterEachBatchMatched/0/0");
+    std::printf("at cell %.2f mm (FreeCAD's mesh size): brick-wise updates: one thread %.3f s, "
+                "all cores %.3f s; whole stock meshed: one thread %.3f s, all cores %.3f s\n",
+                kMatchedCell, matchedBricksOne, matchedBricksAll, matchedWholeOne, matchedWholeAll);
+    if (freecad > 0.0 && matchedBricksOne > 0.0 && matchedBricksAll > 0.0) {
+        std::printf("time ratio brick-wise at cell %.2f mm / FreeCAD: one thread %.3f, all cores "
+                    "%.3f\n",
+                    kMatchedCell, matchedBricksOne / freecad, matchedBricksAll / freecad);
+    }
     // The rows of the run's summary table.
     reporter.summarize("surface after each batch, one thread vs FreeCAD",
                        "BM_SurfaceAfterEachBatch/1/1", "BM_FreeCadBatches");
     reporter.summarize("surface after each batch, all cores vs FreeCAD",
                        "BM_SurfaceAfterEachBatch/0/1", "BM_FreeCadBatches");
+    reporter.summarize("surface after each batch at FreeCAD's mesh size, one thread vs FreeCAD",
+                       "BM_SurfaceAfterEachBatchMatched/1/1", "BM_FreeCadBatches");
+    reporter.summarize("surface after each batch at FreeCAD's mesh size, all cores vs FreeCAD",
+                       "BM_SurfaceAfterEachBatchMatched/0/1", "BM_FreeCadBatches");
     return 0;
 }
