@@ -99,9 +99,13 @@ void BM_TriDexelPlateMatched(benchmark::State& state)
 // program with OMP_NUM_THREADS set, which times the read, the run and one
 // visit of the finished volume and prints the seconds. The child's second
 // argument says which cell size: "fine" (kCell) or "matched" (kMatchedCell).
+// The child runs the job twice and the second run is the one timed: the
+// first in a process also starts OpenCL and builds the tool-map program
+// (about 0.3 s with PoCL here), which the library does once per process,
+// as FreeCAD's start-up stays out of its time. Its time is printed apart.
 constexpr const char* kCutsimChildFlag = "--cutsim-final-result";
 
-int runCutsimChild(double cell)
+bool runCutsimOnce(double cell, double& seconds, std::size_t& moves, std::size_t& dexels)
 {
     const auto start = std::chrono::steady_clock::now();
     const cutsim::CNC program(jobPath(), false, false, false);
@@ -109,16 +113,24 @@ int runCutsimChild(double cell)
     session.StartCNCFinalResult(program, static_cast<float>(cell), 1000, 10000, false, {});
     session.SetSpeedPreset(cutsim::DexelMillingSession::Unthrottled);
     session.Wait();
-    std::size_t dexels = 0;
     const bool visited = session.VisitSharedVolumeWithVersion(
         [&](const cutsim::CompressVolume& volume, const cutsim::MillingProgress&, std::int32_t) {
             dexels = volume.dexels.size();
         });
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!visited)
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    moves = program.moves.size();
+    return visited;
+}
+
+int runCutsimChild(double cell)
+{
+    double first = 0.0;
+    double seconds = 0.0;
+    std::size_t moves = 0;
+    std::size_t dexels = 0;
+    if (!runCutsimOnce(cell, first, moves, dexels) || !runCutsimOnce(cell, seconds, moves, dexels))
         return 1;
-    std::printf("CUTSIM_SECONDS %.6f %zu %zu\n", seconds, program.moves.size(), dexels);
+    std::printf("CUTSIM_SECONDS %.6f %zu %zu %.6f\n", seconds, moves, dexels, first);
     return 0;
 }
 
@@ -140,13 +152,14 @@ void runCutsim(benchmark::State& state, const char* resolution, double cell)
         const QStringList fields = QString::fromLatin1(child.readAllStandardOutput())
                                        .trimmed()
                                        .split(' ', Qt::SkipEmptyParts);
-        if (fields.size() < 4 || fields[0] != "CUTSIM_SECONDS") {
+        if (fields.size() < 5 || fields[0] != "CUTSIM_SECONDS") {
             state.SkipWithError("libcutsim's time line is incomplete");
             return;
         }
         state.SetIterationTime(fields[1].toDouble());
         state.counters["moves"] = fields[2].toDouble();
         state.counters["dexels"] = fields[3].toDouble();
+        state.counters["first run s"] = fields[4].toDouble();
     }
     state.counters["threads"] = threads;
     state.counters["cell"] = cell;
