@@ -14,6 +14,10 @@ namespace {
 
 constexpr std::size_t kBatchStopPoll = 32;
 constexpr std::size_t kParallelWorkMinimum = 2048;
+// Dexels under the batch's footprints (summed over moves) that make one
+// more thread worth waking: a small batch on many threads spends its time
+// at the barrier, waiting for threads a busy machine has not run yet.
+constexpr std::uint64_t kFootprintDexelsPerThread = 65536;
 
 using RowSpan = std::pair<std::int64_t, std::int64_t>;
 
@@ -114,6 +118,7 @@ bool MillMoveBatch(int batchMoves, CompressData* dataPointer, const std::atomic<
 
     std::vector<MoveFootprint> footprints;
     std::vector<RowSpan> spans;
+    std::uint64_t footprintDexels = 0;
     for (std::int64_t i = first; i < end; ++i) {
         if (static_cast<std::size_t>(i - first) % kBatchStopPoll == 0 && stopSet(stop))
             return false;
@@ -121,6 +126,8 @@ bool MillMoveBatch(int batchMoves, CompressData* dataPointer, const std::atomic<
         if (!BuildMoveFootprint(data, static_cast<std::size_t>(i), fp))
             continue;
         spans.emplace_back(fp.firstRow, fp.endRow);
+        footprintDexels += static_cast<std::uint64_t>(fp.endRow - fp.firstRow) *
+                           static_cast<std::uint64_t>(std::max(fp.endColumn - fp.firstColumn, 1));
         footprints.push_back(fp);
         if (dirty != nullptr && fp.firstColumn < fp.endColumn)
             dirty->push_back({fp.firstColumn, fp.endColumn, fp.firstRow, fp.endRow});
@@ -145,8 +152,11 @@ bool MillMoveBatch(int batchMoves, CompressData* dataPointer, const std::atomic<
         const std::int64_t height =
             std::clamp<std::int64_t>((rows + 4 * threads - 1) / (4 * threads), 8, 64);
         const std::vector<RowSpan> chunks = cutIntoChunks(merged, height);
-        const int chunkThreads = static_cast<int>(
-            std::min<std::int64_t>({ompMax, static_cast<std::int64_t>(chunks.size()), cap}));
+        // Any count gives the same stock: each chunk applies its moves in order.
+        const std::int64_t worthWaking = static_cast<std::int64_t>(
+            std::max<std::uint64_t>(2, footprintDexels / kFootprintDexelsPerThread));
+        const int chunkThreads = static_cast<int>(std::min<std::int64_t>(
+            {ompMax, static_cast<std::int64_t>(chunks.size()), cap, worthWaking}));
         if (chunks.size() >= 2 && chunkThreads >= 2) {
             out.parallel = true;
             out.threads = chunkThreads;

@@ -306,6 +306,56 @@ TEST(SweepBatch, ResultsDoNotDependOnThreadsOrBatchSize)
     }
 }
 
+// Diagonals across the whole stock, each footprint the stock's width: a
+// batch wide enough for eight threads.
+std::vector<MoveSpec> diagonalsProgram(float zHigh, float zLow, bool plunges)
+{
+    std::vector<MoveSpec> moves{{"G0", {1, 1, 12}}};
+    for (int k = 0; k < 80; ++k) {
+        const float z = zHigh + (zLow - zHigh) * static_cast<float>(k) / 79.0f;
+        const float shift = 0.37f * static_cast<float>(k % 7);
+        if (plunges && k % 6 == 0)
+            moves.push_back({"G1", {15.0f + shift, 15.0f - shift, zLow}});
+        if (k % 2 == 0)
+            moves.push_back({"G1", {29.0f - shift, 29.0f, z}});
+        else
+            moves.push_back({"G1", {1.0f + shift, 1.0f, z}});
+        moves.push_back({"G1", {k % 2 == 0 ? 1.0f : 29.0f, 15.0f + shift, z}});
+    }
+    return moves;
+}
+
+TEST(SweepBatch, WideBatchesGiveTheSameStockOnAnyTeam)
+{
+    // A whole batch at once on the serial road, on two threads and on
+    // eight: splits at mid depth, the shank's collisions below z 6.
+    struct Job
+    {
+        const char* name;
+        std::vector<MoveSpec> moves;
+    };
+    for (const Job& job : {Job{"above the shank", diagonalsProgram(9.5f, 7.0f, false)},
+                           Job{"down to the shank", diagonalsProgram(9.0f, 4.0f, false)},
+                           Job{"with plunges", diagonalsProgram(8.5f, 3.0f, true)}}) {
+        const auto reference = sweepData(job.moves);
+        cutsim::BatchReport serial;
+        ASSERT_TRUE(cutsim::MillMoveBatch(1000, reference.get(), nullptr, 1, nullptr, &serial));
+        EXPECT_FALSE(serial.parallel) << job.name;
+        EXPECT_FALSE(untouched(reference->volume)) << job.name;
+        for (const int threads : {2, 8}) {
+            const auto data = sweepData(job.moves);
+            cutsim::BatchReport report;
+            ASSERT_TRUE(
+                cutsim::MillMoveBatch(1000, data.get(), nullptr, threads, nullptr, &report));
+            if (omp_get_max_threads() >= threads) {
+                EXPECT_EQ(report.threads, threads) << job.name;
+            }
+            EXPECT_TRUE(sameVolume(data->volume, reference->volume))
+                << job.name << ", " << threads << " threads";
+        }
+    }
+}
+
 TEST(SweepBatch, DirtyRectanglesCoverEveryChangedDexel)
 {
     const auto data = sweepData(threeAxisProgram());
