@@ -5,6 +5,7 @@
 #include "tests/library/CutterWindowFixture.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WaitForWindow.h"
 #include "widgets/ModalSeam.h"
 
 #include <QApplication>
@@ -225,7 +226,7 @@ TEST_F(CutterLibWindow, SelectIsHiddenUntilAskedForAndEscapeActsAsClose)
     EXPECT_EQ(window->result(), QDialog::Accepted);
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(testwait::windowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     // The shortcut clicks the button as a short animated press.
     ASSERT_TRUE(testwait::pumpUntil("closed by Esc", [this] { return !window->isVisible(); }));

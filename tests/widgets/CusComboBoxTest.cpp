@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include "tests/support/WaitFor.h"
+#include "tests/support/WaitForWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ TEST(CusComboBox, PopupHeightFollowsTheRowsAndSitsFlushUnderTheBox)
         for (int i = 0; i < rows; ++i)
             box->addItem(QString("a much longer entry than the box is wide, number %1").arg(i));
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(testwait::windowExposed(&window));
         box->showPopup();
         EXPECT_EQ(box->view()->height(), height) << rows;
         if (rows == 0)
@@ -165,7 +166,7 @@ TEST(CusComboBox, WheelChangesTheEntryOnlyWithFocus)
     page.resize(300, 200);
     page.show();
     QApplication::setActiveWindow(&page);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    ASSERT_TRUE(testwait::windowActive(&page));
     other->setFocus();
 
     auto wheel = [box] {
@@ -191,7 +192,7 @@ TEST(CusComboBox, EditableClickTogglesThePopup)
     box->addItems({"first", "second", "third"});
     box->setEditable(true);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(testwait::windowExposed(&window));
     QLineEdit* edit = box->lineEdit();
     auto press = [edit] {
         QMouseEvent event(QEvent::MouseButtonPress, QPointF(4, 4), Qt::LeftButton, Qt::LeftButton,

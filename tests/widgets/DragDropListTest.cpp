@@ -1,3 +1,4 @@
+#include "tests/support/WaitForWindow.h"
 #include "widgets/BaseDragDropListWidget.h"
 #include "widgets/BaseDragItem.h"
 #include "widgets/DragDropGeometry.h"
@@ -113,7 +114,7 @@ TEST(DragDropList, OnlyPressesOnTheHandleReachTheList)
         rows.append(row);
     }
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(testwait::windowExposed(&list));
     EXPECT_EQ(rows[1]->listWidget(), &list);
     EXPECT_EQ(rows[1]->defineDragArea(), QRect(0, 0, rows[1]->width(), 20));
 

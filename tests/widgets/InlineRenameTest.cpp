@@ -1,3 +1,4 @@
+#include "tests/support/WaitForWindow.h"
 #include "widgets/SimpleRenameEdit.h"
 
 #include <QApplication>
@@ -141,7 +142,7 @@ TEST(InlineRename, ContextMenuClicksKeepEditingAndOutsidePressesEndIt)
     elsewhere->setGeometry(10, 100, 150, 100);
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testwait::windowActive(&window));
     QSignalSpy finished(edit, &SimpleRenameEdit::editingFinished);
 
     edit->startEditing();
@@ -150,7 +151,7 @@ TEST(InlineRename, ContextMenuClicksKeepEditingAndOutsidePressesEndIt)
     menu.addAction("Copy");
     menu.addAction("Paste");
     menu.popup(window.mapToGlobal(QPoint(200, 50)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ASSERT_TRUE(testwait::windowExposed(&menu));
     QTest::mouseClick(&menu, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(editor->isVisible());
     menu.close();

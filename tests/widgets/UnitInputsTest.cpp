@@ -1,3 +1,4 @@
+#include "tests/support/WaitForWindow.h"
 #include "widgets/UnitClickableSlider.h"
 #include "widgets/UnitDoubleSpinBox.h"
 #include "widgets/UnitLineEdit.h"
@@ -202,7 +203,7 @@ TEST(UnitInputs, WheelActsOnlyOnAFocusedField)
     page.resize(300, 200);
     page.show();
     QApplication::setActiveWindow(&page);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    ASSERT_TRUE(testwait::windowActive(&page));
 
     auto* intField = counter->findChild<QSpinBox*>("spinBox");
     QAbstractSpinBox* fields[] = {decimalField(*box), intField};
@@ -226,7 +227,7 @@ TEST(UnitInputs, ReturnKeyTakesTheTypedValueAndLetsGoOfFocus)
     UnitDoubleSpinBox box;
     box.show();
     QApplication::setActiveWindow(&box);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    ASSERT_TRUE(testwait::windowActive(&box));
     QDoubleSpinBox* field = decimalField(box);
     field->setFocus();
     QSignalSpy values(&box, QOverload<double>::of(&UnitDoubleSpinBox::valueChanged));
@@ -264,7 +265,7 @@ TEST(UnitInputs, TypedPointIsTheDecimalMarkInACommaLocale)
         box.setRange(-100.0, 100.0);
         box.show();
         QApplication::setActiveWindow(&box);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        ASSERT_TRUE(testwait::windowActive(&box));
         QDoubleSpinBox* field = decimalField(box);
         field->setFocus();
         field->selectAll();

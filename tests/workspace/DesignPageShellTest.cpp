@@ -9,6 +9,7 @@
 #include "render/Application.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WaitForWindow.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/MenuListWidget.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
@@ -74,7 +75,7 @@ protected:
         rightPanel->show();
         page->show();
         QApplication::setActiveWindow(page.get());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        ASSERT_TRUE(testwait::windowExposed(page.get()));
         page->manageEventFilter(true);
         move = page->findChild<MoveDlg*>();
         object = page->findChild<ObjectDlg*>();

@@ -23,6 +23,7 @@
 #include "tests/library/CutterLibraryFixture.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WaitForWindow.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/operations/panels/PathTitleWidget.h"
 #include "workspace/MainWidget.h"
@@ -132,7 +133,7 @@ protected:
         script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
             dialog.setResult(QDialog::Rejected);
             dialog.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            EXPECT_TRUE(testwait::windowExposed(&dialog));
             auto* tools = dialog.findChild<QTableWidget*>("tableWidget_tool");
             QTableWidgetItem* row = nullptr;
             for (int r = 0; tools && r < tools->rowCount() && !row; ++r)

@@ -5,6 +5,7 @@
 #include "app/window/ScreenPlacement.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WaitForWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,7 +112,7 @@ TEST_F(MainWindowFrame, MovingPausesTheViewUntilTheButtonIsReleased)
 {
     MainWindow* w = makeWindow();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(testwait::windowExposed(w));
     w->form()->btnDesign->click();
     recording.design->calls.clear();
 
@@ -144,7 +145,7 @@ TEST_F(MainWindowFrame, MovingWithTheDevicePageCurrentPausesItsView)
 {
     MainWindow* w = makeWindow();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(testwait::windowExposed(w));
     w->form()->btnControl->click();
     QMoveEvent move(QPoint(20, 20), QPoint(10, 10));
     QApplication::sendEvent(w, &move);
@@ -158,7 +159,7 @@ TEST_F(MainWindowFrame, MovingWithTheHomePageCurrentPausesNothing)
 {
     MainWindow* w = makeWindow();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(testwait::windowExposed(w));
     QMoveEvent move(QPoint(20, 20), QPoint(10, 10));
     QApplication::sendEvent(w, &move);
     EXPECT_EQ(w->pausedView(), 0);

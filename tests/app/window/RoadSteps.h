@@ -19,6 +19,7 @@
 #include "tests/app/window/ByHand.h"
 #include "tests/library/LibraryDbFixture.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WaitForWindow.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/SelectObject3DCard.h"
@@ -295,7 +296,7 @@ inline int chooseInLibraryByHand(QDialog& box, const QString& name)
 {
     box.setResult(0);
     box.show();
-    (void)QTest::qWaitForWindowExposed(&box);
+    EXPECT_TRUE(testwait::windowExposed(&box));
     if (auto* tree = box.findChild<QTreeWidget*>("treeWidget");
         tree && tree->topLevelItemCount() > 0)
         clickRow(*tree, tree->model()->index(0, 0));

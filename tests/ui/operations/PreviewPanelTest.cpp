@@ -5,6 +5,7 @@
 #include "model/Paths.h"
 #include "model/Tool.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WaitForWindow.h"
 #include "ui/operations/PreviewWidget.h"
 
 #include <QApplication>
@@ -106,7 +107,7 @@ TEST_F(PreviewPanel, EscExitsThePreviewOnce)
     panel.show();
     panel.activateWindow();
     QApplication::setActiveWindow(&panel);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    ASSERT_TRUE(testwait::windowActive(&panel));
     QTest::keyClick(&panel, Qt::Key_Escape);
     // The shortcut presses the button as a user sees it pressed: a moment
     // later.

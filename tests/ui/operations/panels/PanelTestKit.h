@@ -5,6 +5,7 @@
 
 #include "model/PathFactory.h"
 #include "model/Paths.h"
+#include "tests/support/WaitForWindow.h"
 #include "ui/operations/panels/FoldStatePanel.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
@@ -48,7 +49,7 @@ inline bool bodyShown(const QWidget* panel)
 inline void showSettled(QWidget* widget)
 {
     widget->show();
-    (void)QTest::qWaitForWindowExposed(widget->window());
+    EXPECT_TRUE(testwait::windowExposed(widget->window()));
     QCoreApplication::processEvents();
 }
 
