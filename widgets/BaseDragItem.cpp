@@ -1,6 +1,6 @@
 #include "widgets/BaseDragItem.h"
 
-#include <QCursor>
+#include <QEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -72,7 +72,10 @@ void BaseDragItem::mouseMoveEvent(QMouseEvent* event)
 void BaseDragItem::enterEvent(QEvent* event)
 {
     QWidget::enterEvent(event);
-    if (defineDragArea().contains(mapFromGlobal(QCursor::pos()))) {
+    // Where the pointer came in, as the event says: the display's pointer
+    // may already be elsewhere when the event is handled.
+    const auto* enter = dynamic_cast<const QEnterEvent*>(event);
+    if (enter && defineDragArea().contains(enter->pos())) {
         m_handleHovered = true;
         update(defineDragArea());
     }

@@ -7,7 +7,6 @@
 #include "render/imgui_bridge/QWindowWrapper.h"
 #include "render/imgui_bridge/WindowWrapper.h"
 
-#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -90,6 +89,7 @@ void ImGuiRenderer::initialize(WindowWrapper* wrapper)
     vaoLayoutLogged = false;
     time = 0.0;
     mousePressed[0] = mousePressed[1] = mousePressed[2] = false;
+    pointerKnown = false;
     mouseWheel = mouseWheelH = 0.0f;
     appliedCursorShape = -1;
     ImGui::SetCurrentContext(imguiContext);
@@ -190,9 +190,8 @@ void ImGuiRenderer::newFrame()
 
     if (io.WantSetMousePos)
         setCursorPos(io);
-    if (window && window->isActive()) {
-        const QPoint local = window->mapFromGlobal(QCursor::pos());
-        io.MousePos = ImVec2(static_cast<float>(local.x()), static_cast<float>(local.y()));
+    if (window && window->isActive() && pointerKnown) {
+        io.MousePos = ImVec2(static_cast<float>(pointer.x()), static_cast<float>(pointer.y()));
     } else {
         io.MousePos = ImVec2(-1.0f, -1.0f);
     }
@@ -244,9 +243,11 @@ void ImGuiRenderer::renderDrawList(ImDrawData* drawData)
 
 void ImGuiRenderer::setCursorPos(const ImGuiIO& io)
 {
-    if (window)
-        window->setCursorPos(
-            QPoint(static_cast<int>(io.MousePos.x), static_cast<int>(io.MousePos.y)));
+    if (!window)
+        return;
+    const QPoint local(static_cast<int>(io.MousePos.x), static_cast<int>(io.MousePos.y));
+    window->setCursorPos(local);
+    onPointerAt(local);
 }
 
 void ImGuiRenderer::updateCursorShape(const ImGuiIO& io)
@@ -271,6 +272,18 @@ void ImGuiRenderer::onMousePressedChange(QMouseEvent* event)
     mousePressed[0] = held.testFlag(Qt::LeftButton);
     mousePressed[1] = held.testFlag(Qt::RightButton);
     mousePressed[2] = held.testFlag(Qt::MiddleButton);
+}
+
+void ImGuiRenderer::onPointerAt(const QPointF& local)
+{
+    pointer = local;
+    pointerKnown = true;
+}
+
+void ImGuiRenderer::onPointerLeft()
+{
+    if (!mousePressed[0] && !mousePressed[1] && !mousePressed[2])
+        pointerKnown = false;
 }
 
 void ImGuiRenderer::onWheel(QWheelEvent* event)
@@ -304,7 +317,20 @@ bool ImGuiRenderer::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
+            onPointerAt(static_cast<QMouseEvent*>(event)->localPos());
             onMousePressedChange(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseMove:
+            onPointerAt(static_cast<QMouseEvent*>(event)->localPos());
+            break;
+        case QEvent::Enter:
+            // Qt's own enter events say where; a bare one (sent by code)
+            // leaves the position to the next move.
+            if (auto* enter = dynamic_cast<QEnterEvent*>(event))
+                onPointerAt(enter->localPos());
+            break;
+        case QEvent::Leave:
+            onPointerLeft();
             break;
         case QEvent::Wheel:
             onWheel(static_cast<QWheelEvent*>(event));

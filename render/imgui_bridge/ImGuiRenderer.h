@@ -14,6 +14,7 @@
 
 #include <QObject>
 #include <QOpenGLContext>
+#include <QPointF>
 #include <QPointer>
 
 #include <functional>
@@ -61,6 +62,11 @@ public:
     void setCursorPos(const ImGuiIO& io);
     void updateCursorShape(const ImGuiIO& io);
     void onMousePressedChange(QMouseEvent* event);
+    // The pointer where the surface's last mouse or enter event put it; a
+    // leave takes it away (unless a button is held: the surface keeps the
+    // drag's moves coming).
+    void onPointerAt(const QPointF& local);
+    void onPointerLeft();
     void onWheel(QWheelEvent* event);
     void onKeyPressRelease(QKeyEvent* event);
 
@@ -89,6 +95,11 @@ private:
     WindowWrapper* window = nullptr;
     double time = 0.0;
     bool mousePressed[3] = {false, false, false};
+    // Read from the surface's own events, never from the display's pointer:
+    // the pointer may be anywhere on the display (in another program's
+    // window) while this surface's events say where it is for this one.
+    QPointF pointer;
+    bool pointerKnown = false;
     float mouseWheel = 0.0f;
     float mouseWheelH = 0.0f;
     ImGuiGlObjects gl;

@@ -25,11 +25,6 @@ bool QWidgetWindowWrapper::isActive() const
     return widget && widget->isActiveWindow();
 }
 
-QPoint QWidgetWindowWrapper::mapFromGlobal(const QPoint& global) const
-{
-    return widget ? widget->mapFromGlobal(global) : global;
-}
-
 void QWidgetWindowWrapper::setCursorShape(Qt::CursorShape shape)
 {
     if (widget)

@@ -21,7 +21,6 @@ public:
     QSize size() const override;
     double devicePixelRatio() const override;
     bool isActive() const override;
-    QPoint mapFromGlobal(const QPoint& global) const override;
     QObject* object() override { return widget.data(); }
     void setCursorShape(Qt::CursorShape shape) override;
     void setCursorPos(const QPoint& local) override;

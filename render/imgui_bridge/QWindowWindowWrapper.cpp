@@ -25,11 +25,6 @@ bool QWindowWindowWrapper::isActive() const
     return window && window->isActive();
 }
 
-QPoint QWindowWindowWrapper::mapFromGlobal(const QPoint& global) const
-{
-    return window ? window->mapFromGlobal(global) : global;
-}
-
 void QWindowWindowWrapper::setCursorShape(Qt::CursorShape shape)
 {
     if (window)

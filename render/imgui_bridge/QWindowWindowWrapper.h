@@ -20,7 +20,6 @@ public:
     QSize size() const override;
     double devicePixelRatio() const override;
     bool isActive() const override;
-    QPoint mapFromGlobal(const QPoint& global) const override;
     QObject* object() override { return window.data(); }
     void setCursorShape(Qt::CursorShape shape) override;
     void setCursorPos(const QPoint& local) override;

@@ -1,7 +1,8 @@
 #pragma once
 // The surface an overlay renderer serves, seen through the few things the
 // renderer asks of it: its size and pixel ratio, whether its window is
-// active, screen-to-surface mapping, its events and its cursor.
+// active, its events and its cursor. Where the pointer is comes from the
+// surface's events, not from the display.
 
 #include <QPoint>
 #include <QSize>
@@ -20,7 +21,6 @@ public:
     virtual QSize size() const = 0;
     virtual double devicePixelRatio() const = 0;
     virtual bool isActive() const = 0;
-    virtual QPoint mapFromGlobal(const QPoint& global) const = 0;
     // The object whose events the renderer reads.
     virtual QObject* object() = 0;
     virtual void setCursorShape(Qt::CursorShape shape) = 0;

@@ -169,8 +169,8 @@ TEST_F(OverlayBridgeGl, WidgetInputReachesTheOverlay)
                           static_cast<QEvent*>(&wheel), static_cast<QEvent*>(&key)})
         QApplication::sendEvent(&widget, event);
 
-    // Buttons and wheel reach ImGui with the next frame; the pointer is
-    // polled then, and a window that is not active shows none.
+    // Buttons, wheel and pointer reach ImGui with the next frame; a window
+    // that is not active shows no pointer.
     QtImGui::newFrame(ref);
     ImGuiIO& io = ImGui::GetIO();
     EXPECT_FLOAT_EQ(io.MousePos.x, -1.0f);

@@ -101,6 +101,26 @@ TEST(DragDropList, DragPixmapCoversTheRowAtTheScreensRatio)
     }
 }
 
+TEST(DragDropList, TheHandleLightsWhenThePointerEntersOverIt)
+{
+    BaseDragItem row;
+    row.resize(180, 60);
+    const QImage plain = row.grab().toImage();
+    const struct
+    {
+        QPoint at;
+        bool lit;
+    } cases[] = {{QPoint(30, 5), true}, {QPoint(30, 40), false}};
+    for (const auto& c : cases) {
+        QEnterEvent enter(c.at, c.at, row.mapToGlobal(c.at));
+        QApplication::sendEvent(&row, &enter);
+        EXPECT_EQ(row.grab().toImage() != plain, c.lit) << c.at.y();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&row, &leave);
+        EXPECT_EQ(row.grab().toImage(), plain) << c.at.y();
+    }
+}
+
 TEST(DragDropList, OnlyPressesOnTheHandleReachTheList)
 {
     BaseDragDropListWidget list;

@@ -405,7 +405,8 @@ inline bool tiltView(MainWidget& view, int pixels)
                         static_cast<int>(camera.viewportHeight - 1.0f - (cube[1] + cube[3] / 2)));
     const QPoint end = middle + QPoint(0, std::min(pixels, static_cast<int>(cube[3] / 2) - 2));
     const glm::mat4 before = camera.viewMatrix();
-    QTest::mouseMove(&view, middle); // the hand comes to the cube first
+    if (!movePointer(&view, middle)) // the hand comes to the cube first
+        return false;
     if (!dragView(view, middle, end, 6, [] {
             QApplication::processEvents();
             return true;

@@ -171,8 +171,8 @@ TEST_F(NewProjectRoad, ModeCardsLeadToTheSchemePagesAndToTheToolpathList)
     ASSERT_NE(contourCard, nullptr);
     auto* icon = qobject_cast<QLabel*>(contourCard->property("infoButton").value<QObject*>());
     ASSERT_NE(icon, nullptr);
-    QTest::mouseMove(contourCard, contourCard->rect().center());
-    QTest::mouseMove(contourCard, contourCard->rect().center() + QPoint(3, 2));
+    ASSERT_TRUE(byhand::movePointer(contourCard, contourCard->rect().center()));
+    ASSERT_TRUE(byhand::movePointer(contourCard, contourCard->rect().center() + QPoint(3, 2)));
     ASSERT_TRUE(pumpUntil("the card's information icon", [&] { return icon->isVisible(); }));
     // The chooser is a window of its own: grabbed once the display shows it.
     ASSERT_TRUE(pumpUntil("the chooser exposed", [&] {

@@ -28,7 +28,8 @@ inline testing::AssertionResult clickLabel(MainWidget& view, const char* label)
         !drawn)
         return drawn;
     const QPoint at(static_cast<int>(r.centreX()), static_cast<int>(r.centreY()));
-    QTest::mouseMove(&view, at);
+    if (!byhand::movePointer(&view, at))
+        return testing::AssertionFailure() << "the pointer cannot reach the view";
     if (auto painted = byhand::framesPainted(view); !painted)
         return painted;
     QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, at);

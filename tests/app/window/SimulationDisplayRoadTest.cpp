@@ -71,7 +71,8 @@ protected:
             !drawn)
             return drawn;
         const QPoint at(static_cast<int>(r.centreX()), static_cast<int>(r.centreY()));
-        QTest::mouseMove(&view, at);
+        if (!byhand::movePointer(&view, at))
+            return testing::AssertionFailure() << "the pointer cannot reach the view";
         if (auto painted = framesPainted(view); !painted)
             return painted;
         QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, at);
@@ -121,7 +122,7 @@ TEST_F(SimulationDisplayRoad, ThePanelLaysTheTypedStockOut)
     // A left drag on the view cube, away from the bar, turns the view.
     const glm::mat4 before = app.camera->viewMatrix();
     const QPoint cube(view.width() - 65, view.height() - 1 - 114);
-    QTest::mouseMove(&view, cube); // the hand comes to the cube first
+    ASSERT_TRUE(byhand::movePointer(&view, cube)); // the hand comes to the cube first
     ASSERT_TRUE(framesPainted(view));
     ASSERT_TRUE(byhand::dragView(view, cube, cube + QPoint(40, 12), 4,
                                  [&] { return static_cast<bool>(framesPainted(view)); }));
