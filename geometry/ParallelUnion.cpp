@@ -1,11 +1,11 @@
 // Multi-threaded union on the integer grid of 1/10000.
 #include "geometry/ParallelUnion.h"
 
+#include "geometry/UsableProcessors.h"
 #include "geometry/clipper2/Clipper2Engine.h"
 
 #include <algorithm>
 #include <future>
-#include <thread>
 
 namespace Utility {
 
@@ -120,8 +120,7 @@ RingList unionFast(const RingList& rings)
         if (Clipper2Lib::Area(paths.back()) < 0.0)
             std::reverse(paths.back().begin(), paths.back().end());
     }
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return fromPaths64(unionPaths64InParallel(paths, hardware < 2 ? 1 : hardware));
+    return fromPaths64(unionPaths64InParallel(paths, static_cast<unsigned>(usableProcessors())));
 }
 
 } // namespace contour

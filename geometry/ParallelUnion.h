@@ -28,7 +28,8 @@ Ring fromPath64(const Clipper2Lib::Path64& path);
 RingList fromPaths64(const Clipper2Lib::Paths64& paths);
 
 // The NonZero union of the rings, each made positive first, on the grid of
-// 1/10000 with a thread per hardware core; rings in open form.
+// 1/10000 with a thread per processor the program may use; rings in open
+// form.
 RingList unionFast(const RingList& rings);
 
 } // namespace contour

@@ -11,6 +11,7 @@
 // haltPrecalculation, under controlMutex.
 #include "simulation/heightfield/CDLOD.h"
 
+#include "geometry/UsableProcessors.h"
 #include "simulation/heightfield/HeightFieldCut.h"
 
 #include <omp.h>
@@ -158,7 +159,7 @@ void CDLOD::runPrecalculation(bool rotary)
     }
     for (int key = 0; key <= 100; key += keyframeStep)
         run.keys.push_back(key);
-    const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+    const int hardware = Utility::usableProcessors();
     const int workers = workerCount > 0 ? workerCount : std::max(hardware - 1, 1);
     run.teamSize = std::max(hardware / workers, 1);
 
