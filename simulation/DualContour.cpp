@@ -20,6 +20,10 @@ namespace tridexel {
 namespace {
 
 constexpr std::uint64_t kMaxVertices = 2147483646;
+// Lattice points that make one more meshing thread worth waking: a small
+// stock on many threads spends its time at the barriers, waiting for
+// threads a busy machine has not run yet.
+constexpr std::uint64_t kPointsPerThread = std::uint64_t{1} << 16;
 constexpr int kCorner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
 constexpr int kEdge[12][3] = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0}, {0, 3, 1}, {4, 5, 0}, {5, 6, 1},
@@ -559,10 +563,18 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
                                  std::uint64_t vertexLimit)
 {
     Lattice lattice(stock, brick);
-    const bool parallel = brick == nullptr;
+    // Bricks run in parallel with each other, each on one thread. Any team
+    // gives the same mesh.
+    const std::uint64_t points = lattice.bits.size() * 64;
+    const int team =
+        brick != nullptr
+            ? 1
+            : static_cast<int>(std::clamp<std::uint64_t>(
+                  points / kPointsPerThread, 1, static_cast<std::uint64_t>(omp_get_max_threads())));
+    const bool parallel = team > 1;
     const std::int64_t jLo = lattice.pointLo[1];
     const std::int64_t jHi = lattice.pointHi[1];
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) num_threads(team) if (parallel)
     for (std::int64_t j = jLo; j < jHi; ++j) {
         lattice.sampleRow(j);
     }
@@ -574,7 +586,7 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     // size check runs on them before any vertex is made, and only a bound
     // past the limit pays for an exact count.
     std::vector<std::uint64_t> mixedCells(sliceCount, 0);
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) num_threads(team) if (parallel)
     for (std::int64_t k = zLo; k < zHi; ++k) {
         std::uint64_t count = 0;
         for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
@@ -588,7 +600,7 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     }
     if (bound > vertexLimit) {
         std::uint64_t exact = 0;
-#pragma omp parallel for schedule(dynamic, 1) reduction(+ : exact) if (parallel)
+#pragma omp parallel for schedule(dynamic, 1) reduction(+ : exact) num_threads(team) if (parallel)
         for (std::int64_t k = zLo; k < zHi; ++k) {
             for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
                 forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
@@ -603,7 +615,7 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     }
 
     std::vector<std::vector<CellVertex>> slices(sliceCount);
-#pragma omp parallel for schedule(dynamic, 1) if (parallel)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (parallel)
     for (std::int64_t k = zLo; k < zHi; ++k) {
         auto& list = slices[static_cast<std::size_t>(k - zLo)];
         list.reserve(static_cast<std::size_t>(mixedCells[static_cast<std::size_t>(k - zLo)]));
@@ -644,7 +656,7 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     std::vector<std::uint32_t> rowStart(static_cast<std::size_t>(cellRows + 1), 0);
     std::vector<std::int32_t> cellX(static_cast<std::size_t>(total));
     const long slicesLong = static_cast<long>(sliceCount);
-#pragma omp parallel for schedule(dynamic, 4) if (parallel)
+#pragma omp parallel for schedule(dynamic, 4) num_threads(team) if (parallel)
     for (long k = 0; k < slicesLong; ++k) {
         std::vector<CellVertex>& list = slices[static_cast<std::size_t>(k)];
         std::size_t at = static_cast<std::size_t>(sliceStart[static_cast<std::size_t>(k)]);
@@ -745,7 +757,7 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     } else {
         // Slices in parallel, joined in slice order.
         std::vector<std::vector<std::uint32_t>> quads(static_cast<std::size_t>(3 * slabs));
-#pragma omp parallel for schedule(dynamic, 4)
+#pragma omp parallel for schedule(dynamic, 4) num_threads(team) if (parallel)
         for (std::int64_t s = 0; s < 3 * slabs; ++s) {
             sliceQuads(static_cast<int>(s / slabs), kLow + s % slabs,
                        quads[static_cast<std::size_t>(s)]);
@@ -756,7 +768,7 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
         }
         mesh.indices.resize(quadStart.back());
         const long lists = static_cast<long>(quads.size());
-#pragma omp parallel for schedule(dynamic, 16)
+#pragma omp parallel for schedule(dynamic, 16) num_threads(team) if (parallel)
         for (long q = 0; q < lists; ++q) {
             std::vector<std::uint32_t>& list = quads[static_cast<std::size_t>(q)];
             std::copy(list.begin(), list.end(),
@@ -778,7 +790,7 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
         return glm::cross(B - A, C - A);
     };
     const long triangleCount = static_cast<long>(triangles);
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) num_threads(team) if (parallel)
     for (long tl = 0; tl < triangleCount; ++tl) {
         const std::size_t t = static_cast<std::size_t>(tl);
         const std::uint32_t* tri = &mesh.indices[3 * t];
@@ -796,7 +808,7 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     // on any number of threads.
     std::vector<glm::dvec3> accumulated(mesh.vertices.size(), glm::dvec3(0.0));
     const std::uint32_t vertexCount = static_cast<std::uint32_t>(mesh.vertices.size());
-#pragma omp parallel if (parallel)
+#pragma omp parallel num_threads(team) if (parallel)
     {
         const std::uint32_t parts = static_cast<std::uint32_t>(omp_get_num_threads());
         const std::uint32_t part = static_cast<std::uint32_t>(omp_get_thread_num());
@@ -824,7 +836,7 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
         }
     }
     const long vertices = static_cast<long>(accumulated.size());
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) num_threads(team) if (parallel)
     for (long vl = 0; vl < vertices; ++vl) {
         const std::size_t v = static_cast<std::size_t>(vl);
         if (glm::dot(accumulated[v], accumulated[v]) > 1e-20) {
@@ -861,7 +873,7 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
         mesh.vertices.push_back(
             {mesh.vertices[index].position, glm::vec3(0.0f, 0.0f, up ? 1.0f : -1.0f)});
     }
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) num_threads(team) if (parallel)
     for (long tl = 0; tl < triangleCount; ++tl) {
         const std::size_t t = static_cast<std::size_t>(tl);
         if (kind[t] != 0) {

@@ -79,6 +79,36 @@ TEST(SimulationMeshMerge, WholeStockMeshIsTheSameBytesOnOneAndEightThreads)
     }
 }
 
+TEST(SimulationMeshMerge, FineStocksAreTheSameBytesOnEveryTeam)
+{
+    // Lattices of a million points and more, so that eight threads share
+    // every stage; a box, a cylinder and a box off the cell grid.
+    struct Job
+    {
+        const char* name;
+        glm::dvec3 low;
+        glm::dvec3 high;
+        double cell;
+        bool cylinder;
+    };
+    for (const Job& job : {Job{"box", {0, 0, -5}, {20, 20, 0}, 0.125, false},
+                           Job{"cylinder", {0, 0, -5}, {20, 20, 0}, 0.125, true},
+                           Job{"off the grid", {0.3, -0.7, -5.2}, {20.1, 19.9, 0}, 0.1, false}}) {
+        TriDexelStock::Options options;
+        options.cylinder = job.cylinder;
+        TriDexelStock stock(job.low, job.high, job.cell, options);
+        cutMergeJob(stock);
+        const std::function<SurfaceMesh()> mesh = [&] {
+            return tridexel::buildDualContourMesh(stock, nullptr);
+        };
+        const SurfaceMesh one = onThreads(1, mesh);
+        ASSERT_GT(one.indices.size(), 3000u) << job.name;
+        for (const int threads : {3, 8}) {
+            EXPECT_TRUE(sameBytes(one, onThreads(threads, mesh))) << job.name << ", " << threads;
+        }
+    }
+}
+
 TEST(SimulationMeshMerge, BatchBrickMeshesAreTheSameBytesOnOneAndEightThreads)
 {
     TriDexelStock::Options options;
