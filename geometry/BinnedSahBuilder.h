@@ -13,6 +13,7 @@
 #include <cstring>
 #include <emmintrin.h>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace BVHImp {
@@ -78,7 +79,7 @@ public:
         // used stay untouched (a large tree leaves a fifth of them, and on
         // first touch each page costs a fault).
         nodes_[1] = BVHNode{};
-        refs_ = allocateLarge<PrimRef>(count_);
+        refs_ = allocateLarge<PrimRef>(count_, FirstUse::Whole);
         Range root;
         for (uint32_t i = 0; i < count_; ++i) {
             PrimRef& r = refs_[i];
@@ -95,8 +96,21 @@ public:
         Subdivide(0, 0, nodesUsed, root);
         for (uint32_t i = 0; i < count_; ++i)
             idx_[i] = refs_[i].index();
-        refs_.reset();
         return nodesUsed;
+    }
+
+    // After Build: the room of the build's records, at least recordBytes
+    // a primitive and 64-byte aligned, for a caller about to fill an array
+    // of at most that size (its pages are mapped already); null for no
+    // primitive. Otherwise it is freed with the builder.
+    static constexpr std::size_t recordBytes = 48;
+    template <class T> LargeArray<T> takeRecordRoom()
+    {
+        static_assert(sizeof(T) <= recordBytes && alignof(T) <= 64 &&
+                          std::is_trivially_default_constructible_v<T> &&
+                          std::is_trivially_destructible_v<T>,
+                      "the room holds plain records of at most a build record's size");
+        return LargeArray<T>(reinterpret_cast<T*>(refs_.release()));
     }
 
     // Grows the node's box over its primitives again (a refit after moved
@@ -130,6 +144,7 @@ private:
             return uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(_mm_castps_si128(lo), 3)));
         }
     };
+    static_assert(sizeof(PrimRef) == recordBytes, "the records are three vectors");
 
     // A box and a centroid range grown like BuildBox: the new value is
     // taken only where it is smaller (larger), so a NaN never enters and
@@ -138,7 +153,6 @@ private:
     {
         __m128 lo = _mm_set1_ps(kNoHit), hi = _mm_set1_ps(-kNoHit);
         __m128 clo = _mm_set1_ps(kNoHit), chi = _mm_set1_ps(-kNoHit);
-        uint32_t count = 0;
 
         void add(const PrimRef& r)
         {
@@ -146,15 +160,16 @@ private:
             hi = _mm_max_ps(r.hi, hi);
             clo = _mm_min_ps(r.c, clo);
             chi = _mm_max_ps(r.c, chi);
-            ++count;
         }
-        void add(const Range& o)
+        void addCentroid(__m128 c)
+        {
+            clo = _mm_min_ps(c, clo);
+            chi = _mm_max_ps(c, chi);
+        }
+        template <class Box> void addBox(const Box& o)
         {
             lo = _mm_min_ps(o.lo, lo);
             hi = _mm_max_ps(o.hi, hi);
-            clo = _mm_min_ps(o.clo, clo);
-            chi = _mm_max_ps(o.chi, chi);
-            count += o.count;
         }
         BuildBox box() const { return {lane3(lo), lane3(hi)}; }
         void store(BVHNode& n) const
@@ -165,27 +180,52 @@ private:
         }
     };
 
-    // Three axes of kBins bins, each set up when its first primitive comes.
+    // A bin: the box of its primitives.
+    struct BinBox
+    {
+        __m128 lo = _mm_set1_ps(kNoHit), hi = _mm_set1_ps(-kNoHit);
+    };
+
+    // Three axes of kBins bins. A bin keeps no centroid range: the
+    // partition, which reads every centroid anyway, gathers the children's,
+    // so binning writes three values a primitive and axis instead of five.
+    // All bins start empty: an empty bin counts nothing and its box starts
+    // at the empty box's corner, so the sweep and the children's boxes pass
+    // it by, and neither needs to branch on which bins were used.
     struct Bins
     {
-        alignas(16) unsigned char storage[3 * kBins * sizeof(Range)];
-        uint32_t usedMask = 0;
+        BinBox box[3 * kBins];
+        uint32_t count[3 * kBins] = {};
 
-        Range& at(int a, int b) { return reinterpret_cast<Range*>(storage)[a * kBins + b]; }
-        bool used(int a, int b) const { return (usedMask >> (a * kBins + b)) & 1u; }
-        // Used, and its box's lower x is not the empty box's: the bins a
-        // side's box grows by.
-        bool grows(int a, int b) { return used(a, b) && _mm_cvtss_f32(at(a, b).lo) != kNoHit; }
+        const BinBox& at(int a, int b) const { return box[a * kBins + b]; }
         void add(int a, int b, const PrimRef& r)
         {
-            const uint32_t bit = 1u << (a * kBins + b);
-            if (!(usedMask & bit)) {
-                new (&at(a, b)) Range();
-                usedMask |= bit;
-            }
-            at(a, b).add(r);
+            BinBox& bin = box[a * kBins + b];
+            bin.lo = _mm_min_ps(r.lo, bin.lo);
+            bin.hi = _mm_max_ps(r.hi, bin.hi);
+            ++count[a * kBins + b];
         }
     };
+
+    // The costs of one side of the split positions along axis a, taking in
+    // the bins from one end (first, first + step, ...): costs[k] after k + 1
+    // bins. A bin whose box starts at the empty box's corner (an empty one,
+    // or one whose primitives' lower x all are kNoHit) leaves the side's box
+    // as it was; the area of an unchanged box is the same value again.
+    static void sideCosts(const Bins& bins, int a, int first, int step, float costs[kBins - 1])
+    {
+        const __m128 empty = _mm_set1_ps(kNoHit);
+        __m128 lo = empty, hi = _mm_set1_ps(-kNoHit);
+        uint32_t count = 0;
+        for (int k = 0, b = first; k < kBins - 1; ++k, b += step) {
+            const BinBox& box = bins.at(a, b);
+            const __m128 grows = _mm_cmpneq_ps(_mm_shuffle_ps(box.lo, box.lo, 0), empty);
+            lo = _mm_or_ps(_mm_and_ps(grows, _mm_min_ps(box.lo, lo)), _mm_andnot_ps(grows, lo));
+            hi = _mm_or_ps(_mm_and_ps(grows, _mm_max_ps(box.hi, hi)), _mm_andnot_ps(grows, hi));
+            count += bins.count[a * kBins + b];
+            costs[k] = float(count) * halfArea(lo, hi);
+        }
+    }
 
     // BuildBox::area of the box, with the same operations in the same order.
     // The fourth lanes are cleared before any arithmetic: lo's may hold an
@@ -241,9 +281,13 @@ private:
             return;
         const __m128 lo4 = range.clo;
         const __m128 scale4 = _mm_setr_ps(scales[0], scales[1], scales[2], 0.0f);
+        // Most nodes near the leaves hold two primitives.
+        if (node.triCount == 2 && plain(refs_[node.leftFirst]) &&
+            plain(refs_[node.leftFirst + 1])) {
+            splitPair(nodeIdx, node, nodePtr, range, lo4, scale4, active);
+            return;
+        }
 
-        // A bin is set up by its first primitive: most nodes are small, and
-        // clearing all 24 bins would cost them more than binning does.
         Bins bins;
         const PrimRef* first = refs_.get() + node.leftFirst;
         for (uint32_t k = 0; k < node.triCount; ++k) {
@@ -261,38 +305,12 @@ private:
         for (int a = 0; a < 3; ++a) {
             if (!active[a])
                 continue;
+            // leftCost[i] and rightCost[kBins - 2 - i] are position i + 1's.
             float leftCost[kBins - 1], rightCost[kBins - 1];
-            __m128 leftLo = _mm_set1_ps(kNoHit), leftHi = _mm_set1_ps(-kNoHit);
-            __m128 rightLo = leftLo, rightHi = leftHi;
-            uint32_t leftCount = 0, rightCount = 0;
-            float leftArea = halfArea(leftLo, leftHi), rightArea = leftArea;
+            sideCosts(bins, a, 0, 1, leftCost);
+            sideCosts(bins, a, kBins - 1, -1, rightCost);
             for (int i = 0; i < kBins - 1; ++i) {
-                // An empty bin (or one whose box starts at the empty box's
-                // corner) leaves the side's box, and so its area, as it was.
-                if (bins.grows(a, i)) {
-                    const Range& l = bins.at(a, i);
-                    leftCount += l.count;
-                    leftLo = _mm_min_ps(l.lo, leftLo);
-                    leftHi = _mm_max_ps(l.hi, leftHi);
-                    leftArea = halfArea(leftLo, leftHi);
-                } else if (bins.used(a, i)) {
-                    leftCount += bins.at(a, i).count;
-                }
-                leftCost[i] = float(leftCount) * leftArea;
-                const int j = kBins - 1 - i;
-                if (bins.grows(a, j)) {
-                    const Range& r = bins.at(a, j);
-                    rightCount += r.count;
-                    rightLo = _mm_min_ps(r.lo, rightLo);
-                    rightHi = _mm_max_ps(r.hi, rightHi);
-                    rightArea = halfArea(rightLo, rightHi);
-                } else if (bins.used(a, j)) {
-                    rightCount += bins.at(a, j).count;
-                }
-                rightCost[kBins - 2 - i] = float(rightCount) * rightArea;
-            }
-            for (int i = 0; i < kBins - 1; ++i) {
-                const float cost = leftCost[i] + rightCost[i];
+                const float cost = leftCost[i] + rightCost[kBins - 2 - i];
                 if (cost < best) {
                     best = cost;
                     axis = a;
@@ -307,23 +325,36 @@ private:
 
         // The same in-place partition, record for record, as the index
         // array had: the order inside each leaf decides which of two equally
-        // near triangles a query reports.
-        const float lo = cmin[axis], scale = scales[axis];
+        // near triangles a query reports. A record's bin lies below splitPos
+        // exactly when (c - lo) * scale < splitPos: a value at or past the
+        // last bin, or not a number, fails both, one at or below zero passes
+        // both, and truncating one in between keeps it below a whole number
+        // exactly when it is below it.
+        //
+        // Each record is looked at once, so the sides' centroid ranges come
+        // with it. Min and max give the same values in any order; only the
+        // sign of a zero may differ from growing them bin by bin, and no bin
+        // depends on it (c - lo and the range's width come out the same).
+        const __m128 split4 = _mm_set1_ps(float(splitPos));
+        Range leftRange, rightRange;
         int64_t i = node.leftFirst;
         int64_t j = i + node.triCount - 1;
         while (i <= j) {
-            if (binOf(lane(refs_[size_t(i)].c, axis), lo, scale) < splitPos)
+            PrimRef& r = refs_[size_t(i)];
+            const __m128 f = _mm_mul_ps(_mm_sub_ps(r.c, lo4), scale4);
+            if ((_mm_movemask_ps(_mm_cmplt_ps(f, split4)) >> axis) & 1) {
+                leftRange.addCentroid(r.c);
                 ++i;
-            else
-                std::swap(refs_[size_t(i)], refs_[size_t(j--)]);
+            } else {
+                rightRange.addCentroid(r.c);
+                std::swap(r, refs_[size_t(j--)]);
+            }
         }
         const uint32_t leftCount = uint32_t(i - node.leftFirst);
         if (leftCount == 0 || leftCount == node.triCount)
             return;
-        Range leftRange, rightRange;
         for (int b = 0; b < kBins; ++b)
-            if (bins.used(axis, b))
-                (b < splitPos ? leftRange : rightRange).add(bins.at(axis, b));
+            (b < splitPos ? leftRange : rightRange).addBox(bins.at(axis, b));
         const uint32_t left = nodePtr;
         const uint32_t right = nodePtr + 1;
         nodePtr += 2;
@@ -335,24 +366,66 @@ private:
         nodes_[nodeIdx].triCount = 0;
         leftRange.store(nodes_[left]);
         rightRange.store(nodes_[right]);
-        Subdivide(left, depth + 1, nodePtr, leftRange);
-        Subdivide(right, depth + 1, nodePtr, rightRange);
+        // A node of one primitive never divides: its partition leaves all
+        // or nothing on one side.
+        if (leftCount > 1)
+            Subdivide(left, depth + 1, nodePtr, leftRange);
+        if (node.triCount - leftCount > 1)
+            Subdivide(right, depth + 1, nodePtr, rightRange);
     }
 
-    static float lane(__m128 v, int a)
+    // Whether the record's box and centroid lie strictly within +-kNoHit:
+    // no bin's box then starts at the empty box's corner.
+    static bool plain(const PrimRef& r)
     {
-        alignas(16) float f[4];
-        _mm_store_ps(f, v);
-        return f[a];
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 limit = _mm_set1_ps(kNoHit);
+        const __m128 inside =
+            _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(_mm_and_ps(r.lo, magnitude), limit),
+                                  _mm_cmplt_ps(_mm_and_ps(r.hi, magnitude), limit)),
+                       _mm_cmplt_ps(_mm_and_ps(r.c, magnitude), limit));
+        return (_mm_movemask_ps(inside) & 7) == 7;
     }
 
-    // min(7, (int)((c - lo) * scale)), safe for values that are not numbers.
-    static int binOf(float c, float lo, float scale)
+    // The sweep of Subdivide over a node of two plain records, in closed
+    // form: with one record on each side, every position between their two
+    // bins costs the sum of their boxes' areas, and a position with an
+    // empty side costs 0 * infinity, which is never the best. So the first
+    // axis on which their bins differ wins, at the position just past the
+    // lower bin, and the partition puts the lower record first. The
+    // children, of one record each, never divide.
+    void splitPair(uint32_t nodeIdx, const BVHNode& node, uint32_t& nodePtr, const Range& range,
+                   __m128 lo4, __m128 scale4, const bool active[3])
     {
-        const float f = (c - lo) * scale;
-        if (f < float(kBins - 1))
-            return f > 0.0f ? int(f) : 0;
-        return kBins - 1;
+        PrimRef* pair = refs_.get() + node.leftFirst;
+        alignas(16) int32_t b0[4], b1[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(b0), binsOf(pair[0].c, lo4, scale4));
+        _mm_store_si128(reinterpret_cast<__m128i*>(b1), binsOf(pair[1].c, lo4, scale4));
+        int axis = 0;
+        while (axis < 3 && !(active[axis] && b0[axis] != b1[axis]))
+            ++axis;
+        if (axis == 3)
+            return;
+        const float cost = halfArea(pair[0].lo, pair[0].hi) + halfArea(pair[1].lo, pair[1].hi);
+        const float noSplitCost = float(node.triCount) * halfArea(range.lo, range.hi);
+        if (!(cost < kNoHit) || !(cost < noSplitCost))
+            return;
+        if (b0[axis] > b1[axis])
+            std::swap(pair[0], pair[1]);
+        const uint32_t left = nodePtr;
+        const uint32_t right = nodePtr + 1;
+        nodePtr += 2;
+        nodes_[left].leftFirst = node.leftFirst;
+        nodes_[left].triCount = 1;
+        nodes_[right].leftFirst = node.leftFirst + 1;
+        nodes_[right].triCount = 1;
+        nodes_[nodeIdx].leftFirst = left;
+        nodes_[nodeIdx].triCount = 0;
+        Range leftRange, rightRange;
+        leftRange.add(pair[0]);
+        rightRange.add(pair[1]);
+        leftRange.store(nodes_[left]);
+        rightRange.store(nodes_[right]);
     }
 
     const Prims& prims_;

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <numeric>
 #include <omp.h>
 #include <stdexcept>
 #include <string>
@@ -45,7 +44,7 @@ bool coherent(const std::vector<glm::ray>& rays, size_t begin, size_t end, float
 // The triangle set as the builder sees it: box of the corners and centroid.
 struct TriPrims
 {
-    const std::vector<Tri>& tri;
+    const Tri* tri;
 
     glm::vec3 lower(uint32_t i) const
     {
@@ -73,22 +72,19 @@ Ray makeRay(const glm::vec3& origin, const glm::vec3& direction)
 
 BVH::BVH(const std::vector<glm::vec3>& vertices)
 {
-    std::vector<uint32_t> indices(vertices.size());
-    std::iota(indices.begin(), indices.end(), 0u);
-    Load(vertices, indices);
+    Load(vertices, nullptr, vertices.size() / 3);
 }
 
 BVH::BVH(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices)
 {
-    Load(vertices, indices);
+    Load(vertices, indices.data(), indices.size() / 3);
 }
 
 BVH::~BVH() = default;
 
-void BVH::Load(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices)
+void BVH::Load(const std::vector<glm::vec3>& vertices, const uint32_t* indices, size_t n)
 {
-    const size_t n = indices.size() / 3;
-    for (size_t i = 0; i < n * 3; ++i) {
+    for (size_t i = 0; indices != nullptr && i < n * 3; ++i) {
         if (indices[i] >= vertices.size())
             throw std::invalid_argument("Triangle index " + std::to_string(indices[i]) +
                                         " is outside the " + std::to_string(vertices.size()) +
@@ -104,34 +100,58 @@ void BVH::Load(const std::vector<glm::vec3>& vertices, const std::vector<uint32_
     if (n == 0)
         std::fill(bvhNode_.get(), bvhNode_.get() + 2, BVHNode{});
     triIdx_.assign(n, 0);
-    tri_.clear();
-    tri_.reserve(n);
+    tri_ = allocateLarge<Tri>(n, FirstUse::Whole);
+    // The centroids as Build computes them, in the same pass.
     for (size_t i = 0; i < n; ++i) {
         Tri t{};
-        t.v0 = vertices[indices[3 * i]];
-        t.v1 = vertices[indices[3 * i + 1]];
-        t.v2 = vertices[indices[3 * i + 2]];
-        tri_.push_back(t);
+        t.v0 = vertices[indices != nullptr ? indices[3 * i] : 3 * i];
+        t.v1 = vertices[indices != nullptr ? indices[3 * i + 1] : 3 * i + 1];
+        t.v2 = vertices[indices != nullptr ? indices[3 * i + 2] : 3 * i + 2];
+        const glm::vec3 c = (t.v0 + t.v1 + t.v2) * 0.3333f;
+        t.cx = c.x, t.cy = c.y, t.cz = c.z;
+        tri_[i] = t;
     }
 
+    // As glm::AABB::extend over every vertex: once the first has set the
+    // box it is never empty again, so the rest only take minima and maxima.
     bounds_ = glm::AABB();
-    for (const glm::vec3& v : vertices)
-        bounds_.extend(v);
+    if (!vertices.empty()) {
+        glm::vec3 lo = vertices[0], hi = vertices[0];
+        for (const glm::vec3& v : vertices) {
+            lo = glm::min(lo, v);
+            hi = glm::max(hi, v);
+        }
+        bounds_.min = lo;
+        bounds_.max = hi;
+    }
     bounds_.max = bounds_.getDiagonal();
 
-    Build();
+    buildTree();
 }
 
 void BVH::Build()
 {
-    elapse_time("build start");
-    for (Tri& t : tri_) {
+    for (uint32_t i = 0; i < triCount_; ++i) {
+        Tri& t = tri_[i];
         const glm::vec3 c = (t.v0 + t.v1 + t.v2) * 0.3333f;
         t.cx = c.x, t.cy = c.y, t.cz = c.z;
     }
-    const TriPrims prims{tri_};
+    buildTree();
+}
+
+void BVH::buildTree()
+{
+    elapse_time("build start");
+    const TriPrims prims{tri_.get()};
     BinnedSahBuilder<TriPrims> builder(prims, triCount_, bvhNode_.get(), triIdx_.data());
     nodesUsed_ = builder.Build();
+    // The build's records are dead once the order is out; their pages,
+    // mapped already, take the leaf-ordered corners.
+    if (!leafTri_ && triCount_ > 0) {
+        leafTri_ = builder.takeRecordRoom<LeafTri>();
+        releaseUnusedTail(leafTri_.get(), size_t(triCount_) * sizeof(LeafTri),
+                          size_t(triCount_) * BinnedSahBuilder<TriPrims>::recordBytes);
+    }
     gatherLeafTriangles();
     elapse_time("build end");
 }
@@ -150,7 +170,7 @@ void BVH::Refit()
 {
     if (triCount_ == 0)
         return;
-    const TriPrims prims{tri_};
+    const TriPrims prims{tri_.get()};
     BinnedSahBuilder<TriPrims> builder(prims, triCount_, bvhNode_.get(), triIdx_.data());
     for (int64_t i = int64_t(nodesUsed_) - 1; i >= 0; --i) {
         if (i == 1)

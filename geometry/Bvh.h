@@ -82,9 +82,9 @@ public:
     uint32_t triangleCount() const { return triCount_; }
     uint32_t nodesUsed() const { return nodesUsed_; }
     const BVHNode* nodes() const { return bvhNode_.get(); }
-    const Tri* triangles() const { return tri_.data(); }
+    const Tri* triangles() const { return tri_.get(); }
     // Corners may be moved in place; call Refit afterwards.
-    Tri* triangles() { return tri_.data(); }
+    Tri* triangles() { return tri_.get(); }
     const uint32_t* triangleIndices() const { return triIdx_.data(); }
     // Lower corner of all input vertices in min, their extent in max.
     const glm::AABB& bounds() const { return bounds_; }
@@ -104,7 +104,11 @@ private:
         }
     };
 
-    void Load(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices);
+    // Triangle i has the corners vertices[indices[3i + k]], or
+    // vertices[3i + k] without indices.
+    void Load(const std::vector<glm::vec3>& vertices, const uint32_t* indices, size_t count);
+    // Build over centroids already computed.
+    void buildTree();
     // Copies the corners into leafTri_ in the order of triIdx_.
     void gatherLeafTriangles();
     void depthMapCPU(int width, int height, float* output) const;
@@ -112,7 +116,7 @@ private:
                      int heightKnife, float pixelStep, float heightMin, float* output) const;
 
     std::vector<uint32_t> triIdx_;
-    std::vector<Tri> tri_;
+    LargeArray<Tri> tri_;         // triCount_ records
     LargeArray<LeafTri> leafTri_; // triCount_ records
     uint32_t triCount_ = 0;
     uint32_t nodesUsed_ = 0;

@@ -189,7 +189,7 @@ void BVH::initGPU()
     const float boundsData[6] = {bounds_.min.x, bounds_.min.y, bounds_.min.z,
                                  bounds_.max.x, bounds_.max.y, bounds_.max.z};
     if (!upload(size_t(nodesUsed_) * sizeof(BVHNode), bvhNode_.get(), state->nodes) ||
-        !upload(tri_.size() * sizeof(Tri), tri_.data(), state->tris) ||
+        !upload(size_t(triCount_) * sizeof(Tri), tri_.get(), state->tris) ||
         !upload(triIdx_.size() * sizeof(uint32_t), triIdx_.data(), state->triIdx) ||
         !upload(sizeof(boundsData), boundsData, state->bounds))
         return;

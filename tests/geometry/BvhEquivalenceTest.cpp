@@ -10,9 +10,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace geometry_test;
@@ -257,26 +259,96 @@ BoxSet awkwardBoxes(unsigned seed)
     return s;
 }
 
+// The same nodes (boxes bit for bit), shape and order from both builders.
+void expectSameBuild(const BoxSet& set, const std::string& label)
+{
+    SCOPED_TRACE(label);
+    const auto n = uint32_t(set.lo.size());
+    std::vector<BVHNode> fast(2 * size_t(n) + 2), plain(2 * size_t(n) + 2);
+    std::vector<uint32_t> fastIdx(n), plainIdx(n);
+    BVHImp::BinnedSahBuilder<BoxSet> a(set, n, fast.data(), fastIdx.data());
+    ReferenceSahBuilder<BoxSet> b(set, n, plain.data(), plainIdx.data());
+    const uint32_t used = a.Build();
+    ASSERT_EQ(used, b.Build());
+    EXPECT_EQ(fastIdx, plainIdx);
+    for (uint32_t i = 0; i < used; ++i) {
+        ASSERT_TRUE(sameBox(fast[i], plain[i])) << "node " << i;
+        ASSERT_EQ(fast[i].leftFirst, plain[i].leftFirst) << "node " << i;
+        ASSERT_EQ(fast[i].triCount, plain[i].triCount) << "node " << i;
+    }
+}
+
+BoxSet boxes(std::initializer_list<std::pair<vec3, vec3>> list)
+{
+    BoxSet s;
+    for (const auto& [a, b] : list)
+        s.add(a, b);
+    return s;
+}
+
 } // namespace
 
 TEST(BvhEquivalence, BuilderGivesThePlainBuildersNodesAndOrder)
 {
-    const std::vector<BoxSet> sets = {awkwardBoxes(1), awkwardBoxes(2)};
-    for (const BoxSet& set : sets) {
-        const auto n = uint32_t(set.lo.size());
-        std::vector<BVHNode> fast(2 * size_t(n) + 2), plain(2 * size_t(n) + 2);
-        std::vector<uint32_t> fastIdx(n), plainIdx(n);
-        BVHImp::BinnedSahBuilder<BoxSet> a(set, n, fast.data(), fastIdx.data());
-        ReferenceSahBuilder<BoxSet> b(set, n, plain.data(), plainIdx.data());
-        const uint32_t used = a.Build();
-        ASSERT_EQ(used, b.Build());
-        EXPECT_EQ(fastIdx, plainIdx);
-        for (uint32_t i = 0; i < used; ++i) {
-            ASSERT_TRUE(sameBox(fast[i], plain[i])) << "node " << i;
-            ASSERT_EQ(fast[i].leftFirst, plain[i].leftFirst) << "node " << i;
-            ASSERT_EQ(fast[i].triCount, plain[i].triCount) << "node " << i;
-        }
+    expectSameBuild(awkwardBoxes(1), "awkward boxes, seed 1");
+    expectSameBuild(awkwardBoxes(2), "awkward boxes, seed 2");
+}
+
+// Nodes of two and three boxes, where the builder takes its shortest roads:
+// which axis and position win, which box goes first, when no split pays,
+// and values on the edge of what a bin can hold.
+TEST(BvhEquivalence, SmallNodesGiveThePlainBuildersNodes)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const vec3 unit(1, 1, 1);
+    const vec3 o(0, 0, 0);
+    const struct
+    {
+        const char* label;
+        BoxSet set;
+    } cases[] = {
+        {"apart on x", boxes({{o, unit}, {vec3(3, 0, 0), vec3(4, 1, 1)}})},
+        {"apart on x, the higher first", boxes({{vec3(3, 0, 0), vec3(4, 1, 1)}, {o, unit}})},
+        {"apart on z only, the higher first",
+         boxes({{vec3(0, 0, 5), vec3(1, 1, 6)}, {vec3(0, 0, 1), vec3(1, 1, 2)}})},
+        {"apart on every axis, least on x",
+         boxes({{vec3(0.5f, 9, 9), vec3(1.5f, 10, 10)}, {o, unit}})},
+        {"centroids a denormal apart on x, apart on y, the higher first",
+         boxes({{vec3(tiny, 4, 0), vec3(tiny, 5, 1)}, {vec3(0, 0, 0), vec3(0, 1, 1)}})},
+        {"centroids at -0 and +0 on x, apart on y",
+         boxes({{vec3(-0.0f, 0, 0), vec3(-0.0f, 1, 1)}, {vec3(0.0f, 3, 0), vec3(0.0f, 4, 1)}})},
+        {"the same box twice", boxes({{o, unit}, {o, unit}})},
+        {"overlapping, so no split pays",
+         boxes({{vec3(0, 0, 0), vec3(10, 10, 10)}, {vec3(0.1f, 0, 0), vec3(10.1f, 10, 10)}})},
+        {"areas past the float range",
+         boxes({{vec3(-9e29f), vec3(0.0f)}, {vec3(1e29f), vec3(9e29f)}})},
+        {"a corner at the empty box's value",
+         boxes({{vec3(1e30f, 0, 0), vec3(1e30f, 1, 1)}, {o, unit}})},
+        {"a NaN corner", boxes({{vec3(nan, 0, 0), vec3(1, 1, 1)}, {vec3(3, 0, 0), vec3(4, 1, 1)}})},
+        {"an infinite box", boxes({{vec3(-inf, 0, 0), vec3(inf, 1, 1)}, {vec3(3, 3, 3), vec3(4)}})},
+        {"three, two sharing -0 and +0 centroids", boxes({{vec3(0.0f, 0, 0), vec3(0.0f, 1, 1)},
+                                                          {vec3(5, 0, 0), vec3(6, 1, 1)},
+                                                          {vec3(-0.0f, 2, 0), vec3(-0.0f, 3, 1)}})},
+        {"three in a row, reversed",
+         boxes({{vec3(8, 0, 0), vec3(9, 1, 1)}, {vec3(4, 0, 0), vec3(5, 1, 1)}, {o, unit}})},
+    };
+    for (const auto& c : cases)
+        expectSameBuild(c.set, c.label);
+
+    // Many pairs far apart, so that each becomes a node of its own.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> offset(-1.0f, 1.0f);
+    BoxSet pairs;
+    for (int k = 0; k < 200; ++k) {
+        const vec3 at(float(k % 10) * 100.0f, float(k / 10 % 10) * 100.0f, float(k / 100) * 100.0f);
+        const vec3 a = at + vec3(offset(rng), offset(rng), offset(rng));
+        const vec3 b = at + vec3(offset(rng), offset(rng), offset(rng));
+        pairs.add(a, a + vec3(0.5f));
+        pairs.add(b, b + vec3(0.5f));
     }
+    expectSameBuild(pairs, "pairs far apart");
 }
 
 TEST(BvhEquivalence, ArrayQueriesGiveTheSameBitsOnOneAndManyThreads)
