@@ -162,70 +162,154 @@ public:
         return &g.dexels[static_cast<std::size_t>(a) + static_cast<std::size_t>(b) * g.count1];
     }
 
-    // The signs of every point (i, j, k) of one j: a point is inside when
-    // at least two of the three dexels through it hold material there. The
-    // X dexel of a (j, k) row and the Z dexels of the j are read with
-    // cursors, since their coordinate only grows along the loops.
-    void sampleRow(std::int64_t j)
+    // The signs of every point (i, j, k) with j in [jBegin, jEnd): a point
+    // is inside when at least two of the three dexels through it hold
+    // material there (within 1e-8). Each dexel is read once a call and
+    // turned into runs of inside points along its axis: the X dexels give
+    // the rows' bits at once, the Y and Z dexels are spread over the rows
+    // of the call, and a majority of the three votes makes each word.
+    void sampleRows(std::int64_t jBegin, std::int64_t jEnd)
     {
-        if (j < 1 || j > n[1]) {
+        jBegin = std::max<std::int64_t>(jBegin, 1);
+        jEnd = std::min<std::int64_t>(jEnd, n[1] + 1);
+        const std::int64_t iLo = std::max<std::int64_t>(pointLo[0], 1);
+        const std::int64_t iHi = std::min<std::int64_t>(pointHi[0] - 1, n[0]);
+        const std::int64_t kLo = std::max<std::int64_t>(pointLo[2], 1);
+        const std::int64_t kHi = std::min<std::int64_t>(pointHi[2] - 1, n[2]);
+        if (jBegin >= jEnd || iLo > iHi || kLo > kHi) {
             return;
         }
         const DexelGrid& gx = m_stock.gridX;
         const DexelGrid& gy = m_stock.gridY;
         const DexelGrid& gz = m_stock.gridZ;
-        const std::int64_t iLo = std::max<std::int64_t>(pointLo[0], 1);
-        const std::int64_t iHi = std::min<std::int64_t>(pointHi[0] - 1, n[0]);
-        const std::size_t ju = static_cast<std::size_t>(j - 1);
-        const double y = origin.y + static_cast<double>(j) * w;
-        std::vector<std::size_t> zCursor(
-            static_cast<std::size_t>(std::max<std::int64_t>(iHi - iLo + 1, 0)), 0);
-        for (std::int64_t k = std::max<std::int64_t>(pointLo[2], 1); k < pointHi[2] && k <= n[2];
-             ++k) {
-            const double z = origin.z + static_cast<double>(k) * w;
-            const std::size_t ku = static_cast<std::size_t>(k - 1);
-            const auto& xDexel = gx.dexels[ju + ku * gx.count1];
-            std::size_t xCursor = 0;
-            std::uint64_t* bitsRow = &bits[static_cast<std::size_t>(
-                rowWords * ((j - pointLo[1]) + (pointHi[1] - pointLo[1]) * (k - pointLo[2])))];
+        const std::int64_t rowsJ = jEnd - jBegin;
+        const std::size_t words = static_cast<std::size_t>(rowWords);
+        const std::size_t votesSize = words * static_cast<std::size_t>(rowsJ * (kHi - kLo + 1));
+        std::vector<std::uint64_t> yVotes(votesSize, 0);
+        std::vector<std::uint64_t> zVotes(votesSize, 0);
+        const auto voteRow = [&](std::vector<std::uint64_t>& votes, std::int64_t j,
+                                 std::int64_t k) {
+            return &votes[words * static_cast<std::size_t>((j - jBegin) + rowsJ * (k - kLo))];
+        };
+        const auto setBit = [](std::uint64_t* bitsRow, std::int64_t x) {
+            bitsRow[x / 64] |= std::uint64_t{1} << (x % 64);
+        };
+        for (std::int64_t j = jBegin; j < jEnd; ++j) {
+            const std::size_t ju = static_cast<std::size_t>(j - 1);
             for (std::int64_t i = iLo; i <= iHi; ++i) {
-                const double x = origin.x + static_cast<double>(i) * w;
-                const std::size_t iu = static_cast<std::size_t>(i - 1);
-                int votes = insideFrom(xDexel, xCursor, x) ? 1 : 0;
-                votes += insideDexel(gy.dexels[iu + ku * gy.count1], y) ? 1 : 0;
-                votes += insideFrom(gz.dexels[iu + ju * gz.count1],
-                                    zCursor[static_cast<std::size_t>(i - iLo)], z)
-                             ? 1
-                             : 0;
-                if (votes >= 2) {
-                    const std::int64_t xBit = i - pointLo[0];
-                    bitsRow[xBit / 64] |= std::uint64_t{1} << (xBit % 64);
+                const std::int64_t x = i - pointLo[0];
+                forEachInsideRun(gz.dexels[static_cast<std::size_t>(i - 1) + ju * gz.count1],
+                                 origin.z, kLo, kHi, [&](std::int64_t k0, std::int64_t k1) {
+                                     for (std::int64_t k = k0; k <= k1; ++k) {
+                                         setBit(voteRow(zVotes, j, k), x);
+                                     }
+                                 });
+            }
+        }
+        for (std::int64_t k = kLo; k <= kHi; ++k) {
+            const std::size_t ku = static_cast<std::size_t>(k - 1);
+            for (std::int64_t i = iLo; i <= iHi; ++i) {
+                const std::int64_t x = i - pointLo[0];
+                forEachInsideRun(gy.dexels[static_cast<std::size_t>(i - 1) + ku * gy.count1],
+                                 origin.y, jBegin, jEnd - 1, [&](std::int64_t j0, std::int64_t j1) {
+                                     for (std::int64_t j = j0; j <= j1; ++j) {
+                                         setBit(voteRow(yVotes, j, k), x);
+                                     }
+                                 });
+            }
+        }
+        std::vector<std::uint64_t> xVotes(words);
+        for (std::int64_t k = kLo; k <= kHi; ++k) {
+            const std::size_t ku = static_cast<std::size_t>(k - 1);
+            for (std::int64_t j = jBegin; j < jEnd; ++j) {
+                std::fill(xVotes.begin(), xVotes.end(), 0);
+                forEachInsideRun(gx.dexels[static_cast<std::size_t>(j - 1) + ku * gx.count1],
+                                 origin.x, iLo, iHi, [&](std::int64_t i0, std::int64_t i1) {
+                                     setBitRange(xVotes.data(), i0 - pointLo[0], i1 - pointLo[0]);
+                                 });
+                const std::uint64_t* y = voteRow(yVotes, j, k);
+                const std::uint64_t* z = voteRow(zVotes, j, k);
+                std::uint64_t* bitsRow = &bits[static_cast<std::size_t>(
+                    rowWords * ((j - pointLo[1]) + (pointHi[1] - pointLo[1]) * (k - pointLo[2])))];
+                for (std::size_t w = 0; w < words; ++w) {
+                    bitsRow[w] = (xVotes[w] & y[w]) | (xVotes[w] & z[w]) | (y[w] & z[w]);
                 }
             }
         }
     }
 
-    // insideDexel for coordinates that only grow: `cursor` keeps the first
-    // interval that does not end before t.
-    static bool insideFrom(const std::vector<DexelInterval>& dexel, std::size_t& cursor, double t)
+    // Bits a..b of a row.
+    static void setBitRange(std::uint64_t* bitsRow, std::int64_t a, std::int64_t b)
     {
-        while (cursor < dexel.size() && !(t <= dexel[cursor].end + 1e-8)) {
-            ++cursor;
+        const std::int64_t wa = a / 64;
+        const std::int64_t wb = b / 64;
+        const std::uint64_t fromA = ~std::uint64_t{0} << (a % 64);
+        const std::uint64_t toB = ~std::uint64_t{0} >> (63 - b % 64);
+        if (wa == wb) {
+            bitsRow[wa] |= fromA & toB;
+            return;
         }
-        return cursor < dexel.size() && !(dexel[cursor].begin - 1e-8 > t);
+        bitsRow[wa] |= fromA;
+        for (std::int64_t w = wa + 1; w < wb; ++w) {
+            bitsRow[w] = ~std::uint64_t{0};
+        }
+        bitsRow[wb] |= toB;
     }
 
-    static bool insideDexel(const std::vector<DexelInterval>& dexel, double t)
+    // Calls emit(m0, m1) for the lattice indices m in [mLo, mHi] whose
+    // coordinate o + m w lies within 1e-8 of an interval of the dexel, one
+    // run an interval. The coordinates only grow with m, so each run is
+    // found from an estimate moved by the test itself: the same points as
+    // testing each one.
+    template <class Emit>
+    void forEachInsideRun(const std::vector<DexelInterval>& dexel, double o, std::int64_t mLo,
+                          std::int64_t mHi, Emit&& emit) const
     {
+        const auto at = [&](std::int64_t m) { return o + static_cast<double>(m) * w; };
+        const auto inside = [](double t, double lo, double hi) { return !(lo > t) && t <= hi; };
         for (const DexelInterval& interval : dexel) {
-            if (interval.begin - 1e-8 > t) {
-                return false;
+            const double lo = interval.begin - 1e-8;
+            const double hi = interval.end + 1e-8;
+            if (!std::isfinite(lo) || !std::isfinite(hi)) {
+                std::int64_t run = -1;
+                for (std::int64_t m = mLo; m <= mHi; ++m) {
+                    if (inside(at(m), lo, hi)) {
+                        run = run < 0 ? m : run;
+                    } else if (run >= 0) {
+                        emit(run, m - 1);
+                        run = -1;
+                    }
+                }
+                if (run >= 0) {
+                    emit(run, mHi);
+                }
+                continue;
             }
-            if (t <= interval.end + 1e-8) {
-                return true;
+            if (hi < at(mLo) || lo > at(mHi)) {
+                continue;
+            }
+            const double low = static_cast<double>(mLo);
+            const double high = static_cast<double>(mHi);
+            std::int64_t first =
+                static_cast<std::int64_t>(std::clamp(std::ceil((lo - o) / w), low, high));
+            while (first > mLo && !(lo > at(first - 1))) {
+                --first;
+            }
+            while (first <= mHi && lo > at(first)) {
+                ++first;
+            }
+            std::int64_t last =
+                static_cast<std::int64_t>(std::clamp(std::floor((hi - o) / w), low, high));
+            while (last < mHi && at(last + 1) <= hi) {
+                ++last;
+            }
+            while (last >= mLo && !(at(last) <= hi)) {
+                --last;
+            }
+            if (first <= last) {
+                emit(first, last);
             }
         }
-        return false;
     }
 
     // Whether a Z dexel has an interval end of the given kind within tol of t.
@@ -574,9 +658,11 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     const bool parallel = team > 1;
     const std::int64_t jLo = lattice.pointLo[1];
     const std::int64_t jHi = lattice.pointHi[1];
-#pragma omp parallel for schedule(static) num_threads(team) if (parallel)
-    for (std::int64_t j = jLo; j < jHi; ++j) {
-        lattice.sampleRow(j);
+    // Blocks of 16 rows of j: each dexel across them is read once a block.
+    const std::int64_t sampleBlocks = (jHi - jLo + 15) / 16;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (parallel)
+    for (std::int64_t b = 0; b < sampleBlocks; ++b) {
+        lattice.sampleRows(jLo + 16 * b, std::min(jLo + 16 * (b + 1), jHi));
     }
 
     const std::int64_t zLo = lattice.cellLo[2];

@@ -227,3 +227,43 @@ TEST(DualContour, BrickMeshesTogetherEqualTheWholeMesh)
     EXPECT_TRUE(triangles(joined) == whole);
     EXPECT_EQ(triangles(joined).size(), whole.size());
 }
+
+TEST(DualContour, AnIntervalEndWithinTheToleranceOfAPointCounts)
+{
+    // A 4 mm cube at cell 1: lattice coordinates 0.5, 1.5, 2.5, 3.5 on
+    // each axis. Along axis a the points at 2.5 are decided by grid a, whose
+    // dexels hold material up to 2.5 + d: grid b holds material everywhere,
+    // grid c only where the coordinate along a is below 2. A point within
+    // 1e-8 of an interval counts as inside, farther off it does not, on
+    // each axis and in the whole mesh and a brick's alike.
+    for (int a = 0; a < 3; ++a) {
+        const int b = (a + 1) % 3;
+        const int c = (a + 2) % 3;
+        const auto mesh = [&](double d, const BrickRange* brick) {
+            TriDexelStock stock({0, 0, 0}, {4, 4, 4}, 1.0, {});
+            for (auto& dexel : stock.grid(a).dexels)
+                dexel = {{0.0, 0.2}, {0.3, 2.5 + d}};
+            tridexel::DexelGrid& cut = stock.grid(c);
+            for (std::uint64_t q = 0; q < cut.count2; ++q) {
+                for (std::uint64_t p = 0; p < cut.count1; ++p) {
+                    const double along = tridexel::firstTransverse(c) == a
+                                             ? cut.min1 + (static_cast<double>(p) + 0.5)
+                                             : cut.min2 + (static_cast<double>(q) + 0.5);
+                    if (along > 2.0)
+                        cut.dexels[p + q * cut.count1].clear();
+                }
+            }
+            EXPECT_EQ(stock.grid(b).dexels.front().size(), 1u);
+            return tridexel::buildDualContourMesh(stock, brick).indices;
+        };
+        const BrickRange brick{0, 0, 0, 6, 6, 6};
+        for (const BrickRange* range : {static_cast<const BrickRange*>(nullptr), &brick}) {
+            const std::vector<std::uint32_t> inside = mesh(0.25, range);
+            const std::vector<std::uint32_t> outside = mesh(-0.25, range);
+            ASSERT_NE(inside, outside) << a;
+            EXPECT_EQ(mesh(0.5e-8, range), inside) << a;
+            EXPECT_EQ(mesh(-0.5e-8, range), inside) << a;
+            EXPECT_EQ(mesh(-2e-8, range), outside) << a;
+        }
+    }
+}
