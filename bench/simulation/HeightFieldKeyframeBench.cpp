@@ -5,10 +5,12 @@
 // prints the times and both ratios.
 
 #include "bench/support/RatioReporter.h"
+#include "geometry/UsableProcessors.h"
 #include "simulation/heightfield/CDLOD.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -119,12 +121,12 @@ int main(int argc, char** argv)
     const double all = reporter.timeOf("BM_KeyframesAllWorkers");
     const double cold = reporter.timeOf("BM_SeekWithoutKeyframes");
     const double warm = reporter.timeOf("BM_SeekFromKeyframes");
-    const unsigned hardware = std::thread::hardware_concurrency();
+    // The workers the precalculation starts: one fewer than the processors.
+    const int usable = Utility::usableProcessors();
     if (one > 0.0 && all > 0.0)
-        std::printf("21 keyframes of %d x %d cells, %d vertices: 1 worker %.1f ms, %u workers "
+        std::printf("21 keyframes of %d x %d cells, %d vertices: 1 worker %.1f ms, %d workers "
                     "%.1f ms, ratio 1 worker / all %.2f\n",
-                    kCells, kCells, kVertices, one, hardware > 1 ? hardware - 1 : 1, all,
-                    one / all);
+                    kCells, kCells, kVertices, one, std::max(usable - 1, 1), all, one / all);
     if (cold > 0.0 && warm > 0.0)
         std::printf("jumpToProgress(90): without keyframes %.3f ms, from keyframes %.3f ms, "
                     "ratio %.1f\n",

@@ -6,6 +6,7 @@
 // layer pushed into the shaft before the export fails the job; the program's
 // bytes do not depend on the thread count or the locale. Each job runs once
 // for all the checks of its cutter and mode.
+#include "geometry/UsableProcessors.h"
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "tests/support/fouraxis/ReportCapture.h"
@@ -133,8 +134,7 @@ void expectProgramKeepsOffTheShaft(const ToolCollision::Mesh& world, const JobCu
             // threads; the first touching block is named.
             const ToolGeometry tool = jobTool(cutter);
             const std::size_t count = blocks.size();
-            const std::size_t shares =
-                std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+            const auto shares = static_cast<std::size_t>(std::min(8, Utility::usableProcessors()));
             std::vector<std::size_t> firstTouching(shares, count);
             std::vector<std::thread> workers;
             for (std::size_t share = 0; share < shares; ++share)
