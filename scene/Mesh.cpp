@@ -44,13 +44,16 @@ Mesh* cloneSubtree(const Mesh& source)
     if (copy->kind == MeshType::StepModel && copy->childPick)
         copy->name = source.name;
 
-    const StepFaceCache& from = source.stepFaceCache;
-    StepFaceCache& to = copy->stepFaceCache;
-    to.stepFaceRecords = from.stepFaceRecords;
-    to.stepFaceWorldRecords =
-        to.stepFaceRecords.empty() ? from.stepFaceWorldRecords : to.stepFaceRecords;
-    to.stepFaceWorldRecordsValid = false;
-    to.stepFaceNeighbours = from.stepFaceNeighbours;
+    // A node without face data gives its copy none either.
+    if (source.stepFaceCache.exists()) {
+        const StepFaceCache& from = *source.stepFaceCache;
+        StepFaceCache& to = *copy->stepFaceCache;
+        to.stepFaceRecords = from.stepFaceRecords;
+        to.stepFaceWorldRecords =
+            to.stepFaceRecords.empty() ? from.stepFaceWorldRecords : to.stepFaceRecords;
+        to.stepFaceWorldRecordsValid = false;
+        to.stepFaceNeighbours = from.stepFaceNeighbours;
+    }
 
     for (const Mesh* child : source.children)
         if (child)

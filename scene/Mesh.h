@@ -6,6 +6,7 @@
 
 #include "render/core/MyFrustum.h"
 #include "scene/Image_Attr.h"
+#include "scene/LazyRecord.h"
 #include "scene/MeshRenderPass.h"
 #include "scene/MeshType.h"
 #include "scene/StockBoundaryRenderState.h"
@@ -142,7 +143,8 @@ public:
     QImage image;
     // The adjustment record last applied to an image mesh.
     Image_Attr imageAttr;
-    TraceState traceState;
+    // Made by the image tracing of this node.
+    LazyRecord<TraceState> traceState;
     int32_t kind = MeshType::Model;
     std::string typeText;
     glm::AABB worldBounds;
@@ -162,14 +164,15 @@ public:
     std::vector<int32_t> selectedFaces;
     int32_t savedPickedFace = -1;
     std::vector<int32_t> savedSelectedFaces;
-    StepFaceCache stepFaceCache;
+    // Filled by the STEP face code for a STEP model's face mesh.
+    LazyRecord<StepFaceCache> stepFaceCache;
     std::string uuid;
     double colorMix = 1.0;
     glm::vec3 lastColor{1.0f};
     // The work-origin choice of a coordinate node (the operation model's
     // OriginPoint value).
     int32_t originPoint = 0;
-    std::set<int32_t> stepFeatureSets[3];
+    LazyRecord<std::array<std::set<int32_t>, 3>> stepFeatureSets;
     bool visible = true;
 
 protected:

@@ -35,8 +35,7 @@ void copyValues(const Mesh& from, Mesh& to)
     to.colorMix = from.colorMix;
     to.lastColor = from.lastColor;
     to.originPoint = from.originPoint;
-    for (int i = 0; i < 3; ++i)
-        to.stepFeatureSets[i] = from.stepFeatureSets[i];
+    to.stepFeatureSets = from.stepFeatureSets;
     to.visible = from.visible;
     std::size_t next = 0;
     for (const Mesh* child : from.children) {

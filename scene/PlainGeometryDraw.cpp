@@ -14,7 +14,7 @@ void bindInput(QOpenGLFunctions_4_1_Core* gl, GeometryAttribute<T>& attribute,
                ShaderProgram* program, int components)
 {
     Geometry::ensureBuffer(attribute);
-    const int location = program ? program->attributeLocation(attribute.name) : -1;
+    const int location = program ? program->attributeLocation(std::string(attribute.name)) : -1;
     if (location < 0)
         return;
     const auto index = static_cast<GLuint>(location);

@@ -24,7 +24,7 @@ bool isClosedHoleStepFace(Mesh* mesh, int32_t id)
 {
     if (!mesh || id < 1)
         return false;
-    const auto& records = mesh->stepFaceCache.stepFaceWorldRecords;
+    const auto& records = mesh->stepFaceCache->stepFaceWorldRecords;
     const StepFaceRecord* record = nullptr;
     const std::size_t at = static_cast<std::size_t>(id - 1);
     if (at < records.size() && records[at].faceIndex == id) {

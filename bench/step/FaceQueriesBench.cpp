@@ -124,8 +124,8 @@ Mesh* makePlate(int n)
     b.g->face_id.enabled = true;
     mesh->geometry = b.g;
     mesh->stepFaceCount = static_cast<int32_t>(records.size());
-    mesh->stepFaceCache.stepFaceRecords = std::move(records);
-    mesh->stepFaceCache.stepFaceNeighbours = std::move(neighbours);
+    mesh->stepFaceCache->stepFaceRecords = std::move(records);
+    mesh->stepFaceCache->stepFaceNeighbours = std::move(neighbours);
     return mesh;
 }
 
@@ -175,7 +175,7 @@ template <typename Query> void runAfterFrameChange(benchmark::State& state, Quer
         moveFrame(mesh, shift);
         query(mesh);
     }
-    state.counters["faces"] = double(mesh->stepFaceCache.stepFaceRecords.size());
+    state.counters["faces"] = double(mesh->stepFaceCache->stepFaceRecords.size());
 }
 
 void BM_RecordRefresh(benchmark::State& state)
@@ -197,7 +197,7 @@ void BM_HoleBottomContours(benchmark::State& state)
 {
     Mesh* mesh = plates().plate(static_cast<int>(state.range(0)));
     std::vector<int> holes;
-    for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceRecords)
+    for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceRecords)
         if (r.surfaceKind == StepSurfaceKind::Cylinder)
             holes.push_back(r.faceIndex);
     const StepFaceSelectionMap selection{{mesh->uuid, holes}};

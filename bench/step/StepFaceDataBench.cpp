@@ -99,8 +99,8 @@ Mesh* plateMesh()
         StepFaceSelectionData data =
             StepFaceSelection::buildStepFaceSelectionData(faceMap, edgeMap, nullptr);
         auto* m = new Mesh("Faces", nullptr, MeshType::StepModel);
-        m->stepFaceCache.stepFaceRecords = std::move(data.faces);
-        m->stepFaceCache.stepFaceNeighbours = std::move(data.faceNeighbours);
+        m->stepFaceCache->stepFaceRecords = std::move(data.faces);
+        m->stepFaceCache->stepFaceNeighbours = std::move(data.faceNeighbours);
         return m;
     }();
     return mesh;

@@ -73,8 +73,8 @@ PlateModel& plateModel(int n)
     g->face_id.data = faces.faceIds;
     g->indices.data = faces.indices;
     m.mesh->geometry = g;
-    m.mesh->stepFaceCache.stepFaceRecords = faces.faceRecords;
-    m.mesh->stepFaceCache.stepFaceNeighbours = faces.faceNeighbours;
+    m.mesh->stepFaceCache->stepFaceRecords = faces.faceRecords;
+    m.mesh->stepFaceCache->stepFaceNeighbours = faces.faceNeighbours;
     std::vector<StepFaceRecord> records = faces.faceRecords;
     StepFaceSelection::runExactTopShading(m.path, records, faces.faceNeighbours,
                                           StepFaceSelection::StepFaceFrame{}, nullptr, nullptr, 1.0,
@@ -118,9 +118,9 @@ void BM_ExactTopShading(benchmark::State& state)
     PlateModel& m = plateModel(static_cast<int>(state.range(0)));
     PeakMemory& peak = startPeak(state, "BM_ExactTopShading");
     for (auto _ : state) {
-        std::vector<StepFaceRecord> records = m.mesh->stepFaceCache.stepFaceRecords;
+        std::vector<StepFaceRecord> records = m.mesh->stepFaceCache->stepFaceRecords;
         benchmark::DoNotOptimize(StepFaceSelection::runExactTopShading(
-            m.path, records, m.mesh->stepFaceCache.stepFaceNeighbours,
+            m.path, records, m.mesh->stepFaceCache->stepFaceNeighbours,
             StepFaceSelection::StepFaceFrame{}, nullptr, nullptr, 1.0, 1.0, true));
     }
     endPeak(state, peak);
@@ -138,9 +138,9 @@ void BM_ExactTopShadingRays(benchmark::State& state)
     StepFaceSelection::meshForExactTopShading(shape, true);
     PeakMemory& peak = startPeak(state, "BM_ExactTopShadingRays");
     for (auto _ : state) {
-        std::vector<StepFaceRecord> records = m.mesh->stepFaceCache.stepFaceRecords;
+        std::vector<StepFaceRecord> records = m.mesh->stepFaceCache->stepFaceRecords;
         benchmark::DoNotOptimize(StepFaceSelection::shadeExactShape(
-            shape, records, m.mesh->stepFaceCache.stepFaceNeighbours,
+            shape, records, m.mesh->stepFaceCache->stepFaceNeighbours,
             StepFaceSelection::StepFaceFrame{}, nullptr, 1.0, 1.0, true));
     }
     endPeak(state, peak);
@@ -151,7 +151,7 @@ void BM_MeshTopShading(benchmark::State& state)
 {
     PlateModel& m = plateModel(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        std::vector<StepFaceRecord> records = m.mesh->stepFaceCache.stepFaceRecords;
+        std::vector<StepFaceRecord> records = m.mesh->stepFaceCache->stepFaceRecords;
         benchmark::DoNotOptimize(StepFaceSelection::computeTopShadingFromMesh(
             m.mesh.get(), records, StepFaceSelection::StepFaceFrame{}, nullptr, 1.0, 1.0));
     }

@@ -141,8 +141,8 @@ std::unique_ptr<Mesh> bumpyFloor(int faces)
     auto mesh = std::make_unique<Mesh>(g, nullptr, MeshType::StepModel);
     mesh->kind = MeshType::StepModel;
     mesh->stepFaceCount = faces;
-    mesh->stepFaceCache.stepFaceWorldRecords = records;
-    mesh->stepFaceCache.stepFaceNeighbours.assign(std::size_t(faces), {});
+    mesh->stepFaceCache->stepFaceWorldRecords = records;
+    mesh->stepFaceCache->stepFaceNeighbours.assign(std::size_t(faces), {});
     mesh->selectedFaces = {1};
     mesh->pickedFace = 1;
     return mesh;

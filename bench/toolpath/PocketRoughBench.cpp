@@ -75,8 +75,8 @@ struct KeyScene
             StepFaceRecord r;
             r.faceIndex = f;
             r.surfaceKind = f % 5;
-            mesh->stepFaceCache.stepFaceRecords.push_back(r);
-            mesh->stepFaceCache.stepFaceNeighbours.push_back(
+            mesh->stepFaceCache->stepFaceRecords.push_back(r);
+            mesh->stepFaceCache->stepFaceNeighbours.push_back(
                 {f > 1 ? f - 1 : kFaces, f < kFaces ? f + 1 : 1});
         }
         return mesh;

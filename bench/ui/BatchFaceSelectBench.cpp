@@ -82,8 +82,8 @@ struct ModelScene
         auto* g = new Geometry();
         g->face_id.enabled = true;
         for (int id = 1; id <= kFaces; ++id) {
-            model->stepFaceCache.stepFaceRecords.push_back(faceOf(id));
-            model->stepFaceCache.stepFaceNeighbours.emplace_back();
+            model->stepFaceCache->stepFaceRecords.push_back(faceOf(id));
+            model->stepFaceCache->stepFaceNeighbours.emplace_back();
             const float x = float(id % 250);
             const float y = float(id / 250);
             const auto base = static_cast<uint32_t>(g->position.data.size());
@@ -134,7 +134,7 @@ void selectStepFacesLinear(const StepFaceBatchSelection::StepFacePredicate& pred
         if (mesh->kind == MeshType::StepModel && mesh->visibility() &&
             StepFaceSelection::ensureCurrentStepFaceSignatures(mesh)) {
             std::vector<int> ids;
-            for (const StepFaceRecord& face : mesh->stepFaceCache.stepFaceWorldRecords)
+            for (const StepFaceRecord& face : mesh->stepFaceCache->stepFaceWorldRecords)
                 if (predicate(face))
                     ids.push_back(face.faceIndex);
             StepFaceSelection::filterBatchSelectedFacesByTopShading(mesh, ids);

@@ -43,7 +43,7 @@ bool rebuildFromShape(Mesh* mesh, const TopoDS_Shape& shape)
 
 bool rebuildOneMesh(Mesh* mesh)
 {
-    const StepFaceCache& cache = mesh->stepFaceCache;
+    const StepFaceCache& cache = *mesh->stepFaceCache;
     if ((!cache.stepFaceRecords.empty() || !cache.stepFaceWorldRecords.empty()) &&
         !cache.stepFaceNeighbours.empty())
         return ensureCurrentStepFaceSignatures(mesh);

@@ -31,8 +31,8 @@ void resetStepFaceDerivedCaches(Mesh* mesh)
 {
     if (mesh == nullptr)
         return;
-    mesh->stepFaceCache.stepFaceChainCache = StepTopShadingCache();
-    mesh->stepFaceCache.stepFaceFeatureCache = StepTopShadingCache();
+    mesh->stepFaceCache->stepFaceChainCache = StepTopShadingCache();
+    mesh->stepFaceCache->stepFaceFeatureCache = StepTopShadingCache();
     topShadedFlagCache().erase(mesh->uuid);
 }
 
@@ -41,7 +41,7 @@ bool installStepFaceCache(Mesh* mesh, std::vector<StepFaceRecord> records,
 {
     if (mesh == nullptr)
         return false;
-    StepFaceCache& cache = mesh->stepFaceCache;
+    StepFaceCache& cache = *mesh->stepFaceCache;
     cache.stepFaceRecords = std::move(records);
     cache.stepFaceWorldRecords = cache.stepFaceRecords;
     cache.stepFaceWorldRecordsValid = false;

@@ -201,7 +201,7 @@ void traceIntoOneMesh(Scene* scene, Mesh* image, double low, double high, const 
     }
     if (segments.empty())
         return;
-    auto* link = dynamic_cast<OneMeshTraceLink*>(image->traceState.data.get());
+    auto* link = dynamic_cast<OneMeshTraceLink*>(image->traceState->data.get());
     Mesh* existing = link && scene ? scene->getMeshById(link->meshUuid) : nullptr;
     if (existing) {
         existing->setGeometry(new Line3DGeometry(segments));
@@ -218,7 +218,7 @@ void traceIntoOneMesh(Scene* scene, Mesh* image, double low, double high, const 
         return;
     auto newLink = std::make_unique<OneMeshTraceLink>();
     newLink->meshUuid = mesh.release()->uuid;
-    image->traceState.data = std::move(newLink);
+    image->traceState->data = std::move(newLink);
 }
 
 void removeMeshes(Scene* scene, const std::vector<std::string>& uuids)

@@ -34,7 +34,7 @@ Mesh* newStepFaceMesh(TriangleData& faces)
     for (float id : faces.faceIds)
         largest = std::max(largest, static_cast<int32_t>(id));
     mesh->stepFaceCount = largest;
-    StepFaceCache& cache = mesh->stepFaceCache;
+    StepFaceCache& cache = *mesh->stepFaceCache;
     cache.stepFaceRecords = std::move(faces.faceRecords);
     // The world copy is rebuilt under the mesh's transform by the first
     // query that needs it.

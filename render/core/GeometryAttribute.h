@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,15 +13,17 @@ template <typename T> struct GeometryAttribute
 {
     std::vector<T> data;
     // The shader input the materials bind this array to bears the same name.
-    std::string name = "undefined";
+    // Always a string literal: a scene of hundreds of thousands of outline
+    // geometries held eight string copies each.
+    std::string_view name = "undefined";
     // Whether the array is uploaded and bound; set by whoever fills it.
     bool enabled = false;
     // OpenGL buffer of the uploaded copy; 0 = none yet.
     uint32_t buffer = 0;
 
     GeometryAttribute() = default;
-    GeometryAttribute(std::string attributeName, bool isEnabled)
-        : name(std::move(attributeName)), enabled(isEnabled)
+    GeometryAttribute(std::string_view attributeName, bool isEnabled)
+        : name(attributeName), enabled(isEnabled)
     {
     }
     // A copy has its own elements and uploads its own buffer.

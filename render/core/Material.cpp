@@ -50,7 +50,7 @@ template <typename T>
 void bindOrDisable(QOpenGLFunctions_4_1_Core* gl, ShaderProgram* program,
                    GeometryAttribute<T>& attribute, int components, bool present)
 {
-    const int location = program->attributeLocation(attribute.name);
+    const int location = program->attributeLocation(std::string(attribute.name));
     if (present) {
         Geometry::ensureBuffer(attribute);
         if (location < 0)

@@ -39,7 +39,7 @@ void bindColor(Geometry* geometry, ShaderProgram* program, const char* geometryC
     if (!gl || !geometry || !program || std::strcmp(geometry->className(), geometryClass) != 0)
         return;
     Geometry::ensureBuffer(geometry->color);
-    const int location = program->attributeLocation(geometry->color.name);
+    const int location = program->attributeLocation(std::string(geometry->color.name));
     if (location < 0)
         return;
     const auto index = static_cast<GLuint>(location);

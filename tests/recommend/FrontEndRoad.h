@@ -101,8 +101,8 @@ protected:
     {
         auto* mesh = new Mesh("part.step", nullptr, MeshType::StepModel);
         mesh->stepFaceCount = static_cast<int32_t>(records.size());
-        mesh->stepFaceCache.stepFaceNeighbours.assign(records.size(), {});
-        mesh->stepFaceCache.stepFaceRecords = std::move(records);
+        mesh->stepFaceCache->stepFaceNeighbours.assign(records.size(), {});
+        mesh->stepFaceCache->stepFaceRecords = std::move(records);
         auto* g = new Geometry();
         g->face_id.enabled = true;
         for (const StepQuad& quad : quads) {

@@ -230,7 +230,7 @@ TEST_F(FeatureStrategiesPocketRough, MainToolReachesTheWallsOnTheRoughFacesOnly)
                             upright(2, 30, 5),
                             {3.0f, {{{0, 0, 0}, {30, 0, 0}, {30, 4, 0}, {0, 4, 0}}}},
                             upright(4, 15, 3)});
-    part->stepFaceCache.stepFaceNeighbours = {{3}, {3}, {1, 2}, {}};
+    part->stepFaceCache->stepFaceNeighbours = {{3}, {3}, {1, 2}, {}};
     struct Case
     {
         const char* what;

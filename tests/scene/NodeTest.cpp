@@ -4,6 +4,7 @@
 #include "scene/AxisNodeMesh.h"
 #include "scene/CubeGeometry.h"
 #include "scene/Mesh.h"
+#include "scene/MeshCopy.h"
 #include "scene/UltraSimpleUUID.h"
 
 #include "render/core/MatcapMaterial.h"
@@ -145,8 +146,8 @@ TEST(Node, CloneIsDeepWithNewIdsAndSurvivesTheSource)
     source->localMatrix[3] = glm::vec4(5, 0, 0, 1);
     source->selected = true;
     source->groupId = 3;
-    source->stepFaceCache.stepFaceRecords.resize(2);
-    source->stepFaceCache.stepFaceNeighbours = {{2}, {1}};
+    source->stepFaceCache->stepFaceRecords.resize(2);
+    source->stepFaceCache->stepFaceNeighbours = {{2}, {1}};
 
     std::unique_ptr<Mesh> copy(source->clone());
     EXPECT_EQ(copy->name, "box_clone");
@@ -162,14 +163,61 @@ TEST(Node, CloneIsDeepWithNewIdsAndSurvivesTheSource)
     EXPECT_EQ(copy->localMatrix, source->localMatrix);
     EXPECT_FALSE(copy->selected);
     EXPECT_EQ(copy->groupId, -1);
-    EXPECT_EQ(copy->stepFaceCache.stepFaceWorldRecords.size(), 2u);
-    EXPECT_EQ(copy->stepFaceCache.stepFaceNeighbours.size(), 2u);
+    EXPECT_EQ(copy->stepFaceCache->stepFaceWorldRecords.size(), 2u);
+    EXPECT_EQ(copy->stepFaceCache->stepFaceNeighbours.size(), 2u);
     EXPECT_FALSE(copy->worldBoundsDirty);
     EXPECT_EQ(copy->worldBounds.min.x, 5.0f);
 
     delete source;
     EXPECT_EQ(copy->geometry->position.data.size(), 8u);
     EXPECT_EQ(copy->children[1]->geometry->position.data.size(), 8u);
+}
+
+TEST(Node, FaceAndTraceDataAreMadeOnFirstWriteAndCopiedOnlyWhenPresent)
+{
+    std::unique_ptr<Mesh> plain(boxNode("plain"));
+    const Mesh& readOnly = *plain;
+    // Read through a const node: the defaults, and nothing made.
+    EXPECT_TRUE(readOnly.stepFaceCache->stepFaceRecords.empty());
+    EXPECT_TRUE(readOnly.stepFaceCache->stepFaceNeighbours.empty());
+    EXPECT_FALSE(readOnly.stepFaceCache->stepFaceWorldRecordsValid);
+    EXPECT_EQ(readOnly.stepFaceCache->stepFaceWorldMatrix, glm::mat4(1.0f));
+    EXPECT_FALSE(readOnly.stepFaceCache->stepFaceChainCache.valid);
+    EXPECT_EQ(readOnly.traceState->data, nullptr);
+    EXPECT_TRUE((*readOnly.stepFeatureSets)[2].empty());
+    EXPECT_FALSE(plain->stepFaceCache.exists());
+    EXPECT_FALSE(plain->traceState.exists());
+    EXPECT_FALSE(plain->stepFeatureSets.exists());
+
+    // Neither way of copying gives a node without face data any.
+    std::unique_ptr<Mesh> plainClone(plain->clone());
+    std::unique_ptr<Mesh> plainCopy(copyMeshOwningClones(*plain));
+    EXPECT_FALSE(plainClone->stepFaceCache.exists());
+    EXPECT_FALSE(plainCopy->stepFaceCache.exists());
+    EXPECT_FALSE(plainCopy->stepFeatureSets.exists());
+
+    std::unique_ptr<Mesh> faces(boxNode("faces"));
+    faces->stepFaceCache->stepFaceRecords.resize(3);
+    faces->stepFaceCache->stepFaceRecords[1].area = 2.5;
+    faces->stepFaceCache->stepFaceWorldRecordsValid = true;
+    (*faces->stepFeatureSets)[1] = {4, 7};
+    EXPECT_TRUE(faces->stepFaceCache.exists());
+    std::unique_ptr<Mesh> facesCopy(copyMeshOwningClones(*faces));
+    ASSERT_TRUE(facesCopy->stepFaceCache.exists());
+    EXPECT_EQ(facesCopy->stepFaceCache->stepFaceRecords.size(), 3u);
+    EXPECT_EQ(facesCopy->stepFaceCache->stepFaceRecords[1].area, 2.5);
+    EXPECT_TRUE(facesCopy->stepFaceCache->stepFaceWorldRecordsValid);
+    EXPECT_EQ((*facesCopy->stepFeatureSets)[1], (std::set<int32_t>{4, 7}));
+    // The copy's record is its own.
+    facesCopy->stepFaceCache->stepFaceRecords[1].area = 9.0;
+    (*facesCopy->stepFeatureSets)[1].clear();
+    EXPECT_EQ(faces->stepFaceCache->stepFaceRecords[1].area, 2.5);
+    EXPECT_EQ((*faces->stepFeatureSets)[1].size(), 2u);
+
+    // A whole new record replaces the old one.
+    faces->stepFaceCache = StepFaceCache();
+    EXPECT_TRUE(faces->stepFaceCache->stepFaceRecords.empty());
+    EXPECT_FALSE(faces->stepFaceCache->stepFaceWorldRecordsValid);
 }
 
 TEST(Node, CloneOfStepGroupKeepsItsNameAndPrefersStashedMaterial)

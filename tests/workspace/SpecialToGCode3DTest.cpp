@@ -89,7 +89,7 @@ TEST_F(SpecialToGCode3D, ThreadInABoreOfALoadedPlate)
     // The bore's wall is the user's selection.
     ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(model));
     std::vector<int32_t> wall;
-    for (const StepFaceRecord& r : model->stepFaceCache.stepFaceWorldRecords)
+    for (const StepFaceRecord& r : model->stepFaceCache->stepFaceWorldRecords)
         if (r.surfaceKind == 1 && std::abs(r.radius - 5.0) < 1e-3)
             wall.push_back(r.faceIndex);
     ASSERT_FALSE(wall.empty());

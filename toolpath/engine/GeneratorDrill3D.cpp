@@ -260,7 +260,7 @@ void PathGenerator::parseDrill3D(Mesh* mesh, const ContourParam& param)
     // exactly on the axis.
     bool onAxis = false;
     if (StepFaceSelection::ensureCurrentStepFaceSignatures(mesh)) {
-        for (const StepFaceRecord& record : mesh->stepFaceCache.stepFaceWorldRecords) {
+        for (const StepFaceRecord& record : mesh->stepFaceCache->stepFaceWorldRecords) {
             if (faces.count(record.faceIndex) == 0 || !record.inClosedHole ||
                 !std::isfinite(record.origin.x) || !std::isfinite(record.origin.y) ||
                 !std::isfinite(record.origin.z))

@@ -24,7 +24,7 @@ constexpr int kDrillContour = 5;
 const std::vector<int32_t>& faceNeighbours(const Mesh& mesh, int32_t id)
 {
     static const std::vector<int32_t> none;
-    const auto& lists = mesh.stepFaceCache.stepFaceNeighbours;
+    const auto& lists = mesh.stepFaceCache->stepFaceNeighbours;
     if (id < 1 || static_cast<size_t>(id) > lists.size())
         return none;
     return lists[static_cast<size_t>(id) - 1];

@@ -72,7 +72,7 @@ double checkRadius(const StepFaceProcessingUnit& unit, ThreadWallSide side, doub
     double radius = 0.0;
     if (hasWallFaces(unit) && side != Undetermined &&
         StepFaceSelection::ensureCurrentStepFaceSignatures(unit.mesh) &&
-        recordWallRadius(unit.mesh->stepFaceCache.stepFaceWorldRecords, unit.faceIds, radius))
+        recordWallRadius(unit.mesh->stepFaceCache->stepFaceWorldRecords, unit.faceIds, radius))
         return radius;
     return roundPlan2((dx > dy ? dx : dy) / 2.0);
 }
@@ -160,7 +160,8 @@ std::vector<ThreadWallSide> threadWallSides(Scene& scene,
         if (hasWallFaces(unit)) {
             selectUnit(selections, unit);
             if (StepFaceSelection::ensureCurrentStepFaceSignatures(unit.mesh) &&
-                recordWallSide(unit.mesh->stepFaceCache.stepFaceWorldRecords, unit.faceIds, side)) {
+                recordWallSide(unit.mesh->stepFaceCache->stepFaceWorldRecords, unit.faceIds,
+                               side)) {
                 sides.push_back(side);
                 continue;
             }

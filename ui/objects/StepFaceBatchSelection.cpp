@@ -51,7 +51,7 @@ void collect(Mesh* mesh, const StepFacePredicate& predicate, std::vector<Matched
     if (mesh->kind == MeshType::StepModel && mesh->visibility() &&
         StepFaceSelection::ensureCurrentStepFaceSignatures(mesh)) {
         std::vector<int> ids;
-        for (const StepFaceRecord& face : mesh->stepFaceCache.stepFaceWorldRecords)
+        for (const StepFaceRecord& face : mesh->stepFaceCache->stepFaceWorldRecords)
             if (predicate(face))
                 ids.push_back(face.faceIndex);
         StepFaceSelection::filterBatchSelectedFacesByTopShading(mesh, ids);

@@ -69,7 +69,7 @@ bool pickedIsFinishingWall(const Mesh& mesh)
     if (!stepFaceChooseState().pocketFinishingChooseContext)
         return false;
     return isPocketFinishingWallFace(
-        firstRecordWithId(mesh.stepFaceCache.stepFaceWorldRecords, mesh.pickedFace));
+        firstRecordWithId(mesh.stepFaceCache->stepFaceWorldRecords, mesh.pickedFace));
 }
 
 } // namespace
@@ -139,13 +139,13 @@ void stepFaceChainSelection(Mesh* mesh)
 {
     const StepFaceSimilarityConfig& config = g_step_face_similarity_config();
     if (mesh == nullptr || !config.chainSelection || mesh->kind != MeshType::StepModel ||
-        mesh->pickedFace < 1 || mesh->stepFaceCache.stepFaceNeighbours.empty() ||
+        mesh->pickedFace < 1 || mesh->stepFaceCache->stepFaceNeighbours.empty() ||
         !ensureCurrentStepFaceSignatures(mesh) || pickedIsFinishingWall(*mesh))
         return;
     const double theta = config.verticalAngleThreshold;
     if (config.useTopShading && !ensureTopShading(mesh, TopShadingSlot::Chain, true, theta, theta))
         return;
-    const StepFaceCache& cache = mesh->stepFaceCache;
+    const StepFaceCache& cache = *mesh->stepFaceCache;
     const int32_t picked = mesh->pickedFace;
     const StepFaceRecord* seed = firstRecordWithId(cache.stepFaceWorldRecords, picked);
     if (seed == nullptr)
@@ -214,7 +214,7 @@ void stepFaceFeatureSelection(Mesh* mesh)
     if (config.useTopShading &&
         !ensureTopShading(mesh, TopShadingSlot::Feature, true, 1.0, config.coneAngleThreshold))
         return;
-    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache.stepFaceWorldRecords;
+    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache->stepFaceWorldRecords;
     const int32_t picked = mesh->pickedFace;
     const StepFaceRecord* seed = firstRecordWithId(records, picked);
     if (seed == nullptr)

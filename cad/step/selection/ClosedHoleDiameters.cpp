@@ -67,7 +67,7 @@ void forEachSelectedHole(const StepFaceSelectionMap& selection,
             if (id < 1)
                 continue;
             const StepFaceRecord* r =
-                firstRecordOfFace(mesh->stepFaceCache.stepFaceWorldRecords, id);
+                firstRecordOfFace(mesh->stepFaceCache->stepFaceWorldRecords, id);
             if (r == nullptr || !r->inClosedHole || !holes.insert(r->closedHoleId).second)
                 continue;
             visit(*mesh, *r);
@@ -135,11 +135,11 @@ getSelectedClosedHoleCombinations(const StepFaceSelectionMap& selection)
     std::vector<ClosedHoleCombination> combinations;
     forEachSelectedHole(selection, [&](Mesh& mesh, const StepFaceRecord& r) {
         const StepFaceRecord* source =
-            firstRecordOfFace(mesh.stepFaceCache.stepFaceRecords, r.faceIndex);
+            firstRecordOfFace(mesh.stepFaceCache->stepFaceRecords, r.faceIndex);
         if (source == nullptr)
             return;
         double diameter = 0.0;
-        if (!closedHoleDiameterInFrame(mesh.stepFaceCache.stepFaceWorldMatrix, *source, diameter,
+        if (!closedHoleDiameterInFrame(mesh.stepFaceCache->stepFaceWorldMatrix, *source, diameter,
                                        holeRadiusOf(r)))
             return;
         const double depth = holeDepthOf(r);

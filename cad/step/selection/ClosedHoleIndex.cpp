@@ -20,7 +20,7 @@ ClosedHoleIndex buildClosedHoleIndex(const Mesh& mesh, int32_t onlyHole)
 {
     ClosedHoleIndex index;
     index.mesh = &mesh;
-    const StepFaceCache& cache = mesh.stepFaceCache;
+    const StepFaceCache& cache = *mesh.stepFaceCache;
     for (const StepFaceRecord& r : cache.stepFaceWorldRecords) {
         const int32_t id = r.closedHoleId;
         if (id < 1 || (onlyHole > 0 && id != onlyHole))
@@ -78,7 +78,7 @@ bool resolveClosedHole(const ClosedHoleIndex& index, int32_t closedHoleId,
         return false;
     const double least = std::isfinite(minDiameter) ? std::max(minDiameter, 0.0) : 0.1;
     double measured = 0.0;
-    if (!closedHoleDiameterInFrame(index.mesh->stepFaceCache.stepFaceWorldMatrix, *source->second,
+    if (!closedHoleDiameterInFrame(index.mesh->stepFaceCache->stepFaceWorldMatrix, *source->second,
                                    measured, radius) ||
         measured < least)
         return false;

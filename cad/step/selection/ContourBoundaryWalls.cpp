@@ -86,7 +86,7 @@ std::vector<int> boundaryWallsOf(Mesh* mesh, const Contour& contour, double tol)
 {
     const StepFaceSimilarityConfig& config = g_step_face_similarity_config();
     std::unordered_set<int32_t> vertical;
-    for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceWorldRecords)
+    for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceWorldRecords)
         if (r.faceIndex >= 1 && isVerticalStepFace(r, r.surfaceKind, config.verticalAngleThreshold))
             vertical.insert(r.faceIndex);
     if (vertical.empty())

@@ -74,7 +74,7 @@ int32_t countStepFaceSelectionDisplayUnits(const StepFaceSelectionMap& map, bool
             total += countOf(ids.size());
             continue;
         }
-        const std::vector<StepFaceRecord>& records = mesh->stepFaceCache.stepFaceWorldRecords;
+        const std::vector<StepFaceRecord>& records = mesh->stepFaceCache->stepFaceWorldRecords;
         std::unordered_set<int32_t> holes;
         for (int32_t id : ids) {
             const StepFaceRecord* r = findStepFaceRecord(records, id);

@@ -126,10 +126,10 @@ bool collectEnclosingWallFaces(Mesh* mesh, const std::vector<int32_t>& group,
 {
     wallFaceIds.clear();
     topZ = floorZ;
-    if (mesh == nullptr || group.empty() || mesh->stepFaceCache.stepFaceNeighbours.empty() ||
+    if (mesh == nullptr || group.empty() || mesh->stepFaceCache->stepFaceNeighbours.empty() ||
         !std::isfinite(floorZ))
         return false;
-    const StepFaceCache& cache = mesh->stepFaceCache;
+    const StepFaceCache& cache = *mesh->stepFaceCache;
     std::unordered_set<int32_t> members;
     members.max_load_factor(1.0f);
     members.reserve(group.size());
@@ -182,10 +182,10 @@ collectEnclosedHorizontalPlaneFeatures(Mesh* mesh, const std::vector<int32_t>& f
 {
     std::vector<EnclosedHorizontalPlaneFeature> features;
     if (mesh == nullptr || mesh->kind != MeshType::StepModel || faceIds.empty() ||
-        mesh->geometry == nullptr || mesh->stepFaceCache.stepFaceNeighbours.empty() ||
+        mesh->geometry == nullptr || mesh->stepFaceCache->stepFaceNeighbours.empty() ||
         !ensureCurrentStepFaceSignatures(mesh))
         return features;
-    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache.stepFaceWorldRecords;
+    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache->stepFaceWorldRecords;
     std::vector<int32_t> candidates;
     for (int32_t id : faceIds) {
         const StepFaceRecord* r = findStepFaceRecord(records, id);
@@ -252,7 +252,7 @@ collectEnclosedHorizontalPlaneFeaturesFromObjects(const std::vector<std::string>
             !mesh->visibility() || !ensureCurrentStepFaceSignatures(mesh))
             return;
         std::vector<int32_t> candidates;
-        for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceWorldRecords)
+        for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceWorldRecords)
             if (r.faceIndex >= 1 && isHorizontalFloorPlane(r, true))
                 candidates.push_back(r.faceIndex);
         candidates = normalizeStepFaceIds(candidates);

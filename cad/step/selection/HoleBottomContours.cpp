@@ -44,7 +44,7 @@ std::vector<HoleOutline> holesOf(Mesh* mesh, const std::string& uuid, const std:
                                  std::unordered_map<int32_t, std::size_t>& faceToHole)
 {
     std::vector<HoleOutline> holes;
-    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache.stepFaceWorldRecords;
+    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache->stepFaceWorldRecords;
     std::unordered_set<int32_t> handled;
     for (int id : faces) {
         const StepFaceRecord* r = id >= 1 ? findStepFaceRecord(records, id) : nullptr;

@@ -27,7 +27,7 @@ Mesh* currentStepMeshOf(Scene& scene, const std::string& uuid)
 // The face's hole number, or 0 when it is unknown or in no hole.
 int32_t holeOfFace(const Mesh& mesh, int32_t id)
 {
-    const StepFaceRecord* r = findStepFaceRecord(mesh.stepFaceCache.stepFaceWorldRecords, id);
+    const StepFaceRecord* r = findStepFaceRecord(mesh.stepFaceCache->stepFaceWorldRecords, id);
     if (r == nullptr || !r->inClosedHole || r->closedHoleId < 1)
         return 0;
     return r->closedHoleId;
@@ -94,7 +94,7 @@ std::vector<int32_t> collectClosedHoleFaceIds(Mesh* mesh, int32_t closedHoleId)
     std::vector<int32_t> ids;
     if (mesh == nullptr || closedHoleId < 1)
         return ids;
-    for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceWorldRecords)
+    for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceWorldRecords)
         if (r.faceIndex >= 1 && r.inClosedHole && r.closedHoleId == closedHoleId)
             ids.push_back(r.faceIndex);
     std::sort(ids.begin(), ids.end());

@@ -65,7 +65,7 @@ StepFaceSelectionMap collectPocket3DAutoFaceSelectionMap(const std::vector<Mesh*
             !ensureCurrentStepFaceSignatures(mesh))
             continue;
         std::vector<int32_t> ids;
-        for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceWorldRecords)
+        for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceWorldRecords)
             if (r.faceIndex >= 1 && selectsFace(r, kind, theta))
                 ids.push_back(r.faceIndex);
         ids = normalizeStepFaceIds(ids);

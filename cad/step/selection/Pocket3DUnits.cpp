@@ -31,7 +31,7 @@ bool isCurvedSurfaceKind(int32_t kind)
 // one of the ids' own faces; the ids alone when no such surface is there.
 std::vector<int32_t> extendToWholeSurfaces(const Mesh& mesh, const std::vector<int32_t>& ids)
 {
-    const StepFaceCache& cache = mesh.stepFaceCache;
+    const StepFaceCache& cache = *mesh.stepFaceCache;
     const std::vector<StepFaceRecord>& records = cache.stepFaceWorldRecords;
     if (ids.empty() || cache.stepFaceNeighbours.empty() || records.empty())
         return ids;

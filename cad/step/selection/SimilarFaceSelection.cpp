@@ -88,7 +88,7 @@ bool withdraw(Mesh* mesh, const std::vector<int32_t>& ids)
 bool isUnshadedHole(Mesh* mesh, int32_t closedHoleId)
 {
     return closedHoleId >= 1 && ensureTopShading(mesh, TopShadingSlot::Feature, true, 1.0, 1.0) &&
-           !isClosedHoleTopShaded(mesh->stepFaceCache.stepFaceWorldRecords, closedHoleId);
+           !isClosedHoleTopShaded(mesh->stepFaceCache->stepFaceWorldRecords, closedHoleId);
 }
 
 bool findWallOf(Mesh* mesh, int32_t faceId, ThreadWallFeature& wall)
@@ -183,7 +183,7 @@ bool selectSameBoundsFaces(Mesh* mesh, StepFacePickMode mode, std::vector<Mesh*>
     const StepFaceSimilarityConfig& config = g_step_face_similarity_config();
     const bool centreZ = config.pocketSameBoundsCenterZ;
     const bool size = config.pocketSameBoundsSize;
-    const StepFaceRecord* picked = firstRecordWithId(mesh->stepFaceCache.stepFaceWorldRecords, p);
+    const StepFaceRecord* picked = firstRecordWithId(mesh->stepFaceCache->stepFaceWorldRecords, p);
     const bool wallOnly = picked != nullptr && isPocketFinishingWallFace(picked);
     const BoundsBox reference = boxOf(picked);
     std::vector<Mesh*> models = collectVisibleStepMeshesInScene();
@@ -194,7 +194,7 @@ bool selectSameBoundsFaces(Mesh* mesh, StepFacePickMode mode, std::vector<Mesh*>
     for (Mesh* m : models) {
         std::vector<int32_t> ids;
         if (!wallOnly && reference.usable && (centreZ || size))
-            for (const StepFaceRecord& r : m->stepFaceCache.stepFaceWorldRecords) {
+            for (const StepFaceRecord& r : m->stepFaceCache->stepFaceWorldRecords) {
                 if (r.faceIndex < 1 || isPocketFinishingWallFace(&r))
                     continue;
                 const BoundsBox box = boxOf(&r);
@@ -245,10 +245,10 @@ bool isThreadHolePickFace(Mesh* mesh, int32_t faceId)
     if (!isStepModelMesh(mesh) || faceId < 1 || !ensureCurrentStepFaceSignatures(mesh) ||
         !ensureTopShading(mesh, TopShadingSlot::Feature, true, 1.0, 1.0))
         return false;
-    const StepFaceRecord* s = firstRecordWithId(mesh->stepFaceCache.stepFaceWorldRecords, faceId);
+    const StepFaceRecord* s = firstRecordWithId(mesh->stepFaceCache->stepFaceWorldRecords, faceId);
     return s != nullptr && s->inClosedHole && s->closedHoleId >= 1 &&
            !isThreadHoleChooseExcluded(mesh->uuid, s->closedHoleId) &&
-           !isClosedHoleTopShaded(mesh->stepFaceCache.stepFaceWorldRecords, s->closedHoleId);
+           !isClosedHoleTopShaded(mesh->stepFaceCache->stepFaceWorldRecords, s->closedHoleId);
 }
 
 std::vector<int32_t> collectSimilarThreadHoleFaceIds(Mesh* mesh, const StepFaceRecord& reference,
@@ -258,7 +258,7 @@ std::vector<int32_t> collectSimilarThreadHoleFaceIds(Mesh* mesh, const StepFaceR
     if (!isStepModelMesh(mesh) || !mesh->visibility() || !ensureCurrentStepFaceSignatures(mesh) ||
         !ensureTopShading(mesh, TopShadingSlot::Feature, true, 1.0, 1.0))
         return ids;
-    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache.stepFaceWorldRecords;
+    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache->stepFaceWorldRecords;
     const ClosedHoleIndex index = buildClosedHoleIndex(*mesh);
     std::unordered_set<int32_t> met;
     for (const StepFaceRecord& r : records) {
@@ -282,7 +282,7 @@ bool selectSimilarThreadHoles(Mesh* mesh, bool replace, std::vector<Mesh*>* mesh
         return false;
     const int32_t p = mesh->pickedFace;
     const bool shading = ensureTopShading(mesh, TopShadingSlot::Feature, true, 1.0, 1.0);
-    const StepFaceRecord* found = firstRecordWithId(mesh->stepFaceCache.stepFaceWorldRecords, p);
+    const StepFaceRecord* found = firstRecordWithId(mesh->stepFaceCache->stepFaceWorldRecords, p);
     if (!shading || found == nullptr || !found->inClosedHole || found->closedHoleId < 1) {
         deselectStepFace(mesh, p);
         return false;
@@ -290,7 +290,7 @@ bool selectSimilarThreadHoles(Mesh* mesh, bool replace, std::vector<Mesh*>* mesh
     // The records may be remade while other models are visited: keep a copy.
     const StepFaceRecord picked = *found;
     if (isThreadHoleChooseExcluded(mesh->uuid, picked.closedHoleId) ||
-        isClosedHoleTopShaded(mesh->stepFaceCache.stepFaceWorldRecords, picked.closedHoleId)) {
+        isClosedHoleTopShaded(mesh->stepFaceCache->stepFaceWorldRecords, picked.closedHoleId)) {
         deselectStepFace(mesh, p);
         return false;
     }
@@ -304,7 +304,7 @@ bool removeSimilarThreadHoles(Mesh* mesh, std::vector<Mesh*>* meshes)
     if (!isStepModelMesh(mesh) || mesh->pickedFace < 1 || !ensureCurrentStepFaceSignatures(mesh))
         return false;
     const StepFaceRecord* found =
-        firstRecordWithId(mesh->stepFaceCache.stepFaceWorldRecords, mesh->pickedFace);
+        firstRecordWithId(mesh->stepFaceCache->stepFaceWorldRecords, mesh->pickedFace);
     if (found == nullptr || !found->inClosedHole || found->closedHoleId < 1)
         return false;
     const StepFaceRecord picked = *found;

@@ -80,7 +80,7 @@ bool isSmallBlindHoleBottomPlane(Mesh* mesh, double maxHoleDiameter, int32_t fac
 {
     if (mesh == nullptr)
         return false;
-    const StepFaceCache& cache = mesh->stepFaceCache;
+    const StepFaceCache& cache = *mesh->stepFaceCache;
     const StepFaceRecord* plane = findStepFaceRecord(cache.stepFaceWorldRecords, faceId);
     if (plane == nullptr || !isLevelPlane(*plane) || !(maxHoleDiameter > 0.01))
         return false;

@@ -18,7 +18,7 @@ namespace {
 // The components of one STEP model mesh; false when it cannot be analysed.
 bool appendMeshComponents(Mesh* mesh, std::vector<StepConnectedComponent>& out)
 {
-    const std::vector<std::vector<int32_t>>& neighbours = mesh->stepFaceCache.stepFaceNeighbours;
+    const std::vector<std::vector<int32_t>>& neighbours = mesh->stepFaceCache->stepFaceNeighbours;
     if (mesh->uuid.empty() || neighbours.empty() ||
         static_cast<std::size_t>(std::max(mesh->stepFaceCount, 0)) > neighbours.size())
         return false;

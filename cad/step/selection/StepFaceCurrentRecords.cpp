@@ -299,7 +299,7 @@ bool ensureCurrentStepFaceSignatures(Mesh* mesh)
 {
     if (mesh == nullptr || mesh->kind != MeshType::StepModel)
         return false;
-    StepFaceCache& cache = mesh->stepFaceCache;
+    StepFaceCache& cache = *mesh->stepFaceCache;
     if (cache.stepFaceRecords.empty()) {
         if (cache.stepFaceWorldRecords.empty())
             return false;

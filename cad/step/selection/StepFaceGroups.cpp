@@ -47,7 +47,7 @@ std::vector<std::vector<int32_t>> collectAdjacentStepFaceGroups(Mesh* mesh,
     const std::vector<int32_t> ids = normalizeStepFaceIds(faceIds);
     if (ids.empty())
         return groups;
-    const StepFaceCache& cache = mesh->stepFaceCache;
+    const StepFaceCache& cache = *mesh->stepFaceCache;
     if (cache.stepFaceNeighbours.empty()) {
         for (int32_t id : ids)
             groups.push_back({id});
@@ -83,7 +83,7 @@ collectConnectedStepFaceGroups(Mesh* mesh, const std::vector<int32_t>& faceIds)
     const std::vector<int32_t> ids = normalizeStepFaceIds(faceIds);
     if (ids.empty())
         return groups;
-    const StepFaceCache& cache = mesh->stepFaceCache;
+    const StepFaceCache& cache = *mesh->stepFaceCache;
     const std::vector<StepFaceRecord>& records = cache.stepFaceWorldRecords;
     if (cache.stepFaceNeighbours.empty() || records.empty())
         return collectAdjacentStepFaceGroups(mesh, ids);

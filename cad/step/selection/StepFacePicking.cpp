@@ -31,7 +31,7 @@ bool pickTaken(Mesh* mesh)
 
 const StepFaceRecord* pickedRecord(Mesh* mesh)
 {
-    for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceWorldRecords)
+    for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceWorldRecords)
         if (r.faceIndex == mesh->pickedFace)
             return &r;
     return nullptr;

@@ -35,7 +35,7 @@ std::vector<StepFaceProcessingUnit> buildClosedHoleProcessingUnits(const std::ve
         if (mesh->kind == MeshType::StepModel) {
             // Records that cannot be made current are read as they stand.
             ensureCurrentStepFaceSignatures(mesh);
-            const std::vector<StepFaceRecord>& records = mesh->stepFaceCache.stepFaceWorldRecords;
+            const std::vector<StepFaceRecord>& records = mesh->stepFaceCache->stepFaceWorldRecords;
             std::unordered_set<int32_t> handledFaces;
             std::unordered_set<int32_t> handledHoles;
             for (int32_t id : collectCommittedStepFaceIds(mesh)) {

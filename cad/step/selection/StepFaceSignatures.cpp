@@ -7,9 +7,9 @@ namespace StepFaceSelection {
 std::vector<StepFaceSignature> collectStepFaceSignatures(Mesh* mesh)
 {
     std::vector<StepFaceSignature> signatures;
-    if (mesh == nullptr || !mesh->stepFaceCache.stepFaceWorldRecordsValid)
+    if (mesh == nullptr || !mesh->stepFaceCache->stepFaceWorldRecordsValid)
         return signatures;
-    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache.stepFaceWorldRecords;
+    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache->stepFaceWorldRecords;
     signatures.reserve(records.size());
     for (const StepFaceRecord& record : records) {
         StepFaceSignature s;

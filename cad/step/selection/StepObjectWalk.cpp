@@ -42,7 +42,7 @@ bool prepareStepModelRecords(Mesh* mesh)
 {
     if (mesh == nullptr)
         return false;
-    const StepFaceCache& cache = mesh->stepFaceCache;
+    const StepFaceCache& cache = *mesh->stepFaceCache;
     if (cache.stepFaceWorldRecords.empty() && cache.stepFaceRecords.empty())
         rebuildStepFaceCacheFromSource(mesh);
     return ensureCurrentStepFaceSignatures(mesh);

@@ -68,7 +68,7 @@ void stepFaceThreadHoleSelection(Mesh* mesh)
         deselectStepFace(mesh, picked);
         return;
     }
-    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache.stepFaceWorldRecords;
+    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache->stepFaceWorldRecords;
     const StepFaceRecord* q = nullptr;
     for (const StepFaceRecord& r : records)
         if (r.faceIndex == picked) {

@@ -149,7 +149,7 @@ std::vector<ThreadWallFeature> collectThreadWallFeatures(Mesh* mesh)
     if (mesh == nullptr || mesh->kind != MeshType::StepModel ||
         !ensureCurrentStepFaceSignatures(mesh))
         return walls;
-    const StepFaceCache& cache = mesh->stepFaceCache;
+    const StepFaceCache& cache = *mesh->stepFaceCache;
     const std::vector<StepFaceRecord>& records = cache.stepFaceWorldRecords;
 
     // Inner walls: whole closed holes of wall faces.
@@ -238,7 +238,7 @@ splitSelectedThreadWallFaces(Mesh* mesh, const ThreadWallFeature& wall,
     for (int32_t id : wall.faceIds)
         if (selected.count(id))
             allowed.insert(id);
-    const std::vector<std::vector<int32_t>>& neighbours = mesh->stepFaceCache.stepFaceNeighbours;
+    const std::vector<std::vector<int32_t>>& neighbours = mesh->stepFaceCache->stepFaceNeighbours;
     std::unordered_set<int32_t> visited;
     for (int32_t start : wall.faceIds) {
         if (!allowed.count(start) || !visited.insert(start).second)

@@ -75,12 +75,12 @@ bool ensureTopShading(Mesh* mesh, int32_t slot, bool computeIfNeeded, double ver
                       double coneAngleDeg)
 {
     if (mesh == nullptr || mesh->kind != MeshType::StepModel ||
-        (mesh->stepFaceCache.stepFaceRecords.empty() &&
-         mesh->stepFaceCache.stepFaceWorldRecords.empty()))
+        (mesh->stepFaceCache->stepFaceRecords.empty() &&
+         mesh->stepFaceCache->stepFaceWorldRecords.empty()))
         return true;
     if (!ensureCurrentStepFaceSignatures(mesh))
         return false;
-    StepFaceCache& cache = mesh->stepFaceCache;
+    StepFaceCache& cache = *mesh->stepFaceCache;
     const StepFaceFrame frame = computeStepFaceFrame(mesh);
     const bool feature = slot != TopShadingSlot::Chain;
     const std::string key = mesh->uuid + (feature ? ":feature" : ":chain");

@@ -67,7 +67,7 @@ std::vector<const StepFaceRecord*> buildStepFaceTable(Mesh* mesh)
     std::vector<const StepFaceRecord*> table;
     if (mesh == nullptr)
         return table;
-    const StepFaceCache& cache = mesh->stepFaceCache;
+    const StepFaceCache& cache = *mesh->stepFaceCache;
     int32_t largest = 0;
     for (const StepFaceRecord& r : cache.stepFaceWorldRecords)
         largest = std::max(largest, r.faceIndex);
@@ -93,7 +93,7 @@ bool isShadingFaceExempt(Mesh* mesh, const StepFaceRecord& face, const StepFaceR
     if (face.surfaceKind != StepSurfaceKind::Plane || mesh == nullptr || face.faceIndex < 1 ||
         shadingFace.faceIndex < 1)
         return false;
-    const std::vector<std::vector<int32_t>>& neighbours = mesh->stepFaceCache.stepFaceNeighbours;
+    const std::vector<std::vector<int32_t>>& neighbours = mesh->stepFaceCache->stepFaceNeighbours;
     if (static_cast<std::size_t>(face.faceIndex) > neighbours.size())
         return false;
     const std::vector<int32_t>& list = neighbours[static_cast<std::size_t>(face.faceIndex) - 1];

@@ -125,7 +125,7 @@ bool computeTopShadingFromMesh(Mesh* mesh, std::vector<StepFaceRecord>& records,
         r.topShadingFaceIndex = -1;
     }
 
-    const std::vector<std::vector<int32_t>>& neighbours = mesh->stepFaceCache.stepFaceNeighbours;
+    const std::vector<std::vector<int32_t>>& neighbours = mesh->stepFaceCache->stepFaceNeighbours;
     for (std::size_t s = 0; s < faces.size(); ++s) {
         const UvwFace& face = faces[s];
         const bool level = face.shading.orientation == horizontalPlane;

@@ -72,7 +72,7 @@ struct FloorPlanes
 std::vector<int32_t> floorOfBlindHole(Mesh* mesh, const TopViewCircularHoleFeature& hole,
                                       const FloorPlanes& planes)
 {
-    const StepFaceCache& cache = mesh->stepFaceCache;
+    const StepFaceCache& cache = *mesh->stepFaceCache;
     if (hole.faceIds.empty() || cache.stepFaceNeighbours.empty())
         return {};
     const std::unordered_set<int32_t> own(hole.faceIds.begin(), hole.faceIds.end());
@@ -107,7 +107,7 @@ void collectMeshHoles(Mesh* mesh, double minDiameter,
         !ensureTopShading(mesh, TopShadingSlot::Feature, true, 1.0, 1.0))
         return;
     const ClosedHoleIndex index = buildClosedHoleIndex(*mesh);
-    const FloorPlanes planes(mesh->stepFaceCache.stepFaceWorldRecords);
+    const FloorPlanes planes(mesh->stepFaceCache->stepFaceWorldRecords);
     for (int32_t id : index.order) {
         TopViewCircularHoleFeature f;
         if (!resolveClosedHole(index, id, f.faceIds, &f.diameter, &f.blind, true, minDiameter))

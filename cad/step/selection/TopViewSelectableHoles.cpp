@@ -123,7 +123,7 @@ filterTopViewSelectableHoleSelectionMap(const StepFaceSelectionMap& selection,
         if (entry == selection.end() || entry->second.empty() || !prepareStepModelRecords(mesh) ||
             !ensureTopShading(mesh, TopShadingSlot::Feature, true, 1.0, 1.0))
             return;
-        const std::vector<StepFaceRecord>& records = mesh->stepFaceCache.stepFaceWorldRecords;
+        const std::vector<StepFaceRecord>& records = mesh->stepFaceCache->stepFaceWorldRecords;
         std::set<int32_t> holes;
         for (int id : entry->second) {
             const StepFaceRecord* r = findStepFaceRecord(records, id);
@@ -149,7 +149,7 @@ bool computeTopShadedFlagsForFaces(Mesh* mesh, const std::vector<int32_t>& faceI
     flags.clear();
     if (mesh == nullptr || faceIds.empty())
         return false;
-    const StepFaceCache& cache = mesh->stepFaceCache;
+    const StepFaceCache& cache = *mesh->stepFaceCache;
     if (cache.stepFaceWorldRecords.empty() || cache.stepFaceRecords.empty())
         return false;
     std::vector<int32_t> wanted = faceIds;

@@ -257,9 +257,9 @@ void forEachVisibleStepModel(Mesh* object, std::unordered_set<Mesh*>& seen, Visi
 // A model without current records is given its face data back first.
 bool hasWallRecords(Mesh* mesh)
 {
-    if (mesh->stepFaceCache.stepFaceWorldRecords.empty())
+    if (mesh->stepFaceCache->stepFaceWorldRecords.empty())
         rebuildStepFaceCacheFromSource(mesh);
-    return !mesh->stepFaceCache.stepFaceWorldRecords.empty();
+    return !mesh->stepFaceCache->stepFaceWorldRecords.empty();
 }
 
 } // namespace
@@ -307,12 +307,12 @@ collectVerticalStepFacesImpl(Mesh* mesh, const StepVerticalFaceFilterOptions& op
                    : nullptr;
     };
     std::unordered_map<int32_t, const StepFaceRecord*> sources;
-    for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceRecords)
+    for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceRecords)
         sources[r.faceIndex] = &r;
     const std::unordered_set<int32_t> excluded = positiveIdsAt(options.excludedFaceIds, mesh->uuid);
     const std::unordered_set<int32_t> anchors = positiveIdsAt(options.anchorFaceIds, mesh->uuid);
 
-    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache.stepFaceWorldRecords;
+    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache->stepFaceWorldRecords;
     std::vector<StepVerticalFace> candidates;
     std::vector<const StepFaceRecord*> candidateRecords;
     for (const StepFaceRecord& r : records) {
@@ -378,7 +378,7 @@ collectVerticalStepFacesImpl(Mesh* mesh, const StepVerticalFaceFilterOptions& op
     measureWallHeights(*mesh, frame.modelToFrame, candidates);
 
     // Edge-connected candidates of one wall, grown depth first.
-    const std::vector<std::vector<int32_t>>& neighbours = mesh->stepFaceCache.stepFaceNeighbours;
+    const std::vector<std::vector<int32_t>>& neighbours = mesh->stepFaceCache->stepFaceNeighbours;
     std::unordered_map<int32_t, std::size_t> byId;
     for (std::size_t i = 0; i < candidates.size(); ++i)
         byId.emplace(candidates[i].faceId, i);

@@ -116,7 +116,7 @@ void PCBRegistrationPinLineMaterial::bindGeometry(Geometry* geometry)
     if (!gl || !geometry || !program)
         return;
     Geometry::ensureBuffer(geometry->position);
-    const int location = program->attributeLocation(geometry->position.name);
+    const int location = program->attributeLocation(std::string(geometry->position.name));
     if (location >= 0) {
         const auto index = static_cast<GLuint>(location);
         gl->glEnableVertexAttribArray(index);

@@ -55,7 +55,7 @@ Mesh* stepFacesOf(Scene& scene)
             if (root)
                 root->traverse([&](Mesh* node) {
                     if (!found && node->kind == MeshType::StepModel &&
-                        !node->stepFaceCache.stepFaceRecords.empty())
+                        !node->stepFaceCache->stepFaceRecords.empty())
                         found = node;
                 });
     return found;
@@ -64,7 +64,7 @@ Mesh* stepFacesOf(Scene& scene)
 std::vector<int> facesWhere(Mesh* mesh, bool (*test)(const StepFaceRecord&))
 {
     std::vector<int> ids;
-    for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceWorldRecords)
+    for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceWorldRecords)
         if (test(r))
             ids.push_back(r.faceIndex);
     return ids;

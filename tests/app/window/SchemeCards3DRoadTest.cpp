@@ -56,7 +56,7 @@ Mesh* stepFacesOf(Scene& scene)
             if (root)
                 root->traverse([&](Mesh* node) {
                     if (!found && node->kind == MeshType::StepModel &&
-                        !node->stepFaceCache.stepFaceRecords.empty())
+                        !node->stepFaceCache->stepFaceRecords.empty())
                         found = node;
                 });
     return found;

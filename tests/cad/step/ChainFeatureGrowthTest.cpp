@@ -247,7 +247,7 @@ TEST_F(ChainFeatureGrowth, AHugeStoredFaceCountSizesNothing)
     walls->stepFaceCount = 2000000000;
     ASSERT_TRUE(ensureCurrentStepFaceSignatures(walls));
     EXPECT_EQ(
-        buildStepFaceSignatureIndex(walls, walls->stepFaceCache.stepFaceWorldRecords, 1).size(),
+        buildStepFaceSignatureIndex(walls, walls->stepFaceCache->stepFaceWorldRecords, 1).size(),
         5u);
     stepFaceChainSelection(walls);
     EXPECT_EQ(walls->selectedFaces, (Ids{1, 2, 3}));
@@ -272,10 +272,10 @@ TEST_F(ChainFeatureGrowth, AStoredFaceCountFromAFileChangesNoAnswer)
     Mesh* mesh = wallsUnderAnOverhang();
     scene.remove(mesh);
     scene.getCoordinateById(work)->add(mesh);
-    mesh->stepFaceCache.stepFaceRecords.push_back(boreRecord(5, 20, 5, 1.5, 0, 5, Math::kPi));
-    mesh->stepFaceCache.stepFaceRecords.push_back(boreRecord(6, 20, 5, 1.5, 0, 5, Math::kPi));
-    mesh->stepFaceCache.stepFaceNeighbours.push_back({6});
-    mesh->stepFaceCache.stepFaceNeighbours.push_back({5});
+    mesh->stepFaceCache->stepFaceRecords.push_back(boreRecord(5, 20, 5, 1.5, 0, 5, Math::kPi));
+    mesh->stepFaceCache->stepFaceRecords.push_back(boreRecord(6, 20, 5, 1.5, 0, 5, Math::kPi));
+    mesh->stepFaceCache->stepFaceNeighbours.push_back({6});
+    mesh->stepFaceCache->stepFaceNeighbours.push_back({5});
     addQuad(*mesh->geometry, {5, {{{18.5f, 5, 0}, {20, 3.5f, 0}, {20, 3.5f, 5}, {18.5f, 5, 5}}}});
     addQuad(*mesh->geometry, {6, {{{21.5f, 5, 0}, {20, 6.5f, 0}, {20, 6.5f, 5}, {21.5f, 5, 5}}}});
     mesh->stepFaceCount = 6;
@@ -318,8 +318,8 @@ TEST_F(ChainFeatureGrowth, AStoredFaceCountFromAFileChangesNoAnswer)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->stepFaceCount, 2000000000);
     // The file holds no face records: put back what a rebuild would.
-    again->stepFaceCache.stepFaceRecords = mesh->stepFaceCache.stepFaceRecords;
-    again->stepFaceCache.stepFaceNeighbours = mesh->stepFaceCache.stepFaceNeighbours;
+    again->stepFaceCache->stepFaceRecords = mesh->stepFaceCache->stepFaceRecords;
+    again->stepFaceCache->stepFaceNeighbours = mesh->stepFaceCache->stepFaceNeighbours;
     const Answers answers = ask(again);
     view.mainScene = &scene;
 

@@ -71,8 +71,8 @@ protected:
     {
         auto* mesh = new Mesh("part.step", nullptr, MeshType::StepModel);
         neighbours.resize(records.size());
-        mesh->stepFaceCache.stepFaceRecords = std::move(records);
-        mesh->stepFaceCache.stepFaceNeighbours = std::move(neighbours);
+        mesh->stepFaceCache->stepFaceRecords = std::move(records);
+        mesh->stepFaceCache->stepFaceNeighbours = std::move(neighbours);
         scene.add("Models", mesh);
         return mesh;
     }
@@ -88,7 +88,7 @@ protected:
     static int32_t holeOf(Mesh* mesh, int32_t face)
     {
         ensureCurrentStepFaceSignatures(mesh);
-        return mesh->stepFaceCache.stepFaceWorldRecords.at(face - 1).closedHoleId;
+        return mesh->stepFaceCache->stepFaceWorldRecords.at(face - 1).closedHoleId;
     }
 
     Scene scene;
@@ -265,7 +265,7 @@ TEST_F(ClosedHoleDiameters, RadiusAndDepthFallbacks)
     // of depth 0.01.
     Mesh* mesh = stepMesh({bore(1, 0, 4, 0, 10), bore(2, 30, 3, 0, 0.01)});
     ensureCurrentStepFaceSignatures(mesh);
-    mesh->stepFaceCache.stepFaceWorldRecords[0].closedHoleRadius = 0.005;
+    mesh->stepFaceCache->stepFaceWorldRecords[0].closedHoleRadius = 0.005;
     double minimum = 0.0;
     ASSERT_TRUE(getMinSelectedClosedHoleDiameter({{mesh->uuid, {1}}}, minimum));
     EXPECT_DOUBLE_EQ(minimum, 8.0);
@@ -275,8 +275,8 @@ TEST_F(ClosedHoleDiameters, RadiusAndDepthFallbacks)
     EXPECT_DOUBLE_EQ(got[0].diameter, 8.0);
 
     // A hole whose first selected face has no model record is not counted.
-    mesh->stepFaceCache.stepFaceRecords[0].faceIndex = 99;
-    mesh->stepFaceCache.stepFaceWorldRecords[0].faceIndex = 1;
+    mesh->stepFaceCache->stepFaceRecords[0].faceIndex = 99;
+    mesh->stepFaceCache->stepFaceWorldRecords[0].faceIndex = 1;
     EXPECT_TRUE(getSelectedClosedHoleCombinations({{mesh->uuid, {1}}}).empty());
 }
 

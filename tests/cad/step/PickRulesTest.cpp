@@ -151,7 +151,7 @@ TEST_F(SimilarFaces, ThreadHolesAndWallsOverAllModels)
 
     // Any hole over all models; the excluded hole cannot start a choice.
     beginThreadHoleChoose(true, false, false, true);
-    const int32_t holeOf3 = a->stepFaceCache.stepFaceWorldRecords[2].closedHoleId;
+    const int32_t holeOf3 = a->stepFaceCache->stepFaceWorldRecords[2].closedHoleId;
     setThreadHoleChooseExcludedLogicalHoleIds({{a->uuid, holeOf3}});
     EXPECT_TRUE(isThreadHoleChooseExcluded(a->uuid, holeOf3));
     EXPECT_FALSE(isThreadHoleChooseExcluded(b->uuid, holeOf3));

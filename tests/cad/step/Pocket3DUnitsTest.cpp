@@ -59,7 +59,7 @@ protected:
     {
         auto* mesh = new Mesh("part.step", nullptr, MeshType::StepModel);
         const glm::vec3 up{0, 0, 1}, side{1, 0, 0};
-        mesh->stepFaceCache.stepFaceRecords = {
+        mesh->stepFaceCache->stepFaceRecords = {
             record(1, StepSurfaceKind::Plane, up),
             record(2, StepSurfaceKind::Plane, up),
             record(3, StepSurfaceKind::Plane, side),
@@ -68,7 +68,7 @@ protected:
             record(6, StepSurfaceKind::Plane, up),
             record(7, StepSurfaceKind::Plane, side),
         };
-        mesh->stepFaceCache.stepFaceNeighbours = {{2, 3}, {1}, {1}, {5}, {4}, {}, {}};
+        mesh->stepFaceCache->stepFaceNeighbours = {{2, 3}, {1}, {1}, {5}, {4}, {}, {}};
         mesh->stepFaceCount = 7;
         auto* g = new Geometry();
         g->face_id.enabled = true;

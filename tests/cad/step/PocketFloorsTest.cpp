@@ -174,7 +174,7 @@ TEST_F(PocketFloors, CandidatesAndPreconditions)
     mesh->geometry->indices.data.clear();
     EXPECT_TRUE(collectEnclosedHorizontalPlaneFeaturesBy2DBounds(mesh, {1}).empty());
     Mesh* noLists = pocket({});
-    noLists->stepFaceCache.stepFaceNeighbours.clear();
+    noLists->stepFaceCache->stepFaceNeighbours.clear();
     EXPECT_TRUE(collectEnclosedHorizontalPlaneFeaturesBy2DBounds(noLists, {1}).empty());
 }
 
@@ -184,7 +184,7 @@ TEST_F(PocketFloors, BlindHoleBottomsNameTheirHole)
     const auto features = collectEnclosedHorizontalPlaneFeaturesBy2DBounds(bore, {1});
     ASSERT_EQ(features.size(), 1u);
     EXPECT_TRUE(features[0].isBlindHoleBottom);
-    EXPECT_EQ(features[0].blindHoleId, bore->stepFaceCache.stepFaceWorldRecords[1].closedHoleId);
+    EXPECT_EQ(features[0].blindHoleId, bore->stepFaceCache->stepFaceWorldRecords[1].closedHoleId);
     EXPECT_GE(features[0].blindHoleId, 1);
     EXPECT_EQ(features[0].wallFaceIds, (Ids{2, 3}));
 
@@ -295,7 +295,7 @@ TEST_F(SmallFeatureFilters, PlanesAtTheFootOfNarrowHolesGo)
     Mesh* nowhere = stepMesh(
         {planeRecord(1, {0, 0, 1}, NAN, NAN), boreRecord(2, 0, 0, 1.5, 0, 8, 2 * Math::kPi)},
         {{2}, {1}}, {});
-    nowhere->stepFaceCache.stepFaceRecords[0].centroid = {0.0f, 0.0f, NAN};
+    nowhere->stepFaceCache->stepFaceRecords[0].centroid = {0.0f, 0.0f, NAN};
     EXPECT_TRUE(keepsPlane(nowhere));
 }
 

@@ -73,9 +73,9 @@ protected:
         group->name = name;
         Mesh* faces = facesOf(group);
         if (reference.empty()) {
-            reference = faces->stepFaceCache.stepFaceRecords;
+            reference = faces->stepFaceCache->stepFaceRecords;
             EXPECT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(faces));
-            referenceCurrent = faces->stepFaceCache.stepFaceWorldRecords;
+            referenceCurrent = faces->stepFaceCache->stepFaceWorldRecords;
         }
         faces->stepFaceCache = StepFaceCache();
         return group;
@@ -89,7 +89,7 @@ protected:
         return nullptr;
     }
 
-    static const StepFaceCache& cacheOf(Mesh* group) { return facesOf(group)->stepFaceCache; }
+    static const StepFaceCache& cacheOf(Mesh* group) { return *facesOf(group)->stepFaceCache; }
 
     // The records came from the STEP source: only those carry z ranges.
     static bool fromSource(Mesh* group)
@@ -226,7 +226,7 @@ TEST_F(StepCacheRebuild, RecordsWithNeighboursAreKeptOthersRebuilt)
 {
     Mesh* kept = strippedModel(source, source);
     ASSERT_NE(kept, nullptr);
-    StepFaceCache& keptCache = facesOf(kept)->stepFaceCache;
+    StepFaceCache& keptCache = *facesOf(kept)->stepFaceCache;
     StepFaceRecord marked;
     marked.faceIndex = 1;
     marked.surfaceKind = StepSurfaceKind::Sphere;
@@ -242,7 +242,7 @@ TEST_F(StepCacheRebuild, RecordsWithNeighboursAreKeptOthersRebuilt)
     Mesh* rebuilt = strippedModel(source, source);
     ASSERT_NE(rebuilt, nullptr);
     Mesh* faces = facesOf(rebuilt);
-    StepFaceCache& cache = faces->stepFaceCache;
+    StepFaceCache& cache = *faces->stepFaceCache;
     cache.stepFaceRecords = {marked};
     cache.stepFaceChainCache.valid = true;
     cache.stepFaceChainCache.parameterA = 3.0;

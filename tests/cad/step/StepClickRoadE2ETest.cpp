@@ -74,7 +74,7 @@ protected:
     {
         Ids ids;
         EXPECT_TRUE(ensureCurrentStepFaceSignatures(mesh));
-        for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceWorldRecords)
+        for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceWorldRecords)
             if (r.surfaceKind == StepSurfaceKind::Cylinder && std::abs(r.radius - radius) < 1e-3 &&
                 std::hypot(r.origin.x - x, r.origin.y - y) < 1e-3)
                 ids.push_back(r.faceIndex);

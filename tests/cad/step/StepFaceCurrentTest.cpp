@@ -76,8 +76,8 @@ protected:
     {
         meshes.push_back(std::make_unique<Mesh>("Faces", nullptr, MeshType::StepModel));
         Mesh* mesh = meshes.back().get();
-        mesh->stepFaceCache.stepFaceRecords = std::move(records);
-        mesh->stepFaceCache.stepFaceNeighbours.resize(mesh->stepFaceCache.stepFaceRecords.size());
+        mesh->stepFaceCache->stepFaceRecords = std::move(records);
+        mesh->stepFaceCache->stepFaceNeighbours.resize(mesh->stepFaceCache->stepFaceRecords.size());
         return mesh;
     }
 
@@ -92,7 +92,7 @@ protected:
 
     static const std::vector<StepFaceRecord>& current(Mesh* mesh)
     {
-        return mesh->stepFaceCache.stepFaceWorldRecords;
+        return mesh->stepFaceCache->stepFaceWorldRecords;
     }
 
     Scene scene;
@@ -113,16 +113,16 @@ TEST_F(StepFaceCurrent, OnlyStepMeshesWithRecordsAnswer)
 TEST_F(StepFaceCurrent, CurrentRecordsRefillTheSourceAndAreNotRebuiltTwice)
 {
     Mesh* mesh = stepMesh({});
-    mesh->stepFaceCache.stepFaceWorldRecords = {boreWall(1, 0, 0, 3, 0, 10)};
+    mesh->stepFaceCache->stepFaceWorldRecords = {boreWall(1, 0, 0, 3, 0, 10)};
     ASSERT_TRUE(ensureCurrentStepFaceSignatures(mesh));
-    ASSERT_EQ(mesh->stepFaceCache.stepFaceRecords.size(), 1u);
+    ASSERT_EQ(mesh->stepFaceCache->stepFaceRecords.size(), 1u);
     ASSERT_EQ(current(mesh).size(), 1u);
-    EXPECT_TRUE(mesh->stepFaceCache.stepFaceWorldRecordsValid);
+    EXPECT_TRUE(mesh->stepFaceCache->stepFaceWorldRecordsValid);
     EXPECT_EQ(current(mesh)[0].closedHoleId, 1);
 
     // What a later pass wrote into the current records survives a call that
     // finds nothing moved.
-    mesh->stepFaceCache.stepFaceWorldRecords[0].topShaded = true;
+    mesh->stepFaceCache->stepFaceWorldRecords[0].topShaded = true;
     ASSERT_TRUE(ensureCurrentStepFaceSignatures(mesh));
     EXPECT_TRUE(current(mesh)[0].topShaded);
     mesh->setTransform(glm::translate(glm::mat4(1.0f), glm::vec3(1, 0, 0)), false);
@@ -196,7 +196,7 @@ TEST_F(StepFaceCurrent, BlindWhenAnUpFacingNeighbourLiesWithinReachOfTheBottom)
     for (const auto& [floorZ, blind] : {std::pair{10.10, true}, std::pair{10.20, false}}) {
         SCOPED_TRACE(floorZ);
         Mesh* mesh = stepMesh({boreWall(1, 0, 0, 3, 10.0, 20.0), upPlane(2, floorZ)});
-        mesh->stepFaceCache.stepFaceNeighbours = {{2}, {1}};
+        mesh->stepFaceCache->stepFaceNeighbours = {{2}, {1}};
         ASSERT_TRUE(ensureCurrentStepFaceSignatures(mesh));
         EXPECT_EQ(current(mesh)[0].closedHoleHasFloor, blind);
         EXPECT_NEAR(current(mesh)[0].closedHoleDepth, 10.0, 1e-9);

@@ -76,8 +76,8 @@ protected:
     {
         owned.push_back(std::make_unique<Mesh>("part.step", nullptr, MeshType::StepModel));
         Mesh* mesh = owned.back().get();
-        mesh->stepFaceCache.stepFaceWorldRecords = std::move(records);
-        mesh->stepFaceCache.stepFaceNeighbours = std::move(neighbours);
+        mesh->stepFaceCache->stepFaceWorldRecords = std::move(records);
+        mesh->stepFaceCache->stepFaceNeighbours = std::move(neighbours);
         return mesh;
     }
 
@@ -89,7 +89,7 @@ protected:
         mesh->geometry = new Geometry();
         mesh->geometry->face_id.enabled = true;
         mesh->stepFaceCount = static_cast<int32_t>(neighbours.size());
-        mesh->stepFaceCache.stepFaceNeighbours = std::move(neighbours);
+        mesh->stepFaceCache->stepFaceNeighbours = std::move(neighbours);
         if (parent)
             parent->children.push_back(mesh);
         else

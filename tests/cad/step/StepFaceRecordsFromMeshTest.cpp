@@ -109,7 +109,7 @@ protected:
 
     static const std::vector<StepFaceRecord>& records(Mesh* mesh)
     {
-        return mesh->stepFaceCache.stepFaceRecords;
+        return mesh->stepFaceCache->stepFaceRecords;
     }
 
     Scene scene;
@@ -149,13 +149,13 @@ TEST_F(FaceRecordsFromMesh, UnusableTrianglesOrIdsChangeNothing)
         Mesh* mesh = faceMesh(soup, c.count);
         StepFaceRecord kept;
         kept.faceIndex = 77;
-        mesh->stepFaceCache.stepFaceRecords = {kept};
-        mesh->stepFaceCache.stepFaceNeighbours = {{5}};
+        mesh->stepFaceCache->stepFaceRecords = {kept};
+        mesh->stepFaceCache->stepFaceNeighbours = {{5}};
         EXPECT_FALSE(StepFaceSelection::rebuildStepFaceCacheFromMesh(mesh));
         ASSERT_EQ(records(mesh).size(), 1u);
         EXPECT_EQ(records(mesh)[0].faceIndex, 77);
-        EXPECT_EQ(mesh->stepFaceCache.stepFaceNeighbours, std::vector<std::vector<int32_t>>{{5}});
-        EXPECT_TRUE(mesh->stepFaceCache.stepFaceWorldRecords.empty());
+        EXPECT_EQ(mesh->stepFaceCache->stepFaceNeighbours, std::vector<std::vector<int32_t>>{{5}});
+        EXPECT_TRUE(mesh->stepFaceCache->stepFaceWorldRecords.empty());
     }
     for (int32_t count : {0, 2}) {
         SCOPED_TRACE(count);
@@ -226,7 +226,7 @@ TEST_F(FaceRecordsFromMesh, CylindersGetTheirSideAndSpan)
         EXPECT_NEAR(r.angularSpan, std::min(c.turn, 2.0 * Math::kPi), 1e-6);
         if (c.inward) {
             // The current records see a closed hole.
-            const StepFaceRecord& current = mesh->stepFaceCache.stepFaceWorldRecords[0];
+            const StepFaceRecord& current = mesh->stepFaceCache->stepFaceWorldRecords[0];
             EXPECT_TRUE(current.inClosedHole);
             EXPECT_EQ(current.closedHoleId, 1);
         }
@@ -295,9 +295,9 @@ TEST_F(FaceRecordsFromMesh, WithoutIndicesTheSameRecordsAndNeighbours)
         EXPECT_EQ(a.isInternal, b.isInternal);
     }
     EXPECT_EQ(records(indexed)[1].surfaceKind, StepSurfaceKind::Cylinder);
-    EXPECT_EQ(indexed->stepFaceCache.stepFaceNeighbours, plain->stepFaceCache.stepFaceNeighbours);
+    EXPECT_EQ(indexed->stepFaceCache->stepFaceNeighbours, plain->stepFaceCache->stepFaceNeighbours);
     // The two squares share the edge x = 0; the wall touches neither.
-    EXPECT_EQ(indexed->stepFaceCache.stepFaceNeighbours,
+    EXPECT_EQ(indexed->stepFaceCache->stepFaceNeighbours,
               (std::vector<std::vector<int32_t>>{{3}, {}, {1}}));
 }
 
@@ -312,9 +312,10 @@ TEST_F(FaceRecordsFromMesh, NeighboursMeetOnlyAtBitEqualVertices)
     Mesh* apart = faceMesh(soup);
     ASSERT_TRUE(StepFaceSelection::rebuildStepFaceCacheFromMesh(exact));
     ASSERT_TRUE(StepFaceSelection::rebuildStepFaceCacheFromMesh(apart));
-    EXPECT_EQ(exact->stepFaceCache.stepFaceNeighbours,
+    EXPECT_EQ(exact->stepFaceCache->stepFaceNeighbours,
               (std::vector<std::vector<int32_t>>{{2}, {1}}));
-    EXPECT_EQ(apart->stepFaceCache.stepFaceNeighbours, (std::vector<std::vector<int32_t>>{{}, {}}));
+    EXPECT_EQ(apart->stepFaceCache->stepFaceNeighbours,
+              (std::vector<std::vector<int32_t>>{{}, {}}));
 }
 
 TEST_F(FaceRecordsFromMesh, OtherFacesBesideATorusBecomeThatTorus)

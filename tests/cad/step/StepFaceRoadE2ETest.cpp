@@ -72,7 +72,7 @@ TEST_F(StepFaceRoad, BlindAndThroughBoresBecomeHolesOfTheLoadedModel)
         ASSERT_NE(faces, nullptr);
 
         int walls = 0;
-        for (const StepFaceRecord& r : faces->stepFaceCache.stepFaceRecords) {
+        for (const StepFaceRecord& r : faces->stepFaceCache->stepFaceRecords) {
             if (r.surfaceKind != StepSurfaceKind::Cylinder)
                 continue;
             ++walls;

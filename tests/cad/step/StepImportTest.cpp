@@ -108,7 +108,7 @@ TEST_F(StepImport, BoxGivesSixFacesOfTheirOwnAndTwelveEdges)
     }
     EXPECT_EQ(ids, (std::set<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(faces->stepFaceCount, 6);
-    const StepFaceCache& cache = faces->stepFaceCache;
+    const StepFaceCache& cache = *faces->stepFaceCache;
     ASSERT_EQ(cache.stepFaceRecords.size(), 6u);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(cache.stepFaceRecords[i].faceIndex, i + 1);

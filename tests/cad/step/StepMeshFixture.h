@@ -79,8 +79,8 @@ inline void addQuad(Geometry& g, const Quad& quad)
 inline void presetFeatureShading(Mesh* mesh, const std::vector<int32_t>& shaded = {})
 {
     ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(mesh));
-    const std::size_t n = mesh->stepFaceCache.stepFaceWorldRecords.size();
-    StepTopShadingCache& slot = mesh->stepFaceCache.stepFaceFeatureCache;
+    const std::size_t n = mesh->stepFaceCache->stepFaceWorldRecords.size();
+    StepTopShadingCache& slot = mesh->stepFaceCache->stepFaceFeatureCache;
     slot.valid = true;
     slot.parameterA = slot.parameterB = 1.0;
     slot.topShaded.assign(n, false);
@@ -114,8 +114,8 @@ protected:
     {
         auto* mesh = new Mesh("part.step", parent, MeshType::StepModel);
         mesh->stepFaceCount = static_cast<int32_t>(records.size());
-        mesh->stepFaceCache.stepFaceRecords = std::move(records);
-        mesh->stepFaceCache.stepFaceNeighbours = std::move(neighbours);
+        mesh->stepFaceCache->stepFaceRecords = std::move(records);
+        mesh->stepFaceCache->stepFaceNeighbours = std::move(neighbours);
         auto* g = new Geometry();
         g->face_id.enabled = true;
         for (const Quad& q : quads)

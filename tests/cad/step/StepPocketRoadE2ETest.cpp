@@ -70,7 +70,7 @@ protected:
     template <typename Test> static int32_t faceWhere(Mesh* mesh, Test test)
     {
         EXPECT_TRUE(ensureCurrentStepFaceSignatures(mesh));
-        for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceWorldRecords)
+        for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceWorldRecords)
             if (test(r))
                 return r.faceIndex;
         ADD_FAILURE() << "no such face";

@@ -71,8 +71,8 @@ protected:
         Mesh* faces = faceMesh();
         ASSERT_NE(faces, nullptr);
         ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(faces));
-        imports = faces->stepFaceCache.stepFaceRecords;
-        importsCurrent = faces->stepFaceCache.stepFaceWorldRecords;
+        imports = faces->stepFaceCache->stepFaceRecords;
+        importsCurrent = faces->stepFaceCache->stepFaceWorldRecords;
         ASSERT_FALSE(imports.empty());
 
         std::string error;
@@ -98,7 +98,7 @@ protected:
 TEST_F(StepReloadRoad, RecordsComeBackFromTheSourceAsImported)
 {
     importSaveAndLoad(false);
-    const StepFaceCache& cache = reloaded->stepFaceCache;
+    const StepFaceCache& cache = *reloaded->stepFaceCache;
     ASSERT_EQ(cache.stepFaceRecords.size(), imports.size());
     for (std::size_t i = 0; i < imports.size(); ++i) {
         const StepFaceRecord& a = cache.stepFaceRecords[i];
@@ -128,7 +128,7 @@ TEST_F(StepReloadRoad, RecordsComeBackFromTheSourceAsImported)
 TEST_F(StepReloadRoad, WithoutTheSourceTheTrianglesGiveTheSameKindsAndHoles)
 {
     importSaveAndLoad(true);
-    const StepFaceCache& cache = reloaded->stepFaceCache;
+    const StepFaceCache& cache = *reloaded->stepFaceCache;
     ASSERT_EQ(cache.stepFaceRecords.size(), imports.size());
     ASSERT_EQ(cache.stepFaceWorldRecords.size(), imports.size());
     std::vector<int32_t> holes;

@@ -102,8 +102,8 @@ protected:
         g->indices.data = faces.indices;
         mesh->geometry = g;
         mesh->stepFaceCount = static_cast<int32_t>(faces.faceRecords.size());
-        mesh->stepFaceCache.stepFaceRecords = faces.faceRecords;
-        mesh->stepFaceCache.stepFaceNeighbours = faces.faceNeighbours;
+        mesh->stepFaceCache->stepFaceRecords = faces.faceRecords;
+        mesh->stepFaceCache->stepFaceNeighbours = faces.faceNeighbours;
         scene.add("Models", mesh);
         return mesh;
     }
@@ -111,7 +111,7 @@ protected:
     // The first face record matching the test.
     template <typename Test> static int32_t faceWhere(Mesh* mesh, Test test)
     {
-        for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceRecords)
+        for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceRecords)
             if (test(r))
                 return r.faceIndex;
         ADD_FAILURE() << "no such face";
@@ -136,8 +136,8 @@ protected:
 
     static std::vector<StepFaceRecord> exact(Mesh* mesh, bool parallel = true)
     {
-        std::vector<StepFaceRecord> records = mesh->stepFaceCache.stepFaceRecords;
-        EXPECT_EQ(runExactTopShading(mesh->name, records, mesh->stepFaceCache.stepFaceNeighbours,
+        std::vector<StepFaceRecord> records = mesh->stepFaceCache->stepFaceRecords;
+        EXPECT_EQ(runExactTopShading(mesh->name, records, mesh->stepFaceCache->stepFaceNeighbours,
                                      computeStepFaceFrame(mesh), nullptr, nullptr, 1.0, 1.0,
                                      parallel),
                   ExactTopShadingOutcome::Done);
@@ -146,7 +146,7 @@ protected:
 
     static std::vector<StepFaceRecord> fromMesh(Mesh* mesh)
     {
-        std::vector<StepFaceRecord> records = mesh->stepFaceCache.stepFaceRecords;
+        std::vector<StepFaceRecord> records = mesh->stepFaceCache->stepFaceRecords;
         EXPECT_TRUE(computeTopShadingFromMesh(mesh, records, computeStepFaceFrame(mesh), nullptr,
                                               1.0, 1.0));
         return records;
@@ -170,10 +170,10 @@ TEST_F(TopShadingExact, PlateBottomIsShadedByItsTopAndTheBoreIsOpen)
     const int32_t bore = faceWhere(
         plate, [](const StepFaceRecord& r) { return r.surfaceKind == StepSurfaceKind::Cylinder; });
     double elapsed = -1.0;
-    std::vector<StepFaceRecord> records = plate->stepFaceCache.stepFaceRecords;
-    ASSERT_TRUE(
-        computeTopShadingFromStepFile(plate->name, records, plate->stepFaceCache.stepFaceNeighbours,
-                                      computeStepFaceFrame(plate), &elapsed, nullptr, 1.0, 1.0));
+    std::vector<StepFaceRecord> records = plate->stepFaceCache->stepFaceRecords;
+    ASSERT_TRUE(computeTopShadingFromStepFile(
+        plate->name, records, plate->stepFaceCache->stepFaceNeighbours, computeStepFaceFrame(plate),
+        &elapsed, nullptr, 1.0, 1.0));
     EXPECT_GE(elapsed, 0.0);
     EXPECT_FALSE(records[std::size_t(top - 1)].topShaded);
     EXPECT_FALSE(records[std::size_t(bore - 1)].topShaded);
@@ -181,10 +181,10 @@ TEST_F(TopShadingExact, PlateBottomIsShadedByItsTopAndTheBoreIsOpen)
     EXPECT_EQ(records[std::size_t(bottom - 1)].topShadingFaceIndex, top);
 
     // A filter limits the answer to its faces.
-    std::vector<StepFaceRecord> some = plate->stepFaceCache.stepFaceRecords;
+    std::vector<StepFaceRecord> some = plate->stepFaceCache->stepFaceRecords;
     const std::set<int32_t> only{bottom};
     ASSERT_TRUE(
-        computeTopShadingFromStepFile(plate->name, some, plate->stepFaceCache.stepFaceNeighbours,
+        computeTopShadingFromStepFile(plate->name, some, plate->stepFaceCache->stepFaceNeighbours,
                                       computeStepFaceFrame(plate), nullptr, &only, 1.0, 1.0));
     EXPECT_EQ(some[std::size_t(bottom - 1)].topShadingFaceIndex, top);
 }
@@ -247,21 +247,21 @@ TEST_F(TopShadingExact, TheStagesOnAReadShapeAnswerAsTheWholeRun)
         SCOPED_TRACE(c.name);
         Mesh* model = load(c.shape, c.name);
         const StepFaceFrame frame = computeStepFaceFrame(model);
-        const auto& neighbours = model->stepFaceCache.stepFaceNeighbours;
+        const auto& neighbours = model->stepFaceCache->stepFaceNeighbours;
         std::set<int32_t> odd;
         for (int32_t f = 1; f <= model->stepFaceCount; f += 2)
             odd.insert(f);
         for (const std::set<int32_t>* filter : {static_cast<const std::set<int32_t>*>(nullptr),
                                                 static_cast<const std::set<int32_t>*>(&odd)}) {
             SCOPED_TRACE(filter ? "odd faces" : "every face");
-            std::vector<StepFaceRecord> whole = model->stepFaceCache.stepFaceRecords;
+            std::vector<StepFaceRecord> whole = model->stepFaceCache->stepFaceRecords;
             ASSERT_EQ(runExactTopShading(model->name, whole, neighbours, frame, nullptr, filter,
                                          1.0, 1.0, true),
                       ExactTopShadingOutcome::Done);
             const TopoDS_Shape shape = readStepShape(model->name);
             if (filter == nullptr)
                 meshForExactTopShading(shape, true);
-            std::vector<StepFaceRecord> staged = model->stepFaceCache.stepFaceRecords;
+            std::vector<StepFaceRecord> staged = model->stepFaceCache->stepFaceRecords;
             ASSERT_EQ(shadeExactShape(shape, staged, neighbours, frame, filter, 1.0, 1.0, true),
                       ExactTopShadingOutcome::Done);
             EXPECT_EQ(flags(staged), flags(whole));
@@ -279,9 +279,9 @@ TEST_F(TopShadingExact, TheSlotAnswersWithoutReadingAndRefillsWhenTilted)
     // Neither the source nor the triangles can answer any more: only the slot.
     ASSERT_EQ(std::remove(plate->name.c_str()), 0);
     plate->geometry->face_id.data[1] = plate->geometry->face_id.data[0] + 1.0f;
-    plate->stepFaceCache.stepFaceWorldRecords[std::size_t(bottom - 1)].topShaded = false;
+    plate->stepFaceCache->stepFaceWorldRecords[std::size_t(bottom - 1)].topShaded = false;
     ASSERT_TRUE(ensure(plate));
-    EXPECT_TRUE(plate->stepFaceCache.stepFaceWorldRecords[std::size_t(bottom - 1)].topShaded);
+    EXPECT_TRUE(plate->stepFaceCache->stepFaceWorldRecords[std::size_t(bottom - 1)].topShaded);
 
     // 90 degrees about X: the slot misses and is filled again (from a
     // restored source).
@@ -293,8 +293,8 @@ TEST_F(TopShadingExact, TheSlotAnswersWithoutReadingAndRefillsWhenTilted)
     ASSERT_TRUE(ensure(turned));
     EXPECT_TRUE(isSameUpDirection(topShadingUpDirections().at(turned->uuid + ":chain"), {0, 1, 0}));
     const int32_t top = levelFaceAt(turned, 5, 1);
-    EXPECT_FALSE(turned->stepFaceCache.stepFaceWorldRecords[std::size_t(bottom - 1)].topShaded);
-    EXPECT_FALSE(turned->stepFaceCache.stepFaceWorldRecords[std::size_t(top - 1)].topShaded);
+    EXPECT_FALSE(turned->stepFaceCache->stepFaceWorldRecords[std::size_t(bottom - 1)].topShaded);
+    EXPECT_FALSE(turned->stepFaceCache->stepFaceWorldRecords[std::size_t(top - 1)].topShaded);
 }
 
 TEST_F(TopShadingExact, OnlyARegularStepFileOfTheSameFacesIsRead)
@@ -340,8 +340,8 @@ TEST_F(TopShadingExact, OnlyARegularStepFileOfTheSameFacesIsRead)
         const std::vector<StepFaceRecord> expected = fromMesh(model);
         c.place(*model);
         ASSERT_TRUE(ensure(model));
-        EXPECT_EQ(flags(model->stepFaceCache.stepFaceWorldRecords), flags(expected));
-        model->stepFaceCache.stepFaceChainCache.valid = false;
+        EXPECT_EQ(flags(model->stepFaceCache->stepFaceWorldRecords), flags(expected));
+        model->stepFaceCache->stepFaceChainCache.valid = false;
         breakTriangles(model);
         EXPECT_FALSE(ensure(model));
     }

@@ -57,7 +57,7 @@ TEST_F(TopShadingMesh, ThePlateBottomIsShadedByItsTop)
     // 0.008 thick: only a sample moved 0.1 below the bottom meets the top.
     Mesh* mesh = plate(0.008f);
     double elapsed = -1.0;
-    std::vector<StepFaceRecord> records = mesh->stepFaceCache.stepFaceRecords;
+    std::vector<StepFaceRecord> records = mesh->stepFaceCache->stepFaceRecords;
     ASSERT_TRUE(computeTopShadingFromMesh(mesh, records, StepFaceFrame{}, &elapsed, 1.0, 1.0));
     EXPECT_GE(elapsed, 0.0);
     EXPECT_FALSE(records[0].topShaded);
@@ -76,7 +76,7 @@ TEST_F(TopShadingMesh, ThePlateBottomIsShadedByItsTop)
     g.position.data = flat;
     g.face_id.data = ids;
     g.indices.data.clear();
-    records = mesh->stepFaceCache.stepFaceRecords;
+    records = mesh->stepFaceCache->stepFaceRecords;
     ASSERT_TRUE(shade(mesh, records));
     EXPECT_TRUE(records[1].topShaded);
 }
@@ -92,7 +92,7 @@ TEST_F(TopShadingMesh, TessellationsThatDoNotMatchTheRecordsFail)
         {"triangle mixing two faces", [](Mesh& m) { m.geometry->face_id.data[1] = 2; }},
         {"face without triangles",
          [](Mesh& m) {
-             m.stepFaceCache.stepFaceRecords.push_back(planeRecord(3, {1, 0, 0}));
+             m.stepFaceCache->stepFaceRecords.push_back(planeRecord(3, {1, 0, 0}));
          }},
         {"face id beyond the records",
          [](Mesh& m) {
@@ -106,23 +106,23 @@ TEST_F(TopShadingMesh, TessellationsThatDoNotMatchTheRecordsFail)
         {"non-finite vertex", [](Mesh& m) { m.geometry->position.data[0].y = NAN; }},
         {"records out of order",
          [](Mesh& m) {
-             std::swap(m.stepFaceCache.stepFaceRecords[0], m.stepFaceCache.stepFaceRecords[1]);
+             std::swap(m.stepFaceCache->stepFaceRecords[0], m.stepFaceCache->stepFaceRecords[1]);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Mesh* mesh = plate(1.0f);
         c.spoil(*mesh);
-        std::vector<StepFaceRecord> records = mesh->stepFaceCache.stepFaceRecords;
+        std::vector<StepFaceRecord> records = mesh->stepFaceCache->stepFaceRecords;
         EXPECT_FALSE(shade(mesh, records));
     }
     // ensureTopShading reports the failure and leaves slot and records alone.
     Mesh* mesh = plate(1.0f);
     mesh->geometry->face_id.data[1] = 2;
     EXPECT_FALSE(ensureTopShading(mesh, TopShadingSlot::Chain, true, 1.0, 1.0));
-    EXPECT_FALSE(mesh->stepFaceCache.stepFaceChainCache.valid);
-    EXPECT_FALSE(mesh->stepFaceCache.stepFaceWorldRecords[1].topShaded);
-    EXPECT_FALSE(computeTopShadingFromMesh(nullptr, mesh->stepFaceCache.stepFaceRecords,
+    EXPECT_FALSE(mesh->stepFaceCache->stepFaceChainCache.valid);
+    EXPECT_FALSE(mesh->stepFaceCache->stepFaceWorldRecords[1].topShaded);
+    EXPECT_FALSE(computeTopShadingFromMesh(nullptr, mesh->stepFaceCache->stepFaceRecords,
                                            StepFaceFrame{}, nullptr, 1.0, 1.0));
 }
 
@@ -172,7 +172,7 @@ TEST_F(TopShadingMesh, BlockerRulesOfAWall)
             c.adjacent ? std::vector<std::vector<int32_t>>{{2}, {1}}
                        : std::vector<std::vector<int32_t>>{{}, {}};
         Mesh* mesh = stepMesh({c.wall, c.blocker}, neighbours, {wallAtOrigin(1), c.blockerQuad});
-        std::vector<StepFaceRecord> records = mesh->stepFaceCache.stepFaceRecords;
+        std::vector<StepFaceRecord> records = mesh->stepFaceCache->stepFaceRecords;
         ASSERT_TRUE(shade(mesh, records));
         EXPECT_EQ(records[0].topShaded, c.shadedBy != -1);
         EXPECT_EQ(records[0].topShadingFaceIndex, c.shadedBy);
@@ -183,23 +183,23 @@ TEST_F(TopShadingMesh, SlotsHoldWhileAnglesAndUpStay)
 {
     Mesh* mesh = plate(1.0f);
     ASSERT_TRUE(ensureTopShading(mesh, TopShadingSlot::Chain, true, 1.0, 1.0));
-    const StepTopShadingCache& chain = mesh->stepFaceCache.stepFaceChainCache;
+    const StepTopShadingCache& chain = mesh->stepFaceCache->stepFaceChainCache;
     EXPECT_TRUE(chain.valid);
     EXPECT_EQ(chain.topShaded, (std::vector<bool>{false, true}));
     EXPECT_EQ(chain.topShadingFaceIndex, (std::vector<int32_t>{-1, 1}));
-    EXPECT_TRUE(mesh->stepFaceCache.stepFaceWorldRecords[1].topShaded);
+    EXPECT_TRUE(mesh->stepFaceCache->stepFaceWorldRecords[1].topShaded);
     EXPECT_TRUE(isSameUpDirection(topShadingUpDirections().at(mesh->uuid + ":chain"), {0, 0, 1}));
 
     // The feature slot is not filled without leave to compute.
     EXPECT_FALSE(ensureTopShading(mesh, TopShadingSlot::Feature, false, 1.0, 1.0));
     // A hit copies the slot; a broken tessellation shows nothing is computed.
     mesh->geometry->face_id.data[1] = 2;
-    mesh->stepFaceCache.stepFaceWorldRecords[1].topShaded = false;
+    mesh->stepFaceCache->stepFaceWorldRecords[1].topShaded = false;
     ASSERT_TRUE(ensureTopShading(mesh, TopShadingSlot::Chain, false, 1.0, 1.0));
-    EXPECT_TRUE(mesh->stepFaceCache.stepFaceWorldRecords[1].topShaded);
+    EXPECT_TRUE(mesh->stepFaceCache->stepFaceWorldRecords[1].topShaded);
     // The feature slot with the same angles and up takes the chain's answer.
     ASSERT_TRUE(ensureTopShading(mesh, TopShadingSlot::Feature, true, 1.0, 1.0));
-    EXPECT_EQ(mesh->stepFaceCache.stepFaceFeatureCache.topShaded, chain.topShaded);
+    EXPECT_EQ(mesh->stepFaceCache->stepFaceFeatureCache.topShaded, chain.topShaded);
     // Other angles, or the part turned 90 degrees about X, miss.
     EXPECT_FALSE(ensureTopShading(mesh, TopShadingSlot::Chain, false, 2.0, 1.0));
     mesh->setTransform(glm::translate(glm::mat4(1.0f), glm::vec3(3, 4, 5)) *
@@ -212,7 +212,7 @@ TEST_F(TopShadingMesh, SlotsHoldWhileAnglesAndUpStay)
     mesh->geometry->face_id.data[1] = 1;
     ASSERT_TRUE(ensureTopShading(mesh, TopShadingSlot::Chain, true, 1.0, 1.0));
     // Up is now model +Y: nothing lies beyond either face.
-    EXPECT_FALSE(mesh->stepFaceCache.stepFaceWorldRecords[1].topShaded);
+    EXPECT_FALSE(mesh->stepFaceCache->stepFaceWorldRecords[1].topShaded);
     EXPECT_TRUE(isSameUpDirection(topShadingUpDirections().at(mesh->uuid + ":chain"), {0, 1, 0}));
 
     EXPECT_TRUE(isSameUpDirection({0, 0, 0}, {0, 0, 5}));
@@ -283,7 +283,7 @@ TEST_F(TopShadingFilter, BatchFilterDropsHiddenFacesInOrder)
     ids = {2, 1};
     filterBatchSelectedFacesByTopShading(untouched, ids);
     EXPECT_EQ(ids, (Ids{2, 1}));
-    EXPECT_FALSE(untouched->stepFaceCache.stepFaceChainCache.valid);
+    EXPECT_FALSE(untouched->stepFaceCache->stepFaceChainCache.valid);
     g_step_face_similarity_config().useTopShading = true;
 
     // Shading that cannot be made valid filters nothing.
@@ -300,11 +300,11 @@ TEST_F(TopShadingFilter, FaceTableReachesOnlyKnownIds)
     mesh->stepFaceCount = 2000000000;
     ASSERT_TRUE(ensureCurrentStepFaceSignatures(mesh));
     EXPECT_EQ(buildStepFaceTable(mesh).size(), 3u);
-    mesh->stepFaceCache.stepFaceNeighbours[0] = {2, 7};
+    mesh->stepFaceCache->stepFaceNeighbours[0] = {2, 7};
     const std::vector<const StepFaceRecord*> table = buildStepFaceTable(mesh);
     ASSERT_EQ(table.size(), 8u);
     EXPECT_EQ(table[7], nullptr);
-    EXPECT_EQ(table[2], &mesh->stepFaceCache.stepFaceWorldRecords[1]);
+    EXPECT_EQ(table[2], &mesh->stepFaceCache->stepFaceWorldRecords[1]);
     std::vector<int> ids{2, 1};
     filterBatchSelectedFacesByTopShading(mesh, ids);
     EXPECT_EQ(ids, (Ids{1}));

@@ -172,7 +172,7 @@ TEST_F(TopViewHoles, ShadedAndUnmeasurableHolesAreLeftOut)
     presetShading(mesh, {3});
     EXPECT_TRUE(collectTopViewCircularHoleIdentityFeaturesFromObjects({mesh->uuid}).empty());
 
-    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache.stepFaceWorldRecords;
+    const std::vector<StepFaceRecord>& records = mesh->stepFaceCache->stepFaceWorldRecords;
     const int32_t split = records[1].closedHoleId;
     const int32_t lone = records[3].closedHoleId;
     ASSERT_GE(split, 1);
@@ -250,7 +250,7 @@ TEST_F(SelectableHoles, SizesAndExclusion)
     Mesh* b = plate({bore(2, 20, 3, 0, 10)});
     presetShading(a);
     presetShading(b);
-    const int32_t hole = a->stepFaceCache.stepFaceWorldRecords[1].closedHoleId;
+    const int32_t hole = a->stepFaceCache->stepFaceWorldRecords[1].closedHoleId;
     EXPECT_FALSE(hasTopViewSelectableSmallCircularHoleFromObjects({a->uuid}, {{a->uuid, hole}}));
     EXPECT_TRUE(hasTopViewSelectableSmallCircularHoleFromObjects({a->uuid}, {{b->uuid, hole}}));
     EXPECT_TRUE(

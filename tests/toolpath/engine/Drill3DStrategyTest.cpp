@@ -168,9 +168,9 @@ TEST_F(Drill3DStrategy, FaceRecordsPlaceTheDrillOnTheHoleAxis)
     StepFaceRecord axis = broken;
     axis.faceIndex = 2;
     axis.origin = glm::vec3(1.25f, -0.75f, -3.0f);
-    mesh->stepFaceCache.stepFaceWorldRecords = {broken, outside, axis};
-    mesh->stepFaceCache.stepFaceWorldMatrix = mesh->worldMatrix;
-    mesh->stepFaceCache.stepFaceWorldRecordsValid = true;
+    mesh->stepFaceCache->stepFaceWorldRecords = {broken, outside, axis};
+    mesh->stepFaceCache->stepFaceWorldMatrix = mesh->worldMatrix;
+    mesh->stepFaceCache->stepFaceWorldRecordsValid = true;
 
     generator.parseDrill3D(mesh, drillRecord());
     ASSERT_FALSE(generator.pathHelper->vertices.empty());
@@ -181,8 +181,8 @@ TEST_F(Drill3DStrategy, FaceRecordsPlaceTheDrillOnTheHoleAxis)
 
     // Records made for another placement of the model are made anew from
     // the model's own records, not used as they stand.
-    mesh->stepFaceCache.stepFaceWorldMatrix[3][0] = 50.0f;
-    mesh->stepFaceCache.stepFaceWorldRecords[2].origin = glm::vec3(60.0f, 9.0f, 0.0f);
+    mesh->stepFaceCache->stepFaceWorldMatrix[3][0] = 50.0f;
+    mesh->stepFaceCache->stepFaceWorldRecords[2].origin = glm::vec3(60.0f, 9.0f, 0.0f);
     generator.parseDrill3D(mesh, drillRecord());
     ASSERT_FALSE(generator.pathHelper->vertices.empty());
     for (const PathVertex& v : generator.pathHelper->vertices)

@@ -219,7 +219,7 @@ Mesh* steppedHole(PathGenerator& generator, Scene& scene, float x)
     Mesh* mesh = enginetest::triangleMesh(positions, indices, MeshType::StepModel, faces);
     scene.addToCoordinate(mesh);
     mesh->updateBoundingBox();
-    StepFaceCache& cache = mesh->stepFaceCache;
+    StepFaceCache& cache = *mesh->stepFaceCache;
     for (int face = 1; face <= 4; ++face) {
         StepFaceRecord record;
         record.faceIndex = face;

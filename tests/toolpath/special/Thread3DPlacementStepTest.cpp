@@ -84,7 +84,7 @@ protected:
                 const std::function<bool(const StepFaceRecord&)>& keep) const
     {
         Ids ids;
-        for (const StepFaceRecord& r : model->stepFaceCache.stepFaceWorldRecords)
+        for (const StepFaceRecord& r : model->stepFaceCache->stepFaceWorldRecords)
             if (r.surfaceKind == kind && std::abs(r.radius - radius) < 1e-3 && keep(r))
                 ids.push_back(r.faceIndex);
         return ids;
@@ -109,7 +109,7 @@ protected:
     Ids top() const
     {
         Ids ids;
-        for (const StepFaceRecord& r : model->stepFaceCache.stepFaceWorldRecords)
+        for (const StepFaceRecord& r : model->stepFaceCache->stepFaceWorldRecords)
             if (r.surfaceKind == 0 && std::abs(r.axis.z) > 0.99f && std::abs(r.zMax) < 1e-3 &&
                 std::abs(r.zMin) < 1e-3)
                 ids.push_back(r.faceIndex);

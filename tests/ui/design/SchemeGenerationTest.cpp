@@ -787,9 +787,9 @@ TEST_F(SchemeGeneration, DrillMillingReadsTheHoleBottomsOfTheFaceSelection)
     using namespace stepmeshfixture;
     auto* part = new Mesh("part.step", nullptr, MeshType::StepModel);
     part->stepFaceCount = 2;
-    part->stepFaceCache.stepFaceRecords = {boreRecord(1, 4, 5, 3, 0, 10, Math::kTwoPi),
-                                           planeRecord(2, {0, 0, 1}, -50, -50)};
-    part->stepFaceCache.stepFaceNeighbours = {{2}, {1}};
+    part->stepFaceCache->stepFaceRecords = {boreRecord(1, 4, 5, 3, 0, 10, Math::kTwoPi),
+                                            planeRecord(2, {0, 0, 1}, -50, -50)};
+    part->stepFaceCache->stepFaceNeighbours = {{2}, {1}};
     auto* geometry = new Geometry();
     geometry->face_id.enabled = true;
     std::vector<glm::vec3> rim;

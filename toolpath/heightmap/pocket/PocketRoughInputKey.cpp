@@ -116,7 +116,7 @@ void hashMeshNode(KeyFeed& feed, Mesh* node)
         feed.list(geometry->indices.data);
         feed.list(geometry->face_id.data);
     }
-    const StepFaceCache& cache = node->stepFaceCache;
+    const StepFaceCache& cache = *node->stepFaceCache;
     feed.count(cache.stepFaceRecords.size());
     for (const StepFaceRecord& record : cache.stepFaceRecords)
         feedRecord(feed, record);

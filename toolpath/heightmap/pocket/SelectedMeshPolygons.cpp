@@ -32,7 +32,7 @@ bool hasValidSelectedPocketFace(Mesh* mesh)
         return false;
     if (!HeightMapServices::get().ensureCurrentStepFaceSignatures(mesh))
         return false;
-    for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceWorldRecords) {
+    for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceWorldRecords) {
         if (r.faceIndex <= 0)
             continue;
         const std::vector<int32_t>& list = mesh->selectedFaces;

@@ -284,13 +284,13 @@ std::vector<glm::polygon> FaceLevelSearch::run(const std::vector<Mesh*>& meshes,
 
     classify();
     HeightMapServices::get().ensureCurrentStepFaceSignatures(floor);
-    for (const StepFaceRecord& r : floor->stepFaceCache.stepFaceWorldRecords)
+    for (const StepFaceRecord& r : floor->stepFaceCache->stepFaceWorldRecords)
         records.emplace(r.faceIndex, &r);
 
     // One ring of neighbours of the classified up faces.
     int supplemented = 0;
     upSet.insert(up.begin(), up.end());
-    const std::vector<std::vector<int32_t>>& neighbours = floor->stepFaceCache.stepFaceNeighbours;
+    const std::vector<std::vector<int32_t>>& neighbours = floor->stepFaceCache->stepFaceNeighbours;
     const std::size_t classified = up.size();
     for (std::size_t k = 0; k < classified; ++k) {
         const int32_t f = up[k];

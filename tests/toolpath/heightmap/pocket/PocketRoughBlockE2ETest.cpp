@@ -99,7 +99,7 @@ protected:
     // The cylinder face of the hole at that place.
     int32_t wallOf(const HoleAt& hole) const
     {
-        for (const StepFaceRecord& r : faces->stepFaceCache.stepFaceRecords)
+        for (const StepFaceRecord& r : faces->stepFaceCache->stepFaceRecords)
             if (r.surfaceKind == 1 && std::abs(r.radius * 2.0 - hole.diameter) < 1e-3)
                 return r.faceIndex;
         return -1;

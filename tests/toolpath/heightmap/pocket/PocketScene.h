@@ -83,15 +83,15 @@ public:
         mesh->kind = kind;
         mesh->stepFaceCount = int32_t(faces.size());
         for (std::size_t f = 0; f < faces.size(); ++f)
-            mesh->stepFaceCache.stepFaceWorldRecords.push_back(record(f));
-        mesh->stepFaceCache.stepFaceRecords = mesh->stepFaceCache.stepFaceWorldRecords;
-        mesh->stepFaceCache.stepFaceWorldRecordsValid = true;
+            mesh->stepFaceCache->stepFaceWorldRecords.push_back(record(f));
+        mesh->stepFaceCache->stepFaceRecords = mesh->stepFaceCache->stepFaceWorldRecords;
+        mesh->stepFaceCache->stepFaceWorldRecordsValid = true;
         for (std::size_t f = 0; f < faces.size(); ++f) {
             std::vector<int32_t> next;
             for (std::size_t g = 0; g < faces.size(); ++g)
                 if (g != f && shared(faces[f].corners, faces[g].corners) >= 2)
                     next.push_back(int32_t(g + 1));
-            mesh->stepFaceCache.stepFaceNeighbours.push_back(next);
+            mesh->stepFaceCache->stepFaceNeighbours.push_back(next);
         }
         return mesh;
     }
@@ -169,7 +169,7 @@ struct FakeFaceTable
             ++currentCalls;
             if (throwOnCurrent)
                 throw std::runtime_error("face data unreadable");
-            return mesh != nullptr && !mesh->stepFaceCache.stepFaceWorldRecords.empty();
+            return mesh != nullptr && !mesh->stepFaceCache->stepFaceWorldRecords.empty();
         };
         t.pocketUnits = [this](const std::vector<Mesh*>& meshes, bool) {
             std::vector<StepFaceSelection::StepFaceProcessingUnit> out;
@@ -199,7 +199,7 @@ struct FakeFaceTable
         u.faceIds = faces;
         u.zMin = 1e30;
         u.zMax = -1e30;
-        for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceWorldRecords)
+        for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceWorldRecords)
             if (std::find(faces.begin(), faces.end(), r.faceIndex) != faces.end()) {
                 u.zMin = std::min(u.zMin, r.zMin);
                 u.zMax = std::max(u.zMax, r.zMax);

@@ -210,10 +210,10 @@ TEST_F(SmallHoleMetricsInputKey, EveryInputChangesTheKey)
          [] { g_step_face_similarity_config().useTopShading = true; }},
         {"a vertex", [&] { part->geometry->position.data[0].z += 0.25f; },
          [&] { part->geometry->position.data[0].z -= 0.25f; }},
-        {"a face record", [&] { part->stepFaceCache.stepFaceRecords[2].closedHoleId = 4; },
-         [&] { part->stepFaceCache.stepFaceRecords[2].closedHoleId = -1; }},
-        {"a neighbour list", [&] { part->stepFaceCache.stepFaceNeighbours[0].push_back(6); },
-         [&] { part->stepFaceCache.stepFaceNeighbours[0].pop_back(); }},
+        {"a face record", [&] { part->stepFaceCache->stepFaceRecords[2].closedHoleId = 4; },
+         [&] { part->stepFaceCache->stepFaceRecords[2].closedHoleId = -1; }},
+        {"a neighbour list", [&] { part->stepFaceCache->stepFaceNeighbours[0].push_back(6); },
+         [&] { part->stepFaceCache->stepFaceNeighbours[0].pop_back(); }},
         {"a drill item's faces",
          [&] {
              items.drillItems.push_back({{part->uuid, {3}}});

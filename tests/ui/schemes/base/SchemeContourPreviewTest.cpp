@@ -221,7 +221,7 @@ TEST_F(SchemeContourPreview, AStepObjectOfTwoBodiesGivesOneContourPerBody)
     auto* model = new Mesh(geometry, nullptr, MeshType::StepModel);
     model->kind = MeshType::StepModel;
     model->stepFaceCount = 2;
-    model->stepFaceCache.stepFaceNeighbours = {{}, {}};
+    model->stepFaceCache->stepFaceNeighbours = {{}, {}};
     addModel(model);
 
     auto path = operation({model}, true);
@@ -231,7 +231,7 @@ TEST_F(SchemeContourPreview, AStepObjectOfTwoBodiesGivesOneContourPerBody)
 
     // Not split into bodies: the outline of the whole.
     facade->deleteToolPathMeshes(ids);
-    model->stepFaceCache.stepFaceNeighbours = {{2}, {1}};
+    model->stepFaceCache->stepFaceNeighbours = {{2}, {1}};
     ids.clear();
     ASSERT_TRUE(generateSchemeContourPreview(path.get(), facade, {model}, ids));
     EXPECT_EQ(boxAreas(getSceneMeshesByUUID(ids)), std::vector<float>{400});

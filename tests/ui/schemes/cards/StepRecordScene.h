@@ -66,8 +66,8 @@ struct StepRecordScene
     {
         auto* mesh = new Mesh("part.step", nullptr, MeshType::StepModel);
         std::vector<std::vector<int32_t>> neighbours(records.size());
-        mesh->stepFaceCache.stepFaceRecords = std::move(records);
-        mesh->stepFaceCache.stepFaceNeighbours = std::move(neighbours);
+        mesh->stepFaceCache->stepFaceRecords = std::move(records);
+        mesh->stepFaceCache->stepFaceNeighbours = std::move(neighbours);
         scene.add("Models", mesh);
         return mesh;
     }
