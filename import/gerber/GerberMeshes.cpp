@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 
 namespace gerber {
@@ -89,17 +90,28 @@ OwnedMesh groupMesh(const std::string& name)
 }
 
 // Each outline's points are let go once its mesh holds them, so the outlines
-// and their meshes are not all held twice at once.
+// and their meshes are not all held twice at once. The list itself gives
+// back the room of the outlines already made each time they are half of it:
+// it grew by doubling, and at the end of a layer of half a million
+// outlines it would still hold tens of megabytes beside the meshes.
 OwnedMesh outlineGroup(const std::string& name, std::vector<ShapeData> outlines)
 {
+    constexpr std::size_t kLeastReleased = 4096;
     OwnedMesh group = groupMesh(name);
     group->children.reserve(outlines.size());
-    for (ShapeData& shape : outlines) {
+    std::size_t next = 0;
+    while (next < outlines.size()) {
+        ShapeData& shape = outlines[next++];
         if (shape.points.size() >= 2)
             group->add(outlineMesh(std::make_unique<AxisGeometry>(segmentList(shape.points),
                                                                   glm::vec3(1.0f, 0.0f, 0.0f)))
                            .release());
         shape = ShapeData();
+        if (next >= kLeastReleased && 2 * next >= outlines.size()) {
+            outlines.erase(outlines.begin(), outlines.begin() + std::ptrdiff_t(next));
+            outlines.shrink_to_fit();
+            next = 0;
+        }
     }
     return group;
 }

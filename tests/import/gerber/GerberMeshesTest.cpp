@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -137,6 +141,50 @@ TEST_F(GerberMeshes, CopperGivesBasicAndPad)
 
     groups = meshesOf("nothing.gbr", gerberLayer("G04 nothing drawn*\n"));
     EXPECT_EQ(groups.size(), 0u);
+}
+
+// A layer of thousands of outlines is made into meshes while the outline
+// list gives back its room: every outline still comes out once, in the
+// order of the united copper.
+TEST_F(GerberMeshes, ALayerOfThousandsOfPadsKeepsEveryOutlineInOrder)
+{
+    constexpr int kColumns = 100;
+    constexpr int kRows = 90;
+    std::string body = "%ADD10R,1X1*%\nD10*\n";
+    for (int k = 0; k < kColumns * kRows; ++k)
+        body += "X" + std::to_string((k % kColumns) * 20000) + "Y" +
+                std::to_string((k / kColumns) * 20000) + "D03*\n";
+    ASSERT_TRUE(read("grid.gtl", gerberLayer(body)));
+    std::vector<ShapeData> copper;
+    reader.render(reader.layers.back(), copper);
+    const Groups groups(reader.toMeshes());
+    ASSERT_EQ(groups.names(), (std::vector<std::string>{"basic", "pad"}));
+    ASSERT_EQ(groups[0].children.size(), copper.size());
+    for (std::size_t k = 0; k < copper.size(); ++k) {
+        const std::vector<glm::vec3>& points = copper[k].points;
+        const std::vector<glm::vec3>& segments = groups[0].children[k]->geometry->position.data;
+        ASSERT_EQ(segments.size(), 2 * (points.size() - 1)) << k;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            ASSERT_EQ(segments[2 * i], points[i]) << k;
+            ASSERT_EQ(segments[2 * i + 1], points[i + 1]) << k;
+        }
+    }
+    // Both groups hold every square once.
+    auto centresOf = [](const Mesh& group) {
+        std::vector<std::pair<long, long>> centres;
+        for (Mesh* outline : group.children) {
+            const glm::vec3 c = outline->getWorldBounds().getCenter();
+            centres.emplace_back(std::lround(c.x * 10.0f), std::lround(c.y * 10.0f));
+        }
+        std::sort(centres.begin(), centres.end());
+        return centres;
+    };
+    std::vector<std::pair<long, long>> expected;
+    for (int k = 0; k < kColumns * kRows; ++k)
+        expected.emplace_back((k % kColumns) * 20, (k / kColumns) * 20);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(centresOf(groups[0]), expected);
+    EXPECT_EQ(centresOf(groups[1]), expected);
 }
 
 TEST_F(GerberMeshes, TwoReadersConvertIndependently)
