@@ -42,17 +42,23 @@ inline WatertightRay makeWatertightRay(const glm::vec3& d)
     return w;
 }
 
-// The ray's parameter t at the triangle, or a negative value off the triangle
-// (or for a ray in the triangle's plane); u and v are the weights of v1, v2.
-inline float watertightHit(const glm::vec3& origin, const WatertightRay& w, const Tri& tri,
-                           float& u, float& v)
+// The ray's parameter t at the triangle (corners v0, v1, v2), or a negative
+// value off the triangle (or for a ray in the triangle's plane); u and v are
+// the weights of v1, v2. KZ is the frame's main axis, w.kz, fixed when
+// compiling so that the traversal picks no components at run time.
+template <int KZ>
+inline float watertightHitOnAxis(const glm::vec3& origin, const WatertightRay& w,
+                                 const glm::vec3& v0, const glm::vec3& v1, const glm::vec3& v2,
+                                 float& u, float& v)
 {
-    const glm::vec3 a = tri.v0 - origin;
-    const glm::vec3 b = tri.v1 - origin;
-    const glm::vec3 c = tri.v2 - origin;
-    const float ax = a[w.kx] - w.sx * a[w.kz], ay = a[w.ky] - w.sy * a[w.kz];
-    const float bx = b[w.kx] - w.sx * b[w.kz], by = b[w.ky] - w.sy * b[w.kz];
-    const float cx = c[w.kx] - w.sx * c[w.kz], cy = c[w.ky] - w.sy * c[w.kz];
+    constexpr int KX = (KZ + 1) % 3;
+    constexpr int KY = (KX + 1) % 3;
+    const glm::vec3 a = v0 - origin;
+    const glm::vec3 b = v1 - origin;
+    const glm::vec3 c = v2 - origin;
+    const float ax = a[KX] - w.sx * a[KZ], ay = a[KY] - w.sy * a[KZ];
+    const float bx = b[KX] - w.sx * b[KZ], by = b[KY] - w.sy * b[KZ];
+    const float cx = c[KX] - w.sx * c[KZ], cy = c[KY] - w.sy * c[KZ];
     float e0 = cx * by - cy * bx; // edge v1-v2: the weight of v0
     float e1 = ax * cy - ay * cx; // edge v2-v0: the weight of v1
     float e2 = bx * ay - by * ax; // edge v0-v1: the weight of v2
@@ -68,47 +74,25 @@ inline float watertightHit(const glm::vec3& origin, const WatertightRay& w, cons
         return -1.0f; // the ray lies in the triangle's plane, or the triangle is degenerate
     // The depth at the hit, measured from the first corner's: exact on a face
     // square to the ray's main axis, as a floor is to a vertical drop.
-    const float az = w.sz * a[w.kz];
-    const float t = az + (e1 * (w.sz * b[w.kz] - az) + e2 * (w.sz * c[w.kz] - az)) / det;
-    u = e1 / det;
-    v = e2 / det;
-    return t;
-}
-
-// watertightHit for a frame whose main axis is known when compiling
-// (KZ == w.kz): the same operations in the same order, so the same results
-// bit for bit, without picking the components at run time.
-template <int KZ>
-inline float watertightHitOnAxis(const glm::vec3& origin, const WatertightRay& w,
-                                 const glm::vec3& v0, const glm::vec3& v1, const glm::vec3& v2,
-                                 float& u, float& v)
-{
-    constexpr int KX = (KZ + 1) % 3;
-    constexpr int KY = (KX + 1) % 3;
-    const glm::vec3 a = v0 - origin;
-    const glm::vec3 b = v1 - origin;
-    const glm::vec3 c = v2 - origin;
-    const float ax = a[KX] - w.sx * a[KZ], ay = a[KY] - w.sy * a[KZ];
-    const float bx = b[KX] - w.sx * b[KZ], by = b[KY] - w.sy * b[KZ];
-    const float cx = c[KX] - w.sx * c[KZ], cy = c[KY] - w.sy * c[KZ];
-    float e0 = cx * by - cy * bx;
-    float e1 = ax * cy - ay * cx;
-    float e2 = bx * ay - by * ax;
-    if (e0 == 0.0f || e1 == 0.0f || e2 == 0.0f) {
-        e0 = float(double(cx) * double(by) - double(cy) * double(bx));
-        e1 = float(double(ax) * double(cy) - double(ay) * double(cx));
-        e2 = float(double(bx) * double(ay) - double(by) * double(ax));
-    }
-    if ((e0 < 0.0f || e1 < 0.0f || e2 < 0.0f) && (e0 > 0.0f || e1 > 0.0f || e2 > 0.0f))
-        return -1.0f;
-    const float det = e0 + e1 + e2;
-    if (det == 0.0f)
-        return -1.0f;
     const float az = w.sz * a[KZ];
     const float t = az + (e1 * (w.sz * b[KZ] - az) + e2 * (w.sz * c[KZ] - az)) / det;
     u = e1 / det;
     v = e2 / det;
     return t;
+}
+
+// The same test with the frame's main axis picked at run time.
+inline float watertightHit(const glm::vec3& origin, const WatertightRay& w, const Tri& tri,
+                           float& u, float& v)
+{
+    switch (w.kz) {
+    case 0:
+        return watertightHitOnAxis<0>(origin, w, tri.v0, tri.v1, tri.v2, u, v);
+    case 1:
+        return watertightHitOnAxis<1>(origin, w, tri.v0, tri.v1, tri.v2, u, v);
+    default:
+        return watertightHitOnAxis<2>(origin, w, tri.v0, tri.v1, tri.v2, u, v);
+    }
 }
 
 // Records t, u, v and instPrim on a nearer hit beyond 0.0001.
