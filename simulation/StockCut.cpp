@@ -22,6 +22,10 @@ namespace {
 constexpr std::uint64_t kRowsPerTask = 16;
 constexpr int kMaxCutThreads = 24;
 constexpr std::size_t kSamplesPerRun = std::size_t{1} << 16;
+// Dexels under the run's samples (summed over samples and grids) that make
+// one more thread worth waking: a small run on many threads spends its time
+// at the barrier, waiting for threads a busy machine has not run yet.
+constexpr double kDexelsPerThread = 32768.0;
 
 struct CutTask
 {
@@ -87,6 +91,7 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
         const DexelGrid& grid = stock.grid(axis);
         blocks[axis].resize((grid.count2 + kRowsPerTask - 1) / kRowsPerTask);
     }
+    double reached = 0.0;
     for (std::size_t s = 0; s < samples.size(); ++s) {
         const CutSample& sample = samples[s];
         for (int axis = 0; axis < 3; ++axis) {
@@ -95,9 +100,16 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
             }
             const DexelGrid& grid = stock.grid(axis);
             const Box3& box = axis == 2 ? sample.bounds : sample.cutterBounds;
+            const int u = firstTransverse(axis);
             const int v = secondTransverse(axis);
             const IndexRange rows =
                 dexelRange(box.min[v], box.max[v], grid.min2, grid.cell, grid.count2);
+            const IndexRange columns =
+                dexelRange(box.min[u], box.max[u], grid.min1, grid.cell, grid.count1);
+            if (rows.first <= rows.last && columns.first <= columns.last) {
+                reached += static_cast<double>(rows.last - rows.first + 1) *
+                           static_cast<double>(columns.last - columns.first + 1);
+            }
             for (std::uint64_t b = rows.first / kRowsPerTask;
                  rows.first <= rows.last && b <= rows.last / kRowsPerTask; ++b) {
                 blocks[axis][b].push_back(static_cast<std::uint32_t>(s));
@@ -120,8 +132,11 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
         cutters[s] = dilatedCutter(samples[s]);
     }
     std::vector<BlockCutResult> results(tasks.size());
-    const int threads = std::max(
-        1, std::min({omp_get_max_threads(), static_cast<int>(tasks.size()), kMaxCutThreads}));
+    // Any count gives the same stock.
+    const int worthWaking =
+        static_cast<int>(std::min(reached / kDexelsPerThread + 1.0, double{kMaxCutThreads}));
+    const int threads = std::max(1, std::min({omp_get_max_threads(), static_cast<int>(tasks.size()),
+                                              kMaxCutThreads, worthWaking}));
     const long taskCount = static_cast<long>(tasks.size());
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long t = 0; t < taskCount; ++t) {

@@ -13,6 +13,9 @@ namespace tridexel {
 namespace {
 
 constexpr int kMaxMeshThreads = 24;
+// Lattice points of the bricks that make one more thread worth waking, as
+// for the whole-stock mesh.
+constexpr std::uint64_t kBrickPointsPerThread = std::uint64_t{1} << 16;
 
 std::shared_ptr<const CollisionFrame> snapshotColumns(const TriDexelStock& stock)
 {
@@ -28,8 +31,17 @@ std::shared_ptr<const CollisionFrame> snapshotColumns(const TriDexelStock& stock
 
 void meshBricks(std::vector<BrickMesh>& bricks, const TriDexelStock& stock)
 {
-    const int threads =
-        std::min({omp_get_max_threads(), static_cast<int>(bricks.size()), kMaxMeshThreads});
+    // A brick's lattice reaches 3 points past its cells on each side.
+    std::uint64_t points = 0;
+    for (const BrickMesh& entry : bricks) {
+        const BrickRange r = brickRange(stock, entry.brickIndex);
+        points += (r.x1 - r.x0 + 7) * (r.y1 - r.y0 + 7) * (r.z1 - r.z0 + 7);
+    }
+    const int worthWaking = static_cast<int>(
+        std::min<std::uint64_t>(points / kBrickPointsPerThread + 1, kMaxMeshThreads));
+    // Any count gives the same meshes.
+    const int threads = std::min(
+        {omp_get_max_threads(), static_cast<int>(bricks.size()), kMaxMeshThreads, worthWaking});
     std::vector<std::exception_ptr> errors(bricks.size());
     const long count = static_cast<long>(bricks.size());
     // Each brick keeps its own error; the lowest brick's is thrown, so the

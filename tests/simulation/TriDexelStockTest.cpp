@@ -251,6 +251,57 @@ TEST(TriDexelStock, RepeatedCutChangesNothingAndMarksNoBrick)
     EXPECT_TRUE(materialAt(fresh.gridZ.dexels[20 + 20 * fresh.gridZ.count1], -0.1));
 }
 
+TEST(TriDexelStock, WideRunsAreTheSameOnEveryTeam)
+{
+    // Runs reaching millions of dexels, so that eight threads share the
+    // cut: a flat end, a ball end and a tapered cutter, each crossing the
+    // stock, plunging and going back at a slant.
+    struct Job
+    {
+        const char* name;
+        MillingTool tool;
+    };
+    MillingTool taper = cutter(2, 2.5, 9);
+    taper.tipRadius = 0.5;
+    taper.halfAngle = 12;
+    for (const Job& job : {Job{"flat end", cutter(1, 2.0, 9)}, Job{"ball end", cutter(0, 1.5, 9)},
+                           Job{"taper", taper}}) {
+        ParsedProgram program;
+        program.activeTool = job.tool;
+        program.moves.push_back(feedMove({1, 1, -1.5}, {39, 37, -2.5}));
+        program.moves.push_back(feedMove({39, 37, -2.5}, {39, 37, -6}));
+        program.moves.push_back(feedMove({39, 37, -6}, {3, 20.3, -0.7}));
+        program.moves.push_back(feedMove({3, 20.3, -0.7}, {30.1, 2.2, -4.4}));
+        std::vector<TriDexelStock> results;
+        for (const int threads : {1, 3, 8}) {
+            const int saved = omp_get_max_threads();
+            omp_set_num_threads(threads);
+            TriDexelStock stock({0, 0, -8}, {40, 38, 0}, 0.125, incremental());
+            stock.cutMoves(program, 0, program.moves.size());
+            omp_set_num_threads(saved);
+            results.push_back(std::move(stock));
+        }
+        for (std::size_t r = 1; r < results.size(); ++r) {
+            for (int axis = 0; axis < 3; ++axis) {
+                const auto& one = results[0].grid(axis).dexels;
+                const auto& other = results[r].grid(axis).dexels;
+                ASSERT_EQ(one.size(), other.size());
+                std::size_t differing = 0;
+                for (std::size_t k = 0; k < one.size(); ++k) {
+                    bool same = one[k].size() == other[k].size();
+                    for (std::size_t n = 0; same && n < one[k].size(); ++n) {
+                        same = one[k][n].begin == other[k][n].begin &&
+                               one[k][n].end == other[k][n].end;
+                    }
+                    differing += same ? 0 : 1;
+                }
+                EXPECT_EQ(differing, 0u) << job.name << ", axis " << axis << ", run " << r;
+            }
+            EXPECT_EQ(results[0].brickDirty, results[r].brickDirty) << job.name;
+        }
+    }
+}
+
 TEST(TriDexelStock, ResultIsTheSameForAnyThreadCount)
 {
     ParsedProgram program;
