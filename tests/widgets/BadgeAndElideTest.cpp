@@ -1,9 +1,15 @@
 #include "tests/widgets/DevicePixels.h"
+#include "widgets/ElidingLabel.h"
 #include "widgets/TooltipButton.h"
 #include "widgets/TooltipLabel.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QImage>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -106,4 +112,51 @@ TEST(BadgeAndElide, LabelElidesWithToolTipOnlyWhenTooNarrow)
     label.setText("short");
     EXPECT_EQ(label.text(), "short");
     EXPECT_TRUE(label.toolTip().isEmpty());
+}
+
+// The eliding label cuts only what it paints: its text stays whole, it asks
+// for room for the whole text, gives way down to the ellipsis, and offers
+// the whole text (markup shown as typed) as its tip only while cut.
+TEST(BadgeAndElide, ElidingLabelKeepsItsTextAndAsksForItWhole)
+{
+    const QString name = "Selected <b>size</b> X: 120.000 Y: 80.000 Z: 12.500";
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new ElidingLabel(&row);
+    label->setText(name);
+    layout->addWidget(label);
+    row.show();
+    const int exact = QFontMetrics(label->font()).horizontalAdvance(name);
+    EXPECT_GE(label->sizeHint().width(), exact);
+    EXPECT_LT(label->minimumSizeHint().width(), 30);
+
+    struct Case
+    {
+        int width;
+        bool cut;
+    };
+    // The uncut widths first: a tip once shown hides only after a delay.
+    for (const Case& c :
+         {Case{exact + 40, false}, Case{exact + 1, false}, Case{exact / 2, true}, Case{24, true}}) {
+        row.resize(c.width, 24);
+        layout->activate();
+        EXPECT_EQ(label->text(), name) << c.width;
+        EXPECT_EQ(label->isElided(), c.cut) << c.width;
+        if (c.cut) {
+            EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026))) << c.width;
+        } else {
+            EXPECT_EQ(label->shownText(), name) << c.width;
+        }
+
+        QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), label->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(label, &help);
+        EXPECT_EQ(QToolTip::isVisible(), c.cut) << c.width;
+        if (c.cut) {
+            QTextDocument shown;
+            shown.setHtml(QToolTip::text());
+            EXPECT_EQ(shown.toPlainText(), name) << c.width;
+        }
+        QToolTip::hideText();
+    }
 }

@@ -1,6 +1,7 @@
 #include "widgets/CusComboBox.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QHoverEvent>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 
 #include "tests/support/WaitFor.h"
 #include "tests/support/WaitForWindow.h"
+#include "tests/widgets/DevicePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -221,4 +223,28 @@ TEST(CusComboBox, EditableClickTogglesThePopup)
     // Turning off a setting never turned on keeps the filter setEditable put in place.
     box->setShowPopupOnClickInEditable(false);
     EXPECT_TRUE(press());
+}
+
+// Under the application's sheet the list arrow lies inside the rounded
+// border: the right edge is drawn like the left, with no platform button
+// over it.
+TEST(CusComboBox, TheArrowLeavesTheBorderWholeUnderTheSheet)
+{
+    QFile sheet(":/qss/whiteStyle.qss");
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    QWidget window;
+    window.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    auto* box = new CusComboBox(&window);
+    box->addItem(QStringLiteral("Aluminium 6061"));
+    box->setGeometry(0, 0, 240, 32);
+    window.resize(260, 40);
+    window.show();
+    const QImage picture = screenPicture(*box);
+    const int right = box->width() - 1;
+    for (int y : {8, 12, 16, 20, 24}) {
+        for (int inset : {0, 1, 2}) {
+            EXPECT_EQ(logicalPixel(picture, {right - inset, y}), logicalPixel(picture, {inset, y}))
+                << "row " << y << ", " << inset << " in from the edge";
+        }
+    }
 }

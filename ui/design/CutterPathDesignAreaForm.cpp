@@ -3,6 +3,7 @@
 #include "ui/objects/ProjectBasicInfoWidget.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/PreviewWidget.h"
+#include "widgets/ElidingLabel.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -97,14 +98,14 @@ void CutterPathDesignAreaForm::setupUi(QWidget* page)
     horizontalLayout_2->addWidget(progressBar);
     horizontalLayout_2->addItem(
         new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    lblGraphPos = withObjectName(new QLabel(wgtStatusBar), "lblGraphPos");
-    lblGraphPos->setMinimumWidth(200);
+    // When the row runs short the selection's texts or the long hint give
+    // way, cut with "…"; the cursor's coordinates never do.
+    lblGraphPos = withObjectName(new ElidingLabel(wgtStatusBar), "lblGraphPos");
     horizontalLayout_2->addWidget(lblGraphPos);
-    lblGraphSize = withObjectName(new QLabel(wgtStatusBar), "lblGraphSize");
-    lblGraphSize->setMinimumWidth(200);
+    lblGraphSize = withObjectName(new ElidingLabel(wgtStatusBar), "lblGraphSize");
     horizontalLayout_2->addWidget(lblGraphSize);
     lblMousePos = withObjectName(new QLabel(wgtStatusBar), "lblMousePos");
-    lblMousePos->setMinimumWidth(100);
+    lblMousePos->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     horizontalLayout_2->addWidget(lblMousePos);
     verticalLayout->addWidget(wgtStatusBar);
     horizontalLayout->addWidget(widget3);

@@ -6,7 +6,11 @@
 #include "scene/AxisNodeMesh.h"
 #include "scene/Sigs.h"
 #include "tests/ui/design/DesignPageFixture.h"
+#include "widgets/ElidingLabel.h"
+#include "workspace/view/RenderRatePolicy.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -120,6 +124,33 @@ TEST_F(PageHubEvents, GizmoSelectionFillsTheStatusTextsAndAnEmptyOneShowsTheHint
     EXPECT_EQ(page->selectionSize(), glm::vec3(0.0f));
     EXPECT_TRUE(label("lblGraphPos").isEmpty());
     EXPECT_TRUE(label("lblGraphSize").startsWith(QStringLiteral("【Switch Left Button Mode】")));
+}
+
+// A status row too short for everything: the long hint gives way, cut with
+// "…", and the cursor's coordinates stay whole beside it; with room the
+// hint shows whole again. The row never asks for more than the window's
+// first width leaves it beside the right panel.
+TEST_F(PageHubEvents, TheHintGivesWayAndTheCursorReadoutStaysWhole)
+{
+    showPageWithoutView();
+    Sigs::get()->sigSelectMeshes({});
+    auto* hint = page->findChild<ElidingLabel*>(QStringLiteral("lblGraphSize"));
+    auto* cursor = page->findChild<QLabel*>(QStringLiteral("lblMousePos"));
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(cursor, nullptr);
+    cursor->setText(RenderRate::cursorStatusText(-1234.567, -1234.567, -123.456).trimmed());
+
+    for (int width : {1000, 2400}) {
+        page->resize(width, 700);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int cursorText = QFontMetrics(cursor->font()).horizontalAdvance(cursor->text());
+        EXPECT_GE(cursor->width(), cursorText) << width;
+        EXPECT_LE(cursor->geometry().right(), cursor->parentWidget()->width()) << width;
+        EXPECT_LE(hint->geometry().right(), cursor->geometry().left()) << width;
+        EXPECT_TRUE(hint->text().startsWith(QStringLiteral("【Switch Left Button Mode】")));
+        EXPECT_EQ(hint->isElided(), width == 1000) << width;
+    }
+    EXPECT_LE(cursor->parentWidget()->minimumSizeHint().width(), 1000 - 360);
 }
 
 TEST_F(PageHubEvents, DraggingUpdatesThePositionButKeepsTheSizeText)
