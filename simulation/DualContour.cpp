@@ -658,11 +658,14 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     const bool parallel = team > 1;
     const std::int64_t jLo = lattice.pointLo[1];
     const std::int64_t jHi = lattice.pointHi[1];
-    // Blocks of 16 rows of j: each dexel across them is read once a block.
-    const std::int64_t sampleBlocks = (jHi - jLo + 15) / 16;
+    // Blocks of 16 rows of j, a brick's rows in one: each dexel across them
+    // is read once a block, and reading a dexel's intervals is most of the
+    // cost (they lie apart on the heap).
+    const std::int64_t blockRows = brick != nullptr ? std::max<std::int64_t>(jHi - jLo, 1) : 16;
+    const std::int64_t sampleBlocks = (jHi - jLo + blockRows - 1) / blockRows;
 #pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (parallel)
     for (std::int64_t b = 0; b < sampleBlocks; ++b) {
-        lattice.sampleRows(jLo + 16 * b, std::min(jLo + 16 * (b + 1), jHi));
+        lattice.sampleRows(jLo + blockRows * b, std::min(jLo + blockRows * (b + 1), jHi));
     }
 
     const std::int64_t zLo = lattice.cellLo[2];
