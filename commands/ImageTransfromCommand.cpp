@@ -10,7 +10,7 @@ ImageTransfromCommand::ImageTransfromCommand(Mesh* image, Image_Attr& attr)
 {
     name = "ImageTransfrom";
     if (mesh)
-        oldAttr = mesh->imageAttr;
+        oldAttr = *mesh->imageAttr;
 }
 
 void ImageTransfromCommand::redo()

@@ -1,9 +1,10 @@
 #pragma once
 // A value a scene node rarely uses (a STEP model's face data, an image's
-// tracing state), held apart and made on first use through a node that may
-// change it. Reading through a const node never makes it: an absent record
-// reads as a default one. A layer of copper holds hundreds of thousands of
-// outline nodes that never use these, at hundreds of bytes each.
+// pixels, adjustments and tracing state), held apart and made on first use
+// through a node that may change it. Reading through a const node never
+// makes it: an absent record reads as a default one. A layer of copper
+// holds hundreds of thousands of outline nodes that never use these, at
+// hundreds of bytes each.
 //
 // A copy holds its own copy of the record, or none when the source has none.
 

@@ -140,29 +140,31 @@ public:
     std::string name;
     // The unadjusted colour pixels of an image mesh (null until captured);
     // its texture shows them adjusted and in grey.
-    QImage image;
+    LazyRecord<QImage> image;
     // The adjustment record last applied to an image mesh.
-    Image_Attr imageAttr;
+    LazyRecord<Image_Attr> imageAttr;
     // Made by the image tracing of this node.
     LazyRecord<TraceState> traceState;
     int32_t kind = MeshType::Model;
-    std::string typeText;
+    int32_t groupId = -1;
+    LazyRecord<std::string> typeText;
     glm::AABB worldBounds;
     bool worldBoundsDirty = true;
     int32_t boundsFaceStamp = -1;
     glm::AABB stockBounds;
     bool stockBoundsDirty = true;
     bool stockBoundaryEffect = false;
-    int32_t groupId = -1;
+    bool visible = true;
     std::vector<Mesh*> children;
     Mesh* boundingMesh = nullptr;
     Mesh* parent = nullptr;
-    std::vector<std::string> traceMeshIds;
+    // The uuids of the meshes traced from an image mesh.
+    LazyRecord<std::vector<std::string>> traceMeshIds;
     int32_t stepFaceCount = 0;
     int32_t pickedFace = -1;
     int32_t hoverFace = -1;
-    std::vector<int32_t> selectedFaces;
     int32_t savedPickedFace = -1;
+    std::vector<int32_t> selectedFaces;
     std::vector<int32_t> savedSelectedFaces;
     // Filled by the STEP face code for a STEP model's face mesh.
     LazyRecord<StepFaceCache> stepFaceCache;
@@ -173,7 +175,6 @@ public:
     // OriginPoint value).
     int32_t originPoint = 0;
     LazyRecord<std::array<std::set<int32_t>, 3>> stepFeatureSets;
-    bool visible = true;
 
 protected:
     // Draws this node's own geometry in a normal pass; false when its vertex

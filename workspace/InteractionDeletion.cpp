@@ -158,8 +158,8 @@ bool Interaction::deleteSelection()
     for (Mesh* mesh : selection) {
         if (!mesh)
             continue;
-        if (mesh->kind == MeshType::Image)
-            mesh->traceMeshIds.clear();
+        if (mesh->kind == MeshType::Image && mesh->traceMeshIds.exists())
+            mesh->traceMeshIds->clear();
         if (mesh->kind != MeshType::Model && mesh->kind != MeshType::StepModel)
             continue;
         recordModelLayers(project, *mesh, layers);

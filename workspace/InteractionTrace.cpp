@@ -37,7 +37,7 @@ void showTraceMeshes(Scene* scene, const std::vector<std::string>& uuids, bool s
 // own adjustments with the trace flag and the two thresholds.
 void startTrace(ImageProgress& images, Mesh* firstImage, int cutOff, int threshold)
 {
-    Image_Attr attr = firstImage ? firstImage->imageAttr : images.imageAttr;
+    Image_Attr attr = firstImage ? *firstImage->imageAttr : images.imageAttr;
     attr.trace = true;
     attr.cutOffValue = cutOff;
     attr.thresholdValue = threshold;
@@ -76,7 +76,7 @@ void Interaction::setTraceImage(int cutOff, int threshold, QColor colour, bool f
     traceImageMeshIds.clear();
     for (Mesh* image : targets) {
         image->updateBoundingBox();
-        showTraceMeshes(scene, image->traceMeshIds, false);
+        showTraceMeshes(scene, *image->traceMeshIds, false);
         if (std::find(traceHiddenImageIds.begin(), traceHiddenImageIds.end(), image->uuid) ==
             traceHiddenImageIds.end())
             traceHiddenImageIds.push_back(image->uuid);
@@ -99,7 +99,7 @@ void Interaction::setTraceImageEnd(int cutOff, int threshold, QColor colour, dou
     traceImageMeshIds.clear();
     for (Mesh* image : targets) {
         image->updateBoundingBox();
-        images->removeTraceMeshes(scene, image->traceMeshIds);
+        images->removeTraceMeshes(scene, *image->traceMeshIds);
         image->traceMeshIds = images->toTraceImageUuidsEnd(scene, image, cutOff, threshold, colour,
                                                            smoothness, optimize);
         traceHiddenImageIds.erase(
@@ -109,7 +109,7 @@ void Interaction::setTraceImageEnd(int cutOff, int threshold, QColor colour, dou
     // Images a preview hid but this trace did not replace keep their trace.
     for (const std::string& uuid : traceHiddenImageIds)
         if (Mesh* image = scene->getMeshById(uuid))
-            showTraceMeshes(scene, image->traceMeshIds, true);
+            showTraceMeshes(scene, *image->traceMeshIds, true);
     traceHiddenImageIds.clear();
     Sigs::get()->sigProgressVisible(false);
 }
@@ -126,7 +126,7 @@ void Interaction::cancelTraceImage()
     }
     for (const std::string& uuid : traceHiddenImageIds)
         if (Mesh* image = scene->getMeshById(uuid))
-            showTraceMeshes(scene, image->traceMeshIds, true);
+            showTraceMeshes(scene, *image->traceMeshIds, true);
     traceHiddenImageIds.clear();
 }
 

@@ -239,7 +239,7 @@ void Interaction::setImageTransform(double brightness, double contrast, double g
         return;
     Mesh* image = scene->selectedMeshes.front();
     // The image's own record, so the values the panel does not set stay.
-    Image_Attr attr = image->imageAttr;
+    Image_Attr attr = *image->imageAttr;
     attr.brightness = brightness;
     attr.contrastRatio = contrast;
     attr.gamma = gamma;

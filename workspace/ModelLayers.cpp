@@ -77,7 +77,7 @@ QString createdLayerName(const ProjectInfo& project, const Mesh& mesh)
     for (const Graphics* layer : project.lst3DModels)
         if (layer)
             taken.insert(layer->getName());
-    const QString label = QString::fromStdString(mesh.typeText);
+    const QString label = QString::fromStdString(*mesh.typeText);
     for (int i = 1; i <= 999; ++i) {
         const QString candidate = label + QString::number(i);
         if (!taken.contains(candidate))

@@ -35,13 +35,13 @@ void ImageProgress::toHandleImage(Mesh* mesh, const Image_Attr& attr)
 {
     if (!mesh)
         return;
-    if (mesh->image.isNull()) {
+    if (mesh->image->isNull()) {
         cv::Mat pixels;
         if (!meshTextureToMat(mesh, pixels))
             return;
         mesh->image = MatToImage(pixels);
     }
-    QImage image = mesh->image;
+    QImage image = *mesh->image;
     qDebug().noquote() << attr.brightness << attr.contrastRatio << attr.gamma;
     adjust(image, attr);
     mesh->imageAttr = attr;
@@ -105,9 +105,9 @@ void ImageProgress::toGetGrayImage(Mesh* mesh)
         return;
     sourceImage = MatToImage(pixels);
     mesh->image = sourceImage;
-    mesh->imageAttr.brightness = 0.0;
-    mesh->imageAttr.contrastRatio = 0.0;
-    mesh->imageAttr.gamma = 1.0;
+    mesh->imageAttr->brightness = 0.0;
+    mesh->imageAttr->contrastRatio = 0.0;
+    mesh->imageAttr->gamma = 1.0;
     QImage grey = sourceImage;
     imageadjust::toGrey(grey);
     uploadMatToMesh(mesh, ImageToMat(grey));

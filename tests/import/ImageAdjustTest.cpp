@@ -190,11 +190,11 @@ TEST(ImageAdjust, RecordOnImageMeshStartsFromTheKeptPixels)
     attr.gamma = 1.0;
     ImageProgress().toHandleImage(mesh, attr);
     // The colour pixels are captured once and stay; the texture is grey.
-    EXPECT_EQ(mesh->image.pixelColor(0, 0), QColor(100, 50, 200));
+    EXPECT_EQ(mesh->image->pixelColor(0, 0), QColor(100, 50, 200));
     const int once = texel(mesh, 3, 1)[0];
     EXPECT_EQ(once, static_cast<int>(0.299 * 120 + 0.587 * 70 + 0.114 * 220));
     EXPECT_EQ(texel(mesh, 3, 1)[1], once);
-    EXPECT_EQ(mesh->imageAttr.brightness, 20);
+    EXPECT_EQ(mesh->imageAttr->brightness, 20);
     // Applying the same record again does not accumulate.
     ImageProgress().toHandleImage(mesh, attr);
     EXPECT_EQ(texel(mesh, 3, 1)[0], once);
@@ -205,12 +205,12 @@ TEST(ImageAdjust, UnreadableTextureLeavesTheMeshAlone)
 {
     auto* bare = new Mesh(new PlaneGeometry({0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}),
                           new MeshBasicMaterial(glm::vec3(1.0f), std::string()), MeshType::Model);
-    bare->imageAttr.brightness = 7;
+    bare->imageAttr->brightness = 7;
     Image_Attr attr;
     attr.brightness = 40;
     ImageProgress().toHandleImage(bare, attr);
-    EXPECT_EQ(bare->imageAttr.brightness, 7);
-    EXPECT_TRUE(bare->image.isNull());
+    EXPECT_EQ(bare->imageAttr->brightness, 7);
+    EXPECT_TRUE(bare->image->isNull());
     EXPECT_TRUE(ImageProgress::getImage(bare).isNull());
     ImageProgress().toHandleImage(nullptr, attr);
 
@@ -241,15 +241,15 @@ TEST(ImageAdjust, ResolutionFromThePhysicalSize)
 TEST(ImageAdjust, ImportedMeshShowsGreyAndKeepsColour)
 {
     Mesh* mesh = imageMesh(filled(3, 3, Qt::red));
-    mesh->imageAttr.brightness = 9;
+    mesh->imageAttr->brightness = 9;
     ImageProgress progress;
     progress.toGetGrayImage(mesh);
-    EXPECT_EQ(mesh->image.pixelColor(1, 1), QColor(Qt::red));
-    EXPECT_EQ(progress.sourceImage, mesh->image);
+    EXPECT_EQ(mesh->image->pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(progress.sourceImage, *mesh->image);
     EXPECT_EQ(texel(mesh, 1, 1), (std::vector<int>{76, 76, 76, 255}));
-    EXPECT_EQ(mesh->imageAttr.brightness, 0);
-    EXPECT_EQ(mesh->imageAttr.contrastRatio, 0);
-    EXPECT_EQ(mesh->imageAttr.gamma, 1.0);
+    EXPECT_EQ(mesh->imageAttr->brightness, 0);
+    EXPECT_EQ(mesh->imageAttr->contrastRatio, 0);
+    EXPECT_EQ(mesh->imageAttr->gamma, 1.0);
     // getImage answers with what the texture shows.
     EXPECT_EQ(ImageProgress::getImage(mesh).pixelColor(0, 0), QColor(76, 76, 76));
     delete mesh;

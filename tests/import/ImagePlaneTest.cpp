@@ -120,10 +120,10 @@ TEST_F(ImagePlane, ImageMeshShowsGreyAndKeepsColour)
     ASSERT_NE(material, nullptr);
     EXPECT_FALSE(material->useColor);
     EXPECT_EQ(material->name, "MeshBasicMaterial");
-    EXPECT_EQ(mesh->image.size(), QSize(4, 2));
-    EXPECT_EQ(mesh->image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(mesh->image->size(), QSize(4, 2));
+    EXPECT_EQ(mesh->image->pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(texel(mesh, 0, 0), (std::vector<int>{76, 76, 76, 255}));
-    EXPECT_EQ(mesh->imageAttr.gamma, 1.0);
+    EXPECT_EQ(mesh->imageAttr->gamma, 1.0);
 }
 
 TEST_F(ImagePlane, UndecodableOrHostileFilesGiveAnErrorAndNothing)

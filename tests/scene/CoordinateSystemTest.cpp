@@ -311,10 +311,10 @@ TEST(SceneMoveMeshes, CopiesOwnTheirGeometryMaterialsAndChildren)
     source->setPosLocal({4, 0, 0});
     // An image mesh's kept pixels and its last adjustment travel with it.
     source->image = QImage(3, 2, QImage::Format_RGBA8888);
-    source->image.fill(Qt::red);
-    source->imageAttr.brightness = 20;
-    source->imageAttr.gamma = 1.5;
-    source->imageAttr.cutOffValue = 90;
+    source->image->fill(Qt::red);
+    source->imageAttr->brightness = 20;
+    source->imageAttr->gamma = 1.5;
+    source->imageAttr->cutOffValue = 90;
     scene.getCoordinateById(a)->add(source);
 
     const std::size_t vertices = source->geometry->position.data.size();
@@ -329,10 +329,10 @@ TEST(SceneMoveMeshes, CopiesOwnTheirGeometryMaterialsAndChildren)
     EXPECT_NE(copy->geometry, source->geometry);
     EXPECT_NE(copy->material, source->material);
     EXPECT_TRUE(near(copy->worldMatrix, source->worldMatrix));
-    EXPECT_EQ(copy->image, source->image);
-    EXPECT_EQ(copy->imageAttr.brightness, 20);
-    EXPECT_EQ(copy->imageAttr.gamma, 1.5);
-    EXPECT_EQ(copy->imageAttr.cutOffValue, 90);
+    EXPECT_EQ(*copy->image, *source->image);
+    EXPECT_EQ(copy->imageAttr->brightness, 20);
+    EXPECT_EQ(copy->imageAttr->gamma, 1.5);
+    EXPECT_EQ(copy->imageAttr->cutOffValue, 90);
 
     // Destroying the source leaves the copy whole (no shared objects).
     scene.remove(source);

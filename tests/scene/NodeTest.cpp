@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -173,7 +175,7 @@ TEST(Node, CloneIsDeepWithNewIdsAndSurvivesTheSource)
     EXPECT_EQ(copy->children[1]->geometry->position.data.size(), 8u);
 }
 
-TEST(Node, FaceAndTraceDataAreMadeOnFirstWriteAndCopiedOnlyWhenPresent)
+TEST(Node, RarelyUsedDataIsMadeOnFirstWriteAndCopiedOnlyWhenPresent)
 {
     std::unique_ptr<Mesh> plain(boxNode("plain"));
     const Mesh& readOnly = *plain;
@@ -185,9 +187,19 @@ TEST(Node, FaceAndTraceDataAreMadeOnFirstWriteAndCopiedOnlyWhenPresent)
     EXPECT_FALSE(readOnly.stepFaceCache->stepFaceChainCache.valid);
     EXPECT_EQ(readOnly.traceState->data, nullptr);
     EXPECT_TRUE((*readOnly.stepFeatureSets)[2].empty());
+    EXPECT_TRUE(readOnly.image->isNull());
+    EXPECT_EQ(readOnly.imageAttr->brightness, 0.0);
+    EXPECT_EQ(readOnly.imageAttr->gamma, 0.0);
+    EXPECT_FALSE(readOnly.imageAttr->forward);
+    EXPECT_TRUE(readOnly.typeText->empty());
+    EXPECT_TRUE(readOnly.traceMeshIds->empty());
     EXPECT_FALSE(plain->stepFaceCache.exists());
     EXPECT_FALSE(plain->traceState.exists());
     EXPECT_FALSE(plain->stepFeatureSets.exists());
+    EXPECT_FALSE(plain->image.exists());
+    EXPECT_FALSE(plain->imageAttr.exists());
+    EXPECT_FALSE(plain->typeText.exists());
+    EXPECT_FALSE(plain->traceMeshIds.exists());
 
     // Neither way of copying gives a node without face data any.
     std::unique_ptr<Mesh> plainClone(plain->clone());
@@ -195,12 +207,16 @@ TEST(Node, FaceAndTraceDataAreMadeOnFirstWriteAndCopiedOnlyWhenPresent)
     EXPECT_FALSE(plainClone->stepFaceCache.exists());
     EXPECT_FALSE(plainCopy->stepFaceCache.exists());
     EXPECT_FALSE(plainCopy->stepFeatureSets.exists());
+    EXPECT_FALSE(plainCopy->image.exists());
+    EXPECT_FALSE(plainCopy->traceMeshIds.exists());
 
     std::unique_ptr<Mesh> faces(boxNode("faces"));
     faces->stepFaceCache->stepFaceRecords.resize(3);
     faces->stepFaceCache->stepFaceRecords[1].area = 2.5;
     faces->stepFaceCache->stepFaceWorldRecordsValid = true;
     (*faces->stepFeatureSets)[1] = {4, 7};
+    faces->typeText = "cubeMesh";
+    faces->traceMeshIds = std::vector<std::string>{"a", "b"};
     EXPECT_TRUE(faces->stepFaceCache.exists());
     std::unique_ptr<Mesh> facesCopy(copyMeshOwningClones(*faces));
     ASSERT_TRUE(facesCopy->stepFaceCache.exists());
@@ -208,6 +224,8 @@ TEST(Node, FaceAndTraceDataAreMadeOnFirstWriteAndCopiedOnlyWhenPresent)
     EXPECT_EQ(facesCopy->stepFaceCache->stepFaceRecords[1].area, 2.5);
     EXPECT_TRUE(facesCopy->stepFaceCache->stepFaceWorldRecordsValid);
     EXPECT_EQ((*facesCopy->stepFeatureSets)[1], (std::set<int32_t>{4, 7}));
+    EXPECT_EQ(*facesCopy->typeText, "cubeMesh");
+    EXPECT_EQ(*facesCopy->traceMeshIds, (std::vector<std::string>{"a", "b"}));
     // The copy's record is its own.
     facesCopy->stepFaceCache->stepFaceRecords[1].area = 9.0;
     (*facesCopy->stepFeatureSets)[1].clear();

@@ -51,7 +51,7 @@ TEST(ScenePrimitives, NamesTypesAndPlacement)
     for (const Case& c : cases) {
         ASSERT_NE(c.mesh, nullptr);
         EXPECT_EQ(c.mesh->name, c.name);
-        EXPECT_EQ(c.mesh->typeText, c.type);
+        EXPECT_EQ(*c.mesh->typeText, c.type);
         EXPECT_EQ(c.mesh->kind, MeshType::Model);
         EXPECT_NE(c.mesh->boundingMesh, nullptr);
         EXPECT_EQ(c.mesh->material->name, "MatcapMaterial");

@@ -64,10 +64,10 @@ protected:
 TEST_F(ImageAttrUndo, AdjustmentIsOneStepThatUndoShowsAndRecomputesBack)
 {
     Mesh* image = work.box(MeshType::Image, glm::vec3(0.0f), glm::vec3(10.0f, 10.0f, 0.0f));
-    image->imageAttr.brightness = 5.0;
-    image->imageAttr.gamma = 1.0;
-    image->imageAttr.dpiX = 254;
-    image->imageAttr.cutOffValue = 40;
+    image->imageAttr->brightness = 5.0;
+    image->imageAttr->gamma = 1.0;
+    image->imageAttr->dpiX = 254;
+    image->imageAttr->cutOffValue = 40;
 
     facade->setImageTransform(20.0, 10.0, 1.5); // nothing selected
     EXPECT_TRUE(CommandManager::instance()->undoStack.empty());
@@ -96,12 +96,12 @@ TEST_F(ImageAttrUndo, AdjustmentIsOneStepThatUndoShowsAndRecomputesBack)
         EXPECT_EQ(restored.contrastRatio, 0.0);
         EXPECT_EQ(restored.gamma, 1.0);
     }
-    EXPECT_EQ(image->imageAttr.brightness, 5.0);
+    EXPECT_EQ(image->imageAttr->brightness, 5.0);
 
     facade->redo();
     ASSERT_EQ(images->handled.size(), 3u);
     EXPECT_EQ(images->handled[2].second.brightness, 20.0);
-    EXPECT_EQ(image->imageAttr.gamma, 1.5);
+    EXPECT_EQ(image->imageAttr->gamma, 1.5);
 }
 
 TEST_F(ImageAttrUndo, WithoutAnImageProcessorTheValuesAreStillShown)

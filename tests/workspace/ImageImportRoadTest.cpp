@@ -88,7 +88,7 @@ TEST_F(ImageImportRoad, PictureToGreyImageMeshToTraces)
     const glm::AABB box = image->getWorldBounds();
     EXPECT_NEAR(box.max.x - box.min.x, 6.0f, 1e-4f);
     EXPECT_NEAR(box.max.y - box.min.y, 4.0f, 1e-4f);
-    EXPECT_EQ(image->image.pixelColor(30, 2), QColor(250, 160, 30));
+    EXPECT_EQ(image->image->pixelColor(30, 2), QColor(250, 160, 30));
     const std::vector<int> ground = imagetest::texel(image, 30, 2);
     EXPECT_EQ(ground[0], ground[1]);
     EXPECT_EQ(ground[1], ground[2]);
@@ -101,7 +101,7 @@ TEST_F(ImageImportRoad, PictureToGreyImageMeshToTraces)
     const std::vector<int> lighter = imagetest::texel(image, 30, 2);
     EXPECT_EQ(lighter[0], lighter[2]);
     EXPECT_GT(lighter[0], ground[0]);
-    EXPECT_EQ(image->image.pixelColor(30, 2), QColor(250, 160, 30));
+    EXPECT_EQ(image->image->pixelColor(30, 2), QColor(250, 160, 30));
     facade.undo();
     EXPECT_EQ(imagetest::texel(image, 30, 2), ground);
 
@@ -120,9 +120,9 @@ TEST_F(ImageImportRoad, PictureToGreyImageMeshToTraces)
     scene.addToCoordinate(layer);
     scene.activeLayerId = layer->uuid;
     facade.setTraceImageEnd(0, 100, QColor(255, 0, 255), 1.0, 0.0);
-    EXPECT_EQ(image->traceMeshIds.size(), 2u);
+    EXPECT_EQ(image->traceMeshIds->size(), 2u);
     EXPECT_EQ(layer->children.size(), 2u);
-    for (const std::string& uuid : image->traceMeshIds)
+    for (const std::string& uuid : *image->traceMeshIds)
         EXPECT_EQ(scene.getMeshById(uuid)->parent, layer);
 }
 

@@ -135,7 +135,7 @@ TEST_F(TraceToLayers, TwoPreviewsLeaveOnlyTheSecondsMeshes)
     EXPECT_FALSE(inScene(second));
     EXPECT_TRUE(facade().traceImageMeshIds.empty());
     EXPECT_TRUE(inScene(image->uuid));
-    EXPECT_TRUE(image->traceMeshIds.empty());
+    EXPECT_TRUE(image->traceMeshIds->empty());
 }
 
 TEST_F(TraceToLayers, APreviewOnlyHidesTheConfirmedTraceUntilANewOneReplacesIt)
@@ -148,8 +148,8 @@ TEST_F(TraceToLayers, APreviewOnlyHidesTheConfirmedTraceUntilANewOneReplacesIt)
     facade().setTraceImageEnd(0, 128, QColor(255, 0, 255), 1.0, 0.0);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(inScene(preview));
-    ASSERT_EQ(image->traceMeshIds.size(), 1u);
-    const std::string confirmed = image->traceMeshIds.front();
+    ASSERT_EQ(image->traceMeshIds->size(), 1u);
+    const std::string confirmed = image->traceMeshIds->front();
     EXPECT_EQ(scene()->getMeshById(confirmed)->parent, drawingLayer);
 
     // Preview, then cancel: the confirmed outline comes back.
@@ -158,7 +158,7 @@ TEST_F(TraceToLayers, APreviewOnlyHidesTheConfirmedTraceUntilANewOneReplacesIt)
     EXPECT_FALSE(shown(confirmed));
     facade().cancelTraceImage();
     EXPECT_TRUE(shown(confirmed));
-    EXPECT_EQ(image->traceMeshIds, std::vector<std::string>{confirmed});
+    EXPECT_EQ(*image->traceMeshIds, std::vector<std::string>{confirmed});
 
     // The image left the selection before the cancel: still shown again.
     facade().setTraceImage(10, 128, QColor(255, 0, 255), false, 1.0, 0.0);
@@ -171,8 +171,8 @@ TEST_F(TraceToLayers, APreviewOnlyHidesTheConfirmedTraceUntilANewOneReplacesIt)
     facade().setTraceImage(10, 128, QColor(255, 0, 255), false, 1.0, 0.0);
     facade().setTraceImageEnd(10, 128, QColor(255, 0, 255), 1.0, 0.0);
     EXPECT_FALSE(inScene(confirmed));
-    ASSERT_EQ(image->traceMeshIds.size(), 1u);
-    EXPECT_TRUE(shown(image->traceMeshIds.front()));
+    ASSERT_EQ(image->traceMeshIds->size(), 1u);
+    EXPECT_TRUE(shown(image->traceMeshIds->front()));
     EXPECT_TRUE(facade().traceImageMeshIds.empty());
 }
 

@@ -36,7 +36,7 @@ void expectOutlineMesh(const Mesh& mesh)
 {
     EXPECT_EQ(mesh.kind, MeshType::Vector2D);
     EXPECT_EQ(mesh.name, "cubeMesh");
-    EXPECT_EQ(mesh.typeText, "cubeMesh");
+    EXPECT_EQ(*mesh.typeText, "cubeMesh");
     EXPECT_NE(dynamic_cast<MatcapMaterial*>(mesh.material), nullptr);
     EXPECT_EQ(mesh.getPosLocal(), glm::vec3(0.0f));
     EXPECT_TRUE(mesh.geometry->indices.data.empty());

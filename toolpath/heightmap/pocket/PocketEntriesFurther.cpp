@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -189,7 +190,7 @@ Pocket3DGenerator::getProcessSelectedMeshesResult(std::vector<Mesh*> meshes)
     std::map<std::string, std::vector<Mesh*>> linked;
     for (std::size_t i = 0; i < meshes.size(); ++i)
         for (std::size_t j = i + 1; j < meshes.size(); ++j) {
-            const std::vector<std::string>& listed = meshes[i]->traceMeshIds;
+            const std::vector<std::string>& listed = *std::as_const(*meshes[i]).traceMeshIds;
             if (std::find(listed.begin(), listed.end(), meshes[j]->uuid) == listed.end())
                 continue;
             linked[meshes[i]->uuid].push_back(meshes[j]);

@@ -267,7 +267,7 @@ TEST_F(LaserDialogs, ImageGammaFieldAndSliderEachApplyOnce)
     EXPECT_EQ(commands(), 1u);
     EXPECT_TRUE(script.boxes.empty());
     Mesh* picture = workspace.mainScene->getMeshById(image.getSelectedMeshesUuid().front());
-    EXPECT_DOUBLE_EQ(picture->imageAttr.gamma, 12.34);
+    EXPECT_DOUBLE_EQ(picture->imageAttr->gamma, 12.34);
 }
 
 TEST_F(LaserDialogs, ImageResetAppliesEachChangedFieldThenOnceMore)
@@ -283,8 +283,8 @@ TEST_F(LaserDialogs, ImageResetAppliesEachChangedFieldThenOnceMore)
     EXPECT_EQ(in<QSlider>(&imageDialog, "horizontalSliderContrastratio")->value(), 0);
     EXPECT_EQ(in<UnitClickableSlider>(&imageDialog, "horizontalSliderGamma")->value(), 100);
     const Mesh* picture = workspace.mainScene->getMeshById(image.getSelectedMeshesUuid().front());
-    EXPECT_EQ(picture->imageAttr.contrastRatio, 0.0);
-    EXPECT_EQ(picture->imageAttr.gamma, 1.0);
+    EXPECT_EQ(picture->imageAttr->contrastRatio, 0.0);
+    EXPECT_EQ(picture->imageAttr->gamma, 1.0);
     EXPECT_EQ(applies, 0); // adjusting never calculates
 }
 
@@ -315,7 +315,7 @@ TEST_F(LaserDialogs, ImageUndoAndRedoShowTheValuesAndPushNothing)
     EXPECT_EQ(history.undoStack.size(), 2u);
     EXPECT_EQ(history.redoStack.size(), 0u);
     const Mesh* picture = workspace.mainScene->getMeshById(image.getSelectedMeshesUuid().front());
-    EXPECT_EQ(picture->imageAttr.brightness, 20.0);
+    EXPECT_EQ(picture->imageAttr->brightness, 20.0);
     EXPECT_TRUE(script.boxes.empty());
 }
 
