@@ -164,4 +164,33 @@ std::optional<Hit<float>> closestHit(const Bvh<float>& tree,
     return best;
 }
 
+bool anyHit(const Bvh<float>& tree, const std::vector<Triangle<float>>& triangles,
+            const Ray<float>& ray)
+{
+    // closestHit's walk until its first hit, which leaves its limit at
+    // tmax until then: the same boxes and triangles in the same order.
+    if (tree.node_count == 0 || triangles.empty())
+        return false;
+    const glm::vec3 inverse(1.0f / ray.direction.x, 1.0f / ray.direction.y, 1.0f / ray.direction.z);
+    uint32_t stack[2 * BVHImp::kMaxBuildDepth + 2];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const BVHImp::BVHNode& node = tree.nodes[stack[--top]];
+        if (!hitsBox(node, ray, inverse, ray.tmax))
+            continue;
+        if (node.isLeaf()) {
+            for (uint32_t k = 0; k < node.triCount; ++k) {
+                const uint32_t index = tree.primitive_indices[node.leftFirst + k];
+                if (index < triangles.size() && intersectTriangle(triangles[index], ray))
+                    return true;
+            }
+            continue;
+        }
+        stack[top++] = node.leftFirst + 1;
+        stack[top++] = node.leftFirst;
+    }
+    return false;
+}
+
 } // namespace bvh

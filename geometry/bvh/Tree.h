@@ -61,4 +61,9 @@ std::optional<Hit<float>> closestHit(const Bvh<float>& tree,
                                      const std::vector<Triangle<float>>& triangles,
                                      const Ray<float>& ray);
 
+// Whether the ray meets any triangle within [tmin, tmax]: exactly when
+// closestHit finds a hit, stopping at the first one met.
+bool anyHit(const Bvh<float>& tree, const std::vector<Triangle<float>>& triangles,
+            const Ray<float>& ray);
+
 } // namespace bvh

@@ -276,6 +276,49 @@ TEST(HeightGridBuild, RotaryExtentCountsRowsFromTheGridStart)
     EXPECT_EQ(last, 15 - 1);
 }
 
+// The outermost rows with a hit, where the search from both ends meets
+// them: one row alone in the middle, and the very first and last rays.
+TEST(HeightGridBuild, RotaryExtentFindsTheOuterRowsWithAHit)
+{
+    const struct
+    {
+        const char* label;
+        glm::vec3 lo, hi;
+        int first, last;
+    } cases[] = {
+        {"one row in the middle", glm::vec3(150.2f, -2, -2), glm::vec3(150.8f, 2, 2), 301, 301},
+        {"every row", glm::vec3(-1, -2, -2), glm::vec3(301, 2, 2), 0, 599},
+        {"the first rows only", glm::vec3(-1, -2, -2), glm::vec3(0.7f, 2, 2), 0, 1},
+    };
+    const int saved = omp_get_max_threads();
+    for (const auto& c : cases) {
+        heightmaptest::HeightmapScene s;
+        FBVH e;
+        e.scene = &s.scene;
+        e.cellSize = 0.5f;
+        e.cylinderColumns = 16;
+        e.heightMap = std::make_unique<fbvh::HeightMap<glm::vec3>>(16, 600);
+        for (int row = 0; row < 600; ++row)
+            for (int col = 0; col < 16; ++col) {
+                const float a = float(col) * Math::kHalfPiF / 4.0f;
+                e.cylinderRays.emplace_back(float(row) * 0.5f, 10.0f * std::cos(a),
+                                            10.0f * std::sin(a), float(col) * 22.5f);
+            }
+        e.localStockBox = glm::AABB(glm::vec3(0.0f, -5, -5), glm::vec3(299.5f, 5, 5));
+        e.cylinderMeshBox = e.localStockBox;
+        e.haveTailTop = true;
+        e.setTrianglesFromMeshes(&s.scene, {s.own(boxMesh(c.lo, c.hi))});
+        for (int threads : {1, 3, 8}) {
+            omp_set_num_threads(threads);
+            int first = 0, last = 0;
+            e.getMaxAndMinX(first, last);
+            EXPECT_EQ(first, c.first) << c.label << ", " << threads << " threads";
+            EXPECT_EQ(last, c.last) << c.label << ", " << threads << " threads";
+        }
+    }
+    omp_set_num_threads(saved);
+}
+
 TEST(HeightGridBuild, RotaryExtentIsTheSameOnOneAndManyThreads)
 {
     // 600 rows of 16 rays, enough to be split between threads, over two

@@ -12,6 +12,7 @@
 #include <glm/mat4x4.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <omp.h>
@@ -228,16 +229,15 @@ void FBVH::getMaxAndMinX(int& first, int& last)
 {
     const glm::vec3 p = coordinateOrigin(scene);
     const int columns = std::max(cylinderColumns, 1);
-    // The first and last row with a hit: each thread keeps its own extremes
-    // and the smallest and largest win, whichever thread found them.
+    // The first and last ray with a hit. Only whether a ray hits matters,
+    // so each stops at its first triangle. The rays are taken from both
+    // ends inwards, and one lying between two rays known to hit is passed
+    // by: it can be neither the first nor the last, so a part that fills
+    // most of the map costs the rays near its ends instead of every ray.
+    // The extremes are hits found on any thread, so the answer is the same
+    // on any schedule.
     const auto count = static_cast<long long>(cylinderRays.size());
-    long long firstHit = count;
-    long long lastHit = -1;
-#pragma omp parallel for schedule(dynamic, 256) reduction(min                                      \
-                                                          : firstHit)                              \
-    reduction(max                                                                                  \
-              : lastHit) if (count > 256 && !omp_in_parallel())
-    for (long long i = 0; i < count; ++i) {
+    const auto hits = [&](long long i) {
         const glm::vec4& entry = cylinderRays[static_cast<std::size_t>(i)];
         bvh::Ray<float> ray;
         ray.tmin = 0.0f;
@@ -247,13 +247,29 @@ void FBVH::getMaxAndMinX(int& first, int& last)
         const glm::vec3 towards(0.0f, -entry.y, -entry.z);
         const float length = glm::length(towards);
         if (!(length > 0.0f))
-            continue;
+            return false;
         ray.direction = towards / length;
-        if (!bvh::closestHit(triangleBvh, triangles, ray))
+        return bvh::anyHit(triangleBvh, triangles, ray);
+    };
+    std::atomic<long long> firstKnown{count};
+    std::atomic<long long> lastKnown{-1};
+#pragma omp parallel for schedule(dynamic, 256) if (count > 256 && !omp_in_parallel())
+    for (long long k = 0; k < count; ++k) {
+        const long long i = k % 2 == 0 ? k / 2 : count - 1 - k / 2;
+        if (i > firstKnown.load(std::memory_order_relaxed) &&
+            i < lastKnown.load(std::memory_order_relaxed))
             continue;
-        firstHit = std::min(firstHit, i);
-        lastHit = std::max(lastHit, i);
+        if (!hits(i))
+            continue;
+        long long seen = firstKnown.load(std::memory_order_relaxed);
+        while (i < seen && !firstKnown.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
+        }
+        seen = lastKnown.load(std::memory_order_relaxed);
+        while (i > seen && !lastKnown.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
+        }
     }
+    const long long firstHit = firstKnown.load();
+    const long long lastHit = lastKnown.load();
     int lo = -10000000;
     int hi = 9999999;
     if (lastHit >= 0) {
