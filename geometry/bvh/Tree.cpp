@@ -22,9 +22,10 @@ struct TrianglePrims
 // Ray against a node box over [tmin, tmax]; the far distance is widened by
 // 2 gamma(3) so that rounding never loses a box that the ray touches
 // (Ize's robust slab test). A zero direction component keeps the slab when
-// the origin lies in it, boundaries included.
-bool hitsBox(const BVHImp::BVHNode& node, const Ray<float>& ray, const glm::vec3& inverse,
-             float tmax)
+// the origin lies in it, boundaries included. Inlined into both walks: a
+// call per node cost the top-down map about a third of its time.
+__attribute__((always_inline)) inline bool
+hitsBox(const BVHImp::BVHNode& node, const Ray<float>& ray, const glm::vec3& inverse, float tmax)
 {
     constexpr float kWiden = 1.0f + 2.0f * (3.0f * std::numeric_limits<float>::epsilon());
     const float lo[3] = {node.minx, node.miny, node.minz};
