@@ -276,6 +276,29 @@ TEST(HeightGridBuild, RotaryExtentCountsRowsFromTheGridStart)
     EXPECT_EQ(last, 15 - 1);
 }
 
+namespace {
+
+// 600 rows of 16 rays around a 300 mm stock of 10 mm diameter, half a
+// millimetre apart: enough rows to be split between threads.
+void setUpRotaryRows(FBVH& e, heightmaptest::HeightmapScene& s)
+{
+    e.scene = &s.scene;
+    e.cellSize = 0.5f;
+    e.cylinderColumns = 16;
+    e.heightMap = std::make_unique<fbvh::HeightMap<glm::vec3>>(16, 600);
+    for (int row = 0; row < 600; ++row)
+        for (int c = 0; c < 16; ++c) {
+            const float a = float(c) * Math::kHalfPiF / 4.0f;
+            e.cylinderRays.emplace_back(float(row) * 0.5f, 10.0f * std::cos(a), 10.0f * std::sin(a),
+                                        float(c) * 22.5f);
+        }
+    e.localStockBox = glm::AABB(glm::vec3(0.0f, -5, -5), glm::vec3(299.5f, 5, 5));
+    e.cylinderMeshBox = e.localStockBox;
+    e.haveTailTop = true;
+}
+
+} // namespace
+
 // The outermost rows with a hit, where the search from both ends meets
 // them: one row alone in the middle, and the very first and last rays.
 TEST(HeightGridBuild, RotaryExtentFindsTheOuterRowsWithAHit)
@@ -294,19 +317,7 @@ TEST(HeightGridBuild, RotaryExtentFindsTheOuterRowsWithAHit)
     for (const auto& c : cases) {
         heightmaptest::HeightmapScene s;
         FBVH e;
-        e.scene = &s.scene;
-        e.cellSize = 0.5f;
-        e.cylinderColumns = 16;
-        e.heightMap = std::make_unique<fbvh::HeightMap<glm::vec3>>(16, 600);
-        for (int row = 0; row < 600; ++row)
-            for (int col = 0; col < 16; ++col) {
-                const float a = float(col) * Math::kHalfPiF / 4.0f;
-                e.cylinderRays.emplace_back(float(row) * 0.5f, 10.0f * std::cos(a),
-                                            10.0f * std::sin(a), float(col) * 22.5f);
-            }
-        e.localStockBox = glm::AABB(glm::vec3(0.0f, -5, -5), glm::vec3(299.5f, 5, 5));
-        e.cylinderMeshBox = e.localStockBox;
-        e.haveTailTop = true;
+        setUpRotaryRows(e, s);
         e.setTrianglesFromMeshes(&s.scene, {s.own(boxMesh(c.lo, c.hi))});
         for (int threads : {1, 3, 8}) {
             omp_set_num_threads(threads);
@@ -326,19 +337,7 @@ TEST(HeightGridBuild, RotaryExtentIsTheSameOnOneAndManyThreads)
     // the second one, whichever thread meets them.
     heightmaptest::HeightmapScene s;
     FBVH e;
-    e.scene = &s.scene;
-    e.cellSize = 0.5f;
-    e.cylinderColumns = 16;
-    e.heightMap = std::make_unique<fbvh::HeightMap<glm::vec3>>(16, 600);
-    for (int row = 0; row < 600; ++row)
-        for (int c = 0; c < 16; ++c) {
-            const float a = float(c) * Math::kHalfPiF / 4.0f;
-            e.cylinderRays.emplace_back(float(row) * 0.5f, 10.0f * std::cos(a), 10.0f * std::sin(a),
-                                        float(c) * 22.5f);
-        }
-    e.localStockBox = glm::AABB(glm::vec3(0.0f, -5, -5), glm::vec3(299.5f, 5, 5));
-    e.cylinderMeshBox = e.localStockBox;
-    e.haveTailTop = true;
+    setUpRotaryRows(e, s);
     Mesh* left = s.own(boxMesh(glm::vec3(20.2f, -2, -2), glm::vec3(40, 2, 2)));
     Mesh* right = s.own(boxMesh(glm::vec3(180, -2, -2), glm::vec3(250.2f, 2, 2)));
     e.setTrianglesFromMeshes(&s.scene, {left, right});
