@@ -4,6 +4,8 @@
 
 #include "geometry/MedianBoxTree.h"
 
+#include <glm/common.hpp>
+
 #include <atomic>
 #include <cmath>
 #include <cstddef>

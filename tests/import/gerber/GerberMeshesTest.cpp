@@ -4,6 +4,7 @@
 
 #include "geometry/FileHelper.h"
 #include "import/LoadingManager.h"
+#include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "tests/import/gerber/BoardFiles.h"
