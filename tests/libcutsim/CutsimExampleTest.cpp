@@ -1,10 +1,13 @@
 // The example program on the hand-written fixtures: a closed STL of the
-// milled stock, and clear failures that write nothing.
+// milled stock, the same bytes whatever the team size OpenMP is given, and
+// clear failures that write nothing.
 #include "tests/libcutsim/CutsimStlCheck.h"
 #include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +18,36 @@ namespace {
 std::string fixture(const char* name)
 {
     return std::string(brenwick::test::testDataDir()) + "/simulation/" + name;
+}
+
+// A turned job: a ball end winding round a cylinder stock along its length
+// and back a layer deeper, the way back turning on so the two helices cross.
+const char kTurnedJob[] = ";@KSW|STOCK|id=Cylinder|length=40|diameter=20\n"
+                          ";@KSW|TOOL|number=1|id=1|name=Ball 3mm|type=Ball Nose|"
+                          "handlediameter=3|sticklength=20|shoulderlength=15|flutelength=12|"
+                          "diameter=3|tipdiameter=0|cornerradius=1.5|angle=0|halfAngle=0\n"
+                          "G21\nG90\nT1 M6\nG0 X2 Y0 Z14 A0\nG1 Z8.5 F300\n"
+                          "G1 X38 A1080 F1200\nG1 Z7\nG1 X2 A2160\nG0 Z14\n";
+
+// The example's STL of a job with OpenMP's team size set as a user sets it,
+// through the environment; empty when the run fails.
+QByteArray stlOnThreads(const QString& job, const QString& stl, int threads)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_NUM_THREADS"), QString::number(threads));
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromUtf8(brenwick::test::cutsimFinalStockPath()),
+                  {job, stl, QStringLiteral("0.25")});
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        ADD_FAILURE() << threads << " threads: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    QFile file(stl);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
 }
 
 } // namespace
@@ -31,6 +64,25 @@ TEST(CutsimExample, HandWrittenFixturesGiveClosedStockSurfaces)
     }
     // Nothing but the STL files is left in the folder.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST(CutsimExample, TheStockIsTheSameBytesOnOneAndFourThreads)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString turned = folder.filePath("turned.nc");
+    {
+        QFile file(turned);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kTurnedJob);
+    }
+    for (const QString& job : {QString::fromStdString(fixture("plate-job.nc")), turned}) {
+        SCOPED_TRACE(job.toStdString());
+        const QByteArray one = stlOnThreads(job, folder.filePath("one.stl"), 1);
+        const QByteArray four = stlOnThreads(job, folder.filePath("four.stl"), 4);
+        ASSERT_GT(one.size(), 84);
+        EXPECT_TRUE(one == four) << one.size() << " and " << four.size() << " bytes";
+    }
 }
 
 TEST(CutsimExample, FailuresExitWithOneAndWriteNothing)

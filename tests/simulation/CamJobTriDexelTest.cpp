@@ -1,13 +1,23 @@
 // A job in the exporter's format (header with STOCK, ORIGIN and TOOL lines,
 // toolpath start markers, tool changes, coolant and laser-mode words, the
-// thumbnail block) run through the simulation to its final surface.
+// thumbnail block) run through the simulation to its final surface; that
+// surface, and a turned job's, the same bytes on one thread and on four.
 #include "simulation/MillingTridexel.h"
 #include "tests/simulation/ReaderTestSupport.h"
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 using tridexel::MillingTridexel;
 using Status = tridexel::MillingTridexel::Status;
@@ -82,4 +92,131 @@ TEST(CamJobTriDexel, PlateJobRunsToItsFinalSurface)
         }
     }
     EXPECT_GE(lowest, -10.0f);
+}
+
+namespace {
+
+// Set only in the runs the test below starts of this same program: the
+// job to simulate and the file its final surface's bytes go to.
+constexpr char kSurfaceJob[] = "BRENWICK_TEST_SURFACE_JOB";
+constexpr char kSurfaceOut[] = "BRENWICK_TEST_SURFACE_OUT";
+
+struct SurfaceJob
+{
+    const char* name;
+    std::string text;
+    tridexel::MillingTridexel::LoadOptions options;
+};
+
+std::vector<SurfaceJob> surfaceJobs()
+{
+    std::vector<SurfaceJob> jobs;
+    MillingTridexel::LoadOptions plate;
+    plate.centreForDisplay = true;
+    jobs.push_back({"plate", brenwick::test::simulationFixture("plate-job.nc"), plate});
+    // A ball end winding round a cylinder stock along its length and back a
+    // layer deeper, the way back turning on so the two helices cross.
+    MillingTridexel::LoadOptions turned;
+    turned.fourAxis = true;
+    turned.cylinderStock = true;
+    jobs.push_back({"turned",
+                    ";@KSW|STOCK|id=Cylinder|length=40|diameter=20\n"
+                    ";@KSW|TOOL|number=1|id=1|name=Ball 3mm|type=Ball Nose|handlediameter=3|"
+                    "sticklength=20|shoulderlength=15|flutelength=12|diameter=3|tipdiameter=0|"
+                    "cornerradius=1.5|angle=0|halfAngle=0\n"
+                    "G21\nG90\nT1 M6\nG0 X2 Y0 Z14 A0\nG1 Z8.5 F300\n"
+                    "G1 X38 A1080 F1200\nG1 Z7\nG1 X2 A2160\nG0 Z14\n",
+                    turned});
+    return jobs;
+}
+
+// The job run to its end; its final surface's vertex and index bytes.
+std::string finalSurfaceBytes(const SurfaceJob& job)
+{
+    MillingTridexel sim;
+    sim.load(job.text, 0.5, job.options);
+    if (!testwait::pollUntil("loaded",
+                             [&] {
+                                 const Status s = sim.status();
+                                 return s.ready || s.failed;
+                             }) ||
+        !sim.status().ready) {
+        ADD_FAILURE() << job.name << ": " << sim.status().message;
+        return {};
+    }
+    sim.seek(1.0f);
+    Status s;
+    if (!testwait::pollUntil("finished", [&] {
+            const Status st = sim.status();
+            return st.failed || (!st.seeking && st.currentMove >= st.totalMoves);
+        })) {
+        ADD_FAILURE() << job.name << " did not finish";
+        return {};
+    }
+    tridexel::SurfaceMesh mesh;
+    if (!sim.consumeSurface(mesh, s) || s.currentMove < s.totalMoves) {
+        ADD_FAILURE() << job.name << ": no final surface, " << s.message;
+        return {};
+    }
+    std::string bytes(reinterpret_cast<const char*>(mesh.vertices.data()),
+                      mesh.vertices.size() * sizeof(mesh.vertices[0]));
+    bytes.append(reinterpret_cast<const char*>(mesh.indices.data()),
+                 mesh.indices.size() * sizeof(mesh.indices[0]));
+    return bytes;
+}
+
+// This test program run again on the test below, with OpenMP's team size
+// set through the environment: the simulation's worker thread takes its
+// size from there, not from a size set on the calling thread (and its
+// teams may shrink below it with the machine's load). The job's surface
+// bytes, empty when the run fails.
+QByteArray surfaceOnThreads(std::size_t job, const QString& out, int threads)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_NUM_THREADS"), QString::number(threads));
+    environment.insert(QString::fromLatin1(kSurfaceJob), QString::number(job));
+    environment.insert(QString::fromLatin1(kSurfaceOut), out);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("/proc/self/exe"),
+                  {QStringLiteral("--gtest_filter=%1.%2")
+                       .arg(QString::fromLatin1(test->test_suite_name()),
+                            QString::fromLatin1(test->name()))});
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        ADD_FAILURE() << threads << " threads:\n" << process.readAllStandardOutput().toStdString();
+        return {};
+    }
+    QFile file(out);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+TEST(CamJobTriDexel, FinalSurfacesAreTheSameBytesOnOneAndFourThreads)
+{
+    const std::vector<SurfaceJob> jobs = surfaceJobs();
+    if (const char* out = std::getenv(kSurfaceOut)) {
+        // A run the test started: one job's surface into the file.
+        const std::size_t job = std::strtoul(std::getenv(kSurfaceJob), nullptr, 10);
+        ASSERT_LT(job, jobs.size());
+        const std::string bytes = finalSurfaceBytes(jobs[job]);
+        ASSERT_FALSE(bytes.empty());
+        QFile file(QString::fromLocal8Bit(out));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+        return;
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (std::size_t job = 0; job < jobs.size(); ++job) {
+        SCOPED_TRACE(jobs[job].name);
+        const QByteArray one = surfaceOnThreads(job, folder.filePath("one.bin"), 1);
+        const QByteArray four = surfaceOnThreads(job, folder.filePath("four.bin"), 4);
+        ASSERT_FALSE(one.isEmpty());
+        EXPECT_TRUE(one == four) << one.size() << " and " << four.size() << " bytes";
+    }
 }

@@ -5,8 +5,9 @@
 // centre. A relief with a 4 mm flat roughing and a 4 mm ball finishing
 // cutter is generated through the facade; a rest relief after a 6 mm flat
 // roughing relief learns the stock that one leaves from the tri-dexel
-// simulation the workspace binds; the job export writes all three. Built
-// twice: with the OpenCL platform and with none.
+// simulation the workspace binds; the job export writes all three, and a
+// relief's job is the same bytes on one thread and on four. Built twice:
+// with the OpenCL platform and with none.
 #include "tests/toolpath/heightmap/HemisphereFixture.h"
 
 #include "tests/support/HeadlessWorkspace.h"
@@ -31,6 +32,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <omp.h>
 
 #include <algorithm>
 #include <charconv>
@@ -539,4 +542,46 @@ TEST_F(RELIEF_ROAD_SUITE, RestReliefCutsOnlyTheStockTheRoughingLeftAndTheJobHold
                 ASSERT_LT(at, moves.size())
                     << "no move to " << v.x << ", " << v.y << ", " << v.z << " in the job";
             }
+}
+
+namespace reliefroadtest {
+
+// Sets the calling thread's OpenMP team size for its scope.
+class ThreadCount
+{
+public:
+    explicit ThreadCount(int threads) : saved(omp_get_max_threads())
+    {
+        omp_set_num_threads(threads);
+    }
+    ~ThreadCount() { omp_set_num_threads(saved); }
+    ThreadCount(const ThreadCount&) = delete;
+    ThreadCount& operator=(const ThreadCount&) = delete;
+
+private:
+    int saved;
+};
+
+} // namespace reliefroadtest
+
+TEST_F(RELIEF_ROAD_SUITE, TheJobIsTheSameBytesOnOneAndFourThreads)
+{
+    // One relief generated and exported on one thread, then generated
+    // again (its first previews replaced) and exported on four: the same
+    // scene both times, so the same job to the byte.
+    Relief3DPath relief;
+    setUpRelief(relief, modelId, {cutter(1, 4.0, 2.0, 40.0), cutter(0, 4.0, 2.0, 20.0)}, true);
+    std::string jobs[2];
+    const int teams[2] = {1, 4};
+    for (int run = 0; run < 2; ++run) {
+        const ThreadCount team(teams[run]);
+        ASSERT_EQ(Interaction::getInstance()->generate3DReliefPath(&relief), 0) << teams[run];
+        ASSERT_EQ(previewsOf(relief).size(), 2u) << teams[run];
+        jobs[run] = Interaction::getInstance()->exportPathsToGcode({&relief}, false, false);
+    }
+    EXPECT_NE(jobs[0].find("\nG1 "), std::string::npos);
+    EXPECT_TRUE(jobs[0] == jobs[1])
+        << "the jobs differ from byte "
+        << std::mismatch(jobs[0].begin(), jobs[0].end(), jobs[1].begin(), jobs[1].end()).first -
+               jobs[0].begin();
 }

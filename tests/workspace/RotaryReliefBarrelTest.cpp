@@ -6,7 +6,8 @@
 // rings round it. The finishing tip must never enter the ball and must sit
 // on its crown, neighbouring passes lie at most one step apart, ring codes
 // grow by a turn a ring, and the four-axis writer writes its A words from
-// those codes.
+// those codes. The two stages' programs are the same bytes for a relief
+// generated on one thread and on four.
 
 #include "geometry/MathConstants.h"
 #include "tests/import/ImportFiles.h"
@@ -24,6 +25,8 @@
 #include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
+
+#include <omp.h>
 
 #include <algorithm>
 #include <charconv>
@@ -258,6 +261,45 @@ protected:
         return angles;
     }
 
+    // Both stages' programs as the four-axis writer writes them, in order.
+    std::string stagePrograms()
+    {
+        const auto map = path.getMapGcodeMeshesUuid();
+        const std::vector<ContourParam> stages = app.rotation4dGenerator->getContourParams();
+        GCodeGenerator writer;
+        std::string text;
+        for (std::size_t k = 0; k < stages.size(); ++k) {
+            Mesh* mesh = map.count(int(k)) && !map.at(int(k)).empty()
+                             ? app.getScene()->getMeshById(map.at(int(k))[0])
+                             : nullptr;
+            auto* g = mesh ? dynamic_cast<GCodeGeometry*>(mesh->geometry) : nullptr;
+            EXPECT_NE(g, nullptr) << k;
+            if (g != nullptr)
+                text += writer.getGCodeForAaxis(g, stages[k], k + 1 == stages.size(), stock);
+        }
+        return text;
+    }
+
+    // The relief generated in the direction on one thread, and again (its
+    // first previews replaced) on four: the same programs to the byte.
+    void expectTheSameProgramsOnOneAndFourThreads(int direction)
+    {
+        const int threads = omp_get_max_threads();
+        omp_set_num_threads(1);
+        const bool generated = generate(direction) != nullptr;
+        const std::string one = stagePrograms();
+        omp_set_num_threads(4);
+        const int again = Interaction::getInstance()->generateRotationReliefPath(&path);
+        const std::string four = stagePrograms();
+        omp_set_num_threads(threads);
+        ASSERT_TRUE(generated);
+        ASSERT_EQ(again, 0);
+        EXPECT_FALSE(writtenAngles(one).empty());
+        EXPECT_TRUE(one == four)
+            << "the programs differ from byte "
+            << std::mismatch(one.begin(), one.end(), four.begin(), four.end()).first - one.begin();
+    }
+
     Application app{800, 600};
     glm::vec3 centre{0.0f};
     glm::AABB stock;
@@ -312,6 +354,16 @@ TEST_F(ROTARY_BARREL_SUITE, RingsTurnOneWayAndFollowTheBarrel)
     EXPECT_EQ(*std::max_element(angles.begin(), angles.end()), long(rings) * 360000);
     const std::vector<judge::RapidHit> hits = rapidsThroughStandingStock();
     EXPECT_TRUE(hits.empty()) << hits.size() << " rapids\n" << judge::describe(hits);
+}
+
+TEST_F(ROTARY_BARREL_SUITE, LinesAreTheSameProgramsOnOneAndFourThreads)
+{
+    expectTheSameProgramsOnOneAndFourThreads(0);
+}
+
+TEST_F(ROTARY_BARREL_SUITE, RingsAreTheSameProgramsOnOneAndFourThreads)
+{
+    expectTheSameProgramsOnOneAndFourThreads(1);
 }
 
 // The barrel at the program's default heights (start and safe height 0, on

@@ -2,7 +2,8 @@
 // over 20 mm) on the A axis in a square stock, a 3 mm ball, rings and
 // lines with ramps: the cylinder map, the footprint filter, the layers,
 // the partition and the entry ramp; its program played over a voxel
-// stock. Built once with the OpenCL platform and once with none.
+// stock, and the same program bytes on one thread and on four. Built once
+// with the OpenCL platform and once with none.
 #include "tests/toolpath/heightmap/rotary/RotaryScene.h"
 #include "toolpath/heightmap/rotary/RotaryPasses.h"
 
@@ -12,6 +13,8 @@
 #include "toolpath/heightmap/relief/PreviewSegments.h"
 
 #include <gtest/gtest.h>
+
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -192,5 +195,22 @@ TEST(ROTARY_SHAFT_SUITE, NoRapidMeetsStandingStock)
             shaftProgram(run.engine), judge::StockBox{{0, -12, -12}, {50, 12, 12}},
             judge::ballNose(2.0 * kBall), 0.25);
         EXPECT_TRUE(hits.empty()) << hits.size() << " rapids\n" << judge::describe(hits);
+    }
+}
+
+// The whole roughing road, map, filter, layers, partition, ramps and the
+// writer, gives the same program bytes on one thread and on four.
+TEST(ROTARY_SHAFT_SUITE, TheProgramIsTheSameBytesOnOneAndFourThreads)
+{
+    const int threads = omp_get_max_threads();
+    for (const int horizontal : {0, 1}) {
+        SCOPED_TRACE(horizontal ? "lines" : "rings");
+        omp_set_num_threads(1);
+        const std::string one = shaftProgram(ShaftRun(horizontal).engine);
+        omp_set_num_threads(4);
+        const std::string four = shaftProgram(ShaftRun(horizontal).engine);
+        omp_set_num_threads(threads);
+        EXPECT_NE(one.find("\nG1 "), std::string::npos);
+        EXPECT_EQ(one, four);
     }
 }
