@@ -1,8 +1,10 @@
 // A job in the exporter's format (header with STOCK, ORIGIN and TOOL lines,
 // toolpath start markers, tool changes, coolant and laser-mode words, the
 // thumbnail block) run through the simulation to its final surface; that
-// surface, and a turned job's, the same bytes on one thread and on four.
+// surface, whole and in bricks, and a turned job's, the same bytes on one
+// thread and on four.
 #include "simulation/MillingTridexel.h"
+#include "simulation/SurfaceUpdate.h"
 #include "tests/simulation/ReaderTestSupport.h"
 #include "tests/support/WaitFor.h"
 
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -114,6 +117,10 @@ std::vector<SurfaceJob> surfaceJobs()
     MillingTridexel::LoadOptions plate;
     plate.centreForDisplay = true;
     jobs.push_back({"plate", brenwick::test::simulationFixture("plate-job.nc"), plate});
+    // The same meshed brick by brick, as the preview plays it.
+    MillingTridexel::LoadOptions bricks = plate;
+    bricks.incrementalSurface = true;
+    jobs.push_back({"plate in bricks", jobs.front().text, bricks});
     // A ball end winding round a cylinder stock along its length and back a
     // layer deeper, the way back turning on so the two helices cross.
     MillingTridexel::LoadOptions turned;
@@ -130,7 +137,18 @@ std::vector<SurfaceJob> surfaceJobs()
     return jobs;
 }
 
-// The job run to its end; its final surface's vertex and index bytes.
+void appendMeshBytes(std::string& bytes, const tridexel::SurfaceMesh& mesh)
+{
+    const std::uint64_t sizes[2] = {mesh.vertices.size(), mesh.indices.size()};
+    bytes.append(reinterpret_cast<const char*>(sizes), sizeof sizes);
+    bytes.append(reinterpret_cast<const char*>(mesh.vertices.data()),
+                 mesh.vertices.size() * sizeof(mesh.vertices[0]));
+    bytes.append(reinterpret_cast<const char*>(mesh.indices.data()),
+                 mesh.indices.size() * sizeof(mesh.indices[0]));
+}
+
+// The job run to its end; its final surface's bytes: the whole mesh, or
+// every brick's index and mesh of the updates merged since the load.
 std::string finalSurfaceBytes(const SurfaceJob& job)
 {
     MillingTridexel sim;
@@ -153,15 +171,24 @@ std::string finalSurfaceBytes(const SurfaceJob& job)
         ADD_FAILURE() << job.name << " did not finish";
         return {};
     }
-    tridexel::SurfaceMesh mesh;
-    if (!sim.consumeSurface(mesh, s) || s.currentMove < s.totalMoves) {
+    std::string bytes;
+    bool taken = false;
+    if (job.options.incrementalSurface) {
+        tridexel::SurfaceUpdate update;
+        taken = sim.consumeSurfaceUpdate(update, s) && update.fullReset;
+        for (const tridexel::BrickMesh& brick : update.bricks) {
+            bytes.append(reinterpret_cast<const char*>(&brick.brickIndex), sizeof brick.brickIndex);
+            appendMeshBytes(bytes, brick.mesh);
+        }
+    } else {
+        tridexel::SurfaceMesh mesh;
+        taken = sim.consumeSurface(mesh, s);
+        appendMeshBytes(bytes, mesh);
+    }
+    if (!taken || s.currentMove < s.totalMoves) {
         ADD_FAILURE() << job.name << ": no final surface, " << s.message;
         return {};
     }
-    std::string bytes(reinterpret_cast<const char*>(mesh.vertices.data()),
-                      mesh.vertices.size() * sizeof(mesh.vertices[0]));
-    bytes.append(reinterpret_cast<const char*>(mesh.indices.data()),
-                 mesh.indices.size() * sizeof(mesh.indices[0]));
     return bytes;
 }
 
