@@ -564,24 +564,42 @@ private:
 
 } // namespace reliefroadtest
 
-TEST_F(RELIEF_ROAD_SUITE, TheJobIsTheSameBytesOnOneAndFourThreads)
+TEST_F(RELIEF_ROAD_SUITE, TheJobsAreTheSameBytesOnOneAndFourThreads)
 {
-    // One relief generated and exported on one thread, then generated
+    // Each relief generated and exported on one thread, then generated
     // again (its first previews replaced) and exported on four: the same
-    // scene both times, so the same job to the byte.
-    Relief3DPath relief;
-    setUpRelief(relief, modelId, {cutter(1, 4.0, 2.0, 40.0), cutter(0, 4.0, 2.0, 20.0)}, true);
-    std::string jobs[2];
-    const int teams[2] = {1, 4};
-    for (int run = 0; run < 2; ++run) {
-        const ThreadCount team(teams[run]);
-        ASSERT_EQ(Interaction::getInstance()->generate3DReliefPath(&relief), 0) << teams[run];
-        ASSERT_EQ(previewsOf(relief).size(), 2u) << teams[run];
-        jobs[run] = Interaction::getInstance()->exportPathsToGcode({&relief}, false, false);
+    // scene both times, so the same job to the byte. Offset rings and
+    // raster lines, a flat roughing and a ball finishing each; and a rest
+    // relief after a roughing one, learning the stock from the simulation.
+    const auto expectTheSameJob = [](Relief3DPath& relief, const char* name) {
+        std::string jobs[2];
+        const int teams[2] = {1, 4};
+        for (int run = 0; run < 2; ++run) {
+            const ThreadCount team(teams[run]);
+            ASSERT_EQ(Interaction::getInstance()->generate3DReliefPath(&relief), 0)
+                << name << ", " << teams[run] << " threads";
+            jobs[run] = Interaction::getInstance()->exportPathsToGcode({&relief}, false, false);
+        }
+        EXPECT_NE(jobs[0].find("\nG1 "), std::string::npos) << name;
+        EXPECT_TRUE(jobs[0] == jobs[1])
+            << name << ": the jobs differ from byte "
+            << std::mismatch(jobs[0].begin(), jobs[0].end(), jobs[1].begin(), jobs[1].end()).first -
+                   jobs[0].begin();
+    };
+    for (const int strategy : {0, 1}) {
+        Relief3DPath relief;
+        setUpRelief(relief, modelId, {cutter(1, 4.0, 2.0, 40.0), cutter(0, 4.0, 2.0, 20.0)}, true);
+        relief.setPocketStrategy(static_cast<PocketStrategy>(strategy));
+        expectTheSameJob(relief, strategy == 0 ? "offset rings" : "raster lines");
+        EXPECT_EQ(previewsOf(relief).size(), 2u) << strategy;
     }
-    EXPECT_NE(jobs[0].find("\nG1 "), std::string::npos);
-    EXPECT_TRUE(jobs[0] == jobs[1])
-        << "the jobs differ from byte "
-        << std::mismatch(jobs[0].begin(), jobs[0].end(), jobs[1].begin(), jobs[1].end()).first -
-               jobs[0].begin();
+    Relief3DPath roughing;
+    setUpRelief(roughing, modelId, {cutter(1, 6.0, 2.0, 40.0)}, false);
+    ASSERT_EQ(Interaction::getInstance()->generate3DReliefPath(&roughing), 0);
+    Relief3DPath rest;
+    setUpRelief(rest, modelId, {cutter(1, 4.0, 2.0, 40.0)}, false);
+    rest.setIsEnableRestMachining(true);
+    rest.setLstPrePaths({&roughing});
+    expectTheSameJob(rest, "rest");
+    EXPECT_FALSE(previewsOf(rest).empty());
 }
