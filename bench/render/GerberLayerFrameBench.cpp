@@ -1,0 +1,166 @@
+// The first frame of a view holding a read copper layer, beside the frames
+// that follow it: 2 000 tracks (each a polyline of twenty straight
+// segments, 0.2 mm wide) and 400 pads, read and meshed as the import does,
+// in the tests' host that plays the view (under Xvfb where no display is
+// set). The first frame builds what the layer's outlines need to be drawn
+// (their programs and buffers); its own main prints both times, the ratio,
+// the memory the first frame added to the process and the number of
+// outlines, so a layer of half a million outlines can be scaled from it.
+#include "tests/support/WorkspaceHost.h"
+
+#include "bench/support/PeakMemory.h"
+#include "bench/support/RatioReporter.h"
+
+#include "import/gerber/MyGerberParser.h"
+#include "render/core/Camera.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kViewWidth = 1280, kViewHeight = 1024;
+constexpr int kTracks = 2000;
+constexpr int kSegmentsPerTrack = 20;
+constexpr int kPads = 400;
+
+std::string coordinate(char axis, long value)
+{
+    return axis + std::to_string(value);
+}
+
+// A 100 x 100 mm board in the 2.4 format.
+std::string writeLayer(const QTemporaryDir& dir)
+{
+    std::mt19937 random(46);
+    std::uniform_int_distribution<long> board(0, 1000000);
+    std::uniform_int_distribution<long> step(-20000, 20000);
+    std::string text = "%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,0.2*%\n%ADD11R,1.2X0.8*%\n"
+                       "%ADD12C,1.0*%\n%ADD13O,0.8X1.6*%\nD10*\n";
+    for (int t = 0; t < kTracks; ++t) {
+        long x = board(random);
+        long y = board(random);
+        text += coordinate('X', x) + coordinate('Y', y) + "D02*\n";
+        for (int s = 0; s < kSegmentsPerTrack; ++s) {
+            x = std::clamp(x + step(random), 0L, 1000000L);
+            y = std::clamp(y + step(random), 0L, 1000000L);
+            text += coordinate('X', x) + coordinate('Y', y) + "D01*\n";
+        }
+    }
+    for (int p = 0; p < kPads; ++p) {
+        text += "D" + std::to_string(11 + p % 3) + "*\n";
+        text += coordinate('X', board(random)) + coordinate('Y', board(random)) + "D03*\n";
+    }
+    text += "M02*\n";
+    const QString file = dir.filePath(QStringLiteral("copper.gtl"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(text.data(), qint64(text.size())) != qint64(text.size()))
+        return std::string();
+    return file.toStdString();
+}
+
+// A fresh view with the layer in it, seen from above.
+struct LayerView
+{
+    explicit LayerView(const std::string& path) : host(kViewWidth, kViewHeight)
+    {
+        if (!host.valid() || path.empty())
+            return;
+        MyGerberParser reader;
+        if (!reader.load(path))
+            return;
+        const std::vector<Mesh*> groups = reader.toMeshes();
+        Scene& scene = *host.app->scene;
+        for (Mesh* group : groups) {
+            outlines += group->children.size();
+            scene.addToCoordinate(group);
+            group->updateBoundingBox();
+        }
+        Camera& camera = *host.app->camera;
+        camera.perspective = true;
+        camera.eye = {50.0f, 50.0f, 160.0f};
+        camera.target = {50.0f, 50.0f, 0.0f};
+        camera.up = {0.0f, 1.0f, 0.0f};
+        ready = !groups.empty();
+    }
+
+    WorkspaceHost host;
+    std::size_t outlines = 0;
+    bool ready = false;
+};
+
+std::string layerPath;
+std::size_t layerOutlines = 0;
+// The growth of the process's resident memory over the first frame.
+double firstFrameMegabytes = 0.0;
+
+// Each repetition draws the first frame of a view of its own: nothing the
+// frame builds is left from the one before.
+void BM_GerberLayerFirstFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        LayerView view(layerPath);
+        if (!view.ready) {
+            state.SkipWithError("no OpenGL 4.1 core context or no layer");
+            return;
+        }
+        layerOutlines = view.outlines;
+        const double before = benchsupport::statusMegabytes("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        view.host.frame();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        firstFrameMegabytes = benchsupport::statusMegabytes("VmRSS:") - before;
+    }
+}
+
+void BM_GerberLayerSettledFrame(benchmark::State& state)
+{
+    LayerView view(layerPath);
+    if (!view.ready) {
+        state.SkipWithError("no OpenGL 4.1 core context or no layer");
+        return;
+    }
+    view.host.frame();
+    for (auto _ : state)
+        view.host.frame(1.0f / 60.0f);
+}
+
+} // namespace
+
+BENCHMARK(BM_GerberLayerFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_GerberLayerSettledFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QGuiApplication application(argc, argv);
+    QTemporaryDir dir;
+    layerPath = writeLayer(dir);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double first = reporter.timeOf("BM_GerberLayerFirstFrame");
+    const double settled = reporter.timeOf("BM_GerberLayerSettledFrame");
+    if (first > 0.0 && settled > 0.0)
+        std::printf("a layer of %zu outlines at %d x %d: first frame %.1f ms, the frames after "
+                    "it %.1f ms, ratio %.2f\n",
+                    layerOutlines, kViewWidth, kViewHeight, first, settled, first / settled);
+    std::printf("memory the first frame added: %.0f MB\n", firstFrameMegabytes);
+    benchmark::Shutdown();
+    return first > 0.0 ? 0 : 1;
+}
