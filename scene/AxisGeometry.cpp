@@ -18,9 +18,13 @@ void AxisGeometry::updateGeometry(const std::vector<glm::vec3>& points, const gl
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<uint32_t>(i);
     position.setData(points);
-    normal.setData(std::vector<glm::vec3>(points.size(), glm::vec3(0.0f, 1.0f, 0.0f)));
-    uv.setData(std::vector<glm::vec2>(points.size(), glm::vec2(0.0f)));
-    color.setData(std::vector<glm::vec3>(points.size(), used));
+    // One value for every vertex: held as that value.
+    normal.data.fill(points.size(), glm::vec3(0.0f, 1.0f, 0.0f));
+    normal.enabled = true;
+    uv.data.fill(points.size(), glm::vec2(0.0f));
+    uv.enabled = true;
+    color.data.fill(points.size(), used);
+    color.enabled = true;
     indices.setData(order);
     drawMode = kLines;
     generate(true, false);

@@ -35,7 +35,8 @@ namespace {
 
 // As GeometryAttribute::setData, taking over the elements instead of copying
 // them: an empty list leaves the array empty and raises std::out_of_range.
-template <typename T> void takeData(GeometryAttribute<T>& attribute, std::vector<T>&& source)
+template <typename T, typename V>
+void takeData(GeometryAttribute<T, V>& attribute, std::vector<T>&& source)
 {
     if (source.empty()) {
         attribute.data.clear();

@@ -181,11 +181,11 @@ void Mesh::applyMatrix()
     const glm::mat3 linear(l);
     if (!baked->normal.data.empty()) {
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        for (glm::vec3& n : baked->normal.data) {
+        baked->normal.data.changeEach([&normalMatrix](glm::vec3& n) {
             const glm::vec3 turned = normalMatrix * n;
             const float length = glm::length(turned);
             n = length > 0.0f ? turned / length : turned;
-        }
+        });
     }
     if (glm::determinant(linear) < 0.0f && baked->drawMode == Geometry::kTriangles) {
         auto& indices = baked->indices.data;

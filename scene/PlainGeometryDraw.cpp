@@ -9,8 +9,8 @@
 
 namespace {
 
-template <typename T>
-void bindInput(QOpenGLFunctions_4_1_Core* gl, GeometryAttribute<T>& attribute,
+template <typename T, typename V>
+void bindInput(QOpenGLFunctions_4_1_Core* gl, GeometryAttribute<T, V>& attribute,
                ShaderProgram* program, int components)
 {
     Geometry::ensureBuffer(attribute);

@@ -2,6 +2,8 @@
 // Appends the scene file's encodings to a byte buffer: little-endian int32
 // and float32, flag bytes, length-prefixed strings and arrays.
 
+#include "render/core/AttributeValues.h"
+
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -43,6 +45,22 @@ public:
             std::memcpy(&word, raw + 4 * i, 4);
             writeWord(word);
         }
+    }
+    // As for the full array; one held compact is written out here, element by
+    // element, and stays compact.
+    template <typename T> void writeArray(const AttributeValues<T>& items)
+    {
+        if (!items.isRepeated()) {
+            writeArray(items.elements());
+            return;
+        }
+        static_assert(sizeof(T) % 4 == 0, "elements are made of 32-bit words");
+        writeInt(static_cast<int32_t>(items.size() * sizeof(T)));
+        uint32_t words[sizeof(T) / 4];
+        std::memcpy(words, &items.repeatedValue(), sizeof(T));
+        for (std::size_t k = 0; k < items.size(); ++k)
+            for (uint32_t word : words)
+                writeWord(word);
     }
     void writeBytes(const unsigned char* data, std::size_t size)
     {

@@ -100,8 +100,8 @@ void writeMaterial(SceneByteWriter& out, const Mesh& mesh)
         out.writeInt(0);
 }
 
-template <typename T>
-void replaceIfStored(GeometryAttribute<T>& attribute, const std::vector<T>& stored)
+template <typename T, typename V>
+void replaceIfStored(GeometryAttribute<T, V>& attribute, const std::vector<T>& stored)
 {
     if (!stored.empty())
         attribute.setData(stored);

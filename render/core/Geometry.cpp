@@ -7,28 +7,49 @@
 #include <QOpenGLFunctions_4_1_Core>
 
 #include <iostream>
+#include <vector>
 
 namespace {
 
 // The foreign-VAO notice is written once per run of the program.
 bool vaoNoticeWritten = false;
 
-template <typename T> void ensureBufferOf(GeometryAttribute<T>& attribute)
+template <typename T> const T* uploadedElements(const std::vector<T>& values, std::vector<T>&)
+{
+    return values.data();
+}
+
+// A compact array is uploaded from a copy written out for the upload only:
+// the geometry keeps the compact form.
+template <typename T>
+const T* uploadedElements(const AttributeValues<T>& values, std::vector<T>& written)
+{
+    if (!values.isRepeated())
+        return values.data();
+    written.assign(values.size(), values.repeatedValue());
+    return written.data();
+}
+
+template <typename T, typename V> void ensureBufferOf(GeometryAttribute<T, V>& attribute)
 {
     auto* gl = RenderGl::functions();
     if (!gl)
         return;
     if (attribute.buffer == 0) {
+        std::vector<T> written;
         gl->glGenBuffers(1, &attribute.buffer);
         gl->glBindBuffer(GL_ARRAY_BUFFER, attribute.buffer);
         gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(attribute.byteSize()),
-                         attribute.data.empty() ? nullptr : attribute.data.data(), GL_DYNAMIC_DRAW);
+                         attribute.data.empty() ? nullptr
+                                                : uploadedElements(attribute.data, written),
+                         GL_DYNAMIC_DRAW);
     }
     gl->glBindBuffer(GL_ARRAY_BUFFER, attribute.buffer);
 }
 
-template <typename T>
-void uploadAttribute(QOpenGLFunctions_4_1_Core* gl, GeometryAttribute<T>& attribute, bool reupload)
+template <typename T, typename V>
+void uploadAttribute(QOpenGLFunctions_4_1_Core* gl, GeometryAttribute<T, V>& attribute,
+                     bool reupload)
 {
     if (attribute.buffer != 0 && !reupload)
         return;
@@ -266,6 +287,14 @@ void Geometry::ensureBuffer(GeometryAttribute<glm::vec3>& attribute)
     ensureBufferOf(attribute);
 }
 void Geometry::ensureBuffer(GeometryAttribute<glm::vec4>& attribute)
+{
+    ensureBufferOf(attribute);
+}
+void Geometry::ensureBuffer(RepeatableAttribute<glm::vec2>& attribute)
+{
+    ensureBufferOf(attribute);
+}
+void Geometry::ensureBuffer(RepeatableAttribute<glm::vec3>& attribute)
 {
     ensureBufferOf(attribute);
 }

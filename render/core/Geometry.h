@@ -4,6 +4,7 @@
 // object tied to the context that drew last. GPU objects are made in the
 // context that is current at `generate`, or at the first draw when none is.
 
+#include "render/core/AttributeValues.h"
 #include "render/core/GeometryAttribute.h"
 
 #include "geometry/Aabb.h"
@@ -16,6 +17,10 @@
 #include <vector>
 
 class QOpenGLContext;
+
+// Normals, texture coordinates and colours: often one value for every
+// vertex, then held as that value (AttributeValues).
+template <typename T> using RepeatableAttribute = GeometryAttribute<T, AttributeValues<T>>;
 
 class Geometry
 {
@@ -64,11 +69,13 @@ public:
     static void ensureBuffer(GeometryAttribute<glm::vec2>& attribute);
     static void ensureBuffer(GeometryAttribute<glm::vec3>& attribute);
     static void ensureBuffer(GeometryAttribute<glm::vec4>& attribute);
+    static void ensureBuffer(RepeatableAttribute<glm::vec2>& attribute);
+    static void ensureBuffer(RepeatableAttribute<glm::vec3>& attribute);
 
     GeometryAttribute<glm::vec3> position{"position", true};
-    GeometryAttribute<glm::vec3> normal{"normal", false};
-    GeometryAttribute<glm::vec2> uv{"uv", false};
-    GeometryAttribute<glm::vec3> color{"color", false};
+    RepeatableAttribute<glm::vec3> normal{"normal", false};
+    RepeatableAttribute<glm::vec2> uv{"uv", false};
+    RepeatableAttribute<glm::vec3> color{"color", false};
     GeometryAttribute<float> ao{"ao", false};
     GeometryAttribute<float> face_id{"face_id", false};
     GeometryAttribute<glm::vec4> tangent{"tangent", false};

@@ -1,6 +1,8 @@
 #pragma once
 // One named vertex attribute array (or the index array) of a Geometry, kept
-// in main memory, with the name of its uploaded buffer.
+// in main memory, with the name of its uploaded buffer. `Values` is the
+// array: a std::vector, or AttributeValues for the arrays that may hold one
+// value for every vertex.
 
 #include <cstdint>
 #include <stdexcept>
@@ -9,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-template <typename T> struct GeometryAttribute
+template <typename T, typename Values = std::vector<T>> struct GeometryAttribute
 {
-    std::vector<T> data;
+    Values data;
     // The shader input the materials bind this array to bears the same name.
     // Always a string literal: a scene of hundreds of thousands of outline
     // geometries held eight string copies each.

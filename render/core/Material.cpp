@@ -46,9 +46,9 @@ void main()
 
 // Binds one attribute when the program has it; disables the input with the
 // constant (0, 0, 0, 1) when the geometry does not offer it.
-template <typename T>
+template <typename T, typename V>
 void bindOrDisable(QOpenGLFunctions_4_1_Core* gl, ShaderProgram* program,
-                   GeometryAttribute<T>& attribute, int components, bool present)
+                   GeometryAttribute<T, V>& attribute, int components, bool present)
 {
     const int location = program->attributeLocation(std::string(attribute.name));
     if (present) {

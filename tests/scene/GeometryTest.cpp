@@ -16,6 +16,8 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -94,6 +96,88 @@ TEST(Geometry, CopyHasItsOwnArraysAndNoBuffers)
     EXPECT_STREQ(clone->className(), "Geometry");
     EXPECT_EQ(clone->position.data, g.position.data);
     EXPECT_TRUE(clone->hasPendingUpload());
+}
+
+// An array of one value for every vertex is held as that value, and reads
+// as the full array whichever way it is read; a change goes through the
+// full array.
+TEST(Geometry, AnArrayOfOneValueReadsAsTheFullArray)
+{
+    const glm::vec3 up(0, 1, 0);
+    const std::vector<glm::vec3> full(5, up);
+    AttributeValues<glm::vec3> values;
+    values.fill(5, up);
+    // Reads through a const array answer from the compact form.
+    const AttributeValues<glm::vec3>& reader = values;
+    ASSERT_TRUE(reader.isRepeated());
+    EXPECT_EQ(reader.size(), 5u);
+    EXPECT_FALSE(reader.empty());
+    EXPECT_EQ(reader.capacity(), 0u);
+    for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(reader[k], up);
+    EXPECT_EQ(reader.at(4), up);
+    EXPECT_THROW(reader.at(5), std::out_of_range);
+    EXPECT_EQ(reader.front(), up);
+    EXPECT_EQ(reader.back(), up);
+    EXPECT_TRUE(reader == full);
+    EXPECT_FALSE(reader == std::vector<glm::vec3>(4, up));
+    EXPECT_FALSE(reader != full);
+    EXPECT_TRUE(reader.isRepeated());
+
+    // A copy and a change to every element keep the compact form.
+    AttributeValues<glm::vec3> copy = values;
+    EXPECT_TRUE(copy.isRepeated());
+    copy.changeEach([](glm::vec3& v) { v = -v; });
+    EXPECT_TRUE(copy.isRepeated());
+    EXPECT_TRUE(copy == std::vector<glm::vec3>(5, -up));
+    EXPECT_TRUE(values == full);
+
+    // Readers of the elements themselves get the full array.
+    const std::vector<glm::vec3>& elements = reader;
+    EXPECT_EQ(elements, full);
+    EXPECT_FALSE(values.isRepeated());
+    EXPECT_EQ(std::vector<glm::vec3>(reader.begin(), reader.end()), full);
+    EXPECT_EQ(reader.data()[4], up);
+
+    // Changes: one element, more elements, and back to empty.
+    AttributeValues<glm::vec3> changed;
+    changed.fill(3, up);
+    changed[1] = glm::vec3(1, 0, 0);
+    EXPECT_TRUE(changed == (std::vector<glm::vec3>{up, {1, 0, 0}, up}));
+    changed.fill(2, up);
+    changed.push_back({0, 0, 1});
+    EXPECT_TRUE(changed == (std::vector<glm::vec3>{up, up, {0, 0, 1}}));
+    changed.fill(2, up);
+    changed.clear();
+    EXPECT_TRUE(changed.empty());
+    EXPECT_FALSE(changed.isRepeated());
+    changed.fill(0, up);
+    EXPECT_TRUE(changed.empty());
+    changed.fill(2, up);
+    changed = std::vector<glm::vec3>{{1, 2, 3}};
+    EXPECT_TRUE(changed == (std::vector<glm::vec3>{{1, 2, 3}}));
+}
+
+// Readers on several threads that ask for the elements of one compact
+// array at once all get the full array.
+TEST(Geometry, ThreadsReadingACompactArrayAtOnceAllSeeItInFull)
+{
+    for (int round = 0; round < 20; ++round) {
+        AttributeValues<glm::vec2> values;
+        values.fill(1000, glm::vec2(0.5f, 2.0f));
+        std::vector<int> whole(4, 0);
+        std::vector<std::thread> readers;
+        for (int t = 0; t < 4; ++t)
+            readers.emplace_back([&values, &whole, t] {
+                const AttributeValues<glm::vec2>& reader = values;
+                const bool sized = reader.size() == 1000;
+                const std::vector<glm::vec2>& elements = reader.elements();
+                whole[t] = sized && elements == std::vector<glm::vec2>(1000, {0.5f, 2.0f});
+            });
+        for (std::thread& reader : readers)
+            reader.join();
+        EXPECT_EQ(whole, std::vector<int>(4, 1)) << "round " << round;
+    }
 }
 
 TEST(Geometry, TriangleListFollowsIndicesWithCheckedAccess)
@@ -211,6 +295,21 @@ TEST(PrimitiveGeometry, AxisLinesTakeStoredColourForNegativeArgument)
     axis.updateGeometry({{0, 0, 0}, {0, 1, 0}}, {0, 0, 1});
     expectVec3(axis.color.data[0], {0, 0, 1});
     EXPECT_EQ(axis.drawMode, 1u);
+
+    // One normal, uv and colour for every vertex, held compact and read in
+    // full, copies included.
+    AxisGeometry flat({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 2, 0}}, {0.25f, 0.5f, 1});
+    EXPECT_TRUE(flat.normal.data.isRepeated());
+    EXPECT_TRUE(flat.uv.data.isRepeated());
+    EXPECT_TRUE(flat.color.data.isRepeated());
+    EXPECT_TRUE(flat.normal.enabled && flat.uv.enabled && flat.color.enabled);
+    EXPECT_EQ(flat.normal.data, std::vector<glm::vec3>(4, {0, 1, 0}));
+    EXPECT_EQ(flat.uv.data, std::vector<glm::vec2>(4, {0, 0}));
+    EXPECT_EQ(flat.color.data, std::vector<glm::vec3>(4, {0.25f, 0.5f, 1}));
+    EXPECT_EQ(flat.normal.byteSize(), 4 * sizeof(glm::vec3));
+    std::unique_ptr<Geometry> flatCopy(flat.clone());
+    EXPECT_TRUE(flatCopy->color.data.isRepeated());
+    EXPECT_EQ(flatCopy->color.data, flat.color.data);
 
     AxisGeometry empty;
     EXPECT_TRUE(empty.position.data.empty());

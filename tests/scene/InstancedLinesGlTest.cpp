@@ -4,6 +4,7 @@
 #include "tests/scene/ShadingFixtures.h"
 
 #include "render/core/MeshInstanceLineMaterial.h"
+#include "scene/AxisGeometry.h"
 #include "scene/Line3DGeometry.h"
 #include "scene/MeshType.h"
 
@@ -142,4 +143,33 @@ TEST_F(InstancedLines, TheDrawLeavesTheGlStateAsItFoundIt)
     gl.gl->glDeleteBuffers(1, &buffer);
     gl.gl->glDeleteTextures(1, &texture);
     gl.gl->glActiveTexture(GL_TEXTURE0);
+}
+
+// An outline's normals, uvs and colours are one value for every vertex and
+// held as that value: the buffers the draw binds hold every vertex's.
+TEST_F(InstancedLines, ArraysOfOneValueUploadEveryVertex)
+{
+    const glm::vec3 colour(0.25f, 0.5f, 1.0f);
+    AxisGeometry outline({{0, 0, 0}, {0.5f, 0, 0}, {0.5f, 0, 0}, {0.5f, 0.5f, 0}}, colour);
+    ASSERT_TRUE(outline.bindVertexArray());
+    const auto uploaded = [&](uint32_t buffer, std::size_t floats) {
+        std::vector<float> values(floats, -1.0f);
+        gl.gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        gl.gl->glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(floats * sizeof(float)),
+                                  values.data());
+        gl.gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        return values;
+    };
+    std::vector<float> normals, uvs, colours;
+    for (int k = 0; k < 4; ++k) {
+        normals.insert(normals.end(), {0, 1, 0});
+        uvs.insert(uvs.end(), {0, 0});
+        colours.insert(colours.end(), {colour.r, colour.g, colour.b});
+    }
+    ASSERT_NE(outline.normal.buffer, 0u);
+    EXPECT_EQ(uploaded(outline.normal.buffer, 12), normals);
+    EXPECT_EQ(uploaded(outline.uv.buffer, 8), uvs);
+    EXPECT_EQ(uploaded(outline.color.buffer, 12), colours);
+    EXPECT_TRUE(outline.normal.data.isRepeated());
+    EXPECT_TRUE(outline.color.data.isRepeated());
 }

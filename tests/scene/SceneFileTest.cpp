@@ -3,6 +3,7 @@
 #include "tests/scene/SceneFixtures.h"
 
 #include "render/core/Geometry.h"
+#include "scene/AxisGeometry.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/GCodeGeometry.h"
 #include "scene/Mesh.h"
@@ -11,6 +12,7 @@
 #include "render/core/MatcapMaterial.h"
 #include "render/core/Material.h"
 #include "render/core/MeshBasicMaterial.h"
+#include "render/core/MeshInstanceLineMaterial.h"
 #include "render/core/TextureItem.h"
 #include "render/core/TextureManager.h"
 
@@ -284,6 +286,64 @@ TEST_F(SceneFile, GoldenBytesOfASmallScene)
     expected.str("group").i32(1).i32(1).str("").i32(-1);
     expected.str("group_uuids").i32(1).i32(1).str("U1");
     EXPECT_EQ(saveBytes(scene), expected.data);
+}
+
+// An outline's normals, uvs and colour are one value for every vertex and
+// held as that value: the file holds every vertex's, as for arrays held in
+// full, and saving leaves them compact.
+TEST_F(SceneFile, OutlinesOfOneColourSaveEveryVertexOfTheirArrays)
+{
+    const std::vector<glm::vec3> segments{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 2, 0}};
+    const glm::vec3 colour(1, 0, 0);
+    const auto sceneWith = [&](Scene& scene, Geometry* outline) {
+        const std::string id = scene.addCoordinate({0, 0, 0}, kUnitY, kUnitZ, "C");
+        AxisNodeMesh* node = scene.getCoordinateById(id);
+        node->uuid = "U0";
+        auto* group = new Mesh("basic", nullptr, MeshType::ModelLayer);
+        group->uuid = "U1";
+        auto* mesh = new Mesh("U2", nullptr, MeshType::Vector2D);
+        mesh->uuid = "U2";
+        mesh->geometry = outline;
+        mesh->material = new MeshInstanceLineMaterial(glm::vec3(1.0f), std::string());
+        group->add(mesh);
+        node->add(group);
+    };
+    Scene compact;
+    auto* outline = new AxisGeometry(segments, colour);
+    sceneWith(compact, outline);
+    ASSERT_TRUE(outline->color.data.isRepeated());
+
+    Scene full;
+    auto* written = new Geometry();
+    written->position.setData(segments);
+    written->normal.setData(std::vector<glm::vec3>(4, {0, 1, 0}));
+    written->uv.setData(std::vector<glm::vec2>(4, {0, 0}));
+    written->color.setData(std::vector<glm::vec3>(4, colour));
+    written->indices.setData({0, 1, 2, 3});
+    written->drawMode = Geometry::kLines;
+    sceneWith(full, written);
+
+    const std::string bytes = saveBytes(compact, "compact.scene");
+    EXPECT_EQ(bytes, saveBytes(full, "full.scene"));
+    EXPECT_TRUE(outline->normal.data.isRepeated());
+    EXPECT_TRUE(outline->uv.data.isRepeated());
+    EXPECT_TRUE(outline->color.data.isRepeated());
+
+    // The colours as the file holds them: a byte count, then each vertex's.
+    Bytes colours;
+    colours.i32(48);
+    for (int k = 0; k < 4; ++k)
+        colours.vec3(colour);
+    EXPECT_NE(bytes.find(colours.data), std::string::npos);
+
+    Scene loaded;
+    std::string error;
+    ASSERT_TRUE(loaded.load(path("compact.scene"), &error)) << error;
+    Mesh* reloaded = loaded.getMeshById("U2");
+    ASSERT_NE(reloaded, nullptr);
+    ASSERT_NE(reloaded->geometry, nullptr);
+    EXPECT_EQ(reloaded->geometry->color.data, std::vector<glm::vec3>(4, colour));
+    EXPECT_EQ(reloaded->geometry->normal.data, std::vector<glm::vec3>(4, {0, 1, 0}));
 }
 
 TEST_F(SceneFile, OlderVersionsLoadWithTheirDefaults)

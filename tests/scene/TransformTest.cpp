@@ -329,6 +329,15 @@ TEST(Transform, ApplyMatrixBakesOnlyScaledOrMirroredMatrices)
     expectVec3Near(stretched->geometry->normal.data[0], glm::normalize(glm::vec3(0.5f, 1, 0)));
     EXPECT_EQ(stretched->geometry->indices.data, cubeNode()->geometry->indices.data);
 
+    // Normals held as one value for every vertex turn as the full array
+    // does, and stay one value.
+    auto flat = cubeNode();
+    flat->geometry->normal.data.fill(8, glm::normalize(glm::vec3(1, 1, 0)));
+    flat->setTransform(glm::scale(glm::mat4(1.0f), glm::vec3(2, 1, 1)), false);
+    flat->applyMatrix();
+    EXPECT_TRUE(flat->geometry->normal.data.isRepeated());
+    EXPECT_EQ(flat->geometry->normal.data, stretched->geometry->normal.data);
+
     // Without positions the bake fails and leaves the node as it was.
     Mesh empty(new Geometry(), new Material(), MeshType::Model);
     empty.setTransform(glm::scale(glm::mat4(1.0f), glm::vec3(2)), false);

@@ -229,7 +229,7 @@ ToolpathVertices readVertices(const GCodeGeometry* geometry, bool needRunStarts)
         throw std::invalid_argument("The toolpath has no geometry to write.");
     ToolpathVertices vertices;
     vertices.positions = &geometry->position.data;
-    vertices.colours = &geometry->color.data;
+    vertices.colours = &geometry->color.data.elements();
     vertices.runStarts = &geometry->vertexCodes;
     const std::size_t count = vertices.positions->size();
     if (vertices.colours->size() < count)

@@ -112,7 +112,7 @@ void hashMeshNode(KeyFeed& feed, Mesh* node)
     if (geometry != nullptr) {
         feed.value(static_cast<int32_t>(geometry->drawMode));
         feed.list(geometry->position.data);
-        feed.list(geometry->normal.data);
+        feed.list(geometry->normal.data.elements());
         feed.list(geometry->indices.data);
         feed.list(geometry->face_id.data);
     }
