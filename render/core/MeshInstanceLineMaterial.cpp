@@ -135,12 +135,14 @@ MeshInstanceLineMaterial::~MeshInstanceLineMaterial()
 
 void MeshInstanceLineMaterial::generate()
 {
-    // One copy of the texts for every line material: a drill layer makes
-    // one per hole.
+    // One copy of the texts for every line material, and one program object
+    // per context: a drill layer makes one material per hole, a copper
+    // layer one per outline. The instanced draw sets every uniform the
+    // texts read.
     static const auto sources = std::make_shared<const ShaderSources>(
         ShaderSources{kMeshInstanceLineVertex, kMeshInstanceLineFragment, std::string()});
     delete program;
-    program = new ShaderProgram(sources);
+    program = new ShaderProgram(sources, ShaderProgram::Builds::SharedPerContext);
 }
 
 Material* MeshInstanceLineMaterial::clone()

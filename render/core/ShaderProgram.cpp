@@ -50,7 +50,8 @@ ShaderProgram::ShaderProgram(const std::string& vertexSource, const std::string&
     load(vertexSource, fragmentSource, geometrySource);
 }
 
-ShaderProgram::ShaderProgram(std::shared_ptr<const ShaderSources> sources)
+ShaderProgram::ShaderProgram(std::shared_ptr<const ShaderSources> sources, Builds builds)
+    : sharesBuilds(builds == Builds::SharedPerContext)
 {
     load(std::move(sources));
 }
@@ -62,9 +63,20 @@ ShaderProgram::~ShaderProgram()
 
 void ShaderProgram::dropProgramObject()
 {
-    if (isBuilt())
+    if (sharesBuilds)
+        SharedProgramObjects::release(builtContext, texts.get(), sharedHold);
+    else if (isBuilt())
         GlNameRelease::later(builtContext, GlNameRelease::Kind::Program, id);
     builtContext = nullptr;
+}
+
+void ShaderProgram::takeSharedObject()
+{
+    SharedProgramObjects::release(builtContext, texts.get(), sharedHold);
+    QOpenGLContext* context = RenderGl::currentContext();
+    id = SharedProgramObjects::acquire(
+        context, texts, [this] { return build(); }, sharedHold);
+    builtContext = context;
 }
 
 bool ShaderProgram::load(const std::string& vertexSource, const std::string& fragmentSource,
@@ -141,7 +153,10 @@ bool ShaderProgram::buildOrDefer()
         return true;
     }
     pending = false;
-    id = build();
+    if (sharesBuilds)
+        takeSharedObject();
+    else
+        id = build();
     return id != 0;
 }
 
@@ -223,7 +238,14 @@ bool ShaderProgram::use()
     auto* gl = RenderGl::functions();
     if (!gl)
         return false;
-    if (pending) {
+    if (sharesBuilds) {
+        // Another context, or this one's object gone with its context.
+        if (pending || builtContext != RenderGl::currentContext() ||
+            !SharedProgramObjects::holds(builtContext, texts.get(), sharedHold)) {
+            pending = false;
+            takeSharedObject();
+        }
+    } else if (pending) {
         pending = false;
         id = build();
     }

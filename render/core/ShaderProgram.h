@@ -8,6 +8,8 @@
 // Destruction never calls OpenGL; the program object is handed to the
 // deferred-release list of the context that built it (GlNameRelease).
 
+#include "render/core/SharedProgramObjects.h"
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -37,8 +39,16 @@ public:
     ShaderProgram() = default;
     ShaderProgram(const std::string& vertexSource, const std::string& fragmentSource,
                   const std::string& geometrySource);
+    // How the program object is made: by this program alone, or once per
+    // context for every program of the same shared texts that shares its
+    // builds (SharedProgramObjects). Only for materials whose every draw
+    // sets every uniform it reads: the object's uniforms are set by whichever
+    // of them drew last.
+    enum class Builds { Own, SharedPerContext };
+
     // Holds the given texts without copying them.
-    explicit ShaderProgram(std::shared_ptr<const ShaderSources> sources);
+    explicit ShaderProgram(std::shared_ptr<const ShaderSources> sources,
+                           Builds builds = Builds::Own);
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
     ~ShaderProgram();
@@ -59,7 +69,8 @@ public:
 
     // Builds a pending program in the current context and makes it current.
     // False without a context or without a usable program (a failed build is
-    // not tried again).
+    // not tried again). A program that shares its builds takes the current
+    // context's object, building it when it is the first there.
     bool use();
     // True once `id` names a program object.
     bool isBuilt() const { return id != kNotBuilt && id != 0; }
@@ -83,11 +94,16 @@ public:
 private:
     bool buildOrDefer();
     uint32_t build();
+    // Lets go of the shared object held and takes the current context's.
+    void takeSharedObject();
     // Gives the current program object back (deferred) before a rebuild.
     void dropProgramObject();
 
     std::shared_ptr<const ShaderSources> texts = std::make_shared<const ShaderSources>();
     bool pending = false;
+    bool sharesBuilds = false;
+    // The shared object held, with shared builds.
+    SharedProgramObjects::Hold sharedHold;
     // The context the program object was made in, where it is deleted.
     QOpenGLContext* builtContext = nullptr;
 };

@@ -3,7 +3,10 @@
 // the GL state left as it was found.
 #include "tests/scene/ShadingFixtures.h"
 
+#include "render/core/GlNameRelease.h"
 #include "render/core/MeshInstanceLineMaterial.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/SharedProgramObjects.h"
 #include "scene/AxisGeometry.h"
 #include "scene/Line3DGeometry.h"
 #include "scene/MeshType.h"
@@ -172,4 +175,62 @@ TEST_F(InstancedLines, ArraysOfOneValueUploadEveryVertex)
     EXPECT_EQ(uploaded(outline.color.buffer, 12), colours);
     EXPECT_TRUE(outline.normal.data.isRepeated());
     EXPECT_TRUE(outline.color.data.isRepeated());
+}
+
+// Line materials (a copper layer makes one per outline) share one program
+// object per context. Each draw still sets its own colour and width, one
+// material's end leaves the object to the others, another context builds
+// its own, and a context that goes takes its object with it: a material
+// drawn there builds afresh in the next context.
+TEST_F(InstancedLines, LineMaterialsShareOneProgramObjectPerContext)
+{
+    const float top = shading::rowCentre(48), bottom = shading::rowCentre(16);
+    const auto line = [](float y) { return lineList({{-0.5f, y, 0}, {0.5f, y, 0}}, {0, 1}); };
+    auto red = std::make_unique<Mesh>(line(top), new MeshInstanceLineMaterial({1, 0, 0}, ""),
+                                      MeshType::Model);
+    auto* greenLook = new MeshInstanceLineMaterial({0, 1, 0}, "");
+    greenLook->lineWidth = 5.0f;
+    Mesh green(line(bottom), greenLook, MeshType::Model);
+    red->draw(&gl.camera, false, 0);
+    green.draw(&gl.camera, false, 0);
+    ShaderProgram* program = greenLook->program;
+    const ShaderSources* texts = &program->sourceTexts();
+    ASSERT_TRUE(program->isBuilt());
+    EXPECT_EQ(red->material->program->id, program->id);
+    EXPECT_EQ(SharedProgramObjects::holders(&gl.context, texts), 2u);
+    EXPECT_TRUE(near(gl.pixel(32, 48), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(gl.pixel(32, 50), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(gl.pixel(32, 16), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(gl.pixel(32, 18), {0, 255, 0, 255}));
+
+    const GLuint id = program->id;
+    red.reset();
+    GlNameRelease::drainCurrent();
+    EXPECT_TRUE(gl.gl->glIsProgram(id));
+    EXPECT_EQ(SharedProgramObjects::holders(&gl.context, texts), 1u);
+    gl.clear();
+    green.draw(&gl.camera, false, 0);
+    EXPECT_TRUE(near(gl.pixel(32, 16), {0, 255, 0, 255}));
+
+    // `kept` outlives the first other context and is used first in the
+    // second, which may even take the first one's address.
+    auto kept = std::make_unique<MeshInstanceLineMaterial>(glm::vec3(0, 0, 1), "");
+    for (int round = 0; round < 2; ++round) {
+        GlTestContext other;
+        ASSERT_TRUE(other.valid() && other.makeCurrent());
+        other.clear();
+        ASSERT_TRUE(kept->program->use()) << "round " << round;
+        EXPECT_TRUE(other.gl->glIsProgram(kept->program->id)) << "round " << round;
+        EXPECT_EQ(SharedProgramObjects::holders(&other.context, texts), 1u) << "round " << round;
+        Mesh blue(line(top), new MeshInstanceLineMaterial({0, 0, 1}, ""), MeshType::Model);
+        blue.draw(&other.camera, false, 0);
+        EXPECT_EQ(blue.material->program->id, kept->program->id) << "round " << round;
+        EXPECT_TRUE(near(other.pixel(32, 48), {0, 0, 255, 255})) << "round " << round;
+        EXPECT_EQ(other.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "round " << round;
+    }
+    ASSERT_TRUE(gl.makeCurrent());
+    EXPECT_EQ(SharedProgramObjects::holders(&gl.context, texts), 1u);
+    gl.clear();
+    green.draw(&gl.camera, false, 0);
+    EXPECT_TRUE(near(gl.pixel(32, 16), {0, 255, 0, 255}));
 }
