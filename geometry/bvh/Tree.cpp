@@ -22,15 +22,19 @@ struct TrianglePrims
 // Ray against a node box over [tmin, tmax]; the far distance is widened by
 // 2 gamma(3) so that rounding never loses a box that the ray touches
 // (Ize's robust slab test). A zero direction component keeps the slab when
-// the origin lies in it, boundaries included. Inlined into both walks: a
-// call per node cost the top-down map about a third of its time.
-__attribute__((always_inline)) inline bool
-hitsBox(const BVHImp::BVHNode& node, const Ray<float>& ray, const glm::vec3& inverse, float tmax)
+// the origin lies in it, boundaries included. On a hit, enter is where the
+// ray enters the box: the box is still hit under any smaller tmax exactly
+// when enter <= tmax, so a box waiting on the stack needs no second test.
+// Inlined into both walks: a call per node cost the top-down map about a
+// third of its time.
+__attribute__((always_inline)) inline bool boxEntry(const BVHImp::BVHNode& node,
+                                                    const Ray<float>& ray, const glm::vec3& inverse,
+                                                    float tmax, float& enter)
 {
     constexpr float kWiden = 1.0f + 2.0f * (3.0f * std::numeric_limits<float>::epsilon());
     const float lo[3] = {node.minx, node.miny, node.minz};
     const float hi[3] = {node.maxx, node.maxy, node.maxz};
-    float enter = ray.tmin;
+    enter = ray.tmin;
     float leave = tmax;
     for (int a = 0; a < 3; ++a) {
         if (ray.direction[a] == 0.0f) {
@@ -49,6 +53,23 @@ hitsBox(const BVHImp::BVHNode& node, const Ray<float>& ray, const glm::vec3& inv
             return false;
     }
     return true;
+}
+
+// How far beyond the nearest hit so far boxes are still opened. A box's
+// entry distance is rounded in float and may land just past a triangle
+// inside it that lies at exactly that distance; widened as the far side is,
+// such a box is opened and an equally near triangle of smaller index is
+// never lost, whatever order the walk takes.
+inline float boxReach(float limit)
+{
+    return limit + std::fabs(limit) * (2.0f * (3.0f * std::numeric_limits<float>::epsilon()));
+}
+
+__attribute__((always_inline)) inline bool
+hitsBox(const BVHImp::BVHNode& node, const Ray<float>& ray, const glm::vec3& inverse, float tmax)
+{
+    float enter;
+    return boxEntry(node, ray, inverse, tmax, enter);
 }
 
 } // namespace
@@ -131,17 +152,46 @@ std::optional<Hit<float>> closestHit(const Bvh<float>& tree,
     if (tree.node_count == 0 || triangles.empty())
         return std::nullopt;
     const glm::vec3 inverse(1.0f / ray.direction.x, 1.0f / ray.direction.y, 1.0f / ray.direction.z);
+    const BVHImp::BVHNode* nodes = tree.nodes.data();
     std::optional<Hit<float>> best;
     float limit = ray.tmax;
-    // The build caps the depth, so a stack of twice that never overflows.
-    uint32_t stack[2 * BVHImp::kMaxBuildDepth + 2];
+    float reach = boxReach(limit);
+    if (!hitsBox(nodes[0], ray, inverse, reach))
+        return best;
+    // The children are tested at their parent and the nearer one is taken
+    // first: a box is read once, and the farther child waits on the stack
+    // with its entry distance, to be passed by once a hit lies before it.
+    // The result does not depend on the order: the nearest hit wins and the
+    // smallest index among equally near ones, and a box holding such a hit
+    // is never passed by. The build caps the depth and a level pushes at
+    // most one box, so the stack never overflows.
+    struct Pending
+    {
+        uint32_t node;
+        float enter;
+    };
+    Pending stack[2 * BVHImp::kMaxBuildDepth + 2];
     int top = 0;
-    stack[top++] = 0;
-    while (top > 0) {
-        const BVHImp::BVHNode& node = tree.nodes[stack[--top]];
-        if (!hitsBox(node, ray, inverse, limit))
-            continue;
-        if (node.isLeaf()) {
+    uint32_t current = 0;
+    for (;;) {
+        const BVHImp::BVHNode& node = nodes[current];
+        if (!node.isLeaf()) {
+            const uint32_t left = node.leftFirst;
+            float enterLeft = 0.0f, enterRight = 0.0f;
+            const bool hitLeft = boxEntry(nodes[left], ray, inverse, reach, enterLeft);
+            const bool hitRight = boxEntry(nodes[left + 1], ray, inverse, reach, enterRight);
+            if (hitLeft && hitRight) {
+                const bool rightFirst = enterRight < enterLeft;
+                current = rightFirst ? left + 1 : left;
+                stack[top++] =
+                    Pending{rightFirst ? left : left + 1, rightFirst ? enterLeft : enterRight};
+                continue;
+            }
+            if (hitLeft || hitRight) {
+                current = hitLeft ? left : left + 1;
+                continue;
+            }
+        } else {
             for (uint32_t k = 0; k < node.triCount; ++k) {
                 const uint32_t index = tree.primitive_indices[node.leftFirst + k];
                 if (index >= triangles.size())
@@ -155,30 +205,35 @@ std::optional<Hit<float>> closestHit(const Bvh<float>& tree,
                     (*t == best->distance && index < best->primitive)) {
                     best = Hit<float>{index, *t};
                     limit = *t;
+                    reach = boxReach(limit);
                 }
             }
-            continue;
         }
-        stack[top++] = node.leftFirst + 1;
-        stack[top++] = node.leftFirst;
+        do {
+            if (top == 0)
+                return best;
+            --top;
+        } while (!(stack[top].enter <= reach));
+        current = stack[top].node;
     }
-    return best;
 }
 
 bool anyHit(const Bvh<float>& tree, const std::vector<Triangle<float>>& triangles,
             const Ray<float>& ray)
 {
-    // closestHit's walk until its first hit, which leaves its limit at
-    // tmax until then: the same boxes and triangles in the same order.
+    // Every box closestHit opens before its first hit is opened here (the
+    // same reach beyond tmax) until a triangle is met, so it answers
+    // exactly when closestHit finds a hit.
     if (tree.node_count == 0 || triangles.empty())
         return false;
     const glm::vec3 inverse(1.0f / ray.direction.x, 1.0f / ray.direction.y, 1.0f / ray.direction.z);
+    const float reach = boxReach(ray.tmax);
     uint32_t stack[2 * BVHImp::kMaxBuildDepth + 2];
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
         const BVHImp::BVHNode& node = tree.nodes[stack[--top]];
-        if (!hitsBox(node, ray, inverse, ray.tmax))
+        if (!hitsBox(node, ray, inverse, reach))
             continue;
         if (node.isLeaf()) {
             for (uint32_t k = 0; k < node.triCount; ++k) {

@@ -85,6 +85,36 @@ TEST(TriangleBvhAdapter, TriangleKeepsItsCornersAndTheEdgeForm)
     EXPECT_LT(t.n.z, 0.0f);
 }
 
+// Shared corners and edges of the grid only: the grid's outer edges belong
+// to one triangle each, and a rounded point on them may lie outside. Points
+// on the cell edges and the diagonals are rounded lerps: on the edge or
+// within a rounding step of it.
+std::vector<Vec> sharedEdgePoints(const std::vector<Vec>& corners, int n)
+{
+    std::vector<Vec> points;
+    const auto at = [&](int i, int j) { return corners[std::size_t(j * (n + 1) + i)]; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const bool innerI = i > 0 && i < n;
+            const bool innerJ = j > 0 && j < n;
+            if (innerI && innerJ)
+                points.push_back(at(i, j));
+            for (float s : {0.25f, 0.5f, 0.8125f}) {
+                if (i < n && innerJ)
+                    points.push_back(at(i, j) + (at(i + 1, j) - at(i, j)) * s);
+                if (j < n && innerI)
+                    points.push_back(at(i, j) + (at(i, j + 1) - at(i, j)) * s);
+                if (i < n && j < n) {
+                    if ((i + j) % 2 == 0)
+                        points.push_back(at(i, j) + (at(i + 1, j + 1) - at(i, j)) * s);
+                    else
+                        points.push_back(at(i + 1, j) + (at(i, j + 1) - at(i + 1, j)) * s);
+                }
+            }
+        }
+    return points;
+}
+
 TEST(TriangleBvhAdapter, RaysThroughEverySharedEdgeAndCornerOfAGridHit)
 {
     const int n = 50;
@@ -94,38 +124,41 @@ TEST(TriangleBvhAdapter, RaysThroughEverySharedEdgeAndCornerOfAGridHit)
     // A tilted ray through the same point crosses the edges obliquely.
     const Vec tilted = glm::normalize(Vec(0.31f, -0.17f, -1.0f));
     for (const Vec& dir : {down, tilted}) {
-        const auto through = [&](const Vec& p) {
+        for (const Vec& p : sharedEdgePoints(corners, n)) {
             Ray ray;
             ray.origin = p - dir * 20.0f;
             ray.direction = dir;
             const auto hit = bvh::closestHit(built.tree, built.tris, ray);
             ASSERT_TRUE(hit) << "missed at " << p.x << ", " << p.y;
             EXPECT_NEAR(hit->distance, 20.0f, 1e-3f) << p.x << ", " << p.y;
-        };
-        const auto at = [&](int i, int j) { return corners[std::size_t(j * (n + 1) + i)]; };
-        // Shared corners and edges only: the grid's outer edges belong to
-        // one triangle each, and a rounded point on them may lie outside.
-        for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i) {
-                const bool innerI = i > 0 && i < n;
-                const bool innerJ = j > 0 && j < n;
-                if (innerI && innerJ)
-                    through(at(i, j));
-                // Points on the cell edges and the diagonals, as rounded
-                // lerps: on the edge or within a rounding step of it.
-                for (float s : {0.25f, 0.5f, 0.8125f}) {
-                    if (i < n && innerJ)
-                        through(at(i, j) + (at(i + 1, j) - at(i, j)) * s);
-                    if (j < n && innerI)
-                        through(at(i, j) + (at(i, j + 1) - at(i, j)) * s);
-                    if (i < n && j < n) {
-                        if ((i + j) % 2 == 0)
-                            through(at(i, j) + (at(i + 1, j + 1) - at(i, j)) * s);
-                        else
-                            through(at(i + 1, j) + (at(i, j + 1) - at(i + 1, j)) * s);
-                    }
-                }
+        }
+    }
+}
+
+TEST(TriangleBvhAdapter, EquallyNearTrianglesOnSharedEdgesGiveTheSmallestIndex)
+{
+    // A ray through a shared edge or corner meets two or more triangles at
+    // the same distance; whichever the walk opens first, the answer is the
+    // loop's: the nearest, and the smallest index among equally near ones.
+    const int n = 50;
+    const std::vector<Vec> corners = gridCorners(n);
+    const Built built(gridTriangles(corners, n));
+    const Vec up(0.0f, 0.0f, 1.0f);
+    const Vec down(0.0f, 0.0f, -1.0f);
+    const Vec tilted = glm::normalize(Vec(0.31f, -0.17f, -1.0f));
+    for (const Vec& dir : {down, up, tilted}) {
+        for (const Vec& p : sharedEdgePoints(corners, n)) {
+            Ray ray;
+            ray.origin = p - dir * 20.0f;
+            ray.direction = dir;
+            const auto expected = bruteForce(built.tris, ray);
+            const auto got = bvh::closestHit(built.tree, built.tris, ray);
+            ASSERT_EQ(bool(expected), bool(got)) << p.x << ", " << p.y;
+            if (expected) {
+                EXPECT_EQ(got->distance, expected->distance) << p.x << ", " << p.y;
+                EXPECT_EQ(got->primitive, expected->primitive) << p.x << ", " << p.y;
             }
+        }
     }
 }
 
