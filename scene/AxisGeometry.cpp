@@ -14,9 +14,6 @@ AxisGeometry::AxisGeometry(const std::vector<glm::vec3>& points, const glm::vec3
 void AxisGeometry::updateGeometry(const std::vector<glm::vec3>& points, const glm::vec3& lineColour)
 {
     const glm::vec3 used = lineColour.x < 0.0f ? colour : lineColour;
-    std::vector<uint32_t> order(points.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<uint32_t>(i);
     position.setData(points);
     // One value for every vertex: held as that value.
     normal.data.fill(points.size(), glm::vec3(0.0f, 1.0f, 0.0f));
@@ -25,7 +22,9 @@ void AxisGeometry::updateGeometry(const std::vector<glm::vec3>& points, const gl
     uv.enabled = true;
     color.data.fill(points.size(), used);
     color.enabled = true;
-    indices.setData(order);
+    // The vertices in order: held as their count.
+    indices.data.fillSequence(points.size());
+    indices.enabled = true;
     drawMode = kLines;
     generate(true, false);
 }

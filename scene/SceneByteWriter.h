@@ -3,6 +3,7 @@
 // and float32, flag bytes, length-prefixed strings and arrays.
 
 #include "render/core/AttributeValues.h"
+#include "render/core/IndexValues.h"
 
 #include <glm/vec3.hpp>
 
@@ -61,6 +62,18 @@ public:
         for (std::size_t k = 0; k < items.size(); ++k)
             for (uint32_t word : words)
                 writeWord(word);
+    }
+    // As for the full array; a sequence held as its count is written out
+    // here and stays compact.
+    void writeArray(const IndexValues& items)
+    {
+        if (!items.isSequence()) {
+            writeArray(items.elements());
+            return;
+        }
+        writeInt(static_cast<int32_t>(items.size() * sizeof(uint32_t)));
+        for (std::size_t k = 0; k < items.size(); ++k)
+            writeWord(static_cast<uint32_t>(k));
     }
     void writeBytes(const unsigned char* data, std::size_t size)
     {

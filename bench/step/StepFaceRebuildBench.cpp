@@ -126,7 +126,7 @@ RebuildModel& model()
         BRepMesh_IncrementalMesh mesher(shape, 0.004, Standard_False, 0.07, Standard_True);
         auto* geometry = new Geometry();
         collectTriangles(shape, geometry->position.data, geometry->face_id.data,
-                         geometry->indices.data);
+                         geometry->indices.data.mutableElements());
         geometry->face_id.enabled = true;
         built->triangles = geometry->indices.data.size() / 3;
         built->group = std::make_unique<Mesh>(built->path, nullptr, MeshType::StepModel);

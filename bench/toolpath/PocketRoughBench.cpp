@@ -51,7 +51,7 @@ struct KeyScene
         constexpr int columns = 1000;
         auto* g = new Geometry();
         std::vector<glm::vec3>& positions = g->position.data;
-        std::vector<uint32_t>& indices = g->indices.data;
+        std::vector<uint32_t>& indices = g->indices.data.mutableElements();
         for (int j = 0; indices.size() < 3 * kTriangles; ++j) {
             for (int i = 0; i <= columns; ++i) {
                 const float x = 0.1f * float(i), y = 0.1f * float(j);

@@ -19,6 +19,17 @@ template <typename T> const T* uploadedElements(const std::vector<T>& values, st
     return values.data();
 }
 
+const std::uint32_t* uploadedElements(const IndexValues& values,
+                                      std::vector<std::uint32_t>& written)
+{
+    if (!values.isSequence())
+        return values.data();
+    written.resize(values.size());
+    for (std::size_t k = 0; k < written.size(); ++k)
+        written[k] = static_cast<std::uint32_t>(k);
+    return written.data();
+}
+
 // A compact array is uploaded from a copy written out for the upload only:
 // the geometry keeps the compact form.
 template <typename T>
@@ -164,8 +175,10 @@ void Geometry::upload(bool reupload, bool keepOldHandles)
     gl->glGenBuffers(1, &indexBuffer);
     ownsIndexBuffer = true;
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    std::vector<uint32_t> written;
+    const IndexValues& order = indices.data;
     gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.byteSize()),
-                     indices.data.empty() ? nullptr : indices.data.data(), GL_DYNAMIC_DRAW);
+                     order.empty() ? nullptr : uploadedElements(order, written), GL_DYNAMIC_DRAW);
 }
 
 bool Geometry::bindVertexArray()
@@ -234,8 +247,8 @@ std::vector<glm::vec3> Geometry::getTriangleList() const
         return position.data;
     std::vector<glm::vec3> triangles;
     triangles.reserve(indices.data.size());
-    for (uint32_t index : indices.data)
-        triangles.push_back(position.data.at(index));
+    for (std::size_t k = 0; k < indices.data.size(); ++k)
+        triangles.push_back(position.data.at(indices.data[k]));
     return triangles;
 }
 

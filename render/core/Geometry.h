@@ -6,6 +6,7 @@
 
 #include "render/core/AttributeValues.h"
 #include "render/core/GeometryAttribute.h"
+#include "render/core/IndexValues.h"
 
 #include "geometry/Aabb.h"
 
@@ -79,7 +80,8 @@ public:
     GeometryAttribute<float> ao{"ao", false};
     GeometryAttribute<float> face_id{"face_id", false};
     GeometryAttribute<glm::vec4> tangent{"tangent", false};
-    GeometryAttribute<uint32_t> indices{"indices", false};
+    // Often 0, 1, 2, ...: then held as the count (IndexValues).
+    GeometryAttribute<uint32_t, IndexValues> indices{"indices", false};
 
     uint32_t vao = 0;
     QOpenGLContext* ownerContext = nullptr;

@@ -158,6 +158,44 @@ TEST(Geometry, AnArrayOfOneValueReadsAsTheFullArray)
     EXPECT_TRUE(changed == (std::vector<glm::vec3>{{1, 2, 3}}));
 }
 
+// Indices 0, 1, 2, ... are held as their count and read as the full array.
+TEST(Geometry, AnIndexSequenceReadsAsTheFullArray)
+{
+    const std::vector<uint32_t> full{0, 1, 2, 3};
+    IndexValues order;
+    order.fillSequence(4);
+    const IndexValues& reader = order;
+    ASSERT_TRUE(reader.isSequence());
+    EXPECT_EQ(reader.size(), 4u);
+    EXPECT_EQ(reader[2], 2u);
+    EXPECT_EQ(reader.at(3), 3u);
+    EXPECT_THROW(reader.at(4), std::out_of_range);
+    EXPECT_EQ(reader.front(), 0u);
+    EXPECT_EQ(reader.back(), 3u);
+    EXPECT_TRUE(reader == full);
+    EXPECT_FALSE(reader == (std::vector<uint32_t>{0, 1, 3, 2}));
+    const IndexValues copy = order;
+    EXPECT_TRUE(copy.isSequence());
+    EXPECT_TRUE(reader.isSequence());
+
+    const std::vector<uint32_t>& elements = reader;
+    EXPECT_EQ(elements, full);
+    EXPECT_FALSE(order.isSequence());
+    EXPECT_EQ(std::vector<uint32_t>(copy.begin(), copy.end()), full);
+
+    IndexValues changed;
+    changed.fillSequence(3);
+    changed[0] = 2;
+    EXPECT_TRUE(changed == (std::vector<uint32_t>{2, 1, 2}));
+    changed.fillSequence(2);
+    changed.push_back(0);
+    EXPECT_TRUE(changed == (std::vector<uint32_t>{0, 1, 0}));
+    changed.fillSequence(2);
+    changed.clear();
+    EXPECT_TRUE(changed.empty());
+    EXPECT_FALSE(changed.isSequence());
+}
+
 // Readers on several threads that ask for the elements of one compact
 // array at once all get the full array.
 TEST(Geometry, ThreadsReadingACompactArrayAtOnceAllSeeItInFull)
@@ -307,8 +345,13 @@ TEST(PrimitiveGeometry, AxisLinesTakeStoredColourForNegativeArgument)
     EXPECT_EQ(flat.uv.data, std::vector<glm::vec2>(4, {0, 0}));
     EXPECT_EQ(flat.color.data, std::vector<glm::vec3>(4, {0.25f, 0.5f, 1}));
     EXPECT_EQ(flat.normal.byteSize(), 4 * sizeof(glm::vec3));
+    EXPECT_TRUE(flat.indices.data.isSequence());
+    EXPECT_EQ(flat.indices.data, (std::vector<uint32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(flat.getTriangleList(), flat.position.data);
+    EXPECT_TRUE(flat.indices.data.isSequence());
     std::unique_ptr<Geometry> flatCopy(flat.clone());
     EXPECT_TRUE(flatCopy->color.data.isRepeated());
+    EXPECT_TRUE(flatCopy->indices.data.isSequence());
     EXPECT_EQ(flatCopy->color.data, flat.color.data);
 
     AxisGeometry empty;

@@ -175,6 +175,15 @@ TEST_F(InstancedLines, ArraysOfOneValueUploadEveryVertex)
     EXPECT_EQ(uploaded(outline.color.buffer, 12), colours);
     EXPECT_TRUE(outline.normal.data.isRepeated());
     EXPECT_TRUE(outline.color.data.isRepeated());
+
+    // Indices 0, 1, 2, 3 are held as their count; the index buffer holds them.
+    ASSERT_NE(outline.indexBuffer, 0u);
+    std::vector<uint32_t> order(4, 99);
+    gl.gl->glBindBuffer(GL_ARRAY_BUFFER, outline.indexBuffer);
+    gl.gl->glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(4 * sizeof(uint32_t)), order.data());
+    gl.gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    EXPECT_EQ(order, (std::vector<uint32_t>{0, 1, 2, 3}));
+    EXPECT_TRUE(outline.indices.data.isSequence());
 }
 
 // Line materials (a copper layer makes one per outline) share one program

@@ -289,8 +289,8 @@ TEST_F(SceneFile, GoldenBytesOfASmallScene)
 }
 
 // An outline's normals, uvs and colour are one value for every vertex and
-// held as that value: the file holds every vertex's, as for arrays held in
-// full, and saving leaves them compact.
+// its indices 0, 1, 2, ..., all held compact: the file holds every vertex's,
+// as for arrays held in full, and saving leaves them compact.
 TEST_F(SceneFile, OutlinesOfOneColourSaveEveryVertexOfTheirArrays)
 {
     const std::vector<glm::vec3> segments{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 2, 0}};
@@ -328,6 +328,7 @@ TEST_F(SceneFile, OutlinesOfOneColourSaveEveryVertexOfTheirArrays)
     EXPECT_TRUE(outline->normal.data.isRepeated());
     EXPECT_TRUE(outline->uv.data.isRepeated());
     EXPECT_TRUE(outline->color.data.isRepeated());
+    EXPECT_TRUE(outline->indices.data.isSequence());
 
     // The colours as the file holds them: a byte count, then each vertex's.
     Bytes colours;
@@ -344,6 +345,7 @@ TEST_F(SceneFile, OutlinesOfOneColourSaveEveryVertexOfTheirArrays)
     ASSERT_NE(reloaded->geometry, nullptr);
     EXPECT_EQ(reloaded->geometry->color.data, std::vector<glm::vec3>(4, colour));
     EXPECT_EQ(reloaded->geometry->normal.data, std::vector<glm::vec3>(4, {0, 1, 0}));
+    EXPECT_EQ(reloaded->geometry->indices.data, (std::vector<uint32_t>{0, 1, 2, 3}));
 }
 
 TEST_F(SceneFile, OlderVersionsLoadWithTheirDefaults)

@@ -113,7 +113,7 @@ void hashMeshNode(KeyFeed& feed, Mesh* node)
         feed.value(static_cast<int32_t>(geometry->drawMode));
         feed.list(geometry->position.data);
         feed.list(geometry->normal.data.elements());
-        feed.list(geometry->indices.data);
+        feed.list(geometry->indices.data.elements());
         feed.list(geometry->face_id.data);
     }
     const StepFaceCache& cache = *node->stepFaceCache;
