@@ -79,6 +79,9 @@ struct LayerView
     {
         if (!host.valid() || path.empty())
             return;
+        // The import makes the meshes where no context is current: their
+        // programs and buffers wait for the first frame.
+        host.context.doneCurrent();
         MyGerberParser reader;
         if (!reader.load(path))
             return;
