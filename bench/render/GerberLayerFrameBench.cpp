@@ -87,9 +87,16 @@ struct LayerView
             return;
         const std::vector<Mesh*> groups = reader.toMeshes();
         Scene& scene = *host.app->scene;
+        // The layer goes under a work frame, as an imported layer does.
+        scene.addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "frame");
+        bool placed = true;
         for (Mesh* group : groups) {
             outlines += group->children.size();
-            scene.addToCoordinate(group);
+            if (scene.addToCoordinate(group) != group) {
+                delete group;
+                placed = false;
+                continue;
+            }
             group->updateBoundingBox();
         }
         Camera& camera = *host.app->camera;
@@ -97,7 +104,7 @@ struct LayerView
         camera.eye = {50.0f, 50.0f, 160.0f};
         camera.target = {50.0f, 50.0f, 0.0f};
         camera.up = {0.0f, 1.0f, 0.0f};
-        ready = !groups.empty();
+        ready = placed && !groups.empty();
     }
 
     WorkspaceHost host;
