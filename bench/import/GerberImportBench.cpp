@@ -9,6 +9,7 @@
 // and a fingerprint of the meshes.
 #include "bench/support/BenchSummary.h"
 #include "bench/support/PeakMemory.h"
+#include "bench/support/RandomCopperLayer.h"
 #include "bench/support/RatioReporter.h"
 #include "geometry/FileHelper.h"
 #include "import/gerber/MyGerberParser.h"
@@ -78,44 +79,17 @@ std::uint64_t fingerprintOf(const std::vector<Mesh*>& groups)
     return hash;
 }
 
-// A coordinate in the 2.4 format with leading zeros left out (tenths of
-// micrometres): a 400 x 400 mm board at most.
-std::string coordinate(char axis, long value)
-{
-    return axis + std::to_string(value);
-}
-
+// A 400 x 400 mm board.
 const std::string& layerPath()
 {
     static QTemporaryDir dir;
     static const std::string path = [] {
-        std::mt19937 random(46);
-        std::uniform_int_distribution<long> board(0, 4000000);
-        std::uniform_int_distribution<long> step(-20000, 20000);
-        std::string text = "%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,0.2*%\n%ADD11R,1.2X0.8*%\n"
-                           "%ADD12C,1.0*%\n%ADD13O,0.8X1.6*%\nD10*\n";
-        for (int t = 0; t < kTracks; ++t) {
-            long x = board(random);
-            long y = board(random);
-            text += coordinate('X', x) + coordinate('Y', y) + "D02*\n";
-            for (int s = 0; s < kSegmentsPerTrack; ++s) {
-                x = std::clamp(x + step(random), 0L, 4000000L);
-                y = std::clamp(y + step(random), 0L, 4000000L);
-                text += coordinate('X', x) + coordinate('Y', y) + "D01*\n";
-            }
-        }
-        for (int p = 0; p < kPads; ++p) {
-            text += "D" + std::to_string(11 + p % 3) + "*\n";
-            text += coordinate('X', board(random)) + coordinate('Y', board(random)) + "D03*\n";
-        }
-        text += "M02*\n";
-        const QString file = dir.filePath(QStringLiteral("copper.gtl"));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write(text.data(), qint64(text.size())) != qint64(text.size()))
-            return std::string();
-        std::printf("copper layer: %.1f MB\n", double(text.size()) / 1e6);
-        return file.toStdString();
+        const std::string text =
+            bench::randomCopperLayerText({4000000, kTracks, kSegmentsPerTrack, kPads});
+        const std::string file = bench::writeCopperLayer(dir, text);
+        if (!file.empty())
+            std::printf("copper layer: %.1f MB\n", double(text.size()) / 1e6);
+        return file;
     }();
     return path;
 }

@@ -76,13 +76,7 @@ void contextGoing(QOpenGLContext* context)
         return;
     std::vector<ListedName> names = std::move(found->second.names);
     lists().erase(found);
-    QOpenGLContext* heir = nullptr;
-    if (auto* group = context->shareGroup())
-        for (QOpenGLContext* member : group->shares())
-            if (member != context) {
-                heir = member;
-                break;
-            }
+    QOpenGLContext* heir = GlNameRelease::shareGroupHeir(context);
     if (!heir)
         return;
     // The heir lives on: its names are followed from here.
@@ -95,6 +89,15 @@ void contextGoing(QOpenGLContext* context)
 } // namespace
 
 namespace GlNameRelease {
+
+QOpenGLContext* shareGroupHeir(QOpenGLContext* context)
+{
+    if (auto* group = context->shareGroup())
+        for (QOpenGLContext* member : group->shares())
+            if (member != context)
+                return member;
+    return nullptr;
+}
 
 void watch(QOpenGLContext* context)
 {

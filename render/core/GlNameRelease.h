@@ -37,4 +37,8 @@ std::size_t drainCurrent();
 // How many names wait for `context`.
 std::size_t pending(const QOpenGLContext* context);
 
+// Another context of `context`'s share group, which keeps the group's names
+// when `context` goes; null when it shares with none.
+QOpenGLContext* shareGroupHeir(QOpenGLContext* context);
+
 } // namespace GlNameRelease

@@ -44,13 +44,7 @@ std::uint32_t firstSerialSinceContextGone = 0;
 // group, or die with it. Holders find their hold gone at their next use.
 void contextGoing(QOpenGLContext* context)
 {
-    QOpenGLContext* heir = nullptr;
-    if (auto* group = context->shareGroup())
-        for (QOpenGLContext* member : group->shares())
-            if (member != context) {
-                heir = member;
-                break;
-            }
+    QOpenGLContext* heir = GlNameRelease::shareGroupHeir(context);
     if (heir)
         GlNameRelease::watch(heir);
     auto& all = objects();
