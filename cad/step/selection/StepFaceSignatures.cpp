@@ -1,5 +1,6 @@
 #include "cad/step/selection/StepFaceSignatures.h"
 
+#include "cad/step/StepFaceSelection.h"
 #include "scene/Mesh.h"
 
 namespace StepFaceSelection {
@@ -20,6 +21,13 @@ std::vector<StepFaceSignature> collectStepFaceSignatures(Mesh* mesh)
         s.zMin = record.zMin;
         s.zMax = record.zMax;
         s.computed = true;
+        // A rounded edge: its blend role, and the rolling radius of the
+        // carrier group it was validated in (the current frame's measure,
+        // so a scaled part reads its scaled radius).
+        s.filletKind = record.blendRole;
+        s.filletValid = record.carrierKind == CarrierKind::Fillet && record.carrierMeasured;
+        s.filletRadius = s.filletValid ? record.carrierWidth : 0.0;
+        s.filletGroupId = record.carrierGroupId;
         signatures.push_back(s);
     }
     return signatures;

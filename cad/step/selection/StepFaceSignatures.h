@@ -23,15 +23,17 @@ struct StepFaceSignature
     double zMax = 0.0;
     int32_t group = -1;
     bool computed = false;
-    int32_t filletKind = 0; // 0: not a fillet face
+    int32_t filletKind = 0; // 0 not a fillet face, 1 toroidal, 2 edge blend
     double filletRadius = 0.0;
     bool filletValid = false;
     int32_t filletGroupId = 0; // 0 or below: none
 };
 
-// One signature per current face record of the mesh, in record order.
-// Fillets are not recognised yet: every face reads as no fillet. Empty for
-// a null mesh or one without current records.
+// One signature per current face record of the mesh, in record order. A
+// face of a rounded edge carries its blend role as the fillet kind; the
+// radius and the valid flag come from its fillet carrier group (a chamfer
+// or an unmeasured group is no valid fillet). Empty for a null mesh or one
+// without current records.
 std::vector<StepFaceSignature> collectStepFaceSignatures(Mesh* mesh);
 
 } // namespace StepFaceSelection
