@@ -320,8 +320,10 @@ void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
     double cu = 0.0, cv = 0.0;
     if (du || dv || !r) {
         if (!du || !dv) {
-            throw std::runtime_error(std::string("G2/G3 arcs require ") + axes.uLetter + " and " +
-                                     axes.vLetter + " offsets");
+            // Without both offsets or R the centre is unknown.
+            throw std::runtime_error(
+                lineError(state.lineNumber, std::string("G2/G3 arcs require ") + axes.uLetter +
+                                                "/" + axes.vLetter + " or R"));
         }
         cu = start[axes.u] + du->value * state.unitScale;
         cv = start[axes.v] + dv->value * state.unitScale;
@@ -399,6 +401,12 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         if (aWord) {
             throw std::runtime_error(
                 lineError(state.lineNumber, "G92 on the A axis is not supported"));
+        }
+        // A G92 without axis words is an error in standard G-code, and the
+        // machines differ on it: reading it as anything would guess.
+        if (!axis[0] && !axis[1] && !axis[2]) {
+            throw std::runtime_error(
+                lineError(state.lineNumber, "G92 needs an axis word (G92.1 cancels the offset)"));
         }
         for (int i = 0; i < 3; ++i) {
             if (axis[i]) {

@@ -279,8 +279,13 @@ private:
             offsets.j *= s.unitScale;
             offsets.k *= s.unitScale;
             float radius = 0.0f;
-            if (!planeHasOffsets(offsets, s.plane) && !contains(tenths, 924) &&
-                value(line, 'R', radius)) {
+            if (!planeHasOffsets(offsets, s.plane)) {
+                // Without a centre the arc is unknown; drawing it straight
+                // would show a cut the machine never makes.
+                if (contains(tenths, 924) || !value(line, 'R', radius))
+                    throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
+                                                ": G2/G3 arcs require " +
+                                                planeOffsetLetters(s.plane) + " or R");
                 if (!radiusArcOffsets(start, target, s.plane, command == 2, radius * s.unitScale,
                                       offsets))
                     throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
@@ -317,6 +322,19 @@ private:
         s.angles = targetAngles;
     }
 
+    static std::string planeOffsetLetters(ArcPlane plane)
+    {
+        switch (plane) {
+        case ArcPlane::XZ:
+            return "I/K";
+        case ArcPlane::YZ:
+            return "J/K";
+        case ArcPlane::XY:
+            break;
+        }
+        return "I/J";
+    }
+
     static bool planeHasOffsets(const ArcOffsets& o, ArcPlane plane)
     {
         switch (plane) {
@@ -335,6 +353,12 @@ private:
     {
         ReaderState& s = m_state;
         float v = 0.0f;
+        // A G92 without axis words is an error in standard G-code, and the
+        // machines differ on it: reading it as anything would guess.
+        if (!value(line, 'X', v) && !value(line, 'Y', v) && !value(line, 'Z', v) &&
+            !value(line, 'A', v) && !value(line, 'B', v) && !value(line, 'C', v))
+            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
+                                        ": G92 needs an axis word (G92.1 cancels the offset)");
         if (value(line, 'X', v))
             s.offset.x = s.point.x - v * s.unitScale;
         if (value(line, 'Y', v))

@@ -131,7 +131,6 @@ TEST(CncReader, ArcCountsAndStraightFallbacks)
         {"G2 X0 Y0 I5\n", 72},              // full clockwise circle
         {"G3 X0 Y0 I5\n", 72},              // full counter-clockwise circle
         {"G2 X10 Y0 R5\n", 36},             // an R arc: the half circle
-        {"G2 X10 Y0\n", 1},                 // no offsets: straight
         {"G2 X0.000001 Y0 I0.000001\n", 1}, // radius too small: straight
         {"G18 G2 X10 Z0 I5 K0\n", 36},      // XZ plane
         {"G19 G3 Y10 Z0 J5 K0\n", 36},      // YZ plane
@@ -147,6 +146,57 @@ TEST(CncReader, ArcCountsAndStraightFallbacks)
     // A helix: the axial coordinate moves linearly.
     const CNC helix = readText("G2 X0 Y0 Z-6 I5\n");
     EXPECT_NEAR(helix.moves[35].programPosition.z, -3.0f, 1e-4f);
+}
+
+// An arc without its centre is refused at its line, in every plane, and a
+// modal arc line without offsets too: drawn straight it would show a cut
+// the machine never makes. The program read before stays as it was.
+TEST(ArcWithoutCentre, LibcutsimReaderNamesTheLineAndTheWords)
+{
+    CNC program = readText("G1 X1 Y1\n");
+    const CNC before = program;
+    struct Case
+    {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"G1 X1\nG2 X10 Y0\n", "G-code line 2: G2/G3 arcs require I/J or R"},
+        {"G2 X1 Y1 I1\nX2 Y0\n", "G-code line 2: G2/G3 arcs require I/J or R"},
+        {"G1 X1\nG2 Z-1\n", "G-code line 2: G2/G3 arcs require I/J or R"},
+        {"G18\nG3 X1 Z1 J4\n", "G-code line 2: G2/G3 arcs require I/K or R"},
+        {"G19 G2 Y1 Z1 I1\n", "G-code line 1: G2/G3 arcs require J/K or R"},
+    };
+    for (const Case& c : cases) {
+        try {
+            program.LoadContent(c.text, "arc.nc");
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.text;
+        }
+        expectSameProgram(program, before);
+    }
+    EXPECT_EQ(readText("G2 X10 Y0 R5\n").moves.size(), 36u);
+    EXPECT_EQ(readText("G2 X10 Y0 J0 I5\n").moves.size(), 36u);
+}
+
+// A bare G92 would have to guess between cancelling and shifting; it is
+// refused at its line, and the named forms keep working.
+TEST(BareG92, LibcutsimReaderRefusesItAndKeepsTheNamedForms)
+{
+    for (const char* text : {"G1 X10\nG92\nG1 X5\n", "G1 X10\nG92 F100 (no axis)\n"}) {
+        try {
+            readText(text);
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(),
+                         "G-code line 2: G92 needs an axis word (G92.1 cancels the offset)");
+        }
+    }
+    const CNC program = readText("G1 X10\nG92 X0\nG1 X5\nG92.1\nG1 X5\n");
+    ASSERT_EQ(program.moves.size(), 3u);
+    EXPECT_EQ(program.moves[1].programPosition, glm::vec3(15.0f, 0.0f, 0.0f));
+    EXPECT_EQ(program.moves[2].programPosition, glm::vec3(5.0f, 0.0f, 0.0f));
 }
 
 TEST(CncReader, LaserSectionsSwitchCommandPowerAndTool)

@@ -62,8 +62,8 @@ TEST(TriDexelReader, RefusedProgramsEndWithTheirMessage)
         {"G1 X1\nG1 X2 H3 ; no tool lengths here\n", "G-code line 2: unsupported word 'H'"},
         {"G1 X1\nM3 C1\n", "Only XYZ+A motion is supported"},
         {"G1 X1 B2\n", "Only XYZ+A motion is supported"},
-        {"G1 X1\nG2 Z-1\n", "G2/G3 arcs require I and J offsets"},
-        {"G3 X1 Y1 I1\n", "G2/G3 arcs require I and J offsets"},
+        {"G1 X1\nG2 Z-1\n", "G-code line 2: G2/G3 arcs require I/J or R"},
+        {"G3 X1 Y1 I1\n", "G-code line 1: G2/G3 arcs require I/J or R"},
         {";@KSW|SOURCE|line=0\nG1 X1\n", "Invalid CPU standby source cursor"},
         {";@KSW|SOURCE|line=7|begin=0.5|end=0.25\nG1 X1\n", "Invalid CPU standby source cursor"},
         {";@KSW|SOURCE|line=7|pace=0\nG1 X1\n", "Invalid CPU standby source cursor"},
@@ -94,6 +94,44 @@ TEST(TriDexelReader, RefusedProgramsEndWithTheirMessage)
     EXPECT_THROW(
         tridexel::parseProgram(";@KSW|TOOL|type=taper|diameter=6|flutelength=9\nG1 X1", {}),
         std::invalid_argument);
+}
+
+// An arc without its centre is refused at its line, in every plane, and
+// a modal arc line without offsets too: drawn straight it would show a cut
+// the machine never makes.
+TEST(ArcWithoutCentre, TriDexelReaderNamesTheLineAndTheWords)
+{
+    struct Case
+    {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"G1 X1\nG2 X10 Y0\n", "G-code line 2: G2/G3 arcs require I/J or R"},
+        {"G2 X1 Y1 I1 J0\nX2 Y0\n", "G-code line 2: G2/G3 arcs require I/J or R"},
+        {"G18\nG3 X1 Z1\n", "G-code line 2: G2/G3 arcs require I/K or R"},
+        {"G19 G2 Y1 Z1 I1 J1\n", "G-code line 1: G2/G3 arcs require J/K or R"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readerError(c.text), c.message) << c.text;
+    }
+    // Either form of the centre still reads.
+    EXPECT_GT(movesOf("G2 X10 Y0 R5\n").size(), 1u);
+    EXPECT_GT(movesOf("G2 X10 Y0 I5 J0\n").size(), 1u);
+}
+
+// A bare G92 would have to guess between cancelling and shifting; it is
+// refused at its line, and the named forms keep working.
+TEST(BareG92, TriDexelReaderRefusesItAndKeepsTheNamedForms)
+{
+    EXPECT_EQ(readerError("G1 X10\nG92\nG1 X5\n"),
+              "G-code line 2: G92 needs an axis word (G92.1 cancels the offset)");
+    EXPECT_EQ(readerError("G1 X10\nG92 F100 ; no axis\n"),
+              "G-code line 2: G92 needs an axis word (G92.1 cancels the offset)");
+    const std::vector<ProgramMove> moves = movesOf("G1 X10\nG92 X0\nG1 X5\nG92.1\nG1 X5\n");
+    ASSERT_EQ(moves.size(), 3u);
+    expectVec(moves[1].endPosition, moves[0].endPosition + glm::dvec3(5, 0, 0), "shifted");
+    expectVec(moves[2].endPosition - moves[0].endPosition, {-5, 0, 0}, "cancelled");
 }
 
 TEST(TriDexelReader, StockWithoutMovesIsAcceptedOnlyWhenItsSizeIsKnown)

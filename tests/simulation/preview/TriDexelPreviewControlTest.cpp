@@ -205,7 +205,7 @@ TEST(TriDexelPreviewControl, DamagedJobFailsWithTheReadersMessage)
     preview.SetGCode(";@KSW|STOCK|id=cuboid|length=12|width=12|height=6\nG1 X1 Y1 Z-1\nG2 X5 Y5\n",
                      PreviewRunMode::FinalResult, PreviewMaterial::Standard);
     ASSERT_TRUE(pumpPreview(preview, "failed", [&] { return preview.GetPreviewLoadState() == 5; }));
-    EXPECT_EQ(preview.GetPreviewLoadError(), "G2/G3 arcs require I and J offsets");
+    EXPECT_EQ(preview.GetPreviewLoadError(), "G-code line 3: G2/G3 arcs require I/J or R");
     EXPECT_FALSE(preview.IsCutting());
     EXPECT_FALSE(preview.IsFinalResultComputing());
     preview.StartCut();
