@@ -8,6 +8,8 @@
 #include "project/ScopedAutoSavePause.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/design/OperationApplyChecks.h"
+#include "ui/design/OperationObjects.h"
+#include "ui/design/OperationObjectsLine.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
 #include "workspace/Interaction.h"
@@ -21,6 +23,17 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
     m_bSchemeGenerationRunning = false;
     if (!path)
         return -1;
+    // Calculate in an operation's panel works on what the panel says: its
+    // own objects, else the view's selection, which it then keeps.
+    if (dialog && m_pInteraction) {
+        const OperationObjects objects = objectsToWorkOn(*path, *m_pInteraction);
+        if (objects.fromSelection && !objects.ids.empty()) {
+            int count = 0;
+            m_pInteraction->getMapSelectedMeshes(count);
+            path->setSelectedMeshesUuid(objects.ids);
+            path->setSelectObjCount(count);
+        }
+    }
     const std::vector<std::string> ids = path->getSelectedMeshesUuid();
     if (path->getType() == PathType::RotationRelief && m_pInteraction)
         m_pInteraction->selectedMeshes(ids);
@@ -61,6 +74,7 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
     }
     projects.setIsProjectChanged(true);
     ui->PathListWidget->updatePathState(path->getId(), path->getPathState());
+    ui->lblOperationObjects->refresh();
     m_pProgressDialog->close();
     return result;
 }

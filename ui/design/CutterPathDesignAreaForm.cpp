@@ -1,5 +1,6 @@
 #include "ui/design/CutterPathDesignAreaForm.h"
 
+#include "ui/design/OperationObjectsLine.h"
 #include "ui/objects/ProjectBasicInfoWidget.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/PreviewWidget.h"
@@ -168,6 +169,8 @@ void CutterPathDesignAreaForm::setupUi(QWidget* page)
     page_3 = withObjectName(new QWidget(), "page_3");
     verticalLayout_3 = withObjectName(new QVBoxLayout(page_3), "verticalLayout_3");
     verticalLayout_3->setContentsMargins(0, 0, 0, 0);
+    lblOperationObjects = new OperationObjectsLine(page_3);
+    verticalLayout_3->addWidget(lblOperationObjects);
     scrollArea_3 = withObjectName(new QScrollArea(page_3), "scrollArea_3");
     scrollArea_3->setWidgetResizable(true);
     // The operation dialogs are 356 wide in a 360 panel: no frame, and a

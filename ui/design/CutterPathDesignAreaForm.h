@@ -4,6 +4,7 @@
 // are children of the page; the form object only points at them.
 
 class KnifePathControl;
+class OperationObjectsLine;
 class PreviewWidget;
 class ProjectBasicInfoWidget;
 class QAction;
@@ -50,6 +51,8 @@ struct CutterPathDesignAreaForm
     KnifePathControl* PathListWidget = nullptr;
     QWidget* page_3 = nullptr;
     QVBoxLayout* verticalLayout_3 = nullptr;
+    // Above the operation's panel: the objects Calculate will work on.
+    OperationObjectsLine* lblOperationObjects = nullptr;
     QScrollArea* scrollArea_3 = nullptr;
     QWidget* scrollAreaWidgetContents_3 = nullptr;
     PreviewWidget* widgetPreview = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/design/ChoosingState.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/OperationObjectsLine.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/operations/AddKnifeTypeDlg.h"
 #include "ui/operations/BasePathWgt.h"
@@ -161,6 +162,7 @@ void OperationListBinding::showDialog(Paths* path)
         m_in.form->scrollArea_3->setWidget(dialog);
     dialog->setFixedWidth(kDialogWidth);
     dialog->show();
+    m_in.form->lblOperationObjects->showFor(path);
     m_in.form->stackedWidget->setCurrentIndex(kListDialogHost);
 
     const std::string id = path->getId();

@@ -1,0 +1,131 @@
+#pragma once
+// The fixture of the first-job roads: the program's own window and look, a
+// library file with one 6 mm flat end, and the steps a new user takes on the
+// Design page (a drawing added, an operation opened from the list).
+
+#include "app/window/ApplicationStyle.h"
+#include "library/CutterLibraryStore.h"
+#include "model/Coordinates.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/RoadSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/library/CutterLibraryFixture.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/WaitFor.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/operations/BasePathWgt.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class FirstJobRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        applyApplicationStyle(*qApp);
+        library = std::make_unique<cuttertest::CutterLibraryFile>();
+        library->material(true, "a1", "Aluminium");
+        library->cutter(true, {"flat6", QVariant(QVariant::String), "Flat 6", 1, 1, 6.0, 6.0});
+        library->data(true, {"flat6-a1", "a1", "flat6"});
+        library->release();
+        CutterLibraryStore::instance().getAllToolListFromDatabase();
+        ASSERT_TRUE(files.isValid());
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        library.reset();
+        resetFacadeState();
+    }
+
+    // The shown operation panel of the page.
+    static BasePathWgt* shownPanel(QWidget* page)
+    {
+        for (BasePathWgt* panel : page->findChildren<BasePathWgt*>())
+            if (byhand::onScreen(panel))
+                return panel;
+        return nullptr;
+    }
+
+    // A new custom three-axis project with a width x height rectangle added
+    // through the menu; nothing is selected afterwards.
+    testing::AssertionResult projectWithRectangle(roadsteps::DesignPage& design, Mesh*& drawing,
+                                                  double width = 60, double height = 40)
+    {
+        if (auto made = roadsteps::newCustom3AxisProject(*window, design); !made)
+            return made;
+        script.answerFile(
+            {roadsteps::writeRectangleDxf(files.filePath("rectangle.dxf"), width, height)});
+        if (auto added = roadsteps::addAndPickDrawing(design, drawing); !added)
+            return added;
+        // A click on the empty floor beside it lets the pick go.
+        Scene& scene = *design.scene;
+        const glm::AABB bounds = drawing->getWorldBounds();
+        if (!byhand::clickView(*design.view,
+                               glm::vec3(bounds.max.x + 30, bounds.max.y + 30, bounds.min.z)))
+            return testing::AssertionFailure() << "the floor cannot be clicked";
+        return testwait::pumpUntil("nothing selected",
+                                   [&] { return scene.selectedMeshes.empty(); });
+    }
+
+    // "Next", "Add Toolpath" and the kind card `kind`, until its panel is
+    // shown with the new operation.
+    testing::AssertionResult openOperation(const roadsteps::DesignPage& design, const QString& kind,
+                                           BasePathWgt*& panel, Paths*& operation)
+    {
+        Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+        if (!system)
+            return testing::AssertionFailure() << "no coordinate system";
+        const int before = system->getPath().size();
+        if (byhand::onScreen(roadsteps::shownNamed(design.page, QStringLiteral("Next"))) &&
+            !byhand::click(design.page, QStringLiteral("Next")))
+            return testing::AssertionFailure() << "Next cannot be clicked";
+        if (!byhand::click(design.page, QStringLiteral("btnTxtAddPath")) ||
+            !roadsteps::clickKindCard(design.page, kind))
+            return testing::AssertionFailure()
+                   << "the kind " << kind.toStdString() << " cannot be added";
+        if (auto shown = testwait::pumpUntil("the operation's panel",
+                                             [&] {
+                                                 panel = shownPanel(design.page);
+                                                 return system->getPath().size() == before + 1 &&
+                                                        panel;
+                                             });
+            !shown)
+            return shown;
+        operation = system->getPath().last();
+        return testing::AssertionSuccess();
+    }
+
+    // The library's 6 mm flat end into the panel's tool list.
+    testing::AssertionResult chooseFlat6(BasePathWgt& panel)
+    {
+        script.act([](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            return roadsteps::chooseInLibraryByHand(dialog, QStringLiteral("Flat 6"));
+        });
+        auto* list = panel.findChild<QAbstractItemView*>(QStringLiteral("listWidget"));
+        if (!list)
+            return testing::AssertionFailure() << "the panel has no tool list";
+        const bool empty = list->model()->rowCount() == 0;
+        const size_t boxes = script.boxes.size();
+        if (!byhand::click(&panel, empty ? QStringLiteral("pushButton_AddTool")
+                                         : QStringLiteral("btnChooseTool")))
+            return testing::AssertionFailure() << "the tool button cannot be clicked";
+        if (script.boxes.size() != boxes + 1)
+            return testing::AssertionFailure() << "the library was not asked for";
+        script.boxes.pop_back();
+        return testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<cuttertest::CutterLibraryFile> library;
+    QTemporaryDir files;
+};

@@ -1,0 +1,58 @@
+#include "ui/design/OperationObjects.h"
+
+#include "model/Paths.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "workspace/Interaction.h"
+
+bool takesViewSelection(PathType type)
+{
+    switch (type) {
+    case PathType::Pocket2D:
+    case PathType::Contour2D:
+    case PathType::Drill2D:
+    case PathType::LaserImage:
+    case PathType::LaserVector:
+    case PathType::VCarve:
+    case PathType::Relief3D:
+    case PathType::Thread2D:
+    case PathType::Chamfer2D:
+    case PathType::VTool:
+    case PathType::TangentialCut:
+        return true;
+    default:
+        return false;
+    }
+}
+
+OperationObjects objectsToWorkOn(const Paths& operation, Interaction& facade)
+{
+    OperationObjects objects;
+    Scene* scene = facade.getScene();
+    if (!scene)
+        return objects;
+    for (const std::string& id : operation.getSelectedMeshesUuid())
+        if (scene->getMeshById(id))
+            objects.ids.push_back(id);
+    if (!objects.ids.empty() || !takesViewSelection(operation.getType()))
+        return objects;
+    for (const Mesh* mesh : facade.getSelectedMeshes())
+        if (mesh)
+            objects.ids.push_back(mesh->uuid);
+    objects.fromSelection = true;
+    return objects;
+}
+
+QString operationObjectsText(const OperationObjects& objects)
+{
+    const int count = static_cast<int>(objects.ids.size());
+    if (count == 0)
+        return CutterPathDesignArea::tr("Select the objects to work on in the view.");
+    if (objects.fromSelection)
+        return count == 1
+                   ? CutterPathDesignArea::tr("Works on the selected object.")
+                   : CutterPathDesignArea::tr("Works on the %1 selected objects.").arg(count);
+    return count == 1 ? CutterPathDesignArea::tr("Works on its 1 chosen object.")
+                      : CutterPathDesignArea::tr("Works on its %1 chosen objects.").arg(count);
+}
