@@ -96,6 +96,13 @@ void prepareTestProcess(int argc, char** argv)
     // there, unless a test group runs its own private one.
     if (std::getenv("BRENWICK_TEST_SYSTEM_BUS") == nullptr)
         ::setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/brenwick-test-system-bus", 1);
+    // The offscreen platform opens the display for GLX when there is one,
+    // and the GL driver then starts its worker threads: a test would run
+    // with threads under a display and without them elsewhere (a forking
+    // test refuses then). Offscreen means no display here.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && std::string(platform) == "offscreen")
+        setIfUnset("QT_QPA_OFFSCREEN_NO_GLX", "1");
     std::setlocale(LC_ALL, "");
 }
 

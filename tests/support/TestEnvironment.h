@@ -9,7 +9,8 @@ namespace brenwick::test {
 // OpenCL kernel cache is one folder per test filter (CTest runs every test
 // as a process of its own, filtered to it): PoCL's cache is not safe for
 // processes that build the same kernel into one folder at once, which made
-// a build fail now and then in a parallel run.
+// a build fail now and then in a parallel run. The offscreen platform stays
+// off the display even when one is present.
 void prepareTestProcess(int argc, char** argv);
 
 } // namespace brenwick::test
