@@ -4,7 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+// The resource of the shipped defaults lives in this library; a static
+// library's resource registers only when something names it.
+static void initialiseShippedDefaultsResource()
+{
+    Q_INIT_RESOURCE(operation_defaults);
+}
 
 namespace DefaultParamFiles {
 
@@ -66,6 +74,46 @@ bool storeProjectEntry(const QString& entryName, const QByteArray& data, QString
                                      data.constData(), std::size_t(data.size()), writeError)) {
         if (error)
             *error = QString::fromStdString(writeError);
+        return false;
+    }
+    return true;
+}
+
+QByteArray builtInDefaults(int32_t type)
+{
+    const QString name = fileNameForType(type);
+    if (name.isEmpty())
+        return QByteArray();
+    initialiseShippedDefaultsResource();
+    QFile file(QStringLiteral(":/operation_defaults/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+bool installShippedDefaults(QString* error)
+{
+    const QString folder = shippedFolder();
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("Cannot create folder: %1").arg(folder);
+        return false;
+    }
+    for (int32_t type = 0; isKnownPathType(type); ++type) {
+        const QString target = folder + fileNameForType(type);
+        if (QFileInfo::exists(target))
+            continue;
+        const QByteArray data = builtInDefaults(type);
+        std::string writeError;
+        if (data.isEmpty())
+            writeError = "the program holds no defaults of this kind";
+        else if (Utility::writeFileReplacing(QFile::encodeName(target).toStdString(),
+                                             data.constData(), std::size_t(data.size()),
+                                             writeError))
+            continue;
+        if (error)
+            *error = QStringLiteral("The default parameters %1 could not be installed: %2")
+                         .arg(target, QString::fromStdString(writeError));
         return false;
     }
     return true;

@@ -33,4 +33,16 @@ QString bareEntryName(const QString& entryName);
 // sentence in *error when the name is unusable or the file cannot be written.
 bool storeProjectEntry(const QString& entryName, const QByteArray& data, QString* error);
 
+// The default-parameter file of a kind as the program ships it (clearance
+// and retract heights above the stock top, a library cutter with its
+// cutting data, the kind's depths); empty for a kind outside 0 to 17.
+QByteArray builtInDefaults(int32_t type);
+
+// Writes the shipped default of every kind that the shipped defaults folder
+// lacks, at first start, so that no new operation starts at the stock top.
+// A file already there is kept: it may be an administrator's own. Returns
+// false with an English sentence in *error when a file cannot be written;
+// the files written before it stay.
+bool installShippedDefaults(QString* error);
+
 } // namespace DefaultParamFiles

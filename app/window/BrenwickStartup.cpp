@@ -15,6 +15,7 @@
 #include "base/AppSettings.h"
 #include "cloud/LocalModelController.h"
 #include "library/LibraryProvisioning.h"
+#include "model/DefaultParamFiles.h"
 #include "project/ProjectManager.h"
 #include "widgets/MyMessageBox.h"
 
@@ -77,6 +78,18 @@ void provisionLibrary()
         MyMessageBox::warning(nullptr, QCoreApplication::translate("MainWindow", "Library"),
                               result.text, QMessageBox::Ok);
     }
+}
+
+// Without the shipped operation defaults every new operation would start at
+// the stock top, so a folder that cannot take them is told at start.
+void provisionOperationDefaults()
+{
+    QString error;
+    if (DefaultParamFiles::installShippedDefaults(&error))
+        return;
+    qWarning().noquote() << error;
+    MyMessageBox::warning(nullptr, QCoreApplication::translate("MainWindow", "Operation defaults"),
+                          error, QMessageBox::Ok);
 }
 
 // The program's own first argument, once the window shows.
@@ -173,6 +186,7 @@ int brenwickMain(int argc, char** argv, const StartupOptions& options)
     Translator translator;
     translator.setUILangFromConfig();
     provisionLibrary();
+    provisionOperationDefaults();
     ProjectManager::getInstance().services().showWarning = [](const QString& title,
                                                               const QString& text) {
         MyMessageBox::warning(nullptr, title, text, QMessageBox::Ok);

@@ -1,11 +1,13 @@
-// The library database at the program's first start, run in this process:
-// an empty data folder ends with the seeded file and the material cache
-// holding its machines in machine-box order; a file of random bytes is kept
+// The library database and the shipped operation defaults at the program's
+// first start, run in this process: an empty data folder ends with the
+// seeded file, the material cache holding its machines in machine-box order
+// and every operation kind's default file; a file of random bytes is kept
 // under the damaged name, told once, and replaced by a fresh seeded file.
 #include "app/window/BrenwickStartup.h"
 #include "app/window/MainWindow.h"
 #include "app/window/SingleApplication.h"
 #include "library/MaterialDataCtrl.h"
+#include "model/DefaultParamFiles.h"
 #include "tests/app/window/RecordingPages.h"
 #include "tests/support/ModalScript.h"
 
@@ -88,6 +90,20 @@ TEST_F(LibraryFirstStart, AnEmptyDataFolderEndsWithTheSeededFileAndCache)
     EXPECT_TRUE(QFile::exists(databaseFile()));
     EXPECT_EQ(machines, kSeedMachines);
     EXPECT_EQ(materials, 12);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Every operation kind's default file is in the shipped defaults folder
+// after the first start, byte for byte as the program holds it.
+TEST_F(LibraryFirstStart, ShippedOperationDefaultsAreInstalled)
+{
+    ModalScript boxes;
+    EXPECT_EQ(run(), 0);
+    for (int32_t type = 0; type <= 17; ++type) {
+        QFile file(dataDir() + "/configure/" + DefaultParamFiles::fileNameForType(type));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        EXPECT_EQ(file.readAll(), DefaultParamFiles::builtInDefaults(type));
+    }
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -1,0 +1,214 @@
+// Operations made with nothing but the shipped defaults, on a fresh data
+// folder: each kind is made as the operation list makes it (its class, its
+// kind, the kind's default file), generated through the facade on a drawn
+// outline of a 60 x 40 x 10 block and exported. Every rapid of the program,
+// once the program has said a height, runs above the stock top (Z 0). The
+// laser kinds are not among them: their head travels at its focus height.
+
+#include "geometry/MathConstants.h"
+#include "model/Chamfer2DPath.h"
+#include "model/Contour2DPath.h"
+#include "model/DefaultParamFiles.h"
+#include "model/Drill2DPath.h"
+#include "model/PathFactory.h"
+#include "model/Pocket2DPath.h"
+#include "model/TangentialCutPath.h"
+#include "model/Thread2DPath.h"
+#include "model/Tool.h"
+#include "model/VToolPath.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "tests/workspace/GCodeMoves.h"
+#include "workspace/Interaction.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void ensureDefaultsApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "shipped-defaults";
+    static char* argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv);
+}
+
+Mesh* drawnOutline(const std::vector<glm::vec3>& corners)
+{
+    auto* geometry = new Geometry();
+    geometry->drawMode = Geometry::kLines;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        geometry->position.data.push_back(corners[i]);
+        geometry->position.data.push_back(corners[(i + 1) % corners.size()]);
+    }
+    auto* mesh = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+    mesh->kind = MeshType::Vector2D;
+    return mesh;
+}
+
+std::vector<glm::vec3> drawnCircle(float x, float y, float radius)
+{
+    std::vector<glm::vec3> points;
+    for (int k = 0; k < 72; ++k) {
+        const double a = 2.0 * Math::kPi * k / 72;
+        points.emplace_back(x + radius * std::cos(a), y + radius * std::sin(a), 0.0f);
+    }
+    return points;
+}
+
+// One kind: the outline it is made on and its generation call.
+struct DefaultsCase
+{
+    PathType type;
+    const char* name;
+    bool circle; // a drawn hole instead of the drawn rectangle
+    std::function<int(Interaction&, Paths&)> generate;
+};
+
+template <class Operation>
+std::function<int(Interaction&, Paths&)> through(int (Interaction::*call)(Operation*))
+{
+    return [call](Interaction& facade, Paths& path) {
+        return (facade.*call)(dynamic_cast<Operation*>(&path));
+    };
+}
+
+template <class Operation>
+std::function<int(Interaction&, Paths&)> through(int (Interaction::*call)(Operation*, bool))
+{
+    return [call](Interaction& facade, Paths& path) {
+        return (facade.*call)(dynamic_cast<Operation*>(&path), false);
+    };
+}
+
+const std::vector<DefaultsCase>& defaultsCases()
+{
+    static const std::vector<DefaultsCase> cases = {
+        {PathType::Pocket2D, "2D pocket", false, through(&Interaction::generate2DPocketPath)},
+        {PathType::Contour2D, "2D contour", false, through(&Interaction::generateContourPath)},
+        {PathType::Drill2D, "2D drilling", true, through(&Interaction::generate2DDrillPath)},
+        {PathType::Thread2D, "2D thread", true, through(&Interaction::generate2DThreadPath)},
+        {PathType::Chamfer2D, "2D chamfer", false, through(&Interaction::generate2DChamferPath)},
+        {PathType::VTool, "V-tool cut", false, through(&Interaction::generate2DVToolPath)},
+        {PathType::TangentialCut, "tangential cut", false,
+         through(&Interaction::generateTangentialCutPath)},
+    };
+    return cases;
+}
+
+class ShippedOperationDefaults : public ::testing::TestWithParam<DefaultsCase>
+{
+protected:
+    void SetUp() override
+    {
+        ensureDefaultsApplication();
+        ASSERT_TRUE(home.isValid());
+        previousHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+        QString error;
+        ASSERT_TRUE(DefaultParamFiles::installShippedDefaults(&error)) << error.toStdString();
+
+        ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        project.machine.maxFeedRate = 5000.0;
+        project.stStockInfo.StockShape = Square;
+        project.stStockInfo.length = 60.0;
+        project.stStockInfo.width = 40.0;
+        project.stStockInfo.height = 10.0;
+        Interaction::setThumbnailWaitLimit(0);
+        scene = app.getScene();
+        scene->activateCoordinate(scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+                                                       glm::vec3(0.0f, 0.0f, 1.0f), "Work"));
+    }
+    void TearDown() override
+    {
+        Interaction::setThumbnailWaitLimit(5000);
+        ProjectManager::getInstance().resetProjectInfo();
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("HOME", previousHome);
+    }
+
+    QTemporaryDir home;
+    QByteArray previousHome;
+    Application app{800, 600};
+    Scene* scene = nullptr;
+};
+
+TEST_P(ShippedOperationDefaults, EveryRapidRunsAboveTheStockTop)
+{
+    const DefaultsCase& kind = GetParam();
+    const int type = static_cast<int>(kind.type);
+    std::unique_ptr<Paths> path = createPathForJson(QJsonObject{{QStringLiteral("type"), type}});
+    ASSERT_NE(path, nullptr);
+    path->setType(kind.type);
+    ASSERT_TRUE(path->loadJsonFile(DefaultParamFiles::fileNameForType(type)));
+    path->setType(kind.type);
+
+    Mesh* outline = drawnOutline(
+        kind.circle ? drawnCircle(30, 20, 4)
+                    : std::vector<glm::vec3>{{10, 10, 0}, {50, 10, 0}, {50, 30, 0}, {10, 30, 0}});
+    ASSERT_NE(scene->addToCoordinate(outline), nullptr);
+    path->setSelectedMeshesUuid({outline->uuid});
+    // The knife's blade is not a library cutter: the user names it.
+    if (path->getTools().isEmpty()) {
+        auto* blade = new Tool();
+        blade->setDiameter(2.0);
+        path->appendTool(blade);
+    }
+    ASSERT_EQ(kind.generate(*Interaction::getInstance(), *path), 0);
+
+    const std::string program =
+        Interaction::getInstance()->exportPathsToGcode({path.get()}, false, false);
+    ASSERT_FALSE(program.empty());
+    // Before its first Z word the program has not said where the tool is.
+    std::vector<std::string> motionLines;
+    for (const std::string& line : specialroad::splitLines(program))
+        if (line.rfind("G0 ", 0) == 0 || line.rfind("G1 ", 0) == 0)
+            motionLines.push_back(line);
+    const std::vector<specialroad::Position> moves = specialroad::readMoves(program);
+    ASSERT_EQ(moves.size(), motionLines.size());
+    bool heightKnown = false;
+    int rapids = 0;
+    double lowest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        heightKnown = heightKnown || motionLines[i].find(" Z") != std::string::npos;
+        if (!moves[i].rapid || !heightKnown)
+            continue;
+        ++rapids;
+        lowest = std::min(lowest, moves[i].z);
+        EXPECT_GT(moves[i].z, 0.0) << kind.name << ": " << motionLines[i];
+    }
+    ASSERT_GT(rapids, 0) << program;
+    std::cout << "[ lowest rapid ] " << kind.name << ": " << lowest << " mm above the stock top\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, ShippedOperationDefaults, ::testing::ValuesIn(defaultsCases()),
+                         [](const ::testing::TestParamInfo<DefaultsCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace
