@@ -178,6 +178,13 @@ void OperationListBinding::showDialog(Paths* path)
 void OperationListBinding::backToList(Paths* path)
 {
     if (!path) {
+        // A refused Calculate may have stored some of the panel's values:
+        // the card shows what the operation now holds, not what it held
+        // when the panel opened.
+        if (auto* dialog = qobject_cast<BasePathWgt*>(m_in.form->scrollArea_3->widget()))
+            if (Paths* shown = dialog->getPathInfo();
+                shown && ProjectManager::getInstance().getPathFromID(shown->getId()) == shown)
+                m_in.form->PathListWidget->sltUpdatePathInfo(shown->getId());
         m_in.form->stackedWidget->setCurrentIndex(kListOperationList);
         return;
     }

@@ -58,9 +58,11 @@ protected:
     }
 
     // A new custom three-axis project with a width x height rectangle added
-    // through the menu; nothing is selected afterwards.
+    // through the menu and picked in the view; with `letGo` nothing is
+    // selected afterwards.
     testing::AssertionResult projectWithRectangle(roadsteps::DesignPage& design, Mesh*& drawing,
-                                                  double width = 60, double height = 40)
+                                                  bool letGo = true, double width = 60,
+                                                  double height = 40)
     {
         if (auto made = roadsteps::newCustom3AxisProject(*window, design); !made)
             return made;
@@ -68,6 +70,8 @@ protected:
             {roadsteps::writeRectangleDxf(files.filePath("rectangle.dxf"), width, height)});
         if (auto added = roadsteps::addAndPickDrawing(design, drawing); !added)
             return added;
+        if (!letGo)
+            return testing::AssertionSuccess();
         // A click on the empty floor beside it lets the pick go.
         Scene& scene = *design.scene;
         const glm::AABB bounds = drawing->getWorldBounds();
