@@ -283,12 +283,13 @@ private:
         const std::string name = findStringEndByComma(t);
         std::vector<std::string> texts;
         // C takes a diameter, R and O two sizes, each then the optional
-        // diameter of a round hole.
+        // hole: one size for a round hole, two for the rectangular hole of
+        // older files.
         const bool circle = name == "C" || name == "c";
         const bool box = name == "R" || name == "r" || name == "O" || name == "o";
         if (circle || box) {
             texts.push_back(findFirstNumString(t));
-            for (int k = box ? 2 : 1; k > 0; --k) {
+            for (int k = box ? 3 : 2; k > 0; --k) {
                 findFirstNotnumString(t);
                 texts.push_back(findFirstNumString(t));
             }
@@ -320,12 +321,12 @@ private:
                 if (!text.empty())
                     entry.params.push_back(
                         gerber::checkedValue(gerber::toDouble(text), "aperture size"));
-            // Every size of C, R and O; the diameter and hole of P (not its
-            // vertex count and rotation); the first value of any other,
+            // Every size of C, R and O; the diameter and hole sizes of P (not
+            // its vertex count and rotation); the first value of any other,
             // which a draw takes as its width.
             const bool polygon = name == "P" || name == "p";
             for (std::size_t k = 0; k < entry.params.size(); ++k)
-                if (k == 0 || (!polygon && (circle || box)) || (polygon && k == 3))
+                if (k == 0 || (!polygon && (circle || box)) || (polygon && k >= 3))
                     gerber::checkApertureSize(entry.params[k]);
         }
         const auto index = static_cast<std::size_t>(d - 10);

@@ -75,9 +75,10 @@ private:
     void appendVertex(const glm::dvec2& fileUnits, double width);
     void flashOutline(const GAperture& aperture, const glm::dvec2& at);
     void macroOutline(const GAperture& aperture, const glm::dvec2& at);
-    // The round hole of a standard aperture, as a hole ring of the flash;
-    // nothing for a diameter of 0 (none given).
-    void holeOutline(double diameter, const glm::dvec2& at);
+    // The hole of a standard aperture from its parameters at `first` on,
+    // as a hole ring of the flash: round of one size, rectangular of two;
+    // nothing for a size of 0 (none given).
+    void holeOutline(const std::vector<double>& params, std::size_t first, const glm::dvec2& at);
     // The signed centre offset of a single-quadrant arc from `start` to
     // `end` (into `offset`); false when it spans no angle, so it is drawn
     // as a straight line.

@@ -1,6 +1,6 @@
 // The outlines of flashed apertures: circles, rectangles, obrounds, regular
-// polygons (each with its optional round hole) and aperture macros
-// (MacroShapes.h).
+// polygons (each with its optional round or rectangular hole) and aperture
+// macros (MacroShapes.h).
 
 #include "geometry/MathConstants.h"
 #include "import/gerber/GerberLimits.h"
@@ -42,7 +42,7 @@ void ShapeDataManager::flashOutline(const GAperture& aperture, const glm::dvec2&
     if (name == "C") {
         current.radius = 0.5 * param(p, 0);
         appendArc(centre, 0.5 * param(p, 0), 0.0, kFullTurnFloat, 0.0, true);
-        holeOutline(param(p, 1), at);
+        holeOutline(p, 1, at);
     } else if (name == "R") {
         const double hw = param(p, 0) / 2.0;
         const double hh = param(p, 1) / 2.0;
@@ -51,7 +51,7 @@ void ShapeDataManager::flashOutline(const GAperture& aperture, const glm::dvec2&
         appendVertex(at + glm::dvec2(hw, hh), 0.0);
         appendVertex(at + glm::dvec2(-hw, hh), 0.0);
         appendVertex(at + glm::dvec2(-hw, -hh), 0.0);
-        holeOutline(param(p, 2), at);
+        holeOutline(p, 2, at);
     } else if (name == "O") {
         const std::vector<glm::dvec2> outline =
             obroundOutline(at.x, at.y, param(p, 0), param(p, 1), 1.0);
@@ -59,7 +59,7 @@ void ShapeDataManager::flashOutline(const GAperture& aperture, const glm::dvec2&
             appendVertex(q, 0.0);
         if (!outline.empty() && glm::distance(outline.back(), outline.front()) > 0.001)
             appendVertex(outline.front(), 0.0);
-        holeOutline(param(p, 2), at);
+        holeOutline(p, 2, at);
     } else if (name == "P") {
         const double count = param(p, 1);
         // A polygon of too few or too many vertices flashes nothing.
@@ -71,7 +71,7 @@ void ShapeDataManager::flashOutline(const GAperture& aperture, const glm::dvec2&
         const float degrees = static_cast<float>(param(p, 2));
         for (const glm::vec2& q : points)
             appendVertex(rotated(glm::dvec2(q), degrees, glm::dvec2(0.0)) + at, 0.0);
-        holeOutline(param(p, 3), at);
+        holeOutline(p, 3, at);
     } else if (!name.empty() && name[0] == 'M') {
         macroOutline(aperture, at);
     }
@@ -96,13 +96,26 @@ void ShapeDataManager::macroOutline(const GAperture& aperture, const glm::dvec2&
     }
 }
 
-void ShapeDataManager::holeOutline(double diameter, const glm::dvec2& at)
+void ShapeDataManager::holeOutline(const std::vector<double>& params, std::size_t first,
+                                   const glm::dvec2& at)
 {
-    if (!(diameter > 0.0))
+    const double width = param(params, first);
+    if (!(width > 0.0))
         return;
     endPoly();
     current.isHole = true;
-    const glm::vec2 centre(static_cast<float>(at.x), static_cast<float>(at.y));
-    appendArc(centre, 0.5 * diameter, 0.0, kFullTurnFloat, 0.0, true);
+    // Older files give a second hole size: the hole is then a rectangle of
+    // those sides, centred on the flash and not turned with the aperture.
+    if (const double height = param(params, first + 1); height > 0.0) {
+        const double hw = width / 2.0, hh = height / 2.0;
+        appendVertex(at + glm::dvec2(-hw, -hh), 0.0);
+        appendVertex(at + glm::dvec2(hw, -hh), 0.0);
+        appendVertex(at + glm::dvec2(hw, hh), 0.0);
+        appendVertex(at + glm::dvec2(-hw, hh), 0.0);
+        appendVertex(at + glm::dvec2(-hw, -hh), 0.0);
+    } else {
+        const glm::vec2 centre(static_cast<float>(at.x), static_cast<float>(at.y));
+        appendArc(centre, 0.5 * width, 0.0, kFullTurnFloat, 0.0, true);
+    }
     endPoly();
 }

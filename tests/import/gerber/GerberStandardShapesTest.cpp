@@ -170,6 +170,40 @@ TEST_F(GerberStandardShapes, StandardAperturesHaveTheirHoles)
     }
 }
 
+// Older files give a hole two sizes: a rectangle of those sides, centred
+// on the flash, not a round hole of the first.
+class GerberRectHoles : public GerberStandardShapes
+{
+};
+
+TEST_F(GerberRectHoles, TwoHoleSizesPunchARectangle)
+{
+    const double hexagon = 1.5 * std::sqrt(3.0); // radius 1
+    const struct
+    {
+        const char* definition;
+        double outer;
+        double width, height; // of the hole
+    } cases[] = {
+        {"C,2X1X0.5", Math::kPi, 1, 0.5},
+        {"R,2X2X1.2X0.4", 4.0, 1.2, 0.4},
+        {"O,3X1X0.5X0.25", 2.0 + Math::kPi / 4, 0.5, 0.25},
+        {"P,2X6X30X0.5X0.8", hexagon, 0.5, 0.8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.definition);
+        reader.layers.clear();
+        const std::vector<ShapeData> out =
+            copper(std::string("%ADD10") + c.definition + "*%\nD10*\n" + xyText(5, 5) + "D03*\n");
+        ASSERT_EQ(out.size(), 2u);
+        const double area = c.outer - c.width * c.height;
+        EXPECT_NEAR(copperArea(out), area, 0.005 * area);
+        EXPECT_NEAR(std::fabs(boardtest::signedArea(out[1].points)), c.width * c.height, 1e-4);
+        expectBox({out[1]}, 5 - c.width / 2, 5 - c.height / 2, 5 + c.width / 2, 5 + c.height / 2,
+                  1e-4);
+    }
+}
+
 // The integral of sqrt(r^2 - y^2) over |y| <= h: the part of a disc of
 // radius r in a band of half-width h through its centre, one side.
 double halfBand(double r, double h)
