@@ -24,12 +24,56 @@ bool beginsWith(const std::string& text, const char* prefix)
     return text.rfind(prefix, 0) == 0;
 }
 
-int checkedToolNumber(int n)
+// The leading number of `text` as the file wrote it, shortened for a
+// message.
+std::string writtenNumber(const std::string& text)
 {
+    std::size_t end = 0;
+    while (end < text.size() &&
+           ((text[end] >= '0' && text[end] <= '9') || (end == 0 && text[end] == '-')))
+        ++end;
+    constexpr std::size_t kShown = 20;
+    return end > kShown ? text.substr(0, kShown) + "..." : text.substr(0, end);
+}
+
+void throwToolNumberOutside(const std::string& number)
+{
+    throw std::runtime_error(fmt::format("Tool number {} is outside the limits 0 to {}", number,
+                                         gerber::kMaxToolNumber));
+}
+
+// The tool number that `text` starts with; one too long for an int is
+// outside the limits like any other.
+int checkedToolNumber(const std::string& text)
+{
+    int n = 0;
+    try {
+        n = gerber::toInt(text);
+    } catch (const std::out_of_range&) {
+        throwToolNumberOutside(writtenNumber(text));
+    }
     if (n < 0 || n > gerber::kMaxToolNumber)
-        throw std::runtime_error(
-            fmt::format("Tool number {} is outside the limits 0 to {}", n, gerber::kMaxToolNumber));
+        throwToolNumberOutside(std::to_string(n));
     return n;
+}
+
+int checkedRepeatCount(const std::string& text)
+{
+    long long count = 0;
+    try {
+        count = gerber::toInt(text);
+    } catch (const std::out_of_range&) {
+        // Too long for an int: a negative count repeats nothing, as any
+        // negative count does.
+        if (text.rfind('-', 0) == 0)
+            return 0;
+        throw std::runtime_error(fmt::format("A repeat count of {} is above the limit of {}",
+                                             writtenNumber(text), gerber::kMaxRepeatCount));
+    }
+    if (count > gerber::kMaxRepeatCount)
+        throw std::runtime_error(fmt::format("A repeat count of {} is above the limit of {}", count,
+                                             gerber::kMaxRepeatCount));
+    return static_cast<int>(count);
 }
 
 int checkedDigitCount(int n)
@@ -116,7 +160,7 @@ private:
     void toolDefinition(const std::string& text)
     {
         std::string rest = text;
-        const int n = checkedToolNumber(gerber::toInt(findFirstNumString(rest)));
+        const int n = checkedToolNumber(findFirstNumString(rest));
         const std::size_t c = rest.find('C');
         if (rest.empty() || c == std::string::npos)
             throw std::runtime_error("invalid drill");
@@ -255,16 +299,12 @@ private:
     void body(std::string text)
     {
         if (beginsWith(text, "T")) {
-            g.currentAperture = checkedToolNumber(gerber::toInt(text.substr(1)));
+            g.currentAperture = checkedToolNumber(text.substr(1));
             return;
         }
         if (beginsWith(text, "R")) {
             std::string rest = text.substr(1);
-            const int count = gerber::toInt(findFirstNumString(rest));
-            if (count > gerber::kMaxRepeatCount)
-                throw std::runtime_error(
-                    fmt::format("A repeat count of {} is above the limit of {}", count,
-                                gerber::kMaxRepeatCount));
+            const int count = checkedRepeatCount(findFirstNumString(rest));
             const double dx = beginsWith(rest, "X") ? readCoordinate(rest) : 0.0;
             const double dy = beginsWith(rest, "Y") ? readCoordinate(rest) : 0.0;
             for (int k = 1; k <= count; ++k) {
@@ -275,13 +315,26 @@ private:
             return;
         }
         if (beginsWith(text, "G02") || beginsWith(text, "G03")) {
+            routeMotion = text[2] - '0';
             routedArc(text);
+            return;
+        }
+        if (beginsWith(text, "G05") || beginsWith(text, "G81")) {
+            routeMotion = -1; // back to drilling
             return;
         }
         int operation = 3;
         if (beginsWith(text, "G")) {
             operation = text.size() > 2 && text[2] == '1' ? 1 : 2;
+            if (beginsWith(text, "G00") || beginsWith(text, "G01"))
+                routeMotion = text[2] - '0';
             text.erase(0, std::min<std::size_t>(3, text.size()));
+        } else if (routeMotion >= 2 && (beginsWith(text, "X") || beginsWith(text, "Y"))) {
+            routedArc("G0" + std::to_string(routeMotion) + text);
+            return;
+        } else if (routeMotion >= 0) {
+            // In route mode bare coordinates continue the last motion.
+            operation = routeMotion == 1 ? 1 : 2;
         }
         if (!beginsWith(text, "X") && !beginsWith(text, "Y"))
             return;
@@ -309,6 +362,9 @@ private:
 
     GStruct& g;
     bool formatGiven = false;
+    // -1 drilling; after G00, G01, G02 or G03 the route motion that bare
+    // coordinates continue, until G05 (or G81) drills again.
+    int routeMotion = -1;
     std::int64_t features = 0;
 };
 

@@ -158,4 +158,63 @@ TEST_F(ExcellonReader, BadDefinitionsAndBoundsFailAndLeaveNoLayer)
     EXPECT_TRUE(reader.layers.empty());
 }
 
+// In route mode (after G00, G01, G02 or G03) bare coordinates continue the
+// route's motion; only G05 drills holes again.
+class ExcellonRouteWords : public ExcellonReader
+{
+};
+
+TEST_F(ExcellonRouteWords, BareCoordinatesContinueTheRouteUntilDrillModeReturns)
+{
+    const GStruct& g = drill("M48\nMETRIC\nT1C0.2\n%\nT1\nX1.0Y1.0\nG00X0.0Y0.0\nX2.0Y0.0\nM15\n"
+                             "G01X10.0Y0.0\nX10.0Y5.0\nY10.0\nM16\nG05\nX20.0Y20.0\nM30\n");
+    expectOps(g, {{3, 1, 1, 1},
+                  {2, 0, 0, 1},
+                  {2, 2, 0, 1},
+                  {1, 10, 0, 1},
+                  {1, 10, 5, 1},
+                  {1, 10, 10, 1},
+                  {3, 20, 20, 1}});
+}
+
+TEST_F(ExcellonRouteWords, BareCoordinatesAfterAnArcRouteTheNextArc)
+{
+    const GStruct& g =
+        drill("M48\nMETRIC\nT1C0.2\n%\nT1\nG00X10.0Y0.0\nG03X0.0Y10.0A10.0\nX-10.0Y0.0A10.0\n");
+    ASSERT_EQ(g.commands.size(), 3u);
+    for (std::size_t k = 1; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(g.commands[k].operation, 1);
+        EXPECT_EQ(g.commands[k].interpolation, 3);
+        EXPECT_FALSE(g.commands[k].hole);
+    }
+    EXPECT_NEAR(g.commands[2].x, -10.0, 1e-12);
+    EXPECT_NEAR(g.commands[2].i, 0.0, 1e-9);
+    EXPECT_NEAR(g.commands[2].j, -10.0, 1e-9);
+}
+
+TEST_F(ExcellonRouteWords, OverLongNumbersAreRefusedWithTheirMeaning)
+{
+    const std::string longest(40, '9');
+    const struct
+    {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"M48\n%\nT99999999999\n", "Tool number 99999999999 is outside the limits 0 to 9999"},
+        {"M48\nT99999999999C0.8\n%\n", "Tool number 99999999999 is outside the limits 0 to 9999"},
+        {"M48\n%\nT" + longest + "\n",
+         "Tool number 99999999999999999999... is outside the limits 0 to 9999"},
+        {"M48\n%\nX0Y0\nR99999999999X1\n",
+         "A repeat count of 99999999999 is above the limit of 100000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(errorOf([&] { reader.loadDrill(c.text); }), c.error);
+        EXPECT_TRUE(reader.layers.empty());
+    }
+    // A negative count too long for an int repeats nothing, as -1 does.
+    expectOps(drill("M48\n%\nX0Y0\nR-99999999999X1\n"), {{3, 0, 0, -1}});
+}
+
 } // namespace
