@@ -33,6 +33,26 @@ Match decodeToken(std::uint32_t v)
     return {4, ((v >> 7) & 255) + 3, v >> 15};
 }
 
+// Copies a match from `offset` bytes back. A source a whole word behind is
+// copied a word at a time, since no word then reads a byte this copy has still
+// to write; the last word may run up to seven bytes past the match, which is
+// allowed only while those bytes lie inside the block: what follows the match
+// writes them again before anything reads them. A nearer source repeats the
+// bytes being written (runs), so it goes byte by byte.
+inline void copyMatch(std::uint8_t* out, std::size_t dst, std::size_t size, const Match& m)
+{
+    constexpr std::size_t kWord = 8;
+    std::uint8_t* to = out + dst;
+    const std::uint8_t* from = to - m.offset;
+    if (m.offset >= kWord && size - dst >= m.length + kWord - 1) {
+        for (std::size_t i = 0; i < m.length; i += kWord)
+            std::memcpy(to + i, from + i, kWord);
+        return;
+    }
+    for (std::size_t i = 0; i < m.length; ++i)
+        to[i] = from[i];
+}
+
 DecodeStatus decodeBody(const std::uint8_t* body, std::size_t bodySize, std::uint8_t* out,
                         std::size_t size)
 {
@@ -50,16 +70,22 @@ DecodeStatus decodeBody(const std::uint8_t* body, std::size_t bodySize, std::uin
             control >>= 1;
             if (src >= bodySize)
                 return DecodeStatus::Truncated;
-            std::uint8_t bytes[4] = {0, 0, 0, 0};
-            std::memcpy(bytes, body + src, std::min<std::size_t>(4, bodySize - src));
-            const Match m = decodeToken(readLe32(bytes));
+            std::uint32_t word;
+            if (bodySize - src >= 4) {
+                word = readLe32(body + src);
+            } else {
+                std::uint8_t bytes[4] = {0, 0, 0, 0};
+                std::memcpy(bytes, body + src, bodySize - src);
+                word = readLe32(bytes);
+            }
+            const Match m = decodeToken(word);
             if (m.tokenSize > bodySize - src)
                 return DecodeStatus::Truncated;
             src += m.tokenSize;
             if (m.offset < kMinOffset || m.offset > dst || m.length > size - dst)
                 return DecodeStatus::BadMatch;
-            for (std::size_t i = 0; i < m.length; ++i, ++dst)
-                out[dst] = out[dst - m.offset];
+            copyMatch(out, dst, size, m);
+            dst += m.length;
         } else if (dst + kTailStart < size) {
             if (src >= bodySize)
                 return DecodeStatus::Truncated;

@@ -1,14 +1,18 @@
 // Compresses and restores a 50 MB G-code job through squeezer's container
 // and, on the same file, through `gzip -1` and `lz4` (Debian's programs), so
-// one run prints the speed (MB/s) and size ratio (% of the original) of each.
+// one run prints the speed (MB/s) and size ratio (% of the original) of each,
+// and adds both directions against both programs to the summary table.
+#include "bench/support/BenchSummary.h"
 #include "squeezer/BlockContainer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <stdlib.h>
@@ -77,6 +81,30 @@ const Workspace& workspace()
     return w;
 }
 
+// Mean wall time (ms) and packed size of each side, keyed "<side> <direction>".
+struct Measured
+{
+    double ms = 0.0;
+    std::uintmax_t packedBytes = 0;
+};
+std::map<std::string, Measured>& measured()
+{
+    static std::map<std::string, Measured> m;
+    return m;
+}
+
+template <typename Run> double meanMs(benchmark::State& state, Run run)
+{
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
+    }
+    return state.iterations() ? total / double(state.iterations()) : 0.0;
+}
+
 void report(benchmark::State& state, std::uintmax_t packedBytes)
 {
     const double original = double(std::filesystem::file_size(workspace().job));
@@ -99,25 +127,29 @@ void run(benchmark::State& state, const std::string& command)
 void SqueezerCompress(benchmark::State& state)
 {
     const auto& w = workspace();
-    for (auto _ : state) {
+    const double ms = meanMs(state, [&] {
         const squeezer::Result r = squeezer::compressFile(w.job, w.path("job.lz"), 3, false, "");
         if (!r.success)
             state.SkipWithError(r.error.c_str());
-    }
-    report(state, std::filesystem::file_size(w.path("job.lz")));
+    });
+    const auto packed = std::filesystem::file_size(w.path("job.lz"));
+    measured()["squeezer compress"] = {ms, packed};
+    report(state, packed);
 }
 
 void SqueezerDecompress(benchmark::State& state)
 {
     const auto& w = workspace();
     squeezer::compressFile(w.job, w.path("job.lz"), 3, false, "");
-    for (auto _ : state) {
+    const double ms = meanMs(state, [&] {
         const squeezer::Result r =
             squeezer::decompressFile(w.path("job.lz"), w.path("job.out"), "");
         if (!r.success)
             state.SkipWithError(r.error.c_str());
-    }
-    report(state, std::filesystem::file_size(w.path("job.lz")));
+    });
+    const auto packed = std::filesystem::file_size(w.path("job.lz"));
+    measured()["squeezer decompress"] = {ms, packed};
+    report(state, packed);
 }
 
 // Compresses with an external program: `tool` reads the job on standard
@@ -130,8 +162,10 @@ void ExternalCompress(benchmark::State& state, const char* tool, const char* opt
     }
     const auto& w = workspace();
     const std::string packed = w.path("job.ext");
-    for (auto _ : state)
+    const double ms = meanMs(state, [&] {
         run(state, std::string(tool) + " " + options + " -c <'" + w.job + "' >'" + packed + "'");
+    });
+    measured()[std::string(tool) + " compress"] = {ms, std::filesystem::file_size(packed)};
     report(state, std::filesystem::file_size(packed));
 }
 
@@ -144,8 +178,10 @@ void ExternalDecompress(benchmark::State& state, const char* tool, const char* o
     const auto& w = workspace();
     const std::string packed = w.path("job.ext");
     run(state, std::string(tool) + " " + options + " -c <'" + w.job + "' >'" + packed + "'");
-    for (auto _ : state)
+    const double ms = meanMs(state, [&] {
         run(state, std::string(tool) + " -d -c <'" + packed + "' >'" + w.path("job.out") + "'");
+    });
+    measured()[std::string(tool) + " decompress"] = {ms, std::filesystem::file_size(packed)};
     report(state, std::filesystem::file_size(packed));
 }
 
@@ -169,3 +205,33 @@ BENCHMARK_CAPTURE(ExternalDecompress, lz4, "lz4", "-1 -q")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const auto& m = measured();
+    const auto original = double(std::filesystem::file_size(workspace().job));
+    for (const char* direction : {"compress", "decompress"}) {
+        const auto ours = m.find(std::string("squeezer ") + direction);
+        if (ours == m.end())
+            continue;
+        for (const char* peer : {"lz4", "gzip"}) {
+            const auto theirs = m.find(std::string(peer) + " " + direction);
+            if (theirs == m.end())
+                continue;
+            std::printf("%s: squeezer %.1f ms (%.1f %% of the file), %s %.1f ms (%.1f %%), "
+                        "ratio %.2f\n",
+                        direction, ours->second.ms, ours->second.packedBytes * 100.0 / original,
+                        peer, theirs->second.ms, theirs->second.packedBytes * 100.0 / original,
+                        ours->second.ms / theirs->second.ms);
+            addSummaryRow(std::string("50 MB job, ") + direction + " vs " + peer +
+                              (std::string(peer) == "gzip" ? " -1" : ""),
+                          ours->second.ms, theirs->second.ms);
+        }
+    }
+    return 0;
+}

@@ -196,6 +196,44 @@ TEST(SqueezerCodec, DecodesEveryTokenForm)
     }
 }
 
+TEST(SqueezerCodec, MatchesOfEveryNearOffsetRestoreExactlyUpToTheBlockEnd)
+{
+    // Offsets around a machine word, lengths around its multiples, each match
+    // ending a few bytes before the block's end or exactly at it: the copy
+    // must repeat overlapping sources and never reach past the block. Every
+    // match starts before the literal tail (its last eleven bytes), as an
+    // encoder places them.
+    const Bytes prefix = randomBytes(300, 11);
+    for (std::size_t offset = 3; offset <= 20; ++offset) {
+        for (const std::size_t length : {12u, 15u, 16u, 17u, 23u, 24u, 25u, 40u, 258u}) {
+            for (const std::size_t after : {0u, 1u, 6u, 7u, 8u}) {
+                SCOPED_TRACE("offset " + std::to_string(offset) + " length " +
+                             std::to_string(length) + " then " + std::to_string(after));
+                Bytes expected = prefix;
+                for (std::size_t i = 0; i < length; ++i)
+                    expected.push_back(expected[expected.size() - offset]);
+                const Bytes tail = randomBytes(after, std::uint32_t(offset + length));
+                expected.insert(expected.end(), tail.begin(), tail.end());
+
+                const std::uint32_t v =
+                    3u | std::uint32_t(length - 3) << 7 | std::uint32_t(offset) << 15;
+                std::vector<Item> items = literals(prefix);
+                items.push_back({true,
+                                 {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16),
+                                  std::uint8_t(v >> 24)}});
+                for (const Item& t : literals(tail))
+                    items.push_back(t);
+                Bytes out;
+                const std::size_t capacity = expected.size();
+                ASSERT_EQ(
+                    decompress(buildPacket(items, std::uint32_t(expected.size())), out, capacity),
+                    qlz::DecodeStatus::Ok);
+                EXPECT_EQ(out, expected);
+            }
+        }
+    }
+}
+
 TEST(SqueezerCodec, RefusesDamagedPackets)
 {
     using S = qlz::DecodeStatus;
