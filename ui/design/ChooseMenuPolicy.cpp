@@ -10,6 +10,7 @@
 #include "ui/objects/ObjectDialogs.h"
 #include "ui/objects/ObjectDlg.h"
 #include "ui/operations/KnifePathControl.h"
+#include "ui/schemes/Relief4DSchemeWgt.h"
 #include "workspace/Interaction.h"
 
 #include <QAction>
@@ -127,6 +128,13 @@ void ChooseMenuPolicy::handOver(const std::vector<std::string>& ids, int count, 
         m_in.form->PathListWidget->setChooseObjList(ids, count, end);
         return;
     }
-    // The four-axis relief scheme page (scheme pages of a Relief4D project)
-    // is not built yet: its results are dropped like every other.
+    // The four-axis relief project has a single scheme page after the setup
+    // page; it also feeds its own choose button when no button is
+    // registered for the session.
+    if (m_in.form->stackedWidget->currentIndex() != kSchemePages ||
+        ProjectManager::getInstance().getProjectInfo().emSchemeType != SchemeType::Relief4D ||
+        m_in.form->stackedWidgetScheme->count() < 2)
+        return;
+    if (auto* relief = qobject_cast<Relief4DSchemeWgt*>(m_in.form->stackedWidgetScheme->widget(1)))
+        relief->setChooseObjList(ids, count, end, m_in.choosing.button == nullptr);
 }
