@@ -1,9 +1,11 @@
 #include "geometry/SafeFileWrite.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -136,6 +138,53 @@ bool SafeFileWrite::write(const char* data, std::size_t size)
         }
         data += written;
         size -= std::size_t(written);
+    }
+    return true;
+}
+
+bool SafeFileWrite::appendFrom(int sourceFd, std::int64_t offset, std::int64_t length)
+{
+    if (fd_ < 0)
+        return fail("Could not write file: " + path_, EBADF);
+    if (offset < 0 || length < 0)
+        return fail("Could not write file: " + path_, EINVAL);
+    constexpr std::int64_t kKernelPiece = std::int64_t(1) << 30;
+    loff_t from = offset;
+    while (length > 0) {
+        const ssize_t copied = ::copy_file_range(sourceFd, &from, fd_, nullptr,
+                                                 std::size_t(std::min(length, kKernelPiece)), 0);
+        if (copied > 0) {
+            length -= copied;
+            continue;
+        }
+        if (copied == 0)
+            return fail("Could not write file: " + path_ + " (its source ended early)", EIO);
+        if (errno == EINTR)
+            continue;
+        // Not between these two files (other file systems, special files, an
+        // old kernel): copied through this process below.
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+            break;
+        return fail("Could not write file: " + path_, errno);
+    }
+    if (length == 0)
+        return true;
+    constexpr std::size_t kPiece = 1 << 20;
+    std::vector<char> buffer(kPiece);
+    while (length > 0) {
+        const ssize_t got =
+            ::pread(sourceFd, buffer.data(),
+                    std::size_t(std::min<std::int64_t>(length, std::int64_t(kPiece))), from);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return fail("Could not write file: " + path_, errno);
+        if (got == 0)
+            return fail("Could not write file: " + path_ + " (its source ended early)", EIO);
+        if (!write(buffer.data(), std::size_t(got)))
+            return false;
+        from += got;
+        length -= got;
     }
     return true;
 }

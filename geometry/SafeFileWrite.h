@@ -11,6 +11,7 @@
 // the file but not the folder).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Utility {
@@ -35,6 +36,12 @@ public:
     const std::string& workPath() const { return work_; }
     // Appends bytes; false (and the error kept) when they cannot be written.
     bool write(const char* data, std::size_t size);
+    // Appends `length` bytes of the open file `sourceFd` from `offset`,
+    // without moving that descriptor's position. The kernel copies them where
+    // it can (no pass through this process, shared blocks on file systems
+    // that have them); elsewhere they are read and written here. False (and
+    // the error kept) when the source ends early or a step fails.
+    bool appendFrom(int sourceFd, std::int64_t offset, std::int64_t length);
     // Flushes the content to the disk, renames it over the target and
     // flushes the folder. False when a step failed; the target then keeps
     // its old content, except after a failed flush of the folder, where the

@@ -17,6 +17,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr qint64 kJobBytes = 500LL * 1024 * 1024;
@@ -60,6 +62,10 @@ struct Jobs
         file.close();
         QFile::copy(normal, rewrite);
         restoreLongLines();
+        // Both sides start from files already on the disk: a copy made just
+        // before would otherwise make the first timed run wait for its
+        // write-back.
+        ::sync();
     }
     void restoreLongLines() const
     {

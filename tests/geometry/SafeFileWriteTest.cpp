@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,6 +203,45 @@ TEST_F(SafeFileWriteTest, ADiscardedWriteLeavesTheTargetAsItWas)
     EXPECT_FALSE(file.commit());
     EXPECT_EQ(bytesOf(p), "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"doc.txt"});
+}
+
+TEST_F(SafeFileWriteTest, RangesOfAnotherFileAreAppendedWithoutMovingItsPosition)
+{
+    std::string source;
+    for (int i = 0; source.size() < 3u << 20; ++i)
+        source += "G1 X" + std::to_string(i) + " Y7\n";
+    const std::string from = write("source.nc", source);
+    const std::string p = write("job.nc", "old");
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::lseek(fd, 5, SEEK_SET), 5);
+
+    // Ranges the kernel copies, a piece written between them, and a source
+    // it cannot copy from (a device), which goes through the process.
+    const int zeros = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(zeros, 0);
+    SafeFileWrite file(p);
+    ASSERT_TRUE(file.open());
+    EXPECT_TRUE(file.appendFrom(fd, 0, 10));
+    EXPECT_TRUE(file.write("|", 1));
+    EXPECT_TRUE(file.appendFrom(fd, 1000, std::int64_t(source.size()) - 1000));
+    EXPECT_TRUE(file.appendFrom(zeros, 0, 3));
+    EXPECT_TRUE(file.appendFrom(fd, 0, 0));
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(bytesOf(p), source.substr(0, 10) + "|" + source.substr(1000) + std::string(3, '\0'));
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 5);
+
+    // A range past the source's end fails clearly and, discarded, changes
+    // nothing.
+    SafeFileWrite shortSource(p);
+    ASSERT_TRUE(shortSource.open());
+    EXPECT_FALSE(shortSource.appendFrom(fd, std::int64_t(source.size()) - 4, 10));
+    EXPECT_NE(shortSource.errorText().find("ended early"), std::string::npos);
+    EXPECT_FALSE(shortSource.appendFrom(fd, -1, 10));
+    shortSource.discard();
+    EXPECT_EQ(bytesOf(p).size(), 10 + 1 + source.size() - 1000 + 3);
+    ::close(zeros);
+    ::close(fd);
 }
 
 } // namespace

@@ -18,7 +18,6 @@ namespace {
 const QByteArray kBegin = QByteArrayLiteral(";(thumbnail_image_begin)");
 const QByteArray kEnd = QByteArrayLiteral(";(thumbnail_image_end)");
 constexpr qint64 kWindow = 65536;
-constexpr qint64 kCopyPiece = 1048576;
 constexpr int kPayload = 100;
 constexpr std::size_t kCacheEntries = 64;
 
@@ -205,16 +204,6 @@ bool blockReplacements(QFile& file, qint64 from, qint64 endStart,
     return true;
 }
 
-bool copyRange(QFile& source, Utility::SafeFileWrite& target, qint64 until)
-{
-    while (source.pos() < until) {
-        const QByteArray piece = source.read(qMin(kCopyPiece, until - source.pos()));
-        if (piece.isEmpty() || !target.write(piece.constData(), std::size_t(piece.size())))
-            return false;
-    }
-    return true;
-}
-
 bool rewrite(const QString& path, QFile& source, qint64 size,
              const std::vector<Replacement>& replacements)
 {
@@ -227,18 +216,22 @@ bool rewrite(const QString& path, QFile& source, qint64 size,
         // The writer takes over the (granted) mode, so the new file is
         // made read-only again below like the old one.
         Utility::SafeFileWrite target(QFile::encodeName(path).toStdString());
-        if (target.open() && source.seek(0)) {
+        // The unchanged stretches go file to file by offset (the kernel
+        // copies them), so the run costs about what a plain copy does.
+        if (target.open()) {
             ok = true;
+            const int from = source.handle();
+            qint64 at = 0;
             for (const Replacement& replacement : replacements) {
-                if (!copyRange(source, target, replacement.offset) ||
+                if (!target.appendFrom(from, at, replacement.offset - at) ||
                     !target.write(replacement.bytes.constData(),
-                                  std::size_t(replacement.bytes.size())) ||
-                    !source.seek(replacement.offset + replacement.length)) {
+                                  std::size_t(replacement.bytes.size()))) {
                     ok = false;
                     break;
                 }
+                at = replacement.offset + replacement.length;
             }
-            ok = ok && copyRange(source, target, size);
+            ok = ok && target.appendFrom(from, at, size - at);
             source.close();
             ok = ok && target.commit();
             if (!ok && !target.errorText().empty())
