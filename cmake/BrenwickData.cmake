@@ -64,3 +64,24 @@ function(brenwick_assemble_data target)
   endif()
   add_dependencies(${target} ${fixtures_target})
 endfunction()
+
+# brenwick_place_squeezer(<target>): puts the squeezer program beside
+# <target>'s file, where the upload of a compressed job starts it (the
+# folder of the running program), and keeps the copy current whenever
+# squeezer is built again.
+function(brenwick_place_squeezer target)
+  get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT dir)
+    set(dir "${CMAKE_CURRENT_BINARY_DIR}")
+  endif()
+  file(RELATIVE_PATH name "${PROJECT_BINARY_DIR}" "${dir}")
+  string(MAKE_C_IDENTIFIER "squeezer_beside_${name}" copy_target)
+  if(NOT TARGET ${copy_target})
+    add_custom_command(OUTPUT "${dir}/squeezer"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:squeezer>" "${dir}/squeezer"
+      DEPENDS squeezer
+      VERBATIM)
+    add_custom_target(${copy_target} DEPENDS "${dir}/squeezer")
+  endif()
+  add_dependencies(${target} ${copy_target})
+endfunction()

@@ -1,8 +1,9 @@
 // Following every transfer between the computer and the machine: one
 // progress dialog driven by the transfer's signals, its Cancel, a link
 // lost in the middle of a transfer (cancelled when it stays lost), and
-// the outcome of an upload. Downloads end with the file browser's
-// requests (FileStorageRequests), which know what the user asked for.
+// the outcome of an upload, a failed one shown with its reason. Downloads
+// end with the file browser's requests (FileStorageRequests), which know
+// what the user asked for.
 
 #include "ui/device/ControlWidget.h"
 
@@ -153,6 +154,15 @@ void ControlWidget::sltTransferFinished(TransState transState, QString message, 
         if (isRunUploadPurpose(purpose))
             CNCStateManager::getInstance().setStrSelectFilePath(std::string());
         MyMessageBox::information(this, tr("information"), tr("The machine canceled the upload!"));
+        break;
+    case UploadFailed:
+        // The transfer layer's text says why (a compression that could not
+        // run, a machine that stopped answering); without it the user would
+        // see only a wizard or a browser that did not move on.
+        if (isRunUploadPurpose(purpose))
+            CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+        MyMessageBox::warning(this, tr("Upload Failed"),
+                              message.isEmpty() ? tr("The file could not be uploaded.") : message);
         break;
     default:
         break;

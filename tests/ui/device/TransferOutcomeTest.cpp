@@ -107,7 +107,9 @@ TEST_F(TransferOutcome, CancelTwiceCancelsOnceAndTheOutcomeResetsTheDialog)
     }
     boxes.boxes.clear();
     emit controller()->sigTransferFinished(UploadFailed, QString(), true);
-    EXPECT_TRUE(boxes.boxes.empty());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Upload Failed");
+    EXPECT_EQ(boxes.boxes[0].text, "The file could not be uploaded.");
 }
 
 TEST_F(TransferOutcome, DecompressionBelowAHundredThenSuccess)
