@@ -4,31 +4,71 @@
 #include "toolpath/engine/PathGenerator.h"
 
 #include "scene/Mesh.h"
+#include "toolpath/engine/OutlineContainment.h"
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
+namespace {
+
+// The pairs (i < j, in the order of a plain double loop) of outlines whose
+// boxes meet: only those can hold or cross each other, as the containment
+// test itself decides from the boxes first. A sweep over the boxes sorted by
+// their left edge finds them without trying every pair.
+std::vector<std::pair<std::size_t, std::size_t>>
+pairsWithMeetingBoxes(const std::vector<Mesh*>& outlines, bool world)
+{
+    struct Span
+    {
+        float left, right;
+        std::size_t index;
+        glm::AABB box;
+    };
+    std::vector<Span> spans;
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        if (!MeshContours::isOutlineMesh(outlines[i]))
+            continue;
+        const glm::AABB box =
+            world ? outlines[i]->getWorldBounds() : outlines[i]->getLocalBounding();
+        if (!box.isEmpty())
+            spans.push_back({box.min.x, box.max.x, i, box});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+        return a.left < b.left || (a.left == b.left && a.index < b.index);
+    });
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (std::size_t a = 0; a < spans.size(); ++a)
+        for (std::size_t b = a + 1; b < spans.size() && spans[b].left <= spans[a].right; ++b)
+            if (spans[a].box.intersect(spans[b].box) != 2)
+                pairs.emplace_back(std::min(spans[a].index, spans[b].index),
+                                   std::max(spans[a].index, spans[b].index));
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+} // namespace
+
 std::vector<int> PathGenerator::computeInsideOrNot(const std::vector<Mesh*>& outlines, bool world)
 {
+    for (Mesh* mesh : outlines)
+        if (mesh)
+            mesh->updateBoundingBox();
     std::vector<int> parent(outlines.size(), -1);
     std::vector<float> best(outlines.size(), 0.0f);
-    for (std::size_t i = 0; i < outlines.size(); ++i)
-        for (std::size_t j = i + 1; j < outlines.size(); ++j) {
-            for (Mesh* mesh : {outlines[i], outlines[j]})
-                if (mesh)
-                    mesh->updateBoundingBox();
-            const auto [relation, score] = contain2D(outlines[i], outlines[j], world);
-            if (relation == -1)
-                return {};
-            // The tightest container (the highest area ratio) is the direct one.
-            if (relation == 1 && score > best[j]) {
-                parent[j] = static_cast<int>(i);
-                best[j] = score;
-            } else if (relation == 2 && score > best[i]) {
-                parent[i] = static_cast<int>(j);
-                best[i] = score;
-            }
+    for (const auto& [i, j] : pairsWithMeetingBoxes(outlines, world)) {
+        const auto [relation, score] = contain2D(outlines[i], outlines[j], world);
+        if (relation == -1)
+            return {};
+        // The tightest container (the highest area ratio) is the direct one.
+        if (relation == 1 && score > best[j]) {
+            parent[j] = static_cast<int>(i);
+            best[j] = score;
+        } else if (relation == 2 && score > best[i]) {
+            parent[i] = static_cast<int>(j);
+            best[i] = score;
         }
+    }
     return parent;
 }
 

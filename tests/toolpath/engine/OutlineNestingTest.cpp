@@ -123,6 +123,48 @@ TEST_F(NestingGroups, NestedOutlinesTakeTheInnermostContainer)
               (std::vector<std::vector<Mesh*>>{{a, b}, {c}}));
 }
 
+TEST_F(NestingGroups, ManyClustersNestWithinThemselvesInAnyOrder)
+{
+    // Clusters of concentric squares in rows and columns, neighbours'
+    // boxes touching along a whole edge, listed shuffled: each ring's
+    // container is the next larger ring of its own cluster, and one ring
+    // crossing into a neighbour spoils the answer however far down it comes.
+    constexpr int kSide = 6, kDepth = 4;
+    std::vector<Mesh*> rings;
+    std::vector<int> level, cluster;
+    for (int c = 0; c < kSide * kSide; ++c)
+        for (int k = 0; k < kDepth; ++k) {
+            const double x = (c % kSide) * 40.0, y = (c / kSide) * 40.0, inset = 4.0 * k;
+            rings.push_back(outline(meshfixture::square(x + inset, y + inset, 40.0 - 2 * inset)));
+            level.push_back(k);
+            cluster.push_back(c);
+        }
+    std::vector<std::size_t> order(rings.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = (i * 37) % order.size(); // 37 is prime to 144: a permutation
+    std::vector<Mesh*> listed;
+    for (std::size_t i : order)
+        listed.push_back(rings[i]);
+
+    const std::vector<int> parent = generator.computeInsideOrNot(listed, true);
+    ASSERT_EQ(parent.size(), listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const std::size_t ring = order[i];
+        SCOPED_TRACE("ring " + std::to_string(ring));
+        if (level[ring] == 0) {
+            EXPECT_EQ(parent[i], -1);
+            continue;
+        }
+        ASSERT_GE(parent[i], 0);
+        const std::size_t up = order[std::size_t(parent[i])];
+        EXPECT_EQ(cluster[up], cluster[ring]);
+        EXPECT_EQ(level[up], level[ring] - 1);
+    }
+
+    listed.push_back(outline(meshfixture::square(36, 36, 8))); // across four clusters
+    EXPECT_TRUE(generator.computeInsideOrNot(listed, true).empty());
+}
+
 TEST_F(NestingGroups, SeparateOutlinesFormOwnGroupsAndCrossingOnesNone)
 {
     Mesh* a = outline(meshfixture::square(0, 0, 10));
