@@ -2,6 +2,7 @@
 // reset, origin, safe moves and arcs.
 #include "machine/control/MotionController.h"
 
+#include "machine/control/MachineFrameTarget.h"
 #include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "machine/protocol/CommandNumberText.h"
@@ -28,31 +29,6 @@ std::string logNumber(double value)
 char upperAxis(char axis)
 {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(axis)));
-}
-
-// Where a relative jog of `axis` by `step` would take the machine, as a
-// target of validateMove: the other axes stay (NaN). An axis without a
-// travel range (B) has no target.
-void jogTarget(char axis, double step, double& x, double& y, double& z, double& a)
-{
-    const AxisPosition at = CNCStateManager::getInstance().getCurrentStatus().machinePos;
-    x = y = z = a = kNoAxis;
-    switch (axis) {
-    case 'X':
-        x = at.x + step;
-        break;
-    case 'Y':
-        y = at.y + step;
-        break;
-    case 'Z':
-        z = at.z + step;
-        break;
-    case 'A':
-        a = at.a + step;
-        break;
-    default:
-        break;
-    }
 }
 
 bool isMachineAxis(char upper)
@@ -122,6 +98,7 @@ void MotionController::gotoPosition(double x, double y, double z, bool rapid)
 {
     try {
         requireNoInfinity({x, y, z});
+        requireTravel("Move", x, y, z, kNoAxis);
         if (!performSafetyCheck("goto", x, y, z, kNoAxis))
             throw std::runtime_error("Safety check failed");
         if (m_moving)
@@ -155,6 +132,7 @@ void MotionController::jog(char axis, double distance)
     try {
         if (!checkJogSafety(axis, distance))
             throw std::runtime_error("Jog safety check failed");
+        requireStepTravel("Jog", axis, distance);
         if (m_moving)
             throw std::runtime_error("Cannot jog while moving");
         if (!isSafeToMove())
@@ -202,15 +180,9 @@ void MotionController::jog(const std::string& direction, double step, bool rotar
         throw std::runtime_error("Not safe to move");
     if (isEmergencyStopActive())
         throw std::runtime_error("Emergency stop is active");
-    if (m_safetyManager) {
-        // The travel range holds for the position the jog ends at; the
-        // manager reports the limit it would pass (safetyLimitExceeded).
-        double x, y, z, a;
-        jogTarget(axis, signedStep, x, y, z, a);
-        if (!m_safetyManager->validateMove(x, y, z, a))
-            throw std::runtime_error(std::string("Jog refused: ") + axis +
-                                     " would leave its travel range");
-    }
+    // The travel range holds for the position the jog ends at; the limits
+    // report the one it would pass (safetyLimitExceeded).
+    requireStepTravel("Jog", axis, signedStep);
 
     const bool wasAbsolute = m_absoluteMode;
     if (wasAbsolute)
@@ -242,6 +214,10 @@ void MotionController::jogXY(double dx, double dy, double unused)
         logWarn("Invalid numeric value for jogXY");
         return;
     }
+    if (!std::isnan(dx))
+        requireStepTravel("Jog", 'X', dx);
+    if (!std::isnan(dy))
+        requireStepTravel("Jog", 'Y', dy);
     std::string line = "G0";
     if (!std::isnan(dx))
         line += " X" + formatCoordinate(dx);
@@ -276,6 +252,7 @@ void MotionController::jogAtFeedrate(char axis, double distance, double feedrate
         logWarn("Feedrate exceeds safety limit for " + name + ": " + logNumber(feedrate));
         return;
     }
+    requireStepTravel("Jog", axis, distance);
     sendInRelativeMode(std::string("G1 ") + axis + formatCoordinate(distance) + " F" +
                        command_number::sixSignificant(feedrate));
 }
@@ -341,6 +318,8 @@ void MotionController::safeMoveTo(double x, double y, double z, double safeHeigh
     try {
         requireNoInfinity({x, y, z});
         requireFinite({safeHeight});
+        requireTravel("Safe move", x, y, z, kNoAxis);
+        requireTravel("Safe move", x, y, safeHeight, kNoAxis);
         if (!performSafetyCheck("safe_move", x, y, z, kNoAxis))
             throw std::runtime_error("Safety check failed for safe move");
         // The travel runs at the safe height: it must pass the limits too.
@@ -391,6 +370,7 @@ void MotionController::goToSafeHeight(double height)
         requireFinite({height});
         if (height <= 0)
             throw std::runtime_error("Safe height must be positive");
+        requireTravel("Move to safe height", kNoAxis, kNoAxis, height, kNoAxis);
         if (!performSafetyCheck("safe_height", kNoAxis, kNoAxis, height, kNoAxis))
             throw std::runtime_error("Safety check failed for safe height");
         if (!m_absoluteMode)
@@ -419,6 +399,12 @@ void MotionController::arcMoveXY(double x, double y, double i, double j, bool cl
             throw std::runtime_error("Feedrate must be positive");
         if (!checkFeedrateSafety(feedrate))
             throw std::runtime_error("Feedrate exceeds safety limit: " + logNumber(feedrate));
+        // The arc starts where the machine stands and may bulge past both
+        // of its ends.
+        const AxisPosition from = CNCStateManager::getInstance().getCurrentStatus().workPos;
+        const ArcBox box = arcBoxXY(from.x, from.y, x, y, i, j, clockwise);
+        requireTravel("Arc move", box.minX, box.minY, kNoAxis, kNoAxis);
+        requireTravel("Arc move", box.maxX, box.maxY, kNoAxis, kNoAxis);
         if (!performSafetyCheck("arc_move", x, y, kNoAxis, kNoAxis))
             throw std::runtime_error("Safety check failed for arc move");
         if (!m_absoluteMode)

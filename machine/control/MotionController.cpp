@@ -2,8 +2,10 @@
 
 #include "machine/control/ConfigManager.h"
 #include "machine/control/ControllerMotionPort.h"
+#include "machine/control/MachineFrameTarget.h"
 #include "machine/control/MotionCommandPort.h"
 #include "machine/control/SafetyManager.h"
+#include "machine/protocol/CNCStateManager.h"
 #include "machine/protocol/CommandNumberText.h"
 
 #include <cctype>
@@ -149,8 +151,11 @@ bool MotionController::performSafetyCheck(const std::string& name, double x, dou
                                           double a)
 {
     try {
+        // The target is in work coordinates; the travel limits are in the
+        // machine's frame, reached at the work offset of the last status.
+        const AxisPosition offset = CNCStateManager::getInstance().getWorkOffset();
         if (m_safetyManager) {
-            if (!m_safetyManager->validateMove(x, y, z, a)) {
+            if (!m_safetyManager->validateMove(x, y, z, a, offset)) {
                 logWarn("Safety check failed for " + name);
                 return false;
             }
@@ -160,26 +165,13 @@ bool MotionController::performSafetyCheck(const std::string& name, double x, dou
             }
             return true;
         }
-        if (m_softLimitsEnabled) {
-            struct Axis
-            {
-                const char* name;
-                double value, min, max;
-            };
-            const Axis axes[] = {{"X", x, m_minX, m_maxX},
-                                 {"Y", y, m_minY, m_maxY},
-                                 {"Z", z, m_minZ, m_maxZ},
-                                 {"A", a, m_minA, m_maxA}};
-            for (const Axis& axis : axes) {
-                if (std::isnan(axis.value))
-                    continue;
-                if (axis.value < axis.min || axis.value > axis.max) {
-                    logError(std::string(axis.name) +
-                             " coordinate out of range: " + fixedDecimals(axis.value, 6));
-                    return false;
-                }
-            }
+        AxisTarget machine{};
+        if (!machineFrameTarget({x, y, z, a}, offset, machine)) {
+            logError("The machine work coordinate offset is invalid.");
+            return false;
         }
+        if (axisBeyondTravel(machine.x, machine.y, machine.z, machine.a) != 0)
+            return false;
         if (m_localEmergencyStop) {
             logError("Emergency stop is active");
             return false;
@@ -204,16 +196,9 @@ bool MotionController::checkJogSafety(char axis, double distance)
         logError("Invalid jog distance: " + fixedDecimals(distance, 6));
         return false;
     }
-    switch (upper) {
-    case 'X':
-        return distance >= m_minX && distance <= m_maxX;
-    case 'Y':
-        return distance >= m_minY && distance <= m_maxY;
-    case 'Z':
-        return distance >= m_minZ && distance <= m_maxZ;
-    default:
-        return distance >= m_minA && distance <= m_maxA;
-    }
+    // A step is no position: where it ends is checked against the travel
+    // range by the jog itself (requireStepTravel).
+    return true;
 }
 
 bool MotionController::checkFeedrateSafety(double feedrate)

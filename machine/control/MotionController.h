@@ -41,6 +41,9 @@ public:
     // Throws when it refuses; false when the line did not go out.
     bool executeCommand(const std::string& line);
 
+    // A target in work coordinates (NaN: the axis stays), checked at the
+    // work offset the machine last reported; a jog's step is finite here
+    // and checked where it ends by the jog.
     bool performSafetyCheck(const std::string& name, double x, double y, double z, double a);
     bool checkJogSafety(char axis, double distance);
     bool checkFeedrateSafety(double feedrate);
@@ -114,6 +117,16 @@ private:
     void sendInRelativeMode(const std::string& line);
     // One relative G1 move of `axis` (Z or A) after the checks jogZ and jogA share.
     void jogAtFeedrate(char axis, double distance, double feedrate);
+
+    // The travel limits hold in the machine's frame (MotionTravel.cpp).
+    // Each throws, naming the axis, when a move would leave its travel
+    // range: `requireTravel` for a target in work coordinates, reached at
+    // the active work offset; `requireStepTravel` for a step of one axis
+    // from the machine position (a jog). `what` begins the refusal.
+    void requireTravel(const char* what, double x, double y, double z, double a);
+    void requireStepTravel(const char* what, char axis, double step);
+    // The first axis of a machine-frame point outside its range, or 0.
+    char axisBeyondTravel(double x, double y, double z, double a);
 
     // The port built for a machine controller.
     std::unique_ptr<MotionCommandPort> m_ownedPort;

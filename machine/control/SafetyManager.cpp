@@ -1,5 +1,6 @@
 #include "machine/control/SafetyManager.h"
 
+#include "machine/control/MachineFrameTarget.h"
 #include "machine/protocol/CommandNumberText.h"
 
 #include <QDir>
@@ -209,30 +210,43 @@ void SafetyManager::resetToDefaults()
     m_unsaved = true;
 }
 
-bool SafetyManager::validateMove(double x, double y, double z, double a)
+bool SafetyManager::validateMove(double x, double y, double z, double a,
+                                 const AxisPosition& workOffset)
 {
     if (m_emergencyStopActive && !m_safetyOverride) {
         logWarn("Move blocked: Emergency stop active");
         return false;
     }
-    // A target outside an axis's travel range is refused like one below the
-    // safe height: these limits are what the motion controller asks before
-    // every move.
-    const std::pair<const char*, double> targets[] = {{"X", x}, {"Y", y}, {"Z", z}, {"A", a}};
+    AxisTarget machine{};
+    if (!machineFrameTarget({x, y, z, a}, workOffset, machine)) {
+        logWarn("Move blocked: the machine work coordinate offset is invalid");
+        return false;
+    }
+    if (axisBeyondTravel(machine.x, machine.y, machine.z, machine.a) != 0)
+        return false;
+    return !checkSoftwareZCollision(z, x, y);
+}
+
+char SafetyManager::axisBeyondTravel(double x, double y, double z, double a)
+{
+    // These ranges are what the motion controller asks before every move,
+    // in the machine's own frame.
+    const std::pair<char, double> targets[] = {{'X', x}, {'Y', y}, {'Z', z}, {'A', a}};
     for (const auto& [axis, value] : targets) {
         if (std::isnan(value))
             continue;
-        const QString name = QString::fromLatin1(axis);
+        const QString name(QChar::fromLatin1(axis));
         const double min = getAxisMin(name);
         const double max = getAxisMax(name);
         if (value >= min && value <= max)
             continue;
         const double limit = value < min ? min : max;
-        logWarn(std::string(axis) + " target " + number(value) + " outside limit " + number(limit));
+        logWarn(std::string(1, axis) + " target " + number(value) + " outside limit " +
+                number(limit));
         emit safetyLimitExceeded(name, value, limit);
-        return false;
+        return axis;
     }
-    return !checkSoftwareZCollision(z, x, y);
+    return 0;
 }
 
 bool SafetyManager::checkSoftwareZCollision(double z, double x, double y)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machine/control/SafetyLimitsFile.h"
+#include "machine/protocol/CNCStatus.h"
 #include "machine/protocol/ModuleBase.h"
 
 #include <QByteArray>
@@ -32,10 +33,17 @@ public:
     QJsonObject limitsToJson() const;
     bool saveJsonFile(const QString& path, const QJsonObject& object);
 
-    // Questions. A NaN coordinate is an axis that does not move. A move is
-    // refused in an emergency stop (unless overridden), when a target lies
-    // outside its axis's range, or when it carries X or Y below the safe Z.
-    bool validateMove(double x, double y, double z, double a);
+    // Questions. A NaN coordinate is an axis that does not move. A move's
+    // target is in work coordinates, which the machine reaches at the work
+    // offset (machine position minus work position): it is refused in an
+    // emergency stop (unless overridden), when the target plus the offset
+    // lies outside its axis's travel range, or when it carries X or Y below
+    // the safe Z (a height above the work, so in work coordinates).
+    bool validateMove(double x, double y, double z, double a, const AxisPosition& workOffset);
+    // The first axis of a point in the machine's frame that lies outside its
+    // travel range ('X', 'Y', 'Z', 'A'; safetyLimitExceeded tells the value
+    // and the limit), or 0 when every given axis is inside.
+    char axisBeyondTravel(double x, double y, double z, double a);
     bool checkSoftwareZCollision(double z, double x, double y); // true: refused
     bool validateJog(const QString& axis, double distance);
     bool validateJog(char axis, double distance);

@@ -12,6 +12,7 @@
 #include "machine/control/MachineController.h"
 #include "machine/control/MotionController.h"
 #include "machine/control/SafetyManager.h"
+#include "machine/protocol/CNCStateManager.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "widgets/MyMessageBox.h"
 
@@ -76,21 +77,22 @@ void ControlWidget::wireControlPanel()
             onMachine([advanced] { advanced()->clearAutoLeveling(); }));
     // The machine does not check the rotary axis's fast move itself: a
     // target outside the A range the safety limits allow is refused here.
-    connect(panel, &Panel::sigFastMove, this, onMachine([this, machine, advanced](double value) {
-                const double none = std::numeric_limits<double>::quiet_NaN();
-                SafetyManager* safety = machine->safetyManager();
-                if (!std::isfinite(value) ||
-                    (safety && !safety->validateMove(none, none, none, value))) {
-                    MyMessageBox::warning(
-                        this, QCoreApplication::translate("ControlWidget", "Warning"),
-                        QCoreApplication::translate("ControlWidget",
-                                                    "The A axis cannot move to %1: it lies "
-                                                    "outside its safety range.")
-                            .arg(value));
-                    return;
-                }
-                advanced()->rapidMoveAaxis(value);
-            }));
+    connect(
+        panel, &Panel::sigFastMove, this, onMachine([this, machine, advanced](double value) {
+            const double none = std::numeric_limits<double>::quiet_NaN();
+            SafetyManager* safety = machine->safetyManager();
+            if (!std::isfinite(value) ||
+                (safety && !safety->validateMove(none, none, none, value,
+                                                 CNCStateManager::getInstance().getWorkOffset()))) {
+                MyMessageBox::warning(this, QCoreApplication::translate("ControlWidget", "Warning"),
+                                      QCoreApplication::translate(
+                                          "ControlWidget", "The A axis cannot move to %1: it lies "
+                                                           "outside its safety range.")
+                                          .arg(value));
+                return;
+            }
+            advanced()->rapidMoveAaxis(value);
+        }));
     connect(panel, &Panel::sigSetSpeedVal, this,
             onMachine([hardware](int value) { hardware()->setSpeedScale(value); }));
     connect(panel, &Panel::sigSetspindleSHVal, this,

@@ -89,7 +89,11 @@ TEST(MotionCore, WithoutSafetyManagerTheSettingsDecide)
     EXPECT_FALSE(rig.motion->performSafetyCheck("goto", 301, kNaN, kNaN, kNaN));
     EXPECT_TRUE(rig.recorder.logged(LogLevel::Error, "X coordinate out of range: 301.000000"));
     EXPECT_TRUE(rig.motion->performSafetyCheck("goto", 300, -9999, kNaN, kNaN));
-    EXPECT_FALSE(rig.motion->checkJogSafety('x', 301));
+    // A step is no position: the jog checks where it ends (from X 0 here).
+    EXPECT_TRUE(rig.motion->checkJogSafety('x', 301));
+    EXPECT_FALSE(rig.motion->checkJogSafety('x', kInf));
+    rig.motion->jog('x', 301);
+    EXPECT_TRUE(rig.port.lines.empty());
     EXPECT_FALSE(rig.motion->checkJogSafety('Q', 1));
     EXPECT_TRUE(rig.recorder.logged(LogLevel::Error, "Invalid axis identifier: Q"));
 

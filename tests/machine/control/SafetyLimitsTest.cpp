@@ -24,6 +24,9 @@ namespace {
 using manager_test::Recorder;
 using manager_test::TempHome;
 
+// The work origin at machine zero: work and machine coordinates agree.
+const AxisPosition kWorkAtMachineZero{};
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -255,7 +258,7 @@ TEST(SafetyLimits, ValidateMoveAppliesStopRangesAndTheSafeHeight)
         {kNaN, kNaN, kNaN, 4000000, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(manager.validateMove(c.x, c.y, c.z, c.a), c.allowed)
+        EXPECT_EQ(manager.validateMove(c.x, c.y, c.z, c.a, kWorkAtMachineZero), c.allowed)
             << c.x << " " << c.y << " " << c.z;
     EXPECT_TRUE(recorder.logged(LogLevel::Warn,
                                 "XY move below safe Z height: z=5.000000, safe_z=10.000000"));
@@ -312,14 +315,14 @@ TEST(SafetyLimits, EmergencyStopAndOverrideRules)
     EXPECT_EQ(triggered, 1);
     EXPECT_FALSE(manager.isSafeToMove());
     EXPECT_FALSE(manager.isSafeToSpindleStart());
-    EXPECT_FALSE(manager.validateMove(1, 2, 20, kNaN));
+    EXPECT_FALSE(manager.validateMove(1, 2, 20, kNaN, kWorkAtMachineZero));
 
     manager.setSafetyOverride(true);
     EXPECT_TRUE(manager.isSafeToMove());
     EXPECT_TRUE(manager.isSafeToSpindleStart());
     EXPECT_FALSE(manager.isSafeToToolChange());
-    EXPECT_TRUE(manager.validateMove(1, 2, 20, kNaN));
-    EXPECT_FALSE(manager.validateMove(1, 2, 5, kNaN)); // on to the Z rule
+    EXPECT_TRUE(manager.validateMove(1, 2, 20, kNaN, kWorkAtMachineZero));
+    EXPECT_FALSE(manager.validateMove(1, 2, 5, kNaN, kWorkAtMachineZero)); // on to the Z rule
 
     manager.clearEmergencyStop();
     EXPECT_EQ(cleared, 1);

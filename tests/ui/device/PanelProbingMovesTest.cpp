@@ -419,14 +419,16 @@ TEST_F(PanelProbingMoves, APositionJustOutsideTheToleranceWaitsToTheLimit)
 TEST_F(PanelProbingMoves, AMoveTheMotionLayerRefusesEndsWithTheRefusal)
 {
     ASSERT_TRUE(standAt("Idle", -100, -100, -50));
-    // The work target X -150 lies before the range's start.
-    page->machineController()->safetyManager()->setAxisLimit(QStringLiteral("X"), -100, 0);
+    // The limits are in the machine's frame: the target's machine X -100
+    // lies before the range's start (its work X is -150).
+    page->machineController()->safetyManager()->setAxisLimit(QStringLiteral("X"), -90, 0);
     startMove();
     monotonic->advance(50);
-    EXPECT_EQ(endText(), "Safety check failed");
+    const QString refusal = QStringLiteral("Move refused: X would leave its travel range");
+    EXPECT_EQ(endText(), refusal);
     EXPECT_EQ(wizard->moveEnds, std::vector<bool>{false});
     ASSERT_EQ(asked().size(), 1u);
-    EXPECT_EQ(asked().front().text, "Safety check failed");
+    EXPECT_EQ(asked().front().text, refusal);
     EXPECT_FALSE(sawLineStarting("G90 G0"));
 }
 
