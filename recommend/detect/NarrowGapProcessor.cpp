@@ -160,8 +160,10 @@ float prunedGapSearch(const std::vector<Point_LineIndex_CL>& probes,
     const long groupCount = static_cast<long>(groups.size());
     // Any pair that could hold the smallest counted value is never skipped
     // (its bound is at most its value, and `best` never falls below it), so
-    // the result is the same whichever thread finds what first.
-#pragma omp parallel for schedule(dynamic, 16)
+    // the result is the same whichever thread finds what first. A few
+    // hundred groups take less time on one thread than waking the others.
+    constexpr long kParallelGroups = 256;
+#pragma omp parallel for schedule(dynamic, 16) if (groupCount >= kParallelGroups)
     for (long gi = 0; gi < groupCount; ++gi) {
         const ProbeGroup& g = groups[static_cast<size_t>(gi)];
         auto distance = [&](const geometry::MedianBoxTreeNode& node) {
