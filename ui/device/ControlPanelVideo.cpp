@@ -1,6 +1,5 @@
 #include "ui/device/ControlPanelVideo.h"
 
-#include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
 #include "ui/device/storage/MachineVideoAddress.h"
 #include "ui/device/storage/VideoOverlayWidget.h"
@@ -64,7 +63,6 @@ void ControlPanelVideo::setMachineController(MachineController* controller)
     m_controller = controller;
     if (!controller)
         return;
-    connect(controller, &MachineController::sigUpdateUI, this, &ControlPanelVideo::onUpdateUi);
     connect(controller, &MachineController::disconnected, this, &ControlPanelVideo::closeVideo);
 }
 
@@ -74,14 +72,15 @@ bool ControlPanelVideo::cameraAvailable(ConnectionType type, int modelCode)
            (modelCode == 2 || modelCode == 3 || modelCode == 5 || modelCode == 6);
 }
 
-void ControlPanelVideo::onUpdateUi(ConnectionType type, int modelCode)
+void ControlPanelVideo::onShowVideo(bool showVideo)
 {
-    const bool available = cameraAvailable(type, modelCode);
-    m_toggle->setEnabled(available);
-    if (!available || !m_controller || !m_controller->connectionManager())
-        return;
-    const QString host = MachineVideoAddress::hostOf(
-        QString::fromStdString(m_controller->connectionManager()->getConnectAddress()));
+    m_toggle->setEnabled(showVideo);
+}
+
+void ControlPanelVideo::setConnectAddress(const QString& address)
+{
+    const QString host = MachineVideoAddress::hostOf(address);
+    qDebug() << "[Video] setConnectAddress raw:" << address << "-> ip:" << host;
     // The address comes from the link: only a real host goes into the URL.
     if (MachineVideoAddress::isValidHost(host))
         m_cameraHost = host;

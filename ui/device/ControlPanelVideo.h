@@ -2,10 +2,11 @@
 // The control panel's picture-in-picture view: the G-code preview and the
 // machine's camera picture in one container, one of them filling it and
 // the other small in its top-left corner, swapped by a click on the small
-// one. It owns the camera stream and follows the camera toggle: the camera
-// is offered for Wi-Fi machines of the models that carry one, streamed from
-// the control link's host, and kept on screen showing "No Signal" while a
-// lost stream reconnects.
+// one. It owns the camera stream and follows the camera toggle: the host
+// page offers the camera (onShowVideo) for Wi-Fi machines of the models
+// that carry one and gives it the control link's address
+// (setConnectAddress); the picture is kept on screen showing "No Signal"
+// while a lost stream reconnects.
 
 #include "machine/transport/ConnectionType.h"
 
@@ -46,11 +47,16 @@ public:
     // The machine link is gone: the stream stops and the toggle is off.
     void closeVideo();
     void onCameraToggled(bool checked);
+    // The camera toggle is usable exactly when `showVideo` is true.
+    void onShowVideo(bool showVideo);
+    // The host part of the control link's address (before the first ":")
+    // becomes the camera host; a text that is no host is refused and the
+    // last host kept.
+    void setConnectAddress(const QString& address);
     // Whether a link of `type` to a machine of `modelCode` has a camera.
     static bool cameraAvailable(ConnectionType type, int modelCode);
 
 private:
-    void onUpdateUi(ConnectionType type, int modelCode);
     void onStatusChanged(bool connected);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

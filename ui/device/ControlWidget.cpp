@@ -3,6 +3,7 @@
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "ui/device/ControlPanelVideo.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/DeviceIdentityPanel.h"
 #include "ui/device/FileStorageRequests.h"
@@ -180,9 +181,13 @@ void ControlWidget::wireSettingsPages()
     diagnosis->setMachineController(controller);
     parameters->setMachineController(controller);
     connect(controller, &MachineController::sigUpdateUI, this,
-            [this](ConnectionType, int modelCode) {
+            [this](ConnectionType type, int modelCode) {
                 diagnosis->initUiForModel(modelCode);
+                const bool camera = ControlPanelVideo::cameraAvailable(type, modelCode);
+                panel->onShowVideo(camera);
                 panel->connectMachineUpdateUI(modelCode);
+                if (camera && controller->connectionManager())
+                    panel->setConnectAddress(controller->connectionManager()->getConnectAddress());
             });
     // Reports come from the controller's thread; the page as context keeps
     // the handling on this thread.

@@ -131,6 +131,16 @@ void ControlWidgetDisplayPanel::closeVideo()
     showMonitorAndConsole();
 }
 
+void ControlWidgetDisplayPanel::onShowVideo(bool showVideo)
+{
+    m_video->onShowVideo(showVideo);
+}
+
+void ControlWidgetDisplayPanel::setConnectAddress(std::string address)
+{
+    m_video->setConnectAddress(QString::fromStdString(address));
+}
+
 void ControlWidgetDisplayPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -177,6 +177,9 @@ public:
     // the job wizard forgets what it kept for this machine and the task
     // flow ends.
     void closeVideo();
+    // The connection address of a Wi-Fi machine that has a camera; its host
+    // part is where the camera stream is reached.
+    void setConnectAddress(std::string address);
     // Made with the first controller; lives as long as the panel.
     WirelessPairingDialog* pairingDialog() const { return m_pairingDialog; }
     DisplayGCodeMDIWdg* gcodeText() const { return m_gcodeMdi; }
@@ -288,6 +291,9 @@ signals:
     void sig3DProbeEnded(bool succeeded);
 
 public slots:
+    // The host page offers the camera view ("radioButton_OpenCamera")
+    // exactly when `showVideo` is true.
+    void onShowVideo(bool showVideo);
     void on_btnOpenGCode_clicked();
     void on_btnTxt_Unlock_clicked();
     void on_btnTxt_Reset_clicked();

@@ -4,8 +4,8 @@
 // states on the identity panel and their boxes, the given-up reconnection
 // that leaves a newer link alone, a removed device, the "Connecting" dialog
 // and what follows a start-up (the file query of a running machine, a job
-// sent before any machine), the retry question, the camera offer, the
-// disconnect button, plain-text names, and the control panel's requests:
+// sent before any machine), the retry question, the camera offer and its
+// host, the disconnect button, plain-text names, and the control panel's requests:
 // the stop character at the machine, a jog beyond the travel range refused
 // with nothing sent.
 
@@ -19,6 +19,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "tests/support/fakeusb/FakeUsbBus.h"
+#include "ui/device/ControlPanelVideo.h"
 #include "ui/device/ControlWidget.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/DeviceIdentityPanel.h"
@@ -388,6 +389,60 @@ TEST_F(DevicePageConnection, TheCameraIsOfferedOnlyOverWifiForModelsWithOne)
           Case{ConnectionType::SerialPort, 5, false}}) {
         emit controller()->sigUpdateUI(c.type, c.model);
         EXPECT_EQ(camera->isEnabled(), c.offered) << int(c.type) << " " << c.model;
+    }
+}
+
+// The control panel's camera entry points as the Device page drives them.
+class ControlPanelVideoEntry : public DevicePageConnection
+{
+protected:
+    ControlPanelVideo* video() const { return page->controlPanel()->video(); }
+    QCheckBox* cameraToggle() const
+    {
+        return page->findChild<QCheckBox*>(QStringLiteral("radioButton_OpenCamera"));
+    }
+};
+
+TEST_F(ControlPanelVideoEntry, TheLinkOffersTheCameraAtItsHost)
+{
+    ASSERT_NE(cameraToggle(), nullptr);
+    EXPECT_FALSE(cameraToggle()->isEnabled());
+    // A Wi-Fi link to a model with a camera (the fake answers model 3).
+    ASSERT_TRUE(connectAs(QStringLiteral("Shop")));
+    ASSERT_TRUE(pumpUntil("the camera offered", [&] { return cameraToggle()->isEnabled(); }));
+    EXPECT_EQ(video()->cameraHost(), QStringLiteral("127.0.0.1"));
+
+    // A link without a camera withdraws the offer and keeps the host.
+    emit controller()->sigUpdateUI(ConnectionType::USB, 3);
+    EXPECT_FALSE(cameraToggle()->isEnabled());
+    EXPECT_EQ(video()->cameraHost(), QStringLiteral("127.0.0.1"));
+    page->controlPanel()->onShowVideo(true);
+    EXPECT_TRUE(cameraToggle()->isEnabled());
+    page->controlPanel()->onShowVideo(false);
+    EXPECT_FALSE(cameraToggle()->isEnabled());
+}
+
+TEST_F(ControlPanelVideoEntry, TheConnectAddressKeepsItsHostPart)
+{
+    ControlWidgetDisplayPanel* panel = page->controlPanel();
+    const struct
+    {
+        std::string address;
+        QString host; // after the call
+    } cases[] = {
+        {"192.168.1.20:8080", "192.168.1.20"},
+        {"10.0.0.7", "10.0.0.7"},
+        {"mill-3.local:81", "mill-3.local"},
+        // Not a host: the last one stays.
+        {"", "mill-3.local"},
+        {":8080", "mill-3.local"},
+        {"cam/../x:80", "mill-3.local"},
+        {"a b:1", "mill-3.local"},
+        {"10.0.0.9:1:2", "10.0.0.9"},
+    };
+    for (const auto& c : cases) {
+        panel->setConnectAddress(c.address);
+        EXPECT_EQ(video()->cameraHost(), c.host) << c.address;
     }
 }
 
