@@ -217,9 +217,10 @@ bool BlufiClient::negotiateSecurity()
     // The key material is the settings'; without it no key can match the
     // machine's, so nothing is sent.
     if (!keys.primeValid()) {
-        emit logMessage(QStringLiteral(
-            "Error: Security negotiation refused: the setting \"Blufi/dhPrime\" is not a usable "
-            "hexadecimal prime."));
+        emit logMessage(
+            QStringLiteral("Error: Security negotiation refused: the setting \"%1\" %2; it must "
+                           "be a hexadecimal prime of at least 1024 bits.")
+                .arg(QLatin1String(BlufiKeySettings::kPrimeKey), keys.primeRefusal()));
         return false;
     }
     if (!keys.hasSalt()) {

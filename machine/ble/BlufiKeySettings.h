@@ -9,7 +9,8 @@
 struct BlufiKeySettings
 {
     // Hexadecimal; empty means the default group prime (it travels to the
-    // machine in the negotiation, so any agreed prime works).
+    // machine in the negotiation, so any agreed prime works). A number that
+    // is not a prime or has fewer than 1024 bits refuses negotiation.
     QString dhPrimeHex;
     // 64 hexadecimal digits, shared with the machines' firmware. Empty (the
     // default: the machines' value is not ours to know) refuses negotiation.

@@ -43,6 +43,12 @@ bool isHexText(const QString& text, int digits)
     return !text.isEmpty() && (digits <= 0 || text.size() == digits) && hex.match(text).hasMatch();
 }
 
+// The smallest group the agreement accepts, as the machines' own default.
+constexpr size_t kMinPrimeBits = 1024;
+// Miller-Rabin rounds for a prime someone else chose: a composite passes
+// with a chance of at most 2^-80, the strength of a 1024-bit group.
+constexpr int kPrimeTestRounds = 40;
+
 } // namespace
 
 struct BlufiSecurity::State
@@ -51,6 +57,8 @@ struct BlufiSecurity::State
     mbedtls_entropy_context entropy;
     mbedtls_ctr_drbg_context drbg;
     bool seeded = false;
+    // Why the prime setting is refused; empty when it is usable.
+    QString primeRefusal;
     bool primeOk = false;
     bool hasPrivate = false;
     size_t length = 0;
@@ -72,6 +80,30 @@ struct BlufiSecurity::State
             mbedtls_platform_zeroize(salt.data(), static_cast<size_t>(salt.size()));
     }
 
+    // Checks the prime once: hexadecimal, at least kMinPrimeBits long and
+    // prime. The built-in group is known to be one.
+    void checkPrime()
+    {
+        if (primeHex.isEmpty()) {
+            primeRefusal = QStringLiteral("is not a hexadecimal number");
+            return;
+        }
+        mbedtls_mpi p;
+        mbedtls_mpi_init(&p);
+        if (mbedtls_mpi_read_string(&p, 16, primeHex.constData()) != 0)
+            primeRefusal = QStringLiteral("is not a hexadecimal number");
+        else if (mbedtls_mpi_bitlen(&p) < kMinPrimeBits)
+            primeRefusal = QStringLiteral("has fewer than %1 bits").arg(kMinPrimeBits);
+        else if (primeHex.compare(kDefaultPrimeHex, Qt::CaseInsensitive) == 0)
+            primeRefusal.clear();
+        else if (!seeded)
+            primeRefusal = QStringLiteral("cannot be tested without a random generator");
+        else if (mbedtls_mpi_is_prime_ext(&p, kPrimeTestRounds, mbedtls_ctr_drbg_random, &drbg) !=
+                 0)
+            primeRefusal = QStringLiteral("is not a prime");
+        mbedtls_mpi_free(&p);
+    }
+
     int readGroup()
     {
         primeOk = false;
@@ -81,10 +113,9 @@ struct BlufiSecurity::State
         mbedtls_mpi g;
         mbedtls_mpi_init(&p);
         mbedtls_mpi_init(&g);
-        // A prime below 2^64 leaves nothing to agree; such a setting is refused.
-        if (mbedtls_mpi_read_string(&p, 16, primeHex.constData()) == 0 &&
-            mbedtls_mpi_read_string(&g, 16, "02") == 0 && mbedtls_mpi_size(&p) >= 8 &&
-            mbedtls_mpi_get_bit(&p, 0) == 1 && mbedtls_dhm_set_group(&dhm, &p, &g) == 0) {
+        if (primeRefusal.isEmpty() && mbedtls_mpi_read_string(&p, 16, primeHex.constData()) == 0 &&
+            mbedtls_mpi_read_string(&g, 16, "02") == 0 &&
+            mbedtls_dhm_set_group(&dhm, &p, &g) == 0) {
             primeOk = true;
             length = mbedtls_mpi_size(&dhm.P);
         }
@@ -106,8 +137,8 @@ BlufiSecurity::BlufiSecurity(const BlufiKeySettings& settings) : state(std::make
     state->seeded = mbedtls_ctr_drbg_seed(&state->drbg, mbedtls_entropy_func, &state->entropy,
                                           reinterpret_cast<const unsigned char*>(kPersonalisation),
                                           sizeof(kPersonalisation) - 1) == 0;
-    if (!state->primeHex.isEmpty())
-        state->readGroup();
+    state->checkPrime();
+    state->readGroup();
 }
 
 BlufiSecurity::~BlufiSecurity()
@@ -118,12 +149,19 @@ BlufiSecurity::~BlufiSecurity()
 
 int BlufiSecurity::initDH()
 {
-    return state->primeHex.isEmpty() ? 0 : state->readGroup();
+    return state->readGroup();
 }
 
 bool BlufiSecurity::primeValid() const
 {
     return state->primeOk;
+}
+
+QString BlufiSecurity::primeRefusal() const
+{
+    if (!state->primeRefusal.isEmpty() || state->primeOk)
+        return state->primeRefusal;
+    return QStringLiteral("is not a usable group");
 }
 
 bool BlufiSecurity::hasSalt() const

@@ -14,6 +14,7 @@
 #include "machine/ble/BlufiKeySettings.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -32,8 +33,12 @@ public:
     // Reads P and G again; the length of P in bytes (0 when the prime
     // setting is not usable).
     int initDH();
-    // False when the prime setting held no usable number.
+    // False when the prime setting is refused: it must be a hexadecimal
+    // prime of at least 1024 bits (a smaller group is broken in hours).
     bool primeValid() const;
+    // Why it is refused, to follow the setting's name in a message ("is not
+    // a prime"); empty when it is usable.
+    QString primeRefusal() const;
     // False when "Blufi/keySalt" is empty or not 64 hexadecimal digits.
     bool hasSalt() const;
 

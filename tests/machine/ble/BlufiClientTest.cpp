@@ -395,3 +395,25 @@ TEST(BlufiClient, NegotiationNeedsTheSaltSetting)
 }
 
 } // namespace
+
+namespace {
+
+// A refused prime setting names itself and why in the client's log, and
+// nothing goes to the machine.
+TEST(BlufiPrimeSetting, TheClientRefusesToNegotiateAndSaysWhy)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.cacheMachine());
+    BlufiKeySettings keys = blufi_test::testKeys();
+    keys.dhPrimeHex = QStringLiteral("FFFFFFFFFFFFFFC5");
+    LoggedClient logged{keys};
+    connectDirect(logged.client);
+    const QString expected = QStringLiteral(
+        "Error: Security negotiation refused: the setting \"Blufi/dhPrime\" has fewer than 1024 "
+        "bits; it must be a hexadecimal prime of at least 1024 bits.");
+    ASSERT_TRUE(testwait::pumpUntil("refusal", [&] { return logged.lines.contains(expected); }));
+    EXPECT_TRUE(rig.machine->writes().empty());
+    EXPECT_EQ(logged.negotiated, 0);
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <mbedtls/bignum.h>
+#include <mbedtls/dhm.h>
 
 namespace {
 
@@ -173,22 +174,66 @@ TEST(BlufiSecurity, WithoutAUsableSaltNoKeyIsEverDerived)
     }
 }
 
-TEST(BlufiSecurity, PrimeSettingIsUsedOrRefused)
+// The square of a number given in hexadecimal, in hexadecimal.
+QString squared(const char* hex)
 {
-    // A prime of our own choosing travels to the machine: any safe prime works.
-    BlufiKeySettings keys = blufi_test::testKeys();
-    keys.dhPrimeHex = QStringLiteral("FFFFFFFFFFFFFFC5"); // 2^64 - 59, prime
-    BlufiSecurity custom(keys);
-    EXPECT_TRUE(custom.primeValid());
-    EXPECT_EQ(custom.getPBytes().size(), 8);
+    mbedtls_mpi value;
+    mbedtls_mpi square;
+    mbedtls_mpi_init(&value);
+    mbedtls_mpi_init(&square);
+    char text[1024] = {};
+    size_t length = 0;
+    const bool ok = mbedtls_mpi_read_string(&value, 16, hex) == 0 &&
+                    mbedtls_mpi_mul_mpi(&square, &value, &value) == 0 &&
+                    mbedtls_mpi_write_string(&square, 16, text, sizeof text, &length) == 0;
+    mbedtls_mpi_free(&value);
+    mbedtls_mpi_free(&square);
+    return ok ? QString::fromLatin1(text) : QString();
+}
 
-    for (const char* bad : {"not hex", "0", "FFFFFFFE", "1234567890ABCDEF00"}) {
-        keys.dhPrimeHex = QString::fromLatin1(bad);
-        BlufiSecurity refused(keys);
-        EXPECT_FALSE(refused.primeValid()) << bad;
+// A prime of our own choosing travels to the machine; it must be a prime
+// of at least 1024 bits, or nothing is agreed at all.
+TEST(BlufiPrimeSetting, OnlyAPrimeOfAtLeast1024BitsIsUsed)
+{
+    const unsigned char modp2048[] = MBEDTLS_DHM_RFC3526_MODP_2048_P_BIN;
+    const QString prime2048 = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(modp2048), sizeof modp2048).toHex());
+    struct Case
+    {
+        QString prime;
+        int bytes;           // of P when used
+        const char* refusal; // empty: used
+    };
+    const Case cases[] = {
+        {QString(), 128, ""},
+        {prime2048, 256, ""},
+        {QString::fromLatin1(BlufiSecurity::kDefaultPrimeHex).toLower(), 128, ""},
+        {QStringLiteral("not hex"), 0, "is not a hexadecimal number"},
+        {QStringLiteral("0"), 0, "has fewer than 1024 bits"},
+        // 2^64 - 59 is prime but far too small to keep a key.
+        {QStringLiteral("FFFFFFFFFFFFFFC5"), 0, "has fewer than 1024 bits"},
+        // The default prime without its top digit: 1020 bits.
+        {QString::fromLatin1(BlufiSecurity::kDefaultPrimeHex).mid(1), 0,
+         "has fewer than 1024 bits"},
+        // 2^1024 - 1 is odd and long enough, and divisible by 3.
+        {QString(256, QLatin1Char('F')), 0, "is not a prime"},
+        // 2^1024 is even.
+        {QStringLiteral("1") + QString(256, QLatin1Char('0')), 0, "is not a prime"},
+        // The square of the default prime has no small factor to find: only
+        // the probabilistic test tells it from a prime.
+        {squared(BlufiSecurity::kDefaultPrimeHex), 0, "is not a prime"},
+    };
+    BlufiKeySettings keys = blufi_test::testKeys();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prime.left(24).toStdString());
+        keys.dhPrimeHex = c.prime;
+        BlufiSecurity security(keys);
+        EXPECT_EQ(security.primeRefusal().toStdString(), c.refusal);
+        EXPECT_EQ(security.primeValid(), *c.refusal == '\0');
+        EXPECT_EQ(security.getPBytes().size(), c.bytes);
+        EXPECT_EQ(security.initDH(), c.bytes);
         QByteArray y;
-        EXPECT_FALSE(refused.GetYBytesChecked(y)) << bad;
-        EXPECT_TRUE(refused.getPBytes().isEmpty()) << bad;
+        EXPECT_EQ(security.GetYBytesChecked(y), *c.refusal == '\0');
     }
 }
 
