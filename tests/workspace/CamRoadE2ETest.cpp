@@ -119,9 +119,12 @@ TEST(BridgeRoadTest, RectangleContourWithTabsToGcode)
     const std::vector<ProgramMove> moves = brenwick::test::programMoves(program);
     ASSERT_GT(moves.size(), 4u);
 
-    // A rapid over the first cutting point, then down at the plunge feed;
-    // a lift to a height above the stock at the end.
-    const ProgramMove& first = moves.front();
+    // The lift after the tool change, a rapid over the first cutting point,
+    // then down at the plunge feed; a lift to a height above the stock at
+    // the end.
+    EXPECT_EQ(moves.front().code, 0);
+    EXPECT_FALSE(moves.front().movesPlane) << moves.front().line;
+    const ProgramMove& first = moves[1];
     EXPECT_EQ(first.code, 0);
     const auto firstCut =
         std::find_if(moves.begin(), moves.end(), [](const ProgramMove& m) { return m.code != 0; });

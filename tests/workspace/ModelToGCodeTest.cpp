@@ -3,6 +3,7 @@
 // a two-tool pocket in the hole through the generation facade, is exported
 // to a file, and the file is read back line by line.
 
+#include "tests/support/ProgramRules.h"
 #include "tests/workspace/PlateJobExport.h"
 
 #include <QFile>
@@ -145,6 +146,22 @@ TEST(ModelToGCode, PlateWithHoleContourAndPocketToAFile)
         ASSERT_EQ(lines[i][0], ';');
         EXPECT_LE(lines[i].size(), 101u);
     }
+}
+
+// The plate job changes tools twice: after each change the tool rises to
+// the clearance before it moves across, and no height line is written twice.
+TEST(ToolChangeRetractFirst, PlateJobRisesAfterEachToolChange)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath("plate.nc");
+    ASSERT_NO_FATAL_FAILURE(brenwick::test::exportPlateJob(file));
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const std::string program = read.readAll().toStdString();
+    ASSERT_NE(program.find("T2 M6"), std::string::npos);
+    EXPECT_EQ(brenwick::test::travelBeforeLift(program, 0.0), "");
+    EXPECT_EQ(brenwick::test::repeatedHeightLine(program), "");
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "tests/support/ProgramRules.h"
 #include "tests/workspace/GCodeMoves.h"
 #include "workspace/Interaction.h"
 
@@ -42,6 +43,9 @@
 #include <vector>
 
 namespace {
+
+// The clearance height the shipped defaults give.
+constexpr double kShippedClearance = 10.0;
 
 void ensureDefaultsApplication()
 {
@@ -148,6 +152,34 @@ protected:
         qputenv("HOME", previousHome);
     }
 
+    // The kind made as the operation list makes it, generated and exported.
+    void makeProgram(const DefaultsCase& kind, std::string& program)
+    {
+        const int type = static_cast<int>(kind.type);
+        std::unique_ptr<Paths> path =
+            createPathForJson(QJsonObject{{QStringLiteral("type"), type}});
+        ASSERT_NE(path, nullptr);
+        path->setType(kind.type);
+        ASSERT_TRUE(path->loadJsonFile(DefaultParamFiles::fileNameForType(type)));
+        path->setType(kind.type);
+
+        Mesh* outline = drawnOutline(
+            kind.circle
+                ? drawnCircle(30, 20, 4)
+                : std::vector<glm::vec3>{{10, 10, 0}, {50, 10, 0}, {50, 30, 0}, {10, 30, 0}});
+        ASSERT_NE(scene->addToCoordinate(outline), nullptr);
+        path->setSelectedMeshesUuid({outline->uuid});
+        // The knife's blade is not a library cutter: the user names it.
+        if (path->getTools().isEmpty()) {
+            auto* blade = new Tool();
+            blade->setDiameter(2.0);
+            path->appendTool(blade);
+        }
+        ASSERT_EQ(kind.generate(*Interaction::getInstance(), *path), 0);
+        program = Interaction::getInstance()->exportPathsToGcode({path.get()}, false, false);
+        ASSERT_FALSE(program.empty());
+    }
+
     QTemporaryDir home;
     QByteArray previousHome;
     Application app{800, 600};
@@ -157,29 +189,8 @@ protected:
 TEST_P(ShippedOperationDefaults, EveryRapidRunsAboveTheStockTop)
 {
     const DefaultsCase& kind = GetParam();
-    const int type = static_cast<int>(kind.type);
-    std::unique_ptr<Paths> path = createPathForJson(QJsonObject{{QStringLiteral("type"), type}});
-    ASSERT_NE(path, nullptr);
-    path->setType(kind.type);
-    ASSERT_TRUE(path->loadJsonFile(DefaultParamFiles::fileNameForType(type)));
-    path->setType(kind.type);
-
-    Mesh* outline = drawnOutline(
-        kind.circle ? drawnCircle(30, 20, 4)
-                    : std::vector<glm::vec3>{{10, 10, 0}, {50, 10, 0}, {50, 30, 0}, {10, 30, 0}});
-    ASSERT_NE(scene->addToCoordinate(outline), nullptr);
-    path->setSelectedMeshesUuid({outline->uuid});
-    // The knife's blade is not a library cutter: the user names it.
-    if (path->getTools().isEmpty()) {
-        auto* blade = new Tool();
-        blade->setDiameter(2.0);
-        path->appendTool(blade);
-    }
-    ASSERT_EQ(kind.generate(*Interaction::getInstance(), *path), 0);
-
-    const std::string program =
-        Interaction::getInstance()->exportPathsToGcode({path.get()}, false, false);
-    ASSERT_FALSE(program.empty());
+    std::string program;
+    ASSERT_NO_FATAL_FAILURE(makeProgram(kind, program));
     // Before its first Z word the program has not said where the tool is.
     std::vector<std::string> motionLines;
     for (const std::string& line : specialroad::splitLines(program))
@@ -202,13 +213,31 @@ TEST_P(ShippedOperationDefaults, EveryRapidRunsAboveTheStockTop)
     std::cout << "[ lowest rapid ] " << kind.name << ": " << lowest << " mm above the stock top\n";
 }
 
+// The same programs read for the tool change: the lift to the clearance
+// height before the first move across, and every height line once.
+using ToolChangeRetractFirstOnRoads = ShippedOperationDefaults;
+
+TEST_P(ToolChangeRetractFirstOnRoads, AndSingleRetractLines)
+{
+    const DefaultsCase& kind = GetParam();
+    std::string program;
+    ASSERT_NO_FATAL_FAILURE(makeProgram(kind, program));
+    EXPECT_EQ(brenwick::test::travelBeforeLift(program, kShippedClearance), "") << program;
+    EXPECT_EQ(brenwick::test::repeatedHeightLine(program), "") << program;
+}
+
+std::string caseName(const ::testing::TestParamInfo<DefaultsCase>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(EachKind, ShippedOperationDefaults, ::testing::ValuesIn(defaultsCases()),
-                         [](const ::testing::TestParamInfo<DefaultsCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(EachKind, ToolChangeRetractFirstOnRoads,
+                         ::testing::ValuesIn(defaultsCases()), caseName);
 
 } // namespace

@@ -189,7 +189,7 @@ private:
             return;
         }
         if (state.lastZ != p.z) {
-            out += rapidZLine(gridValueDouble(p.z));
+            appendRapidZ(out, gridValueDouble(p.z));
             state.currentZ = p.z;
         }
         if (planeChanges(state, p)) {

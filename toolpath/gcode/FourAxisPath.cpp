@@ -128,12 +128,13 @@ public:
     {
         const glm::vec3& p = v_.positions[0];
         if (!param_.isForPreview) {
+            // Up to the clear height before any move across the work.
+            gcode::appendRapidZ(out, gridValue(static_cast<float>(clearZ_)));
             if (param_.enableStartPosition) {
                 out += gcode::rapidXLine(gridValue(param_.startX));
                 out += gcode::rapidYLine(gridValue(param_.startY));
             }
             out += gcode::spindleLine(param_.spindleSpeed);
-            out += gcode::rapidZLine(gridValue(static_cast<float>(clearZ_)));
         } else {
             if (param_.enableStartPosition)
                 out += gcode::rapidXYZLine(gridValue(param_.startX), gridValue(param_.startY),
@@ -311,7 +312,7 @@ std::string GCodeGenerator::getGCodeForAaxis(GCodeGeometry* geometry, const Cont
     for (const std::string& line : gcode::simplifyFourAxisLines(writer.lines(), param.safeZ))
         out += line;
 
-    out += gcode::rapidZLine(gcode::gridValueDouble(clearZ));
+    gcode::appendRapidZ(out, gcode::gridValueDouble(clearZ));
     currentZ = static_cast<float>(clearZ);
     // Clear of the work: half the box's extent across the axis, plus 5.
     const double half =

@@ -116,6 +116,10 @@ public:
     float lastZ = 0.0f;
     // "M321" written and not yet undone by "M322".
     bool laserMode = false;
+    // A tool change was written and no height since: the tool stands where
+    // the change left it, so the next move across the work lifts to the
+    // clearance height first.
+    bool heightUnknown = false;
 
     // The laser program writers' memory: the last point the point-list get
     // saw, and whether a "G1 " has led a line since the last power-0 line.

@@ -85,7 +85,7 @@ private:
     {
         if (!differsOnGrid(state.currentZ, param.startZ))
             return;
-        out += rapidZLine(gridValue(param.startZ));
+        appendRapidZ(out, gridValue(param.startZ));
         state.currentZ = param.startZ;
     }
 
@@ -95,7 +95,7 @@ private:
             if (!(p.z > state.lastZ))
                 return;
             if (differsOnGrid(p.z, state.currentZ)) {
-                out += rapidZLine(gridValue(p.z));
+                appendRapidZ(out, gridValue(p.z));
                 state.currentZ = p.z;
             }
             rememberPoint(state, p.x, p.y, p.z);

@@ -62,7 +62,7 @@ void writeLaserPass(GCodeGenerator& state, const ToolpathVertices& vertices,
             writeLaserCut(state, param, p, out);
         } else if (differs) {
             if (state.lastZ != z) {
-                out += rapidZLine(gridValueDouble(z));
+                appendRapidZ(out, gridValueDouble(z));
                 state.currentZ = z;
             }
             out += "G1 S0\n";
@@ -72,7 +72,7 @@ void writeLaserPass(GCodeGenerator& state, const ToolpathVertices& vertices,
         } else {
             if (state.lastZ == z)
                 continue;
-            out += rapidZLine(gridValueDouble(z));
+            appendRapidZ(out, gridValueDouble(z));
             state.currentZ = z;
         }
         state.lastX = p.x;

@@ -52,7 +52,7 @@ std::string feedXYZLine(const glm::vec3& p, float feed)
 
 void retractToStart(GCodeGenerator& state, const ContourParam& param, std::string& out)
 {
-    out += rapidZLine(gridValue(param.startZ));
+    appendRapidZ(out, gridValue(param.startZ));
     state.currentZ = param.startZ;
 }
 
@@ -84,16 +84,30 @@ void writeCuttingVertex(GCodeGenerator& state, const ContourParam& param, const 
 
 } // namespace
 
+void liftIfHeightUnknown(GCodeGenerator& state, const ContourParam& param, std::string& out)
+{
+    if (!state.heightUnknown)
+        return;
+    appendRapidZ(out, gridValue(param.safeZ));
+    state.currentZ = param.safeZ;
+    state.heightUnknown = false;
+}
+
 void writeEntry(GCodeGenerator& state, const ContourParam& param, const glm::vec3& p, bool plunge,
                 std::string& out, bool withRapid)
 {
+    // Lifted here, the clearance height need not be said again below.
+    const bool lifted = state.heightUnknown && !param.enableStartPosition;
+    liftIfHeightUnknown(state, param, out);
     if (withRapid)
         out += rapidPlaneLine(p);
     if (!param.enableStartPosition) {
         writeSpindleIfChanged(state, param, out);
-        out += rapidZLine(gridValue(param.safeZ));
+        if (!lifted)
+            appendRapidZ(out, gridValue(param.safeZ));
         state.currentZ = param.safeZ;
     }
+    // Retract and clearance heights that are written alike are one line.
     retractToStart(state, param, out);
     if (plunge) {
         if (param.startZ != p.z) {
@@ -134,7 +148,7 @@ void writeGeneralPath(GCodeGenerator& state, const ToolpathVertices& vertices,
             }
             rememberPoint(state, p.x, p.y, p.z);
         } else if (p.z > state.lastZ) {
-            out += rapidZLine(gridValueDouble(p.z));
+            appendRapidZ(out, gridValueDouble(p.z));
             rememberPoint(state, p.x, p.y, p.z);
         }
     }
@@ -144,11 +158,12 @@ void writeThreadPath(GCodeGenerator& state, const ToolpathVertices& vertices,
                      const ContourParam& param, std::string& out)
 {
     glm::vec3 p = vertices.at(0);
+    liftIfHeightUnknown(state, param, out);
     out += rapidPlaneLine(p);
     writeSpindleIfChanged(state, param, out);
     std::size_t next = 1;
     if (param.enableStartPosition) {
-        out += rapidZLine(gridValue(param.safeZ));
+        appendRapidZ(out, gridValue(param.safeZ));
         rememberPoint(state, p.x, p.y, param.safeZ);
         state.currentZ = param.safeZ;
         // The second vertex is where the thread's lead-in starts.
@@ -156,7 +171,7 @@ void writeThreadPath(GCodeGenerator& state, const ToolpathVertices& vertices,
         out += rapidPlaneLine(p);
         next = 3;
     }
-    out += rapidZLine(gridValue(param.startZ));
+    appendRapidZ(out, gridValue(param.startZ));
     rememberPoint(state, p.x, p.y, param.startZ);
     state.currentZ = param.startZ;
     state.lastFeed = 0.0f;
@@ -186,7 +201,7 @@ void writeThreadPath(GCodeGenerator& state, const ToolpathVertices& vertices,
             }
             rememberPoint(state, p.x, p.y, p.z);
         } else if (p.z > state.lastZ) {
-            out += rapidZLine(gridValueDouble(p.z));
+            appendRapidZ(out, gridValueDouble(p.z));
             rememberPoint(state, p.x, p.y, p.z);
         }
     }
@@ -204,7 +219,7 @@ void writeDrillPath(GCodeGenerator& state, const ToolpathVertices& vertices,
             state.lastFeed = 0.0f;
         } else if (state.currentZ != p.z) {
             if (rapid) {
-                out += rapidZLine(gridValue(p.z));
+                appendRapidZ(out, gridValue(p.z));
                 state.currentZ = p.z;
                 rememberPoint(state, p.x, p.y, p.z);
                 state.lastFeed = 0.0f;
@@ -262,7 +277,7 @@ void writeRapidAndPlunge(GCodeGenerator& state, const ContourParam& param, const
     out += changedAxesOnly ? fmt::format("G0 {}\n", changedPlaneAxes(state, p)) : rapidPlaneLine(p);
     if (state.currentZ != p.z) {
         if (rapidDown) {
-            out += rapidZLine(gridValue(p.z));
+            appendRapidZ(out, gridValue(p.z));
             state.currentZ = p.z;
         } else {
             writePlunge(state, param, p.z, out);
@@ -275,7 +290,7 @@ void writeRotaryPosition(const ContourParam& param, std::string& out)
 {
     if (!(param.pathAngle > -1.0))
         return;
-    out += rapidZLine(gridValue(param.safeZ + 2.0f));
+    appendRapidZ(out, gridValue(param.safeZ + 2.0f));
     out += fmt::format("G92.4 A{} R0\n", numberText(gridAngle(param.pathAngle)));
 }
 
@@ -294,6 +309,7 @@ void writeToolHandling(GCodeGenerator& state, const ContourParam& param, std::st
         out += toolChangeLine(param.toolNumber);
         state.lastToolNumber = param.toolNumber;
         state.lastSpindle = 0.0f;
+        state.heightUnknown = true;
     }
     if (param.coolant)
         out += "M7\n";
@@ -302,10 +318,13 @@ void writeToolHandling(GCodeGenerator& state, const ContourParam& param, std::st
 void writeStartPosition(GCodeGenerator& state, const ContourParam& param, bool withSpindle,
                         std::string& out)
 {
+    const bool lifted = state.heightUnknown;
+    liftIfHeightUnknown(state, param, out);
     out += rapidXYLine(gridValue(param.startX), gridValue(param.startY));
     if (withSpindle)
         writeSpindleIfChanged(state, param, out);
-    out += rapidZLine(gridValue(param.safeZ));
+    if (!lifted)
+        appendRapidZ(out, gridValue(param.safeZ));
     rememberPoint(state, param.startX, param.startY, param.safeZ);
     state.currentZ = param.safeZ;
 }
@@ -321,7 +340,7 @@ void writeMillingOpening(GCodeGenerator& state, const ContourParam& param, std::
 void writeMillingClosing(GCodeGenerator& state, const ContourParam& param, bool lastPath,
                          std::string& out)
 {
-    out += rapidZLine(gridValueDouble(param.safeZ));
+    appendRapidZ(out, gridValueDouble(param.safeZ));
     state.currentZ = lastPath ? param.safeZ : param.startZ;
     if (param.coolant)
         out += "M9\n";

@@ -46,9 +46,12 @@ void writeSpindleIfChanged(GCodeGenerator& state, const ContourParam& param, std
 // not in the spindle, and coolant.
 void writeToolHandling(GCodeGenerator& state, const ContourParam& param, std::string& out);
 // The rapid to the start position, the spindle (with `withSpindle`) and the
-// safe height.
+// safe height; after a tool change the safe height comes first.
 void writeStartPosition(GCodeGenerator& state, const ContourParam& param, bool withSpindle,
                         std::string& out);
+// After a tool change, before the first move across the work: the rapid up
+// to the safe height (the tool stands wherever the change left it).
+void liftIfHeightUnknown(GCodeGenerator& state, const ContourParam& param, std::string& out);
 // Tool handling, rotary position and, when enabled, the start position.
 void writeMillingOpening(GCodeGenerator& state, const ContourParam& param, std::string& out);
 // The retract to the safe height and coolant off.

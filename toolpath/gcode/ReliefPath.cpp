@@ -26,7 +26,7 @@ void writeReliefVertices(GCodeGenerator& state, const ToolpathVertices& vertices
         const bool moves = p.x != state.lastX || p.y != state.lastY;
         if (!vertices.isRapid(i)) {
             if (vertices.startsRun(i)) {
-                out += rapidZLine(gridValue(param.startZ));
+                appendRapidZ(out, gridValue(param.startZ));
                 state.currentZ = param.startZ;
             }
             if (!moves) {
@@ -44,7 +44,7 @@ void writeReliefVertices(GCodeGenerator& state, const ToolpathVertices& vertices
                 writeFloorLink(state, param, p, out);
                 continue;
             }
-            out += rapidZLine(gridValue(param.startZ));
+            appendRapidZ(out, gridValue(param.startZ));
             state.currentZ = param.startZ;
             out += rapidXYLine(gridValue(p.x), gridValue(p.y));
             rememberPoint(state, p.x, p.y, p.z);
@@ -53,7 +53,7 @@ void writeReliefVertices(GCodeGenerator& state, const ToolpathVertices& vertices
         } else if (p.z > state.lastZ) {
             // The rise is written; the height in force stays as it was, so
             // the next cut states its Z again.
-            out += rapidZLine(gridValueDouble(p.z));
+            appendRapidZ(out, gridValueDouble(p.z));
             rememberPoint(state, p.x, p.y, p.z);
         }
     }

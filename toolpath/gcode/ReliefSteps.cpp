@@ -114,7 +114,7 @@ void writeReliefClosing(GCodeGenerator& state, const ContourParam& param, bool l
                         std::string& out)
 {
     const float z = lastPath ? param.safeZ : param.startZ;
-    out += rapidZLine(gridValueDouble(z));
+    appendRapidZ(out, gridValueDouble(z));
     state.currentZ = z;
     if (param.coolant)
         out += "M9\n";
@@ -174,7 +174,7 @@ void writeReliefLaserPath(GCodeGenerator& state, const ToolpathVertices& vertice
                 writeReliefLaserCut(state, param, p, out);
         } else if (moves) {
             if (p.z != state.lastZ) {
-                out += rapidZLine(gridValueDouble(p.z));
+                appendRapidZ(out, gridValueDouble(p.z));
                 state.currentZ = p.z;
             }
             out += "G1 S0\n";
@@ -182,7 +182,7 @@ void writeReliefLaserPath(GCodeGenerator& state, const ToolpathVertices& vertice
             rememberVertex(state, p);
             forgetLaserWords(state);
         } else if (p.z != state.lastZ) {
-            out += rapidZLine(gridValueDouble(p.z));
+            appendRapidZ(out, gridValueDouble(p.z));
             state.currentZ = p.z;
             rememberVertex(state, p);
         }

@@ -34,15 +34,16 @@ void writeRotaryVOpening(GCodeGenerator& state, const ContourParam& param, doubl
             writeStartPosition(state, param, true, out);
         return;
     }
+    // Up to the safe height first, then across: a move of all three axes
+    // at once would cross the work on its way up.
+    appendRapidZ(out, gridValue(param.safeZ));
     if (param.enableStartPosition) {
-        out +=
-            rapidXYZLine(gridValue(param.startX), gridValue(param.startY), gridValue(param.safeZ));
+        out += rapidXYLine(gridValue(param.startX), gridValue(param.startY));
         writeSpindleIfChanged(state, param, out);
         rememberPoint(state, param.startX, param.startY, param.safeZ);
-    } else {
-        out += rapidZLine(gridValue(param.safeZ));
     }
     state.currentZ = param.safeZ;
+    state.heightUnknown = false;
     out += turn;
 }
 

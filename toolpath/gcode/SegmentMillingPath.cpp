@@ -43,9 +43,9 @@ public:
             out_ += "M5\n";
         out_ += gcode::toolChangeLine(param_.toolNumber);
         out_ += gcode::spindleLine(param_.spindleSpeed);
-        out_ += gcode::rapidZLine(gridValue(param_.safeZ));
+        gcode::appendRapidZ(out_, gridValue(param_.safeZ));
         out_ += gcode::rapidXYLine(gridValue(param_.startX), gridValue(param_.startY));
-        out_ += gcode::rapidZLine(gridValue(param_.startZ));
+        gcode::appendRapidZ(out_, gridValue(param_.startZ));
         // The machine is at the start height now; a cut at another height
         // must plunge.
         state_.currentZ = param_.startZ;
@@ -129,7 +129,7 @@ public:
     void closing(bool last)
     {
         const float z = last ? param_.safeZ : param_.startZ;
-        out_ += gcode::rapidZLine(gridValue(z));
+        gcode::appendRapidZ(out_, gridValue(z));
         state_.currentZ = z;
     }
 
@@ -156,12 +156,12 @@ private:
     }
     void rapidDown(float z)
     {
-        out_ += gcode::rapidZLine(gridValue(z));
+        gcode::appendRapidZ(out_, gridValue(z));
         state_.currentZ = z;
     }
     void retractToStart()
     {
-        out_ += gcode::rapidZLine(gridValue(param_.startZ));
+        gcode::appendRapidZ(out_, gridValue(param_.startZ));
         state_.currentZ = param_.startZ;
     }
 

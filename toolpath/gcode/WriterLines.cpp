@@ -26,6 +26,16 @@ std::string rapidZLine(double z)
     return fmt::format("G0 Z{}\n", numberText(z));
 }
 
+void appendRapidZ(std::string& out, double z)
+{
+    const std::string line = rapidZLine(z);
+    const bool repeats = out.size() >= line.size() &&
+                         out.compare(out.size() - line.size(), line.size(), line) == 0 &&
+                         (out.size() == line.size() || out[out.size() - line.size() - 1] == '\n');
+    if (!repeats)
+        out += line;
+}
+
 std::string rapidXLine(double x)
 {
     return fmt::format("G0 X{}\n", numberText(x));

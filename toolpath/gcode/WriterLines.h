@@ -22,5 +22,8 @@ std::string rapidXLine(double x);
 std::string rapidYLine(double y);
 std::string rapidXYLine(double x, double y);
 std::string rapidXYZLine(double x, double y, double z);
+// Appends "G0 Z<z>" unless it would repeat the last line of `out`: a
+// second identical height line moves nothing.
+void appendRapidZ(std::string& out, double z);
 
 } // namespace gcode

@@ -36,9 +36,9 @@ TEST(ArcWriter, StraightRunsWriteOnlyTheChangedAxes)
     GCodeGenerator writer;
     SegmentPath path;
     path.add({{0, 0, -1}, {10, 0, -1}, {10, 5, -1}}, false);
-    const Lines expected = {"",          "; T1-Flat 3", "",      "T1 M6",       "G0 X0 Y0",
-                            "S12000 M3", "G0 Z15",      "G0 Z5", "G1 Z-1 F300", "G1 X10 F1500",
-                            "G1 Y5",     "G0 Z15"};
+    const Lines expected = {"",         "; T1-Flat 3", "",      "T1 M6",       "G0 Z15",
+                            "G0 X0 Y0", "S12000 M3",   "G0 Z5", "G1 Z-1 F300", "G1 X10 F1500",
+                            "G1 Y5",    "G0 Z15"};
     EXPECT_EQ(lines(writer.getGCodeToArc(path.geometry.get(), millingParam(), false)), expected);
 }
 
@@ -54,8 +54,8 @@ TEST(ArcWriter, RapidRunFirstThenAnArcAfterThePlunge)
     ASSERT_EQ(text.size(), 11u);
     EXPECT_THAT(text[9], testing::MatchesRegex("G3 X0 Y10 I-10 J-?0 F1500"));
     text.erase(text.begin() + 9);
-    const Lines expected = {"",          "; T1-Flat 3", "",      "T1 M6",       "G0 X10 Y0",
-                            "S12000 M3", "G0 Z15",      "G0 Z5", "G1 Z-1 F300", "G0 Z15"};
+    const Lines expected = {"",          "; T1-Flat 3", "",      "T1 M6",       "G0 Z15",
+                            "G0 X10 Y0", "S12000 M3",   "G0 Z5", "G1 Z-1 F300", "G0 Z15"};
     EXPECT_EQ(text, expected);
     EXPECT_EQ(writer.currentZ, 5.0f);
 }

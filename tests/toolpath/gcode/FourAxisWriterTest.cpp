@@ -78,8 +78,8 @@ TEST(FourAxisWriter, RotaryToolpathGolden)
                             "T1 M6",
                             "M7",
                             "G92.4 A0 R0",
-                            "S12000 M3",
                             "G0 Z15",
+                            "S12000 M3",
                             "G0 X10",
                             "G0 Y0",
                             "G0 A0",
@@ -106,8 +106,8 @@ TEST(FourAxisWriter, SameToolLeavesLaserModeWithoutAToolChange)
     writer.lastToolNumber = 1;
     writer.laserMode = true;
     const auto path = rotaryPath({{{3, 0, -4}, 1500, false, 1}});
-    const Lines expected = {"M5",    "M322",    "S12000 M3",   "G0 Z15", "G0 X3",
-                            "G0 Y0", "G0 A1.5", "G1 Z-4 F300", "G0 Z15", "G0 Y5"};
+    const Lines expected = {"M5",    "M322",    "G0 Z15",      "S12000 M3", "G0 X3",
+                            "G0 Y0", "G0 A1.5", "G1 Z-4 F300", "G0 Z15",    "G0 Y5"};
     EXPECT_EQ(lines(writer.getGCodeForAaxis(path.get(), millingParam(), false, glm::AABB())),
               expected);
     EXPECT_FALSE(writer.laserMode);

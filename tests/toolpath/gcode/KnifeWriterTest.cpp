@@ -53,10 +53,10 @@ TEST(KnifeWriter, TurnsTheKnifeBeforeEachMoveAndTravelsLifted)
     const Lines expected = {
         // A turn with no feed in force (the job's first, one after a
         // travel) states the cutting feed.
-        "",          "; T1-Knife {0}", "",      "T1 M6",       "G1 C0 F1500",   "G0 X0 Y0",
-        "S12000 M3", "G0 Z15",         "G0 Z5", "G1 Z-1 F300", "G1 X10 F1500",  "G1 C90",
-        "G1 Y5",     "G0 Z2",          "G0 Z5", "G0 X20",      "G1 C180 F1500", "G1 Y5 Z-1",
-        "G0 Z5",     "G1 X25 Z-1",     "G0 Z5"};
+        "",         "; T1-Knife {0}", "",      "T1 M6",       "G1 C0 F1500",   "G0 Z15",
+        "G0 X0 Y0", "S12000 M3",      "G0 Z5", "G1 Z-1 F300", "G1 X10 F1500",  "G1 C90",
+        "G1 Y5",    "G0 Z2",          "G0 Z5", "G0 X20",      "G1 C180 F1500", "G1 Y5 Z-1",
+        "G0 Z5",    "G1 X25 Z-1",     "G0 Z5"};
     EXPECT_EQ(lines(writer.getGCodeTangentialCut(path.get(), param, false)), expected);
     EXPECT_EQ(writer.currentZ, 5.0f);
 
@@ -119,8 +119,8 @@ TEST(KnifeWriter, StartPositionWritesNoSpindleStart)
     param.startY = 2.0f;
     param.coolant = true;
     const auto path = knifePath({{{3, 4, 5}, 45.0}});
-    const Lines expected = {"M7",       "G0 X1 Y2", "G0 Z15", "G1 C45 F1500",
-                            "G0 X3 Y4", "G0 Z5",    "G0 Z5",  "M9"};
+    // The retract at the single point is also the closing one: one line.
+    const Lines expected = {"M7", "G0 X1 Y2", "G0 Z15", "G1 C45 F1500", "G0 X3 Y4", "G0 Z5", "M9"};
     EXPECT_EQ(lines(writer.getGCodeTangentialCut(path.get(), param, false)), expected);
     EXPECT_EQ(writer.lastSpindle, 0.0f);
 }

@@ -27,21 +27,20 @@ TEST(MillingWriter, GeneralToolpathGolden)
         {{10, 20.5f, -1}, cut},
         {{11, 20.5f, -1}, cut},
         {{11, 20.5f, 5}, rapid},  // rises in place: G0 Z, currentZ kept
-        {{30, 0, 5}, rapid},      // level rapid: retract, travel
+        {{30, 0, 5}, rapid},      // level rapid: travel (the retract said already)
         {{30, 0, -3}, cut, true}, // new run: retract, fast approach, plunge
     });
     const Lines expected = {"",
                             "; T1-Flat 3",
                             "",
                             "T1 M6",
+                            "G0 Z15",
                             "G0 X0 Y0",
                             "S12000 M3",
-                            "G0 Z15",
                             "G0 Z5",
                             "G1 Z-1 F300",
                             "G1 X10 Y20.5 F1500",
                             "G1 X11 Y20.5",
-                            "G0 Z5",
                             "G0 Z5",
                             "G0 X30 Y0",
                             "G0 Z5",
@@ -71,8 +70,9 @@ TEST(MillingWriter, StateCarriesOverBetweenToolpaths)
     param.toolNumber = 2;
     param.toolName = "Drill 5";
     const Lines third = lines(writer.getGCode(path.get(), param, false));
-    const Lines opening(third.begin(), third.begin() + 7);
-    const Lines expectedOpening = {"M5", "", "; T2-Drill 5", "", "T2 M6", "G0 X0 Y0", "S12000 M3"};
+    const Lines opening(third.begin(), third.begin() + 8);
+    const Lines expectedOpening = {"M5",    "",       "; T2-Drill 5", "",
+                                   "T2 M6", "G0 Z15", "G0 X0 Y0",     "S12000 M3"};
     EXPECT_EQ(opening, expectedOpening);
 }
 
@@ -187,9 +187,9 @@ TEST(MillingWriter, StartPositionBlock)
     param.startX = 12345.67f;
     param.startY = -3.0f;
     const auto path = makeToolpath({{{0, 0, -1}, cut}});
-    const Lines expected = {"",          "; T1-Flat 3", "",         "T1 M6", "G0 X12345.67 Y-3",
-                            "S12000 M3", "G0 Z15",      "G0 X0 Y0", "G0 Z5", "G1 Z-1 F300",
-                            "G0 Z15"};
+    const Lines expected = {"",       "; T1-Flat 3",      "",          "T1 M6",
+                            "G0 Z15", "G0 X12345.67 Y-3", "S12000 M3", "G0 X0 Y0",
+                            "G0 Z5",  "G1 Z-1 F300",      "G0 Z15"};
     EXPECT_EQ(lines(writer.getGCode(path.get(), param, false)), expected);
 }
 
@@ -205,9 +205,9 @@ TEST(MillingWriter, DrillToolpathRetractsBetweenHoles)
                             "; T1-Flat 3",
                             "",
                             "T1 M6",
+                            "G0 Z15",
                             "G0 X0 Y0",
                             "S12000 M3",
-                            "G0 Z15",
                             "G0 Z5",
                             "G1 Z-3 F300",
                             "G0 Z5",
@@ -241,9 +241,9 @@ TEST(MillingWriter, ThreadToolpathEntersAtTheLeadIn)
                             "; T1-Flat 3",
                             "",
                             "T1 M6",
+                            "G0 Z15",
                             "G0 X0 Y0",
                             "S12000 M3",
-                            "G0 Z15",
                             "G0 X0 Y0",
                             "G0 Z15",
                             "G0 X1 Y0",

@@ -19,7 +19,7 @@ using Lines = std::vector<std::string>;
 constexpr bool reliefCut = false;
 constexpr bool reliefRapid = true;
 
-// The lines after the opening "G0 X0 Y0", "S12000 M3", "G0 Z15", "G0 Z5"
+// The lines after the opening "G0 Z15", "G0 X0 Y0", "S12000 M3", "G0 Z5"
 // and plunge of a first milling toolpath entered at (0, 0, z0).
 Lines reliefBody(const std::string& text, std::size_t openingLines)
 {
@@ -41,9 +41,9 @@ TEST(ReliefWriter, FirstToolpathOfAJobIsWrittenExactly)
                                                                "; T2-Flat\n"
                                                                "\n"
                                                                "T2 M6\n"
+                                                               "G0 Z15\n"
                                                                "G0 X10 Y5\n"
                                                                "S12000 M3\n"
-                                                               "G0 Z15\n"
                                                                "G0 Z5\n"
                                                                "G1 Z-1 F300\n"
                                                                "G1 X20 F800\n"
@@ -179,20 +179,9 @@ TEST(ReliefWriter, StartPositionRotaryPreambleAndCoolant)
     param.pathAngle = 33.335;
     param.coolant = true;
     const auto path = makeToolpath({{{1, 1, 5}, reliefCut}});
-    const Lines expected = {"",
-                            "; T1-Flat 3",
-                            "",
-                            "T1 M6",
-                            "M7",
-                            "G0 Z17",
-                            "G92.4 A33.34 R0",
-                            "G0 X12345.67 Y-3",
-                            "S12000 M3",
-                            "G0 Z15",
-                            "G0 X1 Y1",
-                            "G0 Z5",
-                            "G0 Z15",
-                            "M9"};
+    const Lines expected = {
+        "",       "; T1-Flat 3",      "",          "T1 M6",    "M7",    "G0 Z17", "G92.4 A33.34 R0",
+        "G0 Z15", "G0 X12345.67 Y-3", "S12000 M3", "G0 X1 Y1", "G0 Z5", "G0 Z15", "M9"};
     EXPECT_EQ(lines(writer.getGCodeRelief(path.get(), param, true)), expected);
 
     // A toolpath without vertices: only the opening and the closing.

@@ -34,11 +34,13 @@ TEST(RotaryVWriter, TurnsTheAxisBeforeOrAfterTheStartPosition)
         Lines opening;
     };
     const std::vector<Case> cases = {
-        {false, true, {"G1 A90 ", "G0 X2 Y3", "S12000 M3", "G0 Z15", "G0 X0 Y0", "G0 Z5"}},
-        {true, true, {"G0 X2 Y3 Z15", "S12000 M3", "G1 A90 ", "G0 X0 Y0", "G0 Z5"}},
-        {false, false, {"G1 A90 ", "G0 X0 Y0", "S12000 M3", "G0 Z15", "G0 Z5"}},
+        // After the tool change the safe height comes before any move
+        // across; the retract (the toolpath's one point) closes it.
+        {false, true, {"G1 A90 ", "G0 Z15", "G0 X2 Y3", "S12000 M3", "G0 X0 Y0"}},
+        {true, true, {"G0 Z15", "G0 X2 Y3", "S12000 M3", "G1 A90 ", "G0 X0 Y0"}},
+        {false, false, {"G1 A90 ", "G0 Z15", "G0 X0 Y0", "S12000 M3"}},
         // Without a start position the safe height comes before and after.
-        {true, false, {"G0 Z15", "G1 A90 ", "G0 X0 Y0", "S12000 M3", "G0 Z15", "G0 Z5"}},
+        {true, false, {"G0 Z15", "G1 A90 ", "G0 X0 Y0", "S12000 M3", "G0 Z15"}},
     };
     for (const Case& c : cases) {
         GCodeGenerator writer;

@@ -219,9 +219,10 @@ TEST(SimpleWriters, SegmentMillingDrillGolden)
         {{5, 5, 5}, true}, // rapid up in place
         {{15, 5, -3}},     // next hole
     });
-    const Lines expected = {"M5",    "T2 M6",     "S12000 M3",   "G0 Z15",      "G0 X0 Y0",
-                            "G0 Z5", "G0 X5 Y5",  "G1 Z-2 F300", "G1 Z-4 F300", "G0 Z5",
-                            "G0 Z5", "G0 X15 Y5", "G1 Z-3 F300", "G0 Z15"};
+    // The rise in place is the retract before the next hole: one line.
+    const Lines expected = {"M5",        "T2 M6",       "S12000 M3",   "G0 Z15",      "G0 X0 Y0",
+                            "G0 Z5",     "G0 X5 Y5",    "G1 Z-2 F300", "G1 Z-4 F300", "G0 Z5",
+                            "G0 X15 Y5", "G1 Z-3 F300", "G0 Z15"};
     EXPECT_EQ(lines(writer.getGCodeNew(path.get(), param, true)), expected);
     EXPECT_EQ(writer.lastToolNumber, 2);
 }

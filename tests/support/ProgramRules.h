@@ -1,0 +1,89 @@
+#pragma once
+// Two rules every written program keeps, checked over its text: after a
+// tool change the tool rises to the clearance height before it moves across
+// the work (the change leaves it at a height nobody knows), and no height
+// line repeats the line before it. Each check gives the offending line, or
+// an empty text when the program keeps the rule.
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+namespace brenwick::test {
+
+namespace programrules {
+
+inline std::vector<std::string> textLines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        out.push_back(text.substr(start, end - start));
+    if (start < text.size())
+        out.push_back(text.substr(start));
+    return out;
+}
+
+// The value of word `letter` in a motion line, if the line has one.
+inline bool wordIn(const std::string& line, char letter, double* value)
+{
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] != letter || (at > 0 && line[at - 1] != ' '))
+            continue;
+        double read = 0.0;
+        const char* first = line.data() + at + 1;
+        const auto parsed = std::from_chars(first, line.data() + line.size(), read);
+        if (parsed.ec != std::errc() || parsed.ptr == first)
+            continue;
+        if (value)
+            *value = read;
+        return true;
+    }
+    return false;
+}
+
+inline bool isMotion(const std::string& line)
+{
+    return line.rfind("G0 ", 0) == 0 || line.rfind("G1 ", 0) == 0 || line.rfind("G2 ", 0) == 0 ||
+           line.rfind("G3 ", 0) == 0;
+}
+
+} // namespace programrules
+
+// The first X or Y move after a tool change that comes before a move of Z
+// alone up to `clearance` or higher.
+inline std::string travelBeforeLift(const std::string& program, double clearance)
+{
+    bool changed = false;
+    for (const std::string& line : programrules::textLines(program)) {
+        if (line.find(" M6") != std::string::npos) {
+            changed = true;
+            continue;
+        }
+        if (!changed || !programrules::isMotion(line))
+            continue;
+        const bool plane =
+            programrules::wordIn(line, 'X', nullptr) || programrules::wordIn(line, 'Y', nullptr);
+        double z = 0.0;
+        const bool height = programrules::wordIn(line, 'Z', &z);
+        if (plane)
+            return line;
+        if (height && z >= clearance)
+            changed = false;
+    }
+    return std::string();
+}
+
+// The first "G0 Z.." line that repeats the line before it.
+inline std::string repeatedHeightLine(const std::string& program)
+{
+    std::string previous;
+    for (const std::string& line : programrules::textLines(program)) {
+        if (line == previous && line.rfind("G0 Z", 0) == 0)
+            return line;
+        previous = line;
+    }
+    return std::string();
+}
+
+} // namespace brenwick::test
