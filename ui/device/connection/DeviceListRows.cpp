@@ -88,6 +88,7 @@ void DeviceListRows::clearDevList()
         delete m_list->takeItem(0);
     }
     m_list->clear();
+    emit cleared();
 }
 
 int DeviceListRows::findItemIndex(QListWidgetItem* item) const

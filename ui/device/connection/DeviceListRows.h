@@ -54,6 +54,8 @@ public:
 signals:
     // The delete button of the row of `item` was pressed.
     void deleteRequested(QListWidgetItem* item);
+    // Every row is gone (the list was cleared).
+    void cleared();
 
 private:
     QListWidgetItem* wifiItemNamed(const QString& name) const;

@@ -40,6 +40,7 @@ DevicesConnectDlg::DevicesConnectDlg(QWidget* parent, const DeviceLinkSettings& 
     installEventFilter(this);
     m_rows = new DeviceListRows(m_listWidget, this);
     connect(m_rows, &DeviceListRows::deleteRequested, this, &DevicesConnectDlg::sltDeleteDevice);
+    connect(m_rows, &DeviceListRows::cleared, this, &DevicesConnectDlg::endInlineEditing);
     connect(m_listWidget, &QListWidget::itemClicked, this, &DevicesConnectDlg::sltConnectDevice);
     connect(m_lineEdit, &QLineEdit::textChanged, this, &DevicesConnectDlg::on_btnSearch_clicked);
     makeAddDeviceDialog();

@@ -104,6 +104,10 @@ signals:
                              const bool& bFindInWifi, const bool& bBusy,
                              const QString& strDeviceState);
     void sigClosing();
+    // Inline row editing: a row's name field was edited, or its row was
+    // deleted, by the row at `index`.
+    void sigDeviceRenamed(int index, QString newName);
+    void sigDeviceDeleted(int index);
 
 public slots:
     void sltRefreshDeviceList();
@@ -119,6 +123,16 @@ public slots:
     // even when the table would not let it go.
     void sltDeleteDevice(QListWidgetItem* item);
     void on_btnBrdrAddDevice_clicked();
+    // Inline row editing, for a push button (the sender) inside a row: the
+    // rename makes the row's name field editable with all its text
+    // selected, ending an edit of another row; the end of an edit makes it
+    // read-only again and reports the new name; the delete reports the row
+    // and takes it out of the list.
+    void sltRenameButtonClicked();
+    void sltEditingFinished();
+    void sltDeleteButtonClicked();
+    QLineEdit* editingLineEdit() const { return m_pEditingLineEdit; }
+    QListWidgetItem* editingItem() const { return m_pEditingItem; }
     // The add-device dialog's lists anew: the machines the last scan heard
     // that are not known at once, then those of a network and Bluetooth
     // discovery.
@@ -160,6 +174,10 @@ private:
     void appendDiscoveredUsbAndSerial();
     void mergeDiscoveredUsbDetails();
     void removeRowAt(int row);
+    // The row whose item widget is the parent of the sending push button;
+    // -1 when the sender is none or no row holds it.
+    int rowOfSendingButton() const;
+    void endInlineEditing();
 
     DeviceLinkSettings m_settings;
     std::unique_ptr<KnownMachineStore> m_store;
@@ -185,6 +203,10 @@ private:
 
     QLineEdit* m_lineEdit = nullptr;
     QPushButton* m_btnSearch = nullptr;
+    // The row name field being edited and the item of its row; both null
+    // when nothing is edited.
+    QLineEdit* m_pEditingLineEdit = nullptr;
+    QListWidgetItem* m_pEditingItem = nullptr;
     QListWidget* m_listWidget = nullptr;
     QPushButton* m_btnAddDevice = nullptr;
     QPushButton* m_btnWifiConfig = nullptr;

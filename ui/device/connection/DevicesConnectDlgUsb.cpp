@@ -168,6 +168,8 @@ void DevicesConnectDlg::syncUsbDevices()
 void DevicesConnectDlg::removeRowAt(int row)
 {
     QListWidgetItem* item = m_listWidget->item(row);
+    if (item && item == m_pEditingItem)
+        endInlineEditing();
     if (QWidget* widget = m_listWidget->itemWidget(item)) {
         widget->hide();
         m_listWidget->removeItemWidget(item);

@@ -19,6 +19,7 @@
 #include "ui/device/connection/DeviceItemWgt.h"
 #include "ui/device/connection/DeviceListRows.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -590,6 +591,135 @@ TEST_F(AddingDialog, ATypedAddressIsStoredByTheNameTheMachineReports)
     dialog->finishPendingIPConnect(true);
     EXPECT_EQ(log.count("IP connect finished but wifi.machine_name is empty"), 1);
     EXPECT_EQ(tableRows().size(), 3u);
+}
+
+// Inline row editing: the dialog's slots, reached through buttons of the
+// rows as their sender.
+class DeviceInlineRename : public DialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        knowShopAndMill();
+        makeDialog();
+        dialog->sltRefreshDeviceList();
+        ASSERT_EQ(list->count(), 2);
+        ASSERT_EQ(rowOf("Mill"), 0);
+        for (int i = 0; i < list->count(); ++i) {
+            QWidget* row = list->itemWidget(list->item(i));
+            QObject::connect(row->findChild<QPushButton*>("btnImgDevRename"), &QPushButton::clicked,
+                             dialog.get(), &DevicesConnectDlg::sltRenameButtonClicked);
+            QObject::connect(field(i), &QLineEdit::editingFinished, dialog.get(),
+                             &DevicesConnectDlg::sltEditingFinished);
+        }
+    }
+    QLineEdit* field(int row) const
+    {
+        return list->itemWidget(list->item(row))->findChild<QLineEdit*>("lineEdit");
+    }
+    void rename(int row) const
+    {
+        list->itemWidget(list->item(row))->findChild<QPushButton*>("btnImgDevRename")->click();
+    }
+    // A push button of the row's own, wired to the dialog's delete slot.
+    QPushButton* deleteButtonIn(int row) const
+    {
+        auto* button = new QPushButton(list->itemWidget(list->item(row)));
+        QObject::connect(button, &QPushButton::clicked, dialog.get(),
+                         &DevicesConnectDlg::sltDeleteButtonClicked);
+        return button;
+    }
+};
+
+TEST_F(DeviceInlineRename, ARenameEditsOneRowAtATimeAndReportsTheNewName)
+{
+    QSignalSpy renamed(dialog.get(), &DevicesConnectDlg::sigDeviceRenamed);
+    EXPECT_EQ(dialog->editingLineEdit(), nullptr);
+    EXPECT_TRUE(field(0)->isReadOnly());
+
+    rename(0);
+    EXPECT_FALSE(field(0)->isReadOnly());
+    EXPECT_TRUE(field(0)->isEnabled());
+    EXPECT_EQ(field(0)->selectedText(), "Mill");
+    EXPECT_EQ(dialog->editingLineEdit(), field(0));
+    EXPECT_EQ(dialog->editingItem(), list->item(0));
+
+    // Another row's rename moves the edit there.
+    rename(1);
+    EXPECT_TRUE(field(0)->isReadOnly());
+    EXPECT_FALSE(field(0)->isEnabled());
+    EXPECT_FALSE(field(1)->isReadOnly());
+    EXPECT_EQ(dialog->editingItem(), list->item(1));
+
+    // Typed over the selected name, ended with Return.
+    QTest::keyClicks(field(1), "Router");
+    QTest::keyClick(field(1), Qt::Key_Return);
+    ASSERT_EQ(renamed.count(), 1);
+    EXPECT_EQ(renamed.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(renamed.at(0).at(1).toString(), "Router");
+    EXPECT_TRUE(field(1)->isReadOnly());
+    EXPECT_FALSE(field(1)->isEnabled());
+    EXPECT_EQ(dialog->editingLineEdit(), nullptr);
+    EXPECT_EQ(dialog->editingItem(), nullptr);
+
+    // With nothing edited the end reports nothing.
+    dialog->sltEditingFinished();
+    EXPECT_EQ(renamed.count(), 1);
+}
+
+TEST_F(DeviceInlineRename, SendersOutsideTheRowsChangeNothing)
+{
+    QSignalSpy deleted(dialog.get(), &DevicesConnectDlg::sigDeviceDeleted);
+    // No sender, a button outside every row, a sender that is no button.
+    dialog->sltRenameButtonClicked();
+    dialog->sltDeleteButtonClicked();
+    QPushButton outside;
+    QObject::connect(&outside, &QPushButton::clicked, dialog.get(),
+                     &DevicesConnectDlg::sltRenameButtonClicked);
+    QObject::connect(&outside, &QPushButton::clicked, dialog.get(),
+                     &DevicesConnectDlg::sltDeleteButtonClicked);
+    outside.click();
+    auto* box = new QCheckBox(list->itemWidget(list->item(0)));
+    QObject::connect(box, &QCheckBox::clicked, dialog.get(),
+                     &DevicesConnectDlg::sltRenameButtonClicked);
+    QObject::connect(box, &QCheckBox::clicked, dialog.get(),
+                     &DevicesConnectDlg::sltDeleteButtonClicked);
+    box->click();
+    EXPECT_EQ(dialog->editingLineEdit(), nullptr);
+    EXPECT_TRUE(field(0)->isReadOnly());
+    EXPECT_EQ(deleted.count(), 0);
+    EXPECT_EQ(list->count(), 2);
+}
+
+TEST_F(DeviceInlineRename, ADeleteReportsTheRowAndTakesItOut)
+{
+    QSignalSpy deleted(dialog.get(), &DevicesConnectDlg::sigDeviceDeleted);
+    QSignalSpy renamed(dialog.get(), &DevicesConnectDlg::sigDeviceRenamed);
+    rename(0);
+    deleteButtonIn(0)->click();
+    ASSERT_EQ(deleted.count(), 1);
+    EXPECT_EQ(deleted.at(0).at(0).toInt(), 0);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(rowOf("Shop"), 0);
+    // The deleted row's edit ended with it.
+    EXPECT_EQ(dialog->editingItem(), nullptr);
+    dialog->sltEditingFinished();
+    EXPECT_EQ(renamed.count(), 0);
+    // The machine itself is not forgotten by this path.
+    EXPECT_EQ(tableRows().count("Mill"), 1u);
+}
+
+TEST_F(DeviceInlineRename, ASearchThatRebuildsTheRowsEndsTheEdit)
+{
+    rename(1);
+    ASSERT_NE(dialog->editingItem(), nullptr);
+    auto* search = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    ASSERT_NE(search, nullptr);
+    QTest::keyClicks(search, "Sh");
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(dialog->editingLineEdit(), nullptr);
+    EXPECT_EQ(dialog->editingItem(), nullptr);
 }
 
 } // namespace
