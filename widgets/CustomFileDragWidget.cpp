@@ -1,6 +1,7 @@
 #include "widgets/CustomFileDragWidget.h"
 #include "base/AppSettings.h"
 #include "widgets/ModalSeam.h"
+#include "widgets/RefusedFiles.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -55,10 +56,10 @@ bool CustomFileDragWidget::isFileAllowed(const QString& path)
 void CustomFileDragWidget::processFiles(const QStringList& paths)
 {
     m_files.clear();
-    for (const QString& path : paths) {
-        if (isFileAllowed(path))
-            m_files.append(path);
-    }
+    QStringList refused;
+    for (const QString& path : paths)
+        (isFileAllowed(path) ? m_files : refused).append(path);
+    RefusedFiles::tell(this, refused, getFilterString(m_filter));
     if (m_files.isEmpty())
         return;
     AppSettings::openConfig()->setValue(previousOpenModelKey,

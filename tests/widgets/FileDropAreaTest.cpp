@@ -100,12 +100,14 @@ TEST(FileDropArea, FilterTextsOfTheKinds)
 TEST(FileDropArea, DropsAreFilteredRememberedAndSentOnce)
 {
     AppSandbox sandbox;
+    ModalScript script;
     const QString dir = sandbox.home();
     CustomFileDragWidget area;
     area.setFilter(Cad);
     area.show();
     QSignalSpy sent(&area, &CustomFileDragWidget::sigFilterStrings);
 
+    // The file the area does not take is named, with what it takes.
     dropUrls(area,
              localUrls({dir + "/a.stl", dir + "/notes.txt", dir + "/b.STEP", dir + "/c.obj"}) +
                  QList<QUrl>{QUrl("https://example.com/d.stl")});
@@ -113,10 +115,15 @@ TEST(FileDropArea, DropsAreFilteredRememberedAndSentOnce)
     const QStringList three = {dir + "/a.stl", dir + "/b.STEP", dir + "/c.obj"};
     EXPECT_EQ(sent.takeFirst().at(0).toStringList(), three);
     EXPECT_EQ(storedModelPath(), QDir(dir).absoluteFilePath("c.obj"));
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, "\"notes.txt\" cannot be opened here.\n"
+                                    "This project takes: CAD(*.stl *.step *.stp *.obj)");
 
     // Unsuitable files and web links only: the list empties, nothing else.
     dropUrls(area, localUrls({dir + "/x.png"}) + QList<QUrl>{QUrl("https://example.com/y.stl")});
     EXPECT_TRUE(sent.isEmpty());
+    ASSERT_EQ(script.boxes.size(), 2u);
+    EXPECT_TRUE(script.boxes[1].text.startsWith("\"x.png\" cannot"));
     EXPECT_TRUE(area.acceptedFiles().isEmpty());
     EXPECT_EQ(storedModelPath(), QDir(dir).absoluteFilePath("c.obj"));
 

@@ -9,7 +9,9 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/DesignLayerRules.h"
 #include "ui/objects/ObjectDialogs.h"
+#include "widgets/DragFileType.h"
 #include "widgets/ModalSeam.h"
+#include "widgets/RefusedFiles.h"
 #include "workspace/ImportLayers.h"
 #include "workspace/Interaction.h"
 
@@ -68,12 +70,50 @@ QString openFilter(int type, bool pcbProject)
         filter = model + QStringLiteral(";;") + all;
         break;
     default:
-        filter = QStringList{all, model, vector, image, gerber}.join(QStringLiteral(";;"));
+        // A PCB project opens its board files only: they come first.
+        filter = pcbProject
+                     ? QStringList{gerber, all}.join(QStringLiteral(";;"))
+                     : QStringList{all, model, vector, image, gerber}.join(QStringLiteral(";;"));
         break;
     }
     if (pcbProject && (type == 2 || type == -1))
         filter += QObject::tr(";;PCB ZIP (*.zip *.ZIP)");
     return filter;
+}
+
+// A PCB project opens its board files (a Gerber, drill or archive) and
+// nothing else; any other project every file of a kind the import reads.
+bool opensInProject(const QString& path, bool pcbProject)
+{
+    if (pcbProject)
+        return DragFileTypes::supportedExtensions(Pcb).contains(QFileInfo(path).suffix().toLower());
+    return importlayers::layerKindFor(path) >= 0;
+}
+
+// What the project opens, as the message about a refused file names it.
+QString projectTakes(bool pcbProject)
+{
+    if (pcbProject) {
+        QStringList patterns;
+        for (const QString& extension : DragFileTypes::supportedExtensions(Pcb))
+            patterns << QStringLiteral("*.") + extension;
+        return QObject::tr("PCB / Gerber / Drill / ZIP (%1)").arg(patterns.join(QLatin1Char(' ')));
+    }
+    return QObject::tr("3D Model(*.step *.stp *.stl *.obj)") + QStringLiteral(", ") +
+           QObject::tr("Vector File(*.dxf *.svg)") + QStringLiteral(", ") +
+           QObject::tr("Image (*.jpg *jpeg *.png *.bmp)") + QStringLiteral(", ") +
+           QObject::tr("Pcb Gerber");
+}
+
+// The files the project opens; the others are named in a message.
+QStringList takenFiles(QWidget* parent, const QStringList& files)
+{
+    const bool pcbProject = currentProject().emSchemeType == SchemeType::PCB;
+    QStringList taken, refused;
+    for (const QString& file : files)
+        (opensInProject(file, pcbProject) ? taken : refused).append(file);
+    RefusedFiles::tell(parent, refused, projectTakes(pcbProject));
+    return taken;
 }
 
 } // namespace
@@ -311,9 +351,10 @@ void ObjectListRequests::openFiles(int emOpenModelType)
     const QString startPath =
         AppSettings::openConfig()->value(QString::fromLatin1(kPreviousOpenModelKey)).toString();
     const bool pcbProject = currentProject().emSchemeType == SchemeType::PCB;
-    const QStringList files =
+    const QStringList chosen =
         ModalSeam::getOpenFileNames(&m_in.page, CutterPathDesignArea::tr("Open File"), startPath,
                                     openFilter(emOpenModelType, pcbProject));
+    const QStringList files = takenFiles(&m_in.page, chosen);
     if (files.isEmpty())
         return;
     AppSettings::openConfig()->setValue(QString::fromLatin1(kPreviousOpenModelKey),
@@ -327,8 +368,9 @@ void ObjectListRequests::openFiles(int emOpenModelType)
     ProjectManager::getInstance().setIsProjectChanged(true);
 }
 
-void ObjectListRequests::importDropped(const QStringList& fileList)
+void ObjectListRequests::importDropped(const QStringList& dropped)
 {
+    const QStringList fileList = takenFiles(&m_in.page, dropped);
     if (fileList.isEmpty())
         return;
     m_in.page.importModelFiles(fileList);
