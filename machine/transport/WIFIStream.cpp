@@ -55,7 +55,19 @@ void WIFIStream::wakeReaders()
 
 bool WIFIStream::parseAddress(const std::string& address, QString& host, int& port)
 {
-    const QStringList parts = QString::fromStdString(address).split(':', Qt::KeepEmptyParts);
+    const QString text = QString::fromStdString(address);
+    // An IPv6 host is written in brackets, whose colons are its own.
+    if (text.startsWith(QLatin1Char('['))) {
+        const int close = text.indexOf(QLatin1Char(']'));
+        host = close > 1 ? text.mid(1, close - 1) : QString();
+        const QString rest = close < 0 ? QString() : text.mid(close + 1);
+        port = kDefaultPort;
+        bool ok = rest.isEmpty();
+        if (rest.startsWith(QLatin1Char(':')))
+            port = rest.mid(1).toInt(&ok, 10);
+        return ok && port > 0 && port <= 65535 && !host.isEmpty();
+    }
+    const QStringList parts = text.split(':', Qt::KeepEmptyParts);
     if (parts.isEmpty())
         return false;
     host = parts[0];
@@ -66,7 +78,8 @@ bool WIFIStream::parseAddress(const std::string& address, QString& host, int& po
         if (!ok)
             port = 0;
     }
-    return port > 0 && !host.isEmpty();
+    // A port beyond 16 bits would be cut to another one on its way.
+    return port > 0 && port <= 65535 && !host.isEmpty();
 }
 
 bool WIFIStream::open(const std::string& address)

@@ -49,7 +49,8 @@ public:
     void pauseOtherOperations() override;
     void resumeOtherOperations() override;
 
-    // Host, then optionally ":" and a decimal port (2222 without one).
+    // Host, then optionally ":" and a decimal port of 1 to 65535 (2222
+    // without one); an IPv6 host in brackets ("[fe80::1]:2222").
     static bool parseAddress(const std::string& address, QString& host, int& port);
     bool threadSafeSend(const Bytes& bytes);
     // Nothing while a transfer owns the stream: its bytes stay for getc.

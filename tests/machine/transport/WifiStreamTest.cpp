@@ -67,6 +67,14 @@ TEST(WifiStreamAddress, ParsesHostAndPort)
         {"", false, "", 2222},
         {"192.168.4.1:http", false, "192.168.4.1", 0},
         {"192.168.4.1:-5", false, "192.168.4.1", -5},
+        // Beyond 16 bits the port would reach the socket cut to 4464.
+        {"192.168.4.1:70000", false, "192.168.4.1", 70000},
+        {"[fe80::1]:2300", true, "fe80::1", 2300},
+        {"[::1]", true, "::1", 2222},
+        {"[::1]:", false, "::1", 0},
+        {"[::1", false, "", 2222},
+        {"[::1]x", false, "::1", 2222},
+        {"[]:2222", false, "", 2222},
     };
     for (const Case& c : cases) {
         QString host;

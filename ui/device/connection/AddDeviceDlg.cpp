@@ -4,6 +4,7 @@
 #include "ui/device/connection/DeviceItemWgt.h"
 #include "ui/device/connection/IpAddressForm.h"
 #include "ui/device/connection/LoadingSpinner.h"
+#include "ui/device/connection/TypedMachineAddress.h"
 #include "widgets/MenuTitleWdg.h"
 
 #include <QButtonGroup>
@@ -246,7 +247,8 @@ void AddDeviceDlg::on_btnIPConnect_clicked()
     connect(form.btnMainConnect, &QPushButton::clicked, dialog, [this, dialog, field] {
         // A connection that did not start leaves the dialog open with its
         // text for another try.
-        if (emit sigIPConnectDev(field->text()))
+        const TypedMachineAddress address = TypedMachineAddress::read(field->text());
+        if (address.valid && emit sigIPConnectDev(address.linkAddress))
             dialog->close();
     });
     connect(form.btnCancel, &QPushButton::clicked, dialog, [this, dialog] {

@@ -2,9 +2,10 @@
 // The dialog that adds a machine to the known ones, in two tabs: machines
 // heard on the network that are not known yet ("Connect via Wifi"), and
 // Bluetooth machines that still need their Wi-Fi ("Setup via Bluetooth"),
-// plus a small dialog for a typed IPv4 address. The device list fills the
-// lists (its wireless scan starts with every showing) and does the
-// connecting and storing the signals ask for.
+// plus a small dialog for a typed address (a host or an IP address, with
+// or without a port). The device list fills the lists (its wireless scan
+// starts with every showing) and does the connecting and storing the
+// signals ask for.
 
 #include "machine/transport/ConnectionType.h"
 

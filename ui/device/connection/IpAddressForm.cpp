@@ -1,31 +1,18 @@
 #include "ui/device/connection/IpAddressForm.h"
 
+#include "ui/device/connection/TypedMachineAddress.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString kAddressPattern = QStringLiteral(
-    "^((25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.){3}(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)$");
-
-} // namespace
-
-bool IpAddressForm::isCompleteAddress(const QString& text)
-{
-    static const QRegularExpression whole(kAddressPattern);
-    return whole.match(text).hasMatch();
-}
 
 IpAddressForm IpAddressForm::build(QWidget* host)
 {
     IpAddressForm form;
     host->setWindowTitle(QStringLiteral("Form"));
-    host->resize(400, 146);
+    host->resize(400, 176);
     auto* outer = new QVBoxLayout(host);
     outer->setObjectName(QStringLiteral("verticalLayout"));
     auto* prompt =
@@ -42,13 +29,19 @@ IpAddressForm IpAddressForm::build(QWidget* host)
     form.lineEdit->setObjectName(QStringLiteral("lineEdit"));
     form.lineEdit->setMinimumSize(200, 32);
     form.lineEdit->setFixedHeight(32);
-    // Partial input on the way to an address is accepted while typing; a
-    // fifth group or a number above 255 is not.
-    form.lineEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(kAddressPattern), form.lineEdit));
+    form.lineEdit->setMinimumWidth(260);
+    form.lineEdit->setPlaceholderText(QObject::tr("192.168.1.20 or 192.168.1.20:2222"));
     fieldRow->addWidget(form.lineEdit);
     fieldRow->addStretch();
     outer->addLayout(fieldRow);
+
+    form.lblAddressProblem = new QLabel(host);
+    form.lblAddressProblem->setObjectName(QStringLiteral("lblAddressProblem"));
+    form.lblAddressProblem->setWordWrap(true);
+    form.lblAddressProblem->setAlignment(Qt::AlignCenter);
+    form.lblAddressProblem->setStyleSheet(QStringLiteral("color: #E5484D;"));
+    form.lblAddressProblem->hide();
+    outer->addWidget(form.lblAddressProblem);
 
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("horizontalLayout"));
@@ -68,9 +61,13 @@ IpAddressForm IpAddressForm::build(QWidget* host)
     outer->addLayout(buttons);
 
     QPushButton* connectButton = form.btnMainConnect;
+    QLabel* problem = form.lblAddressProblem;
     QObject::connect(form.lineEdit, &QLineEdit::textChanged, connectButton,
-                     [connectButton](const QString& text) {
-                         connectButton->setEnabled(isCompleteAddress(text));
+                     [connectButton, problem](const QString& text) {
+                         const TypedMachineAddress address = TypedMachineAddress::read(text);
+                         connectButton->setEnabled(address.valid);
+                         problem->setText(address.problem);
+                         problem->setVisible(!address.problem.isEmpty());
                      });
     return form;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// The form of the typed-address dialog: a prompt, the address field and
-// the Cancel and Connect buttons, built on a given host widget. Connect is
-// enabled only for a whole IPv4 address, four numbers of 0 to 255: a
-// shorter text would be read as another host ("192.168" as 192.0.0.168).
+// The form of the typed-address dialog: a prompt, the address field, the
+// reason a typed text is refused, and the Cancel and Connect buttons,
+// built on a given host widget. The field takes any text as typed; Connect
+// is enabled only for a machine address (TypedMachineAddress), and
+// anything else shows why not below the field.
 
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -13,10 +15,9 @@ class QWidget;
 struct IpAddressForm
 {
     QLineEdit* lineEdit = nullptr;
+    QLabel* lblAddressProblem = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnMainConnect = nullptr;
 
     static IpAddressForm build(QWidget* host);
-    // Four dotted numbers of 0 to 255, nothing else.
-    static bool isCompleteAddress(const QString& text);
 };

@@ -1,7 +1,9 @@
 // The add-device dialog on its own: its two tabs and the IP button that
 // belongs to the Wi-Fi one, rows filed by kind with their icons and no
 // state badge, the typed-address dialog whose Connect waits for a whole
-// address, and what a started or refused connection does to it.
+// address with or without a port, says why it refuses one, and never
+// changes what was typed, and what a started or refused connection does
+// to it.
 
 #include "ui/device/connection/AddDeviceDlg.h"
 #include "ui/device/connection/DeviceItemWgt.h"
@@ -142,10 +144,11 @@ TEST_F(AddDeviceDialog, ConnectWaitsForAWholeAddress)
         {"192.168.1.20", "192.168.1.20", true},
         {"0.0.0.0", "0.0.0.0", true},
         {"255.255.255.255", "255.255.255.255", true},
-        // The field refuses a number above 255 and a fifth group.
-        {"192.168.1.256", "192.168.1.25", true},
-        {"10.0.0.255.1", "10.0.0.255", true},
-        {"abc", "", false},
+        // A number above 255 and a fifth group stay as typed, refused.
+        {"192.168.1.256", "192.168.1.256", false},
+        {"10.0.0.255.1", "10.0.0.255.1", false},
+        // A host name.
+        {"abc", "abc", true},
     };
     QDialog* ipDialog = openIpDialog();
     ASSERT_NE(ipDialog, nullptr);
@@ -196,4 +199,74 @@ TEST_F(AddDeviceDialog, CancelBringsTheAddDialogBackAndEscapeDoesNot)
     QTest::keyClick(ipDialog->findChild<QLineEdit*>("lineEdit"), Qt::Key_Escape);
     ASSERT_TRUE(testwait::pumpUntil("the IP dialog goes", [&] { return gone(ipDialog); }));
     EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(AddDeviceDialog, AddressWithPortConnectsAsTypedAndAnythingElseSaysWhy)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* connectsTo;  // null: refused
+        const char* problemWord; // in the refusal's sentence
+    };
+    const Case cases[] = {
+        {"127.0.0.1:39749", "127.0.0.1:39749", nullptr},
+        {"192.168.1.20", "192.168.1.20", nullptr},
+        {"mill.local", "mill.local", nullptr},
+        {"mill-2.local:2300", "mill-2.local:2300", nullptr},
+        {"[fe80::1]:2222", "[fe80::1]:2222", nullptr},
+        {"[::1]", "[::1]", nullptr},
+        {"::1", "[::1]", nullptr},
+        {" 192.168.1.20:80 ", "192.168.1.20:80", nullptr},
+        {"127.0.0.1:", nullptr, "port"},
+        {"127.0.0.1:0", nullptr, "port"},
+        {"127.0.0.1:65536", nullptr, "port"},
+        {"127.0.0.1:http", nullptr, "port"},
+        {"127.0.0.1:+80", nullptr, "port"},
+        {":2222", nullptr, "address"},
+        {"192.168", nullptr, "IPv4"},
+        {"192.168.1.256:2222", nullptr, "IPv4"},
+        {"-mill", nullptr, "host name"},
+        {"mill_1", nullptr, "host name"},
+        {"mill..local", nullptr, "host name"},
+        {"[fe80::1", nullptr, "]"},
+        {"[fe80::1]2222", nullptr, "]"},
+        {"[mill]:2222", nullptr, "IPv6"},
+        {"1.2.3.4:5:6", nullptr, "IPv6"},
+        {"mill local", nullptr, "spaces"},
+    };
+    QPointer<QDialog> ipDialog = openIpDialog();
+    ASSERT_TRUE(ipDialog);
+    auto* field = ipDialog->findChild<QLineEdit*>("lineEdit");
+    auto* connect = ipDialog->findChild<QPushButton*>("btnMainConnect");
+    auto* problem = ipDialog->findChild<QLabel*>("lblAddressProblem");
+    ASSERT_NE(problem, nullptr);
+    QStringList asked;
+    QObject::connect(dialog.get(), &AddDeviceDlg::sigIPConnectDev, [&](const QString& address) {
+        asked << address;
+        return false; // the dialog stays for the next case
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->clear();
+        asked.clear();
+        QTest::keyClicks(field, c.typed);
+        EXPECT_EQ(field->text(), c.typed);
+        EXPECT_EQ(connect->isEnabled(), c.connectsTo != nullptr);
+        QTest::mouseClick(connect, Qt::LeftButton);
+        if (c.connectsTo) {
+            EXPECT_EQ(asked, QStringList{c.connectsTo});
+            EXPECT_TRUE(problem->isHidden());
+        } else {
+            EXPECT_TRUE(asked.isEmpty());
+            EXPECT_FALSE(problem->isHidden());
+            EXPECT_TRUE(problem->text().contains(QLatin1String(c.problemWord)))
+                << problem->text().toStdString();
+        }
+        EXPECT_EQ(field->text(), c.typed);
+    }
+    // An emptied field says nothing and connects nowhere.
+    field->clear();
+    EXPECT_TRUE(problem->isHidden());
+    EXPECT_FALSE(connect->isEnabled());
 }
