@@ -10,13 +10,6 @@ namespace geometry {
 
 namespace {
 
-template <class Vec>
-bool boxesMeet(const Vec& aMin, const Vec& aMax, const Vec& bMin, const Vec& bMax)
-{
-    return aMin.x <= bMax.x && bMin.x <= aMax.x && aMin.y <= bMax.y && bMin.y <= aMax.y &&
-           aMin.z <= bMax.z && bMin.z <= aMax.z;
-}
-
 // Twice the centre: min + max orders and spreads as the centre does, without
 // the rounding of a halving.
 template <class Scalar> glm::vec<3, Scalar> twiceCentre(const BasicMedianBox<Scalar>& box)
@@ -73,6 +66,11 @@ BasicMedianBoxTree<Scalar>::BasicMedianBoxTree(std::vector<Box> boxes, Options o
     if (!boxes_.empty()) {
         nodes_.reserve(2 * (boxes_.size() / options_.leafSize + 1));
         build(0, boxes_.size());
+        std::vector<Box> inSlotOrder;
+        inSlotOrder.reserve(boxes_.size());
+        for (const std::uint64_t position : order_)
+            inSlotOrder.push_back(boxes_[std::size_t(position)]);
+        boxes_ = std::move(inSlotOrder);
     }
 }
 
@@ -124,15 +122,8 @@ std::vector<std::uint64_t> BasicMedianBoxTree<Scalar>::overlapping(const Vec& bo
                                                                    const Vec& boxMax) const
 {
     std::vector<std::uint64_t> found;
-    visit([&](const Node& node) { return boxesMeet(node.boxMin, node.boxMax, boxMin, boxMax); },
-          [&](const Node& leaf) {
-              for (std::uint64_t i = leaf.first; i < leaf.end; ++i) {
-                  const std::uint64_t position = order_[std::size_t(i)];
-                  const Box& box = boxes_[std::size_t(position)];
-                  if (boxesMeet(box.min, box.max, boxMin, boxMax))
-                      found.push_back(position);
-              }
-          });
+    forEachOverlapping(boxMin, boxMax,
+                       [&](std::uint64_t slot) { found.push_back(order_[std::size_t(slot)]); });
     return found;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // A bounding-box tree built by median splits: a node's boxes are halved at
 // the median of their centres along its longest axis, down to small leaves.
-// It keeps a copy of the boxes, not the items they bound: callers keep their
-// own items and reach them through the positions order() gives. Centres that are NaN sort after all
+// It keeps a copy of the boxes in leaf order, not the items they bound:
+// callers keep their own items and reach them through the positions order()
+// gives. Centres that are NaN sort after all
 // others, so a bad box lands in a leaf instead of breaking the split.
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstddef>
-
 #include <cstdint>
 #include <vector>
 
@@ -59,8 +60,9 @@ public:
     BasicMedianBoxTree(std::vector<Box> boxes, Options options);
 
     const std::vector<Node>& nodes() const { return nodes_; }
-    // The boxes as built from, in their given order.
-    const std::vector<Box>& boxes() const { return boxes_; }
+    // The box of each leaf slot: slotBoxes()[i] is the box given at position
+    // order()[i]. Kept in slot order so that a leaf's boxes lie together.
+    const std::vector<Box>& slotBoxes() const { return boxes_; }
     // The position in the built-from list of each leaf slot.
     const std::vector<std::uint64_t>& order() const { return order_; }
     std::int32_t root() const { return nodes_.empty() ? -1 : 0; }
@@ -69,6 +71,21 @@ public:
     // subtree before right, a leaf's slots in order.
     std::vector<std::uint64_t> overlapping(const Vec& boxMin, const Vec& boxMax) const;
 
+    // found(slot) for each leaf slot whose box meets the closed box, in the
+    // order of overlapping(); allocates nothing.
+    template <class Found>
+    void forEachOverlapping(const Vec& boxMin, const Vec& boxMax, Found found) const
+    {
+        visit([&](const Node& node) { return boxesMeet(node.boxMin, node.boxMax, boxMin, boxMax); },
+              [&](const Node& leaf) {
+                  for (std::uint64_t i = leaf.first; i < leaf.end; ++i) {
+                      const Box& box = boxes_[std::size_t(i)];
+                      if (boxesMeet(box.min, box.max, boxMin, boxMax))
+                          found(i);
+                  }
+              });
+    }
+
     // Depth first from the root, left subtree before right; a node for which
     // enter(node) is false is skipped with its subtree, and leaf(node) sees
     // each leaf entered.
@@ -76,18 +93,22 @@ public:
     {
         if (nodes_.empty())
             return;
-        std::vector<std::int32_t> stack{0};
-        while (!stack.empty()) {
-            const Node& node = nodes_[std::size_t(stack.back())];
-            stack.pop_back();
+        // Median splits halve every node, so no path is deeper than the bits
+        // of a count, and a depth-first stack holds at most one more entry
+        // than the path it is on.
+        std::array<std::int32_t, 2 * 64> stack;
+        std::size_t size = 0;
+        stack[size++] = 0;
+        while (size > 0) {
+            const Node& node = nodes_[std::size_t(stack[--size])];
             if (!enter(node))
                 continue;
             if (node.isLeaf()) {
                 leaf(node);
                 continue;
             }
-            stack.push_back(node.right); // popped after the left subtree
-            stack.push_back(node.left);
+            stack[size++] = node.right; // popped after the left subtree
+            stack[size++] = node.left;
         }
     }
 
@@ -104,6 +125,12 @@ public:
 
 private:
     std::int32_t build(std::uint64_t first, std::uint64_t end);
+
+    static bool boxesMeet(const Vec& aMin, const Vec& aMax, const Vec& bMin, const Vec& bMax)
+    {
+        return aMin.x <= bMax.x && bMin.x <= aMax.x && aMin.y <= bMax.y && bMin.y <= aMax.y &&
+               aMin.z <= bMax.z && bMin.z <= aMax.z;
+    }
 
     template <class Distance, class Bound, class Leaf>
     void visitNearestFirst(std::int32_t index, Distance& distance, Bound& bound, Leaf& leaf) const
@@ -122,7 +149,7 @@ private:
     }
 
     Options options_;
-    std::vector<Box> boxes_;
+    std::vector<Box> boxes_; // in the given order while building, then in slot order
     std::vector<std::uint64_t> order_;
     std::vector<Node> nodes_;
 };

@@ -44,7 +44,7 @@ void expectSoundTree(const MedianBoxTree& tree, std::size_t count)
         EXPECT_EQ(sorted[i], i);
     for (const MedianBoxTreeNode& node : tree.nodes()) {
         for (std::uint64_t i = node.first; i < node.end; ++i) {
-            const MedianBox& box = tree.boxes()[std::size_t(tree.order()[std::size_t(i)])];
+            const MedianBox& box = tree.slotBoxes()[std::size_t(i)];
             for (int a = 0; a < 3; ++a) {
                 if (!std::isnan(box.min[a])) {
                     EXPECT_LE(node.boxMin[a], box.min[a]);

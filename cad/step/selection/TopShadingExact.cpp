@@ -113,7 +113,7 @@ public:
             [&](const geometry::MedianBoxTreeNodeD& leaf) {
                 for (std::uint64_t i = leaf.first; i < leaf.end; ++i) {
                     const std::uint64_t position = tree_.order()[std::size_t(i)];
-                    const geometry::MedianBoxD& box = tree_.boxes()[std::size_t(position)];
+                    const geometry::MedianBoxD& box = tree_.slotBoxes()[std::size_t(i)];
                     if (rayMeetsBox(box.min, box.max, origin, up, length))
                         out.push_back(faces_[std::size_t(position)]);
                 }

@@ -34,8 +34,8 @@ std::vector<const AtomicSegment*> SegmentBvh::Query(const glm::vec3& boxMin,
                                                     const glm::vec3& boxMax) const
 {
     std::vector<const AtomicSegment*> found;
-    for (const std::uint64_t position : tree_.overlapping(boxMin, boxMax))
-        found.push_back(given_[std::size_t(position)]);
+    tree_.forEachOverlapping(
+        boxMin, boxMax, [&](std::uint64_t slot) { found.push_back(items_[std::size_t(slot)]); });
     return found;
 }
 
