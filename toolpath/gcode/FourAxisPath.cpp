@@ -72,9 +72,12 @@ RotaryVertices readRotaryVertices(const GCodeGeometry* geometry)
     return v;
 }
 
+// The values come on the 0.01 grid, some of them kept in single precision
+// on the way: brought back to the grid in double precision, 18.46f prints
+// as 18.46, not as the float's 18.459999084472656.
 std::string word(char letter, double value)
 {
-    return fmt::format("{}{} ", letter, numberText(value));
+    return fmt::format("{}{} ", letter, numberText(gcode::gridValueDouble(value)));
 }
 
 double gridAngleValue(double angle)

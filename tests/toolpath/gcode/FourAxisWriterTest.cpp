@@ -311,4 +311,41 @@ TEST(FourAxisWriter, SimplifyLinesModes)
     EXPECT_EQ(gcode::simplifyLines(halfway, 7, 15.0f), halfway);
 }
 
+
+// Positions and distances that single precision cannot hold exactly (18.46
+// is 18.459999084... as a float) are written on the 0.01 grid like every
+// other writer's: no word carries more than two decimals.
+TEST(FourAxisFixedDecimals, EveryWordHasAtMostTwoDecimals)
+{
+    GCodeGenerator writer;
+    const auto path = rotaryPath({
+        {{18.46f, 0, 7.13f}, 0},
+        {{18.46f, 0, 3.37f}, 45130},
+        {{21.07f, 1.11f, 3.37f}, 90270, false, 0, 0.37},
+        {{23.93f, 0, -4.79f}, 133330, false, 1},
+        {{26.17f, 9.87f, 0}, 180000, true},
+    });
+    ContourParam param = millingParam();
+    param.safeZ = 12.34f;
+    param.enableStartPosition = true;
+    param.startX = 1.23f;
+    param.startY = 4.56f;
+    const std::string program = writer.getGCodeForAaxis(path.get(), param, true, rotaryBox);
+    int words = 0;
+    for (const std::string& line : lines(program)) {
+        if (line.empty() || line[0] == ';')
+            continue;
+        std::size_t at = 0;
+        while ((at = line.find_first_of("XYZAF", at)) != std::string::npos) {
+            const std::size_t end = std::min(line.find(' ', at), line.size());
+            const std::string number = line.substr(at + 1, end - at - 1);
+            const std::size_t point = number.find('.');
+            EXPECT_TRUE(point == std::string::npos || number.size() - point - 1 <= 2) << line;
+            ++words;
+            at = end;
+        }
+    }
+    EXPECT_GT(words, 10) << program;
+}
+
 } // namespace
