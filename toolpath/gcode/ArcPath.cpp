@@ -305,10 +305,7 @@ std::string writeArcPath(GCodeGenerator& state, const GCodeGeometry* geometry,
 
     std::string out;
     if (laser) {
-        if (!state.laserMode)
-            out += "M321\nG0 Z0\nM3\n";
-        writeRotaryPosition(param, out);
-        state.laserMode = true;
+        writeLaserOpening(state, param, out);
     } else {
         writeMillingOpening(state, param, out);
     }

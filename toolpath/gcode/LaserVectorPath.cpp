@@ -87,7 +87,7 @@ void writeLaserPass(GCodeGenerator& state, const ToolpathVertices& vertices,
 void writeLaserOpening(GCodeGenerator& state, const ContourParam& param, std::string& out)
 {
     if (!state.laserMode)
-        out += "M321\nG0 Z0\nM3\n";
+        out += laserOnLines();
     writeRotaryPosition(param, out);
     state.laserMode = true;
 }

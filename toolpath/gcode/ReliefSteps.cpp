@@ -153,7 +153,7 @@ void writeReliefLaserPath(GCodeGenerator& state, const ToolpathVertices& vertice
                           const ContourParam& param, bool rotaryPosition, std::string& out)
 {
     if (!state.laserMode)
-        out += "M321\nG0 Z0\nM3\n";
+        out += laserOnLines();
     if (rotaryPosition)
         writeRotaryPosition(param, out);
     state.laserMode = true;

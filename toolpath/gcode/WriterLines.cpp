@@ -21,6 +21,11 @@ std::string spindleLine(float speed)
     return fmt::format("S{} M3\n", floatText(speed));
 }
 
+std::string laserOnLines()
+{
+    return "M321\nG0 Z0\nS0\nM3\n";
+}
+
 std::string rapidZLine(double z)
 {
     return fmt::format("G0 Z{}\n", numberText(z));

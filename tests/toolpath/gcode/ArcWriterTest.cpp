@@ -90,7 +90,7 @@ TEST(ArcWriter, LaserEndsWithPowerOffAndRetract)
     laser.spindleSpeed = 80.0f;
     SegmentPath path;
     path.add({{0, 0, 0}, {10, 0, 0}, {10, 5, 0}}, false);
-    const Lines expected = {"M321",  "G0 Z0", "M3",     "G0 X0 Y0", "G1 X10 S80 F600",
+    const Lines expected = {"M321",  "G0 Z0", "S0",     "M3", "G0 X0 Y0", "G1 X10 S80 F600",
                             "G1 Y5", "G1 S0", "G0 Z15", "M9"};
     EXPECT_EQ(lines(writer.getGCodeToArc(path.geometry.get(), laser, true)), expected);
     EXPECT_EQ(writer.currentZ, 15.0f);

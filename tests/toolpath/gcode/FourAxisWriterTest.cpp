@@ -311,7 +311,6 @@ TEST(FourAxisWriter, SimplifyLinesModes)
     EXPECT_EQ(gcode::simplifyLines(halfway, 7, 15.0f), halfway);
 }
 
-
 // Positions and distances that single precision cannot hold exactly (18.46
 // is 18.459999084... as a float) are written on the 0.01 grid like every
 // other writer's: no word carries more than two decimals.

@@ -152,14 +152,9 @@ TEST(KnifeWriter, LaserToolWritesLaserModeOnceAndEndsDark)
         {{{0, 0, 0}, 0.0}, {{1, 0, 0}, 0.0}, {{4, 4, 0}, 0.0, knifeRapid}, {{5, 4, 0}, 0.0}});
     path->vertexValues.clear(); // the laser branch reads no angles or marks
     path->vertexCodes.clear();
-    const Lines expected = {"M321",
-                            "G0 Z0",
-                            "M3",
-                            "G0 X0 Y0",
-                            "G1 X1 Y0 S30 F900",
-                            "G1 S0",
-                            "G0 X4 Y4",
-                            "G1 X5 Y4 S30 F900",
+    const Lines expected = {"M321",  "G0 Z0",    "S0",
+                            "M3",    "G0 X0 Y0", "G1 X1 Y0 S30 F900",
+                            "G1 S0", "G0 X4 Y4", "G1 X5 Y4 S30 F900",
                             "G1 S0"};
     EXPECT_EQ(lines(writer.getGCodeTangentialCut(path.get(), laser, true)), expected);
     const Lines again = lines(writer.getGCodeTangentialCut(path.get(), laser, true));

@@ -66,7 +66,7 @@ TEST(LaserRaster, OneDirectionRowsBurnDarkRunsAndRepeatFeedPerLine)
 {
     GCodeGenerator writer;
     PlaneGeometry plane = planeAt({10, 20, 0});
-    const Lines expected = {"M321", "G0 Z0", "M3",
+    const Lines expected = {"M321", "G0 Z0", "S0", "M3",
                             // row 0: white, dark, dark, white
                             "G0 X10 Y20", "G1 X10 S0.0 F1500", "G1 X10.2 S8",
                             // row 1: a grey pixel is dark; the run at the row's end is burned
@@ -119,15 +119,15 @@ TEST(LaserRaster, OpeningOnceRotaryPositionAndWhitePictures)
         {"one direction: a rapid per line",
          oneDirection,
          -1.0,
-         {"M321", "G0 Z0", "M3", "G0 X0 Y0", "G0 X0 Y-1", "G1 S0"}},
+         {"M321", "G0 Z0", "S0", "M3", "G0 X0 Y0", "G0 X0 Y-1", "G1 S0"}},
         {"back and forth: the one opening rapid",
          backAndForth,
          -1.0,
-         {"M321", "G0 Z0", "M3", "G0 X0 Y0", "G1 S0"}},
+         {"M321", "G0 Z0", "S0", "M3", "G0 X0 Y0", "G1 S0"}},
         {"rotary position 0",
          backAndForth,
          0.0,
-         {"M321", "G0 Z0", "M3", "G0 Z17", "G92.4 A0 R0", "G0 X0 Y0", "G1 S0"}},
+         {"M321", "G0 Z0", "S0", "M3", "G0 Z17", "G92.4 A0 R0", "G0 X0 Y0", "G1 S0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -122,6 +122,7 @@ TEST(MillingWriter, LaserPassesThenMillingLeavesLaserMode)
     const auto path = makeToolpath({{{0, 0, 7}, cut}, {{10, 0, 7}, cut}});
     const Lines expected = {"M321",
                             "G0 Z0",
+                            "S0",
                             "M3",
                             "G0 X0 Y0",
                             "G1 X10 Y0 S80 F600",
@@ -156,9 +157,12 @@ TEST(MillingWriter, LaserTravelDropsPowerAndRestatesIt)
                                     {{2, 0, 0}, cut},
                                     {{5, 5, 0}, rapid},
                                     {{6, 5, 0}, cut}});
-    const Lines expected = {
-        "M321",     "G0 Z0", "M3",       "G0 X0 Y0",          "G1 X1 Y0 S80 F600",
-        "G1 X2 Y0", "G1 S0", "G0 X5 Y5", "G1 X6 Y5 S80 F600", "G1 S0"};
+    const Lines expected = {"M321",     "G0 Z0",
+                            "S0",       "M3",
+                            "G0 X0 Y0", "G1 X1 Y0 S80 F600",
+                            "G1 X2 Y0", "G1 S0",
+                            "G0 X5 Y5", "G1 X6 Y5 S80 F600",
+                            "G1 S0"};
     EXPECT_EQ(lines(writer.getGCode(path.get(), laser, false)), expected);
 }
 

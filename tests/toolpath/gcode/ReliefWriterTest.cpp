@@ -74,7 +74,8 @@ TEST(ReliefWriter, JobStateCarriesOverBetweenToolpaths)
     laser.toolType = -1;
     laser.spindleSpeed = 40.0f;
     const Lines laserText = lines(writer.getGCodeRelief(path.get(), laser, false));
-    EXPECT_EQ(Lines(laserText.begin(), laserText.begin() + 3), (Lines{"M321", "G0 Z0", "M3"}));
+    EXPECT_EQ(Lines(laserText.begin(), laserText.begin() + 4),
+              (Lines{"M321", "G0 Z0", "S0", "M3"}));
     const Lines again = lines(writer.getGCodeRelief(path.get(), laser, false));
     EXPECT_EQ(again.front(), "G0 X0 Y0");
     param.toolNumber = 3;
@@ -208,6 +209,7 @@ TEST(ReliefWriter, LaserToolpathRestatesPowerAndFeedAfterTravel)
     path->vertexCodes.clear(); // the laser branch reads no marks
     const Lines expected = {"M321",
                             "G0 Z0",
+                            "S0",
                             "M3",
                             "G0 X0 Y0",
                             "G1 X1 Y0 S40.13 F600",

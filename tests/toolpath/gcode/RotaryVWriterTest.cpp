@@ -115,7 +115,7 @@ TEST(RotaryVWriter, LaserToolpathWritesNoAxisTurnAndNoPreamble)
     laser.spindleSpeed = 50.0f;
     laser.feedRate = 600.0f;
     const auto path = rotaryPath({{{0, 0, 0}, rotaryCut}, {{1, 0, 0}, rotaryCut}}, 90.0);
-    const Lines expected = {"M321", "G0 Z0", "M3", "G0 X0 Y0", "G1 X1 Y0 S50 F600", "G1 S0"};
+    const Lines expected = {"M321", "G0 Z0", "S0", "M3", "G0 X0 Y0", "G1 X1 Y0 S50 F600", "G1 S0"};
     EXPECT_EQ(lines(writer.getGCodeRotationVRelief(path.get(), laser, false)), expected);
 }
 
