@@ -195,6 +195,41 @@ void MapPatternWidget::setLevelGridVisible(bool visible)
     update();
 }
 
+QVector<QPointF> MapPatternWidget::levelGridMachinePoints() const
+{
+    QVector<QPointF> points;
+    if (!levelGridVisible || is4Axis || !greenReady || levelGridX < 1 || levelGridY < 1)
+        return points;
+    const auto along = [](double low, double length, int count, int i) {
+        return count == 1 ? low + length / 2 : low + length * i / (count - 1);
+    };
+    points.reserve(levelGridX * levelGridY);
+    for (int j = 0; j < levelGridY; ++j)
+        for (int i = 0; i < levelGridX; ++i)
+            points.append(QPointF(along(greenRect.left(), greenRect.width(), levelGridX, i),
+                                  along(greenRect.top(), greenRect.height(), levelGridY, j)));
+    return points;
+}
+
+double MapPatternWidget::levelPointRadius() const
+{
+    return std::max(3.0, 0.008 * width());
+}
+
+void MapPatternWidget::drawLevelGrid(QPainter& painter) const
+{
+    const QVector<QPointF> points = levelGridMachinePoints();
+    if (points.isEmpty())
+        return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(240, 200, 40));
+    const double radius = levelPointRadius();
+    for (const QPointF& p : points)
+        painter.drawEllipse(machineToWidget(p), radius, radius);
+    painter.restore();
+}
+
 double MapPatternWidget::scale() const
 {
     return std::min(width() / machineWidth, height() / machineHeight);
@@ -280,6 +315,7 @@ void MapPatternWidget::paintEvent(QPaintEvent*)
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(machineRectToWidgetRect(greenRect));
         }
+        drawLevelGrid(painter);
     }
 
     painter.setPen(Qt::NoPen);

@@ -8,6 +8,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QVector>
 #include <QWidget>
 
 struct MachineConfig;
@@ -36,7 +37,10 @@ public:
     void set4AxisMode(bool on);
     void updateGreenLineFor4Axis();
     void update4AxisStaticLayout(const MachineConfig& config);
-    // The levelling grid the dialog keeps with the map.
+    // The levelling grid: nx by ny probe points spread evenly over the job's
+    // outline, corners included (a single point along an axis lies at its
+    // middle), drawn while visible in three-axis mode once the outline is
+    // known. Counts below 1 draw no grid.
     void setLevelGrid(int nx, int ny);
     void setLevelGridVisible(bool visible);
 
@@ -64,6 +68,10 @@ public:
     QRectF machineArea() const;
     double blueRadius() const;
     double redRadius() const;
+    double levelPointRadius() const;
+    // The grid's probe points in machine coordinates, row by row from the
+    // outline's lower-left corner; empty when no grid is drawn.
+    QVector<QPointF> levelGridMachinePoints() const;
 
 signals:
     void bluePointChanged(QPointF machinePos);
@@ -78,6 +86,7 @@ private:
     void apply4AxisGreenGeometry();
     void drawSingleLShape(QPainter& painter, const QPointF& anchor, bool highlight) const;
     void drawStaticLayout(QPainter& painter) const;
+    void drawLevelGrid(QPainter& painter) const;
 
     double machineWidth = 300;
     double machineHeight = 300;

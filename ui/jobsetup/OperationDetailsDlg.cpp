@@ -78,6 +78,9 @@ void OperationDetailsDlg::__InitUi()
     mapWidget->setObjectName(QStringLiteral("mapPatternWidget"));
     connect(ui->checkBox_ZProbe, &QCheckBox::toggled, mapWidget,
             &MapPatternWidget::setShowRedPoint);
+    // The grid the machine will probe shows while levelling is chosen.
+    connect(ui->checkBox_level, &QCheckBox::toggled, mapWidget,
+            &MapPatternWidget::setLevelGridVisible);
     ui->widgetTitle->hide();
     registerOperationRunConfig();
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // Counts the paints a widget receives.
@@ -201,6 +203,94 @@ TEST(MapPattern, TheRotarySchematicComesFromTheMachineLayout)
     const QPointF middle = map.machineToWidget(QPointF(c.anchor1X + 150, axisY + 30));
     const QRgb base = grab(map).pixel(middle.toPoint());
     EXPECT_NE(base, QColor(50, 50, 50).rgb()) << "the base is drawn there";
+}
+
+bool isLevelPoint(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) > 160 && qBlue(c) < 100;
+}
+
+// Of the 300 x 300 map at scale 1, how many pixels show a grid point.
+int levelPixels(MapPatternWidget& map)
+{
+    const QImage image = grab(map);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += isLevelPoint(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+class MapPatternLevelGrid : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        map.resize(300, 300);
+        map.setMachineSize(300, 300, QPointF(0, 0));
+        map.setBluePointMachine(QPointF(-100, -100));
+        map.setShowRedPoint(false);
+        map.setGCodeBoundingBox(50, 60, 250, 200);
+        map.computeGreenBoundaryOnce();
+        map.setLevelGridVisible(true);
+    }
+    MapPatternWidget map;
+};
+
+TEST_F(MapPatternLevelGrid, ThePointsSpreadOverTheJobsOutlineCornersIncluded)
+{
+    const struct
+    {
+        int nx, ny;
+        std::vector<QPointF> points; // machine, row by row from the lower left
+    } cases[] = {
+        {3, 2, {{50, 60}, {150, 60}, {250, 60}, {50, 200}, {150, 200}, {250, 200}}},
+        {1, 1, {{150, 130}}},
+        {2, 1, {{50, 130}, {250, 130}}},
+        {0, 4, {}},
+        {3, -1, {}},
+    };
+    for (const auto& c : cases) {
+        map.setLevelGrid(c.nx, c.ny);
+        const QVector<QPointF> points = map.levelGridMachinePoints();
+        EXPECT_EQ(std::vector<QPointF>(points.begin(), points.end()), c.points)
+            << c.nx << " x " << c.ny;
+        const QImage image = grab(map);
+        for (const QPointF& p : c.points) {
+            const QPoint at = map.machineToWidget(p).toPoint();
+            EXPECT_TRUE(isLevelPoint(image.pixel(at.x() == 300 ? 299 : at.x(), at.y())))
+                << c.nx << " x " << c.ny << " at " << p.x() << ", " << p.y();
+        }
+        if (c.points.empty())
+            EXPECT_EQ(levelPixels(map), 0) << c.nx << " x " << c.ny;
+    }
+    // Between the points of a 3 x 2 grid the outline's inside stays dark.
+    map.setLevelGrid(3, 2);
+    const QImage image = grab(map);
+    EXPECT_FALSE(isLevelPoint(image.pixel(100, 300 - 130)));
+}
+
+TEST_F(MapPatternLevelGrid, TheGridShowsOnlyWhenVisibleWithAKnownOutlineOnThreeAxes)
+{
+    map.setLevelGrid(5, 5);
+    const int shown = levelPixels(map);
+    EXPECT_GT(shown, 25 * 20) << "25 points of radius 3 at least";
+
+    map.setLevelGridVisible(false);
+    EXPECT_EQ(levelPixels(map), 0);
+    map.setLevelGridVisible(true);
+    EXPECT_EQ(levelPixels(map), shown);
+
+    map.set4AxisMode(true);
+    EXPECT_EQ(levelPixels(map), 0) << "no levelling on a rotary job";
+    map.set4AxisMode(false);
+    EXPECT_EQ(levelPixels(map), shown);
+
+    MapPatternWidget fresh;
+    fresh.resize(300, 300);
+    fresh.setLevelGridVisible(true);
+    fresh.setLevelGrid(5, 5);
+    EXPECT_EQ(levelPixels(fresh), 0) << "no outline yet";
 }
 
 } // namespace
