@@ -3,6 +3,7 @@
 #include "ui/design/CutterPathDesignArea.h"
 
 #include "ui/design/DesignTransforms.h"
+#include "ui/design/HubEventRouter.h"
 #include "ui/design/MenuListWidget.h"
 #include "ui/objects/ObjectDialogs.h"
 
@@ -14,6 +15,8 @@ void CutterPathDesignArea::__initCreateDlg()
             &MenuListWidget::sltCloseMenuCheckable);
     connect(m_pCreateDlg, &CreateDlg::sigcloseBtnCheckable, this,
             &CutterPathDesignArea::sltExitMenuBtnDlg);
+    connect(m_pCreateDlg, &CreateDlg::sigPlacementHint, this,
+            [this](const QString& hint) { m_pHubEvents->showPlacementHint(hint); });
 }
 
 void CutterPathDesignArea::__initMoveDlg()

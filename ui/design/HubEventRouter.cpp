@@ -131,6 +131,10 @@ void HubEventRouter::showUnselectedObjectHint()
     if (!m_in.form)
         return;
     m_in.form->lblGraphPos->setText(QString());
+    if (!m_placementHint.isEmpty()) {
+        m_in.form->lblGraphSize->setText(m_placementHint);
+        return;
+    }
     m_in.form->lblGraphSize->setText(CutterPathDesignArea::tr(
         "【Switch Left Button Mode】 [A] - Pointer mode | [W] - Pan view | [X] - Rotate view | "
         "[Z] - Zoom in / Alt Zoom out"));
@@ -143,6 +147,16 @@ void HubEventRouter::showEmptySelection(const std::vector<Mesh*>& meshes)
     m_in.transforms.syncRotateDialog(meshes);
     m_in.selectionSize = glm::vec3(0.0f);
     showUnselectedObjectHint();
+}
+
+void HubEventRouter::showPlacementHint(const QString& hint)
+{
+    m_placementHint = hint;
+    Scene* scene = m_in.facade ? m_in.facade->getScene() : nullptr;
+    if (!scene || scene->selectedMeshes.empty())
+        showUnselectedObjectHint();
+    else
+        showSelectionTexts(scene->selectedMeshes, true);
 }
 
 void HubEventRouter::showSelectionTexts(const std::vector<Mesh*>& meshes, bool withSize)
@@ -160,6 +174,10 @@ void HubEventRouter::showSelectionTexts(const std::vector<Mesh*>& meshes, bool w
             box.extend(mesh->getWorldBounds());
     const glm::vec3 extent = box.isEmpty() ? glm::vec3(0.0f) : box.getDiagonal();
     m_in.selectionSize = glm::abs(extent);
+    if (!m_placementHint.isEmpty()) {
+        m_in.form->lblGraphSize->setText(m_placementHint);
+        return;
+    }
     m_in.form->lblGraphSize->setText(
         CutterPathDesignArea::tr("Size Length:") + statusNumber(m_in.selectionSize.x) +
         CutterPathDesignArea::tr(" Width:") + statusNumber(m_in.selectionSize.y) +

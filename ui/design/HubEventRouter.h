@@ -65,6 +65,9 @@ public:
     // The cursor's work coordinates in the status bar.
     void showCursorPosition();
     void showUnselectedObjectHint();
+    // While a created shape waits for its click, the status line says so
+    // in place of the size; empty gives the line back.
+    void showPlacementHint(const QString& hint);
 
 private:
     void onBusy(bool busy);
@@ -85,6 +88,7 @@ private:
 
     Inputs m_in;
     std::vector<boost::signals2::scoped_connection> m_connections;
+    QString m_placementHint;
     // Centre-to-centre picks (not owned).
     Mesh* m_alignFirstMesh = nullptr;
     Mesh* m_alignSecondMesh = nullptr;

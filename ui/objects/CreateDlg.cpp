@@ -252,8 +252,30 @@ void CreateDlg::on_btn_2D_Ellipse_clicked()
     __chooseKind(Ellipse);
 }
 
+// The status line's words while a shape of the kind waits for its click.
+static QString createDlgPlacementHint(int kind)
+{
+    switch (kind) {
+    case CreateDlg::Cube:
+        return CreateDlg::tr("Click in the view to place the cube");
+    case CreateDlg::Cylinder:
+        return CreateDlg::tr("Click in the view to place the cylinder");
+    case CreateDlg::ConeFrustum:
+        return CreateDlg::tr("Click in the view to place the cone frustum");
+    case CreateDlg::Circle:
+        return CreateDlg::tr("Click in the view to place the circle");
+    case CreateDlg::Rectangle:
+        return CreateDlg::tr("Click in the view to place the rectangle");
+    case CreateDlg::Ellipse:
+        return CreateDlg::tr("Click in the view to place the ellipse");
+    default:
+        return QString();
+    }
+}
+
 void CreateDlg::__startPlacement()
 {
+    emit sigPlacementHint(createDlgPlacementHint(m_nKind));
     Interaction* facade = Interaction::getInstance();
     const bool fourAxis = ProjectManager::getInstance().getProjectInfo().b4DType;
     switch (m_nKind) {
@@ -350,5 +372,6 @@ void CreateDlg::sltCloseWindow()
 {
     emit sigcloseBtnCheckable(dialogName());
     __exitPlacement(m_nKind);
+    emit sigPlacementHint(QString());
     hide();
 }

@@ -30,6 +30,11 @@ public:
 
     int currentKind() const { return m_nKind; }
 
+signals:
+    // What the user is to do while a shape waits to be placed; empty once
+    // placement ends.
+    void sigPlacementHint(const QString& hint);
+
 public slots:
     // Ends placement, then tells the menu and hides.
     void sltCloseWindow() override;
