@@ -4,15 +4,20 @@
 // reader reads, converts and joins it; ezdxf (the system Python's, which
 // scripts/bench installs) reads the same file with ezdxf.readfile. Its own
 // main prints both times, the ratio, and each one's peak memory above what
-// its process held before the read.
+// its process held before the read. The whole import into line meshes
+// (read, convert, join, a mesh with its box per contour) is timed too.
 #include "bench/support/BenchSummary.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RatioReporter.h"
 #include "geometry/FileHelper.h"
 #include "geometry/MathConstants.h"
+#include "import/LoadingManager.h"
 #include "import/dxf/DxfReader.h"
+#include "scene/Mesh.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -128,10 +133,48 @@ void BM_DxfReadConvertJoin(benchmark::State& state)
         }
         peak = std::max(peak, benchsupport::statusMegabytes("VmHWM:") - before);
     }
+    // The library reads in a child process; its own peak beside ours.
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    state.counters["child_peak_MB"] = double(children.ru_maxrss) / 1024.0;
+    peakMegabytes["child"] = double(children.ru_maxrss) / 1024.0;
     state.counters["records"] = double(records);
     state.counters["joined"] = double(live);
     state.counters["peak_MB"] = peak;
     peakMegabytes["ours"] = peak;
+}
+
+// The whole import of the drawing as the program does it: read, convert,
+// join, and one line mesh per contour with its bounding box, grouped by
+// layer.
+void BM_DxfLoadMeshes(benchmark::State& state)
+{
+    const std::string& path = drawingPath();
+    if (path.empty()) {
+        state.SkipWithError("cannot write the drawing");
+        return;
+    }
+    const std::wstring wide = Utility::utf8ToWstring(path);
+    std::size_t meshes = 0;
+    double peak = 0.0;
+    for (auto _ : state) {
+        benchsupport::resetPeakMemory();
+        const double before = benchsupport::statusMegabytes("VmRSS:");
+        {
+            LoadingManager loader;
+            const std::vector<Mesh*> groups = loader.load(wide, LoadFormat::ByExtension);
+            meshes = 0;
+            for (Mesh* group : groups) {
+                meshes += group->children.size();
+                delete group;
+            }
+            benchmark::DoNotOptimize(meshes);
+        }
+        peak = std::max(peak, benchsupport::statusMegabytes("VmHWM:") - before);
+    }
+    state.counters["meshes"] = double(meshes);
+    state.counters["peak_MB"] = peak;
+    peakMegabytes["load"] = peak;
 }
 
 void BM_EzdxfReadfile(benchmark::State& state)
@@ -185,6 +228,7 @@ void BM_EzdxfReadfile(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_DxfReadConvertJoin)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfLoadMeshes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EzdxfReadfile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv)
@@ -200,6 +244,12 @@ int main(int argc, char** argv)
         std::printf("DXF read, convert and join (27 500 lines, 2 500 arcs, %.1f MB): %.1f ms, "
                     "peak memory %.1f MB\n",
                     fileMegabytes(), ours, peakMegabytes["ours"]);
+    if (ours > 0.0 && peakMegabytes["child"] > 0.0)
+        std::printf("the reading child process's peak resident memory: %.1f MB\n",
+                    peakMegabytes["child"]);
+    if (const double load = reporter.timeOf("BM_DxfLoadMeshes"); load > 0.0)
+        std::printf("DXF import into line meshes (the same file): %.1f ms, peak memory %.1f MB\n",
+                    load, peakMegabytes["load"]);
     if (ezdxf > 0.0)
         std::printf("ezdxf.readfile on the same file: %.1f ms, peak memory %.1f MB\n", ezdxf,
                     peakMegabytes["ezdxf"]);

@@ -3,10 +3,13 @@
 #include "geometry/FileHelper.h"
 #include "geometry/MathConstants.h"
 #include "import/dxf/DxfBinaryText.h"
+#include "import/dxf/DxfChildRead.h"
 #include "import/dxf/DxfCurves.h"
 #include "import/dxf/DxfJoin.h"
 #include "import/dxf/DxfOcs.h"
+#include "import/dxf/DxfRecordStream.h"
 #include "import/dxf/DxfStatedCounts.h"
+#include "import/dxf/DxfTextFont.h"
 
 #include <dime/Input.h>
 #include <dime/Model.h>
@@ -31,8 +34,10 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <locale.h>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -250,18 +255,43 @@ bool dimeDXFReader::readDXFFile(const std::wstring& path)
         return false;
     if (!wellFormedGroupCodes(binary ? binaryText : bytes))
         return false;
-    CNumericLocale numeric;
-    dimeInput input;
-    std::unique_ptr<FILE, int (*)(FILE*)> memory(
-        binary ? fmemopen(binaryText.data(), binaryText.size(), "r") : nullptr, &std::fclose);
-    if (binary ? !memory || !input.setFileHandle(memory.get()) : !input.setFile(utf8.c_str()))
+    // The font is looked up here: fontconfig is not to be entered in a
+    // child forked while another thread may hold its lock.
+    if (!textFontResolved && bytes.find("TEXT") != std::string::npos) {
+        textFont = dxfwrap::resolveTextFontFile();
+        textFontResolved = true;
+    }
+    const std::size_t before = geometries.size();
+    // dime loses memory on many of its paths and cannot be told to free
+    // it: the model is read and converted in a child process, whose memory
+    // goes back whole, and only the records come back.
+    const auto readAndConvert = [&]() -> std::optional<std::string> {
+        CNumericLocale numeric;
+        dimeInput input;
+        std::unique_ptr<FILE, int (*)(FILE*)> memory(
+            binary ? fmemopen(binaryText.data(), binaryText.size(), "r") : nullptr, &std::fclose);
+        if (binary ? !memory || !input.setFileHandle(memory.get()) : !input.setFile(utf8.c_str()))
+            return std::nullopt;
+        // Not on dime's own memory pool: it hands out blocks aligned to
+        // four bytes only, too little for its entity objects.
+        dimeModel model;
+        if (!model.read(&input))
+            return std::nullopt;
+        processModelEntity(&model);
+        const std::vector<std::unique_ptr<Geometry2D>> added(
+            std::make_move_iterator(geometries.begin() + static_cast<std::ptrdiff_t>(before)),
+            std::make_move_iterator(geometries.end()));
+        return dxfwrap::packRecords(added);
+    };
+    std::vector<std::unique_ptr<Geometry2D>> records;
+    const bool read = dxfwrap::runInChildProcess(
+        readAndConvert, [&](std::string_view bytes) { records = dxfwrap::unpackRecords(bytes); });
+    // What a read without a child added is in `records` already.
+    geometries.resize(before);
+    if (!read)
         return false;
-    // Not on dime's own memory pool: it hands out blocks aligned to four
-    // bytes only, too little for its entity objects.
-    dimeModel model;
-    if (!model.read(&input))
-        return false;
-    processModelEntity(&model);
+    for (std::unique_ptr<Geometry2D>& record : records)
+        geometries.push_back(std::move(record));
     return true;
 }
 
