@@ -13,5 +13,7 @@ namespace Utility::contour {
 // (each taken as closed); parallel edges never count.
 bool segmentCrossesPolygons(const std::vector<glm::polygon>& polygons, double x1, double y1,
                             double x2, double y2);
+// The same for one polygon.
+bool segmentCrossesPolygon(const glm::polygon& polygon, double x1, double y1, double x2, double y2);
 
 } // namespace Utility::contour

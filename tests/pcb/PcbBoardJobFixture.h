@@ -193,6 +193,11 @@ protected:
         for (const char* name : {"board-top.gtl", "board-top.gts", "board-top.gto", "board-top.gtp",
                                  "board-bottom.gbl", "board.drl", "board-outline.gko"})
             files << copyOf(name, name);
+        importAndAlign(files);
+    }
+    // The same for the files at `files`, a double-sided board.
+    void importAndAlign(const QStringList& files)
+    {
         ASSERT_TRUE(PCBSourceService::importFiles(&facade, files, nullptr));
         QString error;
         ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))

@@ -7,6 +7,7 @@
 #include "toolpath/engine/GroupTabs.h"
 #include "toolpath/engine/LayerRules.h"
 #include "toolpath/engine/OutlineRegions.h"
+#include "toolpath/engine/PassLinking.h"
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/PathGenerator.h"
 
@@ -39,6 +40,23 @@ void closeRun(std::vector<PathVertex>& vertices, const ContourParam& param)
     lift.attribute = 0;
     vertices.push_back(lift);
 }
+
+// The pocket link boundary of the helper while one pocket's rings are
+// built.
+class LinkBoundaryScope
+{
+public:
+    LinkBoundaryScope(PathHelper& helper, std::vector<glm::polygon> boundary) : helper(helper)
+    {
+        helper.pocketLinkBoundary = std::move(boundary);
+    }
+    ~LinkBoundaryScope() { helper.pocketLinkBoundary.clear(); }
+    LinkBoundaryScope(const LinkBoundaryScope&) = delete;
+    LinkBoundaryScope& operator=(const LinkBoundaryScope&) = delete;
+
+private:
+    PathHelper& helper;
+};
 
 // What every layer call of one group shares.
 struct GroupLayerCall
@@ -210,6 +228,13 @@ void PathGenerator::GeneratePaths(const ContourParam& param, PathMode mode, Path
         const std::vector<glm::polygon> rings = helper.offsetPolygonClipper(
             base, -stepover, offset, nextToolRadius, climb, order, 100000, &lastRings);
         genFirstClinestoMeshes();
+        // The joins between rings stay where the tool centre may go: a
+        // join across an island is entered afresh instead.
+        Utility::ClipperHelper scratch;
+        const LinkBoundaryScope links(
+            helper, PathHelper::offsetPolygonClipperBase(scratch, base, 0.0,
+                                                         offset + OffsetEngine::kLinkMargin, 0.0,
+                                                         climb, order, 1));
         const DepthLayerLoop::Plan plan = groupLayerPlan(
             param, layerStep, layerCount, true, finishing, finishingStep(param, layerStep));
         for (const glm::polygon& ring : rings) {

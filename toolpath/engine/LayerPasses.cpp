@@ -1,5 +1,6 @@
 #include "toolpath/engine/LayerPasses.h"
 
+#include "geometry/PolygonCrossing.h"
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/engine/GCodeGenerateHelper.h"
 #include "toolpath/engine/LayerHelix.h"
@@ -45,6 +46,11 @@ private:
     static PathVertex atHeight(const glm::dvec2& p, int32_t kind)
     {
         return PathVertex{p.x, p.y, PathContant::working_height, kind};
+    }
+    bool linkCrosses(const PathVertex& from, const glm::dvec2& to) const
+    {
+        return Utility::contour::segmentCrossesPolygons(helper.pocketLinkBoundary, from.x, from.y,
+                                                        to.x, to.y);
     }
     void liftContour(std::vector<PathVertex>& out, size_t start, const glm::polygon& polygon) const
     {
@@ -149,14 +155,24 @@ std::vector<PathVertex> Layer::offsetPocket(const std::vector<glm::polygon>& pol
             if (!call.forward)
                 std::reverse(oriented.points.begin(), oriented.points.end());
             const size_t start = out.size();
-            for (size_t i = 0; i < oriented.points.size(); ++i)
-                out.push_back(atHeight(oriented.points[i],
-                                       out.empty() ? PathVertex::kRapid : PathVertex::kCut));
+            const std::vector<PointList> pieces =
+                splitAtCrossingLinks(oriented.points, helper.pocketLinkBoundary);
+            for (size_t k = 0; k < pieces.size(); ++k)
+                for (size_t i = 0; i < pieces[k].size(); ++i) {
+                    // The pass goes on from the last one in the material
+                    // unless that join, or its own, crosses the boundary.
+                    const bool entry =
+                        out.empty() || (i == 0 && (k > 0 || linkCrosses(out.back(), pieces[k][0])));
+                    out.push_back(
+                        atHeight(pieces[k][i], entry ? PathVertex::kRapid : PathVertex::kCut));
+                }
             liftContour(out, start, oriented);
         }
     } else {
         for (const glm::polygon& pass : passes)
-            pocketPass(out, pass);
+            for (const PointList& piece :
+                 splitAtCrossingLinks(pass.points, helper.pocketLinkBoundary))
+                pocketPass(out, glm::polygon(piece));
     }
     return store(std::move(out), -1, false);
 }

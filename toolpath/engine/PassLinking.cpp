@@ -1,11 +1,15 @@
 #include "toolpath/engine/PassLinking.h"
 
 #include "geometry/ClipperHelper.h"
+#include "geometry/PolygonCrossing.h"
 #include "toolpath/engine/PathContant.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace OffsetEngine {
 
@@ -129,6 +133,43 @@ std::vector<PointList> splitPathAtRapids(const std::vector<PathVertex>& path)
     }
     if (!piece.empty())
         pieces.push_back(piece);
+    return pieces;
+}
+
+std::vector<PointList> splitAtCrossingLinks(const PointList& pass,
+                                            const std::vector<glm::polygon>& linkBoundary)
+{
+    std::vector<PointList> pieces;
+    if (pass.empty())
+        return pieces;
+    // Each boundary polygon's box, so that a move is tested only against
+    // the polygons it comes near.
+    std::vector<std::pair<glm::dvec2, glm::dvec2>> boxes;
+    for (const glm::polygon& polygon : linkBoundary) {
+        glm::dvec2 low(std::numeric_limits<double>::infinity());
+        glm::dvec2 high(-std::numeric_limits<double>::infinity());
+        for (const glm::dvec2& p : polygon.points) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        boxes.emplace_back(low, high);
+    }
+    const auto crosses = [&](const glm::dvec2& a, const glm::dvec2& b) {
+        const glm::dvec2 low = glm::min(a, b);
+        const glm::dvec2 high = glm::max(a, b);
+        for (size_t k = 0; k < linkBoundary.size(); ++k)
+            if (low.x <= boxes[k].second.x && high.x >= boxes[k].first.x &&
+                low.y <= boxes[k].second.y && high.y >= boxes[k].first.y &&
+                Utility::contour::segmentCrossesPolygon(linkBoundary[k], a.x, a.y, b.x, b.y))
+                return true;
+        return false;
+    };
+    pieces.emplace_back(1, pass.front());
+    for (size_t i = 1; i < pass.size(); ++i) {
+        if (pass[i - 1] != pass[i] && crosses(pass[i - 1], pass[i]))
+            pieces.emplace_back();
+        pieces.back().push_back(pass[i]);
+    }
     return pieces;
 }
 

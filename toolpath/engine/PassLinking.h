@@ -41,4 +41,12 @@ void appendPolyline(glm::polygon& polygon, const glm::polygon& source, bool cont
 // The path cut before every rapid start into plain point lists.
 std::vector<PointList> splitPathAtRapids(const std::vector<PathVertex>& path);
 
+// The pass cut before every move that meets an edge of `linkBoundary`: the
+// rings of one offset-pocket pass are joined by straight moves, and a join
+// that crosses an island (or leaves a concave boundary) would cut through
+// what the pocket keeps, so the next ring is entered afresh instead. An
+// empty boundary keeps the pass whole.
+std::vector<PointList> splitAtCrossingLinks(const PointList& pass,
+                                            const std::vector<glm::polygon>& linkBoundary);
+
 } // namespace OffsetEngine

@@ -257,6 +257,11 @@ public:
     std::vector<std::string> gcodeLines;
     // The first contour lines of the last ring generation.
     Utility::RingList firstClines;
+    // Where the joins between the rings of an offset-pocket layer may run in
+    // the material: the tool centre's boundary, a little outside it. Set by
+    // the 2.5D pocket strategy for the rings of one pocket; empty, the
+    // joins are not checked.
+    std::vector<glm::polygon> pocketLinkBoundary;
     // The holding tabs of the current operation, owned here.
     OffsetEngine::SupportList supports;
     // Hears the parameters of every layer that genOffsetPathsWithRetract,
