@@ -4,6 +4,13 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <cstddef>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace mc {
 
 namespace {
@@ -33,6 +40,55 @@ void addFaceNormal(std::vector<MCVertex>& vertices, int a, int b, int c)
     vertices[c].normal += n;
 }
 
+namespace {
+
+// The material bits of every sample row (fixed y and z), one bit a sample,
+// `words` words a row: what tells the cells the surface can pass through
+// without reading each cell's eight corners.
+struct MaterialBits
+{
+    int words = 0;
+    int rowsY = 0;
+    std::vector<std::uint64_t> bits;
+
+    explicit MaterialBits(const SampleGrid& grid)
+        : words((grid.cells.x + 1 + 63) / 64), rowsY(grid.cells.y + 1),
+          bits(std::size_t(words) * std::size_t(rowsY) * std::size_t(grid.cells.z + 1), 0)
+    {
+        const int samplesX = grid.cells.x + 1;
+        for (int z = 0; z <= grid.cells.z; ++z)
+            for (int y = 0; y <= grid.cells.y; ++y) {
+                const float* sample = grid.samples + z * grid.strideZ + y * grid.strideY;
+                std::uint64_t* row = rowAt(y, z);
+                for (int w = 0; w < words; ++w)
+                    row[w] = wordOf(sample + 64 * w, std::min(64, samplesX - 64 * w));
+            }
+    }
+    // Bit b set when sample b of the `count` (at most 64) is material.
+    static std::uint64_t wordOf(const float* sample, int count)
+    {
+        std::uint64_t word = 0;
+        int b = 0;
+#ifdef __SSE2__
+        // Four at a time: a less-than compare is false for NaN, as for air.
+        const __m128 zero = _mm_setzero_ps();
+        for (; b + 4 <= count; b += 4) {
+            const int four = _mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(sample + b), zero));
+            word |= std::uint64_t(four) << b;
+        }
+#endif
+        for (; b < count; ++b)
+            word |= std::uint64_t(isMaterial(sample[b])) << b;
+        return word;
+    }
+    std::uint64_t* rowAt(int y, int z)
+    {
+        return bits.data() + (std::size_t(z) * std::size_t(rowsY) + std::size_t(y)) * words;
+    }
+};
+
+} // namespace
+
 void extractSurface(const SampleGrid& grid, std::vector<MCVertex>& vertices,
                     std::vector<std::int32_t>& indices)
 {
@@ -48,40 +104,67 @@ void extractSurface(const SampleGrid& grid, std::vector<MCVertex>& vertices,
                                   grid.strideZ + 1,
                                   grid.strideZ + grid.strideY,
                                   grid.strideZ + grid.strideY + 1};
+    const auto emitCell = [&](int x, int y, int z) {
+        const float* base = grid.samples + z * grid.strideZ + y * grid.strideY + x;
+        float s[8];
+        int caseIndex = 0;
+        for (int c = 0; c < 8; ++c) {
+            s[c] = base[cornerOffset[c]];
+            if (isMaterial(s[c]))
+                caseIndex |= 1 << c;
+        }
+        int slot[12];
+        for (int e = 0; e < 12; ++e) {
+            const EdgeEnds ends = edgeEnds(e);
+            const float lo = s[ends.low];
+            const float hi = s[ends.high];
+            if (isMaterial(lo) == isMaterial(hi))
+                continue;
+            glm::vec3 p(x + (ends.low & 1), y + ((ends.low >> 1) & 1), z + ((ends.low >> 2) & 1));
+            p[ends.axis] += lo / (lo - hi);
+            slot[e] = static_cast<int>(vertices.size());
+            vertices.push_back({p, glm::vec3(0.0f)});
+        }
+        const std::uint64_t row = triangleTable[caseIndex];
+        const int n = triangleCount(row);
+        const std::size_t first = indices.size();
+        for (int m = 0; m < 3 * n; ++m)
+            indices.push_back(slot[rowEdge(row, m)]);
+        for (int t = 0; t < n; ++t)
+            addFaceNormal(vertices, indices[first + 3 * t], indices[first + 3 * t + 1],
+                          indices[first + 3 * t + 2]);
+    };
+
+    // A cell is cut when its eight corners are neither all material nor all
+    // air. Over the four sample rows around a row of cells, `any` and `all`
+    // say that of each corner column, and a cell spans columns x and x + 1:
+    // whole words of cells are told at once, and only cut cells are read,
+    // in the same order as a walk over every cell.
+    MaterialBits material(grid);
+    const int words = material.words;
+    const int lastBits = grid.cells.x - 64 * (words - 1); // cells in the last word (1..64)
+    const std::uint64_t lastMask = lastBits >= 64 ? ~0ull : (1ull << lastBits) - 1;
     for (int z = 0; z < grid.cells.z; ++z) {
         for (int y = 0; y < grid.cells.y; ++y) {
-            for (int x = 0; x < grid.cells.x; ++x) {
-                const float* base = grid.samples + z * grid.strideZ + y * grid.strideY + x;
-                float s[8];
-                int caseIndex = 0;
-                for (int c = 0; c < 8; ++c) {
-                    s[c] = base[cornerOffset[c]];
-                    if (isMaterial(s[c]))
-                        caseIndex |= 1 << c;
+            const std::uint64_t* rows[4] = {material.rowAt(y, z), material.rowAt(y + 1, z),
+                                            material.rowAt(y, z + 1), material.rowAt(y + 1, z + 1)};
+            const auto anyAt = [&](int w) {
+                return w < words ? rows[0][w] | rows[1][w] | rows[2][w] | rows[3][w] : 0ull;
+            };
+            const auto allAt = [&](int w) {
+                return w < words ? rows[0][w] & rows[1][w] & rows[2][w] & rows[3][w] : 0ull;
+            };
+            for (int w = 0; w < words; ++w) {
+                const std::uint64_t any = anyAt(w), all = allAt(w);
+                const std::uint64_t anyNext = (any >> 1) | (anyAt(w + 1) << 63);
+                const std::uint64_t allNext = (all >> 1) | (allAt(w + 1) << 63);
+                std::uint64_t cut = (any | anyNext) & ~(all & allNext);
+                if (w == words - 1)
+                    cut &= lastMask;
+                while (cut) {
+                    emitCell(64 * w + __builtin_ctzll(cut), y, z);
+                    cut &= cut - 1;
                 }
-                if (caseIndex == 0 || caseIndex == 255)
-                    continue;
-                int slot[12];
-                for (int e = 0; e < 12; ++e) {
-                    const EdgeEnds ends = edgeEnds(e);
-                    const float lo = s[ends.low];
-                    const float hi = s[ends.high];
-                    if (isMaterial(lo) == isMaterial(hi))
-                        continue;
-                    glm::vec3 p(x + (ends.low & 1), y + ((ends.low >> 1) & 1),
-                                z + ((ends.low >> 2) & 1));
-                    p[ends.axis] += lo / (lo - hi);
-                    slot[e] = static_cast<int>(vertices.size());
-                    vertices.push_back({p, glm::vec3(0.0f)});
-                }
-                const std::uint64_t row = triangleTable[caseIndex];
-                const int n = triangleCount(row);
-                const std::size_t first = indices.size();
-                for (int m = 0; m < 3 * n; ++m)
-                    indices.push_back(slot[rowEdge(row, m)]);
-                for (int t = 0; t < n; ++t)
-                    addFaceNormal(vertices, indices[first + 3 * t], indices[first + 3 * t + 1],
-                                  indices[first + 3 * t + 2]);
             }
         }
     }

@@ -184,3 +184,48 @@ TEST(MarchingCubesExtract, TooSmallGridLeavesListsEmpty)
     EXPECT_TRUE(vertices.empty());
     EXPECT_TRUE(indices.empty());
 }
+
+TEST(MarchingCubesExtract, RowsOfAnyWidthGiveTheSameSurfaceWhereverTheyStart)
+{
+    // A blob with NaN and exact zeros, in rows of widths around whole
+    // 64-sample words with air at both ends, set into wider rows of air at
+    // several shifts: the surface is the same, moved by the shift, vertex for
+    // vertex.
+    for (const int width : {3, 63, 64, 65, 66, 128, 129}) {
+        Field base({width, 4, 3});
+        for (int z = 0; z < 3; ++z)
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < width; ++x)
+                    base.at(x, y, z) = x == 0 || x == width - 1           ? 0.7f
+                                       : (x * 7 + y * 3 + z * 5) % 11 < 4 ? -0.5f - 0.1f * (x % 3)
+                                       : (x + y + z) % 13 == 0
+                                           ? std::numeric_limits<float>::quiet_NaN()
+                                       : (x + y) % 17 == 0 ? 0.0f
+                                                           : 0.7f;
+        const Mesh expected = extract(base);
+        ASSERT_FALSE(expected.indices.empty()) << width;
+        for (const int shift : {1, 2, 61, 63, 64}) {
+            SCOPED_TRACE("width " + std::to_string(width) + " shift " + std::to_string(shift));
+            Field wide({width + shift + 2, 4, 3});
+            for (int z = 0; z < 3; ++z)
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < width; ++x)
+                        wide.at(x + shift, y, z) = base.at(x, y, z);
+            Mesh got = extract(wide);
+            ASSERT_EQ(got.indices, expected.indices);
+            ASSERT_EQ(got.vertices.size(), expected.vertices.size());
+            // An edge to a NaN sample places its vertex at NaN, in both.
+            const auto near = [](const glm::vec3& a, const glm::vec3& b) {
+                for (int k = 0; k < 3; ++k)
+                    if (!(std::isnan(a[k]) && std::isnan(b[k])) && !(std::abs(a[k] - b[k]) < 1e-4f))
+                        return false;
+                return true;
+            };
+            for (std::size_t i = 0; i < got.vertices.size(); ++i) {
+                const glm::vec3 moved = got.vertices[i].position - glm::vec3(shift, 0, 0);
+                EXPECT_TRUE(near(moved, expected.vertices[i].position)) << i;
+                EXPECT_TRUE(near(got.vertices[i].normal, expected.vertices[i].normal)) << i;
+            }
+        }
+    }
+}
