@@ -9,6 +9,9 @@
 #include "ui/device/connection/JsonUiStateBox2.h"
 #include "ui/device/connection/JsonUiSwitch.h"
 
+#include <QDateTime>
+#include <QSlider>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
@@ -18,6 +21,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtDebug>
+
+namespace {
+
+// After a user's operation on a widget, reports leave it alone this long.
+constexpr qint64 kOperationWindowMs = 1000;
+
+} // namespace
 
 ControlEquipmentDiagnosis::ControlEquipmentDiagnosis(QWidget* parent)
     : ControlEquipmentDiagnosis(QString(), parent)
@@ -152,6 +162,7 @@ void ControlEquipmentDiagnosis::clearUi()
         delete item;
     }
     widgetList.clear();
+    widgetsById.clear();
 }
 
 void ControlEquipmentDiagnosis::createSection(int index, const QString& title,
@@ -223,4 +234,60 @@ void ControlEquipmentDiagnosis::updateMachineStatus(const QString& report)
         return;
     for (AbstractJsonWidget* widget : widgetList)
         widget->updateUi(status);
+}
+
+void ControlEquipmentDiagnosis::registerWidget(AbstractJsonWidget* widget)
+{
+    if (!widget)
+        return;
+    widgetsById.insert(widget->config().id, widget);
+    if (widgetList.contains(widget))
+        return;
+    widgetList << widget;
+    connect(widget, &AbstractJsonWidget::sendCommand, this,
+            &ControlEquipmentDiagnosis::sendCommand);
+    // A card deleted by its owner leaves the page's lists.
+    connect(widget, &QObject::destroyed, this, [this](QObject* gone) {
+        for (auto it = widgetList.begin(); it != widgetList.end();)
+            it = static_cast<QObject*>(*it) == gone ? widgetList.erase(it) : std::next(it);
+        for (auto it = widgetsById.begin(); it != widgetsById.end();)
+            it = static_cast<QObject*>(it.value()) == gone ? widgetsById.erase(it) : std::next(it);
+    });
+}
+
+void ControlEquipmentDiagnosis::markWidgetAsOperated(QObject* widget)
+{
+    if (!widget)
+        return;
+    if (!operationStamps.contains(widget))
+        connect(widget, &QObject::destroyed, this,
+                [this](QObject* gone) { operationStamps.remove(gone); });
+    operationStamps.insert(widget, nowMs ? nowMs() : QDateTime::currentMSecsSinceEpoch());
+}
+
+bool ControlEquipmentDiagnosis::shouldUpdateWidget(QObject* widget) const
+{
+    if (!widget)
+        return true;
+    if (auto* slider = qobject_cast<QSlider*>(widget); slider && slider->isSliderDown())
+        return false;
+    const auto stamp = operationStamps.constFind(widget);
+    if (stamp == operationStamps.constEnd())
+        return true;
+    const qint64 now = nowMs ? nowMs() : QDateTime::currentMSecsSinceEpoch();
+    return now - stamp.value() >= kOperationWindowMs;
+}
+
+void ControlEquipmentDiagnosis::__changedLableStatus(QLabel* label, bool on)
+{
+    if (!label)
+        return;
+    label->setStyleSheet(
+        on ? QStringLiteral(" image:url(:/images/ControlImage/Control_Light.svg);")
+           : QStringLiteral(" image:url(:/images/ControlImage/Control_Unlight.svg);"));
+}
+
+void ControlEquipmentDiagnosis::setMillisecondClock(std::function<qint64()> now)
+{
+    nowMs = std::move(now);
 }

@@ -8,11 +8,15 @@
 #include "ui/device/connection/JsonSectionConfig.h"
 #include "ui/device/connection/MachineStatusData.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class AbstractJsonWidget;
 class MachineController;
+class QLabel;
 class QVBoxLayout;
 
 class ControlEquipmentDiagnosis : public QWidget
@@ -36,6 +40,23 @@ public:
     const MachineStatusData& statusData() const { return status; }
     QVBoxLayout* contentLayout() const { return content; }
 
+    // A card built elsewhere joins the page: its commands go to the machine,
+    // reports reach it, and it is found by its element id until the next
+    // rebuild. Null does nothing.
+    void registerWidget(AbstractJsonWidget* widget);
+    AbstractJsonWidget* widgetById(const QString& id) const { return widgetsById.value(id); }
+    // The user just operated `widget` (null: nothing): reports leave it alone
+    // for a second.
+    void markWidgetAsOperated(QObject* widget);
+    // Whether a report may set `widget` now: not while a slider's handle is
+    // held down, nor within a second of the user's last operation on it.
+    bool shouldUpdateWidget(QObject* widget) const;
+    // A status lamp label lit or dark; null does nothing.
+    static void __changedLableStatus(QLabel* label, bool on);
+    // Milliseconds since the epoch for the operation stamps; the system time
+    // unless a test steps its own.
+    void setMillisecondClock(std::function<qint64()> now);
+
 private:
     void buildForm();
     void loadConfigFile(const QString& explicitPath);
@@ -49,6 +70,9 @@ private:
     int currentModel = -1;
     bool built = false;
     QList<AbstractJsonWidget*> widgetList;
+    QHash<QString, AbstractJsonWidget*> widgetsById;
+    QHash<const QObject*, qint64> operationStamps;
+    std::function<qint64()> nowMs;
     QWidget* contentWidget = nullptr;
     QVBoxLayout* content = nullptr;
 };

@@ -1,10 +1,12 @@
 // The diagnosis cards: switches following reports and holding the user's
 // click for 1.5 s of virtual time, the switch-and-slider card's commands
-// (fan floor, templates, nothing while off), lamps and value texts.
+// (fan floor, templates, nothing while off), lamps and value texts, and
+// the level slider card of its own.
 
 #include "tests/support/FakeUiClock.h"
 #include "ui/device/connection/InfoTooltipIcon.h"
 #include "ui/device/connection/JsonUiCompositeCard.h"
+#include "ui/device/connection/JsonUiSlider.h"
 #include "ui/device/connection/JsonUiStateBox.h"
 #include "ui/device/connection/JsonUiStateBox2.h"
 #include "ui/device/connection/JsonUiSwitch.h"
@@ -281,4 +283,118 @@ TEST_F(DiagnosisCards, HeaderShowsIconTitleAndHelpOnlyWithADescription)
     InfoTooltipIcon* icon = helped.findChild<InfoTooltipIcon*>();
     EXPECT_TRUE(icon->isVisible());
     EXPECT_EQ(icon->helpText(), "Spindle motor temperature");
+}
+
+// The level slider card of its own: its labels, the command on release
+// raised to the default value, the hold-off, and the related switch.
+class JsonUiSliderCard : public DiagnosisCards
+{
+protected:
+    static JsonItemConfig levelElement()
+    {
+        JsonItemConfig item = element("sl_spindle", "S:1", QStringLiteral("int"));
+        item.minValue = 0;
+        item.maxValue = 1000;
+        item.cmd = QStringLiteral("M3 S{value}");
+        item.defaultValue = 200;
+        return item;
+    }
+    static void release(JsonUiSlider& card, int value)
+    {
+        card.slider()->setValue(value);
+        card.slider()->setSliderDown(true);
+        card.slider()->setSliderDown(false);
+    }
+};
+
+TEST_F(JsonUiSliderCard, ReleasesSendTheValueRaisedToTheDefault)
+{
+    const struct
+    {
+        int released;
+        const char* command;
+    } cases[] = {{600, "M3 S600"}, {200, "M3 S200"}, {50, "M3 S200"}, {0, "M3 S200"}};
+    for (const auto& c : cases) {
+        JsonUiSlider card(levelElement());
+        QSignalSpy commands(&card, &AbstractJsonWidget::sendCommand);
+        release(card, c.released);
+        ASSERT_EQ(commands.count(), 1) << c.released;
+        EXPECT_EQ(commands.at(0).at(0).toString(), c.command);
+        EXPECT_EQ(card.valueLabel()->text(), QString::number(c.released));
+    }
+    // Without a default value the slider's own value goes.
+    JsonItemConfig plain = levelElement();
+    plain.defaultValue = QVariant();
+    JsonUiSlider card(plain);
+    QSignalSpy commands(&card, &AbstractJsonWidget::sendCommand);
+    release(card, 30);
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands.at(0).at(0).toString(), "M3 S30");
+}
+
+TEST_F(JsonUiSliderCard, ReportsSetTheSliderAndItsLabelsUnlessHeld)
+{
+    JsonUiSlider card(levelElement());
+    EXPECT_EQ(card.minimumLabel()->text(), "0");
+    EXPECT_EQ(card.maximumLabel()->text(), "0");
+    EXPECT_EQ(card.rowSpan(), 1);
+    EXPECT_FALSE(card.getCurrentValue().isValid());
+
+    card.updateUi(report("{S:1,450}"));
+    EXPECT_EQ(card.slider()->value(), 450);
+    EXPECT_EQ(card.valueLabel()->text(), "450");
+    EXPECT_EQ(card.minimumLabel()->text(), "0");
+    EXPECT_EQ(card.maximumLabel()->text(), "1000");
+
+    // Held down, then 1.5 s after the release, reports leave it alone.
+    card.slider()->setSliderDown(true);
+    card.updateUi(report("{S:1,100}"));
+    EXPECT_EQ(card.slider()->value(), 450);
+    card.slider()->setSliderDown(false);
+    EXPECT_TRUE(card.isBusy());
+    card.updateUi(report("{S:1,100}"));
+    EXPECT_EQ(card.slider()->value(), 450);
+    clock->advance(1499);
+    card.updateUi(report("{S:1,100}"));
+    EXPECT_EQ(card.slider()->value(), 450);
+    clock->advance(1);
+    card.updateUi(report("{S:1,100}"));
+    EXPECT_EQ(card.slider()->value(), 100);
+
+    // No value keeps the slider; the disabled reference disables the card.
+    card.updateUi(report("{Q:1}"));
+    EXPECT_EQ(card.slider()->value(), 100);
+    JsonItemConfig guarded = levelElement();
+    guarded.disabledKey = QStringLiteral("D");
+    guarded.disabledIndex = 0;
+    JsonUiSlider locked(guarded);
+    locked.updateUi(report("{D:1|S:1,300}"));
+    EXPECT_FALSE(locked.isEnabled());
+    locked.updateUi(report("{D:0|S:1,300}"));
+    EXPECT_TRUE(locked.isEnabled());
+}
+
+TEST_F(JsonUiSliderCard, ARelatedSwitchGatesTheSlider)
+{
+    JsonUiSwitch power(element("sw_spindle", "P:0"));
+    JsonUiSlider card(levelElement());
+    card.setRelatedSwitch(&power);
+    QSignalSpy commands(&card, &AbstractJsonWidget::sendCommand);
+    release(card, 500);
+    EXPECT_EQ(commands.count(), 0) << "the switch is off";
+
+    power.checkBox()->click();
+    EXPECT_TRUE(card.slider()->isEnabled());
+    release(card, 500);
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands.at(0).at(0).toString(), "M3 S500");
+
+    power.updateUi(report("{P:0}")); // held: the user's click stands
+    clock->advance(1500);
+    power.updateUi(report("{P:0}"));
+    EXPECT_FALSE(card.slider()->isEnabled()) << "the machine turned it off";
+
+    card.setRelatedSwitch(nullptr);
+    release(card, 700);
+    EXPECT_EQ(commands.count(), 2) << "unlinked, it sends again";
 }

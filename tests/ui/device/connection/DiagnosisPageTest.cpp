@@ -1,7 +1,8 @@
 // The diagnosis page built from a description file: which sections and
 // cards a model gets, how switches and sliders pair, where the cards land on
 // the grid, when reports reach the cards, and the commands reaching the
-// controller over a scripted link.
+// controller over a scripted link; cards registered from outside, the
+// operation stamps and the lamp labels.
 
 #include "tests/machine/control/ControllerTestSupport.h"
 #include "tests/machine/support/LinkTestSupport.h"
@@ -12,6 +13,7 @@
 #include "ui/device/connection/JsonUiSwitch.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSlider>
@@ -230,4 +232,99 @@ TEST_F(DiagnosisPage, CardCommandsReachTheController)
     vacuum->click();
     EXPECT_TRUE(log.contains("Not connected to machine"));
     EXPECT_EQ(link->payloads(0xA2).size(), 2u);
+}
+
+// The page's registry of cards built elsewhere, its operation stamps and
+// its lamp labels.
+class DiagnosisWidgetRegistry : public DiagnosisPage
+{
+};
+
+TEST_F(DiagnosisWidgetRegistry, ARegisteredCardSendsGetsReportsAndIsFoundById)
+{
+    auto page = makePage();
+    page->initUiForModel(0);
+    const int built = page->widgets().size();
+    page->registerWidget(nullptr);
+    EXPECT_EQ(page->widgets().size(), built);
+
+    JsonItemConfig item;
+    item.id = QStringLiteral("sw_extra");
+    item.valueKey = QStringLiteral("X");
+    item.valueType = QStringLiteral("bool");
+    item.cmdOn = QStringLiteral("M331.9");
+    auto* extra = new JsonUiSwitch(item, page.get());
+    page->registerWidget(extra);
+    page->registerWidget(extra); // once only
+    EXPECT_EQ(page->widgets().size(), built + 1);
+    EXPECT_EQ(page->widgetById(QStringLiteral("sw_extra")), extra);
+    EXPECT_EQ(page->widgetById(QStringLiteral("sw_vacuum")), nullptr) << "built cards are not";
+
+    page->updateMachineStatus("{X:1}");
+    EXPECT_TRUE(extra->checkBox()->isChecked());
+    page->updateMachineStatus("{X:0}");
+    EXPECT_FALSE(extra->checkBox()->isChecked());
+    page->setMachineController(controller.get());
+    link->setConnected(true);
+    extra->checkBox()->click();
+    EXPECT_EQ(link->payloads(0xA2), std::vector<std::string>{"M331.9"});
+
+    // Deleted by its owner, it leaves the page; a rebuild forgets the ids.
+    delete extra;
+    EXPECT_EQ(page->widgets().size(), built);
+    EXPECT_EQ(page->widgetById(QStringLiteral("sw_extra")), nullptr);
+    auto* again = new JsonUiSwitch(item, page.get());
+    page->registerWidget(again);
+    page->initUiForModel(1);
+    EXPECT_EQ(page->widgetById(QStringLiteral("sw_extra")), nullptr);
+}
+
+TEST_F(DiagnosisWidgetRegistry, OperatedWidgetsAreLeftAloneForASecond)
+{
+    auto page = makePage();
+    qint64 now = 1'700'000'000'000;
+    page->setMillisecondClock([&now] { return now; });
+    QCheckBox box;
+    QSlider slider;
+    EXPECT_TRUE(page->shouldUpdateWidget(nullptr));
+    EXPECT_TRUE(page->shouldUpdateWidget(&box)) << "never operated";
+    page->markWidgetAsOperated(nullptr);
+    page->markWidgetAsOperated(&box);
+    const struct
+    {
+        qint64 after;
+        bool update;
+    } steps[] = {{0, false}, {999, false}, {1000, true}, {5000, true}};
+    const qint64 stamped = now;
+    for (const auto& s : steps) {
+        now = stamped + s.after;
+        EXPECT_EQ(page->shouldUpdateWidget(&box), s.update) << s.after << " ms";
+    }
+    // A slider whose handle is held is never set, stamp or not.
+    EXPECT_TRUE(page->shouldUpdateWidget(&slider));
+    slider.setSliderDown(true);
+    EXPECT_FALSE(page->shouldUpdateWidget(&slider));
+    slider.setSliderDown(false);
+    EXPECT_TRUE(page->shouldUpdateWidget(&slider));
+
+    // A widget that goes takes its stamp with it.
+    {
+        QCheckBox gone;
+        page->markWidgetAsOperated(&gone);
+    }
+    QCheckBox next;
+    EXPECT_TRUE(page->shouldUpdateWidget(&next));
+}
+
+TEST_F(DiagnosisWidgetRegistry, LampLabelsLightAndDarken)
+{
+    QLabel lamp;
+    ControlEquipmentDiagnosis::__changedLableStatus(&lamp, true);
+    EXPECT_EQ(lamp.styleSheet(), " image:url(:/images/ControlImage/Control_Light.svg);");
+    ControlEquipmentDiagnosis::__changedLableStatus(&lamp, false);
+    EXPECT_EQ(lamp.styleSheet(), " image:url(:/images/ControlImage/Control_Unlight.svg);");
+    ControlEquipmentDiagnosis::__changedLableStatus(nullptr, true);
+    // Both pictures are in the program's resources.
+    EXPECT_TRUE(QFile::exists(":/images/ControlImage/Control_Light.svg"));
+    EXPECT_TRUE(QFile::exists(":/images/ControlImage/Control_Unlight.svg"));
 }
