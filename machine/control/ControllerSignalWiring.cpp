@@ -128,6 +128,9 @@ void ControllerSignalWiring::wireFileSystemManager()
     QObject::connect(fs, &FS::sigResponseGCodes, mc, [mc](const QByteArray& response) {
         emit mc->sigResponseGCodes(bytesToStdString(response));
     });
+    QObject::connect(fs, &FS::sigResponseGCodesListFailed, mc, [mc](const QByteArray& answer) {
+        emit mc->sigResponseGCodesListFailed(bytesToStdString(answer));
+    });
     QObject::connect(fs, &FS::sigResponseGCodesMkdir, mc,
                      [mc](bool success, const QByteArray& response) {
                          emit mc->sigResponseGCodesMkdir(success, bytesToStdString(response));

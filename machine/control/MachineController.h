@@ -180,6 +180,8 @@ signals:
     void sigUploadChecksumStarting();
     void sigUploadTransferStarting();
     void sigResponseGCodes(std::string response);
+    // A listing the machine refused, with its answer.
+    void sigResponseGCodesListFailed(std::string answer);
     void sigResponseGCodesMkdir(bool success, std::string response);
     void sigResponseGCodesReNameInfo(bool success, std::string response);
     void sigResponseGCodesUpLoadFileInfo(std::string response);

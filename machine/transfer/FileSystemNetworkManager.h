@@ -166,6 +166,8 @@ signals:
     void configUpdated(QString key, QString value);
     void systemInfoReceived(QString type, QString info);
     void sigResponseGCodes(QByteArray response);
+    // A listing the machine refused, with its answer.
+    void sigResponseGCodesListFailed(QByteArray answer);
     void sigResponseGCodesMkdir(bool success, QByteArray response);
     void sigResponseGCodesReNameInfo(bool success, QByteArray response);
     void sigResponseGCodesUpLoadFileInfo(QByteArray response);

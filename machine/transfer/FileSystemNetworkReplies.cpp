@@ -83,6 +83,7 @@ void FileSystemNetworkManager::onLoadError(const QByteArray& data)
     case OP_LIST:
         logError("Directory listing failed (Device reported error).");
         m_listingInProgress = false;
+        emit sigResponseGCodesListFailed(data);
         break;
     case OP_MKDIR:
         logError("OP_MKDIR  failed : " + payload);

@@ -132,6 +132,12 @@ void FileStorageRequests::setMachineController(MachineController* controller)
                 m_browser->setUpResponse(QByteArray(reply.data(), int(reply.size())));
                 sendNextCardCommand();
             });
+    connect(controller, &MachineController::sigResponseGCodesListFailed, this,
+            [this](const std::string& answer) {
+                cardAnswered();
+                m_browser->showListingFailure(QString::fromUtf8(answer.data(), int(answer.size())));
+                sendNextCardCommand();
+            });
     connect(controller, &MachineController::sigResponseGCodesDeleteFile, this,
             [this](bool success, const std::string& answer) {
                 cardAnswered();

@@ -81,6 +81,13 @@ public:
     bool hasFile(const std::string& path) const { return m_files.count(path) != 0; }
     Bytes file(const std::string& path) const;
     void putFolder(const std::string& path) { m_folders.insert(path); }
+    // An empty card: no files, no folders, not even the job folder.
+    void clearCard()
+    {
+        m_files.clear();
+        m_times.clear();
+        m_folders.clear();
+    }
     bool hasFolder(const std::string& path) const;
     // The card's files, by path.
     std::vector<std::string> filePaths() const;

@@ -1,8 +1,8 @@
 // The Device page's handlers of the file browser's requests, through the
 // real machine controller, against the fake machine's SD card over loopback
 // TCP: the listing after the initial sequence, a new folder, deletions one
-// by one and in a run, a rename, an upload renamed before it is sent, and a
-// download.
+// by one and in a run, a rename, an upload renamed before it is sent, a
+// download, and a card that refuses the listing.
 #include "base/AppSettings.h"
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
@@ -302,4 +302,44 @@ TEST_F(StorageFileOpsOnFake, AReconnectionResetsThePageAndListsAgain)
     EXPECT_EQ(listings[0][0].toByteArray(), QByteArray("/sd/gcodes"));
     EXPECT_TRUE(browser->isStatusShown()) << "reset to the G-code root until the reply";
     ASSERT_TRUE(listed({"full", "a.nc", "b.nc"}));
+}
+
+// An empty card: the machine answers the listing with an error, which the
+// page shows with what the user can do, and an upload, at hand, makes the
+// folder that lists next.
+TEST_F(StorageFileOpsOnFake, StorageMachineErrorShownWithNewFolderAndUploadAtHand)
+{
+    machine.withCore([](fakemachine::FakeMachineCore& core) {
+        core.clearCard();
+        core.putFile("/sd/config.txt", bytesOf("# controller configuration\n"));
+    });
+    ASSERT_TRUE(machine.startTcp());
+    ASSERT_TRUE(
+        controller->open(ConnectionType::WiFi, "127.0.0.1:" + std::to_string(machine.port())));
+    ASSERT_TRUE(pumpUntil("the machine's refusal", [&] {
+        return browser->isStatusShown() &&
+               browser->statusText().contains(QLatin1String("Error: no folder /sd/gcodes"));
+    })) << browser->statusText().toStdString();
+    EXPECT_TRUE(browser->statusText().contains(QLatin1String("Upload a file or create a folder")))
+        << browser->statusText().toStdString();
+    EXPECT_FALSE(requests->awaitingAnswer()) << "the card takes the next command";
+    for (const char* name : {"btnBrdrNewFolder", "pushButton_Upload"})
+        EXPECT_TRUE(browser->findChild<QPushButton*>(name)->isEnabled()) << name;
+    EXPECT_FALSE(browser->findChild<QLineEdit*>("lineEdit_FileSearch")->isEnabled());
+
+    QTemporaryDir local;
+    const QString job = local.filePath("first.nc");
+    {
+        QFile file(job);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("G0 X1\n");
+    }
+    ModalScript boxes;
+    boxes.answerFile({job});
+    click("pushButton_Upload");
+    ASSERT_TRUE(pumpUntil("the upload's verdict", [&] { return !machine.verdicts().empty(); }));
+    EXPECT_TRUE(machine.verdicts().front().md5Match) << machine.verdicts().front().error;
+    ASSERT_TRUE(listed({"first.nc"}));
+    EXPECT_FALSE(browser->isStatusShown());
+    EXPECT_TRUE(browser->findChild<QLineEdit*>("lineEdit_FileSearch")->isEnabled());
 }

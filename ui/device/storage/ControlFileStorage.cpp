@@ -199,6 +199,7 @@ void ControlFileStorage::setUpResponse(const QByteArray& reply)
 {
     if (!canAccessCurrentDirectory())
         return;
+    m_listingFailed = false;
     ui.stackedWidget2->setCurrentWidget(ui.tablePage);
     updateDirectoryControls(true);
     __clearDirectoryData();
@@ -311,8 +312,31 @@ void ControlFileStorage::on_btnMainFileSearch_clicked()
     onSearchTextChanged();
 }
 
+void ControlFileStorage::showListingFailure(const QString& answer)
+{
+    if (!canAccessCurrentDirectory())
+        return;
+    const QString said = answer.trimmed();
+    const QString what = said.isEmpty()
+                             ? tr("The machine could not list this folder.")
+                             : tr("The machine could not list this folder: \"%1\"").arg(said);
+    // A card without the folder yet (an empty card) gets it with the first
+    // upload or folder; the root button asks again.
+    const QString todo = m_rootKind == 2
+                             ? tr("Check the machine's SD card, then press Timelapse to try again.")
+                             : tr("Upload a file or create a folder here, or check the machine's "
+                                  "SD card, then press G-Codes to try again.");
+    showDirectoryStatus(what + QStringLiteral("\n\n") + todo);
+    m_listingFailed = true;
+    if (m_rootKind != 2) {
+        ui.btnBrdrNewFolder->setEnabled(true);
+        ui.pushButton_Upload->setEnabled(true);
+    }
+}
+
 void ControlFileStorage::showDirectoryStatus(const QString& text)
 {
+    m_listingFailed = false;
     resetFileSelection();
     m_renaming = false;
     m_model->setItems({});

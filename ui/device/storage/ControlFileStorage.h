@@ -55,6 +55,10 @@ public:
     void initSDPath();
     void emitLsCmd();
     void setUpResponse(const QByteArray& reply);
+    // The machine refused to list the folder (its answer) or never
+    // answered (empty): its words and what the user can do instead of
+    // "Loading...", with New folder and Upload at hand.
+    void showListingFailure(const QString& answer);
     void upDataGCodesPath();
     void clearFileFilter();
     void setUIEnabled(bool enabled);
@@ -212,6 +216,7 @@ private:
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_renaming = false;
+    bool m_listingFailed = false; // the status shows a refused listing
     bool m_firstShow = true;
 
     bool m_singleSelectionMode = false;

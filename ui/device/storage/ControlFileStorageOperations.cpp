@@ -55,7 +55,7 @@ void ControlFileStorage::onDownloadButtonClicked(const QModelIndex& index)
 
 void ControlFileStorage::on_pushButton_Upload_clicked()
 {
-    if (!canAccessCurrentDirectory() || isStatusShown())
+    if (!canAccessCurrentDirectory() || (isStatusShown() && !m_listingFailed))
         return;
     m_buttonType = Upload;
     const QString start =
@@ -227,7 +227,8 @@ void ControlFileStorage::deleteItems()
 
 void ControlFileStorage::on_btnBrdrNewFolder_clicked()
 {
-    if (!canAccessCurrentDirectory() || isStatusShown() || m_currentPath.isEmpty())
+    if (!canAccessCurrentDirectory() || (isStatusShown() && !m_listingFailed) ||
+        m_currentPath.isEmpty())
         return;
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("newFolderDialog"));
