@@ -6,6 +6,7 @@
 #include "tests/import/DxfFiles.h"
 
 #include "import/dxf/DxfRecordStream.h"
+#include "import/dxf/DxfTextFont.h"
 
 #include <malloc.h>
 
@@ -22,15 +23,23 @@ class DxfReaderMemory : public importtest::DxfReaderFixture
 
 TEST_F(DxfReaderMemory, RepeatedReadsKeepNothing)
 {
-    const std::string entities =
-        lineEntity("0", "0", "0", "10", "0") +
-        codes(
-            {{0, "TEXT"}, {8, "T"}, {10, "2"}, {20, "3"}, {30, "0"}, {40, "5"}, {1, "Brenwick"}}) +
-        importtest::insert("MISSING", "0", "5", "5", "0");
+    std::string entities = lineEntity("0", "0", "0", "10", "0");
+    for (int k = 0; k < 20; ++k)
+        entities += codes({{0, "TEXT"},
+                           {8, "T"},
+                           {10, "2"},
+                           {20, "3"},
+                           {30, "0"},
+                           {40, "5"},
+                           {1, "Brenwick"}}) +
+                    importtest::insert("MISSING", "0", "5", "5", "0");
     const std::string file = write(
         "memory.dxf", drawing(section("OBJECTS", codes({{0, "DICTIONARY"}, {5, "C"}, {330, "0"}})) +
                               section("ENTITIES", entities)));
     const std::wstring path = Utility::utf8ToWstring(file);
+    // The font named outright, so that no read asks fontconfig, whose
+    // caches grow when it looks at the system's fonts again.
+    dxfwrap::setTextFontFile(dxfwrap::resolveTextFontFile());
     // The first read sets up what stays for good (the font, the locale's
     // objects); every later one must give back all it took.
     ASSERT_FALSE(dimeDXFReader(path).geometries.empty());
@@ -41,6 +50,7 @@ TEST_F(DxfReaderMemory, RepeatedReadsKeepNothing)
     }
     // A few kilobytes for the allocator's own per-size caches.
     EXPECT_LE(mallinfo2().uordblks, before + 4096);
+    dxfwrap::setTextFontFile("");
 }
 
 // The records come back from the reading process field for field, a
