@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -115,20 +116,56 @@ void FileDownloader::startNext()
             return;
 }
 
-bool FileDownloader::hostAllowed(const QUrl& url)
+bool FileDownloader::hostAllowed(const QUrl& url, bool redirected)
 {
     const QString host = url.host().toLower();
     if (listedHosts().contains(host))
         return true;
     asking = true;
+    const QString text = redirected ? tr("The server sends the download of \"%1\" on to %2.\n"
+                                         "Download the file from this address?")
+                                    : tr("A web page asks to download \"%1\" from %2 and open it.\n"
+                                         "Download the file from this address?");
     const int answer = MyMessageBox::question(
-        questionParent, tr("Download"),
-        tr("A web page asks to download \"%1\" from %2 and open it.\n"
-           "Download the file from this address?")
-            .arg(url.fileName(), host),
+        questionParent, tr("Download"), text.arg(url.fileName(), host),
         QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No), QMessageBox::No);
     asking = false;
     return answer == QMessageBox::Yes;
+}
+
+bool FileDownloader::replaceAllowed(const QString& path)
+{
+    asking = true;
+    const int answer = MyMessageBox::question(
+        questionParent, tr("Download"),
+        tr("A file named \"%1\" appeared in %2 while it was being downloaded.\n"
+           "Replace that file with the download? No keeps it and saves the download under "
+           "another name.")
+            .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(QFileInfo(path).path())),
+        QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No), QMessageBox::No);
+    asking = false;
+    return answer == QMessageBox::Yes;
+}
+
+bool FileDownloader::commitWithoutReplacing()
+{
+    // The name was free when the download began; a file that took it since
+    // is the user's (or another program's) and is replaced only on a yes.
+    const QString folder = QFileInfo(filePath).path();
+    const QString name = QFileInfo(filePath).fileName();
+    QString path = filePath;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (file->commitAsNew(QFile::encodeName(path).toStdString())) {
+            filePath = path;
+            return true;
+        }
+        if (file->errorNumber() != EEXIST)
+            return false;
+        if (attempt == 0 && replaceAllowed(path))
+            return file->commit();
+        path = getUniqueFilePath(folder, name);
+    }
+    return false;
 }
 
 bool FileDownloader::begin(const Request& request)
@@ -143,7 +180,7 @@ bool FileDownloader::begin(const Request& request)
                            tr("only http and https addresses can be downloaded"));
         return false;
     }
-    if (!hostAllowed(url)) {
+    if (!hostAllowed(url, false)) {
         qDebug() << "download declined:" << forLog(url);
         return false;
     }
@@ -186,8 +223,33 @@ void FileDownloader::onRedirected(const QUrl& target)
              tr("the server redirected to an address that is not allowed: %1").arg(forLog(target)));
         return;
     }
-    currentUrl = target;
-    emit reply->redirectAllowed();
+    if (target.host().compare(currentUrl.host(), Qt::CaseInsensitive) == 0) {
+        currentUrl = target;
+        emit reply->redirectAllowed();
+        return;
+    }
+    // Another host is asked about as the first one was (unless listed);
+    // the reply waits for the answer. The question opens after this signal
+    // has returned, not inside the reply's own signal.
+    asking = true;
+    const QPointer<QNetworkReply> waiting = reply;
+    QMetaObject::invokeMethod(
+        this,
+        [this, waiting, target] {
+            asking = false;
+            const bool allowed = waiting && reply == waiting && hostAllowed(target, true);
+            if (waiting && reply == waiting) {
+                if (allowed) {
+                    currentUrl = target;
+                    emit reply->redirectAllowed();
+                    return;
+                }
+                qDebug() << "download declined at a redirect:" << forLog(target);
+                stop();
+            }
+            startNext();
+        },
+        Qt::QueuedConnection);
 }
 
 void FileDownloader::onReadyRead()
@@ -240,7 +302,19 @@ void FileDownloader::onFinished()
         fail(tr("Download Error: ") + tr("the connection ended before the whole file arrived"));
         return;
     }
-    if (!file->commit()) {
+    // Naming may ask the user: after the reply's signal has returned.
+    asking = true;
+    QMetaObject::invokeMethod(this, &FileDownloader::finishNaming, Qt::QueuedConnection);
+}
+
+void FileDownloader::finishNaming()
+{
+    asking = false;
+    if (!reply || !file) {
+        startNext();
+        return;
+    }
+    if (!commitWithoutReplacing()) {
         fail(tr("Download Error: ") + QString::fromStdString(file->errorText()));
         return;
     }
@@ -253,6 +327,14 @@ void FileDownloader::onFinished()
 
 void FileDownloader::fail(const QString& text)
 {
+    stop();
+    qDebug() << "download failed:" << forLog(currentUrl); // the text may quote the query
+    emit downloadError(text);
+    startNext();
+}
+
+void FileDownloader::stop()
+{
     if (reply) {
         reply->disconnect(this);
         reply->abort();
@@ -260,9 +342,6 @@ void FileDownloader::fail(const QString& text)
     if (file)
         file->discard();
     release();
-    qDebug() << "download failed:" << forLog(currentUrl); // the text may quote the query
-    emit downloadError(text);
-    startNext();
 }
 
 void FileDownloader::release()

@@ -6,13 +6,16 @@
 // - only http and https addresses are fetched, and a redirect may lead
 //   only to http or https, never from https down to http;
 // - a host that is not listed in "Cloud/downloadHosts" (config.ini, empty
-//   by default) is fetched only after the user agreed in a question box;
-//   closing the box is no;
+//   by default) is fetched only after the user agreed in a question box,
+//   and so is each other host a redirect leads to; closing the box is no;
 // - the name keeps only its last path component, so the file always lands
 //   in the download folder, under a name that is free there;
 // - at most maxBytes() (1 GiB) are fetched, announced or received;
 // - the bytes go to a work file beside the target, which takes its name
-//   only once the whole file has arrived; a failed download leaves no file.
+//   only once the whole file has arrived; a failed download leaves no file;
+// - the name was free when the download began: a file that appeared under
+//   it meanwhile is replaced only when the user agrees, else the download
+//   takes the next free name.
 //
 // One download runs at a time; a request that arrives meanwhile waits for
 // the running one (and its question) to end.
@@ -87,12 +90,21 @@ private:
     void startNext();
     // False when the request was refused or declined (already reported).
     bool begin(const Request& request);
-    bool hostAllowed(const QUrl& url);
+    // Asks about a host that is not listed; `redirected`: reached through a
+    // redirect of the running download.
+    bool hostAllowed(const QUrl& url, bool redirected);
+    bool replaceAllowed(const QString& path);
+    // Names the finished file (see the class comment); false on failure.
+    bool commitWithoutReplacing();
+    // The end of a whole download: its name, then the report.
+    void finishNaming();
     void onRedirected(const QUrl& target);
     // Refuses a download whose announced length is over the limit.
     bool announcedTooLarge();
     // Stops the running download, drops its work file and reports `text`.
     void fail(const QString& text);
+    // Stops the running download and drops its work file, reporting nothing.
+    void stop();
     void release();
 
     QNetworkAccessManager* network = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,22 +190,17 @@ bool SafeFileWrite::appendFrom(int sourceFd, std::int64_t offset, std::int64_t l
     return true;
 }
 
-bool SafeFileWrite::commit()
+bool SafeFileWrite::flushWork()
 {
     if (fd_ < 0)
-        return fail("Could not write file: " + path_, EBADF);
+        return true; // an earlier commitAsNew did
     const bool closed = ::close(fd_) == 0;
     const int closeError = errno;
     fd_ = -1;
-    if (inPlace_) {
-        work_.clear();
-        return closed || fail("Could not write file: " + path_, closeError);
-    }
     if (!closed) {
         discard();
         return fail("Could not write file: " + path_, closeError);
     }
-
     // The content must be on the disk before the name moves to it: otherwise
     // a power cut can leave the new name on an empty file and the old file
     // gone.
@@ -213,6 +209,22 @@ bool SafeFileWrite::commit()
         discard();
         return fail("Could not flush file to disk: " + path_, error);
     }
+    return true;
+}
+
+bool SafeFileWrite::commit()
+{
+    if (fd_ < 0 && (inPlace_ || work_.empty()))
+        return fail("Could not write file: " + path_, EBADF);
+    if (inPlace_) {
+        const bool closed = ::close(fd_) == 0;
+        const int closeError = errno;
+        fd_ = -1;
+        work_.clear();
+        return closed || fail("Could not write file: " + path_, closeError);
+    }
+    if (!flushWork())
+        return false;
     if (::rename(work_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
         discard();
@@ -222,6 +234,55 @@ bool SafeFileWrite::commit()
     // The rename lives in the folder, which needs its own flush.
     if (!syncNamed(folderOf(target_), O_DIRECTORY))
         return fail("Could not flush the folder of file to disk: " + path_, errno);
+    return true;
+}
+
+namespace {
+
+// Renames `from` to `to` only while `to` names nothing; EEXIST otherwise.
+// File systems without the kernel's no-replace rename take a hard link
+// (which fails on an existing name just as well); the few without hard
+// links either (FAT) get a check before the rename.
+bool renameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno != EPERM && errno != ENOTSUP)
+        return false;
+    struct stat status
+    {
+    };
+    if (::lstat(to.c_str(), &status) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+} // namespace
+
+bool SafeFileWrite::commitAsNew(const std::string& path)
+{
+    if (inPlace_ || (fd_ < 0 && work_.empty()))
+        return fail("Could not write file: " + path, EBADF);
+    if (!flushWork())
+        return false;
+    if (!renameWithoutReplacing(work_, path)) {
+        const int error = errno;
+        if (error == EEXIST)
+            return fail("A file named " + path + " exists already", EEXIST);
+        discard();
+        return fail("Could not create file: " + path, error);
+    }
+    work_.clear();
+    if (!syncNamed(folderOf(path), O_DIRECTORY))
+        return fail("Could not flush the folder of file to disk: " + path, errno);
     return true;
 }
 

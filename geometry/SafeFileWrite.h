@@ -47,6 +47,12 @@ public:
     // its old content, except after a failed flush of the folder, where the
     // new content is in place but not yet known to be on the disk.
     bool commit();
+    // Like commit, but under `path`, and only while no file has that name:
+    // the name is taken in one step, so a file that appeared there since
+    // open() is never replaced. False with errorNumber() EEXIST when one
+    // has; the content is kept then, for commit() over the target or
+    // commitAsNew() under another name. A writer opened in place cannot.
+    bool commitAsNew(const std::string& path);
     // Drops the temporary file; the target stays as it was.
     void discard();
 
@@ -57,6 +63,8 @@ public:
 
 private:
     bool fail(const std::string& text, int number);
+    // Closes the temporary file and flushes it to the disk, once.
+    bool flushWork();
 
     std::string path_;   // as the caller named it, for messages
     std::string target_; // the file that is replaced (links resolved)

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -263,6 +264,111 @@ TEST_F(CloudDownloader, ASecondStartWaitsForTheFirst)
     EXPECT_EQ(readFile(finished[0][0].toString()), QByteArray(300000, '1'));
     EXPECT_EQ(readFile(finished[1][0].toString()), QByteArray(200000, '2'));
     EXPECT_EQ(folderEntries(), QStringList({"one(1).bwk", "one.bwk"}));
+}
+
+using DownloadRedirectHost = CloudDownloader;
+using DownloadNoOverwrite = CloudDownloader;
+
+// The same file server under another name: a redirect there leads to
+// another host.
+QByteArray onLocalhost(const QUrl& url)
+{
+    QUrl other(url);
+    other.setHost(QStringLiteral("localhost"));
+    return other.toString().toLatin1();
+}
+
+// A redirect to another host asks as the first host did (unless that host
+// is listed); no, or a closed box, stops the download before it reaches
+// there and leaves nothing.
+TEST_F(DownloadRedirectHost, AnotherHostIsAskedAboutAsTheFirstWas)
+{
+    files.serve("/files/moved.stl", "solid moved");
+    files.redirect("/share/moved", onLocalhost(files.url("/files/moved.stl")));
+    const QString url = files.url("/share/moved").toString();
+
+    // No answer is a closed box: no. The download just ends, as when the
+    // first host is declined.
+    QSignalSpy finished(&downloader, &FileDownloader::downloadFinished);
+    QSignalSpy failed(&downloader, &FileDownloader::downloadError);
+    downloader.startDownload(url, "moved.stl");
+    ASSERT_TRUE(testwait::pumpUntil("the question and the end",
+                                    [&] { return !script.boxes.empty() && !downloader.isBusy(); }));
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_TRUE(script.boxes[0].text.contains("localhost")) << script.boxes[0].text.toStdString();
+    EXPECT_EQ(finished.count() + failed.count(), 0);
+    EXPECT_EQ(files.requestsFor("/files/moved.stl"), 0);
+    EXPECT_EQ(folderEntries(), QStringList());
+
+    script.answer(QMessageBox::Yes);
+    const Outcome agreed = fetch(url, "moved.stl");
+    EXPECT_EQ(agreed.error, "");
+    EXPECT_EQ(readFile(agreed.path), "solid moved");
+    EXPECT_EQ(script.boxes.size(), 2u);
+
+    // Listed, the other host is not asked about; nor is the same host again.
+    listHosts({"127.0.0.1", "LocalHost"});
+    EXPECT_EQ(readFile(fetch(url, "moved.stl").path), "solid moved");
+    files.redirect("/share/same", "/files/moved.stl");
+    listHosts({});
+    script.answer(QMessageBox::Yes); // the first host
+    EXPECT_EQ(readFile(fetch(files.url("/share/same").toString(), "same.stl").path), "solid moved");
+    EXPECT_EQ(script.boxes.size(), 3u);
+}
+
+// A file that takes the chosen name while the download runs is the user's:
+// it is replaced only on a yes; otherwise the download takes the next free
+// name. Nothing else is left in the folder either way.
+TEST_F(DownloadNoOverwrite, AFileThatAppearedMeanwhileIsKeptUnlessTheUserAgrees)
+{
+    const QByteArray bytes(200000, 'd');
+    files.serve("/files/plate.bwk", bytes);
+    const QString url = files.url("/files/plate.bwk").toString();
+    const QString chosen = cloud::downloadFolder() + "/plate.bwk";
+    struct Case
+    {
+        int answer; // to the question whether to replace
+        const char* landedAs;
+        QByteArray userFile; // what the user's file holds afterwards
+    };
+    const Case cases[] = {
+        {0, "plate(1).bwk", "mine"},
+        {QMessageBox::No, "plate(1).bwk", "mine"},
+        {QMessageBox::Yes, "plate.bwk", bytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        QDir(cloud::downloadFolder()).removeRecursively();
+        script.boxes.clear();
+        script.answer(c.answer);
+        // The user's file arrives with the first bytes of the download.
+        const QMetaObject::Connection appear =
+            QObject::connect(&downloader, &FileDownloader::downloadProgress, [&] {
+                if (QFileInfo::exists(chosen))
+                    return;
+                QFile mine(chosen);
+                ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+                mine.write("mine");
+            });
+        const Outcome outcome = fetch(url, "plate.bwk");
+        QObject::disconnect(appear);
+        EXPECT_EQ(outcome.error, "");
+        EXPECT_EQ(outcome.path, cloud::downloadFolder() + "/" + c.landedAs);
+        EXPECT_EQ(readFile(outcome.path), bytes);
+        EXPECT_EQ(readFile(chosen), c.userFile);
+        ASSERT_EQ(script.boxes.size(), 1u);
+        EXPECT_TRUE(script.boxes[0].text.contains("plate.bwk"))
+            << script.boxes[0].text.toStdString();
+        const QStringList expected = QString::fromLatin1(c.landedAs) == "plate.bwk"
+                                         ? QStringList({"plate.bwk"})
+                                         : QStringList({"plate(1).bwk", "plate.bwk"});
+        EXPECT_EQ(folderEntries(), expected);
+    }
+    // Without a file appearing nothing is asked.
+    QDir(cloud::downloadFolder()).removeRecursively();
+    script.boxes.clear();
+    EXPECT_EQ(fetch(url, "plate.bwk").path, chosen);
+    EXPECT_TRUE(script.boxes.empty());
 }
 
 } // namespace

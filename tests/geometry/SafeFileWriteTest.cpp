@@ -244,4 +244,35 @@ TEST_F(SafeFileWriteTest, RangesOfAnotherFileAreAppendedWithoutMovingItsPosition
     ::close(fd);
 }
 
+// A name taken after open() is never replaced by commitAsNew: the content
+// waits for a decision, then goes over that file or under another name.
+TEST_F(SafeFileWriteTest, CommitAsNewNeverReplacesANameTakenMeanwhile)
+{
+    const std::string p = path("plate.bwk");
+    {
+        SafeFileWrite file(p);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("download", 8));
+        write("plate.bwk", "mine");
+        EXPECT_FALSE(file.commitAsNew(p));
+        EXPECT_EQ(file.errorNumber(), EEXIST);
+        EXPECT_EQ(bytesOf(p), "mine");
+        ASSERT_TRUE(file.commitAsNew(path("plate(1).bwk")));
+        EXPECT_FALSE(file.commit()); // nothing left to commit
+    }
+    EXPECT_EQ(bytesOf(path("plate(1).bwk")), "download");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"plate(1).bwk", "plate.bwk"}));
+
+    // Refused once, then put over the file after all.
+    const std::string q = path("part.bwk");
+    SafeFileWrite file(q);
+    ASSERT_TRUE(file.open());
+    ASSERT_TRUE(file.write("new", 3));
+    write("part.bwk", "old");
+    EXPECT_FALSE(file.commitAsNew(q));
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(bytesOf(q), "new");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"part.bwk", "plate(1).bwk", "plate.bwk"}));
+}
+
 } // namespace
