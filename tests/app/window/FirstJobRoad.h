@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of the first-job roads: the program's own window and look, a
-// library file with one 6 mm flat end, and the steps a new user takes on the
-// Design page (a drawing added, an operation opened from the list).
+// library file with a 6 and a 4 mm flat end (both numbered 1), and the steps a new user takes on
+// the Design page (a drawing added, an operation opened from the list).
 
 #include "app/window/ApplicationStyle.h"
 #include "library/CutterLibraryStore.h"
@@ -37,6 +37,9 @@ protected:
         library->material(true, "a1", "Aluminium");
         library->cutter(true, {"flat6", QVariant(QVariant::String), "Flat 6", 1, 1, 6.0, 6.0});
         library->data(true, {"flat6-a1", "a1", "flat6"});
+        // Another cutter the library numbers 1 as well.
+        library->cutter(true, {"flat4", QVariant(QVariant::String), "Flat 4", 1, 1, 4.0, 4.0});
+        library->data(true, {"flat4-a1", "a1", "flat4"});
         library->release();
         CutterLibraryStore::instance().getAllToolListFromDatabase();
         ASSERT_TRUE(files.isValid());
@@ -110,19 +113,22 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    // The library's 6 mm flat end into the panel's tool list.
-    testing::AssertionResult chooseFlat6(BasePathWgt& panel)
+    // The library's cutter `name` into the panel's tool list.
+    testing::AssertionResult chooseCutter(BasePathWgt& panel,
+                                          const QString& name = QStringLiteral("Flat 6"))
     {
-        script.act([](QDialog& dialog, const ModalSeam::BoxRecord&) {
-            return roadsteps::chooseInLibraryByHand(dialog, QStringLiteral("Flat 6"));
+        script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            return roadsteps::chooseInLibraryByHand(dialog, name);
         });
         auto* list = panel.findChild<QAbstractItemView*>(QStringLiteral("listWidget"));
         if (!list)
             return testing::AssertionFailure() << "the panel has no tool list";
-        const bool empty = list->model()->rowCount() == 0;
+        const bool empty = list->isVisible() && list->model()->rowCount() == 0;
         const size_t boxes = script.boxes.size();
-        if (!byhand::click(&panel, empty ? QStringLiteral("pushButton_AddTool")
-                                         : QStringLiteral("btnChooseTool")))
+        QWidget* button = byhand::findAll(&panel, empty ? QStringLiteral("pushButton_AddTool")
+                                                        : QStringLiteral("btnChooseTool"))
+                              .value(0);
+        if (!byhand::scrollTo(button) || !byhand::click(button))
             return testing::AssertionFailure() << "the tool button cannot be clicked";
         if (script.boxes.size() != boxes + 1)
             return testing::AssertionFailure() << "the library was not asked for";

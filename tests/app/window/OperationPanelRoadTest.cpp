@@ -40,7 +40,7 @@ TEST_F(OperationPanelSelection, APanelOpenedEmptyWorksOnTheSelectionPickedAfter)
     })) << line->text().toStdString();
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("panel-selection")).isEmpty());
 
-    ASSERT_TRUE(chooseFlat6(*panel));
+    ASSERT_TRUE(chooseCutter(*panel));
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnMainCalculate")));
     ASSERT_TRUE(pumpUntil("the toolpath", [&] {
         return pocket->getPathState() != PathState::None || !script.boxes.empty();

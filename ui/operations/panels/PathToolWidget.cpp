@@ -166,6 +166,7 @@ void PathToolWidget::__updateUI(PathType type)
     showPair(ui->lblSideAllowance, ui->wgtSideAllowance, false);
     showPair(ui->lblBottomAllowance, ui->wgtBottomAllowance, false);
     ui->lblFinishingTips->hide();
+    ui->lblToolNumberNote->hide();
     ui->chkSwitchPocket->hide();
 
     const auto showList = [&] {
@@ -221,6 +222,7 @@ void PathToolWidget::__updateUI(PathType type)
 void PathToolWidget::setCurrentTool(const Tool* tool, Paths* operation)
 {
     m_editedPath = operation;
+    __showRenumbering(Tool(), 0);
     Tool copy = tool ? *tool : Tool();
     syncStepOverMM(copy);
     m_tools = {copy};
@@ -231,6 +233,7 @@ void PathToolWidget::setCurrentTool(const Tool* tool, Paths* operation)
 void PathToolWidget::setCurrentToolList(QList<Tool*> tools, Paths* operation)
 {
     m_editedPath = operation;
+    __showRenumbering(Tool(), 0);
     m_tools.clear();
     m_itemIds.clear();
     m_toolNames.clear();
@@ -347,8 +350,36 @@ void PathToolWidget::on_wgtSpindleSpeed_editingFinished()
 
 void PathToolWidget::on_wgtToolNumber_editingFinished()
 {
-    if (Tool* tool = __editedTool())
+    if (Tool* tool = __editedTool()) {
+        if (tool->getToolNumber() != fieldInt(ui->wgtToolNumber))
+            __showRenumbering(Tool(), 0);
         tool->setToolNumber(fieldInt(ui->wgtToolNumber));
+    }
+}
+
+void PathToolWidget::__showRenumbering(const Tool& tool, int libraryNumber)
+{
+    const bool renumbered = libraryNumber > 0 && tool.getToolNumber() != libraryNumber;
+    ui->lblToolNumberNote->setText(
+        renumbered ? tr("Tool number %1 is taken by another cutter in this project: this "
+                        "cutter is T%2.")
+                         .arg(libraryNumber)
+                         .arg(tool.getToolNumber())
+                   : QString());
+    ui->lblToolNumberNote->setVisible(renumbered);
+    __updateHeight();
+}
+
+void PathToolWidget::__keepProjectNumbers()
+{
+    for (Tool& tool : m_tools) {
+        const int kept = ToolNumberService::findExistingNumber(ToolNumberService::identityKey(tool),
+                                                               nullptr, m_editedPath);
+        if (kept > 0)
+            tool.setToolNumber(kept);
+    }
+    if (const Tool* shown = __editedTool())
+        ui->wgtToolNumber->setText(QString::number(shown->getToolNumber()));
 }
 
 void PathToolWidget::on_wgtThreadSize_editingFinished()
@@ -529,6 +560,7 @@ void PathToolWidget::on_btnChooseTool_clicked()
         return;
     if (!__isValidTool(chosen))
         return;
+    const int libraryNumber = chosen.getToolNumber();
     ToolNumberService::applyIncomingToolNumber(
         &chosen, m_tools.isEmpty() ? nullptr : &m_tools.first(), m_editedPath, &m_tools);
     if (m_tools.isEmpty())
@@ -537,6 +569,7 @@ void PathToolWidget::on_btnChooseTool_clicked()
         m_tools.first() = chosen;
     m_toolNames = chosen.getToolName() + "\n";
     __updateDatas(chosen);
+    __showRenumbering(chosen, libraryNumber);
 }
 
 void PathToolWidget::on_btnAddTool_clicked()
@@ -559,10 +592,12 @@ void PathToolWidget::on_btnAddTool_clicked()
         return;
     if (!__isValidTool(added))
         return;
+    const int libraryNumber = added.getToolNumber();
     ToolNumberService::applyIncomingToolNumber(&added, nullptr, m_editedPath, &m_tools);
 
     m_toolNames += added.getToolName() + "\n";
     __updateDatas(added);
+    __showRenumbering(added, libraryNumber);
     ++m_lastItemId;
     m_tools.append(added);
     m_itemIds.append(m_lastItemId);
@@ -686,8 +721,11 @@ bool PathToolWidget::commitToolNumbersOnGenerate(Paths* operation)
                                   tr("Please select a tool before generating the toolpath."));
         return false;
     }
+    // "No" leaves the project's numbers as they stand: a cutter that other
+    // operations number already takes that number back, nothing else is
+    // renumbered, and the operation is still calculated.
     if (outcome == ToolNumberCommit::Declined)
-        return false;
+        __keepProjectNumbers();
     emit sigToolNumberChanged();
     return true;
 }

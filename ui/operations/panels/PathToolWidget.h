@@ -117,6 +117,13 @@ private:
     void __updateListWidgetHeight();
     void __refreshListHeight();
     void __showMultipleDepths(bool on);
+    // Says under the tool number when a cutter took another number than
+    // the library's, because the project gives that one to another cutter;
+    // `libraryNumber` the library's, empty text when they agree.
+    void __showRenumbering(const Tool& tool, int libraryNumber);
+    // Every cutter of the panel that other operations number already
+    // takes their number back (the commit question declined).
+    void __keepProjectNumbers();
     QString __summary() const;
 
     Ui::PathToolWidget* ui;

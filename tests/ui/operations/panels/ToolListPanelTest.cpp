@@ -257,7 +257,10 @@ TEST_F(ToolListPanel, ChooseToolReplacesTheCutterOrRefusesIt)
     EXPECT_EQ(child<QLabel>("lblChooseTool")->text(), "V 90");
 }
 
-TEST_F(ToolListPanel, ADeclinedCommitChangesNoCutter)
+// "No" keeps the project's numbers: the other operations keep theirs, the
+// panel's cutter takes the number they give it back, and the operation
+// goes on to be calculated.
+TEST_F(ToolListPanel, ADeclinedCommitChangesNoCutterAndStillGoesOn)
 {
     Paths* first = addPath("[T1]First", {named("{a}", "A", 1)});
     Paths* second = addPath("[T1]Second", {named("{a}", "A", 1)});
@@ -269,7 +272,7 @@ TEST_F(ToolListPanel, ADeclinedCommitChangesNoCutter)
     QSignalSpy changed(&panel, &PathToolWidget::sigToolNumberChanged);
 
     script.answer(QMessageBox::No);
-    EXPECT_FALSE(panel.commitToolNumbersOnGenerate(edited));
+    EXPECT_TRUE(panel.commitToolNumbersOnGenerate(edited));
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].title, "Tips");
     EXPECT_EQ(script.boxes[0].text,
@@ -278,11 +281,14 @@ TEST_F(ToolListPanel, ADeclinedCommitChangesNoCutter)
               "tool. Do you want to continue?");
     EXPECT_EQ(first->getTools().first()->getToolNumber(), 1);
     EXPECT_EQ(second->getTools().first()->getToolNumber(), 1);
-    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(handedOut().front().getToolNumber(), 1);
+    EXPECT_EQ(changed.count(), 1);
 
+    Tool five = named("{a}", "A", 5);
+    panel.setCurrentTool(&five, edited);
     script.answer(QMessageBox::Yes);
     EXPECT_TRUE(panel.commitToolNumbersOnGenerate(edited));
     EXPECT_EQ(second->getTools().first()->getToolNumber(), 5);
-    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.count(), 2);
     EXPECT_TRUE(manager.getIsProjectChanged());
 }
