@@ -119,10 +119,11 @@ void HomeWidget::__InitUi()
         AppSettings::openConfig()->value(QStringLiteral("UserInfor/user_name")).toString();
     if (user.isEmpty())
         return;
+    // An expired login leaves the button at "Login/Register" and the user's
+    // keys where they are: the first show asks to log in again, and only a
+    // sign-out forgets the user.
     if (Auth0Manager::instance()->isRefreshtokenValid())
         ui->btnTxtLoginOrRegister->setText(user);
-    else
-        sltUpdateUserInfo(tr("Login/Register"), QString());
 }
 
 // --- Navigation rows

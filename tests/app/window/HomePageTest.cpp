@@ -182,21 +182,35 @@ TEST_F(HomePage, StartedOfflineTheStoredUserStaysAndTheFirstShowWarns)
     EXPECT_TRUE(userKeysStored());
 }
 
-TEST_F(HomePage, AValidLoginShowsTheUserAndAnExpiredOneIsDropped)
+TEST_F(HomePage, AValidLoginShowsTheUser)
 {
     FakeNetwork network(true, true);
     signIn("ada", 30);
     makePage();
     EXPECT_EQ(page->form()->btnTxtLoginOrRegister->text(), "ada");
-    delete page.data();
+}
 
+// An expired login online: the start keeps the user's keys, the first show
+// asks to log in again, and a declined login forgets nobody.
+TEST_F(HomePage, HomeKeepsUserKeysOfAnExpiredLoginAndAsksToLogInAgain)
+{
+    FakeNetwork network(true, true);
     // Refresh token 15 days past its expiry.
     signIn("ada", -15);
     makePage();
     EXPECT_EQ(page->form()->btnTxtLoginOrRegister->text(), "Login/Register");
-    EXPECT_FALSE(userKeysStored());
+    EXPECT_TRUE(userKeysStored());
+    script.answer(QMessageBox::Cancel);
     page->show();
-    EXPECT_TRUE(script.boxes.empty());
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].title, "Tips");
+    EXPECT_TRUE(script.boxes[0].text.startsWith("No user is logged in."));
+    EXPECT_TRUE(browser.opened.isEmpty());
+    auto settings = AppSettings::openConfig();
+    for (const char* key :
+         {"UserInfor/user_name", "UserInfor/user_id", "UserInfor/user_email", "UserInfor/auth0_id"})
+        EXPECT_TRUE(settings->contains(QLatin1String(key))) << key;
+    EXPECT_EQ(settings->value("UserInfor/user_name").toString(), "ada");
 }
 
 TEST_F(HomePage, ANetworkThatComesUpBeforeTheFirstShowAsksToLogIn)
