@@ -261,8 +261,9 @@ TEST_F(MapPatternLevelGrid, ThePointsSpreadOverTheJobsOutlineCornersIncluded)
             EXPECT_TRUE(isLevelPoint(image.pixel(at.x() == 300 ? 299 : at.x(), at.y())))
                 << c.nx << " x " << c.ny << " at " << p.x() << ", " << p.y();
         }
-        if (c.points.empty())
+        if (c.points.empty()) {
             EXPECT_EQ(levelPixels(map), 0) << c.nx << " x " << c.ny;
+        }
     }
     // Between the points of a 3 x 2 grid the outline's inside stays dark.
     map.setLevelGrid(3, 2);
