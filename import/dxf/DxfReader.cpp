@@ -373,9 +373,14 @@ void dimeDXFReader::addGeometry(std::unique_ptr<Geometry2D> record, bool inBlock
         appendRecord(std::move(record));
         return;
     }
+    addGeoToBlock(std::move(record));
+}
+
+void dimeDXFReader::addGeoToBlock(BlockItem item)
+{
     if (++recordCount > kMaxDxfRecords)
         throw std::runtime_error("DXF drawing is too large");
-    blocks[currentBlockName].emplace_back(std::move(record));
+    blocks[currentBlockName].push_back(std::move(item));
 }
 
 void dimeDXFReader::processLine(dimeEntity* entity, bool inBlock)

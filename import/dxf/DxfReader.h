@@ -74,6 +74,15 @@ public:
 
     // Puts a converted record where the entity stood (a block or the top).
     void addGeometry(std::unique_ptr<dxfwrap::Geometry2D> record, bool inBlock);
+    // Files a block item under `currentBlockName`.
+    void addGeoToBlock(dxfwrap::BlockItem item);
+
+    // TEXT conversions the reader offers beside the one it uses: glyph
+    // outlines smoothed into closed curves and thinned (anchored at the
+    // first point, no justification, no object coordinate system), and
+    // the closed box dime estimates for the text, turned by its rotation.
+    void processTextWithFreetypeO(const dimeText* text, bool inBlock);
+    void processText(dimeText* text, bool inBlock);
 
 private:
     void processModelEntity(dimeModel* model);
@@ -102,6 +111,9 @@ private:
     // The most vertices the file being read could hold.
     std::size_t maxHeldVertices = 0;
     // The font TEXT is drawn with, looked up at the first TEXT entity.
+    const std::string& textFontFile();
+    void addTextContours(std::vector<std::vector<glm::vec2>> contours, const dimeText* text,
+                         bool inBlock);
     std::string textFont;
     bool textFontResolved = false;
 };

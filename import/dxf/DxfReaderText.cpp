@@ -1,12 +1,15 @@
 // TEXT entities of the DXF reader: the entity's values into the glyph
-// outline drawing of DxfText, each contour a record on the entity's layer.
+// outline drawing of DxfText (or its smoothed variant, or the box the text
+// covers), each contour a record on the entity's layer.
 
 #include "import/dxf/DxfOcs.h"
 #include "import/dxf/DxfReader.h"
 #include "import/dxf/DxfText.h"
 #include "import/dxf/DxfTextFont.h"
+#include "import/dxf/DxfTextRoutines.h"
 
 #include <dime/entities/Text.h>
+#include <dime/util/Array.h>
 
 #include <cmath>
 #include <cstdint>
@@ -21,15 +24,11 @@ int definedJustification(int32 value, int highest)
     return v >= 0 && v <= highest ? v : 0;
 }
 
-} // namespace
-
-void dimeDXFReader::processTextWithFreetype(const dimeText* entity, bool inBlock)
+dxfwrap::TextEntity textEntityOf(const dimeText* entity)
 {
-    const char* string = entity->getTextString();
-    if (!string || !*string)
-        return;
     dxfwrap::TextEntity text;
-    text.text = string;
+    const char* string = entity->getTextString();
+    text.text = string ? string : "";
     dimeVec3f first, second;
     entity->getOrigin(first);
     text.firstAlignment = {first.x, first.y, first.z};
@@ -48,20 +47,80 @@ void dimeDXFReader::processTextWithFreetype(const dimeText* entity, bool inBlock
         text.yAxis = {basis.yAxis.x, basis.yAxis.y, basis.yAxis.z};
         text.zAxis = {basis.zAxis.x, basis.zAxis.y, basis.zAxis.z};
     }
+    return text;
+}
+
+bool allFinite(const std::vector<std::vector<glm::vec2>>& contours)
+{
+    for (const auto& contour : contours)
+        for (const glm::vec2& p : contour)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                return false;
+    return true;
+}
+
+} // namespace
+
+const std::string& dimeDXFReader::textFontFile()
+{
     if (!textFontResolved) {
         textFont = dxfwrap::resolveTextFontFile();
         textFontResolved = true;
     }
-    if (textFont.empty())
-        return;
-    std::vector<std::vector<glm::vec2>> contours = dxfwrap::textOutlines(text, textFont);
+    return textFont;
+}
+
+void dimeDXFReader::addTextContours(std::vector<std::vector<glm::vec2>> contours,
+                                    const dimeText* entity, bool inBlock)
+{
     // A non-finite anchor, angle or axis spoils every contour alike.
-    for (const auto& contour : contours)
-        for (const glm::vec2& p : contour)
-            if (!std::isfinite(p.x) || !std::isfinite(p.y))
-                return;
+    if (!allFinite(contours))
+        return;
     const char* layer = entity->getLayerName();
     for (auto& contour : contours)
         addGeometry(std::make_unique<dxfwrap::LineList>(std::move(contour), layer ? layer : ""),
                     inBlock);
+}
+
+void dimeDXFReader::processTextWithFreetype(const dimeText* entity, bool inBlock)
+{
+    const char* string = entity->getTextString();
+    if (!string || !*string)
+        return;
+    const std::string& font = textFontFile();
+    if (font.empty())
+        return;
+    addTextContours(dxfwrap::textOutlines(textEntityOf(entity), font), entity, inBlock);
+}
+
+void dimeDXFReader::processTextWithFreetypeO(const dimeText* entity, bool inBlock)
+{
+    const char* string = entity->getTextString();
+    if (!string || !*string)
+        return;
+    const std::string& font = textFontFile();
+    if (font.empty())
+        return;
+    addTextContours(dxfwrap::smoothedTextOutlines(textEntityOf(entity), font), entity, inBlock);
+}
+
+void dimeDXFReader::processText(dimeText* entity, bool inBlock)
+{
+    dimeArray<dimeVec3f> vertices;
+    dimeArray<int> indices;
+    dimeVec3f extrusion;
+    dxfdouble thickness = 0.0;
+    entity->extractGeometry(vertices, indices, extrusion, thickness);
+    if (vertices.count() < 1)
+        return;
+    std::vector<glm::vec2> corners;
+    corners.reserve(static_cast<std::size_t>(vertices.count()));
+    for (int i = 0; i < vertices.count(); ++i)
+        corners.emplace_back(static_cast<float>(vertices[i].x), static_cast<float>(vertices[i].y));
+    dimeVec3f origin;
+    entity->getOrigin(origin);
+    std::vector<std::vector<glm::vec2>> box{
+        dxfwrap::turnedAbout(std::move(corners), glm::vec2(float(origin.x), float(origin.y)),
+                             static_cast<float>(entity->getRotation()))};
+    addTextContours(std::move(box), entity, inBlock);
 }

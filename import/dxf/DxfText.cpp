@@ -1,9 +1,8 @@
 #include "import/dxf/DxfText.h"
 
 #include "geometry/MathConstants.h"
+#include "import/dxf/DxfFontFace.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
 #include <glm/common.hpp>
@@ -18,37 +17,6 @@ namespace {
 // No hinting, no bitmaps, pedantic: the design outline at the asked size.
 constexpr FT_Int32 kTextLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_PEDANTIC;
 constexpr FT_UInt kTextDpi = 96;
-
-// A FreeType library and one face, both released on every way out.
-class FontFace
-{
-public:
-    FontFace() = default;
-    FontFace(const FontFace&) = delete;
-    FontFace& operator=(const FontFace&) = delete;
-    ~FontFace()
-    {
-        if (face)
-            FT_Done_Face(face);
-        if (library)
-            FT_Done_FreeType(library);
-    }
-    bool open(const std::string& file)
-    {
-        if (FT_Init_FreeType(&library) != 0) {
-            library = nullptr;
-            return false;
-        }
-        if (FT_New_Face(library, file.c_str(), 0, &face) != 0) {
-            face = nullptr;
-            return false;
-        }
-        return true;
-    }
-
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-};
 
 bool loadByte(FT_Face face, unsigned char byte, FT_Int32 flags)
 {
