@@ -159,6 +159,12 @@ public:
     // Why the job export cannot write the operation's program (a toolpath
     // the writer refuses, such as a move at a NaN); empty when it can.
     QString operationProgramError(Paths* path);
+    // Stores with the operation the machining time its program gives, read
+    // from the moves the job export writes for it (rapids at the machine's
+    // feed ceiling), for the kinds whose generators time nothing: the laser
+    // runs and the stored four-axis program. A program the writer refuses
+    // leaves the time as it was.
+    void storeProgramTime(Paths* path);
 
     // --- Selection (InteractionSelection.cpp) ---
     // The selection does not enter the undo history. Layer selections bind

@@ -13,6 +13,7 @@
 #include "scene/Scene.h"
 #include "toolpath/gcode/JobExport.h"
 #include "toolpath/gcode/JobHeader.h"
+#include "toolpath/gcode/ProgramTime.h"
 
 #include <QEventLoop>
 #include <QSaveFile>
@@ -56,6 +57,7 @@ JobHeaderProject currentHeaderProject()
     project.maxFeedRate = info.machine.maxFeedRate;
     project.materialSpecId = stock.materialspec.gId;
     project.materialSpecName = stock.materialspec.materialName;
+    project.materialSpecShape = stock.materialspec.materialShape;
     project.materialName = stock.material.name;
     project.materialCategory = stock.materialobj.materialSubcategoryName;
     project.materialId = stock.material.id;
@@ -176,6 +178,21 @@ QString Interaction::operationProgramError(Paths* path)
         return QString();
     return JobExport::operationProgram(*path, projectArcFitting(), jobSources(getApp(), getScene()))
         .error;
+}
+
+void Interaction::storeProgramTime(Paths* path)
+{
+    if (!path)
+        return;
+    const JobExport::Job job =
+        JobExport::operationProgram(*path, projectArcFitting(), jobSources(getApp(), getScene()));
+    if (!job.error.isEmpty() || job.text.empty())
+        return;
+    double rapid = ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate;
+    // A machine record without its ceiling: the engines' own default.
+    if (!(rapid > 0.0))
+        rapid = ContourParam().maxFeedRate;
+    path->setEstimatedProcessingTime(gcode::programSeconds(job.text, rapid));
 }
 
 std::string Interaction::exportPathsToGcode(QList<Paths*> paths, bool preview, bool arcFitting)

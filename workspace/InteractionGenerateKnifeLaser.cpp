@@ -13,7 +13,8 @@
 
 namespace {
 
-// The laser runs keep no time estimate with the operation.
+// The laser generator times nothing: the operation's time comes from the
+// moves of its program.
 template <typename Param>
 int runLaser(Interaction& facade, Paths* path, Param& param,
              LaserPathGenerator::PreviewMap (LaserPathGenerator::*run)(Param&, int&))
@@ -27,6 +28,7 @@ int runLaser(Interaction& facade, Paths* path, Param& param,
     if (!returned.empty()) {
         path->setMapGcodeMeshesUuid(generator.getGcodeMeshesUuidMap());
         GenerationRun::showOnlyCuttingMoves(facade.getScene(), returned);
+        facade.storeProgramTime(path);
     }
     return code;
 }

@@ -65,9 +65,9 @@ int runRotary(Interaction& facade, RotationReliefPath* path, bool newer)
     int result = 0;
     const auto returned = newer ? generator.generateToSceneForNew4d(first, result, false)
                                 : generator.generateToScene(first, result, false);
-    // The rotary run keeps no time estimate with the operation.
     if (!returned.empty()) {
         path->setMapGcodeMeshesUuid(returned);
+        path->setEstimatedProcessingTime(generator.getProcessingTime());
         GenerationRun::showOnlyCuttingMoves(facade.getScene(), returned);
     }
     return result;

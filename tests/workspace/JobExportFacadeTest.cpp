@@ -239,6 +239,32 @@ TEST_F(JobExportFacade, FileWrittenWholeOrNotAtAll)
     EXPECT_EQ(fileText(job), written);
 }
 
+// A calculated four-axis program is timed from its moves once it stands;
+// the job's header then carries that time, not the constructor's 3120 s.
+using HeaderTimeFromMoves = JobExportFacade;
+
+TEST_F(HeaderTimeFromMoves, FourAxisProgramIsTimedFromItsMoves)
+{
+    RotationV4DPath::setCalculator([](RotationV4DPath&, std::string& program, QString&) {
+        program = "G0 Z10\nG1 X60 F60\nG1 A90\n";
+        return true;
+    });
+    RotationV4DPath fourAxis;
+    fourAxis.initializeStageTools();
+    ASSERT_EQ(fourAxis.calculate(), 0);
+    fourAxis.setPathState(PathState::Success);
+    ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 600.0;
+    Interaction::getInstance()->storeProgramTime(&fourAxis);
+    // The rise at 600 mm/min, 60 mm at F60, a quarter turn at 10 mm.
+    const double expected = 1.0 + 60.0 + 3.14159265358979323846 * 5.0;
+    EXPECT_NEAR(fourAxis.getEstimatedProcessingTime(), expected, 1e-9);
+
+    answerWith([this](Application::OffscreenRequest r) { r.done(picture); });
+    const std::string job =
+        Interaction::getInstance()->exportPathsToGcode({&fourAxis}, false, false);
+    EXPECT_NE(job.find(";@KSW|TIME|seconds=76.708\n"), std::string::npos) << job;
+}
+
 TEST_F(JobExportFacade, FourAxisBesideAnotherIsRefusedWithAWarning)
 {
     RotationV4DPath::setCalculator([](RotationV4DPath&, std::string& program, QString&) {

@@ -329,6 +329,17 @@ TEST_F(ROTARY_BARREL_SUITE, LinesAlongTheAxisFollowTheBarrel)
     EXPECT_TRUE(hits.empty()) << hits.size() << " rapids\n" << judge::describe(hits);
 }
 
+// The job header sums the operations' times: the rotary run keeps the time
+// its two stages' moves take, not the constructor's 3120 s.
+TEST_F(ROTARY_BARREL_SUITE, HeaderTimeFromMovesOfBothStages)
+{
+    ASSERT_EQ(path.getEstimatedProcessingTime(), 3120.0);
+    ASSERT_NE(generate(0), nullptr);
+    EXPECT_GT(path.getEstimatedProcessingTime(), 0.0);
+    EXPECT_NE(path.getEstimatedProcessingTime(), 3120.0);
+    EXPECT_EQ(path.getEstimatedProcessingTime(), app.rotation4dGenerator->getProcessingTime());
+}
+
 TEST_F(ROTARY_BARREL_SUITE, RingsTurnOneWayAndFollowTheBarrel)
 {
     const GCodeGeometry* g = generate(1);

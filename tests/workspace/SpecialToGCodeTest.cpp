@@ -23,6 +23,7 @@
 #include "scene/MeshType.h"
 #include "scene/PlaneGeometry.h"
 #include "scene/Scene.h"
+#include "toolpath/gcode/ProgramTime.h"
 #include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -251,6 +253,47 @@ TEST_F(SpecialToGCode, OneRowPictureBecomesARasterLine)
     ASSERT_LT(burn, lines.size());
     EXPECT_LT(start, off);
     EXPECT_LT(off, burn);
+}
+
+// A laser job's header takes its time from the program's moves (the laser
+// generator times nothing, and the operation's constructor said 3120 s).
+using HeaderTimeFromMoves = SpecialToGCode;
+
+TEST_F(HeaderTimeFromMoves, LaserPictureJobIsTimedFromItsMoves)
+{
+    QImage rows(8, 4, QImage::Format_RGBA8888);
+    rows.fill(Qt::black);
+    auto* material = new MeshBasicMaterial(glm::vec3(1.0f), std::string());
+    material->texture = TextureManager::get()->creatTexture(rows.constBits(), 8, 4, 4);
+    auto* picture = new Mesh(std::string(), nullptr, MeshType::Model);
+    picture->setGeometry(new PlaneGeometry({-4, -2, 0}, {-4, 2, 0}, {4, 2, 0}, {4, -2, 0}));
+    picture->material = material;
+    picture->kind = MeshType::Image;
+    ASSERT_NE(scene->addToCoordinate(picture), nullptr);
+
+    LaserImagePath path;
+    path.setType(PathType::LaserImage);
+    path.setSelectedMeshesUuid({picture->uuid});
+    path.setForward(true);
+    path.setLineInterval(0.5f);
+    path.setSpeed(600.0f);
+    path.setLaserPower(50.0f);
+    path.setPassesNum(1);
+    ASSERT_EQ(path.getEstimatedProcessingTime(), 3120.0);
+    ASSERT_EQ(Interaction::getInstance()->generateLaserImagePath(&path), 0);
+
+    const std::string job = exportJob(path);
+    const std::size_t body = job.find("G90 G21\n");
+    ASSERT_NE(body, std::string::npos);
+    const double fromMoves = gcode::programSeconds(job.substr(body), 3000.0);
+    ASSERT_GT(fromMoves, 0.0);
+    EXPECT_NEAR(path.getEstimatedProcessingTime(), fromMoves, 1e-6);
+    const std::size_t at = job.find(";@KSW|TIME|seconds=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string text = job.substr(at + 19, job.find('\n', at) - at - 19);
+    double written = 0.0;
+    ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), written).ec, std::errc());
+    EXPECT_NEAR(written, fromMoves, fromMoves * 1e-5);
 }
 
 } // namespace

@@ -71,6 +71,27 @@ std::string toolLine(const Tool& tool)
     return line;
 }
 
+// The stock's own size as the library names its sizes: "Round 35 x 120 mm"
+// for a round bar, "100 x 80 x 10 mm" for a block.
+std::string stockSizeText(const JobHeaderProject& project)
+{
+    if (project.stockShape == 0)
+        return "Round " + headerReal(project.diameter) + " x " + headerReal(project.length) + " mm";
+    return headerReal(project.length) + " x " + headerReal(project.width) + " x " +
+           headerReal(project.height) + " mm";
+}
+
+// Whether the chosen size of the material is one of the stock's shape; a
+// size without a shape is taken as it is.
+bool specFitsStock(const JobHeaderProject& project)
+{
+    if (project.materialSpecShape == QLatin1String("R"))
+        return project.stockShape != 0;
+    if (project.materialSpecShape == QLatin1String("C"))
+        return project.stockShape == 0;
+    return true;
+}
+
 bool isLaserKind(PathType type)
 {
     return type == PathType::LaserImage || type == PathType::LaserVector;
@@ -119,8 +140,11 @@ std::string buildJobHeader(const JobHeaderProject& project, const QList<Paths*>&
     std::string out = ";@KSW|BEGIN\n;@KSW|SCHEMA|v=1.0.0\n";
     out += ";@KSW|MACHINE|id=" + headerText(project.machineId) +
            "|name=" + headerText(project.machineModel) + "\n";
-    out += ";@KSW|MATERIAL|id=" + headerText(project.materialSpecId) +
-           "|name3=" + headerText(project.materialSpecName) +
+    // A block's size left over on a round bar (or the other way round)
+    // would name stock the machine does not hold: the stock's own size then.
+    const bool specFits = specFitsStock(project);
+    out += ";@KSW|MATERIAL|id=" + (specFits ? headerText(project.materialSpecId) : std::string()) +
+           "|name3=" + (specFits ? headerText(project.materialSpecName) : stockSizeText(project)) +
            "|name1=" + headerText(project.materialName) +
            "|name2=" + headerText(project.materialCategory) +
            "|uuid1=" + headerText(project.materialId) + "\n";

@@ -28,6 +28,9 @@ struct JobHeaderProject
     // The stock's material: its grade, record and sub-category.
     QString materialSpecId;   // materialspec.gId
     QString materialSpecName; // materialspec.materialName
+    // materialspec.materialShape: "R" a block, "C" a round bar; a size of
+    // the other shape than the stock's does not describe the stock.
+    QString materialSpecShape;
     QString materialName;     // material.name
     QString materialCategory; // materialobj.materialSubcategoryName
     QString materialId;       // material.id

@@ -277,6 +277,8 @@ int OperationCalculation::generate(Paths* path)
             return -1;
         const int r = op->calculate();
         op->setPathState(r != 0 ? PathState::Failed : PathState::Success);
+        if (r == 0)
+            facade.storeProgramTime(op);
         if (r != 0)
             warnCalculation(m_parent, CutterPathDesignArea::tr("4-Axis"), op->getErrorText());
         return r;
