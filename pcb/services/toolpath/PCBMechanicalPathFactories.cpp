@@ -7,6 +7,7 @@
 #include "model/Drill2DPath.h"
 #include "model/Pocket2DPath.h"
 #include "pcb/model/PCBDrillGroupInfo.h"
+#include "pcb/services/toolpath/PCBClearanceHeights.h"
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "ui/schemes/core/SchemeStrategy.h"
 
@@ -28,6 +29,7 @@ void setUpMechanicalPath(Paths& path, PathType type, const QString& defaults, co
 {
     path.setType(type);
     path.loadJsonFile(defaults);
+    PCBClearance::apply(path);
     path.clearTools();
     path.appendTool(new Tool(tool));
     path.setId(QUuid::createUuid().toString().toStdString());

@@ -8,6 +8,7 @@
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/services/toolpath/PCBClearanceHeights.h"
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectInfo.h"
 
@@ -143,6 +144,7 @@ Pocket2DPath* PCBSoldermaskToolpathBuilderDetail::createPath(const ProjectInfo& 
     auto path = std::make_unique<Pocket2DPath>();
     path->setType(PathType::Pocket2D);
     path->loadJsonFile(QStringLiteral("Pocket2DPath.json"));
+    PCBClearance::apply(*path);
     path->clearTools();
     path->appendTool(new Tool(tool));
     path->setId(QUuid::createUuid().toString().toStdString());

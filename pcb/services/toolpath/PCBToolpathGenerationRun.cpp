@@ -13,6 +13,7 @@
 #include "pcb/services/outline/PCBOutlineCenterlineService.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/services/toolpath/PCBClearanceHeights.h"
 #include "pcb/services/toolpath/PCBLaserToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBMachiningMeshIds.h"
 #include "pcb/services/toolpath/PCBMachiningStepNames.h"
@@ -68,6 +69,7 @@ std::unique_ptr<Pocket2DPath> copperPocket(const PCBLayerStrategyInfo& process,
     auto path = std::make_unique<Pocket2DPath>();
     path->setType(PathType::Pocket2D);
     path->loadJsonFile(QStringLiteral("Pocket2DPath.json"));
+    PCBClearance::apply(*path);
     path->clearTools();
     for (const Tool& tool : tools)
         path->appendTool(new Tool(tool));

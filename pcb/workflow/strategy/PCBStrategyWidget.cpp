@@ -64,6 +64,7 @@ void PCBStrategyWidget::setContext(PCBBoardMode mode, PCBExecutionSide side)
 {
     boardMode = mode;
     pageSide = side;
+    updateClearanceNote();
     if (drillPage) {
         ui->labelTitle->setText(strategyText("Drilling Strategy"));
         ui->labelDescription->setText(strategyText(

@@ -75,6 +75,9 @@ public:
     void setDrillGroupTool(const QString& groupId, const QString& toolId);
     // "%1 processes  ·  %2 enabled" of the side.
     void updateSummary();
+    // The heights the job's operations travel at, from the operation
+    // defaults (PCBClearance::forJob).
+    void updateClearanceNote();
 
     void focusGenerationError(PCBLayerType layer);
     void clearGenerationError();

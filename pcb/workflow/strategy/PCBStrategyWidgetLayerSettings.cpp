@@ -8,6 +8,7 @@
 #include "pcb/model/PCBJson.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
+#include "pcb/services/toolpath/PCBClearanceHeights.h"
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
 #include "project/ProjectInfo.h"
@@ -116,6 +117,17 @@ void PCBStrategyWidget::updateSummary()
         QCoreApplication::translate("PCBStrategyWidget", "%1 processes  \u00b7  %2 enabled")
             .arg(processes)
             .arg(enabled));
+}
+
+void PCBStrategyWidget::updateClearanceNote()
+{
+    const PCBClearanceHeights heights = PCBClearance::forJob();
+    ui->labelClearance->setText(
+        QCoreApplication::translate("PCBStrategyWidget",
+                                    "Clearance height %1 mm, retract height %2 mm above the "
+                                    "board, from the operation defaults.")
+            .arg(QString::number(heights.clearanceMm, 'g', 6),
+                 QString::number(heights.retractMm, 'g', 6)));
 }
 
 void PCBStrategyWidget::setLayerParameter(PCBLayerType type, const QString& key,

@@ -273,6 +273,7 @@ void PCBStrategyWidget::refreshFromProject()
     ProjectManager& projects = ProjectManager::getInstance();
     const SchemeInfoPCB& pcb = projects.getProjectInfo().SchemeInfoPCB;
     boardMode = pcb.boardMode;
+    updateClearanceNote();
     if (drillPage) {
         switch (boardMode) {
         case PCBBoardMode::SingleBottom:

@@ -36,6 +36,9 @@ void PCBStrategyWidgetUi::setupUi(QWidget* page)
     labelDescription = formNamed(new QLabel(page), "labelDescription");
     labelDescription->setWordWrap(true);
     verticalLayoutRoot->addWidget(labelDescription);
+    labelClearance = formNamed(new QLabel(page), "pcbClearanceHeights");
+    labelClearance->setWordWrap(true);
+    verticalLayoutRoot->addWidget(labelClearance);
     lineSeparator = formNamed(new QFrame(page), "lineSeparator");
     lineSeparator->setFrameShape(QFrame::HLine);
     lineSeparator->setFrameShadow(QFrame::Sunken);

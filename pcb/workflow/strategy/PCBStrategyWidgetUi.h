@@ -19,6 +19,7 @@ public:
     QVBoxLayout* verticalLayoutRoot = nullptr;
     QLabel* labelTitle = nullptr;
     QLabel* labelDescription = nullptr;
+    QLabel* labelClearance = nullptr;
     QFrame* lineSeparator = nullptr;
     QWidget* strategySummaryBar = nullptr;
     QHBoxLayout* horizontalLayoutSummary = nullptr;

@@ -388,6 +388,15 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     EXPECT_EQ(cardTitles(),
               (std::vector<std::string>{"Board Outline Setup", "Copper Layer", "Silkscreen Laser",
                                         "Solder Mask Opening", "Dowel Pins"}));
+    // The heights the jobs travel at, from the operation defaults of the
+    // fresh data folder.
+    auto* clearance = shownPage()->findChild<QLabel*>(QStringLiteral("pcbClearanceHeights"));
+    ASSERT_NE(clearance, nullptr);
+    EXPECT_TRUE(byhand::onScreen(clearance));
+    EXPECT_EQ(byhand::shownText(clearance).toStdString(),
+              "Clearance height 5 mm, retract height 1 mm above the board, from the operation "
+              "defaults.");
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-wizard-strategy-top")).isEmpty());
 
     // Next: the Bottom strategy page does the same for its side.
     ASSERT_TRUE(next("the Bottom strategy page", [&] {
