@@ -3,8 +3,13 @@
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/rest/RotaryAngles.h"
 
+#include "geometry/MathConstants.h"
+
+#include <glm/vec2.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace CoarsePath4d {
 
@@ -15,14 +20,80 @@ float fieldColumnStep(std::int32_t samples)
     return Math::kTwoPiF / float(samples);
 }
 
-void raiseSample(RadialSurfaceField& field, std::size_t slice, float x, float y)
+// A point of a slice with its radius and its angle about the axis.
+struct PolarPoint
 {
-    const float r = std::hypot(x, y);
-    if (!(r > 1e-8f))
+    float x = 0.0f, y = 0.0f, radius = 0.0f, angle = 0.0f;
+};
+
+PolarPoint polarOf(float x, float y)
+{
+    return {x, y, std::hypot(x, y), std::atan2(y, x)};
+}
+
+void raiseSample(RadialSurfaceField& field, std::size_t slice, const PolarPoint& p)
+{
+    if (!(p.radius > 1e-8f))
         return;
     float& sample = field.Radii[slice * std::size_t(field.Samples) +
-                                std::size_t(field.ColumnOf(Path4d::WrapAngle(std::atan2(y, x))))];
-    sample = std::max(sample, r);
+                                std::size_t(field.ColumnOf(Path4d::WrapAngle(p.angle)))];
+    sample = std::max(sample, p.radius);
+}
+
+void raiseSample(RadialSurfaceField& field, std::size_t slice, float x, float y)
+{
+    raiseSample(field, slice, polarOf(x, y));
+}
+
+// Where the ray from the axis along (cs, sn) crosses the piece, as the
+// distance along the ray (a small overshoot of either end counts as that
+// end); below 0 when it does not.
+float rayHit(const AtomicSegment& s, float cs, float sn)
+{
+    const float gx = s.End.x - s.Start.x, gy = s.End.y - s.Start.y;
+    const float den = gx * sn - gy * cs;
+    if (std::fabs(den) <= 1e-8f)
+        return -1.0f;
+    float t = -(s.Start.x * sn - s.Start.y * cs) / den;
+    if (t < -1e-5f || t > 1.00001f)
+        return -1.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return (s.Start.x + t * gx) * cs + (s.Start.y + t * gy) * sn;
+}
+
+// The columns a piece can be hit on: those between the angles of its ends
+// (a piece that misses the axis subtends less than a half turn), two more
+// on either side for the overshoot of its ends. A piece passing so near the
+// axis that the overshoot could sweep wider is tried on every column.
+struct ColumnSpan
+{
+    std::int64_t first = 0;
+    std::int64_t count = 0;
+};
+
+ColumnSpan columnsOf(const PolarPoint& a, const PolarPoint& b, std::int32_t samples, float step)
+{
+    constexpr std::int64_t kMargin = 2;
+    const ColumnSpan every{0, samples};
+    const glm::vec2 d(b.x - a.x, b.y - a.y);
+    const float length = std::hypot(d.x, d.y);
+    const float nearest = length > 0.0f ? std::fabs(a.x * d.y - a.y * d.x) / length : a.radius;
+    // An overshoot of 1e-5 of the length turns the end by about
+    // 1e-5 * length / nearest; it must stay within the margin.
+    if (!(nearest * float(kMargin) * step > 2e-5f * length))
+        return every;
+    const float from = a.angle;
+    float turn = b.angle - from;
+    if (turn > Math::kPiF)
+        turn -= Math::kTwoPiF;
+    else if (turn < -Math::kPiF)
+        turn += Math::kTwoPiF;
+    const float start = turn >= 0.0f ? from : from + turn;
+    const auto first = std::int64_t(std::floor(start / step)) - kMargin;
+    const auto last = std::int64_t(std::ceil((start + std::fabs(turn)) / step)) + kMargin;
+    if (last - first + 1 >= samples)
+        return every;
+    return {first, last - first + 1};
 }
 
 } // namespace
@@ -66,39 +137,45 @@ RadialSurfaceField BuildRadialSurfaceField(const std::vector<RoughingLayer>& col
         field.Heights.push_back(layer.Height);
     field.Radii.assign(collisionLayers.size() * std::size_t(samples), 0.0f);
 
-    // Rays from the axis: the farthest crossing with the slice's pieces.
+    // Rays from the axis: the farthest crossing with the slice's pieces,
+    // each piece tried only on the columns its angle spans. Every slice
+    // writes its own row, and a maximum does not hang on the order.
     const float step = fieldColumnStep(samples);
+    std::vector<float> cosines(static_cast<std::size_t>(samples));
+    std::vector<float> sines(static_cast<std::size_t>(samples));
+    for (std::int32_t j = 0; j < samples; ++j) {
+        const float theta = Path4d::WrapAngle(float(j) * step);
+        cosines[std::size_t(j)] = std::cos(theta);
+        sines[std::size_t(j)] = std::sin(theta);
+    }
     FourAxis::ParallelForLowestError(
-        std::int64_t(field.Radii.size()), 256, [&](std::int64_t index) {
-            const std::size_t c = std::size_t(index) / std::size_t(samples);
-            const std::int64_t j = index % samples;
-            const float theta = Path4d::WrapAngle(float(j) * step);
-            const float cs = std::cos(theta), sn = std::sin(theta);
-            float best = 0.0f;
-            for (const auto& contour : collisionLayers[c].Contours)
+        std::int64_t(collisionLayers.size()), 1, [&](std::int64_t slice) {
+            float* row = field.Radii.data() + std::size_t(slice) * std::size_t(samples);
+            for (const auto& contour : collisionLayers[std::size_t(slice)].Contours) {
+                // A chained piece starts where the one before ended: that
+                // point's angle is taken once.
+                PolarPoint end;
+                bool endKnown = false;
                 for (const AtomicSegment& s : contour) {
-                    const float gx = s.End.x - s.Start.x, gy = s.End.y - s.Start.y;
-                    const float den = gx * sn - gy * cs;
-                    if (std::fabs(den) <= 1e-8f)
-                        continue;
-                    float t = -(s.Start.x * sn - s.Start.y * cs) / den;
-                    if (t < -1e-5f || t > 1.00001f)
-                        continue;
-                    t = std::clamp(t, 0.0f, 1.0f);
-                    const float hit = (s.Start.x + t * gx) * cs + (s.Start.y + t * gy) * sn;
-                    if (hit >= 0.0f && hit > best)
-                        best = hit;
+                    const bool chained = endKnown && s.Start.x == end.x && s.Start.y == end.y;
+                    const PolarPoint a = chained ? end : polarOf(s.Start.x, s.Start.y);
+                    end = polarOf(s.End.x, s.End.y);
+                    endKnown = true;
+                    const ColumnSpan span = columnsOf(a, end, samples, step);
+                    for (std::int64_t k = span.first; k < span.first + span.count; ++k) {
+                        const std::size_t j = std::size_t(((k % samples) + samples) % samples);
+                        const float hit = rayHit(s, cosines[j], sines[j]);
+                        if (hit >= 0.0f && hit > row[j])
+                            row[j] = hit;
+                    }
+                    // The pieces' own points, which a ray between columns
+                    // may miss.
+                    if (!chained)
+                        raiseSample(field, std::size_t(slice), a);
+                    raiseSample(field, std::size_t(slice), end);
                 }
-            field.Radii[std::size_t(index)] = best;
-        });
-
-    // The pieces' own points, which a ray between columns may miss.
-    for (std::size_t c = 0; c < collisionLayers.size(); ++c)
-        for (const auto& contour : collisionLayers[c].Contours)
-            for (const AtomicSegment& s : contour) {
-                raiseSample(field, c, s.Start.x, s.Start.y);
-                raiseSample(field, c, s.End.x, s.End.y);
             }
+        });
 
     // Mesh vertices on their nearest slice: tips between slices count too.
     if (!field.Heights.empty())
