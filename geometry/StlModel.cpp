@@ -80,7 +80,9 @@ bool StlModel::readLightStlFile(const std::string& path)
 
 bool StlModel::writeStlFile(const std::string& path, std::string* error) const
 {
-    std::string text = "Solid start\n";
+    // Standard ASCII STL: other readers know a text file by the lower-case
+    // "solid" it starts with, and want "endsolid" and the name at its end.
+    std::string text = "solid start\n";
     auto point = [&text](const char* word, double x, double y, double z) {
         fmt::format_to(std::back_inserter(text), "{}{:.6f} {:.6f} {:.6f}\n", word, x, y, z);
     };
@@ -91,7 +93,7 @@ bool StlModel::writeStlFile(const std::string& path, std::string* error) const
             point("         vertex ", p->x, p->y, p->z);
         text += "      endloop\n   endfacet\n";
     }
-    text += "EndSolid";
+    text += "endsolid start\n";
     std::string failure;
     if (Utility::writeFileReplacing(path, text.data(), text.size(), failure))
         return true;

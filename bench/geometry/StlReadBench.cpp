@@ -36,16 +36,9 @@ struct Files
             model.triangles.emplace_back(Point3D(x, y, z), Point3D(x + 1, y, z),
                                          Point3D(x, y + 1, z + 0.5), Vector3D(0, 0, 1));
         }
-        // The importer wants the lower-case "solid" lines the model's own
-        // writer does not put; the facets are the writer's.
+        // The model's own writer, which both readers read.
         ascii = dir.filePath("sheet-ascii.stl").toStdString();
-        const std::string written = dir.filePath("written.stl").toStdString();
-        model.writeStlFile(written);
-        std::ifstream in(written, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        text.replace(0, std::strlen("Solid start"), "solid sheet");
-        text.replace(text.rfind("EndSolid"), std::strlen("EndSolid"), "endsolid sheet\n");
-        std::ofstream(ascii, std::ios::binary) << text;
+        model.writeStlFile(ascii);
         binary = dir.filePath("sheet-binary.stl").toStdString();
         std::ofstream out(binary, std::ios::binary);
         const std::string header(80, ' ');

@@ -233,7 +233,7 @@ TEST(StlKitFiles, TheWriterRoundTripsAndReportsAFailure)
     StlModel empty;
     const std::string emptyPath = files.write("e.stl", "");
     ASSERT_TRUE(empty.writeStlFile(emptyPath));
-    EXPECT_EQ(Files::read(emptyPath), "Solid start\nEndSolid");
+    EXPECT_EQ(Files::read(emptyPath), "solid start\nendsolid start\n");
 
     StlModel model;
     model.triangles.emplace_back(Point3D(0, 0, 0), Point3D(3, 0, 0), Point3D(0, 4, 0.125),
