@@ -170,14 +170,20 @@ void fitPatch(std::vector<TriangleData>& patches, int32_t patch, const Component
     if (!once.empty()) {
         for (std::size_t m = 0; m < patches[std::size_t(patch)].vertices.size(); ++m) {
             const TriangleData& current = patches[std::size_t(patch)];
+            if (m >= current.normals.size())
+                break;
             const glm::vec3 probe = current.vertices[m];
             const glm::vec3 ray = -1000.0f * current.normals[m];
+            // A vertex without a normal has no way to go.
+            if (!(glm::length(ray) > 0.0f))
+                continue;
             float t = 0.0f;
             if (!ShellRays::nearestHit(probe + 0.001f * ray, ray, patches, once,
                                        std::numeric_limits<float>::infinity(), t))
                 continue;
-            const glm::vec3 hit = probe + 0.001f * ray + t * ray;
-            moveNear(patches, {patch}, probe, hit - 10.0f * ray);
+            // Onto the hit: ten ray lengths back from it would throw the
+            // vertex ten metres past its target.
+            moveNear(patches, {patch}, probe, probe + 0.001f * ray + t * ray);
         }
     }
     patches[std::size_t(patch)].ComputeNormals();

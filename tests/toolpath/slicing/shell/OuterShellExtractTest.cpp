@@ -233,7 +233,7 @@ TEST(OuterShellExtract, ProbesWithoutANormalOrOutOfReachMoveNothing)
         EXPECT_TRUE(finite(v));
 }
 
-TEST(OuterShellExtract, TheStandaloneFittingMovesOnePatchPastItsTargets)
+TEST(ShellBuildingFaults, TheStandaloneFittingMovesOnePatchOntoItsTargets)
 {
     std::vector<TriangleData> patches{fanPatch({{5, 5, 3}, {8, 5, 3}, {5, 8, 3}})};
     append(patches, boxPatches({0, 0, 0}, {20, 10, 6}));
@@ -246,12 +246,12 @@ TEST(OuterShellExtract, TheStandaloneFittingMovesOnePatchPastItsTargets)
     EXPECT_EQ(patches[0].vertices, before[0].vertices) << "positions outside a list";
 
     ShellProcessor::FitInternalComponents(patches, components, 0);
-    // Facing up, the ray of 1000 goes down from 1 below each vertex, meets
-    // the bottom and the vertex goes 10 ray lengths back from there.
+    // Facing up, the ray of 1000 goes down from 1 below each vertex and
+    // meets the bottom, where the vertex lands.
     for (std::size_t m = 0; m < 3; ++m) {
         EXPECT_FLOAT_EQ(patches[0].vertices[m].x, before[0].vertices[m].x);
         EXPECT_FLOAT_EQ(patches[0].vertices[m].y, before[0].vertices[m].y);
-        EXPECT_NEAR(patches[0].vertices[m].z, 10000.0f, 1e-2f);
+        EXPECT_NEAR(patches[0].vertices[m].z, 0.0f, 1e-3f);
         EXPECT_EQ(patches[0].normals[m], glm::vec3(0, 0, 1));
     }
     for (std::size_t i = 1; i < patches.size(); ++i)
