@@ -55,12 +55,59 @@ Heights heightsOf(const std::vector<TriangleData>& patches,
     return h;
 }
 
-glm::vec3 centreOf(const TriangleData& patch)
+// Whether the point lies over or under a triangle of the patch, seen from
+// above (triangles without area in XY, such as walls, cover nothing).
+bool coversInPlan(const TriangleData& patch, const glm::vec3& p)
+{
+    const std::size_t count = patch.vertices.size();
+    for (std::size_t k = 0; k + 2 < patch.indices.size(); k += 3) {
+        const uint32_t a = patch.indices[k], b = patch.indices[k + 1], c = patch.indices[k + 2];
+        if (a >= count || b >= count || c >= count)
+            continue;
+        const glm::vec2 va(patch.vertices[a]), vb(patch.vertices[b]), vc(patch.vertices[c]);
+        const auto side = [](const glm::vec2& u, const glm::vec2& v, const glm::vec2& q) {
+            return (v.x - u.x) * (q.y - u.y) - (v.y - u.y) * (q.x - u.x);
+        };
+        const float area = side(va, vb, vc);
+        if (std::fabs(area) <= 1e-12f)
+            continue;
+        const glm::vec2 q(p);
+        const float s0 = side(va, vb, q) * area, s1 = side(vb, vc, q) * area,
+                    s2 = side(vc, va, q) * area;
+        if (s0 >= 0.0f && s1 >= 0.0f && s2 >= 0.0f)
+            return true;
+    }
+    return false;
+}
+
+// The point to cast a patch's rays from: the mean of its vertices, unless
+// that lies beside the patch in plan (over the hole of a ring-shaped face,
+// where the ray from above meets the pocket instead); then the centre of
+// its largest triangle.
+glm::vec3 sampleOf(const TriangleData& patch)
 {
     glm::vec3 sum(0.0f);
     for (const glm::vec3& v : patch.vertices)
         sum += v;
-    return sum / float(patch.vertices.size());
+    const glm::vec3 mean = sum / float(patch.vertices.size());
+    bool flat = false;
+    float largest = 0.0f;
+    glm::vec3 best = mean;
+    const std::size_t count = patch.vertices.size();
+    for (std::size_t k = 0; k + 2 < patch.indices.size(); k += 3) {
+        const uint32_t a = patch.indices[k], b = patch.indices[k + 1], c = patch.indices[k + 2];
+        if (a >= count || b >= count || c >= count)
+            continue;
+        const glm::vec3 &va = patch.vertices[a], &vb = patch.vertices[b], &vc = patch.vertices[c];
+        const glm::vec3 normal = glm::cross(vb - va, vc - va);
+        flat = flat || std::fabs(normal.z) > 1e-12f;
+        const float area = glm::length(normal);
+        if (area > largest) {
+            largest = area;
+            best = (va + vb + vc) / 3.0f;
+        }
+    }
+    return !flat || coversInPlan(patch, mean) ? mean : best;
 }
 
 class Exposure
@@ -167,7 +214,7 @@ std::vector<bool> visibleFlags(const std::vector<TriangleData>& patches,
         if (patch.vertices.empty() || patch.indices.empty())
             continue;
         const PatchMeasure& m = measures[std::size_t(i)];
-        const glm::vec3 c = centreOf(patch);
+        const glm::vec3 c = sampleOf(patch);
         bool keep = false;
         if (m.nz < -0.3f)
             keep = false; // the underside

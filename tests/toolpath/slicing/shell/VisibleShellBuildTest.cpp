@@ -245,3 +245,27 @@ TEST(VisibleShellBuild, NoWallWhereAVisibleSideAlreadyStandsAlongTheRim)
         EXPECT_GT(farthest, 1e-3f) << "none along y = 0, where the side stands";
     }
 }
+
+// A top face shaped as a ring round a pocket is seen from above: its rays
+// start on the face, not at the mean of its corners over the pocket.
+TEST(ShellBuildingFaults, ARingShapedTopFaceAroundAPocketIsKept)
+{
+    const TriangleData ring = merged({{{0, 0, 6}, {20, 0, 6}, {15, 5, 6}, {5, 5, 6}},
+                                      {{20, 0, 6}, {20, 20, 6}, {15, 15, 6}, {15, 5, 6}},
+                                      {{20, 20, 6}, {0, 20, 6}, {5, 15, 6}, {15, 15, 6}},
+                                      {{0, 20, 6}, {0, 0, 6}, {5, 5, 6}, {5, 15, 6}}});
+    std::vector<TriangleData> patches{ring};
+    append(patches, pick(boxPatches({0, 0, 0}, {20, 20, 6}), {1, 2, 3, 4, 5}));
+    // The pocket: four walls facing in and its floor 4 deep.
+    patches.push_back(merged({{{5, 5, 2}, {5, 15, 2}, {5, 15, 6}, {5, 5, 6}}}));
+    patches.push_back(merged({{{15, 15, 2}, {15, 5, 2}, {15, 5, 6}, {15, 15, 6}}}));
+    patches.push_back(merged({{{15, 5, 2}, {5, 5, 2}, {5, 5, 6}, {15, 5, 6}}}));
+    patches.push_back(merged({{{5, 15, 2}, {15, 15, 2}, {15, 15, 6}, {5, 15, 6}}}));
+    patches.push_back(merged({{{5, 5, 2}, {15, 5, 2}, {15, 15, 2}, {5, 15, 2}}}));
+    ASSERT_GT(patches[0].normals[0].z, 0.9f);
+
+    const std::vector<TriangleData> shell = VisibleShellBuilder::Build(patches);
+    EXPECT_TRUE(std::any_of(shell.begin(), shell.end(), [&](const TriangleData& patch) {
+        return patch.vertices == ring.vertices;
+    }));
+}
