@@ -81,6 +81,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     __setupOperationDetailsDialogs();
 
     QMetaObject::connectSlotsByName(this);
+    wireJobEnd();
     // The storage gauge follows every record, whoever else reads it.
     connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated, this,
             [this](const CNCStatus& status) {

@@ -12,6 +12,7 @@
 #include "render/gcodepreview/ToolPathInfo.h"
 #include "ui/device/DiagramOriginFollow.h"
 #include "ui/device/JobElapsedTime.h"
+#include "ui/device/JobEndWatch.h"
 #include "ui/device/PanelStatusReadOuts.h"
 #include "ui/device/ParsedMachineStatus.h"
 #include "ui/device/QuickMoveCommand.h"
@@ -23,8 +24,10 @@
 #include "ui/jobsetup/MonotonicClock.h"
 #include "ui/jobsetup/OperationRunConfig.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -118,6 +121,13 @@ public:
     // The Device page has started a job: the wizard flow ends with it when
     // `exitFlow`.
     void hideStartWidget(bool exitFlow);
+    // The Device page prepares a job (its upload, the tool question): the
+    // wizard's Run and Start wait until it is sent or given up.
+    void setRunPreparing(bool preparing);
+    bool isRunPreparing() const { return m_runPreparing; }
+    // The box that tells the user the machine has finished the job; null
+    // when none is up.
+    QDialog* jobFinishedBox() const { return m_jobFinishedBox; }
     // The table diagram drawn anew for the machine and the loaded program.
     void __refreshMachineDiagram();
     float rapidMoveSpeed() const { return m_rapidMoveSpeed; }
@@ -154,6 +164,8 @@ public:
     // The job's time estimate and its seconds-to-lines mapping, again.
     void calcaulateEstRunTime() { refreshProgressMapping(); }
     float estimatedSeconds() const { return m_estimatedSeconds; }
+    // The program's own time from its header; 0 when it gives none.
+    double programSeconds() const { return m_programSeconds; }
     const MachiningProgressTracker& progressTracker() const { return m_progressTracker; }
     // The clock of every interval the panel measures (elapsed machining
     // time, the pause button's hold-off); the steady system clock unless a
@@ -470,6 +482,13 @@ private:
     bool isFourAxisProgram() const;
     void refreshProgressMapping();
     void showJobProgress(const CNCStatus& status, int total);
+    // The line at which the program's motion is done: the timeline's last
+    // line, else the motion count.
+    int programEndLine(int total) const;
+    // The machine left its play after the program's end: the read-outs
+    // show the whole job and a box says so.
+    void showJobFinished();
+    void wireJobEnd();
     // The preview player's six controls: out of reach while a job plays.
     void setPreviewPlayerEnabled(bool enabled);
     void lookUpMaterial();
@@ -540,7 +559,11 @@ private:
     int m_currentLine = 0;
     MachiningProgressTracker m_progressTracker;
     float m_estimatedSeconds = 0.0f;
+    double m_programSeconds = 0.0;
     float m_rapidMoveSpeed = 0.0f;
+    JobEndWatch m_jobEnd;
+    QPointer<QDialog> m_jobFinishedBox;
+    bool m_runPreparing = false;
     JobElapsedTime m_elapsed;
     PanelStatusReadOuts m_statusReadOuts;
     DiagramOriginFollow m_diagramOrigin;

@@ -144,6 +144,7 @@ void ControlWidgetDisplayPanel::updateUiState()
     facts.modelIndex = CNCStateManager::getInstance().getCurrentStatus().info.modelCode;
     const auto* control = findChild<QStackedWidget*>(QStringLiteral("stackedWidget_control"));
     facts.probePageShown = control && control->currentIndex() == 2;
+    facts.jobPreparing = m_runPreparing;
     const PanelEnables e = panelEnableTable(facts);
 
     const bool jobPlays = m_currentLine >= 1;

@@ -10,6 +10,7 @@
 #include "ui/device/CircularControlWidget.h"
 #include "ui/device/JobProgressEstimate.h"
 #include "ui/device/JogAreaRule.h"
+#include "ui/device/ProgramTime.h"
 #include "ui/device/ToolConfirmRule.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
@@ -24,6 +25,9 @@
 #include <QSlider>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -121,6 +125,20 @@ void ControlWidgetDisplayPanel::refreshProgressMapping()
     m_estimatedSeconds = m_glWidget->GetEstimatedTotalCuttingTime();
     const std::vector<std::int32_t> lines = m_glWidget->mappingLineAtSecondSnapshot();
     m_progressTracker.resetFromMapping(std::vector<int>(lines.begin(), lines.end()));
+    // The preview's simulation tells which line runs when; the program's
+    // own time, where its header gives one, tells how long the whole job
+    // takes on the machine.
+    m_programSeconds = programSecondsFromHeader(m_gcodeMdi->getFirstLines());
+    if (m_programSeconds > 0.0)
+        m_progressTracker.stretchTimeline(
+            std::max(1, static_cast<int>(std::lround(m_programSeconds))));
+}
+
+int ControlWidgetDisplayPanel::programEndLine(int total) const
+{
+    if (m_progressTracker.isValid())
+        return m_progressTracker.timelineRuns().back().line;
+    return total;
 }
 
 void ControlWidgetDisplayPanel::slotUpdateStatusData(const CNCStatus& status)
@@ -143,6 +161,8 @@ void ControlWidgetDisplayPanel::slotUpdateStatusData(const CNCStatus& status)
         // The job is over: its preparations no longer apply.
         if (m_jobProgressShown)
             setPreparationStatus(false, false, false);
+        if (m_jobEnd.settle(m_jobProgressShown, status.state))
+            showJobFinished();
         m_jobProgressShown = false;
         m_progressRunStarted = false;
     }
@@ -164,11 +184,16 @@ void ControlWidgetDisplayPanel::showJobProgress(const CNCStatus& status, int tot
     // Time counts only while the machine really cuts.
     const bool accumulate = allowProgressAccumulate(status);
     m_elapsed.onRecord(now, accumulate);
-    const JobProgressEstimate estimate = estimateJobProgress(
-        m_progressTracker, now, accumulate, line, total, override, m_estimatedSeconds);
+    const int endLine = programEndLine(total);
+    m_jobEnd.onPlaying(line, endLine);
+    const float jobSeconds =
+        m_programSeconds > 0.0 ? static_cast<float>(m_programSeconds) : m_estimatedSeconds;
+    const JobProgressEstimate estimate = estimateJobProgress(m_progressTracker, now, accumulate,
+                                                             line, endLine, override, jobSeconds);
     const float fraction = estimate.fraction;
     const int remaining = estimate.remainingSeconds;
-    const int percent = static_cast<int>(100.0f * fraction + 0.5f);
+    // The whole job shows only once the machine reports its end.
+    const int percent = std::min(99, static_cast<int>(100.0f * fraction + 0.5f));
     m_progressValue->setText(QStringLiteral("%1%").arg(percent));
     m_progressBar->setValue(percent);
     m_playLines->setText(QStringLiteral("%1/%2").arg(line).arg(total));

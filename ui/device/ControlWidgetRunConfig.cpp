@@ -25,6 +25,7 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QtDebug>
 
@@ -65,6 +66,27 @@ bool confirmsTool(const MachineInfo& info)
            (info.modelCode == 1 && !info.modelFlagBit2);
 }
 
+// Holds the panel's Run and Start while a run is prepared, on every way
+// out of it; the panel may go while the upload's wait runs.
+class RunPreparation
+{
+public:
+    explicit RunPreparation(ControlWidgetDisplayPanel* owner) : panel(owner)
+    {
+        panel->setRunPreparing(true);
+    }
+    ~RunPreparation()
+    {
+        if (panel)
+            panel->setRunPreparing(false);
+    }
+    RunPreparation(const RunPreparation&) = delete;
+    RunPreparation& operator=(const RunPreparation&) = delete;
+
+private:
+    QPointer<ControlWidgetDisplayPanel> panel;
+};
+
 } // namespace
 
 struct ControlWidget::RunWait
@@ -96,6 +118,7 @@ void ControlWidget::sltRunConfig(OperationRunConfig config, bool bBuffer)
     }
     if (!controller)
         return;
+    const RunPreparation preparing(panel);
     if (OperationDetailsDlg* details = panel->operationDetailsDialog())
         details->hide();
     const bool preparation = config.bScanMargin || config.bZProbe || config.bAutoLevel;
@@ -126,6 +149,8 @@ void ControlWidget::sltRunConfig(OperationRunConfig config, bool bBuffer)
         MyMessageBox::warning(this, tr("Warning"), QString::fromUtf8(refusal.what()));
         return;
     }
+    // The job is on its way: the wizard makes room for its progress.
+    panel->hideStartWidget(bBuffer);
     if (!bBuffer)
         return;
     panel->setPreparationStatus(config.bScanMargin, config.bZProbe, config.bAutoLevel);

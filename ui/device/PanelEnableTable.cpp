@@ -27,7 +27,7 @@ PanelEnables panelEnableTable(const PanelFacts& f)
     const bool on = f.connected;
     PanelEnables e;
     e.openGCode = !plays || idle;
-    e.start = idle && f.hasFile && !plays && !f.probePageShown;
+    e.start = idle && f.hasFile && !plays && !f.probePageShown && !f.jobPreparing;
     e.end = plays && isOneOf(f.state, {S::Run, S::Pause, S::Hold});
     e.stop = on;
     e.taskStop = on;

@@ -20,6 +20,7 @@ struct PanelFacts
     bool hasFile = false;        // a job file is selected
     int modelIndex = -1;         // of the current status record
     bool probePageShown = false; // the 3D probing page is in front
+    bool jobPreparing = false;   // the page uploads or starts a job
 };
 
 struct PanelEnables

@@ -22,6 +22,22 @@ void MachiningProgressTracker::resetFromMapping(const std::vector<int>& lineAtSe
     runs.push_back({line, first, totalSeconds - 1});
 }
 
+void MachiningProgressTracker::stretchTimeline(int seconds)
+{
+    if (seconds <= 0 || runs.empty() || totalSeconds <= 0)
+        return;
+    resetRuntime();
+    const double scale = static_cast<double>(seconds) / static_cast<double>(totalSeconds);
+    for (TrackerRun& run : runs)
+        run.firstSecond = static_cast<int>(std::floor(run.firstSecond * scale));
+    // A line squeezed below a second keeps one; its successor starts there.
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const int next = i + 1 < runs.size() ? runs[i + 1].firstSecond : seconds;
+        runs[i].lastSecond = std::max(runs[i].firstSecond, next - 1);
+    }
+    totalSeconds = seconds;
+}
+
 void MachiningProgressTracker::resetRuntime()
 {
     elapsed = 0.0f;

@@ -33,6 +33,10 @@ class MachiningProgressTracker
 public:
     // Entry i is the line executing in second i of a run at full feed.
     void resetFromMapping(const std::vector<int>& lineAtSecond);
+    // The same timeline at another length, each line keeping its share of
+    // it: the program's own time estimate sets the length where it has one.
+    // Resets the run-time state; a length of 0 or less changes nothing.
+    void stretchTimeline(int seconds);
     void resetRuntime();
     void resetRuntimeState() { resetRuntime(); }
 

@@ -96,6 +96,10 @@ public:
     void updateSwitchStatus(bool vacuum, bool blow, bool bedClean, bool extOut, bool antiStatic,
                             bool timeLapse);
     void setStopButtonEnabled(bool enabled);
+    // While the page prepares or runs a job, Run does nothing and shows so:
+    // a second press would send the job again.
+    void setRunHeld(bool held);
+    bool isRunHeld() const { return runHeld; }
     void set3DProbeEnable(bool is4Axis);
     // Asks before a toolpath at the machine's present origin reaches into
     // the tool-rack band; false when the user stops. Also the control
@@ -345,6 +349,7 @@ private:
 
     bool workOriginDirty = false;
     bool applyingWorkOrigin = false;
+    bool runHeld = false;
     bool workOriginApplied = false;
     bool closeAfterApply = false;
     bool navigateAfterApply = false;

@@ -191,10 +191,16 @@ void MachiningTaskManager::__updateNavButtons()
     ui->btnTxt_back->setVisible(page >= 1);
     ui->btnTxt_back->setEnabled(!busy);
     ui->btnMain_nextOrRun->show();
-    ui->btnMain_nextOrRun->setEnabled(!busy);
+    ui->btnMain_nextOrRun->setEnabled(!busy && !(runHeld && currentPage() == TaskPage::Run));
     ui->btnMain_nextOrRun->setText(currentPage() == TaskPage::Run ? tr("Run") : tr("Next >"));
     ui->btnMain_ConfirmOrExec->hide();
     __updateStepNavUi();
+}
+
+void MachiningTaskManager::setRunHeld(bool held)
+{
+    runHeld = held;
+    __updateNavButtons();
 }
 
 void MachiningTaskManager::__updateStepNavUi()
@@ -275,6 +281,8 @@ void MachiningTaskManager::on_btnMain_nextOrRun_clicked()
         __navigateToPage(__nextPage(page));
         return;
     }
+    if (runHeld)
+        return;
     if (!confirmToolRackCollisionRisk(this, is4Axis))
         return;
     if (__offer4AxisAutomaticClearanceOnRun())

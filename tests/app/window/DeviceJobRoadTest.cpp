@@ -6,8 +6,9 @@
 // over loopback TCP; the job is loaded once. Start, Next through the job
 // wizard and Run upload the job compressed; the machine unpacks it and
 // reports so, then gets the run line and "play", and the panel follows the
-// play. An emergency stop and a hot spindle raise their boxes, and Stop
-// still reaches the machine while both show. From the Send on only input
+// play beside its progress, the wizard gone. An emergency stop and a hot
+// spindle raise their boxes, and Stop still reaches the machine while both
+// show. From the Send on only input
 // events reach the widgets; boxes and dialogs are answered through the
 // modal seam, and the window's picture with both boxes is saved.
 #include "machine/control/ConnectionManager.h"
@@ -427,9 +428,10 @@ TEST_F(DeviceJobRoad, AJobFromTheDesignPageRunsAndStopReachesTheMachineUnderItsB
     const QString picture = saveScreen({spindle, alarm}, QStringLiteral("device-job-road"));
     EXPECT_FALSE(picture.isEmpty());
 
-    // Stop (the task flow's, on screen beside the job) reaches the machine
-    // while both show.
-    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnImgStop")));
+    // Stop (the panel's, beside the job's progress: the wizard made room
+    // for it once the job was sent) reaches the machine while both show.
+    EXPECT_FALSE(byhand::onScreen(wizard));
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnImgProgressStop")));
     ASSERT_TRUE(pumpUntil("A1 18 at the machine", [&] { return stopCharacterSent(); }));
     EXPECT_TRUE(alarm->isVisible());
     EXPECT_TRUE(spindle->isVisible());

@@ -118,11 +118,22 @@ TEST_F(ControlPanelStatus, APlayingJobMovesTheReadOutsTheHighlightAndTheDrawing)
     EXPECT_GT(sliderAt, 0);
     EXPECT_LT(sliderAt, 1000);
 
-    // The last line: done, whatever the estimate says.
-    panel.slotUpdateStatusData(playing(total));
+    // The program's last motion line: nothing left, whatever the estimate
+    // says; the whole job shows once the machine leaves its play.
+    const int lastMotion = panel.progressTracker().timelineRuns().back().line;
+    panel.slotUpdateStatusData(playing(lastMotion));
+    EXPECT_EQ(text("lblProgressValue"), QStringLiteral("99%"));
+    EXPECT_EQ(text("lblEstTime"), QStringLiteral("0"));
+    EXPECT_EQ(panel.jobFinishedBox(), nullptr);
+    CNCStatus rest;
+    rest.state = CNCState::Idle;
+    panel.slotUpdateStatusData(rest);
     EXPECT_EQ(text("lblProgressValue"), QStringLiteral("100%"));
     EXPECT_EQ(panel.findChild<QProgressBar*>(QStringLiteral("progressBar_Process"))->value(), 100);
     EXPECT_EQ(text("lblEstTime"), QStringLiteral("0"));
+    ASSERT_NE(panel.jobFinishedBox(), nullptr);
+    EXPECT_TRUE(panel.jobFinishedBox()->isVisible());
+    panel.jobFinishedBox()->close();
 
     panel.resetWidgetStatus();
     EXPECT_EQ(view->viewer()->getCurPosIndex().first, lastLine) << "the whole job again";

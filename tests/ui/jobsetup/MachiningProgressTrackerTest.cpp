@@ -127,3 +127,45 @@ TEST(MachiningProgressTracker, TimeTexts)
         EXPECT_EQ(MachiningProgressTracker::formatElapsedWallClockDisplay(seconds), text)
             << seconds;
 }
+
+// The program's own time stretches or squeezes the preview's timeline;
+// every line keeps its share of it and the runs stay back to back.
+TEST(JobFinishedNoticeTimeline, AStretchedTimelineKeepsEachLinesShare)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> lines;
+        int seconds;
+        std::vector<TrackerRun> runs;
+    };
+    const Case cases[] = {
+        {"ten times longer", {5, 5, 7, 7, 7, 9}, 60, {{5, 0, 19}, {7, 20, 49}, {9, 50, 59}}},
+        {"same length", {5, 5, 7, 7, 7, 9}, 6, {{5, 0, 1}, {7, 2, 4}, {9, 5, 5}}},
+        {"halved", {5, 5, 7, 7, 7, 9}, 3, {{5, 0, 0}, {7, 1, 1}, {9, 2, 2}}},
+        // A line squeezed below a second keeps one of its own.
+        {"squeezed", {5, 7, 9, 9, 9, 9, 9, 9}, 2, {{5, 0, 0}, {7, 0, 0}, {9, 0, 1}}},
+        {"no length", {5, 5, 7}, 0, {{5, 0, 1}, {7, 2, 2}}},
+    };
+    for (const Case& c : cases) {
+        MachiningProgressTracker tracker = trackerOf(c.lines);
+        tracker.stretchTimeline(c.seconds);
+        EXPECT_EQ(tracker.timelineRuns(), c.runs) << c.name;
+        EXPECT_EQ(tracker.timelineSeconds(), c.seconds > 0 ? c.seconds : 3) << c.name;
+    }
+
+    // The stretched timeline times the job: ten minutes for six seconds.
+    MachiningProgressTracker tracker = trackerOf({5, 5, 7, 7, 7, 9});
+    tracker.tick(1000, true, 5, 100);
+    tracker.stretchTimeline(600);
+    EXPECT_EQ(tracker.remainingWallClockSeconds(100), 600) << "the stretch starts the run anew";
+    tracker.tick(1000, true, 5, 100);
+    tracker.tick(61000, true, 7, 100);
+    EXPECT_FLOAT_EQ(tracker.elapsedStandardSeconds(), 260.0f) << "the later line's start";
+    EXPECT_EQ(tracker.remainingWallClockSeconds(100), 340);
+    EXPECT_EQ(MachiningProgressTracker::formatRemainingTimeDisplay(340), QStringLiteral("6m"));
+
+    MachiningProgressTracker empty = trackerOf({});
+    empty.stretchTimeline(600);
+    EXPECT_FALSE(empty.isValid());
+}

@@ -1,0 +1,332 @@
+// A job's run and end on the Device page, by hand in the program's window
+// on the fake machine over loopback TCP: a job file written by the test
+// (its header gives the program's own time, a long comment block closes
+// it, as the thumbnail closes an exported job) opens through the open
+// button, Start and Next lead through the wizard, Run uploads it
+// compressed. While the page waits for the machine's unpacking the
+// wizard's Run and the panel's Start do nothing; once the job is sent the
+// wizard makes room for the progress read-outs. The panel's clock moves a
+// minute with every status record, so the read-outs are checked against
+// the program's own time; only the machine's end of the play shows the
+// whole job and the box that says so, and a job ended with End gets no
+// such box. Only input events reach the widgets; the window's picture with
+// the box is saved.
+#include "machine/control/ConnectionManager.h"
+#include "machine/control/MachineController.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/transfer/FileTransferManager.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/support/FakeMonotonicClock.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeMachine.h"
+#include "ui/device/ControlWidget.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/gcodepreview/GCodeGLWidget.h"
+#include "ui/jobsetup/MachiningTaskManager.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fakemachine::FakeMachine;
+using fakemachine::FakeMachineCore;
+using testwait::pumpUntil;
+
+fakemachine::Frame jobEndFrame(uint8_t type, const std::string& text)
+{
+    return {type, fakemachine::Bytes(text.begin(), text.end())};
+}
+
+const char kJobEndConfig[] = "# controller configuration\n"
+                             "wifi.machine_name = FakeMill\n";
+
+// Ten one-second moves in the preview's simulation, which the header says
+// take ten minutes on the machine; the comment block after them makes the
+// file big enough to travel compressed.
+constexpr int kFirstMoveLine = 7;
+constexpr int kLastMoveLine = 18;
+
+QByteArray timedJob()
+{
+    QByteArray text(";@KSW|BEGIN\n"
+                    ";@KSW|TIME|seconds=600\n"
+                    ";@KSW|END\n"
+                    "T1 M6\n"
+                    "G90\n"
+                    "G0 X30 Y30 Z5\n"
+                    "G1 Z0 F600\n"); // line 7
+    for (int move = 0; move < 10; ++move)
+        text += move % 2 == 0 ? "G1 X40 Y30 F600\n" : "G1 X30 Y30 F600\n";
+    text += "G0 Z5\n"; // line 18
+    for (int note = 0; note < 8; ++note)
+        text += ";" + QByteArray(600, char('a' + note)) + "\n";
+    return text;
+}
+
+class JobEndRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        CNCStateManager::getInstance().reset();
+        ASSERT_TRUE(network.claimAddress(machine));
+        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        machine.withCore([](FakeMachineCore& core) {
+            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kJobEndConfig),
+                                                              std::end(kJobEndConfig) - 1));
+            core.setReply("sn-get", {jobEndFrame(0x90, "sn = FM1")});
+            core.setReply("model", {jobEndFrame(0x90, "model = OV1,3,0")});
+            core.setReply("version", {jobEndFrame(0x90, "version = 1.4.2")});
+            core.setReply("ftype", {jobEndFrame(0x90, "ftype = lz")});
+            core.setReply("?", {jobEndFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
+            core.setFileType("lz");
+        });
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        machine.stop();
+        network.tearDown();
+        CNCStateManager::getInstance().reset();
+        WindowFixture::TearDown();
+    }
+
+    // Connected, the job open, the panel on the test's clock, which moves
+    // a minute with every status record the panel has shown.
+    ::testing::AssertionResult connectAndOpen()
+    {
+        if (!jobs.isValid())
+            return ::testing::AssertionFailure() << "no folder for the job";
+        job = jobs.filePath(QStringLiteral("timed.nc"));
+        QFile file(job);
+        if (!file.open(QIODevice::WriteOnly) || file.write(timedJob()) < 4097)
+            return ::testing::AssertionFailure() << "the job was not written";
+        file.close();
+        if (!showProgramWindow(1280, 900) || !byhand::click(window, QStringLiteral("btnControl")))
+            return ::testing::AssertionFailure() << "no Device page";
+        page = window->findChild<ControlWidget*>();
+        if (!page || !pumpUntil("the Device page", [&] { return byhand::onScreen(page); }) ||
+            !devicelist::connect(page, QStringLiteral("FakeMill")))
+            return ::testing::AssertionFailure() << "not connected";
+        // The program finds its squeezer beside itself; the test's is elsewhere.
+        page->machineController()->connectionManager()->fileTransferManager()->setSqueezerPath(
+            QString::fromUtf8(brenwick::test::squeezerProgramPath()));
+        panel = page->controlPanel();
+        panel->setClock(clock);
+        QObject::connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated,
+                         window, [this](const CNCStatus&) { clock->advance(60000); });
+        script.answerFile({job});
+        if (!byhand::click(panel, QStringLiteral("btnOpenGCode")) ||
+            !pumpUntil("the job shown", [&] {
+                return panel->glWidget()->getTotalLines() > 0 &&
+                       byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))) ==
+                           QLatin1String("timed.nc");
+            }))
+            return ::testing::AssertionFailure() << "the job did not open";
+        if (!pumpUntil("the file type", [] {
+                return CNCStateManager::getInstance().getFtype() == QLatin1String("lz");
+            }))
+            return ::testing::AssertionFailure() << "no file type";
+        return ::testing::AssertionSuccess();
+    }
+    // Start, Next through the wizard to its Run page, and Run.
+    ::testing::AssertionResult startRun()
+    {
+        QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
+        if (!pumpUntil("Start in reach", [&] { return start && start->isEnabled(); }) ||
+            !byhand::click(start))
+            return ::testing::AssertionFailure() << "no Start";
+        MachiningTaskManager* wizard = panel->taskManager();
+        if (!pumpUntil("the wizard", [&] { return byhand::onScreen(wizard); }))
+            return ::testing::AssertionFailure() << "no wizard";
+        for (int step = 0; step < 8 && wizard->currentPage() != MachiningTaskManager::TaskPage::Run;
+             ++step)
+            if (!byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")))
+                return ::testing::AssertionFailure() << "no Next";
+        if (wizard->currentPage() != MachiningTaskManager::TaskPage::Run)
+            return ::testing::AssertionFailure() << "no Run page";
+        if (!byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")))
+            return ::testing::AssertionFailure() << "no Run";
+        return ::testing::AssertionSuccess();
+    }
+    bool machineGot(const std::string& start) const
+    {
+        const std::vector<std::string> lines = machine.lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+    }
+    QString textOf(const char* name) const
+    {
+        auto* label = panel->findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QString();
+    }
+    int percentShown() const { return textOf("lblProgressValue").chopped(1).toInt(); }
+    fakemachine::PlayPlan movesThenNotes() const
+    {
+        fakemachine::PlayPlan plan;
+        plan.firstLine = kFirstMoveLine;
+        plan.lastLine = int(timedJob().count('\n'));
+        plan.linesPerReport = 1;
+        return plan;
+    }
+
+    KnownMachineNetwork network;
+    FakeMachine machine;
+    QTemporaryDir jobs;
+    QString job;
+    ControlWidget* page = nullptr;
+    ControlWidgetDisplayPanel* panel = nullptr;
+    std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
+};
+
+class RunWizardDuringJob : public JobEndRoad
+{
+};
+
+class JobFinishedNotice : public JobEndRoad
+{
+};
+
+} // namespace
+
+TEST_F(RunWizardDuringJob, RunWaitsWhileTheJobIsSentAndTheWizardMakesRoomOnceItRuns)
+{
+    ASSERT_TRUE(connectAndOpen());
+    machine.withCore([&](FakeMachineCore& core) {
+        core.setPlayPlan(movesThenNotes());
+        core.setDecompressionHeld(true);
+    });
+    // Run waits inside its click for the upload and the machine's
+    // unpacking; what a user meets meanwhile is checked there, and then
+    // the machine unpacks.
+    MachiningTaskManager* wizard = panel->taskManager();
+    bool held = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        bool waiting = false;
+        machine.withCore([&](FakeMachineCore& core) { waiting = core.decompressionWaiting(); });
+        if (held || !waiting || !page->runUploadPending())
+            return;
+        held = true;
+        watch.stop();
+        QWidget* run = byhand::find(wizard, QStringLiteral("btnMain_nextOrRun"));
+        EXPECT_TRUE(byhand::onScreen(run));
+        EXPECT_EQ(byhand::shownText(run), QStringLiteral("Run"));
+        EXPECT_FALSE(run->isEnabled()) << "a second Run would send the job again";
+        // A user's press on the greyed button: nothing goes out.
+        QTest::mouseClick(run, Qt::LeftButton);
+        EXPECT_FALSE(
+            panel->findChild<QWidget*>(QStringLiteral("btnTxtMain_Start_Progress"))->isEnabled());
+        EXPECT_EQ(machine.verdicts().size(), 1u);
+        machine.act([](FakeMachineCore& core) { return core.releaseDecompression(); });
+    });
+    watch.start();
+    ASSERT_TRUE(startRun());
+    EXPECT_TRUE(held) << "the page never waited for the unpacking";
+
+    // Unpacked: the run line and "play" go out, the wizard leaves, and the
+    // progress read-outs follow the job.
+    ASSERT_TRUE(pumpUntil("the play", [&] { return machineGot("play "); }));
+    QWidget* progress = byhand::find(panel, QStringLiteral("widget_Containers_Strage"));
+    ASSERT_TRUE(pumpUntil("the job on the panel", [&] {
+        return panel->isRun() && byhand::onScreen(progress) && !byhand::onScreen(wizard);
+    }));
+    EXPECT_FALSE(panel->isInMachiningTaskFlow());
+    EXPECT_FALSE(wizard->isRunHeld()) << "the next job's Run is free again";
+    EXPECT_TRUE(byhand::onScreen(byhand::find(panel, QStringLiteral("btnImgProgressStop"))));
+    EXPECT_FALSE(byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"))->isEnabled())
+        << "no second start under a running job";
+    EXPECT_EQ(machine.verdicts().size(), 1u);
+    byhand::saveGrab(window, QStringLiteral("device-job-running"));
+
+    // Stop reaches the machine from the panel beside the progress.
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnImgProgressStop")));
+    ASSERT_TRUE(pumpUntil("A1 18 at the machine", [&] {
+        for (const fakemachine::RecordedFrame& f : machine.frames())
+            if (f.frame.type == 0xA1 && f.frame.payload == fakemachine::Bytes{0x18})
+                return true;
+        return false;
+    }));
+}
+
+TEST_F(JobFinishedNotice, TheProgramsOwnTimeGovernsAndTheMachinesEndIsTold)
+{
+    ASSERT_TRUE(connectAndOpen());
+    machine.withCore([&](FakeMachineCore& core) { core.setPlayPlan(movesThenNotes()); });
+    ASSERT_TRUE(startRun());
+
+    // Six minutes into the moves, a minute a line: about two thirds done
+    // by the preview's timeline, and some four minutes of the program's
+    // ten left (the preview's own estimate would leave seconds).
+    const QString middle = QStringLiteral("%1/").arg(kFirstMoveLine + 6);
+    ASSERT_TRUE(pumpUntil("the middle of the moves",
+                          [&] { return textOf("lblGCodePlayLines").startsWith(middle); }));
+    EXPECT_GE(percentShown(), 50) << textOf("lblProgressValue").toStdString();
+    EXPECT_LE(percentShown(), 75) << textOf("lblProgressValue").toStdString();
+    const QString left = textOf("lblEstTime");
+    ASSERT_TRUE(left.endsWith(QLatin1Char('m'))) << left.toStdString();
+    EXPECT_GE(left.chopped(1).toInt(), 3) << left.toStdString();
+    EXPECT_LE(left.chopped(1).toInt(), 5) << left.toStdString();
+
+    // Past the last move the machine still plays the notes: not yet done.
+    const QString notes = QStringLiteral("%1/").arg(kLastMoveLine + 2);
+    ASSERT_TRUE(pumpUntil("the closing notes",
+                          [&] { return textOf("lblGCodePlayLines").startsWith(notes); }));
+    EXPECT_EQ(textOf("lblProgressValue"), QStringLiteral("99%"));
+    EXPECT_EQ(panel->jobFinishedBox(), nullptr);
+
+    // The machine leaves its play: the whole job, and a box that says so.
+    ASSERT_TRUE(pumpUntil("the finished box", [&] {
+        return panel->jobFinishedBox() && panel->jobFinishedBox()->isVisible();
+    }));
+    const QPointer<QDialog> box = panel->jobFinishedBox();
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Job Finished"));
+    const auto texts = box->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](QLabel* label) {
+        return label->text().startsWith(QLatin1String("The machine has finished the job "
+                                                      "\"timed.nc\" in "));
+    }));
+    EXPECT_FALSE(box->isModal()) << "the page stays in reach";
+    EXPECT_EQ(textOf("lblProgressValue"), QStringLiteral("100%"));
+    EXPECT_EQ(textOf("lblEstTime"), QStringLiteral("0"));
+    {
+        QImage picture = window->grab().toImage();
+        QPainter painter(&picture);
+        painter.drawPixmap(box->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)),
+                           box->grab());
+        painter.end();
+        EXPECT_TRUE(picture.save(QDir(QString::fromStdString(brenwick::test::testOutputDir()))
+                                     .filePath(QStringLiteral("device-job-finished.png"))));
+    }
+    ASSERT_TRUE(byhand::click(box, QStringLiteral("Ok")));
+    ASSERT_TRUE(pumpUntil("the box gone", [&] { return !box || !box->isVisible(); }));
+
+    // A job ended with End has not finished: no box.
+    QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
+    ASSERT_TRUE(pumpUntil("Start again", [&] { return start->isEnabled(); }));
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(pumpUntil("the second job at its notes", [&] {
+        return panel->isRun() && textOf("lblGCodePlayLines").startsWith(notes);
+    }));
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnImgProgressEnd")));
+    ASSERT_TRUE(pumpUntil("abort at the machine", [&] { return machineGot("abort"); }));
+    ASSERT_TRUE(pumpUntil("the machine at rest", [&] { return start->isEnabled(); }));
+    EXPECT_TRUE(!panel->jobFinishedBox() || !panel->jobFinishedBox()->isVisible());
+}
