@@ -62,7 +62,7 @@ void MachineController::initialize()
     m_connectionManager = std::make_unique<ConnectionManager>();
     if (!m_connection)
         m_connection = std::make_unique<ConnectionManagerLink>(m_connectionManager.get());
-    m_usbPresenceService = std::make_unique<UsbPresenceService>();
+    m_usbPresenceService = UsbPresenceService::shared();
     m_commandDispatcher = std::make_unique<CommandDispatcher>(m_connection.get());
     m_stateMachineManager = std::make_unique<StateMachineManager>();
     m_safetyManager = std::make_shared<SafetyManager>();

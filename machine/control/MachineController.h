@@ -208,7 +208,8 @@ private:
     void postPoll(std::atomic<bool>& pending, const char* slotName);
 
     std::shared_ptr<DeviceDiscoveryService> m_discoveryService;
-    std::unique_ptr<UsbPresenceService> m_usbPresenceService;
+    // The program's one presence service, shared with every other controller.
+    std::shared_ptr<UsbPresenceService> m_usbPresenceService;
     std::unique_ptr<ConnectionManager> m_connectionManager;
     std::unique_ptr<CommandDispatcher> m_commandDispatcher;
     std::unique_ptr<StateMachineManager> m_stateMachineManager;

@@ -16,15 +16,34 @@ UsbPresenceService::UsbPresenceService(QObject* parent)
 }
 
 UsbPresenceService::UsbPresenceService(UsbPresenceLibusb usb, QObject* parent)
-    : QObject(parent), m_usb(std::move(usb))
+    : UsbPresenceService(
+          std::move(usb), [] { return Clock::now(); }, parent)
+{
+}
+
+UsbPresenceService::UsbPresenceService(UsbPresenceLibusb usb, Now now, QObject* parent)
+    : QObject(parent), m_usb(std::move(usb)), m_now(std::move(now))
 {
     start();
 }
 
 UsbPresenceService::UsbPresenceService(BusReader reader, QObject* parent)
-    : QObject(parent), m_reader(std::move(reader))
+    : QObject(parent), m_reader(std::move(reader)), m_now([] { return Clock::now(); })
 {
     start();
+}
+
+std::shared_ptr<UsbPresenceService> UsbPresenceService::shared()
+{
+    static std::mutex guard;
+    static std::weak_ptr<UsbPresenceService> current;
+    std::lock_guard lock(guard);
+    std::shared_ptr<UsbPresenceService> service = current.lock();
+    if (!service) {
+        service = std::make_shared<UsbPresenceService>();
+        current = service;
+    }
+    return service;
 }
 
 void UsbPresenceService::start()

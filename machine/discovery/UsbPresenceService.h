@@ -10,8 +10,10 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -20,12 +22,16 @@ class ThreadCallRelay;
 
 // Watches the USB bus for the machines' interface (0x303A/0x4002) on a
 // thread of its own, started by the constructor and joined by the
-// destructor. The thread takes hot-plug notices where libusb offers them
-// and scans the device list at least once a second (at once on
-// requestScan), without opening a device; each successful scan goes to the
-// owner thread, where it is merged into the presence table (one entry per
-// port) and a change is announced. A failed scan, an error in event
-// handling or a stall of the thread makes the next merge a full refresh.
+// destructor. The thread scans the device list without opening a device:
+// once at the start, then where libusb offers hot-plug notices at each
+// notice, and elsewhere once a second; always at once on requestScan. Each
+// successful scan goes to the owner thread, where it is merged into the
+// presence table (one entry per port) and a change is announced. A failed
+// scan, an error in event handling or a stall of the thread makes the next
+// merge a full refresh (a stall also scans).
+//
+// The program runs one: every machine controller holds shared(), so the
+// bus is watched by one thread however many controllers there are.
 class UsbPresenceService : public QObject
 {
     Q_OBJECT
@@ -38,15 +44,27 @@ public:
     // what tests of the merge lay out.
     using BusReader = std::function<QList<QUsbDeviceInfo>()>;
 
+    using Clock = std::chrono::steady_clock;
+    using Now = std::function<Clock::time_point()>;
+
     explicit UsbPresenceService(QObject* parent = nullptr);
     explicit UsbPresenceService(UsbPresenceLibusb usb, QObject* parent = nullptr);
+    // Reads the time from `now` (tests move it); called on the thread.
+    UsbPresenceService(UsbPresenceLibusb usb, Now now, QObject* parent = nullptr);
     explicit UsbPresenceService(BusReader reader, QObject* parent = nullptr);
     ~UsbPresenceService() override;
 
+    // The program's service, over UsbPresenceLibusb::programDefault(): made
+    // by the first caller, kept while a holder lasts. Its owner thread is
+    // the first caller's (the user-interface thread's).
+    static std::shared_ptr<UsbPresenceService> shared();
+
     void requestScan(bool fullRefresh);
     bool isRunning() const { return m_running; }
-    // Passes the presence thread has made; for tests.
+    // Passes the presence thread has made (scans handed over), and the times
+    // it woke (to handle events, or to scan); for tests.
     int passCount() const { return m_passes; }
+    int wakeCount() const { return m_wakes; }
 
     // Owner thread only.
     bool hasSnapshot() const { return m_hasSnapshot; }
@@ -88,6 +106,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
     std::atomic<int> m_passes{0};
+    std::atomic<int> m_wakes{0};
+    Now m_now;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_scanRequested = false;

@@ -13,8 +13,6 @@ constexpr quint16 kMachineVid = 0x303A;
 constexpr quint16 kMachinePid = 0x4002;
 constexpr int kMaxPortDepth = 8;
 
-using Clock = std::chrono::steady_clock;
-
 struct BulkSetting
 {
     const libusb_interface_descriptor* setting = nullptr;
@@ -188,24 +186,33 @@ void UsbPresenceService::run()
             postError(hotplugUnavailableText());
     }
 
-    // The first pass scans at once.
-    auto lastScan = Clock::now() - std::chrono::seconds(2);
-    auto previousPass = Clock::now();
+    // The first pass scans at once; then a notice, a request or a stall
+    // does, and without notices the time since the last scan.
+    bool scannedOnce = false;
+    bool polling = !hotplug;
+    auto lastScan = m_now();
+    auto previousPass = lastScan;
     bool carried = false;
     while (true) {
         bool scanRequested = false;
         bool full = carried;
         if (!awaitPass(scanRequested, full))
             break;
-        const auto now = Clock::now();
-        if (now - previousPass > std::chrono::milliseconds(kStallMs))
+        ++m_wakes;
+        const auto now = m_now();
+        const bool stalled = now - previousPass > std::chrono::milliseconds(kStallMs);
+        if (stalled)
             full = true;
         if (hotplug) {
             timeval zero{0, 0};
-            if (m_usb.handleEventsTimeoutCompleted(context, &zero, nullptr) != 0)
+            if (m_usb.handleEventsTimeoutCompleted(context, &zero, nullptr) != 0) {
+                // Notices may be lost from now on: the bus is polled.
                 full = true;
+                polling = true;
+            }
         }
-        const bool due = now - lastScan >= std::chrono::milliseconds(kScanIntervalMs);
+        const bool due = !scannedOnce || stalled ||
+                         (polling && now - lastScan >= std::chrono::milliseconds(kScanIntervalMs));
         if (!scanRequested && !m_hotplugPending && !due) {
             carried = full;
             previousPass = now;
@@ -213,7 +220,8 @@ void UsbPresenceService::run()
         }
         const std::optional<QList<UsbPresenceDevice>> scan =
             m_reader ? scanReader() : scanBus(context);
-        lastScan = previousPass = Clock::now();
+        lastScan = previousPass = m_now();
+        scannedOnce = true;
         if (scan) {
             const QList<UsbPresenceDevice> devices = *scan;
             const QStringList departed = m_departed;

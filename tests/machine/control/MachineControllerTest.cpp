@@ -2,6 +2,7 @@
 // refusal and echo, the console relay, the spindle warning, connection life
 // and the initial sequence's failures.
 #include "machine/control/MachineControlMetaTypes.h"
+#include "machine/discovery/UsbPresenceService.h"
 #include "machine/protocol/StateMachineManager.h"
 #include "tests/machine/control/ControllerTestSupport.h"
 #include "tests/machine/support/LinkTestSupport.h"
@@ -289,6 +290,21 @@ TEST_F(MachineControllerTest, DisconnectionDuringTheTimedStepsEndsTheSequenceOnc
     c().retryInitialization();
     EXPECT_EQ(sequence.results.back(),
               std::make_pair(false, QString("Cannot retry: Not connected.")));
+}
+
+} // namespace
+
+namespace {
+
+// However many controllers the program makes, the bus is watched by one
+// presence service, the program's.
+TEST(UsbPresenceShared, EveryMachineControllerHoldsTheProgramsOneService)
+{
+    controller_test::ScriptedController first;
+    controller_test::ScriptedController second;
+    ASSERT_NE(first.controller->usbPresenceService(), nullptr);
+    EXPECT_EQ(first.controller->usbPresenceService(), second.controller->usbPresenceService());
+    EXPECT_EQ(first.controller->usbPresenceService(), UsbPresenceService::shared().get());
 }
 
 } // namespace

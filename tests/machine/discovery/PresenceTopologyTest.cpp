@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -285,6 +287,89 @@ TEST_F(PresenceTopologyMerge, DeparturesAndNewAddressesDrawNewGenerations)
     service->applySnapshot({scanned(2, 0)}, {}, false);
     EXPECT_EQ(service->devices().size(), 1);
     EXPECT_EQ(topology.count(), 4);
+}
+
+// The program's one presence service: the bus is watched by one thread,
+// which scans where a hot-plug notice says something changed, and polls
+// only where libusb has no notices.
+class UsbPresenceShared : public PresenceTopology
+{
+protected:
+    // The thread reads the clock until the service has gone.
+    ~UsbPresenceShared() override { service.reset(); }
+
+    void startClockedService()
+    {
+        service = std::make_unique<UsbPresenceService>(usbtest::presenceLibusbOf(bus), [this] {
+            return UsbPresenceService::Clock::time_point(std::chrono::milliseconds(clockMs.load()));
+        });
+    }
+    // Moves the clock past the poll interval (short of a stall) and lets
+    // the thread wake twice with it.
+    testing::AssertionResult secondsPass(int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            clockMs += UsbPresenceService::kScanIntervalMs + UsbPresenceService::kWaitMs;
+            const int target = service->wakeCount() + 2;
+            if (!testwait::pollUntil("the presence thread to wake",
+                                     [&] { return service->wakeCount() >= target; }))
+                return testing::AssertionFailure() << "the thread did not wake";
+        }
+        return testing::AssertionSuccess();
+    }
+
+    std::atomic<long long> clockMs{1000000};
+};
+
+TEST_F(UsbPresenceShared, WithHotPlugTheBusIsScannedAtANoticeAndNotPolled)
+{
+    bus.setHotplugCapable(true);
+    startClockedService();
+    ASSERT_TRUE(testwait::pumpUntil("the first scan", [&] { return service->hasSnapshot(); }));
+    const int listed = bus.deviceListCalls();
+    ASSERT_TRUE(secondsPass(5));
+    EXPECT_EQ(bus.deviceListCalls(), listed);
+
+    // A machine plugged in is seen through its notice alone.
+    bus.plug(machineAt(2));
+    ASSERT_TRUE(
+        testwait::pumpUntil("the notice's scan", [&] { return service->devices().size() == 1; }));
+    EXPECT_EQ(bus.deviceListCalls(), listed + 1);
+    // And a request still scans at once.
+    service->requestScan(false);
+    ASSERT_TRUE(testwait::pollUntil("the requested scan",
+                                    [&] { return bus.deviceListCalls() == listed + 2; }));
+}
+
+TEST_F(UsbPresenceShared, WithoutHotPlugTheBusIsPolledOnceASecond)
+{
+    bus.setHotplugCapable(false);
+    startClockedService();
+    ASSERT_TRUE(testwait::pumpUntil("the first scan", [&] { return service->hasSnapshot(); }));
+    const int listed = bus.deviceListCalls();
+    ASSERT_TRUE(secondsPass(3));
+    EXPECT_GE(bus.deviceListCalls(), listed + 3);
+    bus.plug(machineAt(2));
+    ASSERT_TRUE(secondsPass(1));
+    ASSERT_TRUE(
+        testwait::pumpUntil("the polled machine", [&] { return service->devices().size() == 1; }));
+}
+
+TEST_F(UsbPresenceShared, OneServiceWatchesTheBusForTheWholeProgram)
+{
+    bus.setHotplugCapable(true);
+    UsbPresenceLibusb::programDefault() = usbtest::presenceLibusbOf(bus);
+    {
+        const std::shared_ptr<UsbPresenceService> first = UsbPresenceService::shared();
+        const std::shared_ptr<UsbPresenceService> second = UsbPresenceService::shared();
+        EXPECT_EQ(first, second);
+        ASSERT_TRUE(testwait::pollUntil("the thread's libusb context",
+                                        [&] { return bus.liveContexts() == 1; }));
+        EXPECT_EQ(bus.hotplugRegistrations(), 1);
+    }
+    // The last holder gone, the thread has ended and let its context go.
+    EXPECT_EQ(bus.liveContexts(), 0);
+    UsbPresenceLibusb::programDefault() = UsbPresenceLibusb::system();
 }
 
 } // namespace
