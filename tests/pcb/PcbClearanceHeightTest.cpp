@@ -1,12 +1,14 @@
 // The heights PCB jobs travel at: from the operation default files the PCB
 // builders apply, with a clearance of 5 mm and a retract height of 1 mm
 // above the board (Z 0 of both sides) where a file gives none above it. On
-// a fresh data folder the two-sided board's jobs lift off the board before
-// every travel; a project's own defaults set the heights, and the strategy
-// pages show the ones the job will use.
+// a fresh data folder, with the shipped defaults the program installs at
+// start and without any, the two-sided board's jobs lift off the board
+// before every travel; a project's own defaults set the heights, and the
+// strategy pages show the ones the job will use.
 
 #include "tests/pcb/PcbBoardJobFixture.h"
 
+#include "model/DefaultParamFiles.h"
 #include "model/Drill2DPath.h"
 #include "model/Pocket2DPath.h"
 #include "pcb/services/toolpath/PCBClearanceHeights.h"
@@ -40,10 +42,28 @@ protected:
     AppDataSandbox dataFolder;
 };
 
+// A data folder as the program finds it, and the heights its jobs get.
+struct DataFolder
+{
+    bool shippedDefaults; // installed as at the program's start
+    double clearance;
+    double retract;
+};
+
+class PcbClearanceHeightOnAFreshFolder : public PcbClearanceHeight,
+                                         public ::testing::WithParamInterface<DataFolder>
+{
+};
+
 } // namespace
 
-TEST_F(PcbClearanceHeight, EveryTravelOfTheBoardsJobsRunsAboveTheBoard)
+TEST_P(PcbClearanceHeightOnAFreshFolder, EveryTravelOfTheBoardsJobsRunsAboveTheBoard)
 {
+    const DataFolder folder = GetParam();
+    if (folder.shippedDefaults) {
+        QString error;
+        ASSERT_TRUE(DefaultParamFiles::installShippedDefaults(&error)) << error.toStdString();
+    }
     ASSERT_NO_FATAL_FAILURE(importAndAlignBoard());
     ASSERT_NO_FATAL_FAILURE(arrangeProcessesByHand());
     ASSERT_NO_FATAL_FAILURE(generate());
@@ -58,10 +78,8 @@ TEST_F(PcbClearanceHeight, EveryTravelOfTheBoardsJobsRunsAboveTheBoard)
                 continue;
             ++operations;
             const std::string name = path->getPathName().toStdString();
-            EXPECT_DOUBLE_EQ(path->getSafePosition().getSafeZ(), PCBClearance::kFallbackClearanceMm)
-                << name;
-            EXPECT_DOUBLE_EQ(path->getSafePosition().getStartZ(), PCBClearance::kFallbackRetractMm)
-                << name;
+            EXPECT_DOUBLE_EQ(path->getSafePosition().getSafeZ(), folder.clearance) << name;
+            EXPECT_DOUBLE_EQ(path->getSafePosition().getStartZ(), folder.retract) << name;
             const std::vector<Move> moves = jobOf(path, side);
             int travels = 0;
             double highest = -std::numeric_limits<double>::infinity();
@@ -70,15 +88,21 @@ TEST_F(PcbClearanceHeight, EveryTravelOfTheBoardsJobsRunsAboveTheBoard)
                     continue;
                 ++travels;
                 highest = std::max(highest, move.z);
-                EXPECT_GE(move.z, PCBClearance::kFallbackRetractMm - 1e-9)
-                    << name << ": " << move.line;
+                EXPECT_GE(move.z, folder.retract - 1e-9) << name << ": " << move.line;
             }
             EXPECT_GT(travels, 0) << name;
-            EXPECT_DOUBLE_EQ(highest, PCBClearance::kFallbackClearanceMm) << name;
+            EXPECT_DOUBLE_EQ(highest, folder.clearance) << name;
         }
     }
     EXPECT_EQ(operations, 7);
 }
+
+INSTANTIATE_TEST_SUITE_P(Defaults, PcbClearanceHeightOnAFreshFolder,
+                         ::testing::Values(DataFolder{false, 5.0, 1.0},
+                                           DataFolder{true, 10.0, 3.0}),
+                         [](const ::testing::TestParamInfo<DataFolder>& info) {
+                             return info.param.shippedDefaults ? "ShippedDefaults" : "NoDefaults";
+                         });
 
 TEST_F(PcbClearanceHeight, TheOperationDefaultsGiveTheHeights)
 {

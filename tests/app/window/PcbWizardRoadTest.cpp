@@ -16,6 +16,7 @@
 #include "app/window/ApplicationStyle.h"
 #include "base/AppSettings.h"
 #include "model/Coordinates.h"
+#include "model/DefaultParamFiles.h"
 #include "model/Paths.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
@@ -175,6 +176,9 @@ protected:
         applyApplicationStyle(*qApp);
         library = std::make_unique<pcbtest::PcbCutterLibrary>();
         ASSERT_NO_FATAL_FAILURE(pcbtest::addBoardLaminate());
+        // The operation defaults the program installs at its start.
+        QString error;
+        ASSERT_TRUE(DefaultParamFiles::installShippedDefaults(&error)) << error.toStdString();
     }
     void TearDown() override
     {
@@ -388,13 +392,12 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     EXPECT_EQ(cardTitles(),
               (std::vector<std::string>{"Board Outline Setup", "Copper Layer", "Silkscreen Laser",
                                         "Solder Mask Opening", "Dowel Pins"}));
-    // The heights the jobs travel at, from the operation defaults of the
-    // fresh data folder.
+    // The heights the jobs travel at, from the shipped operation defaults.
     auto* clearance = shownPage()->findChild<QLabel*>(QStringLiteral("pcbClearanceHeights"));
     ASSERT_NE(clearance, nullptr);
     EXPECT_TRUE(byhand::onScreen(clearance));
     EXPECT_EQ(byhand::shownText(clearance).toStdString(),
-              "Clearance height 5 mm, retract height 1 mm above the board, from the operation "
+              "Clearance height 10 mm, retract height 3 mm above the board, from the operation "
               "defaults.");
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-wizard-strategy-top")).isEmpty());
 
