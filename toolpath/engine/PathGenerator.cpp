@@ -28,8 +28,10 @@ void PathGenerator::clear()
 
 void PathGenerator::addSupport(const glm::vec3& position, float radius)
 {
+    // The tab is kept for the next run even before any run made a result
+    // holder, as the strategies' own tabs are.
     if (!pathHelper)
-        return;
+        pathHelper = std::make_shared<PathHelper>();
     pathHelper->supports.push_back(
         std::make_unique<PathSupportPoint>(glm::dvec3(position), static_cast<double>(radius)));
 }

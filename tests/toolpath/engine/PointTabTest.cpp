@@ -120,7 +120,6 @@ TEST(PointTab, GeneratorAddsPointTabsAndClearsTheResult)
     EXPECT_EQ(generator.scene, &fixture.scene);
     EXPECT_FALSE(generator.pathHelper);
     ASSERT_TRUE(generator.clipperHelper);
-    generator.addSupport({0, 22, 0}, 4.0f); // no result holder: nothing to add to
     generator.clear();
     EXPECT_FALSE(generator.pathHelper);
 
@@ -149,6 +148,25 @@ TEST(PointTab, GeneratorAddsPointTabsAndClearsTheResult)
     generator.pathHelper->supports.push_back(std::make_unique<CountedTab>(deleted));
     generator.pathHelper.reset();
     EXPECT_EQ(deleted, 2);
+}
+
+// A tab added before any run made a result holder is kept: the generator
+// makes the holder, and the next run's passes ride over the tab.
+TEST(TabsWithoutHelper, APointTabAddedBeforeAnyRunIsKept)
+{
+    brenwick::test::EngineScene fixture;
+    PathGenerator generator(&fixture.scene);
+    ASSERT_FALSE(generator.pathHelper);
+    generator.addSupport({0, 22, 0}, 4.0f);
+    ASSERT_TRUE(generator.pathHelper);
+    ASSERT_EQ(generator.pathHelper->supports.size(), 1u);
+    const auto* point =
+        dynamic_cast<const PathSupportPoint*>(generator.pathHelper->supports[0].get());
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->center, glm::dvec3(0, 22, 0));
+    EXPECT_EQ(point->radius, 4.0);
+    generator.addSupport({5, 22, 0}, 2.0f);
+    EXPECT_EQ(generator.pathHelper->supports.size(), 2u);
 }
 
 } // namespace
