@@ -70,6 +70,7 @@ BluetoothDeviceScanner::BluetoothDeviceScanner(Profile profile, QObject* parent)
 
 BluetoothDeviceScanner::~BluetoothDeviceScanner()
 {
+    closing = true;
     stopScanning();
     {
         std::lock_guard<std::mutex> lock(guard->mutex);
@@ -97,6 +98,8 @@ void BluetoothDeviceScanner::setupOnBleThread()
 
 void BluetoothDeviceScanner::startScanning(int durationMs)
 {
+    if (closing)
+        return;
     BleWorker::instance()->ensureStarted();
     if (QThread::currentThread() == thread())
         doStartScanning(durationMs);
@@ -114,6 +117,14 @@ void BluetoothDeviceScanner::stopScanning()
     // reaches the caller under a mutex the thread sanitizer sees. On the
     // scanner's own thread it runs at once.
     callRelay->call([this] { doStopScanning(); });
+}
+
+void BluetoothDeviceScanner::shutdown()
+{
+    closing = true;
+    // The stop runs on the BLE thread after every call queued before it, so
+    // once it returns no start of this scanner is left to run.
+    stopScanning();
 }
 
 bool BluetoothDeviceScanner::isScanning() const
@@ -181,6 +192,8 @@ bool BluetoothDeviceScanner::doInit()
 
 void BluetoothDeviceScanner::doStartScanning(int duration_ms)
 {
+    if (closing)
+        return;
     bool usable = false;
     try {
         usable = doInit() && adapter.initialized() && SimpleBLE::Adapter::bluetooth_enabled();

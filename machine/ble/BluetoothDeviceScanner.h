@@ -56,6 +56,14 @@ public:
     // Any thread; blocks until the BLE thread has stopped the scan.
     void stopScanning();
     bool isScanning() const;
+    // Any thread, before the scanner's owner lets it go (at exit, say):
+    // refuses every scan from now on, those already queued to the BLE
+    // thread included, and returns once that thread has stopped a running
+    // scan and passed every start queued before. A start left in the queue
+    // would otherwise make the platform's Bluetooth backend while the
+    // program tears down. The destructor does the same.
+    void shutdown();
+    bool isShutDown() const { return closing.load(); }
 
     static void clearCache();
     static std::optional<SimpleBLE::Peripheral> getCachedPeripheral(const std::string& address);
@@ -102,6 +110,7 @@ private:
     SimpleBLE::Adapter adapter;
     bool scanning = false;
     std::atomic<bool> scanningMirror{false};
+    std::atomic<bool> closing{false};
     bool initialised = false;
     QTimer* stopTimer = nullptr;
     // A child, so it moves with the scanner: runs the blocking stop there.

@@ -130,8 +130,10 @@ void DeviceDiscoveryService::destroyBleDiscoverer()
     if (!m_bleDiscoverer)
         return;
     disconnect(m_bleDiscoverer, nullptr, this, nullptr);
-    // Its destructor stops the scan on the BLE thread; a worker already shut
-    // down takes the scanner with its thread's last events.
+    // Stopped, and every start still queued to the BLE thread passed,
+    // before this service goes; then deleted on its thread (a worker
+    // already shut down takes the scanner with its thread's last events).
+    m_bleDiscoverer->shutdown();
     m_bleDiscoverer->deleteLater();
     m_bleDiscoverer = nullptr;
     m_bleSignalsConnected = false;

@@ -6,6 +6,10 @@
 
 #include <QSignalSpy>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -336,6 +340,57 @@ TEST(BleWorker, StopBeforeAnyStartAndAFreshThreadAfterShutdown)
     EXPECT_EQ(worker->thread(), nullptr);
     worker->ensureStarted();
     EXPECT_NE(worker->thread(), nullptr);
+}
+
+// A scan asked for while the BLE thread is busy and still queued there when
+// the scanner's owner lets it go (the program's exit) never runs: the
+// scanner refuses it and waits for the BLE thread before it goes.
+TEST(ScannerTeardown, AStartStillQueuedWhenTheOwnerGoesNeverRuns)
+{
+    Rig rig;
+    ThreadScanner scanner;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> held{false};
+    ASSERT_TRUE(scanner.relay->post([released, &held] {
+        held = true;
+        released.wait();
+    }));
+    ASSERT_TRUE(testwait::pollUntil("the BLE thread held", [&] { return held.load(); }));
+    scanner.scanner->startScanning(0); // queued behind the hold
+
+    std::future<void> shutdown =
+        std::async(std::launch::async, [&] { scanner.scanner->shutdown(); });
+    ASSERT_TRUE(
+        testwait::pollUntil("the scanner closing", [&] { return scanner.scanner->isShutDown(); }));
+    // The owner waits for the BLE thread.
+    EXPECT_EQ(shutdown.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    release.set_value();
+    ASSERT_TRUE(testwait::pollUntil("the shutdown's end", [&] {
+        return shutdown.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+    EXPECT_EQ(rig.adapter->scanStarts(), 0);
+    EXPECT_FALSE(scanner.scanner->isScanning());
+
+    // Nor does a start asked for afterwards.
+    scanner.scanner->startScanning(0);
+    scanner.onBle([] {});
+    EXPECT_EQ(rig.adapter->scanStarts(), 0);
+}
+
+// A running scan is stopped by the shutdown, with its completion reported.
+TEST(ScannerTeardown, ARunningScanIsStoppedBeforeTheOwnerGoes)
+{
+    Rig rig;
+    ThreadScanner scanner;
+    QSignalSpy done(scanner.scanner, &BluetoothDeviceScanner::scanCompleted);
+    scanner.scanner->startScanning(0);
+    scanner.onBle([] {});
+    ASSERT_TRUE(scanner.scanner->isScanning());
+    scanner.scanner->shutdown();
+    EXPECT_FALSE(scanner.scanner->isScanning());
+    EXPECT_EQ(rig.adapter->scanStarts(), 1);
+    ASSERT_TRUE(testwait::pumpUntil("the completion", [&] { return done.count() == 1; }));
 }
 
 } // namespace
