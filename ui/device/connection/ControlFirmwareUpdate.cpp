@@ -285,7 +285,7 @@ void ControlFirmwareUpdate::setVersionInfo(const QString& version)
     currentVersionData->setText(version);
     m_fwVersionOld = version;
     if (m_fwVersionNew.isEmpty())
-        latestVersionData->setText(QStringLiteral("******"));
+        latestVersionData->setText(noServer ? noServerText() : QStringLiteral("******"));
     const bool available = firmware_exchange::updateAvailable(m_fwVersionOld, m_fwVersionNew);
     logDialog->setBtnUrlUpdateEnabled(available);
     btnMainURLUpdate->setEnabled(available);
@@ -331,18 +331,36 @@ void ControlFirmwareUpdate::tipForSuccess()
 
 void ControlFirmwareUpdate::sltOpenDownloadPage()
 {
-    if (BrowserSeam::openUrl(QUrl(QString::fromLatin1(DOWNLOAD_ADDRESS))))
-        return;
+    const QString address = firmware_exchange::readDownloadPageAddress();
     auto* box = new MyMessageBox(this);
     box->setWindowTitle(tr("Information"));
-    box->setText(tr("Failed to open the browser!"));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    if (address.trimmed().isEmpty()) {
+        // No made-up page: the maker's address is a setting, empty until set.
+        box->setText(tr("No download page is set for this installation."));
+    } else if (BrowserSeam::openUrl(QUrl(address))) {
+        delete box;
+        return;
+    } else {
+        box->setText(tr("Failed to open the browser!"));
+    }
     box->show();
+}
+
+QString ControlFirmwareUpdate::noServerText()
+{
+    return tr("No update server is set");
 }
 
 void ControlFirmwareUpdate::sltLatestVersionOnClicked()
 {
     updatePost();
+    if (noServer)
+        MyMessageBox::information(
+            this, tr("Information"),
+            tr("No firmware update server is set for this installation, so the latest version "
+               "cannot be looked up. A firmware file can still be installed with Local "
+               "Update."));
 }
 
 void ControlFirmwareUpdate::sltUrlUpdateBtnOnClicked()

@@ -42,7 +42,6 @@ public:
     static constexpr const char* UITEM_ReleaseNote = "ReleaseNote";
     static constexpr const char* UITEM_Type = "Type";
     static constexpr const char* UITEM_Version = "Version";
-    static constexpr const char* DOWNLOAD_ADDRESS = "https://www.brenwick.example/download";
     static constexpr int CONN_WIFI = 0;
 
     struct Timings
@@ -135,6 +134,7 @@ public slots:
 private:
     void buildWidgets();
     void __initUi();
+    static QString noServerText();
     void __setVisibleInfo(bool visible);
     void __startLoading();
     void __stopLoading();
@@ -171,6 +171,8 @@ private:
     QPointer<QNetworkReply> checkReply;
     QString downloadRefusal;
     bool probing = false;
+    // The last check found no service address to ask.
+    bool noServer = false;
     bool checkTimedOut = false;
     bool checkOversized = false;
     QPointer<QProgressDialog> preparing;

@@ -223,6 +223,17 @@ void ControlFirmwareUpdate::updatePost()
         return;
     }
     __startLoading();
+    // Nothing to ask: said plainly on the page and in the log, and no
+    // address is made up.
+    noServer = firmware_exchange::noServiceAddress(addresses);
+    if (noServer) {
+        qInfo() << "Unable to connect to the server. No firmware update server is set: "
+                   "\"ServerUrl/url\" to \"ServerUrl/url4\" of setting.ini are empty.";
+        if (m_fwVersionNew.isEmpty())
+            latestVersionData->setText(noServerText());
+        __stopLoading();
+        return;
+    }
     probing = true;
     updateUrl();
     probing = false;

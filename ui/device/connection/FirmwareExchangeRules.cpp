@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace firmware_exchange {
 
@@ -29,6 +30,19 @@ QStringList readServiceAddresses()
     for (const char* key : {"ServerUrl/url", "ServerUrl/url2", "ServerUrl/url3", "ServerUrl/url4"})
         addresses << settings->value(QString::fromLatin1(key)).toString();
     return addresses;
+}
+
+bool noServiceAddress(const QStringList& addresses)
+{
+    return std::all_of(addresses.begin(), addresses.end(),
+                       [](const QString& address) { return address.trimmed().isEmpty(); });
+}
+
+QString readDownloadPageAddress()
+{
+    return AppSettings::openServerSettings()
+        ->value(QStringLiteral("ServerUrl/download"))
+        .toString();
 }
 
 bool probeAccepted(const QString& body, const QString& timeOutMarker,

@@ -44,6 +44,11 @@ bool isAllowedAddress(const QUrl& address, bool allowHttp);
 bool httpAllowedBySettings();
 // The four "ServerUrl" addresses of "setting.ini", empty where missing.
 QStringList readServiceAddresses();
+// No address to ask at all: every one of them empty or blank.
+bool noServiceAddress(const QStringList& addresses);
+// The maker's software web page, "ServerUrl/download" of "setting.ini";
+// empty until the maker's is filled in.
+QString readDownloadPageAddress();
 
 // A probe body counts when it holds "success" and neither error marker.
 bool probeAccepted(const QString& body, const QString& timeOutMarker,

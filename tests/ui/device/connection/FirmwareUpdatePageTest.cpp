@@ -1,10 +1,13 @@
 // The firmware page itself: the enabling rule of its buttons, the model's
 // name and picture, the release notes view of the last answer, the
-// start-up check setting and the reset prompt.
+// start-up check setting, the reset prompt, and an installation with no
+// update server or download page set.
 
 #include "tests/ui/device/connection/FirmwareServiceFixture.h"
 
 #include "ui/device/connection/ControlUpdateLogDlg.h"
+#include "widgets/MyMessageBox.h"
+#include "widgets/NoticeText.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -224,4 +227,48 @@ TEST_F(FirmwareUpdatePage, LocalFileIsHandedOnOnlyAfterYes)
     QTest::mouseClick(button(*page, "btnLocalUpdate"), Qt::LeftButton); // cancelled dialog
     EXPECT_TRUE(log.contains(QStringLiteral("User cancelled the operation.")));
     EXPECT_EQ(path.count(), 1);
+}
+
+TEST_F(FirmwareUpdatePage, FirmwareNoServerIsSaidPlainlyAndNothingIsAsked)
+{
+    writeSettings({});
+    makePage();
+    page->show();
+    page->setName_Version(MachineType(2), QStringLiteral("1.4.2"));
+    page->setVersionInfo(QStringLiteral("1.4.2"));
+    QList<QUrl> opened;
+    auto previous = BrowserSeam::setOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+
+    // Latest Version: the page and the box say so, and nothing is asked.
+    QTest::mouseClick(button(*page, "btnLatestVersion"), Qt::LeftButton);
+    ASSERT_EQ(modal.boxes.size(), 1u);
+    EXPECT_EQ(modal.boxes[0].title, "Information");
+    EXPECT_TRUE(modal.boxes[0].text.startsWith("No firmware update server is set"))
+        << modal.boxes[0].text.toStdString();
+    EXPECT_EQ(text(*page, "lblLatestVersionData"), "No update server is set");
+    EXPECT_TRUE(log.contains(QStringLiteral("No firmware update server is set")));
+    EXPECT_FALSE(page->spinner()->isRunning());
+    // A later version report keeps saying it.
+    page->setVersionInfo(QStringLiteral("1.4.2"));
+    EXPECT_EQ(text(*page, "lblLatestVersionData"), "No update server is set");
+
+    // The download page: no made-up address is opened.
+    page->sltOpenDownloadPage();
+    EXPECT_TRUE(opened.isEmpty());
+    bool said = false;
+    for (MyMessageBox* box : page->findChildren<MyMessageBox*>())
+        said = said ||
+               (box->isVisible() &&
+                box->text() == QLatin1String("No download page is set for this installation."));
+    EXPECT_TRUE(said);
+    // Set, it opens that one.
+    QSettings(settingsDir.path() + QStringLiteral("/setting.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("ServerUrl/download"), QStringLiteral("https://maker.test/sw"));
+    page->sltOpenDownloadPage();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://maker.test/sw"))});
+    EXPECT_EQ(server.connections, 0);
+    BrowserSeam::setOpener(std::move(previous));
 }
