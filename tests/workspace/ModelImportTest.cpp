@@ -270,6 +270,50 @@ TEST_F(ModelImport, PlacementFollowsTheProjectOptions)
     EXPECT_TRUE(facade->getSelectedMeshes().empty());
 }
 
+// A model keeps the orientation of its file unless the project's option to
+// turn its long axis horizontal is on (the default): then its longest
+// extent is turned onto X, about Z when it lies along Y, about Y when it
+// stands up.
+class ImportOrientation : public ModelImport
+{
+protected:
+    glm::vec3 importedSize(const char* file, bool turn)
+    {
+        project().stModelAutoProcess.bAutoRotate = turn;
+        facade->importModelFile(file);
+        Mesh* mesh =
+            work.scene()->getMeshById(project().lst3DModels.back()->getMeshesUuidList()[0]);
+        mesh->updateBoundingBox();
+        return mesh->getWorldBounds().getDiagonal();
+    }
+};
+
+TEST_F(ImportOrientation, TheLongAxisIsTurnedOntoXOnlyWhenTheProjectAsks)
+{
+    EXPECT_TRUE(ModelAutoProcess().bAutoRotate);
+    const struct
+    {
+        const char* file;
+        glm::vec3 size;
+        bool turn;
+        glm::vec3 expected;
+    } cases[] = {
+        {"/m/long-y.stl", {10, 20, 5}, false, {10, 20, 5}},
+        {"/m/long-y.stl", {10, 20, 5}, true, {20, 10, 5}},
+        {"/m/tall.stl", {10, 5, 20}, true, {20, 5, 10}},
+        {"/m/long-x.stl", {20, 10, 5}, true, {20, 10, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + std::string(c.turn ? " turned" : " as drawn"));
+        loader->parts[QFileInfo(c.file).fileName()] = {
+            {"box", MeshType::Model, glm::vec3(0.0f), c.size}};
+        const glm::vec3 size = importedSize(c.file, c.turn);
+        EXPECT_NEAR(size.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(size.y, c.expected.y, 1e-3f);
+        EXPECT_NEAR(size.z, c.expected.z, 1e-3f);
+    }
+}
+
 TEST_F(ModelImport, RealStlFilesImportAndATruncatedOneIsRefused)
 {
     useRealLoader();
