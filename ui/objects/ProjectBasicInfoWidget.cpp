@@ -667,7 +667,10 @@ bool ProjectBasicInfoWidget::__applyMaterialDefaults(ProjectInfo& project)
     if (stock.materialspec.materialSpecId.isEmpty() && !stock.materialobj.materialId.isEmpty()) {
         const QList<MaterialSpec> specs = choice::specsOf(
             data.getLstMaterialSpec(), stock.materialobj.materialId, project.emSchemeType);
-        if (specs.isEmpty()) {
+        // A four-axis scheme starts on the bar it set up (100 long, 35 across):
+        // the material's first catalogue size, often a plate, would replace
+        // it, and a round bar chosen next would take the plate's thickness.
+        if (specs.isEmpty() || choice::offersRoundBars(project.emSchemeType)) {
             stock.materialspec.materialName = QStringLiteral("other");
         } else {
             const MaterialSpec& spec = specs.first();

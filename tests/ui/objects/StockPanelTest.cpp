@@ -594,3 +594,39 @@ TEST_F(StockSpecCascade, ACategoryIsFoundByItsIdAfterTheListMoved)
 }
 
 } // namespace
+
+using RoundBarDefault = StockPanelFixture;
+
+// A new four-axis project keeps the bar its scheme sets up (100 long, 35
+// across) when the material is defaulted, and a round bar chosen then is
+// 35 across; a three-axis project still takes the material's first block.
+TEST_F(RoundBarDefault, ANewFourAxisProjectKeepsItsBar)
+{
+    for (SchemeType scheme : {SchemeType::Relief4D, SchemeType::Custom4D}) {
+        SCOPED_TRACE(int(scheme));
+        ProjectManager::getInstance().resetProjectInfo();
+        ProjectInfo& info = project();
+        info.machine = MaterialDataCtrl::getInstance()->getLstMachine()[0];
+        info.emSchemeType = scheme;
+        info.b4DType = true;
+        StockInfo& stock = info.stStockInfo;
+        stock.StockShape = Square;
+        stock.length = 100.0;
+        stock.width = stock.height = stock.diameter = 35.0;
+        fill();
+        EXPECT_EQ(stock.material.id, "c1");
+        EXPECT_EQ(stock.materialobj.materialId, "a1");
+        EXPECT_EQ(stock.materialspec.materialName, "other");
+        EXPECT_EQ(box("cmbMaterial_3")->currentText(), "other");
+        EXPECT_DOUBLE_EQ(spin("dspbWidth")->getValue(), 35.0);
+        EXPECT_DOUBLE_EQ(spin("dspbHeight")->getValue(), 35.0);
+
+        CusComboBox* shape = box("cmbShape");
+        ASSERT_EQ(shape->currentIndex(), int(Square));
+        QTest::keyClick(shape, Qt::Key_Up); // "RoundBar"
+        ASSERT_EQ(sizes.size(), 1u);
+        EXPECT_EQ(sizes[0].shape, RoundBar);
+        EXPECT_DOUBLE_EQ(sizes[0].length, 100.0);
+        EXPECT_DOUBLE_EQ(sizes[0].diameter, 35.0);
+    }
+}
