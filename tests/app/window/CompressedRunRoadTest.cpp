@@ -15,6 +15,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
+#include "tests/support/fakemachine/FakeManualSetup.h"
 #include "ui/device/ControlWidget.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
@@ -38,14 +39,6 @@ using fakemachine::FakeMachineCore;
 using testwait::pumpUntil;
 using Page = MachiningTaskManager::TaskPage;
 
-fakemachine::Frame runFrame(uint8_t type, const std::string& text)
-{
-    return {type, fakemachine::Bytes(text.begin(), text.end())};
-}
-
-const char kRunConfig[] = "# controller configuration\n"
-                          "wifi.machine_name = FakeMill\n";
-
 class CompressedRun : public WindowFixture
 {
 protected:
@@ -55,16 +48,11 @@ protected:
         CNCStateManager::getInstance().reset();
         ASSERT_TRUE(network.claimAddress(machine));
         ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
-        machine.withCore([](FakeMachineCore& core) {
-            core.putFile("/sd/config.txt",
-                         fakemachine::Bytes(std::begin(kRunConfig), std::end(kRunConfig) - 1));
-            core.setReply("sn-get", {runFrame(0x90, "sn = FM1")});
-            core.setReply("model", {runFrame(0x90, "model = OV1,3,0")});
-            core.setReply("version", {runFrame(0x90, "version = 1.4.2")});
-            core.setReply("ftype", {runFrame(0x90, "ftype = lz")});
-            core.setReply("?", {runFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
-            core.setFileType("lz");
-        });
+        // An idle OV1 named "FakeMill" that keeps its job files compressed.
+        fakemachine::ManualSetup setup;
+        setup.fileType = "lz";
+        machine.withCore(
+            [&](FakeMachineCore& core) { fakemachine::applyManualSetup(core, setup); });
         ASSERT_TRUE(jobs.isValid());
     }
     void TearDown() override
