@@ -173,8 +173,13 @@ void Interaction::__syncSelectionAfterHistoryChange()
         else
             gone = true;
     }
-    if (!gone)
+    if (!gone) {
+        // The step may have moved, turned or scaled what stays selected:
+        // whoever shows its position and size reads them again.
+        if (!remaining.empty())
+            Sigs::get()->sigSelectionChanged(remaining, false);
         return;
+    }
     if (remaining.empty()) {
         WorkspaceServices::get().setGizmoEnabled(false);
         scene->unselectMeshes();

@@ -1,10 +1,11 @@
 // The Design page's status line by hand in the program's window: what it
-// says while a created shape waits for its click.
+// says while a created shape waits for its click, and after Undo.
 #include "tests/app/window/FirstJobRoad.h"
 
 #include "commands/CommandManager.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/objects/CreateDlg.h"
+#include "ui/objects/MoveDlg.h"
 
 #include <QLabel>
 
@@ -58,6 +59,48 @@ TEST_F(ShapePlacementHint, TheStatusLineSaysToClickWhileAShapeWaits)
     EXPECT_NE(status->text(), hint);
     EXPECT_TRUE(status->text() == idle || status->text().startsWith(QLatin1String("Size")))
         << status->text().toStdString();
+}
+
+using UndoStatusText = FirstJobRoad;
+
+QLabel* statusPositionLine(QWidget* page)
+{
+    return qobject_cast<QLabel*>(roadsteps::shownNamed(page, QStringLiteral("lblGraphPos")));
+}
+
+// A box moved to X 30 through the Move panel, then "MenuBtn_Undo": the
+// status line shows the position it is back at, not the one it left.
+TEST_F(UndoStatusText, TheStatusLineFollowsAnUndoneMove)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    script.answerFile({roadsteps::writeBoxStl(files.filePath("box.stl"), {10, 20, 5})});
+    Mesh* box = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickModel(design, box));
+    QLabel* position = statusPositionLine(design.page);
+    ASSERT_NE(position, nullptr);
+    const QString before = position->text();
+    ASSERT_TRUE(before.startsWith(QLatin1String("Position X: "))) << before.toStdString();
+
+    CommandManager& history = *CommandManager::instance();
+    history.clearHistory();
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Move")));
+    auto* move = design.page->findChild<MoveDlg*>();
+    ASSERT_TRUE(pumpUntil("the move panel", [&] { return byhand::onScreen(move); }));
+    ASSERT_TRUE(byhand::clickMark(byhand::find(move, QStringLiteral("radioButton_3D_Center"))));
+    ASSERT_TRUE(byhand::clickMark(byhand::find(move, QStringLiteral("radioButton_center"))));
+    ASSERT_TRUE(byhand::type(byhand::find(move, QStringLiteral("lineEdt_Move_X")),
+                             QStringLiteral("30"), Qt::Key_Return));
+    ASSERT_TRUE(pumpUntil("the typed move", [&] { return history.undoStack.size() == 1; }));
+    ASSERT_TRUE(pumpUntil("the moved position shown", [&] {
+        return position->text().startsWith(QLatin1String("Position X: 30.000"));
+    })) << position->text().toStdString();
+
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Undo")));
+    ASSERT_TRUE(pumpUntil("the move undone", [&] { return history.undoStack.empty(); }));
+    EXPECT_EQ(position->text(), before);
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("after-undo")).isEmpty());
 }
 
 } // namespace
