@@ -104,7 +104,8 @@ PlanningResult Planner::Plan(const TriangleMesh& mesh, bool rawSlices) const
                                              result.Layers.size(), result.OpenMpWorkers));
     const auto finishingStart = FourAxis::SteadyClock::now();
     if (!rawSlices)
-        CoarsePath4d::PlanFinishingLayers(result, p, loops);
+        CoarsePath4d::PlanFinishingLayers(result, p, loops,
+                                          CoarsePath4d::ClosedEndRule::KeepLastAngles);
     result.FinishingProcessingSeconds = FourAxis::SecondsSince(finishingStart);
 
     // Every later query points into result.Layers, which no longer moves.

@@ -37,7 +37,7 @@ std::runtime_error sliceFailure(const char* text, const RoughingLayer& layer)
 } // namespace
 
 void CloseCircuit(std::vector<ToolPose>& circuit, const RoughingLayer& layer,
-                  const PlannerParameters& p)
+                  const PlannerParameters& p, ClosedEndRule closedEnd)
 {
     if (circuit.empty())
         return;
@@ -59,7 +59,19 @@ void CloseCircuit(std::vector<ToolPose>& circuit, const RoughingLayer& layer,
 
     if (squaredGap(closing, last) <= 1e-12f &&
         std::fabs(Path4d::SignedTurn(closing.Angle - last.Angle)) <= 1e-5f) {
-        circuit.back() = closing;
+        if (closedEnd == ClosedEndRule::TakeClosingPose) {
+            circuit.back() = closing;
+        } else {
+            ToolPose& end = circuit.back();
+            end.Slice = closing.Slice;
+            end.OffsetLevel = closing.OffsetLevel;
+            end.Motion = PoseMotion::Cut;
+            end.Kind = closing.Kind;
+            end.ContactPoint = closing.ContactPoint;
+            end.ToolPosition = closing.ToolPosition;
+            end.ToolDirection.x = closing.ToolDirection.x;
+            end.ToolDirection.y = closing.ToolDirection.y;
+        }
     } else {
         const Path4d::LoopToolParameters tool(p);
         const auto nearLast = Path4d::ContactObstacles(layer, last, tool);
@@ -117,7 +129,7 @@ void CountCircuitMoves(const std::vector<ToolPose>& q, LayerStatistics& row)
 }
 
 void PlanFinishingLayer(std::size_t i, PlanningResult& result, const PlannerParameters& p,
-                        std::vector<std::vector<ToolPose>>& circuits)
+                        std::vector<std::vector<ToolPose>>& circuits, ClosedEndRule closedEnd)
 {
     const auto start = FourAxis::SteadyClock::now();
     RoughingLayer& layer = result.Layers[i];
@@ -138,7 +150,7 @@ void PlanFinishingLayer(std::size_t i, PlanningResult& result, const PlannerPara
     }
     if (circuit.size() >= 2)
         circuit = RepairUnsafeMotions(circuit, layer, p);
-    CloseCircuit(circuit, layer, p);
+    CloseCircuit(circuit, layer, p, closedEnd);
 
     LayerStatistics row;
     row.Layer = layer.Slice;
@@ -158,12 +170,12 @@ void PlanFinishingLayer(std::size_t i, PlanningResult& result, const PlannerPara
 }
 
 void PlanFinishingLayers(PlanningResult& result, const PlannerParameters& p,
-                         std::vector<std::vector<ToolPose>>& circuits)
+                         std::vector<std::vector<ToolPose>>& circuits, ClosedEndRule closedEnd)
 {
     // The lowest failing layer's error is kept whatever the schedule, and
     // no failure flag is shared without synchronisation.
     FourAxis::ParallelForLowestError(std::int64_t(result.Layers.size()), 1, [&](std::int64_t k) {
-        PlanFinishingLayer(std::size_t(k), result, p, circuits);
+        PlanFinishingLayer(std::size_t(k), result, p, circuits, closedEnd);
     });
 }
 

@@ -1,7 +1,8 @@
 // The Path4d research plan's per-layer finishing steps on layers made in
 // code: reach sets and sweeps, the sequential join and its sampled link
-// check, the repair's transfer between contours, the closing of the loop,
-// and the finishing body under the plan's settings.
+// check, the repair's transfer between contours, the closing of the loop
+// (a loop already at its start keeping its last pose's angles), and the
+// finishing body under the plan's settings.
 
 #include "geometry/MathConstants.h"
 #include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
@@ -384,6 +385,71 @@ TEST(Path4dFinishingBody, TheLowestFailingLayerWinsOnAnyThreadCount)
         EXPECT_EQ(result.LayerStatistics[1].Layer, 0);
     }
     omp_set_num_threads(threads);
+}
+
+// The research plan's closing of a loop whose last pose already stands at
+// its start: the pose moves onto the start and keeps its own angles and
+// link flag, where the roughing plan's closing overwrites it.
+TEST(Path4dFinishingRules, AnAlreadyClosedLoopKeepsItsLastPosesAnglesAndLinkFlag)
+{
+    using CoarsePath4d::ClosedEndRule;
+    const CoarsePath4d::PlannerParameters p = researchSettings();
+    const RoughingLayer layer = squareLayer(2, 0.0f);
+    // Round once: the last pose is back at the first within the tolerances,
+    // a full turn further on and 5e-6 rad off the start's wrapped angle.
+    const auto roundOnce = [] {
+        std::vector<ToolPose> loop{finishingPose(2, {10.2f, 0, 0}, 0.0f),
+                                   finishingPose(2, {10.2f, 1, 0}, 0.0f),
+                                   finishingPose(2, {10.2f, 0, 5e-7f}, 5e-6f)};
+        loop.back().UnwrappedAngle = Math::kTwoPiF + 5e-6f;
+        loop.back().ContactPoint = {10.0f, 0, 0};
+        loop.back().OffsetLevel = 3;
+        return loop;
+    };
+    const struct
+    {
+        ClosedEndRule rule;
+        float angle, unwrapped;
+        std::uint8_t link;
+    } cases[] = {
+        {ClosedEndRule::KeepLastAngles, 5e-6f, Math::kTwoPiF + 5e-6f, 0},
+        {ClosedEndRule::TakeClosingPose, 0.0f, Math::kTwoPiF, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.rule));
+        std::vector<ToolPose> loop = roundOnce();
+        const ToolPose start = loop.front();
+        CoarsePath4d::CloseCircuit(loop, layer, p, c.rule);
+        ASSERT_EQ(loop.size(), 3u) << "no link added";
+        const ToolPose& end = loop.back();
+        EXPECT_EQ(end.ToolPosition, start.ToolPosition);
+        EXPECT_EQ(end.ContactPoint, start.ContactPoint);
+        EXPECT_EQ(end.OffsetLevel, start.OffsetLevel);
+        EXPECT_EQ(end.Motion, PoseMotion::Cut);
+        EXPECT_FLOAT_EQ(end.ToolDirection.x, start.ToolDirection.x);
+        EXPECT_FLOAT_EQ(end.ToolDirection.y, start.ToolDirection.y);
+        EXPECT_FLOAT_EQ(end.Angle, c.angle);
+        EXPECT_NEAR(end.UnwrappedAngle, c.unwrapped, 1e-6f);
+        EXPECT_EQ(end.EndpointConnection, c.link);
+    }
+
+    // One approach pose: its cutting copy is its own start and end, and
+    // under the research rule keeps the copy's link flag off.
+    std::vector<ToolPose> one{finishingPose(2, {10.2f, 0, 0}, 0.0f, PoseMotion::Transfer)};
+    CoarsePath4d::CloseCircuit(one, layer, p, ClosedEndRule::KeepLastAngles);
+    ASSERT_EQ(one.size(), 2u);
+    EXPECT_EQ(one[0].Motion, PoseMotion::Transfer);
+    EXPECT_EQ(one[1].Motion, PoseMotion::Cut);
+    EXPECT_EQ(one[1].EndpointConnection, 0);
+    EXPECT_EQ(one[1].ToolPosition, one[0].ToolPosition);
+
+    // A loop that is not closed yet ends on the closing pose either way.
+    std::vector<ToolPose> open{finishingPose(2, {10.2f, 0, 0}, 0.0f),
+                               finishingPose(2, {10.2f, 1, 0}, 0.0f)};
+    CoarsePath4d::CloseCircuit(open, layer, p, ClosedEndRule::KeepLastAngles);
+    ASSERT_GT(open.size(), 2u);
+    EXPECT_EQ(open.back().ToolPosition, open.front().ToolPosition);
+    EXPECT_EQ(open.back().EndpointConnection, 1);
 }
 
 } // namespace path4dFinishingTest
