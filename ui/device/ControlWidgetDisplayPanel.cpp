@@ -92,6 +92,8 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
             });
     connect(m_glWidget, &GCodeGLWidget::sigPreviewProgressChanged, this,
             &ControlWidgetDisplayPanel::updateProgressUI);
+    connect(m_glWidget, &GCodeGLWidget::sigLoadFinished, this,
+            [this](const QString& path, bool) { onPreviewLoadFinished(path); });
     connect(m_glWidget, &GCodeGLWidget::glReady, this, [this] {
         if (m_pendingGCodePath.isEmpty())
             return;
@@ -314,7 +316,38 @@ bool ControlWidgetDisplayPanel::doLoadGCodeOnGL(const QString& path)
     try {
         m_glWidget->setDebugCacheCuttingTime(true);
         m_gcodeMdi->setGCodeTextFromFile(path);
+        m_awaitedLoad = path;
+        m_loadVerdict.reset();
         m_glWidget->loadGcodeFile(path);
+    } catch (const std::exception& error) {
+        qWarning() << "loadGCode failed:" << error.what();
+        m_awaitedLoad.clear();
+        forgetFailedLoad();
+        MyMessageBox::warning(this, tr("Warning"), tr("Failed to load G-code file."),
+                              QMessageBox::Ok);
+        return false;
+    }
+    if (m_loadVerdict)
+        return *m_loadVerdict;
+    // The preview reads an earlier file first: this one is judged when its
+    // own load ends. A later load asked for meanwhile replaces this one,
+    // which is then no longer the caller's to keep.
+    return m_awaitedLoad == path;
+}
+
+void ControlWidgetDisplayPanel::onPreviewLoadFinished(const QString& path)
+{
+    // Only the load asked for last is judged; an earlier one it replaced
+    // ends unseen.
+    if (path != m_awaitedLoad)
+        return;
+    m_awaitedLoad.clear();
+    m_loadVerdict = judgeLoadedGCode(path);
+}
+
+bool ControlWidgetDisplayPanel::judgeLoadedGCode(const QString& path)
+{
+    try {
         m_progressBar->setValue(0);
         m_progressValue->setText(QStringLiteral("0%"));
         m_elapsedTime->setText(QStringLiteral("0s"));

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class OperationDetailsCfgWorkOriginDlg;
@@ -430,6 +431,12 @@ protected:
 private:
     void initVideoSystem(QWidget* viewArea, QCheckBox* cameraToggle);
     bool doLoadGCodeOnGL(const QString& path);
+    // The preview's load of `path` has ended: the last one asked for gets
+    // its verdict.
+    void onPreviewLoadFinished(const QString& path);
+    // The file's checks and the panel's side of a load, once the preview
+    // holds the program; false (the user told why) when it has no motion.
+    bool judgeLoadedGCode(const QString& path);
     void buildProgressArea(QBoxLayout* into);
     // Start and the preparation lamps.
     void buildRunArea(QBoxLayout* into);
@@ -547,6 +554,10 @@ private:
     WirelessPairingDialog* m_pairingDialog = nullptr;
     QString m_selectLocalFilePath;
     QString m_pendingGCodePath;
+    // The load asked for last, until the preview reports its end, and the
+    // verdict of a load that ended within its own call.
+    QString m_awaitedLoad;
+    std::optional<bool> m_loadVerdict;
     QMap<int, QString> m_toolNames;
     StockMaterialInfo m_stockMaterialInfo;
     // Pop-ups without a parent, as top-level windows of their own.

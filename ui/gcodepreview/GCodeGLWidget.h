@@ -125,6 +125,10 @@ signals:
     void machiningProgressChanged(float percent);
     void clicked();
     void glReady();
+    // A load of `path` has ended, loaded or not: the program it read, if
+    // any, is the widget's from now on. A load asked for while another
+    // runs waits for it and reports when it has ended itself.
+    void sigLoadFinished(const QString& path, bool loaded);
 
 public slots:
     void sltUpdatePreviewAnimation();

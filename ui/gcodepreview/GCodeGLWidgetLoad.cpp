@@ -152,7 +152,10 @@ void GCodeGLWidget::loadGcodeFile(const QString& path)
     m_gcodeViewer->visible = true;
     if (busy)
         busy->deleteLater();
-    applyDeferredCalls();
+    QPointer<GCodeGLWidget> alive(this);
+    emit sigLoadFinished(path, success);
+    if (alive)
+        applyDeferredCalls();
 }
 
 void GCodeGLWidget::applyDeferredCalls()
