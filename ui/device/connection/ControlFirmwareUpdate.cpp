@@ -172,6 +172,8 @@ void ControlFirmwareUpdate::buildWidgets()
         line->addWidget(*entry.target);
         versionLayout->addLayout(line);
     }
+    // "No server set" may take two lines of the narrow column.
+    latestVersionData->setWordWrap(true);
 
     auto* buttons = new QWidget(infoRow);
     buttons->setObjectName(QStringLiteral("wgtBtns"));
@@ -349,7 +351,7 @@ void ControlFirmwareUpdate::sltOpenDownloadPage()
 
 QString ControlFirmwareUpdate::noServerText()
 {
-    return tr("No update server is set");
+    return tr("No server set");
 }
 
 void ControlFirmwareUpdate::sltLatestVersionOnClicked()

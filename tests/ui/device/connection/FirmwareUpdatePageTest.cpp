@@ -248,12 +248,12 @@ TEST_F(FirmwareUpdatePage, FirmwareNoServerIsSaidPlainlyAndNothingIsAsked)
     EXPECT_EQ(modal.boxes[0].title, "Information");
     EXPECT_TRUE(modal.boxes[0].text.startsWith("No firmware update server is set"))
         << modal.boxes[0].text.toStdString();
-    EXPECT_EQ(text(*page, "lblLatestVersionData"), "No update server is set");
+    EXPECT_EQ(text(*page, "lblLatestVersionData"), "No server set");
     EXPECT_TRUE(log.contains(QStringLiteral("No firmware update server is set")));
     EXPECT_FALSE(page->spinner()->isRunning());
     // A later version report keeps saying it.
     page->setVersionInfo(QStringLiteral("1.4.2"));
-    EXPECT_EQ(text(*page, "lblLatestVersionData"), "No update server is set");
+    EXPECT_EQ(text(*page, "lblLatestVersionData"), "No server set");
 
     // The download page: no made-up address is opened.
     page->sltOpenDownloadPage();
