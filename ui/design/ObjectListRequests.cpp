@@ -70,10 +70,7 @@ QString openFilter(int type, bool pcbProject)
         filter = model + QStringLiteral(";;") + all;
         break;
     default:
-        // A PCB project opens its board files only: they come first.
-        filter = pcbProject
-                     ? QStringList{gerber, all}.join(QStringLiteral(";;"))
-                     : QStringList{all, model, vector, image, gerber}.join(QStringLiteral(";;"));
+        filter = QStringList{all, model, vector, image, gerber}.join(QStringLiteral(";;"));
         break;
     }
     if (pcbProject && (type == 2 || type == -1))

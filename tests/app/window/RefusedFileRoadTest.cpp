@@ -75,12 +75,6 @@ TEST_P(RefusedFileSays, TheFileIsNamedWithWhatTheProjectTakes)
     ASSERT_TRUE(pumpUntil("the message", [&] { return !script.boxes.empty(); }))
         << "the file was refused without a word";
     ASSERT_EQ(script.boxes.size(), 1u);
-    // A board project's own dialog lists no other kind of file but under
-    // "All files".
-    if (QString::fromLatin1(given.mode) == "Machining PCB") {
-        EXPECT_FALSE(script.files.back().filter.contains(QLatin1String("*.stl")))
-            << script.files.back().filter.toStdString();
-    }
     const QStringList lines = script.boxes.front().text.split(QLatin1Char('\n'));
     EXPECT_EQ(lines.value(0), QStringLiteral("\"%1\" cannot be opened here.").arg(given.file));
     EXPECT_TRUE(lines.value(1).startsWith(QLatin1String("This project takes: ")));

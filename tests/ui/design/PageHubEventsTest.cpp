@@ -263,9 +263,11 @@ TEST_F(PageHubEvents, DestroyedPageLeavesNoSubscriberOnTheHub)
     });
     page.reset();
     const std::vector<std::size_t> without = subscribers();
-    // One slot each, and a second one on transforms and selection changes:
-    // the board wizard's alignment controller follows them too.
-    const std::vector<std::size_t> slotsOfThePage{2, 1, 1, 2, 1, 1, 1, 1, 1, 1};
+    // One slot each, and a second one on transforms and selection changes
+    // (the board wizard's alignment controller follows them too) and on
+    // picked and end-picked meshes (the operation panel follows the
+    // selection).
+    const std::vector<std::size_t> slotsOfThePage{2, 2, 2, 2, 1, 1, 1, 1, 1, 1};
     for (std::size_t i = 0; i < withPage.size(); ++i)
         EXPECT_EQ(without[i] + slotsOfThePage[i], withPage[i]) << "hub signal " << i;
 
