@@ -5,6 +5,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "import/dxf/DxfText.h"
+
+#include <cmath>
 #include <string>
 
 namespace dxfwrap {
@@ -36,6 +39,18 @@ public:
         return true;
     }
 
+    // Opens the file with its size set for a text of `height` at 96 dpi (26.6
+    // points); false for a height out of (0, kMaxTextHeight] or what open
+    // refuses.
+    bool openAtTextHeight(const std::string& file, float height)
+    {
+        if (!std::isfinite(height) || !(height > 0.0f) || height > kMaxTextHeight || !open(file))
+            return false;
+        const auto size = static_cast<FT_F26Dot6>(64.0f * height);
+        return FT_Set_Char_Size(face, 0, size, kTextDpi, kTextDpi) == 0;
+    }
+
+    static constexpr FT_UInt kTextDpi = 96;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
 };

@@ -19,6 +19,8 @@ class dimeText;
 
 namespace dxfwrap {
 
+struct TextEntity;
+
 // An INSERT met inside a block, expanded when its block is.
 struct InsertRecord
 {
@@ -114,6 +116,11 @@ private:
     const std::string& textFontFile();
     void addTextContours(std::vector<std::vector<glm::vec2>> contours, const dimeText* text,
                          bool inBlock);
+    using TextDrawing = std::vector<std::vector<glm::vec2>> (*)(const dxfwrap::TextEntity&,
+                                                                const std::string&);
+    // The entity's outlines drawn by `draw` in the reader's font, added as
+    // records; nothing for an empty string or without a font.
+    void addTextOutlines(const dimeText* text, bool inBlock, TextDrawing draw);
     std::string textFont;
     bool textFontResolved = false;
 };

@@ -84,16 +84,15 @@ void dimeDXFReader::addTextContours(std::vector<std::vector<glm::vec2>> contours
 
 void dimeDXFReader::processTextWithFreetype(const dimeText* entity, bool inBlock)
 {
-    const char* string = entity->getTextString();
-    if (!string || !*string)
-        return;
-    const std::string& font = textFontFile();
-    if (font.empty())
-        return;
-    addTextContours(dxfwrap::textOutlines(textEntityOf(entity), font), entity, inBlock);
+    addTextOutlines(entity, inBlock, dxfwrap::textOutlines);
 }
 
 void dimeDXFReader::processTextWithFreetypeO(const dimeText* entity, bool inBlock)
+{
+    addTextOutlines(entity, inBlock, dxfwrap::smoothedTextOutlines);
+}
+
+void dimeDXFReader::addTextOutlines(const dimeText* entity, bool inBlock, TextDrawing draw)
 {
     const char* string = entity->getTextString();
     if (!string || !*string)
@@ -101,7 +100,7 @@ void dimeDXFReader::processTextWithFreetypeO(const dimeText* entity, bool inBloc
     const std::string& font = textFontFile();
     if (font.empty())
         return;
-    addTextContours(dxfwrap::smoothedTextOutlines(textEntityOf(entity), font), entity, inBlock);
+    addTextContours(draw(textEntityOf(entity), font), entity, inBlock);
 }
 
 void dimeDXFReader::processText(dimeText* entity, bool inBlock)

@@ -16,7 +16,6 @@ namespace {
 
 // No hinting, no bitmaps, pedantic: the design outline at the asked size.
 constexpr FT_Int32 kTextLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_PEDANTIC;
-constexpr FT_UInt kTextDpi = 96;
 
 bool loadByte(FT_Face face, unsigned char byte, FT_Int32 flags)
 {
@@ -97,16 +96,10 @@ std::vector<std::vector<glm::vec2>> textOutlines(const TextEntity& text,
                                                  const std::string& fontFile)
 {
     std::vector<std::vector<glm::vec2>> contours;
-    if (text.text.empty() || !std::isfinite(text.height) || !(text.height > 0.0f) ||
-        text.height > kMaxTextHeight)
-        return contours;
     FontFace font;
-    if (!font.open(fontFile))
+    if (text.text.empty() || !font.openAtTextHeight(fontFile, text.height))
         return contours;
     FT_Face face = font.face;
-    const auto size = static_cast<FT_F26Dot6>(64.0f * text.height);
-    if (FT_Set_Char_Size(face, 0, size, kTextDpi, kTextDpi) != 0)
-        return contours;
 
     // Aligned (3) and fit (5) text begins at its first point (the second
     // marks where it ends), as left-justified text does.
@@ -175,7 +168,7 @@ bool isFontWithThickness(FT_FaceRec_* face, const std::string& fontFile)
         return false;
     bool thick = false;
     const auto height = static_cast<FT_F26Dot6>(face->size->metrics.y_ppem) * 64;
-    if (FT_Set_Char_Size(probe, 0, height, kTextDpi, kTextDpi) == 0 &&
+    if (FT_Set_Char_Size(probe, 0, height, FontFace::kTextDpi, FontFace::kTextDpi) == 0 &&
         FT_Load_Char(probe, 'O', FT_LOAD_DEFAULT) == 0) {
         const FT_Outline& outline = probe->glyph->outline;
         bool negative = false, nonNegative = false;

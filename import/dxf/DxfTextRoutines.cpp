@@ -16,7 +16,6 @@ namespace dxfwrap {
 
 namespace {
 
-constexpr FT_UInt kRoutineDpi = 96;
 // Samples of a cubic segment, and of each point of a smoothed contour.
 constexpr int kCubicSamples = 8;
 constexpr int kSmoothSamples = 4;
@@ -179,16 +178,10 @@ std::vector<std::vector<glm::vec2>> smoothedTextOutlines(const TextEntity& text,
                                                          const std::string& fontFile)
 {
     std::vector<std::vector<glm::vec2>> contours;
-    if (text.text.empty() || !std::isfinite(text.height) || !(text.height > 0.0f) ||
-        text.height > kMaxTextHeight)
-        return contours;
     FontFace font;
-    if (!font.open(fontFile))
+    if (text.text.empty() || !font.openAtTextHeight(fontFile, text.height))
         return contours;
     FT_Face face = font.face;
-    const auto size = static_cast<FT_F26Dot6>(64.0f * text.height);
-    if (FT_Set_Char_Size(face, 0, size, kRoutineDpi, kRoutineDpi) != 0)
-        return contours;
     const glm::vec2 anchor(text.firstAlignment);
     const float spacing = 0.005f * text.height;
     float pen = 0.0f;
