@@ -9,6 +9,7 @@
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/RotaryCutDepth.h"
 
 #include <glm/vec4.hpp>
 
@@ -66,6 +67,32 @@ std::optional<int> faceNumber(float value)
         std::fabs(double(value)) >= double(std::numeric_limits<int>::max()))
         return std::nullopt;
     return static_cast<int>(value);
+}
+
+// On a four-axis job the stock turns about the axis through its centre
+// parallel to X: the cutter goes in radially from the stock's surface down
+// to the model's smallest outer radius.
+double rotaryCutDepth(Scene* scene, const std::vector<std::string>& ids, const glm::mat4& inverse,
+                      const StockInfo& stock, const glm::AABB& stockBox)
+{
+    std::vector<glm::vec3> triangles;
+    for (const std::string& id : ids)
+        if (Mesh* mesh = scene->getMeshById(id))
+            mesh->traverse([&](Mesh* node) {
+                if (!node->geometry || node->geometry->drawMode != Geometry::kTriangles)
+                    return;
+                const glm::mat4 toFrame = inverse * node->worldMatrix;
+                for (const glm::vec3& p : node->geometry->getTriangleList())
+                    triangles.push_back(transformPoint(toFrame, p));
+            });
+    const glm::vec3 centre = stockBox.getCenter();
+    const std::optional<double> smallest =
+        RotaryCutDepth::smallestOuterRadius(triangles, glm::vec2(centre.y, centre.z));
+    if (!smallest)
+        return Interaction::kNoDepth;
+    return RotaryCutDepth::stockRadius(stock.StockShape == RoundBar, stock.diameter, stock.width,
+                                       stock.height) -
+           *smallest;
 }
 
 } // namespace
@@ -228,10 +255,13 @@ double Interaction::getRequiredCutDepth(const std::vector<std::string>& ids)
     }
     if (chosen.isEmpty())
         return kNoDepth;
-    const StockInfo stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const StockInfo stock = project.stStockInfo;
     const glm::AABB stockBox = buildStockAABBInCoordFromSize(scene, stock.length, stock.width,
                                                              stock.height, stock.diameter);
     if (stockBox.isEmpty())
         return kNoDepth;
+    if (project.b4DType)
+        return rotaryCutDepth(scene, ids, inverse, stock, stockBox);
     return double(stockBox.max.z) - double(chosen.min.z);
 }

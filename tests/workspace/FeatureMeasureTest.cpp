@@ -210,3 +210,91 @@ TEST(FeatureMeasure, RequiredCutDepthFromTheStockTop)
 }
 
 } // namespace
+
+namespace {
+
+// A closed triangle mesh: the quads between rings of `sides` points round
+// the X axis, each ring given as (x, radius), and a fan on each end.
+Mesh* turnedModel(FeatureScene& work, const std::vector<glm::vec2>& rings, int sides,
+                  float startDegrees = 0.0f)
+{
+    std::vector<glm::vec3> points;
+    for (const glm::vec2& ring : rings)
+        for (int k = 0; k < sides; ++k) {
+            const float a = glm::radians(startDegrees) + glm::two_pi<float>() * k / sides;
+            points.emplace_back(ring.x, ring.y * std::cos(a), ring.y * std::sin(a));
+        }
+    const auto at = [sides](std::size_t ring, int k) {
+        return uint32_t(ring * std::size_t(sides) + std::size_t((k + sides) % sides));
+    };
+    std::vector<uint32_t> indices;
+    for (std::size_t r = 0; r + 1 < rings.size(); ++r)
+        for (int k = 0; k < sides; ++k)
+            indices.insert(indices.end(), {at(r, k), at(r + 1, k), at(r + 1, k + 1), at(r, k),
+                                           at(r + 1, k + 1), at(r, k + 1)});
+    // The end caps as fans about a centre point on the axis.
+    for (std::size_t r : {std::size_t(0), rings.size() - 1}) {
+        points.emplace_back(rings[r].x, 0.0f, 0.0f);
+        const uint32_t centre = uint32_t(points.size() - 1);
+        for (int k = 0; k < sides; ++k)
+            indices.insert(indices.end(), {centre, at(r, k), at(r, k + 1)});
+    }
+    return work.mesh(MeshType::Model, points, nullptr, indices);
+}
+
+} // namespace
+
+// A four-axis job cuts radially: from the stock's surface (half the round
+// bar's diameter, half the square bar's larger side) down to the model's
+// smallest outer radius about the stock's axis. The model's lowest point
+// and its end faces, which reach the axis, do not count.
+TEST(RotaryRequiredDepth, FromTheStockSurfaceDownToTheModel)
+{
+    struct Case
+    {
+        const char* what;
+        StockShapeType shape;
+        std::vector<glm::vec2> rings; // (x, radius)
+        int sides;
+        float startDegrees;
+        double depth;
+    };
+    // A square section of half-side 10 is a four-sided ring of radius
+    // 10·√2 started at 45°; 64 sides of radius 12 stand 12·cos(π/64) off
+    // the axis at their middles.
+    const double flat = 12.0 * std::cos(glm::pi<double>() / 64.0);
+    const std::vector<Case> cases = {
+        {"a 20 x 20 bar in a round 35",
+         RoundBar,
+         {{-15, 14.142136f}, {15, 14.142136f}},
+         4,
+         45.0f,
+         7.5},
+        {"the same bar in a square 35",
+         Square,
+         {{-15, 14.142136f}, {15, 14.142136f}},
+         4,
+         45.0f,
+         7.5},
+        {"a round 24 in a round 35", RoundBar, {{-20, 12}, {20, 12}}, 64, 0.0f, 17.5 - flat},
+        {"a neck of radius 6 between 12s",
+         RoundBar,
+         {{-20, 12}, {-5, 12}, {-5, 6}, {5, 6}, {5, 12}, {20, 12}},
+         64,
+         0.0f,
+         17.5 - 6.0 * std::cos(glm::pi<double>() / 64.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FeatureScene work;
+        ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        project.b4DType = true;
+        StockInfo& stock = project.stStockInfo;
+        stock.StockShape = c.shape;
+        stock.length = 100.0;
+        stock.width = stock.height = stock.diameter = 35.0;
+        Mesh* model = turnedModel(work, c.rings, c.sides, c.startDegrees);
+        EXPECT_NEAR(measures().getRequiredCutDepth(idsOf({model})), c.depth, 0.05);
+        project.b4DType = false;
+    }
+}
