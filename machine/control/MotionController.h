@@ -46,6 +46,11 @@ public:
     // and checked where it ends by the jog.
     bool performSafetyCheck(const std::string& name, double x, double y, double z, double a);
     bool checkJogSafety(char axis, double distance);
+    // Why a move to a target in work coordinates (NaN: the axis stays)
+    // would leave the travel range at the active work offset, naming the
+    // axis after `what` ("Move refused: X would leave its travel range");
+    // empty when the machine can reach it. The limit passed is signalled.
+    std::string travelRefusal(const char* what, double x, double y, double z, double a);
     bool checkFeedrateSafety(double feedrate);
     bool isSafeToMove() const;
     bool isEmergencyStopActive() const;

@@ -39,14 +39,22 @@ char MotionController::axisBeyondTravel(double x, double y, double z, double a)
     return 0;
 }
 
-void MotionController::requireTravel(const char* what, double x, double y, double z, double a)
+std::string MotionController::travelRefusal(const char* what, double x, double y, double z,
+                                            double a)
 {
     AxisTarget machine{};
     if (!machineFrameTarget({x, y, z, a}, CNCStateManager::getInstance().getWorkOffset(), machine))
-        throw std::runtime_error("The machine work coordinate offset is invalid.");
+        return "The machine work coordinate offset is invalid.";
     if (const char axis = axisBeyondTravel(machine.x, machine.y, machine.z, machine.a))
-        throw std::runtime_error(std::string(what) + " refused: " + axis +
-                                 " would leave its travel range");
+        return std::string(what) + " refused: " + axis + " would leave its travel range";
+    return std::string();
+}
+
+void MotionController::requireTravel(const char* what, double x, double y, double z, double a)
+{
+    const std::string refusal = travelRefusal(what, x, y, z, a);
+    if (!refusal.empty())
+        throw std::runtime_error(refusal);
 }
 
 void MotionController::requireStepTravel(const char* what, char axis, double step)

@@ -3,6 +3,8 @@
 // panel sends nothing itself: every request leaves through a signal.
 #include "ui/device/ControlWidgetDisplayPanel.h"
 
+#include "machine/control/MachineController.h"
+#include "machine/control/MotionController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "render/gcodepreview/CNC.h"
 #include "ui/device/PanelAssistSwitches.h"
@@ -82,8 +84,23 @@ void ControlWidgetDisplayPanel::gotoPosition(QuickMoveType target)
     program.xmax = CNC::vars.value("xmax");
     program.ymax = CNC::vars.value("ymax");
     const QString command = quickMoveCommand(target, status.config, program);
-    if (!command.isEmpty())
-        emit sigExecCommand(command);
+    if (command.isEmpty())
+        return;
+    // The program's origin is in work coordinates: the machine reaches it
+    // at the work offset, where the travel limits hold.
+    MotionController* motion =
+        m_machineController ? m_machineController->motionController() : nullptr;
+    if (target == QuickMoveType::PathOrigin && motion) {
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        const std::string refusal =
+            motion->travelRefusal("Path origin", program.xmin, program.ymin, none, none);
+        if (!refusal.empty()) {
+            MyMessageBox::warning(this, tr("Warning"), QString::fromStdString(refusal),
+                                  QMessageBox::Ok, QMessageBox::NoButton);
+            return;
+        }
+    }
+    emit sigExecCommand(command);
 }
 
 bool ControlWidgetDisplayPanel::eventFilter(QObject* watched, QEvent* event)

@@ -168,6 +168,34 @@ TEST_F(JogQuickMoves, PathOriginBeyondTheWorkSizeOrWithoutAProgramSendsNothing)
     EXPECT_EQ(quickMoveCommand(static_cast<QuickMoveType>(9), MachineConfig(), {}), "");
 }
 
+// The program's origin is in work coordinates: with the work origin at
+// machine (-300, -200) and a table at negative machine coordinates, an
+// origin the work size allows but beyond the travel is refused in a box
+// naming the axis, one inside goes out.
+using GotoMachineFrameQuickMoves = JogQuickMoves;
+
+TEST_F(GotoMachineFrameQuickMoves, ThePathOriginIsCheckedAtTheWorkOrigin)
+{
+    SafetyManager* safety = page->machineController()->safetyManager();
+    safety->setAxisLimit(QStringLiteral("X"), -340, 0);
+    safety->setAxisLimit(QStringLiteral("Y"), -240, 0);
+    ASSERT_TRUE(report("<Idle|MPos:-300,-200,-50,0|WPos:0,0,0,0|C:3,0,0,0>"));
+    ASSERT_DOUBLE_EQ(CNCStateManager::getInstance().getWorkOffset().x, -300);
+
+    setProgram(320, 3, 330, 40); // X 20 at the machine
+    quickMove("Path Origin");
+    ASSERT_EQ(asked().size(), 1u);
+    EXPECT_EQ(asked()[0].text,
+              QStringLiteral("Path origin refused: X would leave its travel range"));
+    setProgram(12.5, 3, 60, 40); // (-287.5, -197) at the machine
+    quickMove("Path Origin");
+    ASSERT_TRUE(waitForLine("M496.5 X12.500000 Y3.000000"));
+    EXPECT_EQ(linesStartingWith("M496.5"), 1);
+    EXPECT_EQ(asked().size(), 1u);
+    for (const char* axis : {"X", "Y"})
+        safety->setAxisLimit(QLatin1String(axis), -10000, 10000);
+}
+
 TEST_F(JogQuickMoves, Anchor2WarnsOnAnOv1AndMovesAQb1)
 {
     // The OV1's model rule hides the entry; the panel still refuses the
