@@ -197,9 +197,9 @@ TEST_F(RotaryReliefGenTest, RecordsPerCutter)
     EXPECT_FLOAT_EQ(second.axialAllowance, 0.2f);
     EXPECT_FLOAT_EQ(third.axialAllowance, 0.1f);
     EXPECT_TRUE(third.finishing);
-    // The rotary run stores its previews but no time.
+    // The rotary run stores its previews and the time its moves take.
     EXPECT_EQ(path->getMapGcodeMeshesUuid(), rotary->getMapGcodeMeshesUuid());
-    EXPECT_EQ(path->getEstimatedProcessingTime(), 11.0);
+    EXPECT_EQ(path->getEstimatedProcessingTime(), 50.0);
     EXPECT_TRUE(showsOnlyCuts(app.getScene(), path->getMapGcodeMeshesUuid()));
 }
 
