@@ -11,8 +11,12 @@
 #include "ui/design/StockAlignTarget.h"
 #include "workspace/Interaction.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,11 +34,66 @@ ProjectInfo& stockProject()
     return ProjectManager::getInstance().getProjectInfo();
 }
 
+glm::AABB boxOf(const std::vector<Mesh*>& meshes)
+{
+    glm::AABB box;
+    for (Mesh* mesh : meshes)
+        box.extend(mesh->getWorldBounds());
+    return box;
+}
+
 // The stock's length, width and height as its mesh was built.
 glm::vec3 stockMeshSize()
 {
     const glm::AABB box = WorkspaceServices::get().gridBox();
     return box.isEmpty() ? glm::vec3(0.0f) : box.getDiagonal();
+}
+
+// The meshes of every model and flat layer that sits centred on the stock
+// in X and Y, one list per entry: the placement the set-up panel gives
+// them, which a new stock size keeps.
+std::vector<std::vector<Mesh*>> entriesCentredOn(Scene& scene, const glm::AABB& stock)
+{
+    std::vector<Graphics*> entries;
+    for (Graphics* model : stockProject().lst3DModels)
+        if (model && model->getType() != kSupportEntry)
+            entries.push_back(model);
+    if (const Coordinates* system = ProjectManager::getInstance().getCurCoordinates())
+        for (Graphics* layer : system->getGraphics())
+            if (isFlatLayer(layer))
+                entries.push_back(layer);
+    const glm::vec3 centre = stock.getCenter();
+    const float tolerance = 0.001f * std::max(1.0f, glm::length(stock.getDiagonal()));
+    std::vector<std::vector<Mesh*>> centred;
+    for (const Graphics* entry : entries) {
+        std::vector<Mesh*> meshes;
+        for (const std::string& id : entry->getMeshesUuidList())
+            if (Mesh* mesh = scene.getMeshById(id))
+                meshes.push_back(mesh);
+        const glm::AABB box = boxOf(meshes);
+        if (box.isEmpty())
+            continue;
+        const glm::vec3 at = box.getCenter();
+        if (std::fabs(at.x - centre.x) <= tolerance && std::fabs(at.y - centre.y) <= tolerance)
+            centred.push_back(std::move(meshes));
+    }
+    return centred;
+}
+
+// Moves the meshes by `shift` in world space; a mesh whose parent is among
+// them goes along with its parent.
+void shiftMeshes(const std::vector<Mesh*>& meshes, const glm::vec3& shift)
+{
+    const glm::mat4 move = glm::translate(glm::mat4(1.0f), shift);
+    for (Mesh* mesh : meshes) {
+        bool carried = false;
+        for (const Mesh* up = mesh->parent; up && !carried; up = up->parent)
+            carried = std::find(meshes.begin(), meshes.end(), up) != meshes.end();
+        if (carried)
+            continue;
+        mesh->syncTransform();
+        mesh->setTransform(move * mesh->worldMatrix, true);
+    }
 }
 
 } // namespace
@@ -53,9 +112,26 @@ void StockFitting::setStockSize(double dLength, double dWidth, double dHeight, d
     const bool cuboid = emShapeType != RoundBar;
     const double side = dDiameter / kSquareInBar;
     if (m_facade) {
+        Scene* scene = m_facade->getScene();
+        const glm::AABB before = WorkspaceServices::get().gridBox();
+        const std::vector<std::vector<Mesh*>> centred = scene && !before.isEmpty()
+                                                            ? entriesCentredOn(*scene, before)
+                                                            : std::vector<std::vector<Mesh*>>();
         m_facade->changeGrid(static_cast<float>(dLength),
                              static_cast<float>(cuboid ? dWidth : side),
                              static_cast<float>(cuboid ? dHeight : side), cuboid, !project.b4DType);
+        // The work system moves with a corner of the stock and takes what
+        // it holds along: what stood centred goes back to the centre, at
+        // its own height.
+        const glm::AABB after = WorkspaceServices::get().gridBox();
+        for (const std::vector<Mesh*>& meshes : centred) {
+            const glm::AABB box = boxOf(meshes);
+            if (after.isEmpty() || box.isEmpty())
+                continue;
+            glm::vec3 shift = after.getCenter() - box.getCenter();
+            shift.z = 0.0f;
+            shiftMeshes(meshes, shift);
+        }
         m_facade->updateStockBoundaryRendering();
     }
     // The operation list shows stock-dependent values of four-axis work.

@@ -195,4 +195,44 @@ TEST_F(StockFitting, ZAnchorFollowsTheKindsOfTheProjectsObjects)
     EXPECT_EQ(page->resolveStockZAnchorMode(), 0);
 }
 
+// A new stock size keeps what stood centred on the stock centred on it,
+// and leaves what the user placed elsewhere. The work system sits on a
+// corner of the stock and moves with it, taking its objects along.
+class StockResizeKeepsModel : public StockFitting
+{
+};
+
+TEST_F(StockResizeKeepsModel, CentredObjectsStayCentredWhenTheStockGrowsFromACorner)
+{
+    page->sltStockSizeChanged(100.0, 60.0, 20.0);
+    Mesh* node = scene()->getCoordinateById(workspace->coordinateId);
+    ASSERT_NE(node, nullptr);
+    node->setPosWorld(glm::vec3(-50.0f, -30.0f, 10.0f));
+    const glm::AABB before = workspace->gridBox();
+    // Cubes are made in the work system: the stock's centre is (50, 30)
+    // from its corner.
+    Mesh* centred = selectedCube(glm::vec3(50.0f, 30.0f, -8.0f), 0);
+    Mesh* drawing = selectedCube(glm::vec3(50.0f, 30.0f, 0.0f), 0, MeshType::Vector2D);
+    Mesh* aside = selectedCube(glm::vec3(70.0f, 40.0f, -10.0f), 0);
+    ASSERT_NEAR(centreOf(centred).x, before.getCenter().x, 1e-3f);
+    ASSERT_NEAR(centreOf(centred).y, before.getCenter().y, 1e-3f);
+    const glm::vec3 asideFromCorner = centreOf(aside) - node->getPosWorld();
+    facade->unSelectedMeshes();
+
+    page->sltStockSizeChanged(200.0, 100.0, 30.0);
+    const glm::AABB after = workspace->gridBox();
+    ASSERT_NEAR(node->getPosWorld().x, -100.0f, 1e-3f) << "the work system left its corner";
+    for (Mesh* mesh : {centred, drawing}) {
+        EXPECT_NEAR(centreOf(mesh).x, after.getCenter().x, 1e-3f);
+        EXPECT_NEAR(centreOf(mesh).y, after.getCenter().y, 1e-3f);
+    }
+    // Heights from the stock's top, as before.
+    EXPECT_NEAR(after.max.z - centreOf(centred).z, 8.0f, 1e-3f);
+    EXPECT_NEAR(after.max.z - centreOf(drawing).z, 0.0f, 1e-3f);
+    // Placed by hand: it keeps its place from the work origin.
+    const glm::vec3 moved = centreOf(aside) - node->getPosWorld();
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(moved[axis], asideFromCorner[axis], 1e-3f);
+}
+
 } // namespace
