@@ -27,6 +27,8 @@ namespace {
 constexpr std::size_t kPoses = 1000000;
 constexpr std::size_t kBrutePoses = 200;
 constexpr int kSlicedLayers = 500;
+// What the tree's collision test lets a cutter graze the part by.
+constexpr double kContactAllowance = 1e-4;
 
 // A UV sphere about the origin: 2 x slices x (stacks - 1) triangles.
 struct Sphere
@@ -115,7 +117,7 @@ std::vector<char> treeVerdicts(std::size_t count)
     const ToolGeometry tool = flatEnd();
     std::vector<char> out(count);
     for (std::size_t i = 0; i < count; ++i)
-        out[i] = collisionSphere().Collides(tool, poses()[i], 0.0, 1e-4);
+        out[i] = collisionSphere().Collides(tool, poses()[i], 0.0, kContactAllowance);
     return out;
 }
 
@@ -128,7 +130,7 @@ std::vector<char> bruteVerdicts(std::size_t count)
         bool hit = !ToolCollision::MakeToolFrame(poses()[i], frame);
         for (std::size_t t = 0; !hit && t < collisionSphere().triangles.size(); ++t)
             hit = ToolCollision::TriangleHitsTool(tool, frame, collisionSphere().triangles[t], 0.0,
-                                                  1e-4);
+                                                  kContactAllowance);
         out[i] = hit;
     }
     return out;
@@ -223,6 +225,24 @@ BENCHMARK(BM_FclCylinder)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RobustOuterContours)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CgalPolygonMeshSlicer)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Of the poses where the tree and FCL differ, those that FCL itself calls
+// clear with a cutter thinner by the contact allowance the tree is given
+// and colliding with one thicker by it: a graze within the allowance.
+std::size_t grazesWithinAllowance(const std::vector<char>& tree, const std::vector<char>& fcl)
+{
+    std::vector<glm::dvec3> corners;
+    for (const ToolCollision::TriangleRecord& t : collisionSphere().triangles)
+        corners.insert(corners.end(), {t.vertex0, t.vertex1, t.vertex2});
+    const FclToolReference thinner(corners, 3.0 - kContactAllowance, 30.0);
+    const FclToolReference thicker(corners, 3.0 + kContactAllowance, 30.0);
+    std::size_t grazes = 0;
+    for (std::size_t i = 0; i < std::min(tree.size(), fcl.size()); ++i)
+        grazes += tree[i] != fcl[i] &&
+                  !thinner.collides(poses()[i].position, poses()[i].direction) &&
+                  thicker.collides(poses()[i].position, poses()[i].direction);
+    return grazes;
+}
+
 std::size_t disagreements(const std::vector<char>& a, const std::vector<char>& b)
 {
     std::size_t count = 0;
@@ -255,8 +275,10 @@ int main(int argc, char** argv)
         for (const char hit : lastTree)
             hits += hit != 0;
         std::printf("Collides %.3f ms, FCL cylinder %.3f ms for %zu poses, ratio Collides / FCL "
-                    "%.3f; %zu hits, %zu verdicts differ\n",
-                    tree, fcl, kPoses, tree / fcl, hits, disagreements(lastTree, lastFcl));
+                    "%.3f; %zu hits, %zu verdicts differ, %zu of them grazes within the %g mm "
+                    "contact allowance\n",
+                    tree, fcl, kPoses, tree / fcl, hits, disagreements(lastTree, lastFcl),
+                    grazesWithinAllowance(lastTree, lastFcl), kContactAllowance);
     }
     const double ours = reporter.timeOf("BM_RobustOuterContours");
     const double cgal = reporter.timeOf("BM_CgalPolygonMeshSlicer");
