@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -104,6 +105,43 @@ bool runEngine(ToolRecommender& engine, const QJsonObject& job, const QList<Tool
     return true;
 }
 
+// With no cutter for the project's collets: the collet the library's
+// cutters would need, or, when none serves with any collet, how far the
+// longest flute falls short of the cut depth.
+QString whatWouldServe(ToolRecommender& engine, const QJsonObject& job, const QString& materialId,
+                       const QList<double>& collets, double requiredDepth)
+{
+    const QList<double> every = ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4});
+    QList<double> others;
+    for (double collet : every)
+        if (!collets.contains(collet))
+            others << collet;
+    for (double collet : others) {
+        const QList<Tool> tools =
+            CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial({collet},
+                                                                                materialId);
+        if (tools.isEmpty())
+            continue;
+        QVector<ToolRecommendationParseOutcome> outcomes;
+        ToolRecommendationResponse trial;
+        if (!runEngine(engine, job, tools, outcomes))
+            continue;
+        RecommendJob::answerGeneral(outcomes, tools.size(), trial);
+        if (trial.status == ToolRecommendationStatus::Success && !trial.results.isEmpty())
+            return frontEndText("A %1 mm collet would hold %2, which serves this toolpath.")
+                .arg(QString::number(collet, 'g', 6), trial.results.first().tool.getToolName());
+    }
+    double longest = 0.0;
+    for (const Tool& tool :
+         CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(every, materialId))
+        longest = std::max(longest, tool.getFluteLength());
+    if (requiredDepth > 0.0 && longest > 0.0 && longest < requiredDepth)
+        return frontEndText("The cut depth is %1 mm; the longest flute in the library, for any "
+                            "collet, is %2 mm. Add a cutter that reaches the depth.")
+            .arg(QString::number(requiredDepth, 'f', 1), QString::number(longest, 'g', 6));
+    return QString();
+}
+
 const char* const kNoObjectsMessage =
     "No valid machining objects selected. Please select objects for this toolpath first.";
 
@@ -135,6 +173,13 @@ ToolRecommendationResponse ToolRecommendationAPI::recommend(const QString& toolp
         return response;
     }
     RecommendJob::answerGeneral(outcomes, tools.size(), response);
+    if (response.status == ToolRecommendationStatus::NoMatchingTool ||
+        response.status == ToolRecommendationStatus::EmptyLibrary) {
+        const QString hint = whatWouldServe(engine, job, materialId, diameters,
+                                            project.stModelInfo.requiredCutDepth);
+        if (!hint.isEmpty())
+            response.failure.message += QStringLiteral("\n") + hint;
+    }
     return response;
 }
 

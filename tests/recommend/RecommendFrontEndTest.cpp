@@ -387,3 +387,47 @@ TEST_F(FeatureStrategies, Graph2DEntriesSendTheirKindAndLeaveTheCardsRequest)
 }
 
 } // namespace
+
+namespace {
+
+using ReliefRoughingCollet = frontendroad::RecommendFrontEndRoad;
+
+} // namespace
+
+// A relief deeper than every flute the project's collets hold finds no
+// roughing cutter; the answer says which collet would hold one that
+// serves, or, when none would, how far the longest flute falls short.
+TEST_F(ReliefRoughingCollet, ANoMatchSaysWhatWouldServe)
+{
+    using strategytest::cutter;
+    using strategytest::group;
+    struct Case
+    {
+        const char* what;
+        double longFlute; // of the 6 mm flat end
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"a 6 mm collet serves", 18.0,
+         "A 6 mm collet would hold name f6, which serves this toolpath."},
+        {"no collet serves", 10.0,
+         "The cut depth is 13.0 mm; the longest flute in the library, for any collet, is 10 mm. "
+         "Add a cutter that reaches the depth."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        library.official({group("g", "Flat", "",
+                                {cutter("f6", 1, 6, 6, {alu}, c.longFlute),
+                                 cutter("f3", 1, 3.175, 3.175, {alu}, 9.52)})});
+        ToolFilter::invalidateInitialToolsCache();
+        ProjectInfo& info = frontendroad::FrontEndProject::info();
+        info.vecClamDiameter = {1}; // the 3.175 mm collet a new project has
+        info.stModelInfo.modelHeight = 13.0f;
+        info.stModelInfo.requiredCutDepth = 13.0f;
+        const ToolRecommendationResponse r =
+            ToolRecommendationAPI::recommend("Rough", "roughing", "");
+        ASSERT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool);
+        const QStringList lines = r.failure.message.split('\n');
+        EXPECT_EQ(lines.last().toStdString(), c.hint) << r.failure.message.toStdString();
+    }
+}
