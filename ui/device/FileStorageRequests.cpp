@@ -90,7 +90,11 @@ FileStorageRequests::FileStorageRequests(ControlFileStorage* browser,
     m_answerTimeout.setSingleShot(true);
     m_answerTimeout.setInterval(FileSystemNetworkManager::kFileLoadTimeoutMs);
     connect(&m_answerTimeout, &QTimer::timeout, this, [this] {
+        const bool listing = m_awaitingListing;
         cardAnswered();
+        // A listing never answered would leave "Loading..." for good.
+        if (listing)
+            m_browser->showListingFailure(QString());
         sendNextCardCommand();
     });
     connect(browser, &ControlFileStorage::requestCmdLsGCodes, this,
@@ -207,6 +211,7 @@ void FileStorageRequests::sendCardCommand(CardCommand command)
 void FileStorageRequests::cardAnswered()
 {
     m_awaiting = false;
+    m_awaitingListing = false;
     m_answerTimeout.stop();
 }
 
@@ -225,6 +230,7 @@ void FileStorageRequests::sendNextCardCommand()
         // nowhere and gets no answer to wait for.
         if (fs->isParsing()) {
             m_awaiting = true;
+            m_awaitingListing = fs->isListingInProgress();
             m_answerTimeout.start();
         }
     }

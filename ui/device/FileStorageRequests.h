@@ -45,6 +45,8 @@ public:
     // Card commands asked for and not sent yet; whether one awaits its answer.
     int waitingCommands() const { return int(m_waiting.size()); }
     bool awaitingAnswer() const { return m_awaiting; }
+    // How long a card command waits for its answer (tests shorten it).
+    void setAnswerTimeoutMs(int milliseconds) { m_answerTimeout.setInterval(milliseconds); }
 
     // Checks the local file and the name it gets in machine folder `dir`:
     // a connected machine, the file, the thumbnail block, then the name
@@ -104,6 +106,7 @@ private:
     UploadPurpose m_uploadPurpose = UploadPurpose::None;
     std::deque<CardCommand> m_waiting;
     bool m_awaiting = false;
+    bool m_awaitingListing = false; // the command awaited is a listing
     // Ends the wait for an answer that never comes, as the manager's own
     // load time-out does.
     QTimer m_answerTimeout;

@@ -343,3 +343,28 @@ TEST_F(StorageFileOpsOnFake, StorageMachineErrorShownWithNewFolderAndUploadAtHan
     EXPECT_FALSE(browser->isStatusShown());
     EXPECT_TRUE(browser->findChild<QLineEdit*>("lineEdit_FileSearch")->isEnabled());
 }
+
+// A machine that never answers the listing: once the wait ends the page
+// says so instead of "Loading...", and G-Codes asks again.
+TEST_F(StorageFileOpsOnFake, StorageMachineErrorOfSilenceEndsTheLoadingAndGCodesAsksAgain)
+{
+    const std::string listing = "ls -e -s /sd/gcodes";
+    machine.withCore([&](fakemachine::FakeMachineCore& core) { core.setReply(listing, {}); });
+    requests->setAnswerTimeoutMs(100);
+    ASSERT_TRUE(machine.startTcp());
+    ASSERT_TRUE(
+        controller->open(ConnectionType::WiFi, "127.0.0.1:" + std::to_string(machine.port())));
+    ASSERT_TRUE(pumpUntil("the end of the wait", [&] {
+        return browser->isStatusShown() &&
+               browser->statusText().contains(QLatin1String("did not answer"));
+    })) << browser->statusText().toStdString();
+    EXPECT_FALSE(requests->awaitingAnswer());
+    EXPECT_TRUE(browser->findChild<QPushButton*>("pushButton_Upload")->isEnabled());
+
+    machine.withCore([&](fakemachine::FakeMachineCore& core) {
+        core.setReply(listing,
+                      {frame(0x83, "late.nc 6 20240101120000\r\n"), frame(0x84, "ls finished")});
+    });
+    click("pushButton_GCodes");
+    ASSERT_TRUE(listed({"late.nc"}));
+}

@@ -318,7 +318,7 @@ void ControlFileStorage::showListingFailure(const QString& answer)
         return;
     const QString said = answer.trimmed();
     const QString what = said.isEmpty()
-                             ? tr("The machine could not list this folder.")
+                             ? tr("The machine did not answer when asked to list this folder.")
                              : tr("The machine could not list this folder: \"%1\"").arg(said);
     // A card without the folder yet (an empty card) gets it with the first
     // upload or folder; the root button asks again.
