@@ -106,7 +106,10 @@ protected:
     void TearDown() override
     {
         Mesh::setActiveStockBoundaryState(nullptr);
-        EXPECT_EQ(gl.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        // Without a context SetUp has failed already; there are no GL
+        // functions to ask (the offscreen platform has none).
+        if (gl.valid())
+            EXPECT_EQ(gl.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
     GlTestContext gl;

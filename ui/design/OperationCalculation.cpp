@@ -352,12 +352,19 @@ int OperationCalculation::generateChamfer3D(Paths* path)
         return refuseDifferingFaceDepths();
     if (refusedByGate(op))
         return -1;
-    std::vector<Mesh*> edgeLines;
-    const int r = facade.generate3DChamferPath(op, false, edgeLines);
-    // The lower edge lines of chamfered edges were made for this run,
-    // outside the scene, and are the page's to free.
-    for (Mesh* line : edgeLines)
-        delete line;
+    // The lower edge lines of chamfered edges are made for this run,
+    // outside the scene, and are the page's to free, also when the engine
+    // throws after making them.
+    struct EdgeLines
+    {
+        std::vector<Mesh*> lines;
+        ~EdgeLines()
+        {
+            for (Mesh* line : lines)
+                delete line;
+        }
+    } edgeLines;
+    const int r = facade.generate3DChamferPath(op, false, edgeLines.lines);
     if (const char* text = operationWarningText(WarningFamily::Chamfer3D, r))
         warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
                         CutterPathDesignArea::tr(text));

@@ -376,6 +376,37 @@ TEST_F(MachiningPageTest, ApplyOperationFreesTheLowerEdgeLinesOfAChamferRun)
     EXPECT_TRUE(gone);
 }
 
+// The engine throws after it made the lower edge lines: the run fails with
+// the engine's text, and the lines go all the same.
+using ChamferDialogThrow = MachiningPageTest;
+
+TEST_F(ChamferDialogThrow, AThrowingEngineLeavesNoEdgeLinesBehind)
+{
+    Mesh* faces = machiningpage::stepFaces(scene(), {3}, {-10.0f}, {-2.0f});
+    bool gone = false;
+    work->paths->chamferLines = {new WatchedLine(gone)};
+    work->paths->script.throws = true;
+    Chamfer3DPath chamfer;
+    chamfer.setType(PathType::Chamfer3D);
+    chamfer.setChooseType(1);
+    chamfer.alreadyChamfer = true;
+    Tool* vbit = bridgetest::cutter(6.0, 1.0, 2);
+    vbit->setAngle(90.0);
+    vbit->setHalfAngle(45.0);
+    vbit->setTipDiameter(0.2);
+    chamfer.appendTool(vbit);
+    chamfer.setSelectedMeshesUuid({faces->uuid});
+    chamfer.setDepth(Depth(0.0, 1.0));
+    const size_t shown = boxes->boxes.size();
+    EXPECT_NE(page->sltApplyPath(&chamfer), 0);
+    work->paths->chamferLines.clear();
+    work->paths->script.throws = false;
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(chamfer.getPathState(), PathState::Failed);
+    ASSERT_EQ(boxes->boxes.size(), shown + 1);
+    EXPECT_EQ(boxes->boxes.back().text, "engine failure");
+}
+
 TEST_F(MachiningPageTest, ApplyOperationHidesChosenContoursUnlessTheDialogKeepsThem)
 {
     Mesh* contour = work->rectangle(0, 0, 10, 10);
