@@ -162,6 +162,18 @@ void ControlWidgetDisplayPanel::setMachineController(MachineController* controll
                 &ControlWidgetDisplayPanel::updateUiState, Qt::UniqueConnection);
         connect(controller, &MachineController::disconnected, this,
                 &ControlWidgetDisplayPanel::updateUiState, Qt::UniqueConnection);
+        // The start-up and the transfers hold the link while no status
+        // record comes: their steps refresh the controls themselves.
+        connect(controller, &MachineController::initSequenceProgress, this,
+                &ControlWidgetDisplayPanel::updateUiState, Qt::UniqueConnection);
+        connect(controller, &MachineController::initSequenceFinished, this,
+                &ControlWidgetDisplayPanel::updateUiState, Qt::UniqueConnection);
+        connect(controller, &MachineController::sigUploadChecksumStarting, this,
+                &ControlWidgetDisplayPanel::updateUiState, Qt::UniqueConnection);
+        connect(controller, &MachineController::sigTransferProgress, this,
+                &ControlWidgetDisplayPanel::updateUiState, Qt::UniqueConnection);
+        connect(controller, &MachineController::sigTransferFinished, this,
+                &ControlWidgetDisplayPanel::updateUiState, Qt::UniqueConnection);
     }
     updateUiState();
 }

@@ -147,6 +147,9 @@ public:
     // What the panel knows of the machine, from the last status record it
     // was handed.
     bool isConnected() const;
+    // The start-up sequence or a file transfer holds the link: typed
+    // commands wait.
+    bool isLinkBusy() const;
     bool isIdle() const { return m_currentState == CNCState::Idle; }
     bool isRun() const { return m_currentState == CNCState::Run; }
     bool isPause() const

@@ -4,6 +4,7 @@
 #include "ui/device/ControlWidgetDisplayPanel.h"
 
 #include "library/MaterialDataCtrl.h"
+#include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/CircularControlWidget.h"
@@ -145,6 +146,7 @@ void ControlWidgetDisplayPanel::updateUiState()
     const auto* control = findChild<QStackedWidget*>(QStringLiteral("stackedWidget_control"));
     facts.probePageShown = control && control->currentIndex() == 2;
     facts.jobPreparing = m_runPreparing;
+    facts.linkBusy = isLinkBusy();
     const PanelEnables e = panelEnableTable(facts);
 
     const bool jobPlays = m_currentLine >= 1;
@@ -177,6 +179,15 @@ void ControlWidgetDisplayPanel::updateUiState()
         if (auto* button = findChild<QPushButton*>(QLatin1String(command.first)))
             button->setEnabled(command.second);
     updateVisionCalibrationUi();
+}
+
+bool ControlWidgetDisplayPanel::isLinkBusy() const
+{
+    if (!isConnected())
+        return false;
+    const ConnectionManager* link = m_machineController->connectionManager();
+    return m_machineController->initRunning() || m_machineController->awaitingInitialStatus() ||
+           (link && link->isTransferring());
 }
 
 void ControlWidgetDisplayPanel::connectMachineUpdateUI(const int& modelIndex)

@@ -41,8 +41,10 @@ PanelEnables panelEnableTable(const PanelFacts& f)
     e.wirelessPairing = on && idle && isWirelessProbeModel(f.modelIndex);
     e.probe3D = e.setOrigin;
     e.autoProbe = e.setOrigin && f.hasFile;
-    // Typed commands are the user's own: the console keeps its rule.
-    e.commandInput = on && isOneOf(f.state, {S::Idle, S::Hold, S::Pause});
+    // Typed commands are the user's own: the console keeps its rule, once
+    // the machine can take one. A line typed into the start-up's download
+    // or a transfer would be taken as the transfer's answer.
+    e.commandInput = on && !f.linkBusy && isOneOf(f.state, {S::Idle, S::Hold, S::Pause});
     return e;
 }
 

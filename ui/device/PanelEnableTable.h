@@ -21,6 +21,7 @@ struct PanelFacts
     int modelIndex = -1;         // of the current status record
     bool probePageShown = false; // the 3D probing page is in front
     bool jobPreparing = false;   // the page uploads or starts a job
+    bool linkBusy = false;       // the start-up sequence or a file transfer runs
 };
 
 struct PanelEnables

@@ -253,3 +253,35 @@ TEST(PanelEnableRules, TheModelChoosesTheSwitchRowsAndAnchor2)
     EXPECT_FALSE(panelModelControls(3).anchor2);
     EXPECT_TRUE(panelModelControls(7).anchor2);
 }
+
+// The console's Send: connected, the machine at rest or held, and the link
+// free of the start-up sequence and of transfers, whose answers a typed
+// line would take.
+TEST(SendEnabledWhenReady, TheConsoleWaitsUntilTheMachineCanTakeACommand)
+{
+    struct Case
+    {
+        const char* name;
+        bool connected;
+        CNCState state;
+        bool linkBusy;
+        bool send;
+    };
+    const Case cases[] = {
+        {"idle", true, CNCState::Idle, false, true},
+        {"held", true, CNCState::Hold, false, true},
+        {"paused", true, CNCState::Pause, false, true},
+        {"idle in the start-up's download", true, CNCState::Idle, true, false},
+        {"held in a transfer", true, CNCState::Hold, true, false},
+        {"running", true, CNCState::Run, false, false},
+        {"alarm", true, CNCState::Alarm, false, false},
+        {"not connected", false, CNCState::Idle, false, false},
+    };
+    for (const Case& c : cases) {
+        PanelFacts f;
+        f.connected = c.connected;
+        f.state = c.state;
+        f.linkBusy = c.linkBusy;
+        EXPECT_EQ(panelEnableTable(f).commandInput, c.send) << c.name;
+    }
+}
