@@ -1,6 +1,6 @@
 // Keyframes and seeking on a 1000 x 1000 height field with a 2000-vertex
 // zigzag of a 2 mm flat end: one precalculation run on one worker beside
-// one on all the workers the machine gives, and jumpToProgress(90) from
+// one on eight and one on all the workers the machine gives, and jumpToProgress(90) from
 // the uncut stock beside the same seek from ready keyframes. Its own main
 // prints the times and both ratios.
 
@@ -73,6 +73,17 @@ void BM_KeyframesOneWorker(benchmark::State& state)
     }
 }
 
+void BM_KeyframesEightWorkers(benchmark::State& state)
+{
+    auto cdlod = simulation();
+    cdlod->setPrecalculationWorkers(8);
+    int runs = 0;
+    for (auto _ : state) {
+        cdlod->startPrecalculation();
+        waitForRun(*cdlod, ++runs);
+    }
+}
+
 void BM_KeyframesAllWorkers(benchmark::State& state)
 {
     auto cdlod = simulation();
@@ -106,6 +117,7 @@ void BM_SeekFromKeyframes(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_KeyframesOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeyframesEightWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KeyframesAllWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SeekWithoutKeyframes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekFromKeyframes)->Unit(benchmark::kMillisecond);
@@ -118,6 +130,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double one = reporter.timeOf("BM_KeyframesOneWorker");
+    const double eight = reporter.timeOf("BM_KeyframesEightWorkers");
     const double all = reporter.timeOf("BM_KeyframesAllWorkers");
     const double cold = reporter.timeOf("BM_SeekWithoutKeyframes");
     const double warm = reporter.timeOf("BM_SeekFromKeyframes");
@@ -127,6 +140,9 @@ int main(int argc, char** argv)
         std::printf("21 keyframes of %d x %d cells, %d vertices: 1 worker %.1f ms, %d workers "
                     "%.1f ms, ratio 1 worker / all %.2f\n",
                     kCells, kCells, kVertices, one, std::max(usable - 1, 1), all, one / all);
+    if (one > 0.0 && eight > 0.0)
+        std::printf("the same on 8 workers: %.1f ms, ratio 1 worker / 8 %.2f\n", eight,
+                    one / eight);
     if (cold > 0.0 && warm > 0.0)
         std::printf("jumpToProgress(90): without keyframes %.3f ms, from keyframes %.3f ms, "
                     "ratio %.1f\n",

@@ -231,8 +231,8 @@ private:
     void precalculateKeyframes4d();
     void runPrecalculation(bool rotary);
     void keyframeWorker(PrecalculationRun& run, bool rotary);
-    std::unique_ptr<HeightMap> keyframeStartMap(PrecalculationRun& run, std::size_t idx,
-                                                std::size_t& start);
+    std::unique_ptr<HeightMap> uncutStockMap() const;
+    void foldStretches(PrecalculationRun& run);
     // Stops and joins any run and its starters and empties the store; the
     // caller holds controlMutex.
     void haltPrecalculation();

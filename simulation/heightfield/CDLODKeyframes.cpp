@@ -1,12 +1,17 @@
 // Keyframes computed ahead: full copies of the height field at every
-// keyframeStep percent of the path, each replayed by a worker from its
-// predecessor's copy when that is ready and from the uncut stock otherwise.
+// keyframeStep percent of the path. A cut only ever lowers a cell to the
+// lowest tool surface over it, so the path between two keyframes can be cut
+// into a map of its own, from the uncut stock, at the same time as every
+// other stretch; each keyframe is then the lower of its stretch's map and
+// the keyframe before, cell by cell, which is exactly the map a replay of
+// the whole path up to there gives.
 //
 // Who touches what: a start hands over to a starter thread, which waits for
 // the starter before it and for the previous run, then launches the run on
 // precalculationThread. The run starts its workers and a progress monitor
-// and waits for them. Workers write only their own map until they store it
-// under precalculationMutex. Everything that changes what a run reads
+// and waits for them. Workers write only their own stretch's map; one
+// worker at a time folds the finished stretches into keyframes, in order,
+// and stores each under precalculationMutex. Everything that changes what a run reads
 // (init, setPreviewPath, the destructor) first stops and joins it through
 // haltPrecalculation, under controlMutex.
 #include "simulation/heightfield/CDLOD.h"
@@ -32,22 +37,19 @@ struct CDLOD::PrecalculationRun
     int teamSize = 1;
     std::atomic<std::size_t> nextIndex{0};
     std::atomic<int> completed{0};
-    bool monitorRunning = true; // under monitorMutex
+    // Finished stretches waiting to be folded, by key index; the fold
+    // position and whether a worker is folding. All under foldMutex.
+    std::mutex foldMutex;
+    std::vector<std::unique_ptr<HeightMap>> stretches;
+    std::size_t folded = 0;
+    bool folding = false;
+    const HeightMap* lastKeyframe = nullptr; // the folder's alone
+    bool monitorRunning = true;              // under monitorMutex
     std::mutex monitorMutex;
     std::condition_variable monitorWake;
 };
 
 namespace {
-
-std::unique_ptr<HeightMap> copyOf(const HeightMap& source)
-{
-    auto map = std::make_unique<HeightMap>(source.getWidth(), source.getHeight(), source.getDepth(),
-                                           source.is4Axis);
-    std::copy(source.data,
-              source.data + static_cast<std::size_t>(source.getWidth()) * source.getHeight(),
-              map->data);
-    return map;
-}
 
 // The last vertex a keyframe at `key` percent includes.
 std::size_t keyVertex(int key, std::size_t n)
@@ -159,6 +161,7 @@ void CDLOD::runPrecalculation(bool rotary)
     }
     for (int key = 0; key <= 100; key += keyframeStep)
         run.keys.push_back(key);
+    run.stretches.resize(run.keys.size());
     const int hardware = Utility::usableProcessors();
     const int workers = workerCount > 0 ? workerCount : std::max(hardware - 1, 1);
     run.teamSize = std::max(hardware / workers, 1);
@@ -214,24 +217,59 @@ void CDLOD::runPrecalculation(bool rotary)
     runActive = false;
 }
 
-std::unique_ptr<HeightMap> CDLOD::keyframeStartMap(PrecalculationRun& run, std::size_t idx,
-                                                   std::size_t& start)
+std::unique_ptr<HeightMap> CDLOD::uncutStockMap() const
 {
-    const std::size_t n = previewPath.size();
-    if (idx > 0) {
-        const int previousKey = run.keys[idx - 1];
-        std::lock_guard<std::mutex> lock(precalculationMutex);
-        const auto it = keyframes.find(previousKey);
-        if (it != keyframes.end() && it->second.ready && it->second.heightMap) {
-            start = keyVertex(previousKey, n);
-            return copyOf(*it->second.heightMap);
-        }
-    }
-    start = 0;
     // The displayed map's size: in the rotary layout that is gridWidth x
     // unrolledHeight already.
     return std::make_unique<HeightMap>(heightMap->getWidth(), heightMap->getHeight(),
                                        heightMap->getDepth(), is4Axis);
+}
+
+void CDLOD::foldStretches(PrecalculationRun& run)
+{
+    std::unique_lock<std::mutex> lock(run.foldMutex);
+    if (run.folding)
+        return; // the worker folding now takes this stretch too
+    run.folding = true;
+    while (run.folded < run.keys.size() && run.stretches[run.folded]) {
+        const std::size_t idx = run.folded;
+        std::unique_ptr<HeightMap> map = std::move(run.stretches[idx]);
+        lock.unlock();
+        if (run.lastKeyframe) {
+            const std::size_t cells = static_cast<std::size_t>(map->getWidth()) *
+                                      static_cast<std::size_t>(map->getHeight());
+            const float* before = run.lastKeyframe->data;
+            float* cell = map->data;
+            for (std::size_t c = 0; c < cells; ++c)
+                if (!(cell[c] < before[c]))
+                    cell[c] = before[c];
+        }
+        const int key = run.keys[idx];
+        bool stored = false;
+        {
+            std::lock_guard<std::mutex> store(precalculationMutex);
+            // A stopped run keeps nothing it finished after the stop.
+            if (precalculating) {
+                Keyframe& keyframe = keyframes[key];
+                keyframe.heightMap = std::move(map);
+                keyframe.pathIndex = keyVertex(key, previewPath.size());
+                keyframe.ready = true;
+                run.lastKeyframe = keyframe.heightMap.get();
+                stored = true;
+            }
+        }
+        lock.lock();
+        if (!stored)
+            break;
+        ++run.folded;
+        ++run.completed;
+        if (keyframeStored) {
+            lock.unlock();
+            keyframeStored(key);
+            lock.lock();
+        }
+    }
+    run.folding = false;
 }
 
 void CDLOD::keyframeWorker(PrecalculationRun& run, bool rotary)
@@ -251,10 +289,11 @@ void CDLOD::keyframeWorker(PrecalculationRun& run, bool rotary)
         const std::size_t idx = run.nextIndex.fetch_add(1);
         if (idx >= run.keys.size() || !precalculating)
             return;
-        const int key = run.keys[idx];
-        const std::size_t end = keyVertex(key, n);
-        std::size_t start = 0;
-        std::unique_ptr<HeightMap> map = keyframeStartMap(run, idx, start);
+        // The stretch from the keyframe before (the path's start for the
+        // first) to this one, cut into the uncut stock.
+        const std::size_t start = idx == 0 ? 0 : keyVertex(run.keys[idx - 1], n);
+        const std::size_t end = keyVertex(run.keys[idx], n);
+        std::unique_ptr<HeightMap> map = uncutStockMap();
         if (idx % 4 == 0)
             pause();
 
@@ -300,18 +339,12 @@ void CDLOD::keyframeWorker(PrecalculationRun& run, bool rotary)
             py = y;
             pz = z;
         }
-
+        if (!precalculating)
+            return;
         {
-            std::lock_guard<std::mutex> lock(precalculationMutex);
-            if (!precalculating)
-                return; // a stopped run keeps nothing it finished after the stop
-            Keyframe& stored = keyframes[key];
-            stored.heightMap = std::move(map);
-            stored.pathIndex = end;
-            stored.ready = true;
+            std::lock_guard<std::mutex> lock(run.foldMutex);
+            run.stretches[idx] = std::move(map);
         }
-        ++run.completed;
-        if (keyframeStored)
-            keyframeStored(key);
+        foldStretches(run);
     }
 }
