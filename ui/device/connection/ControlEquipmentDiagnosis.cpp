@@ -42,6 +42,12 @@ ControlEquipmentDiagnosis::ControlEquipmentDiagnosis(const QString& descriptionP
     loadConfigFile(descriptionPath);
 }
 
+ControlEquipmentDiagnosis::~ControlEquipmentDiagnosis()
+{
+    for (const QMetaObject::Connection& watch : widgetWatches)
+        disconnect(watch);
+}
+
 void ControlEquipmentDiagnosis::buildForm()
 {
     setObjectName(QStringLiteral("ControlEquipmentDiagnosis"));
@@ -247,7 +253,7 @@ void ControlEquipmentDiagnosis::registerWidget(AbstractJsonWidget* widget)
     connect(widget, &AbstractJsonWidget::sendCommand, this,
             &ControlEquipmentDiagnosis::sendCommand);
     // A card deleted by its owner leaves the page's lists.
-    connect(widget, &QObject::destroyed, this, [this](QObject* gone) {
+    widgetWatches << connect(widget, &QObject::destroyed, this, [this](QObject* gone) {
         for (auto it = widgetList.begin(); it != widgetList.end();)
             it = static_cast<QObject*>(*it) == gone ? widgetList.erase(it) : std::next(it);
         for (auto it = widgetsById.begin(); it != widgetsById.end();)
@@ -260,8 +266,8 @@ void ControlEquipmentDiagnosis::markWidgetAsOperated(QObject* widget)
     if (!widget)
         return;
     if (!operationStamps.contains(widget))
-        connect(widget, &QObject::destroyed, this,
-                [this](QObject* gone) { operationStamps.remove(gone); });
+        widgetWatches << connect(widget, &QObject::destroyed, this,
+                                 [this](QObject* gone) { operationStamps.remove(gone); });
     operationStamps.insert(widget, nowMs ? nowMs() : QDateTime::currentMSecsSinceEpoch());
 }
 

@@ -28,6 +28,9 @@ public:
     explicit ControlEquipmentDiagnosis(QWidget* parent = nullptr);
     // Reads the given description file only.
     ControlEquipmentDiagnosis(const QString& descriptionPath, QWidget* parent);
+    // Lets go of the watches on registered and stamped widgets first: the
+    // page's own children are deleted after its lists.
+    ~ControlEquipmentDiagnosis() override;
 
     // Not owned; null drops the cards' commands.
     void setMachineController(MachineController* controller);
@@ -72,6 +75,7 @@ private:
     QList<AbstractJsonWidget*> widgetList;
     QHash<QString, AbstractJsonWidget*> widgetsById;
     QHash<const QObject*, qint64> operationStamps;
+    QList<QMetaObject::Connection> widgetWatches;
     std::function<qint64()> nowMs;
     QWidget* contentWidget = nullptr;
     QVBoxLayout* content = nullptr;
