@@ -7,7 +7,7 @@
 // exported.
 //
 // By hand: the outline spans x 10..50, y 10..40 in the files. Placed, the
-// Bottom copy is mirrored about world x = 20 (issue 135's placement), so
+// Bottom copy is mirrored about world x = 20 (the bottom layer placement), so
 // its datum stands 40 mm right of the Top one: the automatic alignment
 // moves it -40 mm in X. Then each Bottom hole lies over its Top pad, and
 // the Bottom system (X reversed, origin at the stock's right edge) reads a
