@@ -138,6 +138,7 @@ TEST_F(PcbIsolationRoad, ACopperPocketWithTheChosenCutterIsolatesThePads)
 
     Pocket2DPath path;
     auto* tool = new Tool();
+    tool->setToolName("Flat 0.2");
     tool->setToolType(1);
     tool->setDiameter(0.2);
     tool->setStepDown(0.05);

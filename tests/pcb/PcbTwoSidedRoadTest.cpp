@@ -75,6 +75,7 @@ protected:
         scene()->activateCoordinate(system->getUuid());
         Drill2DPath path;
         auto* tool = new Tool();
+        tool->setToolName("Drill 0.8");
         tool->setToolType(1);
         tool->setDiameter(0.8);
         tool->setStepDown(0.5);

@@ -199,6 +199,7 @@ struct BridgeWorkspace
 inline Tool* cutter(double diameter = 6.0, double stepDown = 1.0, int type = 1)
 {
     auto* tool = new Tool();
+    tool->setToolName(QString("Cutter %1").arg(diameter));
     tool->setDiameter(diameter);
     tool->setStepDown(stepDown);
     tool->setToolType(type);

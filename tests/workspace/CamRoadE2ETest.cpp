@@ -70,6 +70,7 @@ TEST(BridgeRoadTest, RectangleContourWithTabsToGcode)
 
     Contour2DPath path;
     auto* tool = new Tool();
+    tool->setToolName("Flat 3");
     tool->setToolType(1);
     tool->setDiameter(6.0);
     tool->setStepDown(1.0);

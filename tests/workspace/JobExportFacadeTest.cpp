@@ -76,7 +76,9 @@ protected:
 
         pocket.setType(PathType::Pocket2D);
         pocket.setPathName("Pocket");
-        pocket.appendTool(new Tool());
+        auto* flat = new Tool();
+        flat->setToolName("Flat 3");
+        pocket.appendTool(flat);
         pocket.setSelectedMeshesUuid({model->uuid, ""});
         pocket.setMapGcodeMeshesUuid({{0, {toolpath->uuid}}});
 

@@ -169,9 +169,10 @@ protected:
                 : std::vector<glm::vec3>{{10, 10, 0}, {50, 10, 0}, {50, 30, 0}, {10, 30, 0}});
         ASSERT_NE(scene->addToCoordinate(outline), nullptr);
         path->setSelectedMeshesUuid({outline->uuid});
-        // The knife's blade is not a library cutter: the user names it.
+        // The knife's blade is not a library cutter: the user chooses it.
         if (path->getTools().isEmpty()) {
             auto* blade = new Tool();
+            blade->setToolName("Knife blade");
             blade->setDiameter(2.0);
             path->appendTool(blade);
         }

@@ -99,6 +99,7 @@ TEST_F(SpecialToGCode3D, ThreadInABoreOfALoadedPlate)
     Thread3DPath path;
     path.setType(PathType::Thread3D);
     auto* tool = new Tool();
+    tool->setToolName("Thread M6");
     tool->setToolType(6);
     tool->setDiameter(4.0);
     tool->setThreadSpecification(12.0);

@@ -120,6 +120,7 @@ TEST_F(SpecialToGCode, ThreadInADrawnHole)
     Thread2DPath path;
     path.setType(PathType::Thread2D);
     auto* tool = new Tool();
+    tool->setToolName("Thread M6");
     tool->setToolType(6);
     tool->setDiameter(2.0);
     tool->setThreadSpecification(6.0);
@@ -162,6 +163,7 @@ TEST_F(SpecialToGCode, KnifedSquareTurnsTheBladeAtEveryCorner)
     TangentialCutPath path;
     path.setType(PathType::TangentialCut);
     auto* tool = new Tool();
+    tool->setToolName("Knife 2");
     tool->setToolType(1);
     tool->setDiameter(2.0);
     tool->setFeedrate(1000);

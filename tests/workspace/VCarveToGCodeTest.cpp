@@ -120,6 +120,7 @@ TEST_F(VCarveToGCode, SquareCarvedAlongItsHalfDiagonals)
     VToolPath path;
     path.setType(PathType::VTool);
     auto* vbit = new Tool();
+    vbit->setToolName("V-Bit 60");
     vbit->setToolType(2);
     vbit->setAngle(90.0);
     vbit->setDiameter(6.0);

@@ -3,6 +3,7 @@
 #include "toolpath/gcode/GCodeGenerator.h"
 #include "toolpath/gcode/JobRecords.h"
 
+#include "model/CutterChoice.h"
 #include "model/LaserImagePath.h"
 #include "model/LaserVectorPath.h"
 #include "model/Paths.h"
@@ -113,6 +114,10 @@ std::string meshText(GCodeGenerator& writer, Paths& path, const Tool* tool, Mesh
 void appendOperation(std::string& out, GCodeGenerator& writer, Paths& path, bool lastOperation,
                      bool preview, bool arcFitting, const Sources& sources)
 {
+    // Moves under a made-up cutter are no program for a machine.
+    if (lacksCutter(path) && !path.getMapGcodeMeshesUuid().empty())
+        throw std::invalid_argument("Operation \"" + utf8(path.getPathName()) +
+                                    "\" has no cutter: choose one and generate it again.");
     const QList<Tool*> tools = path.getTools();
     const bool milling = !isLaserKind(&path);
     for (const auto& entry : path.getMapGcodeMeshesUuid()) {

@@ -1,7 +1,9 @@
 #include "ui/design/GenerationGate.h"
 
+#include "model/CutterChoice.h"
 #include "model/Paths.h"
 #include "ui/design/CutterPathDesignArea.h"
+#include "ui/design/OperationWarnings.h"
 #include "ui/operations/checks/OperationLimitChecks.h"
 
 namespace {
@@ -40,6 +42,10 @@ QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
         findings << CutterPathDesignArea::tr("No 3D workspace is open.");
     if (path.getTools().isEmpty() && silentWithoutCutter(path.getType()))
         findings << CutterPathDesignArea::tr("The operation has no cutter.");
+    // Cutters left at "None" would be written as a made-up 3.175 mm flat end
+    // by every kind's generator.
+    else if (!path.getTools().isEmpty() && lacksCutter(path))
+        findings << CutterPathDesignArea::tr(noCutterText());
     findings << checkOperationLimits(path, limits);
     return findings;
 }

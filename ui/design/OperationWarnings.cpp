@@ -46,6 +46,11 @@ constexpr const char* kStartBelowEnd = QT_TRANSLATE_NOOP(
 constexpr const char* kOffsetWrong = QT_TRANSLATE_NOOP(
     "CutterPathDesignArea", "The offset setting is incorrect.Please adjust and try again.");
 
+constexpr const char* kNoCutter = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea",
+    "This operation has no cutter (\"None\"), so it has no toolpath. Choose a cutter for it, "
+    "then generate it.");
+
 const CodeText kContour2D[] = {
     {-3, kRamping},
     {-2, kOpenContour},
@@ -185,4 +190,9 @@ const char* operationWarningText(WarningFamily family, int code)
         return lookUp(kThread3D, code);
     }
     return nullptr;
+}
+
+const char* noCutterText()
+{
+    return kNoCutter;
 }

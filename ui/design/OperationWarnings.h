@@ -17,6 +17,11 @@ enum class WarningFamily {
     Thread3D,
 };
 
+// Why an operation without a chosen cutter is not generated (translation
+// context "CutterPathDesignArea", untranslated): the card, the page and the
+// guided run say the same.
+const char* noCutterText();
+
 // The untranslated text (translation context "CutterPathDesignArea") for
 // the code, or null when the family shows nothing for it (0 included).
 const char* operationWarningText(WarningFamily family, int code);

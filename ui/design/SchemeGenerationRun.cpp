@@ -2,6 +2,7 @@
 
 #include "commands/WorkspaceServices.h"
 #include "model/Contour3DPath.h"
+#include "model/CutterChoice.h"
 #include "model/Graphics.h"
 #include "model/Relief3DPath.h"
 #include "model/RotationReliefPath.h"
@@ -17,6 +18,7 @@
 #include "ui/design/CNC3DPageSet.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/DrillMillingContours.h"
+#include "ui/design/OperationWarnings.h"
 #include "ui/design/SchemeGenerationPasses.h"
 #include "ui/design/SchemePageRules.h"
 #include "ui/design/SchemeToolpathTexts.h"
@@ -338,6 +340,14 @@ bool SchemeGenerationRun::generateToolpaths()
         if (path->getSelectObjCount() < 1) {
             qDebug() << "pPathInfo->getSelectedMeshesUuid().empty()";
             return failItem(i);
+        }
+        // A card left at "None" has no toolpath to make, whatever its kind.
+        if (lacksCutter(*path)) {
+            transaction.setLastFailedIndex(i, schemePathTypeDisplayName(path->getType()));
+            return failWith(
+                schemeToolpathFailureMessage(i, paths.size(), transaction.lastFailedText()) +
+                    QStringLiteral("\n\n") + CutterPathDesignArea::tr(noCutterText()),
+                true);
         }
         const std::vector<std::string> initialModels = path->getSelectedMeshesUuid();
         m_in.facade->unSelectedMeshes();

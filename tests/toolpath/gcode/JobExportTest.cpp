@@ -316,6 +316,36 @@ TEST(JobExport, NoJobRatherThanAPartialOne)
     EXPECT_TRUE(job.error.contains("Broken")) << job.error.toStdString();
 }
 
+// An operation whose cutters were left at "None" (default cutters without
+// a name) writes no moves under a made-up 3.175 mm flat end: the job is
+// refused and says which operation lacks its cutter; a laser needs none.
+TEST(NoToolNoProgram, JobExportRefusesMovesWithoutAChosenCutter)
+{
+    FakeScene scene;
+    const std::string a = scene.add(loop(10).release());
+    auto good = operation<Pocket2DPath>(PathType::Pocket2D, "Good");
+    good->appendTool(cutter(1, 500));
+    good->setMapGcodeMeshesUuid({{0, {a}}});
+    auto none = operation<Pocket2DPath>(PathType::Pocket2D, "Relief 1");
+    none->appendTool(new Tool());
+    none->setMapGcodeMeshesUuid({{0, {a}}});
+
+    for (const QList<Paths*>& list :
+         {QList<Paths*>{none.get()}, QList<Paths*>{good.get(), none.get()}}) {
+        const JobExport::Job job =
+            JobExport::assemble(list, kHeader, false, false, scene.sources());
+        EXPECT_TRUE(job.text.empty());
+        EXPECT_TRUE(job.error.contains("Relief 1")) << job.error.toStdString();
+        EXPECT_TRUE(job.error.contains("no cutter")) << job.error.toStdString();
+    }
+    EXPECT_TRUE(JobExport::operationProgram(*none, false, scene.sources()).text.empty());
+
+    // One chosen cutter among "None" entries is a cutter to machine with.
+    none->appendTool(cutter(2, 500));
+    EXPECT_FALSE(
+        JobExport::assemble({none.get()}, kHeader, false, false, scene.sources()).text.empty());
+}
+
 TEST(JobExportRecords, MillingRecordFromOperationAndCutter)
 {
     auto contour = operation<Contour2DPath>(PathType::Contour2D, "Outline");

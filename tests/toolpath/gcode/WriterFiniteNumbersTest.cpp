@@ -400,6 +400,7 @@ TEST(WriterFiniteNumbers, JobExportMakesNoJobFromANonFiniteMove)
     pocket->setType(PathType::Pocket2D);
     pocket->setPathName("Pocket");
     auto* tool = new Tool();
+    tool->setToolName("Flat 3");
     tool->setToolNumber(1);
     tool->setFeedrate(1000);
     pocket->appendTool(tool);

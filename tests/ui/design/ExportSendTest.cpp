@@ -43,7 +43,9 @@ protected:
         scene()->add("Geometry", toolpath);
         pocket.setType(PathType::Pocket2D);
         pocket.setPathName("Pocket");
-        pocket.appendTool(new Tool());
+        auto* flat = new Tool();
+        flat->setToolName("Flat 3");
+        pocket.appendTool(flat);
         pocket.setMapGcodeMeshesUuid({{0, {toolpath->uuid}}});
 
         ModalSeam::setBoxAnswerer([this](QDialog&, const ModalSeam::BoxRecord& record) {

@@ -90,6 +90,29 @@ TEST_F(MachiningPageTest, MachineLimitsRefuseAPocketBeforeItsGeneratorRuns)
     }
 }
 
+// A card's "None" leaves a default cutter without a name: applying the
+// operation runs no generator, marks it failed and says why; once a cutter
+// is chosen it is computed.
+TEST_F(MachiningPageTest, NoToolNoProgramIsNeverGenerated)
+{
+    Mesh* outline = work->rectangle(0, 0, 10, 10);
+    auto path = pocketOn(outline, 15, 5, new Tool());
+    boxes->boxes.clear();
+    work->paths->runs = 0;
+    EXPECT_EQ(page->sltApplyPath(path.get()), -1);
+    EXPECT_EQ(path->getPathState(), PathState::Failed);
+    EXPECT_EQ(work->paths->runs, 0);
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_TRUE(shownTexts().front().contains("no cutter (\"None\")"))
+        << shownTexts().front().toStdString();
+
+    path->appendTool(bridgetest::cutter());
+    boxes->boxes.clear();
+    EXPECT_EQ(page->sltApplyPath(path.get()), 0);
+    EXPECT_EQ(path->getPathState(), PathState::Success);
+    EXPECT_EQ(work->paths->runs, 1);
+}
+
 TEST_F(MachiningPageTest, MachineLimitsAreReadAfreshAndRecalculationPassesTheGate)
 {
     Mesh* outline = work->rectangle(0, 0, 10, 10);
@@ -138,6 +161,33 @@ TEST(MachineLimitsGate, FindingsOfWorkspaceCutterAndLimits)
     }
     other.setType(PathType::Rotation4D);
     EXPECT_EQ(generationGateFindings(other, false, MachineLimits{}), QStringList{});
+}
+
+// Every kind that machines with its listed cutters refuses a list of
+// "None" entries before its generator; a laser, and the four-axis pipeline
+// with its own stage cutters, need none.
+TEST(NoToolNoProgram, GateRefusesCuttersLeftAtNone)
+{
+    for (PathType type : {PathType::Pocket2D, PathType::Contour3D, PathType::Drill3D,
+                          PathType::Chamfer2D, PathType::Thread2D, PathType::Relief3D,
+                          PathType::RotationRelief, PathType::TangentialCut}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Pocket2DPath path;
+        path.setType(type);
+        path.appendTool(new Tool());
+        path.appendTool(nullptr);
+        const QStringList findings = generationGateFindings(path, true, MachineLimits{});
+        ASSERT_EQ(findings.size(), 1);
+        EXPECT_TRUE(findings.front().contains("None"));
+        auto* chosen = new Tool();
+        chosen->setToolName("Flat 3");
+        path.appendTool(chosen);
+        EXPECT_EQ(generationGateFindings(path, true, MachineLimits{}), QStringList{});
+    }
+    Pocket2DPath laser;
+    laser.setType(PathType::LaserVector);
+    laser.appendTool(new Tool());
+    EXPECT_EQ(generationGateFindings(laser, true, MachineLimits{}), QStringList{});
 }
 
 } // namespace

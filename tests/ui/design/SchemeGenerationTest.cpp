@@ -287,6 +287,36 @@ TEST_F(SchemeGeneration, AFailingItemIsNamedShownAndRolledBack)
     }
 }
 
+// A guided card left at "None": the run stops at that item before its
+// generator, names it and says why; nothing of the run stays behind.
+TEST_F(SchemeGeneration, NoToolNoProgramStopsTheRunAtTheCard)
+{
+    showLastPage({PathType::Contour2D, PathType::Contour3D});
+    script.convert = [&] {
+        QList<Paths*> paths;
+        for (int i = 0; i < 3; ++i) {
+            Paths* path = contour(i == 1 ? PathType::Contour3D : PathType::Contour2D);
+            if (i == 1) {
+                path->clearTools();
+                path->appendTool(new Tool());
+            }
+            paths.append(path);
+        }
+        return paths;
+    };
+    pressGenerate();
+
+    ASSERT_FALSE(boxes->boxes.empty());
+    const QString text = boxes->boxes.back().text;
+    EXPECT_TRUE(text.startsWith("Toolpath generation failed at item 2/3 (3D Contour)."))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("no cutter (\"None\")")) << text.toStdString();
+    EXPECT_EQ(generator->made.size(), 1u) << "only the first item reached its generator";
+    EXPECT_EQ(system->getPath(), QList<Paths*>{former});
+    for (const std::string& id : generator->made)
+        EXPECT_FALSE(inScene(id));
+}
+
 TEST_F(SchemeGeneration, AStrategyHoldingTheFormerOperationsKeepsTheirToolpaths)
 {
     // The strategy holds the former operation aside while it runs, as the

@@ -130,7 +130,9 @@ protected:
         pocket->setId("pocket-1");
         pocket->setType(PathType::Pocket2D);
         pocket->setPathName("Pocket");
-        pocket->appendTool(new Tool());
+        auto* flat = new Tool();
+        flat->setToolName("Flat 3");
+        pocket->appendTool(flat);
         pocket->setSelectedMeshesUuid({drawing->uuid});
         pocket->setMapGcodeMeshesUuid({{0, {toolpath->uuid}}});
         system->setPath({pocket});

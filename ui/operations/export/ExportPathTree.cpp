@@ -1,5 +1,6 @@
 #include "ui/operations/export/ExportPathTree.h"
 
+#include "model/CutterChoice.h"
 #include "model/Paths.h"
 
 #include <QCoreApplication>
@@ -71,8 +72,17 @@ QTreeWidgetItem* makeSurfaceGroupItem(int key, const QList<Paths*>& paths, bool 
             QStringLiteral("#%1 %2").arg(j + 1).arg(path ? path->getPathName() : QString());
         child->setText(0, text);
         child->setToolTip(0, plainToolTip(text));
-        const PathState state = path ? path->getPathState() : PathState::None;
+        // An operation left without a cutter has no program to offer, even
+        // when an older project marked it computed.
+        const bool noCutter = path && lacksCutter(*path);
+        const PathState state = path && !noCutter ? path->getPathState() : PathState::None;
         child->setIcon(0, pathStateIcon(state));
+        if (noCutter)
+            child->setToolTip(
+                0, plainToolTip(text + "\n" +
+                                QCoreApplication::translate(
+                                    "ExportPathsWidget",
+                                    "No cutter is chosen for this operation: it has no program.")));
         if (path && state == PathState::Success) {
             child->setFlags((child->flags() | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable) &
                             ~Qt::ItemIsAutoTristate);

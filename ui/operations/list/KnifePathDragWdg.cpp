@@ -1,6 +1,7 @@
 #include "ui/operations/list/KnifePathDragWdg.h"
 
 #include "library/ui/CutterLibWgt.h"
+#include "model/CutterChoice.h"
 #include "model/Paths.h"
 #include "model/ToolNumberService.h"
 #include "project/ProjectManager.h"
@@ -378,10 +379,18 @@ int KnifePathDragWdg::cutterRow(const CutterCmbWgt* selector) const
     return -1;
 }
 
-void KnifePathDragWdg::updatePathState(const PathState& state)
+void KnifePathDragWdg::updatePathState(const PathState& given)
 {
+    // Without a cutter there is no toolpath: never a green tick, whatever
+    // an older project stored, and the state button says why.
+    const bool noCutter = path && lacksCutter(*path);
+    const PathState state = noCutter && given == PathState::Success ? PathState::None : given;
     if (path)
         path->setPathState(state);
+    btnApplyPath->setToolTip(
+        noCutter
+            ? tr("No cutter is chosen (\"None\"): choose a cutter, then generate the toolpath.")
+            : QString());
     QString icon = QStringLiteral(":/images/ToolPath/PathStateNone.svg");
     if (state == PathState(1))
         icon = QStringLiteral(":/images/ToolPath/PathStateSuccess.svg");
@@ -575,6 +584,7 @@ void KnifePathDragWdg::sltDeleteCutter()
         path->setTools(tools);
     }
     rebuildName();
+    updatePathState(path->getPathState());
 }
 
 void KnifePathDragWdg::sltIsShowCutterPath(const bool& bShow)

@@ -127,6 +127,25 @@ TEST_F(ExportDialog, AFaceWithoutGeneratedToolpathsCannotBeChecked)
     EXPECT_TRUE(dialog->getPathsListSelected().isEmpty());
 }
 
+// An operation whose cutter was left at "None" is offered for no export,
+// even when an older project stored it as computed; its line says why.
+TEST_F(ExportDialog, NoToolNoProgramIsNeverOffered)
+{
+    Paths* chosen = operation(0, "Pocket", PathState::Success, {{"c1", "Flat 6", 1, 1}});
+    operation(0, "Relief", PathState::Success, {{"{made-up}", "", 1, 2}});
+    open();
+
+    ASSERT_EQ(group(0)->childCount(), 2);
+    QTreeWidgetItem* none = group(0)->child(1);
+    EXPECT_FALSE(none->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(none->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(none->icon(0).pixmap(16).toImage(),
+              QIcon(":/images/ToolPath/PathStateNone.svg").pixmap(16).toImage());
+    EXPECT_TRUE(none->toolTip(0).contains("No cutter")) << none->toolTip(0).toStdString();
+    EXPECT_EQ(dialog->getPathsListSelected(), QList<Paths*>({chosen}));
+    EXPECT_EQ(dialog->tableRows().pathNames, std::vector<QString>({"Pocket"}));
+}
+
 TEST_F(ExportDialog, ADoubleClickTogglesOnceOnTheTextAndOnTheCheckBox)
 {
     operation(0, "A", PathState::Success, {{"c1", "Flat 6", 1, 1}});

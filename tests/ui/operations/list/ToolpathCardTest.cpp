@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -235,6 +236,27 @@ TEST_F(ToolpathCard, ToolChangeRebuildsTheNameAndResetsTheState)
         EXPECT_TRUE(manager.getIsProjectChanged());
         EXPECT_EQ(numbered.count(), 1);
     }
+}
+
+// A cutter left at "None" (a default cutter without a name): no green tick
+// on the card, whatever the operation stored, and its generate button says
+// why; choosing a cutter takes the hint away.
+TEST_F(ToolpathCard, NoToolNoProgramShowsNoTickAndSaysWhy)
+{
+    Paths* path = operation("[T1]Relief", {new Tool()});
+    path->setPathState(PathState::Success);
+    card.setPathInfo(path);
+    auto* generate = qobject_cast<QPushButton*>(child("btnApplyPath"));
+    ASSERT_NE(generate, nullptr);
+    EXPECT_EQ(selector(0)->currentText(), "None");
+    EXPECT_EQ(path->getPathState(), PathState::None);
+    EXPECT_EQ(generate->icon().pixmap(16).toImage(),
+              QIcon(":/images/ToolPath/PathStateNone.svg").pixmap(16).toImage());
+    EXPECT_TRUE(generate->toolTip().contains("None")) << generate->toolTip().toStdString();
+
+    emit selector(0)->sigCutterChanged(*libraryTool("flat6", "Flat 6", 1));
+    EXPECT_EQ(path->getTools().at(0)->getToolName(), "Flat 6");
+    EXPECT_TRUE(generate->toolTip().isEmpty());
 }
 
 TEST_F(ToolpathCard, NoToTheToolNumberQuestionChangesNothing)
