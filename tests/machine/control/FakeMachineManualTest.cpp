@@ -1,8 +1,8 @@
 // The fake machine's own program, started with nothing but its link, as a
 // person trying the Device page by hand starts it: the controller gets
-// through its start-up sequence, lists the job folder, jogs, uploads a job
-// and plays it, over loopback TCP and over the program's pseudo terminal.
-// Its report at the end names what it received.
+// through its start-up sequence, lists the job folder, jogs (and sees the
+// position move), uploads a job and plays it, over loopback TCP and over the program's pseudo
+// terminal. Its report at the end names what it received.
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/MotionController.h"
 #include "machine/protocol/CNCStateManager.h"
@@ -102,7 +102,12 @@ TEST_P(FakeMachineManual, ConnectsBrowsesJogsUploadsAndPlaysWithTheProgramsOwnRe
     files->listDirectory("/sd/gcodes", true);
     ASSERT_TRUE(pumpUntil("the job folder's listing", [&] { return listed; }));
 
+    // A jog moves the reported position, as it would on a machine.
+    double reportedX = 0;
+    QObject::connect(controller.get(), &MachineController::sigStatusDataReceived,
+                     [&](const CNCStatus& status) { reportedX = status.machinePos.x; });
     controller->motionController()->jog(std::string("X-"), 1, false);
+    ASSERT_TRUE(pumpUntil("the jog in the status", [&] { return reportedX == -1.0; }));
 
     // A job goes up and plays; the status reports follow the play.
     QTemporaryDir local;

@@ -138,6 +138,8 @@ void FakeMachineCore::handle(const Frame& frame, Emissions& out)
 void FakeMachineCore::handleCommand(const std::string& text, Emissions& out)
 {
     m_overlay.onCommand(text);
+    if (m_followsMoves)
+        m_motion.onCommand(text);
     if (m_play.onCommand(text) || handlePlay(text))
         return;
     if (FakeWorkOrigin::isOriginCommand(text)) {

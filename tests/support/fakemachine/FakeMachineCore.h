@@ -6,6 +6,7 @@
 // transport (or a test) serialises every call.
 
 #include "tests/support/fakemachine/FakeFrameCodec.h"
+#include "tests/support/fakemachine/FakeMotion.h"
 #include "tests/support/fakemachine/FakePlayState.h"
 #include "tests/support/fakemachine/FakeProbeCycles.h"
 #include "tests/support/fakemachine/FakeStatusOverlay.h"
@@ -114,6 +115,10 @@ public:
     const FakeStatusOverlay& overlay() const { return m_overlay; }
     // The status report the machine would answer to "?" now, sent unasked.
     Emissions reportStatus();
+    // Moves sent to the machine move its reported position (FakeMotion);
+    // off unless asked for, so that scripted reports stand as set.
+    void setFollowsMoves(bool follows) { m_followsMoves = follows; }
+    const FakeMotion& motion() const { return m_motion; }
     // After a compressed upload (a container sent to a path ending in
     // ".lz") the machine unpacks it beside, without ".lz", and reports
     // "decompart = N" per 4096-byte block of the content, then
@@ -178,6 +183,8 @@ private:
     bool m_decompressionJoined = false;
     std::vector<Frame> m_heldDecompression;
     FakeWorkOrigin m_origin;
+    FakeMotion m_motion;
+    bool m_followsMoves = false;
     FakeProbeCycles m_probeCycles;
     int m_originCommands = 0;
     std::map<std::string, Bytes> m_files;

@@ -62,8 +62,11 @@ std::string FakeMachineCore::statusText(const std::string& atRest)
                                      ? rest->second.front().text()
                                      : std::string("<Idle|MPos:0,0,0,0|WPos:0,0,0,0>");
         report = m_origin.report(m_play.report(idle));
-    } else if (m_origin.isSet()) {
-        report = m_origin.report(report);
+    } else {
+        if (m_followsMoves)
+            report = m_motion.report(report);
+        if (m_origin.isSet())
+            report = m_origin.report(report);
     }
     return m_overlay.apply(report);
 }

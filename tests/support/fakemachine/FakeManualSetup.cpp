@@ -44,6 +44,7 @@ void applyManualSetup(FakeMachineCore& core, const ManualSetup& setup)
                                setup.machineName + "\n";
     core.putFile("/sd/config.txt", Bytes(config.begin(), config.end()));
     core.putFolder("/sd/gcodes");
+    core.setFollowsMoves(true);
 }
 
 bool parseFrameText(const std::string& text, Frame& frame)

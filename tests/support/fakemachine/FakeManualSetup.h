@@ -2,8 +2,9 @@
 // What the fake machine answers when a person tries the Device page by
 // hand: the status report at rest, the model, version, serial number and
 // running time the start-up sequence asks for, the file type, a
-// configuration file naming the machine, and an empty job folder. Tests
-// set their own replies; the command line starts from these.
+// configuration file naming the machine, and an empty job folder; its
+// reported position follows the moves it is sent. Tests set their own
+// replies; the command line starts from these.
 
 #include "tests/support/fakemachine/FakeMachineCore.h"
 
