@@ -11,9 +11,12 @@
 
 #include "project/ProjectManager.h"
 #include "recommend/ToolRecommendationNotifyPolicy.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 #include "widgets/BaseDragDropListWidget.h"
 #include "widgets/ImagePulseHighlighter.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/Interaction.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -299,10 +302,42 @@ void SchemeStepWidget::on_btnTxtAddPath_clicked()
     const SchemeType scheme = stepConfig.schemeType;
     if (scheme != SchemeType::CNC2D && scheme != SchemeType::Laser && scheme != SchemeType::CNC3D)
         return;
-    QTimer::singleShot(0, card, [card] {
-        if (auto* button = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj")))
-            button->startChoose();
+    // Shapes the user selected before "Add" on a laser page are the new
+    // card's: it starts its choice with them and takes them at once.
+    std::vector<std::string> preselected;
+    int preselectedCount = 0;
+    if (scheme == SchemeType::Laser)
+        preselectedShapes(preselected, preselectedCount);
+    QTimer::singleShot(0, card, [card, preselected, preselectedCount] {
+        auto* button = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+        if (!button)
+            return;
+        if (!preselected.empty())
+            button->setChooseObjList(preselected, preselectedCount, false);
+        button->startChoose();
+        if (!preselected.empty())
+            button->on_btnImgOkObj_clicked();
     });
+}
+
+void SchemeStepWidget::preselectedShapes(std::vector<std::string>& ids, int& count)
+{
+    ids.clear();
+    count = 0;
+    Interaction* facade = Interaction::getInstance();
+    if (!facade || !facade->getScene())
+        return;
+    const std::vector<Mesh*> selected = facade->getSelectedMeshes();
+    const bool images = stepConfig.pathType == PathType::LaserImage;
+    for (const Mesh* mesh : selected)
+        if (mesh && mesh->kind == (images ? MeshType::Image : MeshType::Vector2D))
+            ids.push_back(mesh->uuid);
+    // Only a selection that is all of the page's kind is taken.
+    if (ids.size() != selected.size()) {
+        ids.clear();
+        return;
+    }
+    facade->getMapSelectedMeshes(count);
 }
 
 void SchemeStepWidget::takeRow(int row)

@@ -108,6 +108,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The selected shapes a new card of a laser page takes: all of the
+    // selection when it is all of the page's kind, else none.
+    void preselectedShapes(std::vector<std::string>& ids, int& count);
     // Makes and appends one card; null when the page has no card kind or
     // its one-card limit is reached (`warnAtLimit` shows the box then).
     QWidget* addListItem(const QList<RecommendedToolResult>& recommendations,

@@ -1,0 +1,51 @@
+// Guided scheme cards by hand in the program's window: a laser card takes
+// the shapes selected before its "Add".
+#include "tests/app/window/FirstJobRoad.h"
+
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/schemes/SchemeStepWidget.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+using testwait::pumpUntil;
+
+using LaserCardPreselection = FirstJobRoad;
+
+// A rectangle added and picked in a laser project, then the vector page's
+// "Add Laser Vector Path": the new card holds the rectangle and says so.
+TEST_F(LaserCardPreselection, ANewLaserCardTakesTheSelectedShapes)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("Laser Engraving & Cutting"), design));
+    script.answerFile({roadsteps::writeRectangleDxf(files.filePath("r.dxf"), 60, 40)});
+    Mesh* drawing = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::LaserVector));
+    // The page may have let the pick go: the rectangle is picked again on
+    // its edge.
+    Scene& scene = *design.scene;
+    if (scene.selectedMeshes != std::vector<Mesh*>{drawing}) {
+        ASSERT_TRUE(byhand::clickView(*design.view, roadsteps::lowerEdge(drawing)));
+        ASSERT_TRUE(pumpUntil("the rectangle picked",
+                              [&] { return scene.selectedMeshes == std::vector<Mesh*>{drawing}; }));
+    }
+
+    QWidget* card = roadsteps::addSchemeCard<QWidget>(roadsteps::shownSchemePage(design));
+    ASSERT_NE(card, nullptr);
+    auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(pumpUntil(
+        "the card holding the rectangle",
+        [&] { return chooser->getObjectIDList() == std::vector<std::string>{drawing->uuid}; }))
+        << chooser->getObjCount() << " objects";
+    auto* button = chooser->findChild<QAbstractButton*>(QStringLiteral("btnChooseObj"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "1 Objects");
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("laser-card")).isEmpty());
+}
+
+} // namespace
