@@ -61,8 +61,10 @@ BlockNodeDisplay::BlockNodeDisplay(int width, int height) : W(width), H(height)
                 indices.push_back(first + i);
         }
     }
-    positions.assign(vertices);
+    positions->assign(vertices);
     indexBuffer.assign(indices);
+    meshList = std::make_unique<TinyOGL::MeshList>();
+    meshList->add(TinyOGL::makeSharedModelMesh(positions, indices));
 }
 
 void BlockNodeDisplay::updateGeometry(glm::vec3 cell, const glm::vec3& knifeCentre, float radius)
@@ -73,5 +75,5 @@ void BlockNodeDisplay::updateGeometry(glm::vec3 cell, const glm::vec3& knifeCent
 
 void BlockNodeDisplay::uploadVertices()
 {
-    positions.write(0, vertices.data(), vertices.size() * sizeof(float));
+    positions->write(0, vertices.data(), vertices.size() * sizeof(float));
 }

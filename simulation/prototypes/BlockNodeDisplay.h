@@ -4,6 +4,7 @@
 // triangles of fixed topology. A knife move only slides vertices.
 
 #include "simulation/prototypes/BufferRecord.h"
+#include "simulation/prototypes/TinyOglMesh.h"
 
 #include <glm/vec3.hpp>
 
@@ -32,8 +33,13 @@ public:
     std::vector<std::uint32_t> indices;      // 18 per cell
     std::vector<std::uint8_t> pointMaterial; // 100 material, 0 passed over
     bool visible = true;
-    TinyOGL::BufferRecord positions{"position", 0, 3, {}, {}};
+    // Shared with the block's mesh, which its mesh list draws.
+    std::shared_ptr<TinyOGL::BufferRecord> positions =
+        std::make_shared<TinyOGL::BufferRecord>(TinyOGL::BufferRecord{"position", 0, 3, {}, {}});
     TinyOGL::BufferRecord indexBuffer{"indices", 0, 1, {}, {}};
+    // One mesh over the position buffer and the indices, with a texture
+    // material; drawn with the shaded program A.
+    std::unique_ptr<TinyOGL::MeshList> meshList;
 
 private:
     int W;

@@ -4,7 +4,6 @@
 #include "render/core/GlFunctions.h"
 #include "simulation/prototypes/BatchDrawer.h"
 #include "simulation/prototypes/PrimitiveBatch.h"
-#include "simulation/prototypes/SheetDrawer.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 
@@ -22,10 +21,8 @@ void MeshTerrainManager::draw(Camera* camera)
     QOpenGLFunctions_4_1_Core* f = RenderGl::functions();
     if (!visible || !camera || !f)
         return;
-    if (!sheetDrawer) {
-        sheetDrawer = std::make_unique<SheetDrawer>();
+    if (!lineDrawer)
         lineDrawer = std::make_unique<BatchDrawer>();
-    }
     if (wireframe)
         f->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     const glm::mat4 view = camera->viewMatrix();
@@ -43,16 +40,17 @@ void MeshTerrainManager::draw(Camera* camera)
     rim.end();
     lineDrawer->draw(rim, projection * view);
     for (auto& b : blocks)
-        if (b->visible)
-            sheetDrawer->draw(*b, view, projection, b->width() - 1);
+        if (b->visible && b->meshList)
+            b->meshList->draw(view, projection, b->width() - 1, wireframe);
     if (wireframe)
         f->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
 void MeshTerrainManager::releaseGL()
 {
-    if (sheetDrawer)
-        sheetDrawer->releaseGL();
+    for (auto& b : blocks)
+        if (b->meshList)
+            b->meshList->releaseGL();
     if (lineDrawer)
         lineDrawer->releaseGL();
 }

@@ -12,7 +12,6 @@
 
 class BatchDrawer;
 class Camera;
-class SheetDrawer;
 
 class MeshTerrainManager
 {
@@ -24,8 +23,9 @@ public:
     void initialize(int sizeX, int sizeY, int sizeZ);
     // Moves the knife centre by delta and cuts the cells under it.
     void moveKnifeDir(glm::vec3 delta);
-    // The knife's rim and the sheet, with the camera's view and projection;
-    // GL objects on the first draw, given back by releaseGL.
+    // The knife's rim and the sheet (its block's mesh list, shaded), with
+    // the camera's view and projection; GL objects on the first draw, given
+    // back by releaseGL.
     void draw(Camera* camera);
     void releaseGL();
 
@@ -44,6 +44,5 @@ private:
     bool uninitialised = false;
     glm::vec3 centre{0.0f};
     float radius = 20.0f;
-    std::unique_ptr<SheetDrawer> sheetDrawer;
     std::unique_ptr<BatchDrawer> lineDrawer;
 };

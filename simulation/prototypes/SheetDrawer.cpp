@@ -51,15 +51,15 @@ bool SheetDrawer::draw(BlockNodeDisplay& block, const glm::mat4& view, const glm
         f->glGenBuffers(1, &indexBuffer);
         f->glBindVertexArray(vao);
         f->glBindBuffer(GL_ARRAY_BUFFER, positionBuffer);
-        f->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(block.positions.bytes.size()),
-                        block.positions.bytes.data(), GL_DYNAMIC_DRAW);
+        f->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(block.positions->bytes.size()),
+                        block.positions->bytes.data(), GL_DYNAMIC_DRAW);
         f->glEnableVertexAttribArray(0);
         f->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
         f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         f->glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                         static_cast<GLsizeiptr>(block.indexBuffer.bytes.size()),
                         block.indexBuffer.bytes.data(), GL_DYNAMIC_DRAW);
-        block.positions.pendingUploads.clear();
+        block.positions->pendingUploads.clear();
         block.indexBuffer.pendingUploads.clear();
         indexCount = block.indices.size();
         // Program B belongs to the mesh list too, though nothing draws with it.
@@ -67,7 +67,7 @@ bool SheetDrawer::draw(BlockNodeDisplay& block, const glm::mat4& view, const glm
     }
     f->glBindVertexArray(vao);
     f->glBindBuffer(GL_ARRAY_BUFFER, positionBuffer);
-    sendPending(*f, GL_ARRAY_BUFFER, block.positions);
+    sendPending(*f, GL_ARRAY_BUFFER, *block.positions);
     bool drawn = false;
     if (programA->use()) {
         programA->setUniformMat4("modelview", view);

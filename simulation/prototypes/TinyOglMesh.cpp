@@ -55,6 +55,7 @@ void prepare(QOpenGLFunctions_4_1_Core& f, SharedModelMesh& mesh)
         f.glBindVertexArray(mesh.vertexArray);
         if (!positions.handle) {
             f.glGenBuffers(1, &positions.handle);
+            mesh.madePositionBuffer = true;
             f.glBindBuffer(GL_ARRAY_BUFFER, positions.handle);
             f.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.bytes.size()),
                            positions.bytes.data(), GL_DYNAMIC_DRAW);
@@ -219,11 +220,12 @@ void MeshList::releaseGL()
     for (const std::shared_ptr<SharedModelMesh>& mesh : meshes) {
         GlNameRelease::later(mesh->madeIn, Kind::VertexArray, mesh->vertexArray);
         GlNameRelease::later(mesh->madeIn, Kind::Buffer, mesh->indexBuffer.handle);
-        // A shared position buffer goes with the last mesh over it.
-        if (mesh->positionBuffer && mesh->positionBuffer.use_count() == 1)
+        // The shared position buffer goes back with the mesh that made it.
+        if (mesh->madePositionBuffer && mesh->positionBuffer) {
             GlNameRelease::later(mesh->madeIn, Kind::Buffer, mesh->positionBuffer->handle);
-        if (mesh->positionBuffer && mesh->positionBuffer.use_count() == 1)
             mesh->positionBuffer->handle = 0;
+            mesh->madePositionBuffer = false;
+        }
         mesh->vertexArray = mesh->indexBuffer.handle = 0;
         if (mesh->material)
             mesh->material->releaseGL();

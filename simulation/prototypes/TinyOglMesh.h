@@ -83,6 +83,8 @@ struct SharedModelMesh
     std::shared_ptr<Material> material;
     ShaderProgram* program = nullptr;
     QOpenGLContext* madeIn = nullptr;
+    // This mesh made the shared position buffer's GL name and gives it back.
+    bool madePositionBuffer = false;
 };
 
 // A mesh of its own position buffer, with a new texture material.

@@ -68,6 +68,12 @@ protected:
         const auto p = gl.pixel(x, y);
         return p[0] == 255 && p[1] == 255 && p[2] == 255;
     }
+    // The red middle of the prototypes' picture, lit.
+    bool pictureRed(int x, int y)
+    {
+        const auto p = gl.pixel(x, y);
+        return p[0] > 120 && p[0] > p[1] + 40 && p[0] > p[2] + 40;
+    }
     bool black(int x, int y)
     {
         const auto p = gl.pixel(x, y);
@@ -181,8 +187,9 @@ TEST_F(PrototypeDraw, KnifeManagersDrawOnlyWhileVisible)
     terrain.draw(&camera);
     EXPECT_EQ(bindings(), before);
     EXPECT_EQ(gl.gl->glGetError(), GLenum(GL_NO_ERROR));
-    EXPECT_TRUE(white(32, 32)) << "the pocket's floor";
-    EXPECT_TRUE(white(2, 2)) << "the sheet around it";
+    // Shaded by the prototypes' lit-sphere picture, not painted white.
+    EXPECT_TRUE(pictureRed(32, 32)) << "the pocket's floor";
+    EXPECT_TRUE(pictureRed(2, 2)) << "the sheet around it";
     terrain.releaseGL();
 
     // The grid: hidden after construction; once shown, its blocks as quads

@@ -108,12 +108,12 @@ TEST(TerrainKnifeProto, MoveCutsAPocketAndUploadsOnce)
 {
     MeshTerrainManager m;
     BlockNodeDisplay& b = m.block();
-    b.positions.pendingUploads.clear();
+    b.positions->pendingUploads.clear();
     m.moveKnifeDir(glm::vec3(100.0f, 100.0f, 0.0f));
     // Deep inside: dropped. Far outside: untouched.
     EXPECT_EQ(cellVertex(b, 100, 100, 0).z, -1.0f);
     EXPECT_EQ(cellVertex(b, 130, 100, 0), cornerOf(130, 100, 0));
-    EXPECT_EQ(b.positions.pendingUploads.size(), 1u);
+    EXPECT_EQ(b.positions->pendingUploads.size(), 1u);
     // Cells outside the sheet are ignored (the knife at the origin reaches
     // negative cells).
     MeshTerrainManager edge;
