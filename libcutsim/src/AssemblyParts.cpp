@@ -129,14 +129,15 @@ Tool BuildShankTool(const CNCToolInfo& tool, int radialSegments, float length, f
 
 glm::vec3 ToolAxisDirection(float angleDegrees, bool tiltAxisMode)
 {
-    const float radians = angleDegrees * 3.14159274f / 180.0f;
-    const float s = std::sin(radians);
-    if (tiltAxisMode)
-        return glm::normalize(glm::vec3(0.0f, s, -1.0f));
-    const float c = std::cos(radians);
-    if (s * s + c * c < 1e-12f)
-        return {0.0f, 0.0f, 1.0f};
-    return glm::normalize(glm::vec3(0.0f, s, c));
+    if (tiltAxisMode) {
+        const float radians = angleDegrees * 3.14159274f / 180.0f;
+        return glm::normalize(glm::vec3(0.0f, std::sin(radians), -1.0f));
+    }
+    // Exactly the axis the OpenCL batch turns its maps to: a map built on
+    // the processor for an angle is then the device's map to the bit, and
+    // the stock does not depend on where the maps were built.
+    const double radians = static_cast<double>(angleDegrees) * 3.14159265358979323846 / 180.0;
+    return {0.0f, static_cast<float>(std::sin(radians)), static_cast<float>(std::cos(radians))};
 }
 
 bool ShankReach(const CNCToolInfo& tool, const glm::vec3& axis, const glm::vec3& from,

@@ -5,6 +5,7 @@
 #include "cutsim/ToolMapsOpenCL.h"
 
 #include "cutsim/RevolutionMesh.h"
+#include "libcutsim/src/AssemblyParts.h"
 #include "libcutsim/src/OpenClDeviceChoice.h"
 #include "libcutsim/src/OpenClToolMapSupport.h"
 #include "libcutsim/src/ToolMapKernel.h"
@@ -54,12 +55,12 @@ ClDeviceRecord recordOf(cl_device_id device)
             cleanClVendor(clInfoString(device, CL_DEVICE_VENDOR))};
 }
 
+// The processor's maps take ToolAxisDirection's axis; the batch's is the
+// same to the bit, so a stock never depends on where its maps were built.
 glm::vec3 batchAxis(float degrees, bool axisFromY)
 {
-    const double a = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
-    const auto s = static_cast<float>(std::sin(a));
-    const auto c = static_cast<float>(std::cos(a));
-    return axisFromY ? glm::vec3(0.0f, c, -s) : glm::vec3(0.0f, s, c);
+    const glm::vec3 axis = ToolAxisDirection(degrees, false);
+    return axisFromY ? glm::vec3(0.0f, axis.z, -axis.y) : axis;
 }
 
 // The read-back as dexels; false when a cell holds what no dexel can.
