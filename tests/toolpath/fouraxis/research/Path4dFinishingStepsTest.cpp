@@ -452,4 +452,62 @@ TEST(Path4dFinishingRules, AnAlreadyClosedLoopKeepsItsLastPosesAnglesAndLinkFlag
     EXPECT_EQ(open.back().EndpointConnection, 1);
 }
 
+// Layers that give no sweeps: a layer without contours, and one whose
+// pieces face along the rotary axis (no direction points out of them).
+// Both keep empty loops with their counts, print their progress lines
+// and warn of nothing.
+TEST(Path4dFinishingRules, LayersWithoutSweepsKeepEmptyLoopsAndStillReport)
+{
+    const CoarsePath4d::PlannerParameters p = researchSettings();
+    RoughingLayer empty;
+    empty.Slice = 4;
+    RoughingLayer axial;
+    axial.Slice = 6;
+    axial.Contours.emplace_back();
+    for (int k = 0; k < 3; ++k) {
+        AtomicSegment s = pieceAt({float(k), 5.0f, 0.0f}, 90.0f, {});
+        s.Normal = glm::vec3(0.0f, 0.0f, 1.0f);
+        axial.Contours.back().push_back(s);
+    }
+    CoarsePath4d::PlanningResult result;
+    result.Layers = {empty, axial};
+    result.LayerStatistics.assign(2, CoarsePath4d::LayerStatistics{});
+    std::vector<std::vector<ToolPose>> loops(2, {finishingPose(0, {}, 0.0f)});
+    CaughtReports reports;
+    CoarsePath4d::PlanFinishingLayers(result, p, loops,
+                                      CoarsePath4d::ClosedEndRule::KeepLastAngles);
+
+    const struct
+    {
+        std::int32_t slice;
+        std::uint64_t contours, atoms, unmachinable;
+        const char* progress;
+    } rows[] = {{4, 0, 0, 0, "Layer 1/2 (slice 4) completed in "},
+                {6, 1, 3, 3, "Layer 2/2 (slice 6) completed in "}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const CoarsePath4d::LayerStatistics& row = result.LayerStatistics[i];
+        EXPECT_EQ(row.Layer, rows[i].slice);
+        EXPECT_EQ(row.Contours, rows[i].contours);
+        EXPECT_EQ(row.AtomicSegments, rows[i].atoms);
+        EXPECT_EQ(row.Unmachinable, rows[i].unmachinable);
+        EXPECT_EQ(row.PathSegments, 0u);
+        EXPECT_EQ(row.Transfers, 0u);
+        EXPECT_EQ(row.RotaryTravel, 0.0f);
+        EXPECT_TRUE(loops[i].empty()) << "the slot is replaced by the layer's empty loop";
+        const std::string line = reports.startingWith(rows[i].progress);
+        ASSERT_FALSE(line.empty());
+        // Seconds in fixed notation with three decimals, whatever the locale.
+        const std::string seconds = line.substr(std::string(rows[i].progress).size());
+        ASSERT_GE(seconds.size(), 7u) << line;
+        EXPECT_EQ(seconds.substr(seconds.size() - 3), " s\n");
+        EXPECT_EQ(seconds[seconds.size() - 7], '.') << line;
+    }
+    for (const AtomicSegment& s : result.Layers[1].Contours[0]) {
+        EXPECT_TRUE(s.ReachIntervals.empty());
+        EXPECT_TRUE(s.Used);
+    }
+    EXPECT_EQ(reports.startingWith("Skipping", FourAxis::ReportStream::Error), "");
+}
+
 } // namespace path4dFinishingTest
