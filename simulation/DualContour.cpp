@@ -636,26 +636,79 @@ void forEachSignChange(const Lattice& lattice, int axis, std::int64_t j, std::in
     }
 }
 
-} // namespace
-
-SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* brick)
+// One mesh being built, stage by stage: the lattice's signs, the size
+// check, the cell vertices by slice, their places in cell order, the quads,
+// the smooth normals and the copies of flat vertices, and for a brick the
+// part it owns. Every parallel stage merges in index order, so any team
+// gives the same mesh.
+class DualContourBuild
 {
-    return buildDualContourMesh(stock, brick, kMaxVertices);
-}
+public:
+    DualContourBuild(const TriDexelStock& stock, const BrickRange* brick, std::uint64_t limit)
+        : lattice(stock, brick), brick(brick), vertexLimit(limit)
+    {
+        // Bricks run in parallel with each other, each on one thread.
+        const std::uint64_t points = lattice.bits.size() * 64;
+        team = brick != nullptr ? 1
+                                : static_cast<int>(std::clamp<std::uint64_t>(
+                                      points / kPointsPerThread, 1,
+                                      static_cast<std::uint64_t>(omp_get_max_threads())));
+        parallel = team > 1;
+        zLo = lattice.cellLo[2];
+        zHi = lattice.cellHi[2];
+        sliceCount = static_cast<std::size_t>(std::max<std::int64_t>(zHi - zLo, 0));
+    }
 
-SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* brick,
-                                 std::uint64_t vertexLimit)
+    SurfaceMesh run()
+    {
+        sampleLattice();
+        countMixedCells();
+        checkSize();
+        makeCellVertices();
+        placeVertices();
+        makeQuads();
+        classifyFlatTriangles();
+        smoothNormals();
+        copyFlatVertices();
+        return brick ? ownedPart() : std::move(mesh);
+    }
+
+private:
+    void sampleLattice();
+    void countMixedCells();
+    void checkSize() const;
+    void makeCellVertices();
+    void placeVertices();
+    std::int64_t vertexOf(std::int64_t i, std::int64_t j, std::int64_t k) const;
+    void sliceQuads(int axis, std::int64_t k, std::vector<std::uint32_t>& indices,
+                    std::vector<std::size_t>* owned) const;
+    void makeQuads();
+    glm::dvec3 crossOf(std::size_t t) const;
+    void classifyFlatTriangles();
+    void smoothNormals();
+    void copyFlatVertices();
+    SurfaceMesh ownedPart() const;
+
+    Lattice lattice;
+    const BrickRange* brick;
+    std::uint64_t vertexLimit;
+    int team = 1;
+    bool parallel = false;
+    std::int64_t zLo = 0, zHi = 0;
+    std::size_t sliceCount = 0;
+
+    std::vector<std::uint64_t> mixedCells; // per slice, a bound on its vertices
+    std::vector<std::vector<CellVertex>> slices;
+    SurfaceMesh mesh;
+    std::vector<std::uint8_t> flat;      // per vertex
+    std::vector<std::uint32_t> rowStart; // per cell row, its first vertex
+    std::vector<std::int32_t> cellX;     // per vertex, its cell within the row
+    std::vector<std::size_t> owned;      // a brick's quads, by first index
+    std::vector<std::int8_t> kind;       // per triangle: +1 up, -1 down, 0 not flat
+};
+
+void DualContourBuild::sampleLattice()
 {
-    Lattice lattice(stock, brick);
-    // Bricks run in parallel with each other, each on one thread. Any team
-    // gives the same mesh.
-    const std::uint64_t points = lattice.bits.size() * 64;
-    const int team =
-        brick != nullptr
-            ? 1
-            : static_cast<int>(std::clamp<std::uint64_t>(
-                  points / kPointsPerThread, 1, static_cast<std::uint64_t>(omp_get_max_threads())));
-    const bool parallel = team > 1;
     const std::int64_t jLo = lattice.pointLo[1];
     const std::int64_t jHi = lattice.pointHi[1];
     // Blocks of 16 rows of j, a brick's rows in one: each dexel across them
@@ -667,14 +720,12 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     for (std::int64_t b = 0; b < sampleBlocks; ++b) {
         lattice.sampleRows(jLo + blockRows * b, std::min(jLo + blockRows * (b + 1), jHi));
     }
+}
 
-    const std::int64_t zLo = lattice.cellLo[2];
-    const std::int64_t zHi = lattice.cellHi[2];
-    const std::size_t sliceCount = static_cast<std::size_t>(std::max<std::int64_t>(zHi - zLo, 0));
-    // The mixed cells of each slice bound its vertices from above: the
-    // size check runs on them before any vertex is made, and only a bound
-    // past the limit pays for an exact count.
-    std::vector<std::uint64_t> mixedCells(sliceCount, 0);
+void DualContourBuild::countMixedCells()
+{
+    // The mixed cells of each slice bound its vertices from above.
+    mixedCells.assign(sliceCount, 0);
 #pragma omp parallel for schedule(static) num_threads(team) if (parallel)
     for (std::int64_t k = zLo; k < zHi; ++k) {
         std::uint64_t count = 0;
@@ -683,27 +734,37 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
         }
         mixedCells[static_cast<std::size_t>(k - zLo)] = count;
     }
+}
+
+void DualContourBuild::checkSize() const
+{
+    // Before any vertex is made; only a bound past the limit pays for an
+    // exact count.
     std::uint64_t bound = 0;
     for (const std::uint64_t count : mixedCells) {
         bound += count;
     }
-    if (bound > vertexLimit) {
-        std::uint64_t exact = 0;
+    if (bound <= vertexLimit) {
+        return;
+    }
+    std::uint64_t exact = 0;
 #pragma omp parallel for schedule(dynamic, 1) reduction(+ : exact) num_threads(team) if (parallel)
-        for (std::int64_t k = zLo; k < zHi; ++k) {
-            for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
-                forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
-                    CellVertex vertex;
-                    exact += lattice.cellVertex({i, j, k}, vertex) ? 1 : 0;
-                });
-            }
-        }
-        if (exact > vertexLimit) {
-            tooLarge();
+    for (std::int64_t k = zLo; k < zHi; ++k) {
+        for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
+            forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
+                CellVertex vertex;
+                exact += lattice.cellVertex({i, j, k}, vertex) ? 1 : 0;
+            });
         }
     }
+    if (exact > vertexLimit) {
+        tooLarge();
+    }
+}
 
-    std::vector<std::vector<CellVertex>> slices(sliceCount);
+void DualContourBuild::makeCellVertices()
+{
+    slices.assign(sliceCount, {});
 #pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (parallel)
     for (std::int64_t k = zLo; k < zHi; ++k) {
         auto& list = slices[static_cast<std::size_t>(k - zLo)];
@@ -718,10 +779,12 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
             });
         }
     }
+}
 
+void DualContourBuild::placeVertices()
+{
     // Each slice's vertices go to their place in cell order; slice k holds
     // the cell rows [k * rowsPerSlice, (k + 1) * rowsPerSlice).
-    SurfaceMesh mesh;
     std::vector<std::uint64_t> sliceStart(sliceCount + 1, 0);
     std::uint64_t flatCount = 0;
     for (std::size_t k = 0; k < sliceCount; ++k) {
@@ -736,14 +799,14 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     mesh.vertices.reserve(
         static_cast<std::size_t>(std::min<std::uint64_t>(total + 2 * flatCount, vertexLimit + 1)));
     mesh.vertices.resize(static_cast<std::size_t>(total));
-    std::vector<std::uint8_t> flat(static_cast<std::size_t>(total));
+    flat.assign(static_cast<std::size_t>(total), 0);
     // A cell row's vertices are one run of the list: rowStart finds the
     // run, cellX the cell within it.
     const std::int64_t cellsX = lattice.cellHi[0] - lattice.cellLo[0];
     const std::int64_t rowsPerSlice = lattice.cellHi[1] - lattice.cellLo[1];
     const std::int64_t cellRows = rowsPerSlice * (lattice.cellHi[2] - lattice.cellLo[2]);
-    std::vector<std::uint32_t> rowStart(static_cast<std::size_t>(cellRows + 1), 0);
-    std::vector<std::int32_t> cellX(static_cast<std::size_t>(total));
+    rowStart.assign(static_cast<std::size_t>(cellRows + 1), 0);
+    cellX.assign(static_cast<std::size_t>(total), 0);
     const long slicesLong = static_cast<long>(sliceCount);
 #pragma omp parallel for schedule(dynamic, 4) num_threads(team) if (parallel)
     for (long k = 0; k < slicesLong; ++k) {
@@ -763,121 +826,133 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     for (std::size_t r = 1; r < rowStart.size(); ++r) {
         rowStart[r] += rowStart[r - 1];
     }
+}
 
-    // Quads: X edges, then Y, then Z, each in z, y, x order of the lower end.
-    std::vector<std::size_t> owned;
-    const auto vertexOf = [&](std::int64_t i, std::int64_t j, std::int64_t k) -> std::int64_t {
-        if (!lattice.inCells(i, j, k)) {
-            return -1;
-        }
-        const std::size_t r = static_cast<std::size_t>((j - lattice.cellLo[1]) +
-                                                       (lattice.cellHi[1] - lattice.cellLo[1]) *
-                                                           (k - lattice.cellLo[2]));
-        const auto first = cellX.begin() + rowStart[r];
-        const auto last = cellX.begin() + rowStart[r + 1];
-        const auto found =
-            std::lower_bound(first, last, static_cast<std::int32_t>(i - lattice.cellLo[0]));
-        return found != last && *found == i - lattice.cellLo[0] ? found - cellX.begin() : -1;
-    };
-    // The quads of one slice of edges, appended to `indices`.
-    const auto sliceQuads = [&](int axis, std::int64_t k, std::vector<std::uint32_t>& indices) {
-        for (std::int64_t j = lattice.pointLo[1]; j < lattice.pointHi[1]; ++j) {
-            forEachSignChange(lattice, axis, j, k, [&](std::int64_t i, int sLo) {
-                std::int64_t q[4];
-                if (axis == 0) {
-                    if (j < 1 || k < 1) {
-                        return;
-                    }
-                    q[0] = vertexOf(i, j - 1, k - 1);
-                    q[1] = vertexOf(i, j, k - 1);
-                    q[2] = vertexOf(i, j, k);
-                    q[3] = vertexOf(i, j - 1, k);
-                } else if (axis == 1) {
-                    if (i < 1 || k < 1) {
-                        return;
-                    }
-                    q[0] = vertexOf(i - 1, j, k - 1);
-                    q[1] = vertexOf(i - 1, j, k);
-                    q[2] = vertexOf(i, j, k);
-                    q[3] = vertexOf(i, j, k - 1);
-                } else {
-                    if (i < 1 || j < 1) {
-                        return;
-                    }
-                    q[0] = vertexOf(i - 1, j - 1, k);
-                    q[1] = vertexOf(i, j - 1, k);
-                    q[2] = vertexOf(i, j, k);
-                    q[3] = vertexOf(i - 1, j, k);
-                }
-                if (q[0] < 0 || q[1] < 0 || q[2] < 0 || q[3] < 0) {
+std::int64_t DualContourBuild::vertexOf(std::int64_t i, std::int64_t j, std::int64_t k) const
+{
+    if (!lattice.inCells(i, j, k)) {
+        return -1;
+    }
+    const std::size_t r =
+        static_cast<std::size_t>((j - lattice.cellLo[1]) +
+                                 (lattice.cellHi[1] - lattice.cellLo[1]) * (k - lattice.cellLo[2]));
+    const auto first = cellX.begin() + rowStart[r];
+    const auto last = cellX.begin() + rowStart[r + 1];
+    const auto found =
+        std::lower_bound(first, last, static_cast<std::int32_t>(i - lattice.cellLo[0]));
+    return found != last && *found == i - lattice.cellLo[0] ? found - cellX.begin() : -1;
+}
+
+// The quads of one slice of edges, appended to `indices`; a brick also notes
+// the quads it owns.
+void DualContourBuild::sliceQuads(int axis, std::int64_t k, std::vector<std::uint32_t>& indices,
+                                  std::vector<std::size_t>* ownedQuads) const
+{
+    for (std::int64_t j = lattice.pointLo[1]; j < lattice.pointHi[1]; ++j) {
+        forEachSignChange(lattice, axis, j, k, [&](std::int64_t i, int sLo) {
+            std::int64_t q[4];
+            if (axis == 0) {
+                if (j < 1 || k < 1) {
                     return;
                 }
-                if (brick && static_cast<std::uint64_t>(i) >= brick->x0 &&
-                    static_cast<std::uint64_t>(i) < brick->x1 &&
-                    static_cast<std::uint64_t>(j) >= brick->y0 &&
-                    static_cast<std::uint64_t>(j) < brick->y1 &&
-                    static_cast<std::uint64_t>(k) >= brick->z0 &&
-                    static_cast<std::uint64_t>(k) < brick->z1) {
-                    owned.push_back(indices.size());
+                q[0] = vertexOf(i, j - 1, k - 1);
+                q[1] = vertexOf(i, j, k - 1);
+                q[2] = vertexOf(i, j, k);
+                q[3] = vertexOf(i, j - 1, k);
+            } else if (axis == 1) {
+                if (i < 1 || k < 1) {
+                    return;
                 }
-                const auto push = [&](std::int64_t a, std::int64_t b, std::int64_t c) {
-                    indices.push_back(static_cast<std::uint32_t>(a));
-                    indices.push_back(static_cast<std::uint32_t>(b));
-                    indices.push_back(static_cast<std::uint32_t>(c));
-                };
-                if (sLo) {
-                    push(q[0], q[1], q[2]);
-                    push(q[0], q[2], q[3]);
-                } else {
-                    push(q[0], q[3], q[2]);
-                    push(q[0], q[2], q[1]);
+                q[0] = vertexOf(i - 1, j, k - 1);
+                q[1] = vertexOf(i - 1, j, k);
+                q[2] = vertexOf(i, j, k);
+                q[3] = vertexOf(i, j, k - 1);
+            } else {
+                if (i < 1 || j < 1) {
+                    return;
                 }
-            });
-        }
-    };
+                q[0] = vertexOf(i - 1, j - 1, k);
+                q[1] = vertexOf(i, j - 1, k);
+                q[2] = vertexOf(i, j, k);
+                q[3] = vertexOf(i - 1, j, k);
+            }
+            if (q[0] < 0 || q[1] < 0 || q[2] < 0 || q[3] < 0) {
+                return;
+            }
+            if (ownedQuads && static_cast<std::uint64_t>(i) >= brick->x0 &&
+                static_cast<std::uint64_t>(i) < brick->x1 &&
+                static_cast<std::uint64_t>(j) >= brick->y0 &&
+                static_cast<std::uint64_t>(j) < brick->y1 &&
+                static_cast<std::uint64_t>(k) >= brick->z0 &&
+                static_cast<std::uint64_t>(k) < brick->z1) {
+                ownedQuads->push_back(indices.size());
+            }
+            const auto push = [&](std::int64_t a, std::int64_t b, std::int64_t c) {
+                indices.push_back(static_cast<std::uint32_t>(a));
+                indices.push_back(static_cast<std::uint32_t>(b));
+                indices.push_back(static_cast<std::uint32_t>(c));
+            };
+            if (sLo) {
+                push(q[0], q[1], q[2]);
+                push(q[0], q[2], q[3]);
+            } else {
+                push(q[0], q[3], q[2]);
+                push(q[0], q[2], q[1]);
+            }
+        });
+    }
+}
+
+void DualContourBuild::makeQuads()
+{
+    // Quads: X edges, then Y, then Z, each in z, y, x order of the lower end.
     const std::int64_t kLow = lattice.pointLo[2];
     const std::int64_t slabs = lattice.pointHi[2] - kLow;
     if (brick) {
         for (int axis = 0; axis < 3; ++axis) {
             for (std::int64_t k = kLow; k < lattice.pointHi[2]; ++k) {
-                sliceQuads(axis, k, mesh.indices);
+                sliceQuads(axis, k, mesh.indices, &owned);
             }
         }
-    } else {
-        // Slices in parallel, joined in slice order.
-        std::vector<std::vector<std::uint32_t>> quads(static_cast<std::size_t>(3 * slabs));
-#pragma omp parallel for schedule(dynamic, 4) num_threads(team) if (parallel)
-        for (std::int64_t s = 0; s < 3 * slabs; ++s) {
-            sliceQuads(static_cast<int>(s / slabs), kLow + s % slabs,
-                       quads[static_cast<std::size_t>(s)]);
-        }
-        std::vector<std::size_t> quadStart(quads.size() + 1, 0);
-        for (std::size_t q = 0; q < quads.size(); ++q) {
-            quadStart[q + 1] = quadStart[q] + quads[q].size();
-        }
-        mesh.indices.resize(quadStart.back());
-        const long lists = static_cast<long>(quads.size());
-#pragma omp parallel for schedule(dynamic, 16) num_threads(team) if (parallel)
-        for (long q = 0; q < lists; ++q) {
-            std::vector<std::uint32_t>& list = quads[static_cast<std::size_t>(q)];
-            std::copy(list.begin(), list.end(),
-                      mesh.indices.begin() +
-                          static_cast<std::ptrdiff_t>(quadStart[static_cast<std::size_t>(q)]));
-            std::vector<std::uint32_t>().swap(list);
-        }
+        return;
     }
+    // Slices in parallel, joined in slice order.
+    std::vector<std::vector<std::uint32_t>> quads(static_cast<std::size_t>(3 * slabs));
+#pragma omp parallel for schedule(dynamic, 4) num_threads(team) if (parallel)
+    for (std::int64_t s = 0; s < 3 * slabs; ++s) {
+        sliceQuads(static_cast<int>(s / slabs), kLow + s % slabs,
+                   quads[static_cast<std::size_t>(s)], nullptr);
+    }
+    std::vector<std::size_t> quadStart(quads.size() + 1, 0);
+    for (std::size_t q = 0; q < quads.size(); ++q) {
+        quadStart[q + 1] = quadStart[q] + quads[q].size();
+    }
+    mesh.indices.resize(quadStart.back());
+    const long lists = static_cast<long>(quads.size());
+#pragma omp parallel for schedule(dynamic, 16) num_threads(team) if (parallel)
+    for (long q = 0; q < lists; ++q) {
+        std::vector<std::uint32_t>& list = quads[static_cast<std::size_t>(q)];
+        std::copy(list.begin(), list.end(),
+                  mesh.indices.begin() +
+                      static_cast<std::ptrdiff_t>(quadStart[static_cast<std::size_t>(q)]));
+        std::vector<std::uint32_t>().swap(list);
+    }
+}
 
-    // Smooth normals from the non-flat triangles; flat floors and tops get
-    // their own vertex copies with vertical normals, so their edges stay sharp.
+glm::dvec3 DualContourBuild::crossOf(std::size_t t) const
+{
+    const std::uint32_t* tri = &mesh.indices[3 * t];
+    const glm::dvec3 A(mesh.vertices[tri[0]].position);
+    const glm::dvec3 B(mesh.vertices[tri[1]].position);
+    const glm::dvec3 C(mesh.vertices[tri[2]].position);
+    return glm::cross(B - A, C - A);
+}
+
+void DualContourBuild::classifyFlatTriangles()
+{
+    // Flat floors and tops: every corner a flat vertex at one height.
     const std::size_t triangles = mesh.indices.size() / 3;
-    std::vector<std::int8_t> kind(triangles, 0); // +1 up, -1 down, 0 not flat
-    const auto crossOf = [&](std::size_t t) {
-        const std::uint32_t* tri = &mesh.indices[3 * t];
-        const glm::dvec3 A(mesh.vertices[tri[0]].position);
-        const glm::dvec3 B(mesh.vertices[tri[1]].position);
-        const glm::dvec3 C(mesh.vertices[tri[2]].position);
-        return glm::cross(B - A, C - A);
-    };
+    kind.assign(triangles, 0);
     const long triangleCount = static_cast<long>(triangles);
 #pragma omp parallel for schedule(static) num_threads(team) if (parallel)
     for (long tl = 0; tl < triangleCount; ++tl) {
@@ -892,9 +967,14 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
             kind[t] = cross.z > 0.0 ? 1 : -1;
         }
     }
-    // Each thread sums the normals of its own run of vertices over every
-    // triangle in order, so a vertex adds its triangles in the same order
-    // on any number of threads.
+}
+
+void DualContourBuild::smoothNormals()
+{
+    // Smooth normals from the non-flat triangles. Each thread sums the
+    // normals of its own run of vertices over every triangle in order, so a
+    // vertex adds its triangles in the same order on any number of threads.
+    const std::size_t triangles = kind.size();
     std::vector<glm::dvec3> accumulated(mesh.vertices.size(), glm::dvec3(0.0));
     const std::uint32_t vertexCount = static_cast<std::uint32_t>(mesh.vertices.size());
 #pragma omp parallel num_threads(team) if (parallel)
@@ -932,9 +1012,15 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
             mesh.vertices[v].normal = glm::vec3(glm::normalize(accumulated[v]));
         }
     }
-    std::vector<glm::dvec3>().swap(accumulated);
-    // The copy of each vertex on an upward and on a downward flat, numbered
-    // after the shared vertices in the order the triangles first use them.
+}
+
+void DualContourBuild::copyFlatVertices()
+{
+    // Flat floors and tops get their own vertex copies with vertical
+    // normals, so their edges stay sharp: the copy of each vertex on an
+    // upward and on a downward flat, numbered after the shared vertices in
+    // the order the triangles first use them.
+    const std::size_t triangles = kind.size();
     const std::size_t shared = mesh.vertices.size();
     std::vector<std::int32_t> upCopy(shared, -1);
     std::vector<std::int32_t> downCopy(shared, -1);
@@ -962,6 +1048,7 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
         mesh.vertices.push_back(
             {mesh.vertices[index].position, glm::vec3(0.0f, 0.0f, up ? 1.0f : -1.0f)});
     }
+    const long triangleCount = static_cast<long>(triangles);
 #pragma omp parallel for schedule(static) num_threads(team) if (parallel)
     for (long tl = 0; tl < triangleCount; ++tl) {
         const std::size_t t = static_cast<std::size_t>(tl);
@@ -973,10 +1060,10 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
             }
         }
     }
-    if (!brick) {
-        return mesh;
-    }
+}
 
+SurfaceMesh DualContourBuild::ownedPart() const
+{
     // A brick keeps only the quads it owns, with the vertices they use.
     SurfaceMesh part;
     std::unordered_map<std::uint32_t, std::uint32_t> renumbered;
@@ -993,6 +1080,19 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
         }
     }
     return part;
+}
+
+} // namespace
+
+SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* brick)
+{
+    return buildDualContourMesh(stock, brick, kMaxVertices);
+}
+
+SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* brick,
+                                 std::uint64_t vertexLimit)
+{
+    return DualContourBuild(stock, brick, vertexLimit).run();
 }
 
 } // namespace tridexel
