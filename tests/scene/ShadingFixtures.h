@@ -108,8 +108,9 @@ protected:
         Mesh::setActiveStockBoundaryState(nullptr);
         // Without a context SetUp has failed already; there are no GL
         // functions to ask (the offscreen platform has none).
-        if (gl.valid())
+        if (gl.valid()) {
             EXPECT_EQ(gl.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
     }
 
     GlTestContext gl;
