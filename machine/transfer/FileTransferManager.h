@@ -128,6 +128,9 @@ private:
     // The worker's result, for onThreadFinished on the manager's thread.
     void recordOutcome(TransState state, QString message);
     QString speedFigure() const;
+    // The outcome text of an upload the machine cancelled: its own words
+    // when it gave some.
+    static QString machineCancelMessage(const std::string& machineWords);
     QString squeezerPath() const;
 
     std::atomic<bool> m_transferring{false};

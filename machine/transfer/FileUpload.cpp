@@ -102,6 +102,7 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QString& local
             uploadProgress(raw, [this, uploadFile, remotePath](qlonglong current, qlonglong total) {
                 emit transferCancled(uploadFile, remotePath, current, total);
             })));
+        const std::string machineWords = engine->machineResponse();
         m_xmodemActive = false;
         dropEngine();
         engine.reset();
@@ -126,7 +127,7 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QString& local
             break;
         case UploadCanceledByMachine:
             setStatus(tr("Upload failed, the machine canceled the upload!"));
-            message = tr("File uploaded failed");
+            message = machineCancelMessage(machineWords);
             break;
         default:
             setStatus(tr("Upload Failed"));
@@ -172,6 +173,7 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fi
                          uploadProgress(raw, [this, fileData](qlonglong current, qlonglong total) {
                              emit transferCancledFileData(fileData, current, total);
                          })));
+        const std::string machineWords = engine->machineResponse();
         m_xmodemActive = false;
         dropEngine();
         engine.reset();
@@ -186,6 +188,10 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fi
             setStatus(tr("Brenwick canceled the upload!"));
             message = tr("File uploaded failed");
             break;
+        case UploadCanceledByMachine:
+            setStatus(tr("Upload failed, the machine canceled the upload!"));
+            message = machineCancelMessage(machineWords);
+            break;
         default:
             setStatus(tr("Upload Failed"));
             message = tr("File upload failed");
@@ -195,6 +201,12 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fi
         result = uploadInterrupted(stream, e, message);
     }
     recordOutcome(result, std::move(message));
+}
+
+QString FileTransferManager::machineCancelMessage(const std::string& machineWords)
+{
+    const QString words = QString::fromStdString(machineWords).trimmed();
+    return words.isEmpty() ? tr("File uploaded failed") : words;
 }
 
 void FileTransferManager::__uploadPreOperations(QString& sourceFilePath, QTemporaryFile& tempFile)

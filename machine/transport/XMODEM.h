@@ -89,6 +89,7 @@ public:
 
     uint8_t lastPacketType() const { return m_lastPacketType; }
     const Bytes& lastPayload() const { return m_lastPayload; }
+    // The machine's words with its cancel of the last transfer, if any.
     const std::string& machineResponse() const { return m_machineResponse; }
     int phase() const { return m_phase; }
 

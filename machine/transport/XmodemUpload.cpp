@@ -32,6 +32,7 @@ int XMODEM::send(std::istream& input, const std::string& md5, int, double timeou
 {
     m_abort.store(false);
     m_phase = WAIT_MD5;
+    m_machineResponse.clear();
     const int blockSize = getPacketSize(m_mode);
     if (blockSize == 0) {
         Logger::error("Invalid mode: " + m_mode);
@@ -77,7 +78,11 @@ int XMODEM::send(std::istream& input, const std::string& md5, int, double timeou
             Logger::info("Transmission successful (FILE end flag received).");
             return 6;
         case FILE_CANCEL:
-            Logger::info("send: transmission canceled by machine.");
+            // The machine's reason, when it gives one, is the user's answer.
+            m_machineResponse.assign(payload.begin(), payload.end());
+            Logger::info(
+                "send: transmission canceled by machine." +
+                (m_machineResponse.empty() ? std::string() : " It said: " + m_machineResponse));
             SendFileTransCommand(FILE_CANCEL, {});
             return 10;
         case FILE_RETRY:

@@ -10,6 +10,7 @@
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "machine/transfer/FileTransferManager.h"
 #include "ui/device/FileStorageRequests.h"
 #include "ui/device/storage/ControlFileStorage.h"
 #include "widgets/MyMessageBox.h"
@@ -150,11 +151,16 @@ void ControlWidget::sltTransferFinished(TransState transState, QString message, 
             CNCStateManager::getInstance().setStrSelectFilePath(std::string());
         MyMessageBox::information(this, tr("information"), tr("Brenwick canceled the upload!"));
         break;
-    case UploadCanceledByMachine:
+    case UploadCanceledByMachine: {
         if (isRunUploadPurpose(purpose))
             CNCStateManager::getInstance().setStrSelectFilePath(std::string());
-        MyMessageBox::information(this, tr("information"), tr("The machine canceled the upload!"));
+        // The machine's own words, when it gave some, say why.
+        QString text = tr("The machine canceled the upload!");
+        if (!message.isEmpty() && message != FileTransferManager::tr("File uploaded failed"))
+            text += QStringLiteral("\n") + tr("The machine answered: %1").arg(message);
+        MyMessageBox::information(this, tr("information"), text);
         break;
+    }
     case UploadFailed:
         // The transfer layer's text says why (a compression that could not
         // run, a machine that stopped answering); without it the user would

@@ -1,6 +1,6 @@
 // An upload that fails on its way, against the fake machine over loopback
-// TCP: the page tells the user so, with the transfer layer's reason, for a
-// compression that fails and for one that cannot start.
+// TCP: the page tells the user so, with the reason, for a machine that
+// refuses it in words, a compression that fails and one that cannot start.
 
 #include "machine/control/ConnectionManager.h"
 #include "machine/transfer/FileTransferManager.h"
@@ -51,9 +51,19 @@ TEST_F(UploadFailureShown, EachFailedUploadRaisesOneBoxWithItsReason)
     {
         const char* name;
         std::function<void()> arrange;
+        const char* title;
         const char* reason;
     };
     const Case cases[] = {
+        {"a machine that refuses the upload with its reason",
+         [this] {
+             machine.withCore([](fakemachine::FakeMachineCore& core) {
+                 core.setFaultPlan(fakemachine::FaultPlan().add({fakemachine::Phase::UploadView, 0,
+                                                                 1, fakemachine::FaultKind::Cancel,
+                                                                 0, "Error: card full"}));
+             });
+         },
+         "information", "The machine answered: Error: card full"},
         {"a squeezer that fails",
          [this] {
              keepFilesCompressed();
@@ -65,13 +75,13 @@ TEST_F(UploadFailureShown, EachFailedUploadRaisesOneBoxWithItsReason)
              script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
              transfers()->setSqueezerPath(tool);
          },
-         "No space left on device"},
+         "Upload Failed", "No space left on device"},
         {"no squeezer to compress with",
          [this] {
              keepFilesCompressed();
              transfers()->setSqueezerPath(dir.filePath(QStringLiteral("missing/squeezer")));
          },
-         "Failed to start squeezer.exe. Please check the path."},
+         "Upload Failed", "Failed to start squeezer.exe. Please check the path."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +92,7 @@ TEST_F(UploadFailureShown, EachFailedUploadRaisesOneBoxWithItsReason)
         ASSERT_TRUE(pumpUntil("the failure shown", [&] { return !asked().empty(); }));
         const std::vector<ModalSeam::BoxRecord> shown = asked();
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].title, "Upload Failed");
+        EXPECT_EQ(shown[0].title, c.title);
         EXPECT_TRUE(shown[0].text.contains(QLatin1String(c.reason))) << shown[0].text.toStdString();
         EXPECT_FALSE(page->machineController()->connectionManager()->isTransferring());
         EXPECT_FALSE(page->transferProgressDialog()->isVisible());
