@@ -18,6 +18,7 @@
 
 #include <glm/common.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -260,12 +261,17 @@ void PathGenerator::parseDrill3D(Mesh* mesh, const ContourParam& param)
     // exactly on the axis.
     bool onAxis = false;
     if (StepFaceSelection::ensureCurrentStepFaceSignatures(mesh)) {
+        // The current records stand in the frame they were made for (the
+        // active work system's): back into the model, then as the mesh's
+        // vertices into the work system, so the transform is not applied
+        // twice.
+        const glm::mat4 recordToWork = m * glm::inverse(mesh->stepFaceCache->stepFaceWorldMatrix);
         for (const StepFaceRecord& record : mesh->stepFaceCache->stepFaceWorldRecords) {
             if (faces.count(record.faceIndex) == 0 || !record.inClosedHole ||
                 !std::isfinite(record.origin.x) || !std::isfinite(record.origin.y) ||
                 !std::isfinite(record.origin.z))
                 continue;
-            const glm::vec3 axis = transformPoint(toWork, record.origin);
+            const glm::vec3 axis = transformPoint(recordToWork, record.origin);
             drill = glm::vec3(axis.x, axis.y, boxMiddleZ);
             onAxis = true;
             break;

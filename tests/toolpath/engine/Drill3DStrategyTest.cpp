@@ -8,6 +8,10 @@
 
 #include "cad/step/StepFaceSelection.h"
 #include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/SceneView.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +191,58 @@ TEST_F(Drill3DStrategy, FaceRecordsPlaceTheDrillOnTheHoleAxis)
     ASSERT_FALSE(generator.pathHelper->vertices.empty());
     for (const PathVertex& v : generator.pathHelper->vertices)
         EXPECT_NEAR(v.x, 1.25, 1e-6);
+}
+
+// The face records of a STEP model follow the model where it is placed
+// and are already in the work system's frame: a plate moved after loading,
+// under a work system away from the world origin, is drilled on its hole.
+struct MovedStepFaces : Drill3DStrategy
+{
+    MovedStepFaces()
+    {
+        view.mainScene = &world.scene;
+        SceneView::install(&view);
+    }
+    ~MovedStepFaces() override { SceneView::install(nullptr); }
+
+    SceneView view;
+};
+
+TEST_F(MovedStepFaces, TheDrillFollowsAMovedPlateUnderAnOffsetWorkSystem)
+{
+    AxisNodeMesh* system = world.scene.getCoordinateById(world.coordinateId);
+    ASSERT_NE(system, nullptr);
+    system->setPosWorld(glm::vec3(-50.0f, -30.0f, 10.0f));
+    Mesh* mesh = hole();
+    mesh->selectedFaces = {1, 2};
+    StepFaceRecord wall;
+    wall.faceIndex = 1;
+    wall.surfaceKind = StepSurfaceKind::Cylinder;
+    wall.isInternal = true;
+    wall.axis = glm::vec3(0.0f, 0.0f, 1.0f);
+    wall.radius = 2.0;
+    wall.wallHeight = 10.0;
+    wall.angularSpan = Math::kTwoPi;
+    wall.inClosedHole = true;
+    wall.origin = glm::vec3(0.0f, 0.0f, -5.0f); // the bore's axis, in the model
+    StepFaceRecord other = wall;
+    other.faceIndex = 2;
+    mesh->stepFaceCache->stepFaceRecords = {wall, other};
+    mesh->stepFaceCache->stepFaceWorldRecords = mesh->stepFaceCache->stepFaceRecords;
+    mesh->stepFaceCache->stepFaceNeighbours = {{2}, {1}};
+    mesh->stepFaceCache->stepFaceWorldRecordsValid = false;
+
+    for (const glm::vec3 moved : {glm::vec3(0.0f), glm::vec3(20.0f, 10.0f, 0.0f)}) {
+        SCOPED_TRACE(moved.x);
+        mesh->setTransform(glm::translate(glm::mat4(1.0f), moved), false);
+        mesh->updateBoundingBox();
+        generator.parseDrill3D(mesh, drillRecord());
+        ASSERT_FALSE(generator.pathHelper->vertices.empty());
+        for (const PathVertex& v : generator.pathHelper->vertices) {
+            EXPECT_NEAR(v.x, moved.x, 1e-4);
+            EXPECT_NEAR(v.y, moved.y, 1e-4);
+        }
+    }
 }
 
 TEST(Drill3DSearch, PairwiseUpToOneThousandPointsThenByElongation)
