@@ -98,6 +98,20 @@ private:
     Candidate candidate(const AxialRun& run) const;
     bool hasOpenCell(const AxialRun& run) const;
 
+    // The stages of one radius layer.
+    void markClearCells();
+    void findAxialRuns(std::vector<AxialRun>& runs,
+                       std::vector<std::vector<std::int32_t>>& columnRuns) const;
+    std::vector<std::vector<std::int32_t>>
+    joinRunsIntoRegions(const std::vector<AxialRun>& runs,
+                        const std::vector<std::vector<std::int32_t>>& columnRuns) const;
+    std::size_t nextRegion(const std::vector<std::vector<std::int32_t>>& regions,
+                           const std::vector<AxialRun>& runs) const;
+    void sweepRegion(std::vector<std::int32_t> region, const std::vector<AxialRun>& runs,
+                     RadialCoverageResult& out);
+    void sweepRun(const AxialRun& run, std::int32_t entry, bool firstRun,
+                  RadialCoverageResult& out);
+
     const std::vector<RoughingLayer>& layers_;
     const RadialSurfaceField& field_;
     const std::vector<std::pair<std::int32_t, std::int32_t>>& footprint_;
@@ -298,41 +312,23 @@ bool RadiusLayerSearch::hasOpenCell(const AxialRun& run) const
     return false;
 }
 
-bool RadiusLayerSearch::run(std::int32_t index, float radius, RadialCoverageResult& out)
+void RadiusLayerSearch::markClearCells()
 {
-    layerIndex_ = index;
-    radius_ = radius;
-    columns_ = RadiusLayerColumns(radius, rho_);
-    detourColumns_ = DetourColumns(columns_);
-    offset_ = Path4d::WrapAngle(lastUnwrapped_);
-    const std::size_t cells = std::size_t(rows_) * std::size_t(columns_);
-    clear_.assign(cells, 0);
-    visited_.assign(cells, 0);
-
-    const Clock::time_point gridStart = Clock::now();
     const float clearance = p_.RoughingFinishAllowance + p_.GeometryTolerance;
     FourAxis::ParallelForLowestError(rows_, 1, [&](std::int64_t row) {
         const float h = height(std::int32_t(row));
         for (std::int32_t j = 0; j < columns_; ++j)
             clear_[std::size_t(row) * std::size_t(columns_) + std::size_t(j)] = !FieldBlocks(
-                field_, radius, h, h, field_.ColumnOf(columnAngle(j)), rho_, clearance);
+                field_, radius_, h, h, field_.ColumnOf(columnAngle(j)), rho_, clearance);
     });
-    gridSeconds += secondsSince(gridStart);
-    clearCount_ = std::uint64_t(std::count(clear_.begin(), clear_.end(), 1));
-    visitedCount_ = 0;
-    out.ObstacleCells += cells - clearCount_;
-    if (clearCount_ == 0)
-        return false;
-    ++out.RadialLayerCount;
-    out.InnerAngleSamples =
-        out.InnerAngleSamples == 0 ? columns_ : std::min(out.InnerAngleSamples, columns_);
+}
 
-    const Clock::time_point searchStart = Clock::now();
-    column_ = wrapColumn(
-        std::lround(Path4d::WrapAngle(lastUnwrapped_ - offset_) * float(columns_) / Math::kTwoPiF));
-
-    std::vector<AxialRun> runs;
-    std::vector<std::vector<std::int32_t>> columnRuns(static_cast<std::size_t>(columns_));
+// The runs of clear cells along the axis in each column, and each column's
+// runs by index.
+void RadiusLayerSearch::findAxialRuns(std::vector<AxialRun>& runs,
+                                      std::vector<std::vector<std::int32_t>>& columnRuns) const
+{
+    columnRuns.assign(static_cast<std::size_t>(columns_), {});
     for (std::int32_t j = 0; j < columns_; ++j)
         for (std::int32_t r = 0; r < rows_;) {
             if (!clear(r, j)) {
@@ -346,9 +342,14 @@ bool RadiusLayerSearch::run(std::int32_t index, float radius, RadialCoverageResu
             runs.push_back({j, r, last});
             r = last + 1;
         }
+}
 
-    // Runs overlapping exactly one run across a column pair join it; a fork
-    // round an island joins neither side.
+// Runs overlapping exactly one run across a column pair join it; a fork
+// round an island joins neither side. The regions, each a list of runs.
+std::vector<std::vector<std::int32_t>> RadiusLayerSearch::joinRunsIntoRegions(
+    const std::vector<AxialRun>& runs,
+    const std::vector<std::vector<std::int32_t>>& columnRuns) const
+{
     std::vector<std::int32_t> parent(runs.size());
     std::iota(parent.begin(), parent.end(), 0);
     const auto find = [&](std::int32_t x) {
@@ -358,7 +359,6 @@ bool RadiusLayerSearch::run(std::int32_t index, float radius, RadialCoverageResu
         }
         return x;
     };
-    std::vector<std::int32_t> pairCount(runs.size(), 0);
     for (std::int32_t j = 0; j < columns_; ++j) {
         const auto& here = columnRuns[std::size_t(j)];
         const auto& next = columnRuns[std::size_t((j + 1) % columns_)];
@@ -388,107 +388,158 @@ bool RadiusLayerSearch::run(std::int32_t index, float radius, RadialCoverageResu
         }
         regions[std::size_t(regionOfRoot[std::size_t(root)])].push_back(r);
     }
-    out.SweepRegions += regions.size();
+    return regions;
+}
 
-    const float stepover = p_.RoughingStepover;
-    while (!regions.empty() && visitedCount_ < clearCount_) {
-        // The region whose best run is direct, then cheapest.
-        std::size_t chosen = 0;
-        bool bestDirect = false, any = false;
-        float bestCost = std::numeric_limits<float>::max();
-        for (std::size_t g = 0; g < regions.size(); ++g)
-            for (const std::int32_t r : regions[g]) {
-                if (!hasOpenCell(runs[std::size_t(r)]))
-                    continue;
-                const Candidate c = candidate(runs[std::size_t(r)]);
-                if ((c.direct && !bestDirect) || (c.direct == bestDirect && c.cost < bestCost)) {
-                    bestDirect = c.direct;
-                    bestCost = c.cost;
-                    chosen = g;
-                    any = true;
-                }
+// The region whose best run is direct, then cheapest; the first when no run
+// is left open.
+std::size_t RadiusLayerSearch::nextRegion(const std::vector<std::vector<std::int32_t>>& regions,
+                                          const std::vector<AxialRun>& runs) const
+{
+    std::size_t chosen = 0;
+    bool bestDirect = false, any = false;
+    float bestCost = std::numeric_limits<float>::max();
+    for (std::size_t g = 0; g < regions.size(); ++g)
+        for (const std::int32_t r : regions[g]) {
+            if (!hasOpenCell(runs[std::size_t(r)]))
+                continue;
+            const Candidate c = candidate(runs[std::size_t(r)]);
+            if ((c.direct && !bestDirect) || (c.direct == bestDirect && c.cost < bestCost)) {
+                bestDirect = c.direct;
+                bestCost = c.cost;
+                chosen = g;
+                any = true;
             }
-        if (!any)
-            chosen = 0;
+        }
+    return any ? chosen : 0;
+}
+
+// The region's runs, the nearest one in angle first, each swept from its
+// entry to its other end.
+void RadiusLayerSearch::sweepRegion(std::vector<std::int32_t> region,
+                                    const std::vector<AxialRun>& runs, RadialCoverageResult& out)
+{
+    bool firstRun = true;
+    while (!region.empty() && visitedCount_ < clearCount_) {
+        std::ptrdiff_t pick = -1;
+        Candidate best;
+        std::int32_t bestDa = 0;
+        for (std::size_t k = 0; k < region.size(); ++k) {
+            const AxialRun& run = runs[std::size_t(region[k])];
+            if (!hasOpenCell(run))
+                continue;
+            const Candidate c = candidate(run);
+            const std::int32_t da = std::abs(signedColumns(column_, run.column));
+            const bool better = pick < 0 || da < bestDa ||
+                                (da == bestDa && c.direct && !best.direct) ||
+                                (da == bestDa && c.direct == best.direct && c.cost < best.cost);
+            if (better) {
+                pick = std::ptrdiff_t(k);
+                best = c;
+                bestDa = da;
+            }
+        }
+        if (pick < 0)
+            break;
+        const AxialRun run = runs[std::size_t(region[std::size_t(pick)])];
+        region.erase(region.begin() + pick);
+        sweepRun(run, best.entry, firstRun, out);
+        firstRun = false;
+    }
+}
+
+// One run: joined to the pass before by a straight move or a detour where
+// the layer allows, else a new component; then along the axis with a spur
+// past each end where the neighbour row leaves a cusp.
+void RadiusLayerSearch::sweepRun(const AxialRun& run, std::int32_t entry, bool firstRun,
+                                 RadialCoverageResult& out)
+{
+    const float stepover = p_.RoughingStepover;
+    const std::int32_t exit = entry == run.last ? run.first : run.last;
+    bool startNew = components.empty();
+    std::vector<GridCell> link;
+    if (!startNew) {
+        const ToolPose& last = components.back().back();
+        const float lastRadius = std::hypot(last.ToolPosition.x, last.ToolPosition.y);
+        if (firstRun || std::fabs(lastRadius - radius_) > stepover * 0.25f) {
+            if (std::fabs(lastRadius - (radius_ + stepover)) > stepover * 0.25f)
+                startNew = true;
+            else
+                startNew = !(entry == row_ && run.column == column_);
+        } else if (!straightClear(entry, run.column)) {
+            if (detour(entry, run.column, link) &&
+                link.back() == GridCell{entry, wrapColumn(run.column)})
+                ++out.NeighbourConnections;
+            else
+                startNew = true;
+        }
+    }
+    if (startNew) {
+        components.emplace_back();
+        link.clear();
+    }
+    std::vector<ToolPose>& component = components.back();
+    for (std::size_t k = 1; k < link.size(); ++k) {
+        appendPose(component, poseAt(link[k].Row, link[k].Column));
+        markFootprint(link[k].Row, link[k].Row, link[k].Column, out);
+    }
+    const ToolPose entryPose = poseAt(entry, run.column);
+    if (component.empty()) {
+        component.push_back(entryPose);
+        lastUnwrapped_ = entryPose.UnwrappedAngle;
+    } else {
+        const glm::vec3 d = entryPose.ToolPosition - component.back().ToolPosition;
+        if (glm::dot(d, d) > 1e-12f)
+            appendPose(component, entryPose);
+    }
+    appendEndSpur(component, entry, run.column, entry == run.first ? -1 : 1);
+    if (exit != entry) {
+        component.push_back(poseAt(exit, run.column));
+        lastUnwrapped_ = component.back().UnwrappedAngle;
+    }
+    appendEndSpur(component, exit, run.column,
+                  exit == entry ? (entry == run.first ? 1 : -1) : (exit == run.last ? 1 : -1));
+    markFootprint(entry, exit, run.column, out);
+    row_ = exit;
+    column_ = run.column;
+}
+
+bool RadiusLayerSearch::run(std::int32_t index, float radius, RadialCoverageResult& out)
+{
+    layerIndex_ = index;
+    radius_ = radius;
+    columns_ = RadiusLayerColumns(radius, rho_);
+    detourColumns_ = DetourColumns(columns_);
+    offset_ = Path4d::WrapAngle(lastUnwrapped_);
+    const std::size_t cells = std::size_t(rows_) * std::size_t(columns_);
+    clear_.assign(cells, 0);
+    visited_.assign(cells, 0);
+
+    const Clock::time_point gridStart = Clock::now();
+    markClearCells();
+    gridSeconds += secondsSince(gridStart);
+    clearCount_ = std::uint64_t(std::count(clear_.begin(), clear_.end(), 1));
+    visitedCount_ = 0;
+    out.ObstacleCells += cells - clearCount_;
+    if (clearCount_ == 0)
+        return false;
+    ++out.RadialLayerCount;
+    out.InnerAngleSamples =
+        out.InnerAngleSamples == 0 ? columns_ : std::min(out.InnerAngleSamples, columns_);
+
+    const Clock::time_point searchStart = Clock::now();
+    column_ = wrapColumn(
+        std::lround(Path4d::WrapAngle(lastUnwrapped_ - offset_) * float(columns_) / Math::kTwoPiF));
+    std::vector<AxialRun> runs;
+    std::vector<std::vector<std::int32_t>> columnRuns;
+    findAxialRuns(runs, columnRuns);
+    std::vector<std::vector<std::int32_t>> regions = joinRunsIntoRegions(runs, columnRuns);
+    out.SweepRegions += regions.size();
+    while (!regions.empty() && visitedCount_ < clearCount_) {
+        const std::size_t chosen = nextRegion(regions, runs);
         std::vector<std::int32_t> region = std::move(regions[chosen]);
         regions.erase(regions.begin() + std::ptrdiff_t(chosen));
-
-        bool firstRun = true;
-        while (!region.empty() && visitedCount_ < clearCount_) {
-            std::ptrdiff_t pick = -1;
-            Candidate best;
-            std::int32_t bestDa = 0;
-            for (std::size_t k = 0; k < region.size(); ++k) {
-                const AxialRun& run = runs[std::size_t(region[k])];
-                if (!hasOpenCell(run))
-                    continue;
-                const Candidate c = candidate(run);
-                const std::int32_t da = std::abs(signedColumns(column_, run.column));
-                const bool better = pick < 0 || da < bestDa ||
-                                    (da == bestDa && c.direct && !best.direct) ||
-                                    (da == bestDa && c.direct == best.direct && c.cost < best.cost);
-                if (better) {
-                    pick = std::ptrdiff_t(k);
-                    best = c;
-                    bestDa = da;
-                }
-            }
-            if (pick < 0)
-                break;
-            const AxialRun run = runs[std::size_t(region[std::size_t(pick)])];
-            region.erase(region.begin() + pick);
-            const std::int32_t entry = best.entry;
-            const std::int32_t exit = entry == run.last ? run.first : run.last;
-
-            bool startNew = components.empty();
-            std::vector<GridCell> link;
-            if (!startNew) {
-                const ToolPose& last = components.back().back();
-                const float lastRadius = std::hypot(last.ToolPosition.x, last.ToolPosition.y);
-                if (firstRun || std::fabs(lastRadius - radius) > stepover * 0.25f) {
-                    if (std::fabs(lastRadius - (radius + stepover)) > stepover * 0.25f)
-                        startNew = true;
-                    else
-                        startNew = !(entry == row_ && run.column == column_);
-                } else if (!straightClear(entry, run.column)) {
-                    if (detour(entry, run.column, link) &&
-                        link.back() == GridCell{entry, wrapColumn(run.column)})
-                        ++out.NeighbourConnections;
-                    else
-                        startNew = true;
-                }
-            }
-            firstRun = false;
-            if (startNew) {
-                components.emplace_back();
-                link.clear();
-            }
-            std::vector<ToolPose>& component = components.back();
-            for (std::size_t k = 1; k < link.size(); ++k) {
-                appendPose(component, poseAt(link[k].Row, link[k].Column));
-                markFootprint(link[k].Row, link[k].Row, link[k].Column, out);
-            }
-            const ToolPose entryPose = poseAt(entry, run.column);
-            if (component.empty()) {
-                component.push_back(entryPose);
-                lastUnwrapped_ = entryPose.UnwrappedAngle;
-            } else {
-                const glm::vec3 d = entryPose.ToolPosition - component.back().ToolPosition;
-                if (glm::dot(d, d) > 1e-12f)
-                    appendPose(component, entryPose);
-            }
-            appendEndSpur(component, entry, run.column, entry == run.first ? -1 : 1);
-            if (exit != entry) {
-                component.push_back(poseAt(exit, run.column));
-                lastUnwrapped_ = component.back().UnwrappedAngle;
-            }
-            appendEndSpur(component, exit, run.column,
-                          exit == entry ? (entry == run.first ? 1 : -1)
-                                        : (exit == run.last ? 1 : -1));
-            markFootprint(entry, exit, run.column, out);
-            row_ = exit;
-            column_ = run.column;
-        }
+        sweepRegion(std::move(region), runs, out);
     }
     out.UnreachableCells += clearCount_ - visitedCount_;
     searchSeconds += secondsSince(searchStart);
