@@ -183,10 +183,11 @@ QJsonObject ProjectInfo::toJson()
         schemes["SchemeInfoPCB"] = SchemeInfoPCB.toJson();
         break;
     case SchemeType::Custom3D:
-        // A PCB project that its toolpath run turned Custom 3D still works
-        // on its PCB part: keep it whenever it holds something.
-        if (!SchemeInfoPCB.sources.isEmpty() || SchemeInfoPCB.bReadOnly)
-            schemes["SchemeInfoPCB"] = SchemeInfoPCB.toJson();
+    case SchemeType::Custom4D:
+        // A guided project that its toolpath run turned custom still holds
+        // the cards it was made from: every record with content is kept,
+        // as the PCB part of a board project is.
+        writeHeldSchemes(schemes);
         break;
     default:
         break;
@@ -267,11 +268,45 @@ void ProjectInfo::fromJson(const QJsonObject& o)
     bEnableArcFit = toBool(o["bEnableArcFit"]);
 }
 
+void ProjectInfo::writeHeldSchemes(QJsonObject& schemes) const
+{
+    // A record is kept when it differs from the record of a fresh project.
+    const auto keep = [&schemes](const char* key, const QJsonObject& held,
+                                 const QJsonObject& fresh) {
+        if (held != fresh)
+            schemes[key] = held;
+    };
+    keep("SchemeInfo2DCNC", SchemeInfo2DCNC.toJson(), ::SchemeInfo2DCNC().toJson());
+    keep("SchemeInfo2DLaser", SchemeInfo2DLaser.toJson(), ::SchemeInfo2DLaser().toJson());
+    keep("SchemeInfo3DRelief", SchemeInfo3DRelief.toJson(), ::SchemeInfo3DRelief().toJson());
+    keep("SchemeInfo4DRelief", SchemeInfo4DRelief.toJson(), ::SchemeInfo4DRelief().toJson());
+    keep("SchemeInfo3DCNC", SchemeInfo3DCNC.toJson(), ::SchemeInfo3DCNC().toJson());
+    if (!SchemeInfoPCB.sources.isEmpty() || SchemeInfoPCB.bReadOnly)
+        schemes["SchemeInfoPCB"] = SchemeInfoPCB.toJson();
+}
+
 void ProjectInfo::readSchemes(const QJsonObject& schemes)
 {
     SchemeInfoPCB = ::SchemeInfoPCB();
-    if (emSchemeType == SchemeType::Custom3D && schemes.contains("SchemeInfoPCB"))
+    const bool custom =
+        emSchemeType == SchemeType::Custom3D || emSchemeType == SchemeType::Custom4D;
+    if (custom && schemes.contains("SchemeInfoPCB"))
         SchemeInfoPCB.fromJson(toObject(schemes["SchemeInfoPCB"]));
+    if (custom) {
+        // The records a custom project kept of its guided origin; the
+        // others start anew.
+        SchemeInfo2DCNC = ::SchemeInfo2DCNC();
+        SchemeInfo2DLaser = ::SchemeInfo2DLaser();
+        SchemeInfo3DRelief = ::SchemeInfo3DRelief();
+        SchemeInfo4DRelief = ::SchemeInfo4DRelief();
+        SchemeInfo3DCNC = ::SchemeInfo3DCNC();
+        SchemeInfo2DCNC.fromJson(toObject(schemes["SchemeInfo2DCNC"]));
+        SchemeInfo2DLaser.fromJson(toObject(schemes["SchemeInfo2DLaser"]));
+        SchemeInfo3DRelief.fromJson(toObject(schemes["SchemeInfo3DRelief"]));
+        SchemeInfo4DRelief.fromJson(toObject(schemes["SchemeInfo4DRelief"]));
+        SchemeInfo3DCNC.fromJson(toObject(schemes["SchemeInfo3DCNC"]));
+        return;
+    }
     const bool knownMode = emSchemeType >= SchemeType::CNC2D && emSchemeType <= SchemeType::PCB;
     if (!knownMode)
         return; // other modes keep the five records as they were

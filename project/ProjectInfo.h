@@ -96,4 +96,7 @@ private:
     void copyPlain(const ProjectInfo& other);
     void copyOwned(const ProjectInfo& other);
     void readSchemes(const QJsonObject& schemes);
+    // Into `schemes`: every scheme record that holds anything (a custom
+    // project's guided origin).
+    void writeHeldSchemes(QJsonObject& schemes) const;
 };

@@ -191,25 +191,36 @@ TEST_F(ProjectRecordJson, OnlyTheRecordOfTheModeIsWrittenAndRead)
     EXPECT_TRUE(read.SchemeInfo2DCNC.lstPocket2DScheme.isEmpty());
 }
 
-TEST_F(ProjectRecordJson, CustomModesLeaveTheSchemeRecordsAlone)
+// A guided project that its toolpath run turned custom keeps the records
+// of its cards in the file, and only those that hold anything; reading it
+// back starts the others anew.
+TEST_F(ProjectRecordJson, CustomModesKeepTheSchemeRecordsTheyHold)
 {
-    ProjectInfo info;
-    info.emSchemeType = SchemeType::Custom3D;
-    info.SchemeInfo2DCNC.lstPocket2DScheme = {Pocket2DSchemeItemInfo()};
-    info.SchemeInfo4DRelief.bAutoTab = false;
-    const QJsonObject json = info.toJson();
-    const QJsonObject schemes = json["SchemeInfo"].toObject();
-    EXPECT_EQ(schemes.size(), 5);
-    for (auto it = schemes.begin(); it != schemes.end(); ++it)
-        EXPECT_EQ(it.value(), QJsonValue(QJsonObject{})) << it.key().toStdString();
+    for (SchemeType mode : {SchemeType::Custom3D, SchemeType::Custom4D}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ProjectInfo info;
+        info.emSchemeType = mode;
+        info.SchemeInfo2DCNC.lstPocket2DScheme = {Pocket2DSchemeItemInfo()};
+        info.SchemeInfo4DRelief.bAutoTab = false;
+        const QJsonObject json = info.toJson();
+        const QJsonObject schemes = json["SchemeInfo"].toObject();
+        EXPECT_EQ(schemes.size(), 5);
+        EXPECT_EQ(schemes["SchemeInfo2DCNC"].toObject()["lstPocket2DScheme"].toArray().size(), 1);
+        EXPECT_EQ(schemes["SchemeInfo4DRelief"], QJsonValue(info.SchemeInfo4DRelief.toJson()));
+        for (const char* fresh : {"SchemeInfo2DLaser", "SchemeInfo3DRelief", "SchemeInfo3DCNC"})
+            EXPECT_EQ(schemes[fresh], QJsonValue(QJsonObject{})) << fresh;
 
-    info.SchemeInfoPCB.fromJson(QJsonObject{{"schemaVersion", 1}});
-    info.fromJson(json);
-    EXPECT_EQ(info.emSchemeType, SchemeType::Custom3D);
-    EXPECT_EQ(info.SchemeInfo2DCNC.lstPocket2DScheme.size(), 1);
-    EXPECT_FALSE(info.SchemeInfo4DRelief.bAutoTab);
-    // the PCB part starts anew in every mode
-    EXPECT_EQ(info.SchemeInfoPCB.toJson(), SchemeInfoPCB().toJson());
+        ProjectInfo read;
+        read.SchemeInfo3DCNC.lstDrill3DScheme = {Drill3DSchemeItemInfo()};
+        read.SchemeInfoPCB.fromJson(QJsonObject{{"schemaVersion", 1}});
+        read.fromJson(json);
+        EXPECT_EQ(read.emSchemeType, mode);
+        EXPECT_EQ(read.SchemeInfo2DCNC.lstPocket2DScheme.size(), 1);
+        EXPECT_FALSE(read.SchemeInfo4DRelief.bAutoTab);
+        EXPECT_TRUE(read.SchemeInfo3DCNC.lstDrill3DScheme.isEmpty());
+        // the PCB part starts anew in every mode
+        EXPECT_EQ(read.SchemeInfoPCB.toJson(), SchemeInfoPCB().toJson());
+    }
 }
 
 TEST_F(ProjectRecordJson, PcbPartRoundTripsUnchanged)

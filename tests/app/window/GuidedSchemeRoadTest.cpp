@@ -227,8 +227,7 @@ TEST_F(GuidedSchemeRoad, APocketIsGeneratedAfterAContourWithBadDepthsIsRefusedAn
     EXPECT_EQ(script.boxes.back().text,
               "This action cannot be undone. Are you sure you want to delete?");
 
-    // Ctrl+S writes the pocket's record into the 2D scheme (a project that
-    // generation turned custom keeps no scheme records).
+    // Ctrl+S writes the pocket's record into the 2D scheme.
     const QString saved = files.filePath("plate.bwk");
     script.answerFile({saved});
     window->activateWindow();

@@ -1,0 +1,113 @@
+// A guided 2D project turned custom by its Generate Path, saved by hand in
+// the program's window: the file keeps the pocket card's record.
+#include "app/window/ApplicationStyle.h"
+#include "library/LibraryProvisioning.h"
+#include "project/ZipUtil.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/RoadSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/library/LibraryDbFixture.h"
+#include "tests/support/FacadeReset.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
+#include "ui/schemes/base/ToolListWgt.h"
+#include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+using testwait::pumpUntil;
+
+class CustomSchemeRecords : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        applyApplicationStyle(*qApp);
+        library = std::make_unique<librarytest::LibraryFile>();
+        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        library.reset();
+        resetFacadeState();
+    }
+    std::unique_ptr<librarytest::LibraryFile> library;
+};
+
+// The pockets the saved project's 2D scheme record lists.
+QJsonArray savedPockets(const QString& saved)
+{
+    QByteArray json;
+    for (const QString& entry : ZipUtil::getFileList(saved))
+        if (entry.endsWith(QLatin1String("tovrin.prj")))
+            EXPECT_TRUE(ZipUtil::extractFile(saved, entry, json));
+    const QJsonObject schemes = QJsonDocument::fromJson(json)
+                                    .object()
+                                    .value("project")
+                                    .toObject()
+                                    .value("SchemeInfo")
+                                    .toObject();
+    return schemes.value("SchemeInfo2DCNC").toObject().value("lstPocket2DScheme").toArray();
+}
+
+TEST_F(CustomSchemeRecords, AProjectTurnedCustomSavesItsCardsRecords)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("2D Vector Machining"), design));
+    script.answerFile({roadsteps::writeRectangleDxf(files.filePath("plate.dxf"), 60, 40)});
+    Mesh* drawing = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
+    QWidget* stock = roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt"));
+    ASSERT_NE(stock, nullptr);
+    ASSERT_TRUE(roadsteps::chooseOnBox(stock->findChild<QComboBox*>("cmbMaterial"), "Metal"));
+    ASSERT_TRUE(
+        roadsteps::chooseOnBox(stock->findChild<QComboBox*>("cmbMaterial_2"), "Aluminium 6061"));
+
+    // A pocket card on the rectangle with a flat end.
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Pocket2D));
+    auto* pocket =
+        roadsteps::addSchemeCard<Pocket2DSchemeItemWgt>(roadsteps::shownSchemePage(design));
+    ASSERT_NE(pocket, nullptr);
+    ASSERT_TRUE(roadsteps::chooseInView(design, pocket, {drawing}));
+    ASSERT_TRUE(pumpUntil("the pocket's cutter",
+                          [&] { return !pocket->getSchemeItemInfo().lstTools.isEmpty(); }));
+
+    // On to the last page, then Generate Path: the project turns custom.
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Contour2D));
+    const std::size_t boxes = script.boxes.size();
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+    ASSERT_TRUE(pumpUntil("the pocket generated", [&] {
+        return ProjectManager::getInstance().getProjectInfo().emSchemeType ==
+                   SchemeType::Custom3D ||
+               script.boxes.size() > boxes;
+    }));
+    ASSERT_EQ(script.boxes.size(), boxes) << script.boxes.back().text.toStdString();
+
+    // Ctrl+S: the card's record is in the file.
+    const QString saved = files.filePath("plate.bwk");
+    script.answerFile({saved});
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(pumpUntil("the project saved", [&] { return QFile::exists(saved); }));
+    const QJsonArray pockets = savedPockets(saved);
+    ASSERT_EQ(pockets.size(), 1);
+    EXPECT_EQ(pockets.first().toObject().value("lstSelectMashID").toArray().first().toString(),
+              QString::fromStdString(drawing->uuid));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("turned-custom")).isEmpty());
+}
+
+} // namespace
