@@ -203,7 +203,7 @@ public:
         const float w = std::max(0.5f, 0.2f * h);
         const std::array<glm::vec2, 3> samples = samplesOf(p, q);
         for (const int32_t s : sides_)
-            if (spans(s, e, h, w) && nearCount(s, p, q, samples) >= 2)
+            if (spans(s, e, h, w) && nearCount(s, samples) >= 2)
                 return false; // a visible wall stands along the edge
         if (owner >= 0 && std::size_t(owner) < patches_.size() &&
             std::fabs(measures_[std::size_t(owner)].nz) < 0.3f && spans(owner, e, h, w))
@@ -230,34 +230,70 @@ private:
         return m.lo <= floor_ + w && m.hi >= e - w && std::fabs((m.hi - m.lo) - h) <= w;
     }
 
-    // At how many samples patch s lies near the edge P-Q (in plan).
-    int nearCount(int32_t s, const glm::vec3& p3, const glm::vec3& q3,
-                  const std::array<glm::vec2, 3>& samples) const
+    // At how many samples patch s lies near the edge P-Q (in plan): a
+    // triangle of it passes within reach of the sample. A patch that only
+    // touches an end of the edge (a side meeting it at a corner) stands
+    // along none of its samples.
+    int nearCount(int32_t s, const std::array<glm::vec2, 3>& samples) const
     {
         const TriangleData& patch = patches_[std::size_t(s)];
-        const glm::vec2 p(p3), d = glm::vec2(q3) - p;
-        const float length2 = glm::dot(d, d);
-        const auto squared = [](glm::vec2 v) { return glm::dot(v, v); };
         int count = 0;
         for (const glm::vec2& sample : samples) {
             bool near = false;
             for (const glm::vec3& v3 : patch.vertices) {
-                const glm::vec2 v(v3);
-                if (length2 < 1e-12f) {
-                    near = squared(v - p) <= kNearVertex || squared(v - sample) <= kNearVertex;
-                } else {
-                    const float u = glm::dot(v - p, d) / length2;
-                    near = (u >= -0.05f && u <= 1.05f && squared(v - (p + u * d)) <= kNearVertex) ||
-                           squared(v - sample) <= kNearVertex;
-                }
-                if (near)
+                const glm::vec2 gap = glm::vec2(v3) - sample;
+                if (glm::dot(gap, gap) <= kNearVertex) {
+                    near = true;
                     break;
+                }
             }
+            if (!near)
+                near = triangleNear(patch, sample);
             if (!near && patch.indices.size() >= 3)
                 near = triangleCentreNear(patch, sample);
             count += near ? 1 : 0;
         }
         return count;
+    }
+
+    // Whether a triangle of the patch, seen in plan, lies within reach of
+    // the sample (a wall's triangle is a segment in plan).
+    static bool triangleNear(const TriangleData& patch, const glm::vec2& sample)
+    {
+        const std::size_t count = patch.vertices.size();
+        for (std::size_t k = 0; k + 2 < patch.indices.size(); k += 3) {
+            const uint32_t a = patch.indices[k], b = patch.indices[k + 1], c = patch.indices[k + 2];
+            if (a >= count || b >= count || c >= count)
+                continue;
+            const glm::vec2 corner[3] = {glm::vec2(patch.vertices[a]), glm::vec2(patch.vertices[b]),
+                                         glm::vec2(patch.vertices[c])};
+            if (planDistanceSquared(corner, sample) <= kNearVertex)
+                return true;
+        }
+        return false;
+    }
+
+    static float planDistanceSquared(const glm::vec2 (&t)[3], const glm::vec2& q)
+    {
+        const auto cross = [](glm::vec2 u, glm::vec2 v) { return u.x * v.y - u.y * v.x; };
+        const float area = cross(t[1] - t[0], t[2] - t[0]);
+        if (std::fabs(area) > 1e-12f) {
+            const float s0 = cross(t[1] - t[0], q - t[0]) * area;
+            const float s1 = cross(t[2] - t[1], q - t[1]) * area;
+            const float s2 = cross(t[0] - t[2], q - t[2]) * area;
+            if (s0 >= 0.0f && s1 >= 0.0f && s2 >= 0.0f)
+                return 0.0f;
+        }
+        float best = 3.40282347e38f;
+        for (int e = 0; e < 3; ++e) {
+            const glm::vec2 p = t[e], d = t[(e + 1) % 3] - t[e];
+            const float length2 = glm::dot(d, d);
+            const float u =
+                length2 > 0.0f ? std::clamp(glm::dot(q - p, d) / length2, 0.0f, 1.0f) : 0.0f;
+            const glm::vec2 gap = q - (p + u * d);
+            best = std::min(best, glm::dot(gap, gap));
+        }
+        return best;
     }
 
     static bool triangleCentreNear(const TriangleData& patch, const glm::vec2& sample)

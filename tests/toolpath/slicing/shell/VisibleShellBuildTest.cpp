@@ -269,3 +269,21 @@ TEST(ShellBuildingFaults, ARingShapedTopFaceAroundAPocketIsKept)
         return patch.vertices == ring.vertices;
     }));
 }
+
+// A side standing along one rim edge meets its two neighbours at their
+// corners only: those edges still get their walls all the way.
+TEST(ShellBuildingFaults, ASideMeetingARimEdgeAtItsCornerLeavesThatEdgeItsWall)
+{
+    const TriangleData top = quadPatch({0, 0, 6}, {10, 0, 0}, {0, 10, 0});
+    const TriangleData side = quadPatch({0, 10, 0}, {0, -10, 0}, {0, 0, 6}); // along x = 0
+    const std::vector<TriangleData> result = VisibleShellBuilder::Build({top, side});
+
+    ASSERT_EQ(result.size(), 3u);
+    const TriangleData& walls = result[2];
+    EXPECT_EQ(walls.indices.size(), 3u * 2u * 3u) << "walls under three edges of four";
+    for (std::size_t k = 0; k < walls.vertices.size(); k += 3) {
+        const float farthest =
+            std::max({walls.vertices[k].x, walls.vertices[k + 1].x, walls.vertices[k + 2].x});
+        EXPECT_GT(farthest, 1e-3f) << "none along x = 0, where the side stands";
+    }
+}
