@@ -22,6 +22,7 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/FaceDepthMeasures.h"
 #include "ui/design/GenerationGate.h"
+#include "ui/design/MeasuredDepthLimit.h"
 #include "ui/design/OperationWarnings.h"
 #include "ui/operations/checks/MachineLimits.h"
 #include "widgets/MyMessageBox.h"
@@ -94,6 +95,18 @@ template <class Op> Op* as(Paths* path)
 }
 
 } // namespace
+
+double OperationCalculation::measuredWithinStock(double measured)
+{
+    double bottom = 0.0;
+    if (!MeasuredDepthLimit::stockBottomDepth(*m_facade, bottom))
+        return measured;
+    QString note;
+    const double depth = MeasuredDepthLimit::withinStock(measured, bottom, &note);
+    if (!note.isEmpty())
+        warnCalculation(m_parent, CutterPathDesignArea::tr("Warning"), note);
+    return depth;
+}
 
 int OperationCalculation::calculate(Paths* path)
 {
@@ -319,7 +332,9 @@ int OperationCalculation::generateContour3D(Paths* path)
     // The generator measures each object itself when the depths differ.
     Depth depth = *op->getDepth();
     const double end = Interaction::calcDepthFromMeshBounds(chosen);
-    if (end != Interaction::kNoDepth)
+    if (end != Interaction::kNoDepth && end != Interaction::kDifferentDepths)
+        depth.setEndDepth(measuredWithinStock(end));
+    else if (end != Interaction::kNoDepth)
         depth.setEndDepth(end);
     op->setDepth(depth);
     prepareHoldingTabs(facade, *op);

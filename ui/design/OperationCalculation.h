@@ -32,6 +32,9 @@ private:
     int generate(Paths* path);
     int generateContour3D(Paths* path);
     int generateChamfer3D(Paths* path);
+    // A depth measured from the chosen model, stopped at the stock's bottom
+    // face with a warning when the model reaches below it.
+    double measuredWithinStock(double measured);
     int refuseDifferingFaceDepths();
     // Right before the generator, after the preparation that measures
     // depths: refuses (state Failed, one box with every finding) what

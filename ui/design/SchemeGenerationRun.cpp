@@ -18,6 +18,7 @@
 #include "ui/design/CNC3DPageSet.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/DrillMillingContours.h"
+#include "ui/design/MeasuredDepthLimit.h"
 #include "ui/design/OperationWarnings.h"
 #include "ui/design/SchemeGenerationPasses.h"
 #include "ui/design/SchemePageRules.h"
@@ -476,6 +477,14 @@ int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
             deepest = std::max(deepest, depth);
     }
     if (deepest != kSchemeNoDepth) {
+        // Measured from the model: no deeper than the stock's bottom face.
+        double bottom = 0.0;
+        if (MeasuredDepthLimit::stockBottomDepth(*m_in.facade, bottom)) {
+            QString note;
+            deepest = MeasuredDepthLimit::withinStock(deepest, bottom, &note);
+            if (!note.isEmpty())
+                MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"), note);
+        }
         Depth depth = *path->getDepth();
         depth.setEndDepth(deepest);
         path->setDepth(depth);

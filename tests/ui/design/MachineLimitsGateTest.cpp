@@ -6,8 +6,10 @@
 #include "tests/ui/design/MachiningPageFixture.h"
 
 #include "machine/control/SafetyManager.h"
+#include "model/Contour3DPath.h"
 #include "model/Pocket2DPath.h"
 #include "ui/design/GenerationGate.h"
+#include "ui/design/MeasuredDepthLimit.h"
 #include "ui/operations/checks/MachineLimits.h"
 
 #include <QDir>
@@ -188,6 +190,95 @@ TEST(NoToolNoProgram, GateRefusesCuttersLeftAtNone)
     laser.setType(PathType::LaserVector);
     laser.appendTool(new Tool());
     EXPECT_EQ(generationGateFindings(laser, true, MachineLimits{}), QStringList{});
+}
+
+} // namespace
+
+namespace {
+
+// A depth measured from a model stops at the stock's bottom face, with a
+// warning; a measure within the stock is kept as it is.
+TEST(NothingBelowStock, AMeasuredDepthStopsAtTheStockBottom)
+{
+    struct Case
+    {
+        double measured;
+        double expected;
+        const char* note; // part of the warning; empty: none
+    };
+    const Case cases[] = {
+        {9.0, 9.0, ""},
+        {10.0, 10.0, ""},
+        {10.0005, 10.0005, ""}, // the bottom face itself, within a micron
+        {11.5, 10.0, "1.500 mm below the stock's bottom face"},
+        {25.0, 10.0, "End Depth 10.000 mm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.measured);
+        QString note = "stale";
+        EXPECT_EQ(MeasuredDepthLimit::withinStock(c.measured, 10.0, &note), c.expected);
+        if (*c.note == '\0')
+            EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+        else
+            EXPECT_TRUE(note.contains(c.note)) << note.toStdString();
+    }
+}
+
+// The 3D contour of a model that reaches 1.5 mm below its stock follows it
+// only to the stock bottom and says so; the End Depth Offset the user typed
+// still takes it deeper, as a through-cut.
+TEST_F(MachiningPageTest, NothingBelowStockFromAContourOfATallerModel)
+{
+    const glm::AABB stock = facade->getStockAABBInCoord();
+    ASSERT_FALSE(stock.isEmpty());
+    const double bottom = -static_cast<double>(stock.min.z);
+    // The model's outline as the contour is made on it: at the model's foot.
+    const auto footOutline = [&](float z) {
+        auto* geometry = new Geometry();
+        geometry->drawMode = Geometry::kLines;
+        const std::vector<glm::vec3> corners = {{0, 0, z}, {10, 0, z}, {10, 10, z}, {0, 10, z}};
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            geometry->position.data.push_back(corners[i]);
+            geometry->position.data.push_back(corners[(i + 1) % corners.size()]);
+        }
+        auto* mesh =
+            new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+        mesh->kind = MeshType::Vector2D;
+        scene()->addToCoordinate(mesh);
+        mesh->updateBoundingBox();
+        return mesh;
+    };
+    Mesh* tall = footOutline(stock.min.z - 1.5f);
+    Mesh* inside = footOutline(stock.min.z + 2.0f);
+    struct Case
+    {
+        Mesh* model;
+        double offset;
+        double handed;
+        bool warned;
+    };
+    for (const Case& c : {Case{tall, 0.0, bottom, true}, Case{tall, 2.0, bottom + 2.0, true},
+                          Case{inside, 0.0, bottom - 2.0, false}}) {
+        SCOPED_TRACE(c.handed);
+        boxes->boxes.clear();
+        Contour3DPath path;
+        path.setType(PathType::Contour3D);
+        path.appendTool(bridgetest::cutter());
+        path.setDepth(Depth(0.0, 1.0));
+        path.setEndOffset(c.offset);
+        path.setSelectedMeshesUuid({c.model->uuid});
+        path.setContourMeshList({c.model->uuid});
+        EXPECT_EQ(page->sltApplyPath(&path), 0);
+        EXPECT_NEAR(work->paths->handed.endDepth, c.handed, 1e-4);
+        EXPECT_NEAR(path.getDepth()->getEndDepth(), c.handed - c.offset, 1e-4);
+        if (c.warned) {
+            ASSERT_EQ(shownTexts().size(), 1);
+            EXPECT_TRUE(shownTexts().front().contains("1.500 mm below the stock's bottom face"))
+                << shownTexts().front().toStdString();
+        } else {
+            EXPECT_TRUE(shownTexts().isEmpty());
+        }
+    }
 }
 
 } // namespace

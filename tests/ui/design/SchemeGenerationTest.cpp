@@ -718,6 +718,37 @@ TEST_F(SchemeGeneration, AThreeDContourOnItsOwnOutlinesIsGeneratedThereAndHidden
     }
 }
 
+// A guided contour measured on a model that reaches below its stock (the
+// deeper hole's bottom 1 mm under the bottom face, 5 mm below the origin
+// plane here) stops at the stock bottom and says so; the run goes on.
+TEST_F(SchemeGeneration, NothingBelowStockInAGuidedContour)
+{
+    SchemeGenerationServices services;
+    services.collectHoleBottoms = [](const StepFaceSelectionMap&) {
+        return std::vector<std::vector<glm::vec3>>{
+            {{0, 0, -4}, {2, 0, -4}, {2, 2, -4}, {0, 2, -4}},
+            {{10, 0, -6}, {12, 0, -6}, {12, 2, -6}, {10, 2, -6}}};
+    };
+    SchemeGenerationServices::set(services);
+    ASSERT_DOUBLE_EQ(-facade->getStockAABBInCoord().min.z, 5.0);
+    showLastPage({PathType::Contour3D});
+    Contour3DPath* made = nullptr;
+    script.convert = [&] {
+        made = contour3D({}, "holes", 2);
+        made->isShowStrategy2 = true;
+        made->setChooseType(1);
+        made->setStepMeshFaceSelectionMap({{"part", {3, 4}}});
+        return QList<Paths*>{made};
+    };
+    pressGenerate();
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_TRUE(boxes->boxes[0].text.contains("1.000 mm below the stock's bottom face"))
+        << boxes->boxes[0].text.toStdString();
+    ASSERT_EQ(system->getPath(), QList<Paths*>{made});
+    EXPECT_EQ(made->getPathState(), PathState(1));
+    EXPECT_DOUBLE_EQ(made->getDepth()->getEndDepth(), 5.0);
+}
+
 TEST_F(SchemeGeneration, DrillMillingFollowsTheBottomsOfTheChosenHoles)
 {
     const std::vector<std::vector<glm::vec3>> squares = {
@@ -751,6 +782,8 @@ TEST_F(SchemeGeneration, DrillMillingFollowsTheBottomsOfTheChosenHoles)
                                                        squares.begin() + c.outlines);
         };
         SchemeGenerationServices::set(services);
+        // A stock deep enough for both holes: their bottoms lie in it.
+        facade->changeGrid(100.0f, 100.0f, 20.0f, true, true);
         showLastPage({PathType::Contour3D});
         Contour3DPath* made = nullptr;
         script.convert = [&] {
