@@ -15,6 +15,7 @@ MessageDrawerBox::MessageDrawerBox(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setupUI();
+    updateSeparators();
     updateHeight();
 }
 
@@ -58,6 +59,10 @@ void MessageDrawerBox::setupUI()
     messagesLayout = new QVBoxLayout(messagesWidget);
     messagesLayout->setSpacing(0);
     messagesLayout->setContentsMargins(20, 20, 20, 20);
+    emptyLabel = new QLabel(tr("No notifications yet."), messagesWidget);
+    emptyLabel->setObjectName(QStringLiteral("lblNoMessages"));
+    emptyLabel->setAlignment(Qt::AlignCenter);
+    messagesLayout->addWidget(emptyLabel);
     messagesLayout->addStretch(); // items gather at the top
     scroll->setWidget(messagesWidget);
 
@@ -105,6 +110,7 @@ void MessageDrawerBox::updateHeight()
 
 void MessageDrawerBox::updateSeparators()
 {
+    emptyLabel->setVisible(itemList.isEmpty());
     for (int i = 0; i < itemList.size(); ++i)
         itemList[i]->setSeparatorVisible(i + 1 < itemList.size());
 }

@@ -44,6 +44,8 @@ private:
     void setupUI();
 
     QLabel* titleLabel = nullptr;
+    // Said while the centre holds no message.
+    QLabel* emptyLabel = nullptr;
     QPushButton* closeButton = nullptr;
     QScrollArea* scroll = nullptr;
     QWidget* messagesWidget = nullptr;
