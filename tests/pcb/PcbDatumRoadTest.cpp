@@ -205,6 +205,7 @@ TEST_F(PcbDatumRoad, ABandOutlineIsCutAlongItsCentreline)
     // A contour on the line over the preview, generated in Top.
     Contour2DPath path;
     auto* tool = new Tool();
+    tool->setToolName(QStringLiteral("Board cutter"));
     tool->setToolType(1);
     tool->setDiameter(1.0);
     tool->setStepDown(0.8);

@@ -111,6 +111,7 @@ protected:
         EXPECT_EQ(holes.size(), 3u);
         Drill2DPath path;
         auto* tool = new Tool();
+        tool->setToolName(QStringLiteral("Board cutter"));
         tool->setToolType(1);
         tool->setDiameter(0.8);
         tool->setStepDown(0.5);

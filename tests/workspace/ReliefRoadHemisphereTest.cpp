@@ -105,6 +105,7 @@ std::string binaryStlOf(const Mesh& mesh, float dz)
 Tool* cutter(int type, double diameter, double stepDown, double stepOver)
 {
     auto* tool = new Tool();
+    tool->setToolName(QStringLiteral("Relief cutter"));
     tool->setToolType(type);
     tool->setDiameter(diameter);
     tool->setStepDown(stepDown);

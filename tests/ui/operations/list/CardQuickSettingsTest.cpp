@@ -15,6 +15,7 @@
 #include "model/RotationReliefPath.h"
 #include "model/Tab.h"
 #include "model/Thread2DPath.h"
+#include "model/Tool.h"
 #include "project/ProjectManager.h"
 #include "tests/ui/operations/panels/PanelTestKit.h"
 #include "ui/schemes/core/SchemeStrategy.h"
@@ -92,6 +93,12 @@ protected:
     {
         owned.push_back(operation(kind));
         Paths* path = owned.back().get();
+        // A chosen cutter, as a card loaded from a project holds: one left
+        // at "None" never shows a tick.
+        if (path->getTools().isEmpty())
+            path->appendTool(new Tool);
+        for (Tool* tool : path->getTools())
+            tool->setToolName(QStringLiteral("Flat 3.175"));
         if (prepare)
             prepare(*path);
         path->setPathState(PathState(1));

@@ -21,11 +21,16 @@ namespace {
 using listpanel::ListPanelTest;
 using ToolpathOrder = ListPanelTest;
 
+// A pocket with a chosen cutter: one left at "None" is never generated,
+// listed for export or sent.
 Pocket2DPath* named(const QString& name)
 {
     auto* path = new Pocket2DPath;
     path->setType(PathType::Pocket2D);
     path->setPathName(name);
+    auto* cutter = new Tool;
+    cutter->setToolName(QStringLiteral("Flat 3.175"));
+    path->appendTool(cutter);
     return path;
 }
 
