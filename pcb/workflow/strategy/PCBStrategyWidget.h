@@ -18,6 +18,8 @@
 #include <optional>
 
 class CutterCmbWgt;
+class PCBLayerStrategyInfo;
+class SchemeInfoPCB;
 class QAbstractButton;
 class PCBStrategyWidgetUi;
 class QCheckBox;
@@ -128,6 +130,13 @@ private:
     void recommendCopperToolsWithProgress();
     void updateAllCardsCollapseButton();
     void addLayerCards(int& count);
+    // The page side's process of the kind when the page shows its card
+    // (with a switch); null otherwise.
+    const PCBLayerStrategyInfo* shownLayerProcess(const SchemeInfoPCB& pcb,
+                                                  PCBLayerType type) const;
+    // How many layer cards the page shows, and (into `enabled`) how many of
+    // them are switched on.
+    int countLayerProcesses(const SchemeInfoPCB& pcb, int& enabled) const;
     // The outline setup card and the outline fallback machining card; the
     // card builder decides whether each is shown.
     void addOutlineSetupCard();

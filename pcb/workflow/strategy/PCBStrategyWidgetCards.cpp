@@ -82,16 +82,27 @@ void PCBStrategyWidget::rebuildCards()
     updateAllCardsCollapseButton();
 }
 
+const PCBLayerStrategyInfo* PCBStrategyWidget::shownLayerProcess(const SchemeInfoPCB& pcb,
+                                                                 PCBLayerType type) const
+{
+    const PCBLayerStrategyInfo* strategy = findLayerStrategy(pcb, pageSide, type);
+    if (!strategy)
+        return nullptr;
+    // A Drill process shows on a side page only as the Dowel Pins card,
+    // which needs no layer file.
+    if (type == PCBLayerType::Drill)
+        return pageSide == PCBExecutionSide::Top && hasReferencedTopRegistrationPins(pcb) ? strategy
+                                                                                          : nullptr;
+    return strategy->sourceIds.isEmpty() ? nullptr : strategy;
+}
+
 void PCBStrategyWidget::addLayerCards(int& count)
 {
     const SchemeInfoPCB& pcb = ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
-    const bool pins = pageSide == PCBExecutionSide::Top && hasReferencedTopRegistrationPins(pcb);
     for (const LayerCardText& text : kLayerCards) {
-        const PCBLayerStrategyInfo* strategy = findLayerStrategy(pcb, pageSide, text.type);
-        // A Drill process shows on a side page only as the Dowel Pins card,
-        // which needs no layer file.
+        const PCBLayerStrategyInfo* strategy = shownLayerProcess(pcb, text.type);
         const bool drill = text.type == PCBLayerType::Drill;
-        if (!strategy || (drill && !pins) || (strategy->sourceIds.isEmpty() && !drill))
+        if (!strategy)
             continue;
         ++count;
         const int type = static_cast<int>(text.type);
@@ -143,6 +154,18 @@ void PCBStrategyWidget::addLayerCards(int& count)
             addLayerCardContents(section, enable, text.type, drill);
         ui->verticalLayoutStrategies->addWidget(card, 0);
     }
+}
+
+int PCBStrategyWidget::countLayerProcesses(const SchemeInfoPCB& pcb, int& enabled) const
+{
+    int processes = 0;
+    enabled = 0;
+    for (const LayerCardText& text : kLayerCards)
+        if (const PCBLayerStrategyInfo* strategy = shownLayerProcess(pcb, text.type)) {
+            ++processes;
+            enabled += strategy->machiningEnabled ? 1 : 0;
+        }
+    return processes;
 }
 
 void PCBStrategyWidget::scheduleCopperRecommendation()

@@ -98,13 +98,9 @@ void PCBStrategyWidget::updateSummary()
 {
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
-    int processes = 0;
+    // The processes the page shows a card with a switch for.
     int enabled = 0;
-    for (const PCBLayerStrategyInfo& strategy : pcb.layerStrategies)
-        if (strategy.executionSide == pageSide && !strategy.sourceIds.isEmpty()) {
-            ++processes;
-            enabled += strategy.machiningEnabled;
-        }
+    int processes = countLayerProcesses(pcb, enabled);
     if (outlineMachiningSide(pcb.boardMode) == pageSide) {
         const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(
             project, PCBOutlineSelectionService::sourceSide(pcb));

@@ -487,3 +487,80 @@ TEST_F(PcbStrategyByHand, TheTopStrategyByHandToTheDrillingPage)
     }));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-strategy-drilling")).isEmpty());
 }
+
+namespace {
+
+using PcbProcessCounts = PcbStrategyByHand;
+
+// The Top strategy page's header counts the process cards the page shows
+// (the Dowel Pins card with them, the outline's setup card not) and those
+// switched on; a card switched off by hand is one fewer on.
+TEST_F(PcbProcessCounts, TheHeaderCountsTheCardsShown)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    ASSERT_TRUE(newBoardProject());
+    for (const char* page : {"the mapping page", "the Top alignment page",
+                             "the Bottom alignment page", "the Top strategy page"}) {
+        ASSERT_TRUE(next()) << page;
+        if (std::string(page) == "the Bottom alignment page")
+            ASSERT_TRUE(pumpUntil(
+                page, [&] { return shownPage() && shownPage()->side() == Side::Bottom; }));
+        else if (std::string(page) == "the Top alignment page")
+            ASSERT_TRUE(
+                pumpUntil(page, [&] { return shownPage() && shownPage()->side() == Side::Top; }));
+        else if (std::string(page) == "the mapping page")
+            ASSERT_TRUE(pumpUntil(page, [&] {
+                QStackedWidget* stack = roadsteps::schemeStack(design);
+                return stack && stack->currentWidget() &&
+                       stack->currentWidget()->objectName() ==
+                           QLatin1String("PCBLayerMappingPanel");
+            }));
+    }
+    ASSERT_TRUE(pumpUntil("the Top strategy page", [&] {
+        return shownStrategyPage() && !shownStrategyPage()->isDrillPage() &&
+               shownStrategyPage()->side() == Side::Top;
+    }));
+    PCBStrategyWidget* top = shownStrategyPage();
+    ASSERT_TRUE(pumpUntil("the progress dialog closed",
+                          [] { return QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(pumpUntil("the cards shown", [&] {
+        const QList<QFrame*> cards = cardsOf(top);
+        return cards.size() == 5 &&
+               std::all_of(cards.begin(), cards.end(), [](QFrame* c) { return c->isVisible(); });
+    }));
+    auto* summary = top->findChild<QLabel*>(QStringLiteral("labelSummary"));
+    ASSERT_NE(summary, nullptr);
+    const auto shownCounts = [&] {
+        int cards = 0, on = 0;
+        for (QFrame* card : cardsOf(top))
+            if (auto* enable = card->findChild<QCheckBox*>(QStringLiteral("chkSwitchPCBStrategy"));
+                enable && card->isVisible() &&
+                card->findChild<QLabel*>(QStringLiteral("strategyTitle"))->text() !=
+                    QLatin1String("Board Outline Setup")) {
+                ++cards;
+                on += enable->isChecked() ? 1 : 0;
+            }
+        return QStringLiteral("%1 processes  \u00b7  %2 enabled").arg(cards).arg(on);
+    };
+    EXPECT_TRUE(cardTitled(top, QStringLiteral("Dowel Pins")) != nullptr);
+    EXPECT_EQ(summary->text(), shownCounts()) << summary->text().toStdString();
+
+    QFrame* silk = cardTitled(top, QStringLiteral("Silkscreen Laser"));
+    ASSERT_NE(silk, nullptr);
+    const QString label = QStringLiteral("Enable laser processing");
+    ASSERT_TRUE(byhand::scrollTo(byhand::findAll(silk, label).value(0)));
+    ASSERT_TRUE(byhand::clickMark(byhand::find(silk, label)));
+    ASSERT_TRUE(pumpUntil("the silkscreen off", [&] {
+        return !processOf(Side::Top, PCBLayerType::Silkscreen)->machiningEnabled;
+    }));
+    top = shownStrategyPage();
+    ASSERT_TRUE(pumpUntil("the header counted again",
+                          [&] {
+                              summary = top->findChild<QLabel*>(QStringLiteral("labelSummary"));
+                              return summary && summary->text() == shownCounts();
+                          }))
+        << summary->text().toStdString() << " / " << shownCounts().toStdString();
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-process-counts")).isEmpty());
+}
+
+} // namespace
