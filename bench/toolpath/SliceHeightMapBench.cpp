@@ -5,7 +5,8 @@
 // downward rays, values compared where both hit; then the knife search of one
 // 2 000-sample contour on PoCL and on the twin. The device tests every
 // pair, so its window is a 10 x 10 mm part of the map; the processor
-// runs cover the same window and the whole map.
+// runs cover the same window and the whole map, and the generator's own
+// call the window (the twin on a processor device).
 #include "bench/support/RatioReporter.h"
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/heightmap/engine/DownwardCast.h"
@@ -14,6 +15,7 @@
 #include "toolpath/special/slicepath/KnifeSearchTwin.h"
 #include "toolpath/special/slicepath/SliceHeightMapOcl.h"
 #include "toolpath/special/slicepath/SliceHeightMapTwin.h"
+#include "toolpath/special/slicepath/SlicePathGenerator.h"
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
@@ -77,6 +79,16 @@ void BM_HeightMapTwinWindow(benchmark::State& state)
     const std::vector<Point_CL> points = grid(45.0f, 10.0f);
     for (auto _ : state)
         twinWindow = heightMapTwin(points, relief());
+}
+
+// What the slice-path generator runs for the same window: the device or the
+// twin, whichever its device rule takes on this machine.
+void BM_HeightMapGenerator(benchmark::State& state)
+{
+    const std::vector<Point_CL> points = grid(45.0f, 10.0f);
+    const SlicePathGenerator generator;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(generator.generateHeightMap(points, relief(), 0.0f).data());
 }
 
 void BM_HeightMapTwinWhole(benchmark::State& state)
@@ -201,6 +213,7 @@ void BM_KnifeSearchTwin(benchmark::State& state)
 
 BENCHMARK(BM_HeightMapPoCL)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightMapTwinWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightMapGenerator)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightMapEmbreeRays)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightMapTopDownFbvh)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightMapTwinWhole)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -246,6 +259,12 @@ int main(int argc, char** argv)
                 topDownCompared, topDownGap);
     reporter.summarize("slice height map, twin vs Embree downward rays", "BM_HeightMapTwinWindow",
                        "BM_HeightMapEmbreeRays");
+    reporter.summarize("slice height map window, PoCL vs its twin", "BM_HeightMapPoCL",
+                       "BM_HeightMapTwinWindow");
+    reporter.summarize("slice height map window, generator's choice vs the twin",
+                       "BM_HeightMapGenerator", "BM_HeightMapTwinWindow");
+    reporter.summarize("knife search, PoCL vs its twin", "BM_KnifeSearchPoCL",
+                       "BM_KnifeSearchTwin");
     benchmark::Shutdown();
     return 0;
 }

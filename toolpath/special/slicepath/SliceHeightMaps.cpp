@@ -7,6 +7,7 @@
 #include "toolpath/engine/ContourParam.h"
 
 #include "geometry/SafeFileWrite.h"
+#include "geometry/gpu/ComputeDeviceChoice.h"
 
 #include <algorithm>
 #include <climits>
@@ -91,12 +92,19 @@ std::vector<float> SlicePathGenerator::generateHeightMap(const std::vector<Point
 {
     if (points.empty() || triangles.empty())
         return {};
+    // The kernel tests every pair of point and triangle; the twin only the
+    // points under each triangle's box. On a processor device (PoCL) the
+    // twin is hundreds of times faster, with the same values.
     std::vector<float> heights;
-    try {
-        heights = heightMapOpenCL(points, triangles);
-    } catch (const std::runtime_error& error) {
-        std::cerr << "Slice height map on the processor: " << error.what() << std::endl;
+    if (computeDeviceIsProcessor()) {
         heights = heightMapTwin(points, triangles);
+    } else {
+        try {
+            heights = heightMapOpenCL(points, triangles);
+        } catch (const std::runtime_error& error) {
+            std::cerr << "Slice height map on the processor: " << error.what() << std::endl;
+            heights = heightMapTwin(points, triangles);
+        }
     }
     finishHeightMap(heights, shift);
     return heights;
