@@ -1,5 +1,7 @@
 #include "geometry/gpu/ClProgramCache.h"
 
+#include "geometry/gpu/KernelCacheLock.h"
+
 namespace {
 
 std::string buildLogOf(cl_program program, cl_device_id device)
@@ -96,7 +98,10 @@ ClBuiltProgram ClProgramCache::program(cl_device_id device, const std::vector<st
             result.failedStep = "clCreateProgramWithSource";
             return result;
         }
-        status = clBuildProgram(made, 1, &device, options.c_str(), nullptr, nullptr);
+        {
+            const KernelCacheLock cacheTurn;
+            status = clBuildProgram(made, 1, &device, options.c_str(), nullptr, nullptr);
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ++builds_;

@@ -1,5 +1,7 @@
 #include "geometry/gpu/OpenCLManager.h"
 
+#include "geometry/gpu/KernelCacheLock.h"
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -159,7 +161,11 @@ bool OpenCLManager::buildProgram(const std::string& options)
         std::cerr << "程序未创建" << std::endl;
         return false;
     }
-    const cl_int err = clBuildProgram(program, 1, &device, options.c_str(), nullptr, nullptr);
+    cl_int err = CL_SUCCESS;
+    {
+        const KernelCacheLock cacheTurn;
+        err = clBuildProgram(program, 1, &device, options.c_str(), nullptr, nullptr);
+    }
     if (err == CL_SUCCESS) {
         programBuilt = true;
         return true;
