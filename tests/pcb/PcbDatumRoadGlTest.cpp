@@ -122,6 +122,7 @@ TEST(PcbDatumRoadGl, TheCentrelinePreviewIsDrawnWhereItsContourCuts)
 
     Contour2DPath path;
     auto* tool = new Tool();
+    tool->setToolName("Test cutter");
     tool->setToolType(1);
     tool->setDiameter(1.0);
     tool->setStepDown(0.8);

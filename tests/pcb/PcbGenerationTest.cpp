@@ -412,6 +412,7 @@ TEST_F(PcbGeneration, StepNumbersFollowWhatEachSideHolds)
     // A tool-number text leads the new name.
     Pocket2DPath tooled;
     auto* tool = new Tool();
+    tool->setToolName("Test cutter");
     tool->setToolNumber(2);
     tooled.appendTool(tool);
     tooled.setPathName("[T9]Copper");

@@ -168,6 +168,7 @@ protected:
     {
         Pocket3DPath path;
         auto* tool = new Tool();
+        tool->setToolName("Test cutter");
         tool->setToolType(1);
         tool->setDiameter(2.0 * kCutter);
         tool->setStepDown(2.0);

@@ -89,6 +89,7 @@ std::vector<std::array<float, 9>> barrelTriangles()
 Tool* cutter(int type, double diameter, double stepOverPercent)
 {
     auto* tool = new Tool();
+    tool->setToolName("Test cutter");
     tool->setToolType(type);
     tool->setDiameter(diameter);
     tool->setTipDiameter(diameter);

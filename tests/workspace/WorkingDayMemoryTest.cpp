@@ -136,6 +136,7 @@ TEST_F(WorkingDayMemory, TwoHundredRoundsEndWhereTheFirstEnded)
 
         Contour2DPath operation;
         auto* tool = new Tool();
+        tool->setToolName("Test cutter");
         tool->setToolType(1);
         tool->setDiameter(6.0);
         tool->setStepDown(1.0);

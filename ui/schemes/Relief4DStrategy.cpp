@@ -1,5 +1,6 @@
 #include "ui/schemes/Relief4DStrategy.h"
 
+#include "model/CutterChoice.h"
 #include "model/RotationReliefPath.h"
 #include "project/ProjectManager.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
@@ -105,6 +106,10 @@ QList<Paths*> Relief4DStrategy::convertSchemeToPaths(ISchemeContext* context)
                                                          : std::vector<std::string>());
         roughObjects.nSelectObjCount = static_cast<int32_t>(roughObjects.lstSelectMashID.size());
         for (int i = 0; i < scheme.lstRoughTools.size(); ++i) {
+            // A row left at "None" (no cutter qualified or was chosen) is no
+            // stage: it would be machined with a made-up flat end.
+            if (!isChosenCutter(&scheme.lstRoughTools[i]))
+                continue;
             auto path = rotaryOperation(scheme.lstRoughTools[i], i + 1, roughObjects, inputs);
             path->setListFinishing({false});
             path->setMachiningAllowance({metal ? kRotaryMetalAllowance : kRotaryAllowance});
@@ -115,13 +120,18 @@ QList<Paths*> Relief4DStrategy::convertSchemeToPaths(ISchemeContext* context)
 
     const int roughCount = scheme.lstRoughTools.size();
     const int fineCount = scheme.lstFineTools.size();
+    int lastFine = fineCount - 1;
+    while (lastFine >= 0 && !isChosenCutter(&scheme.lstFineTools[lastFine]))
+        --lastFine;
     for (int j = 0; j < fineCount; ++j) {
+        if (!isChosenCutter(&scheme.lstFineTools[j]))
+            continue;
         auto path =
             rotaryOperation(scheme.lstFineTools[j], roughCount + j + 1, fineObjects, inputs);
         path->setListFinishing({true});
         path->setMachiningAllowance({0.0});
         path->setLstSideAllowance({0.0});
-        path->setDirection(j == fineCount - 1 ? kAcrossDirection : kAlongDirection);
+        path->setDirection(j == lastFine ? kAcrossDirection : kAlongDirection);
         owned.push_back(std::move(path));
     }
     return releaseNumberedSchemePaths(owned);

@@ -155,6 +155,29 @@ TEST_F(SchemeConvertRelief4D, RoughingThenFinishingNumberedOnAndTheLastAcross)
     EXPECT_EQ(paths[0]->getId().front(), '{');
 }
 
+// A cutter row left at "None" (a default cutter: no qualifying cutter was
+// found) makes no operation: it would cut with a made-up flat end. The last
+// stage that has a cutter turns across.
+TEST_F(SchemeConvertRelief4D, NoToolNoProgramRowsAtNoneMakeNoOperation)
+{
+    scheme().lstSelectMashID = {"bust"};
+    scheme().nSelectObjCount = 1;
+    scheme().lstRoughTools = {rotaryCutter("{r1}")};
+    scheme().lstFineTools = {rotaryCutter("{f1}"), Tool()};
+    RecordingSchemeContext page;
+    convert(&page);
+    ASSERT_EQ(paths.size(), 2);
+    for (const Paths* path : paths)
+        EXPECT_FALSE(path->getTools().front()->getToolName().isEmpty());
+    EXPECT_EQ(rotary(1)->getListFinishing(), QList<bool>{true});
+    EXPECT_EQ(rotary(1)->getDirection(), 1);
+
+    scheme().lstRoughTools = {Tool()};
+    scheme().lstFineTools = {Tool()};
+    convert(&page);
+    EXPECT_TRUE(paths.isEmpty());
+}
+
 TEST_F(SchemeConvertRelief4D, StockMaterialShapeAndTailstockReachEveryOperation)
 {
     const struct
