@@ -265,8 +265,11 @@ bool dimeDXFReader::readDXFFile(const std::wstring& path)
     // dime loses memory on many of its paths and cannot be told to free
     // it: the model is read and converted in a child process, whose memory
     // goes back whole, and only the records come back.
+    // Made here, not in the child: the child's thread starts under this
+    // thread's locale, and making one takes a lock that another thread may
+    // have held when the child was forked.
+    const CNumericLocale numeric;
     const auto readAndConvert = [&]() -> std::optional<std::string> {
-        CNumericLocale numeric;
         dimeInput input;
         std::unique_ptr<FILE, int (*)(FILE*)> memory(
             binary ? fmemopen(binaryText.data(), binaryText.size(), "r") : nullptr, &std::fclose);

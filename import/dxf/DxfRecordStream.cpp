@@ -38,10 +38,14 @@ public:
             out.append(reinterpret_cast<const char*>(p.data()), p.size() * sizeof(glm::vec2));
             return;
         }
-        value(static_cast<std::uint64_t>(p.size() / 2 + 1));
-        for (std::size_t k = 0; k < p.size(); k += 2)
-            value(p[k]);
-        value(p.back());
+        const std::size_t kept = p.size() / 2 + 1;
+        value(static_cast<std::uint64_t>(kept));
+        const std::size_t at = out.size();
+        out.resize(at + kept * sizeof(glm::vec2));
+        char* to = out.data() + at;
+        for (std::size_t k = 0; k < p.size(); k += 2, to += sizeof(glm::vec2))
+            std::memcpy(to, &p[k], sizeof(glm::vec2));
+        std::memcpy(to, &p.back(), sizeof(glm::vec2));
     }
     static bool chordPairs(const std::vector<glm::vec2>& p)
     {
@@ -82,15 +86,14 @@ public:
         }
         if (paired != 1 || n < 3)
             damaged();
-        std::vector<glm::vec2> p;
-        p.reserve(2 * (n - 1));
-        p.push_back(value<glm::vec2>());
-        for (std::uint64_t k = 2; k < n; ++k) {
-            const auto inner = value<glm::vec2>();
-            p.push_back(inner);
-            p.push_back(inner);
+        const char* from = take(n * sizeof(glm::vec2));
+        std::vector<glm::vec2> p(2 * (n - 1));
+        std::memcpy(&p.front(), from, sizeof(glm::vec2));
+        for (std::uint64_t k = 1; k + 1 < n; ++k) {
+            std::memcpy(&p[2 * k - 1], from + k * sizeof(glm::vec2), sizeof(glm::vec2));
+            p[2 * k] = p[2 * k - 1];
         }
-        p.push_back(value<glm::vec2>());
+        std::memcpy(&p.back(), from + (n - 1) * sizeof(glm::vec2), sizeof(glm::vec2));
         return p;
     }
     bool done() const { return at == in.size(); }
