@@ -138,6 +138,7 @@ int Interaction::generate3DPocketPath(Pocket3DPath* path)
     }
 
     Pocket3DGenerator& generator = *app->pocket3DGenerator;
+    generator.setStockBox(getStockAABBInCoord());
     generator.setSelectedMeshes(getPathSlectedMeshes(path->getSelectedMeshesUuid()));
     generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
     generator.setContourParamList(std::move(further));

@@ -77,6 +77,7 @@ public:
         return log.run(scene, previewMap, processingTime, result, selectedMeshes);
     }
     std::vector<Mesh*> getAll3DMeshesFromScene() override { return {}; }
+    void setStockBox(const glm::AABB& box) override { stock = box; }
     // One region per projection, named after the faces the mesh showed.
     std::vector<Mesh*> getMeshesFromPolygonList_AllYK(std::vector<Mesh*>, Mesh* mesh) override
     {
@@ -88,6 +89,7 @@ public:
     }
     RunLog log;
     ContourParam handed;
+    glm::AABB stock;
     std::vector<std::vector<int32_t>> projected;
     std::vector<int32_t> projectedPicked;
 };

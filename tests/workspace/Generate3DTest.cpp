@@ -127,6 +127,17 @@ TEST_F(Generate3DTest, PocketRecordsKeepTheDefaultEndDepth)
     EXPECT_EQ(second.rampAngle2, static_cast<float>(std::asin(0.5 / 2.0)));
 }
 
+TEST_F(Generate3DTest, PocketRoughingInsideStockIsHandedTheStockBox)
+{
+    Pocket3DPath path;
+    path.appendTool(cutter(6.0));
+    ASSERT_EQ(facade.generate3DPocketPath(&path), 0);
+    const glm::AABB expected = facade.getStockAABBInCoord();
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(pocket->stock.min, expected.min);
+    EXPECT_EQ(pocket->stock.max, expected.max);
+}
+
 TEST_F(Generate3DTest, RampFailureOfAnyCutterStopsBeforeTheGenerator)
 {
     Relief3DPath relief3D;

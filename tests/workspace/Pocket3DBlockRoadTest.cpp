@@ -14,6 +14,7 @@
 #include "project/ProjectManager.h"
 #include "render/Application.h"
 #include "scene/GCodeGeometry.h"
+#include "scene/GridMesh.h"
 #include "scene/Scene.h"
 #include "workspace/Interaction.h"
 
@@ -160,6 +161,12 @@ protected:
         scene->activateCoordinate(work);
         part = pocketBlock();
         ASSERT_NE(scene->addToCoordinate(part), nullptr);
+        // The stock is the block's own box, as the set-up panel fits it.
+        auto* grid = dynamic_cast<GridMesh*>(scene->getMeshByName("grid"));
+        ASSERT_NE(grid, nullptr);
+        const glm::mat4 toGrid = glm::inverse(grid->worldMatrix);
+        grid->changeTo(glm::vec3(toGrid * glm::vec4(10, -5, 0, 1)),
+                       glm::vec3(toGrid * glm::vec4(70, 55, 20, 1)));
         ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 3000.0;
     }
 

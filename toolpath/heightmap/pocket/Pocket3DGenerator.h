@@ -77,6 +77,10 @@ public:
     {
         contourParams = std::move(params);
     }
+    // The stock's box in the active frame. Roughing and finishing stay
+    // where there is stock: the tool's centre inside the box in the plane
+    // and no layer above its top. An empty box (the default) limits nothing.
+    virtual void setStockBox(const glm::AABB& box) { stockBox = box; }
     virtual void setMapGcodeMeshesUuid(const PreviewMap& map) { previewMap = map; }
     virtual PreviewMap getMapGcodeMeshesUuid() const { return previewMap; }
     void setMeshesUUIds(std::vector<std::string> uuids) { meshesUuids = std::move(uuids); }
@@ -234,6 +238,7 @@ protected:
     Scene* scene = nullptr; // borrowed
     std::vector<Mesh*> selectedMeshes;
     std::vector<ContourParam> contourParams;
+    glm::AABB stockBox;
     std::vector<std::string> meshesUuids;
     PreviewMap previewMap;
     // Key of the run's previews in previewMap; never changed.

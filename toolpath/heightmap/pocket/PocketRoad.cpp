@@ -7,6 +7,7 @@
 
 #include "toolpath/heightmap/pocket/PocketFrame.h"
 #include "toolpath/heightmap/pocket/PocketGroupOrder.h"
+#include "toolpath/heightmap/pocket/PocketStockClip.h"
 #include "toolpath/heightmap/pocket/PocketUnitMeshes.h"
 
 #include "cad/step/selection/StepFaceProcessingUnit.h"
@@ -234,7 +235,7 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
             floorMaxZ = float(u.zMax);
             floorIsFlat = std::abs(u.zMax - u.zMin) < 0.01;
         }
-        if (floorMinZ > -p.startDepth) {
+        if (floorMinZ > -p.startDepth || (!stockBox.isEmpty() && floorMinZ > stockBox.max.z)) {
             if (fail(FloorAboveStart))
                 return FloorAboveStart;
             continue;
@@ -264,6 +265,9 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
         float top = -p.startDepth;
         if (p.finishing || (u.hasZRange && floorMaxZ > 0.01f - p.startDepth))
             top = floorMaxZ;
+        // Layers above the stock would cut air.
+        if (!stockBox.isEmpty())
+            top = std::min(top, stockBox.max.z);
         q.startDepth = -top;
         q.endDepth = -floorMinZ;
 
@@ -290,6 +294,9 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
         for (const std::vector<Mesh*>& g : ordered) {
             passVertices =
                 generator.parseClipperPocket3D3(g, outlines, q, containmentOutside, 0.0f);
+            if (!stockBox.isEmpty())
+                passVertices = clipPassesToStock(passVertices, {stockBox.min.x, stockBox.min.y},
+                                                 {stockBox.max.x, stockBox.max.y});
             if (passVertices.empty())
                 continue;
             advance();
