@@ -1,5 +1,7 @@
 #include "libcutsim/src/ClProgramStore.h"
 
+#include "libcutsim/src/KernelCacheTurn.h"
+
 namespace cutsim {
 
 ClProgramStore& ClProgramStore::shared()
@@ -51,7 +53,11 @@ bool ClProgramStore::acquire(cl_device_id device, const char* source, ClContext&
             message = "failed to create OpenCL program.";
             return false;
         }
-        const cl_int built = clBuildProgram(made.get(), 1, &device, nullptr, nullptr, nullptr);
+        cl_int built = CL_SUCCESS;
+        {
+            const KernelCacheTurn cacheTurn;
+            built = clBuildProgram(made.get(), 1, &device, nullptr, nullptr, nullptr);
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ++builds_;

@@ -5,20 +5,15 @@
 #include "geometry/gpu/ClProgramCache.h"
 #include "geometry/gpu/ComputeDeviceChoice.h"
 #include "geometry/gpu/KernelCacheLock.h"
+#include "tests/support/ProgramRuns.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -73,32 +68,6 @@ std::string launchOnce(const ClBuiltProgram& built, cl_device_id device, int ste
     return failure;
 }
 
-// This test program again, as a run of its own that builds the programs.
-pid_t startRun(const std::string& folder)
-{
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string filter = "--gtest_filter=SharedKernelCacheRun.BuildsAndLaunchesEachProgram";
-    std::vector<std::string> texts;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        if (entry.rfind("POCL_CACHE_DIR=", 0) != 0 && entry.rfind(kRunRequest, 0) != 0)
-            texts.push_back(entry);
-    }
-    texts.push_back("POCL_CACHE_DIR=" + folder);
-    texts.push_back(std::string(kRunRequest) + "=1");
-    std::vector<char*> environment;
-    for (std::string& text : texts)
-        environment.push_back(text.data());
-    environment.push_back(nullptr);
-    std::vector<char*> arguments{const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()),
-                                 nullptr};
-    pid_t child = -1;
-    if (::posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments.data(),
-                      environment.data()) != 0)
-        return -1;
-    return child;
-}
-
 } // namespace
 
 // Run by the test below as a process of its own.
@@ -129,15 +98,13 @@ TEST(SharedKernelCache, RunsBuildingIntoOneFolderAtOnceAllSucceed)
     const std::string path = folder.path().toStdString();
     std::vector<pid_t> runs;
     for (int k = 0; k < kRuns; ++k) {
-        runs.push_back(startRun(path));
+        runs.push_back(brenwick::test::startThisProgramAgain(
+            "SharedKernelCacheRun.BuildsAndLaunchesEachProgram",
+            {{"POCL_CACHE_DIR", path}, {kRunRequest, "1"}}));
         ASSERT_GT(runs.back(), 0) << k;
     }
-    for (size_t k = 0; k < runs.size(); ++k) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(runs[k], &status, 0), runs[k]);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "run " << k << (WIFSIGNALED(status) ? " was killed by a signal" : " failed");
-    }
+    for (size_t k = 0; k < runs.size(); ++k)
+        EXPECT_EQ(brenwick::test::howTheRunEnded(runs[k]), "") << "run " << k;
     // The runs' programs stay in the folder for the next run.
     EXPECT_GT(std::distance(std::filesystem::directory_iterator(path),
                             std::filesystem::directory_iterator()),
