@@ -46,9 +46,11 @@ protected:
 QJsonArray savedPockets(const QString& saved)
 {
     QByteArray json;
-    for (const QString& entry : ZipUtil::getFileList(saved))
-        if (entry.endsWith(QLatin1String("tovrin.prj")))
+    for (const QString& entry : ZipUtil::getFileList(saved)) {
+        if (entry.endsWith(QLatin1String("tovrin.prj"))) {
             EXPECT_TRUE(ZipUtil::extractFile(saved, entry, json));
+        }
+    }
     const QJsonObject schemes = QJsonDocument::fromJson(json)
                                     .object()
                                     .value("project")
