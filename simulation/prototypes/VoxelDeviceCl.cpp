@@ -1,5 +1,6 @@
 #include "simulation/prototypes/VoxelDeviceCl.h"
 
+#include "geometry/gpu/ClProgramCache.h"
 #include "geometry/gpu/OpenCLManager.h"
 #include "simulation/prototypes/VoxelKernelSource.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 #include <utility>
 
 namespace voxel {
@@ -166,30 +168,28 @@ std::unique_ptr<VoxelDeviceCl> VoxelDeviceCl::create(int platformIndex)
         std::cerr << "Failed to create OpenCL context." << std::endl;
         return nullptr;
     }
-    cl_int err = CL_SUCCESS;
-    s->context.reset(clCreateContext(nullptr, 1, &s->device, nullptr, nullptr, &err));
-    if (err != CL_SUCCESS || !s->context) {
+    // The program is built once a process and device (ClProgramCache), in
+    // the device's shared context: a new pipeline no longer compiles it.
+    ClBuiltProgram built = ClProgramCache::shared().program(
+        s->device, {kKernelSourcePieces[0], kKernelSourcePieces[1], kKernelSourcePieces[2]});
+    s->context.reset(built.context);
+    s->program.reset(built.program);
+    if (!s->context) {
         std::cerr << "Failed to create OpenCL context." << std::endl;
         return nullptr;
     }
+    cl_int err = CL_SUCCESS;
     s->queue.reset(clCreateCommandQueue(s->context.get(), s->device, 0, &err));
     if (err != CL_SUCCESS || !s->queue) {
         std::cerr << "Failed to create OpenCL command queue." << std::endl;
         return nullptr;
     }
-    s->program.reset(clCreateProgramWithSource(
-        s->context.get(), 3, const_cast<const char**>(kKernelSourcePieces), nullptr, &err));
-    if (err != CL_SUCCESS || !s->program) {
+    if (!s->program && built.failedStep == std::string("clCreateProgramWithSource")) {
         std::cerr << "Failed to create OpenCL program." << std::endl;
         return nullptr;
     }
-    if (clBuildProgram(s->program.get(), 1, &s->device, nullptr, nullptr, nullptr) != CL_SUCCESS) {
-        size_t size = 0;
-        clGetProgramBuildInfo(s->program.get(), s->device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size);
-        std::string log(size, '\0');
-        clGetProgramBuildInfo(s->program.get(), s->device, CL_PROGRAM_BUILD_LOG, size, log.data(),
-                              nullptr);
-        std::cerr << "Build Log:\n" << log << std::endl;
+    if (!s->program) {
+        std::cerr << "Build Log:\n" << built.log << std::endl;
         return nullptr;
     }
     for (int k = 0; k < kKernelCount; ++k) {

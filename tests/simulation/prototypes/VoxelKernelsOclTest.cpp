@@ -1,6 +1,7 @@
 // The kernels on the OpenCL device (PoCL here) against their processor
 // twins, on tiny stocks: cells and bricks, the pool count, the surface
 // points as sets and the depth images agree.
+#include "geometry/gpu/ClProgramCache.h"
 #include "simulation/prototypes/VoxelDeviceCl.h"
 #include "simulation/prototypes/VoxelDeviceCpu.h"
 #include "tests/simulation/prototypes/VoxelTestSupport.h"
@@ -118,4 +119,22 @@ TEST_F(VoxelKernelsOcl, CompactionAndFullPoolEqualTheTwins)
     cutBoth(ballTool({2.4f, 0.8f, 0.8f}, 1.0f), 0.1f);
     expectSameGrid();
     EXPECT_EQ(cl->readPoolCount(), 4);
+}
+
+TEST(KernelBuildCache, AVoxelPipelineAfterTheFirstBuildsNothing)
+{
+    const std::unique_ptr<VoxelDeviceCl> first = VoxelDeviceCl::create(0);
+    if (!first)
+        GTEST_SKIP() << "no OpenCL device";
+    // The process's program cache built it (nothing else here builds).
+    const std::size_t builds = ClProgramCache::shared().buildCount();
+    EXPECT_GE(builds, 1u);
+    const std::unique_ptr<VoxelDeviceCl> second = VoxelDeviceCl::create(0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(ClProgramCache::shared().buildCount(), builds);
+    // Each keeps its own queue, kernels and buffers on the shared program.
+    VoxelNode node(8, 8, 8);
+    const HostToolModel tool = hostTool(ballTool({-100.0f, -100.0f, -100.0f}));
+    EXPECT_TRUE(second->upload(buffersOf(node, tool)));
+    EXPECT_TRUE(first->upload(buffersOf(node, tool)));
 }
