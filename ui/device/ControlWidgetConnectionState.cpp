@@ -15,6 +15,7 @@
 #include "ui/device/connection/MachineType.h"
 #include "ui/device/storage/ControlFileStorage.h"
 #include "widgets/MyMessageBox.h"
+#include "widgets/QuietProgress.h"
 #include "widgets/UiClock.h"
 
 #include <QLabel>
@@ -180,7 +181,8 @@ void ControlWidget::onInitProgress(const QString& msg, int percent)
     if (m_pInitProgressDlg->isHidden())
         m_pInitProgressDlg->show();
     m_pInitProgressDlg->setLabelText(msg);
-    m_pInitProgressDlg->setValue(percent);
+    // The sequence reports in the middle of its steps: no event may come in.
+    setProgressQuietly(*m_pInitProgressDlg, percent);
 }
 
 void ControlWidget::closeInitProgressDialog()

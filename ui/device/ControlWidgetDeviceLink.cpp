@@ -67,10 +67,12 @@ void ControlWidget::openDevConnectDlg()
     infoArea = QRect(identity->mapToGlobal(QPoint(0, 0)), identity->size());
     devConnectDlg->resetSize();
     devConnectDlg->move(infoArea.left(), infoArea.bottom() + 1 + 9);
-    devConnectDlg->show();
-    QCoreApplication::processEvents();
-    devConnectDlg->sltRefreshDeviceList();
+    // No event comes in before the list is refreshed and the filter that
+    // closes it is in place: a press, a status record or the link's end
+    // would otherwise meet a list that is up but not yet ready.
     qApp->installEventFilter(this);
+    devConnectDlg->show();
+    devConnectDlg->sltRefreshDeviceList();
 }
 
 void ControlWidget::showDevConnectDlg()

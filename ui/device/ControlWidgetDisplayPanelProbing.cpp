@@ -21,7 +21,6 @@
 #include "ui/jobsetup/Probe3DTaskManager.h"
 #include "widgets/MyMessageBox.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -144,9 +143,9 @@ void ControlWidgetDisplayPanel::setMachineVideoResolutionForProbe()
         m_resolutionDialog =
             new MachineWaitDialog(tr("Setting machine video resolution"),
                                   tr("Changing machine video resolution..."), this);
+    // The exchange runs on timers: the notice draws itself meanwhile, and no
+    // event comes in before the exchange is wired and started.
     m_resolutionDialog->show();
-    // Drawn before the exchange may hold the user-interface thread.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     connect(m_resolutionExchange, &MachineVideoResolutionExchange::finished, this,
             [this](bool confirmed, const QString& error) {
                 if (m_resolutionDialog)

@@ -17,6 +17,7 @@
 #include "ui/device/connection/ControlFirmwareUpdate.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
+#include "widgets/QuietProgress.h"
 #include "widgets/UiClock.h"
 
 #include <QCoreApplication>
@@ -222,7 +223,7 @@ void ControlWidget::sltResetFirmwareLoop()
             m_pFirmwareProgressDialog->setLabelText(
                 tr("Upgrading motion control board firmware..."));
             m_pFirmwareProgressDialog->setMaximum(100);
-            m_pFirmwareProgressDialog->setValue(progress);
+            setProgressQuietly(*m_pFirmwareProgressDialog, progress);
         }
         m_previousOtaStatus = 2;
         break;

@@ -22,6 +22,7 @@
 #include "ui/device/storage/ControlFileStorage.h"
 #include "ui/jobsetup/OperationDetailsDlg.h"
 #include "widgets/MyMessageBox.h"
+#include "widgets/QuietProgress.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -321,16 +322,14 @@ void ControlWidget::sltHandleUpLoadFileInfo(const std::string& response)
         // The last block's line ends the line's handling, unless it carries
         // the success report too: that is taken below, or the run would
         // wait for a report already given. A line below it means the file
-        // is not on the machine yet. Both are settled before the dialog
-        // moves: a modal progress dialog's new value lets the machine's
-        // next lines in.
+        // is not on the machine yet.
         const bool last = parts.size() < 2 || percent == 100;
         if (!success && !last && selects)
             CNCStateManager::getInstance().setStrSelectFilePath(std::string());
         m_pDecompressDialog->show();
         if (percent >= 0) {
             m_pDecompressDialog->setRange(0, 100);
-            m_pDecompressDialog->setValue(percent);
+            setProgressQuietly(*m_pDecompressDialog, percent);
         } else if (parts.size() >= 2) {
             m_pDecompressDialog->setRange(0, 0);
         }

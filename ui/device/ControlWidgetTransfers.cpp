@@ -14,6 +14,7 @@
 #include "ui/device/FileStorageRequests.h"
 #include "ui/device/storage/ControlFileStorage.h"
 #include "widgets/MyMessageBox.h"
+#include "widgets/QuietProgress.h"
 
 #include <QPushButton>
 #include <QtDebug>
@@ -49,15 +50,14 @@ void ControlWidget::wireTransfers()
                 m_pProgressDialog->setLabelText(fileHandlers->operationKind() == Upload
                                                     ? tr("Uploading file...")
                                                     : tr("Downloading file..."));
-                // Shown before the value moves: a modal progress dialog's
-                // new value lets queued reports in, the transfer's end among
-                // them, and nothing may show the dialog again after that.
+                // The bar moves without letting queued reports in (the
+                // transfer's end among them), and a finished transfer does
+                // not bring the dialog back.
                 if (percent < 100) {
                     m_pProgressDialog->show();
-                    m_pProgressDialog->setValue(percent);
+                    setProgressQuietly(*m_pProgressDialog, percent);
                 } else if (m_pProgressDialog->isVisible()) {
-                    // A finished transfer does not bring the dialog back.
-                    m_pProgressDialog->setValue(m_pProgressDialog->maximum());
+                    setProgressQuietly(*m_pProgressDialog, m_pProgressDialog->maximum());
                 }
             });
     connect(controller, &MachineController::sigUploadCompressionProgress, this,
@@ -79,7 +79,7 @@ void ControlWidget::showTransferStep(const QString& label, int maximum, int valu
     m_pProgressDialog->setLabelText(label);
     m_pProgressDialog->setRange(0, maximum);
     m_pProgressDialog->show();
-    m_pProgressDialog->setValue(value);
+    setProgressQuietly(*m_pProgressDialog, value);
 }
 
 void ControlWidget::onLinkLostInTransfer()

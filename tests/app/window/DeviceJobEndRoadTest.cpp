@@ -9,8 +9,9 @@
 // minute with every status record, so the read-outs are checked against
 // the program's own time; only the machine's end of the play shows the
 // whole job and the box that says so, and a job ended with End gets no
-// such box. Only input events reach the widgets; the window's picture with
-// the box is saved.
+// such box. The same road again while the machine sends its status
+// unasked: every progress dialog it meets ends closed. Only input events
+// reach the widgets; the window's picture with the box is saved.
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
@@ -27,11 +28,13 @@
 #include "ui/gcodepreview/GCodeGLWidget.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -108,7 +111,8 @@ protected:
     }
 
     // Connected, the job open, the panel on the test's clock, which moves
-    // a minute with every status record the panel has shown.
+    // a minute with every status record the panel has shown (unless
+    // `minutePerRecord` is off).
     ::testing::AssertionResult connectAndOpen()
     {
         if (!jobs.isValid())
@@ -129,8 +133,9 @@ protected:
             QString::fromUtf8(brenwick::test::squeezerProgramPath()));
         panel = page->controlPanel();
         panel->setClock(clock);
-        QObject::connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated,
-                         window, [this](const CNCStatus&) { clock->advance(60000); });
+        if (minutePerRecord)
+            QObject::connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated,
+                             window, [this](const CNCStatus&) { clock->advance(60000); });
         script.answerFile({job});
         if (!byhand::click(panel, QStringLiteral("btnOpenGCode")) ||
             !pumpUntil("the job shown", [&] {
@@ -192,6 +197,7 @@ protected:
     QString job;
     ControlWidget* page = nullptr;
     ControlWidgetDisplayPanel* panel = nullptr;
+    bool minutePerRecord = true;
     std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
 };
 
@@ -329,4 +335,68 @@ TEST_F(JobFinishedNotice, TheProgramsOwnTimeGovernsAndTheMachinesEndIsTold)
     ASSERT_TRUE(pumpUntil("abort at the machine", [&] { return machineGot("abort"); }));
     ASSERT_TRUE(pumpUntil("the machine at rest", [&] { return start->isEnabled(); }));
     EXPECT_TRUE(!panel->jobFinishedBox() || !panel->jobFinishedBox()->isVisible());
+}
+
+namespace {
+
+class ModalReentryRoad : public JobEndRoad
+{
+};
+
+} // namespace
+
+// The device list, the start-up's "Connecting", the upload's progress and
+// the machine's unpacking, each met by hand while the machine keeps
+// sending its status unasked: every dialog ends closed, and the job plays.
+TEST_F(ModalReentryRoad, EachProgressDialogOfARunWhileTheMachineReports)
+{
+    // The machine's reports, unasked, all through the road; the timer ends
+    // with the test.
+    QTimer reports;
+    reports.setInterval(20);
+    QObject::connect(&reports, &QTimer::timeout, [this] {
+        machine.act([](FakeMachineCore& core) { return core.reportStatus(); });
+    });
+    reports.start();
+    minutePerRecord = false;
+    bool connectingShown = false;
+    bool decompressionShown = false;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!page)
+            page = window ? window->findChild<ControlWidget*>() : nullptr;
+        if (!page)
+            return;
+        connectingShown = connectingShown ||
+                          (page->initProgressDialog() && page->initProgressDialog()->isVisible());
+    });
+    look.start();
+    ASSERT_TRUE(connectAndOpen());
+    EXPECT_TRUE(connectingShown) << "the start-up's dialog rose";
+    EXPECT_EQ(page->initProgressDialog(), nullptr);
+    EXPECT_FALSE(page->devicesDialog()->isVisible());
+
+    // The unpacking's dialog, seen after the page took each of its lines.
+    QObject::connect(page->machineController(), &MachineController::sigResponseGCodesUpLoadFileInfo,
+                     window, [&](const std::string& line) {
+                         if (line.find("decompart =") != std::string::npos)
+                             decompressionShown =
+                                 decompressionShown || (page->decompressDialog() &&
+                                                        page->decompressDialog()->isVisible());
+                     });
+    machine.withCore([&](FakeMachineCore& core) { core.setPlayPlan(movesThenNotes()); });
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(pumpUntil("the play", [&] { return machineGot("play "); }));
+    ASSERT_TRUE(pumpUntil("the job on the panel", [&] { return panel->isRun(); }));
+    EXPECT_TRUE(decompressionShown) << "the unpacking's dialog rose";
+    for (QProgressDialog* dialog : {page->transferProgressDialog(), page->decompressDialog()}) {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->isVisible()) << dialog->objectName().toStdString();
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(machine.verdicts().size(), 1u);
+    EXPECT_FALSE(byhand::onScreen(panel->taskManager()));
+    reports.stop();
+    look.stop();
 }

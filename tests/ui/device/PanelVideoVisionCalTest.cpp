@@ -284,3 +284,29 @@ TEST_F(PanelVideoVisionCal, DisconnectingOnTheCalibrationPageReturnsToTheConsole
 }
 
 } // namespace
+
+namespace {
+
+class ModalReentryProbeNotice : public PanelVideoVisionCal
+{
+};
+
+} // namespace
+
+// The notice over the resolution change draws itself while the exchange
+// runs on its timers: the press lets no event in before the exchange is
+// wired and started.
+TEST_F(ModalReentryProbeNotice, TheResolutionNoticeLetsNoEventInBeforeTheExchangeRuns)
+{
+    ASSERT_TRUE(idleAs(kDv1Atc));
+    bool taken = false;
+    QMetaObject::invokeMethod(
+        panel, [&taken] { taken = true; }, Qt::QueuedConnection);
+    click(button("btnTxt_3DProbe"));
+    EXPECT_FALSE(taken) << "an event came in inside the press";
+    ASSERT_NE(panel->videoResolutionDialog(), nullptr);
+    EXPECT_TRUE(panel->videoResolutionDialog()->isVisible());
+    ASSERT_TRUE(
+        testwait::pumpUntil("the probing page", [&] { return controlPage() == "page_3DProbe"; }));
+    EXPECT_TRUE(taken);
+}

@@ -202,8 +202,8 @@ TEST_F(TransferOutcome, AnOutcomeTakenWhileTheDialogMovesLeavesItClosed)
     startStorageUpload();
     emit controller()->sigTransferProgress(1, 10, 10);
     ASSERT_TRUE(dialog()->isVisible());
-    // The outcome waits in the queue; the next report's new value lets it
-    // in while the dialog moves.
+    // The outcome waits in the queue; the next report moves the bar without
+    // letting it in, and once it is taken the dialog is closed for good.
     for (int round = 0; round < 2; ++round) {
         QMetaObject::invokeMethod(
             controller(),
@@ -213,7 +213,9 @@ TEST_F(TransferOutcome, AnOutcomeTakenWhileTheDialogMovesLeavesItClosed)
             emit controller()->sigTransferProgress(2, 10, 20);
         else
             emit controller()->sigUploadCompressionProgress(40);
-        EXPECT_FALSE(dialog()->isVisible()) << "round " << round;
+        EXPECT_TRUE(dialog()->isVisible()) << "round " << round << ": the outcome still waits";
+        EXPECT_TRUE(pumpUntil("the outcome", [&] { return !dialog()->isVisible(); }))
+            << "round " << round;
         // The next transfer's first report shows it again.
         emit controller()->sigTransferProgress(3, 10, 30);
         ASSERT_TRUE(dialog()->isVisible());

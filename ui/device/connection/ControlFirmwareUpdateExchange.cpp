@@ -12,6 +12,7 @@
 #include "ui/device/connection/LoadingSpinner.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
+#include "widgets/QuietProgress.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -498,7 +499,7 @@ void ControlFirmwareUpdate::onDownloadProgress(qint64 received, qint64 total)
         return;
     }
     progress->setRange(0, 100);
-    progress->setValue(int(double(received) / double(total) * 100.0));
+    setProgressQuietly(*progress, int(double(received) / double(total) * 100.0));
 }
 
 void ControlFirmwareUpdate::failDownload(const QString& reason)

@@ -13,6 +13,7 @@
 #include "ui/device/storage/TimelapsePreviewDlg.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
+#include "widgets/QuietProgress.h"
 
 #include <QDebug>
 #include <QInputDialog>
@@ -197,9 +198,10 @@ void ControlFileStorage::deleteItems()
         // count) shows 0 % rather than dividing by zero.
         const int percent =
             m_deleteTotal > 0 ? (m_deleteTotal - m_selectedItems.size()) * 100 / m_deleteTotal : 0;
-        // Taken before the modal dialog's update turns the event loop.
+        // The bar moves without letting the previous deletion's answer in
+        // before this one is asked for.
         const FileItem item = m_selectedItems.takeLast();
-        m_deleteProgress->setValue(percent);
+        setProgressQuietly(*m_deleteProgress, percent);
         m_deleteProgress->show();
         qDebug() << "# persent : " << percent;
         emit requestCmdDelGCodes(m_buttonType, withoutTrailingSlash(item.path));
