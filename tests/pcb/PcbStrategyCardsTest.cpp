@@ -289,6 +289,12 @@ TEST_F(PcbStrategyCards, TheSoldermaskSwitchLeavesItsCopperSourcesAlone)
     makePage(Side::Top);
     show();
     ASSERT_EQ(process(Side::Top, Layer::Soldermask)->sourceIds, QStringList{"cu"});
+    // On the copper pads the opening starts off; the user switches it on
+    // and off again, and the copper source stays as it was.
+    EXPECT_FALSE(process(Side::Top, Layer::Soldermask)->machiningEnabled);
+    press(enableSwitch(card(Layer::Soldermask)));
+    EXPECT_TRUE(process(Side::Top, Layer::Soldermask)->machiningEnabled);
+    EXPECT_TRUE(pcb().sources.first().machiningEnabled);
     press(enableSwitch(card(Layer::Soldermask)));
     EXPECT_FALSE(process(Side::Top, Layer::Soldermask)->machiningEnabled);
     EXPECT_TRUE(pcb().sources.first().machiningEnabled);

@@ -77,7 +77,8 @@ TEST_F(PcbStrategyRefresh, TheMaskFallsBackToCopperPadsAndBack)
     const PCBLayerStrategyInfo* mask = process(Side::Top, Layer::Soldermask);
     EXPECT_EQ(soldermaskGeometrySource(*mask), "copperPadFallback");
     EXPECT_EQ(mask->sourceIds, QStringList{"cu"});
-    EXPECT_TRUE(mask->machiningEnabled);
+    // Openings on the copper pads are cut only when the user asks.
+    EXPECT_FALSE(mask->machiningEnabled);
     expectSecondRefreshQuiet();
 
     addSource("mask", Side::Top, Layer::Soldermask);

@@ -170,24 +170,21 @@ TEST_F(PcbStrategyRoad, ThePagesSetUpTheBoardAndItsJobs)
     PCBStrategyWidget& bottomStrategy = makePage(Side::Bottom, false);
     ASSERT_NO_FATAL_FAILURE(showOnly(bottomStrategy));
     ASSERT_NO_FATAL_FAILURE(expectCopperRecommended(Side::Bottom));
-    // Without a Bottom solder-mask file the Bottom pads stand in for one;
-    // the processes arranged in code open no Bottom mask, so the user
-    // switches it off here.
+    // Without a Bottom solder-mask file the Bottom pads stand in for one,
+    // switched off until the user asks for openings there (the processes
+    // arranged in code open no Bottom mask).
     EXPECT_EQ(titlesOf(bottomStrategy),
               (std::vector<std::string>{"Copper Layer", "Solder Mask Opening", "Outline Layer"}));
     const PCBLayerStrategyInfo* bottomMask = processOf(Side::Bottom, Layer::Soldermask);
     ASSERT_NE(bottomMask, nullptr);
     EXPECT_EQ(bottomMask->parameters.value("geometrySource").toString(), "copperPadFallback");
-    ASSERT_TRUE(bottomMask->machiningEnabled);
+    EXPECT_FALSE(bottomMask->machiningEnabled);
     {
         QFrame* card = cardOf(bottomStrategy, Layer::Soldermask);
         ASSERT_NE(card, nullptr);
         auto* enable = card->findChild<QCheckBox*>(QStringLiteral("chkSwitchPCBStrategy"));
         ASSERT_NE(enable, nullptr);
-        QTest::keyClick(enable, Qt::Key_Space);
-        ASSERT_TRUE(pumpUntil("the Bottom mask off", [&] {
-            return !processOf(Side::Bottom, Layer::Soldermask)->machiningEnabled;
-        }));
+        EXPECT_FALSE(enable->isChecked());
     }
     EXPECT_EQ(copperTools(Side::Top), recommended);
 

@@ -173,20 +173,24 @@ bool refreshSoldermaskStrategy(ProjectInfo& project, PCBExecutionSide side)
         strategy->machiningEnabled = false;
         return true;
     }
+    // Openings are cut by default only where the board has a mask layer:
+    // the copper pads stand in for one when asked, but a board without mask
+    // files may have no mask at all, so that process starts switched off.
     if (!strategy) {
         PCBLayerStrategyInfo created = newStrategy(side, PCBLayerType::Soldermask, wanted);
         created.parameters.insert(QStringLiteral("geometrySource"), geometry);
+        created.machiningEnabled = mapped;
         pcb.layerStrategies.append(created);
         return true;
     }
     bool changed = false;
     if (soldermaskGeometrySource(*strategy) != geometry) {
         strategy->parameters.insert(QStringLiteral("geometrySource"), geometry);
-        strategy->machiningEnabled = true;
+        strategy->machiningEnabled = mapped;
         changed = true;
     } else if (strategy->sourceIds.isEmpty()) {
-        changed |= !strategy->machiningEnabled;
-        strategy->machiningEnabled = true;
+        changed |= strategy->machiningEnabled != mapped;
+        strategy->machiningEnabled = mapped;
     }
     if (strategy->sourceIds != wanted) {
         strategy->sourceIds = wanted;

@@ -564,3 +564,64 @@ TEST_F(PcbProcessCounts, TheHeaderCountsTheCardsShown)
 }
 
 } // namespace
+
+namespace {
+
+using PcbMaskDefault = PcbStrategyByHand;
+
+// A board without solder mask files: on the Top strategy page the Solder
+// Mask Opening card (on the copper pads) stands switched off, the copper
+// and silkscreen cards on.
+TEST_F(PcbMaskDefault, WithoutAMaskLayerTheMaskOpeningStartsOff)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    ASSERT_TRUE(roadsteps::newSchemeProject(*window, QStringLiteral("Machining PCB"), design));
+    QStringList board;
+    for (const char* name : {"board-top.gtl", "board-top.gto", "board-top.gtp", "board-bottom.gbl",
+                             "board.drl", "board-outline.gko"})
+        board << boardFile(name);
+    script.answerFile(board);
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+    ASSERT_TRUE(pumpUntil("the six sources", [&] { return pcb().sources.size() == 6; }));
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the mapping page", [&] {
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        return stack && stack->currentWidget() &&
+               stack->currentWidget()->objectName() == QLatin1String("PCBLayerMappingPanel");
+    }));
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the Top alignment page",
+                          [&] { return shownPage() && shownPage()->side() == Side::Top; }));
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the Bottom alignment page",
+                          [&] { return shownPage() && shownPage()->side() == Side::Bottom; }));
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the Top strategy page", [&] {
+        return shownStrategyPage() && !shownStrategyPage()->isDrillPage() &&
+               shownStrategyPage()->side() == Side::Top;
+    }));
+    ASSERT_TRUE(pumpUntil("the progress dialog closed",
+                          [] { return QApplication::activeModalWidget() == nullptr; }));
+    PCBStrategyWidget* top = shownStrategyPage();
+    const auto switchOf = [&](const char* title) -> QCheckBox* {
+        QFrame* card = cardTitled(top, QString::fromLatin1(title));
+        return card ? card->findChild<QCheckBox*>(QStringLiteral("chkSwitchPCBStrategy")) : nullptr;
+    };
+    ASSERT_TRUE(pumpUntil("the mask card", [&] {
+        top = shownStrategyPage();
+        return switchOf("Solder Mask Opening") != nullptr;
+    }));
+    EXPECT_FALSE(switchOf("Solder Mask Opening")->isChecked());
+    EXPECT_FALSE(processOf(Side::Top, PCBLayerType::Soldermask)->machiningEnabled);
+    ASSERT_NE(switchOf("Copper Layer"), nullptr);
+    EXPECT_TRUE(switchOf("Copper Layer")->isChecked());
+    ASSERT_TRUE(pumpUntil("the cards shown and laid out", [&] {
+        const QList<QFrame*> cards = cardsOf(top);
+        return !cards.isEmpty() && std::all_of(cards.begin(), cards.end(), [](QFrame* c) {
+            return c->isVisible() && c->height() >= c->minimumSizeHint().height();
+        });
+    }));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-mask-off")).isEmpty());
+}
+
+} // namespace

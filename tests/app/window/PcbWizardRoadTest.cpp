@@ -410,20 +410,17 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
         return copperTools(Side::Bottom) == QStringList{pcbtest::PcbCutterLibrary::cornId(1.0),
                                                         pcbtest::PcbCutterLibrary::vBitId()};
     })) << copperTools(Side::Bottom).join(", ").toStdString();
-    // The Bottom has no mask file: its pads would be opened from the
-    // copper, which this board does not want. The card's switch turns the
-    // process off.
+    // The Bottom has no mask file: its pads could be opened from the
+    // copper, which this board does not want, and the process stands
+    // switched off until asked for.
     EXPECT_EQ(cardTitles(),
               (std::vector<std::string>{"Copper Layer", "Solder Mask Opening", "Outline Layer"}));
     QWidget* maskSwitch = cardSwitch(PCBLayerType::Soldermask);
     ASSERT_NE(maskSwitch, nullptr);
-    ASSERT_TRUE(byhand::scrollTo(maskSwitch));
-    ASSERT_TRUE(byhand::clickMark(maskSwitch));
-    ASSERT_TRUE(pumpUntil("the Bottom mask off", [&] {
-        const PCBLayerStrategyInfo* mask =
-            findLayerStrategy(pcb(), Side::Bottom, PCBLayerType::Soldermask);
-        return mask && !mask->machiningEnabled;
-    }));
+    const PCBLayerStrategyInfo* bottomMask =
+        findLayerStrategy(pcb(), Side::Bottom, PCBLayerType::Soldermask);
+    ASSERT_NE(bottomMask, nullptr);
+    EXPECT_FALSE(bottomMask->machiningEnabled);
 
     // Next: the drill page, drilled from the Bottom, its Next now
     // "Generate Path".
