@@ -7,6 +7,7 @@
 #include "import/gerber/GerberScan.h"
 #include "import/gerber/GerberTextPasses.h"
 #include "import/gerber/MyGerberParser.h"
+#include "import/gerber/OutlineBudget.h"
 
 #include <fmt/format.h>
 
@@ -385,6 +386,7 @@ bool MyGerberParser::loadDrill(const std::string& text)
             interpreter.line(prepared.substr(from, end - from));
             from = end + 1;
         }
+        gerber::checkOutlinePoints(layers.back(), text.size());
     } catch (...) {
         // Nothing of a failed read stays behind.
         layers.pop_back();

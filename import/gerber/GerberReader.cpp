@@ -9,6 +9,7 @@
 #include "import/gerber/MacroEval.h"
 #include "import/gerber/MacroShapes.h"
 #include "import/gerber/MyGerberParser.h"
+#include "import/gerber/OutlineBudget.h"
 #include "scene/Sigs.h"
 
 #include <fmt/format.h>
@@ -530,6 +531,7 @@ bool MyGerberParser::readGerber(const std::string& text)
         interpreter.block(commands);
     });
     interpreter.finish();
+    gerber::checkOutlinePoints(g, text.size());
     // The commands grew by doubling; a large layer keeps them while its
     // meshes are made.
     g.commands.shrink_to_fit();

@@ -2,6 +2,7 @@
 // bounds on what a small file may ask for.
 
 #include "geometry/MathConstants.h"
+#include "import/gerber/OutlineBudget.h"
 #include "render/core/Geometry.h"
 #include "render/core/Material.h"
 #include "render/core/ShaderProgram.h"
@@ -121,6 +122,62 @@ TEST_F(ExcellonRoutesAndHoles, HolesAndRoutedPiecesPastTheTotalFail)
     reader.layers.clear();
     EXPECT_TRUE(reader.loadDrill("M48\n%\nX0Y0\nR49998X1\nG00X0Y0\n"));
     EXPECT_EQ(reader.layers.back().commands.size(), 50000u);
+}
+
+// The points a layer's outlines will need are known from its commands
+// before any outline is made; a file whose tools or pens are so wide that
+// its outlines would pass the reader's bound is refused with a message.
+class WideOutlineBounds : public ExcellonRoutesAndHoles
+{
+};
+
+TEST_F(WideOutlineBounds, TheEstimateFollowsTheOutlinesAStrokeMakes)
+{
+    std::size_t previous = 0;
+    for (const double width : {0.1, 0.5, 5.0, 50.0, 999.0}) {
+        SCOPED_TRACE(width);
+        const std::vector<ShapeData> out = outlines("M48\nMETRIC\nT1C" + std::to_string(width) +
+                                                    "\n%\nT1\nX0.0Y0.0G85X10.0Y0.0\n");
+        std::size_t made = 0;
+        for (const ShapeData& shape : out)
+            made += shape.points.size();
+        const std::size_t estimate = gerber::strokeOutlinePoints(width);
+        EXPECT_GE(double(estimate), 0.8 * double(made));
+        EXPECT_LE(double(estimate), 1.25 * double(made) + 8.0);
+        // Above the thin tracks, which are stroked finer, wider pens take
+        // no fewer points.
+        if (width > 0.15) {
+            EXPECT_GE(estimate, previous);
+            previous = estimate;
+        }
+    }
+}
+
+TEST_F(WideOutlineBounds, FilesOfVeryWideToolsOrPensAreRefusedAndKeepNothing)
+{
+    // Some 6 000 slots of a 999 inch tool in a file of about 120 KB.
+    std::string slotLines;
+    for (int k = 0; k < 6000; ++k)
+        slotLines +=
+            "X" + std::to_string(k % 90) + ".0Y1.0G85X" + std::to_string(k % 90 + 5) + ".0Y2.0\n";
+    const std::string wide = "M48\nINCH\nT1C999.0\n%\nT1\n" + slotLines;
+    const std::string error = errorOf([&] { reader.loadDrill(wide); });
+    EXPECT_NE(error.find("The layer's outlines would need about"), std::string::npos) << error;
+    EXPECT_NE(error.find("its tools or pens are too wide"), std::string::npos) << error;
+    EXPECT_TRUE(reader.layers.empty());
+    // The same slots with a 1 mm tool read, as does a 999 mm one.
+    EXPECT_TRUE(reader.loadDrill("M48\nMETRIC\nT1C1.0\n%\nT1\n" + slotLines));
+    EXPECT_TRUE(reader.loadDrill("M48\nMETRIC\nT1C999.0\n%\nT1\n" + slotLines));
+
+    // A Gerber layer drawn with a 999 inch pen.
+    std::string draws = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,999.0*%\nD10*\n";
+    for (int k = 0; k < 4000; ++k)
+        draws +=
+            "X" + std::to_string(k * 10) + "Y0D02*\nX" + std::to_string(k * 10 + 5) + "Y5D01*\n";
+    reader.layers.clear();
+    const std::string layerError = errorOf([&] { read("wide.gtl", draws + "M02*\n"); });
+    EXPECT_NE(layerError.find("its tools or pens are too wide"), std::string::npos) << layerError;
+    EXPECT_TRUE(reader.layers.empty());
 }
 
 } // namespace
