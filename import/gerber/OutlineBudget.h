@@ -13,7 +13,7 @@
 namespace gerber {
 
 // The points of one layer: at least this many, and this many per byte of
-// its file (real boards stay below a tenth of that).
+// its file (the boards we read take a few points a byte).
 constexpr std::size_t kMinOutlinePointBound = 4000000;
 constexpr std::size_t kOutlinePointsPerByte = 16;
 
