@@ -198,3 +198,36 @@ TEST_F(FakeMachineRun, ACompressedUploadIsUnpackedAndReported)
     EXPECT_TRUE(core.hasFile("/sd/gcodes/c.nc"));
     EXPECT_TRUE(textsOf(upload("/sd/gcodes/d.nc", plain, md5Hex(plain)), 0x90).empty());
 }
+
+namespace {
+
+class JobFinishedNoticeFakePlay : public FakeMachineRun
+{
+};
+
+} // namespace
+
+// A card file plays the lines that command the machine: its header, blank
+// lines and a closing comment block take it no report, so a person trying
+// the Device page by hand sees the job's time spent on its moves.
+TEST_F(JobFinishedNoticeFakePlay, ACardFilePlaysOnlyItsCommandLines)
+{
+    const std::string job = ";@KSW|BEGIN\n;@KSW|END\nG0 X1\n\n  G1 X2\n(note)\nG1 X3\n"
+                            ";thumbnail 1\n;thumbnail 2\n";
+    core.putFile("/sd/gcodes/job.nc", Bytes(job.begin(), job.end()));
+    send(FakeMachineCore::TextCommand, "play /sd/gcodes/job.nc");
+    ASSERT_TRUE(core.play().active());
+    EXPECT_NE(status().find("|P:3,0,0|"), std::string::npos) << "the first move";
+    EXPECT_NE(status().find("|P:5,0,0|"), std::string::npos) << "past the blank line";
+    EXPECT_NE(status().find("|P:7,0,0|"), std::string::npos) << "past the comment";
+    EXPECT_FALSE(core.play().active()) << "the closing comments take no report";
+    EXPECT_EQ(status().rfind("<Idle|", 0), 0u);
+
+    // A file of comments only plays its lines as they stand.
+    const std::string notes = "; one\n; two\n";
+    core.putFile("/sd/gcodes/notes.nc", Bytes(notes.begin(), notes.end()));
+    send(FakeMachineCore::TextCommand, "play /sd/gcodes/notes.nc");
+    EXPECT_NE(status().find("|P:1,0,0|"), std::string::npos);
+    EXPECT_NE(status().find("|P:2,0,0|"), std::string::npos);
+    EXPECT_FALSE(core.play().active());
+}

@@ -5,6 +5,7 @@
 #include "tests/support/fakemachine/FakeMachineCore.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace fakemachine {
 
@@ -17,6 +18,31 @@ constexpr size_t kDecompressBlock = 4096;
 Frame infoFrame(const std::string& text)
 {
     return {kNormalInfo, Bytes(text.begin(), text.end())};
+}
+
+// The 1-based numbers of the lines that command the machine: neither
+// blank nor a comment (";" or "(" first).
+std::vector<int> commandLines(const Bytes& file)
+{
+    std::vector<int> lines;
+    int number = 1;
+    bool blank = true;
+    bool comment = false;
+    for (uint8_t c : file) {
+        if (c == '\n') {
+            if (!blank && !comment)
+                lines.push_back(number);
+            ++number;
+            blank = true;
+            comment = false;
+        } else if (blank && c != ' ' && c != '\t' && c != '\r') {
+            blank = false;
+            comment = c == ';' || c == '(';
+        }
+    }
+    if (!blank && !comment)
+        lines.push_back(number);
+    return lines;
 }
 
 } // namespace
@@ -41,7 +67,9 @@ bool FakeMachineCore::handlePlay(const std::string& text)
             std::max(1, int(std::count(it->second.begin(), it->second.end(), uint8_t('\n'))));
         plan.firstLine = 1;
         plan.lastLine = lines;
-        plan.linesPerReport = std::max(1, lines / 20);
+        plan.lines = commandLines(it->second);
+        const int played = plan.lines.empty() ? lines : int(plan.lines.size());
+        plan.linesPerReport = std::max(1, played / 20);
     }
     m_play.start(plan);
     return true;

@@ -10,6 +10,7 @@ void FakePlayState::start(const PlayPlan& plan)
     m_active = true;
     m_suspended = false;
     m_line = 0;
+    m_index = 0;
 }
 
 bool FakePlayState::onCommand(const std::string& text)
@@ -36,7 +37,11 @@ bool FakePlayState::onCommand(const std::string& text)
 
 std::string FakePlayState::report(const std::string& idleReport)
 {
-    if (!m_suspended) {
+    if (!m_suspended && !m_plan.lines.empty()) {
+        const std::size_t step = std::size_t(std::max(1, m_plan.linesPerReport));
+        m_index = m_line == 0 ? 0 : std::min(m_plan.lines.size() - 1, m_index + step);
+        m_line = m_plan.lines[m_index];
+    } else if (!m_suspended) {
         m_line = m_line == 0 ? m_plan.firstLine
                              : std::min(m_plan.lastLine, m_line + m_plan.linesPerReport);
     }
@@ -57,7 +62,8 @@ std::string FakePlayState::report(const std::string& idleReport)
                                ",0,0|E:0,0,0," + std::to_string(m_plan.storageUsedMb) + "," +
                                std::to_string(m_plan.storageTotalMb) + ">";
     // The last line played ends the job; this report still shows it.
-    if (!m_suspended && m_line >= m_plan.lastLine)
+    const int last = m_plan.lines.empty() ? m_plan.lastLine : m_plan.lines.back();
+    if (!m_suspended && m_line >= last)
         m_active = false;
     return report;
 }

@@ -4,8 +4,12 @@
 // spindle values and the storage use in "E", in the state "Run".
 // "suspend" holds the job in "Pause" (the line stands), "resume" runs it
 // on, and "abort" or the stop character ends it; so does its last line.
+// A file from the card plays the lines that command the machine, as a
+// machine does: comments and blank lines (a header, a thumbnail block) take
+// it no time.
 
 #include <string>
+#include <vector>
 
 namespace fakemachine {
 
@@ -14,6 +18,9 @@ struct PlayPlan
     int firstLine = 1;
     int lastLine = 100;
     int linesPerReport = 1;
+    // The file lines the job steps through, in order, `linesPerReport` of
+    // them a report; empty: firstLine to lastLine.
+    std::vector<int> lines;
     int feed = 1200;     // mm/min, current and target
     int spindle = 12000; // rpm, current and target
     int storageUsedMb = 2048;
@@ -42,6 +49,7 @@ private:
     bool m_active = false;
     bool m_suspended = false;
     int m_line = 0;
+    std::size_t m_index = 0; // into m_plan.lines
 };
 
 } // namespace fakemachine
