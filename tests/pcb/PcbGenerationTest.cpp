@@ -367,6 +367,39 @@ TEST_F(PcbGeneration, OperationsAreTaggedAndNamedByMachiningStep)
     EXPECT_EQ(layer, Layer::Unknown);
 }
 
+// Two different cutters the library both numbers 1: each gets a number of
+// its own, one cutter the same number in every job, and the names say so.
+using PcbToolNumbers = PcbGeneration;
+
+TEST_F(PcbToolNumbers, DifferentCuttersOfTheBoardGetDifferentNumbers)
+{
+    source("tc", Layer::Copper, Side::Top);
+    source("tm", Layer::Soldermask, Side::Top);
+    source("bc", Layer::Copper, Side::Bottom);
+    process(Layer::Soldermask, Side::Top, {"tm"}).toolId = "f05";
+    process(Layer::Copper, Side::Bottom, {"bc"}, {"f10"});
+    process(Layer::Copper, Side::Top, {"tc"}, {"f10"});
+    process(Layer::Outline, Side::Top, {"outline"}).toolId = "f10";
+    project().stStockInfo.height = 1.6;
+
+    QString error;
+    Owned made{generation.createPaths(&error)};
+    ASSERT_EQ(made.paths.size(), 4) << error.toStdString();
+    QStringList names;
+    QMap<QString, int> numberOf;
+    for (const Paths* path : made.paths) {
+        names.append(path->getPathName());
+        for (const Tool* tool : path->getTools()) {
+            EXPECT_EQ(numberOf.value(tool->getId(), tool->getToolNumber()), tool->getToolNumber())
+                << tool->getId().toStdString();
+            numberOf.insert(tool->getId(), tool->getToolNumber());
+        }
+    }
+    EXPECT_EQ(numberOf, (QMap<QString, int>{{"f10", 1}, {"f05", 2}}));
+    EXPECT_EQ(names, (QStringList{"[T1] STEP3_Copper", "[T1] STEP1_Copper",
+                                  "[T2] STEP2_Solder Mask", "[T1] STEP3_Outline"}));
+}
+
 TEST_F(PcbGeneration, StepNumbersFollowWhatEachSideHolds)
 {
     using Hashes = std::pair<QHash<const Paths*, Side>, QHash<const Paths*, Layer>>;

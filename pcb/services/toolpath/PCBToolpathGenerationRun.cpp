@@ -19,6 +19,7 @@
 #include "pcb/services/toolpath/PCBMachiningStepNames.h"
 #include "pcb/services/toolpath/PCBMechanicalToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBSoldermaskToolpathBuilder.h"
+#include "pcb/services/toolpath/PCBToolNumbers.h"
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
@@ -207,6 +208,7 @@ QList<Paths*> PCBToolpathGeneration::createPaths(QString* error)
     QList<Paths*> result;
     for (const std::unique_ptr<Paths>& path : made)
         result.append(path.get());
+    numberBoardTools(result);
     nameByMachiningStep(result, sides, layerTypes);
     for (std::unique_ptr<Paths>& path : made)
         path.release();
