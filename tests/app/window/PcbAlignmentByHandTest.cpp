@@ -502,19 +502,20 @@ TEST_F(PcbProcessCounts, TheHeaderCountsTheCardsShown)
     for (const char* page : {"the mapping page", "the Top alignment page",
                              "the Bottom alignment page", "the Top strategy page"}) {
         ASSERT_TRUE(next()) << page;
-        if (std::string(page) == "the Bottom alignment page")
+        if (std::string(page) == "the Bottom alignment page") {
             ASSERT_TRUE(pumpUntil(
                 page, [&] { return shownPage() && shownPage()->side() == Side::Bottom; }));
-        else if (std::string(page) == "the Top alignment page")
+        } else if (std::string(page) == "the Top alignment page") {
             ASSERT_TRUE(
                 pumpUntil(page, [&] { return shownPage() && shownPage()->side() == Side::Top; }));
-        else if (std::string(page) == "the mapping page")
+        } else if (std::string(page) == "the mapping page") {
             ASSERT_TRUE(pumpUntil(page, [&] {
                 QStackedWidget* stack = roadsteps::schemeStack(design);
                 return stack && stack->currentWidget() &&
                        stack->currentWidget()->objectName() ==
                            QLatin1String("PCBLayerMappingPanel");
             }));
+        }
     }
     ASSERT_TRUE(pumpUntil("the Top strategy page", [&] {
         return shownStrategyPage() && !shownStrategyPage()->isDrillPage() &&
