@@ -6,7 +6,7 @@
 #include <QOpenGLFunctions_4_1_Core>
 
 #include <map>
-#include <set>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -23,19 +23,30 @@ struct ContextList
     std::vector<ListedName> names;
 };
 
-// Only the user-interface thread draws, so the lists need no lock.
+// Names are listed by whichever thread lets their owner go, and contexts
+// may go on threads of their own: the lists and the followed contexts are
+// read and changed under this lock (recursive: a context going lists its
+// names with its heir).
+std::recursive_mutex& listsLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 std::map<const QOpenGLContext*, ContextList>& lists()
 {
     static std::map<const QOpenGLContext*, ContextList> all;
     return all;
 }
 
-// The contexts being followed until their end.
-std::set<const QOpenGLContext*>& alive()
+// The contexts being followed until their end, with their serial numbers.
+std::map<const QOpenGLContext*, std::uint64_t>& alive()
 {
-    static std::set<const QOpenGLContext*> contexts;
+    static std::map<const QOpenGLContext*, std::uint64_t> contexts;
     return contexts;
 }
+
+std::uint64_t nextContextSerial = 1;
 
 bool sharedWithGroup(GlNameRelease::Kind kind)
 {
@@ -71,6 +82,7 @@ void deleteName(QOpenGLFunctions_4_1_Core* gl, const ListedName& listed)
 // group; its own vertex arrays and framebuffers die with it.
 void contextGoing(QOpenGLContext* context)
 {
+    const std::lock_guard<std::recursive_mutex> lock(listsLock());
     auto found = lists().find(context);
     if (found == lists().end())
         return;
@@ -101,9 +113,14 @@ QOpenGLContext* shareGroupHeir(QOpenGLContext* context)
 
 void watch(QOpenGLContext* context)
 {
-    if (!context || !alive().insert(context).second)
+    if (!context)
         return;
+    const std::lock_guard<std::recursive_mutex> lock(listsLock());
+    if (!alive().emplace(context, nextContextSerial).second)
+        return;
+    ++nextContextSerial;
     QObject::connect(context, &QOpenGLContext::aboutToBeDestroyed, context, [context] {
+        const std::lock_guard<std::recursive_mutex> going(listsLock());
         contextGoing(context);
         alive().erase(context);
     });
@@ -113,6 +130,7 @@ void later(QOpenGLContext* context, Kind kind, uint32_t name)
 {
     if (!context || name == 0)
         return;
+    const std::lock_guard<std::recursive_mutex> lock(listsLock());
     // A context never followed is only trusted while it is current; one
     // that has gone is not touched.
     if (!alive().count(context)) {
@@ -123,19 +141,45 @@ void later(QOpenGLContext* context, Kind kind, uint32_t name)
     lists()[context].names.push_back({kind, name});
 }
 
+std::uint64_t contextSerial(QOpenGLContext* context)
+{
+    if (!context)
+        return 0;
+    const std::lock_guard<std::recursive_mutex> lock(listsLock());
+    watch(context);
+    return alive().at(context);
+}
+
+bool sameContext(const QOpenGLContext* context, std::uint64_t serial)
+{
+    const std::lock_guard<std::recursive_mutex> lock(listsLock());
+    const auto found = alive().find(context);
+    return serial != 0 && found != alive().end() && found->second == serial;
+}
+
+void later(QOpenGLContext* context, std::uint64_t serial, Kind kind, uint32_t name)
+{
+    const std::lock_guard<std::recursive_mutex> lock(listsLock());
+    if (sameContext(context, serial))
+        later(context, kind, name);
+}
+
 std::size_t drainCurrent()
 {
     QOpenGLContext* context = RenderGl::currentContext();
     auto* gl = RenderGl::functions();
     if (!context || !gl)
         return 0;
-    auto found = lists().find(context);
-    if (found == lists().end())
-        return 0;
-    // Taken out first: nothing deleted here lists more names, but the list
-    // stays valid whatever happens.
-    const std::vector<ListedName> names = std::move(found->second.names);
-    found->second.names.clear();
+    // Taken out first, under the lock: the deletions run without it.
+    std::vector<ListedName> names;
+    {
+        const std::lock_guard<std::recursive_mutex> lock(listsLock());
+        auto found = lists().find(context);
+        if (found == lists().end())
+            return 0;
+        names = std::move(found->second.names);
+        found->second.names.clear();
+    }
     for (const ListedName& listed : names)
         deleteName(gl, listed);
     return names.size();
@@ -143,6 +187,7 @@ std::size_t drainCurrent()
 
 std::size_t pending(const QOpenGLContext* context)
 {
+    const std::lock_guard<std::recursive_mutex> lock(listsLock());
     const auto found = lists().find(context);
     return found == lists().end() ? 0 : found->second.names.size();
 }

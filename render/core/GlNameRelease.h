@@ -1,5 +1,6 @@
 #pragma once
-// Deferred deletion of OpenGL names. Destructors never call OpenGL: they run
+// Deferred deletion of OpenGL names, safe from any thread. Destructors never
+// call OpenGL: they run
 // wherever the last owner lets go, often with no context or another one
 // current. They hand their names to the list of the context that made them;
 // the list is emptied with that context current, at the start of its next
@@ -29,6 +30,20 @@ void later(QOpenGLContext* context, Kind kind, uint32_t name);
 // known to be gone with it. RenderGl::currentContext calls it for every
 // context that names are made in.
 void watch(QOpenGLContext* context);
+
+// The serial number of `context` while it lives: given when it is first
+// followed (watched here), never given again, so a context made later at a
+// dead one's address has another. 0 for a null context.
+std::uint64_t contextSerial(QOpenGLContext* context);
+
+// Whether `serial` is that of `context` and it still lives: names made in
+// it are still its names.
+bool sameContext(const QOpenGLContext* context, std::uint64_t serial);
+
+// Lists `name` as `later` does, only while `context` is the one of
+// `serial`: a name whose context went (and another took its address) is
+// never deleted in the newcomer.
+void later(QOpenGLContext* context, std::uint64_t serial, Kind kind, uint32_t name);
 
 // Deletes the names listed for the current context; returns how many. Does
 // nothing without a current context.

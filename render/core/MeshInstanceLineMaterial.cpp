@@ -128,9 +128,12 @@ MeshInstanceLineMaterial::MeshInstanceLineMaterial(const glm::vec3& colour,
 
 MeshInstanceLineMaterial::~MeshInstanceLineMaterial()
 {
-    GlNameRelease::later(bufferContext, GlNameRelease::Kind::Buffer, quadBuffer);
-    GlNameRelease::later(bufferContext, GlNameRelease::Kind::Buffer, instanceBuffer);
-    GlNameRelease::later(lineVaoContext, GlNameRelease::Kind::VertexArray, lineVao);
+    GlNameRelease::later(bufferContext, bufferContextSerial, GlNameRelease::Kind::Buffer,
+                         quadBuffer);
+    GlNameRelease::later(bufferContext, bufferContextSerial, GlNameRelease::Kind::Buffer,
+                         instanceBuffer);
+    GlNameRelease::later(lineVaoContext, lineVaoContextSerial, GlNameRelease::Kind::VertexArray,
+                         lineVao);
 }
 
 void MeshInstanceLineMaterial::generate()
@@ -160,18 +163,33 @@ void MeshInstanceLineMaterial::ensureInstancedBuffers()
     if (!gl)
         return;
     // A vertex array belongs to one context: another context gets its own
-    // and the old one is given back where it was made.
+    // and the old one is given back where it was made, if that context
+    // still lives (known by its serial, not its address).
     QOpenGLContext* context = RenderGl::currentContext();
-    if (lineVao != 0 && lineVaoContext != context) {
-        GlNameRelease::later(lineVaoContext, GlNameRelease::Kind::VertexArray, lineVao);
+    const std::uint64_t serial = GlNameRelease::contextSerial(context);
+    if (lineVao != 0 && (lineVaoContext != context || lineVaoContextSerial != serial)) {
+        GlNameRelease::later(lineVaoContext, lineVaoContextSerial, GlNameRelease::Kind::VertexArray,
+                             lineVao);
         lineVao = 0;
     }
     if (lineVao == 0) {
         gl->glGenVertexArrays(1, &lineVao);
         lineVaoContext = context;
+        lineVaoContextSerial = serial;
     }
-    if (quadBuffer == 0 || instanceBuffer == 0)
+    // Buffers live on in their context's share group, but once that context
+    // has gone they are given up (a group that outlives it frees them when
+    // it ends) and made anew here.
+    if ((quadBuffer != 0 || instanceBuffer != 0) &&
+        !GlNameRelease::sameContext(bufferContext, bufferContextSerial)) {
+        quadBuffer = 0;
+        instanceBuffer = 0;
+        instanceBufferBytes = 0;
+    }
+    if (quadBuffer == 0 || instanceBuffer == 0) {
         bufferContext = context;
+        bufferContextSerial = serial;
+    }
     if (quadBuffer == 0) {
         const float corners[8] = {0.0f, -1.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f};
         gl->glGenBuffers(1, &quadBuffer);

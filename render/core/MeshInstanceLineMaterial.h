@@ -42,9 +42,13 @@ public:
     uint32_t lineVao = 0;
     uint32_t quadBuffer = 0;
     uint32_t instanceBuffer = 0;
-    // The contexts the vertex array and the two buffers were made in.
+    // The contexts the vertex array and the two buffers were made in, with
+    // their serial numbers (GlNameRelease): a context made at a dead one's
+    // address is another context.
     QOpenGLContext* lineVaoContext = nullptr;
     QOpenGLContext* bufferContext = nullptr;
+    std::uint64_t lineVaoContextSerial = 0;
+    std::uint64_t bufferContextSerial = 0;
     std::size_t instanceBufferBytes = 0;
     std::vector<Segment> instances;
 };

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QOpenGLContext>
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -35,15 +37,27 @@ std::set<const QOpenGLContext*>& followed()
     return contexts;
 }
 
+// Materials are let go on whichever thread drops them last, and contexts
+// may live on threads of their own: every change of the table and every
+// look-up holds this lock (recursive: a build may let go of another
+// material's hold).
+std::recursive_mutex& tableLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 std::uint32_t nextSerial = 1;
 // Held objects go only with their context: a hold made since the last
-// context went is live without a look-up (the draw asks once per node).
-std::uint32_t firstSerialSinceContextGone = 0;
+// context went is live without a look-up or the lock (the draw asks once
+// per node).
+std::atomic<std::uint32_t> firstSerialSinceContextGone{0};
 
 // A context about to go: its objects move to another context of its share
 // group, or die with it. Holders find their hold gone at their next use.
 void contextGoing(QOpenGLContext* context)
 {
+    const std::lock_guard<std::recursive_mutex> lock(tableLock());
     QOpenGLContext* heir = GlNameRelease::shareGroupHeir(context);
     if (heir)
         GlNameRelease::watch(heir);
@@ -79,6 +93,7 @@ std::uint32_t acquire(QOpenGLContext* context, const std::shared_ptr<const Shade
     hold = {};
     if (!context || !texts)
         return 0;
+    const std::lock_guard<std::recursive_mutex> lock(tableLock());
     const Key key{context, texts.get()};
     auto found = objects().find(key);
     if (found == objects().end()) {
@@ -98,8 +113,9 @@ bool holds(const QOpenGLContext* context, const ShaderSources* texts, const Hold
 {
     if (hold.serial == 0)
         return false;
-    if (hold.serial >= firstSerialSinceContextGone)
+    if (hold.serial >= firstSerialSinceContextGone.load())
         return true;
+    const std::lock_guard<std::recursive_mutex> lock(tableLock());
     const auto found = objects().find({context, texts});
     return found != objects().end() && found->second.serial == hold.serial;
 }
@@ -110,6 +126,7 @@ void release(QOpenGLContext* context, const ShaderSources* texts, Hold& hold)
     hold = {};
     if (held.serial == 0)
         return;
+    const std::lock_guard<std::recursive_mutex> lock(tableLock());
     const auto found = objects().find({context, texts});
     if (found == objects().end() || found->second.serial != held.serial)
         return;
@@ -122,6 +139,7 @@ void release(QOpenGLContext* context, const ShaderSources* texts, Hold& hold)
 
 std::size_t holders(const QOpenGLContext* context, const ShaderSources* texts)
 {
+    const std::lock_guard<std::recursive_mutex> lock(tableLock());
     const auto found = objects().find({context, texts});
     return found == objects().end() ? 0 : found->second.holders;
 }

@@ -5,7 +5,8 @@
 // a context builds it, the others take it, and the last to let go hands it
 // to the context's deferred-release list (GlNameRelease). A context that
 // goes takes its objects with it, or gives them to another context of its
-// share group. Only the user-interface thread draws: no lock.
+// share group. The table takes a lock: materials are let go on whichever
+// thread drops them last, and contexts may draw on threads of their own.
 
 #include <cstddef>
 #include <cstdint>

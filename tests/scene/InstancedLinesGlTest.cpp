@@ -243,3 +243,25 @@ TEST_F(InstancedLines, LineMaterialsShareOneProgramObjectPerContext)
     green.draw(&gl.camera, false, 0);
     EXPECT_TRUE(near(gl.pixel(32, 16), {0, 255, 0, 255}));
 }
+
+TEST_F(InstancedLines, ALineMaterialOutlivingItsContextMakesItsNamesAnewInTheNext)
+{
+    // The mesh draws in one context, which goes; the next (which may take
+    // the dead one's address) gets a vertex array and buffers of its own.
+    const float top = shading::rowCentre(48);
+    Mesh wanderer(lineList({{-0.5f, top, 0}, {0.5f, top, 0}}, {0, 1}),
+                  new MeshInstanceLineMaterial({0, 0, 1}, ""), MeshType::Model);
+    auto* look = static_cast<MeshInstanceLineMaterial*>(wanderer.material);
+    for (int round = 0; round < 3; ++round) {
+        GlTestContext other;
+        ASSERT_TRUE(other.valid() && other.makeCurrent());
+        other.clear();
+        wanderer.draw(&other.camera, false, 0);
+        EXPECT_TRUE(near(other.pixel(32, 48), {0, 0, 255, 255})) << "round " << round;
+        EXPECT_EQ(other.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "round " << round;
+        EXPECT_TRUE(other.gl->glIsBuffer(look->quadBuffer)) << "round " << round;
+        EXPECT_TRUE(other.gl->glIsVertexArray(look->lineVao)) << "round " << round;
+        EXPECT_TRUE(GlNameRelease::sameContext(&other.context, look->bufferContextSerial));
+    }
+    ASSERT_TRUE(gl.makeCurrent());
+}
