@@ -27,6 +27,27 @@ void startDetachedJobThread(std::function<void()> body)
     std::thread(std::move(body)).detach();
 }
 
+// The stored rest milling of an earlier job on the same model, for a job
+// that finishes without milling the rest itself; its frame is compared
+// once the job has planned its own.
+cpu_pathplan::EarlierStageProgram earlierRestFor(const cpu_pathplan::GenerateConfig& job)
+{
+    cpu_pathplan::EarlierStageProgram earlier;
+    if (job.runMiddle || !job.runFinish)
+        return earlier;
+    const JobFingerprint model = FingerprintOf(job.vertices, glm::mat4(1.0f));
+    GCodeJobStore& store = JobStore();
+    const std::lock_guard<std::mutex> lock(store.mutex);
+    const StoredStageProgram& rest = store.stagePrograms[1];
+    if (rest.text.empty() || rest.fingerprint.vertexCount != model.vertexCount ||
+        rest.fingerprint.modelHash != model.modelHash)
+        return earlier;
+    earlier.text = rest.text;
+    earlier.tool = rest.tool;
+    earlier.frameTransform = rest.fingerprint.frame;
+    return earlier;
+}
+
 } // namespace
 
 void RunGCodeJob(GCodeJobConfig config)
@@ -37,6 +58,7 @@ void RunGCodeJob(GCodeJobConfig config)
         try {
             cpu_pathplan::GenerateConfig generate = ToGenerateConfig(config);
             generate.progress = ReportJobProgress;
+            generate.earlierRest = earlierRestFor(generate);
             cpu_pathplan::GenerateResult result = cpu_pathplan::GenerateGCode(generate);
             triangles = result.triangleCount;
             JobOutcome outcome;

@@ -18,6 +18,15 @@ namespace cpu_pathplan {
 using ProgressCallback =
     std::function<void(const std::string& text, int step, int stepCount, double elapsedSeconds)>;
 
+// A stage program an earlier job made, with its tool and the transform of
+// the planning frame it was made in (SimulationTransformOf); no text: none.
+struct EarlierStageProgram
+{
+    std::string text;
+    ToolGeometry tool{};
+    glm::mat4 frameTransform{1.0f};
+};
+
 // Per-stage arrays: 0 roughing, 1 middle, 2 finishing.
 struct GenerateConfig
 {
@@ -48,6 +57,11 @@ struct GenerateConfig
     std::array<std::int32_t, 3> spindleSpeeds{{0, 0, 0}}; // not positive: no spindle line
     std::array<bool, 3> coolant{{false, false, false}};
     ProgressCallback progress;
+    // The rest milling an earlier job made on this model: a job that
+    // finishes without milling the rest itself counts it as cut when it
+    // was planned in this job's frame, since the machine runs it before
+    // the finish.
+    EarlierStageProgram earlierRest;
 };
 
 using ToolpathLine = path4d::ToolpathLine;

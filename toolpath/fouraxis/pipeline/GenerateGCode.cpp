@@ -278,6 +278,10 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
         if (!stage.programPath.empty())
             result.middleGCode = ReadStageProgram(stage.programPath);
         playStage(stock, 1, result.middleGCode, tools, true);
+    } else if (c.runFinish && !c.earlierRest.text.empty() &&
+               c.earlierRest.frameTransform == SimulationTransformOf(frame)) {
+        const ToolGeometry& restTool = c.earlierRest.tool;
+        PlayStage(stock, c.earlierRest.text, restTool, EngagementLimit(restTool));
     }
     if (c.runFinish) {
         report("Generating finishing and checked local links", 4);

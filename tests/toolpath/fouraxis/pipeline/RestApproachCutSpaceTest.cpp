@@ -1,0 +1,131 @@
+// A job that finishes after an earlier job milled the rest: its standing
+// stock holds what the machine has cut by then, the roughing and that rest
+// milling, so the finish is judged against the stock it will meet.
+#include "tests/support/WaitFor.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/ReportCapture.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobStore.h"
+#include "toolpath/fouraxis/pipeline/GenerateConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace restShapes = brenwick::test::fouraxis;
+
+// The short, shallow C-profile whose opening round the axis holds rest
+// material the rest tool can reach.
+path4d::GCodeJobConfig cProfileJob(int mode)
+{
+    path4d::GCodeJobConfig config;
+    config.vertices = restShapes::cornerSoup(restShapes::cProfile(6.0f, 16.0f, 3.0f, 3.0f));
+    config.mode = mode;
+    config.roughToolDiameter = 3.0f;
+    config.middleToolDiameter = 2.0f;
+    config.finishToolShape = 1;
+    config.finishTipDiameter = 2.0f;
+    config.finishShankDiameter = 2.0f;
+    config.defaultToolLength = 30.0f;
+    config.sampleSpacing = 1.0f;
+    config.layerHeight = 1.0f;
+    config.roughStepover = 1.0f;
+    config.feedRates = {1200.0f, 700.0f, 500.0f};
+    return config;
+}
+
+// A plain bar, coarse enough to plan in a moment: another model.
+path4d::GCodeJobConfig barJob()
+{
+    brenwick::test::ShaftShape bar;
+    bar.sections = {{10.0f, 5.0f}};
+    bar.facets = 48;
+    path4d::GCodeJobConfig config;
+    config.vertices = restShapes::cornerSoup(restShapes::shaftTriangles(bar));
+    config.mode = 0;
+    config.layerHeight = 1.0f;
+    config.roughStepover = 1.0f;
+    return config;
+}
+
+class RestApproachCutSpace : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path4d::ResetGCodeJobStore();
+        // Each job's body runs on the calling thread.
+        path4d::SetJobThreadStarter([](std::function<void()> body) { body(); });
+    }
+    void TearDown() override { path4d::ResetGCodeJobStore(); }
+
+    static path4d::GCodeJobStatus run(const path4d::GCodeJobConfig& job)
+    {
+        EXPECT_TRUE(path4d::StartGCodeJob(job));
+        EXPECT_TRUE(testwait::pollUntil("the four-axis job to end",
+                                        [] { return !path4d::GetGCodeJobStatus().running; }));
+        return path4d::GetGCodeJobStatus();
+    }
+    restShapes::ReportCapture quiet_;
+};
+
+// The finish alone meets the opening's rest material deeper than its
+// 2 mm cutter can cut; once a job on the same model has milled the rest,
+// the machine has cut it before the finish runs.
+TEST_F(RestApproachCutSpace, AFinishingJobCountsTheRestAnEarlierJobMilled)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, bool>> before; // mode, on another model
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"no earlier job", {}, false},
+        {"an earlier roughing only", {{0, false}}, false},
+        {"an earlier job of all three stages", {{3, false}}, true},
+        {"an earlier rest milling alone", {{1, false}}, true},
+        {"the rest milled, then a job on another model", {{3, false}, {0, true}}, false},
+    };
+    for (const Case& c : cases) {
+        path4d::ResetGCodeJobStore();
+        path4d::SetJobThreadStarter([](std::function<void()> body) { body(); });
+        for (const auto& [mode, other] : c.before)
+            ASSERT_TRUE(run(other ? barJob() : cProfileJob(mode)).succeeded) << c.name;
+        const path4d::GCodeJobStatus finish = run(cProfileJob(2));
+        EXPECT_EQ(finish.succeeded, c.finishes) << c.name << ": " << finish.status;
+        if (!c.finishes) {
+            EXPECT_EQ(finish.status.rfind("Failed: Finishing: the tool would engage", 0), 0u)
+                << c.name << ": " << finish.status;
+        }
+    }
+}
+
+// A rest program planned in another frame was cut on another set-up: it is
+// not counted.
+TEST_F(RestApproachCutSpace, ARestMilledInAnotherFrameIsNotCounted)
+{
+    ASSERT_TRUE(run(cProfileJob(3)).succeeded);
+    path4d::GCodeJobConfig job = cProfileJob(2);
+    cpu_pathplan::GenerateConfig finish = path4d::ToGenerateConfig(job);
+    {
+        path4d::GCodeJobStore& store = path4d::JobStore();
+        const std::lock_guard<std::mutex> lock(store.mutex);
+        finish.earlierRest.text = store.stagePrograms[1].text;
+        finish.earlierRest.tool = store.stagePrograms[1].tool;
+        finish.earlierRest.frameTransform = store.stagePrograms[1].fingerprint.frame;
+    }
+    ASSERT_FALSE(finish.earlierRest.text.empty());
+    EXPECT_NO_THROW(cpu_pathplan::GenerateGCode(finish));
+    finish.earlierRest.frameTransform[3][0] += 1.0f;
+    EXPECT_THROW(cpu_pathplan::GenerateGCode(finish), std::runtime_error);
+}
+
+} // namespace
