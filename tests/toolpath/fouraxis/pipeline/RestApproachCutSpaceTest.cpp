@@ -1,17 +1,25 @@
-// A job that finishes after an earlier job milled the rest: its standing
-// stock holds what the machine has cut by then, the roughing and that rest
-// milling, so the finish is judged against the stock it will meet.
+// Rest milling meets uncut stock only where it cuts: every way in onto a
+// rest pass (off the safety cylinder, or down from a short lift) runs
+// through space the roughing has cleared. And a job that finishes after an
+// earlier job milled the rest: its standing stock holds what the machine
+// has cut by then, the roughing and that rest milling, so the finish is
+// judged against the stock it will meet.
 #include "tests/support/WaitFor.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "tests/support/fouraxis/ReportCapture.h"
+#include "tests/support/fouraxis/StandingStock.h"
 #include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
 #include "toolpath/fouraxis/pipeline/GCodeJobStore.h"
 #include "toolpath/fouraxis/pipeline/GenerateConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -75,6 +83,66 @@ protected:
     }
     restShapes::ReportCapture quiet_;
 };
+
+// The lines of a stage program that take the tool onto a pass: the feed
+// move after a rapid, and the descent after a short transfer (the comment
+// line, the transfer, then the descent). Lines from 1.
+std::set<std::size_t> approachLines(const std::string& program)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(program);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::set<std::size_t> approaches;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        if (lines[k].rfind("G1", 0) == 0 && lines[k - 1].rfind("G0", 0) == 0)
+            approaches.insert(k + 1);
+        if (lines[k].find("short transfer") != std::string::npos && k + 2 < lines.size())
+            approaches.insert(k + 3);
+    }
+    return approaches;
+}
+
+TEST_F(RestApproachCutSpace, EveryWayOntoARestPassRunsThroughClearedSpace)
+{
+    // Two C-profiles whose rest the job mills: the shallow one and one of
+    // thinner walls.
+    const float walls[] = {3.0f, 2.0f};
+    for (const float wall : walls) {
+        path4d::GCodeJobConfig job = cProfileJob(1);
+        job.vertices = restShapes::cornerSoup(restShapes::cProfile(6.0f, 16.0f, wall, 3.0f));
+        cpu_pathplan::GenerateConfig config = path4d::ToGenerateConfig(job);
+        config.runRough = true;
+        const cpu_pathplan::GenerateResult result = cpu_pathplan::GenerateGCode(config);
+        ASSERT_FALSE(result.middleGCode.empty()) << wall;
+
+        // The stock bar about the part in program coordinates: the model's
+        // radius and one millimetre more, as the job takes it.
+        const glm::mat4 toProgram = glm::inverse(result.simulationTransform);
+        double axialMin = HUGE_VAL, axialMax = -HUGE_VAL, radius = 0.0;
+        for (const glm::vec3& v : config.vertices) {
+            const glm::vec4 p = toProgram * glm::vec4(v, 1.0f);
+            axialMin = std::min(axialMin, double(p.x));
+            axialMax = std::max(axialMax, double(p.x));
+            radius = std::max(radius, std::hypot(double(p.y), double(p.z)));
+        }
+        restShapes::StandingStock stock(restShapes::StockCylinder{radius + 1.0, axialMin, axialMax},
+                                        0.25);
+        stock.setTolerance(0.0);
+        stock.play(result.roughGCode, restShapes::flatEnd(config.roughToolDiameter));
+        // The finishing allowance the roughing leaves on the part, and a
+        // voxel of roughness: the most a way in may touch at the entry.
+        stock.setEngagementLimit(double(config.finishAllowance) + 0.25);
+        stock.play(result.middleGCode, restShapes::flatEnd(config.middleToolDiameter));
+
+        const std::set<std::size_t> approaches = approachLines(result.middleGCode);
+        EXPECT_GE(approaches.size(), 2u) << wall << ": the first approach and a short descent";
+        for (const restShapes::DeepFeed& feed : stock.deepFeeds())
+            EXPECT_EQ(approaches.count(feed.line), 0u)
+                << wall << ": line " << feed.line << " \"" << feed.text << "\" engages "
+                << feed.depth << " mm of uncut stock at tip radius " << feed.tipRadius;
+    }
+}
 
 // The finish alone meets the opening's rest material deeper than its
 // 2 mm cutter can cut; once a job on the same model has milled the rest,
