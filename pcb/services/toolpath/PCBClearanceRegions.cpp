@@ -1,5 +1,7 @@
 #include "pcb/services/toolpath/PCBClearanceRegions.h"
 
+#include "pcb/services/toolpath/PCBGroupedOffset.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -21,7 +23,9 @@ PathsD booleanOf(ClipType type, const PathsD& subjects, const PathsD& clips)
 
 PathsD inflated(const PathsD& paths, double delta)
 {
-    return InflatePaths(paths, delta, JoinType::Round, EndType::Polygon, 2.0, kPrecision, 0.0);
+    return offsetByGroups(paths, delta, [](const PathsD& group, double by) {
+        return InflatePaths(group, by, JoinType::Round, EndType::Polygon, 2.0, kPrecision, 0.0);
+    });
 }
 
 double netArea(const PathsD& paths)
