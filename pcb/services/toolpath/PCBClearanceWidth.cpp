@@ -165,12 +165,18 @@ struct Hit
 };
 
 // The narrowest accepted partner of copper segment `ia` below `best`.
-Hit scan(const std::vector<ClearanceSegment>& segments, std::size_t ia, double best,
+// Segments are sorted by their left end, none wider than `widest`: those
+// starting further left than `widest + best` end too far left to count.
+Hit scan(const std::vector<ClearanceSegment>& segments, double widest, std::size_t ia, double best,
          const PathsD& region)
 {
     Hit hit{best, {0.0, 0.0}};
     const ClearanceSegment& a = segments[ia];
-    for (std::size_t ib = 0; ib < segments.size(); ++ib) {
+    const double left = a.minX - best - widest;
+    const auto first =
+        std::partition_point(segments.begin(), segments.end(),
+                             [left](const ClearanceSegment& s) { return s.minX < left; });
+    for (auto ib = static_cast<std::size_t>(first - segments.begin()); ib < segments.size(); ++ib) {
         if (ib == ia)
             continue;
         const ClearanceSegment& b = segments[ib];
@@ -213,6 +219,9 @@ bool measureClearanceWidths(const PathsD& copper, const PathsD& outline, const P
     if (segments.size() < 2)
         return false;
     const int copperContours = static_cast<int>(copper.size());
+    double widest = 0.0;
+    for (const ClearanceSegment& s : segments)
+        widest = std::max(widest, s.maxX - s.minX);
 
     if (triggerMode) {
         result.minClearanceMm = maxWidth;
@@ -223,7 +232,7 @@ bool measureClearanceWidths(const PathsD& copper, const PathsD& outline, const P
             if (segments[ia].contour >= copperContours)
                 continue;
             scanned = true;
-            const Hit hit = scan(segments, ia, result.minClearanceMm, region);
+            const Hit hit = scan(segments, widest, ia, result.minClearanceMm, region);
             if (!hit.found)
                 continue;
             result.minClearanceMm = hit.width;
@@ -252,7 +261,7 @@ bool measureClearanceWidths(const PathsD& copper, const PathsD& outline, const P
             continue;
         ContourBest& own = contours[static_cast<std::size_t>(contour)];
         own.scanned = true;
-        const Hit hit = scan(segments, ia, maxWidth, region);
+        const Hit hit = scan(segments, widest, ia, maxWidth, region);
         if (hit.found && hit.width < own.width) {
             own.width = hit.width;
             own.location = hit.location;

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,9 +43,8 @@ QString sided(const char* text, PCBExecutionSide side)
     return QObject::tr(text).arg(PCBToolpathBuilderShared::sideName(side));
 }
 
-double coveredBy(const PathsD& clearance, double clearanceArea, double diameter)
+double coveredBy(const PathsD& reach, double clearanceArea)
 {
-    const PathsD reach = toolReachableArea(clearance, diameter);
     if (reach.empty())
         return 0.0;
     return std::max(0.0, std::min(clearanceArea, std::abs(netArea(reach))));
@@ -58,6 +59,26 @@ PathsD near(const PathsD& paths, const std::vector<ClearanceBox>& boxes, const C
             out.push_back(paths[k]);
     return out;
 }
+
+// The reach of each tool width asked for, worked out once: the coverage
+// tool is often one of the candidates.
+class ReachByWidth
+{
+public:
+    explicit ReachByWidth(const PathsD& clearance) : clearance_(clearance) {}
+    const PathsD& operator()(double width)
+    {
+        for (const auto& [w, reach] : known_)
+            if (w == width)
+                return reach;
+        known_.emplace_back(width, toolReachableArea(clearance_, width));
+        return known_.back().second;
+    }
+
+private:
+    const PathsD& clearance_;
+    std::deque<std::pair<double, PathsD>> known_;
+};
 
 std::vector<ClearanceBox> boxesOf(const PathsD& paths)
 {
@@ -173,6 +194,7 @@ PCBCopperToolSuitability PCBToolpathGeneration::analyzeCopperToolSuitability(
                     [&](int l, int r) { return candidateWidthsMm[l] == candidateWidthsMm[r]; }),
         candidates.end());
     report(15);
+    ReachByWidth reachOf(clearance);
 
     const int n = static_cast<int>(candidates.size());
     for (int p = 0; p < n; ++p) {
@@ -180,7 +202,7 @@ PCBCopperToolSuitability PCBToolpathGeneration::analyzeCopperToolSuitability(
         const double w = candidateWidthsMm[i];
         const auto step = [&](double f) { report(static_cast<int>((p + f) * 65 / n) + 15); };
         const auto passes = [&]() {
-            const PathsD reach = toolReachableArea(clearance, w);
+            const PathsD& reach = reachOf(w);
             if (!hasArea(reach))
                 return false;
             step(0.15);
@@ -232,7 +254,7 @@ PCBCopperToolSuitability PCBToolpathGeneration::analyzeCopperToolSuitability(
         coverage.clearanceArea = std::abs(netArea(clearance));
         coverage.copperContourCount = static_cast<int>(copper.size());
         coverage.outlineContourCount = static_cast<int>(outline.size());
-        coverage.coveredArea = coveredBy(clearance, coverage.clearanceArea, coverageWidthMm);
+        coverage.coveredArea = coveredBy(reachOf(coverageWidthMm), coverage.clearanceArea);
     }
     report(95);
     result.ok = true;
@@ -280,7 +302,9 @@ PCBWideToolCoverage PCBToolpathGeneration::analyzeWideToolCoverage(const Project
     const PathsD clearance = booleanOf(ClipType::Difference, board, copper);
     result.clearanceArea = std::abs(netArea(clearance));
     result.coveredArea =
-        hasArea(clearance) ? coveredBy(clearance, result.clearanceArea, toolDiameterMm) : 0.0;
+        hasArea(clearance)
+            ? coveredBy(toolReachableArea(clearance, toolDiameterMm), result.clearanceArea)
+            : 0.0;
     result.ok = true;
     result.error.clear();
     return result;
