@@ -471,6 +471,10 @@ void ProjectBasicInfoWidget::updateUIInfo()
         ui->widget_tailstock->hide();
         ui->widget_align->setVisible(project.emSchemeType == SchemeType::Relief3D && !m_embedded);
     }
+    // A laser head sits in no spindle collet.
+    const bool colletsShown = project.emSchemeType != SchemeType::Laser;
+    ui->label_2->setVisible(colletsShown);
+    ui->widget_ChkBoxes->setVisible(colletsShown);
     __showMaterialPicture(stock.material.picture);
 
     ui->dspbLength->setValue(stock.length);

@@ -1,5 +1,6 @@
-// A guided 2D project turned custom by its Generate Path, saved by hand in
-// the program's window: the file keeps the pocket card's record.
+// Projects by hand in the program's window with the seeded library: a
+// guided 2D project turned custom by its Generate Path keeps the pocket
+// card's record in its file, and a laser project's set-up has no collets.
 #include "app/window/ApplicationStyle.h"
 #include "library/LibraryProvisioning.h"
 #include "project/ZipUtil.h"
@@ -110,6 +111,22 @@ TEST_F(CustomSchemeRecords, AProjectTurnedCustomSavesItsCardsRecords)
     EXPECT_EQ(pockets.first().toObject().value("lstSelectMashID").toArray().first().toString(),
               QString::fromStdString(drawing->uuid));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("turned-custom")).isEmpty());
+}
+
+using LaserProjectDefaults = CustomSchemeRecords;
+
+// A new laser project's set-up page offers no spindle collets to tick.
+TEST_F(LaserProjectDefaults, ALaserProjectOffersNoSpindleCollets)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("Laser Engraving & Cutting"), design));
+    QWidget* stock = roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt"));
+    ASSERT_NE(stock, nullptr);
+    EXPECT_FALSE(byhand::onScreen(byhand::findAll(stock, "Spindle Collet Diameter").value(0)));
+    EXPECT_FALSE(byhand::onScreen(byhand::findAll(stock, "ck_3mm").value(0)));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("laser-setup")).isEmpty());
 }
 
 } // namespace
