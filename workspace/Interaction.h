@@ -336,6 +336,9 @@ public:
     // a scene, a coordinate node, the stock or a selection.
     glm::AABB getStockAABBInCoord();
     glm::AABB getSelectedAABBInCoord();
+    // The box of those of the meshes that are 3D models (triangle or STEP
+    // models, not drawings, pictures or toolpaths).
+    glm::AABB getModelsAABBInCoord(const std::vector<std::string>& ids);
     glm::AABB buildStockAABBInCoordFromSize(Scene* scene, double length, double width,
                                             double height, double diameter);
     // Against the stock box, 0.001 allowed.

@@ -3,6 +3,8 @@
 // the stock; the offset preview around meshes.
 #include "workspace/Interaction.h"
 
+#include "scene/MeshType.h"
+
 #include "commands/CommandManager.h"
 #include "commands/TransCommand.h"
 #include "commands/WorkspaceServices.h"
@@ -69,6 +71,25 @@ glm::AABB Interaction::getStockAABBInCoord()
     if (!node || !grid)
         return glm::AABB();
     return stockfit::boxInCoordinate(grid->getWorldBounds(), glm::inverse(node->worldMatrix));
+}
+
+glm::AABB Interaction::getModelsAABBInCoord(const std::vector<std::string>& ids)
+{
+    Scene* scene = getScene();
+    AxisNodeMesh* node = activeNode(scene);
+    if (!node)
+        return glm::AABB();
+    glm::AABB world;
+    for (const std::string& id : ids) {
+        Mesh* mesh = scene->getMeshById(id);
+        if (!mesh || (mesh->kind != MeshType::Model && mesh->kind != MeshType::StepModel))
+            continue;
+        mesh->updateBoundingBox();
+        world.extend(mesh->getWorldBounds());
+    }
+    if (world.isEmpty())
+        return glm::AABB();
+    return stockfit::boxInCoordinate(world, glm::inverse(node->worldMatrix));
 }
 
 glm::AABB Interaction::getSelectedAABBInCoord()

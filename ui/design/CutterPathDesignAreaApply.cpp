@@ -2,11 +2,13 @@
 // dialog around the computation (OperationCalculation), the operation's
 // state and card, and the kind's saved defaults after a success.
 #include "ui/design/CutterPathDesignArea.h"
+#include "ui/design/ModelStockFit.h"
 
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "project/ScopedAutoSavePause.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/ModelStockFit.h"
 #include "ui/design/OperationApplyChecks.h"
 #include "ui/design/OperationObjects.h"
 #include "ui/design/OperationObjectsLine.h"
@@ -39,8 +41,10 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
         m_pInteraction->selectedMeshes(ids);
     if (m_pInteraction)
         m_pInteraction->clearPreviewArea();
+    // Before any toolpath: models outside their stock are the user's call.
     const bool passed = OperationApplyChecks(this, m_pInteraction, ui->stackedWidgetScheme)
-                            .passes(path, ids, dialog);
+                            .passes(path, ids, dialog) &&
+                        (!m_pInteraction || ModelStockFit::confirmFits(this, *m_pInteraction, ids));
     ui->PathListWidget->setNeedPreview(true);
     if (!passed) {
         path->setPathState(PathState::Failed);

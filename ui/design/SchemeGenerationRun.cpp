@@ -19,6 +19,7 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/DrillMillingContours.h"
 #include "ui/design/MeasuredDepthLimit.h"
+#include "ui/design/ModelStockFit.h"
 #include "ui/design/OperationWarnings.h"
 #include "ui/design/SchemeGenerationPasses.h"
 #include "ui/design/SchemePageRules.h"
@@ -317,6 +318,15 @@ bool SchemeGenerationRun::generateToolpaths()
         return failWith(schemeToolpathFailureMessage(i, paths.size(), transaction.lastFailedText()),
                         true);
     };
+
+    // Before any toolpath: models outside their stock are the user's call.
+    std::vector<std::string> models;
+    for (const Paths* path : paths) {
+        const std::vector<std::string> ids = path->getSelectedMeshesUuid();
+        models.insert(models.end(), ids.begin(), ids.end());
+    }
+    if (!ModelStockFit::confirmFits(&m_page, *m_in.facade, models))
+        return false;
 
     SchemePassFailure passFailure;
     bool passed = false;

@@ -264,6 +264,8 @@ TEST_F(MachiningPageTest, ApplyOperationKeepsRotaryReliefHeightsAboveTheStock)
 
 TEST_F(MachiningPageTest, ApplyOperationWritesTheDrillDepthFromTheChosenFaces)
 {
+    // A stock deep enough to hold the faces' model, so it fits its stock.
+    facade->changeGrid(100.0f, 100.0f, 40.0f, true, true);
     struct Case
     {
         std::vector<int> faces;
@@ -305,6 +307,8 @@ TEST_F(MachiningPageTest, ApplyOperationWritesTheDrillDepthFromTheChosenFaces)
 
 TEST_F(MachiningPageTest, ApplyOperationRefusesNotSetDepthsOfThreadsAndChamfers)
 {
+    // A stock deep enough to hold the faces' model, so it fits its stock.
+    facade->changeGrid(100.0f, 100.0f, 40.0f, true, true);
     const QString differing = "The chosen faces lie at different depths. Enter the depth to use.";
     // Two walls from the same top down to different bottoms.
     Mesh* uneven = machiningpage::stepFaces(scene(), {3, 4}, {-10.0f, -9.0f}, {-2.0f, -2.0f});
@@ -353,6 +357,8 @@ private:
 
 TEST_F(MachiningPageTest, ApplyOperationFreesTheLowerEdgeLinesOfAChamferRun)
 {
+    // A stock deep enough to hold the faces' model, so it fits its stock.
+    facade->changeGrid(100.0f, 100.0f, 40.0f, true, true);
     // The generator hands back the lines its callback made outside the
     // scene; nobody else holds them once the run is over.
     Mesh* faces = machiningpage::stepFaces(scene(), {3}, {-10.0f}, {-2.0f});
@@ -382,6 +388,8 @@ using ChamferDialogThrow = MachiningPageTest;
 
 TEST_F(ChamferDialogThrow, AThrowingEngineLeavesNoEdgeLinesBehind)
 {
+    // A stock deep enough to hold the faces' model, so it fits its stock.
+    facade->changeGrid(100.0f, 100.0f, 40.0f, true, true);
     Mesh* faces = machiningpage::stepFaces(scene(), {3}, {-10.0f}, {-2.0f});
     bool gone = false;
     work->paths->chamferLines = {new WatchedLine(gone)};

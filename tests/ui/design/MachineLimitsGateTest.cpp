@@ -7,9 +7,11 @@
 
 #include "machine/control/SafetyManager.h"
 #include "model/Contour3DPath.h"
+#include "model/Drill3DPath.h"
 #include "model/Pocket2DPath.h"
 #include "ui/design/GenerationGate.h"
 #include "ui/design/MeasuredDepthLimit.h"
+#include "ui/design/ModelStockFit.h"
 #include "ui/operations/checks/MachineLimits.h"
 
 #include <QDir>
@@ -217,10 +219,11 @@ TEST(NothingBelowStock, AMeasuredDepthStopsAtTheStockBottom)
         SCOPED_TRACE(c.measured);
         QString note = "stale";
         EXPECT_EQ(MeasuredDepthLimit::withinStock(c.measured, 10.0, &note), c.expected);
-        if (*c.note == '\0')
+        if (*c.note == '\0') {
             EXPECT_TRUE(note.isEmpty()) << note.toStdString();
-        else
+        } else {
             EXPECT_TRUE(note.contains(c.note)) << note.toStdString();
+        }
     }
 }
 
@@ -277,6 +280,81 @@ TEST_F(MachiningPageTest, NothingBelowStockFromAContourOfATallerModel)
                 << shownTexts().front().toStdString();
         } else {
             EXPECT_TRUE(shownTexts().isEmpty());
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// How far the models reach out of their stock, side by side.
+TEST(ModelFitsStock, TheTextSaysWhereAndHowFar)
+{
+    const glm::AABB stock(glm::vec3(0, 0, -10), glm::vec3(100, 80, 0));
+    struct Case
+    {
+        glm::AABB models;
+        QStringList parts; // empty: it fits
+    };
+    const Case cases[] = {
+        {glm::AABB(glm::vec3(10, 10, -9), glm::vec3(90, 70, 0)), {}},
+        {glm::AABB(glm::vec3(0, 0, -10.005f), glm::vec3(100, 80, 0.005f)), {}},
+        {glm::AABB(glm::vec3(10, 10, -11.5f), glm::vec3(90, 70, -1)),
+         {"1.500 mm below the stock's bottom face"}},
+        {glm::AABB(glm::vec3(-2, 10, -5), glm::vec3(90, 70, 3)),
+         {"3.000 mm above its top face", "2.000 mm beyond its sides"}},
+        {glm::AABB(), {}},
+    };
+    for (const Case& c : cases) {
+        const QString text = ModelStockFit::outsideText(c.models, stock);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(text.isEmpty(), c.parts.isEmpty());
+        for (const QString& part : c.parts)
+            EXPECT_TRUE(text.contains(part));
+    }
+    EXPECT_TRUE(ModelStockFit::outsideText(stock, glm::AABB()).isEmpty());
+}
+
+// A model reaching below its stock is named before any toolpath, with the
+// set-up panel's fit: no (or a closed box) makes nothing, yes generates it
+// as it lies; a model inside its stock asks nothing.
+TEST_F(MachiningPageTest, ModelFitsStockIsAskedBeforeAnyToolpath)
+{
+    const glm::AABB stock = facade->getStockAABBInCoord();
+    ASSERT_FALSE(stock.isEmpty());
+    Mesh* low = machiningpage::stepFaces(scene(), {3}, {stock.min.z - 1.5f}, {stock.max.z});
+    Mesh* inside = machiningpage::stepFaces(scene(), {3}, {stock.min.z + 1.0f}, {stock.max.z});
+    struct Case
+    {
+        Mesh* model;
+        int answer; // -1: none asked
+        bool generated;
+    };
+    for (const Case& c : {Case{low, 0, false}, Case{low, QMessageBox::No, false},
+                          Case{low, QMessageBox::Yes, true}, Case{inside, -1, true}}) {
+        SCOPED_TRACE(c.answer);
+        boxes->boxes.clear();
+        if (c.answer >= 0)
+            boxes->answer(c.answer);
+        work->paths->runs = 0;
+        Drill3DPath drill;
+        drill.setType(PathType::Drill3D);
+        drill.appendTool(bridgetest::cutter(3.0, 1.0, 5));
+        drill.setSelectedMeshesUuid({c.model->uuid});
+        page->sltApplyPath(&drill);
+        EXPECT_EQ(work->paths->runs, c.generated ? 1 : 0);
+        if (c.answer < 0) {
+            EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join('\n').toStdString();
+            continue;
+        }
+        ASSERT_FALSE(shownTexts().isEmpty());
+        const QString asked = shownTexts().front();
+        EXPECT_TRUE(asked.contains("1.500 mm below the stock's bottom face"))
+            << asked.toStdString();
+        EXPECT_TRUE(asked.contains("set-up panel")) << asked.toStdString();
+        if (!c.generated) {
+            EXPECT_EQ(drill.getPathState(), PathState::Failed);
         }
     }
 }

@@ -1,0 +1,32 @@
+#pragma once
+// Before any toolpath: the 3D models an operation machines must lie in
+// their stock. A model that sticks out (a relief placed with its centre on
+// the stock's bottom face, a part larger than the blank) would be cut in
+// the air or into the machine bed; the user is told how far it reaches and
+// pointed to the set-up panel's fit, and decides whether to go on.
+
+#include <glm/vec3.hpp>
+
+#include "geometry/Aabb.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class Interaction;
+class QWidget;
+
+namespace ModelStockFit {
+
+// How far `models` reach out of `stock` (both in the work system), as a
+// sentence for the user; empty when they lie inside within 0.01 mm or one
+// of the boxes is empty.
+QString outsideText(const glm::AABB& models, const glm::AABB& stock);
+
+// Compares the operation's models with the stock (three-axis projects;
+// none on a four-axis one, whose stock is a bar) and, when they do not
+// fit, asks whether to generate anyway. True to go on; a closed box is no.
+bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids);
+
+} // namespace ModelStockFit
