@@ -31,12 +31,15 @@ bool clipSegment(const PathVertex& a, const PathVertex& b, const glm::dvec2& lo,
     return true;
 }
 
+// The point at t along a-b; the ends themselves exactly.
 PathVertex along(const PathVertex& a, const PathVertex& b, double t, int32_t kind)
 {
     PathVertex v = t >= 1.0 ? b : a;
-    v.x = a.x + (b.x - a.x) * t;
-    v.y = a.y + (b.y - a.y) * t;
-    v.z = a.z + (b.z - a.z) * t;
+    if (t > 0.0 && t < 1.0) {
+        v.x = a.x + (b.x - a.x) * t;
+        v.y = a.y + (b.y - a.y) * t;
+        v.z = a.z + (b.z - a.z) * t;
+    }
     v.moveKind = kind;
     return v;
 }
@@ -60,10 +63,8 @@ std::vector<PathVertex> clipPassesToStock(const std::vector<PathVertex>& passes,
         if (cur.moveKind == PathVertex::kRapid || i == 0) {
             // A run's start: written only where the tool may stand.
             joined = inside(cur, lo, hi);
-            if (joined) {
+            if (joined)
                 out.push_back(cur);
-                out.back().moveKind = PathVertex::kRapid;
-            }
             continue;
         }
         double t0 = 0.0, t1 = 1.0;

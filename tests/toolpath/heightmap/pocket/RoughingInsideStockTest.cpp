@@ -132,6 +132,9 @@ TEST_F(RoughingInsideStock, RunsAreCutAtTheStockEdgeAndReenteredByARapid)
         {"inside: unchanged",
          {rapid(1, 1), cut(9, 1), cut(9, 9)},
          {rapid(1, 1), cut(9, 1), cut(9, 9)}},
+        {"a first cutting vertex inside: unchanged, to the bit",
+         {cut(0.1, 0.7), cut(0.3, 9.9)},
+         {cut(0.1, 0.7), cut(0.3, 9.9)}},
         {"leaving: cut at the edge", {rapid(5, 5), cut(15, 5)}, {rapid(5, 5), cut(10, 5)}},
         {"out and back in: a new run at the entry",
          {rapid(5, 2), cut(15, 2), cut(15, 8), cut(5, 8)},
@@ -145,9 +148,9 @@ TEST_F(RoughingInsideStock, RunsAreCutAtTheStockEdgeAndReenteredByARapid)
         const std::vector<PathVertex> got = clipPassesToStock(c.in, {0, 0}, {10, 10});
         ASSERT_EQ(got.size(), c.out.size()) << c.name;
         for (std::size_t k = 0; k < got.size(); ++k) {
-            EXPECT_DOUBLE_EQ(got[k].x, c.out[k].x) << c.name << " " << k;
-            EXPECT_DOUBLE_EQ(got[k].y, c.out[k].y) << c.name << " " << k;
-            EXPECT_DOUBLE_EQ(got[k].z, -1.0) << c.name << " " << k;
+            EXPECT_EQ(got[k].x, c.out[k].x) << c.name << " " << k;
+            EXPECT_EQ(got[k].y, c.out[k].y) << c.name << " " << k;
+            EXPECT_EQ(got[k].z, -1.0) << c.name << " " << k;
             EXPECT_EQ(got[k].moveKind, c.out[k].moveKind) << c.name << " " << k;
         }
     }
