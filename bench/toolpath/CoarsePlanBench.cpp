@@ -228,5 +228,8 @@ int main(int argc, char** argv)
                     compared ? sum / double(compared) : 0.0, apart, fieldHigher, nearSteps, slipped,
                     missed);
     }
+    // The row of the run's summary table.
+    reporter.summarize("radial surface field vs BVH radial rays", "BM_SurfaceField",
+                       "BM_RadialRayCasts");
     return 0;
 }
