@@ -11,8 +11,10 @@
 #include "tests/toolpath/heightmap/HemisphereFixture.h"
 
 #include "tests/support/HeadlessWorkspace.h"
+#include "tests/support/ProgramRules.h"
 #include "tests/support/WaitFor.h"
 
+#include "model/DefaultParamFiles.h"
 #include "model/Relief3DPath.h"
 #include "model/SafePosition.h"
 #include "model/Tool.h"
@@ -31,6 +33,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <omp.h>
@@ -40,6 +43,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -603,4 +607,55 @@ TEST_F(RELIEF_ROAD_SUITE, TheJobsAreTheSameBytesOnOneAndFourThreads)
     rest.setLstPrePaths({&roughing});
     expectTheSameJob(rest, "rest");
     EXPECT_FALSE(previewsOf(rest).empty());
+}
+
+// A 3D relief made with nothing but the shipped defaults on a fresh data
+// folder (the kind's file: its ball nose, clearance and retract heights),
+// on the model sunk into its stock: once the program has said a height,
+// every rapid runs above the stock top (Z 0), and the tool rises before it
+// moves across after its change.
+TEST_F(RELIEF_ROAD_SUITE, ShippedOperationDefaultsKeepEveryRapidAboveTheStockTop)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    const bool installed = DefaultParamFiles::installShippedDefaults(&error);
+    Relief3DPath relief;
+    relief.setType(PathType::Relief3D);
+    const bool loaded = relief.loadJsonFile(QString());
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv("HOME", previousHome);
+    ASSERT_TRUE(installed) << error.toStdString();
+    ASSERT_TRUE(loaded);
+    relief.setType(PathType::Relief3D);
+    relief.setSelectedMeshesUuid({modelId});
+    ASSERT_EQ(relief.getTools().size(), 1);
+
+    ASSERT_EQ(Interaction::getInstance()->generate3DReliefPath(&relief), 0);
+    const std::string program =
+        Interaction::getInstance()->exportPathsToGcode({&relief}, false, false);
+    ASSERT_NE(program.find("\nG1 "), std::string::npos);
+    bool heightKnown = false;
+    double lowest = 1e9;
+    double z = 0.0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = program.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = program.substr(start, end - start);
+        if (line.rfind("G0", 0) != 0 && line.rfind("G1", 0) != 0)
+            continue;
+        const std::size_t at = line.find(" Z");
+        if (at != std::string::npos) {
+            std::from_chars(line.data() + at + 2, line.data() + line.size(), z);
+            heightKnown = true;
+        }
+        if (line.rfind("G0", 0) == 0 && heightKnown) {
+            lowest = std::min(lowest, z);
+            EXPECT_GT(z, 0.0) << line;
+        }
+    }
+    EXPECT_EQ(brenwick::test::travelBeforeLift(program, relief.getSafePosition().getSafeZ()), "");
+    std::cout << "[ lowest rapid ] 3D relief: " << lowest << " mm above the stock top\n";
 }
