@@ -2,29 +2,29 @@
 #include "recommend/detect/DetectOpenCL.h"
 #include "recommend/detect/NarrowGapSearch.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace detect {
 
 namespace {
 
 // Contraction off: the processor path rounds every product on its own.
+// One work-item per segment walks the batch's probe groups: the group's
+// smallest value for its segment (std::min's order, so a -1 of any probe
+// keeps it out), counted when above the threshold; the smallest counted
+// value of all work-items meets in one word, as an order-preserving key,
+// so no table of every pair is written or read back.
 const char* const kNarrowDistSource = R"CLC(
 #pragma OPENCL FP_CONTRACT OFF
 typedef struct { float x; float y; float z; int line_index; } Point_LineIndex_CL;
 typedef struct { Point_LineIndex_CL a; Point_LineIndex_CL b; int line_index; } LineData_CL;
 
-__kernel void calcNarrowDist(__global const Point_LineIndex_CL* points,
-                             __global const LineData_CL* lines,
-                             int pointCount, int lineCount, float extent,
-                             __global float* out)
+float probeValue(Point_LineIndex_CL pt, LineData_CL ln, float extent)
 {
-    int p = get_global_id(0);
-    int t = get_global_id(1);
-    if (p >= pointCount || t >= lineCount)
-        return;
-    Point_LineIndex_CL pt = points[p];
-    LineData_CL ln = lines[t];
     float value = -1.0f;
     if (pt.line_index != ln.line_index) {
         float minX = fmin(ln.a.x, ln.b.x), maxX = fmax(ln.a.x, ln.b.x);
@@ -41,11 +41,68 @@ __kernel void calcNarrowDist(__global const Point_LineIndex_CL* points,
             value = dx * dx + dy * dy + dz * dz;
         }
     }
-    out[(size_t)p * (size_t)lineCount + (size_t)t] = value;
+    return value;
+}
+
+uint orderKey(float value)
+{
+    uint bits = as_uint(value);
+    return (bits & 0x80000000u) != 0u ? ~bits : (bits | 0x80000000u);
+}
+
+__kernel void calcNarrowDist(__global const Point_LineIndex_CL* points,
+                             __global const int* groupStarts, int groupCount,
+                             __global const LineData_CL* lines, int lineCount, float extent,
+                             float threshold, volatile __global uint* bestKey)
+{
+    int t = get_global_id(0);
+    if (t >= lineCount)
+        return;
+    LineData_CL ln = lines[t];
+    float best = INFINITY;
+    for (int g = 0; g < groupCount; ++g) {
+        float groupMin = INFINITY;
+        for (int p = groupStarts[g]; p < groupStarts[g + 1]; ++p) {
+            float value = probeValue(points[p], ln, extent);
+            groupMin = value < groupMin ? value : groupMin;
+        }
+        if (groupMin > threshold && groupMin < best)
+            best = groupMin;
+    }
+    if (best < INFINITY)
+        atomic_min(bestKey, orderKey(best));
 }
 )CLC";
 
-constexpr int kBatch = 200;
+// Probes a launch walks at most (a larger group has a launch of its own).
+constexpr size_t kBatchProbes = 2048;
+
+cl_uint orderKey(float value)
+{
+    cl_uint bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) != 0u ? ~bits : (bits | 0x80000000u);
+}
+
+float fromOrderKey(cl_uint key)
+{
+    const cl_uint bits = (key & 0x80000000u) != 0u ? (key & 0x7FFFFFFFu) : ~key;
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Where each group of consecutive probes sharing a line index starts, and
+// the end of the last.
+std::vector<size_t> groupStartsOf(const std::vector<Point_LineIndex_CL>& probes)
+{
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < probes.size(); ++i)
+        if (i == 0 || probes[i].line_index != probes[i - 1].line_index)
+            starts.push_back(i);
+    starts.push_back(probes.size());
+    return starts;
+}
 
 } // namespace
 
@@ -55,41 +112,55 @@ bool smallestCountedDistanceOpenCL(const std::vector<Point_LineIndex_CL>& probes
 {
     ClKernelRun run;
     const size_t count = segments.size();
+    const std::vector<size_t> groups = groupStartsOf(probes);
+    size_t widest = 0;
+    for (size_t g = 0; g + 1 < groups.size(); ++g)
+        widest = std::max(widest, groups[g + 1] - groups[g]);
+    const size_t batchProbes = std::max(kBatchProbes, widest);
     const int points = run.open({kNarrowDistSource}, "calcNarrowDist")
-                           ? run.buffer(kBatch * sizeof(Point_LineIndex_CL), false)
+                           ? run.buffer(batchProbes * sizeof(Point_LineIndex_CL), false)
                            : -1;
+    const int starts = run.buffer((batchProbes + 1) * sizeof(cl_int), false);
     const int lines = run.buffer(count * sizeof(LineData_CL), false);
-    const int out = run.buffer(kBatch * count * sizeof(float), true);
-    const int batch = kBatch, lineCount = static_cast<int>(count);
+    const int best = run.buffer(sizeof(cl_uint), false);
+    const int lineCount = static_cast<int>(count);
+    const cl_uint none = orderKey(std::numeric_limits<float>::infinity());
     run.argBuffer(0, points);
-    run.argBuffer(1, lines);
-    run.arg(2, &batch, sizeof(batch));
-    run.arg(3, &lineCount, sizeof(lineCount));
-    run.arg(4, &extent, sizeof(extent));
-    run.argBuffer(5, out);
-    GapTableFold fold(count, threshold);
-    std::vector<Point_LineIndex_CL> staged(kBatch);
-    std::vector<float> values(kBatch * count);
-    for (size_t start = 0; start < probes.size() && run.ok(); start += kBatch) {
-        const size_t real = std::min<size_t>(kBatch, probes.size() - start);
-        std::fill(staged.begin(), staged.end(), Point_LineIndex_CL{});
-        std::copy(probes.begin() + static_cast<long>(start),
-                  probes.begin() + static_cast<long>(start + real), staged.begin());
-        const size_t global[2] = {kBatch, count};
-        if (!run.write(points, staged.data(), staged.size() * sizeof(Point_LineIndex_CL)) ||
-            !run.write(lines, segments.data(), count * sizeof(LineData_CL)) ||
-            !run.run(2, global) || !run.read(out, values.data(), values.size() * sizeof(float)))
+    run.argBuffer(1, starts);
+    run.argBuffer(3, lines);
+    run.arg(4, &lineCount, sizeof(lineCount));
+    run.arg(5, &extent, sizeof(extent));
+    run.arg(6, &threshold, sizeof(threshold));
+    run.argBuffer(7, best);
+    run.write(lines, segments.data(), count * sizeof(LineData_CL));
+    run.write(best, &none, sizeof(none));
+    std::vector<cl_int> batchStarts;
+    // Whole groups a batch, as many as fit in its probes.
+    for (size_t g = 0; g + 1 < groups.size() && run.ok();) {
+        size_t last = g + 1;
+        while (last + 1 < groups.size() && groups[last + 1] - groups[g] <= batchProbes)
+            ++last;
+        batchStarts.clear();
+        for (size_t k = g; k <= last; ++k)
+            batchStarts.push_back(static_cast<cl_int>(groups[k] - groups[g]));
+        const int groupCount = static_cast<int>(last - g);
+        const size_t global[1] = {count};
+        if (!run.write(points, probes.data() + groups[g],
+                       (groups[last] - groups[g]) * sizeof(Point_LineIndex_CL)) ||
+            !run.write(starts, batchStarts.data(), batchStarts.size() * sizeof(cl_int)) ||
+            !run.arg(2, &groupCount, sizeof(groupCount)) || !run.run(1, global))
             break;
-        // Rows of the zero filler points are never read.
-        for (size_t j = 0; j < real; ++j)
-            fold.addRow(probes[start + j].line_index, values.data() + j * count);
+        g = last;
     }
+    cl_uint key = none;
+    if (run.ok())
+        run.read(best, &key, sizeof(key));
     if (!run.ok()) {
         result.deviceError = run.error();
         return false;
     }
     result.onDevice = true;
-    result.smallestSquared = fold.finish();
+    result.smallestSquared = fromOrderKey(key);
     return true;
 }
 

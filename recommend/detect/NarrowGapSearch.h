@@ -7,9 +7,10 @@
 // above `threshold`. The result is the smallest counted value.
 //
 // The table is reduced while it is filled, so memory stays linear in the
-// segment count. On the device the kernel "calcNarrowDist" runs in batches
-// of 200 probes; without a platform or device, or on any OpenCL failure,
-// the processor computes the same values.
+// segment count. On the device the kernel "calcNarrowDist" runs one
+// work-item a segment over batches of whole probe groups and reduces on
+// the device to one value; without a platform or device, or on any OpenCL
+// failure, the processor computes the same value.
 
 #include "recommend/detect/NarrowGapRecords.h"
 
@@ -23,8 +24,8 @@ enum class GapDevice {
     Automatic, // OpenCL when it runs, else the processor
     Processor,
     // As Automatic, but the processor alone when the OpenCL device is
-    // itself a processor (PoCL): there the device fills the whole table
-    // where the processor path skips what cannot count, and is slower.
+    // itself a processor (PoCL): there the device tests every pair where
+    // the processor path skips what cannot count, and is slower.
     Fastest,
 };
 

@@ -67,3 +67,51 @@ TEST(NarrowestGapOcl, Drawings)
         EXPECT_NEAR(value, onProcessor.detect(meshes.list, c.outside), 1e-4) << c.name;
     }
 }
+
+TEST(NarrowestGapOcl, BatchesOfWholeGroupsGiveTheProcessorsValue)
+{
+    // Probes along x at y = 0 in groups of `groupSize` (one line index a
+    // group), against segments across them at y = 1 + k/10: a group wider
+    // than a launch, many groups over several launches, a threshold below
+    // zero (where the "-1" of a pair that does not count competes), and one
+    // where nothing counts.
+    const auto probesOf = [](int groups, int groupSize) {
+        std::vector<Point_LineIndex_CL> probes;
+        for (int g = 0; g < groups; ++g)
+            for (int i = 0; i < groupSize; ++i)
+                probes.push_back({0.01f * float(g * groupSize + i), 0.0f, 0.0f, g});
+        return probes;
+    };
+    const auto segmentsOf = [](int count, int firstIndex) {
+        std::vector<LineData_CL> segments;
+        for (int k = 0; k < count; ++k) {
+            const float y = 1.0f + 0.1f * float(k);
+            const int index = firstIndex + k;
+            segments.push_back({{-1.0f, y, 0.0f, index}, {60.0f, y, 0.0f, index}, index});
+        }
+        return segments;
+    };
+    const struct
+    {
+        const char* what;
+        int groups, groupSize, segments, firstSegmentIndex;
+        float extent, threshold;
+    } cases[] = {
+        {"one group wider than a launch", 1, 5000, 40, 1, 100.0f, 0.5f},
+        {"many groups over several launches", 700, 9, 64, 3, 100.0f, 0.5f},
+        {"segments sharing the groups' indices", 300, 10, 300, 0, 100.0f, 0.5f},
+        {"a threshold below zero", 50, 20, 16, 2, 100.0f, -2.0f},
+        {"nothing within the extent", 50, 20, 16, 60, 0.25f, 0.5f},
+        {"nothing above the threshold", 50, 20, 16, 60, 100.0f, 1000.0f},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Point_LineIndex_CL> probes = probesOf(c.groups, c.groupSize);
+        const std::vector<LineData_CL> segments = segmentsOf(c.segments, c.firstSegmentIndex);
+        const detect::GapSearchResult device = detect::smallestCountedDistance(
+            probes, segments, c.extent, c.threshold, detect::GapDevice::Automatic);
+        const detect::GapSearchResult processor = detect::smallestCountedDistance(
+            probes, segments, c.extent, c.threshold, detect::GapDevice::Processor);
+        ASSERT_TRUE(device.onDevice) << c.what << ": " << device.deviceError;
+        EXPECT_EQ(device.smallestSquared, processor.smallestSquared) << c.what;
+    }
+}
