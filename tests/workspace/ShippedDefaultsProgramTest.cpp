@@ -39,6 +39,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,12 @@ struct DefaultsCase
     bool circle; // a drawn hole instead of the drawn rectangle
     std::function<int(Interaction&, Paths&)> generate;
 };
+
+// gtest names a case by this, not by its bytes.
+void PrintTo(const DefaultsCase& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
 
 template <class Operation>
 std::function<int(Interaction&, Paths&)> through(int (Interaction::*call)(Operation*))
