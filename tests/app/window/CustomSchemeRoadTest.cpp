@@ -1,6 +1,7 @@
 // Projects by hand in the program's window with the seeded library: a
 // guided 2D project turned custom by its Generate Path keeps the pocket
-// card's record in its file, and a laser project's set-up has no collets.
+// card's record in its file, a laser project's set-up has no collets, and
+// a relief's finishing card says when no cutter fits.
 #include "app/window/ApplicationStyle.h"
 #include "library/LibraryProvisioning.h"
 #include "project/ZipUtil.h"
@@ -10,6 +11,7 @@
 #include "tests/library/LibraryDbFixture.h"
 #include "tests/support/FacadeReset.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
+#include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/base/ToolListWgt.h"
 #include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
 
@@ -127,6 +129,56 @@ TEST_F(LaserProjectDefaults, ALaserProjectOffersNoSpindleCollets)
     EXPECT_FALSE(byhand::onScreen(byhand::findAll(stock, "Spindle Collet Diameter").value(0)));
     EXPECT_FALSE(byhand::onScreen(byhand::findAll(stock, "ck_3mm").value(0)));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("laser-setup")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+using FinishRecommendSays = CustomSchemeRecords;
+
+// A relief on metal whose library holds no finishing cutter for the
+// project's collet: "Recommended tools" on a finishing card says so
+// instead of leaving the tool slot silently empty.
+TEST_F(FinishRecommendSays, AFinishingCardSaysWhenNoCutterFits)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("3-Axis Relief Carving"), design));
+    script.answerFile({roadsteps::writeBoxStl(files.filePath("box.stl"), {30, 20, 5})});
+    Mesh* box = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickModel(design, box));
+    QWidget* stock = roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt"));
+    ASSERT_NE(stock, nullptr);
+    ASSERT_TRUE(roadsteps::chooseOnBox(stock->findChild<QComboBox*>("cmbMaterial"), "Metal"));
+    SchemeStepWidget* page = nullptr;
+    for (int step = 0; step < 6; ++step) {
+        page = roadsteps::shownSchemePage(design);
+        if (page && page->matchesSchemePage(PathType::Relief3D, true))
+            break;
+        const int before = roadsteps::schemeStack(design)->currentIndex();
+        ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+        ASSERT_TRUE(pumpUntil("the next page", [&] {
+            return roadsteps::schemeStack(design)->currentIndex() != before;
+        }));
+    }
+    page = roadsteps::shownSchemePage(design);
+    ASSERT_TRUE(page && page->matchesSchemePage(PathType::Relief3D, true));
+    ASSERT_FALSE(page->schemeItems().isEmpty());
+    QWidget* card = page->schemeItems().first();
+    script.boxes.clear();
+    QWidget* recommend = byhand::findAll(card, QStringLiteral("btn_RecommendTool")).value(0);
+    ASSERT_TRUE(byhand::scrollTo(recommend));
+    ASSERT_TRUE(byhand::click(recommend));
+    ASSERT_TRUE(pumpUntil("the card's answer", [&] { return !script.boxes.empty(); }))
+        << "the recommendation said nothing";
+    EXPECT_TRUE(
+        script.boxes.back().text.endsWith(QLatin1String("No suitable finishing tool found.")))
+        << script.boxes.back().text.toStdString();
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("finishing-card")).isEmpty());
 }
 
 } // namespace

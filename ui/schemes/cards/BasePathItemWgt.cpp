@@ -168,8 +168,13 @@ void BasePathItemWgt::__generateFinishingRecommendedTool(ToolRecommendationNotif
     // The first finishing card takes the first entry, the second the
     // second; cards beyond the entries take the first again.
     const int row = __resolveFinishingRecommendIndex();
-    const RecommendedToolResult chosen = row < results.size() ? results.at(row) : results.first();
-    if (chosen.tool.getId().isEmpty() && chosen.alternatives.isEmpty()) {
+    RecommendedToolResult chosen = row < results.size() ? results.at(row) : results.first();
+    // A rule that matched no cutter hands back a blank tool (fresh id, no
+    // name): the best candidate stands in for it, and with none the card
+    // says that nothing fits rather than showing an empty slot.
+    if (chosen.tool.getToolName().isEmpty() && !chosen.alternatives.isEmpty())
+        chosen.tool = chosen.alternatives.first();
+    if (chosen.tool.getToolName().isEmpty()) {
         reportFinishingFailure(policy);
         return;
     }
