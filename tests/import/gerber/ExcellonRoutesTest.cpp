@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <locale>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -136,8 +138,12 @@ TEST_F(WideOutlineBounds, TheEstimateFollowsTheOutlinesAStrokeMakes)
     std::size_t previous = 0;
     for (const double width : {0.1, 0.5, 5.0, 50.0, 999.0}) {
         SCOPED_TRACE(width);
-        const std::vector<ShapeData> out = outlines("M48\nMETRIC\nT1C" + std::to_string(width) +
-                                                    "\n%\nT1\nX0.0Y0.0G85X10.0Y0.0\n");
+        // The width as a file writes it, whatever the locale.
+        std::ostringstream tool;
+        tool.imbue(std::locale::classic());
+        tool << width;
+        const std::vector<ShapeData> out =
+            outlines("M48\nMETRIC\nT1C" + tool.str() + "\n%\nT1\nX0.0Y0.0G85X10.0Y0.0\n");
         std::size_t made = 0;
         for (const ShapeData& shape : out)
             made += shape.points.size();
