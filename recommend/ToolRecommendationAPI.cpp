@@ -1,5 +1,7 @@
 #include "recommend/ToolRecommendationAPI.h"
 
+#include "recommend/RecommendedToolValidity.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -55,7 +57,9 @@ bool ToolRecommendationAPI::hasValidRecommendedTool(const ToolRecommendationResp
 {
     return response.status == ToolRecommendationStatus::Success &&
            std::any_of(response.results.begin(), response.results.end(),
-                       [](const RecommendedToolResult& r) { return !r.tool.getId().isEmpty(); });
+                       [](const RecommendedToolResult& r) {
+                           return RecommendedToolValidity::isValidTool(r.tool);
+                       });
 }
 
 QList<double> ToolRecommendationAPI::chuckDiametersFromCodes(const QVector<int>& codes)

@@ -1,3 +1,4 @@
+#include "recommend/RecommendedToolValidity.h"
 #include "recommend/ui/ToolRecommendationNotifier.h"
 #include "recommend/ui/ToolRecommendationSession.h"
 
@@ -25,9 +26,10 @@ bool showsNothing(ToolRecommendationNotifyPolicy policy)
 
 int toolCount(const ToolRecommendationResponse& response)
 {
-    return static_cast<int>(
-        std::count_if(response.results.begin(), response.results.end(),
-                      [](const RecommendedToolResult& r) { return !r.tool.getId().isEmpty(); }));
+    return static_cast<int>(std::count_if(response.results.begin(), response.results.end(),
+                                          [](const RecommendedToolResult& r) {
+                                              return RecommendedToolValidity::isValidTool(r.tool);
+                                          }));
 }
 
 } // namespace
@@ -52,7 +54,7 @@ ToolRecommendationNotifier::makePartialFailureInfo(const ToolRecommendationRespo
         info.message = noticeText("Some tool roles failed to recommend a matching tool.");
     QStringList missing;
     for (const RecommendedToolResult& result : response.results) {
-        if (!result.tool.getId().isEmpty())
+        if (RecommendedToolValidity::isValidTool(result.tool))
             continue;
         const QString name = result.role.isEmpty() ? result.operation : result.role;
         if (!name.isEmpty() && !missing.contains(name))

@@ -1,5 +1,6 @@
 // Failures explained at once or collected for one warning, as the policy
 // says; what the warning box would show is read through the modal seam.
+#include "recommend/ToolRecommendationAPI.h"
 #include "recommend/ui/ToolRecommendationNotifier.h"
 #include "recommend/ui/ToolRecommendationSession.h"
 #include "tests/support/ModalScript.h"
@@ -102,6 +103,34 @@ TEST(RecommendNotices, NoticeNeeds)
     EXPECT_EQ(ToolRecommendationNotifier::makePartialFailureInfo(r).message,
               "Some tool roles failed to recommend a matching tool.\nMissing roles: "
               "2d_pocket_cleanup");
+}
+
+// A rule that matched nothing may answer "success" with a blank cutter (a
+// fresh id, no name): that is no recommendation, and the card that asked
+// says so instead of standing empty.
+TEST(EmptyRecommendationSays, ABlankCutterIsNoRecommendation)
+{
+    ModalScript script;
+    ToolRecommendationResponse response;
+    response.status = ToolRecommendationStatus::Success;
+    response.failure.toolpathName = "2D Contour-1";
+    RecommendedToolResult blank;
+    blank.role = "main";
+    ASSERT_FALSE(blank.tool.getId().isEmpty());
+    response.results = {blank};
+    EXPECT_TRUE(ToolRecommendationNotifier::needsFailureNotice(response));
+    EXPECT_FALSE(ToolRecommendationAPI::hasValidRecommendedTool(response));
+    ToolRecommendationNotifier::notify(nullptr, response, Policy::Immediate);
+    ASSERT_EQ(shownTexts(script).size(), 1u);
+    EXPECT_EQ(shownTexts(script)[0], "[2D Contour-1] Tool recommendation failed.");
+
+    // One blank among named cutters is a partial failure naming its role.
+    RecommendedToolResult named = roleResult("rough", true);
+    response.results = {named, blank};
+    EXPECT_TRUE(ToolRecommendationNotifier::needsFailureNotice(response));
+    EXPECT_TRUE(ToolRecommendationAPI::hasValidRecommendedTool(response));
+    EXPECT_TRUE(ToolRecommendationNotifier::makePartialFailureInfo(response).message.endsWith(
+        "Missing roles: main"));
 }
 
 TEST(RecommendNotices, SessionCollectsMergesAndFlushesOnce)
