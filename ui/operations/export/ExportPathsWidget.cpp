@@ -2,6 +2,7 @@
 // table is ExportPathsWidgetTable.cpp.
 #include "ui/operations/export/ExportPathsWidget.h"
 
+#include "model/CutterChoice.h"
 #include "model/Paths.h"
 #include "model/ToolNumberService.h"
 #include "project/ProjectManager.h"
@@ -111,6 +112,16 @@ void ExportPathsWidget::UpdateTreeWidgetNew(bool preselect)
         return;
     QTreeWidget* tree = form->treeWidgetPaths;
     lastChangedItem = nullptr;
+    // The face the user is working on is preselected when it holds
+    // generated toolpaths (a board's Bottom side, say); otherwise the first
+    // face that does.
+    if (preselect && checkedList.isEmpty()) {
+        const int shown =
+            static_cast<int>(ProjectManager::getInstance().getProjectInfo().emCurMachiningAngle);
+        for (Paths* path : surfaceGroups.value(shown))
+            if (path && path->getPathState() == PathState::Success && !lacksCutter(*path))
+                checkedList.append(path);
+    }
     {
         const QSignalBlocker blocker(tree);
         tree->clear();

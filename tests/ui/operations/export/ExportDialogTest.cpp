@@ -193,6 +193,26 @@ TEST_F(ExportDialog, FourFacesInOrderAndOnlyTheFirstFaceWithGeneratedToolpathsPr
     EXPECT_EQ(checked[2]->getPathName(), "Back");
 }
 
+// A two-sided board shown on its Bottom side: the export opens with the
+// Bottom's toolpaths ticked, not the Top's, though both are generated.
+using PcbExportSide = ExportDialog;
+
+TEST_F(PcbExportSide, TheFaceShownIsTheOnePreselected)
+{
+    for (int shown : {1, 0}) {
+        SCOPED_TRACE(shown);
+        dialog.reset();
+        manager.resetProjectInfo();
+        manager.getProjectInfo().emCurMachiningAngle = shown;
+        Paths* top = operation(0, "Top", PathState::Success, {{"c1", "Flat 6", 1, 1}});
+        Paths* bottom = operation(1, "Bottom", PathState::Success, {{"c1", "Flat 6", 1, 1}});
+        open();
+        EXPECT_EQ(dialog->getPathsListSelected(), QList<Paths*>({shown == 1 ? bottom : top}));
+        EXPECT_EQ(group(shown)->checkState(0), Qt::Checked);
+        EXPECT_EQ(group(1 - shown)->checkState(0), Qt::Unchecked);
+    }
+}
+
 TEST_F(ExportDialog, PreviewModeReadsPreviewAndHasNoSendButton)
 {
     operation(0, "A", PathState::Success, {{"c1", "Flat 6", 1, 1}});
