@@ -1,0 +1,162 @@
+#include "toolpath/gcode/WordReader.h"
+
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+#include <system_error>
+
+namespace gcode {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isHexDigit(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The value the C library gives a number that does not fit: infinite when
+// too large, 0 or a subnormal when too small. Only on this rare path, so the
+// locale object is made once.
+double cLibraryValue(const char* first, const char* last)
+{
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    const std::string text(first, last);
+    return strtod_l(text.c_str(), nullptr, cLocale);
+}
+
+struct NumberRead
+{
+    std::size_t used = 0; // 0 when nothing converts
+    double value = 0.0;
+    bool inRange = true;
+};
+
+NumberRead readNumber(const char* first, const char* last, const WordRules& rules)
+{
+    NumberRead read;
+    const char* at = first;
+    bool negative = false;
+    if (at != last && (*at == '+' || *at == '-')) {
+        negative = *at == '-';
+        ++at;
+    }
+    if (rules.specialNumbers && last - at > 2 && at[0] == '0' && (at[1] == 'x' || at[1] == 'X') &&
+        (isHexDigit(at[2]) || (at[2] == '.' && last - at > 3 && isHexDigit(at[3])))) {
+        const auto result = std::from_chars(at + 2, last, read.value, std::chars_format::hex);
+        if (result.ec == std::errc::result_out_of_range) {
+            read.value = cLibraryValue(first, result.ptr);
+            read.inRange = false;
+        } else if (negative) {
+            read.value = -read.value;
+        }
+        read.used = static_cast<std::size_t>(result.ptr - first);
+        return read;
+    }
+    if (!rules.specialNumbers && (at == last || (!isDigit(*at) && *at != '.')))
+        return read;
+    // A "-" is from_chars' own; the "+" is not, so the conversion starts
+    // after it and the sign is put back.
+    const char* start = negative ? at - 1 : at;
+    const auto format = rules.exponent || rules.specialNumbers ? std::chars_format::general
+                                                               : std::chars_format::fixed;
+    const auto result = std::from_chars(start, last, read.value, format);
+    if (result.ptr == start ||
+        (result.ec != std::errc() && result.ec != std::errc::result_out_of_range))
+        return read;
+    if (result.ec == std::errc::result_out_of_range) {
+        read.value = cLibraryValue(first, result.ptr);
+        read.inRange = false;
+    }
+    read.used = static_cast<std::size_t>(result.ptr - first);
+    return read;
+}
+
+bool startsNumber(char c)
+{
+    return isDigit(c) || c == '+' || c == '-' || c == '.';
+}
+
+} // namespace
+
+void WordReader::stripComments(std::string_view line)
+{
+    const bool columns = rules_.bareLetter == WordRules::Problem::Error ||
+                         rules_.malformedNumber == WordRules::Problem::Error;
+    code_.clear();
+    columns_.clear();
+    int depth = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (rules_.parentheses != WordRules::Parentheses::None) {
+            if (c == '(') {
+                depth = rules_.parentheses == WordRules::Parentheses::Nested ? depth + 1 : 1;
+                continue;
+            }
+            if (c == ')' && (depth > 0 || rules_.parentheses == WordRules::Parentheses::Nested)) {
+                depth = depth > 0 ? depth - 1 : 0;
+                continue;
+            }
+            if (depth > 0)
+                continue;
+        }
+        if (c == ';' && rules_.semicolonComments)
+            break;
+        if (c == ' ' && rules_.spacesIgnored)
+            continue;
+        code_.push_back(c);
+        if (columns)
+            columns_.push_back(i);
+    }
+}
+
+bool WordReader::read(std::string_view line, std::vector<Word>& words)
+{
+    words.clear();
+    error_ = WordError();
+    stripComments(line);
+    const char* text = code_.data();
+    const std::size_t size = code_.size();
+    std::size_t i = 0;
+    while (i < size) {
+        char letter = text[i];
+        if (rules_.foldCase && letter >= 'a' && letter <= 'z')
+            letter = static_cast<char>(letter - 'a' + 'A');
+        if (letter < 'A' || letter > 'Z') {
+            ++i;
+            continue;
+        }
+        const std::size_t at = i;
+        ++i;
+        while (rules_.blanksAfterLetter && i < size && isBlank(text[i]))
+            ++i;
+        const NumberRead number = readNumber(text + i, text + size, rules_);
+        if (number.used > 0) {
+            words.push_back({letter, number.value, number.inRange});
+            i += number.used;
+            continue;
+        }
+        const bool malformed = i < size && startsNumber(text[i]);
+        const WordRules::Problem rule = malformed ? rules_.malformedNumber : rules_.bareLetter;
+        if (rule == WordRules::Problem::Error) {
+            error_.kind =
+                malformed ? WordError::Kind::MalformedNumber : WordError::Kind::BareLetter;
+            error_.letter = letter;
+            error_.column = columns_[at];
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace gcode

@@ -1,0 +1,76 @@
+#pragma once
+// The one reader of G-code words for the program's readers. Each reader
+// reads a different kind of text (hand-written programs, our own writers'
+// output, programs kept in a project file), so each states its rules: how
+// comments are written, whether lower case letters count, how a number is
+// written and what a letter without one is. libcutsim keeps its own copy
+// (libcutsim/src/LineWords.h): it is delivered on its own and includes
+// nothing of the program.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gcode {
+
+struct WordRules
+{
+    // How "(...)" comments are written. Flat: a comment ends at the first
+    // ")" and a stray ")" is text; Nested: "(a (b) c)" is one comment and a
+    // stray ")" is dropped. An unclosed "(" hides the rest of the line.
+    enum class Parentheses { None, Flat, Nested };
+    // A letter without a number ("D=3", "X", "T;"), or with a sign or point
+    // that does not convert ("X-", "Y."): passed over, or the line's error.
+    enum class Problem { Skipped, Error };
+
+    Parentheses parentheses = Parentheses::Nested;
+    bool semicolonComments = true; // ";" outside parentheses ends the code
+    bool foldCase = true;          // "x1" is X1; otherwise a lower case letter is no word
+    bool spacesIgnored = false;    // spaces are dropped first, so "X1 2" is X12
+    bool blanksAfterLetter = true; // "X 1" is X1
+    bool exponent = false;         // "X1e3" is X1000; otherwise the "e" starts the next word
+    // The C library's further forms: "inf", "nan" and hexadecimal "0x1A".
+    bool specialNumbers = false;
+    Problem bareLetter = Problem::Skipped;
+    Problem malformedNumber = Problem::Skipped;
+};
+
+struct Word
+{
+    char letter;  // upper case when the rules fold case
+    double value; // the nearest double (infinite or 0) when out of range
+    bool inRange; // false when the number does not fit a double
+};
+
+struct WordError
+{
+    enum class Kind { None, BareLetter, MalformedNumber };
+    Kind kind = Kind::None;
+    char letter = 0;
+    std::size_t column = 0; // from 0, in the line as given
+};
+
+// Reads the words of one line at a time; a letter followed by a number is
+// a word, any other character outside a comment is passed over. Holds a
+// buffer it reuses, so one reader serves a whole program.
+class WordReader
+{
+public:
+    explicit WordReader(const WordRules& rules) : rules_(rules) {}
+
+    // The words of `line`, in order, into `words` (cleared first). False
+    // when the rules make a problem an error; error() then says which.
+    bool read(std::string_view line, std::vector<Word>& words);
+    const WordError& error() const { return error_; }
+
+private:
+    void stripComments(std::string_view line);
+
+    WordRules rules_;
+    std::string code_;
+    std::vector<std::size_t> columns_;
+    WordError error_;
+};
+
+} // namespace gcode
