@@ -3,6 +3,7 @@
 #include "simulation/HeaderTool.h"
 #include "simulation/HeaderValues.h"
 #include "simulation/StockPlacement.h"
+#include "toolpath/gcode/WordReader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -202,56 +203,35 @@ std::string lineError(std::uint64_t lineNumber, const std::string& what)
     return "G-code line " + std::to_string(lineNumber) + ": " + what;
 }
 
-// The words of a line with its comments removed: parentheses nest, and a
-// ";" ends the code. `code` is the caller's reused buffer.
-void scanWords(const std::string& line, std::uint64_t lineNumber, std::string& code,
-               std::vector<Word>& words)
+// Hand-written programs: parentheses nest and a ";" ends the code, case
+// folds, blanks may follow the letter, and numbers are the C library's
+// (exponents, "inf" and "nan" included, so that they are refused by name
+// rather than read as other words). A letter without a number is no word.
+gcode::WordRules programRules()
 {
-    code.clear();
-    int depth = 0;
-    for (const char ch : line) {
-        if (ch == '(') {
-            ++depth;
-        } else if (ch == ')') {
-            depth = std::max(0, depth - 1);
-        } else if (depth == 0) {
-            if (ch == ';') {
-                break;
-            }
-            code += ch;
-        }
-    }
+    gcode::WordRules rules;
+    rules.exponent = true;
+    rules.specialNumbers = true;
+    return rules;
+}
+
+void scanWords(const std::string& line, std::uint64_t lineNumber, gcode::WordReader& reader,
+               std::vector<gcode::Word>& read, std::vector<Word>& words)
+{
+    reader.read(line, read);
     words.clear();
-    const char* text = code.c_str();
-    std::size_t i = 0;
-    while (i < code.size()) {
-        const unsigned char ch = static_cast<unsigned char>(code[i]);
-        if (!std::isalpha(ch) || ch >= 0x80) {
-            ++i;
-            continue;
-        }
-        const char letter = static_cast<char>(std::toupper(ch));
-        ++i;
-        while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) {
-            ++i;
-        }
-        double value = 0.0;
-        const std::size_t used = readNumber(text + i, value);
-        if (used == 0) {
-            continue;
-        }
-        // A letter without a number is no word; one with a number that the
-        // reader does not know would be read wrong if passed over.
-        if (std::strchr(kKnownLetters, letter) == nullptr) {
+    for (const gcode::Word& word : read) {
+        // One with a number that the reader does not know would be read
+        // wrong if passed over.
+        if (std::strchr(kKnownLetters, word.letter) == nullptr) {
             throw std::runtime_error(
-                lineError(lineNumber, std::string("unsupported word '") + letter + "'"));
+                lineError(lineNumber, std::string("unsupported word '") + word.letter + "'"));
         }
-        if (!std::isfinite(value)) {
+        if (!std::isfinite(word.value)) {
             throw std::runtime_error("G-code line " + std::to_string(lineNumber) +
-                                     ": the number after " + letter + " is not finite");
+                                     ": the number after " + word.letter + " is not finite");
         }
-        words.push_back({letter, value});
-        i += used;
+        words.push_back({word.letter, word.value});
     }
 }
 
@@ -475,7 +455,8 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
     state.header.fourAxis = options.fourAxis;
     MoveSink sink{program.moves, std::min(maxMoves, kMaxProgramMoves)};
     std::string line;
-    std::string code;
+    gcode::WordReader reader(programRules());
+    std::vector<gcode::Word> read;
     std::vector<Word> words;
     std::size_t at = 0;
     while (at <= text.size()) {
@@ -492,7 +473,7 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
         }
         ++state.lineNumber;
         readMarkers(line, program, state);
-        scanWords(line, state.lineNumber, code, words);
+        scanWords(line, state.lineNumber, reader, read, words);
         if (!words.empty()) {
             applyWords(words, state, sink);
         }
