@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 bool CNC::inch = false;
 double CNC::accuracy = 0.01;
@@ -19,23 +18,16 @@ bool startsWith(const std::string& text, const char* prefix)
     return text.rfind(prefix, 0) == 0;
 }
 
-bool isAsciiLetter(char c)
+// Lines of any program a user loads, read as the classic controls do:
+// spaces are no separators ("X1 2" is X12), a comment ends at the first
+// ")", a ";" ends the code, either case; no exponent, so "X1E5" is X1 and
+// a word E5.
+gcode::WordRules previewRules()
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// The comment patterns, built once: a parenthesised comment (shortest
-// match) and a semicolon comment to the line end.
-const std::regex& parenComment()
-{
-    static const std::regex pattern("(\\(.*?\\))");
-    return pattern;
-}
-
-const std::regex& semicolonComment()
-{
-    static const std::regex pattern("(;.*)");
-    return pattern;
+    gcode::WordRules rules;
+    rules.parentheses = gcode::WordRules::Parentheses::Flat;
+    rules.spacesIgnored = true;
+    return rules;
 }
 
 // key=value fields separated by '|'; a field without '=' is skipped and a
@@ -65,7 +57,7 @@ std::string fieldOf(const std::map<std::string, std::string>& fields, const char
 
 } // namespace
 
-CNC::CNC(bool publishesBounds) : publishing(publishesBounds)
+CNC::CNC(bool publishesBounds) : publishing(publishesBounds), wordReader(previewRules())
 {
     init(std::string());
 }
@@ -142,15 +134,7 @@ void CNC::readProgramLine(const std::string& line, std::int32_t lineNumber)
         }
         return;
     }
-    std::string code = std::regex_replace(line, parenComment(), "");
-    code = std::regex_replace(code, semicolonComment(), "");
-    code.erase(std::remove(code.begin(), code.end(), ' '), code.end());
-    std::vector<std::string> words;
-    for (char c : code) {
-        if (words.empty() || isAsciiLetter(c))
-            words.emplace_back();
-        words.back() += c;
-    }
+    wordReader.read(line, words);
     if (words.empty())
         return;
     motionStart(words);

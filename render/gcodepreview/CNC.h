@@ -17,6 +17,7 @@
 #include "render/gcodepreview/CutBounds.h"
 #include "render/gcodepreview/Point4D.h"
 #include "render/gcodepreview/ToolPathInfo.h"
+#include "toolpath/gcode/WordReader.h"
 
 #include <cstdint>
 #include <map>
@@ -45,7 +46,7 @@ public:
     // The empty bounds (min 1 000 000, max -1 000 000).
     void resetMargins();
     void parseLine(const std::string& line, std::int32_t lineNumber);
-    void motionStart(const std::vector<std::string>& words);
+    void motionStart(const std::vector<gcode::Word>& words);
     std::vector<Point4D> motionPath();
     void motionEnd();
     std::pair<double, double> motionCenter();
@@ -73,4 +74,6 @@ private:
 
     bool publishing = true;
     CutBounds ownMargins = CutBounds::empty();
+    gcode::WordReader wordReader;
+    std::vector<gcode::Word> words;
 };

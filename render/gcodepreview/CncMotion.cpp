@@ -2,8 +2,6 @@
 // move they make, and the state carried past it.
 #include "render/gcodepreview/CNC.h"
 
-#include "render/gcodepreview/GcodeNumberText.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -61,22 +59,17 @@ void cycleHeights(CncParserState& st, double& h, double& b)
 
 } // namespace
 
-void CNC::motionStart(const std::vector<std::string>& words)
+void CNC::motionStart(const std::vector<gcode::Word>& words)
 {
     CncParserState& st = state;
     st.mcode = 0;
-    for (const std::string& word : words) {
-        if (word.empty())
+    for (const gcode::Word& word : words) {
+        // A word whose number does not fit a double is skipped.
+        if (!word.inRange)
             continue;
-        double value = 0.0;
-        // A word whose number does not read, or is not finite, is skipped.
-        if (word.size() < 2 ||
-            !GcodeNumberText::readDouble(std::string_view(word).substr(1), value))
-            continue;
-        const char c = word[0];
-        const char letter = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        const double value = word.value;
         const bool incremental = !st.absolute;
-        switch (letter) {
+        switch (word.letter) {
         case 'A':
             st.a = st.unit * value + (incremental ? st.a0 : 0.0);
             st.da = st.a - st.a0;

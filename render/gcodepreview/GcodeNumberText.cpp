@@ -1,7 +1,6 @@
 #include "render/gcodepreview/GcodeNumberText.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -37,15 +36,6 @@ template <typename T> std::errc convert(std::string_view text, T& value)
 }
 
 } // namespace
-
-bool readDouble(std::string_view text, double& value)
-{
-    double read = 0.0;
-    if (convert(text, read) != std::errc() || !std::isfinite(read))
-        return false;
-    value = read;
-    return true;
-}
 
 float toFloat(std::string_view text)
 {

@@ -1,16 +1,14 @@
 #pragma once
-// Number text of G-code lines read in the C locale, whatever the process's
-// locale ("X12.5" is 12.5 under a comma-decimal locale too). Each reader
-// takes the longest number at the start of its text after blanks and an
-// optional sign, as the standard conversions do.
+// Number text of the preview's comment and header lines, read in the C
+// locale whatever the process's ("12.5" is 12.5 under a comma-decimal
+// locale too); the words of program lines go through gcode::WordReader.
+// Each reader takes the longest number at the start of its text after
+// blanks and an optional sign, as the standard conversions do.
 
 #include <cstdint>
 #include <string_view>
 
 namespace GcodeNumberText {
-
-// False when nothing converts, or the number is out of range or not finite.
-bool readDouble(std::string_view text, double& value);
 
 // Throw std::invalid_argument when nothing converts and std::out_of_range
 // when the number does not fit.

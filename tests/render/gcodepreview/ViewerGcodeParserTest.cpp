@@ -203,6 +203,33 @@ TEST(ViewerGcodeParser, CannedCyclesAbsoluteAndIncremental)
     }
 }
 
+TEST(ViewerGcodeParser, OnlyWordsOutsideCommentsMove)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> lines;
+        std::array<double, 3> end;
+        std::size_t points;
+    };
+    const Case cases[] = {
+        {"spaces join digits, case folds", {"g0 x1 2 Y 3 (Z7) ; Z9"}, {12, 3, 0}, 1},
+        {"an unclosed comment hides the rest", {"G0 X1 (move to Y5"}, {1, 0, 0}, 1},
+        {"no exponent: E5 is a word of its own", {"G0 X1E5"}, {1, 0, 0}, 1},
+        {"a line without words repeats no cycle",
+         {"G0 X0 Y0 Z5", "G81 X10 Y0 Z-3 R2", "\t", "X", "G80"},
+         {10, 0, 5},
+         4},
+    };
+    for (const Case& c : cases) {
+        CNC cnc = parsed(c.lines);
+        EXPECT_DOUBLE_EQ(cnc.state.x, c.end[0]) << c.name;
+        EXPECT_DOUBLE_EQ(cnc.state.y, c.end[1]) << c.name;
+        EXPECT_DOUBLE_EQ(cnc.state.z, c.end[2]) << c.name;
+        EXPECT_EQ(cnc.path.size(), c.points) << c.name;
+    }
+}
+
 TEST(ViewerGcodeParser, OneLineMakesAtMostTheCappedPoints)
 {
     // A radius so large that the chord step rounds to 0 would never end.
