@@ -4,6 +4,7 @@
 #include "scene/UltraSimpleUUID.h"
 
 #include "render/core/Geometry.h"
+#include "render/core/LineBatch.h"
 #include "render/core/Material.h"
 #include "render/core/MeshDashedLineMaterial.h"
 

@@ -24,12 +24,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class Camera;
 class Geometry;
+class LineBatch;
 class Material;
 class ShaderProgram;
 
@@ -175,11 +177,19 @@ public:
     // OriginPoint value).
     int32_t originPoint = 0;
     LazyRecord<std::array<std::set<int32_t>, 3>> stepFeatureSets;
+    // The children drawn as one (drawChildren): made at the first draw of a
+    // node with many line children of one look.
+    std::unique_ptr<LineBatch> lineBatch;
 
 protected:
     // Draws this node's own geometry in a normal pass; false when its vertex
     // array could not be bound.
     bool drawSelf(Camera* camera, MeshRenderPass pass);
+    // Draws the children in a normal pass. Many children that are bare line
+    // outlines of one look in this node's frame go in one instanced draw
+    // (`lineBatch`), gathered again only when one of them changes; every
+    // other child draws itself, before them.
+    void drawChildren(Camera* camera, bool onlyPickable, MeshRenderPass pass);
     // One indexed draw with `material` after setting "model" and binding.
     bool drawWithMaterial(Material* material);
 

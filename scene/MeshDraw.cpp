@@ -2,6 +2,7 @@
 
 #include "render/core/Geometry.h"
 #include "render/core/GlFunctions.h"
+#include "render/core/LineBatch.h"
 #include "render/core/Material.h"
 #include "render/core/MeshBasicLineMaterial.h"
 #include "render/core/MeshInstanceLineMaterial.h"
@@ -10,7 +11,10 @@
 #include <QOpenGLFunctions_4_1_Core>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <typeinfo>
 
 const StockBoundaryRenderState* Mesh::active_stock_boundary_state_ = nullptr;
 
@@ -73,6 +77,84 @@ void drawElements(QOpenGLFunctions_4_1_Core* gl, const Geometry& geometry)
 {
     gl->glDrawElements(geometry.drawMode, static_cast<GLsizei>(geometry.indices.data.size()),
                        GL_UNSIGNED_INT, nullptr);
+}
+
+// Below this many children a node draws each of them on its own.
+constexpr std::size_t kLeastBatchedChildren = 64;
+
+bool sameLook(const MeshInstanceLineMaterial& a, const MeshInstanceLineMaterial& b)
+{
+    return a.currentColor == b.currentColor && a.useColor == b.useColor &&
+           a.lineWidth == b.lineWidth && a.texture.get() == b.texture.get() &&
+           a.dotted == b.dotted && a.wireframe == b.wireframe && a.cullFace == b.cullFace;
+}
+
+// The line material of a child that may be drawn in its parent's batch: a
+// visible outline without children of its own, drawn by exactly the
+// instanced line material (not dotted: the batch keeps no distances), in
+// its parent's frame; a node of a class of its own may draw otherwise. Its
+// transform must be in step already.
+MeshInstanceLineMaterial* batchableLook(const Mesh& child, const Mesh& parent, bool onlyPickable,
+                                        MeshRenderPass pass, const StockBoundaryRenderState* stock)
+{
+    if (typeid(child) != typeid(Mesh) || !child.visible || (onlyPickable && !child.pickable) ||
+        !child.children.empty() || !child.geometry || !child.material ||
+        child.geometry->drawMode != Geometry::kLines)
+        return nullptr;
+    if (child.boundingMesh && child.boundingMesh->visible)
+        return nullptr;
+    if (!passDrawsSelf(pass, child.isTransparentImage(), stockActive(child, stock)))
+        return nullptr;
+    if (typeid(*child.material) != typeid(MeshInstanceLineMaterial))
+        return nullptr;
+    auto* look = static_cast<MeshInstanceLineMaterial*>(child.material);
+    if (look->dotted || child.worldMatrix != parent.worldMatrix)
+        return nullptr;
+    return look;
+}
+
+void foldKey(std::uint64_t& key, std::uint64_t value)
+{
+    key = (key ^ value) * 1099511628211ull;
+    key ^= key >> 29;
+}
+
+// What the batch holds of one child: which node and geometry, and which
+// contents of its arrays.
+void foldChild(std::uint64_t& key, const Mesh& child)
+{
+    const Geometry& g = *child.geometry;
+    foldKey(key, reinterpret_cast<std::uintptr_t>(&child));
+    foldKey(key, reinterpret_cast<std::uintptr_t>(&g));
+    foldKey(key, g.revision);
+    foldKey(key, reinterpret_cast<std::uintptr_t>(g.position.data.data()));
+    foldKey(key, g.position.data.size());
+    foldKey(key, g.indices.data.size());
+}
+
+bool finitePoint(const glm::vec3& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// The child's segments as the line material takes them: index pairs when
+// it has indices, else point pairs; a pair out of range or with a
+// coordinate that is not finite is left out.
+void appendSegments(const Geometry& g, std::vector<glm::vec3>& ends)
+{
+    const auto& points = g.position.data;
+    const auto& indices = g.indices.data;
+    const bool indexed = indices.size() >= 2;
+    const std::size_t count = (indexed ? indices.size() : points.size()) / 2;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t a = indexed ? std::size_t(indices[2 * k]) : 2 * k;
+        const std::size_t b = indexed ? std::size_t(indices[2 * k + 1]) : 2 * k + 1;
+        if (a >= points.size() || b >= points.size() || !finitePoint(points[a]) ||
+            !finitePoint(points[b]))
+            continue;
+        ends.push_back(points[a]);
+        ends.push_back(points[b]);
+    }
 }
 
 } // namespace
@@ -169,11 +251,57 @@ void Mesh::draw(Camera* camera, bool onlyPickable, MeshRenderPass pass)
         return;
     if (drawsSelf && material && geometry && !drawSelf(camera, pass))
         return;
-    for (std::size_t i = 0; i < children.size(); ++i)
-        if (children[i])
-            children[i]->draw(camera, onlyPickable, pass);
+    drawChildren(camera, onlyPickable, pass);
     if (boundingMesh)
         boundingMesh->draw(camera, false, pass);
+}
+
+void Mesh::drawChildren(Camera* camera, bool onlyPickable, MeshRenderPass pass)
+{
+    if (children.size() < kLeastBatchedChildren) {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (children[i])
+                children[i]->draw(camera, onlyPickable, pass);
+        return;
+    }
+    const StockBoundaryRenderState* stock = active_stock_boundary_state_;
+    MeshInstanceLineMaterial* look = nullptr;
+    std::uint64_t key = 14695981039346656037ull;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Mesh* child = children[i];
+        if (!child)
+            continue;
+        child->syncTransform();
+        MeshInstanceLineMaterial* own = batchableLook(*child, *this, onlyPickable, pass, stock);
+        if (!own || (look && !sameLook(*own, *look))) {
+            child->draw(camera, onlyPickable, pass);
+            continue;
+        }
+        look = look ? look : own;
+        // Keeps the hidden bounds node's transform in step, as the child's
+        // own draw does.
+        if (child->boundingMesh)
+            child->boundingMesh->draw(camera, false, pass);
+        foldChild(key, *child);
+    }
+    auto* gl = RenderGl::functions();
+    if (!look || !gl)
+        return;
+    if (!lineBatch)
+        lineBatch = std::make_unique<LineBatch>();
+    if (!lineBatch->holds(key)) {
+        std::vector<glm::vec3> ends;
+        for (const Mesh* child : children)
+            if (child) {
+                MeshInstanceLineMaterial* own =
+                    batchableLook(*child, *this, onlyPickable, pass, stock);
+                if (own && sameLook(*own, *look))
+                    appendSegments(*child->geometry, ends);
+            }
+        lineBatch->fill(key, ends);
+    }
+    setPolygonAndCulling(gl, *look, GL_FRONT);
+    lineBatch->draw(*look, camera, worldMatrix);
 }
 
 bool Mesh::drawWithMaterial(Material* with)

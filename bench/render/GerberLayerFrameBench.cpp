@@ -1,11 +1,12 @@
 // The first frame of a view holding a read copper layer, beside the frames
-// that follow it: 2 000 tracks (each a polyline of twenty straight
-// segments, 0.2 mm wide) and 400 pads, read and meshed as the import does,
-// in the tests' host that plays the view (under Xvfb where no display is
+// that follow it: the import benchmark's layer of about 20 MB (50 000
+// tracks, each a polyline of twenty straight segments 0.2 mm wide, and
+// 10 000 pads on a 400 mm board), read and meshed as the import does, in
+// the tests' host that plays the view (under Xvfb where no display is
 // set). The first frame builds what the layer's outlines need to be drawn
-// (their programs and buffers); its own main prints both times, the ratio,
-// the memory the first frame added to the process and the number of
-// outlines, so a layer of half a million outlines can be scaled from it.
+// (their program and buffers); its own main prints both frame times beside
+// the import's time and peak memory, the memory the first frame added to
+// the process and the number of outlines.
 #include "tests/support/WorkspaceHost.h"
 
 #include "bench/support/PeakMemory.h"
@@ -14,6 +15,7 @@
 
 #include "import/gerber/MyGerberParser.h"
 #include "render/core/Camera.h"
+#include "render/core/LineBatch.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 
@@ -33,16 +35,20 @@
 namespace {
 
 constexpr int kViewWidth = 1280, kViewHeight = 1024;
-constexpr int kTracks = 2000;
+constexpr int kTracks = 50000;
 constexpr int kSegmentsPerTrack = 20;
-constexpr int kPads = 400;
+constexpr int kPads = 10000;
 
-// A 100 x 100 mm board.
+// A 400 x 400 mm board.
 std::string writeLayer(const QTemporaryDir& dir)
 {
     return bench::writeCopperLayer(
-        dir, bench::randomCopperLayerText({1000000, kTracks, kSegmentsPerTrack, kPads}));
+        dir, bench::randomCopperLayerText({4000000, kTracks, kSegmentsPerTrack, kPads}));
 }
+
+// The import's wall time and the process's high-water mark over it.
+double importMilliseconds = -1.0;
+double importPeakMegabytes = -1.0;
 
 // A fresh view with the layer in it, seen from above.
 struct LayerView
@@ -54,10 +60,18 @@ struct LayerView
         // The import makes the meshes where no context is current: their
         // programs and buffers wait for the first frame.
         host.context.doneCurrent();
-        MyGerberParser reader;
-        if (!reader.load(path))
-            return;
-        const std::vector<Mesh*> groups = reader.toMeshes();
+        benchsupport::resetPeakMemory();
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<Mesh*> groups;
+        {
+            MyGerberParser reader;
+            if (!reader.load(path))
+                return;
+            groups = reader.toMeshes();
+        }
+        importMilliseconds = double(clock.nsecsElapsed()) / 1e6;
+        importPeakMegabytes = benchsupport::statusMegabytes("VmHWM:");
         Scene& scene = *host.app->scene;
         // The layer goes under a work frame, as an imported layer does.
         scene.addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "frame");
@@ -70,22 +84,36 @@ struct LayerView
                 continue;
             }
             group->updateBoundingBox();
+            layerGroups.push_back(group);
         }
         Camera& camera = *host.app->camera;
         camera.perspective = true;
-        camera.eye = {50.0f, 50.0f, 160.0f};
-        camera.target = {50.0f, 50.0f, 0.0f};
+        // The whole board in view: 45 degrees see 430 mm at this height.
+        camera.eye = {200.0f, 200.0f, 520.0f};
+        camera.target = {200.0f, 200.0f, 0.0f};
         camera.up = {0.0f, 1.0f, 0.0f};
         ready = placed && !groups.empty();
     }
 
+    // The segments the layer's batches hold (after a frame).
+    std::size_t batchedSegments() const
+    {
+        std::size_t count = 0;
+        for (const Mesh* group : layerGroups)
+            if (group->lineBatch)
+                count += group->lineBatch->segmentCount();
+        return count;
+    }
+
     WorkspaceHost host;
+    std::vector<Mesh*> layerGroups;
     std::size_t outlines = 0;
     bool ready = false;
 };
 
 std::string layerPath;
 std::size_t layerOutlines = 0;
+std::size_t layerSegments = 0;
 // The growth of the process's resident memory over the first frame.
 double firstFrameMegabytes = 0.0;
 
@@ -106,6 +134,7 @@ void BM_GerberLayerFirstFrame(benchmark::State& state)
         view.host.frame();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         firstFrameMegabytes = benchsupport::statusMegabytes("VmRSS:") - before;
+        layerSegments = view.batchedSegments();
     }
 }
 
@@ -138,11 +167,16 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double first = reporter.timeOf("BM_GerberLayerFirstFrame");
     const double settled = reporter.timeOf("BM_GerberLayerSettledFrame");
+    if (importMilliseconds > 0.0)
+        std::printf("import of the layer (read and mesh): %.1f ms, peak memory %.0f MB\n",
+                    importMilliseconds, importPeakMegabytes);
     if (first > 0.0 && settled > 0.0)
         std::printf("a layer of %zu outlines at %d x %d: first frame %.1f ms, the frames after "
                     "it %.1f ms, ratio %.2f\n",
                     layerOutlines, kViewWidth, kViewHeight, first, settled, first / settled);
-    std::printf("memory the first frame added: %.0f MB\n", firstFrameMegabytes);
+    std::printf("memory the first frame added: %.0f MB; segments drawn in the layer's batches: "
+                "%zu\n",
+                firstFrameMegabytes, layerSegments);
     benchmark::Shutdown();
     return first > 0.0 ? 0 : 1;
 }

@@ -111,6 +111,7 @@ Geometry* Geometry::clone() const
 
 void Geometry::generate(bool reupload, bool keepOldHandles)
 {
+    ++revision;
     if (RenderGl::functions()) {
         // A waiting upload folds into this one.
         const bool keep = keepOldHandles || (uploadPending && pendingKeepHandles);

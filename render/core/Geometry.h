@@ -87,6 +87,10 @@ public:
     QOpenGLContext* ownerContext = nullptr;
     uint32_t indexBuffer = 0;
     uint32_t drawMode = kTriangles;
+    // Counts the calls of `generate`, which every filler makes after
+    // changing the arrays: a drawing that keeps a copy of them (a layer's
+    // line batch) sees from it that the copy is stale.
+    uint32_t revision = 0;
     glm::AABB bounds;
 
 private:

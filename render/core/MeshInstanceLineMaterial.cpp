@@ -257,6 +257,24 @@ bool MeshInstanceLineMaterial::drawInstancedLines(Geometry* geometry, Camera* ca
     auto* gl = RenderGl::functions();
     if (!gl || !camera || !geometry || !program || geometry->drawMode != 1)
         return false;
+    // Making and filling the buffers binds them: the binding before is the
+    // one given back.
+    GLint savedArrayBuffer = 0;
+    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
+    ensureInstancedBuffers();
+    updateInstancedLineBuffer(geometry, camera, model);
+    drawSegments(camera, model, lineVao, quadBuffer, instanceBuffer, instances.size(), true);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
+    return true;
+}
+
+bool MeshInstanceLineMaterial::drawSegments(Camera* camera, const glm::mat4& model, uint32_t vao,
+                                            uint32_t quad, uint32_t segments, std::size_t count,
+                                            bool withDistances)
+{
+    auto* gl = RenderGl::functions();
+    if (!gl || !camera || !program)
+        return false;
     GLint savedProgram = 0, savedVao = 0, savedArrayBuffer = 0, savedActiveTexture = 0,
           savedTexture = 0, savedSrcRgb = 0, savedDstRgb = 0, savedSrcAlpha = 0, savedDstAlpha = 0;
     GLboolean savedDepthMask = GL_TRUE;
@@ -276,9 +294,7 @@ bool MeshInstanceLineMaterial::drawInstancedLines(Geometry* geometry, Camera* ca
     gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);
     gl->glActiveTexture(static_cast<GLenum>(savedActiveTexture));
 
-    ensureInstancedBuffers();
-    updateInstancedLineBuffer(geometry, camera, model);
-    if (!instances.empty() && program->use()) {
+    if (count > 0 && vao && quad && segments && program->use()) {
         gl->glEnable(GL_BLEND);
         gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         gl->glDepthMask(GL_FALSE);
@@ -292,27 +308,32 @@ bool MeshInstanceLineMaterial::drawInstancedLines(Geometry* geometry, Camera* ca
         setDiffuseUniform();
         setDiffuseTexture(texture);
         setDashUniforms(dotted, dashSize, gapSize);
-        gl->glBindVertexArray(lineVao);
-        gl->glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+        gl->glBindVertexArray(vao);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, quad);
         gl->glEnableVertexAttribArray(0);
         gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
         gl->glVertexAttribDivisor(0, 0);
-        gl->glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, segments);
+        // Bare end points leave the distance input at its constant value:
+        // only dashes read it.
+        const GLuint inputs = withDistances ? 3 : 2;
+        const GLsizei stride =
+            withDistances ? GLsizei(sizeof(Segment)) : GLsizei(6 * sizeof(float));
         const GLuint counts[3] = {3, 3, 2};
         const std::size_t offsets[3] = {0, 12, 24};
-        for (GLuint i = 0; i < 3; ++i) {
+        for (GLuint i = 0; i < inputs; ++i) {
             gl->glEnableVertexAttribArray(i + 1);
             gl->glVertexAttribPointer(i + 1, static_cast<GLint>(counts[i]), GL_FLOAT, GL_FALSE,
-                                      sizeof(Segment), reinterpret_cast<const void*>(offsets[i]));
+                                      stride, reinterpret_cast<const void*>(offsets[i]));
             gl->glVertexAttribDivisor(i + 1, 1);
         }
-        const auto count = static_cast<GLsizei>(instances.size());
-        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+        const auto instanceCount = static_cast<GLsizei>(count);
+        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, instanceCount);
         if (savedDepthMask) {
             gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             gl->glDepthMask(GL_TRUE);
             program->setUniformInt("u_depthPass", 1);
-            gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+            gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, instanceCount);
             program->setUniformInt("u_depthPass", 0);
         }
     }

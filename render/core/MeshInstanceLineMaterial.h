@@ -38,6 +38,14 @@ public:
     // it changes. False when an argument or the program is missing or the
     // geometry is not drawn as lines.
     bool drawInstancedLines(Geometry* geometry, Camera* camera, const glm::mat4& model);
+    // Draws `count` segments from buffers made elsewhere with this
+    // material's look, as `drawInstancedLines` draws its own: `vao` gets the
+    // unit quad from `quad` and the segments from `segments`, which holds
+    // either `Segment` records or, when `withDistances` is false, bare pairs
+    // of end points (for lines that are not dotted). Restores all GL state
+    // it changes; false when the program or an argument is missing.
+    bool drawSegments(Camera* camera, const glm::mat4& model, uint32_t vao, uint32_t quad,
+                      uint32_t segments, std::size_t count, bool withDistances);
 
     uint32_t lineVao = 0;
     uint32_t quadBuffer = 0;

@@ -1,0 +1,73 @@
+#include "render/core/LineBatch.h"
+
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/GlNameRelease.h"
+#include "render/core/MeshInstanceLineMaterial.h"
+
+#include <QOpenGLFunctions_4_1_Core>
+
+#include <cmath>
+
+LineBatch::~LineBatch()
+{
+    release();
+}
+
+void LineBatch::release()
+{
+    GlNameRelease::later(m_context, GlNameRelease::Kind::Buffer, m_quad);
+    GlNameRelease::later(m_context, GlNameRelease::Kind::Buffer, m_buffer);
+    GlNameRelease::later(m_context, GlNameRelease::Kind::VertexArray, m_vao);
+    m_quad = m_buffer = m_vao = 0;
+    m_context = nullptr;
+    m_segments = 0;
+    m_filled = false;
+}
+
+bool LineBatch::holds(std::uint64_t key) const
+{
+    return m_filled && m_key == key && m_context == RenderGl::currentContext();
+}
+
+void LineBatch::fill(std::uint64_t key, const std::vector<glm::vec3>& ends)
+{
+    auto* gl = RenderGl::functions();
+    QOpenGLContext* context = RenderGl::currentContext();
+    if (!gl || !context)
+        return;
+    // A vertex array belongs to one context: another context gets its own.
+    if (m_context != context)
+        release();
+    GLint savedArrayBuffer = 0;
+    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
+    if (!m_vao) {
+        m_context = context;
+        const float corners[8] = {0.0f, -1.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f};
+        gl->glGenVertexArrays(1, &m_vao);
+        gl->glGenBuffers(1, &m_quad);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, m_quad);
+        gl->glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        gl->glGenBuffers(1, &m_buffer);
+    }
+    m_segments = ends.size() / 2;
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(2 * m_segments * sizeof(glm::vec3)),
+                     ends.empty() ? nullptr : ends.data(), GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
+    m_key = key;
+    m_filled = true;
+}
+
+bool LineBatch::draw(MeshInstanceLineMaterial& look, Camera* camera, const glm::mat4& model)
+{
+    if (!m_filled || !camera || m_context != RenderGl::currentContext() || look.dotted)
+        return false;
+    // A view without a usable size places no segment, as a line material
+    // drawing its own outline does.
+    const float width = camera->viewportWidth;
+    const float height = camera->viewportHeight;
+    if (!std::isfinite(width) || !std::isfinite(height) || width <= 0.0f || height <= 0.0f)
+        return true;
+    return look.drawSegments(camera, model, m_vao, m_quad, m_buffer, m_segments, false);
+}

@@ -1,0 +1,163 @@
+// A node with many outline children of one look draws them in one batch:
+// the pixels are those of the children drawn one by one, their materials
+// make no buffers of their own, and a change to a child shows in the next
+// frame.
+#include "tests/scene/ShadingFixtures.h"
+
+#include "render/core/LineBatch.h"
+#include "render/core/MeshInstanceLineMaterial.h"
+#include "scene/AxisGeometry.h"
+#include "scene/MeshType.h"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using shading::Rgba;
+
+class LayerLineBatch : public shading::ShadingTest
+{
+protected:
+    // Four columns of twenty short strokes, three pixels apart: no two touch.
+    static constexpr int kOutlines = 80;
+
+    static std::vector<glm::vec3> stroke(int column, int row)
+    {
+        const float x0 = -0.95f + 0.5f * float(column);
+        const float y = shading::rowCentre(2 + 3 * row);
+        return {{x0, y, 0.0f}, {x0 + 0.4f, y, 0.0f}};
+    }
+
+    static std::unique_ptr<Mesh> layer()
+    {
+        auto group = std::make_unique<Mesh>("basic", nullptr, MeshType::Model);
+        for (int k = 0; k < kOutlines; ++k) {
+            auto* outline = new Mesh(std::string(), nullptr, MeshType::Vector2D);
+            outline->geometry = new AxisGeometry(stroke(k / 20, k % 20), glm::vec3(1, 0, 0));
+            outline->material = new MeshInstanceLineMaterial(glm::vec3(1.0f), std::string());
+            group->add(outline);
+        }
+        return group;
+    }
+
+    std::vector<Rgba> frame(const std::function<void()>& draw)
+    {
+        gl.clear();
+        draw();
+        std::vector<Rgba> pixels;
+        for (int y = 0; y < GlTestContext::kSize; ++y)
+            for (int x = 0; x < GlTestContext::kSize; ++x)
+                pixels.push_back(gl.pixel(x, y));
+        return pixels;
+    }
+
+    // The layer drawn whole, and each child drawn on its own.
+    std::vector<Rgba> drawn(Mesh& group)
+    {
+        return frame([&] { group.draw(&gl.camera, false, 0); });
+    }
+    std::vector<Rgba> oneByOne(Mesh& group)
+    {
+        return frame([&] {
+            for (Mesh* child : group.children)
+                child->draw(&gl.camera, false, 0);
+        });
+    }
+
+    static int lit(const std::vector<Rgba>& pixels)
+    {
+        int count = 0;
+        for (const Rgba& p : pixels)
+            count += p[0] > 0 || p[1] > 0 || p[2] > 0;
+        return count;
+    }
+
+    static int outlinesWithOwnBuffers(const Mesh& group)
+    {
+        int count = 0;
+        for (const Mesh* child : group.children)
+            count += static_cast<MeshInstanceLineMaterial*>(child->material)->lineVao != 0;
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(LayerLineBatch, ManyOutlinesOfOneLookDrawAsOneWithTheirOwnPixels)
+{
+    std::unique_ptr<Mesh> group = layer();
+    const std::vector<Rgba> whole = drawn(*group);
+    ASSERT_TRUE(group->lineBatch);
+    EXPECT_EQ(group->lineBatch->segmentCount(), std::size_t(kOutlines));
+    EXPECT_EQ(outlinesWithOwnBuffers(*group), 0);
+    EXPECT_GT(lit(whole), kOutlines * 12);
+    EXPECT_EQ(whole, oneByOne(*group));
+    // A frame after it draws the same from what the batch holds.
+    EXPECT_EQ(drawn(*group), whole);
+}
+
+TEST_F(LayerLineBatch, AChangedOutlineShowsInTheNextFrame)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void(Mesh&)> change;
+        // How many outlines then draw on their own.
+        int alone;
+    };
+    const Case cases[] = {
+        {"one outline red",
+         [](Mesh& g) {
+             g.children[5]->setColor({1, 0, 0}, true);
+         },
+         1},
+        {"every outline red",
+         [](Mesh& g) {
+             for (Mesh* child : g.children)
+                 child->setColor({1, 0, 0}, true);
+         },
+         0},
+        {"one outline hidden", [](Mesh& g) { g.children[7]->visible = false; }, 0},
+        {"one outline refilled elsewhere",
+         [](Mesh& g) {
+             auto* geometry = static_cast<AxisGeometry*>(g.children[9]->geometry);
+             geometry->position.setData(
+                 {{-0.95f, shading::rowCentre(62), 0.0f}, {0.95f, shading::rowCentre(62), 0.0f}});
+             geometry->generate(true, false);
+         },
+         0},
+        {"one outline moved",
+         [](Mesh& g) {
+             g.children[11]->setPosLocal({0.0f, 0.03f, 0.0f});
+         },
+         1},
+        {"one outline dotted",
+         [](Mesh& g) {
+             auto* look = static_cast<MeshInstanceLineMaterial*>(g.children[13]->material);
+             look->dotted = true;
+             look->dashSize = look->gapSize = 2.0f;
+         },
+         1},
+        {"one outline taken out",
+         [](Mesh& g) {
+             Mesh* gone = g.children[15];
+             g.remove(gone);
+             delete gone;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Mesh> group = layer();
+        const std::vector<Rgba> before = drawn(*group);
+        c.change(*group);
+        const std::vector<Rgba> after = drawn(*group);
+        EXPECT_NE(after, before) << c.label;
+        EXPECT_EQ(outlinesWithOwnBuffers(*group), c.alone) << c.label;
+        EXPECT_EQ(after, oneByOne(*group)) << c.label;
+    }
+}
