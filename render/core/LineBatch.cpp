@@ -16,18 +16,25 @@ LineBatch::~LineBatch()
 
 void LineBatch::release()
 {
-    GlNameRelease::later(m_context, GlNameRelease::Kind::Buffer, m_quad);
-    GlNameRelease::later(m_context, GlNameRelease::Kind::Buffer, m_buffer);
-    GlNameRelease::later(m_context, GlNameRelease::Kind::VertexArray, m_vao);
+    GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::Buffer, m_quad);
+    GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::Buffer, m_buffer);
+    GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::VertexArray, m_vao);
     m_quad = m_buffer = m_vao = 0;
     m_context = nullptr;
+    m_serial = 0;
     m_segments = 0;
     m_filled = false;
 }
 
+bool LineBatch::livesInCurrentContext() const
+{
+    return m_context && m_context == RenderGl::currentContext() &&
+           GlNameRelease::sameContext(m_context, m_serial);
+}
+
 bool LineBatch::holds(std::uint64_t key) const
 {
-    return m_filled && m_key == key && m_context == RenderGl::currentContext();
+    return m_filled && m_key == key && livesInCurrentContext();
 }
 
 void LineBatch::fill(std::uint64_t key, const std::vector<glm::vec3>& ends)
@@ -36,13 +43,15 @@ void LineBatch::fill(std::uint64_t key, const std::vector<glm::vec3>& ends)
     QOpenGLContext* context = RenderGl::currentContext();
     if (!gl || !context)
         return;
-    // A vertex array belongs to one context: another context gets its own.
-    if (m_context != context)
+    // A vertex array belongs to one context: another context (or one made
+    // at a dead one's address) gets its own.
+    if (m_vao && !livesInCurrentContext())
         release();
     GLint savedArrayBuffer = 0;
     gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
     if (!m_vao) {
         m_context = context;
+        m_serial = GlNameRelease::contextSerial(context);
         const float corners[8] = {0.0f, -1.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f};
         gl->glGenVertexArrays(1, &m_vao);
         gl->glGenBuffers(1, &m_quad);
@@ -61,7 +70,7 @@ void LineBatch::fill(std::uint64_t key, const std::vector<glm::vec3>& ends)
 
 bool LineBatch::draw(MeshInstanceLineMaterial& look, Camera* camera, const glm::mat4& model)
 {
-    if (!m_filled || !camera || m_context != RenderGl::currentContext() || look.dotted)
+    if (!m_filled || !camera || !livesInCurrentContext() || look.dotted)
         return false;
     // A view without a usable size places no segment, as a line material
     // drawing its own outline does.

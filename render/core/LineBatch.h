@@ -38,8 +38,12 @@ public:
 
 private:
     void release();
+    // Whether the names were made in the current context, and it is the
+    // same context still (its serial, GlNameRelease).
+    bool livesInCurrentContext() const;
 
     QOpenGLContext* m_context = nullptr;
+    std::uint64_t m_serial = 0;
     std::uint32_t m_vao = 0;
     std::uint32_t m_quad = 0;
     std::uint32_t m_buffer = 0;

@@ -45,25 +45,26 @@ protected:
         return group;
     }
 
-    std::vector<Rgba> frame(const std::function<void()>& draw)
+    static std::vector<Rgba> frame(GlTestContext& in, const std::function<void()>& draw)
     {
-        gl.clear();
+        in.clear();
         draw();
         std::vector<Rgba> pixels;
         for (int y = 0; y < GlTestContext::kSize; ++y)
             for (int x = 0; x < GlTestContext::kSize; ++x)
-                pixels.push_back(gl.pixel(x, y));
+                pixels.push_back(in.pixel(x, y));
         return pixels;
     }
 
     // The layer drawn whole, and each child drawn on its own.
-    std::vector<Rgba> drawn(Mesh& group)
+    static std::vector<Rgba> drawnIn(GlTestContext& in, Mesh& group)
     {
-        return frame([&] { group.draw(&gl.camera, false, 0); });
+        return frame(in, [&] { group.draw(&in.camera, false, 0); });
     }
+    std::vector<Rgba> drawn(Mesh& group) { return drawnIn(gl, group); }
     std::vector<Rgba> oneByOne(Mesh& group)
     {
-        return frame([&] {
+        return frame(gl, [&] {
             for (Mesh* child : group.children)
                 child->draw(&gl.camera, false, 0);
         });
@@ -160,4 +161,24 @@ TEST_F(LayerLineBatch, AChangedOutlineShowsInTheNextFrame)
         EXPECT_EQ(outlinesWithOwnBuffers(*group), c.alone) << c.label;
         EXPECT_EQ(after, oneByOne(*group)) << c.label;
     }
+}
+
+TEST_F(LayerLineBatch, ALayerDrawsInAnotherContextAndAfterItsContextWent)
+{
+    std::unique_ptr<Mesh> group = layer();
+    const std::vector<Rgba> whole = drawn(*group);
+    {
+        GlTestContext other;
+        ASSERT_TRUE(other.makeCurrent());
+        EXPECT_EQ(drawnIn(other, *group), whole) << "a second context";
+    }
+    // The batch's names went with the other context; a context made now may
+    // take its address and must not take its names.
+    {
+        GlTestContext later;
+        ASSERT_TRUE(later.makeCurrent());
+        EXPECT_EQ(drawnIn(later, *group), whole) << "a context made after the other went";
+    }
+    ASSERT_TRUE(gl.makeCurrent());
+    EXPECT_EQ(drawn(*group), whole) << "back in the first";
 }
