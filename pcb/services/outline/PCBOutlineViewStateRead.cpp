@@ -7,6 +7,7 @@
 #include "pcb/services/outline/PCBOutlineCenterlineService.h"
 #include "pcb/services/outline/PCBOutlineSelectionTables.h"
 #include "project/ProjectInfo.h"
+#include "project/ProjectManager.h"
 
 #include <QObject>
 
@@ -57,8 +58,14 @@ PCBOutlineViewState PCBOutlineSelectionService::viewState(const ProjectInfo& pro
         view.message = QObject::tr(
             "The mapped Outline layer is used directly as a single-line board contour.");
     } else if (view.mode == Mode::DoubleLine && view.ready) {
+        // Resolving builds the preview on first use and notes its layer in
+        // the part; reading a side's state is still no edit of the project.
+        ProjectManager& projects = ProjectManager::getInstance();
+        const bool wasChanged = projects.getIsProjectChanged();
         const PCBOutlineRepresentation centreline =
             PCBOutlineCenterlineService::resolve(project, *state, side);
+        if (!wasChanged)
+            projects.setIsProjectChanged(false);
         view.ready = centreline.resolved;
         view.machiningEnabled = view.machiningEnabled && centreline.resolved;
         view.message = centreline.message;

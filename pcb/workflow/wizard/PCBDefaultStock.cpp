@@ -4,6 +4,7 @@
 #include "project/ProjectInfo.h"
 
 const char* const kPcbStockSpecificationId = "1511001150100002";
+const double kStandardBoardThicknessMm = 1.6;
 
 bool applyDefaultPcbStock(ProjectInfo& project, MaterialDataCtrl& library)
 {
@@ -38,5 +39,6 @@ bool applyDefaultPcbStock(ProjectInfo& project, MaterialDataCtrl& library)
         stock.materialspec = spec;
         return true;
     }
+    project.stStockInfo.height = kStandardBoardThicknessMm;
     return false;
 }

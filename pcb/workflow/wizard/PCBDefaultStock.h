@@ -9,9 +9,12 @@ struct ProjectInfo;
 
 // The library's id of the board laminate's size.
 extern const char* const kPcbStockSpecificationId;
+extern const double kStandardBoardThicknessMm;
 
 // Writes the first usable size with `kPcbStockSpecificationId`
 // (one whose material and category are in the library too) into the
-// project's stock as a block of its size. False, with the stock untouched,
-// when the library has none.
+// project's stock as a block of its size. False when the library has none;
+// the stock then keeps its size but is as thick as a standard board
+// (`kStandardBoardThicknessMm`), since the board's thickness is the stock's
+// height and sets how deep holes and the outline are cut.
 bool applyDefaultPcbStock(ProjectInfo& project, MaterialDataCtrl& library);
