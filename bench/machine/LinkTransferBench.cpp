@@ -1,7 +1,11 @@
 // 50 MB uploaded through the block transfer engine over loopback TCP in
 // "wifiMode" (the Wi-Fi stream against the fake machine), beside a plain
-// socket copy of the same bytes; compare the bytes/second columns.
+// socket copy of the same bytes; compare the bytes/second columns. A bare
+// client answering the same fake block by block on a blocking socket is
+// the protocol's floor: its time is the stop-and-wait exchange and the
+// machine's own work, and the engine's time beyond it is ours.
 #include "bench/support/RatioReporter.h"
+#include "machine/protocol/PacketProcessor.h"
 #include "machine/transport/WIFIStream.h"
 #include "machine/transport/XMODEM.h"
 #include "tests/support/fakemachine/FakeLzContainer.h"
@@ -13,9 +17,11 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <sstream>
 #include <thread>
 
@@ -77,6 +83,123 @@ void BM_EngineUploadOverLoopback(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
 }
 
+int connectTo(uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const int yes = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    return fd;
+}
+
+bool writeFrame(int fd, uint8_t type, const PacketProcessor::Bytes& payload)
+{
+    const PacketProcessor::Bytes frame = PacketProcessor::buildPacket(type, payload);
+    size_t sent = 0;
+    while (sent < frame.size()) {
+        const ssize_t n = ::write(fd, frame.data() + sent, frame.size() - sent);
+        if (n <= 0)
+            return false;
+        sent += size_t(n);
+    }
+    return true;
+}
+
+bool readExactly(int fd, uint8_t* into, size_t size)
+{
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, into + got, size - got);
+        if (n <= 0)
+            return false;
+        got += size_t(n);
+    }
+    return true;
+}
+
+// The next frame from the machine: its type and the first four payload
+// bytes (a block request's number), on a link that drops nothing.
+bool readFrame(int fd, uint8_t& type, int32_t& number)
+{
+    uint8_t head[4];
+    if (!readExactly(fd, head, sizeof head) || head[0] != PacketProcessor::kMagic0)
+        return false;
+    std::vector<uint8_t> rest(size_t(head[2] << 8 | head[3]) + 2);
+    if (rest.size() < 3 || !readExactly(fd, rest.data(), rest.size()))
+        return false;
+    type = rest[0];
+    number = rest.size() >= 9 ? fakemachine::readBe32(rest, 1) : 0;
+    return true;
+}
+
+// The same upload as the engine's, with nothing between the socket and
+// the exchange: the time the protocol itself takes against this machine.
+bool bareUpload(uint16_t port, const std::string& data, const std::string& md5)
+{
+    enum : uint8_t { Command = 0xB0, Md5 = 0xB1, View = 0xB2, Data = 0xB3, End = 0xB4 };
+    constexpr size_t kBlock = 8192;
+    const int fd = connectTo(port);
+    if (fd < 0)
+        return false;
+    const std::string command = "upload /sd/gcodes/floor.nc";
+    const int32_t blocks = int32_t((data.size() + kBlock - 1) / kBlock);
+    bool ok = writeFrame(fd, Command, {command.begin(), command.end()}) &&
+              writeFrame(fd, Md5, {md5.begin(), md5.end()});
+    bool done = false;
+    while (ok && !done) {
+        uint8_t type = 0;
+        int32_t seq = 0;
+        ok = readFrame(fd, type, seq);
+        if (!ok)
+            break;
+        if (type == View) {
+            PacketProcessor::Bytes summary = fakemachine::be32(blocks);
+            summary.push_back(uint8_t(kBlock >> 8));
+            summary.push_back(uint8_t(kBlock & 0xFF));
+            ok = writeFrame(fd, View, summary);
+        } else if (type == Data && seq >= 1 && seq <= blocks) {
+            const size_t at = size_t(seq - 1) * kBlock;
+            PacketProcessor::Bytes block = fakemachine::be32(seq);
+            block.insert(block.end(), data.begin() + long(at),
+                         data.begin() + long(std::min(data.size(), at + kBlock)));
+            ok = writeFrame(fd, Data, block);
+        } else if (type == Data) {
+            ok = writeFrame(fd, End, {});
+        } else {
+            done = type == End;
+            ok = done;
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+void BM_BareStopAndWaitOverLoopback(benchmark::State& state)
+{
+    const std::string& data = payload();
+    const std::string md5 = fakemachine::md5Hex(fakemachine::Bytes(data.begin(), data.end()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        fakemachine::FakeMachine machine;
+        machine.setLifetimeMs(600000);
+        if (!machine.startTcp()) {
+            state.SkipWithError("fake machine did not start");
+            return;
+        }
+        state.ResumeTiming();
+        if (!bareUpload(uint16_t(machine.port()), data, md5))
+            state.SkipWithError("bare upload did not succeed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
+}
+
 void BM_PlainSocketCopyOverLoopback(benchmark::State& state)
 {
     const std::string& data = payload();
@@ -127,6 +250,10 @@ void BM_PlainSocketCopyOverLoopback(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_EngineUploadOverLoopback)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareStopAndWaitOverLoopback)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PlainSocketCopyOverLoopback)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
@@ -142,6 +269,14 @@ int main(int argc, char** argv)
     // The row of the run's summary table.
     reporter.summarize("50 MB block upload over loopback vs a plain socket copy",
                        "BM_EngineUploadOverLoopback", "BM_PlainSocketCopyOverLoopback");
+    const auto& ms = reporter.milliseconds;
+    const auto engine = ms.find("BM_EngineUploadOverLoopback");
+    const auto floor = ms.find("BM_BareStopAndWaitOverLoopback");
+    const auto copy = ms.find("BM_PlainSocketCopyOverLoopback");
+    if (engine != ms.end() && floor != ms.end() && copy != ms.end())
+        std::printf("50 MB upload: engine %.0f ms = the protocol's stop-and-wait against the "
+                    "machine %.0f ms (a bare client) + ours %.0f ms; plain copy %.1f ms\n",
+                    engine->second, floor->second, engine->second - floor->second, copy->second);
     benchmark::Shutdown();
     return 0;
 }
