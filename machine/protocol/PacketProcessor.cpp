@@ -4,27 +4,46 @@
 
 namespace {
 
-constexpr std::array<uint16_t, 256> makeCrcTable()
+using CrcTables = std::array<std::array<uint16_t, 256>, 8>;
+
+// tables[k][b]: the remainder of byte b followed by k zero bytes. Eight
+// bytes then take eight independent look-ups instead of a chain of eight,
+// which is what a block frame's check waits on.
+constexpr CrcTables makeCrcTables()
 {
-    std::array<uint16_t, 256> table{};
+    CrcTables tables{};
     for (unsigned byte = 0; byte < 256; ++byte) {
         uint16_t crc = static_cast<uint16_t>(byte << 8);
         for (int bit = 0; bit < 8; ++bit)
             crc = static_cast<uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
-        table[byte] = crc;
+        tables[0][byte] = crc;
     }
-    return table;
+    for (std::size_t k = 1; k < tables.size(); ++k)
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            const uint16_t previous = tables[k - 1][byte];
+            tables[k][byte] =
+                static_cast<uint16_t>((previous << 8) ^ tables[0][(previous >> 8) & 0xFF]);
+        }
+    return tables;
 }
 
-constexpr std::array<uint16_t, 256> kCrcTable = makeCrcTable();
+constexpr CrcTables kCrcTables = makeCrcTables();
 
 } // namespace
 
 uint16_t PacketProcessor::crc16(const uint8_t* data, size_t size)
 {
+    const auto& t = kCrcTables;
     uint16_t crc = 0;
-    for (size_t i = 0; i < size; ++i)
-        crc = static_cast<uint16_t>((crc << 8) ^ kCrcTable[((crc >> 8) ^ data[i]) & 0xFF]);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        const uint8_t* d = data + i;
+        crc =
+            static_cast<uint16_t>(t[7][(crc >> 8) ^ d[0]] ^ t[6][(crc & 0xFF) ^ d[1]] ^ t[5][d[2]] ^
+                                  t[4][d[3]] ^ t[3][d[4]] ^ t[2][d[5]] ^ t[1][d[6]] ^ t[0][d[7]]);
+    }
+    for (; i < size; ++i)
+        crc = static_cast<uint16_t>((crc << 8) ^ t[0][((crc >> 8) ^ data[i]) & 0xFF]);
     return crc;
 }
 

@@ -40,6 +40,24 @@ TEST(PacketFrame, CrcIsXmodem)
     EXPECT_EQ(PacketProcessor::crc16(check.data(), check.size()), 0x31C3);
 }
 
+TEST(PacketFrame, CrcMatchesTheBitwiseOneAtEveryLength)
+{
+    // Whole runs of eight bytes and every remainder, bytes of all values,
+    // and the same bytes from every offset into the buffer.
+    Bytes data(64 + 8);
+    uint32_t x = 7;
+    for (uint8_t& byte : data) {
+        x = x * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(x >> 24);
+    }
+    for (size_t offset = 0; offset < 8; ++offset)
+        for (size_t size = 0; size <= 64; ++size) {
+            const Bytes part(data.begin() + long(offset), data.begin() + long(offset + size));
+            EXPECT_EQ(PacketProcessor::crc16(part.data(), part.size()), referenceCrc(part))
+                << "offset " << offset << ", size " << size;
+        }
+}
+
 TEST(PacketFrame, FramesOfManySizesRoundTrip)
 {
     // Empty, odd and even payloads, a text command and a transfer-sized block.

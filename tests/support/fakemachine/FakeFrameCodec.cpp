@@ -1,19 +1,34 @@
 #include "tests/support/fakemachine/FakeFrameCodec.h"
 
+#include <array>
+
 namespace fakemachine {
 
 namespace {
 constexpr size_t kMaxLength = 8200;
+
+// The remainder of each byte value, so that a frame costs one look-up per
+// byte: the machine's own check should not be what a transfer waits for.
+constexpr std::array<uint16_t, 256> crcTable()
+{
+    std::array<uint16_t, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        auto crc = uint16_t(byte << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
+        table[byte] = crc;
+    }
+    return table;
+}
+
+constexpr std::array<uint16_t, 256> kCrcTable = crcTable();
 } // namespace
 
 uint16_t crc16Xmodem(const uint8_t* data, size_t size)
 {
     uint16_t crc = 0;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= uint16_t(data[i]) << 8;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
-    }
+    for (size_t i = 0; i < size; ++i)
+        crc = uint16_t((crc << 8) ^ kCrcTable[((crc >> 8) ^ data[i]) & 0xFF]);
     return crc;
 }
 
