@@ -159,7 +159,11 @@ bool WIFIStream::writeDirect(const QByteArray& data)
 {
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
         return false;
-    return m_socket->write(data) == data.size();
+    // Written at once rather than on the socket's next turn of the event
+    // loop: the machine answers a block only once it has it.
+    const bool whole = m_socket->write(data) == data.size();
+    m_socket->flush();
+    return whole;
 }
 
 bool WIFIStream::writeOnSocketThread(const QByteArray& data)
@@ -247,7 +251,11 @@ void WIFIStream::threadSafePutc(const Bytes& bytes)
 {
     if (!m_connected)
         return;
-    writeOnSocketThread(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+    // Handed over without waiting: the transfer goes on to wait for the
+    // machine's answer while the socket's thread writes. Relayed calls run
+    // in turn, so the frames keep their order with every other write.
+    m_relay->post([this, data = QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                           int(bytes.size()))] { writeDirect(data); });
 }
 
 ConnectionType WIFIStream::getConnectionType() const
