@@ -53,19 +53,34 @@ void ensureApplication()
     static QCoreApplication app(argc, argv);
 }
 
+const std::string& payloadMd5()
+{
+    static const std::string md5 =
+        fakemachine::md5Hex(fakemachine::Bytes(payload().begin(), payload().end()));
+    return md5;
+}
+
+// The fake machine on loopback for one run; the run is skipped when it
+// does not start.
+bool listening(fakemachine::FakeMachine& machine, benchmark::State& state)
+{
+    machine.setLifetimeMs(600000);
+    if (machine.startTcp())
+        return true;
+    state.SkipWithError("fake machine did not start");
+    return false;
+}
+
 void BM_EngineUploadOverLoopback(benchmark::State& state)
 {
     ensureApplication();
     const std::string& data = payload();
-    const std::string md5 = fakemachine::md5Hex(fakemachine::Bytes(data.begin(), data.end()));
+    const std::string& md5 = payloadMd5();
     for (auto _ : state) {
         state.PauseTiming();
         fakemachine::FakeMachine machine;
-        machine.setLifetimeMs(600000);
-        if (!machine.startTcp()) {
-            state.SkipWithError("fake machine did not start");
+        if (!listening(machine, state))
             return;
-        }
         WIFIStream stream;
         stream.open("127.0.0.1:" + std::to_string(machine.port()));
         std::istringstream input(data);
@@ -183,18 +198,13 @@ bool bareUpload(uint16_t port, const std::string& data, const std::string& md5)
 
 void BM_BareStopAndWaitOverLoopback(benchmark::State& state)
 {
-    const std::string& data = payload();
-    const std::string md5 = fakemachine::md5Hex(fakemachine::Bytes(data.begin(), data.end()));
     for (auto _ : state) {
         state.PauseTiming();
         fakemachine::FakeMachine machine;
-        machine.setLifetimeMs(600000);
-        if (!machine.startTcp()) {
-            state.SkipWithError("fake machine did not start");
+        if (!listening(machine, state))
             return;
-        }
         state.ResumeTiming();
-        if (!bareUpload(uint16_t(machine.port()), data, md5))
+        if (!bareUpload(uint16_t(machine.port()), payload(), payloadMd5()))
             state.SkipWithError("bare upload did not succeed");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
