@@ -198,6 +198,7 @@ bool bareUpload(uint16_t port, const std::string& data, const std::string& md5)
 
 void BM_BareStopAndWaitOverLoopback(benchmark::State& state)
 {
+    payloadMd5(); // made before the clock runs
     for (auto _ : state) {
         state.PauseTiming();
         fakemachine::FakeMachine machine;
