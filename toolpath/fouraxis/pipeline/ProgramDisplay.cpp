@@ -1,6 +1,7 @@
 #include "toolpath/fouraxis/pipeline/ProgramDisplay.h"
 
 #include "geometry/MathConstants.h"
+#include "toolpath/gcode/WordReader.h"
 
 #include <fmt/format.h>
 
@@ -18,14 +19,15 @@ const glm::vec3 kRapidColour(0.55f, 0.55f, 0.55f);
 const std::array<glm::vec3, 3> kStageColours{
     {{1.0f, 0.72f, 0.15f}, {0.2f, 0.75f, 1.0f}, {0.25f, 1.0f, 0.35f}}};
 
-double displayNumber(const std::string& word)
+// The engine's own programs: upper case words, blanks between them, a
+// comment to the line end; a letter without its number moves nothing.
+gcode::WordRules displayRules()
 {
-    double value = 0.0;
-    const char* begin = word.data() + 1;
-    if (begin != word.data() + word.size() && *begin == '+')
-        ++begin;
-    std::from_chars(begin, word.data() + word.size(), value);
-    return value;
+    gcode::WordRules rules;
+    rules.foldCase = false;
+    rules.blanksAfterLetter = false;
+    rules.exponent = true;
+    return rules;
 }
 
 } // namespace
@@ -59,6 +61,8 @@ void AppendDisplayLines(const std::string& gcode, const glm::mat4& m,
     glm::vec3 previous(0.0f);
     std::istringstream in(gcode);
     std::string line;
+    gcode::WordReader reader(displayRules());
+    std::vector<gcode::Word> words;
     while (std::getline(in, line)) {
         if (line.rfind('T', 0) == 0) {
             std::from_chars(line.data() + 1, line.data() + line.size(), tool);
@@ -68,14 +72,11 @@ void AppendDisplayLines(const std::string& gcode, const glm::mat4& m,
         const bool rapid = line.rfind("G0 ", 0) == 0;
         if (!rapid && line.rfind("G1 ", 0) != 0)
             continue;
-        std::istringstream words(line.substr(3));
-        std::string word;
-        while (words >> word) {
-            if (word[0] == ';' || word[0] == '(')
-                break;
+        reader.read(std::string_view(line).substr(3), words);
+        for (const gcode::Word& word : words) {
             const char* letters = "XYZA";
-            if (const char* at = std::strchr(letters, word[0]))
-                axes[at - letters] = displayNumber(word);
+            if (const char* at = std::strchr(letters, word.letter); at && word.inRange)
+                axes[at - letters] = word.value;
         }
         const float a = float(axes[3] * Math::kPi / 180.0);
         const float y = float(axes[1]), z = float(axes[2]);

@@ -176,6 +176,17 @@ TEST(FourAxisPipeline, DisplayLinesAndMoveCount)
     EXPECT_EQ(result.toolpathLines[1].color, glm::vec3(0.55f, 0.55f, 0.55f));
 }
 
+TEST(FourAxisPipeline, DisplayLinesReadWordsOutsideComments)
+{
+    GenerateResult result;
+    AppendDisplayLines("T1 M6\nG0 X0 Y0 Z10 A0\nG1 X5 (to the edge) Y1 ; Z9\nG1 X Y2 x7\n",
+                       glm::mat4(1.0f), {1, 2, 3}, result);
+    ASSERT_EQ(result.toolpathLines.size(), 2u);
+    // The comment hides only itself; a bare or lower case letter moves nothing.
+    EXPECT_EQ(result.toolpathLines[0].end, glm::vec3(5, 1, 10));
+    EXPECT_EQ(result.toolpathLines[1].end, glm::vec3(5, 2, 10));
+}
+
 TEST_F(FourAxisPipelineJob, RoughingOnly)
 {
     GenerateConfig config = roughingJob();
