@@ -91,11 +91,17 @@ bool startsNumber(char c)
 
 void WordReader::stripComments(std::string_view line)
 {
-    const bool columns = rules_.bareLetter == WordRules::Problem::Error ||
-                         rules_.malformedNumber == WordRules::Problem::Error;
     code_.clear();
-    columns_.clear();
+    shifts_.clear();
+    std::size_t shift = 0;
     int depth = 0;
+    const auto keep = [&](char c, std::size_t column) {
+        if (column - code_.size() != shift) {
+            shift = column - code_.size();
+            shifts_.push_back({code_.size(), shift});
+        }
+        code_.push_back(c);
+    };
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (rules_.parentheses != WordRules::Parentheses::None) {
@@ -105,6 +111,8 @@ void WordReader::stripComments(std::string_view line)
             }
             if (c == ')' && (depth > 0 || rules_.parentheses == WordRules::Parentheses::Nested)) {
                 depth = depth > 0 ? depth - 1 : 0;
+                if (depth == 0 && rules_.wordsStandApart)
+                    keep(' ', i); // the comment parts the words around it
                 continue;
             }
             if (depth > 0)
@@ -114,14 +122,33 @@ void WordReader::stripComments(std::string_view line)
             break;
         if (c == ' ' && rules_.spacesIgnored)
             continue;
-        code_.push_back(c);
-        if (columns)
-            columns_.push_back(i);
+        keep(c, i);
     }
+}
+
+std::size_t WordReader::columnOf(std::size_t at) const
+{
+    std::size_t shift = 0;
+    for (const auto& [from, by] : shifts_) {
+        if (from > at)
+            break;
+        shift = by;
+    }
+    return at + shift;
+}
+
+bool WordReader::fail(WordError::Kind kind, char letter, std::size_t at)
+{
+    error_.kind = kind;
+    error_.letter = letter;
+    error_.column = columnOf(at);
+    return false;
 }
 
 bool WordReader::read(std::string_view line, std::vector<Word>& words)
 {
+    using Kind = WordError::Kind;
+    const bool strayIsError = rules_.strayText == WordRules::Problem::Error;
     words.clear();
     error_ = WordError();
     stripComments(line);
@@ -133,6 +160,8 @@ bool WordReader::read(std::string_view line, std::vector<Word>& words)
         if (rules_.foldCase && letter >= 'a' && letter <= 'z')
             letter = static_cast<char>(letter - 'a' + 'A');
         if (letter < 'A' || letter > 'Z') {
+            if (strayIsError && !isBlank(text[i]))
+                return fail(Kind::StrayText, 0, i);
             ++i;
             continue;
         }
@@ -142,19 +171,16 @@ bool WordReader::read(std::string_view line, std::vector<Word>& words)
             ++i;
         const NumberRead number = readNumber(text + i, text + size, rules_);
         if (number.used > 0) {
-            words.push_back({letter, number.value, number.inRange});
             i += number.used;
+            if (rules_.wordsStandApart && i < size && !isBlank(text[i]))
+                return fail(Kind::NotApart, letter, at);
+            words.push_back({letter, number.value, number.inRange, columnOf(at), i - at});
             continue;
         }
         const bool malformed = i < size && startsNumber(text[i]);
         const WordRules::Problem rule = malformed ? rules_.malformedNumber : rules_.bareLetter;
-        if (rule == WordRules::Problem::Error) {
-            error_.kind =
-                malformed ? WordError::Kind::MalformedNumber : WordError::Kind::BareLetter;
-            error_.letter = letter;
-            error_.column = columns_[at];
-            return false;
-        }
+        if (rule == WordRules::Problem::Error)
+            return fail(malformed ? Kind::MalformedNumber : Kind::BareLetter, letter, at);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gcode {
@@ -34,20 +35,27 @@ struct WordRules
     bool specialNumbers = false;
     Problem bareLetter = Problem::Skipped;
     Problem malformedNumber = Problem::Skipped;
+    // Text outside words and comments other than blanks ("*", "=3").
+    Problem strayText = Problem::Skipped;
+    // Each word ends at a blank, a comment or the line end: "X1Y2", "X1e3"
+    // and "X1.5.5" are errors rather than words read in part.
+    bool wordsStandApart = false;
 };
 
 struct Word
 {
-    char letter;  // upper case when the rules fold case
-    double value; // the nearest double (infinite or 0) when out of range
-    bool inRange; // false when the number does not fit a double
+    char letter;        // upper case when the rules fold case
+    double value;       // the nearest double (infinite or 0) when out of range
+    bool inRange;       // false when the number does not fit a double
+    std::size_t column; // of the letter, from 0, in the line as given
+    std::size_t length; // letter and number as read (ignored spaces left out)
 };
 
 struct WordError
 {
-    enum class Kind { None, BareLetter, MalformedNumber };
+    enum class Kind { None, BareLetter, MalformedNumber, StrayText, NotApart };
     Kind kind = Kind::None;
-    char letter = 0;
+    char letter = 0;        // of the word at fault; 0 for stray text
     std::size_t column = 0; // from 0, in the line as given
 };
 
@@ -66,10 +74,14 @@ public:
 
 private:
     void stripComments(std::string_view line);
+    std::size_t columnOf(std::size_t at) const;
+    bool fail(WordError::Kind kind, char letter, std::size_t at);
 
     WordRules rules_;
     std::string code_;
-    std::vector<std::size_t> columns_;
+    // Where the code stops matching the line's columns: from the code
+    // index `first` on, a column is the index plus `second`.
+    std::vector<std::pair<std::size_t, std::size_t>> shifts_;
     WordError error_;
 };
 

@@ -56,6 +56,15 @@ WordRules strict()
     return rules;
 }
 
+WordRules apart()
+{
+    WordRules rules = strict();
+    rules.parentheses = WordRules::Parentheses::Flat;
+    rules.strayText = WordRules::Problem::Error;
+    rules.wordsStandApart = true;
+    return rules;
+}
+
 // Words as "X1.5 Y-2" (values printed with %g, "!" after one out of range).
 std::string wordsText(const std::vector<gcode::Word>& words)
 {
@@ -124,6 +133,14 @@ TEST(WordReaderRules, LinesUnderEachRuleGiveTheirWordsOrError)
         {"a malformed number as error", "G1 (c) Y-", strict(), "G1", Kind::MalformedNumber, 7},
         {"a point alone as error", "Z.", strict(), "", Kind::MalformedNumber, 0},
         {"specials without the C library's forms", "XNAN", strict(), "", Kind::BareLetter, 0},
+        // Words standing apart, stray text.
+        {"stray text is passed over", "G1 *X1 =2", plain, "G1 X1", Kind::None, 0},
+        {"stray text as error", "G1 *X1", apart(), "G1", Kind::StrayText, 3},
+        {"words run together", "G1 X1Y2", apart(), "G1", Kind::NotApart, 3},
+        {"an exponent runs on", "G1 X1e5", apart(), "G1", Kind::NotApart, 3},
+        {"a second point runs on", "X1.5.5", apart(), "", Kind::NotApart, 0},
+        {"a comment parts words", "X1(c)Y2 ;Z", apart(), "X1 Y2", Kind::None, 0},
+        {"a stray ) runs on", "(a (b) X1)", apart(), "", Kind::NotApart, 7},
     };
     for (const Case& c : cases) {
         WordReader reader(c.rules);
@@ -148,6 +165,20 @@ TEST(WordReaderRules, CLibraryFormsReadInfinityAndNan)
     EXPECT_EQ(words[1].value, -std::numeric_limits<double>::infinity());
     EXPECT_EQ(words[2].value, std::numeric_limits<double>::infinity());
     EXPECT_TRUE(words[2].inRange);
+}
+
+TEST(WordReaderRules, WordsKnowTheirPlaceInTheLine)
+{
+    WordReader reader(flatSpacesIgnored());
+    std::vector<gcode::Word> words;
+    ASSERT_TRUE(reader.read("G1 (to (the) edge) x- 2 Y3", words));
+    ASSERT_EQ(wordsText(words), "G1 X-2 Y3");
+    const std::size_t columns[] = {0, 19, 24};
+    const std::size_t lengths[] = {2, 3, 2};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(words[k].column, columns[k]) << k;
+        EXPECT_EQ(words[k].length, lengths[k]) << k;
+    }
 }
 
 TEST(WordReaderRules, OneReaderReadsLineAfterLine)
