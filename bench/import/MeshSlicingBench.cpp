@@ -284,5 +284,10 @@ int main(int argc, char** argv)
                "BM_CgalPolygonMeshSlicer");
     printRatio(reporter, "nesting (ray_casting / PolyTree)", "BM_RayCastingNesting",
                "BM_Clipper1PolyTree");
+    // The rows of the run's summary table.
+    reporter.summarize("1 000 000-triangle mesh slices vs CGAL slicer", "BM_MeshSlicerProcess",
+                       "BM_CgalPolygonMeshSlicer");
+    reporter.summarize("plate section nesting, ray casting vs Clipper 1 PolyTree",
+                       "BM_RayCastingNesting", "BM_Clipper1PolyTree");
     return 0;
 }

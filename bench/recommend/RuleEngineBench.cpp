@@ -269,5 +269,10 @@ int main(int argc, char** argv)
     if (cold > 0 && cached > 0)
         std::printf("initial tools: cold %.3f ms, cached %.3f us, ratio cached / cold %.5f\n", cold,
                     cached, cached / 1000.0 / cold);
+    // The rows of the run's summary table.
+    reporter.summarize("2D pocket over 2 000 cutters vs literal evaluation", "BM_Process2DPocket",
+                       "BM_Reference2DPocket");
+    reporter.summarize("3D roughing over 2 000 cutters vs literal evaluation",
+                       "BM_Process3DRoughing", "BM_Reference3DRoughing");
     return 0;
 }

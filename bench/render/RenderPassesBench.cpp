@@ -215,6 +215,11 @@ int main(int argc, char** argv)
             std::printf("with selection halo %.3f ms: pass %.3f ms, %.2f x the plain frame\n", halo,
                         halo - plain, (halo - plain) / plain);
     }
+    // The rows of the run's summary table: each pass's frame beside the
+    // plain frame.
+    reporter.summarize("frame with ambient occlusion vs plain frame", "BM_AmbientOcclusionFrame",
+                       "BM_PlainFrame");
+    reporter.summarize("frame with selection halo vs plain frame", "BM_HaloFrame", "BM_PlainFrame");
     benchmark::Shutdown();
     return 0;
 }

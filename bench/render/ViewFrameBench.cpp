@@ -163,6 +163,9 @@ int main(int argc, char** argv)
                         100.0 * (frame - draw) / frame);
         else
             status = window.ready ? 0 : 1;
+        // The row of the run's summary table.
+        reporter.summarize("view frame of 1000 boxes vs the workspace draw alone", "BM_ViewFrame",
+                           "BM_WorkspaceDrawOnly");
     }
     benchmark::Shutdown();
     return status;

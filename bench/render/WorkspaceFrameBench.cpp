@@ -186,6 +186,9 @@ int main(int argc, char** argv)
             std::printf("1000 boxes and a 2M-triangle surface at %d x %d: %.3f ms per frame, "
                         "%.3f ms with ambient occlusion, ratio %.2f\n",
                         kViewWidth, kViewHeight, plain, ao, ao / plain);
+        // The row of the run's summary table.
+        reporter.summarize("workspace frame with ambient occlusion vs without",
+                           "BM_WorkspaceFrameWithOcclusion", "BM_WorkspaceFrame");
         if (busy.ready)
             std::printf("ambient occlusion changed %.1f %% of the view's pixels\n", share * 100.0);
         else

@@ -1,6 +1,7 @@
 // Looking up the meshes the gizmo holds, as every frame does, in a scene of
 // a few thousand nodes: the scene's remembered lookup beside the walk of
 // every node it replaced. Its own main prints the ratio of the two times.
+#include "bench/support/BenchSummary.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 
@@ -94,6 +95,10 @@ int main(int argc, char** argv)
     if (remembered > 0 && walk > 0)
         std::printf("remembered lookup / walk: %.4f (walk %.0fx slower)\n", remembered / walk,
                     walk / remembered);
+    // The row of the run's summary table: nanoseconds per lookup are
+    // milliseconds per million lookups.
+    addSummaryRow("1 000 000 gizmo mesh lookups, remembered vs walk of every node", remembered,
+                  walk);
     benchmark::Shutdown();
     return 0;
 }

@@ -108,6 +108,9 @@ int main(int argc, char** argv)
                     "%.3f ms (%.1f steps/s), ratio brute force / step cut %.1f\n",
                     kSteps, kCells, kCells, own, kSteps * 1000.0 / own, brute,
                     kSteps * 1000.0 / brute, brute / own);
+    // The row of the run's summary table.
+    reporter.summarize("step cut on 3000 x 3000 cells vs brute-force minimum", "BM_Update01Steps",
+                       "BM_BruteForceMinimumSteps");
     benchmark::Shutdown();
     return 0;
 }

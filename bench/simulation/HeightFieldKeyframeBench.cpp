@@ -147,6 +147,14 @@ int main(int argc, char** argv)
         std::printf("jumpToProgress(90): without keyframes %.3f ms, from keyframes %.3f ms, "
                     "ratio %.1f\n",
                     cold, warm, cold / warm);
+    // The rows of the run's summary table: more workers against one (R is
+    // the share of the one-worker time), and the seek against the cold one.
+    reporter.summarize("21 keyframes, 8 workers vs 1 worker", "BM_KeyframesEightWorkers",
+                       "BM_KeyframesOneWorker");
+    reporter.summarize("21 keyframes, all workers vs 1 worker", "BM_KeyframesAllWorkers",
+                       "BM_KeyframesOneWorker");
+    reporter.summarize("jumpToProgress(90) from keyframes vs from the uncut stock",
+                       "BM_SeekFromKeyframes", "BM_SeekWithoutKeyframes");
     benchmark::Shutdown();
     return 0;
 }

@@ -249,5 +249,11 @@ int main(int argc, char** argv)
                 std::printf("%s %d x %d: %.3f ms, %.2f x the record refresh (%.3f ms)\n", query, n,
                             n, ours, ours / yardstick, yardstick);
         }
+    // The rows of the run's summary table: each query on the largest plate
+    // beside the record refresh it pays first.
+    for (const char* query : {"BM_VerticalStepFaces", "BM_HoleBottomContours", "BM_TopViewHoles",
+                              "BM_TopViewHoleIdentities"})
+        reporter.summarize(std::string(query).substr(3) + " on the 40 x 40 plate vs record refresh",
+                           std::string(query) + "/40", "BM_RecordRefresh/40");
     return 0;
 }

@@ -151,5 +151,11 @@ int main(int argc, char** argv)
                "BM_IncrementalMesh/20");
     printRatio(reporter, "current records (after a frame change / unchanged)",
                "BM_CurrentRecordsAfterAFrameChange", "BM_CurrentRecordsUnchanged");
+    // The rows of the run's summary table.
+    for (const char* plate : {"10", "20"})
+        reporter.summarize(std::string(plate) + " x " + plate +
+                               " plate face data build vs OCCT incremental mesh",
+                           std::string("BM_StepFaceDataBuild/") + plate,
+                           std::string("BM_IncrementalMesh/") + plate);
     return 0;
 }

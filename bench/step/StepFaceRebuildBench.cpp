@@ -262,5 +262,10 @@ int main(int argc, char** argv)
                "BM_WholeFaceDataBuild/50");
     printRatio(reporter, "500 rounded edges (carrier pass / whole build)", "BM_CarrierPass/500",
                "BM_WholeFaceDataBuild/500");
+    // The rows of the run's summary table.
+    reporter.summarize("face records rebuilt from triangles vs from the STEP source",
+                       "BM_RebuildFromTriangles", "BM_RebuildFromStepSource");
+    reporter.summarize("500 rounded edges, carrier pass vs whole face data build",
+                       "BM_CarrierPass/500", "BM_WholeFaceDataBuild/500");
     return 0;
 }

@@ -289,6 +289,11 @@ int main(int argc, char** argv)
                     "unpruned %.2f ms, every edge %.2f ms; unpruned / pruned = %.2f, every edge / "
                     "pruned = %.2f\n",
                     pruned, unpruned, loop, unpruned / pruned, loop / pruned);
+    // The rows of the run's summary table.
+    reporter.summarize("profile contraction with reuse vs each layer offset anew",
+                       "BM_ContractByToolProfileReuse", "BM_ContractByToolProfileNoReuse");
+    reporter.summarize("reachability with collision, pruned tree vs every edge",
+                       "BM_CollisionAccessibility/1", "BM_CollisionAccessibilityAllEdges");
     benchmark::Shutdown();
     return 0;
 }

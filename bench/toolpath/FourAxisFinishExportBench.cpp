@@ -218,4 +218,9 @@ int main(int argc, char** argv)
                     "blocks touching; pre-check left %zu unproven (FULL), %zu (FAST)\n",
                     blocks / (brute / 1000.0), static_cast<unsigned long long>(bruteSamples),
                     bruteCollisions, unproven[0], unproven[1]);
+    // The rows of the run's summary table.
+    reporter.summarize("CheckExportSweeps FULL, one thread vs brute-force samples",
+                       "BM_CheckExportSweeps/0/1", "BM_BruteForceSamples");
+    reporter.summarize("CheckExportSweeps FAST, one thread vs brute-force samples",
+                       "BM_CheckExportSweeps/1/1", "BM_BruteForceSamples");
 }

@@ -250,6 +250,9 @@ int main(int argc, char** argv)
                     "%.3f ms, ratio %.5f; clear passes %zu and %zu\n",
                     setup().passes.size(), setup().planning.size(), tree, loop, tree / loop,
                     treeClear, loopClear);
+    // The row of the run's summary table; the whole job has no peer.
+    reporter.summarize("pass sweeps, own triangle tree vs every triangle", "BM_PassSweepClearTree",
+                       "BM_PassSweepClearAllTriangles");
     const char* stages[5] = {"preparing", "roughing", "middle", "finishing", "combining"};
     for (const char* validation : {"FAST", "FULL"}) {
         const std::string key = std::string(validation) + "/";

@@ -340,6 +340,10 @@ int main(int argc, char** argv)
                     planAll > 0.0 ? planOne / planAll : 0.0, m.split, m.connect, m.repair,
                     planOne > 0.0 ? 100.0 * (m.split + m.connect + m.repair) / planOne : 0.0);
     }
+    // The row of the run's summary table: the largest tour both solve; the
+    // planners' whole runs compare only their own thread counts.
+    reporter.summarize("endpoint tour of 20 segments, exhaustive vs Held-Karp",
+                       "BM_ExhaustiveTour/20", "BM_HeldKarpTour/20");
     benchmark::Shutdown();
     return 0;
 }

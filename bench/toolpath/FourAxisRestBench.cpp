@@ -384,6 +384,14 @@ int main(int argc, char** argv)
         std::printf("Nearest finishing move among 20000: tree %.3f us, linear scan %.3f us per "
                     "query, ratio %.5f\n",
                     perTree * 1000.0, perScan * 1000.0, perTree / perScan);
+        // Per 1 000 queries: the scan answers fewer queries in its run.
+        addSummaryRow("1 000 nearest finishing moves, tree vs linear scan", perTree * 1e3,
+                      perScan * 1e3);
     }
+    // The rows of the run's summary table.
+    reporter.summarize("rest intersections vs brute-force sample classification",
+                       "BM_BuildIntersections", "BM_BruteForceSampleClassification");
+    reporter.summarize("pass distance, segment hierarchy vs all segment pairs",
+                       "BM_PassDistanceHierarchy", "BM_PassDistanceAllSegmentPairs");
     return 0;
 }

@@ -222,6 +222,11 @@ int main(int argc, char** argv)
                     "ours %zu, ICL %zu\n",
                     kRays * kIntervalsPerRay, merge, iclMerge, merge / iclMerge, oursUnion,
                     iclUnion);
+    // The rows of the run's summary table; the coverage compares only its
+    // own thread counts.
+    reporter.summarize("dexel Assign of 1 000 000 intervals vs Boost.ICL", "BM_DexelAssign",
+                       "BM_IclAssign");
+    reporter.summarize("dexel UnionIntervals vs Boost.ICL", "BM_DexelUnion", "BM_IclUnion");
     benchmark::Shutdown();
     return 0;
 }

@@ -261,5 +261,8 @@ int main(int argc, char** argv)
         std::printf("two clicks on 50 000 faces: hashed %.2f ms, linear scan %.2f ms, "
                     "linear / hashed %.1f\n",
                     hashed, linear, linear / hashed);
+    // The row of the run's summary table.
+    reporter.summarize("two clicks on 50 000 faces vs linear-scan routine", "BM_CurvedToggleHashed",
+                       "BM_CurvedToggleLinearScan");
     return 0;
 }

@@ -124,5 +124,8 @@ int main(int argc, char** argv)
         std::printf("tool-number table of %d rows: %.2f ms per rebuild; plain text table %.2f ms; "
                     "ratio %.2f\n",
                     kRows, ours, plain, ours / plain);
+    // The row of the run's summary table.
+    reporter.summarize("600-row tool-number table vs plain text table", "BM_ToolNumberTableRebuild",
+                       "BM_PlainTableRebuild");
     return 0;
 }

@@ -2,6 +2,7 @@
 // panel's page reader (the line index it builds while counting), beside
 // `sed -n` printing the same lines from the same file in the same run. Its
 // own main prints both times and their ratio for each page.
+#include "bench/support/BenchSummary.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 
 #include <QApplication>
@@ -121,6 +122,9 @@ int main(int argc, char** argv)
         if (ours > 0.0 && sed > 0.0)
             std::printf("page %s of %d lines: panel %.1f us, sed -n %.1f us, panel / sed %.3f\n",
                         page, kLines, ours, sed, ours / sed);
+        // The rows of the run's summary table, in milliseconds.
+        addSummaryRow(std::string("page ") + page + " of 10 M lines vs sed -n", ours / 1e3,
+                      sed / 1e3);
     }
     return 0;
 }

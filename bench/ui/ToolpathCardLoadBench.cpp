@@ -163,5 +163,8 @@ int main(int argc, char** argv)
     if (cards > 0.0 && lookups > 0.0)
         std::printf("library look-ups of the rows alone: %.3f ms per card, %.0f%% of the load\n",
                     lookups / kCards, 100.0 * lookups / cards);
+    // The row of the run's summary table: what the tool rows add to a card.
+    reporter.summarize("100 cards with three tools vs the same cards without tools",
+                       "BM_CardsWithThreeTools", "BM_CardsWithoutTools");
     return 0;
 }

@@ -150,6 +150,9 @@ int main(int argc, char** argv)
     if (ours > 0.0 && opencv > 0.0)
         std::printf("same-shape cache %.3f ms; OpenCV classification %.3f ms; ratio %.3f\n", ours,
                     opencv, ours / opencv);
+    // The row of the run's summary table.
+    reporter.summarize("same-shape groups of 15 000 outlines vs OpenCV", "BM_SameShapeCache",
+                       "BM_OpenCvClassify");
     benchmark::Shutdown();
     return 0;
 }
