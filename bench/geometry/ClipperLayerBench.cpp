@@ -1,6 +1,8 @@
 // A pocket field of 10 000 overlapping rings offset and united through the
 // Clipper2 layer and through raw Clipper 1 on pre-scaled integers, so the
-// layer's own cost (scaling, conversion, orientation handling) shows.
+// layer's own cost (scaling, conversion, orientation handling) shows. Its
+// own main adds both comparisons to the summary table.
+#include "bench/support/RatioReporter.h"
 #include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2.h"
 
@@ -96,3 +98,19 @@ BENCHMARK(BM_LayerInflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Clipper1Inflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerUnion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Clipper1Union)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The rows of the run's summary table.
+    reporter.summarize("10 000 rings offset, Clipper2 layer vs raw Clipper 1", "BM_LayerInflate",
+                       "BM_Clipper1Inflate");
+    reporter.summarize("10 000 rings united, Clipper2 layer vs raw Clipper 1", "BM_LayerUnion",
+                       "BM_Clipper1Union");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,9 @@
 // The project JSON of a large project (50 coordinate systems with 40
 // operations each): writing and reading it through ProjectInfo, beside
-// parsing and dumping the same text with nlohmann-json.
+// parsing and dumping the same text with nlohmann-json. Its own main adds
+// the write and the read together beside nlohmann-json's parse and dump to
+// the summary table.
+#include "bench/support/RatioReporter.h"
 #include "model/Contour2DPath.h"
 #include "model/Coordinates.h"
 #include "model/Drill2DPath.h"
@@ -105,3 +108,22 @@ void BM_NlohmannParseAndDump(benchmark::State& state)
 BENCHMARK(BM_NlohmannParseAndDump)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The row of the run's summary table: one write and one read beside one
+    // parse and one dump of the same text.
+    const auto& ms = reporter.milliseconds;
+    const auto write = ms.find("BM_ProjectInfoWrite"), read = ms.find("BM_ProjectInfoRead");
+    const auto peer = ms.find("BM_NlohmannParseAndDump");
+    if (write != ms.end() && read != ms.end() && peer != ms.end())
+        addSummaryRow("project JSON of 2 000 operations, write and read vs nlohmann-json",
+                      write->second + read->second, peer->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,7 @@
 // Packing a 200 MB project staging folder: ZipUtil (QuaZip, deflate at
 // zlib's default level) beside Info-ZIP's "zip -r -6" on the same folder.
+// Its own main adds the comparison to the summary table.
+#include "bench/support/RatioReporter.h"
 #include "project/ZipUtil.h"
 
 #include <QDir>
@@ -102,3 +104,17 @@ void BM_InfoZipLevel6(benchmark::State& state)
 
 BENCHMARK(BM_ZipUtilCompressDir)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_InfoZipLevel6)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The row of the run's summary table.
+    reporter.summarize("200 MB staging folder packed vs Info-ZIP zip -r -6",
+                       "BM_ZipUtilCompressDir", "BM_InfoZipLevel6");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,10 @@
 // The per-frame processor work of dashed and thick lines: the running screen
-// distances of dotted lines and the segment records of instanced lines, for
-// 10^5 and 10^6 segments, reported in nanoseconds per segment.
+// distances of dotted lines, beside the same distances from glm::project of
+// every point, and the segment records of instanced lines (no peer: the
+// record is this renderer's own layout), for 10^5 and 10^6 segments,
+// reported in nanoseconds per segment. Its own main adds the distances'
+// comparisons to the summary table.
+#include "bench/support/RatioReporter.h"
 #include "render/core/Camera.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshInstanceLineMaterial.h"
@@ -8,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>
 
 #include <cmath>
@@ -63,6 +69,30 @@ void BM_DashDistances(benchmark::State& state)
     reportPerSegment(state, segments);
 }
 
+// The same running distances through glm's own screen projection.
+void BM_GlmProjectDistances(benchmark::State& state)
+{
+    const auto segments = static_cast<std::size_t>(state.range(0));
+    SpiralLines lines(segments);
+    const std::vector<glm::vec3>& points = lines.geometry.position.data;
+    std::vector<float> distances;
+    for (auto _ : state) {
+        const glm::mat4 view = lines.camera.viewMatrix();
+        const glm::mat4 projection = lines.camera.projectionMatrix();
+        const glm::vec4 viewport(0.0f, 0.0f, lines.camera.viewportWidth,
+                                 lines.camera.viewportHeight);
+        distances.assign(points.size(), 0.0f);
+        glm::vec2 previous(glm::project(points[0], view, projection, viewport));
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const glm::vec2 pixel(glm::project(points[i], view, projection, viewport));
+            distances[i] = distances[i - 1] + glm::length(pixel - previous);
+            previous = pixel;
+        }
+        benchmark::DoNotOptimize(distances.data());
+    }
+    reportPerSegment(state, segments);
+}
+
 void BM_InstancedLineRecords(benchmark::State& state)
 {
     const auto segments = static_cast<std::size_t>(state.range(0));
@@ -79,4 +109,22 @@ void BM_InstancedLineRecords(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_DashDistances)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlmProjectDistances)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InstancedLineRecords)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The rows of the run's summary table.
+    for (const char* segments : {"100000", "1000000"})
+        reporter.summarize(std::string("dash distances of ") + segments +
+                               " segments vs glm::project",
+                           std::string("BM_DashDistances/") + segments,
+                           std::string("BM_GlmProjectDistances/") + segments);
+    benchmark::Shutdown();
+    return 0;
+}
