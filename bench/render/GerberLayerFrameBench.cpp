@@ -70,8 +70,12 @@ struct LayerView
                 return;
             groups = reader.toMeshes();
         }
-        importMilliseconds = double(clock.nsecsElapsed()) / 1e6;
-        importPeakMegabytes = benchsupport::statusMegabytes("VmHWM:");
+        // The first import's: later ones start where frames before them
+        // left the heap.
+        if (importMilliseconds < 0.0) {
+            importMilliseconds = double(clock.nsecsElapsed()) / 1e6;
+            importPeakMegabytes = benchsupport::statusMegabytes("VmHWM:");
+        }
         Scene& scene = *host.app->scene;
         // The layer goes under a work frame, as an imported layer does.
         scene.addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "frame");
@@ -114,6 +118,7 @@ struct LayerView
 std::string layerPath;
 std::size_t layerOutlines = 0;
 std::size_t layerSegments = 0;
+double walkMilliseconds = -1.0;
 // The growth of the process's resident memory over the first frame.
 double firstFrameMegabytes = 0.0;
 
@@ -148,6 +153,17 @@ void BM_GerberLayerSettledFrame(benchmark::State& state)
     view.host.frame();
     for (auto _ : state)
         view.host.frame(1.0f / 60.0f);
+    // The processor's share of a frame: the layer's nodes visited as a frame
+    // visits them, with no context current, so nothing is drawn.
+    view.host.context.doneCurrent();
+    constexpr int kWalks = 3;
+    QElapsedTimer clock;
+    clock.start();
+    for (int walk = 0; walk < kWalks; ++walk)
+        for (Mesh* group : view.layerGroups)
+            group->draw(&*view.host.app->camera, false, 1);
+    walkMilliseconds = double(clock.nsecsElapsed()) / 1e6 / kWalks;
+    view.host.context.makeCurrent(&view.host.surface);
 }
 
 } // namespace
@@ -174,6 +190,9 @@ int main(int argc, char** argv)
         std::printf("a layer of %zu outlines at %d x %d: first frame %.1f ms, the frames after "
                     "it %.1f ms, ratio %.2f\n",
                     layerOutlines, kViewWidth, kViewHeight, first, settled, first / settled);
+    if (walkMilliseconds >= 0.0)
+        std::printf("of a frame, the visit of the layer's nodes without drawing: %.1f ms\n",
+                    walkMilliseconds);
     std::printf("memory the first frame added: %.0f MB; segments drawn in the layer's batches: "
                 "%zu\n",
                 firstFrameMegabytes, layerSegments);
