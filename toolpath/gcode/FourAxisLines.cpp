@@ -1,9 +1,11 @@
 #include "toolpath/gcode/FourAxisLines.h"
 
-#include <charconv>
+#include "toolpath/gcode/WordReader.h"
+
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <system_error>
+#include <vector>
 
 namespace gcode {
 
@@ -19,32 +21,25 @@ bool containsAnyOf(const std::string& line, const char* letters)
     return line.find_first_of(letters) != std::string::npos;
 }
 
-// A number at the start of `text` after blanks, read like the standard
-// string-to-double conversion but in the classic form whatever the locale.
-double readLeadingNumber(const std::string& text)
+// The writer's own lines: upper case words standing apart, the C++
+// number form with its exponent; a word that does not read so makes the
+// line unreadable, and an unreadable line always stays.
+gcode::WordRules collectedLineRules()
 {
-    std::size_t start = text.find_first_not_of(" \t\n\r\f\v");
-    if (start == std::string::npos)
-        throw std::invalid_argument("A G-code word holds no number.");
-    if (text[start] == '+')
-        ++start;
-    double value = 0.0;
-    const char* first = text.data() + start;
-    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range)
-        throw std::out_of_range("A G-code word's number is out of range.");
-    if (error != std::errc() || end == first)
-        throw std::invalid_argument("A G-code word holds no number.");
-    return value;
+    gcode::WordRules rules;
+    rules.foldCase = false;
+    rules.blanksAfterLetter = false;
+    rules.exponent = true;
+    rules.bareLetter = gcode::WordRules::Problem::Error;
+    rules.malformedNumber = gcode::WordRules::Problem::Error;
+    rules.wordsStandApart = true;
+    return rules;
 }
 
-// The X value of a plain X move: the text after removing every "G1 X".
+// The X value of a plain X move.
 double plainXValue(const std::string& line)
 {
-    std::string rest = line;
-    for (std::size_t at = rest.find("G1 X"); at != std::string::npos; at = rest.find("G1 X"))
-        rest.erase(at, 4);
-    return readLeadingNumber(rest);
+    return wordValue(line, ' ', 'X', 0.0);
 }
 
 bool strictlyBetween(double previous, double value, double next)
@@ -148,16 +143,24 @@ std::vector<std::string> splitLine(const std::string& line, char separator)
 
 double wordValue(const std::string& line, char separator, char letter, bool& found)
 {
-    for (std::string piece : splitLine(line, separator)) {
-        if (piece.find(letter) == std::string::npos)
+    thread_local gcode::WordReader reader(collectedLineRules());
+    thread_local std::vector<gcode::Word> words;
+    thread_local std::string parted;
+    const std::string* text = &line;
+    if (separator != ' ') {
+        parted = line;
+        std::replace(parted.begin(), parted.end(), separator, ' ');
+        text = &parted;
+    }
+    if (!reader.read(*text, words))
+        throw std::invalid_argument("A G-code word holds no number.");
+    for (const gcode::Word& word : words) {
+        if (word.letter != letter)
             continue;
+        if (!word.inRange)
+            throw std::out_of_range("A G-code word's number is out of range.");
         found = true;
-        std::string number;
-        for (char c : piece) {
-            if (c != letter)
-                number += c;
-        }
-        return readLeadingNumber(number);
+        return word.value;
     }
     found = false;
     return 0.0;

@@ -1,7 +1,7 @@
 #pragma once
 // The line tools of the four-axis writer: reading a word's value from a
 // collected G-code line, and the passes that thin the collected lines.
-// Numbers are read with std::from_chars, never through the locale.
+// Words are read through gcode::WordReader, never through the locale.
 
 #include <string>
 #include <vector>
@@ -12,13 +12,14 @@ namespace gcode {
 // pieces are kept and the piece after the last occurrence is always added.
 std::vector<std::string> splitLine(const std::string& line, char separator);
 
-// The first piece of the line (split at `separator`) that contains
-// `letter`, with every occurrence of the letter removed, read as a double
-// after leading blanks. `found` tells whether such a piece exists (the value
-// is then 0). Throws std::invalid_argument when the piece does not start
-// with a number and std::out_of_range when the number does not fit.
+// The value of the line's first `letter` word, the line's words parted by
+// `separator` or blanks: upper case, the number in the C++ form with its
+// exponent. `found` tells whether there is such a word (the value is then
+// 0). Throws std::invalid_argument when a word of the line does not read
+// (a letter alone, "X1.5.5", "Xinf") and std::out_of_range when the number
+// does not fit.
 double wordValue(const std::string& line, char separator, char letter, bool& found);
-// The same with `fallback` returned when no piece contains the letter.
+// The same with `fallback` returned when no word has the letter.
 double wordValue(const std::string& line, char separator, char letter, double fallback);
 
 // Mode 2: a "G1 Z" line with an A word between two such lines is dropped
