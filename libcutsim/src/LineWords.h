@@ -1,6 +1,10 @@
 #pragma once
 // The word tests of one G-code line. They work on the cleaned line, which
-// the reader turns to upper case first.
+// the reader turns to upper case first. The program's readers share one
+// word reader (toolpath/gcode/WordReader.h); libcutsim is delivered on its
+// own and includes nothing of the program, so it keeps these. Its rules:
+// nested parentheses and ";" comments, case folded, a word is a letter
+// directly followed by a digit, sign or point, numbers without exponent.
 #include <cstdint>
 #include <string>
 #include <vector>
