@@ -25,6 +25,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 
 using namespace brenwick::test::shapes;
 using benchsupport::resetPeakMemory;
@@ -360,13 +361,18 @@ int main(int argc, char** argv)
     if (ours > 0.0 && theirs > 0.0)
         std::printf("\nweld: %.1f ms, meshoptimizer remap %.1f ms, x%.2f\n", ours, theirs,
                     ours / theirs);
-    // The rows of the run's summary table.
-    reporter.summarize("narrow gap at 10 000 segments, processor vs Boost R-tree",
-                       "BM_GapProcessor/10000", "BM_GapRtree/10000");
-    reporter.summarize("narrow gap at 10 000 segments, OpenCL vs Boost R-tree",
-                       "BM_GapOpenCL/10000", "BM_GapRtree/10000");
-    reporter.summarize("narrow gap at 10 000 segments, detector's choice vs Boost R-tree",
-                       "BM_GapDetector/10000", "BM_GapRtree/10000");
+    // The rows of the run's summary table: each path at every size.
+    using Pair = std::pair<const char*, const char*>;
+    for (const auto& [label, segments] :
+         {Pair{"100", "100"}, Pair{"1 000", "1000"}, Pair{"10 000", "10000"}}) {
+        const std::string size = std::string("/") + segments;
+        for (const auto& [path, name] :
+             {Pair{"processor", "BM_GapProcessor"}, Pair{"OpenCL", "BM_GapOpenCL"},
+              Pair{"detector's choice", "BM_GapDetector"}})
+            reporter.summarize(std::string("narrow gap at ") + label + " segments, " + path +
+                                   " vs Boost R-tree",
+                               name + size, "BM_GapRtree" + size);
+    }
     reporter.summarize("weld vs meshoptimizer remap", "BM_WeldDetectors", "BM_WeldMeshoptimizer");
     return status;
 }
