@@ -1,4 +1,5 @@
 // Proves the benchmark wiring: a sum over a vector, sized by the argument.
+// No peer: it measures nothing of the program's own.
 #include <benchmark/benchmark.h>
 
 #include <numeric>

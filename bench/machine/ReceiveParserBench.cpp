@@ -1,6 +1,8 @@
 // A 100 MB stream of status frames, read in 64 KiB pieces the way the
 // input/output thread hands them over: cutting frames alone, and the whole
-// receive path down to the committed machine state.
+// receive path down to the committed machine state. No peer: no open
+// library reads the controller's framing and status reports, and a copy or
+// checksum of the stream would not do the same work.
 #include "machine/protocol/CNCStateManager.h"
 #include "machine/protocol/PacketProcessor.h"
 #include "machine/protocol/ReceiveBuffer.h"
