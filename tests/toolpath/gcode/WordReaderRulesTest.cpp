@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -65,14 +66,16 @@ WordRules apart()
     return rules;
 }
 
-// Words as "X1.5 Y-2" (values printed with %g, "!" after one out of range).
+// Words as "X1.5 Y-2" (the shortest text of each value, whatever the
+// locale; "!" after one out of range).
 std::string wordsText(const std::vector<gcode::Word>& words)
 {
     std::string text;
     for (const gcode::Word& word : words) {
         char number[64];
-        std::snprintf(number, sizeof number, "%g", word.value);
-        text += (text.empty() ? "" : " ") + std::string(1, word.letter) + number +
+        const char* end = std::to_chars(number, number + sizeof number, word.value).ptr;
+        text += (text.empty() ? "" : " ") + std::string(1, word.letter) +
+                std::string(number, static_cast<std::size_t>(end - number)) +
                 (word.inRange ? "" : "!");
     }
     return text;
