@@ -36,9 +36,14 @@ float probeValue(Point_LineIndex_CL pt, LineData_CL ln, float extent)
             float apx = pt.x - ln.a.x, apy = pt.y - ln.a.y, apz = pt.z - ln.a.z;
             float length2 = abx * abx + aby * aby + abz * abz;
             float s = length2 > 0.0f ? (apx * abx + apy * aby + apz * abz) / length2 : 0.0f;
-            s = fmin(fmax(s, 0.0f), 1.0f);
-            float dx = apx - s * abx, dy = apy - s * aby, dz = apz - s * abz;
-            value = dx * dx + dy * dy + dz * dz;
+            bool sameContour = pt.line_index >= ln.a.line_index && pt.line_index <= ln.b.line_index;
+            if (sameContour && (s < 0.0f || s > 1.0f)) {
+                value = INFINITY;
+            } else {
+                s = fmin(fmax(s, 0.0f), 1.0f);
+                float dx = apx - s * abx, dy = apy - s * aby, dz = apz - s * abz;
+                value = dx * dx + dy * dy + dz * dz;
+            }
         }
     }
     return value;

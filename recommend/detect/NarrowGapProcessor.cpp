@@ -183,8 +183,9 @@ float prunedGapSearch(const std::vector<Point_LineIndex_CL>& probes,
                 // The values of this pair are all numbers: once the
                 // smallest is at or below the threshold it cannot count.
                 float m = kNoValue;
+                const bool facingOnly = sameContour(probes[g.first], segments[k]);
                 for (size_t i = g.first; i < g.last && m > threshold; ++i)
-                    m = std::min(m, squaredDistance(probes[i], terms[k]));
+                    m = std::min(m, squaredDistance(probes[i], terms[k], facingOnly));
                 if (m > threshold)
                     offer(best, m);
             }

@@ -6,6 +6,7 @@
 #include "recommend/detect/NarrowGapRecords.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace detect {
@@ -27,12 +28,24 @@ inline SegmentTerms segmentTerms(const LineData_CL& s)
     return t;
 }
 
+// True when the probe lies on the segment's own contour.
+inline bool sameContour(const Point_LineIndex_CL& p, const LineData_CL& s)
+{
+    return p.line_index >= s.a.line_index && p.line_index <= s.b.line_index;
+}
+
 // The squared distance from a probe to a segment, written as the kernel
-// writes it, product by product, so that every path rounds alike.
-inline float squaredDistance(const Point_LineIndex_CL& p, const SegmentTerms& s)
+// writes it, product by product, so that every path rounds alike. With
+// `facingOnly` a probe whose foot falls off the segment gives +inf: it
+// meets the segment round a corner or an arc of their contour, not across
+// a gap, and takes no part in its group's value.
+inline float squaredDistance(const Point_LineIndex_CL& p, const SegmentTerms& s,
+                             bool facingOnly = false)
 {
     const float apx = p.x - s.ax, apy = p.y - s.ay, apz = p.z - s.az;
     float t = s.length2 > 0.0f ? (apx * s.abx + apy * s.aby + apz * s.abz) / s.length2 : 0.0f;
+    if (facingOnly && (t < 0.0f || t > 1.0f))
+        return std::numeric_limits<float>::infinity();
     t = std::min(std::max(t, 0.0f), 1.0f);
     const float dx = apx - t * s.abx, dy = apy - t * s.aby, dz = apz - t * s.abz;
     return dx * dx + dy * dy + dz * dz;

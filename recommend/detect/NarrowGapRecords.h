@@ -15,8 +15,12 @@ static_assert(sizeof(Point_LineIndex_CL) == 16, "the kernel reads 16-byte probe 
 
 struct LineData_CL
 {
-    Point_LineIndex_CL a; // start; its line_index equals the segment's
-    Point_LineIndex_CL b; // end; the same index
+    // The start and the end. Their line indices bound the indices of the
+    // segment's contour (both the segment's own for a lone segment): a
+    // probe of the same contour is measured only where it faces the
+    // segment.
+    Point_LineIndex_CL a;
+    Point_LineIndex_CL b;
     int32_t line_index = 0;
 };
 static_assert(sizeof(LineData_CL) == 36, "the kernel reads 36-byte segments");

@@ -19,7 +19,7 @@ float probeSegmentValue(const Point_LineIndex_CL& p, const LineData_CL& s, float
     if (!(p.x + extent >= minX && p.x - extent <= maxX && p.y + extent >= minY &&
           p.y - extent <= maxY && p.z + extent >= minZ && p.z - extent <= maxZ))
         return -1.0f;
-    return squaredDistance(p, segmentTerms(s));
+    return squaredDistance(p, segmentTerms(s), sameContour(p, s));
 }
 
 GapTableFold::GapTableFold(size_t segmentCount, float threshold_)

@@ -92,6 +92,8 @@ void NarrowestDetector::setPointLineIndex(const std::vector<Clipper2Lib::PathD>&
         for (size_t i = 0; i < n; ++i)
             lengths[i] = glm::length(corners[(i + 1) % n] - corners[i]);
         const size_t first = firstEdgeOfVisit(lengths);
+        const int32_t contourFirst = index;
+        const size_t contourSegments = segments.size();
         bool shortRun = false;
         for (size_t e = 0; e < n; ++e) {
             const size_t i = (first + e) % n;
@@ -123,6 +125,12 @@ void NarrowestDetector::setPointLineIndex(const std::vector<Clipper2Lib::PathD>&
         // path's first segment, it would never be measured against it.
         if (shortRun)
             ++index;
+        // Stretches of one contour meet round its corners and arcs; they are
+        // measured only across, where they face each other.
+        for (size_t k = contourSegments; k < segments.size(); ++k) {
+            segments[k].a.line_index = contourFirst;
+            segments[k].b.line_index = index - 1;
+        }
     }
 }
 

@@ -70,9 +70,9 @@ inline std::vector<NarrowGapCase> narrowGapCases()
         {"slot with round ends", {{roundedSlotRing(2.5)}}, false, 6.0f},
         // Corners of 2, drawn from a corner's middle: the corner's two chords
         // are one run whichever point the drawing starts at. The 2 long ends
-        // are stretches of their own, 2 * sqrt(2) from the sides across the
-        // corners.
-        {"slot from a corner's middle", {{startedAt(roundedSlotRing(2.0), 1)}}, false, 2.8284f},
+        // are stretches of their own but meet the sides round the corners,
+        // never facing them: only the sides count.
+        {"slot from a corner's middle", {{startedAt(roundedSlotRing(2.0), 1)}}, false, 6.0f},
         // A short bottom joins the walls of a narrow notch: they still count.
         {"notch with a short bottom",
          {{{{0, 0}, {20, 0}, {20, 10}, {10.75, 10}, {10.75, 5}, {9.25, 5}, {9.25, 10}, {0, 10}}}},

@@ -68,7 +68,7 @@ TEST(NarrowestGapCpu, AnyFirstPointOfAnOutline)
         Ring ring;
         float expected;
     } cases[] = {
-        {"slot with corners of 2", roundedSlotRing(2.0), 2.8284f},
+        {"slot with corners of 2", roundedSlotRing(2.0), 6.0f},
         {"slot with round ends", roundedSlotRing(2.5), 6.0f},
         {"slot with round ends, reversed", reversedRing(roundedSlotRing(2.5)), 6.0f},
     };
@@ -102,9 +102,11 @@ TEST(NarrowestGapCpu, ProbePointsAndSegments)
         segments);
     ASSERT_EQ(segments.size(), 6u);
     const int32_t segmentIndices[] = {0, 2, 4, 5, 6, 7};
+    // The end points' indices bound their outline's: 0 to 3, then 4 to 7.
     for (size_t i = 0; i < segments.size(); ++i) {
         EXPECT_EQ(segments[i].line_index, segmentIndices[i]) << i;
-        EXPECT_EQ(segments[i].a.line_index, segmentIndices[i]) << i;
+        EXPECT_EQ(segments[i].a.line_index, i < 2 ? 0 : 4) << i;
+        EXPECT_EQ(segments[i].b.line_index, i < 2 ? 3 : 7) << i;
     }
     // 200 probes along each edge of 10, two at the ends of each short edge.
     ASSERT_EQ(points.size(), 200u + 2u + 200u + 2u + 4u * 200u);

@@ -53,7 +53,7 @@ namespace {
 using testwait::pumpUntil;
 
 // The plate's drawing in millimetres: the 100 x 50 outline, a slot 30 long
-// and 6 wide, and two holes of 5.
+// and 6 wide with corners of 2, and two holes of 5.
 QString writePlateDxf(const QString& path)
 {
     QByteArray text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
@@ -68,10 +68,16 @@ QString writePlateDxf(const QString& path)
         }
     };
     polyline({{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}});
-    // The slot's corners stay square: the gap detector counts each piece
-    // of a drawn arc as a stretch of its own, so rounded corners would
-    // measure a gap far below the slot's width.
-    polyline({{35, 22, 0}, {65, 22, 0}, {65, 28, 0}, {35, 28, 0}});
+    // The slot's corners are quarter arcs of 2 (bulge tan(22.5 degrees)).
+    const double quarter = std::tan(M_PI / 8.0);
+    polyline({{37, 22, 0},
+              {63, 22, quarter},
+              {65, 24, 0},
+              {65, 26, quarter},
+              {63, 28, 0},
+              {37, 28, quarter},
+              {35, 26, 0},
+              {35, 24, quarter}});
     for (double x : {15.0, 85.0})
         text += "0\nCIRCLE\n8\n0\n10\n" + number(x) + "\n20\n25\n30\n0\n40\n2.5\n";
     text += "0\nENDSEC\n0\nEOF\n";
@@ -192,6 +198,7 @@ TEST_F(SchemeCards2DRoad, ThreeCardsChosenInTheViewAreSavedAndOpenedAgain)
                     facade->detectRoundCorner_2D({outlines.slot}, false));
     EXPECT_FLOAT_EQ(pocketInfo.minLineSpacing, facade->detectNarrowDist_2D({outlines.slot}, false));
     EXPECT_NEAR(pocketInfo.minLineSpacing, 6.0f, 0.1f);
+    EXPECT_NEAR(pocketInfo.minCornerRadius, 2.0f, 0.05f);
     for (const Tool& tool : pocketInfo.lstTools)
         EXPECT_FALSE(tool.getToolName().isEmpty()) << "a library cutter";
     std::cout << "pocket slots: " << pocketInfo.lstTools.size() << std::endl;
