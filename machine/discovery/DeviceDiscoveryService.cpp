@@ -240,6 +240,11 @@ int DeviceDiscoveryService::announcementsHeard() const
     return m_detector ? m_detector->announcementsCounted() - m_heardAtStart : 0;
 }
 
+bool DeviceDiscoveryService::bluetoothAdapterPresent() const
+{
+    return m_bluetoothSource || BluetoothDeviceScanner::isBluetoothHardwareEnabled();
+}
+
 void DeviceDiscoveryService::checkScanCompletion()
 {
     bool finished = true;

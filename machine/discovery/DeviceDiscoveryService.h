@@ -102,6 +102,9 @@ public:
     int currentDiscoveryModes() const;
     // Announcements the detector counted since the discovery started.
     int announcementsHeard() const;
+    // Whether the host has a Bluetooth adapter that is on (a stand-in
+    // source counts as one). Asks the BLE thread, so not for a hot path.
+    bool bluetoothAdapterPresent() const;
 
     // ---- the list ----
     std::vector<DiscoveredDevice> getAllDevices() const;

@@ -37,6 +37,28 @@ QListWidget* makeList(QWidget* page, const char* name, const char* layoutName)
     return list;
 }
 
+// Shown in a list's place when a scan found nothing for it.
+QLabel* makeEmptyNote(QWidget* page, const char* name)
+{
+    auto* note = new QLabel(page);
+    note->setObjectName(QString::fromLatin1(name));
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    note->setMinimumWidth(250);
+    note->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    note->hide();
+    page->layout()->addWidget(note);
+    return note;
+}
+
+void showEmptyNote(QListWidget* list, QLabel* note, const QString& text)
+{
+    const bool empty = list->count() == 0;
+    note->setText(text);
+    note->setVisible(empty);
+    list->setVisible(!empty);
+}
+
 void emptyList(QListWidget* list)
 {
     while (list->count() > 0) {
@@ -131,13 +153,17 @@ void AddDeviceDlg::buildForm()
     auto* wifiPage = new QWidget(m_stack);
     wifiPage->setObjectName(QStringLiteral("page_wifi"));
     m_wifiList = makeList(wifiPage, "listWidget_wifi", "verticalLayout_wifi");
+    m_noWifiMachine = makeEmptyNote(wifiPage, "lblNoWifiMachine");
     m_stack->addWidget(wifiPage);
     auto* bluetoothPage = new QWidget(m_stack);
     bluetoothPage->setObjectName(QStringLiteral("page_bluetooth"));
     m_bluetoothList = makeList(bluetoothPage, "listWidget_bluetooth", "verticalLayout_bluetooth");
+    m_noBluetoothMachine = makeEmptyNote(bluetoothPage, "lblNoBluetoothMachine");
     m_stack->addWidget(bluetoothPage);
     m_stack->setCurrentIndex(0);
-    bodyLayout->addWidget(m_stack);
+    // The stack takes the width, so a note in an empty list's place reads
+    // across the dialog instead of in a column at its right.
+    bodyLayout->addWidget(m_stack, 1);
     column->addWidget(body);
 
     auto* bottom = new QHBoxLayout;
@@ -191,6 +217,26 @@ void AddDeviceDlg::clearDeviceList()
 {
     emptyList(m_wifiList);
     emptyList(m_bluetoothList);
+    for (QListWidget* list : {m_wifiList, m_bluetoothList})
+        list->show();
+    m_noWifiMachine->hide();
+    m_noBluetoothMachine->hide();
+}
+
+void AddDeviceDlg::showScanEnd(bool bluetoothAdapter)
+{
+    showEmptyNote(m_wifiList, m_noWifiMachine,
+                  tr("No new machine found on the network.\nCheck that it is switched on and on "
+                     "this network, then click Refresh, or add it by its address with \"via IP "
+                     "connection\"."));
+    showEmptyNote(
+        m_bluetoothList, m_noBluetoothMachine,
+        bluetoothAdapter
+            ? tr("No machine found over Bluetooth.\nCheck that it is switched on and "
+                 "near this computer, then click Refresh.")
+            : tr("This computer has no Bluetooth adapter that is on, so machines cannot "
+                 "be set up over Bluetooth.\nA machine already on the network is added on "
+                 "the \"Connect via Wifi\" tab."));
 }
 
 void AddDeviceDlg::creatConnectInfo(const QString& address, const QString& name,

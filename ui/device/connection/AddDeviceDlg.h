@@ -12,6 +12,7 @@
 #include <QDialog>
 
 class LoadingSpinner;
+class QLabel;
 class QButtonGroup;
 class QListWidget;
 class QListWidgetItem;
@@ -28,6 +29,9 @@ public:
     void startLoading();
     void stopLoading();
     void clearDeviceList();
+    // After a scan: a list that stayed empty says so and what to do, the
+    // Bluetooth one whether the host has an adapter at all.
+    void showScanEnd(bool bluetoothAdapter);
     // One row in the list of its kind: Bluetooth machines in the Bluetooth
     // list, every other kind in the Wi-Fi list. The state is not shown.
     void creatConnectInfo(const QString& address, const QString& name, const ConnectionType& kind,
@@ -59,6 +63,8 @@ private:
     QStackedWidget* m_stack = nullptr;
     QListWidget* m_wifiList = nullptr;
     QListWidget* m_bluetoothList = nullptr;
+    QLabel* m_noWifiMachine = nullptr;
+    QLabel* m_noBluetoothMachine = nullptr;
     LoadingSpinner* m_spinner = nullptr;
     QDialog* m_ipDialog = nullptr;
 };

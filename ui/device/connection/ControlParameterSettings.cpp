@@ -107,6 +107,28 @@ void ControlParameterSettings::buildForm()
     apply->setFixedSize(97, 32);
     bottomLayout->addWidget(apply);
     frameLayout->addWidget(bottom);
+
+    noMachine = new QLabel(tr("Connect a machine to read and change its parameters."), frame);
+    noMachine->setObjectName(QStringLiteral("lblNoMachineParameters"));
+    noMachine->setAlignment(Qt::AlignCenter);
+    noMachine->setWordWrap(true);
+    frameLayout->addWidget(noMachine, 1);
+    machineParts = {bar, line, stack, bottom};
+    showWhetherMachineRead();
+}
+
+void ControlParameterSettings::showWhetherMachineRead()
+{
+    const bool read = valuesRead && controller && controller->isConnected();
+    for (QWidget* part : qAsConst(machineParts))
+        part->setVisible(read);
+    noMachine->setVisible(!read);
+}
+
+void ControlParameterSettings::showEvent(QShowEvent* event)
+{
+    showWhetherMachineRead();
+    QWidget::showEvent(event);
 }
 
 void ControlParameterSettings::initUi(const QString& descriptionPath)
@@ -251,6 +273,8 @@ void ControlParameterSettings::updateMachineType(int modelCode)
 void ControlParameterSettings::setMachineController(MachineController* machineController)
 {
     controller = machineController;
+    valuesRead = false;
+    showWhetherMachineRead();
 }
 
 void ControlParameterSettings::reloadValues()
@@ -261,6 +285,8 @@ void ControlParameterSettings::reloadValues()
         row->updateui();
     pending.clear();
     apply->setEnabled(false);
+    valuesRead = true;
+    showWhetherMachineRead();
 }
 
 void ControlParameterSettings::onValueChanged(QString key, QString value)

@@ -18,6 +18,7 @@
 class AbstractSettingItem;
 class ClockTimer;
 class MachineController;
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 class UiClock;
@@ -53,6 +54,9 @@ signals:
     // After the known-machine table took the machine's new name.
     void sigUpdateMachineName(QString machineWifiName);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 public slots:
     void onValueChanged(QString key, QString value);
     void onApplyClicked();
@@ -71,6 +75,9 @@ private:
     bool send(const QString& line);
     void deleteCurrentDevice();
     void updateMachineWiFiName(const QString& newName);
+    // The rows only once a connected machine's values are in them; until
+    // then one line says what the page waits for.
+    void showWhetherMachineRead();
 
     MachineController* controller = nullptr;
     std::shared_ptr<UiClock> clock;
@@ -84,8 +91,11 @@ private:
     bool applying = false;
     bool anyRefused = false;
     bool anyUnsafe = false;
+    bool valuesRead = false;
 
     QWidget* buttonHolder = nullptr;
     QStackedWidget* stack = nullptr;
     QPushButton* apply = nullptr;
+    QList<QWidget*> machineParts;
+    QLabel* noMachine = nullptr;
 };

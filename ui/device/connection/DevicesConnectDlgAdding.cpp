@@ -102,6 +102,7 @@ void DevicesConnectDlg::finishWirelessScan()
                                    ConnectionType::BlueTooth, false, QString());
     }
     m_addDlg->stopLoading();
+    m_addDlg->showScanEnd(m_discovery->bluetoothAdapterPresent());
     m_bWirelessScan = false;
 }
 
