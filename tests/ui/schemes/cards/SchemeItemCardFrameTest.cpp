@@ -251,11 +251,16 @@ TEST(SchemeItemCardFrame, RecordsKeepOnlyNamedToolsAndTheSavedChoiceSurvivesTheR
     EXPECT_EQ(card.recordTools()[0].getToolName(), "Saved 4");
     EXPECT_EQ(card.requests, 1);
 
-    // A slot tool without a name is not saved.
+    // A slot tool without a name is not saved, and a recommendation of
+    // only a blank tool says that nothing fits.
+    ModalScript boxes;
     card.applyRecord({"m1"}, 1, {}, cutter("x", QString()));
     card.answer = recommending(cutter("r2", QString()));
     card.changeInput();
     EXPECT_TRUE(card.recordTools().isEmpty());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.contains(QStringLiteral("Tool recommendation failed.")))
+        << boxes.boxes[0].text.toStdString();
 }
 
 TEST(SchemeItemCardFrame, IdsWithCountZeroLeaveTheButtonEmpty)
