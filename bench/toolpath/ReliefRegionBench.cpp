@@ -212,4 +212,9 @@ void printReliefRegionRatios(const RatioReporter& reporter)
           "BM_ReliefOutlineClipper1Union");
     ratio("nearest-end order of 10 000 runs, ours / plain loop", "BM_SortRunsNearest",
           "BM_SortRunsPlainLoop");
+    // The rows of the run's summary table.
+    reporter.summarize("relief outline of 1 M triangles vs Clipper 1 union",
+                       "BM_ReliefOutlineTerrain", "BM_ReliefOutlineClipper1Union");
+    reporter.summarize("nearest-end order of 10 000 runs vs plain loop", "BM_SortRunsNearest",
+                       "BM_SortRunsPlainLoop");
 }
