@@ -3,9 +3,10 @@
 
     bench_table_test.py <repository root>
 
-One program compared two cases (one of them written twice over a broken
-line), one failed, one compared nothing: every program gets its rows, R is
-Brenwick's time over the peer's, and the columns line up.
+One program compared three cases (one of them written twice over a broken
+line, one far ahead of its peer), one failed, one compared nothing: every
+program gets its rows, R is Brenwick's time over the peer's with two
+significant digits at least, and the columns line up.
 """
 
 import os
@@ -25,7 +26,8 @@ def main(root):
         write(folder, 'bench_merge.tsv',
               'rows vs sqlite3 shell\t2293.2\t279\n'
               'broken line without fields\n'
-              'small case\t0.5\t2\n')
+              'small case\t0.5\t2\n'
+              'far ahead\t0.01\t25\n')
         write(folder, 'bench_merge.status', '0\n')
         write(folder, 'bench_crash.status', '134\n')
         write(folder, 'bench_alone.tsv', '')
@@ -43,6 +45,8 @@ def main(root):
         ['bench_crash', 'failed', '(exit', '134)'],
         ['bench_merge', 'rows', 'vs', 'sqlite3', 'shell', '2293.2', '279.0', '8.22'],
         ['bench_merge', 'small', 'case', '0.500', '2.000', '0.25'],
+        # Far below 0.01, R keeps two significant digits.
+        ['bench_merge', 'far', 'ahead', '0.010', '25.0', '0.00040'],
     ]
     if len(lines) != len(expected):
         failures.append(f'{len(lines)} lines, not {len(expected)}:\n{result.stdout}')
@@ -53,7 +57,7 @@ def main(root):
         if set(lines[1]) - {'-', ' '}:
             failures.append(f'the rule is "{lines[1]}"')
         # The R column ends in the same place on every row.
-        ends = {len(line) for line in (lines[0], lines[4], lines[5])}
+        ends = {len(line) for line in (lines[0], lines[4], lines[5], lines[6])}
         if len(ends) != 1:
             failures.append(f'the rows of numbers end at {sorted(ends)}')
     for failure in failures:
