@@ -1,11 +1,12 @@
 // Top shading of perforated plates (10 x 10 and 20 x 20 holes): the exact
-// computation from the STEP source (reading and meshing included), its
-// rays alone on the shape read and meshed once, and the computation from
-// the model's triangles, beside casting the exact computation's
-// own rays with the geometry library's whole-shape intersector (its load
-// included, the file read not). Its main prints the ratios and each
-// side's peak memory: the process's high-water mark over the timed runs,
-// beside the resident memory it started them from (the plates kept here).
+// computation from the STEP source (reading included), its rays alone on
+// the shape read once (the file read is what it leaves out), and the
+// computation from the model's triangles, beside casting the exact
+// computation's own rays with the geometry library's whole-shape
+// intersector (its load included, the file read not). Its main prints the
+// ratios and each side's peak memory: the process's high-water mark over
+// the timed runs, beside the resident memory it started them from (the
+// plates kept here).
 
 #include "bench/step/PerforatedPlate.h"
 #include "bench/support/PeakMemory.h"
@@ -128,14 +129,13 @@ void BM_ExactTopShading(benchmark::State& state)
 }
 BENCHMARK(BM_ExactTopShading)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
-// The exact computation's rays alone, on the shape read and meshed once:
-// what the whole-shape intersector's run does, its face intersectors built
-// in each run as the intersector's load is.
+// The exact computation's rays alone, on the shape read once: what the
+// whole-shape intersector's run does, its face intersectors built in each
+// run as the intersector's load is, and the ray starts found on the faces.
 void BM_ExactTopShadingRays(benchmark::State& state)
 {
     PlateModel& m = plateModel(static_cast<int>(state.range(0)));
     const TopoDS_Shape shape = readStepShape(m.path);
-    StepFaceSelection::meshForExactTopShading(shape, true);
     PeakMemory& peak = startPeak(state, "BM_ExactTopShadingRays");
     for (auto _ : state) {
         std::vector<StepFaceRecord> records = m.mesh->stepFaceCache->stepFaceRecords;

@@ -1,5 +1,6 @@
 // The exact top-shading computation: the STEP source read again, rays up
-// from samples of each face against the exact faces of the model.
+// from points of each face's own surface against the exact faces of the
+// model.
 
 #include "cad/step/selection/TopShadingExact.h"
 #include "cad/step/selection/TopShading.h"
@@ -15,6 +16,8 @@
 #include <BRepBndLib.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
@@ -22,6 +25,7 @@
 #include <Geom_Surface.hxx>
 #include <IntCurvesFace_Intersector.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -29,6 +33,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Lin.hxx>
+#include <gp_Pnt2d.hxx>
 
 #include <glm/geometric.hpp>
 
@@ -132,11 +137,73 @@ struct ExactSample
 {
     gp_Pnt point;
     std::optional<gp_Vec> normal; // unit
+    bool onSurface = false;       // the point and normal are the surface's own
 };
 
-std::vector<ExactSample> faceSamples(const TopoDS_Face& face, const StepFaceRecord& record,
-                                     bool level)
+// Every `step`-th of `candidates`, fewer than `wanted` in all.
+template <typename T> std::vector<T> spreadPick(const std::vector<T>& candidates, int wanted)
 {
+    std::vector<T> picked;
+    const int count = int(candidates.size());
+    const int step = std::max(1, count / wanted);
+    for (int i = 0; i < count && int(picked.size()) < wanted; i += step)
+        picked.push_back(candidates[std::size_t(i)]);
+    return picked;
+}
+
+// Points of the face from the centres of a grid over its parameter range,
+// kept where the face's own boundary classifies them inside, refined until
+// enough land inside. Meshing a face with many holes as finely as its
+// samples need costs far more than the rays: the surface is exact.
+std::vector<ExactSample> surfaceSamples(const TopoDS_Face& face, int wanted)
+{
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    if (surface.IsNull())
+        return {};
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    if (!std::isfinite(u0) || !std::isfinite(u1) || !std::isfinite(v0) || !std::isfinite(v1) ||
+        !(u1 > u0) || !(v1 > v0))
+        return {};
+    BRepTopAdaptor_FClass2d classifier(face, Precision::PConfusion());
+    std::vector<gp_Pnt2d> inside;
+    for (const int cells : {8, 32, 128}) {
+        inside.clear();
+        for (int j = 0; j < cells; ++j)
+            for (int i = 0; i < cells; ++i) {
+                const gp_Pnt2d uv(u0 + (i + 0.5) * (u1 - u0) / cells,
+                                  v0 + (j + 0.5) * (v1 - v0) / cells);
+                if (classifier.Perform(uv) == TopAbs_IN)
+                    inside.push_back(uv);
+            }
+        if (int(inside.size()) >= wanted)
+            break;
+    }
+    std::vector<ExactSample> samples;
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    for (const gp_Pnt2d& uv : spreadPick(inside, wanted)) {
+        GeomLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-7);
+        ExactSample s;
+        s.point = props.Value();
+        s.onSurface = true;
+        if (props.IsNormalDefined()) {
+            gp_Vec n(props.Normal());
+            if (reversed)
+                n.Reverse();
+            if (n.Magnitude() > 1e-6)
+                s.normal = n.Normalized();
+        }
+        samples.push_back(s);
+    }
+    return samples;
+}
+
+// The centroids of triangles of the face meshed alone: for a face whose
+// parameter grid finds no inside point (a sliver).
+std::vector<ExactSample> meshSamples(const TopoDS_Face& face, const StepFaceRecord& record,
+                                     int wanted, bool parallelMeshing)
+{
+    BRepMesh_IncrementalMesh(face, 0.01, Standard_True, 0.1, parallelMeshing);
     std::vector<ExactSample> samples;
     TopLoc_Location location;
     const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
@@ -145,11 +212,12 @@ std::vector<ExactSample> faceSamples(const TopoDS_Face& face, const StepFaceReco
         samples.push_back({gp_Pnt(record.centroid.x, record.centroid.y, record.centroid.z), {}});
         return samples;
     }
-    const int wanted = level ? 7 : 9;
-    const int step = std::max(1, count / wanted);
+    std::vector<int> triangles;
+    for (int t = 1; t <= count; ++t)
+        triangles.push_back(t);
     const gp_Trsf transform = location.Transformation();
     const bool reversed = face.Orientation() == TopAbs_REVERSED;
-    for (int t = 1; t <= count && int(samples.size()) < wanted; t += step) {
+    for (const int t : spreadPick(triangles, wanted)) {
         int a = 0, b = 0, c = 0;
         mesh->Triangle(t).Get(a, b, c);
         const gp_Pnt p1 = mesh->Node(a).Transformed(transform);
@@ -165,6 +233,14 @@ std::vector<ExactSample> faceSamples(const TopoDS_Face& face, const StepFaceReco
         samples.push_back(s);
     }
     return samples;
+}
+
+std::vector<ExactSample> faceSamples(const TopoDS_Face& face, const StepFaceRecord& record,
+                                     bool level, bool parallelMeshing)
+{
+    const int wanted = level ? 7 : 9;
+    std::vector<ExactSample> samples = surfaceSamples(face, wanted);
+    return samples.empty() ? meshSamples(face, record, wanted, parallelMeshing) : samples;
 }
 
 std::optional<gp_Vec> surfaceNormalNear(const TopoDS_Face& face, const gp_Pnt& point)
@@ -198,7 +274,7 @@ gp_Pnt rayOrigin(const TopoDS_Face& face, const StepFaceRecord& record, const Ex
                  bool level, double lift, const glm::vec3& up)
 {
     std::optional<gp_Vec> normal;
-    if (!level)
+    if (!level && !s.onSurface)
         normal = surfaceNormalNear(face, s.point);
     if (!normal && s.normal && s.normal->Magnitude() > 1e-6)
         normal = s.normal->Normalized();
@@ -259,8 +335,6 @@ runExactUnguarded(const std::string& path, std::vector<StepFaceRecord>& records,
                   << std::endl;
         return ExactTopShadingOutcome::Failed;
     }
-    if (faceFilter == nullptr)
-        meshForExactTopShading(shape, parallelMeshing);
     return shadeExactShape(shape, records, neighbours, frame, faceFilter, verticalAngleDeg,
                            coneAngleDeg, parallelMeshing, castRays);
 }
@@ -342,12 +416,11 @@ shadeExactShape(const TopoDS_Shape& shape, std::vector<StepFaceRecord>& records,
         const ShadingFaceClass& sClass = classes[s];
         const bool level = sClass.orientation == horizontalPlane;
         const double lift = level && sClass.plane ? 0.01 : 0.05;
-        if (faceFilter != nullptr)
-            BRepMesh_IncrementalMesh(faces[s].face, 0.01, Standard_True, 0.1, parallelMeshing);
         record.topShaded = false;
         record.topShadingFaceIndex = -1;
         const std::vector<int32_t>* adjacency = s < neighbours.size() ? &neighbours[s] : nullptr;
-        for (const ExactSample& sample : faceSamples(faces[s].face, record, level)) {
+        for (const ExactSample& sample :
+             faceSamples(faces[s].face, record, level, parallelMeshing)) {
             const gp_Pnt origin = rayOrigin(faces[s].face, record, sample, level, lift, up);
             const gp_Lin ray(origin, rayDirection);
             if (castRays != nullptr)

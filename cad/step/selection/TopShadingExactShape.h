@@ -9,13 +9,15 @@
 
 namespace StepFaceSelection {
 
-// Meshes the whole shape as finely as the computation samples its faces.
+// Meshes the whole shape at the settings the computation samples a sliver
+// with (a face whose parameter grid finds no point inside); it meshes such
+// a face itself when it has no triangles yet, so this only moves that work
+// out of a measurement.
 void meshForExactTopShading(const TopoDS_Shape& shape, bool parallelMeshing);
 
-// The rays from the samples of each face of `shape` (only those in
-// `faceFilter` when given, which it meshes itself; otherwise the shape was
-// meshed by meshForExactTopShading) against its exact faces. Throws what
-// the geometry library throws.
+// The rays from points of each face of `shape` (only those in
+// `faceFilter` when given) against its exact faces. Throws what the
+// geometry library throws.
 ExactTopShadingOutcome
 shadeExactShape(const TopoDS_Shape& shape, std::vector<StepFaceRecord>& records,
                 const std::vector<std::vector<int32_t>>& neighbours, const StepFaceFrame& frame,

@@ -23,6 +23,7 @@
 #include "scene/SceneView.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -187,6 +188,38 @@ TEST_F(TopShadingExact, PlateBottomIsShadedByItsTopAndTheBoreIsOpen)
         computeTopShadingFromStepFile(plate->name, some, plate->stepFaceCache->stepFaceNeighbours,
                                       computeStepFaceFrame(plate), nullptr, &only, 1.0, 1.0));
     EXPECT_EQ(some[std::size_t(bottom - 1)].topShadingFaceIndex, top);
+}
+
+// Each ray starts off its face's material, never in a hole of the face:
+// the starts of the level faces stay clear of every bore they surround.
+TEST_F(TopShadingExact, RayStartsLieOffTheMaterialAndOutsideTheFacesHoles)
+{
+    const std::vector<Bore> bores{{20, 20, 3, 0}, {8, 8, 2, 2}, {31, 30, 4, 0}};
+    Mesh* plate = load(boxWithBores(40, 40, 5, bores), "bored.step");
+    std::vector<StepFaceRecord> records = plate->stepFaceCache->stepFaceRecords;
+    std::vector<TopShadingRay> rays;
+    ASSERT_EQ(runExactTopShading(plate->name, records, plate->stepFaceCache->stepFaceNeighbours,
+                                 computeStepFaceFrame(plate), nullptr, nullptr, 1.0, 1.0, true,
+                                 &rays),
+              ExactTopShadingOutcome::Done);
+    const TopoDS_Shape shape = readStepShape(plate->name);
+    int belowOrAbove = 0;
+    for (const TopShadingRay& ray : rays) {
+        const gp_Pnt origin(ray.origin[0], ray.origin[1], ray.origin[2]);
+        SCOPED_TRACE(testing::Message() << origin.X() << " " << origin.Y() << " " << origin.Z());
+        BRepClass3d_SolidClassifier solid(shape, origin, 1e-7);
+        EXPECT_EQ(solid.State(), TopAbs_OUT);
+        if (origin.Z() > 0.0 && origin.Z() < 5.0)
+            continue;
+        ++belowOrAbove;
+        for (const Bore& b : bores) {
+            // The blind bore opens only the top face.
+            if (b.depth > 0.0 && origin.Z() < 0.0)
+                continue;
+            EXPECT_GT(std::hypot(origin.X() - b.x, origin.Y() - b.y), b.radius);
+        }
+    }
+    EXPECT_GT(belowOrAbove, 0);
 }
 
 TEST_F(TopShadingExact, AWallUnderARoofIsShadedByTheRoof)
