@@ -30,7 +30,8 @@ void ArcFitter::trans_points_to_groups(const std::vector<glm::vec3>& points,
     // starts a new run at the point where it happens; where the points do
     // not touch, the new run starts at the segment's own start (its end, for
     // a change inside one segment, keeps the segment whole), so no move is
-    // ever dropped.
+    // ever dropped. Segments of one colour that do not touch are runs of
+    // their own too.
     std::vector<PointGroup> runs, runColors;
     PointGroup run{points[0], points[1]};
     PointGroup runColor{colors[0], colors[1]};
@@ -46,7 +47,12 @@ void ArcFitter::trans_points_to_groups(const std::vector<glm::vec3>& points,
     for (std::size_t i = 2; i < n; ++i) {
         const bool sameColor = colors[i] == colors[i - 1];
         const bool samePoint = points[i] == points[i - 1];
-        if (sameColor && !samePoint) {
+        // A segment that starts away from where the last one ended leaves a
+        // gap, which the tool crosses above the work, never cutting.
+        const bool gap = i % 2 == 0 && !samePoint;
+        if (sameColor && gap) {
+            startRun({points[i]}, {colors[i]});
+        } else if (sameColor && !samePoint) {
             run.push_back(points[i]);
             runColor.push_back(colors[i]);
         } else if (!sameColor && samePoint) {
