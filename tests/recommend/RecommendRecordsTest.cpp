@@ -66,8 +66,15 @@ TEST(RecommendRecords, ValidRecommendation)
     response.results << empty;
     EXPECT_FALSE(ToolRecommendationAPI::hasValidRecommendedTool(response));
 
+    // A cutter with an id but no name is a blank one, not a recommendation.
+    RecommendedToolResult blank;
+    blank.tool.setId("{blank}");
+    response.results << blank;
+    EXPECT_FALSE(ToolRecommendationAPI::hasValidRecommendedTool(response));
+
     RecommendedToolResult found;
     found.tool.setId("{cutter}");
+    found.tool.setToolName("Flat 3.175");
     response.results << found;
     EXPECT_TRUE(ToolRecommendationAPI::hasValidRecommendedTool(response));
     response.status = ToolRecommendationStatus::NoMatchingTool;
