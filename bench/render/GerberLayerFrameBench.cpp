@@ -38,6 +38,7 @@ constexpr int kViewWidth = 1280, kViewHeight = 1024;
 constexpr int kTracks = 50000;
 constexpr int kSegmentsPerTrack = 20;
 constexpr int kPads = 10000;
+const glm::vec3 kCopperColour(0.85f, 0.45f, 0.15f);
 
 // A 400 x 400 mm board.
 std::string writeLayer(const QTemporaryDir& dir)
@@ -88,6 +89,9 @@ struct LayerView
                 continue;
             }
             group->updateBoundingBox();
+            // Coloured as an imported layer is: the outlines' white would
+            // not show on the view's background.
+            group->traverse([](Mesh* node) { node->setColor(kCopperColour, true); });
             layerGroups.push_back(group);
         }
         Camera& camera = *host.app->camera;
