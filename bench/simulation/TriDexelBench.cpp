@@ -5,8 +5,11 @@
 // FreeCAD's PathSimulator on the same program at cell 0.2 mm (freecadcmd,
 // which scripts/bench installs). Ours run twice: at the same cell size
 // (0.2 mm, a far finer mesh than the peer's) and at the cell size whose mesh
-// has about as many triangles as the peer's result has facets. Its own main
-// prints the times, both meshes' sizes and the ratios.
+// has about as many triangles as the peer's result has facets. Both also run
+// at a few cell sizes whose surfaces are measured against the job's exact
+// result, for the rows at equal accuracy. Its own main prints the times, both
+// meshes' sizes, the distances and the ratios.
+#include "bench/simulation/PlateJobAccuracy.h"
 #include "bench/support/FreeCadScript.h"
 #include "bench/support/RatioReporter.h"
 #include "simulation/DualContour.h"
@@ -19,13 +22,16 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -178,14 +184,16 @@ void BM_CutsimFinalResultMatched(benchmark::State& state)
 // FreeCAD's PathSimulator on the same program: the stock box from the STOCK
 // line, one cylinder per tool from its TOOL line, re-set at each tool
 // change; the script times its simulation and the result mesh.
-std::string freecadScript()
+std::string freecadScript(double cell = kCell, const std::string& meshPath = {})
 {
     return R"py(import os, re, time
 import FreeCAD, Part, Path, PathSimulator
 text = open(")py" +
            jobPath() + R"py(").read()
 cell = )py" +
-           benchfreecad::scriptNumber(kCell) + R"py(
+           benchfreecad::scriptNumber(cell) + R"py(
+mesh_path = ")py" +
+           meshPath + R"py("
 def value(line, key):
     m = re.search(r"\|" + key + r"=([^|]*)", line)
     return float(m.group(1)) if m else None
@@ -232,26 +240,221 @@ for number, block in segments:
 mesh = sim.GetResultMesh()
 elapsed = time.perf_counter() - start
 facets = mesh[0].CountFacets if isinstance(mesh, tuple) else mesh.CountFacets
+if mesh_path:
+    (mesh[0] if isinstance(mesh, tuple) else mesh).write(mesh_path)
 print("BENCH_SECONDS", repr(elapsed), count, facets)
 )py";
 }
 
-void BM_FreeCadPathSimulator(benchmark::State& state)
+// Runs the peer's script once per iteration; false (the run marked as
+// failed) when it gave no time line.
+bool timePeer(benchmark::State& state, const std::string& script)
 {
-    const std::string script = freecadScript();
     for (auto _ : state) {
         const benchfreecad::ScriptRun run =
             benchfreecad::runScript(script, QStringLiteral("tridexel_peer.py"), 3600000);
         if (!run.error.empty() || run.fields.size() < 2) {
             state.SkipWithError(run.error.empty() ? "FreeCAD's time line is incomplete"
                                                   : run.error.c_str());
-            return;
+            return false;
         }
         state.counters["commands"] = run.fields[0].toDouble();
         state.counters["facets"] = run.fields[1].toDouble();
-        g_freecadFacets = run.fields[1].toDouble();
         state.SetIterationTime(run.seconds);
     }
+    return true;
+}
+
+void BM_FreeCadPathSimulator(benchmark::State& state)
+{
+    if (timePeer(state, freecadScript()))
+        g_freecadFacets = state.counters["facets"];
+}
+
+// Equal accuracy: the largest distance of each simulated surface from the
+// job's exact result, sampled on the mesh 0.05 mm apart and on the exact
+// surface by rays 0.1 mm apart. Ours runs at a few cell sizes, the peer at a
+// few resolutions; each run's distance is measured after its timed part, and
+// the main pairs each of ours with the fastest peer run that is at least as
+// accurate (a row at equal accuracy), or says that none is.
+constexpr double kSampleSpacing = 0.05;
+constexpr double kRaySpacing = 0.1;
+constexpr double kOurCells[] = {0.8, 0.4, 0.2};
+constexpr double kPeerCells[] = {0.2, 0.1, 0.05};
+
+// Below zero for the runs the filter left out.
+double g_ourDistance[std::size(kOurCells)] = {-1.0, -1.0, -1.0};
+double g_peerDistance[std::size(kPeerCells)] = {-1.0, -1.0, -1.0};
+
+const benchaccuracy::PlateJobReference& plateReference()
+{
+    static const tridexel::ParsedProgram program = tridexel::parseProgram(jobText(), {});
+    static const benchaccuracy::PlateJobReference reference(program);
+    return reference;
+}
+
+tridexel::SurfaceMesh simulatePlate(double cell)
+{
+    const tridexel::ParsedProgram program = tridexel::parseProgram(jobText(), {});
+    tridexel::TriDexelStock stock(program.stockMin, program.stockMax, cell, {});
+    for (std::size_t first = 0; first < program.moves.size(); first += 1024)
+        stock.cutMoves(program, first, first + 1024);
+    return tridexel::buildDualContourMesh(stock, nullptr);
+}
+
+void printWorst(const char* who, const benchaccuracy::SurfaceDistance& d)
+{
+    std::printf("  %s: mesh to exact %.4f mm at (%.3f, %.3f, %.3f), exact to mesh %.4f mm at "
+                "(%.3f, %.3f, %.3f)\n",
+                who, d.meshToExact, d.meshWorst.x, d.meshWorst.y, d.meshWorst.z, d.exactToMesh,
+                d.exactWorst.x, d.exactWorst.y, d.exactWorst.z);
+}
+
+double ourDistance(const tridexel::SurfaceMesh& mesh, bool verbose = false)
+{
+    benchaccuracy::TriangleSoup soup;
+    soup.points.reserve(mesh.indices.size());
+    for (const std::uint32_t index : mesh.indices)
+        soup.points.emplace_back(mesh.vertices[index].position);
+    const benchaccuracy::SurfaceDistance d =
+        plateReference().distanceOf(soup, kSampleSpacing, kRaySpacing);
+    if (verbose)
+        printWorst("ours", d);
+    return d.largest();
+}
+
+// FreeCAD's box stands on the program's origin with its top at zero; ours
+// spans the parsed stock: the peer's points move by the difference.
+double peerDistance(const std::string& stlPath, bool verbose = false)
+{
+    benchaccuracy::TriangleSoup soup = benchaccuracy::readStl(stlPath);
+    if (soup.points.empty())
+        return -1.0;
+    const tridexel::ParsedProgram program = tridexel::parseProgram(jobText(), {});
+    const glm::dvec3 offset =
+        program.stockMin - glm::dvec3(0.0, 0.0, -(program.stockMax.z - program.stockMin.z));
+    for (glm::dvec3& p : soup.points)
+        p += offset;
+    const benchaccuracy::SurfaceDistance d =
+        plateReference().distanceOf(soup, kSampleSpacing, kRaySpacing);
+    if (verbose)
+        printWorst("FreeCAD", d);
+    return d.largest();
+}
+
+void BM_TriDexelPlateAtAccuracy(benchmark::State& state)
+{
+    const std::size_t index = static_cast<std::size_t>(state.range(0));
+    const int saved = omp_get_max_threads();
+    const int threads =
+        state.range(1) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(1));
+    omp_set_num_threads(threads);
+    tridexel::SurfaceMesh mesh;
+    for (auto _ : state) {
+        mesh = simulatePlate(kOurCells[index]);
+        benchmark::DoNotOptimize(mesh.vertices.data());
+    }
+    omp_set_num_threads(saved);
+    if (threads == 1)
+        g_ourDistance[index] = ourDistance(mesh);
+    state.counters["threads"] = threads;
+    state.counters["cell"] = kOurCells[index];
+    state.counters["triangles"] = static_cast<double>(mesh.indices.size() / 3);
+}
+
+void BM_FreeCadAtAccuracy(benchmark::State& state)
+{
+    const std::size_t index = static_cast<std::size_t>(state.range(0));
+    const QTemporaryDir dir;
+    const std::string stlPath = dir.filePath(QStringLiteral("peer.stl")).toStdString();
+    if (!timePeer(state, freecadScript(kPeerCells[index], stlPath)))
+        return;
+    g_peerDistance[index] = peerDistance(stlPath);
+    state.counters["cell"] = kPeerCells[index];
+}
+
+// The rows at equal accuracy: each of our cell sizes against the fastest
+// peer run whose surface is at least as near the exact result.
+void reportEqualAccuracy(const RatioReporter& reporter)
+{
+    // Beyond the nearest-triangle search's reach the distance reads as
+    // this: the surface lacks whole walls or floors.
+    constexpr double kFarthest = 5.0;
+    for (std::size_t p = 0; p < std::size(kPeerCells); ++p)
+        if (g_peerDistance[p] >= 0.0)
+            std::printf(
+                "FreeCAD at cell %.2f mm: largest distance from the exact result %s%.3f "
+                "mm%s\n",
+                kPeerCells[p], g_peerDistance[p] >= kFarthest ? "at least " : "", g_peerDistance[p],
+                g_peerDistance[p] >= kFarthest ? " (walls or floors of the job missing)" : "");
+    for (std::size_t o = 0; o < std::size(kOurCells); ++o) {
+        const std::string ours = "BM_TriDexelPlateAtAccuracy/" + std::to_string(o);
+        const double distance = g_ourDistance[o];
+        if (distance < 0.0)
+            continue;
+        std::printf("tri-dexel at cell %.2f mm: largest distance from the exact result %.3f mm; "
+                    "one thread %.3f s, all cores %.3f s\n",
+                    kOurCells[o], distance, reporter.timeOf(ours + "/1"),
+                    reporter.timeOf(ours + "/0"));
+        std::string peer;
+        double peerTime = 0.0;
+        for (std::size_t p = 0; p < std::size(kPeerCells); ++p) {
+            const std::string name = "BM_FreeCadAtAccuracy/" + std::to_string(p);
+            const double time = reporter.timeOf(name);
+            if (time > 0.0 && g_peerDistance[p] >= 0.0 && g_peerDistance[p] <= distance &&
+                (peer.empty() || time < peerTime)) {
+                peer = name;
+                peerTime = time;
+            }
+        }
+        if (peer.empty()) {
+            std::printf("  no FreeCAD run is as near the exact result as %.3f mm: no ratio at "
+                        "equal accuracy\n",
+                        distance);
+            continue;
+        }
+        char label[160];
+        std::snprintf(label, sizeof label,
+                      "plate job at equal accuracy %.2f mm, one thread vs FreeCAD", distance);
+        reporter.summarize(label, ours + "/1", peer);
+        std::snprintf(label, sizeof label,
+                      "plate job at equal accuracy %.2f mm, all cores vs FreeCAD", distance);
+        reporter.summarize(label, ours + "/0", peer);
+    }
+}
+
+// Prints the largest distance of ours and of the peer at each given cell
+// size, for choosing the levels' settings.
+int runAccuracyScan(int argc, char** argv)
+{
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const double cell = std::strtod(argv[i + 1], nullptr);
+        if (std::strcmp(argv[i], "ours") == 0) {
+            const auto start = std::chrono::steady_clock::now();
+            const tridexel::SurfaceMesh mesh = simulatePlate(cell);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const tridexel::ParsedProgram program = tridexel::parseProgram(jobText(), {});
+            std::printf("stock (%.3f, %.3f, %.3f) to (%.3f, %.3f, %.3f)\n", program.stockMin.x,
+                        program.stockMin.y, program.stockMin.z, program.stockMax.x,
+                        program.stockMax.y, program.stockMax.z);
+            std::printf("ours cell %.3f: %.3f s, %zu triangles, largest distance %.4f mm\n", cell,
+                        seconds, mesh.indices.size() / 3, ourDistance(mesh, true));
+        } else {
+            const QTemporaryDir dir;
+            const std::string stlPath = dir.filePath(QStringLiteral("peer.stl")).toStdString();
+            const benchfreecad::ScriptRun run = benchfreecad::runScript(
+                freecadScript(cell, stlPath), QStringLiteral("tridexel_peer.py"), 3600000);
+            if (!run.error.empty()) {
+                std::printf("FreeCAD cell %.3f: %s\n", cell, run.error.c_str());
+                continue;
+            }
+            std::printf("FreeCAD cell %.3f: %.3f s, largest distance %.4f mm\n", cell, run.seconds,
+                        peerDistance(stlPath, true));
+        }
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 } // namespace
@@ -271,11 +474,22 @@ BENCHMARK(BM_CutsimFinalResultMatched)
     ->UseManualTime()
     ->Iterations(1);
 BENCHMARK(BM_FreeCadPathSimulator)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_TriDexelPlateAtAccuracy)
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK(BM_FreeCadAtAccuracy)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], kCutsimChildFlag) == 0)
         return runCutsimChild(std::strcmp(argv[2], "matched") == 0 ? kMatchedCell : kCell);
+    if (argc >= 2 && std::strcmp(argv[1], "--accuracy-scan") == 0)
+        return runAccuracyScan(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -355,5 +569,6 @@ int main(int argc, char** argv)
                        "BM_CutsimFinalResultMatched/1", "BM_FreeCadPathSimulator");
     reporter.summarize("libcutsim session at FreeCAD's mesh size, all cores vs FreeCAD",
                        "BM_CutsimFinalResultMatched/0", "BM_FreeCadPathSimulator");
+    reportEqualAccuracy(reporter);
     return 0;
 }
