@@ -7,6 +7,7 @@
 #include "pcb/workflow/alignment/PCBEditablePinObserver.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinLayout.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
+#include "pcb/workflow/alignment/PCBRegistrationPinsOverBoard.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -238,6 +239,8 @@ void PCBAlignmentController::refreshWidgets(bool showPinPreview)
         if (layoutChanged)
             markChanged();
     }
+    const QString pinsOverBoard =
+        registrationPinsOverBoardText(project(), WorkspaceServices::get().scene());
     PCBAlignmentWidget* current = nullptr;
     for (int i = 0; i < pages->count(); ++i) {
         PCBAlignmentWidget* page = alignmentWidgetAt(i);
@@ -250,6 +253,7 @@ void PCBAlignmentController::refreshWidgets(bool showPinPreview)
         page->setRegistrationPinStockState(frame.valid);
         page->setAlignmentState(side == PCBExecutionSide::Bottom ? part.bottomFace : part.topFace);
         page->setRegistrationPinState(part.registrationPins);
+        page->setRegistrationPinWarning(side == PCBExecutionSide::Top ? pinsOverBoard : QString());
         page->setRegistrationPinPlacementActive(bPlacementActive && placementPage == page);
         if (pages->currentWidget() == page)
             current = page;

@@ -66,6 +66,12 @@ PCBAlignmentWidget::PCBAlignmentWidget(QWidget* parent)
                                 ui->labelPinDescription);
 
     ui->chkShowTopReference->setObjectName(QStringLiteral("chkSwitchTopReference"));
+    pinWarning = new QLabel(ui->widgetRegistrationPinControls);
+    pinWarning->setObjectName(QStringLiteral("labelRegistrationPinWarning"));
+    pinWarning->setWordWrap(true);
+    pinWarning->setProperty("state", QStringLiteral("warning"));
+    pinWarning->hide();
+    ui->verticalLayoutRegistrationPinControls->addWidget(pinWarning);
     __connectControls();
     __refreshAutoAlignmentControls();
     __refreshRegistrationPinControls();
@@ -237,6 +243,12 @@ void PCBAlignmentWidget::setRegistrationPinState(const PCBRegistrationPinState& 
     ui->doubleSpinBoxOffsetX->setValue(pins.datumX);
     ui->doubleSpinBoxOffsetY->setValue(pins.datumY);
     __refreshRegistrationPinControls();
+}
+
+void PCBAlignmentWidget::setRegistrationPinWarning(const QString& text)
+{
+    pinWarning->setText(text);
+    pinWarning->setVisible(!text.isEmpty());
 }
 
 void PCBAlignmentWidget::setRegistrationPinPlacementActive(bool active)

@@ -12,6 +12,7 @@
 #include <memory>
 
 class PCBAlignmentWidgetUi;
+class QLabel;
 class PCBFaceState;
 class PCBRegistrationPinState;
 
@@ -32,6 +33,8 @@ public:
     void setAlignmentState(const PCBFaceState& face);
     void setRegistrationPinState(const PCBRegistrationPinState& pins);
     void setRegistrationPinPlacementActive(bool active);
+    // A warning under the pin controls (pins over the board); empty hides it.
+    void setRegistrationPinWarning(const QString& text);
     // The insets of pins being dragged, shown while the drag runs.
     void setRegistrationPinOffsetPreview(double x, double y);
     void setTopObjectsMoveActive(bool active);
@@ -67,4 +70,5 @@ private:
     bool bStockValid = false;
     bool bReadOnly = false;
     bool bPlacementActive = false;
+    QLabel* pinWarning = nullptr;
 };

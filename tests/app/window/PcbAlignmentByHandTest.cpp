@@ -284,6 +284,55 @@ TEST_F(PcbAlignmentByHand, PinsOnTheTopPageAndTheBottomAlignedOnEntry)
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-alignment-bottom")).isEmpty());
 }
 
+// A pin the user brings over the board is flagged under the pin controls;
+// brought back out to the stock's edge, the warning goes.
+using PcbDowelInsideBoard = PcbAlignmentByHand;
+
+TEST_F(PcbDowelInsideBoard, APinOverTheBoardIsFlaggedAndClearsOutside)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    ASSERT_TRUE(newBoardProject());
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+    }
+    ASSERT_TRUE(pumpUntil("the Top alignment page",
+                          [&] { return shownPage() && shownPage()->side() == Side::Top; }));
+    PCBAlignmentWidget* topPage = shownPage();
+    ASSERT_TRUE(pumpUntil("the pins at 5 mm in", [&] { return pinsAt(5.0); }));
+    auto* warning = topPage->findChild<QLabel*>(QStringLiteral("labelRegistrationPinWarning"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(byhand::onScreen(warning)) << "pins at the stock's edge clear the board";
+
+    // 30 mm in from the sides and 25 mm from the front: the left pin at
+    // (-20, -15), on the board in the stock's front-left quarter.
+    const std::pair<const char*, const char*> insets[] = {{"doubleSpinBoxOffsetX", "30"},
+                                                          {"doubleSpinBoxOffsetY", "25"}};
+    for (const auto& [name, text] : insets) {
+        QWidget* inset = byhand::find(topPage, QString::fromLatin1(name));
+        ASSERT_NE(inset, nullptr) << name;
+        ASSERT_TRUE(byhand::scrollTo(inset));
+        ASSERT_TRUE(byhand::type(inset, QString::fromLatin1(text), Qt::Key_Return));
+    }
+    ASSERT_TRUE(pumpUntil(
+        "the pins over the board said",
+        [&] { return pcb().registrationPins.positions.size() == 2 && byhand::onScreen(warning); }))
+        << [&] {
+               std::string out = "message " + pcb().registrationPins.strLayoutMessage.toStdString();
+               for (const PCBPointInfo& p : pcb().registrationPins.positions)
+                   out += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+               return out + " warning " + warning->text().toStdString();
+           }();
+    EXPECT_TRUE(warning->text().startsWith("A dowel pin lies inside the board area"));
+    ASSERT_TRUE(byhand::scrollTo(warning));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-dowel-over-board")).isEmpty());
+
+    // Back out to 5 mm from the front: clear again.
+    QWidget* insetY = byhand::find(topPage, QStringLiteral("doubleSpinBoxOffsetY"));
+    ASSERT_TRUE(byhand::scrollTo(insetY));
+    ASSERT_TRUE(byhand::type(insetY, QStringLiteral("5"), Qt::Key_Return));
+    ASSERT_TRUE(pumpUntil("the warning gone", [&] { return !byhand::onScreen(warning); }));
+}
+
 namespace {
 
 class PcbStrategyByHand : public PcbAlignmentByHand
