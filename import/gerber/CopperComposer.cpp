@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace gerber {
 
@@ -88,6 +89,72 @@ Paths64 takeReached(Paths64& image, const GridBox& box)
     return reached;
 }
 
+// Rings that pile on one another (strokes far wider than their spacing)
+// cover their common box many times over. One union of them all meets
+// every crossing of every pair at once and grows with the square of their
+// number; united in a balanced tree, each union meets two bodies of about
+// one ring's size. Ordinary boards cover their box less than once.
+constexpr double kPiledCover = 16.0;
+constexpr std::size_t kPiledRings = 64;
+constexpr std::size_t kLeafRings = 8;
+
+bool piled(const Paths64& run)
+{
+    if (run.size() < kPiledRings)
+        return false;
+    double covered = 0.0;
+    for (const Path64& ring : run) {
+        if (Clipper2Lib::Area(ring) < 0.0)
+            return false; // a hole must be united with its outline
+        GridBox own;
+        for (const Clipper2Lib::Point64& p : ring)
+            own.add(p);
+        covered += double(own.maxX - own.minX) * double(own.maxY - own.minY);
+    }
+    const GridBox all = boxOf(run);
+    const double area = double(all.maxX - all.minX) * double(all.maxY - all.minY);
+    return area > 0.0 && covered > kPiledCover * area;
+}
+
+Paths64 uniteNonZero(const Paths64& paths)
+{
+    Clipper2Lib::Clipper64 clipper;
+    clipper.AddSubject(paths);
+    Paths64 out;
+    clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, out);
+    return out;
+}
+
+// The union of a pile of rings, a few at a time and then pairwise.
+Paths64 unitePile(Paths64& run)
+{
+    std::vector<Paths64> bodies;
+    for (std::size_t i = 0; i < run.size(); i += kLeafRings) {
+        const std::size_t end = std::min(run.size(), i + kLeafRings);
+        bodies.push_back(uniteNonZero(Paths64(std::make_move_iterator(run.begin() + long(i)),
+                                              std::make_move_iterator(run.begin() + long(end)))));
+    }
+    run = Paths64();
+    while (bodies.size() > 1) {
+        std::vector<Paths64> next((bodies.size() + 1) / 2);
+        const long pairs = long(bodies.size() / 2);
+#pragma omp parallel for schedule(dynamic, 1) if (pairs > 1)
+        for (long k = 0; k < pairs; ++k) {
+            Paths64& both = bodies[std::size_t(2 * k)];
+            Paths64& other = bodies[std::size_t(2 * k + 1)];
+            both.insert(both.end(), std::make_move_iterator(other.begin()),
+                        std::make_move_iterator(other.end()));
+            other = Paths64();
+            next[std::size_t(k)] = uniteNonZero(both);
+            both = Paths64();
+        }
+        if (bodies.size() % 2 == 1)
+            next.back() = std::move(bodies.back());
+        bodies = std::move(next);
+    }
+    return bodies.empty() ? Paths64() : std::move(bodies.front());
+}
+
 } // namespace
 
 // The grid the tiled union works on (ClipperD at precision 4).
@@ -128,7 +195,7 @@ void CopperComposer::applyRun()
         run.insert(run.end(), std::make_move_iterator(reached.begin()),
                    std::make_move_iterator(reached.end()));
         reached = Paths64();
-        reached = Utility::unionPaths64Tiled(run);
+        reached = piled(run) ? unitePile(run) : Utility::unionPaths64Tiled(run);
     }
     run = Paths64();
     m_image.insert(m_image.end(), std::make_move_iterator(reached.begin()),

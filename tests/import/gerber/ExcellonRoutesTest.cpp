@@ -186,4 +186,35 @@ TEST_F(WideOutlineBounds, FilesOfVeryWideToolsOrPensAreRefusedAndKeepNothing)
     EXPECT_TRUE(reader.layers.empty());
 }
 
+// Strokes piled on one another many times over unite a few at a time and
+// then pairwise; the copper is still their one outline.
+TEST_F(WideOutlineBounds, APileOfWideStrokesUnitesIntoItsOneOutline)
+{
+    const struct
+    {
+        const char* name;
+        double shift;  // mm from one stroke to the next along x
+        double length; // of the whole pile's centre line
+    } cases[] = {
+        {"200 strokes on one another", 0.0, 10.0},
+        {"200 strokes each 0.1 on", 0.1, 10.0 + 199 * 0.1},
+    };
+    for (const auto& c : cases) {
+        std::string draws = "%ADD10C,5.0*%\nD10*\n";
+        for (int k = 0; k < 200; ++k) {
+            const long x = std::lround(k * c.shift * 1e4);
+            draws +=
+                "X" + std::to_string(x) + "Y0D02*\nX" + std::to_string(x + 100000) + "Y0D01*\n";
+        }
+        reader.layers.clear();
+        ASSERT_TRUE(read("pile.gtl", boardtest::gerberLayer(draws))) << c.name;
+        std::vector<ShapeData> out;
+        reader.render(reader.layers.back(), out);
+        ASSERT_EQ(out.size(), 1u) << c.name;
+        const double area = std::fabs(boardtest::signedArea(out[0].points));
+        const double stadium = c.length * 5.0 + Math::kPi * 2.5 * 2.5;
+        EXPECT_NEAR(area, stadium, 0.002 * stadium) << c.name;
+    }
+}
+
 } // namespace
