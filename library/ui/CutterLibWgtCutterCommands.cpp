@@ -4,6 +4,7 @@
 // once and leaves the page as it was.
 #include "library/ui/CutterLibWgt.h"
 
+#include "library/CutterCopyIdentity.h"
 #include "library/CutterLibraryStore.h"
 #include "library/CutterStatements.h"
 #include "ui_CutterLibWgt.h"
@@ -79,7 +80,17 @@ void CutterLibWgt::on_btnBrdrDuplicateTool_clicked()
     const int row = ui->tableWidget_tool->currentRow();
     if (!current || row < 0 || row >= group_tools.size())
         return;
-    storeCutterCopy(group_tools.at(row), current);
+    // A duplicate is a new cutter beside its source: its own name and a
+    // free tool number, so neither list nor machine confuses the two.
+    const CutterLibraryStore& store = CutterLibraryStore::instance();
+    Tool source = group_tools.at(row);
+    // The shown group's cutters count too: those outside any group are in
+    // no group list.
+    const CutterCopyIdentity identity = cutterCopyIdentity(
+        source, store.getToolGroupList() + store.getToolGroupCustomerList(), group_tools);
+    source.setToolName(identity.name);
+    source.setToolNumber(identity.toolNumber);
+    storeCutterCopy(source, current);
 }
 
 void CutterLibWgt::on_btnBrdrPasteTool_clicked()

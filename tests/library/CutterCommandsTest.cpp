@@ -61,16 +61,19 @@ TEST_F(CutterCommands, DuplicateStoresAFreshCopyKeepingTheDataDates)
     button("btnBrdrDuplicateTool")->click();
     EXPECT_TRUE(script.boxes.empty());
 
-    const QString id = copyId("Deep user", "uc");
+    // Its own name, and the first tool number above 3 that no cutter has
+    // (4 is taken).
+    const QString id = copyId("Deep user (copy)", "uc");
     ASSERT_EQ(id.size(), 38);
-    EXPECT_EQ(cuttersNamed("Deep user"), (QStringList{"uc|u3|3", id + "|u3|3"}));
+    EXPECT_EQ(cuttersNamed("Deep user"), QStringList{"uc|u3|3"});
+    EXPECT_EQ(cuttersNamed("Deep user (copy)"), QStringList{id + "|u3|5"});
     EXPECT_EQ(dataOf(id), (QStringList{"a1|18000|2025-05-05T00:00:00Z|38",
                                        "m1|12000|2025-05-05T00:00:00Z|38"}));
     EXPECT_EQ(dataOf("uc").size(), 2); // the source is untouched
     EXPECT_NE(stamp(), "old");
     // Listed last, not selected; the store and the look-up see it.
     EXPECT_EQ(tools()->rowCount(), 2);
-    EXPECT_EQ(tools()->item(1, 0)->text(), "Deep user");
+    EXPECT_EQ(tools()->item(1, 0)->text(), "Deep user (copy)");
     EXPECT_EQ(tools()->currentRow(), 0);
     EXPECT_GT(CutterLibraryStore::instance().revision(), revision);
     Tool found;
@@ -81,8 +84,11 @@ TEST_F(CutterCommands, DuplicateStoresAFreshCopyKeepingTheDataDates)
     choose(root(1));
     ASSERT_TRUE(chooseTool("ua"));
     button("btnBrdrDuplicateTool")->click();
-    EXPECT_EQ(cuttersNamed("Loose user").size(), 2);
-    EXPECT_EQ(cuttersNamed("Loose user")[1].section('|', 1, 1), "");
+    ASSERT_EQ(cuttersNamed("Loose user (copy)").size(), 1);
+    EXPECT_EQ(cuttersNamed("Loose user (copy)")[0].section('|', 1, 1), "");
+    // A second duplicate of the same source takes the next name.
+    button("btnBrdrDuplicateTool")->click();
+    EXPECT_EQ(cuttersNamed("Loose user (copy 2)").size(), 1);
     window->show();
     window->close();
     EXPECT_EQ(changed.count(), 1);
