@@ -335,6 +335,11 @@ public:
     // Boxes in the active coordinate system (two-corner rule); empty without
     // a scene, a coordinate node, the stock or a selection.
     glm::AABB getStockAABBInCoord();
+    // The depth of the stock's bottom face below the active system's origin
+    // plane (positive downwards); false without a stock box or on a
+    // four-axis project, whose depths are radial. Depths measured from a
+    // model stop there.
+    bool stockBottomDepth(double& depth);
     glm::AABB getSelectedAABBInCoord();
     // The box of those of the meshes that are 3D models (triangle or STEP
     // models, not drawings, pictures or toolpaths).

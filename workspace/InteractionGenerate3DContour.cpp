@@ -118,6 +118,9 @@ int Interaction::generate3DDrillPath(Drill3DPath* path, bool flag)
     p.retractZ = static_cast<float>(path->getRetractZ());
     p.retractDistance = static_cast<float>(path->getRetractDistance());
     p.isDrill = true;
+    double bottom = 0.0;
+    if (stockBottomDepth(bottom))
+        p.measuredDepthLimit = static_cast<float>(bottom);
     p.maxFeedRate = GenerationRun::machineMaxFeedRate();
 
     PathGenerator& generator = *app->pathGenerator;

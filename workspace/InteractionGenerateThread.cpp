@@ -78,8 +78,12 @@ int runThread(Interaction& facade, ThreadPath* path, Generator* generator, int k
     if (meshes.empty())
         return -6;
     Para para = threadRecord<Para>(path, tools.first());
-    if constexpr (std::is_same_v<Para, Thread3DPara>)
+    if constexpr (std::is_same_v<Para, Thread3DPara>) {
         para.offset = path->offset;
+        double bottom = 0.0;
+        if (facade.stockBottomDepth(bottom))
+            para.measuredDepthLimit = static_cast<float>(bottom);
+    }
     generator->setSelectedMeshes(meshes);
     generator->setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     generator->SetContourFParamList(para);

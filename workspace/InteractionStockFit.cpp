@@ -127,6 +127,17 @@ bool Interaction::isSelectedOutOfStockXY()
     return stockfit::outOfStockXY(getStockAABBInCoord(), getSelectedAABBInCoord());
 }
 
+bool Interaction::stockBottomDepth(double& depth)
+{
+    if (ProjectManager::getInstance().getProjectInfo().b4DType)
+        return false;
+    const glm::AABB stock = getStockAABBInCoord();
+    if (stock.isEmpty())
+        return false;
+    depth = -static_cast<double>(stock.min.z);
+    return true;
+}
+
 bool Interaction::isSelectedOutOfStockZ()
 {
     return stockfit::outOfStockZ(getStockAABBInCoord(), getSelectedAABBInCoord());

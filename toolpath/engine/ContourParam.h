@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct ContourParam
     float chamferEndDepth = 0.0f;
     bool enableLastLayer = false;
     float finishStepDown = 1.0f;
+    // The deepest a depth measured from the model's faces may reach (the
+    // stock's bottom face, positive downwards); a typed offset adds to it.
+    float measuredDepthLimit = std::numeric_limits<float>::infinity();
     double stepOver = 1.0; // percent of the cutter diameter
     bool enableStartPosition = false;
     // Rotary V-relief: reach the start position (or the safe height) before

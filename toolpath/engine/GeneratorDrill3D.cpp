@@ -87,7 +87,9 @@ struct PeckPlan
 
 PeckPlan peckPlan(const ContourParam& param, const glm::AABB& holeBox)
 {
-    const double depth = static_cast<double>(param.positionOffset) - holeBox.min.z;
+    const double holeDepth = std::min(-static_cast<double>(holeBox.min.z),
+                                      static_cast<double>(param.measuredDepthLimit));
+    const double depth = static_cast<double>(param.positionOffset) + holeDepth;
     const double t = depth - param.startDepth;
     PeckPlan plan;
     plan.count = static_cast<int>(std::ceil(std::abs(t) / std::abs(param.stepDown)));

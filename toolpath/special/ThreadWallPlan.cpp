@@ -13,6 +13,7 @@
 #include "scene/MeshType.h"
 #include "toolpath/engine/ActiveCoordinate.h"
 
+#include <algorithm>
 #include <glm/common.hpp>
 #include <glm/matrix.hpp>
 #include <glm/vec4.hpp>
@@ -202,8 +203,8 @@ ThreadWallPlan planThreadWalls(Scene& scene, const std::vector<StepFaceProcessin
             centreOnWallAxis(unit.axisOrigin, unit.axisDirection, unit.radius, toWork,
                              circle.centre.z, circle);
 
-        float startDepth = -box.hi.z;
-        float endDepth = -box.lo.z;
+        float startDepth = std::min(float(-box.hi.z), para.measuredDepthLimit);
+        float endDepth = std::min(float(-box.lo.z), para.measuredDepthLimit);
         if (para.offset < 0.0)
             endDepth = float(endDepth + para.offset);
         plan.depthsSet = true;

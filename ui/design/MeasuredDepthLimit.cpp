@@ -1,6 +1,5 @@
 #include "ui/design/MeasuredDepthLimit.h"
 
-#include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "workspace/Interaction.h"
 
@@ -15,13 +14,7 @@ constexpr double kTolerance = 1e-3;
 
 bool stockBottomDepth(Interaction& facade, double& depth)
 {
-    if (ProjectManager::getInstance().getProjectInfo().b4DType)
-        return false;
-    const glm::AABB stock = facade.getStockAABBInCoord();
-    if (stock.isEmpty())
-        return false;
-    depth = -static_cast<double>(stock.min.z);
-    return true;
+    return facade.stockBottomDepth(depth);
 }
 
 double withinStock(double measured, double bottom, QString* note)

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <typeinfo>
 
 namespace {
@@ -89,6 +90,13 @@ void hideChosenContours(Interaction& facade, const std::vector<std::string>& cho
             facade.showOrhideToolPath(id, false, 0);
 }
 
+// A measured depth no deeper than `limit`; the not-set mark of differing
+// faces stays, for the refusal that follows.
+double limitedMeasure(double measured, double limit)
+{
+    return isDepthNotSet(measured) ? measured : std::min(measured, limit);
+}
+
 template <class Op> Op* as(Paths* path)
 {
     return dynamic_cast<Op*>(path);
@@ -106,6 +114,22 @@ double OperationCalculation::measuredWithinStock(double measured)
     if (!note.isEmpty())
         warnCalculation(m_parent, CutterPathDesignArea::tr("Warning"), note);
     return depth;
+}
+
+double OperationCalculation::faceDepthLimit(const std::vector<glm::AABB>& boxes)
+{
+    constexpr double kUnlimited = std::numeric_limits<double>::infinity();
+    double bottom = 0.0;
+    if (boxes.empty() || !MeasuredDepthLimit::stockBottomDepth(*m_facade, bottom))
+        return kUnlimited;
+    double deepest = -kUnlimited;
+    for (const glm::AABB& box : boxes)
+        deepest = std::max(deepest, -static_cast<double>(box.min.z));
+    QString note;
+    MeasuredDepthLimit::withinStock(deepest, bottom, &note);
+    if (!note.isEmpty())
+        warnCalculation(m_parent, CutterPathDesignArea::tr("Warning"), note);
+    return bottom;
 }
 
 int OperationCalculation::calculate(Paths* path)
@@ -226,9 +250,10 @@ int OperationCalculation::generate(Paths* path)
         if (!op)
             return wrongClass;
         Depth depth = *op->getDepth();
-        const double end = CutterPathDesignArea::DrillReceiveMouseMoveMain(chosenFaceBoxes(op));
+        const std::vector<glm::AABB> faces = chosenFaceBoxes(op);
+        const double end = CutterPathDesignArea::DrillReceiveMouseMoveMain(faces);
         if (end != FaceDepth::kNoValue)
-            depth.setEndDepth(end);
+            depth.setEndDepth(limitedMeasure(end, faceDepthLimit(faces)));
         op->setDepth(depth);
         if (refusedByGate(op))
             return -1;
@@ -256,7 +281,11 @@ int OperationCalculation::generate(Paths* path)
         if (!op)
             return wrongClass;
         Depth depth = *op->getDepth();
-        CutterPathDesignArea::ThreadReceiveMouseMoveMain(chosenFaceBoxes(op), depth);
+        const std::vector<glm::AABB> faces = chosenFaceBoxes(op);
+        CutterPathDesignArea::ThreadReceiveMouseMoveMain(faces, depth);
+        const double limit = faceDepthLimit(faces);
+        depth.setStartDepth(limitedMeasure(depth.getStartDepth(), limit));
+        depth.setEndDepth(limitedMeasure(depth.getEndDepth(), limit));
         op->setDepth(depth);
         if (isDepthNotSet(depth.getStartDepth()) || isDepthNotSet(depth.getEndDepth()))
             return refuseDifferingFaceDepths();
@@ -360,8 +389,11 @@ int OperationCalculation::generateChamfer3D(Paths* path)
     if (op->getChooseType() != 0)
         showChosen(facade, chosen);
     Depth depth = *op->getDepth();
-    CutterPathDesignArea::ChamferReceiveMouseMoveMain(chosenFaceBoxes(op), depth,
-                                                      op->alreadyChamfer);
+    const std::vector<glm::AABB> faces = chosenFaceBoxes(op);
+    CutterPathDesignArea::ChamferReceiveMouseMoveMain(faces, depth, op->alreadyChamfer);
+    // The edge's depth is measured; the chamfer's own depth below it is the
+    // user's (or the faces' height) and still reaches deeper.
+    depth.setStartDepth(limitedMeasure(depth.getStartDepth(), faceDepthLimit(faces)));
     op->setDepth(depth);
     if (isDepthNotSet(depth.getEndDepth()))
         return refuseDifferingFaceDepths();

@@ -35,6 +35,10 @@ private:
     // A depth measured from the chosen model, stopped at the stock's bottom
     // face with a warning when the model reaches below it.
     double measuredWithinStock(double measured);
+    // The chosen faces of a 3D drill, thread or chamfer: warns once when the
+    // deepest reaches below the stock's bottom face; the depth their
+    // measures stop at (infinite without a stock).
+    double faceDepthLimit(const std::vector<glm::AABB>& boxes);
     int refuseDifferingFaceDepths();
     // Right before the generator, after the preparation that measures
     // depths: refuses (state Failed, one box with every finding) what

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -119,6 +120,35 @@ TEST_F(Drill3DStrategy, PecksAndRetracts)
             EXPECT_NEAR(v.x, 0.0, 1e-6);
             EXPECT_NEAR(v.y, 0.0, 1e-6);
         }
+    }
+}
+
+// A hole deeper than its stock is drilled to the stock's bottom face; the
+// depth offset the user typed still takes the drill below it.
+TEST_F(Drill3DStrategy, NothingBelowStockFromAHoleDeeperThanItsStock)
+{
+    struct Case
+    {
+        float limit;
+        float offset;
+        double deepest;
+    };
+    const float none = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {none, 0.0f, -10.0}, {12.0f, 0.0f, -10.0}, {10.0f, 0.0f, -10.0},
+        {6.0f, 0.0f, -6.0},  {6.0f, 2.0f, -8.0},
+    };
+    Mesh* mesh = hole();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.limit << " " << c.offset);
+        ContourParam p = drillRecord();
+        p.measuredDepthLimit = c.limit;
+        p.positionOffset = c.offset;
+        generator.parseDrill3D(mesh, p);
+        double deepest = 0.0;
+        for (const auto& peck : pecks())
+            deepest = std::min(deepest, peck.z);
+        EXPECT_DOUBLE_EQ(deepest, c.deepest);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -831,6 +832,39 @@ TEST(Thread3DPlacement, WallSidesCentresAndDepthsOfCodeBuiltWalls)
             }
         EXPECT_NEAR(low, -c.endDepth, 1e-4) << c.name;
         EXPECT_LE(high, 15.0) << c.name;
+    }
+}
+
+// A wall deeper than its stock is threaded down to the stock's bottom face
+// only; a wall within the stock keeps its own depths.
+TEST(Thread3DPlacement, NothingBelowStockFromAWallDeeperThanItsStock)
+{
+    struct Case
+    {
+        float limit;
+        float startDepth, endDepth;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::infinity(), 0.0f, 10.0f},
+        {12.0f, 0.0f, 10.0f},
+        {6.0f, 0.0f, 6.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        brenwick::test::EngineScene world;
+        Mesh* wall = world.scene.addToCoordinate(roundWall(20, 20, 5, -10, 0));
+        Thread3DGenerator generator(&world.scene);
+        Thread3DPara para = m6Record();
+        para.measuredDepthLimit = c.limit;
+        ASSERT_EQ(generator.CreateThreadMesh_Auto({wall}, para, false), 0);
+        EXPECT_EQ(para.startDepth, c.startDepth);
+        EXPECT_EQ(para.endDepth, c.endDepth);
+        ASSERT_TRUE(generator.getPathHelper());
+        double low = 1e9;
+        for (const PathVertex& v : generator.getPathHelper()->vertices)
+            if (v.moveKind == PathVertex::kCut)
+                low = std::min(low, v.z);
+        EXPECT_NEAR(low, -c.endDepth, 1e-4);
     }
 }
 

@@ -6,9 +6,11 @@
 #include "tests/ui/design/MachiningPageFixture.h"
 
 #include "machine/control/SafetyManager.h"
+#include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
 #include "model/Drill3DPath.h"
 #include "model/Pocket2DPath.h"
+#include "model/Thread3DPath.h"
 #include "ui/design/GenerationGate.h"
 #include "ui/design/MeasuredDepthLimit.h"
 #include "ui/design/ModelStockFit.h"
@@ -18,6 +20,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -355,6 +361,93 @@ TEST_F(MachiningPageTest, ModelFitsStockIsAskedBeforeAnyToolpath)
         EXPECT_TRUE(asked.contains("set-up panel")) << asked.toStdString();
         if (!c.generated) {
             EXPECT_EQ(drill.getPathState(), PathState::Failed);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The depths a 3D drill, thread or chamfer measures from the chosen faces
+// of a hole 1.5 mm deeper than its stock stop at the stock's bottom face,
+// with a warning; what the user typed (the drill's depth offset, the
+// chamfer's own depth) still goes below it. A hole within the stock keeps
+// its measures and warns nothing.
+TEST_F(MachiningPageTest, NothingBelowStockFromTheFacesOfADeeperHole)
+{
+    const glm::AABB stock = facade->getStockAABBInCoord();
+    ASSERT_FALSE(stock.isEmpty());
+    const double bottom = -static_cast<double>(stock.min.z);
+    const double top = -static_cast<double>(stock.max.z);
+    Mesh* deep = machiningpage::stepFaces(scene(), {3}, {stock.min.z - 1.5f}, {stock.max.z});
+    Mesh* within = machiningpage::stepFaces(scene(), {3}, {stock.min.z + 1.0f}, {stock.max.z});
+    const auto drill = [](double offset) {
+        return [offset]() -> std::unique_ptr<Paths> {
+            auto path = std::make_unique<Drill3DPath>();
+            path->setType(PathType::Drill3D);
+            path->appendTool(bridgetest::cutter(3.0, 1.0, 5));
+            path->offset = offset;
+            return path;
+        };
+    };
+    const auto thread = []() -> std::unique_ptr<Paths> {
+        auto path = std::make_unique<Thread3DPath>();
+        path->setType(PathType::Thread3D);
+        return path;
+    };
+    const auto chamfer = []() -> std::unique_ptr<Paths> {
+        auto path = std::make_unique<Chamfer3DPath>();
+        path->setType(PathType::Chamfer3D);
+        path->setChooseType(1);
+        path->alreadyChamfer = false;
+        path->setDepth(Depth(0.0, 1.0)); // the chamfer's own depth, typed
+        return path;
+    };
+    struct Case
+    {
+        const char* kind;
+        std::function<std::unique_ptr<Paths>()> make;
+        Mesh* model;
+        double start; // NaN: not measured
+        double end;
+        bool warned;
+    };
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"drill", drill(0.0), deep, none, bottom, true},
+        {"drill with a typed offset", drill(2.0), deep, none, bottom, true},
+        {"thread", thread, deep, top, bottom, true},
+        {"chamfer", chamfer, deep, bottom, 1.0, true},
+        {"drill within the stock", drill(0.0), within, none, bottom - 1.0, false},
+        {"thread within the stock", thread, within, top, bottom - 1.0, false},
+        {"chamfer within the stock", chamfer, within, bottom - 1.0, 1.0, false},
+    };
+    const QString note = "reaches 1.500 mm below the stock's bottom face. The toolpath stops";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        boxes->boxes.clear();
+        if (c.model == deep)
+            boxes->answer(QMessageBox::Yes); // generate it as it lies
+        work->paths->runs = 0;
+        const std::unique_ptr<Paths> path = c.make();
+        path->setSelectedMeshesUuid({c.model->uuid});
+        page->sltApplyPath(path.get());
+        if (!std::isnan(c.start)) {
+            EXPECT_NEAR(path->getDepth()->getStartDepth(), c.start, 1e-4);
+        }
+        EXPECT_NEAR(path->getDepth()->getEndDepth(), c.end, 1e-4);
+        const QStringList texts = shownTexts();
+        const bool warned = std::any_of(texts.begin(), texts.end(),
+                                        [&](const QString& text) { return text.contains(note); });
+        EXPECT_EQ(warned, c.warned) << texts.join('\n').toStdString();
+        if (path->getType() == PathType::Drill3D) {
+            // The generator drills each hole to its own bottom, at most to
+            // the stock's, and adds the typed offset below that.
+            ASSERT_EQ(work->paths->runs, 1);
+            EXPECT_NEAR(work->paths->handed.measuredDepthLimit, bottom, 1e-4);
+            EXPECT_NEAR(work->paths->handed.positionOffset,
+                        static_cast<Drill3DPath*>(path.get())->offset, 1e-6);
         }
     }
 }
