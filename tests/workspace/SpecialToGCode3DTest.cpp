@@ -86,6 +86,10 @@ TEST_F(SpecialToGCode3D, ThreadInABoreOfALoadedPlate)
             model = child;
     ASSERT_NE(model, nullptr);
 
+    // A stock deep enough to hold the plate: the bore's floor lies in it.
+    Interaction::getInstance()->changeGrid(100.0f, 100.0f, 20.0f, true, true);
+    ASSERT_LE(Interaction::getInstance()->getStockAABBInCoord().min.z, -10.0f);
+
     // The bore's wall is the user's selection.
     ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(model));
     std::vector<int32_t> wall;
