@@ -77,6 +77,8 @@ TEST_F(AddressWithPortRoad, AddressWithPortTypedInTheIpDialogConnectsAsTyped)
         ipDialog = adding->ipDialog();
         return ipDialog && byhand::onScreen(ipDialog);
     }));
+    // Its title bar says what it is for.
+    EXPECT_EQ(ipDialog->windowTitle(), "Connect by IP Address");
     auto* field = byhand::findAs<QLineEdit>(ipDialog, QStringLiteral("lineEdit"));
     auto* connect = byhand::findAs<QPushButton>(ipDialog, QStringLiteral("btnMainConnect"));
     ASSERT_NE(field, nullptr);

@@ -11,7 +11,9 @@
 IpAddressForm IpAddressForm::build(QWidget* host)
 {
     IpAddressForm form;
-    host->setWindowTitle(QStringLiteral("Form"));
+    // The window's title bar names what the dialog is for, not the form's
+    // designer default.
+    host->setWindowTitle(QObject::tr("Connect by IP Address"));
     host->resize(400, 176);
     auto* outer = new QVBoxLayout(host);
     outer->setObjectName(QStringLiteral("verticalLayout"));
