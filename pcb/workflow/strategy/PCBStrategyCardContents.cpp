@@ -5,6 +5,7 @@
 
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 
+#include "library/CutterLibraryStore.h"
 #include "model/Tool.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/source/PCBSourceService.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -253,6 +255,41 @@ void PCBStrategyWidget::addToolsPanel(QVBoxLayout* section, QAbstractButton* ena
     }
 }
 
+namespace {
+
+// A dowel hole must take its pin: a drill of another width leaves the pin
+// loose (or not going in), and the second side lands off. Empty when the
+// drill fits or there is none.
+QString dowelToolMismatchText(const PCBDrillGroupInfo& group, const QString& toolId)
+{
+    Tool tool;
+    if (toolId.isEmpty() || !CutterLibraryStore::instance().getCutterFromSql(toolId, tool))
+        return {};
+    // The pins' holes: their features' size, else the group's nominal one.
+    double hole = 0.0;
+    for (const PCBDrillFeatureInfo& feature : group.features)
+        if (std::isfinite(feature.featureSizeMm))
+            hole = std::max(hole, feature.featureSizeMm);
+    if (!(hole > 0.0))
+        hole = group.nominalToolDiameterMm;
+    constexpr double kFitToleranceMm = 0.05;
+    if (!(hole > 0.0) || std::fabs(tool.getDiameter() - hole) <= kFitToleranceMm)
+        return {};
+    return QCoreApplication::translate(
+               "PCBStrategyWidget",
+               "The %1 mm drill does not fit the %2 mm dowel holes: choose a %2 mm drill.")
+        .arg(QString::number(tool.getDiameter(), 'g', 6), QString::number(hole, 'g', 6));
+}
+
+void showDowelToolFit(QLabel* warning, const PCBDrillGroupInfo& group, const QString& toolId)
+{
+    const QString text = dowelToolMismatchText(group, toolId);
+    warning->setText(text);
+    warning->setVisible(!text.isEmpty());
+}
+
+} // namespace
+
 void PCBStrategyWidget::addDowelPinGroups(QVBoxLayout* section, QAbstractButton* enable)
 {
     const SchemeInfoPCB& pcb = currentPcb();
@@ -286,10 +323,18 @@ void PCBStrategyWidget::addDowelPinGroups(QVBoxLayout* section, QAbstractButton*
                 });
         CutterCmbWgt* selector = createToolSelector(group.toolId, panel);
         selector->setEnabled(!pcb.bReadOnly);
+        auto* fit = new QLabel(panel);
+        fit->setObjectName(QStringLiteral("dowelPinsToolMismatch"));
+        fit->setProperty("state", QStringLiteral("warning"));
+        fit->setWordWrap(true);
+        fit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        showDowelToolFit(fit, group, group.toolId);
         connect(selector, &CutterCmbWgt::sigCutterChanged, this,
-                [this, id = group.groupId](const Tool& tool) {
-                    if (!refreshing)
-                        setDrillGroupTool(id, tool.getId());
+                [this, fit, group](const Tool& tool) {
+                    if (refreshing)
+                        return;
+                    setDrillGroupTool(group.groupId, tool.getId());
+                    showDowelToolFit(fit, group, tool.getId());
                 });
         layout->addWidget(selector);
 
@@ -314,6 +359,7 @@ void PCBStrategyWidget::addDowelPinGroups(QVBoxLayout* section, QAbstractButton*
         summary->setWordWrap(true);
         summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(summary);
+        layout->addWidget(fit);
     }
     if (!any) {
         auto* none = new QLabel(

@@ -47,6 +47,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -672,6 +674,117 @@ TEST_F(PcbMaskDefault, WithoutAMaskLayerTheMaskOpeningStartsOff)
         });
     }));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-mask-off")).isEmpty());
+}
+
+// Over the library the program starts with, whose smallest drill is wider
+// than the 2 mm dowel pins: that drill picked for them, the Dowel Pins
+// card says it does not fit instead of taking it without a word.
+class PcbDowelDrillFit : public PcbStrategyByHand
+{
+protected:
+    void arrangeLibrary() override { PcbAlignmentByHand::arrangeLibrary(); }
+};
+
+TEST_F(PcbDowelDrillFit, AWiderDrillForTheDowelHolesIsSaid)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    ASSERT_TRUE(newBoardProject());
+    for (const char* page : {"the mapping page", "the Top alignment page",
+                             "the Bottom alignment page", "the Top strategy page"}) {
+        ASSERT_TRUE(next()) << page;
+        if (std::string(page) == "the Bottom alignment page") {
+            ASSERT_TRUE(pumpUntil(
+                page, [&] { return shownPage() && shownPage()->side() == Side::Bottom; }));
+        } else if (std::string(page) == "the Top alignment page") {
+            ASSERT_TRUE(
+                pumpUntil(page, [&] { return shownPage() && shownPage()->side() == Side::Top; }));
+        } else if (std::string(page) == "the mapping page") {
+            ASSERT_TRUE(pumpUntil(page, [&] {
+                QStackedWidget* stack = roadsteps::schemeStack(design);
+                return stack && stack->currentWidget() &&
+                       stack->currentWidget()->objectName() ==
+                           QLatin1String("PCBLayerMappingPanel");
+            }));
+        }
+    }
+    ASSERT_TRUE(pumpUntil("the Top strategy page", [&] {
+        return shownStrategyPage() && !shownStrategyPage()->isDrillPage() &&
+               shownStrategyPage()->side() == Side::Top;
+    }));
+    PCBStrategyWidget* top = shownStrategyPage();
+    ASSERT_TRUE(pumpUntil("the progress dialog closed",
+                          [] { return QApplication::activeModalWidget() == nullptr; }));
+    // The pins' selector offers no drill of its own: the user picks the
+    // library's smallest, "Drill 3.175 mm" under "Drills".
+    // The page rebuilds its cards as it settles: the card is looked up anew.
+    QWidget* pick = nullptr;
+    ASSERT_TRUE(pumpUntil("the pins' drill button", [&] {
+        QFrame* card = cardTitled(top, QStringLiteral("Dowel Pins"));
+        pick = card ? byhand::findAll(card, QStringLiteral("btnImgEdit")).value(0) : nullptr;
+        return pick && byhand::scrollTo(pick);
+    }));
+    bool chosen = false;
+    script.act([&](QDialog& box, const ModalSeam::BoxRecord&) {
+        box.setResult(0);
+        box.show();
+        auto* tree = box.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+        auto* tools = box.findChild<QTableWidget*>(QStringLiteral("tableWidget_tool"));
+        QTreeWidgetItem* drills =
+            tree ? tree->findItems(QStringLiteral("Drills"), Qt::MatchExactly | Qt::MatchRecursive)
+                       .value(0)
+                 : nullptr;
+        if (!testwait::windowExposed(&box) || !drills || !tools)
+            return 0;
+        tree->scrollToItem(drills);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualItemRect(drills).center());
+        for (int row = 0; row < tools->rowCount(); ++row)
+            if (tools->item(row, 0)->text() == QLatin1String("Drill 3.175 mm"))
+                roadsteps::clickRow(*tools, tools->model()->index(row, 0));
+        auto* materials = box.findChild<QTableWidget*>(QStringLiteral("tableWidget_material"));
+        if (materials && materials->rowCount() > 0 && materials->selectedItems().isEmpty())
+            roadsteps::clickRow(*materials, materials->model()->index(0, 0));
+        byhand::click(&box, QStringLiteral("btnTxtMainChoose"));
+        chosen = box.result() != 0;
+        box.hide();
+        return box.result();
+    });
+    ASSERT_TRUE(byhand::click(pick));
+    ASSERT_TRUE(chosen) << "the drill was not chosen in the library";
+    QLabel* mismatch = nullptr;
+    ASSERT_TRUE(pumpUntil(
+        "the Dowel Pins card's word on its drill",
+        [&] {
+            QFrame* dowels = cardTitled(top, QStringLiteral("Dowel Pins"));
+            mismatch = dowels ? dowels->findChild<QLabel*>(QStringLiteral("dowelPinsToolMismatch"))
+                              : nullptr;
+            return mismatch && byhand::scrollTo(mismatch) && byhand::onScreen(mismatch);
+        }))
+        << [&] {
+               std::string out;
+               for (const PCBDrillGroupInfo& g : pcb().drillGroups)
+                   out += g.groupId.toStdString() + " tool " + g.toolId.toStdString() + " d " +
+                          std::to_string(g.nominalToolDiameterMm) + "; ";
+               return out;
+           }();
+    EXPECT_EQ(mismatch->text(),
+              "The 3.175 mm drill does not fit the 2 mm dowel holes: choose a 2 mm drill.");
+    // The wheel down to the page's end, for the picture.
+    QWidget* viewport = nullptr;
+    for (QWidget* up = mismatch; up && !viewport; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up))
+            viewport = area->viewport();
+    ASSERT_NE(viewport, nullptr);
+    ASSERT_TRUE(byhand::wheelOnView(viewport, viewport->rect().center(), -20));
+    ASSERT_TRUE(pumpUntil("the word in sight", [&] {
+        QFrame* dowels = cardTitled(top, QStringLiteral("Dowel Pins"));
+        auto* word =
+            dowels ? dowels->findChild<QLabel*>(QStringLiteral("dowelPinsToolMismatch")) : nullptr;
+        return word && word->isVisible() &&
+               viewport->rect().contains(
+                   QRect(word->mapTo(viewport, QPoint(0, 0)), word->size()).adjusted(1, 1, -1, -1));
+    }));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-dowel-drill-wider")).isEmpty());
 }
 
 } // namespace
