@@ -153,8 +153,12 @@ inline bool scrollTo(QWidget* widget)
     QAbstractScrollArea* area = nullptr;
     for (QWidget* up = widget->parentWidget(); up && !area; up = up->parentWidget())
         area = qobject_cast<QAbstractScrollArea*>(up);
-    for (int notch = 0; area && notch < 60 && !onScreen(widget); ++notch) {
-        QWidget* viewport = area->viewport();
+    // A page may rebuild its rows while the wheel turns: a widget gone (or
+    // its scroll area) is no widget to scroll to.
+    const QPointer<QWidget> kept(widget);
+    const QPointer<QAbstractScrollArea> keptArea(area);
+    for (int notch = 0; keptArea && kept && notch < 60 && !onScreen(kept); ++notch) {
+        QWidget* viewport = keptArea->viewport();
         const QPoint at = viewport->rect().center();
         const QPoint angle(0, notch < 30 ? -120 : 120);
         QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
@@ -162,7 +166,7 @@ inline bool scrollTo(QWidget* widget)
         QApplication::sendEvent(viewport, &wheel);
         QApplication::processEvents();
     }
-    return onScreen(widget);
+    return kept && onScreen(kept);
 }
 
 // A left click in the middle of the widget.

@@ -716,11 +716,15 @@ TEST_F(PcbDowelDrillFit, AWiderDrillForTheDowelHolesIsSaid)
                           [] { return QApplication::activeModalWidget() == nullptr; }));
     // The pins' selector offers no drill of its own: the user picks the
     // library's smallest, "Drill 3.175 mm" under "Drills".
-    // The page rebuilds its cards as it settles: the card is looked up anew.
-    QWidget* pick = nullptr;
-    ASSERT_TRUE(pumpUntil("the pins' drill button", [&] {
+    // The page rebuilds its cards as it settles: the button is looked up
+    // anew and clicked in the same step, so no pointer to a gone card is
+    // ever clicked.
+    const auto pinsDrillButton = [&]() -> QWidget* {
         QFrame* card = cardTitled(top, QStringLiteral("Dowel Pins"));
-        pick = card ? byhand::findAll(card, QStringLiteral("btnImgEdit")).value(0) : nullptr;
+        return card ? byhand::findAll(card, QStringLiteral("btnImgEdit")).value(0) : nullptr;
+    };
+    ASSERT_TRUE(pumpUntil("the pins' drill button", [&] {
+        QWidget* pick = pinsDrillButton();
         return pick && byhand::scrollTo(pick);
     }));
     bool chosen = false;
@@ -749,7 +753,14 @@ TEST_F(PcbDowelDrillFit, AWiderDrillForTheDowelHolesIsSaid)
         box.hide();
         return box.result();
     });
-    ASSERT_TRUE(byhand::click(pick));
+    ASSERT_TRUE(pumpUntil("the pins' drill button clicked", [&] {
+        QWidget* pick = pinsDrillButton();
+        if (!pick || !byhand::scrollTo(pick))
+            return false;
+        // Scrolling may let the page rebuild: the button is found again.
+        pick = pinsDrillButton();
+        return pick && byhand::click(pick);
+    }));
     ASSERT_TRUE(chosen) << "the drill was not chosen in the library";
     QLabel* mismatch = nullptr;
     ASSERT_TRUE(pumpUntil(
