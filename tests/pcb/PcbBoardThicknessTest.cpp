@@ -100,7 +100,7 @@ TEST_F(PcbBoardThickness, ANewBoardIsAsThickAsTheLaminateOrAStandardBoard)
     const Case cases[] = {
         {true, true, true, 1.2},    // the library's laminate
         {false, false, false, 1.6}, // an empty library
-        {false, true, true, 1.6},   // no laminate specification
+        {false, true, true, 1.6},   // no laminate size in the library
         {true, false, true, 1.6},   // the laminate's material missing
         {true, true, false, 1.6},   // its category missing
     };

@@ -73,8 +73,7 @@ private:
     }
 };
 
-const char* const kStockWarning =
-    "Initial PCB stock specification is not available in the material library";
+const char* const kStockWarning = "Initial PCB stock size is not available in the material library";
 
 int linesWith(const QString& text)
 {

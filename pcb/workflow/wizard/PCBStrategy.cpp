@@ -69,7 +69,7 @@ void PCBStrategy::onSelectScheme(ISchemeContext* context, QList<QString> files)
         ProjectDefaultConfigManager::getInstance()->configFilePath(SchemeType::PCB);
     if (defaults.isEmpty() || !QFileInfo::exists(defaults)) {
         if (!applyDefaultPcbStock(project, *MaterialDataCtrl::getInstance()))
-            qWarning() << "Initial PCB stock specification is not available in the material "
+            qWarning() << "Initial PCB stock size is not available in the material "
                           "library";
     }
     if (!context)
