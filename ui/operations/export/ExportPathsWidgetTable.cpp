@@ -15,12 +15,15 @@
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -49,7 +52,14 @@ void ExportPathsWidget::setupToolTable()
     header->setMinimumSectionSize(80);
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    const int widths[] = {80, 150, 150, 150};
+    // The number column starts at 80 but never narrower than its own header
+    // text: with a larger program font "Tool Number" would lose its end.
+    header->ensurePolished();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int numberHeader =
+        header->fontMetrics().horizontalAdvance(table->horizontalHeaderItem(0)->text()) +
+        2 * margin;
+    const int widths[] = {std::max(80, numberHeader), 150, 150, 150};
     for (int column = 0; column < 4; ++column)
         table->setColumnWidth(column, widths[column]);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -6,15 +6,18 @@
 #include "ui/operations/export/ToolNumberRows.h"
 #include "ui/operations/export/ToolTableColumns.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -254,7 +257,12 @@ TEST_F(ToolNumberTable, TheColumnsFillTheViewportAndADragMovesWidthBetweenNeighb
         return sum;
     };
     EXPECT_EQ(total(), view->viewport()->width());
-    EXPECT_EQ(view->columnWidth(0), 80);
+    // 80 unless the header text needs more (see the test below).
+    QHeaderView* header = view->horizontalHeader();
+    const int numberHeader =
+        header->fontMetrics().horizontalAdvance(QStringLiteral("Tool Number")) +
+        2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    EXPECT_EQ(view->columnWidth(0), std::max(80, numberHeader));
     EXPECT_EQ(view->columnWidth(2), 150);
 
     const int name = view->columnWidth(1);
@@ -264,6 +272,22 @@ TEST_F(ToolNumberTable, TheColumnsFillTheViewportAndADragMovesWidthBetweenNeighb
     EXPECT_EQ(view->columnWidth(2), path + 40);
     EXPECT_EQ(view->columnWidth(3), 150);
     EXPECT_EQ(total(), view->viewport()->width());
+}
+
+TEST_F(ToolNumberTable, TheNumberColumnIsNeverNarrowerThanItsHeaderText)
+{
+    // A larger program font: at 80 pixels the header would read "Tool Numbe".
+    const QFont usual = QApplication::font();
+    QFont large = usual;
+    large.setPixelSize(22);
+    QApplication::setFont(large);
+    operation(0, "A", PathState::Success, {{"p", "Flat 6", 1, 3}});
+    open();
+    QHeaderView* header = table()->horizontalHeader();
+    const int textWidth = header->fontMetrics().horizontalAdvance(QStringLiteral("Tool Number"));
+    EXPECT_GT(textWidth, 80);
+    EXPECT_GE(table()->columnWidth(0), textWidth);
+    QApplication::setFont(usual);
 }
 
 TEST_F(ToolNumberTable, HoveringARowTintsItsNumberCellAndShowsItsEditButton)
