@@ -74,6 +74,237 @@ std::int32_t packedCode(std::int32_t mode, int operation)
                                      static_cast<std::uint32_t>(operation));
 }
 
+void readFormatStatement(GStruct& g, const std::string& w)
+{
+    std::string s;
+    for (std::size_t k = 2; k < w.size(); ++k)
+        if (w[k] != 'X' && w[k] != 'Y')
+            s.push_back(w[k]);
+    if (s.size() < 2)
+        throw std::runtime_error("The format statement is incomplete");
+    g.leadingZerosOmitted = s[0] == 'L';
+    g.absoluteNotation = s[1] == 'A';
+    if (!g.absoluteNotation)
+        throw std::runtime_error("Need absolute values");
+    if (s.size() < 4 || !gerber::isAsciiDigit(s[2]) || !gerber::isAsciiDigit(s[3]))
+        throw std::runtime_error("The format statement gives no digit counts");
+    g.integerDigits = s[2] - '0';
+    g.decimalDigits = s[3] - '0';
+    g.totalDigits = g.integerDigits + g.decimalDigits;
+}
+
+// The size texts after an aperture's name: one for a circle, two for a
+// rectangle or an obround, every X-separated field for a macro.
+std::vector<std::string> apertureSizeTexts(const std::string& name, std::string& t)
+{
+    std::vector<std::string> texts;
+    if (name == "C" || name == "c") {
+        texts.push_back(findFirstNumString(t));
+    } else if (name == "R" || name == "r" || name == "O" || name == "o") {
+        texts.push_back(findFirstNumString(t));
+        findFirstNotnumString(t);
+        texts.push_back(findFirstNumString(t));
+    } else {
+        std::size_t from = 0;
+        while (true) {
+            const std::size_t x = t.find('X', from);
+            texts.push_back(t.substr(from, x - from));
+            if (x == std::string::npos)
+                break;
+            from = x + 1;
+        }
+    }
+    return texts;
+}
+
+// Only the macro's first line, variables by the digit that ends them; a
+// parameter the definition lacks counts as 0.
+std::vector<double> macroParameters(const std::vector<std::string>& macro,
+                                    const std::vector<std::string>& texts)
+{
+    std::vector<double> params;
+    if (macro.empty())
+        return params;
+    const std::string& line = macro.front();
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', from);
+        std::string field = line.substr(from, comma - from);
+        if (!field.empty() && field[0] == '$') {
+            const auto n = static_cast<std::size_t>(legacyDigit(field.back()));
+            field = n >= 1 && n - 1 < texts.size() && !texts[n - 1].empty() ? texts[n - 1]
+                                                                            : std::string("0");
+        }
+        params.push_back(gerber::checkedValue(gerber::toDouble(field), "macro value"));
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    return params;
+}
+
+void defineAperture(GStruct& g, const std::string& w)
+{
+    std::string t = w;
+    findFirstNotnumString(t);
+    const std::string number = findFirstNumString(t);
+    const std::string name = findStringEndByComma(t);
+    const std::vector<std::string> texts = apertureSizeTexts(name, t);
+    const int d = legacyDCode(gerber::toInt(number));
+    GAperture entry;
+    entry.name = name;
+    const auto macro = g.apertureMacros.find(name);
+    if (macro != g.apertureMacros.end()) {
+        entry.params = macroParameters(macro->second, texts);
+    } else {
+        for (const std::string& text : texts)
+            if (!text.empty())
+                entry.params.push_back(
+                    gerber::checkedValue(gerber::toDouble(text), "aperture size"));
+    }
+    const auto index = static_cast<std::size_t>(d - 10);
+    if (g.apertures.size() <= index)
+        g.apertures.resize(index + 1);
+    g.apertures[index] = std::move(entry);
+    if (d - 10 < g.currentAperture)
+        g.currentAperture = d - 10;
+}
+
+// OF: the first two numbers, letters read as separators.
+void readImageOffset(GStruct& g, const std::string& w)
+{
+    std::string rest = w.substr(2);
+    for (char& c : rest)
+        if (gerber::isAsciiLetter(c))
+            c = ' ';
+    std::vector<std::string> pieces;
+    std::size_t at = 0;
+    while (pieces.size() < 2 && at < rest.size()) {
+        while (at < rest.size() && rest[at] == ' ')
+            ++at;
+        const std::size_t end = std::min(rest.find(' ', at), rest.size());
+        if (end > at)
+            pieces.push_back(rest.substr(at, end - at));
+        at = end;
+    }
+    if (pieces.size() > 0)
+        g.offsetA = gerber::toInt(pieces[0]);
+    if (pieces.size() > 1)
+        g.offsetB = gerber::toInt(pieces[1]);
+}
+
+// The extended (parameter) words a block holds; every word is read as a
+// data word afterwards as well.
+void readParameterWord(GStruct& g, const std::string& w)
+{
+    if (legacyStartsWith(w, "FS")) {
+        readFormatStatement(g, w);
+    } else if (legacyStartsWith(w, "OF")) {
+        readImageOffset(g, w);
+    } else if (w == "IPNEG") {
+        throw std::runtime_error("Negative image polarity");
+    } else if (legacyStartsWith(w, "LP")) {
+        if (w.size() > 2 && w[2] == 'D' && g.clearPolarity) {
+            g.clearPolarity = false;
+            appendMarker(g, 0, kPolarityTag);
+        } else if (w.size() > 2 && w[2] == 'C' && !g.clearPolarity) {
+            g.clearPolarity = true;
+            appendMarker(g, 1, kPolarityTag);
+        }
+    } else if (legacyStartsWith(w, "ADD")) {
+        defineAperture(g, w);
+    } else if (w == "MOIN") {
+        g.unitScale = 25.4;
+    } else if (w == "MOMM") {
+        g.unitScale = 1.0;
+    }
+}
+
+void appendOperation(GStruct& g, double x, double y, double i, double j, int op)
+{
+    GLegacyCommand record;
+    record.code = packedCode(g.interpolation, op);
+    record.aperture = g.currentAperture;
+    record.x = x;
+    record.y = y;
+    record.i = i;
+    record.j = j;
+    appendRecord(g, record);
+}
+
+// G70, G74/G75 and G36/G37 change only the mode; true when w was one.
+bool readModeWord(GStruct& g, const std::string& w)
+{
+    if (w == "G70") {
+        g.unitScale = 25.4;
+        return true;
+    }
+    if (w == "G74" || w == "G75") {
+        g.interpolation = w == "G75" ? (g.interpolation | kModeMultiQuadrant)
+                                     : (g.interpolation & ~kModeMultiQuadrant);
+        return true;
+    }
+    if (w == "G36" || w == "G37") {
+        const bool on = (g.interpolation & kModeRegion) != 0;
+        if (w == "G36" && !on) {
+            appendMarker(g, 1, kRegionTag);
+            g.interpolation |= kModeRegion;
+        } else if (w == "G37" && on) {
+            appendMarker(g, 0, kRegionTag);
+            g.interpolation &= ~kModeRegion;
+        }
+        return true;
+    }
+    return false;
+}
+
+// A coordinate word: an interpolation code, X, Y, I, J and a D code, each
+// at the front of what is left; a move without D draws when it moves.
+void readDataWord(GerberParser& parser, GStruct& g, std::string w)
+{
+    if (legacyStartsWith(w, "G04") || legacyStartsWith(w, "M"))
+        return;
+    if (legacyStartsWith(w, "G54"))
+        w.erase(0, 3);
+    if (readModeWord(g, w))
+        return;
+    if (!w.empty() && w[0] == 'G' && w.size() >= 5) {
+        int value = 0;
+        w = findFirstInt(w, value);
+        g.interpolation = (g.interpolation & 12) | value;
+    }
+    double x = g.currentX;
+    double y = g.currentY;
+    double i = 0.0;
+    double j = 0.0;
+    bool readX = false;
+    bool readY = false;
+    if (legacyStartsWith(w, "X")) {
+        x = parser.getNum(w, 1);
+        readX = true;
+    }
+    if (legacyStartsWith(w, "Y")) {
+        y = parser.getNum(w, 1);
+        readY = true;
+    }
+    if (legacyStartsWith(w, "I"))
+        i = parser.getNum(w, 1);
+    if (legacyStartsWith(w, "J"))
+        j = parser.getNum(w, 1);
+    if (legacyStartsWith(w, "D")) {
+        if (w.size() >= 2 && w[1] == '0')
+            appendOperation(g, x, y, i, j, w.size() > 2 ? legacyDigit(w[2]) : 0);
+        else if (w.size() == 2)
+            appendOperation(g, x, y, i, j, legacyDigit(w[1]));
+        else
+            g.currentAperture = legacyDCode(gerber::toInt(w.substr(1))) - 10;
+    } else if ((readX && x != g.currentX) || (readY && y != g.currentY)) {
+        appendOperation(g, x, y, i, j, 1);
+    }
+    g.currentX = x;
+    g.currentY = y;
+}
+
 } // namespace
 
 GerberParser::GerberParser() : clipper(std::make_shared<Utility::ClipperHelper>())
@@ -163,207 +394,17 @@ bool GerberParser::load_layer(const std::string& text)
     layers.emplace_back();
     currentLayer = static_cast<std::int32_t>(layers.size()) - 1;
     GStruct& g = layers.back();
-
-    const auto formatStatement = [&](const std::string& w) {
-        std::string s;
-        for (std::size_t k = 2; k < w.size(); ++k)
-            if (w[k] != 'X' && w[k] != 'Y')
-                s.push_back(w[k]);
-        if (s.size() < 2)
-            throw std::runtime_error("The format statement is incomplete");
-        g.leadingZerosOmitted = s[0] == 'L';
-        g.absoluteNotation = s[1] == 'A';
-        if (!g.absoluteNotation)
-            throw std::runtime_error("Need absolute values");
-        if (s.size() < 4 || !gerber::isAsciiDigit(s[2]) || !gerber::isAsciiDigit(s[3]))
-            throw std::runtime_error("The format statement gives no digit counts");
-        g.integerDigits = s[2] - '0';
-        g.decimalDigits = s[3] - '0';
-        g.totalDigits = g.integerDigits + g.decimalDigits;
-    };
-
-    const auto apertureDefinition = [&](const std::string& w) {
-        std::string t = w;
-        findFirstNotnumString(t);
-        const std::string number = findFirstNumString(t);
-        const std::string name = findStringEndByComma(t);
-        std::vector<std::string> texts;
-        if (name == "C" || name == "c") {
-            texts.push_back(findFirstNumString(t));
-        } else if (name == "R" || name == "r" || name == "O" || name == "o") {
-            texts.push_back(findFirstNumString(t));
-            findFirstNotnumString(t);
-            texts.push_back(findFirstNumString(t));
-        } else {
-            std::size_t from = 0;
-            while (true) {
-                const std::size_t x = t.find('X', from);
-                texts.push_back(t.substr(from, x - from));
-                if (x == std::string::npos)
-                    break;
-                from = x + 1;
-            }
-        }
-        const int d = legacyDCode(gerber::toInt(number));
-        GAperture entry;
-        entry.name = name;
-        const auto macro = g.apertureMacros.find(name);
-        if (macro != g.apertureMacros.end()) {
-            // Only the first line, variables by the digit that ends them; a
-            // parameter the definition lacks counts as 0.
-            if (!macro->second.empty()) {
-                const std::string& line = macro->second.front();
-                std::size_t from = 0;
-                while (true) {
-                    const std::size_t comma = line.find(',', from);
-                    std::string field = line.substr(from, comma - from);
-                    if (!field.empty() && field[0] == '$') {
-                        const auto n = static_cast<std::size_t>(legacyDigit(field.back()));
-                        field = n >= 1 && n - 1 < texts.size() && !texts[n - 1].empty()
-                                    ? texts[n - 1]
-                                    : std::string("0");
-                    }
-                    entry.params.push_back(
-                        gerber::checkedValue(gerber::toDouble(field), "macro value"));
-                    if (comma == std::string::npos)
-                        break;
-                    from = comma + 1;
-                }
-            }
-        } else {
-            for (const std::string& text : texts)
-                if (!text.empty())
-                    entry.params.push_back(
-                        gerber::checkedValue(gerber::toDouble(text), "aperture size"));
-        }
-        const auto index = static_cast<std::size_t>(d - 10);
-        if (g.apertures.size() <= index)
-            g.apertures.resize(index + 1);
-        g.apertures[index] = std::move(entry);
-        if (d - 10 < g.currentAperture)
-            g.currentAperture = d - 10;
-    };
-
-    const auto operation = [&](double x, double y, double i, double j, int op) {
-        GLegacyCommand record;
-        record.code = packedCode(g.interpolation, op);
-        record.aperture = g.currentAperture;
-        record.x = x;
-        record.y = y;
-        record.i = i;
-        record.j = j;
-        appendRecord(g, record);
-    };
-
-    const auto word = [&](std::string w) {
-        if (legacyStartsWith(w, "G04") || legacyStartsWith(w, "M"))
-            return;
-        if (legacyStartsWith(w, "G54"))
-            w.erase(0, 3);
-        if (w == "G70") {
-            g.unitScale = 25.4;
-            return;
-        }
-        if (w == "G74" || w == "G75") {
-            g.interpolation = w == "G75" ? (g.interpolation | kModeMultiQuadrant)
-                                         : (g.interpolation & ~kModeMultiQuadrant);
-            return;
-        }
-        if (w == "G36" || w == "G37") {
-            const bool on = (g.interpolation & kModeRegion) != 0;
-            if (w == "G36" && !on) {
-                appendMarker(g, 1, kRegionTag);
-                g.interpolation |= kModeRegion;
-            } else if (w == "G37" && on) {
-                appendMarker(g, 0, kRegionTag);
-                g.interpolation &= ~kModeRegion;
-            }
-            return;
-        }
-        if (!w.empty() && w[0] == 'G' && w.size() >= 5) {
-            int value = 0;
-            w = findFirstInt(w, value);
-            g.interpolation = (g.interpolation & 12) | value;
-        }
-        double x = g.currentX;
-        double y = g.currentY;
-        double i = 0.0;
-        double j = 0.0;
-        bool readX = false;
-        bool readY = false;
-        if (legacyStartsWith(w, "X")) {
-            x = getNum(w, 1);
-            readX = true;
-        }
-        if (legacyStartsWith(w, "Y")) {
-            y = getNum(w, 1);
-            readY = true;
-        }
-        if (legacyStartsWith(w, "I"))
-            i = getNum(w, 1);
-        if (legacyStartsWith(w, "J"))
-            j = getNum(w, 1);
-        if (legacyStartsWith(w, "D")) {
-            if (w.size() >= 2 && w[1] == '0')
-                operation(x, y, i, j, w.size() > 2 ? legacyDigit(w[2]) : 0);
-            else if (w.size() == 2)
-                operation(x, y, i, j, legacyDigit(w[1]));
-            else
-                g.currentAperture = legacyDCode(gerber::toInt(w.substr(1))) - 10;
-        } else if ((readX && x != g.currentX) || (readY && y != g.currentY)) {
-            operation(x, y, i, j, 1);
-        }
-        g.currentX = x;
-        g.currentY = y;
-    };
-
     gerber::forEachCommandBlock(compact, [&](const std::vector<std::string>& words) {
         for (std::size_t k = 0; k < words.size(); ++k) {
             const std::string& w = words[k];
             if (legacyStartsWith(w, "AM")) {
+                // A macro takes the rest of its block.
                 g.apertureMacros[w.substr(2)] = std::vector<std::string>(
                     words.begin() + static_cast<std::ptrdiff_t>(k) + 1, words.end());
                 return;
             }
-            if (legacyStartsWith(w, "FS")) {
-                formatStatement(w);
-            } else if (legacyStartsWith(w, "OF")) {
-                std::string rest = w.substr(2);
-                for (char& c : rest)
-                    if (gerber::isAsciiLetter(c))
-                        c = ' ';
-                std::vector<std::string> pieces;
-                std::size_t at = 0;
-                while (pieces.size() < 2 && at < rest.size()) {
-                    while (at < rest.size() && rest[at] == ' ')
-                        ++at;
-                    const std::size_t end = std::min(rest.find(' ', at), rest.size());
-                    if (end > at)
-                        pieces.push_back(rest.substr(at, end - at));
-                    at = end;
-                }
-                if (pieces.size() > 0)
-                    g.offsetA = gerber::toInt(pieces[0]);
-                if (pieces.size() > 1)
-                    g.offsetB = gerber::toInt(pieces[1]);
-            } else if (w == "IPNEG") {
-                throw std::runtime_error("Negative image polarity");
-            } else if (legacyStartsWith(w, "LP")) {
-                if (w.size() > 2 && w[2] == 'D' && g.clearPolarity) {
-                    g.clearPolarity = false;
-                    appendMarker(g, 0, kPolarityTag);
-                } else if (w.size() > 2 && w[2] == 'C' && !g.clearPolarity) {
-                    g.clearPolarity = true;
-                    appendMarker(g, 1, kPolarityTag);
-                }
-            } else if (legacyStartsWith(w, "ADD")) {
-                apertureDefinition(w);
-            } else if (w == "MOIN") {
-                g.unitScale = 25.4;
-            } else if (w == "MOMM") {
-                g.unitScale = 1.0;
-            }
-            word(w);
+            readParameterWord(g, w);
+            readDataWord(*this, g, w);
         }
     });
     return true;
