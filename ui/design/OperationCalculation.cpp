@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -160,187 +161,84 @@ int OperationCalculation::calculate(Paths* path)
 int OperationCalculation::generate(Paths* path)
 {
     Interaction& facade = *m_facade;
-    auto warn = [this](WarningFamily family, int code) {
-        if (const char* text = operationWarningText(family, code))
-            warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                            CutterPathDesignArea::tr(text));
-    };
     // An operation held as another class than its kind names never reaches
     // a generator.
     const int wrongClass = -1;
+    // The common run: the gate, the kind's generator, then its messages.
+    const auto gated = [&](auto* op, auto generator,
+                           std::optional<WarningFamily> family = std::nullopt) {
+        if (!op)
+            return wrongClass;
+        if (refusedByGate(op))
+            return -1;
+        const int r = generator(op);
+        if (family)
+            warnGenerator(*family, r);
+        return r;
+    };
 
     switch (path->getType()) {
-    case PathType::Pocket2D: {
-        auto* op = as<Pocket2DPath>(path);
-        if (!op)
-            return wrongClass;
-        if (refusedByGate(op))
-            return -1;
-        const int r = facade.generate2DPocketPath(op);
-        warn(WarningFamily::Pocket2D, r);
-        return r;
-    }
+    case PathType::Pocket2D:
+        return gated(
+            as<Pocket2DPath>(path), [&](auto* op) { return facade.generate2DPocketPath(op); },
+            WarningFamily::Pocket2D);
     case PathType::Contour2D: {
         auto* op = as<Contour2DPath>(path);
-        if (!op)
-            return wrongClass;
-        prepareHoldingTabs(facade, *op);
-        if (refusedByGate(op))
-            return -1;
-        const int r = facade.generateContourPath(op);
-        warn(WarningFamily::Contour2D, r);
-        return r;
+        if (op)
+            prepareHoldingTabs(facade, *op);
+        return gated(
+            op, [&](auto* op) { return facade.generateContourPath(op); }, WarningFamily::Contour2D);
     }
-    case PathType::Drill2D: {
-        auto* op = as<Drill2DPath>(path);
-        if (!op)
-            return wrongClass;
-        return refusedByGate(op) ? -1 : facade.generate2DDrillPath(op);
-    }
-    case PathType::LaserImage: {
-        auto* op = as<LaserImagePath>(path);
-        if (!op)
-            return wrongClass;
-        return refusedByGate(op) ? -1 : facade.generateLaserImagePath(op);
-    }
-    case PathType::LaserVector: {
-        auto* op = as<LaserVectorPath>(path);
-        if (!op)
-            return wrongClass;
-        if (refusedByGate(op))
-            return -1;
-        const int r = facade.generateLaserVectorPath(op);
-        warn(WarningFamily::LaserVector, r);
-        return r;
-    }
-    case PathType::Relief3D: {
-        auto* op = as<Relief3DPath>(path);
-        if (!op)
-            return wrongClass;
-        if (refusedByGate(op))
-            return -1;
-        const int r = facade.generate3DReliefPath(op);
-        warn(WarningFamily::Relief3D, r);
-        return r;
-    }
-    case PathType::Pocket3D: {
-        auto* op = as<Pocket3DPath>(path);
-        if (!op)
-            return wrongClass;
-        if (refusedByGate(op))
-            return -1;
-        const int r = facade.generate3DPocketPath(op);
-        warn(WarningFamily::Pocket3D, r);
-        return r;
-    }
+    case PathType::Drill2D:
+        return gated(as<Drill2DPath>(path),
+                     [&](auto* op) { return facade.generate2DDrillPath(op); });
+    case PathType::LaserImage:
+        return gated(as<LaserImagePath>(path),
+                     [&](auto* op) { return facade.generateLaserImagePath(op); });
+    case PathType::LaserVector:
+        return gated(
+            as<LaserVectorPath>(path), [&](auto* op) { return facade.generateLaserVectorPath(op); },
+            WarningFamily::LaserVector);
+    case PathType::Relief3D:
+        return gated(
+            as<Relief3DPath>(path), [&](auto* op) { return facade.generate3DReliefPath(op); },
+            WarningFamily::Relief3D);
+    case PathType::Pocket3D:
+        return gated(
+            as<Pocket3DPath>(path), [&](auto* op) { return facade.generate3DPocketPath(op); },
+            WarningFamily::Pocket3D);
     case PathType::Contour3D:
         return generateContour3D(path);
-    case PathType::Thread2D: {
-        auto* op = as<Thread2DPath>(path);
-        if (!op)
-            return wrongClass;
-        if (refusedByGate(op))
-            return -1;
-        const int r = facade.generate2DThreadPath(op, false);
-        warn(WarningFamily::Thread2D, r);
-        return r;
-    }
-    case PathType::Drill3D: {
-        auto* op = as<Drill3DPath>(path);
-        if (!op)
-            return wrongClass;
-        Depth depth = *op->getDepth();
-        const std::vector<glm::AABB> faces = chosenFaceBoxes(op);
-        const double end = CutterPathDesignArea::DrillReceiveMouseMoveMain(faces);
-        if (end != FaceDepth::kNoValue)
-            depth.setEndDepth(limitedMeasure(end, faceDepthLimit(faces)));
-        op->setDepth(depth);
-        if (refusedByGate(op))
-            return -1;
-        const int r = facade.generate3DDrillPath(op, false);
-        if (r == -6)
-            warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                            CutterPathDesignArea::tr("No 3D surfaces has been selected!"));
-        else if (r == -5)
-            warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                            CutterPathDesignArea::tr("no tool selected"));
-        return r;
-    }
-    case PathType::RotationRelief: {
-        auto* op = as<RotationReliefPath>(path);
-        if (!op)
-            return wrongClass;
-        if (refusedByGate(op))
-            return -1;
-        const int r = facade.generateRotationReliefPath(op);
-        warn(WarningFamily::Relief3D, r);
-        return r;
-    }
-    case PathType::Thread3D: {
-        auto* op = as<Thread3DPath>(path);
-        if (!op)
-            return wrongClass;
-        Depth depth = *op->getDepth();
-        const std::vector<glm::AABB> faces = chosenFaceBoxes(op);
-        CutterPathDesignArea::ThreadReceiveMouseMoveMain(faces, depth);
-        const double limit = faceDepthLimit(faces);
-        depth.setStartDepth(limitedMeasure(depth.getStartDepth(), limit));
-        depth.setEndDepth(limitedMeasure(depth.getEndDepth(), limit));
-        op->setDepth(depth);
-        if (isDepthNotSet(depth.getStartDepth()) || isDepthNotSet(depth.getEndDepth()))
-            return refuseDifferingFaceDepths();
-        if (refusedByGate(op))
-            return -1;
-        const int r = facade.generate3DThreadPath(op, false);
-        warn(WarningFamily::Thread3D, r);
-        return r;
-    }
-    case PathType::Chamfer2D: {
-        auto* op = as<Chamfer2DPath>(path);
-        if (!op)
-            return wrongClass;
-        if (refusedByGate(op))
-            return -1;
-        const int r = facade.generate2DChamferPath(op, false);
-        warn(WarningFamily::Chamfer2D, r);
-        return r;
-    }
+    case PathType::Thread2D:
+        return gated(
+            as<Thread2DPath>(path),
+            [&](auto* op) { return facade.generate2DThreadPath(op, false); },
+            WarningFamily::Thread2D);
+    case PathType::Drill3D:
+        return generateDrill3D(path);
+    case PathType::RotationRelief:
+        return gated(
+            as<RotationReliefPath>(path),
+            [&](auto* op) { return facade.generateRotationReliefPath(op); },
+            WarningFamily::Relief3D);
+    case PathType::Thread3D:
+        return generateThread3D(path);
+    case PathType::Chamfer2D:
+        return gated(
+            as<Chamfer2DPath>(path),
+            [&](auto* op) { return facade.generate2DChamferPath(op, false); },
+            WarningFamily::Chamfer2D);
     case PathType::Chamfer3D:
         return generateChamfer3D(path);
-    case PathType::Rotation4D: {
-        // Only the four-axis pipeline itself computes here; the rotary V
-        // relief and any other class under this kind fail silently.
-        if (typeid(*path) != typeid(RotationV4DPath)) {
-            path->setPathState(PathState::Failed);
-            return -1;
-        }
-        auto* op = static_cast<RotationV4DPath*>(path);
-        if (refusedByGate(op))
-            return -1;
-        const int r = op->calculate();
-        op->setPathState(r != 0 ? PathState::Failed : PathState::Success);
-        if (r == 0)
-            facade.storeProgramTime(op);
-        if (r != 0)
-            warnCalculation(m_parent, CutterPathDesignArea::tr("4-Axis"), op->getErrorText());
-        return r;
-    }
-    case PathType::VTool: {
-        auto* op = as<VToolPath>(path);
-        if (!op)
-            return wrongClass;
-        return refusedByGate(op) ? -1 : facade.generate2DVToolPath(op);
-    }
-    case PathType::TangentialCut: {
-        auto* op = as<TangentialCutPath>(path);
-        if (!op)
-            return wrongClass;
-        if (refusedByGate(op))
-            return -1;
-        const int r = facade.generateTangentialCutPath(op);
-        warn(WarningFamily::Relief3D, r);
-        return r;
-    }
+    case PathType::Rotation4D:
+        return generateRotation4D(path);
+    case PathType::VTool:
+        return gated(as<VToolPath>(path), [&](auto* op) { return facade.generate2DVToolPath(op); });
+    case PathType::TangentialCut:
+        return gated(
+            as<TangentialCutPath>(path),
+            [&](auto* op) { return facade.generateTangentialCutPath(op); },
+            WarningFamily::Relief3D);
     default:
         // V-carving and unknown kinds have no generator: reporting success
         // would show an empty toolpath as computed and save its defaults.
@@ -348,6 +246,77 @@ int OperationCalculation::generate(Paths* path)
                         CutterPathDesignArea::tr("This operation kind cannot be computed yet."));
         return -1;
     }
+}
+
+void OperationCalculation::warnGenerator(WarningFamily family, int code)
+{
+    if (const char* text = operationWarningText(family, code))
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                        CutterPathDesignArea::tr(text));
+}
+
+int OperationCalculation::generateDrill3D(Paths* path)
+{
+    auto* op = as<Drill3DPath>(path);
+    if (!op)
+        return -1;
+    Depth depth = *op->getDepth();
+    const std::vector<glm::AABB> faces = chosenFaceBoxes(op);
+    const double end = CutterPathDesignArea::DrillReceiveMouseMoveMain(faces);
+    if (end != FaceDepth::kNoValue)
+        depth.setEndDepth(limitedMeasure(end, faceDepthLimit(faces)));
+    op->setDepth(depth);
+    if (refusedByGate(op))
+        return -1;
+    const int r = m_facade->generate3DDrillPath(op, false);
+    if (r == -6)
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                        CutterPathDesignArea::tr("No 3D surfaces has been selected!"));
+    else if (r == -5)
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                        CutterPathDesignArea::tr("no tool selected"));
+    return r;
+}
+
+int OperationCalculation::generateThread3D(Paths* path)
+{
+    auto* op = as<Thread3DPath>(path);
+    if (!op)
+        return -1;
+    Depth depth = *op->getDepth();
+    const std::vector<glm::AABB> faces = chosenFaceBoxes(op);
+    CutterPathDesignArea::ThreadReceiveMouseMoveMain(faces, depth);
+    const double limit = faceDepthLimit(faces);
+    depth.setStartDepth(limitedMeasure(depth.getStartDepth(), limit));
+    depth.setEndDepth(limitedMeasure(depth.getEndDepth(), limit));
+    op->setDepth(depth);
+    if (isDepthNotSet(depth.getStartDepth()) || isDepthNotSet(depth.getEndDepth()))
+        return refuseDifferingFaceDepths();
+    if (refusedByGate(op))
+        return -1;
+    const int r = m_facade->generate3DThreadPath(op, false);
+    warnGenerator(WarningFamily::Thread3D, r);
+    return r;
+}
+
+int OperationCalculation::generateRotation4D(Paths* path)
+{
+    // Only the four-axis pipeline itself computes here; the rotary V relief
+    // and any other class under this kind fail silently.
+    if (typeid(*path) != typeid(RotationV4DPath)) {
+        path->setPathState(PathState::Failed);
+        return -1;
+    }
+    auto* op = static_cast<RotationV4DPath*>(path);
+    if (refusedByGate(op))
+        return -1;
+    const int r = op->calculate();
+    op->setPathState(r != 0 ? PathState::Failed : PathState::Success);
+    if (r == 0)
+        m_facade->storeProgramTime(op);
+    if (r != 0)
+        warnCalculation(m_parent, CutterPathDesignArea::tr("4-Axis"), op->getErrorText());
+    return r;
 }
 
 int OperationCalculation::generateContour3D(Paths* path)
@@ -370,9 +339,7 @@ int OperationCalculation::generateContour3D(Paths* path)
     if (refusedByGate(op))
         return -1;
     const int r = facade.generate3DContourPath(op, false);
-    if (const char* text = operationWarningText(WarningFamily::Contour3D, r))
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                        CutterPathDesignArea::tr(text));
+    warnGenerator(WarningFamily::Contour3D, r);
     if (r != kNoContourCode && !op->isReturnedToList)
         hideChosenContours(facade, chosen, op->getContourMeshList());
     return r;
@@ -412,9 +379,7 @@ int OperationCalculation::generateChamfer3D(Paths* path)
         }
     } edgeLines;
     const int r = facade.generate3DChamferPath(op, false, edgeLines.lines);
-    if (const char* text = operationWarningText(WarningFamily::Chamfer3D, r))
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                        CutterPathDesignArea::tr(text));
+    warnGenerator(WarningFamily::Chamfer3D, r);
     if (op->getChooseType() != 0 && !op->isReturnedToList && r != kNoContourCode)
         hideChosenContours(facade, chosen, op->getContourMeshList());
     return r;

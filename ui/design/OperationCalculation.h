@@ -11,6 +11,7 @@
 #include <vector>
 
 class Interaction;
+enum class WarningFamily;
 class Paths;
 class QWidget;
 
@@ -29,9 +30,16 @@ public:
     int calculate(Paths* path);
 
 private:
+    // Dispatches on the kind; the kinds with preparation of their own have
+    // a member each.
     int generate(Paths* path);
     int generateContour3D(Paths* path);
     int generateChamfer3D(Paths* path);
+    int generateDrill3D(Paths* path);
+    int generateThread3D(Paths* path);
+    int generateRotation4D(Paths* path);
+    // The family's message for a generator's code, if it has one.
+    void warnGenerator(WarningFamily family, int code);
     // A depth measured from the chosen model, stopped at the stock's bottom
     // face with a warning when the model reaches below it.
     double measuredWithinStock(double measured);
