@@ -79,6 +79,45 @@ QString failureText(const std::exception& error)
     return text.isEmpty() ? CutterPathDesignArea::tr("Generate Toolpath Failed!") : text;
 }
 
+void showCalculationProgress(QProgressDialog& progress)
+{
+    progress.setLabelText(CutterPathDesignArea::tr("Calculation Processing..."));
+    progress.setRange(0, 100);
+    progress.setValue(30);
+    progress.show();
+    QApplication::processEvents();
+}
+
+// The models every operation works on.
+std::vector<std::string> chosenModels(const QList<Paths*>& paths)
+{
+    std::vector<std::string> models;
+    for (const Paths* path : paths) {
+        const std::vector<std::string> ids = path->getSelectedMeshesUuid();
+        models.insert(models.end(), ids.begin(), ids.end());
+    }
+    return models;
+}
+
+// The former operations go only now, with their toolpath, contour and tab
+// meshes; the run's operations take their place.
+void replaceCoordinateOperations(CutterPathDesignArea& page, Coordinates& system,
+                                 const QList<Paths*>& paths)
+{
+    while (!system.getPath().isEmpty()) {
+        Paths* old = system.getPath().first();
+        const int before = system.getPath().size();
+        page.sltDeleteToolPath(old->getId());
+        if (system.getPath().size() == before) {
+            QList<Paths*> rest = system.getPath();
+            rest.removeOne(old);
+            system.setPath(rest);
+            delete old;
+        }
+    }
+    system.setPath(paths);
+}
+
 } // namespace
 
 void SchemeGenerationRun::next()
@@ -227,30 +266,12 @@ bool SchemeGenerationRun::generateToolpaths()
 {
     ProjectManager& projects = ProjectManager::getInstance();
     ProjectInfo& project = projects.getProjectInfo();
-    if (!m_in.checkCutters())
+    if (!validateSchemePages())
         return false;
-    QStackedWidget* pages = m_in.schemePages;
-    for (int i = 1; i < pages->count(); ++i)
-        if (auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i)))
-            if (!step->validateSchemeItems(&m_page))
-                return false;
     m_page.saveProject();
-
-    const std::unique_ptr<SchemeStrategy> strategy(
-        SchemeStrategyFactory::createStrategy(project.emSchemeType));
-    if (!strategy) {
-        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
-                              CutterPathDesignArea::tr("Generate Toolpath Failed!"));
+    const std::unique_ptr<SchemeStrategy> strategy = prepareStrategy();
+    if (!strategy)
         return false;
-    }
-    // The board strategy's run starts without the marks of a failed one.
-    if (strategy->schemeType() == SchemeType::PCB)
-        m_page.pcbWorkflow()->clearGenerationErrors();
-    if (!strategy->prepareToolpathGeneration(&m_page, m_in.facade)) {
-        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
-                              CutterPathDesignArea::tr("Generate Toolpath Failed!"));
-        return false;
-    }
     Coordinates* system = projects.getCurCoordinates();
     if (!system) {
         qDebug() << "pCoordinates is nullptr";
@@ -265,115 +286,26 @@ bool SchemeGenerationRun::generateToolpaths()
     if (!managed)
         m_in.facade->sanitizeSchemeOrphanToolpathMeshes();
     const bool cnc3D = project.emSchemeType == SchemeType::CNC3D;
-    if (cnc3D) {
-        m_in.progress->setLabelText(CutterPathDesignArea::tr("Calculation Processing..."));
-        m_in.progress->setRange(0, 100);
-        m_in.progress->setValue(30);
-        m_in.progress->show();
-        QApplication::processEvents();
-    }
-
-    // The conversion and the passes below reach the cutter library, the
-    // analyses and the STEP queries, which throw; nothing may leave the
-    // Next button's slot, so a throw fails the run with its text.
+    if (cnc3D)
+        showCalculationProgress(*m_in.progress);
     QList<Paths*> paths;
-    QString conversionError;
-    try {
-        paths = strategy->convertSchemeToPaths(&m_page);
-    } catch (const std::exception& error) {
-        conversionError = failureText(error);
-    }
-    if (!conversionError.isEmpty()) {
-        strategy->restoreToolpathGenerationContext(&m_page, m_in.facade);
-        if (cnc3D)
-            m_in.progress->close();
-        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"), conversionError);
+    if (!convertScheme(*strategy, cnc3D, paths))
         return false;
-    }
-    if (paths.isEmpty()) {
-        strategy->restoreToolpathGenerationContext(&m_page, m_in.facade);
-        if (cnc3D)
-            m_in.progress->close();
-        qDebug() << "pPathInfo->getSelectedMeshesUuid().empty()";
-        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
-                              CutterPathDesignArea::tr("Generate Toolpath Failed!"),
-                              QMessageBox::Yes);
-        return false;
-    }
 
     ToolpathGenerationTransaction transaction(paths, m_in.facade, [&] {
         m_in.progress->close();
         strategy->restoreToolpathGenerationContext(&m_page, m_in.facade);
         m_page.update();
     });
-    const auto failWith = [&](const QString& message, bool showItem) {
-        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"), message);
-        const int failed = transaction.lastFailedIndex();
-        if (showItem && failed >= 0 && failed < paths.size())
-            showFailedItem(*strategy, paths.at(failed));
-        return false;
-    };
-    const auto failItem = [&](int i) {
-        transaction.setLastFailedIndex(i, schemePathTypeDisplayName(paths.at(i)->getType()));
-        return failWith(schemeToolpathFailureMessage(i, paths.size(), transaction.lastFailedText()),
-                        true);
-    };
-
     // Before any toolpath: models outside their stock are the user's call.
-    std::vector<std::string> models;
-    for (const Paths* path : paths) {
-        const std::vector<std::string> ids = path->getSelectedMeshesUuid();
-        models.insert(models.end(), ids.begin(), ids.end());
-    }
-    if (!ModelStockFit::confirmFits(&m_page, *m_in.facade, models))
+    if (!ModelStockFit::confirmFits(&m_page, *m_in.facade, chosenModels(paths)))
         return false;
-
-    SchemePassFailure passFailure;
-    bool passed = false;
-    try {
-        passed = runSchemeGenerationPasses(*strategy, paths, m_in.facade, passFailure);
-    } catch (const std::exception& error) {
-        // The transaction rolls back whatever the passes left.
-        passFailure = SchemePassFailure();
-        passFailure.message = failureText(error);
-    }
-    if (!passed) {
-        transaction.setLastFailedIndex(passFailure.index, passFailure.itemText);
-        return failWith(passFailure.message, true);
-    }
+    if (!runPasses(*strategy, paths, transaction))
+        return false;
     if (strategy->schemeType() == SchemeType::CNC3D)
         SchemeStrategy::renumberPathToolsGlobally(paths);
-
-    for (int i = 0; i < paths.size(); ++i) {
-        Paths* path = paths.at(i);
-        if (!strategy->activateToolpathGenerationContext(path, m_in.facade))
-            return failItem(i);
-        if (path->getSelectObjCount() < 1) {
-            qDebug() << "pPathInfo->getSelectedMeshesUuid().empty()";
-            return failItem(i);
-        }
-        // A card left at "None" has no toolpath to make, whatever its kind.
-        if (lacksCutter(*path)) {
-            transaction.setLastFailedIndex(i, schemePathTypeDisplayName(path->getType()));
-            return failWith(
-                schemeToolpathFailureMessage(i, paths.size(), transaction.lastFailedText()) +
-                    QStringLiteral("\n\n") + CutterPathDesignArea::tr(noCutterText()),
-                true);
-        }
-        const std::vector<std::string> initialModels = path->getSelectedMeshesUuid();
-        m_in.facade->unSelectedMeshes();
-        m_in.facade->selectedMeshes(path->getSelectedMeshesUuid());
-        int result = 0;
-        try {
-            result = generateOne(path, initialModels, *strategy);
-        } catch (const std::exception& error) {
-            // The hole bottoms and contours come from queries that throw.
-            transaction.setLastFailedIndex(i, schemePathTypeDisplayName(path->getType()));
-            return failWith(failureText(error), true);
-        }
-        if (result != 0)
-            return failItem(i);
-    }
+    if (!generateEach(*strategy, paths, transaction))
+        return false;
 
     for (Paths* path : paths)
         path->setPathState(PathState(1));
@@ -381,22 +313,10 @@ bool SchemeGenerationRun::generateToolpaths()
     m_page.sltEnableMenuList(true);
     if (managed) {
         if (!strategy->commitToolpathGeneration(paths, m_in.facade))
-            return failWith(CutterPathDesignArea::tr("Generate Toolpath Failed!"), false);
+            return failRun(transaction, *strategy, paths,
+                           CutterPathDesignArea::tr("Generate Toolpath Failed!"), false);
     } else {
-        // The former operations go only now, with their toolpath, contour
-        // and tab meshes.
-        while (!system->getPath().isEmpty()) {
-            Paths* old = system->getPath().first();
-            const int before = system->getPath().size();
-            m_page.sltDeleteToolPath(old->getId());
-            if (system->getPath().size() == before) {
-                QList<Paths*> rest = system->getPath();
-                rest.removeOne(old);
-                system->setPath(rest);
-                delete old;
-            }
-        }
-        system->setPath(paths);
+        replaceCoordinateOperations(m_page, *system, paths);
     }
     transaction.commit();
 
@@ -409,6 +329,134 @@ bool SchemeGenerationRun::generateToolpaths()
     project.emSchemeType = SchemePageRules::customModeFor(project.emSchemeType);
     m_in.updateProjectInfo();
     return true;
+}
+
+bool SchemeGenerationRun::validateSchemePages()
+{
+    if (!m_in.checkCutters())
+        return false;
+    QStackedWidget* pages = m_in.schemePages;
+    for (int i = 1; i < pages->count(); ++i)
+        if (auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i)))
+            if (!step->validateSchemeItems(&m_page))
+                return false;
+    return true;
+}
+
+std::unique_ptr<SchemeStrategy> SchemeGenerationRun::prepareStrategy()
+{
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    std::unique_ptr<SchemeStrategy> strategy(
+        SchemeStrategyFactory::createStrategy(project.emSchemeType));
+    if (!strategy) {
+        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
+                              CutterPathDesignArea::tr("Generate Toolpath Failed!"));
+        return nullptr;
+    }
+    // The board strategy's run starts without the marks of a failed one.
+    if (strategy->schemeType() == SchemeType::PCB)
+        m_page.pcbWorkflow()->clearGenerationErrors();
+    if (!strategy->prepareToolpathGeneration(&m_page, m_in.facade)) {
+        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
+                              CutterPathDesignArea::tr("Generate Toolpath Failed!"));
+        return nullptr;
+    }
+    return strategy;
+}
+
+bool SchemeGenerationRun::convertScheme(SchemeStrategy& strategy, bool cnc3D, QList<Paths*>& paths)
+{
+    // The conversion and the passes after it reach the cutter library, the
+    // analyses and the STEP queries, which throw; nothing may leave the
+    // Next button's slot, so a throw fails the run with its text.
+    QString conversionError;
+    try {
+        paths = strategy.convertSchemeToPaths(&m_page);
+    } catch (const std::exception& error) {
+        conversionError = failureText(error);
+    }
+    if (conversionError.isEmpty() && !paths.isEmpty())
+        return true;
+    strategy.restoreToolpathGenerationContext(&m_page, m_in.facade);
+    if (cnc3D)
+        m_in.progress->close();
+    if (!conversionError.isEmpty()) {
+        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"), conversionError);
+    } else {
+        qDebug() << "pPathInfo->getSelectedMeshesUuid().empty()";
+        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
+                              CutterPathDesignArea::tr("Generate Toolpath Failed!"),
+                              QMessageBox::Yes);
+    }
+    return false;
+}
+
+bool SchemeGenerationRun::runPasses(SchemeStrategy& strategy, QList<Paths*>& paths,
+                                    ToolpathGenerationTransaction& transaction)
+{
+    SchemePassFailure passFailure;
+    bool passed = false;
+    try {
+        passed = runSchemeGenerationPasses(strategy, paths, m_in.facade, passFailure);
+    } catch (const std::exception& error) {
+        // The transaction rolls back whatever the passes left.
+        passFailure = SchemePassFailure();
+        passFailure.message = failureText(error);
+    }
+    if (passed)
+        return true;
+    transaction.setLastFailedIndex(passFailure.index, passFailure.itemText);
+    return failRun(transaction, strategy, paths, passFailure.message, true);
+}
+
+bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Paths*>& paths,
+                                       ToolpathGenerationTransaction& transaction)
+{
+    const auto failItem = [&](int i, const QString& why) {
+        transaction.setLastFailedIndex(i, schemePathTypeDisplayName(paths.at(i)->getType()));
+        QString message =
+            schemeToolpathFailureMessage(i, paths.size(), transaction.lastFailedText());
+        if (!why.isEmpty())
+            message += QStringLiteral("\n\n") + why;
+        return failRun(transaction, strategy, paths, message, true);
+    };
+    for (int i = 0; i < paths.size(); ++i) {
+        Paths* path = paths.at(i);
+        if (!strategy.activateToolpathGenerationContext(path, m_in.facade))
+            return failItem(i, QString());
+        if (path->getSelectObjCount() < 1) {
+            qDebug() << "pPathInfo->getSelectedMeshesUuid().empty()";
+            return failItem(i, QString());
+        }
+        // A card left at "None" has no toolpath to make, whatever its kind.
+        if (lacksCutter(*path))
+            return failItem(i, CutterPathDesignArea::tr(noCutterText()));
+        const std::vector<std::string> initialModels = path->getSelectedMeshesUuid();
+        m_in.facade->unSelectedMeshes();
+        m_in.facade->selectedMeshes(path->getSelectedMeshesUuid());
+        int result = 0;
+        try {
+            result = generateOne(path, initialModels, strategy);
+        } catch (const std::exception& error) {
+            // The hole bottoms and contours come from queries that throw.
+            transaction.setLastFailedIndex(i, schemePathTypeDisplayName(path->getType()));
+            return failRun(transaction, strategy, paths, failureText(error), true);
+        }
+        if (result != 0)
+            return failItem(i, QString());
+    }
+    return true;
+}
+
+bool SchemeGenerationRun::failRun(const ToolpathGenerationTransaction& transaction,
+                                  const SchemeStrategy& strategy, const QList<Paths*>& paths,
+                                  const QString& message, bool showItem)
+{
+    MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"), message);
+    const int failed = transaction.lastFailedIndex();
+    if (showItem && failed >= 0 && failed < paths.size())
+        showFailedItem(strategy, paths.at(failed));
+    return false;
 }
 
 int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>& initialModels,

@@ -9,7 +9,10 @@
 // It works on the page's scheme pages, scene and operation list, reaching
 // the page through its public members and the Inputs the page lends it.
 
+#include <QList>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +24,9 @@ class KnifePathControl;
 class Paths;
 class QProgressDialog;
 class QStackedWidget;
+class QString;
 class SchemeStrategy;
+class ToolpathGenerationTransaction;
 
 class SchemeGenerationRun
 {
@@ -62,7 +67,23 @@ private:
     // The 3D model scheme's pages for the holes its visible models offer.
     void alignCNC3DPages();
     // Generate Path: true when the scheme became committed operations.
+    // Its stages below each tell the user why they stop.
     bool generateToolpaths();
+    bool validateSchemePages();
+    // The scheme's strategy, prepared to generate; none when it cannot.
+    std::unique_ptr<SchemeStrategy> prepareStrategy();
+    // The scheme's operations; false (context restored) when there are none.
+    bool convertScheme(SchemeStrategy& strategy, bool cnc3D, QList<Paths*>& paths);
+    // The strategy's passes over the operations, which may add to them.
+    bool runPasses(SchemeStrategy& strategy, QList<Paths*>& paths,
+                   ToolpathGenerationTransaction& transaction);
+    // Completes and generates every operation in turn.
+    bool generateEach(SchemeStrategy& strategy, const QList<Paths*>& paths,
+                      ToolpathGenerationTransaction& transaction);
+    // Warns with `message`, shows the failed operation's item when asked;
+    // always false.
+    bool failRun(const ToolpathGenerationTransaction& transaction, const SchemeStrategy& strategy,
+                 const QList<Paths*>& paths, const QString& message, bool showItem);
     // Generates one operation by its kind; the generator's result code.
     int generateOne(Paths* path, const std::vector<std::string>& initialModels,
                     const SchemeStrategy& strategy);
