@@ -29,6 +29,8 @@
 
 #include <QOpenGLFunctions_4_1_Core>
 
+#include <cmath>
+
 namespace {
 
 int devicePixels(int logical, float ratio)
@@ -113,6 +115,22 @@ void restoreScreenshot(Application& app, const ScreenshotState& saved)
         app.gizmoController->visible = saved.gizmoVisible;
 }
 
+// The hover's read-back is frames old, so it tells the point where the
+// pointer rested before the click: a press and release with no move in
+// between would place, or take away, a holding tab there. The point under
+// the click is read at once instead.
+void takeMousePointAtClick(Application& app)
+{
+    const float x = (app.clickPosition.x + 1.0f) * 0.5f * static_cast<float>(app.width);
+    const float y = (app.clickPosition.y + 1.0f) * 0.5f * static_cast<float>(app.height);
+    HoverPickReadback atClick;
+    if (!app.scene->readPickDepthNow(app.camera.get(), static_cast<int>(std::lround(x)),
+                                     static_cast<int>(std::lround(y)), atClick))
+        return;
+    app.mousePointValid = updateMousePoint(*app.scene, *app.camera, atClick, app.showMousePoint,
+                                           app.mouseCoordinatePoint);
+}
+
 } // namespace
 
 void Application::viewport(int, int, int newWidth, int newHeight)
@@ -183,6 +201,7 @@ void Application::draw(float frameTime)
                             6, false, true, &readback);
     if (clickPending) {
         clickPending = false;
+        takeMousePointAtClick(*this);
         leftUpProcessing(clickPosition);
     } else if (readback.valid) {
         resolveHover(*scene, hover, picked, readback, *camera, mousePosition);

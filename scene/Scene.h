@@ -182,6 +182,10 @@ public:
     // With a read-back record the pixels come from an earlier frame.
     std::vector<Mesh*> pickRectMesh(Camera* camera, int x, int y, int w, int h, bool enclosedOnly,
                                     bool hover, HoverPickReadback* readback);
+    // The 3 x 3 depth of the pick render around the window pixel (x, y)
+    // (origin lower left), read at once rather than frames later as the
+    // hover's: a click acts on the point under itself. False without GL.
+    bool readPickDepthNow(Camera* camera, int x, int y, HoverPickReadback& readback);
     // The meshes of the active coordinate system inside a pick frustum.
     std::vector<Mesh*> pickFrustumMesh(Camera* camera, const glm::myfrustum& frustum, bool whole);
     // The mesh at one pixel (or a neighbour), added to the selection; null

@@ -331,6 +331,30 @@ std::vector<Mesh*> Scene::pickRectMesh(Camera* camera, int x, int y, int w, int 
         decodePickIds(*this, pickIds(pixels, rect.w, rect.h, rectangleMode), hover), stepSelectAll);
 }
 
+bool Scene::readPickDepthNow(Camera* camera, int x, int y, HoverPickReadback& readback)
+{
+    readback = HoverPickReadback();
+    auto* gl = RenderGl::functions();
+    if (!gl || !camera || !pickMaterial)
+        return false;
+    const int W = static_cast<int>(camera->viewportWidth);
+    const int H = static_cast<int>(camera->viewportHeight);
+    const PickRect rect = clampPickRect(x - 1, y - 1, 3, 3, W, H, false);
+    if (rect.w < 3 || rect.h < 3)
+        return false;
+    renderPickRoots(gl, *this, camera, rect);
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl->glReadPixels(rect.x, rect.y, 3, 3, GL_DEPTH_COMPONENT, GL_FLOAT, readback.depth);
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    readback.x = rect.x + 1;
+    readback.y = rect.y + 1;
+    readback.view = camera->viewMatrix();
+    readback.projection = camera->projectionMatrix();
+    readback.valid = true;
+    readback.fresh = true;
+    return true;
+}
+
 std::vector<Mesh*> Scene::pickFrustumMesh(Camera*, const glm::myfrustum& frustum, bool whole)
 {
     std::vector<Mesh*> result;
