@@ -14,7 +14,7 @@
 #include "tests/base/LogCollector.h"
 #include "tests/model/AppDataSandbox.h"
 #include "tests/pcb/PcbProjectFixture.h"
-#include "tests/ui/schemes/core/RecordingSchemeContext.h"
+#include "tests/schemes/core/RecordingSchemeContext.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
 
 #include <memory>

@@ -12,6 +12,8 @@
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
+#include "schemes/core/ISchemeContext.h"
+#include "schemes/core/SchemeStrategy.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/HeadlessWorkspace.h"
 #include "ui/design/CutterPathDesignArea.h"
@@ -20,8 +22,6 @@
 #include "ui/operations/KnifePathControl.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
-#include "ui/schemes/core/ISchemeContext.h"
-#include "ui/schemes/core/SchemeStrategy.h"
 
 #include <QPushButton>
 #include <QStackedWidget>

@@ -3,7 +3,7 @@
 // with the pages its models call for: pages that fit are kept with their
 // cards, in the new order; missing ones are made; the rest go.
 
-#include "ui/schemes/core/SchemeStepConfig.h"
+#include "schemes/core/SchemeStepConfig.h"
 
 #include <functional>
 #include <vector>

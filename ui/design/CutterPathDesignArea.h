@@ -18,9 +18,9 @@
 #include "project/MachiningAngle.h"
 #include "project/SchemeType.h"
 #include "project/StockShapeType.h"
+#include "schemes/core/ISchemeContext.h"
 #include "ui/design/ChoosingState.h"
 #include "ui/schemes/ModeSelectorType.h"
-#include "ui/schemes/core/ISchemeContext.h"
 
 #include <QColor>
 #include <QList>

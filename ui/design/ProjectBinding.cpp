@@ -5,6 +5,7 @@
 #include "model/Contour3DPath.h"
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
+#include "schemes/core/SchemeStrategy.h"
 #include "ui/design/ChoosingState.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
@@ -19,7 +20,6 @@
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
-#include "ui/schemes/core/SchemeStrategy.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"
 

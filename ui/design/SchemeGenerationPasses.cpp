@@ -7,9 +7,9 @@
 #include "recommend/ToolRecommendationAPI.h"
 #include "recommend/strategies/PocketRoughToolStrategy.h"
 #include "scene/Mesh.h"
+#include "schemes/core/SchemeStrategy.h"
 #include "ui/design/SchemeToolpathTexts.h"
 #include "ui/schemes/base/SchemeContourPreviewScene.h"
-#include "ui/schemes/core/SchemeStrategy.h"
 #include "workspace/Interaction.h"
 
 #include <QObject>

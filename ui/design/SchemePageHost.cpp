@@ -4,6 +4,7 @@
 #include "project/ProjectDefaultConfigManager.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
+#include "schemes/core/SchemeStrategy.h"
 #include "ui/design/ChoosingState.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
@@ -17,7 +18,6 @@
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
-#include "ui/schemes/core/SchemeStrategy.h"
 #include "workspace/Interaction.h"
 
 #include <QAction>

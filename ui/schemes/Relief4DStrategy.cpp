@@ -3,9 +3,9 @@
 #include "model/CutterChoice.h"
 #include "model/RotationReliefPath.h"
 #include "project/ProjectManager.h"
+#include "schemes/core/ISchemeContext.h"
+#include "schemes/core/SchemeOperationBuilding.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
-#include "ui/schemes/core/ISchemeContext.h"
-#include "ui/schemes/core/SchemeOperationBuilding.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,7 +3,7 @@
 // rotary axis, on one ready-made page, one rotary carving operation per
 // roughing and per finishing cutter. Records no origins.
 
-#include "ui/schemes/core/SchemeStrategy.h"
+#include "schemes/core/SchemeStrategy.h"
 
 class Relief4DStrategy : public SchemeStrategy
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Which card a scheme page makes, and its limits.
 
-#include "ui/schemes/core/SchemeStepConfig.h"
+#include "schemes/core/SchemeStepConfig.h"
 
 #include "recommend/RecommendedToolResult.h"
 

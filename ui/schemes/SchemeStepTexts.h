@@ -3,7 +3,7 @@
 // (and for the kinds several schemes share, by scheme and stage), and the
 // title prefix of its cards.
 
-#include "ui/schemes/core/SchemeStepConfig.h"
+#include "schemes/core/SchemeStepConfig.h"
 
 #include <QString>
 

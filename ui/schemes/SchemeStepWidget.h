@@ -13,7 +13,7 @@
 #include "model/PathType.h"
 #include "project/SchemeType.h"
 #include "recommend/RecommendedToolResult.h"
-#include "ui/schemes/core/SchemeStepConfig.h"
+#include "schemes/core/SchemeStepConfig.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "ui/schemes/SchemeStrategyFactory.h"
 
 #include "pcb/workflow/wizard/PCBStrategy.h"
+#include "schemes/core/CNC2DStrategy.h"
+#include "schemes/core/CNC3DStrategy.h"
+#include "schemes/core/CustomSchemeStrategies.h"
+#include "schemes/core/LaserStrategy.h"
+#include "schemes/core/Relief3DStrategy.h"
 #include "ui/schemes/Relief4DStrategy.h"
-#include "ui/schemes/core/CNC2DStrategy.h"
-#include "ui/schemes/core/CNC3DStrategy.h"
-#include "ui/schemes/core/CustomSchemeStrategies.h"
-#include "ui/schemes/core/LaserStrategy.h"
-#include "ui/schemes/core/Relief3DStrategy.h"
 
 #include <utility>
 

@@ -9,7 +9,7 @@
 #include "pcb/model/PCBDrillGroupInfo.h"
 #include "pcb/services/toolpath/PCBClearanceHeights.h"
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
-#include "ui/schemes/core/SchemeStrategy.h"
+#include "schemes/core/SchemeStrategy.h"
 
 #include <QObject>
 #include <QUuid>

@@ -9,7 +9,7 @@
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectDefaultConfigManager.h"
 #include "project/ProjectManager.h"
-#include "ui/schemes/core/ISchemeContext.h"
+#include "schemes/core/ISchemeContext.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 // overrides, handing every piece of toolpath work to its generation.
 
 #include "pcb/model/PCBEnums.h"
-#include "ui/schemes/core/SchemeStrategy.h"
+#include "schemes/core/SchemeStrategy.h"
 
 #include <memory>
 

@@ -17,10 +17,10 @@
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/MeshType.h"
+#include "schemes/core/SchemeStrategy.h"
 #include "tests/recommend/strategies/StrategyLibrary.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
-#include "ui/schemes/core/SchemeStrategy.h"
 
 #include <QFrame>
 #include <QJsonArray>

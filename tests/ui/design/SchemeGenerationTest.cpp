@@ -13,6 +13,8 @@
 #include "recommend/ToolRecommendationStatus.h"
 #include "recommend/strategies/ToolFilter.h"
 #include "render/core/Material.h"
+#include "schemes/core/SchemeConversionServices.h"
+#include "schemes/core/SchemeStrategy.h"
 #include "tests/cad/step/StepMeshFixture.h"
 #include "tests/recommend/strategies/StrategyLibrary.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
@@ -22,8 +24,6 @@
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
 #include "ui/schemes/cards/Contour2DSchemeItemWgt.h"
-#include "ui/schemes/core/SchemeConversionServices.h"
-#include "ui/schemes/core/SchemeStrategy.h"
 
 #include <QPushButton>
 #include <QStackedWidget>

@@ -5,8 +5,8 @@
 #include "tests/ui/design/MachiningPageFixture.h"
 
 #include "model/Graphics.h"
+#include "schemes/core/SchemeConversionServices.h"
 #include "ui/schemes/SchemeStepWidget.h"
-#include "ui/schemes/core/SchemeConversionServices.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "model/Contour2DPath.h"
 #include "model/Contour3DPath.h"
 #include "model/Tab.h"
-#include "ui/schemes/core/SchemeStrategy.h"
+#include "schemes/core/SchemeStrategy.h"
 #include "widgets/CusComboBox.h"
 
 #include <QCheckBox>

@@ -17,8 +17,8 @@
 #include "model/Thread2DPath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
+#include "schemes/core/SchemeStrategy.h"
 #include "tests/ui/operations/panels/PanelTestKit.h"
-#include "ui/schemes/core/SchemeStrategy.h"
 #include "widgets/CusComboBox.h"
 
 #include <QCheckBox>
