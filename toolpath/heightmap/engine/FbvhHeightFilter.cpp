@@ -3,13 +3,9 @@
 // cuts nowhere into the model. On an OpenCL device, with a processor twin
 // of the same bytes: a footprint of one value runs as windows along its
 // rows on both, any other cell by cell in the same order.
-#include "toolpath/heightmap/engine/ClCall.h"
-#include "toolpath/heightmap/engine/Fbvh.h"
-#include "toolpath/heightmap/engine/FootprintRuns.h"
+#include "toolpath/heightmap/engine/FootprintFilterCall.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace fbvh {
@@ -170,8 +166,6 @@ void maxHeightFilterFlat(const HeightMap<glm::vec3>& input, const HeightMap<floa
 {
     const int width = input.width;
     const int height = input.height;
-    const int offsetX = -footprint.width / 2;
-    const int offsetY = -footprint.height / 2;
     // Every window starts at least offsetX and ends at most
     // footprint.width - 1 + offsetX cells from its cell: a pad of the
     // footprint's width on each side holds them all.
@@ -179,38 +173,21 @@ void maxHeightFilterFlat(const HeightMap<glm::vec3>& input, const HeightMap<floa
     const std::size_t stride = std::size_t(width) + 2 * std::size_t(pad);
     constexpr float none = -std::numeric_limits<float>::infinity();
     std::vector<float> padded(stride * std::size_t(height), none);
-    const bool parallel =
-        std::size_t(width) * std::size_t(height) * std::max<std::size_t>(flat.runs.size(), 1) >=
-        kParallelFilterWork;
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) if (footprintRunsInParallel(input, flat))
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const float z = input.data[std::size_t(y) * std::size_t(width) + std::size_t(x)].z;
             padded[std::size_t(y) * stride + std::size_t(pad + x)] = std::isnan(z) ? none : z;
         }
-    std::vector<glm::vec3> cells(input.data.size());
-#pragma omp parallel for schedule(static) if (parallel)
-    for (int y = 0; y < height; ++y) {
-        std::vector<float> best(std::size_t(width), none);
-        std::vector<float> prefix, suffix;
-        for (const FootprintRun& run : flat.runs) {
-            const int yy = y + offsetY + run.row;
-            if (yy < 0 || yy >= height)
-                continue;
-            const float* row =
-                padded.data() + std::size_t(yy) * stride + std::size_t(pad + offsetX + run.first);
-            widenRowMax(row, width, run.length, best.data(), prefix, suffix);
-        }
-        for (int x = 0; x < width; ++x) {
-            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
-            const float s = best[std::size_t(x)] + flat.value;
+    const float value = flat.value;
+    filterByFootprintRuns(
+        input, footprint, flat, padded, pad, widenRowMax, none,
+        [value, knifeHeight](float best) {
+            const float s = best + value;
             const float top = s > -1e30f ? s : -1e30f;
-            cells[at] = glm::vec3(input.data[at].x, input.data[at].y, top - knifeHeight);
-        }
-    }
-    output.width = width;
-    output.height = height;
-    output.data = std::move(cells);
+            return top - knifeHeight;
+        },
+        output);
 }
 
 } // namespace
@@ -238,70 +215,19 @@ int runFlatFootprintKernel(const HeightMap<glm::vec3>& input, const HeightMap<fl
     const int opened = clcall::open(call, kernel_runs_string);
     if (opened != 0)
         return opened;
-    const int width = input.width;
-    const int height = input.height;
-    const int kw = footprint.width;
-    const int kh = footprint.height;
-    const int runCount = int(flat.runs.size());
-    std::vector<cl_int> runs;
-    for (const FootprintRun& run : flat.runs)
-        runs.insert(runs.end(), {run.row, run.first, run.length});
-    if (runs.empty())
-        runs.assign(3, 0); // a buffer to bind; no run is read
-    const size_t cells = size_t(width) * size_t(height);
-    int longest = 1;
-    for (const FootprintRun& run : flat.runs)
-        longest = std::max(longest, std::min(run.length, width));
-    const int topLevel = clcall::topRowLevel(call, longest, cells);
+    FootprintRunsCall kernels;
+    kernels.levelKernel = "row_max_level";
+    kernels.runsKernel = "max_height_runs";
     // NaN heights take no part: as -inf they never win.
     constexpr float none = -std::numeric_limits<float>::infinity();
-    std::vector<float> heights(cells);
-    for (size_t i = 0; i < cells; ++i)
-        heights[i] = std::isnan(input.data[i].z) ? none : input.data[i].z;
-    cl_mem levels =
-        clcall::buffer(call, CL_MEM_READ_WRITE, size_t(topLevel + 1) * cells * 4, nullptr);
-    cl_mem runBuffer = clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
-                                      runs.size() * sizeof(cl_int), runs.data());
-    cl_mem out = clcall::buffer(call, CL_MEM_WRITE_ONLY, cells * 4, nullptr);
-    // An empty map makes no buffer; its launch fails as it always has.
-    if (cells > 0 &&
-        (!levels || clEnqueueWriteBuffer(call.queue, levels, CL_TRUE, 0, cells * 4, heights.data(),
-                                         0, nullptr, nullptr) != CL_SUCCESS)) {
-        std::printf("Error: Failed to write to source array!\n");
-        std::fflush(stdout);
-        return 1;
-    }
-    if (cells > 0 &&
-        clcall::makeRowLevels(call, "row_max_level", levels, width, height, topLevel) != 0)
-        return 1;
-    const float value = flat.value;
-    const auto setArguments = [&](cl_kernel kernel) {
-        cl_int e = clSetKernelArg(kernel, 0, sizeof(cl_mem), &levels);
-        e |= clSetKernelArg(kernel, 1, sizeof(cl_mem), &runBuffer);
-        e |= clSetKernelArg(kernel, 2, sizeof(cl_mem), &out);
-        e |= clSetKernelArg(kernel, 3, sizeof(int), &width);
-        e |= clSetKernelArg(kernel, 4, sizeof(int), &height);
-        e |= clSetKernelArg(kernel, 5, sizeof(int), &kw);
-        e |= clSetKernelArg(kernel, 6, sizeof(int), &kh);
-        e |= clSetKernelArg(kernel, 7, sizeof(int), &runCount);
-        e |= clSetKernelArg(kernel, 8, sizeof(int), &topLevel);
-        e |= clSetKernelArg(kernel, 9, sizeof(float), &value);
-        e |= clSetKernelArg(kernel, 10, sizeof(float), &knifeHeight);
-        return e;
-    };
-    // Read into a buffer of our own, so a failed read leaves the output as
-    // the caller gave it.
-    const int code = clcall::run(call, "max_height_runs", setArguments, size_t(width),
-                                 size_t(height), out, cells * 4, heights.data());
-    if (code != 0)
-        return code;
-    std::vector<glm::vec3> result(cells);
-    for (size_t i = 0; i < cells; ++i)
-        result[i] = glm::vec3(input.data[i].x, input.data[i].y, heights[i]);
-    output.width = width;
-    output.height = height;
-    output.data = std::move(result);
-    return 0;
+    kernels.plane.resize(input.data.size());
+    for (size_t i = 0; i < input.data.size(); ++i)
+        kernels.plane[i] = std::isnan(input.data[i].z) ? none : input.data[i].z;
+    kernels.planeWidth = input.width;
+    kernels.shape[0] = footprint.width;
+    kernels.shape[1] = footprint.height;
+    kernels.last = knifeHeight;
+    return runFootprintRunsKernel(call, kernels, input, flat, output);
 }
 
 } // namespace
@@ -309,60 +235,19 @@ int runFlatFootprintKernel(const HeightMap<glm::vec3>& input, const HeightMap<fl
 int maxHeightFilterFastest(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
                            HeightMap<glm::vec3>& output, float knifeHeight)
 {
-    const int code =
-        clcall::deviceIsProcessor() ? 0 : FBVH::runCLTest2(&input, &footprint, output, knifeHeight);
-    if (clcall::deviceIsProcessor() || code != 0)
-        maxHeightFilter(input, footprint, output, knifeHeight);
-    return code;
+    return filterOnFastest(FBVH::runCLTest2, maxHeightFilter, input, footprint, output,
+                           knifeHeight);
 }
 
 int FBVH::runCLTest2(const HeightMap<glm::vec3>* input, const HeightMap<float>* footprint,
                      HeightMap<glm::vec3>& output, float knifeHeight)
 {
-    if (!input || !footprint) {
-        std::printf("Error: Failed to set kernel arguments! %d\n", CL_INVALID_MEM_OBJECT);
-        std::fflush(stdout);
-        return 1;
-    }
+    if (!input || !footprint)
+        return reportMissingFilterInput();
     const std::optional<FlatFootprint> flat = flatFootprint(*footprint);
     if (flat && !std::signbit(flat->value))
         return runFlatFootprintKernel(*input, *footprint, *flat, output, knifeHeight);
-    clcall::CallObjects call;
-    const int opened = clcall::open(call, kernel_pass_string);
-    if (opened != 0)
-        return opened;
-    const int width = input->width;
-    const int height = input->height;
-    const int kw = footprint->width;
-    const int kh = footprint->height;
-    const size_t cells = size_t(width) * size_t(height);
-    cl_mem in = clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, cells * 12,
-                               input->data.data());
-    cl_mem knife = clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
-                                  size_t(kw) * size_t(kh) * 4, footprint->data.data());
-    cl_mem out = clcall::buffer(call, CL_MEM_WRITE_ONLY, cells * 12, nullptr);
-    // Read into a buffer of our own, so a failed read leaves the output as
-    // the caller gave it.
-    std::vector<glm::vec3> result(cells);
-    const auto setArguments = [&](cl_kernel kernel) {
-        cl_int e = clSetKernelArg(kernel, 0, sizeof(cl_mem), &in);
-        e |= clSetKernelArg(kernel, 1, sizeof(cl_mem), &knife);
-        e |= clSetKernelArg(kernel, 2, sizeof(cl_mem), &out);
-        e |= clSetKernelArg(kernel, 3, sizeof(int), &width);
-        e |= clSetKernelArg(kernel, 4, sizeof(int), &height);
-        e |= clSetKernelArg(kernel, 5, sizeof(int), &kw);
-        e |= clSetKernelArg(kernel, 6, sizeof(int), &kh);
-        e |= clSetKernelArg(kernel, 7, sizeof(float), &knifeHeight);
-        return e;
-    };
-    const int code = clcall::run(call, "max_height_filter", setArguments, size_t(width),
-                                 size_t(height), out, cells * 12, result.data());
-    if (code != 0)
-        return code;
-    output.width = width;
-    output.height = height;
-    output.data = std::move(result);
-    return 0;
+    return runFootprintCellsKernel(kernel_pass_string, *input, *footprint, knifeHeight, output);
 }
 
 } // namespace fbvh

@@ -5,13 +5,10 @@
 // axis) do not. On an OpenCL device, with a processor twin of the same
 // bytes: a footprint of one value runs as windows along its rows on both,
 // any other cell by cell in the same order.
-#include "toolpath/heightmap/engine/ClCall.h"
-#include "toolpath/heightmap/engine/Fbvh.h"
-#include "toolpath/heightmap/engine/FootprintRuns.h"
+#include "toolpath/heightmap/engine/FootprintFilterCall.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace fbvh {
@@ -169,40 +166,17 @@ void cylinderFootprintFilterFlat(const HeightMap<glm::vec3>& map, const HeightMa
                                  const FlatFootprint& flat, HeightMap<glm::vec3>& out,
                                  float knifeMaxHeight)
 {
-    const int width = map.width;
-    const int height = map.height;
-    const int offsetX = -(knife.width / 2);
-    const int offsetY = -(knife.height / 2);
     const int pad = knife.width;
-    const std::size_t stride = std::size_t(width) + 2 * std::size_t(pad);
-    constexpr float none = std::numeric_limits<float>::infinity();
-    const bool parallel =
-        std::size_t(width) * std::size_t(height) * std::max<std::size_t>(flat.runs.size(), 1) >=
-        kParallelFilterWork;
-    const std::vector<float> padded = paddedDepths(map, pad, parallel);
-    std::vector<glm::vec3> cells(map.data.size());
-#pragma omp parallel for schedule(static) if (parallel)
-    for (int y = 0; y < height; ++y) {
-        std::vector<float> best(std::size_t(width), none);
-        std::vector<float> prefix, suffix;
-        for (const FootprintRun& run : flat.runs) {
-            const int yy = y + offsetY + run.row;
-            if (yy < 0 || yy >= height)
-                continue;
-            const float* row =
-                padded.data() + std::size_t(yy) * stride + std::size_t(pad + offsetX + run.first);
-            widenRowMin(row, width, run.length, best.data(), prefix, suffix);
-        }
-        for (int x = 0; x < width; ++x) {
-            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
-            const float v = best[std::size_t(x)] - flat.value;
+    const std::vector<float> padded = paddedDepths(map, pad, footprintRunsInParallel(map, flat));
+    const float value = flat.value;
+    filterByFootprintRuns(
+        map, knife, flat, padded, pad, widenRowMin, std::numeric_limits<float>::infinity(),
+        [value, knifeMaxHeight](float best) {
+            const float v = best - value;
             const float low = v < 1e30f ? v : 1e30f;
-            cells[at] = glm::vec3(map.data[at].x, map.data[at].y, low + knifeMaxHeight);
-        }
-    }
-    out.width = width;
-    out.height = height;
-    out.data = std::move(cells);
+            return low + knifeMaxHeight;
+        },
+        out);
 }
 
 bool holdsNegativeZero(const HeightMap<glm::vec3>& map)
@@ -296,67 +270,20 @@ int runCylinderRunsKernel(const HeightMap<glm::vec3>& map, const HeightMap<float
     const int opened = clcall::open(call, kernel_cylinder_runs_string);
     if (opened != 0)
         return opened;
-    const int width = map.width;
-    const int height = map.height;
     const int pad = knife.width;
-    const int stride = width + 2 * pad;
-    // A window starts offsetX + first columns from its cell.
-    const int start = pad - knife.width / 2;
+    FootprintRunsCall kernels;
+    kernels.levelKernel = "row_min_level";
+    kernels.runsKernel = "cylinder_runs";
     // On the calling thread: a team of threads started here would spin on
     // the cores the device's own threads are about to take.
-    std::vector<float> padded = paddedDepths(map, pad, false);
-    const int runCount = int(flat.runs.size());
-    std::vector<cl_int> runs;
-    int longest = 1;
-    for (const FootprintRun& run : flat.runs) {
-        runs.insert(runs.end(), {run.row, run.first, run.length});
-        longest = std::max(longest, run.length);
-    }
-    runs.push_back(knife.height); // after the runs: the footprint's rows
-    const size_t cells = size_t(width) * size_t(height);
-    const int topLevel = clcall::topRowLevel(call, longest, padded.size());
-    cl_mem in = clcall::buffer(call, CL_MEM_READ_WRITE,
-                               size_t(topLevel + 1) * padded.size() * sizeof(float), nullptr);
-    cl_mem runBuffer = clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
-                                      runs.size() * sizeof(cl_int), runs.data());
-    cl_mem output = clcall::buffer(call, CL_MEM_WRITE_ONLY, cells * 4, nullptr);
-    if (!in || clEnqueueWriteBuffer(call.queue, in, CL_TRUE, 0, padded.size() * sizeof(float),
-                                    padded.data(), 0, nullptr, nullptr) != CL_SUCCESS) {
-        std::printf("Error: Failed to write to source array!\n");
-        std::fflush(stdout);
-        return 1;
-    }
-    if (clcall::makeRowLevels(call, "row_min_level", in, stride, height, topLevel) != 0)
-        return 1;
-    const float value = flat.value;
-    const auto setArguments = [&](cl_kernel kernel) {
-        cl_int e = clSetKernelArg(kernel, 0, sizeof(cl_mem), &in);
-        e |= clSetKernelArg(kernel, 1, sizeof(cl_mem), &runBuffer);
-        e |= clSetKernelArg(kernel, 2, sizeof(cl_mem), &output);
-        e |= clSetKernelArg(kernel, 3, sizeof(int), &width);
-        e |= clSetKernelArg(kernel, 4, sizeof(int), &height);
-        e |= clSetKernelArg(kernel, 5, sizeof(int), &stride);
-        e |= clSetKernelArg(kernel, 6, sizeof(int), &start);
-        e |= clSetKernelArg(kernel, 7, sizeof(int), &runCount);
-        e |= clSetKernelArg(kernel, 8, sizeof(int), &topLevel);
-        e |= clSetKernelArg(kernel, 9, sizeof(float), &value);
-        e |= clSetKernelArg(kernel, 10, sizeof(float), &knifeMaxHeight);
-        return e;
-    };
-    // Read into a buffer of our own, so a failed read leaves `out` as the
-    // caller gave it.
-    std::vector<float> depths(cells);
-    const int code = clcall::run(call, "cylinder_runs", setArguments, size_t(width), size_t(height),
-                                 output, cells * 4, depths.data());
-    if (code != 0)
-        return code;
-    std::vector<glm::vec3> result(cells);
-    for (size_t i = 0; i < cells; ++i)
-        result[i] = glm::vec3(map.data[i].x, map.data[i].y, depths[i]);
-    out.width = width;
-    out.height = height;
-    out.data = std::move(result);
-    return 0;
+    kernels.plane = paddedDepths(map, pad, false);
+    kernels.planeWidth = map.width + 2 * pad;
+    kernels.trailing = {knife.height}; // after the runs: the footprint's rows
+    kernels.shape[0] = kernels.planeWidth;
+    // A window starts offsetX + first columns from its cell.
+    kernels.shape[1] = pad - knife.width / 2;
+    kernels.last = knifeMaxHeight;
+    return runFootprintRunsKernel(call, kernels, map, flat, out);
 }
 
 } // namespace
@@ -374,67 +301,22 @@ void cylinderFootprintFilter(const HeightMap<glm::vec3>& map, const HeightMap<fl
 int cylinderFootprintFilterFastest(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife,
                                    HeightMap<glm::vec3>& out, float knifeMaxHeight)
 {
-    const int code =
-        clcall::deviceIsProcessor() ? 0 : FBVH::runCLCylinder(&map, &knife, out, knifeMaxHeight);
-    if (clcall::deviceIsProcessor() || code != 0)
-        cylinderFootprintFilter(map, knife, out, knifeMaxHeight);
-    return code;
+    return filterOnFastest(FBVH::runCLCylinder, cylinderFootprintFilter, map, knife, out,
+                           knifeMaxHeight);
 }
 
 int FBVH::runCLCylinder(const HeightMap<glm::vec3>* map, const HeightMap<float>* knife,
                         HeightMap<glm::vec3>& out, float knifeMaxHeight)
 {
-    if (!map || !knife) {
-        std::printf("Error: Failed to set kernel arguments! %d\n", CL_INVALID_MEM_OBJECT);
-        std::fflush(stdout);
-        return 1;
-    }
-    const int width = map->width;
-    const int height = map->height;
-    const int kw = knife->width;
-    const int kh = knife->height;
-    const size_t cells = size_t(width) * size_t(height);
-    if (cells == 0) { // nothing to launch over; the twin's empty map
+    if (!map || !knife)
+        return reportMissingFilterInput();
+    if (size_t(map->width) * size_t(map->height) == 0) { // the twin's empty map
         cylinderFootprintFilter(*map, *knife, out, knifeMaxHeight);
         return 0;
     }
     if (const std::optional<FlatFootprint> flat = runsToTake(*map, *knife))
         return runCylinderRunsKernel(*map, *knife, *flat, out, knifeMaxHeight);
-    clcall::CallObjects call;
-    const int opened = clcall::open(call, kernel_cylinder_string);
-    if (opened != 0)
-        return opened;
-    // A knife without cells still needs a buffer to bind.
-    const float noKnife = -1.0f;
-    const size_t knifeCells = size_t(kw) * size_t(kh);
-    cl_mem in =
-        clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, cells * 12, map->data.data());
-    cl_mem knifeBuffer = clcall::buffer(
-        call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, knifeCells > 0 ? knifeCells * 4 : 4,
-        knifeCells > 0 ? static_cast<const void*>(knife->data.data()) : &noKnife);
-    cl_mem output = clcall::buffer(call, CL_MEM_WRITE_ONLY, cells * 12, nullptr);
-    // Read into a buffer of our own, so a failed read leaves `out` as the
-    // caller gave it.
-    std::vector<glm::vec3> result(cells);
-    const auto setArguments = [&](cl_kernel kernel) {
-        cl_int e = clSetKernelArg(kernel, 0, sizeof(cl_mem), &in);
-        e |= clSetKernelArg(kernel, 1, sizeof(cl_mem), &knifeBuffer);
-        e |= clSetKernelArg(kernel, 2, sizeof(cl_mem), &output);
-        e |= clSetKernelArg(kernel, 3, sizeof(int), &width);
-        e |= clSetKernelArg(kernel, 4, sizeof(int), &height);
-        e |= clSetKernelArg(kernel, 5, sizeof(int), &kw);
-        e |= clSetKernelArg(kernel, 6, sizeof(int), &kh);
-        e |= clSetKernelArg(kernel, 7, sizeof(float), &knifeMaxHeight);
-        return e;
-    };
-    const int code = clcall::run(call, "max_height_filter", setArguments, size_t(width),
-                                 size_t(height), output, cells * 12, result.data());
-    if (code != 0)
-        return code;
-    out.width = width;
-    out.height = height;
-    out.data = std::move(result);
-    return 0;
+    return runFootprintCellsKernel(kernel_cylinder_string, *map, *knife, knifeMaxHeight, out);
 }
 
 } // namespace fbvh
