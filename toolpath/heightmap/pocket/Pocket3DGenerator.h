@@ -24,6 +24,7 @@
 #include "geometry/Polygon.h"
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/engine/PathVertex.h"
+#include "toolpath/heightmap/pocket/PocketUnitMeshes.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -233,6 +234,18 @@ protected:
                        int maximum);
     // Adds one to progressStep and sends it.
     void advance();
+    // A unit's regions to the groups its passes follow, as both roads take
+    // them (PocketUnitGroups.cpp): closed outlines grouped for offsetting
+    // (`world` as groupMeshesForOffset takes it; no group keeps the first
+    // region), widened or taken as they are (unitPassMeshes, kept in
+    // `widened`), grouped again and put in cutting order by `p`, the
+    // progress advancing after each stage. Done, or NoRegion, OpenOutline
+    // or NoGroup (nothing collected); Done with `ordered` empty when the
+    // collected meshes form no group.
+    int orderedUnitGroups(PathGenerator& generator, const OwnedPocketMeshes& regions,
+                          const std::vector<glm::polygon>& outlines, const ContourParam& p,
+                          const ContourParam& q, bool world, OwnedPocketMeshes& widened,
+                          std::vector<std::vector<Mesh*>>& ordered);
 
     std::shared_ptr<fbvh::FBVH> fbvh;
     Scene* scene = nullptr; // borrowed

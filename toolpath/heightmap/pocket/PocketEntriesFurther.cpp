@@ -41,12 +41,6 @@ void takeContainment(const ContourParam& p, bool& outside)
         outside = true;
 }
 
-bool anyOpen(const OwnedPocketMeshes& meshes)
-{
-    return std::any_of(meshes.begin(), meshes.end(),
-                       [](const auto& m) { return !m->bCloseOrOpenGraphic(); });
-}
-
 } // namespace
 
 int Pocket3DGenerator::parseSelected(const ContourParam& p)
@@ -74,7 +68,7 @@ int Pocket3DGenerator::parseSelected(const ContourParam& p)
             continue;
         }
         advance();
-        if (anyOpen(regions))
+        if (anyOpenOutline(regions))
             return OpenOutline;
         PathGenerator generator(scene);
         std::vector<std::vector<Mesh*>> groups =
@@ -127,44 +121,25 @@ int Pocket3DGenerator::parseSelectedNew2(const ContourParam& p)
                 return FloorAboveStart;
             continue;
         }
-        if (regions.empty()) {
-            if (fail(NoRegion))
-                return NoRegion;
-            continue;
-        }
-        advance();
-        if (anyOpen(regions)) {
-            if (fail(OpenOutline))
-                return OpenOutline;
-            continue;
-        }
-        PathGenerator generator(scene);
-        std::vector<std::vector<Mesh*>> groups =
-            generator.groupMeshesForOffset(rawPocketMeshes(regions), true);
-        advance();
-        if (groups.empty())
-            groups.push_back({regions.front().get()});
         ContourParam q = p;
         q.startDepth = p.finishing ? -floorMaxZ : p.startDepth;
         q.endDepth = -floorMinZ;
+        PathGenerator generator(scene);
         OwnedPocketMeshes widened;
-        const std::vector<Mesh*> collected = unitPassMeshes(
-            generator, groups, outlines, q, containmentOutside, floorIsFlat, widened);
-        advance();
-        if (collected.empty()) {
-            if (fail(NoGroup))
-                return NoGroup;
+        std::vector<std::vector<Mesh*>> ordered;
+        const int unit =
+            orderedUnitGroups(generator, regions, outlines, p, q, true, widened, ordered);
+        if (unit != Done) {
+            if (fail(unit))
+                return unit;
             continue;
         }
-        std::vector<std::vector<Mesh*>> ordered = generator.groupMeshesForOffset(collected, true);
         if (ordered.empty()) {
             lastFailure = NoGroup;
             if (count == 1 || i == count)
                 return NoGroup;
             continue;
         }
-        PocketGroupOrder::order(ordered, p, scene);
-        advance();
         passVertices.clear();
         for (const std::vector<Mesh*>& g : ordered) {
             const std::vector<PathVertex> passes =

@@ -240,27 +240,6 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
                 return FloorAboveStart;
             continue;
         }
-        if (regions.empty()) {
-            if (fail(NoRegion))
-                return NoRegion;
-            continue;
-        }
-        advance();
-        const bool open = std::any_of(regions.begin(), regions.end(),
-                                      [](const auto& m) { return !m->bCloseOrOpenGraphic(); });
-        if (open) {
-            if (fail(OpenOutline))
-                return OpenOutline;
-            continue;
-        }
-
-        PathGenerator generator(scene);
-        std::vector<std::vector<Mesh*>> groups =
-            generator.groupMeshesForOffset(rawPocketMeshes(regions), false);
-        advance();
-        if (groups.empty())
-            groups.push_back({regions.front().get()});
-
         ContourParam q = p;
         float top = -p.startDepth;
         if (p.finishing || (u.hasZRange && floorMaxZ > 0.01f - p.startDepth))
@@ -271,24 +250,22 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
         q.startDepth = -top;
         q.endDepth = -floorMinZ;
 
+        PathGenerator generator(scene);
         OwnedPocketMeshes widened;
-        const std::vector<Mesh*> collected = unitPassMeshes(
-            generator, groups, outlines, q, containmentOutside, floorIsFlat, widened);
-        advance();
-        if (collected.empty()) {
-            if (fail(NoGroup))
-                return NoGroup;
+        std::vector<std::vector<Mesh*>> ordered;
+        const int unit =
+            orderedUnitGroups(generator, regions, outlines, p, q, false, widened, ordered);
+        if (unit != Done) {
+            if (fail(unit))
+                return unit;
             continue;
         }
-        std::vector<std::vector<Mesh*>> ordered = generator.groupMeshesForOffset(collected, false);
         if (ordered.empty()) {
             lastFailure = NoGroup;
             if (count == 1 || i == count)
                 return NoGroup;
             continue;
         }
-        PocketGroupOrder::order(ordered, p, scene);
-        advance();
 
         bool unitPassed = false;
         for (const std::vector<Mesh*>& g : ordered) {

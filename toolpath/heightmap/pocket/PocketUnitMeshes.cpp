@@ -3,6 +3,8 @@
 #include "scene/Mesh.h"
 #include "toolpath/engine/PathGenerator.h"
 
+#include <algorithm>
+
 std::vector<Mesh*> rawPocketMeshes(const OwnedPocketMeshes& owned)
 {
     std::vector<Mesh*> out;
@@ -10,6 +12,12 @@ std::vector<Mesh*> rawPocketMeshes(const OwnedPocketMeshes& owned)
     for (const auto& m : owned)
         out.push_back(m.get());
     return out;
+}
+
+bool anyOpenOutline(const OwnedPocketMeshes& regions)
+{
+    return std::any_of(regions.begin(), regions.end(),
+                       [](const auto& m) { return !m->bCloseOrOpenGraphic(); });
 }
 
 std::vector<Mesh*> unitPassMeshes(PathGenerator& generator,

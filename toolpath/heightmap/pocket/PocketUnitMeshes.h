@@ -16,6 +16,9 @@ using OwnedPocketMeshes = std::vector<std::unique_ptr<Mesh>>;
 
 std::vector<Mesh*> rawPocketMeshes(const OwnedPocketMeshes& owned);
 
+// Whether any of the region outlines is open.
+bool anyOpenOutline(const OwnedPocketMeshes& regions);
+
 // With the cutter allowed outside, every group widened by the engine against
 // the outlines (the widened meshes are kept in `widened`); otherwise the
 // groups' own meshes. In group order.
