@@ -4,6 +4,7 @@
 
 #include "geometry/ClipperHelper.h"
 #include "geometry/FileHelper.h"
+#include "import/gerber/GerberFormatStatement.h"
 #include "import/gerber/GerberLimits.h"
 #include "import/gerber/GerberParser.h"
 #include "import/gerber/GerberScan.h"
@@ -72,25 +73,6 @@ std::int32_t packedCode(std::int32_t mode, int operation)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(mode) * 4u +
                                      static_cast<std::uint32_t>(operation));
-}
-
-void readFormatStatement(GStruct& g, const std::string& w)
-{
-    std::string s;
-    for (std::size_t k = 2; k < w.size(); ++k)
-        if (w[k] != 'X' && w[k] != 'Y')
-            s.push_back(w[k]);
-    if (s.size() < 2)
-        throw std::runtime_error("The format statement is incomplete");
-    g.leadingZerosOmitted = s[0] == 'L';
-    g.absoluteNotation = s[1] == 'A';
-    if (!g.absoluteNotation)
-        throw std::runtime_error("Need absolute values");
-    if (s.size() < 4 || !gerber::isAsciiDigit(s[2]) || !gerber::isAsciiDigit(s[3]))
-        throw std::runtime_error("The format statement gives no digit counts");
-    g.integerDigits = s[2] - '0';
-    g.decimalDigits = s[3] - '0';
-    g.totalDigits = g.integerDigits + g.decimalDigits;
 }
 
 // The size texts after an aperture's name: one for a circle, two for a
@@ -198,7 +180,7 @@ void readImageOffset(GStruct& g, const std::string& w)
 void readParameterWord(GStruct& g, const std::string& w)
 {
     if (legacyStartsWith(w, "FS")) {
-        readFormatStatement(g, w);
+        readFormatStatement(g, w, "Need absolute values");
     } else if (legacyStartsWith(w, "OF")) {
         readImageOffset(g, w);
     } else if (w == "IPNEG") {

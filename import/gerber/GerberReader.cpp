@@ -3,6 +3,7 @@
 
 #include "geometry/ClipperHelper.h"
 #include "geometry/FileHelper.h"
+#include "import/gerber/GerberFormatStatement.h"
 #include "import/gerber/GerberLimits.h"
 #include "import/gerber/GerberScan.h"
 #include "import/gerber/GerberTextPasses.h"
@@ -89,7 +90,7 @@ private:
         if (startsWith(c, "G04") || startsWith(c, "IR"))
             return;
         if (startsWith(c, "FS")) {
-            formatStatement(c);
+            readFormatStatement(g, c, "relative coordinate isnot supported");
         } else if (startsWith(c, "MO")) {
             if (c == "MOIN")
                 g.unitScale = 25.4;
@@ -247,25 +248,6 @@ private:
         if (pieces.size() > 2)
             pieces.resize(2);
         return pieces;
-    }
-
-    void formatStatement(const std::string& c)
-    {
-        std::string s;
-        for (std::size_t k = 2; k < c.size(); ++k)
-            if (c[k] != 'X' && c[k] != 'Y')
-                s.push_back(c[k]);
-        if (s.size() < 2)
-            throw std::runtime_error("The format statement is incomplete");
-        g.leadingZerosOmitted = s[0] == 'L';
-        g.absoluteNotation = s[1] == 'A';
-        if (!g.absoluteNotation)
-            throw std::runtime_error("relative coordinate isnot supported");
-        if (s.size() < 4 || !gerber::isAsciiDigit(s[2]) || !gerber::isAsciiDigit(s[3]))
-            throw std::runtime_error("The format statement gives no digit counts");
-        g.integerDigits = s[2] - '0';
-        g.decimalDigits = s[3] - '0';
-        g.totalDigits = g.integerDigits + g.decimalDigits;
     }
 
     static int checkedDCode(int d)
