@@ -1,0 +1,146 @@
+# The steps the scripts/sanitize-* scripts share, sourced by each of them:
+# the sanitizer's compile flags and run-time options, clang with LLVM's
+# OpenMP runtime where the thread checker must see OpenMP's barriers, the
+# build folder's configuration, the build and the test runs. Each script
+# keeps what is its own: the build folder, the targets and the tests.
+#
+# After sourcing, the working folder is the repository root ($root) and
+# $jobs holds JOBS, or the default the script passes to sanitize_jobs.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+script="$(basename "$0")"
+
+# Sanitized objects are cached like scripts/build's: keyed on paths relative
+# to the clone, so another clone's run reuses them.
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+export QT_RCC_SOURCE_DATE_OVERRIDE=1
+
+configure_options=()
+flags=""
+jobs="${JOBS:-3}"
+
+# sanitize_jobs DEFAULT: the build's and the tests' parallel jobs, JOBS
+# when it is set.
+sanitize_jobs() {
+  jobs="${JOBS:-$1}"
+}
+
+# sanitize_asan [LSAN_SUPPRESSIONS] [full-stacks]: AddressSanitizer with
+# LeakSanitizer and UndefinedBehaviorSanitizer. The suppression file is one
+# of scripts/lsan-*.supp; full-stacks unwinds every allocation's stack (the
+# platform's libraries have no frame pointers, and a suppression may name a
+# frame deep inside them).
+sanitize_asan() {
+  local suppressions="${1:-}" stacks="${2:-}"
+  flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  if [ "$stacks" = full-stacks ]; then
+    ASAN_OPTIONS+=":fast_unwind_on_malloc=0"
+  fi
+  if [ -n "$suppressions" ]; then
+    export LSAN_OPTIONS="suppressions=$root/scripts/$suppressions:print_suppressions=0"
+  fi
+  export UBSAN_OPTIONS="print_stacktrace=1"
+}
+
+# sanitize_tsan [ignore-uninstrumented]: ThreadSanitizer with the shared
+# suppressions. ignore-uninstrumented leaves the accesses of libraries that
+# were not built with it (OpenMP's runtime, D-Bus under Qt) to their own
+# synchronisation, which the tool cannot see.
+sanitize_tsan() {
+  flags="-fsanitize=thread -fno-omit-frame-pointer"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+  if [ "${1:-}" = ignore-uninstrumented ]; then
+    TSAN_OPTIONS+=":ignore_noninstrumented_modules=1"
+  fi
+  TSAN_OPTIONS+=":suppressions=$root/scripts/tsan.supp"
+}
+
+# sanitize_unknown_kind KIND: the usage error for a kind other than asan
+# or tsan.
+sanitize_unknown_kind() {
+  echo "$script: unknown sanitizer: $1 (asan or tsan)" >&2
+  exit 2
+}
+
+# sanitize_clang_openmp: compile with clang 14 and LLVM's OpenMP runtime,
+# installed when missing. GCC's runtime is not instrumented, so the thread
+# checker would not see its barriers and would report every parallel loop,
+# while LLVM's runtime hands its synchronisation to the tool through its
+# Archer plug-in. Precompiled headers are off because clang 14 crashes on
+# the tests' one when OpenMP is on.
+sanitize_clang_openmp() {
+  local missing=() p status
+  for p in clang-14 libclang-rt-14-dev libomp-14-dev; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "$script: installing ${missing[*]}"
+    if [ "$(id -u)" -eq 0 ]; then
+      apt-get update
+      env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+    else
+      sudo apt-get update
+      sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+    fi
+  fi
+  export CC=clang-14 CXX=clang++-14
+  export OMP_TOOL_LIBRARIES=/usr/lib/llvm-14/lib/libarcher.so
+  configure_options+=(-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON)
+}
+
+# sanitize_unity: batches of eight units, as scripts/build compiles (about
+# half the time).
+sanitize_unity() {
+  configure_options+=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
+}
+
+# sanitize_build DIR TARGET...: configures DIR once with the flags, then
+# builds the targets.
+sanitize_build() {
+  local dir="$1"
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DBRENWICK_BUILD_BENCH=OFF "${configure_options[@]}" \
+      -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+      -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
+  fi
+  cmake --build "$dir" --parallel "$jobs" --target "$@"
+}
+
+# sanitize_ctest DIR CTEST_ARGUMENT...: the tests below DIR, $test_jobs
+# (else $jobs) at once, run through $runner: nothing, or what the script
+# puts there from $xvfb and $gl_driver.
+runner=()
+test_jobs=""
+sanitize_ctest() {
+  local dir="$1"
+  shift
+  "${runner[@]}" ctest --test-dir "$dir" --output-on-failure --parallel "${test_jobs:-$jobs}" "$@"
+}
+
+# An X server of the run's own. -noreset: see scripts/test.
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+
+# sanitize_gl_driver: $gl_driver runs a GL test program under
+# AddressSanitizer with the software GL driver loaded from the start and
+# kept until the leak check. Unloaded at exit, the driver took its globals
+# along, and what they held for the life of the process showed as leaks of
+# an unknown module. The driver comes before the sanitizer's runtime in the
+# library list, so the runtime's check of its place there is off. The
+# driver allocates millions of times a frame, so allocations keep the fast
+# unwinder.
+gl_driver=()
+sanitize_gl_driver() {
+  local dri
+  dri="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
+  gl_driver=()
+  if [ -f "$dri" ]; then
+    gl_driver=(env LD_PRELOAD="$dri"
+      ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=1:verify_asan_link_order=0")
+  fi
+}
