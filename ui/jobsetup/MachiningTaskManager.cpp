@@ -1,27 +1,25 @@
 #include "ui/jobsetup/MachiningTaskManager.h"
 
 #include "machine/protocol/CNCStateManager.h"
-#include "ui/jobsetup/MachineDiagramWidget.h"
-#include "ui/jobsetup/MachiningTaskConfig.h"
+#include "ui/jobsetup/AssistOptionsPage.h"
+#include "ui/jobsetup/AutoProbePage.h"
+#include "ui/jobsetup/ChuckClearanceChecks.h"
+#include "ui/jobsetup/JobDiagramPreview.h"
+#include "ui/jobsetup/JobWizardNavigator.h"
+#include "ui/jobsetup/JobWizardSessions.h"
 #include "ui/jobsetup/MachiningTaskManagerForm.h"
+#include "ui/jobsetup/RunSummaryPage.h"
+#include "ui/jobsetup/StockMountPage.h"
+#include "ui/jobsetup/ToolRackQuestion.h"
+#include "ui/jobsetup/WorkOriginApply.h"
+#include "ui/jobsetup/WorkOriginPage.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
-
-namespace {
-
-bool hasNoSecondAnchor(const std::string& modelName)
-{
-    return modelName == "OV1" || modelName == "OV1Pro";
-}
-
-} // namespace
 
 MachiningTaskManager::MachiningTaskManager(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<MachiningTaskManagerForm>())
@@ -38,14 +36,8 @@ MachiningTaskManager::MachiningTaskManager(QWidget* parent)
     QMetaObject::connectSlotsByName(this);
     setObjectName(QStringLiteral("widget_machineTaskManager"));
 
-    ui->rbMountAnchor1->setChecked(true);
-    ui->widget_4axis->hide();
-    ui->btnTxt_recSetLevel->hide();
-    ui->lbltitle_setOrigin->hide();
-    ui->lbltitle_probe->hide();
-    __init4AxisMountUi();
-    __initAutoZProbeUi();
-    __initAutoLevelingUi();
+    navigator = std::make_unique<JobWizardNavigator>(*this, *ui);
+    navigator->setUp();
     setClock(MonotonicClock::system());
 
     for (QRadioButton* mount : {ui->rbMountAnchor1, ui->rbMountAnchor2, ui->rbMountCustom})
@@ -74,13 +66,10 @@ MachiningTaskManager::MachiningTaskManager(QWidget* parent)
                 &MachiningTaskManager::onZProbeOffsetEdited);
 
     connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated, this,
-            &MachiningTaskManager::__onStatusUpdatedForSwitches);
+            [this](const CNCStatus& status) { navigator->assist().followStatus(status); });
 
-    entrySource = PageEntrySource::Wizard;
-    ui->stackedWidget->setCurrentIndex(0);
-    __updateNavButtons();
-    __refreshDiagramPreview();
-    emit sigWizardDirectRunAllowed(true);
+    navigator->state().entrySource = PageEntrySource::Wizard;
+    navigator->showFirstPage();
 }
 
 MachiningTaskManager::~MachiningTaskManager()
@@ -89,20 +78,46 @@ MachiningTaskManager::~MachiningTaskManager()
     __endWorkOriginFollowStatus();
 }
 
-void MachiningTaskManager::setClock(std::shared_ptr<MonotonicClock> monotonic)
+void MachiningTaskManager::setClock(std::shared_ptr<MonotonicClock> clock)
 {
-    const bool running = waitTimer && waitTimer->isActive();
-    clock = std::move(monotonic);
-    operatedAt.setClock(clock);
-    waitTimer = clock->repeatingTimer(this, [this] { __onOriginWaitTick(); });
-    waitTimer->setInterval(kOriginWaitTickMs);
-    if (running)
-        waitTimer->start();
+    navigator->setClock(clock);
 }
 
-void MachiningTaskManager::setMachineDiagram(MachineDiagramWidget* widget)
+void MachiningTaskManager::setMachineDiagram(MachineDiagramWidget* diagram)
 {
-    diagram = widget;
+    navigator->state().diagram = diagram;
+}
+
+void MachiningTaskManager::startTask(bool is4Axis, const StockMaterialInfo& stock, bool hasFile)
+{
+    navigator->sessions().startTask(is4Axis, stock, hasFile);
+}
+
+void MachiningTaskManager::openConfigPage(TaskPage page, PageEntrySource source, bool is4Axis,
+                                          const StockMaterialInfo& stock, bool hasFile)
+{
+    navigator->sessions().openConfigPage(page, source, is4Axis, stock, hasFile);
+}
+
+void MachiningTaskManager::setCurrentPage(TaskPage page, PageEntrySource source)
+{
+    navigator->state().entrySource = source;
+    navigator->enterPage(page);
+}
+
+void MachiningTaskManager::resetTask()
+{
+    navigator->sessions().resetTask();
+}
+
+MachiningTaskManager::TaskPage MachiningTaskManager::currentPage() const
+{
+    return navigator->currentPage();
+}
+
+MachiningTaskManager::PageEntrySource MachiningTaskManager::pageEntrySource() const
+{
+    return navigator->state().entrySource;
 }
 
 bool MachiningTaskManager::isStockInfoValid(const StockMaterialInfo& stock)
@@ -110,133 +125,46 @@ bool MachiningTaskManager::isStockInfoValid(const StockMaterialInfo& stock)
     return stock.length > 0 && stock.width > 0 && stock.originIndex >= 0 && stock.originIndex <= 4;
 }
 
-MachiningTaskManager::TaskPage MachiningTaskManager::currentPage() const
+void MachiningTaskManager::captureSessionForResume()
 {
-    const int index = ui->stackedWidget->currentIndex();
-    return (index >= 0 && index <= 4) ? static_cast<TaskPage>(index) : TaskPage::SetStock;
+    navigator->sessions().captureForResume();
 }
 
-void MachiningTaskManager::__prepareSession(bool fourAxis, const StockMaterialInfo& stock)
+bool MachiningTaskManager::restoreSuspendedSession(ResumeMode mode)
 {
-    __cancelWorkOriginApplyWait();
-    __endWorkOriginFollowStatus();
-
-    is4Axis = fourAxis;
-    stockInfo = stock;
-    hasStock = is4Axis ? (stock.length > 0 && stock.width > 0) : isStockInfoValid(stock);
-
-    committedValid = false;
-    levelingLoaded = false;
-    zProbeLoaded = false;
-    workOriginDirty = false;
-    applyingWorkOrigin = false;
-    workOriginApplied = false;
-    closeAfterApply = false;
-    navigateAfterApply = false;
-
-    updatingUi = true;
-    ui->rbMountAnchor1->setChecked(true);
-    updatingUi = false;
-    __prepareOriginCombo();
-    __markWorkOriginSynced();
-
-    bool anchor2Exists = true;
-    if (diagram) {
-        diagram->setIs4Axis(is4Axis);
-        diagram->setSyncWorkOriginFromStatus(false);
-        diagram->clearStockInfo();
-        diagram->setSizeTextVisible(true);
-        diagram->refreshFromMachineState();
-    }
-    anchor2Exists =
-        !hasNoSecondAnchor(CNCStateManager::getInstance().getCurrentStatus().info.modelName);
-    const bool offerAnchor2 = anchor2Exists && !is4Axis;
-    ui->rbMountAnchor2->setVisible(offerAnchor2);
-    if (diagram)
-        diagram->setAnchor2Visible(offerAnchor2);
-    if (!anchor2Exists && ui->rbMountAnchor2->isChecked()) {
-        updatingUi = true;
-        ui->rbMountAnchor1->setChecked(true);
-        updatingUi = false;
-    }
-
-    ui->widget_3axis->setVisible(!is4Axis);
-    ui->widget_4axis->setVisible(is4Axis);
-    __reset4AxisMountUiToDefault();
-    ui->lblNote_mountInfo->setText(
-        is4Axis ? tr("Securely clamp the stock with the chuck jaws. For stock size under 20 mm, "
-                     "Standard Jaw Setup is recommended; for 20-35 mm, use Reverse Jaw Setup "
-                     "with Inner-Tooth Clamping; for over 35 mm, use Reverse Jaw Setup with "
-                     "Outer-Tooth Clamping.")
-                : tr("Place the stock on the work bed and secure it firmly. We recommend using "
-                     "the anchor system and L-Bracket for quick and accurate positioning."));
+    return navigator->sessions().restoreSuspended(mode);
 }
 
-void MachiningTaskManager::__applyWizardUiFromConfigDefaults()
+bool MachiningTaskManager::hasSuspendedSession() const
 {
-    __loadWorkOriginFromConfig();
-    __loadScanMarginFromConfig();
-    __loadProbeWidgetsFromConfig();
-    levelingLoaded = true;
-    zProbeLoaded = true;
+    return navigator->sessions().hasSuspended();
 }
 
-void MachiningTaskManager::startTask(bool fourAxis, const StockMaterialInfo& stock, bool file)
+void MachiningTaskManager::clearSuspendedSession()
 {
-    MachiningTaskConfig::instance().resetToDefault(fourAxis, stock);
-    clearSuspendedSession();
-    entrySource = PageEntrySource::Wizard;
-    hasFile = file;
-    __prepareSession(fourAxis, stock);
-    __applyWizardUiFromConfigDefaults();
-    __applyMetalStaticElecRemovalConstraint();
-    ui->stackedWidget->setCurrentIndex(0);
-    __updateNavButtons();
-    __refreshDiagramPreview();
-    emit sigWizardDirectRunAllowed(true);
+    navigator->sessions().clearSuspended();
 }
 
-void MachiningTaskManager::openConfigPage(TaskPage page, PageEntrySource source, bool fourAxis,
-                                          const StockMaterialInfo& stock, bool file)
+void MachiningTaskManager::clearPathOriginProbeOffsetRecord()
 {
-    if (static_cast<int>(source) >= 2)
-        MachiningTaskConfig::instance().resetToDefault(fourAxis, stock);
-    clearSuspendedSession();
-    entrySource = source;
-    hasFile = file;
-    __prepareSession(fourAxis, stock);
-    __enterPage(page);
+    navigator->probe().clearPathOriginProbeOffsetRecord();
 }
 
-void MachiningTaskManager::setCurrentPage(TaskPage page, PageEntrySource source)
+void MachiningTaskManager::applyDirectRunSummaryDiagram(bool is4Axis,
+                                                        const StockMaterialInfo& stock)
 {
-    entrySource = source;
-    __enterPage(page);
+    navigator->preview().applyDirectRunSummary(is4Axis, stock);
 }
 
-void MachiningTaskManager::resetTask()
+void MachiningTaskManager::updateUiForModel(int modelNumber)
 {
-    __cancelWorkOriginApplyWait();
-    __endWorkOriginFollowStatus();
-    if (diagram) {
-        diagram->clearStockInfo();
-        diagram->setSyncWorkOriginFromStatus(true);
-        diagram->refreshFromMachineState();
-    }
-    hasStock = false;
-    stockInfo = StockMaterialInfo();
-    entrySource = PageEntrySource::Wizard;
-    workOriginDirty = false;
-    applyingWorkOrigin = false;
-    workOriginApplied = false;
-    closeAfterApply = false;
-    committedValid = false;
-    navigateAfterApply = false;
-    __markWorkOriginSynced();
-    ui->stackedWidget->setCurrentIndex(0);
-    __updateNavButtons();
-    __refreshDiagramPreview();
-    emit sigWizardDirectRunAllowed(true);
+    navigator->assist().updateUiForModel(modelNumber);
+}
+
+void MachiningTaskManager::updateSwitchStatus(bool vacuum, bool blow, bool bedClean, bool extOut,
+                                              bool antiStatic, bool timeLapse)
+{
+    navigator->assist().updateSwitchStatus(vacuum, blow, bedClean, extOut, antiStatic, timeLapse);
 }
 
 void MachiningTaskManager::setStopButtonEnabled(bool enabled)
@@ -244,12 +172,766 @@ void MachiningTaskManager::setStopButtonEnabled(bool enabled)
     ui->btnImgStop->setEnabled(enabled);
 }
 
-void MachiningTaskManager::set3DProbeEnable(bool fourAxis)
+void MachiningTaskManager::setRunHeld(bool held)
 {
-    ui->btn3DProbe->setEnabled(!fourAxis);
+    navigator->setRunHeld(held);
 }
 
-void MachiningTaskManager::__refreshDiagramPreview()
+bool MachiningTaskManager::isRunHeld() const
 {
-    __applyDiagramPreview();
+    return navigator->state().runHeld;
+}
+
+void MachiningTaskManager::set3DProbeEnable(bool is4Axis)
+{
+    ui->btn3DProbe->setEnabled(!is4Axis);
+}
+
+bool MachiningTaskManager::confirmToolRackCollisionRisk(QWidget* parent, bool is4Axis)
+{
+    return confirmToolRackRiskAtMachineOrigin(parent, is4Axis);
+}
+
+bool MachiningTaskManager::isWorkOriginDirty() const
+{
+    return navigator->state().workOriginDirty;
+}
+
+bool MachiningTaskManager::isApplyingWorkOrigin() const
+{
+    return navigator->state().applyingWorkOrigin;
+}
+
+bool MachiningTaskManager::hasStockInfo() const
+{
+    return navigator->state().hasStock;
+}
+
+bool MachiningTaskManager::isFollowingStatus() const
+{
+    return navigator->originApply().isFollowingStatus();
+}
+
+bool MachiningTaskManager::isOriginWaitTicking() const
+{
+    return navigator->originApply().isWaitTicking();
+}
+
+void MachiningTaskManager::__beginWorkOriginFollowStatus()
+{
+    navigator->originApply().beginFollowStatus();
+}
+
+void MachiningTaskManager::on_btnMain_nextOrRun_clicked()
+{
+    navigator->nextOrRun();
+}
+
+void MachiningTaskManager::on_btnTxt_back_clicked()
+{
+    navigator->back();
+}
+
+void MachiningTaskManager::on_btnTxt_cancel_clicked()
+{
+    navigator->cancel();
+}
+
+void MachiningTaskManager::on_btnMain_ConfirmOrExec_clicked()
+{
+    navigator->confirmOrExec();
+}
+
+void MachiningTaskManager::on_btn3DProbe_clicked()
+{
+    navigator->request3DProbe();
+}
+
+void MachiningTaskManager::on_btnImgStop_clicked()
+{
+    emit sigStopProcess();
+}
+
+void MachiningTaskManager::on_btnTxt_StepSetStock_clicked()
+{
+    navigator->jumpToWizardPage(TaskPage::SetStock);
+}
+
+void MachiningTaskManager::on_btnTxt_StepSetOrigin_clicked()
+{
+    navigator->jumpToWizardPage(TaskPage::SetOrigin);
+}
+
+void MachiningTaskManager::on_btnTxt_StepAutoProbe_clicked()
+{
+    navigator->jumpToWizardPage(TaskPage::AutoProbe);
+}
+
+void MachiningTaskManager::on_btnTxt_StepAssist_clicked()
+{
+    navigator->jumpToWizardPage(TaskPage::AssistOptions);
+}
+
+void MachiningTaskManager::on_btnTxt_StepRun_clicked()
+{
+    navigator->jumpToWizardPage(TaskPage::Run);
+}
+
+void MachiningTaskManager::on_btnTxt_AutoSetOffset_clicked()
+{
+    navigator->origin().fillOffsetsFromCam();
+}
+
+void MachiningTaskManager::on_btnTxt_setOrigin_clicked()
+{
+    navigator->origin().applySettings();
+}
+
+void MachiningTaskManager::on_chkSwitch_scanMargin_toggled(bool checked)
+{
+    navigator->origin().onScanMarginToggled(checked);
+}
+
+void MachiningTaskManager::on_btnTxt_ScanMargin_clicked()
+{
+    navigator->origin().scanNow();
+}
+
+void MachiningTaskManager::on_btnTxt_AutoLevel_clicked()
+{
+    navigator->probe().levelNow();
+}
+
+void MachiningTaskManager::on_btnTxt_ZProbe_clicked()
+{
+    navigator->probe().probeNow();
+}
+
+void MachiningTaskManager::on_btnTxt_recSetZProbe_clicked()
+{
+    navigator->probe().recommendZProbePoint();
+}
+
+void MachiningTaskManager::on_chkSwitch_AutoVacuum_clicked(bool checked)
+{
+    navigator->assist().onSwitchClicked(ui->chkSwitch_AutoVacuum, checked);
+}
+
+void MachiningTaskManager::on_chkSwitch_AutoBlow_clicked(bool checked)
+{
+    navigator->assist().onSwitchClicked(ui->chkSwitch_AutoBlow, checked);
+}
+
+void MachiningTaskManager::on_chkSwitch_AutoBedClean_clicked(bool checked)
+{
+    navigator->assist().onSwitchClicked(ui->chkSwitch_AutoBedClean, checked);
+}
+
+void MachiningTaskManager::on_chkSwitch_AutoExtOut_clicked(bool checked)
+{
+    navigator->assist().onSwitchClicked(ui->chkSwitch_AutoExtOut, checked);
+}
+
+void MachiningTaskManager::on_chkSwitch_AutoStaticElecRemoval_clicked(bool checked)
+{
+    navigator->assist().onSwitchClicked(ui->chkSwitch_AutoStaticElecRemoval, checked);
+}
+
+void MachiningTaskManager::on_chkSwitch_AutoDelayRecord_clicked(bool checked)
+{
+    navigator->assist().onSwitchClicked(ui->chkSwitch_AutoDelayRecord, checked);
+}
+
+void MachiningTaskManager::onMountModeChanged(bool checked)
+{
+    navigator->mount().onMountModeChanged(checked);
+}
+
+void MachiningTaskManager::on4AxisJawSetupChanged(bool checked)
+{
+    navigator->mount().on4AxisJawSetupChanged(qobject_cast<QRadioButton*>(sender()), checked);
+}
+
+void MachiningTaskManager::onStockDepthEdited()
+{
+    navigator->mount().onStockDepthEdited();
+}
+
+void MachiningTaskManager::onWorkOriginBaseChanged(int)
+{
+    navigator->origin().onWorkOriginBaseChanged();
+}
+
+void MachiningTaskManager::onOffsetEdited()
+{
+    navigator->origin().onOffsetEdited();
+}
+
+void MachiningTaskManager::onAutoLevelSwitchToggled(bool checked)
+{
+    navigator->probe().onAutoLevelSwitchToggled(checked);
+}
+
+void MachiningTaskManager::onAutoZProbeSwitchToggled(bool)
+{
+    navigator->probe().onAutoZProbeSwitchToggled();
+}
+
+void MachiningTaskManager::onLevelingPointsChanged(int)
+{
+    navigator->probe().onLevelingPointsChanged();
+}
+
+void MachiningTaskManager::onZProbeBaseChanged(int)
+{
+    navigator->probe().onZProbeBaseChanged();
+}
+
+void MachiningTaskManager::onZProbeOffsetEdited()
+{
+    navigator->probe().onZProbeOffsetEdited();
+}
+
+void MachiningTaskManager::__onOriginWaitTick()
+{
+    navigator->originApply().onWaitTick();
+}
+
+void MachiningTaskManager::__onStatusUpdatedWhileWaiting(const CNCStatus&)
+{
+    navigator->originApply().onStatusWhileWaiting();
+}
+
+void MachiningTaskManager::__onStatusUpdatedWhileFollowing(const CNCStatus&)
+{
+    navigator->originApply().onStatusWhileFollowing();
+}
+
+void MachiningTaskManager::__prepareSession(bool is4Axis, const StockMaterialInfo& stock)
+{
+    navigator->sessions().prepareSession(is4Axis, stock);
+}
+
+void MachiningTaskManager::__applyWizardUiFromConfigDefaults()
+{
+    navigator->sessions().applyWizardUiFromConfigDefaults();
+}
+
+void MachiningTaskManager::__enterPage(TaskPage page)
+{
+    navigator->enterPage(page);
+}
+
+bool MachiningTaskManager::__navigateToPage(TaskPage page)
+{
+    return navigator->navigateToPage(page);
+}
+
+void MachiningTaskManager::__updateNavButtons()
+{
+    navigator->updateNavButtons();
+}
+
+void MachiningTaskManager::__updateStepNavUi()
+{
+    navigator->updateStepNavUi();
+}
+
+MachiningTaskManager::TaskPage MachiningTaskManager::__nextPage(TaskPage page)
+{
+    return JobWizardNavigator::nextPage(page);
+}
+
+MachiningTaskManager::TaskPage MachiningTaskManager::__prevPage(TaskPage page)
+{
+    return JobWizardNavigator::prevPage(page);
+}
+
+void MachiningTaskManager::__jumpToWizardPage(TaskPage page)
+{
+    navigator->jumpToWizardPage(page);
+}
+
+bool MachiningTaskManager::__offer4AxisAutomaticClearanceOnRun()
+{
+    return navigator->offer4AxisAutomaticClearanceOnRun();
+}
+
+void MachiningTaskManager::__flushWizardConfigBeforeRun()
+{
+    navigator->flushWizardConfigBeforeRun();
+}
+
+void MachiningTaskManager::__initAutoZProbeUi()
+{
+    navigator->probe().setUpZProbe();
+}
+
+void MachiningTaskManager::__initAutoLevelingUi()
+{
+    navigator->probe().setUpLeveling();
+}
+
+int MachiningTaskManager::__currentLevelingNx() const
+{
+    return navigator->probe().currentLevelingNx();
+}
+
+int MachiningTaskManager::__currentLevelingNy() const
+{
+    return navigator->probe().currentLevelingNy();
+}
+
+int MachiningTaskManager::__currentClearanceHeight() const
+{
+    return navigator->probe().currentClearanceHeight();
+}
+
+int MachiningTaskManager::__zProbeOriginRef() const
+{
+    return navigator->probe().zProbeOriginRef();
+}
+
+QPointF MachiningTaskManager::__toolpathLocalBoundsSize()
+{
+    return AutoProbePage::toolpathLocalBoundsSize();
+}
+
+QPointF MachiningTaskManager::__toolpathCenterOffsets()
+{
+    return AutoProbePage::toolpathCenterOffsets();
+}
+
+QPointF MachiningTaskManager::__probePointFromWorkOrigin(const QPointF& origin) const
+{
+    return navigator->probe().probePointFromWorkOrigin(origin);
+}
+
+void MachiningTaskManager::__resetAutoLevelingToDefault()
+{
+    navigator->probe().resetAutoLevelingToDefault();
+}
+
+void MachiningTaskManager::__resetAutoZProbeToDefault()
+{
+    navigator->probe().resetAutoZProbeToDefault();
+}
+
+void MachiningTaskManager::__applyPathOriginProbeUiForEnter()
+{
+    navigator->probe().applyPathOriginProbeUiForEnter();
+}
+
+void MachiningTaskManager::__applyZProbePathCenterDefaults()
+{
+    navigator->probe().applyZProbePathCenterDefaults();
+}
+
+void MachiningTaskManager::__applyZProbeWorkOriginDefaults()
+{
+    navigator->probe().applyZProbeWorkOriginDefaults();
+}
+
+void MachiningTaskManager::__setProbeOriginCombo(int originRef)
+{
+    navigator->probe().setProbeOriginCombo(originRef);
+}
+
+void MachiningTaskManager::__setPointsComboValue(QComboBox* box, int value)
+{
+    AutoProbePage::setPointsComboValue(box, value);
+}
+
+void MachiningTaskManager::__loadLevelingFromConfig()
+{
+    navigator->probe().loadLevelingFromConfig();
+}
+
+void MachiningTaskManager::__loadZProbeFromConfig()
+{
+    navigator->probe().loadZProbeFromConfig();
+}
+
+void MachiningTaskManager::__persistLevelingToConfig()
+{
+    navigator->probe().persistLevelingToConfig();
+}
+
+void MachiningTaskManager::__persistZProbeToConfig()
+{
+    navigator->probe().persistZProbeToConfig();
+}
+
+void MachiningTaskManager::__configureAutoLevelingFromStock()
+{
+    navigator->probe().configureAutoLevelingFromStock();
+}
+
+void MachiningTaskManager::__configureAutoZProbePage()
+{
+    navigator->probe().configureAutoZProbePage();
+}
+
+void MachiningTaskManager::__rememberPathOriginProbeOffsets()
+{
+    navigator->probe().rememberPathOriginProbeOffsets();
+}
+
+void MachiningTaskManager::__updateAutoLevelingControlsEnabled()
+{
+    navigator->probe().updateAutoLevelingControlsEnabled();
+}
+
+void MachiningTaskManager::__updateZProbeControlsEnabled()
+{
+    navigator->probe().updateZProbeControlsEnabled();
+}
+
+void MachiningTaskManager::__updateProbeSwitchMutualExclusion()
+{
+    navigator->probe().updateProbeSwitchMutualExclusion();
+}
+
+void MachiningTaskManager::__configureOnOffPage()
+{
+    navigator->assist().configure();
+}
+
+void MachiningTaskManager::__syncOnOffSwitchesFromStatus()
+{
+    navigator->assist().syncFromStatus();
+}
+
+void MachiningTaskManager::__markWidgetAsOperated(QObject* widget)
+{
+    navigator->assist().markWidgetAsOperated(widget);
+}
+
+bool MachiningTaskManager::__shouldUpdateWidget(QObject* widget) const
+{
+    return navigator->assist().shouldUpdateWidget(widget);
+}
+
+void MachiningTaskManager::__applyMetalStaticElecRemovalConstraint()
+{
+    navigator->assist().applyMetalStaticElecRemovalConstraint();
+}
+
+void MachiningTaskManager::__configureRunPage()
+{
+    navigator->summary().configure();
+}
+
+int MachiningTaskManager::__currentMountMode() const
+{
+    return navigator->mount().currentMountMode();
+}
+
+int MachiningTaskManager::__workOriginAnchorIndex() const
+{
+    return navigator->origin().workOriginAnchorIndex();
+}
+
+bool MachiningTaskManager::__isFreeWorkOriginBaseSelect() const
+{
+    return navigator->origin().isFreeWorkOriginBaseSelect();
+}
+
+QPointF MachiningTaskManager::__currentWorkOriginMachinePos() const
+{
+    return navigator->origin().currentWorkOriginMachinePos();
+}
+
+QPointF MachiningTaskManager::__previewWorkOriginMachinePos() const
+{
+    return navigator->origin().previewWorkOriginMachinePos();
+}
+
+std::pair<double, double> MachiningTaskManager::__currentWorkOriginOffsets() const
+{
+    return navigator->origin().currentWorkOriginOffsets();
+}
+
+bool MachiningTaskManager::__isPreviewMatchingCurrentWorkOrigin() const
+{
+    return navigator->origin().isPreviewMatchingCurrentWorkOrigin();
+}
+
+QPointF MachiningTaskManager::__selectedAnchorMachinePos() const
+{
+    return navigator->origin().selectedAnchorMachinePos();
+}
+
+std::pair<double, double> MachiningTaskManager::__stockOriginOffsetFromBL() const
+{
+    return navigator->origin().stockOriginOffsetFromBL();
+}
+
+void MachiningTaskManager::__prepareOriginCombo()
+{
+    navigator->origin().prepareOriginCombo();
+}
+
+void MachiningTaskManager::__setOriginComboAnchor(int anchorIndex)
+{
+    navigator->origin().setOriginComboAnchor(anchorIndex);
+}
+
+void MachiningTaskManager::__syncOffsetFromCurrentWorkOrigin()
+{
+    navigator->origin().syncOffsetFromCurrentWorkOrigin();
+}
+
+void MachiningTaskManager::__markWorkOriginSynced()
+{
+    navigator->origin().markSynced();
+}
+
+void MachiningTaskManager::__markWorkOriginDirty()
+{
+    navigator->origin().markDirty();
+}
+
+void MachiningTaskManager::__commitWorkOriginUiSnapshot()
+{
+    navigator->origin().commitUiSnapshot();
+}
+
+void MachiningTaskManager::__restoreWorkOriginUiFromCommitted()
+{
+    navigator->origin().restoreFromCommitted();
+}
+
+void MachiningTaskManager::__updateWorkOriginPageUi()
+{
+    navigator->origin().updatePageUi();
+}
+
+void MachiningTaskManager::__updateSetOriginControlsEnabled()
+{
+    navigator->origin().updateSetOriginControlsEnabled();
+}
+
+void MachiningTaskManager::__updateAutoSetOffsetEnabled()
+{
+    navigator->origin().updateAutoSetOffsetEnabled();
+}
+
+void MachiningTaskManager::__persistWorkOriginToConfig()
+{
+    navigator->origin().persistWorkOriginToConfig();
+}
+
+void MachiningTaskManager::__loadWorkOriginFromConfig()
+{
+    navigator->origin().loadWorkOriginFromConfig();
+}
+
+void MachiningTaskManager::__persistScanMarginToConfig()
+{
+    navigator->origin().persistScanMarginToConfig();
+}
+
+void MachiningTaskManager::__loadScanMarginFromConfig()
+{
+    navigator->origin().loadScanMarginFromConfig();
+}
+
+void MachiningTaskManager::__applyDiagramPreview()
+{
+    navigator->preview().apply();
+}
+
+MachineDiagramStockInfo MachiningTaskManager::__makeStockInfo(const QRectF& rect) const
+{
+    return navigator->preview().makeStockInfo(rect);
+}
+
+void MachiningTaskManager::__drawStockAtMountAnchor()
+{
+    navigator->preview().drawStockAtMountAnchor();
+}
+
+void MachiningTaskManager::__drawStockRelativeToWorkOrigin()
+{
+    navigator->preview().drawStockRelativeToWorkOrigin();
+}
+
+void MachiningTaskManager::__drawStockOnRotary()
+{
+    navigator->preview().drawStockOnRotary();
+}
+
+void MachiningTaskManager::__clearDiagramStock()
+{
+    navigator->preview().clearDiagramStock();
+}
+
+void MachiningTaskManager::__applyLevelingDiagram()
+{
+    navigator->preview().applyLevelingDiagram();
+}
+
+void MachiningTaskManager::__applyZProbeDiagram()
+{
+    navigator->preview().applyZProbeDiagram();
+}
+
+QPointF MachiningTaskManager::__previewZProbeMachinePos() const
+{
+    return navigator->preview().previewZProbeMachinePos();
+}
+
+void MachiningTaskManager::__init4AxisMountUi()
+{
+    navigator->mount().setUp();
+}
+
+void MachiningTaskManager::__update4AxisMountUi()
+{
+    navigator->mount().update4AxisMountUi();
+}
+
+void MachiningTaskManager::__reset4AxisMountUiToDefault()
+{
+    navigator->mount().reset4AxisMountUiToDefault();
+}
+
+void MachiningTaskManager::__selectReverseTooth(bool outer)
+{
+    navigator->mount().selectReverseTooth(outer);
+}
+
+MachineDiagramRotaryMount MachiningTaskManager::__current4AxisMount() const
+{
+    return navigator->mount().current4AxisMount();
+}
+
+double MachiningTaskManager::__current4AxisInsertionDepth() const
+{
+    return navigator->clearance().current4AxisInsertionDepth();
+}
+
+double MachiningTaskManager::__stockOriginOffsetX4Axis() const
+{
+    return navigator->clearance().stockOriginOffsetX4Axis();
+}
+
+bool MachiningTaskManager::__is4AxisToolpathBelowClearance(const QPointF& origin) const
+{
+    return navigator->clearance().is4AxisToolpathBelowClearance(origin);
+}
+
+bool MachiningTaskManager::__is4AxisOriginBelowClearance() const
+{
+    return navigator->clearance().is4AxisOriginBelowClearance();
+}
+
+double MachiningTaskManager::__recommended4AxisOriginOffsetX() const
+{
+    return navigator->clearance().recommended4AxisOriginOffsetX();
+}
+
+void MachiningTaskManager::__apply4AxisOriginClearance()
+{
+    navigator->clearance().apply4AxisOriginClearance();
+}
+
+void MachiningTaskManager::__fillRecommended4AxisOriginOffset()
+{
+    navigator->clearance().fillRecommended4AxisOriginOffset();
+}
+
+bool MachiningTaskManager::__confirm4AxisClearanceRisk()
+{
+    return navigator->clearance().confirm4AxisClearanceRisk();
+}
+
+bool MachiningTaskManager::__ask4AxisAutomaticClearance()
+{
+    return navigator->clearance().ask4AxisAutomaticClearance();
+}
+
+bool MachiningTaskManager::__offer4AxisAppliedClearanceOnLeave()
+{
+    return navigator->clearance().offer4AxisAppliedClearanceOnLeave();
+}
+
+bool MachiningTaskManager::__confirmToolRackCollisionRiskForOrigin(QWidget* parent,
+                                                                   const CNCStatus& status,
+                                                                   bool is4Axis,
+                                                                   const QPointF& origin)
+{
+    return confirmToolRackRisk(parent, status, is4Axis, origin);
+}
+
+bool MachiningTaskManager::__toolpathEntersToolRackWarning(const CNCStatus& status, bool is4Axis,
+                                                           const QPointF& origin)
+{
+    return toolpathEntersToolRackWarning(status, is4Axis, origin);
+}
+
+void MachiningTaskManager::__startWorkOriginApply()
+{
+    navigator->originApply().start();
+}
+
+void MachiningTaskManager::__beginWorkOriginApplyWait()
+{
+    navigator->originApply().beginWait();
+}
+
+void MachiningTaskManager::__finishWorkOriginApplyWait()
+{
+    navigator->originApply().finishWait();
+}
+
+void MachiningTaskManager::__onWorkOriginApplySucceeded()
+{
+    navigator->originApply().onSucceeded();
+}
+
+void MachiningTaskManager::__onWorkOriginApplyFailed()
+{
+    navigator->originApply().onFailed();
+}
+
+void MachiningTaskManager::__cancelWorkOriginApplyWait()
+{
+    navigator->originApply().cancelWait();
+}
+
+bool MachiningTaskManager::__isPendingWorkOriginMatched() const
+{
+    return navigator->originApply().isPendingWorkOriginMatched();
+}
+
+void MachiningTaskManager::__endWorkOriginFollowStatus()
+{
+    navigator->originApply().endFollowStatus();
+}
+
+bool MachiningTaskManager::__isWizardFlow() const
+{
+    return navigator->state().isWizardFlow();
+}
+
+bool MachiningTaskManager::__isDirectRunConfig() const
+{
+    return navigator->state().isDirectRunConfig();
+}
+
+bool MachiningTaskManager::__isShortcutEntry() const
+{
+    return navigator->state().isShortcutEntry();
+}
+
+bool MachiningTaskManager::__isShortcutProbeEntry() const
+{
+    return navigator->state().isShortcutProbeEntry();
+}
+
+bool MachiningTaskManager::__shouldPersistToConfig() const
+{
+    return navigator->state().shouldPersistToConfig();
 }

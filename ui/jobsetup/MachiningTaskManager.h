@@ -5,28 +5,27 @@
 // step-by-step wizard or one page opened on its own. It commands nothing
 // itself: every request leaves as a signal the panel carries out, and the
 // choices travel in MachiningTaskConfig.
+//
+// The widget is a facade: its work lives in one object per page under the
+// JobWizardNavigator it owns, and each member below forwards to them.
 
 #include "machine/protocol/CNCStatus.h"
 #include "ui/gcodepreview/StockMaterialInfo.h"
 #include "ui/jobsetup/MachineDiagramRotaryMount.h"
 #include "ui/jobsetup/MachineDiagramStockInfo.h"
-#include "ui/jobsetup/MonotonicClock.h"
-#include "ui/jobsetup/OperatedWidgetHoldOff.h"
-#include "ui/jobsetup/WorkOriginApplyWait.h"
 
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 
+class JobWizardNavigator;
 class MachineDiagramWidget;
-class QComboBox;
 class MonotonicClock;
+class QComboBox;
 struct MachiningTaskManagerForm;
 
 class MachiningTaskManager : public QWidget
@@ -53,9 +52,6 @@ public:
     Q_ENUM(PageEntrySource)
     enum class ResumeMode : int { RestoreCaptured = 0, FollowMachineOrigin = 1 };
 
-    // The apply wait's tick.
-    static constexpr int kOriginWaitTickMs = 300;
-
     explicit MachiningTaskManager(QWidget* parent = nullptr);
     ~MachiningTaskManager() override;
 
@@ -70,7 +66,7 @@ public:
     void setCurrentPage(TaskPage page, PageEntrySource source);
     void resetTask();
     TaskPage currentPage() const;
-    PageEntrySource pageEntrySource() const { return entrySource; }
+    PageEntrySource pageEntrySource() const;
     static bool isStockInfoValid(const StockMaterialInfo& stock);
 
     // The 3D probing detour: the origin page's 3D-probe button keeps the
@@ -81,7 +77,7 @@ public:
     void captureSessionForResume();
     // False, changing nothing, when no session is kept.
     bool restoreSuspendedSession(ResumeMode mode);
-    bool hasSuspendedSession() const { return suspended.valid; }
+    bool hasSuspendedSession() const;
     void clearSuspendedSession();
     // Forgets the probe offsets last typed for the path origin; the panel
     // calls it when the machine disconnects.
@@ -99,18 +95,19 @@ public:
     // While the page prepares or runs a job, Run does nothing and shows so:
     // a second press would send the job again.
     void setRunHeld(bool held);
-    bool isRunHeld() const { return runHeld; }
+    bool isRunHeld() const;
     void set3DProbeEnable(bool is4Axis);
     // Asks before a toolpath at the machine's present origin reaches into
     // the tool-rack band; false when the user stops. Also the control
     // page's check before its own Run.
     static bool confirmToolRackCollisionRisk(QWidget* parent, bool is4Axis);
 
-    bool isWorkOriginDirty() const { return workOriginDirty; }
-    bool isApplyingWorkOrigin() const { return applyingWorkOrigin; }
-    bool hasStockInfo() const { return hasStock; }
-    bool isFollowingStatus() const { return followingStatus; }
-    bool isOriginWaitTicking() const { return waitTimer && waitTimer->isActive(); }
+    // The session's state as the panel and the tests read it.
+    bool isWorkOriginDirty() const;
+    bool isApplyingWorkOrigin() const;
+    bool hasStockInfo() const;
+    bool isFollowingStatus() const;
+    bool isOriginWaitTicking() const;
     // Follows the machine's origin into the page until the user edits it.
     void __beginWorkOriginFollowStatus();
 
@@ -170,18 +167,14 @@ private slots:
     void __onOriginWaitTick();
     void __onStatusUpdatedWhileWaiting(const CNCStatus& status);
     void __onStatusUpdatedWhileFollowing(const CNCStatus& status);
-    void __onStatusUpdatedForSwitches(const CNCStatus& status);
 
 private:
     // Session start and end
     void __prepareSession(bool is4Axis, const StockMaterialInfo& stock);
     void __applyWizardUiFromConfigDefaults();
-    void __refreshDiagramPreview();
 
     // Page entry and navigation
     void __enterPage(TaskPage page);
-    void __enterOriginPage();
-    void __enterProbePage();
     bool __navigateToPage(TaskPage page);
     void __updateNavButtons();
     void __updateStepNavUi();
@@ -190,8 +183,6 @@ private:
     void __jumpToWizardPage(TaskPage page);
     bool __offer4AxisAutomaticClearanceOnRun();
     void __flushWizardConfigBeforeRun();
-    void __loadProbeWidgetsFromConfig();
-    void __persistProbeToConfig();
 
     // Auto-levelling and Z-probe page
     void __initAutoZProbeUi();
@@ -227,8 +218,6 @@ private:
     void __markWidgetAsOperated(QObject* widget);
     bool __shouldUpdateWidget(QObject* widget) const;
     void __applyMetalStaticElecRemovalConstraint();
-    void __sendAssistSwitch(QObject* sender, bool on, const char* onCommand,
-                            const char* offCommand);
     void __configureRunPage();
 
     // Work-origin page
@@ -246,7 +235,6 @@ private:
     void __syncOffsetFromCurrentWorkOrigin();
     void __markWorkOriginSynced();
     void __markWorkOriginDirty();
-    void __markSyncedOrDirtyByMatch();
     void __commitWorkOriginUiSnapshot();
     void __restoreWorkOriginUiFromCommitted();
     void __updateWorkOriginPageUi();
@@ -290,7 +278,6 @@ private:
                                                         bool is4Axis, const QPointF& origin);
     static bool __toolpathEntersToolRackWarning(const CNCStatus& status, bool is4Axis,
                                                 const QPointF& origin);
-    void __setOffsetsGuarded(double x, double y);
 
     // Apply and wait
     void __startWorkOriginApply();
@@ -300,78 +287,15 @@ private:
     void __onWorkOriginApplyFailed();
     void __cancelWorkOriginApplyWait();
     bool __isPendingWorkOriginMatched() const;
-    void __stopWaitTimer();
     void __endWorkOriginFollowStatus();
 
-    bool __isWizardFlow() const { return entrySource == PageEntrySource::Wizard; }
-    bool __isDirectRunConfig() const { return entrySource == PageEntrySource::DirectRunConfig; }
-    bool __isShortcutEntry() const { return static_cast<int>(entrySource) >= 2; }
-    bool __isShortcutProbeEntry() const { return static_cast<int>(entrySource) >= 3; }
-    bool __shouldPersistToConfig() const { return static_cast<int>(entrySource) < 2; }
+    bool __isWizardFlow() const;
+    bool __isDirectRunConfig() const;
+    bool __isShortcutEntry() const;
+    bool __isShortcutProbeEntry() const;
+    bool __shouldPersistToConfig() const;
 
-    // What captureSessionForResume keeps; the defaults are the cleared
-    // session.
-    struct SuspendedSession
-    {
-        bool valid = false;
-        bool is4Axis = false;
-        bool hasFile = false;
-        StockMaterialInfo stock;
-        PageEntrySource entrySource = PageEntrySource::Wizard;
-        TaskPage page = TaskPage::SetStock;
-        // 0 Anchor1, 1 Anchor2, 2 Custom.
-        int mountMode = 0;
-        MachineDiagramRotaryMount rotaryMount = MachineDiagramRotaryMount::ReverseOuterTooth;
-        double stockDepth = 13.5;
-        int originBase = 1;
-        double offsetX = 0;
-        double offsetY = 0;
-        bool scanMargin = false;
-        bool workOriginDirty = false;
-        bool workOriginApplied = false;
-        bool levelingLoaded = false;
-        bool zProbeLoaded = false;
-        bool committedValid = false;
-        int committedAnchorIndex = 1;
-        double committedOffsetX = 0;
-        double committedOffsetY = 0;
-    };
-    void __restoreSessionWidgets(const SuspendedSession& session, bool restoreOffsets);
-
+    // Declared in this order so that the pages go before the form.
     std::unique_ptr<MachiningTaskManagerForm> ui;
-    MachineDiagramWidget* diagram = nullptr;
-
-    bool is4Axis = false;
-    bool hasStock = false;
-    bool hasFile = false;
-    StockMaterialInfo stockInfo;
-    PageEntrySource entrySource = PageEntrySource::Wizard;
-
-    bool workOriginDirty = false;
-    bool applyingWorkOrigin = false;
-    bool runHeld = false;
-    bool workOriginApplied = false;
-    bool closeAfterApply = false;
-    bool navigateAfterApply = false;
-    TaskPage pageAfterApply = TaskPage::SetOrigin;
-    bool committedValid = false;
-    int committedAnchorIndex = 1;
-    double committedOffsetX = 0;
-    double committedOffsetY = 0;
-    WorkOriginApplyWait originWait;
-    std::shared_ptr<MonotonicClock> clock;
-    std::unique_ptr<MonotonicClock::Timer> waitTimer;
-    // Per assist switch, when the user last clicked it.
-    OperatedWidgetHoldOff operatedAt;
-
-    // The path-origin probe offsets outlive sessions until cleared.
-    bool pathOriginProbeOffsetSet = false;
-    double pathOriginProbeOffsetX = 0;
-    double pathOriginProbeOffsetY = 0;
-    bool levelingLoaded = false;
-    bool zProbeLoaded = false;
-    bool updatingUi = false;
-    bool restoringCaptured = false;
-    bool followingStatus = false;
-    SuspendedSession suspended;
+    std::unique_ptr<JobWizardNavigator> navigator;
 };

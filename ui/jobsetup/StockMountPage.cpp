@@ -1,12 +1,13 @@
-// The four-axis mount page: standard jaws with a typed insertion depth, or
-// reverse jaws with an outer- or inner-tooth clamping card.
+#include "ui/jobsetup/StockMountPage.h"
 
 #include "ui/jobsetup/FourAxisClearance.h"
 #include "ui/jobsetup/JawDiagramLabel.h"
+#include "ui/jobsetup/JobDiagramPreview.h"
+#include "ui/jobsetup/JobWizardNavigator.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
-#include "ui/jobsetup/MachiningTaskManager.h"
 #include "ui/jobsetup/MachiningTaskManagerForm.h"
 #include "ui/jobsetup/MountCardSelection.h"
+#include "ui/jobsetup/WorkOriginPage.h"
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -73,8 +74,10 @@ private:
 
 } // namespace
 
-void MachiningTaskManager::__init4AxisMountUi()
+void StockMountPage::setUp()
 {
+    MachiningTaskManagerForm* ui = &m_nav.form();
+    JobWizardState& s = m_nav.state();
     configureJawDiagramLabel(ui->lbl_standardJawDiagram,
                              QStringLiteral(":/images/MachingTask/rotray_standard.png"));
     ui->wgtReverseSetup = new QWidget(ui->wgtChild_4axisSetup);
@@ -83,13 +86,13 @@ void MachiningTaskManager::__init4AxisMountUi()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     auto* outer = new MountChoiceCard(
-        "cardOuterTooth", tr("Outer-Tooth Clamping"),
+        "cardOuterTooth", MachiningTaskManager::tr("Outer-Tooth Clamping"),
         QStringLiteral(":/images/MachingTask/rotray_reverse_outer.png"), ui->wgtReverseSetup);
     auto* inner = new MountChoiceCard(
-        "cardInnerTooth", tr("Inner-Tooth Clamping"),
+        "cardInnerTooth", MachiningTaskManager::tr("Inner-Tooth Clamping"),
         QStringLiteral(":/images/MachingTask/rotray_reverse_inner.png"), ui->wgtReverseSetup);
-    outer->setClickCallback([this] { __selectReverseTooth(true); });
-    inner->setClickCallback([this] { __selectReverseTooth(false); });
+    outer->setClickCallback([this] { selectReverseTooth(true); });
+    inner->setClickCallback([this] { selectReverseTooth(false); });
     row->addWidget(outer);
     row->addWidget(inner);
     row->addStretch();
@@ -97,65 +100,93 @@ void MachiningTaskManager::__init4AxisMountUi()
     ui->cardOuterTooth = outer;
     ui->cardInnerTooth = inner;
 
-    const bool was = updatingUi;
-    updatingUi = true;
-    ui->rbJawReverse->setChecked(true);
-    updatingUi = was;
+    {
+        GuardedUiChange guard(s);
+        ui->rbJawReverse->setChecked(true);
+    }
     setMountCardSelected(outer, true);
     setMountCardSelected(inner, false);
-    __update4AxisMountUi();
+    update4AxisMountUi();
 }
 
-void MachiningTaskManager::__update4AxisMountUi()
+int StockMountPage::currentMountMode() const
 {
-    const bool reverse = ui->rbJawReverse->isChecked();
-    ui->wgtStandardSetup->setVisible(!reverse);
-    ui->wgtReverseSetup->setVisible(reverse);
+    const MachiningTaskManagerForm& ui = m_nav.form();
+    if (ui.rbMountAnchor2->isChecked())
+        return 1;
+    if (ui.rbMountCustom->isChecked())
+        return 2;
+    return 0;
 }
 
-void MachiningTaskManager::__reset4AxisMountUiToDefault()
+void StockMountPage::update4AxisMountUi()
 {
+    MachiningTaskManagerForm& ui = m_nav.form();
+    const bool reverse = ui.rbJawReverse->isChecked();
+    ui.wgtStandardSetup->setVisible(!reverse);
+    ui.wgtReverseSetup->setVisible(reverse);
+}
+
+void StockMountPage::reset4AxisMountUiToDefault()
+{
+    MachiningTaskManagerForm* ui = &m_nav.form();
+    JobWizardState& s = m_nav.state();
     {
-        const bool was = updatingUi;
-        updatingUi = true;
+        GuardedUiChange guard(s);
         ui->rbJawReverse->setChecked(true);
         ui->dStockDepth->setValue(four_axis_clearance::kStandardDepthMax);
-        updatingUi = was;
     }
     if (ui->cardOuterTooth && ui->cardInnerTooth) {
         setMountCardSelected(ui->cardOuterTooth, true);
         setMountCardSelected(ui->cardInnerTooth, false);
     }
-    __update4AxisMountUi();
-    if (diagram)
-        diagram->set4AxisMount(MachineDiagramRotaryMount::ReverseOuterTooth);
+    update4AxisMountUi();
+    if (s.diagram)
+        s.diagram->set4AxisMount(MachineDiagramRotaryMount::ReverseOuterTooth);
 }
 
-void MachiningTaskManager::__selectReverseTooth(bool outer)
+void StockMountPage::selectReverseTooth(bool outer)
 {
-    if (updatingUi || applyingWorkOrigin || !is4Axis || !ui->rbJawReverse->isChecked())
+    MachiningTaskManagerForm* ui = &m_nav.form();
+    JobWizardState& s = m_nav.state();
+    if (s.updatingUi || s.applyingWorkOrigin || !s.is4Axis || !ui->rbJawReverse->isChecked())
         return;
     setMountCardSelected(ui->cardOuterTooth, outer);
     setMountCardSelected(ui->cardInnerTooth, !outer);
-    if (diagram)
-        diagram->set4AxisMount(__current4AxisMount());
-    __applyDiagramPreview();
+    if (s.diagram)
+        s.diagram->set4AxisMount(current4AxisMount());
+    m_nav.preview().apply();
 }
 
-MachineDiagramRotaryMount MachiningTaskManager::__current4AxisMount() const
+MachineDiagramRotaryMount StockMountPage::current4AxisMount() const
 {
-    if (!ui->rbJawReverse->isChecked())
+    const MachiningTaskManagerForm& ui = m_nav.form();
+    if (!ui.rbJawReverse->isChecked())
         return MachineDiagramRotaryMount::Standard;
-    if (ui->cardInnerTooth && ui->cardInnerTooth->property("selected").toBool())
+    if (ui.cardInnerTooth && ui.cardInnerTooth->property("selected").toBool())
         return MachineDiagramRotaryMount::ReverseInnerTooth;
     return MachineDiagramRotaryMount::ReverseOuterTooth;
 }
 
-void MachiningTaskManager::on4AxisJawSetupChanged(bool checked)
+void StockMountPage::onMountModeChanged(bool checked)
 {
-    if (updatingUi || applyingWorkOrigin)
+    const JobWizardState& s = m_nav.state();
+    if (s.updatingUi || s.applyingWorkOrigin || !checked)
         return;
-    auto* radio = qobject_cast<QRadioButton*>(sender());
+    if (!s.is4Axis) {
+        m_nav.origin().updatePageUi();
+        if (currentMountMode() != 2)
+            m_nav.origin().syncOffsetFromCurrentWorkOrigin();
+    }
+    m_nav.preview().apply();
+}
+
+void StockMountPage::on4AxisJawSetupChanged(const QRadioButton* radio, bool checked)
+{
+    MachiningTaskManagerForm* ui = &m_nav.form();
+    JobWizardState& s = m_nav.state();
+    if (s.updatingUi || s.applyingWorkOrigin)
+        return;
     if (!checked || !radio || !radio->isChecked())
         return;
     if (ui->rbJawReverse->isChecked()) {
@@ -163,20 +194,20 @@ void MachiningTaskManager::on4AxisJawSetupChanged(bool checked)
         setMountCardSelected(ui->cardInnerTooth, false);
     } else {
         // Standard jaws start from the deepest seat again.
-        const bool was = updatingUi;
-        updatingUi = true;
+        GuardedUiChange guard(s);
         ui->dStockDepth->setValue(four_axis_clearance::kStandardDepthMax);
-        updatingUi = was;
     }
-    __update4AxisMountUi();
-    if (diagram && is4Axis)
-        diagram->set4AxisMount(__current4AxisMount());
-    __applyDiagramPreview();
+    update4AxisMountUi();
+    if (s.diagram && s.is4Axis)
+        s.diagram->set4AxisMount(current4AxisMount());
+    m_nav.preview().apply();
 }
 
-void MachiningTaskManager::onStockDepthEdited()
+void StockMountPage::onStockDepthEdited()
 {
-    if (updatingUi || applyingWorkOrigin || !is4Axis || ui->rbJawReverse->isChecked())
+    const JobWizardState& s = m_nav.state();
+    if (s.updatingUi || s.applyingWorkOrigin || !s.is4Axis ||
+        m_nav.form().rbJawReverse->isChecked())
         return;
-    __applyDiagramPreview();
+    m_nav.preview().apply();
 }

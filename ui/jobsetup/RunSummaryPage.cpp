@@ -1,11 +1,11 @@
-// The run page's summary of the configured choices.
+#include "ui/jobsetup/RunSummaryPage.h"
 
 #include "machine/protocol/CNCStateManager.h"
-#include "ui/jobsetup/MachineDiagramWidget.h"
-#include "ui/jobsetup/MachiningTaskConfig.h"
-#include "ui/jobsetup/MachiningTaskManager.h"
+#include "ui/jobsetup/AutoProbePage.h"
+#include "ui/jobsetup/JobWizardNavigator.h"
 #include "ui/jobsetup/MachiningTaskManagerForm.h"
 #include "ui/jobsetup/WorkOriginArithmetic.h"
+#include "ui/jobsetup/WorkOriginPage.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
 #include <QCheckBox>
@@ -45,7 +45,12 @@ QString originBaseName(int anchorIndex)
 
 } // namespace
 
-void MachiningTaskManager::__configureRunPage()
+RunSummaryPage::RunSummaryPage(JobWizardNavigator& navigator)
+    : m_nav(navigator), ui(&navigator.form()), s(navigator.state())
+{
+}
+
+void RunSummaryPage::configure()
 {
     const CNCStatus status = CNCStateManager::getInstance().getCurrentStatus();
     const int model = status.info.modelCode;
@@ -70,9 +75,9 @@ void MachiningTaskManager::__configureRunPage()
     ui->lblAntiStatic->setText(summaryOnOff(ui->chkSwitch_AutoStaticElecRemoval->isChecked()));
     ui->lblRecord->setText(summaryOnOff(ui->chkSwitch_AutoDelayRecord->isChecked()));
 
-    const int anchorIndex = __workOriginAnchorIndex();
-    const auto offsets = __currentWorkOriginOffsets();
-    ui->lblOriginInfo->setText(tr("(%1, %2) from %3")
+    const int anchorIndex = m_nav.origin().workOriginAnchorIndex();
+    const auto offsets = m_nav.origin().currentWorkOriginOffsets();
+    ui->lblOriginInfo->setText(MachiningTaskManager::tr("(%1, %2) from %3")
                                    .arg(offsets.first, 0, 'f', 3)
                                    .arg(offsets.second, 0, 'f', 3)
                                    .arg(originBaseName(anchorIndex)));
@@ -80,75 +85,31 @@ void MachiningTaskManager::__configureRunPage()
 
     for (const char* name : {"lblIcon_level", "label_level"})
         if (QWidget* w = ui->page_run->findChild<QWidget*>(QLatin1String(name)))
-            w->setVisible(!is4Axis);
-    ui->lblLevelingInfo->setVisible(!is4Axis);
-    if (!is4Axis && ui->chkSwitch_autoLevel->isChecked())
-        ui->lblLevelingInfo->setText(tr("On") + QStringLiteral(", ") +
-                                     tr("X Points:%1  Y Points: %2  Height: %3")
-                                         .arg(__currentLevelingNx())
-                                         .arg(__currentLevelingNy())
-                                         .arg(__currentClearanceHeight()));
+            w->setVisible(!s.is4Axis);
+    ui->lblLevelingInfo->setVisible(!s.is4Axis);
+    if (!s.is4Axis && ui->chkSwitch_autoLevel->isChecked())
+        ui->lblLevelingInfo->setText(
+            MachiningTaskManager::tr("On") + QStringLiteral(", ") +
+            MachiningTaskManager::tr("X Points:%1  Y Points: %2  Height: %3")
+                .arg(m_nav.probe().currentLevelingNx())
+                .arg(m_nav.probe().currentLevelingNy())
+                .arg(m_nav.probe().currentClearanceHeight()));
     else
-        ui->lblLevelingInfo->setText(tr("Off"));
+        ui->lblLevelingInfo->setText(MachiningTaskManager::tr("Off"));
 
     if (!ui->chkSwitch_autoZProbe->isChecked()) {
-        ui->lblZProbeInfo->setText(tr("Off"));
-    } else if (is4Axis) {
-        ui->lblZProbeInfo->setText(tr("On") + QStringLiteral(", ") + tr("Fixed Pos"));
+        ui->lblZProbeInfo->setText(MachiningTaskManager::tr("Off"));
+    } else if (s.is4Axis) {
+        ui->lblZProbeInfo->setText(MachiningTaskManager::tr("On") + QStringLiteral(", ") +
+                                   MachiningTaskManager::tr("Fixed Pos"));
     } else {
-        const QString base = __zProbeOriginRef() == 1 ? tr("Work Origin") : tr("Path Origin");
-        ui->lblZProbeInfo->setText(tr("On") + QStringLiteral(", ") +
-                                   tr("(%1, %2) from %3")
+        const QString base = m_nav.probe().zProbeOriginRef() == 1
+                                 ? MachiningTaskManager::tr("Work Origin")
+                                 : MachiningTaskManager::tr("Path Origin");
+        ui->lblZProbeInfo->setText(MachiningTaskManager::tr("On") + QStringLiteral(", ") +
+                                   MachiningTaskManager::tr("(%1, %2) from %3")
                                        .arg(ui->dZProbeXOffset->getValue(), 0, 'f', 3)
                                        .arg(ui->dZProbeYOffset->getValue(), 0, 'f', 3)
                                        .arg(base));
     }
-}
-
-void MachiningTaskManager::applyDirectRunSummaryDiagram(bool fourAxis,
-                                                        const StockMaterialInfo& stock)
-{
-    is4Axis = fourAxis;
-    stockInfo = stock;
-    hasStock = !is4Axis && isStockInfoValid(stock);
-    if (!diagram)
-        return;
-    diagram->setIs4Axis(is4Axis);
-    diagram->setSyncWorkOriginFromStatus(false);
-    __loadWorkOriginFromConfig();
-    __loadLevelingFromConfig();
-    __loadZProbeFromConfig();
-
-    const MachiningTaskConfig& config = MachiningTaskConfig::instance();
-    const QPointF present = __currentWorkOriginMachinePos();
-    diagram->setWorkOriginVisible(true);
-    diagram->setToolpathVisible(true);
-    diagram->setLegendVisible(true);
-    diagram->setLegendFilter(MachineDiagramLegendFilter::ActiveOnly);
-    diagram->clearToolpathSolidOrigin();
-    diagram->setToolpathPending(false);
-    const int anchor = config.workOriginAnchorIndex;
-    diagram->setHighlightAnchor(anchor == 1 || anchor == 2 ? anchor : 0);
-    diagram->setWorkOrigin(present, true);
-
-    if (is4Axis || !config.levelingEnabled) {
-        diagram->setLevelGridVisible(false);
-    } else {
-        diagram->setLevelGrid(config.levelingNx, config.levelingNy);
-        diagram->setLevelGridVisible(true);
-    }
-
-    if (!config.zProbeEnabled) {
-        diagram->setZProbeVisible(false);
-    } else if (is4Axis) {
-        diagram->useDefaultZProbePoint();
-        diagram->setZProbeVisible(true);
-    } else {
-        diagram->setZProbePoint(__probePointFromWorkOrigin(present), true);
-    }
-
-    if (hasStock)
-        __drawStockRelativeToWorkOrigin();
-    else
-        diagram->clearStockInfo();
 }
