@@ -1,169 +1,23 @@
 #include "ui/schemes/base/SchemeContourLineMaterial.h"
 
-#include "render/core/Camera.h"
-#include "render/core/Geometry.h"
-#include "render/core/GlFunctions.h"
-#include "render/core/ShaderProgram.h"
-#include "render/core/ShaderSnippets.h"
-
-#include <QOpenGLFunctions_4_1_Core>
-
-#include <glm/vec2.hpp>
-
-namespace {
-
-const std::string kContourLineVertex = R"(
-in vec3 position;
-uniform mat4 view;
-uniform mat4 projection;
-uniform mat4 model;
-void main()
-{
-    gl_Position = projection * view * model * vec4(position, 1.0);
-}
-)";
-
-// One screen-aligned quad per segment, one pixel wider than the line so the
-// fragment stage can cut a crisp edge; the depth puts it in front of every
-// other geometry without touching the global depth state.
-const std::string kContourLineGeometry = R"(
-layout(lines) in;
-layout(triangle_strip, max_vertices = 4) out;
-uniform vec2 u_resolution;
-uniform float u_lineWidth;
-out float v_distance;
-out float v_side;
-void emitCorner(vec4 clipPosition, vec2 offsetPixels, vec2 resolution, float distance, float side)
-{
-    clipPosition.xy += offsetPixels * 2.0 / resolution * clipPosition.w;
-    clipPosition.z = -0.9999 * clipPosition.w;
-    gl_Position = clipPosition;
-    v_distance = distance;
-    v_side = side;
-    EmitVertex();
-}
-void main()
-{
-    vec4 first = gl_in[0].gl_Position;
-    vec4 second = gl_in[1].gl_Position;
-    if (abs(first.w) <= 0.000001 || abs(second.w) <= 0.000001)
-        return;
-    vec2 resolution = max(u_resolution, vec2(1.0));
-    vec2 firstPixels = first.xy / first.w * 0.5 * resolution;
-    vec2 secondPixels = second.xy / second.w * 0.5 * resolution;
-    vec2 along = secondPixels - firstPixels;
-    float screenLength = length(along);
-    if (screenLength <= 0.000001)
-        return;
-    along /= screenLength;
-    vec2 across = vec2(-along.y, along.x) * (u_lineWidth + 1.0) * 0.5;
-    emitCorner(first, -across, resolution, 0.0, -1.0);
-    emitCorner(first, across, resolution, 0.0, 1.0);
-    emitCorner(second, -across, resolution, screenLength, -1.0);
-    emitCorner(second, across, resolution, screenLength, 1.0);
-    EndPrimitive();
-}
-)";
-
-const std::string kContourLineFragment = R"(
-in float v_distance;
-in float v_side;
-uniform vec3 diffuse;
-uniform float u_lineWidth;
-uniform int u_dotted;
-uniform float u_dashSize;
-uniform float u_gapSize;
-out vec4 color;
-void main()
-{
-    float period = u_dashSize + u_gapSize;
-    if (u_dotted > 0 && period > 0.000001 && fract(v_distance / period) > u_dashSize / period)
-        discard;
-    if (abs(v_side) > u_lineWidth / (u_lineWidth + 1.0))
-        discard;
-    color = vec4(diffuse, 1.0);
-}
-)";
-
-struct LineStyle
-{
-    float width;
-    bool dotted;
-    float dash;
-};
-
-LineStyle styleOfState(int state)
-{
-    switch (state) {
-    case 1:
-        return {3.0f, false, 5.0f};
-    case 2:
-        return {2.0f, true, 5.0f};
-    case 3:
-        return {3.0f, true, 5.0f};
-    case 4:
-        return {4.0f, true, 15.0f};
-    default:
-        return {2.0f, false, 5.0f};
-    }
-}
-
-} // namespace
-
 SchemeContourLineMaterial::SchemeContourLineMaterial(const glm::vec3& colour)
-    : Material(NoProgram{})
+    : WideLineMaterial("SchemeContourLineMaterial", colour, Dashes::RestartEachSegment)
 {
-    name = "SchemeContourLineMaterial";
-    color = colour;
-    currentColor = colour;
-    SchemeContourLineMaterial::generate();
-}
-
-void SchemeContourLineMaterial::generate()
-{
-    setProgram(ShaderSnippets::kVersion + kContourLineVertex,
-               ShaderSnippets::kVersion + kContourLineFragment,
-               ShaderSnippets::kVersion + kContourLineGeometry);
-}
-
-void SchemeContourLineMaterial::bindGeometry(Geometry* geometry)
-{
-    auto* gl = RenderGl::functions();
-    if (!gl || !geometry || !program)
-        return;
-    Geometry::ensureBuffer(geometry->position);
-    const int location = program->attributeLocation("position");
-    if (location >= 0) {
-        const auto index = static_cast<GLuint>(location);
-        gl->glEnableVertexAttribArray(index);
-        gl->glVertexAttribDivisor(index, 0);
-        gl->glVertexAttribPointer(index, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    }
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry->indexBuffer);
 }
 
 void SchemeContourLineMaterial::setHighlightState(int state)
 {
-    const LineStyle style = styleOfState(state);
+    const Style style = styleOfState(state);
     currentColor = state < 0 ? dimColor : color;
     lineWidth = style.width;
     dotted = style.dotted;
     dashSize = style.dash;
-    gapSize = 5.0f;
+    gapSize = kGap;
 }
 
 void SchemeContourLineMaterial::apply(Camera* camera)
 {
-    if (!camera || !program || !useProgram(false))
-        return;
-    setCameraUniforms(camera);
-    program->setUniformVec2("u_resolution",
-                            glm::vec2(camera->viewportWidth, camera->viewportHeight));
-    program->setUniformF("u_lineWidth", lineWidth);
-    program->setUniformInt("u_dotted", dotted ? 1 : 0);
-    program->setUniformF("u_dashSize", dashSize);
-    program->setUniformF("u_gapSize", gapSize);
-    program->setUniformVec3("diffuse", currentColor);
+    applyLine(camera, lineWidth, dotted, dashSize, gapSize);
 }
 
 Material* SchemeContourLineMaterial::clone()

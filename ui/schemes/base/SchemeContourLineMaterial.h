@@ -1,24 +1,18 @@
 #pragma once
 // The line look of the contours a guided scheme previews in the main scene:
-// wide screen-space quads drawn over everything else, dashed while selected,
-// so the user sees exactly which outline a 3D contour item will machine even
-// where it runs inside the model.
-//
-// The program's sources are fixed at construction; the program object is
-// built in the first context that applies the material, so previews are
-// made, styled, cloned and destroyed without a display.
+// wide lines drawn over everything else (WideLineMaterial), dashed while
+// selected, so the user sees exactly which outline a 3D contour item will
+// machine even where it runs inside the model.
 
-#include "render/core/Material.h"
+#include "render/core/WideLineMaterial.h"
 
 #include <glm/vec3.hpp>
 
-class SchemeContourLineMaterial : public Material
+class SchemeContourLineMaterial : public WideLineMaterial
 {
 public:
     explicit SchemeContourLineMaterial(const glm::vec3& colour);
 
-    void bindGeometry(Geometry* geometry) override;
-    void generate() override;
     // Hover widens the line, selection dashes it, state 4 draws long dashes
     // and a negative state the solid dim line.
     void setHighlightState(int state) override;
