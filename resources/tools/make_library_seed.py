@@ -131,12 +131,49 @@ GROUPS = [
     ("Holes and Threads", None),
     ("Drills", "Holes and Threads"),
     ("Thread Mills", "Holes and Threads"),
+    # The PCB wizard takes its slot and outline cutters from this group.
+    ("Corn Bits", "End Mills"),
 ]
 GROUP_OF_TYPE = {0: "Ball Nose", 1: "Flat End", 2: "V-Bits", 3: "Engraving Bits", 4: "Bull Nose",
                  5: "Drills", 6: "Thread Mills", 7: "Tapered Ball Nose"}
 SHANKS = [3.175, 4.0, 6.0, 6.35]
 # Types that cut metal as well (their cutting data covers the metals).
 METAL_TYPES = {0, 1, 4, 5, 6}
+
+
+# Small cutters on a 3.175 mm shank for circuit boards: drills for the
+# usual component holes and for the 2 mm dowel pins of a two-sided board,
+# and the corn bits the PCB wizard mills holes (0.6 mm for holes under
+# 1 mm, 1 mm up to 1.5 mm, 1.5 mm above), slots and the board outline with.
+# Their cutting data covers the non-metals only.
+PCB_TOOLS = [
+    # type, group, name, cutting diameter, g_ID
+    (5, "Drills", "Drill 0.8 mm", 0.8, "T5-08"),
+    (5, "Drills", "Drill 1 mm", 1.0, "T5-10"),
+    (5, "Drills", "Drill 2 mm", 2.0, "T5-20"),
+    (1, "Corn Bits", "Corn Bit 0.6 mm", 0.6, "T1C-06"),
+    (1, "Corn Bits", "Corn Bit 1 mm", 1.0, "T1C-10"),
+    (1, "Corn Bits", "Corn Bit 1.5 mm", 1.5, "T1C-15"),
+]
+PCB_SHANK = 3.175
+
+
+def pcb_cutter_row(kind, group, name, cutting, code):
+    row = cutter_row(kind, PCB_SHANK)
+    flute = round(max(3 * cutting, 2.0), 2)
+    row.update({
+        "cutterId": seed_id("cutter", name),
+        "groupId": seed_id("group", group),
+        "cutterName": name,
+        "cutterMaxDiameter": cutting,
+        "drillDiameter": cutting if kind == 5 else 0.0,
+        "cutterFluteLength": flute,
+        "cutterShoulderLength": round(flute + 2, 2),
+        "cutterStickoutLength": round(flute + 12, 2),
+        "g_ID": code,
+        "metalDuty": 0,
+    })
+    return row
 
 
 def shank_text(shank):
@@ -285,6 +322,7 @@ def main():
         for name, parent in GROUPS
     ]
     cutters = [cutter_row(kind, shank) for kind in sorted(TOOL_TYPES) for shank in SHANKS]
+    cutters += [pcb_cutter_row(*tool) for tool in PCB_TOOLS]
     tables["t_TovrinCutterList"] = cutters
     properties = []
     for cutter in cutters:

@@ -41,6 +41,9 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QRadioButton>
@@ -676,9 +679,9 @@ TEST_F(PcbMaskDefault, WithoutAMaskLayerTheMaskOpeningStartsOff)
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-mask-off")).isEmpty());
 }
 
-// Over the library the program starts with, whose smallest drill is wider
-// than the 2 mm dowel pins: that drill picked for them, the Dowel Pins
-// card says it does not fit instead of taking it without a word.
+// Over the library the program starts with: a drill wider than the 2 mm
+// dowel pins picked for them, the Dowel Pins card says it does not fit
+// instead of taking it without a word.
 class PcbDowelDrillFit : public PcbStrategyByHand
 {
 protected:
@@ -714,8 +717,7 @@ TEST_F(PcbDowelDrillFit, AWiderDrillForTheDowelHolesIsSaid)
     PCBStrategyWidget* top = shownStrategyPage();
     ASSERT_TRUE(pumpUntil("the progress dialog closed",
                           [] { return QApplication::activeModalWidget() == nullptr; }));
-    // The pins' selector offers no drill of its own: the user picks the
-    // library's smallest, "Drill 3.175 mm" under "Drills".
+    // The user picks "Drill 3.175 mm" under "Drills" for the pins.
     // The page rebuilds its cards as it settles: the button is looked up
     // anew and clicked in the same step, so no pointer to a gone card is
     // ever clicked.
@@ -799,3 +801,126 @@ TEST_F(PcbDowelDrillFit, AWiderDrillForTheDowelHolesIsSaid)
 }
 
 } // namespace
+
+namespace {
+
+// The program's own library on a first start: its corn bits for the
+// board's 0.8 and 1 mm holes and its 2 mm drill for the dowel pins, so
+// that a new user's two-sided board is drilled without making a tool
+// first.
+class PcbToolDefaults : public PcbStrategyByHand
+{
+protected:
+    void arrangeLibrary() override { PcbAlignmentByHand::arrangeLibrary(); }
+
+    // The id the seed gives the cutter `name`.
+    static QString seedCutterId(const QString& name)
+    {
+        const QJsonArray cutters = QJsonDocument::fromJson(LibraryProvisioning::builtInSeed())
+                                       .object()["tables"]
+                                       .toObject()["t_TovrinCutterList"]
+                                       .toArray();
+        for (const QJsonValue& cutter : cutters)
+            if (cutter.toObject()["cutterName"].toString() == name)
+                return cutter.toObject()["cutterId"].toString();
+        return QString();
+    }
+    QString pinsTool()
+    {
+        for (const PCBDrillGroupInfo& group : pcb().drillGroups)
+            if (group.groupKey == QLatin1String("registration-pins"))
+                return group.toolId;
+        return QString();
+    }
+};
+
+} // namespace
+
+TEST_F(PcbToolDefaults, AFreshLibraryDrillsTheHolesAndTheDowelPins)
+{
+    const QString corn06 = seedCutterId(QStringLiteral("Corn Bit 0.6 mm"));
+    const QString corn10 = seedCutterId(QStringLiteral("Corn Bit 1 mm"));
+    const QString drill20 = seedCutterId(QStringLiteral("Drill 2 mm"));
+    ASSERT_FALSE(corn06.isEmpty() || corn10.isEmpty() || drill20.isEmpty())
+        << "the library starts without the board's cutters";
+
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    ASSERT_TRUE(newBoardProject());
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the mapping page", [&] {
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        return stack && stack->currentWidget() &&
+               stack->currentWidget()->objectName() == QLatin1String("PCBLayerMappingPanel");
+    }));
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the Top alignment page",
+                          [&] { return shownPage() && shownPage()->side() == Side::Top; }));
+    ASSERT_TRUE(pumpUntil("the pins laid out", [&] { return pinsAt(5.0); }));
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the Bottom alignment page",
+                          [&] { return shownPage() && shownPage()->side() == Side::Bottom; }));
+    ASSERT_TRUE(pumpUntil("the automatic alignment", [&] {
+        return pcb().bottomFace.alignmentState == PCBAlignmentState::Aligned;
+    }));
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the Top strategy page", [&] {
+        return shownStrategyPage() && !shownStrategyPage()->isDrillPage() &&
+               shownStrategyPage()->side() == Side::Top;
+    }));
+    PCBStrategyWidget* top = shownStrategyPage();
+    ASSERT_TRUE(pumpUntil("the progress dialog closed",
+                          [] { return QApplication::activeModalWidget() == nullptr; }));
+
+    // The dowel pins take the 2 mm drill, and their card has nothing to
+    // say about it.
+    ASSERT_TRUE(pumpUntil("the pins' drill", [&] { return pinsTool() == drill20; }))
+        << "pins drilled with " << pinsTool().toStdString();
+    ASSERT_TRUE(pumpUntil("the Dowel Pins card", [&] {
+        QFrame* dowels = cardTitled(top, QStringLiteral("Dowel Pins"));
+        return dowels && byhand::scrollTo(dowels);
+    }));
+    QFrame* dowels = cardTitled(top, QStringLiteral("Dowel Pins"));
+    ASSERT_NE(dowels, nullptr);
+    const auto* mismatch = dowels->findChild<QLabel*>(QStringLiteral("dowelPinsToolMismatch"));
+    EXPECT_TRUE(!mismatch || !mismatch->isVisible()) << mismatch->text().toStdString();
+
+    // The drilling page: each hole size has its own cutter.
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the Bottom strategy page", [&] {
+        return shownStrategyPage() && !shownStrategyPage()->isDrillPage() &&
+               shownStrategyPage()->side() == Side::Bottom;
+    }));
+    ASSERT_TRUE(pumpUntil("the progress dialog closed",
+                          [] { return QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the drilling page", [&] {
+        return shownStrategyPage() && shownStrategyPage()->isDrillPage();
+    }));
+    PCBStrategyWidget* drilling = shownStrategyPage();
+    ASSERT_TRUE(pumpUntil("the drill tools on screen",
+                          [&] {
+                              const QList<QFrame*> shown =
+                                  drilling->findChildren<QFrame*>(QStringLiteral("drillToolEntry"));
+                              return shown.size() == 2 && byhand::onScreen(shown[0]) &&
+                                     byhand::onScreen(shown[1]);
+                          }))
+        << [&] {
+               std::string out;
+               for (const PCBDrillGroupInfo& g : pcb().drillGroups)
+                   out += g.groupKey.toStdString() + " tool " + g.toolId.toStdString() + " d " +
+                          std::to_string(g.nominalToolDiameterMm) + "; ";
+               for (const QFrame* row :
+                    drilling->findChildren<QFrame*>(QStringLiteral("drillToolEntry")))
+                   out += " row " + row->property("toolId").toString().toStdString();
+               return out;
+           }();
+    std::vector<std::string> rows;
+    for (const QFrame* row : drilling->findChildren<QFrame*>(QStringLiteral("drillToolEntry")))
+        if (const auto* holes = row->findChild<QLabel*>(QStringLiteral("strategyProcess")))
+            rows.push_back(
+                (row->property("toolId").toString() + ": " + holes->text()).toStdString());
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{(corn06 + ": Holes: <b>0.8&nbsp;mm</b>").toStdString(),
+                                        (corn10 + ": Holes: <b>1&nbsp;mm</b>").toStdString()}));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-seed-drills")).isEmpty());
+}
