@@ -11,8 +11,6 @@
 #include "widgets/UnitDoubleSpinBox.h"
 
 #include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -34,10 +32,7 @@ Chamfer2DSchemeItemWgt::Chamfer2DSchemeItemWgt(const QString& title, const int& 
                                                const QList<Tool>& tools, QWidget* parent)
     : SchemeItemCardBase(title, objCount, objIds, parent)
 {
-    setObjectName(QStringLiteral("Chamfer2DSchemeItemWgt"));
-    setWindowTitle(tr("Form"));
-    resize(284, 300);
-    setMinimumHeight(267);
+    setUpTwoDForm("Chamfer2DSchemeItemWgt", QSize(284, 300), QSize(minimumWidth(), 267));
     m_lstTools = tools;
     buildForm();
     initConnections();
@@ -55,8 +50,6 @@ void Chamfer2DSchemeItemWgt::buildForm()
 {
     QVBoxLayout* column = bodyLayout();
     column->setObjectName(QStringLiteral("verticalLayout_2"));
-    column->setSpacing(8);
-    column->setContentsMargins(8, 16, 8, 16);
     QWidget* host = body();
 
     auto* depths = new QVBoxLayout();
@@ -70,28 +63,17 @@ void Chamfer2DSchemeItemWgt::buildForm()
     endDepth->setValue(chamfer2DDefaultEndDepth);
     column->addLayout(depths);
 
-    auto* sides = new QVBoxLayout();
-    sides->setObjectName(QStringLiteral("verticalLayout_3"));
-    auto* sideLabel = new QLabel(tr("Chamfer Direction"), host);
-    sideLabel->setObjectName(QStringLiteral("label_3"));
-    sides->addWidget(sideLabel);
-    auto* radios = new QHBoxLayout();
-    radios->setObjectName(QStringLiteral("horizontalLayout"));
-    insideButton = new QRadioButton(tr("Inside"), host);
-    insideButton->setObjectName(QStringLiteral("radioButton_in"));
-    outsideButton = new QRadioButton(tr("Outside"), host);
-    outsideButton->setObjectName(QStringLiteral("radioButton_out"));
+    const cardform::RadioPair sides = cardform::captionedRadios(
+        host, column, "verticalLayout_3", "label_3", tr("Chamfer Direction"), "horizontalLayout",
+        {"radioButton_in", tr("Inside")}, {"radioButton_out", tr("Outside")}, false);
+    insideButton = sides.first;
+    outsideButton = sides.second;
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     group->addButton(insideButton);
     group->addButton(outsideButton);
-    radios->addWidget(insideButton);
-    radios->addWidget(outsideButton);
-    sides->addLayout(radios);
-    column->addLayout(sides);
 
     addSingleToolSlot();
-    recommendButton()->setFixedHeight(32);
 }
 
 void Chamfer2DSchemeItemWgt::initConnections()

@@ -12,11 +12,8 @@
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
-#include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -35,12 +32,7 @@ Chamfer3DSchemeItemWgt::Chamfer3DSchemeItemWgt(const QString& title, const int& 
                                                const QString& cutterId, QWidget* parent)
     : SchemeItemCardBase(title, objectCount, meshIds, parent), m_strCutterId(cutterId)
 {
-    setObjectName(QStringLiteral("Chamfer3DSchemeItemWgt"));
-    setWindowTitle(tr("Form"));
-    // The 3D cards are named by their row, not by their title.
-    setItemTitle(QString());
-    resize(284, 217);
-    setCollapseForm(CollapseForm::Remembering);
+    setUpThreeDForm("Chamfer3DSchemeItemWgt", QSize(284, 217));
     buildForm();
     setChooseType(Card3DChamferScheme);
     initChamferPath();
@@ -62,23 +54,12 @@ void Chamfer3DSchemeItemWgt::buildForm()
     QWidget* host = body();
     cardform::objectsLabel(host, column, "label_1");
 
-    auto* sides = new QVBoxLayout();
-    sides->setObjectName(QStringLiteral("verticalLayout_2"));
-    auto* sideLabel = new QLabel(tr("Chamfer Direction"), host);
-    sideLabel->setObjectName(QStringLiteral("label_6"));
-    sides->addWidget(sideLabel);
-    auto* radios = new QHBoxLayout();
-    radios->setObjectName(QStringLiteral("horizontalLayout_2"));
-    insideButton = new QRadioButton(tr("Inside"), host);
-    insideButton->setObjectName(QStringLiteral("rbnInside"));
+    const cardform::RadioPair sides = cardform::captionedRadios(
+        host, column, "verticalLayout_2", "label_6", tr("Chamfer Direction"), "horizontalLayout_2",
+        {"rbnInside", tr("Inside")}, {"rbnOutside", tr("Outside")}, true);
+    insideButton = sides.first;
+    outsideButton = sides.second;
     insideButton->setChecked(true);
-    outsideButton = new QRadioButton(tr("Outside"), host);
-    outsideButton->setObjectName(QStringLiteral("rbnOutside"));
-    radios->addWidget(insideButton);
-    radios->addWidget(outsideButton);
-    radios->addStretch(1);
-    sides->addLayout(radios);
-    column->addLayout(sides);
 
     auto* tools = new QVBoxLayout();
     tools->setObjectName(QStringLiteral("verticalLayout_3"));
@@ -90,33 +71,8 @@ void Chamfer3DSchemeItemWgt::buildForm()
 
 void Chamfer3DSchemeItemWgt::initConnections()
 {
-    takeOverChooserSignals();
-    ChooseObjBtnWgt* button = chooser();
     connect(generateButton, &QPushButton::clicked, this,
             &Chamfer3DSchemeItemWgt::on_btn_RecommendTool_clicked);
-    connect(button, &ChooseObjBtnWgt::sigStartChooseObj, this,
-            &Chamfer3DSchemeItemWgt::sltStartChooseObj);
-    connect(button, &ChooseObjBtnWgt::sigEndChooseObj, this,
-            &Chamfer3DSchemeItemWgt::onChooseEnded);
-    connect(button, &ChooseObjBtnWgt::sigChooseResultCommitted, this,
-            &Chamfer3DSchemeItemWgt::onChooseCommitted);
-    connect(button, &ChooseObjBtnWgt::sigGenerateContour, this, [this] {
-        if (m_pPath)
-            emit sigGenerateContourForPath(m_pPath.get());
-        emit sigGenerateContour();
-    });
-    connect(button, &ChooseObjBtnWgt::sigClearContour, this, [this] {
-        if (m_pPath)
-            emit sigClearContourForPath(m_pPath.get());
-        emit sigClearContour();
-    });
-    connect(button, &ChooseObjBtnWgt::sigCloseChooseDlg, this, [this] {
-        if (m_pPath)
-            emit sigCloseChooseDlgForPath(m_pPath.get());
-        emit sigCloseChooseDlg();
-    });
-    connect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this,
-            &Chamfer3DSchemeItemWgt::onChoiceCleared);
     connect(toolList, &CutterCmbWgt::sigCutterChanged, this,
             &Chamfer3DSchemeItemWgt::sltCurCutterChanged);
 }
@@ -277,11 +233,8 @@ void Chamfer3DSchemeItemWgt::sltCurCutterChanged(Tool cutterInfo)
 
 void Chamfer3DSchemeItemWgt::on_btn_RecommendTool_clicked()
 {
-    if (objectCount() >= 1) {
+    if (warnUnlessChosen(objectCount() >= 1))
         refreshVBitTools();
-        return;
-    }
-    MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"));
 }
 
 void Chamfer3DSchemeItemWgt::sltStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget,
@@ -319,7 +272,7 @@ void Chamfer3DSchemeItemWgt::sltStartChooseObj(std::vector<std::string> lstObjID
     emit sigStartChooseObj(lstObjID, widget, emChooseType);
 }
 
-void Chamfer3DSchemeItemWgt::onChooseEnded(bool bContour)
+void Chamfer3DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 {
     ProjectManager::getInstance().setCurPath(m_pPath.get());
     emit sigEndChooseObj(bContour);
@@ -327,7 +280,7 @@ void Chamfer3DSchemeItemWgt::onChooseEnded(bool bContour)
         StepFaceSelection::endSimilarityChoose();
 }
 
-void Chamfer3DSchemeItemWgt::onChooseCommitted(const std::vector<std::string>& ids, int count)
+void Chamfer3DSchemeItemWgt::chooseCommitted(const std::vector<std::string>& ids, int count)
 {
     ProjectManager::getInstance().setCurPath(m_pPath.get());
     const std::vector<std::string> chosen = ids;
@@ -335,7 +288,7 @@ void Chamfer3DSchemeItemWgt::onChooseCommitted(const std::vector<std::string>& i
     setObjects(chosen, count);
 }
 
-void Chamfer3DSchemeItemWgt::onChoiceCleared()
+void Chamfer3DSchemeItemWgt::choiceCleared()
 {
     if (m_pPath) {
         ProjectManager::getInstance().setCurPath(m_pPath.get());
@@ -347,7 +300,23 @@ void Chamfer3DSchemeItemWgt::onChoiceCleared()
     emit sigClearChooseObj();
 }
 
-void Chamfer3DSchemeItemWgt::updateTotalHeight()
+void Chamfer3DSchemeItemWgt::generateContourRequested()
 {
-    fixHeightsFromBodyHint();
+    if (m_pPath)
+        emit sigGenerateContourForPath(m_pPath.get());
+    emit sigGenerateContour();
+}
+
+void Chamfer3DSchemeItemWgt::clearContourRequested()
+{
+    if (m_pPath)
+        emit sigClearContourForPath(m_pPath.get());
+    emit sigClearContour();
+}
+
+void Chamfer3DSchemeItemWgt::closeChooseDialogRequested()
+{
+    if (m_pPath)
+        emit sigCloseChooseDlgForPath(m_pPath.get());
+    emit sigCloseChooseDlg();
 }

@@ -46,7 +46,8 @@ public slots:
     void on_btn_RecommendTool_clicked();
     void sltCurCutterChanged(Tool cutterInfo);
     void sltStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget,
-                           int emChooseType = 0);
+                           int emChooseType = 0) override;
+    void sltOnChooseObjEnded(bool bContour) override;
 
 private:
     void buildForm();
@@ -59,10 +60,11 @@ private:
                      const QString& cutterId, bool chamferInside);
     void refreshVBitTools();
     void clearVBitTools();
-    void onChooseEnded(bool bContour);
-    void onChooseCommitted(const std::vector<std::string>& ids, int count);
-    void onChoiceCleared();
-    void updateTotalHeight() override;
+    void chooseCommitted(const std::vector<std::string>& ids, int count) override;
+    void choiceCleared() override;
+    void generateContourRequested() override;
+    void clearContourRequested() override;
+    void closeChooseDialogRequested() override;
 
     std::unique_ptr<Chamfer3DPath> m_pPath;
     QString m_strCutterId;

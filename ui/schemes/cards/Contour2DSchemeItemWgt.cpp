@@ -9,7 +9,6 @@
 #include "recommend/ui/ToolRecommendationNotifier.h"
 #include "recommend/ui/ToolSlotHelper.h"
 #include "scene/Scene.h"
-#include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "widgets/CusComboBox.h"
 #include "widgets/UnitDoubleSpinBox.h"
@@ -97,20 +96,10 @@ void Contour2DSchemeItemWgt::buildForm()
         cutThroughSwitch->setChecked(true);
     }
     addSingleToolSlot();
-    recommendButton()->setFixedHeight(32);
 }
 
 void Contour2DSchemeItemWgt::initConnections()
 {
-    ChooseObjBtnWgt* button = chooser();
-    disconnect(button, &ChooseObjBtnWgt::sigEndChooseObj, this,
-               &SchemeItemCardBase::sigEndChooseObj);
-    disconnect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this,
-               &SchemeItemCardBase::sigClearChooseObj);
-    connect(button, &ChooseObjBtnWgt::sigEndChooseObj, this,
-            &Contour2DSchemeItemWgt::sltOnChooseObjEnded);
-    connect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this,
-            &Contour2DSchemeItemWgt::onSelectionCleared);
     connect(toolSlot(), &CutterCmbWgt::sigCutterChanged, this, [this](const Tool& picked) {
         setCurrentTool(picked);
         m_lstTools = {picked};
@@ -234,10 +223,7 @@ void Contour2DSchemeItemWgt::refreshTool(ToolApplyMode mode, ToolRecommendationN
     Graph2DToolStrategy::fillProjectContext(params);
     const ToolRecommendationResponse response = contourRecommender()(params);
     Tool slot = currentTool();
-    if (mode == ApplyAndRestore)
-        ToolSlotHelper::applyAndRestore(toolSlot(), response, slot);
-    else
-        ToolSlotHelper::applyFresh(toolSlot(), response, slot);
+    putIntoSlot(toolSlot(), response, slot, mode);
     setCurrentTool(slot);
     syncToolStateAfterRefresh();
     ToolRecommendationNotifier::notify(this, response, policy);
@@ -290,7 +276,7 @@ void Contour2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
     QTimer::singleShot(0, this, [this] { recommendationInputChanged(); });
 }
 
-void Contour2DSchemeItemWgt::onSelectionCleared()
+void Contour2DSchemeItemWgt::choiceCleared()
 {
     m_fMinCornerRadius = -1.0f;
     m_fMinLineSpacing = -1.0f;

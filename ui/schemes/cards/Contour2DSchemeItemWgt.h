@@ -48,7 +48,7 @@ public:
 
 public slots:
     void sltToolsChanged(QList<Tool> lstTools);
-    void sltOnChooseObjEnded(bool bContour);
+    void sltOnChooseObjEnded(bool bContour) override;
 
 private slots:
     void on_chkSwitch_enable_tcut_toggled(bool checked);
@@ -56,6 +56,7 @@ private slots:
 protected:
     void refreshTool(ToolApplyMode mode, ToolRecommendationNotifyPolicy policy) override;
     void clearToolSlot() override;
+    void choiceCleared() override;
 
 private:
     void buildForm();
@@ -65,7 +66,6 @@ private:
     void syncToolStateAfterRefresh();
     void updateContourFeatureMeasures(const std::vector<Mesh*>& meshes);
     void onContourPositionOrConstraintsChanged();
-    void onSelectionCleared();
 
     UnitDoubleSpinBox* startDepth = nullptr;
     UnitDoubleSpinBox* endDepth = nullptr;

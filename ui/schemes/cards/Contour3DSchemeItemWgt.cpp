@@ -73,11 +73,7 @@ Contour3DSchemeItemWgt::Contour3DSchemeItemWgt(const QString& title, const int& 
                                                const QString& cutterId, QWidget* parent)
     : SchemeItemCardBase(title, objCount, objIds, parent), m_strCutterId(cutterId)
 {
-    setObjectName(QStringLiteral("Contour3DSchemeItemWgt"));
-    setWindowTitle(tr("Form"));
-    setItemTitle(QString());
-    resize(284, 387);
-    setCollapseForm(CollapseForm::Remembering);
+    setUpThreeDForm("Contour3DSchemeItemWgt", QSize(284, 387));
     buildForm();
     initContourPath();
     setSchemeItemInfo(objCount, objIds, cutterId, m_bAddSupportTab, m_bCutThrough, m_dStartDepth,
@@ -127,36 +123,8 @@ void Contour3DSchemeItemWgt::buildForm()
 
 void Contour3DSchemeItemWgt::initConnections()
 {
-    takeOverChooserSignals();
-    ChooseObjBtnWgt* button = chooser();
     connect(generateButton, &QPushButton::clicked, this,
             &Contour3DSchemeItemWgt::on_btn_RecommendTool_clicked);
-    connect(button, &ChooseObjBtnWgt::sigStartChooseObj, this,
-            [this](std::vector<std::string> ids, QWidget* widget, int) {
-                onChooseStarted(ids, widget);
-            });
-    connect(button, &ChooseObjBtnWgt::sigEndChooseObj, this, &SchemeItemCardBase::sigEndChooseObj);
-    connect(button, &ChooseObjBtnWgt::sigChooseResultCommitted, this,
-            [this](std::vector<std::string>, int) { onChooseCommitted(); });
-    connect(button, &ChooseObjBtnWgt::sigSelectionExplicitlyConfirmed, this,
-            [this](std::vector<std::string>, int) {
-                m_bToolsDirty = true;
-                refreshToolsIfDirty(true, ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
-            });
-    connect(button, &ChooseObjBtnWgt::sigGenerateContour, this,
-            &SchemeItemCardBase::sigGenerateContour);
-    connect(button, &ChooseObjBtnWgt::sigClearContour, this, [this] {
-        if (m_pPath)
-            emit sigClearContourForPath(m_pPath.get());
-        emit sigClearContour();
-    });
-    connect(button, &ChooseObjBtnWgt::sigCloseChooseDlg, this, [this] {
-        if (m_pPath)
-            emit sigCloseChooseDlgForPath(m_pPath.get());
-        emit sigCloseChooseDlg();
-    });
-    connect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this,
-            &Contour3DSchemeItemWgt::onChoiceCleared);
     connect(toolList, &CutterCmbWgt::sigCutterChanged, this,
             &Contour3DSchemeItemWgt::sltCurCutterChanged);
     connect(tabSwitch, &QCheckBox::toggled, this,
@@ -370,10 +338,7 @@ Feature3DRecommendParams Contour3DSchemeItemWgt::buildRecommendParams() const
 void Contour3DSchemeItemWgt::applyRecommendation(const ToolRecommendationResponse& response,
                                                  ToolApplyMode mode)
 {
-    if (mode == ApplyAndRestore)
-        ToolSlotHelper::applyAndRestore(toolList, response, m_curTool);
-    else
-        ToolSlotHelper::applyFresh(toolList, response, m_curTool);
+    putIntoSlot(toolList, response, m_curTool, mode);
     m_strCutterId = ToolSlotHelper::isPersistedSelection(m_curTool) ? m_curTool.getId() : QString();
 }
 
@@ -455,8 +420,10 @@ void Contour3DSchemeItemWgt::syncModelSelectionToContourPath()
     m_pPath->setSelectObjCount(0);
 }
 
-void Contour3DSchemeItemWgt::onChooseStarted(const std::vector<std::string>& ids, QWidget* widget)
+void Contour3DSchemeItemWgt::sltStartChooseObj(std::vector<std::string> ids, QWidget* widget,
+                                               int chooseType)
 {
+    Q_UNUSED(chooseType)
     ProjectManager::getInstance().setCurPath(m_pPath.get());
     const std::vector<std::string> offered = resolveSolidModelIds(ids);
     emit sigRequestHideSchemePreviewContours();
@@ -464,8 +431,10 @@ void Contour3DSchemeItemWgt::onChooseStarted(const std::vector<std::string>& ids
     emit sigStartChooseObj(offered, widget, contour3DSolidChooseType);
 }
 
-void Contour3DSchemeItemWgt::onChooseCommitted()
+void Contour3DSchemeItemWgt::chooseCommitted(const std::vector<std::string>& ids, int count)
 {
+    Q_UNUSED(ids)
+    Q_UNUSED(count)
     ProjectManager::getInstance().setCurPath(m_pPath.get());
     if (!m_pPath)
         return;
@@ -483,7 +452,29 @@ void Contour3DSchemeItemWgt::onChooseCommitted()
         setObjects(shown, m_pPath->getSelectObjCount());
 }
 
-void Contour3DSchemeItemWgt::onChoiceCleared()
+void Contour3DSchemeItemWgt::selectionConfirmed(const std::vector<std::string>& ids, int count)
+{
+    Q_UNUSED(ids)
+    Q_UNUSED(count)
+    m_bToolsDirty = true;
+    refreshToolsIfDirty(true, ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+}
+
+void Contour3DSchemeItemWgt::clearContourRequested()
+{
+    if (m_pPath)
+        emit sigClearContourForPath(m_pPath.get());
+    emit sigClearContour();
+}
+
+void Contour3DSchemeItemWgt::closeChooseDialogRequested()
+{
+    if (m_pPath)
+        emit sigCloseChooseDlgForPath(m_pPath.get());
+    emit sigCloseChooseDlg();
+}
+
+void Contour3DSchemeItemWgt::choiceCleared()
 {
     ProjectManager::getInstance().setCurPath(m_pPath.get());
     if (m_pPath) {
@@ -554,9 +545,4 @@ void Contour3DSchemeItemWgt::showEvent(QShowEvent* event)
     if (hasMissingSchemeContourPreview())
         regenerateMissingPreview();
     refreshToolsIfDirty(false, ApplyAndRestore, ToolRecommendationNotifyPolicy::Silent);
-}
-
-void Contour3DSchemeItemWgt::updateTotalHeight()
-{
-    fixHeightsFromBodyHint();
 }

@@ -60,6 +60,8 @@ signals:
     void sigUpdateSupport();
 
 public slots:
+    // The solids are offered as a solid choice, whatever the button asked.
+    void sltStartChooseObj(std::vector<std::string> ids, QWidget* widget, int chooseType) override;
     void sltDeleteClicked() override;
     void on_btn_RecommendTool_clicked();
     void sltCurCutterChanged(Tool cutterInfo);
@@ -87,11 +89,12 @@ private:
     void prepareSolidChoose();
     void syncModelSelectionToContourPath();
     void showSwitches(bool addSupportTab, bool cutThrough, double startDepth, double endDepth);
-    void onChooseStarted(const std::vector<std::string>& ids, QWidget* widget);
-    void onChooseCommitted();
-    void onChoiceCleared();
+    void chooseCommitted(const std::vector<std::string>& ids, int count) override;
+    void selectionConfirmed(const std::vector<std::string>& ids, int count) override;
+    void clearContourRequested() override;
+    void closeChooseDialogRequested() override;
+    void choiceCleared() override;
     void regenerateMissingPreview();
-    void updateTotalHeight() override;
 
     std::unique_ptr<Contour3DPath> m_pPath;
     Tool m_curTool;

@@ -1,5 +1,7 @@
 #include "ui/schemes/cards/Drill2DSchemeItemWgt.h"
 
+#include "ui/schemes/cards/CardFormParts.h"
+
 #include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "recommend/RecommendedToolValidity.h"
@@ -31,23 +33,14 @@ Drill2DSchemeItemWgt::Recommender& drillRecommender()
     return installed;
 }
 
-QWidget* labelledBlock(QWidget* parent, const char* blockName, int height, const char* labelName,
-                       const QString& text, QWidget* field)
+// A captioned block of a fixed height.
+void drillBlock(QWidget* parent, QVBoxLayout* column, const char* blockName, int height,
+                const char* labelName, const QString& text, QWidget* field)
 {
-    auto* block = new QWidget(parent);
-    block->setObjectName(QLatin1String(blockName));
-    block->setFixedHeight(height);
-    auto* column = new QVBoxLayout(block);
-    column->setSpacing(8);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(text, block);
-    label->setObjectName(QLatin1String(labelName));
-    label->setFixedHeight(18);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    field->setParent(block);
-    column->addWidget(label);
-    column->addWidget(field);
-    return block;
+    const cardform::LabelledBlock parts =
+        cardform::labelledBlock(parent, column, blockName, labelName, text, field);
+    parts.block->setFixedHeight(height);
+    cardform::fixCaption(parts.label);
 }
 
 bool recommendedACutter(const ToolRecommendationResponse& response)
@@ -89,35 +82,22 @@ void Drill2DSchemeItemWgt::buildForm()
     methodCombo->setFixedHeight(30);
     methodCombo->addItem(tr("Drill"));
     methodCombo->addItem(tr("Milling "));
-    column->addWidget(labelledBlock(body(), "wgt_process_method", 56, "label_machining_model",
-                                    tr("Processing method"), methodCombo));
+    drillBlock(body(), column, "wgt_process_method", 56, "label_machining_model",
+               tr("Processing method"), methodCombo);
 
     tipDepth = new UnitDoubleSpinBox(body());
     tipDepth->setObjectName(QStringLiteral("lineEdit_tip_depth"));
     tipDepth->setFixedHeight(32);
     tipDepth->setDecimals(3);
-    column->addWidget(labelledBlock(body(), "wgt_cutting_depth", 58, "label_tip_depth",
-                                    tr("Cutting-Edge Depth"), tipDepth));
+    drillBlock(body(), column, "wgt_cutting_depth", 58, "label_tip_depth", tr("Cutting-Edge Depth"),
+               tipDepth);
 
     addSingleToolSlot();
-    recommendButton()->setFixedHeight(32);
     toolSlot()->setFixedHeight(38);
 }
 
 void Drill2DSchemeItemWgt::initConnections()
 {
-    ChooseObjBtnWgt* button = chooser();
-    disconnect(button, &ChooseObjBtnWgt::sigEndChooseObj, this,
-               &SchemeItemCardBase::sigEndChooseObj);
-    disconnect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this,
-               &SchemeItemCardBase::sigClearChooseObj);
-    connect(button, &ChooseObjBtnWgt::sigEndChooseObj, this,
-            QOverload<bool>::of(&Drill2DSchemeItemWgt::sltOnChooseObjEnded));
-    connect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this, [this] {
-        m_dMinDiameter = 0.0;
-        clearToolSlot();
-        emit sigClearChooseObj();
-    });
     connect(methodCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &Drill2DSchemeItemWgt::sltMachiningModelChanged);
     connect(tipDepth, QOverload<double>::of(&UnitDoubleSpinBox::valueChanged), this,
@@ -206,6 +186,13 @@ void Drill2DSchemeItemWgt::sltOnChooseObjEnded()
     sltOnChooseObjEnded(false);
 }
 
+void Drill2DSchemeItemWgt::choiceCleared()
+{
+    m_dMinDiameter = 0.0;
+    clearToolSlot();
+    emit sigClearChooseObj();
+}
+
 Drill2DRecommendParams Drill2DSchemeItemWgt::buildRecommendParams() const
 {
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
@@ -242,10 +229,7 @@ void Drill2DSchemeItemWgt::refreshTool(ToolApplyMode mode, ToolRecommendationNot
         return;
     }
     Tool slot = currentTool();
-    if (mode == ApplyAndRestore)
-        ToolSlotHelper::applyAndRestore(toolSlot(), response, slot);
-    else
-        ToolSlotHelper::applyFresh(toolSlot(), response, slot);
+    putIntoSlot(toolSlot(), response, slot, mode);
     setCurrentTool(slot);
     ToolRecommendationNotifier::notify(this, response, policy);
 }

@@ -44,11 +44,12 @@ public:
 public slots:
     void sltToolsChanged(QList<Tool> lstTools);
     void sltMachiningModelChanged(int index);
-    void sltOnChooseObjEnded(bool bContour);
+    void sltOnChooseObjEnded(bool bContour) override;
     void sltOnChooseObjEnded();
 
 protected:
     void refreshTool(ToolApplyMode mode, ToolRecommendationNotifyPolicy policy) override;
+    void choiceCleared() override;
 
 private:
     void buildForm();

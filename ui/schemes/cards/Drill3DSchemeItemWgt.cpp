@@ -16,8 +16,6 @@
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "widgets/CusComboBox.h"
-#include "widgets/MyMessageBox.h"
-#include "workspace/Interaction.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -84,11 +82,7 @@ Drill3DSchemeItemWgt::Drill3DSchemeItemWgt(const QString& title, const int& objC
                                            const QString& cutterId, QWidget* parent)
     : SchemeItemCardBase(title, objCount, objIds, parent), m_strCutterId(cutterId)
 {
-    setObjectName(QStringLiteral("Drill3DSchemeItemWgt"));
-    setWindowTitle(tr("Form"));
-    setItemTitle(QString());
-    resize(284, 218);
-    setCollapseForm(CollapseForm::Remembering);
+    setUpThreeDForm("Drill3DSchemeItemWgt", QSize(284, 218));
     buildForm();
     setSchemeItemInfo(objCount, objIds, m_strCutterId, m_strDrillMethod);
     initConnections();
@@ -131,34 +125,7 @@ void Drill3DSchemeItemWgt::buildForm()
 
 void Drill3DSchemeItemWgt::initConnections()
 {
-    takeOverChooserSignals();
-    ChooseObjBtnWgt* button = chooser();
-    connect(button, &ChooseObjBtnWgt::sigStartChooseObj, this,
-            &Drill3DSchemeItemWgt::sltStartChooseObj);
-    connect(button, &ChooseObjBtnWgt::sigEndChooseObj, this,
-            &Drill3DSchemeItemWgt::sltOnChooseObjEnded);
-    connect(button, &ChooseObjBtnWgt::sigChooseResultCommitted, this,
-            [this](std::vector<std::string>, int) { onChooseCommitted(); });
-    connect(button, &ChooseObjBtnWgt::sigGenerateContour, this,
-            &SchemeItemCardBase::sigGenerateContour);
-    connect(button, &ChooseObjBtnWgt::sigClearContour, this, &SchemeItemCardBase::sigClearContour);
-    connect(button, &ChooseObjBtnWgt::sigCloseChooseDlg, this,
-            &SchemeItemCardBase::sigCloseChooseDlg);
-    const auto optionsChanged = [button] {
-        StepFaceSelection::setThreadHoleChooseOptions(button->getSameDiameter(),
-                                                      button->getSameDepth(), false);
-    };
-    connect(button, &ChooseObjBtnWgt::sigSameDiameterChanged, this,
-            [button, optionsChanged](bool on) {
-                button->setSameDiameter(on);
-                optionsChanged();
-            });
-    connect(button, &ChooseObjBtnWgt::sigSameDepthChanged, this, [button, optionsChanged](bool on) {
-        button->setSameDepth(on);
-        optionsChanged();
-    });
-    connect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this,
-            &Drill3DSchemeItemWgt::onChoiceCleared);
+    followHoleChooseOptions();
     connect(toolList, &CutterCmbWgt::sigCutterChanged, this,
             &Drill3DSchemeItemWgt::sltCurCutterChanged);
     connect(generateButton, &QPushButton::clicked, this,
@@ -222,11 +189,6 @@ void Drill3DSchemeItemWgt::updateSelectionMetrics()
     }
 }
 
-bool Drill3DSchemeItemWgt::hasSelectedObjects() const
-{
-    return objectCount() > 0 && !objectIds().empty();
-}
-
 Drill2DRecommendParams Drill3DSchemeItemWgt::buildDrillRecommendParams() const
 {
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
@@ -272,10 +234,7 @@ void Drill3DSchemeItemWgt::refreshRecommendedTools(ToolApplyMode mode,
 void Drill3DSchemeItemWgt::applyResponse(const ToolRecommendationResponse& response,
                                          ToolApplyMode mode, ToolRecommendationNotifyPolicy policy)
 {
-    if (mode == ApplyAndRestore)
-        ToolSlotHelper::applyAndRestore(toolList, response, m_curTool);
-    else
-        ToolSlotHelper::applyFresh(toolList, response, m_curTool);
+    putIntoSlot(toolList, response, m_curTool, mode);
     if (ToolSlotHelper::isPersistedSelection(m_curTool) || ToolSlotHelper::isValidTool(m_curTool))
         m_strCutterId = m_curTool.getId();
     else if (!drill3DRecommendedACutter(response))
@@ -377,16 +336,11 @@ void Drill3DSchemeItemWgt::sltStartChooseObj(std::vector<std::string> lstObjID, 
         m_bToolsDirty = true;
     }
     const auto claimed = threadClaimedHoles();
-    ChooseObjBtnWgt* button = chooser();
-    StepFaceSelection::beginThreadHoleChoose(true, button->getSameDiameter(),
-                                             button->getSameDepth(), false);
-    StepFaceSelection::setCurrentChooseFaceSelectionContext(m_mapStepFaceSelection,
-                                                            button->getObjCount());
-    emit sigStartChooseObj(m_vecObjIds, widget, 1);
-    StepFaceSelection::setThreadHoleChooseExcludedLogicalHoleIds(claimed);
-    Interaction::getInstance()->setStepSelectModeToAll(false, false);
-    if (!m_mapStepFaceSelection.empty())
-        StepFaceSelection::restoreStepFaceSelectionMapToScene(m_mapStepFaceSelection);
+    StepFaceSelection::beginThreadHoleChoose(true, chooser()->getSameDiameter(),
+                                             chooser()->getSameDepth(), false);
+    startFaceChoice(m_mapStepFaceSelection, m_vecObjIds, widget, [&claimed] {
+        StepFaceSelection::setThreadHoleChooseExcludedLogicalHoleIds(claimed);
+    });
 }
 
 void Drill3DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
@@ -397,15 +351,17 @@ void Drill3DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
     emit sigEndChooseObj(bContour);
 }
 
-void Drill3DSchemeItemWgt::onChooseCommitted()
+void Drill3DSchemeItemWgt::chooseCommitted(const std::vector<std::string>& ids, int count)
 {
+    Q_UNUSED(ids)
+    Q_UNUSED(count)
     applyThreadPrioritySelectionFilter();
     updateSelectionMetrics();
     m_bToolsDirty = true;
     refreshRecommendedTools(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
 }
 
-void Drill3DSchemeItemWgt::onChoiceCleared()
+void Drill3DSchemeItemWgt::choiceCleared()
 {
     m_mapStepFaceSelection.clear();
     m_dMinDiameter = 0.0;
@@ -434,22 +390,14 @@ void Drill3DSchemeItemWgt::sltCurCutterChanged(Tool cutterInfo)
 
 void Drill3DSchemeItemWgt::on_btn_RecommendTool_clicked()
 {
-    if (objectCount() >= 1) {
+    if (warnUnlessChosen(objectCount() >= 1))
         refreshRecommendedTools(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
-        return;
-    }
-    MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"));
 }
 
 void Drill3DSchemeItemWgt::markToolsDirty()
 {
     m_bToolsDirty = true;
     refreshRecommendedTools(ApplyAndRestore, ToolRecommendationNotifyPolicy::Silent);
-}
-
-void Drill3DSchemeItemWgt::startFaceChoose()
-{
-    chooser()->startChoose();
 }
 
 void Drill3DSchemeItemWgt::showEvent(QShowEvent* event)
@@ -527,9 +475,4 @@ Drill3DSchemeItemInfo Drill3DSchemeItemWgt::getSchemeItemInfo() const
     info.sameDepth = chooser()->getSameDepth();
     info.stepmesh_face_selection_map = filtered;
     return info;
-}
-
-void Drill3DSchemeItemWgt::updateTotalHeight()
-{
-    fixHeightsFromBodyHint();
 }

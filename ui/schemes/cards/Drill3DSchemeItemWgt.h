@@ -38,7 +38,6 @@ public:
     // opened in another language keeps it.
     Drill3DSchemeItemInfo getSchemeItemInfo() const;
     void markToolsDirty() override;
-    void startFaceChoose();
 
     CutterCmbWgt* cutterSlot() const { return toolList; }
     QString cutterId() const { return m_strCutterId; }
@@ -59,8 +58,9 @@ signals:
 public slots:
     void on_btn_RecommendTool_clicked();
     void sltCurCutterChanged(Tool cutterInfo);
-    void sltStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget, int emChooseType);
-    void sltOnChooseObjEnded(bool bContour);
+    void sltStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget,
+                           int emChooseType) override;
+    void sltOnChooseObjEnded(bool bContour) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,11 +86,9 @@ private:
     Drill2DRecommendParams buildDrillRecommendParams() const;
     Feature3DRecommendParams buildHoleMillingRecommendParams() const;
     void clearRecommendedTools();
-    bool hasSelectedObjects() const;
     void onMethodChanged(int index);
-    void onChoiceCleared();
-    void onChooseCommitted();
-    void updateTotalHeight() override;
+    void chooseCommitted(const std::vector<std::string>& ids, int count) override;
+    void choiceCleared() override;
 
     Tool m_curTool;
     QString m_strCutterId;

@@ -69,7 +69,8 @@ LaserVectorSchemeItemWgt::LaserVectorSchemeItemWgt(const QString& title, const i
 void LaserVectorSchemeItemWgt::buildForm()
 {
     outerLayout()->setObjectName(QStringLiteral("verticalLayout"));
-    scrollArea = wrapBodyInScrollArea("scrollAreaWidgetContents", "verticalLayout_6");
+    scrollArea = wrapBodyInScrollArea("scrollAreaWidgetContents", "verticalLayout_6",
+                                      laserScrollCap, laserScrollCap);
     QVBoxLayout* column = bodyLayout();
     column->setObjectName(QStringLiteral("verticalLayout_2"));
     column->setSpacing(12);
@@ -164,16 +165,4 @@ bool LaserVectorSchemeItemWgt::eventFilter(QObject* watched, QEvent* event)
             radioFill->setChecked(true);
     }
     return SchemeItemCardBase::eventFilter(watched, event);
-}
-
-void LaserVectorSchemeItemWgt::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    watchListViewport();
-    scheduleHeightUpdate();
-}
-
-void LaserVectorSchemeItemWgt::updateTotalHeight()
-{
-    fitScrolledBody(listBodyRoom(laserScrollCap), laserScrollCap);
 }

@@ -32,10 +32,6 @@ public:
 public slots:
     void sltAutoSelectObj(bool autoSelectObj);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void updateTotalHeight() override;
-
 private:
     void buildForm();
     void setStyle();

@@ -1,5 +1,7 @@
 #include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
 
+#include "ui/schemes/cards/CardFormParts.h"
+
 #include "commands/WorkspaceServices.h"
 #include "recommend/Graph2DRecommendParams.h"
 #include "recommend/strategies/Graph2DToolStrategy.h"
@@ -37,22 +39,12 @@ UnitDoubleSpinBox* pocketDepthBlock(QWidget* parent, QVBoxLayout* column, const 
                                     const char* labelName, const QString& text,
                                     const char* fieldName)
 {
-    auto* block = new QWidget(parent);
-    block->setObjectName(QLatin1String(blockName));
-    auto* inner = new QVBoxLayout(block);
-    inner->setSpacing(8);
-    inner->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(text, block);
-    label->setObjectName(QLatin1String(labelName));
-    label->setFixedHeight(18);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    auto* field = new UnitDoubleSpinBox(block);
+    auto* field = new UnitDoubleSpinBox(parent);
     field->setObjectName(QLatin1String(fieldName));
     field->setFixedHeight(32);
     field->setDecimals(3);
-    inner->addWidget(label);
-    inner->addWidget(field);
-    column->addWidget(block);
+    cardform::fixCaption(
+        cardform::labelledBlock(parent, column, blockName, labelName, text, field).label);
     return field;
 }
 
@@ -103,7 +95,6 @@ void Pocket2DSchemeItemWgt::buildForm()
                                 tr("End Depth"), "lineEdit_end_depth");
     column->addWidget(depths);
     addRecommendButton();
-    recommendButton()->setFixedHeight(32);
     tools = new ToolListWgt(body());
     tools->setObjectName(QStringLiteral("widget_tool"));
     tools->setVisibleNewCutterDelButton(true);
@@ -113,19 +104,6 @@ void Pocket2DSchemeItemWgt::buildForm()
 
 void Pocket2DSchemeItemWgt::initConnections()
 {
-    ChooseObjBtnWgt* button = chooser();
-    disconnect(button, &ChooseObjBtnWgt::sigEndChooseObj, this,
-               &SchemeItemCardBase::sigEndChooseObj);
-    disconnect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this,
-               &SchemeItemCardBase::sigClearChooseObj);
-    connect(button, &ChooseObjBtnWgt::sigEndChooseObj, this,
-            QOverload<bool>::of(&Pocket2DSchemeItemWgt::sltOnChooseObjEnded));
-    connect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this, [this] {
-        m_fMinCornerRadius = -1.0f;
-        m_fMinLineSpacing = -1.0f;
-        clearToolSlot();
-        emit sigClearChooseObj();
-    });
     connect(tools, &ToolListWgt::sigHeightChanged, this,
             &SchemeItemCardBase::sltToolListHeightChanged);
     connect(tools, &ToolListWgt::sigToolsChanged, this, &Pocket2DSchemeItemWgt::sltToolsChanged);
@@ -191,7 +169,7 @@ void Pocket2DSchemeItemWgt::markToolsDirty()
 
 void Pocket2DSchemeItemWgt::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    SchemeItemCardBase::showEvent(event);
     refreshToolIfDirty(false, ApplyAndRestore, ToolRecommendationNotifyPolicy::Silent);
 }
 
@@ -226,6 +204,14 @@ void Pocket2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 void Pocket2DSchemeItemWgt::sltOnChooseObjEnded()
 {
     sltOnChooseObjEnded(false);
+}
+
+void Pocket2DSchemeItemWgt::choiceCleared()
+{
+    m_fMinCornerRadius = -1.0f;
+    m_fMinLineSpacing = -1.0f;
+    clearToolSlot();
+    emit sigClearChooseObj();
 }
 
 void Pocket2DSchemeItemWgt::clearToolSlot()
@@ -274,10 +260,7 @@ Pocket2DSchemeItemWgt::buildPocketToolSlots(const ToolRecommendationResponse& re
 void Pocket2DSchemeItemWgt::fillSlot(CutterCmbWgt* slot, const RecommendedToolResult& result,
                                      Tool tool, ToolApplyMode mode)
 {
-    if (mode == ApplyAndRestore)
-        ToolSlotHelper::applyAndRestore(slot, result, tool);
-    else
-        ToolSlotHelper::applyFresh(slot, result, tool);
+    putIntoSlot(slot, result, tool, mode);
     if (!ToolSlotHelper::isPersistedSelection(slot->getCurrentTool()))
         ToolSlotHelper::clearSlot(slot, tool);
     if (ToolSlotHelper::isValidTool(slot->getCurrentTool()))

@@ -59,13 +59,14 @@ signals:
 public slots:
     void sltVisibilityChanged(bool isVisible);
     void sltToolsChanged(QList<Tool> lstTools);
-    void sltOnChooseObjEnded(bool bContour);
+    void sltOnChooseObjEnded(bool bContour) override;
     void sltOnChooseObjEnded();
 
 protected:
     void refreshTool(ToolApplyMode mode, ToolRecommendationNotifyPolicy policy) override;
     void clearToolSlot() override;
     void showEvent(QShowEvent* event) override;
+    void choiceCleared() override;
 
 private:
     void buildForm();

@@ -199,11 +199,7 @@ Pocket3DSchemeItemWgt::Pocket3DSchemeItemWgt(const QString& title, const int& ob
                                              const QString& cutterId, QWidget* parent)
     : SchemeItemCardBase(title, objCount, objIds, parent), m_strCutterId(cutterId)
 {
-    setObjectName(QStringLiteral("Pocket3DSchemeItemWgt"));
-    setWindowTitle(tr("Form"));
-    setItemTitle(QString());
-    resize(284, 168);
-    setCollapseForm(CollapseForm::Remembering);
+    setUpThreeDForm("Pocket3DSchemeItemWgt", QSize(284, 168));
     buildForm();
     setSchemeItemInfo(objCount, objIds, cutterId);
     initConnections();
@@ -235,11 +231,8 @@ void Pocket3DSchemeItemWgt::buildForm()
     smallColumn->setContentsMargins(0, 0, 0, 0);
     auto* smallLabel = new QLabel(tr("Small Hole Tool"), smallHoleBox);
     smallLabel->setObjectName(QStringLiteral("lblSmallHoleTool"));
-    smallHoleList = new CutterCmbWgt(smallHoleBox);
-    smallHoleList->setObjectName(QStringLiteral("lwSmallHoleCutter"));
+    smallHoleList = cardform::toolSlot(smallHoleBox, "lwSmallHoleCutter");
     smallHoleList->setMinimumHeight(32);
-    smallHoleList->setIsShowPath(false);
-    smallHoleList->setIsShowDelBtn(false);
     smallColumn->addWidget(smallLabel);
     smallColumn->addWidget(smallHoleList);
     column->addWidget(smallHoleBox);
@@ -248,26 +241,8 @@ void Pocket3DSchemeItemWgt::buildForm()
 
 void Pocket3DSchemeItemWgt::initConnections()
 {
-    takeOverChooserSignals();
-    ChooseObjBtnWgt* button = chooser();
     connect(generateButton, &QPushButton::clicked, this,
             &Pocket3DSchemeItemWgt::on_btn_RecommendTool_clicked);
-    connect(button, &ChooseObjBtnWgt::sigStartChooseObj, this,
-            [this](std::vector<std::string> ids, QWidget* widget, int type) {
-                sltStartChooseObj(ids, widget, type);
-            });
-    connect(button, &ChooseObjBtnWgt::sigEndChooseObj, this, &Pocket3DSchemeItemWgt::onChooseEnded);
-    connect(button, &ChooseObjBtnWgt::sigChooseResultCommitted, this,
-            &Pocket3DSchemeItemWgt::onChooseCommitted);
-    connect(button, &ChooseObjBtnWgt::sigSelectionExplicitlyConfirmed, this,
-            [this](std::vector<std::string>, int) { recommendPocketTools(); });
-    connect(button, &ChooseObjBtnWgt::sigGenerateContour, this,
-            &SchemeItemCardBase::sigGenerateContour);
-    connect(button, &ChooseObjBtnWgt::sigClearContour, this, &SchemeItemCardBase::sigClearContour);
-    connect(button, &ChooseObjBtnWgt::sigCloseChooseDlg, this,
-            &SchemeItemCardBase::sigCloseChooseDlg);
-    connect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this,
-            &Pocket3DSchemeItemWgt::onChoiceCleared);
     connect(mainList, &CutterCmbWgt::sigCutterChanged, this,
             &Pocket3DSchemeItemWgt::sltCurCutterChanged);
     connect(smallHoleList, &CutterCmbWgt::sigCutterChanged, this,
@@ -312,18 +287,13 @@ void Pocket3DSchemeItemWgt::clearSmallHoleToolSlot()
     setSmallHoleToolSlotVisible(false);
 }
 
-bool Pocket3DSchemeItemWgt::hasSelectedObjects() const
-{
-    return objectCount() > 0 && !objectIds().empty();
-}
-
 void Pocket3DSchemeItemWgt::showAnalysisFailure(const QString& text)
 {
     MyMessageBox::warning(this, tr("Tool Recommendation"), text);
 }
 
-void Pocket3DSchemeItemWgt::sltStartChooseObj(const std::vector<std::string>& ids, QWidget* widget,
-                                              const int& type)
+void Pocket3DSchemeItemWgt::sltStartChooseObj(std::vector<std::string> ids, QWidget* widget,
+                                              int type)
 {
     Q_UNUSED(type)
     if (!isFinishing()) {
@@ -338,15 +308,17 @@ void Pocket3DSchemeItemWgt::sltStartChooseObj(const std::vector<std::string>& id
         return;
     }
     StepFaceSelection::beginSimilarityChoose(true);
-    StepFaceSelection::setCurrentChooseFaceSelectionContext(m_mapStepFaceSelection,
-                                                            chooser()->getObjCount());
-    emit sigStartChooseObj(ids, widget, 1);
-    Interaction::getInstance()->setStepSelectModeToAll(false, false);
-    if (!m_mapStepFaceSelection.empty())
-        StepFaceSelection::restoreStepFaceSelectionMapToScene(m_mapStepFaceSelection);
+    startFaceChoice(m_mapStepFaceSelection, ids, widget);
 }
 
-void Pocket3DSchemeItemWgt::onChooseEnded(bool bContour)
+void Pocket3DSchemeItemWgt::selectionConfirmed(const std::vector<std::string>& ids, int count)
+{
+    Q_UNUSED(ids)
+    Q_UNUSED(count)
+    recommendPocketTools();
+}
+
+void Pocket3DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 {
     if (!isFinishing()) {
         m_mapStepFaceSelection.clear();
@@ -361,7 +333,7 @@ void Pocket3DSchemeItemWgt::onChooseEnded(bool bContour)
         StepFaceSelection::endSimilarityChoose();
 }
 
-void Pocket3DSchemeItemWgt::onChooseCommitted(const std::vector<std::string>& ids, int count)
+void Pocket3DSchemeItemWgt::chooseCommitted(const std::vector<std::string>& ids, int count)
 {
     if (!isFinishing()) {
         m_mapStepFaceSelection.clear();
@@ -382,7 +354,7 @@ void Pocket3DSchemeItemWgt::onChooseCommitted(const std::vector<std::string>& id
                         m_mapStepFaceSelection, count, chooser()->getObjCount()));
 }
 
-void Pocket3DSchemeItemWgt::onChoiceCleared()
+void Pocket3DSchemeItemWgt::choiceCleared()
 {
     m_mapStepFaceSelection.clear();
     m_fMinCornerRadius = -1.0f;
@@ -665,11 +637,6 @@ void Pocket3DSchemeItemWgt::startFaceChoose()
     chooser()->setStepFaceAutoSelectMode(AutoSelectNone);
     if (isFinishing())
         chooser()->startChoose();
-}
-
-void Pocket3DSchemeItemWgt::updateTotalHeight()
-{
-    fixHeightsFromBodyHint();
 }
 
 void Pocket3DSchemeItemWgt::showMaxVerticalToolMetricDialog(const std::vector<std::string>& ids)

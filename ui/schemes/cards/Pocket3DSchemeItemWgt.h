@@ -51,7 +51,9 @@ public:
     // A roughing card whose objects need a small-hole cutter and have none:
     // false with the message. `blocking` is always set false.
     bool validateSmallHoleTool(QString* message = nullptr, bool* blocking = nullptr) const;
-    void startFaceChoose();
+    // Sets the choose type for the stage; a finishing card starts the
+    // face choice at once.
+    void startFaceChoose() override;
     // The card recommends only when asked.
     void markToolsDirty() override {}
 
@@ -67,7 +69,8 @@ public slots:
     void on_btn_RecommendTool_clicked();
     void sltCurCutterChanged(Tool cutterInfo);
     void sltCurSmallHoleCutterChanged(Tool cutterInfo);
-    void sltStartChooseObj(const std::vector<std::string>& ids, QWidget* widget, const int& type);
+    void sltStartChooseObj(std::vector<std::string> ids, QWidget* widget, int type) override;
+    void sltOnChooseObjEnded(bool bContour) override;
 
 private:
     bool isFinishing() const;
@@ -84,14 +87,12 @@ private:
     void setSmallHoleToolSlotVisible(bool visible);
     void clearMainToolSlot();
     void clearSmallHoleToolSlot();
-    bool hasSelectedObjects() const;
     void showAnalysisFailure(const QString& text);
     // The highest vertical face and its hole diameter, in a box.
     void showMaxVerticalToolMetricDialog(const std::vector<std::string>& ids);
-    void onChooseEnded(bool bContour);
-    void onChooseCommitted(const std::vector<std::string>& ids, int count);
-    void onChoiceCleared();
-    void updateTotalHeight() override;
+    void chooseCommitted(const std::vector<std::string>& ids, int count) override;
+    void selectionConfirmed(const std::vector<std::string>& ids, int count) override;
+    void choiceCleared() override;
 
     Tool m_curTool;
     QString m_strCutterId;

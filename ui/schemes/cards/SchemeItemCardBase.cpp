@@ -1,5 +1,7 @@
 #include "ui/schemes/cards/SchemeItemCardBase.h"
 
+#include "cad/step/selection/StepFaceChooseState.h"
+#include "cad/step/selection/StepFaceSelectionMaps.h"
 #include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "recommend/ToolRecommendationAPI.h"
@@ -9,8 +11,10 @@
 #include "scene/Scene.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
+#include "ui/schemes/cards/CardFormParts.h"
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/Interaction.h"
 
 #include <QEvent>
 #include <QListWidget>
@@ -62,17 +66,24 @@ SchemeItemCardBase::SchemeItemCardBase(const QString& title, const int& objectCo
     connect(headerRow, &PathControlHeaderWgt::sigCollapsedToggled, this,
             &SchemeItemCardBase::sltCollapsedToggled);
     connect(chooseButton, &ChooseObjBtnWgt::sigStartChooseObj, this,
-            &SchemeItemCardBase::sigStartChooseObj);
+            [this](std::vector<std::string> ids, QWidget* widget, int chooseType) {
+                sltStartChooseObj(std::move(ids), widget, chooseType);
+            });
     connect(chooseButton, &ChooseObjBtnWgt::sigEndChooseObj, this,
-            &SchemeItemCardBase::sigEndChooseObj);
-    connect(chooseButton, &ChooseObjBtnWgt::sigClearChooseObjs, this,
-            &SchemeItemCardBase::sigClearChooseObj);
+            [this](bool contour) { sltOnChooseObjEnded(contour); });
+    connect(
+        chooseButton, &ChooseObjBtnWgt::sigChooseResultCommitted, this,
+        [this](const std::vector<std::string>& ids, int count) { chooseCommitted(ids, count); });
+    connect(
+        chooseButton, &ChooseObjBtnWgt::sigSelectionExplicitlyConfirmed, this,
+        [this](const std::vector<std::string>& ids, int count) { selectionConfirmed(ids, count); });
+    connect(chooseButton, &ChooseObjBtnWgt::sigClearChooseObjs, this, [this] { choiceCleared(); });
     connect(chooseButton, &ChooseObjBtnWgt::sigGenerateContour, this,
-            &SchemeItemCardBase::sigGenerateContour);
+            [this] { generateContourRequested(); });
     connect(chooseButton, &ChooseObjBtnWgt::sigClearContour, this,
-            &SchemeItemCardBase::sigClearContour);
+            [this] { clearContourRequested(); });
     connect(chooseButton, &ChooseObjBtnWgt::sigCloseChooseDlg, this,
-            &SchemeItemCardBase::sigCloseChooseDlg);
+            [this] { closeChooseDialogRequested(); });
 }
 
 SchemeItemCardBase::~SchemeItemCardBase()
@@ -101,6 +112,11 @@ std::vector<std::string> SchemeItemCardBase::objectIds() const
 void SchemeItemCardBase::setObjects(const std::vector<std::string>& ids, int count)
 {
     chooseButton->setChooseObjList(ids, count, true);
+}
+
+void SchemeItemCardBase::startFaceChoose()
+{
+    chooseButton->startChoose();
 }
 
 void SchemeItemCardBase::setEditEnabled(bool enabled)
@@ -231,6 +247,14 @@ int SchemeItemCardBase::headerHeight() const
 
 void SchemeItemCardBase::updateTotalHeight()
 {
+    if (bodyScroll) {
+        fitScrolledBody(listBodyRoom(scrollOutsideList), scrollCap);
+        return;
+    }
+    if (collapseForm == CollapseForm::Remembering) {
+        fixHeightsFromBodyHint();
+        return;
+    }
     bodyColumn->invalidate();
     bodyColumn->activate();
     fixHeights(bodyColumn->sizeHint().height());
@@ -250,8 +274,11 @@ void SchemeItemCardBase::fixHeights(int bodyHeight)
 }
 
 QScrollArea* SchemeItemCardBase::wrapBodyInScrollArea(const char* contentsName,
-                                                      const char* contentsLayoutName)
+                                                      const char* contentsLayoutName,
+                                                      int outsideList, int cap)
 {
+    scrollOutsideList = outsideList;
+    scrollCap = cap;
     outer->removeWidget(bodyWidget);
     bodyScroll = new QScrollArea(this);
     bodyScroll->setObjectName(QStringLiteral("scrollArea"));
@@ -382,26 +409,118 @@ void SchemeItemCardBase::fixHeightsFromBodyHint()
     emit sigHeightChanged(QSize(w, height()));
 }
 
-void SchemeItemCardBase::takeOverChooserSignals()
+void SchemeItemCardBase::setUpThreeDForm(const char* name, QSize start)
 {
-    disconnect(chooseButton, &ChooseObjBtnWgt::sigStartChooseObj, this,
-               &SchemeItemCardBase::sigStartChooseObj);
-    disconnect(chooseButton, &ChooseObjBtnWgt::sigEndChooseObj, this,
-               &SchemeItemCardBase::sigEndChooseObj);
-    disconnect(chooseButton, &ChooseObjBtnWgt::sigClearChooseObjs, this,
-               &SchemeItemCardBase::sigClearChooseObj);
-    disconnect(chooseButton, &ChooseObjBtnWgt::sigGenerateContour, this,
-               &SchemeItemCardBase::sigGenerateContour);
-    disconnect(chooseButton, &ChooseObjBtnWgt::sigClearContour, this,
-               &SchemeItemCardBase::sigClearContour);
-    disconnect(chooseButton, &ChooseObjBtnWgt::sigCloseChooseDlg, this,
-               &SchemeItemCardBase::sigCloseChooseDlg);
+    setObjectName(QLatin1String(name));
+    setWindowTitle(tr("Form"));
+    setItemTitle(QString());
+    resize(start);
+    setCollapseForm(CollapseForm::Remembering);
+}
+
+void SchemeItemCardBase::sltStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget,
+                                           int emChooseType)
+{
+    emit sigStartChooseObj(std::move(lstObjID), widget, emChooseType);
+}
+
+void SchemeItemCardBase::sltOnChooseObjEnded(bool bContour)
+{
+    emit sigEndChooseObj(bContour);
+}
+
+void SchemeItemCardBase::chooseCommitted(const std::vector<std::string>& ids, int count)
+{
+    Q_UNUSED(ids)
+    Q_UNUSED(count)
+}
+
+void SchemeItemCardBase::selectionConfirmed(const std::vector<std::string>& ids, int count)
+{
+    Q_UNUSED(ids)
+    Q_UNUSED(count)
+}
+
+void SchemeItemCardBase::choiceCleared()
+{
+    emit sigClearChooseObj();
+}
+
+void SchemeItemCardBase::generateContourRequested()
+{
+    emit sigGenerateContour();
+}
+
+void SchemeItemCardBase::clearContourRequested()
+{
+    emit sigClearContour();
+}
+
+void SchemeItemCardBase::closeChooseDialogRequested()
+{
+    emit sigCloseChooseDlg();
+}
+
+void SchemeItemCardBase::followHoleChooseOptions()
+{
+    ChooseObjBtnWgt* button = chooseButton;
+    const auto optionsChanged = [button] {
+        StepFaceSelection::setThreadHoleChooseOptions(button->getSameDiameter(),
+                                                      button->getSameDepth(), false);
+    };
+    connect(button, &ChooseObjBtnWgt::sigSameDiameterChanged, this,
+            [button, optionsChanged](bool on) {
+                button->setSameDiameter(on);
+                optionsChanged();
+            });
+    connect(button, &ChooseObjBtnWgt::sigSameDepthChanged, this, [button, optionsChanged](bool on) {
+        button->setSameDepth(on);
+        optionsChanged();
+    });
+}
+
+void SchemeItemCardBase::startFaceChoice(const StepFaceSelectionMap& faces,
+                                         const std::vector<std::string>& ids, QWidget* widget,
+                                         const std::function<void()>& afterStart)
+{
+    StepFaceSelection::setCurrentChooseFaceSelectionContext(faces, chooseButton->getObjCount());
+    emit sigStartChooseObj(ids, widget, 1);
+    if (afterStart)
+        afterStart();
+    Interaction::getInstance()->setStepSelectModeToAll(false, false);
+    if (!faces.empty())
+        StepFaceSelection::restoreStepFaceSelectionMapToScene(faces);
+}
+
+bool SchemeItemCardBase::warnUnlessChosen(bool chosen)
+{
+    if (chosen)
+        return true;
+    MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"));
+    return false;
+}
+
+void SchemeItemCardBase::putIntoSlot(CutterCmbWgt* slot, const ToolRecommendationResponse& response,
+                                     Tool& kept, ToolApplyMode mode)
+{
+    if (mode == ApplyAndRestore)
+        ToolSlotHelper::applyAndRestore(slot, response, kept);
+    else
+        ToolSlotHelper::applyFresh(slot, response, kept);
+}
+
+void SchemeItemCardBase::putIntoSlot(CutterCmbWgt* slot, const RecommendedToolResult& result,
+                                     Tool& kept, ToolApplyMode mode)
+{
+    if (mode == ApplyAndRestore)
+        ToolSlotHelper::applyAndRestore(slot, result, kept);
+    else
+        ToolSlotHelper::applyFresh(slot, result, kept);
 }
 
 void SchemeItemCardBase::addRecommendButton()
 {
-    btnRecommend = new QPushButton(tr("Recommended tools"), bodyWidget);
-    btnRecommend->setObjectName(QStringLiteral("btn_RecommendTool"));
+    btnRecommend = cardform::recommendButton(bodyWidget, "btn_RecommendTool");
     bodyColumn->addWidget(btnRecommend);
     // Connected here rather than by name, so a kind's own form cannot
     // connect it twice.
@@ -412,10 +531,7 @@ void SchemeItemCardBase::addRecommendButton()
 void SchemeItemCardBase::addSingleToolSlot()
 {
     addRecommendButton();
-    toolSelector = new CutterCmbWgt(bodyWidget);
-    toolSelector->setObjectName(QStringLiteral("widget_tool"));
-    toolSelector->setIsShowPath(false);
-    toolSelector->setIsShowDelBtn(false);
+    toolSelector = cardform::toolSlot(bodyWidget, "widget_tool");
     bodyColumn->addWidget(toolSelector);
     connect(toolSelector, &CutterCmbWgt::sigCutterChanged, this,
             [this](const Tool& picked) { curTool = picked; });
@@ -429,10 +545,7 @@ ToolRecommendationResponse SchemeItemCardBase::requestRecommendation()
 void SchemeItemCardBase::refreshTool(ToolApplyMode mode, ToolRecommendationNotifyPolicy policy)
 {
     const ToolRecommendationResponse response = requestRecommendation();
-    if (mode == ApplyAndRestore)
-        ToolSlotHelper::applyAndRestore(toolSelector, response, curTool);
-    else
-        ToolSlotHelper::applyFresh(toolSelector, response, curTool);
+    putIntoSlot(toolSelector, response, curTool, mode);
     ToolRecommendationNotifier::notify(this, response, policy);
 }
 
@@ -468,10 +581,7 @@ void SchemeItemCardBase::clearToolSlot()
 
 bool SchemeItemCardBase::readyToRecommend()
 {
-    if (chooseButton->getObjCount() >= 1)
-        return true;
-    MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"));
-    return false;
+    return warnUnlessChosen(chooseButton->getObjCount() >= 1);
 }
 
 void SchemeItemCardBase::on_btn_RecommendTool_clicked()
@@ -529,8 +639,12 @@ void SchemeItemCardBase::finishLoading(const Tool& tool, ToolApplyMode mode,
 void SchemeItemCardBase::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (bodyScroll)
+        watchListViewport();
     if (!loading && toolsDirty && toolSelector) {
         refreshTool(ApplyAndRestore, ToolRecommendationNotifyPolicy::Silent);
         toolsDirty = false;
     }
+    if (bodyScroll)
+        scheduleHeightUpdate();
 }

@@ -7,6 +7,7 @@
 // slot "widget_tool" and the refresh machinery that keeps a saved tool while
 // new recommendations arrive. The card kinds add their fields and record.
 
+#include "cad/step/selection/StepFaceSelectionMap.h"
 #include "model/Tool.h"
 #include "recommend/ToolRecommendationNotifyPolicy.h"
 #include "recommend/ToolRecommendationResponse.h"
@@ -19,6 +20,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,8 @@ public:
     // Hands a finished choice to the button; no ids or a count below 1
     // clears it.
     void setObjects(const std::vector<std::string>& ids, int count);
+    // Starts the object choice at once, as a press of the button would.
+    virtual void startFaceChoose();
 
     void setEditEnabled(bool enabled);
     // A new header title; the item name stays.
@@ -90,6 +95,13 @@ signals:
     void sigRecommendToolClicked(Paths* pPathInfo);
 
 public slots:
+    // The choose-objects button's reports are wired once, here: each
+    // default passes the report on to the page unchanged, and a kind
+    // overrides those it answers itself (the 3D cards prepare a face choice
+    // before they pass the start on).
+    virtual void sltStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget,
+                                   int emChooseType = 0);
+    virtual void sltOnChooseObjEnded(bool bContour);
     virtual void sltDeleteClicked();
     // The new title stays in the header only.
     void sltRenameFinished(QString cleanName);
@@ -124,8 +136,9 @@ protected:
     std::vector<Mesh*> chosenMeshes() const;
 
     // Fixes the card's height as the page's list row needs it and reports
-    // it. The default measures the body layout; `heightPad` is added to an
-    // expanded card.
+    // it. A scrolled body fits the list's room; the remembering form
+    // measures the body's hint (fixHeightsFromBodyHint); otherwise the body
+    // layout is measured and `heightPad` is added to an expanded card.
     virtual void updateTotalHeight();
     void setHeightPad(int pad) { heightPad = pad; }
     // Collapsed: the header's height; expanded: the body fixed at
@@ -138,14 +151,43 @@ protected:
     void fixHeightsFromBodyHint();
     // The next expand measures again instead of restoring.
     void forgetExpandedHeights() { expandedHeight = expandedBodyHeight = 0; }
-    // The 3D cards answer the choose-objects button themselves: the plain
-    // forwards of its signals are dropped.
-    void takeOverChooserSignals();
+    // The 3D cards' form: names, window title, start size, the remembering
+    // collapse form; the item is named by its row, not by its title.
+    void setUpThreeDForm(const char* name, QSize start);
+
+    // More of what the choose-objects button reports (see the two slots
+    // above); a commit and an explicit confirmation have no page signal.
+    virtual void chooseCommitted(const std::vector<std::string>& ids, int count);
+    virtual void selectionConfirmed(const std::vector<std::string>& ids, int count);
+    virtual void choiceCleared();
+    virtual void generateContourRequested();
+    virtual void clearContourRequested();
+    virtual void closeChooseDialogRequested();
+    // Hole choices: the button's same-diameter and same-depth switches
+    // follow into the running face choice.
+    void followHoleChooseOptions();
+    // Starts the STEP face choice a kind has begun: the running choice gets
+    // `faces` and the button's count, the page starts it as a face choice,
+    // `afterStart` runs, faces alone become pickable and `faces` show again.
+    void startFaceChoice(const StepFaceSelectionMap& faces, const std::vector<std::string>& ids,
+                         QWidget* widget, const std::function<void()>& afterStart = {});
+    // A recommend button's check: with nothing `chosen` the warning
+    // "Please select objects", and false.
+    bool warnUnlessChosen(bool chosen);
+    // A response into `slot`, keeping `kept` when restoring.
+    static void putIntoSlot(CutterCmbWgt* slot, const ToolRecommendationResponse& response,
+                            Tool& kept, ToolApplyMode mode);
+    static void putIntoSlot(CutterCmbWgt* slot, const RecommendedToolResult& result, Tool& kept,
+                            ToolApplyMode mode);
 
     // Kinds whose body scrolls inside the card: the body moves into a
     // frameless scroll area (contents `contentsName`), which then folds in
-    // its place.
-    QScrollArea* wrapBodyInScrollArea(const char* contentsName, const char* contentsLayoutName);
+    // its place. The area takes the room the enclosing list leaves
+    // (`outsideList` in no list), at most `cap`; a shown card watches the
+    // list's viewport and measures again.
+    QScrollArea* wrapBodyInScrollArea(const char* contentsName, const char* contentsLayoutName,
+                                      int outsideList = 0,
+                                      int cap = std::numeric_limits<int>::max());
     // The body's shown items measured one by one (what a scrolled body
     // would need), at least the layout's minimum.
     int scrolledBodyContentHeight() const;
@@ -216,6 +258,8 @@ private:
     QPushButton* btnRecommend = nullptr;
     CutterCmbWgt* toolSelector = nullptr;
     QScrollArea* bodyScroll = nullptr;
+    int scrollOutsideList = 0;
+    int scrollCap = std::numeric_limits<int>::max();
     QWidget* bodyScrollContents = nullptr;
     QPointer<QObject> listViewport;
     Tool curTool;

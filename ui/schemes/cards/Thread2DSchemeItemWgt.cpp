@@ -1,5 +1,7 @@
 #include "ui/schemes/cards/Thread2DSchemeItemWgt.h"
 
+#include "ui/schemes/cards/CardFormParts.h"
+
 #include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "recommend/Graph2DRecommendParams.h"
@@ -13,7 +15,6 @@
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "widgets/CusComboBox.h"
-#include "widgets/MyMessageBox.h"
 #include "widgets/UnitDoubleSpinBox.h"
 #include "workspace/Interaction.h"
 
@@ -26,8 +27,6 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <limits>
 
 namespace {
 
@@ -52,30 +51,6 @@ Thread2DSchemeItemWgt::Recommenders& threadRecommenders()
     return installed;
 }
 
-QWidget* fieldRow(QWidget* parent, QVBoxLayout* column, const char* rowName, const char* labelName,
-                  const QString& text, QWidget* field)
-{
-    auto* row = new QWidget(parent);
-    row->setObjectName(QLatin1String(rowName));
-    auto* rowColumn = new QVBoxLayout(row);
-    rowColumn->setSpacing(8);
-    rowColumn->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(text, row);
-    label->setObjectName(QLatin1String(labelName));
-    field->setParent(row);
-    rowColumn->addWidget(label);
-    rowColumn->addWidget(field);
-    column->addWidget(row);
-    return row;
-}
-
-CutterCmbWgt* namedToolSelector(const char* name)
-{
-    auto* selector = new CutterCmbWgt();
-    selector->setObjectName(QLatin1String(name));
-    return selector;
-}
-
 } // namespace
 
 Thread2DSchemeItemWgt::Thread2DSchemeItemWgt(const QString& title, const int& objCount,
@@ -85,10 +60,6 @@ Thread2DSchemeItemWgt::Thread2DSchemeItemWgt(const QString& title, const int& ob
 {
     setUpTwoDForm("Thread2DSchemeItemWgt", QSize(284, 379), QSize(284, 0));
     buildForm();
-    openingSlot->setIsShowPath(false);
-    openingSlot->setIsShowDelBtn(false);
-    threadSlot->setIsShowPath(false);
-    threadSlot->setIsShowDelBtn(false);
     startDepth->setDecimals(3);
     endDepth->setDecimals(3);
     __InitConnections();
@@ -123,25 +94,25 @@ void Thread2DSchemeItemWgt::buildForm()
 
     startDepth = new UnitDoubleSpinBox();
     startDepth->setObjectName(QStringLiteral("lineEdit_start_depth"));
-    fieldRow(host, column, "wgt_start_depth", "label_start_depth", tr("Thread start depth"),
-             startDepth);
+    cardform::labelledBlock(host, column, "wgt_start_depth", "label_start_depth",
+                            tr("Thread start depth"), startDepth);
     endDepth = new UnitDoubleSpinBox();
     endDepth->setObjectName(QStringLiteral("lineEdit_end_depth"));
-    fieldRow(host, column, "wgt_end_depth", "label_end_depth", tr("Thread end depth"), endDepth);
+    cardform::labelledBlock(host, column, "wgt_end_depth", "label_end_depth",
+                            tr("Thread end depth"), endDepth);
     threadType = new CusComboBox();
     threadType->setObjectName(QStringLiteral("comboBox_threadType"));
     threadType->addItem(tr("Internal"));
     threadType->addItem(tr("External"));
-    fieldRow(host, column, "wgt_thread_tye", "label_3", tr("Thread type"), threadType);
+    cardform::labelledBlock(host, column, "wgt_thread_tye", "label_3", tr("Thread type"),
+                            threadType);
 
-    btnRecommendThread = new QPushButton(tr("Recommended tools"), host);
-    btnRecommendThread->setObjectName(QStringLiteral("btn_RecommendThreadTool"));
-    btnRecommendThread->setFixedHeight(32);
+    btnRecommendThread = cardform::recommendButton(host, "btn_RecommendThreadTool");
     column->addWidget(btnRecommendThread);
 
-    threadSlot = namedToolSelector("widget_cutterCmbWgt");
-    fieldRow(host, column, "wgt_thread_specifications", "label_cutterCmbWgt",
-             tr("Threaded Knife Specifications"), threadSlot);
+    threadSlot = cardform::toolSlot(host, "widget_cutterCmbWgt");
+    cardform::labelledBlock(host, column, "wgt_thread_specifications", "label_cutterCmbWgt",
+                            tr("Threaded Knife Specifications"), threadSlot);
 
     auto* pilotRow = new QWidget(host);
     pilotRow->setObjectName(QStringLiteral("wgt_pilot_hole_dia"));
@@ -202,12 +173,9 @@ void Thread2DSchemeItemWgt::buildForm()
     selectColumn->addWidget(methodLabel);
     selectColumn->addWidget(methodRow);
     opening->addWidget(selectMethod);
-    btnRecommendOpening = new QPushButton(tr("Recommended tools"), openingBlock);
-    btnRecommendOpening->setObjectName(QStringLiteral("btn_RecommendTool"));
-    btnRecommendOpening->setFixedHeight(32);
+    btnRecommendOpening = cardform::recommendButton(openingBlock, "btn_RecommendTool");
     opening->addWidget(btnRecommendOpening);
-    openingSlot = namedToolSelector("widget_tool");
-    openingSlot->setParent(openingBlock);
+    openingSlot = cardform::toolSlot(openingBlock, "widget_tool");
     opening->addWidget(openingSlot);
     column->addWidget(openingBlock);
     openingBlock->hide();
@@ -222,15 +190,6 @@ void Thread2DSchemeItemWgt::__setStyle()
 
 void Thread2DSchemeItemWgt::__InitConnections()
 {
-    ChooseObjBtnWgt* button = chooser();
-    disconnect(button, &ChooseObjBtnWgt::sigEndChooseObj, this,
-               &SchemeItemCardBase::sigEndChooseObj);
-    disconnect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this,
-               &SchemeItemCardBase::sigClearChooseObj);
-    connect(button, &ChooseObjBtnWgt::sigEndChooseObj, this,
-            [this](bool bContour) { sltOnChooseObjEnded(bContour); });
-    connect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this,
-            &Thread2DSchemeItemWgt::onSelectionCleared);
     connect(threadSlot, &CutterCmbWgt::sigCutterChanged, this,
             &Thread2DSchemeItemWgt::onThreadToolChanged);
     connect(openingSlot, &CutterCmbWgt::sigCutterChanged, this,
@@ -400,16 +359,6 @@ Thread2DRecommendParams Thread2DSchemeItemWgt::__buildRecommendParams() const
     return params;
 }
 
-void Thread2DSchemeItemWgt::putIntoSlot(CutterCmbWgt* slot, Tool& kept,
-                                        const ToolRecommendationResponse& response,
-                                        ToolApplyMode mode)
-{
-    if (mode == ApplyAndRestore)
-        ToolSlotHelper::applyAndRestore(slot, response, kept);
-    else
-        ToolSlotHelper::applyFresh(slot, response, kept);
-}
-
 void Thread2DSchemeItemWgt::__refreshThreadTool(ToolApplyMode mode,
                                                 ToolRecommendationNotifyPolicy policy)
 {
@@ -421,7 +370,7 @@ void Thread2DSchemeItemWgt::__refreshThreadTool(ToolApplyMode mode,
     const Thread2DRecommendParams request = __buildRecommendParams();
     if (!request.holeDiameters.isEmpty() || request.hasNonCircularSelection) {
         const ToolRecommendationResponse response = threadRecommenders().thread(request);
-        putIntoSlot(threadSlot, m_threadTool, response, mode);
+        putIntoSlot(threadSlot, response, m_threadTool, mode);
         ToolRecommendationNotifier::notify(this, response, policy);
         __updateThreadDiameterLabel(m_threadTool);
         return;
@@ -447,13 +396,13 @@ void Thread2DSchemeItemWgt::__refreshOpeningTool(ToolApplyMode mode,
     }
     if (request.millingOpening) {
         const ToolRecommendationResponse response = __recommendMillingOpening(request);
-        putIntoSlot(openingSlot, m_openingTool, response, mode);
+        putIntoSlot(openingSlot, response, m_openingTool, mode);
         ToolRecommendationNotifier::notify(this, response, policy);
         return;
     }
     ToolRecommendationResponse response = threadRecommenders().drillOpening(request);
     if (!__shouldFallbackDrillToMilling(response, policy)) {
-        putIntoSlot(openingSlot, m_openingTool, response, mode);
+        putIntoSlot(openingSlot, response, m_openingTool, mode);
         ToolRecommendationNotifier::notify(this, response, policy);
         return;
     }
@@ -562,7 +511,7 @@ void Thread2DSchemeItemWgt::onDepthChanged()
                           ToolRecommendationNotifyPolicy::Immediate);
 }
 
-void Thread2DSchemeItemWgt::sltOnChooseObjEnded(const bool& bContour)
+void Thread2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 {
     const std::vector<Mesh*> selected = sceneSelection();
     if (selected.empty()) {
@@ -587,7 +536,7 @@ void Thread2DSchemeItemWgt::sltOnChooseObjEnded(const bool& bContour)
     });
 }
 
-void Thread2DSchemeItemWgt::onSelectionCleared()
+void Thread2DSchemeItemWgt::choiceCleared()
 {
     m_dMinDiameter = 0.0;
     m_fMinCornerRadius = -1.0f;
@@ -647,10 +596,8 @@ void Thread2DSchemeItemWgt::sltSetOpeningMethod2(bool open)
 
 void Thread2DSchemeItemWgt::on_btn_RecommendThreadTool_clicked()
 {
-    if (!hasSelectedObjects()) {
-        MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"));
+    if (!warnUnlessChosen(hasSelectedObjects()))
         return;
-    }
     __refreshThreadTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
 }
 
@@ -658,31 +605,17 @@ void Thread2DSchemeItemWgt::on_btn_RecommendTool_clicked()
 {
     if (!__isOpeningToolSlotActive())
         return;
-    if (!hasSelectedObjects()) {
-        MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"));
+    if (!warnUnlessChosen(hasSelectedObjects()))
         return;
-    }
     __refreshOpeningTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
 }
 
 void Thread2DSchemeItemWgt::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
-    watchListViewport();
+    SchemeItemCardBase::showEvent(event);
     if (!isLoading() && areToolsDirty()) {
         __refreshThreadTool(ApplyAndRestore, ToolRecommendationNotifyPolicy::Silent);
         __refreshOpeningTool(ApplyAndRestore, ToolRecommendationNotifyPolicy::Silent);
         setToolsDirty(false);
     }
-    scheduleHeightUpdate();
-}
-
-bool Thread2DSchemeItemWgt::eventFilter(QObject* watched, QEvent* event)
-{
-    return SchemeItemCardBase::eventFilter(watched, event);
-}
-
-void Thread2DSchemeItemWgt::updateTotalHeight()
-{
-    fitScrolledBody(listBodyRoom(0), std::numeric_limits<int>::max());
 }

@@ -47,7 +47,6 @@ public:
     Thread2DSchemeItemInfo getSchemeItemInfo() const;
 
     void markToolsDirty() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The request both slots are recommended from.
     Thread2DRecommendParams recommendParams() const { return __buildRecommendParams(); }
@@ -69,7 +68,7 @@ public:
 
 public slots:
     void sltToolsChanged(QList<Tool> lstTools);
-    void sltOnChooseObjEnded(const bool& bContour = false);
+    void sltOnChooseObjEnded(bool bContour = false) override;
     void sltInside(int index);
     void sltSetUpToolPath(bool isSetUpToolPath);
     void sltSetOpeningMethod(bool open);
@@ -79,7 +78,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void updateTotalHeight() override;
+    void choiceCleared() override;
 
 private:
     void buildForm();
@@ -101,10 +100,7 @@ private:
     void __clearOpeningToolSlot();
     bool __isOpeningToolSlotActive() const;
     void __resetOpeningToolAndRefresh();
-    void putIntoSlot(CutterCmbWgt* slot, Tool& kept, const ToolRecommendationResponse& response,
-                     ToolApplyMode mode);
     void onThreadToolChanged(const Tool& tool);
-    void onSelectionCleared();
     void onDepthChanged();
     void remeasureRestoredDiameters();
 

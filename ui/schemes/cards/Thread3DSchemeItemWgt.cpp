@@ -16,7 +16,6 @@
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
 #include "widgets/MyMessageBox.h"
-#include "workspace/Interaction.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -29,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -55,15 +53,6 @@ bool thread3DUsable(const ToolRecommendationResponse& response)
                        [](const RecommendedToolResult& r) { return !r.tool.getId().isEmpty(); });
 }
 
-CutterCmbWgt* thread3DSlot(QWidget* parent, const char* name)
-{
-    auto* slot = new CutterCmbWgt(parent);
-    slot->setObjectName(QLatin1String(name));
-    slot->setIsShowDelBtn(false);
-    slot->setIsShowPath(false);
-    return slot;
-}
-
 } // namespace
 
 Thread3DSchemeItemWgt::Thread3DSchemeItemWgt(const QString& title, const int& objectCount,
@@ -81,12 +70,6 @@ Thread3DSchemeItemWgt::Thread3DSchemeItemWgt(const QString& title, const int& ob
     initConnections();
     setChooseType(Card3DThread);
     setSchemeItemInfo(objectCount, meshIds, cutterId, drillId, m_bEnableDrilling, m_bDrillMethod);
-}
-
-Thread3DSchemeItemWgt::~Thread3DSchemeItemWgt()
-{
-    if (QObject* viewport = watchedListViewport())
-        viewport->removeEventFilter(this);
 }
 
 void Thread3DSchemeItemWgt::setRecommenders(Recommenders replacement)
@@ -112,16 +95,14 @@ void Thread3DSchemeItemWgt::buildForm()
     column->setAlignment(Qt::AlignTop);
     cardform::objectsLabel(host, column, "label_1");
 
-    btnRecommendThread = new QPushButton(tr("Recommended tools"), host);
-    btnRecommendThread->setObjectName(QStringLiteral("btnTxtGenerateCutter"));
-    btnRecommendThread->setFixedHeight(32);
+    btnRecommendThread = cardform::recommendButton(host, "btnTxtGenerateCutter");
     column->addWidget(btnRecommendThread);
 
     auto* threadColumn = new QVBoxLayout();
     threadColumn->setObjectName(QStringLiteral("verticalLayout_2"));
     auto* threadLabel = new QLabel(tr("Threaded cutter specifications"), host);
     threadLabel->setObjectName(QStringLiteral("label_4"));
-    threadSlot = thread3DSlot(host, "lwCutter");
+    threadSlot = cardform::toolSlot(host, "lwCutter");
     threadColumn->addWidget(threadLabel);
     threadColumn->addWidget(threadSlot);
     column->addLayout(threadColumn);
@@ -170,11 +151,9 @@ void Thread3DSchemeItemWgt::buildForm()
     methods->addWidget(radioDrill);
     methods->addStretch(1);
     block->addLayout(methods);
-    btnRecommendDrill = new QPushButton(tr("Recommended tools"), drillingBlock);
-    btnRecommendDrill->setObjectName(QStringLiteral("btnTxtGenerateDrillCutter"));
-    btnRecommendDrill->setFixedHeight(32);
+    btnRecommendDrill = cardform::recommendButton(drillingBlock, "btnTxtGenerateDrillCutter");
     block->addWidget(btnRecommendDrill);
-    drillSlot = thread3DSlot(drillingBlock, "lwDrill");
+    drillSlot = cardform::toolSlot(drillingBlock, "lwDrill");
     block->addWidget(drillSlot);
     blockColumn->addWidget(drillingBlock);
     drillColumn->addLayout(blockColumn);
@@ -183,39 +162,12 @@ void Thread3DSchemeItemWgt::buildForm()
 
 void Thread3DSchemeItemWgt::initConnections()
 {
-    takeOverChooserSignals();
-    ChooseObjBtnWgt* button = chooser();
     // The remembered height comes back at once; it is measured again later.
     connect(header(), &PathControlHeaderWgt::sigCollapsedToggled, this, [this](bool folded) {
         if (!folded)
             scheduleHeightUpdate();
     });
-    connect(button, &ChooseObjBtnWgt::sigStartChooseObj, this,
-            &Thread3DSchemeItemWgt::sltStartChooseObj);
-    connect(button, &ChooseObjBtnWgt::sigEndChooseObj, this,
-            [this](bool contour) { sltOnChooseObjEnded(contour); });
-    connect(button, &ChooseObjBtnWgt::sigChooseResultCommitted, this,
-            [this](std::vector<std::string>, int) { onChooseCommitted(); });
-    connect(button, &ChooseObjBtnWgt::sigGenerateContour, this,
-            &SchemeItemCardBase::sigGenerateContour);
-    connect(button, &ChooseObjBtnWgt::sigClearContour, this, &SchemeItemCardBase::sigClearContour);
-    connect(button, &ChooseObjBtnWgt::sigCloseChooseDlg, this,
-            &SchemeItemCardBase::sigCloseChooseDlg);
-    const auto optionsChanged = [button] {
-        StepFaceSelection::setThreadHoleChooseOptions(button->getSameDiameter(),
-                                                      button->getSameDepth(), false);
-    };
-    connect(button, &ChooseObjBtnWgt::sigSameDiameterChanged, this,
-            [button, optionsChanged](bool on) {
-                button->setSameDiameter(on);
-                optionsChanged();
-            });
-    connect(button, &ChooseObjBtnWgt::sigSameDepthChanged, this, [button, optionsChanged](bool on) {
-        button->setSameDepth(on);
-        optionsChanged();
-    });
-    connect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this,
-            &Thread3DSchemeItemWgt::onChoiceCleared);
+    followHoleChooseOptions();
     connect(threadSlot, &CutterCmbWgt::sigCutterChanged, this,
             &Thread3DSchemeItemWgt::sltCurCutterChanged);
     connect(drillSlot, &CutterCmbWgt::sigCutterChanged, this,
@@ -239,11 +191,6 @@ void Thread3DSchemeItemWgt::initConnections()
 QString Thread3DSchemeItemWgt::pilotHoleText() const
 {
     return pilotLabel->text();
-}
-
-bool Thread3DSchemeItemWgt::hasSelectedObjects() const
-{
-    return objectCount() > 0 && !objectIds().empty();
 }
 
 bool Thread3DSchemeItemWgt::isDrillToolSlotActive() const
@@ -277,16 +224,6 @@ void Thread3DSchemeItemWgt::clearThreadToolSlot()
 void Thread3DSchemeItemWgt::clearDrillToolSlot()
 {
     ToolSlotHelper::clearSlot(drillSlot, m_drillTool);
-}
-
-void Thread3DSchemeItemWgt::putIntoSlot(CutterCmbWgt* slot, Tool& kept,
-                                        const ToolRecommendationResponse& response,
-                                        ToolApplyMode mode)
-{
-    if (mode == ApplyAndRestore)
-        ToolSlotHelper::applyAndRestore(slot, response, kept);
-    else
-        ToolSlotHelper::applyFresh(slot, response, kept);
 }
 
 void Thread3DSchemeItemWgt::updateSelectionMetrics()
@@ -384,7 +321,7 @@ void Thread3DSchemeItemWgt::refreshThreadTool(ToolApplyMode mode,
         return;
     }
     const ToolRecommendationResponse response = thread3DRecommenders().thread(request);
-    putIntoSlot(threadSlot, m_threadTool, response, mode);
+    putIntoSlot(threadSlot, response, m_threadTool, mode);
     ToolRecommendationNotifier::notify(this, response, policy);
     updatePilotHoleDiameter(
         ToolSlotHelper::isPersistedSelection(m_threadTool) ? m_threadTool.getDrillDiameter() : 0.0);
@@ -406,7 +343,7 @@ void Thread3DSchemeItemWgt::refreshDrillTool(ToolApplyMode mode,
         return;
     }
     const ToolRecommendationResponse response = thread3DRecommenders().drillOpening(request);
-    putIntoSlot(drillSlot, m_drillTool, response, mode);
+    putIntoSlot(drillSlot, response, m_drillTool, mode);
     if (thread3DUsable(response)) {
         ToolRecommendationNotifier::notify(this, response, policy);
         return;
@@ -443,7 +380,7 @@ void Thread3DSchemeItemWgt::refreshMillingOpeningTool(ToolApplyMode mode,
     request.millingOpening = true;
     const ToolRecommendationResponse refined =
         Thread2DToolStrategy::refineMillingOpeningRecommendation(answer, request);
-    putIntoSlot(drillSlot, m_drillTool, refined, mode);
+    putIntoSlot(drillSlot, refined, m_drillTool, mode);
     ToolRecommendationNotifier::notify(this, refined, policy);
 }
 
@@ -524,19 +461,15 @@ void Thread3DSchemeItemWgt::on_chkSwitch_enableDrilling_toggled(bool checked)
 
 void Thread3DSchemeItemWgt::on_btnTxtGenerateCutter_clicked()
 {
-    if (!hasSelectedObjects()) {
-        MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"), QMessageBox::Ok);
+    if (!warnUnlessChosen(hasSelectedObjects()))
         return;
-    }
     refreshThreadTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
 }
 
 void Thread3DSchemeItemWgt::on_btnTxtGenerateDrillCutter_clicked()
 {
-    if (!hasSelectedObjects()) {
-        MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"), QMessageBox::Ok);
+    if (!warnUnlessChosen(hasSelectedObjects()))
         return;
-    }
     if (drillingSwitch->isChecked())
         refreshDrillTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
 }
@@ -545,26 +478,22 @@ void Thread3DSchemeItemWgt::sltStartChooseObj(std::vector<std::string> lstObjID,
                                               int emChooseType)
 {
     Q_UNUSED(emChooseType)
-    ChooseObjBtnWgt* button = chooser();
-    StepFaceSelection::beginThreadHoleChoose(true, button->getSameDiameter(),
-                                             button->getSameDepth(), false);
-    StepFaceSelection::setCurrentChooseFaceSelectionContext(m_mapStepFaceSelection,
-                                                            button->getObjCount());
-    emit sigStartChooseObj(lstObjID, widget, 1);
-    Interaction::getInstance(nullptr)->setStepSelectModeToAll(false, false);
-    if (!m_mapStepFaceSelection.empty())
-        StepFaceSelection::restoreStepFaceSelectionMapToScene(m_mapStepFaceSelection);
+    StepFaceSelection::beginThreadHoleChoose(true, chooser()->getSameDiameter(),
+                                             chooser()->getSameDepth(), false);
+    startFaceChoice(m_mapStepFaceSelection, lstObjID, widget);
 }
 
-void Thread3DSchemeItemWgt::sltOnChooseObjEnded(const bool& bContour)
+void Thread3DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 {
     m_mapStepFaceSelection = StepFaceSelection::captureCurrentStepFaceSelectionMap();
     StepFaceSelection::endSimilarityChoose();
     emit sigEndChooseObj(bContour);
 }
 
-void Thread3DSchemeItemWgt::onChooseCommitted()
+void Thread3DSchemeItemWgt::chooseCommitted(const std::vector<std::string>& chosen, int count)
 {
+    Q_UNUSED(chosen)
+    Q_UNUSED(count)
     std::vector<std::string> ids;
     for (const auto& [uuid, faces] : m_mapStepFaceSelection)
         if (!faces.empty())
@@ -581,7 +510,7 @@ void Thread3DSchemeItemWgt::onChooseCommitted()
     }
 }
 
-void Thread3DSchemeItemWgt::onChoiceCleared()
+void Thread3DSchemeItemWgt::choiceCleared()
 {
     m_mapStepFaceSelection.clear();
     m_dMinDiameter = 0.0;
@@ -697,29 +626,22 @@ void Thread3DSchemeItemWgt::markToolsDirty()
     m_bToolsDirty = false;
 }
 
-void Thread3DSchemeItemWgt::startFaceChoose()
-{
-    chooser()->startChoose();
-}
-
 void Thread3DSchemeItemWgt::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
-    watchListViewport();
+    SchemeItemCardBase::showEvent(event);
     if (!m_bLoading && m_bToolsDirty) {
         refreshThreadTool(ApplyAndRestore, ToolRecommendationNotifyPolicy::Silent);
         if (drillingSwitch->isChecked())
             refreshDrillTool(ApplyAndRestore, ToolRecommendationNotifyPolicy::Silent);
         m_bToolsDirty = false;
     }
-    scheduleHeightUpdate();
 }
 
 void Thread3DSchemeItemWgt::updateTotalHeight()
 {
     if (!isCollapsed())
         drillingBlock->setVisible(drillingSwitch->isChecked());
-    fitScrolledBody(listBodyRoom(0), std::numeric_limits<int>::max());
+    SchemeItemCardBase::updateTotalHeight();
 }
 
 void Thread3DSchemeItemWgt::showSelectedClosedHoleCombinationsDialog()

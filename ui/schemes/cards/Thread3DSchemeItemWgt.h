@@ -29,7 +29,6 @@ public:
     Thread3DSchemeItemWgt(const QString& title, const int& objectCount,
                           const std::vector<std::string>& meshIds, const QString& cutterId,
                           const QString& drillId, QWidget* parent);
-    ~Thread3DSchemeItemWgt() override;
 
     void setSchemeItemInfo(const int& objCount, const std::vector<std::string>& objIds,
                            const QString& cutterId, const QString& drillId, bool enableDrilling,
@@ -37,7 +36,6 @@ public:
     void setSchemeItemInfo(const Thread3DSchemeItemInfo& info);
     Thread3DSchemeItemInfo getSchemeItemInfo() const;
     void markToolsDirty() override;
-    void startFaceChoose();
 
     CutterCmbWgt* threadToolSlot() const { return threadSlot; }
     CutterCmbWgt* drillToolSlot() const { return drillSlot; }
@@ -61,8 +59,9 @@ signals:
     void sigUpdateSupport();
 
 public slots:
-    void sltStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget, int emChooseType);
-    void sltOnChooseObjEnded(const bool& bContour);
+    void sltStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget,
+                           int emChooseType) override;
+    void sltOnChooseObjEnded(bool bContour) override;
     void sltCurCutterChanged(Tool cutterInfo);
     void sltCurDrillChanged(Tool drillInfo);
     void on_chkSwitch_enableDrilling_toggled(bool checked);
@@ -92,11 +91,8 @@ private:
     void clearDrillToolSlot();
     bool isDrillToolSlotActive() const;
     bool isMillingToolSlotActive() const;
-    bool hasSelectedObjects() const;
-    void putIntoSlot(CutterCmbWgt* slot, Tool& kept, const ToolRecommendationResponse& response,
-                     ToolApplyMode mode);
-    void onChooseCommitted();
-    void onChoiceCleared();
+    void chooseCommitted(const std::vector<std::string>& chosen, int count) override;
+    void choiceCleared() override;
     void showSelectedClosedHoleCombinationsDialog();
 
     QScrollArea* scrollArea = nullptr;

@@ -331,3 +331,80 @@ TEST(SchemeItemCardFrame, RecommendNeedsAnObjectAndDeletingClearsTheCurrentOpera
     EXPECT_EQ(deleted.size(), 1);
     EXPECT_EQ(ProjectManager::getInstance().getCurPath(), nullptr);
 }
+
+namespace {
+
+// A kind that answers the clearing of its choice itself.
+class ClearingCard : public ProbeCard
+{
+public:
+    int clears = 0;
+
+protected:
+    void choiceCleared() override { ++clears; }
+};
+
+} // namespace
+
+TEST(SchemeItemCardFrame, TheChooseButtonsReportsReachThePageOnceUnlessTheKindAnswers)
+{
+    ProbeCard card({"m1"}, 1);
+    ChooseObjBtnWgt* button = card.chooser();
+    ASSERT_EQ(button, card.findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj")));
+    // The ids' type is no meta type a spy could keep.
+    int started = 0;
+    std::vector<std::string> startedIds;
+    int startedType = -1;
+    QObject::connect(&card, &SchemeItemCardBase::sigStartChooseObj,
+                     [&](std::vector<std::string> ids, QWidget*, int type) {
+                         ++started;
+                         startedIds = ids;
+                         startedType = type;
+                     });
+    QSignalSpy ended(&card, &SchemeItemCardBase::sigEndChooseObj);
+    QSignalSpy cleared(&card, &SchemeItemCardBase::sigClearChooseObj);
+    QSignalSpy generate(&card, &SchemeItemCardBase::sigGenerateContour);
+    QSignalSpy clearContour(&card, &SchemeItemCardBase::sigClearContour);
+    QSignalSpy closeDialog(&card, &SchemeItemCardBase::sigCloseChooseDlg);
+    struct Report
+    {
+        const char* what;
+        std::function<void()> send;
+        std::function<int()> page; // empty: the page hears nothing of it
+    };
+    const auto count = [](const QSignalSpy& spy) { return [&spy] { return int(spy.size()); }; };
+    const std::vector<Report> reports = {
+        {"start", [button] { emit button->sigStartChooseObj({"m2"}, button, 3); },
+         [&started] { return started; }},
+        {"end", [button] { emit button->sigEndChooseObj(true); }, count(ended)},
+        {"clear", [button] { emit button->sigClearChooseObjs(); }, count(cleared)},
+        {"generate", [button] { emit button->sigGenerateContour(); }, count(generate)},
+        {"clear contour", [button] { emit button->sigClearContour(); }, count(clearContour)},
+        {"close", [button] { emit button->sigCloseChooseDlg(); }, count(closeDialog)},
+        {"commit", [button] { emit button->sigChooseResultCommitted({"m2"}, 1); }, nullptr},
+        {"confirm", [button] { emit button->sigSelectionExplicitlyConfirmed({"m2"}, 1); }, nullptr},
+    };
+    const auto heard = [&] {
+        return started + ended.size() + cleared.size() + generate.size() + clearContour.size() +
+               closeDialog.size();
+    };
+    for (const Report& report : reports) {
+        const int before = heard();
+        const int beforeOwn = report.page ? report.page() : 0;
+        report.send();
+        EXPECT_EQ(heard() - before, report.page ? 1 : 0) << report.what;
+        if (report.page) {
+            EXPECT_EQ(report.page() - beforeOwn, 1) << report.what;
+        }
+    }
+    EXPECT_EQ(startedIds, std::vector<std::string>{"m2"});
+    EXPECT_EQ(startedType, 3);
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_TRUE(ended[0][0].toBool());
+
+    ClearingCard answering;
+    QSignalSpy answeredClear(&answering, &SchemeItemCardBase::sigClearChooseObj);
+    emit answering.chooser()->sigClearChooseObjs();
+    EXPECT_EQ(answering.clears, 1);
+    EXPECT_EQ(answeredClear.size(), 0) << "the kind's answer replaces the plain forward";
+}
