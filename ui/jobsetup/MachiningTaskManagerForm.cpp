@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -73,6 +74,30 @@ QHBoxLayout* row(QLabel* caption, QWidget* field)
     r->addWidget(caption);
     r->addWidget(field, 1);
     return r;
+}
+
+// The stacked page around a page's rows: the panel holds the wizard at a
+// fixed height, so rows taller than that scroll rather than being squeezed
+// (a note cut off after its first line, fields drawn over each other).
+QWidget* scrollingPage(QWidget* rows)
+{
+    const QString name = rows->objectName();
+    rows->setObjectName(name + QStringLiteral("_rows"));
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea(page);
+    area->setObjectName(name + QStringLiteral("_scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setWidget(rows);
+    // The wizard's own background shows through.
+    area->viewport()->setAutoFillBackground(false);
+    rows->setAutoFillBackground(false);
+    layout->addWidget(area);
+    return page;
 }
 
 QWidget* buildMountPage(MachiningTaskManagerForm& f)
@@ -408,11 +433,11 @@ void MachiningTaskManagerForm::setupUi(QWidget* wizard)
     v->addWidget(widget_MachineStep);
 
     stackedWidget = named(new QStackedWidget(wizard), "stackedWidget");
-    page_mountPos = buildMountPage(*this);
-    page_setWorkOrigin = buildOriginPage(*this);
-    page_autoLevel = buildProbePage(*this);
-    page_onOffCofig = buildAssistPage(*this);
-    page_run = buildRunPage(*this);
+    page_mountPos = scrollingPage(buildMountPage(*this));
+    page_setWorkOrigin = scrollingPage(buildOriginPage(*this));
+    page_autoLevel = scrollingPage(buildProbePage(*this));
+    page_onOffCofig = scrollingPage(buildAssistPage(*this));
+    page_run = scrollingPage(buildRunPage(*this));
     for (QWidget* page :
          {page_mountPos, page_setWorkOrigin, page_autoLevel, page_onOffCofig, page_run})
         stackedWidget->addWidget(page);
