@@ -64,15 +64,9 @@ AOEnhancedMatcapMaterial::AOEnhancedMatcapMaterial() : MatcapMaterial()
 {
     aoStrength = 1.0f;
     name = "AOEnhancedMatcapMaterial";
-    AOEnhancedMatcapMaterial::generate();
+    setFixedProgram(versionedTexts(kAOEnhancedMatcapVertex, kAOEnhancedMatcapFragment));
     matcapTexture =
         TextureManager::get()->loadTexture(renderDataPath("predefines/JG_cup (14).jfif"), false);
-}
-
-void AOEnhancedMatcapMaterial::generate()
-{
-    setProgram(ShaderSnippets::kVersion + kAOEnhancedMatcapVertex,
-               ShaderSnippets::kVersion + kAOEnhancedMatcapFragment);
 }
 
 void AOEnhancedMatcapMaterial::apply(Camera* camera)
@@ -89,6 +83,6 @@ Material* AOEnhancedMatcapMaterial::clone()
     copyBaseTo(*copy);
     copy->matcapTexture = matcapTexture;
     copy->aoStrength = aoStrength;
-    copy->generate();
+    copy->setFixedProgram(fixedProgramTexts());
     return copy;
 }

@@ -8,7 +8,6 @@ class AOEnhancedMatcapMaterial : public MatcapMaterial
 public:
     AOEnhancedMatcapMaterial();
 
-    void generate() override;
     void apply(Camera* camera) override;
     Material* clone() override;
 

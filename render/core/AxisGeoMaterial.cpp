@@ -1,6 +1,5 @@
 #include "render/core/AxisGeoMaterial.h"
 
-#include "render/core/ShaderSnippets.h"
 #include "render/core/VertexColorBinding.h"
 
 namespace {
@@ -16,16 +15,9 @@ void main()
 
 } // namespace
 
-AxisGeoMaterial::AxisGeoMaterial() : Material(NoProgram{})
+AxisGeoMaterial::AxisGeoMaterial()
+    : Material("AxisMaterial", versionedTexts(VertexColorBinding::kVertex, kAxisGeoFragment))
 {
-    AxisGeoMaterial::generate();
-    name = "AxisMaterial";
-}
-
-void AxisGeoMaterial::generate()
-{
-    setProgram(ShaderSnippets::kVersion + VertexColorBinding::kVertex,
-               ShaderSnippets::kVersion + kAxisGeoFragment);
 }
 
 void AxisGeoMaterial::bindGeometry(Geometry* geometry)
@@ -36,7 +28,5 @@ void AxisGeoMaterial::bindGeometry(Geometry* geometry)
 
 Material* AxisGeoMaterial::clone()
 {
-    auto* copy = new AxisGeoMaterial();
-    copyBaseTo(*copy);
-    return copy;
+    return cloneBase<AxisGeoMaterial>();
 }

@@ -9,7 +9,6 @@ public:
     AxisGeoMaterial();
 
     void bindGeometry(Geometry* geometry) override;
-    void generate() override;
     // An AxisGeoMaterial with the same base settings and its own program.
     Material* clone() override;
 };

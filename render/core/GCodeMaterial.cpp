@@ -3,7 +3,6 @@
 #include "render/core/Camera.h"
 #include "render/core/GlFunctions.h"
 #include "render/core/ShaderProgram.h"
-#include "render/core/ShaderSnippets.h"
 #include "render/core/VertexColorBinding.h"
 
 #include <QOpenGLFunctions_4_1_Core>
@@ -28,22 +27,18 @@ void main()
 }
 )";
 
-} // namespace
-
-GCodeMaterial::GCodeMaterial() : Material(NoProgram{})
+// One copy of the texts for every toolpath preview.
+std::shared_ptr<const ShaderSources> sharedGCodeTexts()
 {
-    GCodeMaterial::generate();
-    name = "GCodeMaterial";
+    static const std::shared_ptr<const ShaderSources> texts =
+        Material::versionedTexts(VertexColorBinding::kVertex, kGCodeFragment);
+    return texts;
 }
 
-void GCodeMaterial::generate()
+} // namespace
+
+GCodeMaterial::GCodeMaterial() : Material("GCodeMaterial", sharedGCodeTexts())
 {
-    // One copy of the texts for every toolpath preview.
-    static const auto sources = std::make_shared<const ShaderSources>(
-        ShaderSources{ShaderSnippets::kVersion + VertexColorBinding::kVertex,
-                      ShaderSnippets::kVersion + kGCodeFragment, std::string()});
-    delete program;
-    program = new ShaderProgram(sources);
 }
 
 void GCodeMaterial::bindGeometry(Geometry* geometry)
@@ -73,8 +68,7 @@ void GCodeMaterial::apply(Camera* camera)
 
 Material* GCodeMaterial::clone()
 {
-    auto* copy = new GCodeMaterial();
-    copyBaseTo(*copy);
+    auto* copy = cloneBase<GCodeMaterial>();
     copy->useVertexColor = useVertexColor;
     copy->showOnlySlowMove = showOnlySlowMove;
     return copy;

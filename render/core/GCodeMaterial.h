@@ -10,7 +10,6 @@ public:
     GCodeMaterial();
 
     void bindGeometry(Geometry* geometry) override;
-    void generate() override;
     void setHighlightState(int state) override;
     void apply(Camera* camera) override;
     // A GCodeMaterial with the same colours and switches and its own program.

@@ -66,15 +66,10 @@ void main()
 
 } // namespace
 
-GbufferMaterial::GbufferMaterial() : Material(NoProgram{})
+GbufferMaterial::GbufferMaterial()
+    : Material("GbufferMaterial", std::make_shared<const ShaderSources>(ShaderSources{
+                                      kGbufferVertex, kGbufferFragment, std::string()}))
 {
-    GbufferMaterial::generate();
-    name = "GbufferMaterial";
-}
-
-void GbufferMaterial::generate()
-{
-    setProgram(kGbufferVertex, kGbufferFragment);
 }
 
 void GbufferMaterial::apply(Camera* camera)
@@ -86,7 +81,5 @@ void GbufferMaterial::apply(Camera* camera)
 
 Material* GbufferMaterial::clone()
 {
-    auto* copy = new GbufferMaterial();
-    copyBaseTo(*copy);
-    return copy;
+    return cloneBase<GbufferMaterial>();
 }

@@ -9,7 +9,6 @@ class GbufferMaterial : public Material
 public:
     GbufferMaterial();
 
-    void generate() override;
     void apply(Camera* camera) override;
     Material* clone() override;
 };

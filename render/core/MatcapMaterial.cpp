@@ -79,19 +79,12 @@ void main()
 
 } // namespace
 
-MatcapMaterial::MatcapMaterial() : Material(NoProgram{})
+MatcapMaterial::MatcapMaterial()
+    : Material("MatcapMaterial", versionedTexts(kMatcapVertex, kMatcapFragment))
 {
-    MatcapMaterial::generate();
-    name = "MatcapMaterial";
     useColor = false;
     matcapTexture =
         TextureManager::get()->loadTexture(renderDataPath("predefines/JG_Red.png"), true);
-}
-
-void MatcapMaterial::generate()
-{
-    setProgram(ShaderSnippets::kVersion + kMatcapVertex,
-               ShaderSnippets::kVersion + kMatcapFragment);
 }
 
 void MatcapMaterial::setHighlightState(int state)
@@ -160,6 +153,6 @@ Material* MatcapMaterial::clone()
     auto* copy = new MatcapMaterial(Bare{});
     copyBaseTo(*copy);
     copy->matcapTexture = matcapTexture;
-    copy->generate();
+    copy->setFixedProgram(fixedProgramTexts());
     return copy;
 }

@@ -12,7 +12,6 @@ class MatcapMaterial : public Material
 public:
     MatcapMaterial();
 
-    void generate() override;
     void setHighlightState(int state) override;
     void setOpacity(float value) override;
     void apply(Camera* camera) override;

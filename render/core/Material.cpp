@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -74,6 +75,25 @@ Material::Material()
     Material::generate();
 }
 
+Material::Material(std::string materialName, std::shared_ptr<const ShaderSources> texts)
+{
+    name = std::move(materialName);
+    setFixedProgram(std::move(texts));
+}
+
+std::shared_ptr<const ShaderSources> Material::versionedTexts(const std::string& vertex,
+                                                              const std::string& fragment)
+{
+    return std::make_shared<const ShaderSources>(ShaderSources{
+        ShaderSnippets::kVersion + vertex, ShaderSnippets::kVersion + fragment, std::string()});
+}
+
+void Material::setFixedProgram(std::shared_ptr<const ShaderSources> texts)
+{
+    fixedTexts = std::move(texts);
+    Material::generate();
+}
+
 Material::~Material()
 {
     delete program;
@@ -88,6 +108,11 @@ void Material::setProgram(const std::string& vertex, const std::string& fragment
 
 void Material::generate()
 {
+    if (fixedTexts) {
+        delete program;
+        program = new ShaderProgram(fixedTexts);
+        return;
+    }
     setProgram(ShaderSnippets::kVersion + kBaseVertex, ShaderSnippets::kVersion + kBaseFragment);
 }
 
@@ -234,7 +259,5 @@ void Material::copyBaseTo(Material& other) const
 
 Material* Material::clone()
 {
-    auto* copy = new Material();
-    copyBaseTo(*copy);
-    return copy;
+    return cloneBase<Material>();
 }

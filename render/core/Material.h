@@ -5,12 +5,14 @@
 
 #include <glm/vec3.hpp>
 
+#include <memory>
 #include <string>
 
 class Camera;
 class Geometry;
 class ShaderProgram;
 class TextureItem;
+struct ShaderSources;
 
 class Material
 {
@@ -41,6 +43,10 @@ public:
     // subclasses that keep their class override it. The caller owns it.
     virtual Material* clone();
 
+    // Vertex and fragment texts, each after the common version line.
+    static std::shared_ptr<const ShaderSources> versionedTexts(const std::string& vertex,
+                                                               const std::string& fragment);
+
     glm::vec3 color{1.0f, 1.0f, 1.0f};
     glm::vec3 dimColor{0.35f, 0.35f, 0.35f};
     glm::vec3 hoverColor{0.608f, 0.788f, 0.988f};
@@ -63,6 +69,21 @@ protected:
     {
     };
     explicit Material(NoProgram) {}
+    // The base defaults, named `materialName`, with a program of fixed
+    // texts: built from them here and again by every generate().
+    Material(std::string materialName, std::shared_ptr<const ShaderSources> texts);
+    // For a class that refines one with fixed texts: its own texts, and the
+    // program built from them.
+    void setFixedProgram(std::shared_ptr<const ShaderSources> texts);
+    // The fixed texts the program is built from; none for the base program.
+    std::shared_ptr<const ShaderSources> fixedProgramTexts() const { return fixedTexts; }
+    // A new `M` with this material's base settings; the caller owns it.
+    template <typename M> M* cloneBase() const
+    {
+        auto* copy = new M();
+        copyBaseTo(*copy);
+        return copy;
+    }
 
     // Replaces `program` by one built from the given texts.
     void setProgram(const std::string& vertex, const std::string& fragment,
@@ -88,4 +109,7 @@ protected:
     // "position", "normal" and "uv" from their buffers (made when missing)
     // whether or not the geometry marks them, as the line materials do.
     void bindPositionNormalUv(Geometry* geometry);
+
+private:
+    std::shared_ptr<const ShaderSources> fixedTexts; // none: the base program
 };

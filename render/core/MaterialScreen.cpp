@@ -1,7 +1,6 @@
 #include "render/core/MaterialScreen.h"
 
 #include "render/core/ShaderProgram.h"
-#include "render/core/ShaderSnippets.h"
 
 namespace {
 
@@ -24,16 +23,9 @@ void main()
 
 } // namespace
 
-MaterialScreen::MaterialScreen() : Material(NoProgram{})
+MaterialScreen::MaterialScreen()
+    : Material("MaterialScreen", versionedTexts(kMaterialScreenVertex, kMaterialScreenFragment))
 {
-    name = "MaterialScreen";
-    MaterialScreen::generate();
-}
-
-void MaterialScreen::generate()
-{
-    setProgram(ShaderSnippets::kVersion + kMaterialScreenVertex,
-               ShaderSnippets::kVersion + kMaterialScreenFragment);
 }
 
 void MaterialScreen::apply(Camera*)
@@ -45,7 +37,5 @@ void MaterialScreen::apply(Camera*)
 
 Material* MaterialScreen::clone()
 {
-    auto* copy = new MaterialScreen();
-    copyBaseTo(*copy);
-    return copy;
+    return cloneBase<MaterialScreen>();
 }

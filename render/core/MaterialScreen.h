@@ -9,7 +9,6 @@ class MaterialScreen : public Material
 public:
     MaterialScreen();
 
-    void generate() override;
     void apply(Camera* camera) override;
     Material* clone() override;
 };

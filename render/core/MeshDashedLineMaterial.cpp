@@ -6,7 +6,6 @@
 #include "render/core/GlNameRelease.h"
 #include "render/core/ScreenDashes.h"
 #include "render/core/ShaderProgram.h"
-#include "render/core/ShaderSnippets.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 
@@ -48,21 +47,15 @@ void main()
 
 } // namespace
 
-MeshDashedLineMaterial::MeshDashedLineMaterial() : Material(NoProgram{})
+MeshDashedLineMaterial::MeshDashedLineMaterial()
+    : Material("MeshDashedLineMaterial",
+               versionedTexts(kMeshDashedLineVertex, kMeshDashedLineFragment))
 {
-    MeshDashedLineMaterial::generate();
-    name = "MeshDashedLineMaterial";
 }
 
 MeshDashedLineMaterial::~MeshDashedLineMaterial()
 {
     GlNameRelease::later(distanceContext, GlNameRelease::Kind::Buffer, distanceBuffer);
-}
-
-void MeshDashedLineMaterial::generate()
-{
-    setProgram(ShaderSnippets::kVersion + kMeshDashedLineVertex,
-               ShaderSnippets::kVersion + kMeshDashedLineFragment);
 }
 
 void MeshDashedLineMaterial::apply(Camera* camera)
@@ -97,8 +90,7 @@ void MeshDashedLineMaterial::bindGeometry(Geometry* geometry)
 
 Material* MeshDashedLineMaterial::clone()
 {
-    auto* copy = new MeshDashedLineMaterial();
-    copyBaseTo(*copy);
+    auto* copy = cloneBase<MeshDashedLineMaterial>();
     copy->lastCamera = lastCamera;
     copy->distances = distances;
     copy->lineWidth = lineWidth;

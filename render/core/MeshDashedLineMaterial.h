@@ -16,7 +16,6 @@ public:
     ~MeshDashedLineMaterial() override;
 
     void bindGeometry(Geometry* geometry) override;
-    void generate() override;
     void apply(Camera* camera) override;
     Material* clone() override;
 

@@ -1,7 +1,6 @@
 #include "render/core/MeshOutlineMaterial.h"
 
 #include "render/core/ShaderProgram.h"
-#include "render/core/ShaderSnippets.h"
 
 namespace {
 
@@ -32,15 +31,9 @@ void main()
 } // namespace
 
 // Its name stays the base name "Material".
-MeshOutlineMaterial::MeshOutlineMaterial() : Material(NoProgram{})
+MeshOutlineMaterial::MeshOutlineMaterial()
+    : Material("Material", versionedTexts(kMeshOutlineVertex, kMeshOutlineFragment))
 {
-    MeshOutlineMaterial::generate();
-}
-
-void MeshOutlineMaterial::generate()
-{
-    setProgram(ShaderSnippets::kVersion + kMeshOutlineVertex,
-               ShaderSnippets::kVersion + kMeshOutlineFragment);
 }
 
 void MeshOutlineMaterial::apply(Camera* camera)
@@ -55,8 +48,7 @@ void MeshOutlineMaterial::apply(Camera* camera)
 
 Material* MeshOutlineMaterial::clone()
 {
-    auto* copy = new MeshOutlineMaterial();
-    copyBaseTo(*copy);
+    auto* copy = cloneBase<MeshOutlineMaterial>();
     copy->screenOffset = screenOffset;
     copy->outlineColor = outlineColor;
     copy->outlineAlpha = outlineAlpha;

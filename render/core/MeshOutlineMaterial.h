@@ -11,7 +11,6 @@ class MeshOutlineMaterial : public Material
 public:
     MeshOutlineMaterial();
 
-    void generate() override;
     void apply(Camera* camera) override;
     // A MeshOutlineMaterial with the same outline settings and its own
     // program.

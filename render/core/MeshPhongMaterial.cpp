@@ -62,21 +62,12 @@ void main()
 
 } // namespace
 
-MeshPhongMaterial::MeshPhongMaterial() : Material(NoProgram{})
+MeshPhongMaterial::MeshPhongMaterial()
+    : Material("MeshPhongMaterial", versionedTexts(kMeshPhongVertex, kMeshPhongFragment))
 {
-    MeshPhongMaterial::generate();
-    name = "MeshPhongMaterial";
-}
-
-void MeshPhongMaterial::generate()
-{
-    setProgram(ShaderSnippets::kVersion + kMeshPhongVertex,
-               ShaderSnippets::kVersion + kMeshPhongFragment);
 }
 
 Material* MeshPhongMaterial::clone()
 {
-    auto* copy = new MeshPhongMaterial();
-    copyBaseTo(*copy);
-    return copy;
+    return cloneBase<MeshPhongMaterial>();
 }

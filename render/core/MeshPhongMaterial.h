@@ -8,6 +8,5 @@ class MeshPhongMaterial : public Material
 public:
     MeshPhongMaterial();
 
-    void generate() override;
     Material* clone() override;
 };

@@ -1,7 +1,5 @@
 #include "render/core/OutlineMaterial.h"
 
-#include "render/core/ShaderSnippets.h"
-
 namespace {
 
 const std::string kOutlineVertex = R"(
@@ -26,21 +24,12 @@ void main()
 
 } // namespace
 
-OutlineMaterial::OutlineMaterial() : Material(NoProgram{})
+OutlineMaterial::OutlineMaterial()
+    : Material("OutlineMaterial", versionedTexts(kOutlineVertex, kOutlineFragment))
 {
-    OutlineMaterial::generate();
-    name = "OutlineMaterial";
-}
-
-void OutlineMaterial::generate()
-{
-    setProgram(ShaderSnippets::kVersion + kOutlineVertex,
-               ShaderSnippets::kVersion + kOutlineFragment);
 }
 
 Material* OutlineMaterial::clone()
 {
-    auto* copy = new OutlineMaterial();
-    copyBaseTo(*copy);
-    return copy;
+    return cloneBase<OutlineMaterial>();
 }

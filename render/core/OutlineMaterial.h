@@ -8,6 +8,5 @@ class OutlineMaterial : public Material
 public:
     OutlineMaterial();
 
-    void generate() override;
     Material* clone() override;
 };

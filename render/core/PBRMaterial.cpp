@@ -88,14 +88,8 @@ void main()
 
 } // namespace
 
-PBRMaterial::PBRMaterial() : Material(NoProgram{})
+PBRMaterial::PBRMaterial() : Material("Material", versionedTexts(kPbrVertex, kPbrFragment))
 {
-    PBRMaterial::generate();
-}
-
-void PBRMaterial::generate()
-{
-    setProgram(ShaderSnippets::kVersion + kPbrVertex, ShaderSnippets::kVersion + kPbrFragment);
 }
 
 void PBRMaterial::apply(Camera* camera)
@@ -122,8 +116,7 @@ void PBRMaterial::apply(Camera* camera)
 
 Material* PBRMaterial::clone()
 {
-    auto* copy = new PBRMaterial();
-    copyBaseTo(*copy);
+    auto* copy = cloneBase<PBRMaterial>();
     copy->roughness = roughness;
     copy->metallic = metallic;
     copy->ambientOcclusion = ambientOcclusion;

@@ -12,7 +12,6 @@ class PBRMaterial : public Material
 public:
     PBRMaterial();
 
-    void generate() override;
     void apply(Camera* camera) override;
     // A PBRMaterial with the same surface values and lights and its own
     // program.

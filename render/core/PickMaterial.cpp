@@ -1,7 +1,5 @@
 #include "render/core/PickMaterial.h"
 
-#include "render/core/ShaderSnippets.h"
-
 namespace {
 
 const std::string kPickVertex = R"(
@@ -37,22 +35,13 @@ void main()
 
 } // namespace
 
-PickMaterial::PickMaterial() : Material(NoProgram{})
+PickMaterial::PickMaterial() : Material("PickMaterial", versionedTexts(kPickVertex, kPickFragment))
 {
-    PickMaterial::generate();
-    name = "PickMaterial";
-}
-
-void PickMaterial::generate()
-{
-    setProgram(ShaderSnippets::kVersion + kPickVertex, ShaderSnippets::kVersion + kPickFragment);
 }
 
 Material* PickMaterial::clone()
 {
-    auto* copy = new PickMaterial();
-    copyBaseTo(*copy);
-    return copy;
+    return cloneBase<PickMaterial>();
 }
 
 glm::vec3 PickMaterial::encodeId(int id)

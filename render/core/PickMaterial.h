@@ -13,7 +13,6 @@ class PickMaterial : public Material
 public:
     PickMaterial();
 
-    void generate() override;
     Material* clone() override;
 
     // The colour a pick number is drawn in: low byte red, 24 bits in all.

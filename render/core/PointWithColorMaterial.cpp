@@ -1,6 +1,5 @@
 #include "render/core/PointWithColorMaterial.h"
 
-#include "render/core/ShaderSnippets.h"
 #include "render/core/VertexColorBinding.h"
 
 namespace {
@@ -16,16 +15,10 @@ void main()
 
 } // namespace
 
-PointWithColorMaterial::PointWithColorMaterial() : Material(NoProgram{})
+PointWithColorMaterial::PointWithColorMaterial()
+    : Material("PointWithColorMaterial",
+               versionedTexts(VertexColorBinding::kVertex, kPointWithColorFragment))
 {
-    name = "PointWithColorMaterial";
-    PointWithColorMaterial::generate();
-}
-
-void PointWithColorMaterial::generate()
-{
-    setProgram(ShaderSnippets::kVersion + VertexColorBinding::kVertex,
-               ShaderSnippets::kVersion + kPointWithColorFragment);
 }
 
 void PointWithColorMaterial::bindGeometry(Geometry* geometry)
@@ -36,7 +29,5 @@ void PointWithColorMaterial::bindGeometry(Geometry* geometry)
 
 Material* PointWithColorMaterial::clone()
 {
-    auto* copy = new PointWithColorMaterial();
-    copyBaseTo(*copy);
-    return copy;
+    return cloneBase<PointWithColorMaterial>();
 }

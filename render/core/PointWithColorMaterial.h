@@ -9,7 +9,6 @@ public:
     PointWithColorMaterial();
 
     void bindGeometry(Geometry* geometry) override;
-    void generate() override;
     // A PointWithColorMaterial with the same base settings and its own
     // program.
     Material* clone() override;
