@@ -50,6 +50,61 @@ void appendLinked(std::vector<ToolPose>& path, const SegmentTransition& transiti
     path.insert(path.end(), poses.begin(), poses.end());
 }
 
+// The tour's join from one segment end to the next: the layer's transfer
+// at the retract distance, or, with `roundTheAxis`, where that finds none,
+// the lifted transfer the loops close with (higher lifts, then round the
+// rotary axis). Two ends whose tool directions differ by about a half turn,
+// as where a coarse spacing splits a loop into two sweeps at a corner, have
+// only the latter: both lifted ends stand off the same corner and the move
+// between them crosses the part.
+SegmentTransition tourTransition(const ToolPose& from, const ToolPose& to,
+                                 const RoughingLayer& layer,
+                                 const std::vector<const AtomicSegment*>& pieces,
+                                 const PlannerParameters& p, bool roundTheAxis)
+{
+    SegmentTransition edge = PlanSegmentTransition(from, to, pieces, p);
+    if (edge.Valid || !roundTheAxis)
+        return edge;
+    const Path4d::LoopToolParameters tool(p);
+    const ToolPose target = ContinuedFrom(to, from);
+    Path4d::TransferPlan lifted =
+        Path4d::PlanLiftedTransfer(from, target, Path4d::ContactObstacles(layer, from, tool),
+                                   Path4d::ContactObstacles(layer, target, tool), pieces, -1.0f,
+                                   tool, nullptr, Path4d::PlannerVariant::Roughing);
+    if (!lifted.Succeeded)
+        return edge;
+    edge.Poses = std::move(lifted.Poses);
+    edge.Motion = PoseMotion::Retract;
+    edge.Cost = lifted.Length;
+    edge.Valid = true;
+    return edge;
+}
+
+// Fills the graph's edges between segment ends; with `roundTheAxis` only
+// those still missing.
+void planTourEdges(EndpointGraph& graph, const RoughingLayer& layer,
+                   const std::vector<const AtomicSegment*>& pieces, const PlannerParameters& p,
+                   bool roundTheAxis)
+{
+    const std::size_t n = std::size_t(graph.SegmentCount);
+    const std::size_t nodes = 2 * n;
+    graph.Edges.resize(nodes * nodes);
+    for (std::size_t a = 0; a < nodes; ++a) {
+        if (graph.SegmentPoses[a].empty())
+            continue;
+        for (std::size_t b = 0; b < nodes; ++b) {
+            if (graph.SegmentPoses[b].empty() || (n > 1 && a / 2 == b / 2) ||
+                graph.Edges[a * nodes + b])
+                continue;
+            SegmentTransition edge =
+                tourTransition(graph.SegmentPoses[a].back(), graph.SegmentPoses[b].front(), layer,
+                               pieces, p, roundTheAxis);
+            if (edge.Valid)
+                graph.Edges[a * nodes + b] = std::move(edge);
+        }
+    }
+}
+
 } // namespace
 
 const std::optional<SegmentTransition>& EndpointGraph::Edge(const TourNode& from,
@@ -172,22 +227,16 @@ std::vector<ToolPose> ConnectFigure9Tour(const RoughingLayer& layer,
     for (const MdsSegment& segment : segments)
         for (int d = 0; d < 2; ++d)
             graph.SegmentPoses.push_back(BuildSegmentPoses(layer, segment, d, p, true));
-    const std::size_t nodes = 2 * std::size_t(n);
-    graph.Edges.resize(nodes * nodes);
-    for (std::size_t a = 0; a < nodes; ++a) {
-        if (graph.SegmentPoses[a].empty())
-            continue;
-        for (std::size_t b = 0; b < nodes; ++b) {
-            if (graph.SegmentPoses[b].empty() || (n > 1 && a / 2 == b / 2))
-                continue;
-            SegmentTransition edge = PlanSegmentTransition(
-                graph.SegmentPoses[a].back(), graph.SegmentPoses[b].front(), pieces, p);
-            if (edge.Valid)
-                graph.Edges[a * nodes + b] = std::move(edge);
-        }
+    // The transfers round the axis are asked for only when the tour needs
+    // them: a layer the short transfers tour keeps its tour.
+    bool roundTheAxis = false;
+    planTourEdges(graph, layer, pieces, p, roundTheAxis);
+    std::optional<EndpointTour> tour = SolveEndpointTour(graph);
+    if (!tour) {
+        roundTheAxis = true;
+        planTourEdges(graph, layer, pieces, p, roundTheAxis);
+        tour = SolveEndpointTour(graph);
     }
-
-    const std::optional<EndpointTour> tour = SolveEndpointTour(graph);
     if (!tour)
         throw std::runtime_error("Unable to solve the Figure 9 endpoint TSP in layer " +
                                  std::to_string(layer.Slice));
@@ -196,7 +245,8 @@ std::vector<ToolPose> ConnectFigure9Tour(const RoughingLayer& layer,
     for (std::size_t k = 1; k < tour->Nodes.size(); ++k) {
         std::vector<ToolPose> next = graph.SegmentPoses[NodeNumber(tour->Nodes[k])];
         ShiftToFollow(next, path.back());
-        const SegmentTransition edge = PlanSegmentTransition(path.back(), next.front(), pieces, p);
+        const SegmentTransition edge =
+            tourTransition(path.back(), next.front(), layer, pieces, p, roundTheAxis);
         if (!edge.Valid)
             throw std::runtime_error("Figure 9 transfer edge became invalid during reconstruction");
         path.insert(path.end(), edge.Poses.begin(), edge.Poses.end());
@@ -210,7 +260,8 @@ std::vector<ToolPose> ConnectFigure9Tour(const RoughingLayer& layer,
     if (glm::dot(gap, gap) <= 1e-10f &&
         std::fabs(Path4d::SignedTurn(closing.front().Angle - last.Angle)) <= 1e-5f)
         return path;
-    const SegmentTransition edge = PlanSegmentTransition(last, closing.front(), pieces, p);
+    const SegmentTransition edge =
+        tourTransition(last, closing.front(), layer, pieces, p, roundTheAxis);
     if (!edge.Valid)
         throw std::runtime_error("Unable to close the Figure 9 layer circuit");
     path.insert(path.end(), edge.Poses.begin(), edge.Poses.end());

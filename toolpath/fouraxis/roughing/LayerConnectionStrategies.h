@@ -46,9 +46,11 @@ std::vector<ToolPose> ConnectClosedContours(const RoughingLayer& layer,
                                             const std::vector<MdsSegment>& segments,
                                             const PlannerParameters& parameters);
 
-// The endpoint tour. Throws "Unable to solve the Figure 9 endpoint TSP in
-// layer <n>", "Figure 9 transfer edge became invalid during reconstruction"
-// and "Unable to close the Figure 9 layer circuit".
+// The endpoint tour over the transfers at the retract distance; a layer
+// they cannot tour is toured again with the lifted transfers round the
+// rotary axis filling the ends they left unjoined. Throws "Unable to solve the Figure 9 endpoint
+// TSP in layer <n>", "Figure 9 transfer edge became invalid during reconstruction" and "Unable to
+// close the Figure 9 layer circuit".
 std::vector<ToolPose> ConnectFigure9Tour(const RoughingLayer& layer,
                                          const std::vector<MdsSegment>& segments,
                                          const PlannerParameters& parameters);
