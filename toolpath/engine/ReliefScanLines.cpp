@@ -170,7 +170,7 @@ std::vector<ScanLine> sweepParallelLinesWithEdges(const glm::polygon& polygon,
         raw.clear();
         collectHits(polygon, sweep.edgesAt(c), centre - kSweepLimit * along,
                     centre + kSweepLimit * along, raw);
-        const std::vector<SegmentHit> kept = sortAndThin(raw);
+        const std::vector<SegmentHit> kept = sortAndThinTouches(polygon, raw, across);
         if (kept.empty())
             return;
         ScanLine line;

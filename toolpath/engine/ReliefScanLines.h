@@ -20,8 +20,9 @@ bool segmentPolygonHitsWithEdges(const glm::polygon& polygon, const glm::dvec2& 
                                  EdgeList& edges);
 
 // The sweep of sweepParallelLines keeping every line with at least one
-// crossing; one edge list per line is appended to `lineEdges`. Throws
-// std::invalid_argument as checkSweep does.
+// crossing, thinned by sortAndThinTouches (a line along an edge keeps the
+// edge's ends, a vertex only touched gives none); one edge list per line is appended to
+// `lineEdges`. Throws std::invalid_argument as checkSweep does.
 std::vector<ScanLine> sweepParallelLinesWithEdges(const glm::polygon& polygon,
                                                   std::vector<EdgeList>& lineEdges, double angle,
                                                   double spacing);

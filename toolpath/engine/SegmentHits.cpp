@@ -16,6 +16,37 @@ constexpr double kSameHit = 1e-6;
 // below any step-over: an edge this far from a line cannot cross it.
 constexpr double kSweepMargin = 1e-6;
 
+// Which side of the line through `vertex` (across `across`) `far` lies on:
+// -1, 0 or 1. An edge along the line is on it, also where the line's
+// direction is off the edge's by a rounding (a sweep at 90 degrees).
+int sideOf(const glm::dvec2& far, const glm::dvec2& vertex, const glm::dvec2& across)
+{
+    constexpr double kOnTheLine = 1e-9;
+    const double d = glm::dot(far - vertex, across);
+    return (d > kOnTheLine) - (d < -kOnTheLine);
+}
+
+// Whether two crossings at one point are the two edges of a vertex where
+// the outline touches the line and turns back.
+bool touchingVertex(const glm::polygon& polygon, const SegmentHit& a, const SegmentHit& b,
+                    const glm::dvec2& across)
+{
+    const auto point = [&](int k) { return polygon.points[static_cast<size_t>(k)]; };
+    int into = -1, out = -1;
+    if (point(a.edge + 1) == point(b.edge)) {
+        into = a.edge;
+        out = b.edge;
+    } else if (point(b.edge + 1) == point(a.edge)) {
+        into = b.edge;
+        out = a.edge;
+    } else {
+        return false;
+    }
+    const glm::dvec2 vertex = point(out);
+    const int before = sideOf(point(into), vertex, across);
+    return before != 0 && before == sideOf(point(out + 1), vertex, across);
+}
+
 } // namespace
 
 void collectHits(const glm::polygon& polygon, const std::vector<int>& edges, const glm::dvec2& s0,
@@ -73,6 +104,36 @@ std::vector<SegmentHit> sortAndThin(std::vector<SegmentHit>& raw)
             kept.push_back(hit);
         previous = hit.distance;
     }
+    return kept;
+}
+
+std::vector<SegmentHit> sortAndThinTouches(const glm::polygon& polygon,
+                                           std::vector<SegmentHit>& raw, const glm::dvec2& across)
+{
+    sortByDistance(raw);
+    // Grouped as sortAndThin thins: a crossing within kSameHit of the one
+    // before joins its group, whose first crossing alone is kept.
+    std::vector<SegmentHit> kept;
+    const size_t none = raw.size();
+    size_t first = none;
+    size_t count = 0;
+    const auto closeGroup = [&] {
+        if (count == 2 && touchingVertex(polygon, raw[first], raw[first + 1], across))
+            kept.pop_back();
+    };
+    double previous = 0.0;
+    for (size_t k = 0; k < raw.size(); ++k) {
+        if (std::abs(previous - raw[k].distance) > kSameHit) {
+            closeGroup();
+            kept.push_back(raw[k]);
+            first = k;
+            count = 1;
+        } else if (first != none) {
+            ++count;
+        }
+        previous = raw[k].distance;
+    }
+    closeGroup();
     return kept;
 }
 

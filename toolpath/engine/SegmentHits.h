@@ -41,6 +41,15 @@ void sortByDistance(std::vector<SegmentHit>& raw);
 // segment start. Returns the kept crossings.
 std::vector<SegmentHit> sortAndThin(std::vector<SegmentHit>& raw);
 
+// sortAndThin for the crossings of a scan line running across `across`,
+// except at a vertex the outline only touches the line at (both edges
+// there leave it to the same side): that vertex is dropped, not kept once,
+// since a single crossing there would pair every later crossing of the
+// line wrongly. A vertex the outline passes through, and the ends of an
+// edge along the line, are kept once, as sortAndThin keeps them.
+std::vector<SegmentHit> sortAndThinTouches(const glm::polygon& polygon,
+                                           std::vector<SegmentHit>& raw, const glm::dvec2& across);
+
 // Every edge of an outline, as isOutlineEdge defines them.
 std::vector<int> outlineEdges(const glm::polygon& polygon);
 

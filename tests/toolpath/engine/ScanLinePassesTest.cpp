@@ -4,6 +4,7 @@
 #include "toolpath/engine/ContourRings.h"
 #include "toolpath/engine/PathHelper.h"
 #include "toolpath/engine/ScanLines.h"
+#include "toolpath/engine/SegmentHits.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -111,10 +112,14 @@ TEST(ScanLinePasses, SweepMatchesTheSegmentTestOnEveryLine)
                 halfOpenCrossings(region, c - 5000.0 * along, across, f));
             if (hits.size() >= 2)
                 expected.push_back(hits);
+            // Every edge against the line, thinned as the relief sweep thins.
+            std::vector<OffsetEngine::SegmentHit> raw;
+            OffsetEngine::collectHits(region, OffsetEngine::outlineEdges(region),
+                                      c - 5000.0 * along, c + 5000.0 * along, raw);
             std::vector<int> edges;
-            PathHelper::getSegmentPolygonIntersectionsWithEdges(region, c - 5000.0 * along,
-                                                                c + 5000.0 * along, hits, edges);
-            if (!hits.empty())
+            for (const auto& hit : OffsetEngine::sortAndThinTouches(region, raw, across))
+                edges.push_back(hit.edge);
+            if (!edges.empty())
                 expectedEdges.push_back(edges);
         }
         EXPECT_EQ(helper.genParallelLines(region, angle, 0.25), expected) << angle;

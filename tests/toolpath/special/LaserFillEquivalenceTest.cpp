@@ -124,7 +124,7 @@ std::vector<ScanLine> everyPositionLinesWithEdges(const glm::polygon& region,
         raw.clear();
         collectHits(region, sweep.edgesAt(c), centre - kSweepLimit * frame.along,
                     centre + kSweepLimit * frame.along, raw);
-        const std::vector<SegmentHit> kept = sortAndThin(raw);
+        const std::vector<SegmentHit> kept = sortAndThinTouches(region, raw, frame.across);
         if (kept.empty())
             continue;
         ScanLine line;
