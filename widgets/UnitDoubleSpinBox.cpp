@@ -1,12 +1,9 @@
 #include "widgets/UnitDoubleSpinBox.h"
-#include "widgets/FieldFinding.h"
-#include "widgets/UnitFieldLabels.h"
+#include "widgets/UnitFieldCore.h"
 
 #include <QDebug>
 #include <QDoubleSpinBox>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -55,17 +52,13 @@ const char* const doubleFieldSelector = "QDoubleSpinBox#doubleSpinBox";
 } // namespace
 
 UnitDoubleSpinBox::UnitDoubleSpinBox(QWidget* parent)
-    : QWidget(parent), m_minimum(std::numeric_limits<double>::lowest()),
-      m_maximum(std::numeric_limits<double>::max())
+    : QWidget(parent), m_core(std::make_unique<UnitFieldCore<QDoubleSpinBox>>())
 {
     setObjectName("UnitDoubleSpinBox");
 
     m_field = new SignAwareDoubleSpinBox(this);
     m_field->setObjectName("doubleSpinBox");
-    m_field->setRange(m_minimum, m_maximum);
-    m_field->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    m_field->setFocusPolicy(Qt::StrongFocus);
-    m_field->installEventFilter(this);
+    m_field->setRange(m_core->minimum, m_core->maximum);
 
     connect(m_field, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             QOverload<double>::of(&UnitDoubleSpinBox::valueChanged));
@@ -77,34 +70,14 @@ UnitDoubleSpinBox::UnitDoubleSpinBox(QWidget* parent)
         connect(edit, &QLineEdit::textEdited, this, &UnitDoubleSpinBox::__onTextEdited);
     }
 
-    m_unitLabel = new QLabel(this);
-    m_unitLabel->setObjectName("unitLabel");
-    m_directionLabel = new QLabel(this);
-    m_directionLabel->setObjectName("directionLabel");
-    m_directionLabel->setAlignment(Qt::AlignCenter);
-    m_directionLabel->setScaledContents(true);
-    m_directionLabel->setFixedWidth(20);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
-    layout->addWidget(m_directionLabel);
-    layout->addWidget(m_field);
-    m_directionLabel->hide();
-
-    m_unitText = tr("mm");
-    m_unitLabel->setText(m_unitText);
-    adjustUnitLabelPosition();
-    connect(m_field, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &UnitDoubleSpinBox::adjustUnitLabelPosition);
-
-    setMinimumWidth(100);
-    adjustUnitLabelPosition();
-    adjustDirectionPosition();
+    m_core->decimals = 2;
+    m_core->attach(this, m_field, doubleFieldSelector, 8, true);
 
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_StyledBackground);
 }
+
+UnitDoubleSpinBox::~UnitDoubleSpinBox() = default;
 
 void UnitDoubleSpinBox::setUnit(UnitType type)
 {
@@ -113,38 +86,28 @@ void UnitDoubleSpinBox::setUnit(UnitType type)
 
 QString UnitDoubleSpinBox::unitToString(UnitType type) const
 {
-    switch (type) {
-    case Meter:
-        return tr("m");
-    case Centimeter:
-        return tr("cm");
-    case Millimeter:
-        return tr("mm");
-    }
-    return QString();
+    return UnitFieldCore<QDoubleSpinBox>::unitName(type);
 }
 
 QString UnitDoubleSpinBox::getUnit() const
 {
-    return m_unitText;
+    return m_core->unitText;
 }
 
 void UnitDoubleSpinBox::setCustomUnit(const QString& unit)
 {
-    m_unitText = unit;
-    m_unitLabel->setText(unit);
-    adjustUnitLabelPosition();
+    m_core->setUnit(unit);
 }
 
 QString UnitDoubleSpinBox::setCustomUnit() const
 {
-    return m_unitText;
+    return m_core->unitText;
 }
 
 void UnitDoubleSpinBox::setValue(double value)
 {
-    m_notSet = false;
-    m_notANumber = false;
+    m_core->notSet = false;
+    m_core->notANumber = false;
     m_field->setValue(value);
     __refreshFinding();
 }
@@ -159,24 +122,24 @@ void UnitDoubleSpinBox::setText(QString text)
     if (text == QLatin1String("-")) {
         if (auto* edit = m_field->findChild<QLineEdit*>())
             edit->clear();
-        m_directionLabel->setText(text);
-        m_directionLabel->show();
-        m_notSet = true;
-        m_notANumber = false;
+        m_core->directionLabel->setText(text);
+        m_core->directionLabel->show();
+        m_core->notSet = true;
+        m_core->notANumber = false;
         __refreshFinding();
         return;
     }
-    m_directionLabel->hide();
-    m_notSet = false;
-    m_notANumber = false;
+    m_core->directionLabel->hide();
+    m_core->notSet = false;
+    m_core->notANumber = false;
     bool ok = false;
     double value = text.toDouble(&ok); // C locale: the text comes from files and commands
     // An empty text is an empty field, not a fault: it reads as 0.
     if (!ok && !text.isEmpty()) {
         qDebug() << "转换失败,请检查字符串格式" << text;
-        if (m_rangeChecked) {
+        if (m_core->rangeChecked) {
             // Reported, never passed on as 0: the value stays as it was.
-            m_notANumber = true;
+            m_core->notANumber = true;
             __refreshFinding();
             return;
         }
@@ -187,7 +150,7 @@ void UnitDoubleSpinBox::setText(QString text)
 
 QString UnitDoubleSpinBox::text() const
 {
-    return QString::number(m_field->value(), 'f', m_decimals);
+    return QString::number(m_field->value(), 'f', m_core->decimals);
 }
 
 void UnitDoubleSpinBox::setSingleStep(double step)
@@ -203,9 +166,7 @@ double UnitDoubleSpinBox::getSingleStep() const
 
 void UnitDoubleSpinBox::setRange(double min, double max)
 {
-    m_minimum = min;
-    m_maximum = max;
-    __applyFieldRange();
+    m_core->setRange(min, max);
 }
 
 void UnitDoubleSpinBox::setDecimals(int decimals)
@@ -213,7 +174,7 @@ void UnitDoubleSpinBox::setDecimals(int decimals)
     if (decimals < 0 || decimals > 9)
         return;
     m_field->setDecimals(decimals);
-    m_decimals = decimals;
+    m_core->decimals = decimals;
     adjustUnitLabelPosition();
 }
 
@@ -224,113 +185,84 @@ int UnitDoubleSpinBox::getDecimals() const
 
 void UnitDoubleSpinBox::setAllowNegative(bool allow)
 {
-    m_allowNegative = allow;
     static_cast<SignAwareDoubleSpinBox*>(m_field)->refuseMinus = !allow;
-    if (m_rangeChecked) {
-        __refreshFinding();
-        return;
-    }
-    if (allow) {
-        m_field->setMinimum(m_minimum);
-        return;
-    }
-    m_field->setMinimum(0.0);
-    if (m_field->value() < 0.0)
-        m_field->setValue(0.0);
+    m_core->setAllowNegative(allow);
 }
 
 bool UnitDoubleSpinBox::getAllowNegative() const
 {
-    return m_allowNegative;
+    return m_core->allowNegative;
 }
 
 void UnitDoubleSpinBox::setRangeChecked(bool checked)
 {
-    m_rangeChecked = checked;
-    __applyFieldRange();
-    __refreshFinding();
+    m_core->setRangeChecked(checked);
+}
+
+bool UnitDoubleSpinBox::isRangeChecked() const
+{
+    return m_core->rangeChecked;
 }
 
 void UnitDoubleSpinBox::setFieldLabel(const QString& label)
 {
-    m_label = label;
-    __refreshFinding();
+    m_core->setFieldLabel(label);
+}
+
+QString UnitDoubleSpinBox::fieldLabel() const
+{
+    return m_core->label;
 }
 
 void UnitDoubleSpinBox::setCheckError(const QString& error)
 {
-    m_checkError = error;
-    __refreshFinding();
+    m_core->setCheckError(error);
 }
 
 QString UnitDoubleSpinBox::rangeError() const
 {
-    if (!m_rangeChecked)
-        return QString();
-    if (m_notANumber)
-        return FieldFinding::notANumber(m_label);
-    if (m_notSet)
-        return QString();
-    const double low = m_allowNegative ? m_minimum : std::max(m_minimum, 0.0);
-    const double value = m_field->value();
-    if (value < low || value > m_maximum)
-        return FieldFinding::outOfRange(
-            m_label, low, m_maximum, low == std::numeric_limits<double>::lowest(),
-            m_maximum == std::numeric_limits<double>::max(), m_decimals);
-    return m_checkError;
+    return m_core->rangeError();
+}
+
+bool UnitDoubleSpinBox::isNotSet() const
+{
+    return m_core->notSet;
 }
 
 void UnitDoubleSpinBox::setDirectionText(const QString& text)
 {
-    m_directionLabel->setText(text);
-    const bool shown = !text.isEmpty();
-    m_directionLabel->setVisible(shown);
-    const QSizePolicy::Policy policy = shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-    m_directionLabel->setSizePolicy(policy, policy);
-    m_field->setStyleSheet(UnitFieldLabels::directionPadding(doubleFieldSelector, shown));
+    m_core->setDirectionText(text);
 }
 
 void UnitDoubleSpinBox::setDirectionbkImagePath(QString& path)
 {
-    if (path.isEmpty()) {
-        m_directionLabel->clear();
-        m_directionLabel->hide();
-        return;
-    }
-    m_directionLabel->show();
-    m_directionLabel->setFixedSize(16, 16);
-    m_field->setStyleSheet(UnitFieldLabels::directionPadding(doubleFieldSelector, true));
-    m_directionLabel->setStyleSheet(
-        QStringLiteral("background-image: url(%1); background-repeat: repeat;").arg(path));
+    m_core->setDirectionImage(path);
 }
 
 void UnitDoubleSpinBox::SetDoubleSpinBoxSymbols(bool shown)
 {
-    m_arrowsShown = shown;
-    m_field->setButtonSymbols(shown ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+    m_core->showArrows(shown);
 }
 
 void UnitDoubleSpinBox::setHightAltitude(const int& offset)
 {
-    m_directionOffset = offset;
+    m_core->directionOffset = offset;
 }
 
 void UnitDoubleSpinBox::adjustUnitLabelPosition()
 {
-    UnitFieldLabels::placeUnitLabel(m_field, m_unitLabel, m_arrowsShown);
+    m_core->placeUnit();
 }
 
 void UnitDoubleSpinBox::adjustDirectionPosition()
 {
-    UnitFieldLabels::placeDirectionLabel(m_field, m_directionLabel, 8, m_directionOffset);
+    m_core->placeDirection();
 }
 
 bool UnitDoubleSpinBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_field) {
-        const QString style = UnitFieldLabels::unitLabelStyle(m_field->hasFocus());
-        if (m_unitLabel->styleSheet() != style)
-            m_unitLabel->setStyleSheet(style);
+        m_core->followFocus();
         if (UnitFieldLabels::isWheelWithoutFocus(watched, event)) {
             // Accepted and consumed: neither the value nor the page behind moves.
             event->accept();
@@ -350,7 +282,7 @@ void UnitDoubleSpinBox::resizeEvent(QResizeEvent* event)
 void UnitDoubleSpinBox::__onFieldValueChanged(double value)
 {
     __refreshFinding();
-    emit textChanged(QString::number(value, 'f', m_decimals));
+    emit textChanged(QString::number(value, 'f', m_core->decimals));
     // Toward zero, held inside int: the field's range reaches far beyond it.
     const double limited = std::clamp(value, double(std::numeric_limits<int>::min()),
                                       double(std::numeric_limits<int>::max()));
@@ -369,24 +301,14 @@ void UnitDoubleSpinBox::__onReturnPressed()
 void UnitDoubleSpinBox::__onTextEdited()
 {
     // Typing leaves the "-" state and any earlier text that was no number.
-    if (m_notSet)
-        m_directionLabel->hide();
-    m_notSet = false;
-    m_notANumber = false;
+    if (m_core->notSet)
+        m_core->directionLabel->hide();
+    m_core->notSet = false;
+    m_core->notANumber = false;
     __refreshFinding();
-}
-
-void UnitDoubleSpinBox::__applyFieldRange()
-{
-    // A checked field holds any value and reports what is outside its range.
-    if (m_rangeChecked)
-        m_field->setRange(std::numeric_limits<double>::lowest(),
-                          std::numeric_limits<double>::max());
-    else
-        m_field->setRange(m_allowNegative ? m_minimum : std::max(m_minimum, 0.0), m_maximum);
 }
 
 void UnitDoubleSpinBox::__refreshFinding()
 {
-    FieldFinding::show(this, rangeError(), m_ownToolTip);
+    m_core->refreshFinding();
 }

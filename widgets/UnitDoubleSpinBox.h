@@ -17,9 +17,10 @@
 #include <QString>
 #include <QWidget>
 
-class QAbstractSpinBox;
+#include <memory>
+
 class QDoubleSpinBox;
-class QLabel;
+template <typename Box> class UnitFieldCore;
 
 class UnitDoubleSpinBox : public QWidget
 {
@@ -28,6 +29,7 @@ public:
     enum UnitType { Meter = 0, Centimeter = 1, Millimeter = 2 };
 
     explicit UnitDoubleSpinBox(QWidget* parent = nullptr);
+    ~UnitDoubleSpinBox() override;
 
     void setUnit(UnitType type);
     QString unitToString(UnitType type) const;
@@ -49,10 +51,10 @@ public:
     bool getAllowNegative() const;
 
     void setRangeChecked(bool checked);
-    bool isRangeChecked() const { return m_rangeChecked; }
+    bool isRangeChecked() const;
     // The name the findings start with ("End Depth").
     void setFieldLabel(const QString& label);
-    QString fieldLabel() const { return m_label; }
+    QString fieldLabel() const;
     // A finding of the field's owner beyond the range ("Max Depth cannot
     // exceed the stock height (20.000 mm)."); empty clears it.
     void setCheckError(const QString& error);
@@ -60,7 +62,7 @@ public:
     // not set ("-"); always empty otherwise.
     QString rangeError() const;
     // True in the "-" state (setText("-")), until a value is set or typed.
-    bool isNotSet() const { return m_notSet; }
+    bool isNotSet() const;
     void setDirectionText(const QString& text);
     void setDirectionbkImagePath(QString& path);
     void SetDoubleSpinBoxSymbols(bool shown);
@@ -84,23 +86,8 @@ private:
     void __onFieldValueChanged(double value);
     void __onReturnPressed();
     void __onTextEdited();
-    void __applyFieldRange();
     void __refreshFinding();
 
     QDoubleSpinBox* m_field = nullptr;
-    QLabel* m_unitLabel = nullptr;
-    QLabel* m_directionLabel = nullptr;
-    QString m_unitText;
-    int m_decimals = 2;
-    double m_minimum;
-    double m_maximum;
-    bool m_allowNegative = true;
-    bool m_arrowsShown = false;
-    int m_directionOffset = 0;
-    bool m_rangeChecked = false;
-    bool m_notSet = false;
-    bool m_notANumber = false;
-    QString m_label;
-    QString m_checkError;
-    QString m_ownToolTip;
+    std::unique_ptr<UnitFieldCore<QDoubleSpinBox>> m_core;
 };

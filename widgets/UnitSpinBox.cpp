@@ -1,69 +1,38 @@
 #include "widgets/UnitSpinBox.h"
-#include "widgets/FieldFinding.h"
-#include "widgets/UnitFieldLabels.h"
+#include "widgets/UnitFieldCore.h"
 
 #include <QDebug>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-
-#include <algorithm>
-#include <limits>
 
 namespace {
 const char* const intFieldSelector = "QSpinBox#spinBox";
 } // namespace
 
 UnitSpinBox::UnitSpinBox(QWidget* parent)
-    : QWidget(parent), m_minimum(std::numeric_limits<int>::min()),
-      m_maximum(std::numeric_limits<int>::max())
+    : QWidget(parent), m_core(std::make_unique<UnitFieldCore<QSpinBox>>())
 {
     m_field = new QSpinBox(this);
     m_field->setObjectName("spinBox");
-    m_field->setRange(0, m_maximum);
-    m_field->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    m_field->setFocusPolicy(Qt::StrongFocus);
-    m_field->installEventFilter(this);
+    m_field->setRange(0, m_core->maximum);
 
     connect(m_field, QOverload<int>::of(&QSpinBox::valueChanged), this, &UnitSpinBox::valueChanged);
     connect(m_field, &QSpinBox::editingFinished, this, &UnitSpinBox::editingFinished);
     connect(m_field, QOverload<int>::of(&QSpinBox::valueChanged), this, [this](int value) {
-        __refreshFinding();
+        m_core->refreshFinding();
         emit textChanged(QString::number(value));
     });
     if (auto* edit = m_field->findChild<QLineEdit*>())
         connect(edit, &QLineEdit::textEdited, this, [this] {
-            m_notANumber = false;
-            __refreshFinding();
+            m_core->notANumber = false;
+            m_core->refreshFinding();
         });
 
-    m_unitLabel = new QLabel(this);
-    m_unitLabel->setObjectName("unitLabel");
-    m_directionLabel = new QLabel(this);
-    m_directionLabel->setObjectName("directionLabel");
-    m_directionLabel->setAlignment(Qt::AlignCenter);
-    m_directionLabel->setScaledContents(true);
-    m_directionLabel->setFixedWidth(20);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
-    layout->addWidget(m_directionLabel);
-    layout->addWidget(m_field);
-    m_directionLabel->hide();
-
-    m_unitText = tr("mm");
-    m_unitLabel->setText(m_unitText);
-    adjustUnitLabelPosition();
-    connect(m_field, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &UnitSpinBox::adjustUnitLabelPosition);
-
-    setMinimumWidth(100);
-    adjustUnitLabelPosition();
-    adjustDirectionPosition();
+    m_core->attach(this, m_field, intFieldSelector, 10, false);
 }
+
+UnitSpinBox::~UnitSpinBox() = default;
 
 void UnitSpinBox::setUnit(UnitType type)
 {
@@ -72,39 +41,29 @@ void UnitSpinBox::setUnit(UnitType type)
 
 QString UnitSpinBox::unitToString(UnitType type) const
 {
-    switch (type) {
-    case Meter:
-        return tr("m");
-    case Centimeter:
-        return tr("cm");
-    case Millimeter:
-        return tr("mm");
-    }
-    return QString();
+    return UnitFieldCore<QSpinBox>::unitName(type);
 }
 
 QString UnitSpinBox::getUnit() const
 {
-    return m_unitText;
+    return m_core->unitText;
 }
 
 void UnitSpinBox::setCustomUnit(const QString& unit)
 {
-    m_unitText = unit;
-    m_unitLabel->setText(unit);
-    adjustUnitLabelPosition();
+    m_core->setUnit(unit);
 }
 
 QString UnitSpinBox::getCustomUnit() const
 {
-    return m_unitText;
+    return m_core->unitText;
 }
 
 void UnitSpinBox::setValue(int value)
 {
-    m_notANumber = false;
+    m_core->notANumber = false;
     m_field->setValue(value);
-    __refreshFinding();
+    m_core->refreshFinding();
 }
 
 int UnitSpinBox::getValue() const
@@ -116,17 +75,17 @@ void UnitSpinBox::setText(QString text)
 {
     bool ok = false;
     const int value = text.toInt(&ok, 10);
-    m_notANumber = false;
+    m_core->notANumber = false;
     // An empty text reads as 0; a checked field reports another non-number
     // and keeps its value instead of taking 0.
-    if (!ok && !text.isEmpty() && m_rangeChecked) {
+    if (!ok && !text.isEmpty() && m_core->rangeChecked) {
         qDebug() << "UnitSpinBox: not a number:" << text;
-        m_notANumber = true;
-        __refreshFinding();
+        m_core->notANumber = true;
+        m_core->refreshFinding();
         return;
     }
     m_field->setValue(ok ? value : 0);
-    __refreshFinding();
+    m_core->refreshFinding();
 }
 
 QString UnitSpinBox::text() const
@@ -147,140 +106,94 @@ int UnitSpinBox::getSingleStep() const
 
 void UnitSpinBox::setRange(int min, int max)
 {
-    m_minimum = min;
-    m_maximum = max;
-    __applyFieldRange();
-    __refreshFinding();
+    m_core->setRange(min, max);
+    m_core->refreshFinding();
 }
 
 void UnitSpinBox::setAllowNegative(bool allow)
 {
-    m_allowNegative = allow;
-    if (m_rangeChecked) {
-        __refreshFinding();
-        return;
-    }
-    if (allow) {
-        m_field->setMinimum(m_minimum);
-        return;
-    }
-    m_field->setMinimum(0);
-    if (m_field->value() < 0)
-        m_field->setValue(0);
+    m_core->setAllowNegative(allow);
 }
 
 bool UnitSpinBox::getAllowNegative() const
 {
-    return m_allowNegative;
+    return m_core->allowNegative;
 }
 
 void UnitSpinBox::setRangeChecked(bool checked)
 {
-    m_rangeChecked = checked;
-    __applyFieldRange();
-    __refreshFinding();
+    m_core->setRangeChecked(checked);
+}
+
+bool UnitSpinBox::isRangeChecked() const
+{
+    return m_core->rangeChecked;
 }
 
 void UnitSpinBox::setFieldLabel(const QString& label)
 {
-    m_label = label;
-    __refreshFinding();
+    m_core->setFieldLabel(label);
+}
+
+QString UnitSpinBox::fieldLabel() const
+{
+    return m_core->label;
 }
 
 void UnitSpinBox::setCheckError(const QString& error)
 {
-    m_checkError = error;
-    __refreshFinding();
+    m_core->setCheckError(error);
 }
 
 QString UnitSpinBox::rangeError() const
 {
-    if (!m_rangeChecked)
-        return QString();
-    if (m_notANumber)
-        return FieldFinding::notANumber(m_label);
-    const int low = m_allowNegative ? m_minimum : std::max(m_minimum, 0);
-    const int value = m_field->value();
-    if (value < low || value > m_maximum)
-        return FieldFinding::outOfRange(m_label, low, m_maximum,
-                                        low == std::numeric_limits<int>::min(),
-                                        m_maximum == std::numeric_limits<int>::max(), 0);
-    return m_checkError;
+    return m_core->rangeError();
 }
 
-void UnitSpinBox::__applyFieldRange()
-{
-    if (m_rangeChecked)
-        m_field->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    else
-        m_field->setRange(m_allowNegative ? m_minimum : std::max(m_minimum, 0), m_maximum);
-}
-
-void UnitSpinBox::__refreshFinding()
-{
-    FieldFinding::show(this, rangeError(), m_ownToolTip);
-}
-
-// The integer box shows its direction mark as the decimal box does.
+// Unlike the decimal box, the integer box places its marks again at once.
 void UnitSpinBox::setDirectionText(const QString& text)
 {
-    m_directionLabel->setText(text);
-    const bool shown = !text.isEmpty();
-    m_directionLabel->setVisible(shown);
-    const QSizePolicy::Policy policy = shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-    m_directionLabel->setSizePolicy(policy, policy);
-    m_field->setStyleSheet(UnitFieldLabels::directionPadding(intFieldSelector, shown));
+    m_core->setDirectionText(text);
     adjustDirectionPosition();
 }
 
 QString UnitSpinBox::getDirectionText() const
 {
-    return m_directionLabel->text();
+    return m_core->directionLabel->text();
 }
 
 void UnitSpinBox::setDirectionbkImagePath(QString& path)
 {
-    if (path.isEmpty()) {
-        m_directionLabel->clear();
-        m_directionLabel->hide();
-        return;
-    }
-    m_directionLabel->show();
-    m_directionLabel->setFixedSize(16, 16);
-    m_field->setStyleSheet(UnitFieldLabels::directionPadding(intFieldSelector, true));
-    m_directionLabel->setStyleSheet(
-        QStringLiteral("background-image: url(%1); background-repeat: repeat;").arg(path));
-    adjustDirectionPosition();
+    m_core->setDirectionImage(path);
+    if (!path.isEmpty())
+        adjustDirectionPosition();
 }
 
 void UnitSpinBox::SetSpinBoxSymbols(bool shown)
 {
-    m_arrowsShown = shown;
-    m_field->setButtonSymbols(shown ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+    m_core->showArrows(shown);
     adjustUnitLabelPosition();
 }
 
 void UnitSpinBox::setHightAltitude(const int& offset)
 {
-    m_directionOffset = offset;
+    m_core->directionOffset = offset;
 }
 
 void UnitSpinBox::adjustUnitLabelPosition()
 {
-    UnitFieldLabels::placeUnitLabel(m_field, m_unitLabel, m_arrowsShown);
+    m_core->placeUnit();
 }
 
 void UnitSpinBox::adjustDirectionPosition()
 {
-    UnitFieldLabels::placeDirectionLabel(m_field, m_directionLabel, 10, m_directionOffset);
+    m_core->placeDirection();
 }
 
 bool UnitSpinBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_field) {
-        const QString style = UnitFieldLabels::unitLabelStyle(m_field->hasFocus());
-        if (m_unitLabel->styleSheet() != style)
-            m_unitLabel->setStyleSheet(style);
+        m_core->followFocus();
         if (event->type() == QEvent::Wheel && !hasFocus() && !m_field->hasFocus()) {
             event->accept();
             return true;

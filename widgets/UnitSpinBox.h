@@ -8,8 +8,10 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
+#include <memory>
+
 class QSpinBox;
+template <typename Box> class UnitFieldCore;
 
 class UnitSpinBox : public QWidget
 {
@@ -18,6 +20,7 @@ public:
     enum UnitType { Meter = 0, Centimeter = 1, Millimeter = 2 };
 
     explicit UnitSpinBox(QWidget* parent = nullptr);
+    ~UnitSpinBox() override;
 
     void setUnit(UnitType type);
     QString unitToString(UnitType type) const;
@@ -37,9 +40,9 @@ public:
 
     // As UnitDoubleSpinBox's: out-of-range values are kept and reported.
     void setRangeChecked(bool checked);
-    bool isRangeChecked() const { return m_rangeChecked; }
+    bool isRangeChecked() const;
     void setFieldLabel(const QString& label);
-    QString fieldLabel() const { return m_label; }
+    QString fieldLabel() const;
     void setCheckError(const QString& error);
     QString rangeError() const;
     void setDirectionText(const QString& text);
@@ -61,21 +64,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void __applyFieldRange();
-    void __refreshFinding();
-
     QSpinBox* m_field = nullptr;
-    QLabel* m_unitLabel = nullptr;
-    QLabel* m_directionLabel = nullptr;
-    QString m_unitText;
-    int m_minimum;
-    int m_maximum;
-    bool m_allowNegative = false;
-    bool m_arrowsShown = false;
-    int m_directionOffset = 0;
-    bool m_rangeChecked = false;
-    bool m_notANumber = false;
-    QString m_label;
-    QString m_checkError;
-    QString m_ownToolTip;
+    std::unique_ptr<UnitFieldCore<QSpinBox>> m_core;
 };

@@ -365,3 +365,67 @@ TEST(UnitInputs, SliderJumpsToTheClickAndReportsAtRelease)
     narrow.resize(15, 24);
     EXPECT_EQ(narrow.valueFromPosition(QPoint(14, 5)), 5);
 }
+
+namespace {
+
+// What the decimal and the whole-number box hold once, seen through each.
+template <typename Box> class UnitBoxesAlike : public ::testing::Test
+{
+};
+
+struct DecimalBox
+{
+    using Box = UnitDoubleSpinBox;
+    static const char* fieldName() { return "doubleSpinBox"; }
+};
+struct WholeBox
+{
+    using Box = UnitSpinBox;
+    static const char* fieldName() { return "spinBox"; }
+};
+using UnitBoxKinds = ::testing::Types<DecimalBox, WholeBox>;
+
+} // namespace
+
+TYPED_TEST_SUITE(UnitBoxesAlike, UnitBoxKinds);
+
+TYPED_TEST(UnitBoxesAlike, UnitNamesTheCheckedRangeAndTheOwnersFinding)
+{
+    using Box = typename TypeParam::Box;
+    Box box;
+    struct Unit
+    {
+        typename Box::UnitType type;
+        const char* text;
+    };
+    for (const Unit& u :
+         {Unit{Box::Meter, "m"}, Unit{Box::Centimeter, "cm"}, Unit{Box::Millimeter, "mm"}}) {
+        box.setUnit(u.type);
+        EXPECT_EQ(box.getUnit(), u.text);
+        EXPECT_EQ(labelOf(box, "unitLabel")->text(), u.text);
+    }
+    EXPECT_TRUE(box.unitToString(static_cast<typename Box::UnitType>(3)).isEmpty());
+
+    // Checked: a value below a refused 0 is kept and reported; within the
+    // range the owner's finding shows; unchecked, nothing is reported.
+    box.setRangeChecked(true);
+    box.setFieldLabel("Passes");
+    box.setRange(-5, 10);
+    box.setAllowNegative(false);
+    box.setValue(-2);
+    EXPECT_EQ(box.getValue(), -2);
+    EXPECT_TRUE(box.rangeError().startsWith("Passes: enter a value from 0"))
+        << box.rangeError().toStdString();
+    EXPECT_TRUE(box.property("invalid").toBool());
+    box.setValue(3);
+    box.setCheckError("Passes exceed the stock.");
+    EXPECT_EQ(box.rangeError(), "Passes exceed the stock.");
+    box.setCheckError(QString());
+    EXPECT_TRUE(box.rangeError().isEmpty());
+    EXPECT_FALSE(box.property("invalid").toBool());
+    box.setRangeChecked(false);
+    box.setValue(20);
+    EXPECT_EQ(box.getValue(), 10) << "unchecked, the range clamps";
+    EXPECT_TRUE(box.rangeError().isEmpty());
+    EXPECT_NE(box.template findChild<QAbstractSpinBox*>(TypeParam::fieldName()), nullptr);
+}
