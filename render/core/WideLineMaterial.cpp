@@ -141,17 +141,35 @@ void WideLineMaterial::bindGeometry(Geometry* geometry)
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry->indexBuffer);
 }
 
-bool WideLineMaterial::applyLine(Camera* camera, float width, bool dotted, float dash, float gap)
+void WideLineMaterial::setHighlightState(int state)
+{
+    const Style style = styleOfState(state);
+    currentColor = state < 0 ? dimColor : color;
+    lineWidth = style.width;
+    dashedFlag() = style.dotted;
+    dashSize = style.dash;
+    gapSize = kGap;
+}
+
+void WideLineMaterial::apply(Camera* camera)
 {
     if (!camera || !program || !useProgram(false))
-        return false;
+        return;
     setCameraUniforms(camera);
     program->setUniformVec2("u_resolution",
                             glm::vec2(camera->viewportWidth, camera->viewportHeight));
-    program->setUniformF("u_lineWidth", width);
-    program->setUniformInt("u_dotted", dotted ? 1 : 0);
-    program->setUniformF("u_dashSize", dash);
-    program->setUniformF("u_gapSize", gap);
+    program->setUniformF("u_lineWidth", lineWidth);
+    program->setUniformInt("u_dotted", dashedFlag() ? 1 : 0);
+    program->setUniformF("u_dashSize", dashSize);
+    program->setUniformF("u_gapSize", gapSize);
     program->setUniformVec3("diffuse", currentColor);
-    return true;
+}
+
+void WideLineMaterial::copyLineTo(WideLineMaterial& copy)
+{
+    copy.currentColor = currentColor;
+    copy.lineWidth = lineWidth;
+    copy.dashedFlag() = dashedFlag();
+    copy.dashSize = dashSize;
+    copy.gapSize = gapSize;
 }

@@ -32,6 +32,14 @@ public:
     void generate() override;
     // Binds "position" and the index buffer, nothing else.
     void bindGeometry(Geometry* geometry) override;
+    // Negative: the dim colour; the style of styleOfState, the gap kGap.
+    void setHighlightState(int state) override;
+    // Leaves blending as it is.
+    void apply(Camera* camera) override;
+
+    float lineWidth = 2.0f; // pixels
+    float dashSize = 5.0f;  // pixels
+    float gapSize = kGap;   // pixels
 
 protected:
     // How the dash pattern follows a line of several segments.
@@ -44,9 +52,10 @@ protected:
         RunOn
     };
     WideLineMaterial(const char* materialName, const glm::vec3& colour, Dashes dashes);
-    // Makes the program current and sets the camera, viewport, line and
-    // colour uniforms; false without a program. Leaves blending as it is.
-    bool applyLine(Camera* camera, float width, bool dotted, float dash, float gap);
+    // Whether the line is dashed: a field each subclass names itself.
+    virtual bool& dashedFlag() = 0;
+    // The current colour and the line style into a copy.
+    void copyLineTo(WideLineMaterial& copy);
 
     Dashes dashes;
 };

@@ -2,7 +2,9 @@
 // The line look of the contours a guided scheme previews in the main scene:
 // wide lines drawn over everything else (WideLineMaterial), dashed while
 // selected, so the user sees exactly which outline a 3D contour item will
-// machine even where it runs inside the model.
+// machine even where it runs inside the model. Hover widens the line,
+// selection dashes it, state 4 draws long dashes and a negative state the
+// solid dim line; the preview is always opaque.
 
 #include "render/core/WideLineMaterial.h"
 
@@ -13,16 +15,11 @@ class SchemeContourLineMaterial : public WideLineMaterial
 public:
     explicit SchemeContourLineMaterial(const glm::vec3& colour);
 
-    // Hover widens the line, selection dashes it, state 4 draws long dashes
-    // and a negative state the solid dim line.
-    void setHighlightState(int state) override;
-    // Leaves the blending state alone: the preview is always opaque.
-    void apply(Camera* camera) override;
     // Its own program, the same colours and line style.
     Material* clone() override;
 
-    float lineWidth = 2.0f; // pixels
     bool dotted = true;
-    float dashSize = 5.0f; // pixels
-    float gapSize = 5.0f;  // pixels
+
+protected:
+    bool& dashedFlag() override { return dotted; }
 };
