@@ -181,13 +181,30 @@ void CutterEditDlg::reset()
     ui->lineEdit_Specification->setText(QStringLiteral("3"));
     ui->lineEdit_Pitch->setText(QStringLiteral("0.5"));
     ui->lineEdit_Drill_Diameter->setText(QStringLiteral("2.50"));
-    ui->lineEdit_step_down->setText(QStringLiteral("0.2"));
-    ui->lineEdit_step_over->setText(QStringLiteral("60"));
-    syncStepOverMmFromPercent();
-    ui->lineEdit_spindle_speed->setText(QStringLiteral("12000"));
-    ui->lineEdit_feedrate->setText(QStringLiteral("500"));
-    ui->lineEdit_plunge_feedrate->setText(QStringLiteral("200"));
+    fillEmptyCuttingData();
     ui->stackedWidget->setCurrentIndex(0);
+}
+
+void CutterEditDlg::fillEmptyCuttingData()
+{
+    const struct
+    {
+        UnitDoubleSpinBox* input;
+        const char* value;
+    } defaults[] = {{ui->lineEdit_step_down, "0.2"},
+                    {ui->lineEdit_step_over, "60"},
+                    {ui->lineEdit_spindle_speed, "12000"},
+                    {ui->lineEdit_feedrate, "500"},
+                    {ui->lineEdit_plunge_feedrate, "200"}};
+    bool stepOverFilled = false;
+    for (const auto& field : defaults) {
+        if (field.input->getValue() > 0.0)
+            continue;
+        field.input->setText(QString::fromLatin1(field.value));
+        stepOverFilled = stepOverFilled || field.input == ui->lineEdit_step_over;
+    }
+    if (stepOverFilled)
+        syncStepOverMmFromPercent();
 }
 
 void CutterEditDlg::setDecimals(int decimals)
@@ -462,6 +479,10 @@ void CutterEditDlg::enableMaterial()
         return;
     setCuttingDataEnabled(true);
     ui->comboBox_coolant_type->setEnabled(true);
+    // Right after a cutter is loaded the inputs show no cutting data: the
+    // material starts from the form's own values, as a new cutter does,
+    // not from a feed of 0 that would reach the machine as F0.
+    fillEmptyCuttingData();
     const int index = entryFor(row, false);
     ToolProperties entry;
     if (index >= 0)

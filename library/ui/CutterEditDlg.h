@@ -67,6 +67,9 @@ private:
     void hide_label();
     void input_style();
     void reset();
+    // Puts the construction values into the cutting-data inputs that show
+    // no value above 0.
+    void fillEmptyCuttingData();
     void setDecimals(int decimals);
     void syncStepOverMmFromPercent();
     void syncStepOverPercentFromMm();
