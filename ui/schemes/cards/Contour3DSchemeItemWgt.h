@@ -97,14 +97,11 @@ private:
     void regenerateMissingPreview();
 
     std::unique_ptr<Contour3DPath> m_pPath;
-    Tool m_curTool;
     QString m_strCutterId;
     bool m_bAddSupportTab = true;
     bool m_bCutThrough = false;
     double m_dStartDepth = 0.0;
     double m_dEndDepth = 0.0;
-    bool m_bToolsDirty = true;
-    bool m_bLoading = false;
     UnitDoubleSpinBox* startDepth = nullptr;
     UnitDoubleSpinBox* endDepth = nullptr;
     QCheckBox* tabSwitch = nullptr;

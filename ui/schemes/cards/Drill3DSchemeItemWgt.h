@@ -90,11 +90,8 @@ private:
     void chooseCommitted(const std::vector<std::string>& ids, int count) override;
     void choiceCleared() override;
 
-    Tool m_curTool;
     QString m_strCutterId;
     QString m_strDrillMethod;
-    bool m_bToolsDirty = true;
-    bool m_bLoading = false;
     double m_dMinDiameter = 0.0;
     double m_dMaxDepth = 0.0;
     StepFaceSelectionMap m_mapStepFaceSelection;

@@ -94,7 +94,6 @@ private:
     void selectionConfirmed(const std::vector<std::string>& ids, int count) override;
     void choiceCleared() override;
 
-    Tool m_curTool;
     QString m_strCutterId;
     Tool m_smallHoleTool;
     QString m_strSmallHoleCutterId;

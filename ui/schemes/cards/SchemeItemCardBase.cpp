@@ -534,7 +534,7 @@ void SchemeItemCardBase::addSingleToolSlot()
     toolSelector = cardform::toolSlot(bodyWidget, "widget_tool");
     bodyColumn->addWidget(toolSelector);
     connect(toolSelector, &CutterCmbWgt::sigCutterChanged, this,
-            [this](const Tool& picked) { curTool = picked; });
+            [this](const Tool& picked) { m_curTool = picked; });
 }
 
 ToolRecommendationResponse SchemeItemCardBase::requestRecommendation()
@@ -545,38 +545,38 @@ ToolRecommendationResponse SchemeItemCardBase::requestRecommendation()
 void SchemeItemCardBase::refreshTool(ToolApplyMode mode, ToolRecommendationNotifyPolicy policy)
 {
     const ToolRecommendationResponse response = requestRecommendation();
-    putIntoSlot(toolSelector, response, curTool, mode);
+    putIntoSlot(toolSelector, response, m_curTool, mode);
     ToolRecommendationNotifier::notify(this, response, policy);
 }
 
 void SchemeItemCardBase::refreshToolIfDirty(bool force, ToolApplyMode mode,
                                             ToolRecommendationNotifyPolicy policy)
 {
-    if (loading || !(force || toolsDirty))
+    if (m_bLoading || !(force || m_bToolsDirty))
         return;
     refreshTool(mode, policy);
-    toolsDirty = false;
+    m_bToolsDirty = false;
 }
 
 void SchemeItemCardBase::markToolsDirty()
 {
-    toolsDirty = true;
+    m_bToolsDirty = true;
     // A kind without a tool slot keeps the flag for whoever fills its tools.
-    if (loading || !toolSelector)
+    if (m_bLoading || !toolSelector)
         return;
     refreshTool(ApplyAndRestore, ToolRecommendationNotifyPolicy::Immediate);
-    toolsDirty = false;
+    m_bToolsDirty = false;
 }
 
 void SchemeItemCardBase::recommendationInputChanged()
 {
-    toolsDirty = true;
+    m_bToolsDirty = true;
     refreshToolIfDirty(false, ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
 }
 
 void SchemeItemCardBase::clearToolSlot()
 {
-    ToolSlotHelper::clearSlot(toolSelector, curTool);
+    ToolSlotHelper::clearSlot(toolSelector, m_curTool);
 }
 
 bool SchemeItemCardBase::readyToRecommend()
@@ -589,7 +589,7 @@ void SchemeItemCardBase::on_btn_RecommendTool_clicked()
     if (!readyToRecommend())
         return;
     clearToolSlot();
-    toolsDirty = true;
+    m_bToolsDirty = true;
     refreshToolIfDirty(false, ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
 }
 
@@ -602,7 +602,7 @@ Tool SchemeItemCardBase::savedToolOf(const Tool& kindTool, const QList<Tool>& to
 
 QList<Tool> SchemeItemCardBase::persistedSlotTools() const
 {
-    const Tool shown = toolSelector ? toolSelector->getCurrentTool() : curTool;
+    const Tool shown = toolSelector ? toolSelector->getCurrentTool() : m_curTool;
     if (ToolSlotHelper::isPersistedSelection(shown))
         return {shown};
     return {};
@@ -611,7 +611,7 @@ QList<Tool> SchemeItemCardBase::persistedSlotTools() const
 void SchemeItemCardBase::beginLoading(const std::vector<std::string>& ids, int count,
                                       const QList<Tool>& tools)
 {
-    loading = true;
+    m_bLoading = true;
     m_nObjCount = count;
     m_vecObjIds = ids;
     m_lstTools = tools;
@@ -626,12 +626,12 @@ void SchemeItemCardBase::finishLoading(const Tool& tool, ToolApplyMode mode,
                                        ToolRecommendationNotifyPolicy policy)
 {
     chooseButton->setChooseObjList(m_vecObjIds, m_nObjCount, true);
-    curTool = ToolSlotHelper::isPersistedSelection(tool) ? tool : Tool();
-    loading = false;
-    toolsDirty = true;
+    m_curTool = ToolSlotHelper::isPersistedSelection(tool) ? tool : Tool();
+    m_bLoading = false;
+    m_bToolsDirty = true;
     if (toolSelector) {
         refreshTool(mode, policy);
-        toolsDirty = false;
+        m_bToolsDirty = false;
     }
     updateTotalHeight();
 }
@@ -641,9 +641,9 @@ void SchemeItemCardBase::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (bodyScroll)
         watchListViewport();
-    if (!loading && toolsDirty && toolSelector) {
+    if (!m_bLoading && m_bToolsDirty && toolSelector) {
         refreshTool(ApplyAndRestore, ToolRecommendationNotifyPolicy::Silent);
-        toolsDirty = false;
+        m_bToolsDirty = false;
     }
     if (bodyScroll)
         scheduleHeightUpdate();

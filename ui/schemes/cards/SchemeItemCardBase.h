@@ -72,13 +72,13 @@ public:
     // The page's request to recommend again (stock, material or machine may
     // have changed). While a record is applied it only flags the refresh.
     virtual void markToolsDirty();
-    bool areToolsDirty() const { return toolsDirty; }
-    bool isLoading() const { return loading; }
+    bool areToolsDirty() const { return m_bToolsDirty; }
+    bool isLoading() const { return m_bLoading; }
 
     // The single tool slot and its current tool (kinds that have one).
     CutterCmbWgt* toolSlot() const { return toolSelector; }
     QPushButton* recommendButton() const { return btnRecommend; }
-    Tool currentTool() const { return curTool; }
+    Tool currentTool() const { return m_curTool; }
 
 signals:
     void sigDeleteWdg();
@@ -203,8 +203,8 @@ protected:
     void scheduleHeightUpdate();
 
     // For kinds that run their own refresh passes.
-    void setLoading(bool on) { loading = on; }
-    void setToolsDirty(bool on) { toolsDirty = on; }
+    void setLoading(bool on) { m_bLoading = on; }
+    void setToolsDirty(bool on) { m_bToolsDirty = on; }
 
     // Adds the recommend button and the single tool slot to the body.
     void addSingleToolSlot();
@@ -237,13 +237,18 @@ protected:
     void
     finishLoading(const Tool& tool, ToolApplyMode mode,
                   ToolRecommendationNotifyPolicy policy = ToolRecommendationNotifyPolicy::Silent);
-    void setCurrentTool(const Tool& tool) { curTool = tool; }
+    void setCurrentTool(const Tool& tool) { m_curTool = tool; }
 
     void showEvent(QShowEvent* event) override;
 
     int m_nObjCount = 0;
     std::vector<std::string> m_vecObjIds;
     QList<Tool> m_lstTools;
+    // The tool slot's tool, and the refresh flags: dirty until the next
+    // recommendation, loading while a record is applied.
+    Tool m_curTool;
+    bool m_bToolsDirty = true;
+    bool m_bLoading = false;
 
 private:
     void foldSimply(bool fold);
@@ -262,12 +267,9 @@ private:
     int scrollCap = std::numeric_limits<int>::max();
     QWidget* bodyScrollContents = nullptr;
     QPointer<QObject> listViewport;
-    Tool curTool;
     CollapseForm collapseForm = CollapseForm::Simple;
     int heightPad = 0;
     int expandedHeight = 0;
     int expandedBodyHeight = 0;
     bool collapsed = false;
-    bool toolsDirty = true;
-    bool loading = false;
 };

@@ -110,8 +110,6 @@ private:
     Tool m_drillTool;
     bool m_bEnableDrilling = true;
     bool m_bDrillMethod = false;
-    bool m_bToolsDirty = true;
-    bool m_bLoading = false;
     double m_dMaxDepth = 0.0;
     double m_dMinDiameter = 0.0;
     QList<double> m_lstDiameters;

@@ -216,6 +216,19 @@ TEST_F(Drill3DItemCard, MillingAsksWithHalfTheSmallestDiameterAndTheDeepestHole)
     EXPECT_EQ(card.getSchemeItemInfo().cutterID, "m3");
 }
 
+TEST_F(Drill3DItemCard, TheCurrentToolIsTheOneTheSlotShows)
+{
+    Mesh* deep = scene.stepMesh({steprecords::bore(1, 0, 5, -5, 10)});
+    Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr);
+    EXPECT_FALSE(ToolSlotHelper::isPersistedSelection(card.currentTool()));
+    Drill3DSchemeItemInfo info = record({3}, "Milling");
+    info.stepmesh_face_selection_map[deep->uuid] = {1};
+    info.lstSelectMashID.push_back(deep->uuid);
+    card.setSchemeItemInfo(info);
+    EXPECT_EQ(card.cutterSlot()->getCurrentTool().getId(), "m3");
+    EXPECT_EQ(card.currentTool().getId(), "m3");
+}
+
 TEST_F(Drill3DItemCard, NoFittingDrillTurnsToMillingOnceAndSaysSo)
 {
     drilling = ToolRecommendationResponse();
