@@ -3,6 +3,7 @@
 #include "geometry/ClosedContourMap.h"
 #include "geometry/ClosedMapSteps.h"
 #include "geometry/ContourConversion.h"
+#include "geometry/MathConstants.h"
 
 #include <cmath>
 
@@ -43,7 +44,8 @@ ContourMap closedContourMapByRole(RingList& firstClines, const RingList& contour
             // 2 |offset_first| takes the short step instead.
             const double before = sumOfSignedAreas(pass);
             const double regrown = sumOfSignedAreas(passOffset(next, -base));
-            if (std::abs(regrown - before) >= 4.0 * kPi * offset_first * offset_first) {
+            if (std::abs(regrown - before) >=
+                4.0 * Math::kPiTo11Places * offset_first * offset_first) {
                 step = kFactor04 * offset_first;
                 next = passOffset(pass, step);
                 current = step;

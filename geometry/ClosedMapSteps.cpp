@@ -2,6 +2,7 @@
 
 #include "geometry/ContourConversion.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2Engine.h"
 
 #include <cmath>
@@ -41,7 +42,7 @@ bool orientClosedMapInput(const RingList& contours, const std::vector<EdgeFlag>&
 bool isTooSmallForStep(const PathsD& rings, double step)
 {
     return rings.size() == 1 && step < 0.0 &&
-           kPi * step * step > std::abs(Clipper2Lib::Area(rings.front()));
+           Math::kPiTo11Places * step * step > std::abs(Clipper2Lib::Area(rings.front()));
 }
 
 void appendFirstClines(RingList& firstClines, const PathsD& rings)

@@ -13,7 +13,6 @@ inline constexpr double kFactor08 = static_cast<double>(0.8f);
 inline constexpr double kFactor09 = static_cast<double>(0.9f);
 inline constexpr double kFactor11 = static_cast<double>(1.1f);
 inline constexpr double kFactor18 = static_cast<double>(1.8f);
-inline constexpr double kPi = 3.14159265359;
 inline constexpr double kTinyArea = 0.001;
 inline constexpr double kKeepArea = 0.0001;
 

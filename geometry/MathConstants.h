@@ -17,4 +17,16 @@ inline constexpr float kHalfPiF = static_cast<float>(kHalfPi);
 inline constexpr float kDegPerRadF = static_cast<float>(kDegPerRad);
 inline constexpr float kRadPerDegF = static_cast<float>(kRadPerDeg);
 
+// Shortened values of pi that some results are defined with: the slope
+// angles, arc steps, ramp angles, corner chords and tool outlines that files,
+// G-code and the stored outlines hold were worked with these, and a full pi
+// would move them. They are spelled here, named for what they are, and
+// nowhere else; new code uses the full values above.
+inline constexpr double kPiTo7Places = 3.1415926;
+inline constexpr double kPiTo9Places = 3.141592653;
+inline constexpr double kPiTo11Places = 3.14159265359;
+inline constexpr float kPiTo5PlacesF = 3.14159f;
+inline constexpr float kPiTo6PlacesF = 3.141593f;
+inline constexpr float kTwoPiTo6PlacesF = 6.283185f;
+
 } // namespace Math

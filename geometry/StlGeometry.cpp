@@ -1,6 +1,7 @@
 // The STL kit's value types, geometric tests and numeric and text helpers.
 #include "geometry/BoundingBox.h"
 #include "geometry/GeomAlgo.h"
+#include "geometry/MathConstants.h"
 #include "geometry/StlNumbers.h"
 #include "geometry/StlText.h"
 #include "geometry/Triangle_T.h"
@@ -11,8 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 double projectedArea(const Point3D& a, const Point3D& b, const Point3D& c)
 {
@@ -261,12 +260,12 @@ double Utility::round(double value, int digits)
 
 double Utility::deg2rad(double degrees)
 {
-    return degrees * kPi / 180.0;
+    return degrees * Math::kPi / 180.0;
 }
 
 double Utility::rad2deg(double radians)
 {
-    return radians * 180.0 / kPi;
+    return radians * 180.0 / Math::kPi;
 }
 
 // --- Global --------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "geometry/StockFit.h"
+#include "geometry/MathConstants.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -160,7 +161,7 @@ std::optional<glm::mat4> faceDownTurn(const std::vector<std::pair<glm::vec3, flo
     if (c > 0.99f)
         return std::nullopt;
     if (c < -0.99f)
-        return glm::rotate(glm::mat4(1.0f), glm::pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+        return glm::rotate(glm::mat4(1.0f), Math::kPiF, glm::vec3(1.0f, 0.0f, 0.0f));
     const glm::vec3 axis = glm::cross(d, down);
     if (glm::length(axis) < 0.000001f)
         return std::nullopt;

@@ -75,6 +75,7 @@ void main()
         n = -n;
 
     uint h = pixelHash(uvec2(gl_FragCoord.xy));
+    // Shader text cannot include the C++ constants: 2 pi is written out here.
     float angle = float(h & 0xFFFFFFu) / 16777216.0 * 6.28318530718;
     vec3 randomVector = vec3(cos(angle), sin(angle), 0.0);
     vec3 t = randomVector - n * dot(randomVector, n);

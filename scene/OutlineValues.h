@@ -2,6 +2,8 @@
 // Checks shared by the outline geometries, whose sizes often come from
 // imported drawings: values must be finite and chord counts stay bounded.
 
+#include "geometry/MathConstants.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
@@ -25,7 +27,7 @@ inline void requireFinite(std::initializer_list<float> values, const char* what)
 // (negative for radii below about -0.0036, at least -kMaxChords).
 inline int cornerChords(float r)
 {
-    const float perimeter = 6.283185f * r;
+    const float perimeter = Math::kTwoPiTo6PlacesF * r;
     const float quarterish = perimeter / 0.005f + 0.5f;
     const double count = static_cast<double>(quarterish) * 0.25;
     if (count > kMaxChords)

@@ -1,5 +1,6 @@
 #include "scene/RectGeometry.h"
 
+#include "geometry/MathConstants.h"
 #include "scene/LineListArrays.h"
 #include "scene/OutlineValues.h"
 
@@ -13,6 +14,13 @@ namespace {
 const glm::vec3 kNormal(1.0f, 0.0f, 0.0f);
 const glm::vec2 kUv(1.0f, 0.0f);
 
+// The corners' angle ranges, from the six-place turn the chord counts use
+// (its half and quarter are exact); three quarters is the float nearest.
+constexpr float kCornerTurn = Math::kTwoPiTo6PlacesF;
+constexpr float kCornerHalfTurn = kCornerTurn * 0.5f;
+constexpr float kCornerQuarterTurn = kCornerTurn * 0.25f;
+constexpr float kCornerThreeQuarterTurn = static_cast<float>(1.5 * Math::kPi);
+
 void segment(std::vector<glm::vec3>& out, float ax, float ay, float bx, float by)
 {
     out.emplace_back(ax, ay, 0.0f);
@@ -25,7 +33,7 @@ template <typename PointAt> void quarter(std::vector<glm::vec3>& out, int chords
 {
     if (chords <= 0)
         return;
-    const float step = static_cast<float>(static_cast<double>(1.5707963f) / chords);
+    const float step = static_cast<float>(static_cast<double>(kCornerQuarterTurn) / chords);
     for (int j = 0; j < chords; ++j) {
         out.push_back(at(static_cast<float>(j) * step));
         out.push_back(at(static_cast<float>(j + 1) * step));
@@ -120,10 +128,10 @@ RectGeometry::RectGeometry(float x, float y, float w, float h, float topLeft, fl
     };
     // Counter-clockwise from the bottom-left corner.
     const Corner corners[4] = {
-        {bottomLeft, {-a + bottomLeft, -b + bottomLeft}, 3.1415925f, 4.712389f},
-        {bottomRight, {a - bottomRight, -b + bottomRight}, 4.712389f, 6.283185f},
-        {topRight, {a - topRight, b - topRight}, 0.0f, 1.5707963f},
-        {topLeft, {-a + topLeft, b - topLeft}, 1.5707963f, 3.1415925f},
+        {bottomLeft, {-a + bottomLeft, -b + bottomLeft}, kCornerHalfTurn, kCornerThreeQuarterTurn},
+        {bottomRight, {a - bottomRight, -b + bottomRight}, kCornerThreeQuarterTurn, kCornerTurn},
+        {topRight, {a - topRight, b - topRight}, 0.0f, kCornerQuarterTurn},
+        {topLeft, {-a + topLeft, b - topLeft}, kCornerQuarterTurn, kCornerHalfTurn},
     };
     // The side from each corner to the next one.
     const glm::vec2 sides[4][2] = {

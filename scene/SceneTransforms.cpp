@@ -8,6 +8,7 @@
 #include "scene/SceneView.h"
 
 #include "geometry/GizmoMath.h"
+#include "geometry/MathConstants.h"
 #include "render/core/Camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -24,9 +25,6 @@ Scene::TransformRecorder& recorder()
     static Scene::TransformRecorder hook;
     return hook;
 }
-
-// The float nearest 3.141593, as the typed angles have always used.
-const float kPi = 3.141593f;
 
 bool allFinite(std::initializer_list<float> values)
 {
@@ -120,7 +118,7 @@ void Scene::manualRotate(float degrees)
 {
     if (!allFinite({degrees}))
         return;
-    const float angle = degrees * kPi / 180.0f;
+    const float angle = degrees * Math::kPiTo6PlacesF / 180.0f;
     applyTypedTransform(*this, 1, [&](glm::mat4& g) {
         glm::mat4 view, projection;
         viewProjection(view, projection);
@@ -133,7 +131,7 @@ void Scene::manualRotate3D(float degrees, int axis)
 {
     if (!allFinite({degrees}))
         return;
-    const float angle = degrees * kPi / 180.0f;
+    const float angle = degrees * Math::kPiTo6PlacesF / 180.0f;
     applyTypedTransform(*this, 1, [&](glm::mat4& g) {
         static const ImGuizmo::OPERATION operations[3] = {ImGuizmo::ROTATE_X, ImGuizmo::ROTATE_Y,
                                                           ImGuizmo::ROTATE_Z};

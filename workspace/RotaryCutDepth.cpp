@@ -1,4 +1,5 @@
 #include "workspace/RotaryCutDepth.h"
+#include "geometry/MathConstants.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -38,7 +39,7 @@ std::optional<double> smallestOuterRadius(const std::vector<glm::vec3>& triangle
         const double dz = double(p.z) - axis.y;
         const double r = std::hypot(dy, dz);
         const int station = std::clamp(int((double(p.x) - lowX) / kStation), 0, stations - 1);
-        const double turn = std::atan2(dz, dy) / glm::two_pi<double>() + 0.5; // 0 .. 1
+        const double turn = std::atan2(dz, dy) / Math::kTwoPi + 0.5; // 0 .. 1
         const int angle = std::clamp(int(turn * kAngles), 0, kAngles - 1);
         double& cell = outer[std::size_t(station) * kAngles + std::size_t(angle)];
         cell = std::max(cell, r);

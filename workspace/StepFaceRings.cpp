@@ -1,5 +1,6 @@
 #include "workspace/StepFaceRings.h"
 
+#include "geometry/MathConstants.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -110,7 +111,7 @@ float angleToBase(const glm::vec3& a, const glm::vec3& b)
 {
     const float cosine = std::min(1.0f, std::fabs(glm::dot(a, b)));
     const float product = std::acos(cosine) * -180.0f;
-    const float angle = static_cast<float>(double(product) / 3.1415926);
+    const float angle = static_cast<float>(double(product) / Math::kPiTo7Places);
     return 90.0f + angle;
 }
 

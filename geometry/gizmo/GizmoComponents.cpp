@@ -1,5 +1,6 @@
 #include "geometry/gizmo/GizmoComponents.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/gizmo/GizmoVector.h"
 
 #include <cfloat>
@@ -12,8 +13,8 @@ namespace {
 
 // Exactly 180 / pi in float: a coarser factor shows a half turn as
 // -179.99998 instead of +-180.
-constexpr float kRadiansToDegrees = 57.29577951f;
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kRadiansToDegrees = Math::kDegPerRadF;
+constexpr float kDegreesToRadians = Math::kRadPerDegF;
 // A scale this small would make the matrix singular; it is raised to a
 // thousandth so the object can still be picked and scaled back.
 constexpr float kScaleFloor = 0.001f;

@@ -3,12 +3,13 @@
 // caller's matrices, projection to the screen, the mouse ray, the handle
 // directions and their visibility, plane distances and snapping.
 
+#include "geometry/MathConstants.h"
 #include "geometry/gizmo/GizmoContext.h"
 #include "geometry/gizmo/GizmoDrawSink.h"
 
 namespace ImGuizmo {
 
-constexpr float kGizmoDegreesToRadians = 0.017453292f;
+constexpr float kGizmoDegreesToRadians = Math::kRadPerDegF;
 // No drag or typed value scales an axis below this: the matrix stays
 // invertible and the object can still be picked and scaled back.
 constexpr float kGizmoScaleFloor = 0.001f;

@@ -1,5 +1,6 @@
 #include "geometry/gizmo/GizmoHandleDrawing.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/gizmo/GizmoColors.h"
 #include "geometry/gizmo/GizmoFrame.h"
 #include "geometry/gizmo/GizmoText.h"
@@ -10,7 +11,6 @@ namespace ImGuizmo {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr int kHalfRingSegments = 64;
 constexpr int kFanPoints = 65;
 constexpr PackedColor kWhite = 0xFFFFFFFF;
@@ -135,10 +135,11 @@ void DrawRotationHandles(OPERATION operation, HitPart part)
         // Half a ring facing the viewer when the view ring is there too.
         const int multiple = screenRing && !dragged ? 1 : 2;
         const int segments = kHalfRingSegments * multiple;
-        const float start = std::atan2(viewer[(4 - axis) % 3], viewer[(3 - axis) % 3]) + kPi * 0.5f;
+        const float start =
+            std::atan2(viewer[(4 - axis) % 3], viewer[(3 - axis) % 3]) + Math::kHalfPiF;
         ScreenPoint ring[2 * kHalfRingSegments + 1];
         for (int i = 0; i <= segments; ++i) {
-            const float angle = start + float(multiple) * kPi * (float(i) / float(segments));
+            const float angle = start + float(multiple) * Math::kPiF * (float(i) / float(segments));
             const vec_t onCircle = makeVect(std::cos(angle), std::sin(angle), 0.0f);
             const vec_t point =
                 makeVect(onCircle[axis], onCircle[(axis + 1) % 3], onCircle[(axis + 2) % 3]) *
@@ -171,7 +172,7 @@ void DrawRotationHandles(OPERATION operation, HitPart part)
         sink->AddConvexPolyFilled(fan, kFanPoints, StyleColorPacked(COLOR_ROTATION_FILL));
         sink->AddPolyline(fan, kFanPoints, StyleColorPacked(COLOR_ROTATION_BORDER), true,
                           c.Style.RotationLineThickness);
-        const double values[2] = {c.RotationAngle / kPi * 180.0f, c.RotationAngle};
+        const double values[2] = {c.RotationAngle / Math::kPiF * 180.0f, c.RotationAngle};
         char text[kInfoTextSize];
         FormatInfoText(text, kRotationInfo[part - HIT_ROTATE_X], values, 2);
         DrawInfoText(fan[1], text);

@@ -1,5 +1,6 @@
 #include "geometry/gizmo/GizmoViewCube.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/gizmo/GizmoCamera.h"
 #include "geometry/gizmo/GizmoColors.h"
 #include "geometry/gizmo/GizmoFrame.h"
@@ -175,7 +176,8 @@ void ViewManipulate(float* view, float length, ScreenPoint position, ScreenPoint
     // The cube's own camera: three units away, looking at its centre along
     // the view's direction, with a field of 30 / sqrt(2) degrees.
     const float distance = 3.0f;
-    const float fov = std::acos(distance / std::sqrt(distance * distance + 3.0f)) * 57.29578f;
+    const float fov =
+        std::acos(distance / std::sqrt(distance * distance + 3.0f)) * Math::kDegPerRadF;
     matrix_t cubeProjection, cubeView;
     Perspective(fov / std::sqrt(2.0f), size.x / size.y, 0.01f, 1000.0f, cubeProjection.m16);
     const vec_t eye = viewInverse.dir() * distance;

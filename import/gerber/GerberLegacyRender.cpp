@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr double kLegacyDegree = 3.1415926 / 180.0;
-constexpr double kLegacyTurnFloat = 6.2831854820251465;
+constexpr double kLegacyDegree = Math::kPiTo7Places / 180.0;
+constexpr double kLegacyTurnFloat = Math::kTwoPiF;
 
 using LegacyMesh = std::unique_ptr<Mesh>;
 

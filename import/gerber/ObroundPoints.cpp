@@ -7,7 +7,7 @@
 namespace {
 
 // One degree as the older code computed it, from pi cut to seven decimals.
-constexpr double kDegreeStep = 3.1415926 / 180.0;
+constexpr double kDegreeStep = Math::kPiTo7Places / 180.0;
 
 void appendPoints(std::vector<glm::dvec2>& to, const std::vector<glm::dvec2>& from)
 {

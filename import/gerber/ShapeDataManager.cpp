@@ -14,7 +14,7 @@ namespace {
 // Five degrees counter-clockwise, one degree clockwise, as the outlines
 // have always been drawn.
 constexpr double kCcwStep = 0.08726646111111111;
-constexpr double kCwStep = -0.017453292222222222;
+constexpr double kCwStep = -(Math::kPiTo7Places / 180.0);
 
 } // namespace
 

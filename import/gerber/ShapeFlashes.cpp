@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kFullTurnFloat = 6.2831854820251465; // 2 pi in single precision
+constexpr double kFullTurnFloat = Math::kTwoPiF; // 2 pi in single precision
 
 // Parameter k of a primitive, 0 when the file did not give it.
 double param(const std::vector<double>& params, std::size_t k)

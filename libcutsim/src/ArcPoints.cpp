@@ -1,4 +1,5 @@
 #include "libcutsim/src/ArcPoints.h"
+#include "libcutsim/src/Pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,7 @@ namespace cutsim {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586476925;
+constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kArcEpsilon = 0.00001;
 constexpr double kFiveDegrees = 0.08726647;
 

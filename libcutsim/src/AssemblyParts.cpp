@@ -1,5 +1,6 @@
 #include "libcutsim/src/AssemblyParts.h"
 
+#include "libcutsim/src/Pi.h"
 #include "libcutsim/src/ToolMaps.h"
 
 #include <glm/common.hpp>
@@ -130,13 +131,13 @@ Tool BuildShankTool(const CNCToolInfo& tool, int radialSegments, float length, f
 glm::vec3 ToolAxisDirection(float angleDegrees, bool tiltAxisMode)
 {
     if (tiltAxisMode) {
-        const float radians = angleDegrees * 3.14159274f / 180.0f;
+        const float radians = angleDegrees * kPiF / 180.0f;
         return glm::normalize(glm::vec3(0.0f, std::sin(radians), -1.0f));
     }
     // Exactly the axis the OpenCL batch turns its maps to: a map built on
     // the processor for an angle is then the device's map to the bit, and
     // the stock does not depend on where the maps were built.
-    const double radians = static_cast<double>(angleDegrees) * 3.14159265358979323846 / 180.0;
+    const double radians = static_cast<double>(angleDegrees) * kPi / 180.0;
     return {0.0f, static_cast<float>(std::sin(radians)), static_cast<float>(std::cos(radians))};
 }
 

@@ -1,6 +1,7 @@
 // Revolution meshes of tool profiles (also what the program's G-code preview
 // draws its tools from).
 #include "cutsim/RevolutionMesh.h"
+#include "libcutsim/src/Pi.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -61,7 +62,7 @@ void BuildRevolutionMesh(Mesh& mesh, const std::vector<float>& xs, const std::ve
     mesh.triangles.reserve(std::size_t{m - 1} * n * 2 + std::size_t{n} * 2);
     for (std::uint32_t k = 0; k < m; ++k) {
         for (std::uint32_t j = 0; j < n; ++j) {
-            const float phi = static_cast<float>(j) * 2.0f * 3.14159274f / static_cast<float>(n);
+            const float phi = static_cast<float>(j) * 2.0f * kPiF / static_cast<float>(n);
             mesh.vertices.push_back(rotation *
                                     glm::vec3(xs[k] * std::cos(phi), ys[k], xs[k] * std::sin(phi)));
         }

@@ -1,6 +1,8 @@
 #pragma once
 // Rotations of program points by the rotary axes (angles in degrees): A
 // turns about X, B about Y, C about Z, right-handed.
+#include "libcutsim/src/Pi.h"
+
 #include <glm/vec3.hpp>
 
 #include <cmath>
@@ -9,7 +11,7 @@ namespace cutsim {
 
 inline double degreesToRadians(double degrees)
 {
-    return degrees * 3.14159265358979323846 / 180.0;
+    return degrees * kPi / 180.0;
 }
 
 // About X by minus A, then about Y by B, then about Z by C.

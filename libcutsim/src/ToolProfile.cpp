@@ -1,5 +1,6 @@
 // Revolution profiles of the cutter kinds, from the tip upwards.
 #include "cutsim/CNCToolInfo.h"
+#include "libcutsim/src/Pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,7 @@ void BuildToolProfile(CNCToolInfo& tool)
         return;
     }
     if (type == "engraving" || type == "v-bit") {
-        const float t = std::tan(tool.halfAngle * 3.14159274f / 180.0f);
+        const float t = std::tan(tool.halfAngle * kPiF / 180.0f);
         float hc = t > kProfileEpsilon ? (r - rt) / t : 0.0f;
         hc = std::min(hc, l);
         for (int k = 0; k <= 8; ++k) {

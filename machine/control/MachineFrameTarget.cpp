@@ -1,4 +1,5 @@
 #include "machine/control/MachineFrameTarget.h"
+#include "geometry/MathConstants.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,7 +67,7 @@ ArcBox arcBoxXY(double startX, double startY, double endX, double endY, double i
     const double radius = std::hypot(i, j);
     if (!(radius > 0))
         return box;
-    constexpr double kTurn = 6.283185307179586;
+    constexpr double kTurn = Math::kTwoPi;
     const double from = std::atan2(startY - centreY, startX - centreX);
     const double to = std::atan2(endY - centreY, endX - centreX);
     // The swept angle counter-clockwise from `from`, in (0, 2 pi]: a clockwise

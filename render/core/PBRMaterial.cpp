@@ -45,6 +45,7 @@ uniform vec3 lightColors[4];
 uniform vec3 camPos;
 out vec4 FragColor;
 )" + ShaderSnippets::kStockClip + R"(
+// Shader text cannot include the C++ constants: pi is written out here.
 const float PI = 3.14159265359;
 float distributionGGX(float NdotH)
 {

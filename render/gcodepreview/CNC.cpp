@@ -2,6 +2,7 @@
 // live in CncMotion.cpp.
 #include "render/gcodepreview/CNC.h"
 
+#include "geometry/MathConstants.h"
 #include "render/gcodepreview/GcodeNumberText.h"
 
 #include <algorithm>
@@ -239,7 +240,7 @@ void CNC::readHeaderLine(const std::string& line)
         tool.r1 = 0.1f;
         const double angle = GcodeNumberText::toFloat(fieldOf(fields, "angle")) * 0.5;
         const double halfAngle = GcodeNumberText::toFloat(fieldOf(fields, "halfAngle"));
-        const double pi = 3.14159265358979323846;
+        const double pi = Math::kPi;
         tool.length = static_cast<float>(static_cast<double>(tool.r2) /
                                          std::tan(std::max(angle, halfAngle) * pi / 180.0));
     } else {

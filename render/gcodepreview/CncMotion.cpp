@@ -1,13 +1,12 @@
 // CNC: the words of a line applied to the parser state, the points of the
 // move they make, and the state carried past it.
+#include "geometry/MathConstants.h"
 #include "render/gcodepreview/CNC.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The start, target and centre of an arc on the plane's two axes, and the
 // third (linear) axis.
@@ -207,14 +206,14 @@ std::vector<Point4D> CNC::motionPath()
         const double r = st.r;
         const double start = std::atan2(*ax.s2 - c2, *ax.s1 - c1);
         double end = std::atan2(*ax.t2 - c2, *ax.t1 - c1);
-        double step = kPi / 4.0;
+        double step = Math::kPi / 4.0;
         if (1.0 - accuracy / r > 0.0)
-            step = std::min(kPi / 4.0, 2.0 * std::acos(1.0 - accuracy / r));
+            step = std::min(Math::kPi / 4.0, 2.0 * std::acos(1.0 - accuracy / r));
         if (clockwise) {
             if (end >= start - 1e-10)
-                end -= 2.0 * kPi;
+                end -= Math::kTwoPi;
         } else if (end <= start + 1e-10) {
-            end += 2.0 * kPi;
+            end += Math::kTwoPi;
         }
         // A huge radius makes the chord step round to nothing: the step
         // never gets so small that a move makes more than the cap.
@@ -222,7 +221,7 @@ std::vector<Point4D> CNC::motionPath()
         if (std::isfinite(sweep) && sweep / static_cast<double>(kMaxPointsPerMove - 1) > step)
             step = sweep / static_cast<double>(kMaxPointsPerMove - 1);
         if (!(step > 0.0))
-            step = kPi / 4.0;
+            step = Math::kPi / 4.0;
         const double sl = *ax.sLinear, tl = *ax.tLinear;
         const auto emit = [&](double theta) {
             const double first = c1 + r * std::cos(theta);

@@ -2,6 +2,7 @@
 // MeshAxes.cpp and the GL side lives in MeshDraw.cpp.
 #include "render/gcodepreview/Mesh.h"
 
+#include "geometry/MathConstants.h"
 #include "render/gcodepreview/PreviewShaderSources.h"
 
 #include <algorithm>
@@ -12,7 +13,8 @@ namespace Controller {
 
 glm::vec3 rotate_pt_by_x_axis_angle(float x, float y, float z, float angleDegrees)
 {
-    const float radians = static_cast<float>(static_cast<double>(angleDegrees) * 3.1415926 / 180.0);
+    const float radians =
+        static_cast<float>(static_cast<double>(angleDegrees) * Math::kPiTo7Places / 180.0);
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     return {x, y * c - z * s, y * s + z * c};

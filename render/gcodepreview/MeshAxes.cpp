@@ -1,6 +1,7 @@
 // Mesh: the three axis arrows (shaft and cone, 16 sides each) sized by the
 // toolpath's extent, and the label strokes the line program turns to face
 // the camera.
+#include "geometry/MathConstants.h"
 #include "render/gcodepreview/Mesh.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ void Mesh::appendAxesGeometry(const glm::vec3& min, const glm::vec3& max,
         const glm::vec3 d = directions[axis];
         std::uint32_t base[16], end[16];
         for (int i = 0; i < 16; ++i) {
-            const float theta = static_cast<float>(i) * 6.2831855f * 0.0625f;
+            const float theta = static_cast<float>(i) * Math::kTwoPiF * 0.0625f;
             const glm::vec3 off = ringOffset(axis, theta, shaftRadius);
             base[i] = static_cast<std::uint32_t>(axisVertexList.size());
             axisVertexList.push_back(axisVertex(off, color));
@@ -68,7 +69,7 @@ void Mesh::appendAxesGeometry(const glm::vec3& min, const glm::vec3& max,
         }
         std::uint32_t ring[16], tips[16];
         for (int i = 0; i < 16; ++i) {
-            const float theta = static_cast<float>(i) * 6.2831855f * 0.0625f;
+            const float theta = static_cast<float>(i) * Math::kTwoPiF * 0.0625f;
             ring[i] = static_cast<std::uint32_t>(axisVertexList.size());
             axisVertexList.push_back(
                 axisVertex(coneBase * d + ringOffset(axis, theta, coneRadius), color));

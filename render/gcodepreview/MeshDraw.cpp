@@ -2,6 +2,7 @@
 // the names given back.
 #include "render/gcodepreview/Mesh.h"
 
+#include "geometry/MathConstants.h"
 #include "render/core/GlFunctions.h"
 #include "render/core/GlNameRelease.h"
 
@@ -113,7 +114,7 @@ void Mesh::draw(const glm::mat4& view, const glm::mat4& projection)
         const int i = std::clamp(displayPosition, 0, last);
         const float a = vertexList[static_cast<std::size_t>(i)].w;
         if (a != 0.0f)
-            model = glm::rotate(model, a * 0.017453292f, glm::vec3(1.0f, 0.0f, 0.0f));
+            model = glm::rotate(model, a * Math::kRadPerDegF, glm::vec3(1.0f, 0.0f, 0.0f));
     }
     program.use();
     program.setMat4("model", model);

@@ -5,6 +5,7 @@
 #include "render/gcodepreview/PreviewShaderSources.h"
 
 #include "cutsim/RevolutionMesh.h"
+#include "geometry/MathConstants.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 
@@ -93,7 +94,7 @@ glm::mat4 ToolMesh::placement(const glm::vec3& position, float angleDegrees)
 {
     glm::mat4 model = glm::translate(glm::mat4(1.0f), position);
     if (angleDegrees != 0.0f)
-        model = glm::rotate(model, angleDegrees * 0.017453292f, glm::vec3(1.0f, 0.0f, 0.0f));
+        model = glm::rotate(model, angleDegrees * Math::kRadPerDegF, glm::vec3(1.0f, 0.0f, 0.0f));
     return model;
 }
 

@@ -3,6 +3,7 @@
 #include "render/gcodepreview/CNC.h"
 
 #include "cutsim/CNC.h"
+#include "geometry/MathConstants.h"
 
 #include <cmath>
 #include <iostream>
@@ -14,7 +15,7 @@ glm::vec3 toolColorFor(std::int32_t number)
 {
     const double hue = std::fmod(static_cast<double>(number) * 137.5, 360.0);
     const auto channel = [hue](double shift) {
-        return static_cast<float>(0.5 + 0.5 * std::cos((hue + shift) * 0.017453292));
+        return static_cast<float>(0.5 + 0.5 * std::cos((hue + shift) * Math::kRadPerDeg));
     };
     return {channel(0.0), channel(120.0), channel(240.0)};
 }
@@ -81,7 +82,7 @@ void ToolMeshManager::createFromCNC(const CNC& program)
         if (tool.type == 0) {
             const float r = tool.r1;
             for (int k = 0; k <= 16; ++k) {
-                const float theta = static_cast<float>(k) * 0.0625f * 3.14159f * 0.5f;
+                const float theta = static_cast<float>(k) * 0.0625f * Math::kPiTo5PlacesF * 0.5f;
                 info.profileRadii.push_back(r * std::sin(theta));
                 info.profileHeights.push_back(r * (1.0f - std::cos(theta)));
             }

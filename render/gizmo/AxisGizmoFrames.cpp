@@ -1,4 +1,5 @@
 #include "render/gizmo/AxisGizmoFrames.h"
+#include "geometry/MathConstants.h"
 
 #include <glm/geometric.hpp>
 
@@ -42,7 +43,7 @@ glm::mat3 turnedFrame(const glm::vec3& axis, float degrees)
         std::fabs(n.x) > 0.9f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
     const glm::vec3 u = glm::normalize(glm::cross(n, reference));
     const glm::vec3 v = glm::normalize(glm::cross(n, u));
-    const float radians = degrees * 0.017453292f;
+    const float radians = degrees * Math::kRadPerDegF;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     return glm::mat3(n, glm::normalize(c * u + s * v), glm::normalize(c * v - s * u));

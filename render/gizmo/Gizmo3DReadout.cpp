@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "render/gizmo/Gizmo3D.h"
 #include "render/gizmo/Gizmo3DDrawing.h"
 #include "render/gizmo/Gizmo3DState.h"
@@ -111,7 +112,7 @@ void drawPanel(const Gizmo3DFrame& f, float angle)
     }
     // The degree sign: a ring of 12 bars.
     const float r = 2.0f * k;
-    const float step = glm::two_pi<float>() / 12.0f;
+    const float step = Math::kTwoPiF / 12.0f;
     for (int n = 0; n < 12; ++n)
         bars.bar(cursor + r * glm::vec2(std::cos(n * step), std::sin(n * step)),
                  cursor + r * glm::vec2(std::cos((n + 1) * step), std::sin((n + 1) * step)),
@@ -122,7 +123,7 @@ void drawPanel(const Gizmo3DFrame& f, float angle)
 
 std::string rotationReadoutText(float angle)
 {
-    float degrees = angle * 57.29578f;
+    float degrees = angle * Math::kDegPerRadF;
     if (std::fabs(degrees) < 0.05f)
         degrees = 0.0f;
     // fmt writes the C locale's digits whatever the user's locale is.
@@ -139,7 +140,7 @@ void drawRotationReadout(const Gizmo3DFrame& f)
     if (!f.has(Gizmo3DRotate) || s.dragKind != Gizmo3DDragRotate || s.dragTarget != f.transform ||
         !r.directionValid)
         return;
-    const float a = std::clamp(r.angle, -glm::two_pi<float>(), glm::two_pi<float>());
+    const float a = std::clamp(r.angle, -Math::kTwoPiF, Math::kTwoPiF);
     const int n = std::max(1, static_cast<int>(std::ceil(32.0f * std::fabs(a))));
     const glm::vec3& o = s.dragStart.position;
     const float R = r.scale;

@@ -1,6 +1,7 @@
 // Cutting path steps into the height field, and the two test stamps.
 #include "simulation/heightfield/CDLOD.h"
 
+#include "geometry/MathConstants.h"
 #include "simulation/heightfield/HeightFieldCut.h"
 
 #include <algorithm>
@@ -30,8 +31,8 @@ void CDLOD::changeXYZ(int& x, int& y, float& z) const
     const float yMM = 0.1f * static_cast<float>(y);
     float theta = std::atan2(yMM, z);
     if (theta < 0.0f)
-        theta += 6.2831855f;
-    y = static_cast<int>(static_cast<float>(unrolledHeight) * theta / 6.2831855f);
+        theta += Math::kTwoPiF;
+    y = static_cast<int>(static_cast<float>(unrolledHeight) * theta / Math::kTwoPiF);
     z = std::sqrt(yMM * yMM + z * z);
 }
 

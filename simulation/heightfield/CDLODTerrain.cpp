@@ -3,6 +3,7 @@
 #include "simulation/heightfield/CDLOD.h"
 
 #include "base/AppPaths.h"
+#include "geometry/MathConstants.h"
 #include "render/core/Camera.h"
 #include "render/core/GlFunctions.h"
 #include "render/core/GlNameRelease.h"
@@ -107,7 +108,7 @@ void CDLOD::init(int width, int height, int depth, bool is4Axis_)
     int rows = height;
     int unrolled = unrolledHeight;
     if (is4Axis_) {
-        unrolled = static_cast<int>(static_cast<float>(height) * 3.1415927f * 1.4142135f);
+        unrolled = static_cast<int>(static_cast<float>(height) * Math::kPiF * 1.4142135f);
         rows = std::max(unrolled, 1);
     }
     auto* map = new HeightMap(width, rows, depth, is4Axis_);

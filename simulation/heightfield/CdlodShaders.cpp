@@ -27,6 +27,7 @@ out vec3 fNormal;
 out vec2 screenPos;
 out vec3 worldPos;
 
+// Shader text cannot include the C++ constants: pi is written out here.
 const float PI = 3.14159265359;
 
 // Odd grid vertices slide onto their even neighbours as m goes to 1.

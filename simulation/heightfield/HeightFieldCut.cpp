@@ -1,5 +1,6 @@
 #include "simulation/heightfield/HeightFieldCut.h"
 
+#include "geometry/MathConstants.h"
 #include "simulation/heightfield/HeightMap.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ float flankSlope(const ToolShape& tool, float radius)
     };
     thread_local Memo memo;
     if (memo.tip != tool.tipDiameter || memo.angle != tool.angle || memo.radius != radius) {
-        const float a = static_cast<float>(tool.angle * 0.017453292519943295);
+        const float a = static_cast<float>(tool.angle * Math::kRadPerDeg);
         memo = {tool.tipDiameter, tool.angle, radius, 1.0f / std::tan(a)};
     }
     return memo.slope;

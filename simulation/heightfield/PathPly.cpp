@@ -1,5 +1,6 @@
 #include "simulation/heightfield/PathPly.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/SafeFileWrite.h"
 
 #include <glm/geometric.hpp>
@@ -53,8 +54,8 @@ bool writeCylinderPLY(const std::string& path, const std::vector<PathVertex>& ve
         for (const PathVertex& v : vertices) {
             float a = std::atan2(static_cast<float>(v.y), static_cast<float>(v.z));
             if (a < 0.0f)
-                a += 6.2831855f;
-            const float u = 20.0f * a / 6.2831855f;
+                a += Math::kTwoPiF;
+            const float u = 20.0f * a / Math::kTwoPiF;
             const float r = static_cast<float>(std::sqrt(v.y * v.y + v.z * v.z));
             out << static_cast<float>(v.x) << " " << u << " " << r << "\n";
         }

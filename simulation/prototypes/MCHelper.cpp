@@ -1,5 +1,6 @@
 #include "simulation/prototypes/MCHelper.h"
 
+#include "geometry/MathConstants.h"
 #include "simulation/prototypes/MarchingCubes.h"
 #include "simulation/prototypes/PrimitiveBatch.h"
 #include "simulation/prototypes/SheetTrim.h"
@@ -223,8 +224,8 @@ void MCHelper::draw(PrimitiveBatch& batch)
     batch.setColour({1, 0, 0});
     const float r = cutterRadius;
     for (int k = 0; k < 180; ++k) {
-        const float a0 = float(k) * 2.0f * 3.14159265f / 180.0f;
-        const float a1 = float(k + 1) * 2.0f * 3.14159265f / 180.0f;
+        const float a0 = float(k) * 2.0f * Math::kPiF / 180.0f;
+        const float a1 = float(k + 1) * 2.0f * Math::kPiF / 180.0f;
         batch.vertex({cutterPos.x + r * std::cos(a0), cutterPos.y + r * std::sin(a0), 0.0f});
         batch.vertex({cutterPos.x + r * std::cos(a1), cutterPos.y + r * std::sin(a1), 0.0f});
     }

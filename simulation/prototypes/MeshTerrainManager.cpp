@@ -1,5 +1,6 @@
 #include "simulation/prototypes/MeshTerrainManager.h"
 
+#include "geometry/MathConstants.h"
 #include "render/core/Camera.h"
 #include "render/core/GlFunctions.h"
 #include "simulation/prototypes/BatchDrawer.h"
@@ -30,7 +31,7 @@ void MeshTerrainManager::draw(Camera* camera)
     PrimitiveBatch rim;
     rim.setColour(glm::vec3(1, 0, 0));
     rim.begin(PrimitiveBatch::Mode::Lines);
-    const float step = 2.0f * 3.14159265f / 180.0f;
+    const float step = 2.0f * Math::kPiF / 180.0f;
     for (int i = 0; i < 180; ++i) {
         rim.vertex(
             {centre.x + radius * std::cos(i * step), centre.y + radius * std::sin(i * step), 0.0f});

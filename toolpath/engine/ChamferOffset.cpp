@@ -1,4 +1,5 @@
 #include "toolpath/engine/ChamferOffset.h"
+#include "geometry/MathConstants.h"
 
 #include <cmath>
 
@@ -9,7 +10,7 @@ std::optional<float> sideOffset(float halfAngleDegrees, double tipDiameter, doub
     if (!(halfAngleDegrees > 0.0f && halfAngleDegrees < 90.0f))
         return std::nullopt;
     // The angle the chamfers were tuned with takes this value of pi.
-    const double t = std::tan(static_cast<double>(halfAngleDegrees) / 180.0 * 3.1415926);
+    const double t = std::tan(static_cast<double>(halfAngleDegrees) / 180.0 * Math::kPiTo7Places);
     // Half the tip plus the cone's growth over the tip offset: the same as
     // (d / 2t + c) t, without dividing by t.
     return static_cast<float>(tipDiameter / 2.0 + tipOffset * t);

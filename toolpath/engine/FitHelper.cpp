@@ -1,5 +1,6 @@
 #include "toolpath/engine/FitHelper.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/engine/GCodeGenerateHelper.h"
 #include "toolpath/engine/OnCircleWindows.h"
 #include "toolpath/engine/PathContant.h"
@@ -251,8 +252,8 @@ void FitHelper::genVerticesAndGCode(const Run& run)
 FitHelper::Run FitHelper::sampleArc(bool ccw, double centerX, double centerY, double radius,
                                     double startAngle, double endAngle)
 {
-    constexpr double kTurn = 6.283185306;
-    constexpr double kDegree = 0.017453292516666667;
+    constexpr double kTurn = 2.0 * Math::kPiTo9Places;
+    constexpr double kDegree = Math::kPiTo9Places / 180.0;
     Run points;
     if (ccw) {
         const double end = endAngle < startAngle ? endAngle + kTurn : endAngle;

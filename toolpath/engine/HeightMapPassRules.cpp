@@ -1,5 +1,6 @@
 #include "toolpath/engine/HeightMapPassRules.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/engine/LayerRules.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ constexpr int kTaperedBallNose = 7;
 
 float tangentOfDegrees(float degrees)
 {
-    return std::tan(degrees * (3.14159265358979f / 180.0f));
+    return std::tan(degrees * (Math::kPiF / 180.0f));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "toolpath/gcode/ContourParamFill.h"
 
+#include "geometry/MathConstants.h"
 #include "model/Paths.h"
 #include "model/Ramping.h"
 #include "model/Tool.h"
@@ -10,7 +11,7 @@ namespace {
 
 // The ramp angles the engine was tuned with take degrees to radians with
 // this value of pi, not the full one.
-constexpr double kRampPi = 3.14159265359;
+constexpr double kRampPi = Math::kPiTo11Places;
 
 // The length form of the ramp for a descent from `height` above the layer:
 // the angle of one layer from half the step-down, and the angle of the

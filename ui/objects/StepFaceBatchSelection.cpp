@@ -4,6 +4,7 @@
 #include "cad/step/selection/StepFacePicking.h"
 #include "cad/step/selection/StepFaceQueries.h"
 #include "cad/step/selection/TopShadingFilter.h"
+#include "geometry/MathConstants.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -22,8 +23,8 @@ namespace StepFaceBatchSelection {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kRadiansPerDegree = Math::kRadPerDeg;
+constexpr double kDegreesPerRadian = Math::kDegPerRad;
 constexpr float kLongestDirection = 1000000.0f;
 constexpr float kShortestDirection = 1e-6f;
 

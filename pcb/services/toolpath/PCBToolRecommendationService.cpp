@@ -1,5 +1,6 @@
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
 
+#include "geometry/MathConstants.h"
 #include "library/CutterLibraryStore.h"
 #include "model/Tool.h"
 #include "model/Tools.h"
@@ -168,7 +169,7 @@ double PCBToolRecommendationService::engravingWidthAtDepth(const Tool& tool, dou
     const double tip = tool.getTipDiameter();
     if (!std::isfinite(tip) || tip <= 0.0 || !std::isfinite(depthMm) || depthMm <= 0.0)
         return infinite;
-    double width = tip + 2.0 * depthMm * std::tan(angle * M_PI / 360.0);
+    double width = tip + 2.0 * depthMm * std::tan(angle * Math::kPi / 360.0);
     const double diameter = tool.getDiameter();
     if (std::isfinite(diameter) && diameter > tip && width > diameter)
         width = diameter;

@@ -22,7 +22,8 @@ using FourAxis::kToolDirectionCount;
 using FourAxis::ReducedAngle;
 using FourAxis::WrappedAngle;
 
-constexpr float kWholeCircle = 6.2831755f; // an arc at least this wide allows every angle
+constexpr float kWholeCircle =
+    Math::kTwoPiF - 1e-5f; // an arc at least this wide allows every angle
 
 float cuttingDirectionAngle(int k)
 {

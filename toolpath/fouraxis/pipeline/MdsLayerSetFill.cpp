@@ -10,7 +10,7 @@ namespace cpu_pathplan {
 namespace {
 
 // Every direction reachable: the arc spans the whole turn (less a rounding).
-constexpr float kSpanWholeTurn = 6.2831755f;
+constexpr float kSpanWholeTurn = Math::kTwoPiF - 1e-5f;
 
 } // namespace
 

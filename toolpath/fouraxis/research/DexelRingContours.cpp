@@ -4,6 +4,7 @@
 // differences between neighbouring rays give the edges along the
 // boundaries between them. Material stays on the left of every edge.
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/research/CylindricalDexelMap.h"
 
 #include <algorithm>
@@ -85,8 +86,7 @@ private:
             q == 0 ? std::make_pair(-1, 0LL) : std::make_pair(b, q);
         const auto [it, added] = index_.emplace(key, points_.size());
         if (added) {
-            const double theta =
-                (double(b) - 0.5) * 2.0 * 3.14159265358979323846 / double(boundaries_);
+            const double theta = (double(b) - 0.5) * Math::kTwoPi / double(boundaries_);
             const double r = double(q) / kDexelRadiusQuantum;
             points_.push_back({r * std::cos(theta), r * std::sin(theta)});
             outgoing_.emplace_back();

@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/research/Path4dConnector.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/contours/CuttingDirection.h"
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
@@ -65,7 +66,7 @@ glm::vec2 meanDirection(const DirectionSet& reachable, const DirectionArc& own)
     // Summed in double over exact angles so that an evenly spread set
     // cancels well below the threshold instead of leaving rounding noise to
     // normalise.
-    constexpr double step = 6.283185307179586 / double(kToolDirectionCount);
+    constexpr double step = Math::kTwoPi / double(kToolDirectionCount);
     double x = 0.0, y = 0.0;
     for (int j = 0; j < kToolDirectionCount; ++j)
         if (reachable.Test(j)) {
@@ -75,7 +76,8 @@ glm::vec2 meanDirection(const DirectionSet& reachable, const DirectionArc& own)
     const double squared = x * x + y * y;
     if (squared > 1e-12)
         return {float(x / std::sqrt(squared)), float(y / std::sqrt(squared))};
-    const float angle = own.width < 6.28317547f ? Wrap0(own.start + 0.5f * own.width) : 0.0f;
+    const float angle =
+        own.width < Math::kTwoPiF - 1e-5f ? Wrap0(own.start + 0.5f * own.width) : 0.0f;
     return {std::cos(angle), std::sin(angle)};
 }
 

@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/research/ResearchZxACoverage.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
@@ -20,7 +21,7 @@ namespace {
 using FourAxis::research::Wrap0;
 using FourAxis::research::WrapPi;
 
-constexpr float kZxATwoPi = 6.2831855f;
+constexpr float kZxATwoPi = Math::kTwoPiF;
 constexpr float kZxALinkTurn = 0.0872665f; // 5 degrees
 
 std::vector<float> zxaHeights(const std::vector<RoughingLayer>& layers)

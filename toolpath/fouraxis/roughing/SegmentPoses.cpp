@@ -17,7 +17,7 @@ using Path4d::kDirectionBinStep;
 using Path4d::SignedTurn;
 using Path4d::WrapAngle;
 
-constexpr float kFullCircle = 6.2831755f;
+constexpr float kFullCircle = Math::kTwoPiF - 1e-5f;
 
 float binAngle(int k)
 {

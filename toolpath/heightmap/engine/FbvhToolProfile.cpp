@@ -1,5 +1,6 @@
 // The cutter footprint: the height of the cutter's end over every cell of a
 // small grid, measured down from the top of its shaped part.
+#include "geometry/MathConstants.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ void FBVH::genKnifeHeightMap(int kind, float sizeX, float sizeY, float angle, fl
                 at(c, row) = distance(c, row) < r ? h : -1.0f;
         break;
     case 1: {
-        const double a = double(angle) * 3.1415926 / 180.0;
+        const double a = double(angle) * Math::kPiTo7Places / 180.0;
         const double rise = (double(r) - double(e)) / std::tan(a);
         for (int row = 0; row < rows; ++row)
             for (int c = 0; c < columns; ++c) {

@@ -14,6 +14,7 @@
 #include "toolpath/heightmap/HeightMapServices.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
+#include "geometry/MathConstants.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/ProgressScope.h"
@@ -89,7 +90,7 @@ double pocketTipHeight(const ContourParam& q)
         return std::abs(g) > 0.01 ? std::max(0.0, (q.toolRadius - q.cornerRadius) / g) : 0.0;
     }
     case ToolType::Engraving: {
-        const double t = std::tan(q.toolHalfAngle * 3.1415926 / 180.0);
+        const double t = std::tan(q.toolHalfAngle * Math::kPiTo7Places / 180.0);
         return std::abs(t) > 0.01 ? std::max(0.0, (q.toolRadius - q.tipRadius) / t) : 0.0;
     }
     case ToolType::BallNose:

@@ -359,7 +359,7 @@ int RotationVReliefGenerator::parseSelected(const ContourParam& p)
 
 Point2D rotatePoint2D(const Point2D& p, double angleDegrees)
 {
-    const double t = angleDegrees * 3.1415927410125732 / 180.0;
+    const double t = angleDegrees * double(Math::kPiF) / 180.0;
     return {p.x * std::cos(t) - p.y * std::sin(t), p.x * std::sin(t) + p.y * std::cos(t)};
 }
 

@@ -1,4 +1,5 @@
 #include "toolpath/special/slicepath/KnifeChecks.h"
+#include "geometry/MathConstants.h"
 
 #include <cmath>
 
@@ -64,5 +65,5 @@ bool knifeTouches(const Point_CL& cutter, const Point_CL& q, float z, int toolTy
 
 float knifeHalfAngleRadians(float degrees)
 {
-    return degrees * 3.14159265358979323846f / 180.0f;
+    return degrees * Math::kPiF / 180.0f;
 }

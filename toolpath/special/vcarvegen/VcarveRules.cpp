@@ -1,12 +1,11 @@
 #include "toolpath/special/vcarvegen/VcarveRules.h"
+#include "geometry/MathConstants.h"
 
 #include <cmath>
 
 namespace VcarveRules {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // The capped cone: the radius wins on a tie.
 float capped(float radius, float cone)
@@ -18,7 +17,7 @@ float capped(float radius, float cone)
 
 float tanDegrees(float degrees)
 {
-    return std::tan(static_cast<float>(degrees * kPi / 180.0));
+    return std::tan(static_cast<float>(degrees * Math::kPi / 180.0));
 }
 
 float reach(const ParamF& p, float depth)

@@ -11,6 +11,7 @@
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 
+#include "geometry/MathConstants.h"
 #include "ui_VCarvePathWgt.h"
 
 #include <QButtonGroup>
@@ -29,7 +30,6 @@ constexpr int kInsideOut = 2;
 constexpr int kOutsideIn = 3;
 constexpr int kClimb = 1;
 constexpr int kAutoAngle = 1;
-constexpr double kPi = 3.14159265359;
 
 void pair(QObject* owner, QAbstractButton* first, QAbstractButton* second)
 {
@@ -463,8 +463,8 @@ void VCarvePathWgt::writeForm(VCarvePath& carve) const
     vBitEntry->setDiameter(decimalOrZero(ui->label_data_diameter->text()));
 
     // The depth at which the bit's cone is as wide as the bit.
-    double maxDepth =
-        vBitEntry->getDiameter() * 0.5 / std::tan(vBitEntry->getAngle() * 0.5 / 180.0 * kPi);
+    double maxDepth = vBitEntry->getDiameter() * 0.5 /
+                      std::tan(vBitEntry->getAngle() * 0.5 / 180.0 * Math::kPiTo11Places);
     carve.maxDepth = maxDepth;
 
     Depth depth;

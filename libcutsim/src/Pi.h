@@ -1,0 +1,10 @@
+#pragma once
+// Pi for libcutsim's own code. The library is delivered on its own and
+// includes nothing of the program, so it keeps its own constant.
+
+namespace cutsim {
+
+inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr float kPiF = static_cast<float>(kPi);
+
+} // namespace cutsim
