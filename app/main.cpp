@@ -1,6 +1,7 @@
 #include "BrenwickVersion.h"
 #include "app/window/BrenwickStartup.h"
 #include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
+#include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/FourAxisDriver.h"
 #include "workspace/Interaction.h"
@@ -45,8 +46,9 @@ int main(int argc, char* argv[])
     // The four-axis operation computes through the engine's synchronous job
     // call; the driver knows the engine only as a callable.
     FourAxisDriver::install(path4d::GenerateGCode);
-    // The developer panel, shown only under its switch.
-    installDeveloperPanel();
+    // The developer panel, shown only under its switch; its file dialogs are
+    // the program's.
+    installDeveloperPanel({&ModalSeam::getOpenFileName, &ModalSeam::getSaveFileName});
     // The facade answers the project files' scene and picture from the
     // start; it is made once the application object exists.
     StartupOptions options;

@@ -6,8 +6,6 @@
 #include "cloud/LocalServer.h"
 #include "cloud/TokenReply.h"
 #include "cloud/TokenStore.h"
-#include "widgets/MyMessageBox.h"
-#include "widgets/NoticeText.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -17,6 +15,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -78,6 +78,13 @@ Auth0Manager::Auth0Manager(std::unique_ptr<CredentialStore> store, Clock clock_,
     connect(receiver, &LocalServer::authorizationCodeReceived, this, &Auth0Manager::takeCode);
 }
 
+void Auth0Manager::setPrompts(CloudPrompts given)
+{
+    prompts = std::move(given);
+    if (downloader)
+        downloader->setQuestion(prompts.ask);
+}
+
 Auth0Manager::~Auth0Manager() = default;
 
 void Auth0Manager::setMainWindow(QWidget* window)
@@ -87,7 +94,6 @@ void Auth0Manager::setMainWindow(QWidget* window)
     mainWindow = window;
     if (window)
         connect(this, SIGNAL(sigOpenProject(QString)), window, SLOT(sltOpenProject(QString)));
-    fileDownloader()->setQuestionParent(window);
 }
 
 FileDownloader* Auth0Manager::fileDownloader()
@@ -95,15 +101,26 @@ FileDownloader* Auth0Manager::fileDownloader()
     if (downloader)
         return downloader;
     downloader = new FileDownloader(this);
+    downloader->setQuestion(prompts.ask);
     connect(downloader, &FileDownloader::downloadFinished, this, &Auth0Manager::sigOpenProject);
     // Queued: the box must not open inside the network reply's signal.
     connect(
         downloader, &FileDownloader::downloadError, this,
         [this](const QString& message) {
-            MyMessageBox::warning(mainWindow, tr("Download"), message, QMessageBox::Ok);
+            qWarning() << "Auth0Manager: a download failed";
+            if (prompts.warn)
+                prompts.warn(tr("Download"), message);
         },
         Qt::QueuedConnection);
     return downloader;
+}
+
+bool Auth0Manager::openInBrowser(const QUrl& address)
+{
+    if (prompts.openBrowser && prompts.openBrowser(address))
+        return true;
+    qWarning() << "Auth0Manager: no browser took the address";
+    return false;
 }
 
 void Auth0Manager::forceActivateWindow(QWidget* window)
@@ -211,7 +228,7 @@ void Auth0Manager::startAuthorization(bool loopback)
     }
     url.setQuery(encoded, QUrl::StrictMode);
     qDebug() << "打开授权URL:" << masked(url, {QStringLiteral("state")});
-    BrowserSeam::openUrl(url);
+    openInBrowser(url);
 }
 
 void Auth0Manager::onCodeReceived(const QString& callbackUrl)
@@ -372,7 +389,7 @@ void Auth0Manager::userLogout()
         query.addQueryItem(QStringLiteral("id_token_hint"), hint);
     url.setQuery(query);
     qDebug() << "LogOutURL:" << masked(url, {QStringLiteral("id_token_hint")});
-    BrowserSeam::openUrl(url);
+    openInBrowser(url);
 }
 
 void Auth0Manager::sltProcessingDownLoadFile(QString url, QString name)

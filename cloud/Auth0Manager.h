@@ -21,6 +21,7 @@
 // One instance, on the user-interface thread, made on first use by
 // instance() and never replaced; tests make their own.
 
+#include "cloud/CloudPrompts.h"
 #include "cloud/LoginAttempt.h"
 
 #include <QDateTime>
@@ -53,12 +54,15 @@ public:
                           QObject* parent = nullptr);
     ~Auth0Manager() override;
 
+    // The questions, warnings and browser of the program's interface (see
+    // CloudPrompts); the downloader asks its questions through them too.
+    void setPrompts(CloudPrompts prompts);
+
     // The downloader of "brenwick://open" requests (made on first use).
     FileDownloader* fileDownloader();
 
     // Remembers the window, brought to the front when a code arrives, and
-    // sends this manager's open requests to its slot sltOpenProject(QString);
-    // a download that fails is told over it.
+    // sends this manager's open requests to its slot sltOpenProject(QString).
     void setMainWindow(QWidget* window);
     static void forceActivateWindow(QWidget* window);
 
@@ -112,11 +116,13 @@ private:
     void exchangeCodeForToken(const QString& code);
     void postRefresh();
     void failLogin(const QString& reason);
+    bool openInBrowser(const QUrl& address);
 
     QNetworkAccessManager* network = nullptr;
     LocalServer* receiver = nullptr;
     TokenStore* tokens = nullptr;
     Clock clock;
+    CloudPrompts prompts;
     LoginAttempt attempt;
     QPointer<QWidget> mainWindow;
     QPointer<QNetworkReply> refreshReply;

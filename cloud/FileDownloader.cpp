@@ -3,7 +3,6 @@
 #include "base/AppSettings.h"
 #include "cloud/DownloadFolder.h"
 #include "geometry/SafeFileWrite.h"
-#include "widgets/MyMessageBox.h"
 
 #include <QDebug>
 #include <QDir>
@@ -12,10 +11,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -67,9 +66,19 @@ FileDownloader::~FileDownloader()
     file.reset(); // drops an unfinished work file
 }
 
-void FileDownloader::setQuestionParent(QWidget* parent)
+void FileDownloader::setQuestion(CloudPrompts::Question ask)
 {
-    questionParent = parent;
+    question = std::move(ask);
+}
+
+bool FileDownloader::askYes(const QString& text)
+{
+    if (!question)
+        return false;
+    asking = true;
+    const bool yes = question(tr("Download"), text);
+    asking = false;
+    return yes;
 }
 
 QString FileDownloader::localFileName(const QString& fileName)
@@ -121,30 +130,20 @@ bool FileDownloader::hostAllowed(const QUrl& url, bool redirected)
     const QString host = url.host().toLower();
     if (listedHosts().contains(host))
         return true;
-    asking = true;
     const QString text = redirected ? tr("The server sends the download of \"%1\" on to %2.\n"
                                          "Download the file from this address?")
                                     : tr("A web page asks to download \"%1\" from %2 and open it.\n"
                                          "Download the file from this address?");
-    const int answer = MyMessageBox::question(
-        questionParent, tr("Download"), text.arg(url.fileName(), host),
-        QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No), QMessageBox::No);
-    asking = false;
-    return answer == QMessageBox::Yes;
+    return askYes(text.arg(url.fileName(), host));
 }
 
 bool FileDownloader::replaceAllowed(const QString& path)
 {
-    asking = true;
-    const int answer = MyMessageBox::question(
-        questionParent, tr("Download"),
+    return askYes(
         tr("A file named \"%1\" appeared in %2 while it was being downloaded.\n"
            "Replace that file with the download? No keeps it and saves the download under "
            "another name.")
-            .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(QFileInfo(path).path())),
-        QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No), QMessageBox::No);
-    asking = false;
-    return answer == QMessageBox::Yes;
+            .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(QFileInfo(path).path())));
 }
 
 bool FileDownloader::commitWithoutReplacing()

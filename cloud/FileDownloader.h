@@ -23,6 +23,8 @@
 // User-interface thread only; the network replies arrive through its event
 // loop.
 
+#include "cloud/CloudPrompts.h"
+
 #include <QList>
 #include <QNetworkReply>
 #include <QObject>
@@ -33,7 +35,6 @@
 #include <memory>
 
 class QNetworkAccessManager;
-class QWidget;
 
 namespace Utility {
 class SafeFileWrite;
@@ -61,8 +62,9 @@ public:
     // "downloaded_file" when nothing usable is left.
     static QString localFileName(const QString& fileName);
 
-    // The window the host question is shown over (none: no parent).
-    void setQuestionParent(QWidget* parent);
+    // Asks the questions about unlisted hosts and replaced files; without
+    // one every question is answered no.
+    void setQuestion(CloudPrompts::Question ask);
     qint64 maxBytes() const { return limit; }
     // Tests lower the size limit to reach it with small files.
     void setMaxBytes(qint64 bytes) { limit = bytes; }
@@ -94,6 +96,9 @@ private:
     // redirect of the running download.
     bool hostAllowed(const QUrl& url, bool redirected);
     bool replaceAllowed(const QString& path);
+    // The question's answer (no without a question); downloads wait
+    // meanwhile.
+    bool askYes(const QString& text);
     // Names the finished file (see the class comment); false on failure.
     bool commitWithoutReplacing();
     // The end of a whole download: its name, then the report.
@@ -116,5 +121,5 @@ private:
     qint64 limit = kDefaultMaxBytes;
     bool asking = false;
     QList<Request> queue;
-    QPointer<QWidget> questionParent;
+    CloudPrompts::Question question;
 };

@@ -3,6 +3,10 @@
 #include "app/window/SingleApplication.h"
 #include "cloud/Auth0Manager.h"
 #include "cloud/LocalModelController.h"
+#include "widgets/MyMessageBox.h"
+#include "widgets/NoticeText.h"
+
+#include <QPointer>
 
 namespace WebHandoffWiring {
 
@@ -18,8 +22,26 @@ void connectAccountServices(SingleApplication& app)
                      LocalModelController::instance(), &LocalModelController::startUpload);
 }
 
+CloudPrompts cloudPrompts(QWidget* window)
+{
+    const QPointer<QWidget> parent(window);
+    CloudPrompts prompts;
+    prompts.ask = [parent](const QString& title, const QString& text) {
+        return MyMessageBox::question(
+                   parent, title, text,
+                   QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No),
+                   QMessageBox::No) == QMessageBox::Yes;
+    };
+    prompts.warn = [parent](const QString& title, const QString& text) {
+        MyMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    };
+    prompts.openBrowser = &BrowserSeam::openUrl;
+    return prompts;
+}
+
 void attachWindow(QWidget* window)
 {
+    Auth0Manager::instance()->setPrompts(cloudPrompts(window));
     Auth0Manager::instance()->setMainWindow(window);
     LocalModelController::instance()->setMainWindow(window);
 }

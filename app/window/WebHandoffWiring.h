@@ -5,6 +5,8 @@
 // window joins them once it does. Start-up calls both; the hand-off road
 // tests call them with a stand-in window.
 
+#include "cloud/CloudPrompts.h"
+
 class QWidget;
 class SingleApplication;
 
@@ -12,8 +14,11 @@ namespace WebHandoffWiring {
 
 // The login code, the downloads, the logout and the bridge start.
 void connectAccountServices(SingleApplication& app);
+// The program's message boxes over `window` and the browser seam, as the
+// cloud's questions, warnings and browser.
+CloudPrompts cloudPrompts(QWidget* window);
 // The window that opens downloaded files (sltOpenProject) and offers
-// received models (sltOpenUploadedModel).
+// received models (sltOpenUploadedModel); the cloud's prompts open over it.
 void attachWindow(QWidget* window);
 
 } // namespace WebHandoffWiring

@@ -1,8 +1,8 @@
 #pragma once
 // A login manager beside a fake identity provider on loopback HTTPS: a
 // private home ("config.ini"), a "setting.ini" naming the provider, a
-// credential store in memory, an injected clock and a test browser behind
-// BrowserSeam that records every address it is handed.
+// credential store in memory, an injected clock and a test browser that
+// records every address it is handed.
 
 #include "base/AppSettings.h"
 #include "cloud/Auth0Manager.h"
@@ -12,7 +12,6 @@
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakecloud/FakeIdentityProvider.h"
 #include "tests/support/fakecloud/MemoryCredentialStore.h"
-#include "widgets/NoticeText.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -38,17 +37,18 @@ protected:
             settings.setValue("ServerUrl/resource", "https://api.brenwick.test/");
             settings.setValue("ServerUrl/apiKey", apiKey);
         }
-        previousOpener = BrowserSeam::setOpener([this](const QUrl& url) {
-            opened << url;
-            return true;
-        });
         manager = std::make_unique<Auth0Manager>(
             std::make_unique<fakecloud::MemoryCredentialStore>(shelf), [this] { return now; });
+        CloudPrompts prompts;
+        prompts.openBrowser = [this](const QUrl& url) {
+            opened << url;
+            return true;
+        };
+        manager->setPrompts(prompts);
     }
     void TearDown() override
     {
         manager.reset();
-        BrowserSeam::setOpener(previousOpener);
         AppSettings::setServerSettingsDir(QString());
     }
 
@@ -100,6 +100,5 @@ protected:
         std::make_shared<fakecloud::MemoryCredentialStore::Shelf>();
     QDateTime now = QDateTime::currentDateTimeUtc();
     QList<QUrl> opened;
-    BrowserSeam::Opener previousOpener;
     std::unique_ptr<Auth0Manager> manager;
 };

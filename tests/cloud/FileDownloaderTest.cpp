@@ -8,6 +8,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakecloud/FakeFileServer.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,14 @@ protected:
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_DATA_HOME");
         listHosts({"127.0.0.1"});
+        // The questions open as the program's boxes do, so the script
+        // answers them.
+        downloader.setQuestion([](const QString& title, const QString& text) {
+            return MyMessageBox::question(
+                       nullptr, title, text,
+                       QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No),
+                       QMessageBox::No) == QMessageBox::Yes;
+        });
     }
 
     static void listHosts(const QStringList& hosts)
@@ -216,6 +225,23 @@ TEST_F(CloudDownloader, AnUnlistedHostIsAskedAndNoFetchesNothing)
     listHosts({"other.example", "127.0.0.1"});
     EXPECT_NE(fetch(url, "a.bwk").path, "");
     EXPECT_EQ(script.boxes.size(), 2u);
+}
+
+// A downloader given no way to ask takes every question as no: an unlisted
+// host is never fetched, and nothing is reported as a failure.
+TEST_F(CloudDownloader, WithoutAQuestionAnUnlistedHostIsNeverFetched)
+{
+    listHosts({});
+    files.serve("/files/a.bwk", "project");
+    FileDownloader unasked;
+    QSignalSpy finished(&unasked, &FileDownloader::downloadFinished);
+    QSignalSpy failed(&unasked, &FileDownloader::downloadError);
+    unasked.startDownload(files.url("/files/a.bwk").toString(), "a.bwk");
+    EXPECT_FALSE(unasked.isBusy());
+    EXPECT_TRUE(script.boxes.empty());
+    EXPECT_EQ(files.requests(), 0);
+    EXPECT_EQ(finished.count() + failed.count(), 0);
+    EXPECT_EQ(folderEntries(), QStringList());
 }
 
 // A failed download removes what it wrote: nothing stays under the name

@@ -1,5 +1,6 @@
 #include "workspace/devpanel/ImageTestItems.h"
 
+#include "workspace/devpanel/DevFileDialogs.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 
 #include "import/image/ImageMat.h"
@@ -46,9 +47,13 @@ DevMenuItem sliceItem(const char* label, const glm::vec3& direction)
 
 // Runs `view` from the event loop once the frame is done: its file dialog
 // and its image window wait for the user.
-DevMenuItem scheduledViewItem(const char* label, void (*view)())
+DevMenuItem scheduledViewItem(const char* label, void (*view)(const PictureFileChooser&))
 {
-    return {label, "", DevMenuItem::Kind::Queued, [view] { QTimer::singleShot(0, view); }};
+    return {label, "", DevMenuItem::Kind::Queued, [view] {
+                QTimer::singleShot(0, [view] {
+                    view([] { return devOpenFileName(QString(), QString(), QString()); });
+                });
+            }};
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/Toolpath4dJobCalls.h"
 
-void installDeveloperPanel()
+#include <utility>
+
+void installDeveloperPanel(DevFileDialogs dialogs)
 {
+    devFileDialogs() = std::move(dialogs);
     using Utility::ImGUIHelper;
     DeveloperPanelHooks& hooks = developerPanelHooks();
     hooks.display = [] { ImGUIHelper::get()->displayUI(); };

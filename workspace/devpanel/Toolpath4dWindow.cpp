@@ -1,5 +1,6 @@
 #include "workspace/devpanel/Toolpath4dWindow.h"
 
+#include "workspace/devpanel/DevFileDialogs.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/Toolpath4dImport.h"
 #include "workspace/devpanel/Toolpath4dJobCalls.h"
@@ -14,7 +15,6 @@
 #include "scene/Scene.h"
 #include "scene/services/SceneTriangleMesh.h"
 #include "simulation/MillingTridexel.h"
-#include "widgets/ModalSeam.h"
 #include "workspace/Interaction.h"
 
 #include <imgui.h>
@@ -187,8 +187,8 @@ void runExportDialog(const std::vector<int>& stages)
     Toolpath4dWindowState& state = toolpath4dWindowState();
     const QString start =
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/toolpath4d.nc";
-    const QString path = ModalSeam::getSaveFileName(nullptr, "Export Toolpath4D GCode", start,
-                                                    "GCode files (*.nc *.gcode);;All files (*)");
+    const QString path = devSaveFileName("Export Toolpath4D GCode", start,
+                                         "GCode files (*.nc *.gcode);;All files (*)");
     if (path.isEmpty()) {
         state.exportPending = false;
         return;

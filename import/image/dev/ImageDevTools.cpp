@@ -3,8 +3,6 @@
 #include "import/image/QxPotrace.h"
 #include "import/image/SmoothContours.h"
 
-#include "widgets/ModalSeam.h"
-
 #include <QDebug>
 #include <QImage>
 
@@ -19,9 +17,9 @@ namespace {
 
 // The picture the developer picks, three channels (B, G, R); empty when the
 // dialog is cancelled or the file is no picture.
-cv::Mat chosenPicture()
+cv::Mat chosenPicture(const PictureFileChooser& choose)
 {
-    const QString file = ModalSeam::getOpenFileName(nullptr, QString(), QString(), QString());
+    const QString file = choose ? choose() : QString();
     if (file.isEmpty())
         return cv::Mat();
     return cv::imread(file.toStdString(), cv::IMREAD_COLOR);
@@ -39,9 +37,9 @@ void drawClosed(cv::Mat& image, const QPolygonF& polygon, const cv::Scalar& colo
 
 } // namespace
 
-void testImage()
+void testImage(const PictureFileChooser& choose)
 {
-    const cv::Mat image = chosenPicture();
+    const cv::Mat image = chosenPicture(choose);
     if (image.empty())
         return;
     try {
@@ -52,9 +50,9 @@ void testImage()
     }
 }
 
-void testPotrace()
+void testPotrace(const PictureFileChooser& choose)
 {
-    cv::Mat image = chosenPicture();
+    cv::Mat image = chosenPicture(choose);
     if (image.empty())
         return;
     QImage rgb(image.cols, image.rows, QImage::Format_RGB888);

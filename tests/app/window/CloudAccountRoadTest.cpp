@@ -14,6 +14,7 @@
 #include "app/window/InstanceGuard.h"
 #include "app/window/InstanceRequests.h"
 #include "app/window/MainWindowForm.h"
+#include "app/window/WebHandoffWiring.h"
 #include "base/AppSettings.h"
 #include "cloud/Auth0Manager.h"
 #include "cloud/LibrarySyncRunner.h"
@@ -83,6 +84,7 @@ protected:
                          &Auth0Manager::onCodeReceived);
         QObject::connect(&first, &InstanceGuard::sigLogoutUserInfo, Auth0Manager::instance(),
                          &Auth0Manager::sltLogoutUaserInfo);
+        Auth0Manager::instance()->setPrompts(WebHandoffWiring::cloudPrompts(nullptr));
         previousOpener = BrowserSeam::setOpener([this](const QUrl& url) {
             visited << url;
             QTimer::singleShot(0, [this, url] { follow(url); });
@@ -92,6 +94,7 @@ protected:
     void TearDown() override
     {
         BrowserSeam::setOpener(previousOpener);
+        Auth0Manager::instance()->setPrompts(CloudPrompts());
         WindowFixture::TearDown();
         AppSettings::setServerSettingsDir(QString());
     }

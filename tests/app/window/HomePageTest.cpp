@@ -3,6 +3,7 @@
 // first show and the stop of a synchronisation worker.
 #include "app/window/HomeWidget.h"
 #include "app/window/HomeWidgetForm.h"
+#include "app/window/WebHandoffWiring.h"
 #include "cloud/Auth0Manager.h"
 #include "tests/app/window/FakeNetwork.h"
 #include "tests/app/window/WindowFixture.h"
@@ -34,10 +35,13 @@ protected:
         resetProjectManager();
         AppSettings::setServerSettingsDir(serverDir.path());
         Auth0Manager::instance()->clearTokens();
+        // The program's boxes and browser, as start-up gives them.
+        Auth0Manager::instance()->setPrompts(WebHandoffWiring::cloudPrompts(nullptr));
     }
     void TearDown() override
     {
         delete page.data();
+        Auth0Manager::instance()->setPrompts(CloudPrompts());
         Auth0Manager::instance()->clearTokens();
         AppSettings::setServerSettingsDir(QString());
     }

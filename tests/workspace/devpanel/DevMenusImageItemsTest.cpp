@@ -35,7 +35,7 @@ class DevMenusImageItems : public WorkspaceFixture
 protected:
     void SetUp() override
     {
-        installDeveloperPanel();
+        installDeveloperPanel({&ModalSeam::getOpenFileName, &ModalSeam::getSaveFileName});
         WorkspaceFixture::SetUp();
         app->developerPanelVisible = true;
         ASSERT_FALSE(scene()
