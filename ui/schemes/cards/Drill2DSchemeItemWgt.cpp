@@ -238,11 +238,7 @@ void Drill2DSchemeItemWgt::fallBackToMilling(ToolRecommendationResponse response
                                              ToolRecommendationNotifyPolicy policy)
 {
     clearToolSlot();
-    QString& message = response.failure.message;
-    if (message.isEmpty())
-        message = response.failure.reasons.isEmpty() ? tr("No suitable drill tool found.")
-                                                     : response.failure.reasons.first();
-    message += tr("\nSwitched to milling.");
+    sayTurnedToMilling(response, tr("\nSwitched to milling."));
     ToolRecommendationNotifier::notify(this, response, policy);
     switchMachiningModelToMilling();
     const ToolRecommendationResponse milling = drillRecommender()(buildRecommendParams());

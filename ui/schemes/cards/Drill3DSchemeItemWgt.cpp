@@ -1,6 +1,7 @@
 #include "ui/schemes/cards/Drill3DSchemeItemWgt.h"
 
 #include "ui/schemes/cards/CardFormParts.h"
+#include "ui/schemes/cards/HoleMillingRequest.h"
 
 #include "cad/step/selection/ClosedHoleDiameters.h"
 #include "cad/step/selection/DisplayCounts.h"
@@ -204,16 +205,8 @@ Drill2DRecommendParams Drill3DSchemeItemWgt::buildDrillRecommendParams() const
 
 Feature3DRecommendParams Drill3DSchemeItemWgt::buildHoleMillingRecommendParams() const
 {
-    Feature3DRecommendParams params;
-    params.toolpathName = drill3DToolpathName;
-    params.objectIds = objectIds();
-    params.faceSelection = m_mapStepFaceSelection;
-    params.machiningDepth = m_dMaxDepth;
-    // The hole-milling rules read the corner radius as the hole's radius.
-    params.minCornerRadius =
-        m_dMinDiameter > 0.0 ? static_cast<float>(m_dMinDiameter * 0.5) : -1.0f;
-    Feature3DToolStrategy::fillProjectContext(params);
-    return params;
+    return cardform::holeMillingRequest(drill3DToolpathName, objectIds(), m_mapStepFaceSelection,
+                                        m_dMinDiameter, m_dMaxDepth);
 }
 
 void Drill3DSchemeItemWgt::clearRecommendedTools()
@@ -276,11 +269,7 @@ void Drill3DSchemeItemWgt::refreshRecommendedDrillTools(ToolApplyMode mode,
         return;
     }
     clearRecommendedTools();
-    QString& message = response.failure.message;
-    if (message.isEmpty())
-        message = response.failure.reasons.isEmpty() ? tr("No suitable drill tool found.")
-                                                     : response.failure.reasons.first();
-    message += tr("\nSwitched to milling.");
+    sayTurnedToMilling(response, tr("\nSwitched to milling."));
     ToolRecommendationNotifier::notify(this, response, policy);
     switchMachiningModelToMilling();
     refreshRecommendedMillingTools(ApplyFresh, policy);

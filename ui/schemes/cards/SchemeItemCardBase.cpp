@@ -500,6 +500,16 @@ bool SchemeItemCardBase::warnUnlessChosen(bool chosen)
     return false;
 }
 
+void SchemeItemCardBase::sayTurnedToMilling(ToolRecommendationResponse& response,
+                                            const QString& turned)
+{
+    QString& message = response.failure.message;
+    if (message.isEmpty())
+        message = response.failure.reasons.isEmpty() ? tr("No suitable drill tool found.")
+                                                     : response.failure.reasons.first();
+    message += turned;
+}
+
 void SchemeItemCardBase::putIntoSlot(CutterCmbWgt* slot, const ToolRecommendationResponse& response,
                                      Tool& kept, ToolApplyMode mode)
 {

@@ -1,11 +1,13 @@
 #pragma once
 // What every scheme item card shares: the header row "widget_knifePathContr"
 // above the body "widget", whose first child is the choose-objects button
-// "wgtChooseObj"; the signals the scheme page connects; the two collapse
-// forms and the fixed-height protocol the page's list rows follow; and, for
-// the kinds with one tool slot, the recommend button "btn_RecommendTool", the
-// slot "widget_tool" and the refresh machinery that keeps a saved tool while
-// new recommendations arrive. The card kinds add their fields and record.
+// "wgtChooseObj", wired here once to slots and hooks a kind may override;
+// the signals the scheme page connects; the 2D and 3D form set-ups; the two
+// collapse forms and the fixed-height protocol the page's list rows follow,
+// a scrolled body's included; and, for the kinds with one tool slot, the
+// recommend button "btn_RecommendTool", the slot "widget_tool" and the
+// refresh machinery that keeps a saved tool while new recommendations
+// arrive. The card kinds add their fields and record.
 
 #include "cad/step/selection/StepFaceSelectionMap.h"
 #include "model/Tool.h"
@@ -175,6 +177,10 @@ protected:
     // "Please select objects", and false.
     bool warnUnlessChosen(bool chosen);
     // A response into `slot`, keeping `kept` when restoring.
+    // Words a drilling answer that found no drill for the turn to milling:
+    // its own message, else its first reason, else that no drill fits,
+    // followed by `turned`.
+    static void sayTurnedToMilling(ToolRecommendationResponse& response, const QString& turned);
     static void putIntoSlot(CutterCmbWgt* slot, const ToolRecommendationResponse& response,
                             Tool& kept, ToolApplyMode mode);
     static void putIntoSlot(CutterCmbWgt* slot, const RecommendedToolResult& result, Tool& kept,

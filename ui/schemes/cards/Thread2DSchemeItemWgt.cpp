@@ -407,11 +407,7 @@ void Thread2DSchemeItemWgt::__refreshOpeningTool(ToolApplyMode mode,
         return;
     }
     __clearOpeningToolSlot();
-    QString& message = response.failure.message;
-    if (message.isEmpty())
-        message = response.failure.reasons.isEmpty() ? tr("No suitable drill tool found.")
-                                                     : response.failure.reasons.first();
-    message += tr("\nSwitched to milling pocket opening.");
+    sayTurnedToMilling(response, tr("\nSwitched to milling pocket opening."));
     ToolRecommendationNotifier::notify(this, response, policy);
     __switchOpeningMethodToMilling();
     const ToolRecommendationResponse milling = __recommendMillingOpening(__buildRecommendParams());

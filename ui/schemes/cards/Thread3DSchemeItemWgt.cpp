@@ -1,6 +1,7 @@
 #include "ui/schemes/cards/Thread3DSchemeItemWgt.h"
 
 #include "ui/schemes/cards/CardFormParts.h"
+#include "ui/schemes/cards/HoleMillingRequest.h"
 
 #include "cad/step/selection/ClosedHoleDiameters.h"
 #include "cad/step/selection/DisplayCounts.h"
@@ -280,16 +281,8 @@ Thread2DRecommendParams Thread3DSchemeItemWgt::buildThreadRecommendParams() cons
 
 Feature3DRecommendParams Thread3DSchemeItemWgt::buildHoleMillingRecommendParams() const
 {
-    Feature3DRecommendParams params;
-    params.toolpathName = thread3DToolpathName;
-    params.objectIds = objectIds();
-    params.faceSelection = m_mapStepFaceSelection;
-    params.machiningDepth = m_dMaxDepth;
-    // The hole-milling rules read the corner radius as the hole's radius.
-    params.minCornerRadius =
-        m_dMinDiameter > 0.0 ? static_cast<float>(m_dMinDiameter * 0.5) : -1.0f;
-    Feature3DToolStrategy::fillProjectContext(params);
-    return params;
+    return cardform::holeMillingRequest(thread3DToolpathName, objectIds(), m_mapStepFaceSelection,
+                                        m_dMinDiameter, m_dMaxDepth);
 }
 
 void Thread3DSchemeItemWgt::keepOrClearThread(ToolApplyMode mode)
