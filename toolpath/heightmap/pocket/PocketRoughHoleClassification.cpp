@@ -230,187 +230,248 @@ std::string makeCircularHoleKey(const std::string& meshId, int32_t holeId)
     return "Circular|" + meshId + "|" + std::to_string(holeId);
 }
 
-PocketRoughHoleFeatureSets
-buildPocketRoughHoleFeatureSets(const std::vector<Mesh*>& meshes,
-                                const std::vector<PocketRoughThroughContourFeature>& features)
-{
-    PocketRoughHoleFeatureSets sets;
-    const HeightMapServices& services = HeightMapServices::get();
-    const AnalysedRoots roots = collectAnalysedRoots(meshes);
+namespace {
 
-    std::set<HoleIdentity> claimedIds;
+// The holes the scheme's cards chose, on the analysed objects.
+std::set<HoleIdentity> claimedHoleIds(const AnalysedRoots& roots)
+{
+    std::set<HoleIdentity> claimed;
     for (const StepFaceSelection::LogicalClosedHoleId& id : collectSchemeSelectedLogicalHoleIds())
         if (!id.meshUuid.empty() && id.closedHoleId > 0 &&
             roots.ownerRootByMeshId.count(id.meshUuid) != 0)
-            claimedIds.insert({id.meshUuid, id.closedHoleId});
+            claimed.insert({id.meshUuid, id.closedHoleId});
+    return claimed;
+}
 
-    std::vector<std::string> featureKeys(features.size());
-    std::map<std::string, PocketRoughHoleFeature> holeMap;
-    const bool anyRoot = !roots.objectIds.empty();
+// Circular holes the STEP data recognises.
+void addRecognisedCircularHoles(const HeightMapServices& services, const AnalysedRoots& roots,
+                                std::map<std::string, PocketRoughHoleFeature>& holeMap)
+{
+    for (const StepFaceSelection::TopViewCircularHoleFeature& f :
+         services.collectTopViewCircularHoleFeatures(roots.objectIds))
+        if (!f.meshUuid.empty() && f.closedHoleId > 0 && std::isfinite(f.diameter) &&
+            f.diameter >= kTinyFeature)
+            holeMap.emplace(makeCircularHoleKey(f.meshUuid, f.closedHoleId),
+                            circularHole(f, roots));
+}
 
-    // Circular holes the STEP data recognises.
-    if (anyRoot)
-        for (const StepFaceSelection::TopViewCircularHoleFeature& f :
-             services.collectTopViewCircularHoleFeatures(roots.objectIds))
-            if (!f.meshUuid.empty() && f.closedHoleId > 0 && std::isfinite(f.diameter) &&
-                f.diameter >= kTinyFeature)
-                holeMap.emplace(makeCircularHoleKey(f.meshUuid, f.closedHoleId),
-                                circularHole(f, roots));
+struct ThroughHoleIdentities
+{
+    std::map<HoleIdentity, StepFaceSelection::TopViewCircularHoleFeature> byHole;
+    StepFaceSelectionMap faces;
+};
 
-    // Every hole identity: the tiny ones' faces, the through ones' outlines.
-    std::map<HoleIdentity, StepFaceSelection::TopViewCircularHoleFeature> identityByHole;
-    StepFaceSelectionMap throughHoleFaces;
-    if (anyRoot)
-        for (const StepFaceSelection::TopViewCircularHoleFeature& i :
-             services.collectTopViewCircularHoleIdentityFeatures(roots.objectIds)) {
-            if (isTinySize(i.diameter)) {
-                if (!i.meshUuid.empty()) {
-                    appendFaces(sets.tinyFeatureFaceSelection, i.meshUuid, i.faceIds);
-                    appendFaces(sets.tinyFeatureFaceSelection, i.meshUuid, i.bottomFaceIds);
-                    appendFaces(sets.tinyFeatureOwnFaceSelection, i.meshUuid, i.faceIds);
-                }
-            } else if (!i.blind && !i.meshUuid.empty() && i.closedHoleId > 0) {
-                identityByHole.emplace(HoleIdentity{i.meshUuid, i.closedHoleId}, i);
-                appendFaces(throughHoleFaces, i.meshUuid, i.faceIds);
+// Every hole identity: the tiny ones' faces go into the sets, the through
+// ones are kept with their wall faces.
+ThroughHoleIdentities throughHoleIdentities(const HeightMapServices& services,
+                                            const AnalysedRoots& roots,
+                                            PocketRoughHoleFeatureSets& sets)
+{
+    ThroughHoleIdentities through;
+    if (roots.objectIds.empty())
+        return through;
+    for (const StepFaceSelection::TopViewCircularHoleFeature& i :
+         services.collectTopViewCircularHoleIdentityFeatures(roots.objectIds)) {
+        if (isTinySize(i.diameter)) {
+            if (!i.meshUuid.empty()) {
+                appendFaces(sets.tinyFeatureFaceSelection, i.meshUuid, i.faceIds);
+                appendFaces(sets.tinyFeatureFaceSelection, i.meshUuid, i.bottomFaceIds);
+                appendFaces(sets.tinyFeatureOwnFaceSelection, i.meshUuid, i.faceIds);
             }
+        } else if (!i.blind && !i.meshUuid.empty() && i.closedHoleId > 0) {
+            through.byHole.emplace(HoleIdentity{i.meshUuid, i.closedHoleId}, i);
+            appendFaces(through.faces, i.meshUuid, i.faceIds);
         }
+    }
+    return through;
+}
 
-    std::map<HoleIdentity, std::vector<glm::dvec2>> bottomPointsByHole;
-    if (!throughHoleFaces.empty())
-        for (const StepFaceSelection::ClosedHoleBottomContour& k :
-             services.collectSelectedClosedHoleBottomContours(throughHoleFaces)) {
-            if (k.meshUuid.empty() || k.closedHoleId <= 0 || k.points.size() < kLeastContourPoints)
-                continue;
-            std::vector<glm::dvec2>& points = bottomPointsByHole[{k.meshUuid, k.closedHoleId}];
-            for (const std::array<float, 3>& p : k.points)
-                points.emplace_back(static_cast<double>(p[0]), static_cast<double>(p[1]));
-        }
+std::map<HoleIdentity, std::vector<glm::dvec2>>
+bottomPointsByHole(const HeightMapServices& services, const StepFaceSelectionMap& throughHoleFaces)
+{
+    std::map<HoleIdentity, std::vector<glm::dvec2>> bottoms;
+    if (throughHoleFaces.empty())
+        return bottoms;
+    for (const StepFaceSelection::ClosedHoleBottomContour& k :
+         services.collectSelectedClosedHoleBottomContours(throughHoleFaces)) {
+        if (k.meshUuid.empty() || k.closedHoleId <= 0 || k.points.size() < kLeastContourPoints)
+            continue;
+        std::vector<glm::dvec2>& points = bottoms[{k.meshUuid, k.closedHoleId}];
+        for (const std::array<float, 3>& p : k.points)
+            points.emplace_back(static_cast<double>(p[0]), static_cast<double>(p[1]));
+    }
+    return bottoms;
+}
 
-    std::vector<LogicalThroughHole> claimedLogicalHoles;
-    std::vector<LogicalThroughHole> unclaimedLogicalHoles;
-    for (const auto& [identity, i] : identityByHole) {
+// A through hole with its bottom outline; a centre the STEP data lacks is
+// the outline's mean.
+LogicalThroughHole logicalThroughHole(
+    const HoleIdentity& identity, const StepFaceSelection::TopViewCircularHoleFeature& i,
+    const std::map<HoleIdentity, std::vector<glm::dvec2>>& bottoms, const AnalysedRoots& roots)
+{
+    LogicalThroughHole h;
+    h.objectId = identity.first;
+    h.holeId = identity.second;
+    h.rootObjectId = ownerOf(roots, i.meshUuid);
+    h.centreX = i.centerX;
+    h.centreY = i.centerY;
+    h.centreValid = i.centerValid;
+    const auto bottom = bottoms.find(identity);
+    if (bottom != bottoms.end())
+        h.bottomPoints = bottom->second;
+    if (!h.centreValid && !h.bottomPoints.empty()) {
+        glm::dvec2 sum(0.0);
+        for (const glm::dvec2& p : h.bottomPoints)
+            sum += p;
+        sum /= static_cast<double>(h.bottomPoints.size());
+        h.centreX = sum.x;
+        h.centreY = sum.y;
+        h.centreValid = std::isfinite(sum.x) && std::isfinite(sum.y);
+    }
+    return h;
+}
+
+struct LogicalThroughHoles
+{
+    std::vector<LogicalThroughHole> claimed;
+    std::vector<LogicalThroughHole> unclaimed;
+};
+
+LogicalThroughHoles
+logicalThroughHoles(const ThroughHoleIdentities& through,
+                    const std::map<HoleIdentity, std::vector<glm::dvec2>>& bottoms,
+                    const AnalysedRoots& roots, const std::set<HoleIdentity>& claimedIds)
+{
+    LogicalThroughHoles holes;
+    for (const auto& [identity, i] : through.byHole) {
         if (roots.ownerRootByMeshId.count(i.meshUuid) == 0)
             continue;
-        LogicalThroughHole h;
-        h.objectId = identity.first;
-        h.holeId = identity.second;
-        h.rootObjectId = ownerOf(roots, i.meshUuid);
-        h.centreX = i.centerX;
-        h.centreY = i.centerY;
-        h.centreValid = i.centerValid;
-        const auto bottom = bottomPointsByHole.find(identity);
-        if (bottom != bottomPointsByHole.end())
-            h.bottomPoints = bottom->second;
-        if (!h.centreValid && !h.bottomPoints.empty()) {
-            glm::dvec2 sum(0.0);
-            for (const glm::dvec2& p : h.bottomPoints)
-                sum += p;
-            sum /= static_cast<double>(h.bottomPoints.size());
-            h.centreX = sum.x;
-            h.centreY = sum.y;
-            h.centreValid = std::isfinite(sum.x) && std::isfinite(sum.y);
-        }
-        (claimedIds.count(identity) != 0 ? claimedLogicalHoles : unclaimedLogicalHoles)
-            .push_back(std::move(h));
+        (claimedIds.count(identity) != 0 ? holes.claimed : holes.unclaimed)
+            .push_back(logicalThroughHole(identity, i, bottoms, roots));
     }
+    return holes;
+}
 
-    // Tie each opening to at most one unclaimed through hole.
+struct OpeningTies
+{
+    std::set<std::size_t> skipped;
+    std::map<std::size_t, LogicalThroughHole> holeOf; // of each tied opening
+};
+
+// Ties each opening to at most one unclaimed through hole: the one whose
+// centre it holds and whose bottom it matches, when neither has another.
+OpeningTies tieOpenings(const std::vector<PocketRoughThroughContourFeature>& features,
+                        const LogicalThroughHoles& holes)
+{
+    OpeningTies ties;
     std::vector<std::vector<std::size_t>> candidateHolesOfFeature(features.size());
-    std::vector<std::vector<std::size_t>> candidateFeaturesOfHole(unclaimedLogicalHoles.size());
-    std::set<std::size_t> skipSet;
+    std::vector<std::vector<std::size_t>> candidateFeaturesOfHole(holes.unclaimed.size());
     for (std::size_t i = 0; i < features.size(); ++i) {
         const PocketRoughThroughContourFeature& f = features[i];
         if (f.points.size() < kLeastContourPoints) {
             if (!f.specialOpening)
-                skipSet.insert(i);
+                ties.skipped.insert(i);
             continue;
         }
-        for (const LogicalThroughHole& h : claimedLogicalHoles)
+        for (const LogicalThroughHole& h : holes.claimed)
             if (h.rootObjectId == f.objectId && centreInside(h, f.points)) {
-                skipSet.insert(i);
+                ties.skipped.insert(i);
                 break;
             }
-        for (std::size_t k = 0; k < unclaimedLogicalHoles.size(); ++k) {
-            const LogicalThroughHole& h = unclaimedLogicalHoles[k];
+        for (std::size_t k = 0; k < holes.unclaimed.size(); ++k) {
+            const LogicalThroughHole& h = holes.unclaimed[k];
             if (h.rootObjectId != f.objectId || !centreInside(h, f.points))
                 continue;
             if (h.bottomPoints.size() < kLeastContourPoints) {
-                skipSet.insert(i);
+                ties.skipped.insert(i);
             } else if (contourDistance(f.points, h.bottomPoints) <= kSameHoleDistance) {
                 candidateHolesOfFeature[i].push_back(k);
                 candidateFeaturesOfHole[k].push_back(i);
             } else {
-                skipSet.insert(i);
+                ties.skipped.insert(i);
             }
         }
     }
-    std::set<std::size_t> matchedSet;
-    std::map<std::size_t, LogicalThroughHole> matchedHoleOfFeature;
     for (std::size_t i = 0; i < features.size(); ++i) {
         const std::vector<std::size_t>& candidates = candidateHolesOfFeature[i];
         if (candidates.empty())
             continue;
         if (candidates.size() >= 2) {
-            skipSet.insert(i);
+            ties.skipped.insert(i);
             continue;
         }
         const std::size_t h = candidates.front();
         const std::vector<std::size_t>& sharing = candidateFeaturesOfHole[h];
         if (sharing.size() == 1 && sharing.front() == i && !features[i].ambiguousBottomMatch &&
-            skipSet.count(i) == 0) {
-            matchedSet.insert(i);
-            matchedHoleOfFeature[i] = unclaimedLogicalHoles[h];
+            ties.skipped.count(i) == 0) {
+            ties.holeOf[i] = holes.unclaimed[h];
         } else {
-            skipSet.insert(i);
-            skipSet.insert(sharing.begin(), sharing.end());
+            ties.skipped.insert(i);
+            ties.skipped.insert(sharing.begin(), sharing.end());
         }
     }
     for (std::size_t i = 0; i < features.size(); ++i)
-        if (!features[i].specialOpening && matchedSet.count(i) == 0)
-            skipSet.insert(i);
-    sets.skippedContourCount = static_cast<int32_t>(skipSet.size());
+        if (!features[i].specialOpening && ties.holeOf.count(i) == 0)
+            ties.skipped.insert(i);
+    return ties;
+}
 
-    // Walled-in floors.
-    if (anyRoot)
-        for (const StepFaceSelection::EnclosedHorizontalPlaneFeature& e :
-             services.collectEnclosedHorizontalPlaneFeatures(roots.objectIds, true)) {
-            // A blind hole's floor is that hole's, found above.
-            if (e.isBlindHoleBottom || e.meshUuid.empty() || e.seedFaceId <= 0)
-                continue;
-            if (isTinySize(e.minSpan)) {
-                appendFaces(sets.tinyFeatureFaceSelection, e.meshUuid, e.faceIds);
-                appendFaces(sets.tinyFeatureFaceSelection, e.meshUuid, e.wallFaceIds);
-                appendFaces(sets.tinyFeatureOwnFaceSelection, e.meshUuid, e.wallFaceIds);
-            } else if (std::isfinite(e.minSpan)) {
-                PocketRoughHoleFeature hole = enclosedFloorHole(e, roots);
-                holeMap.emplace(hole.key, std::move(hole));
-            }
+// Walled-in floors; a blind hole's floor is that hole's, found above.
+void addEnclosedFloors(const HeightMapServices& services, const AnalysedRoots& roots,
+                       PocketRoughHoleFeatureSets& sets,
+                       std::map<std::string, PocketRoughHoleFeature>& holeMap)
+{
+    for (const StepFaceSelection::EnclosedHorizontalPlaneFeature& e :
+         services.collectEnclosedHorizontalPlaneFeatures(roots.objectIds, true)) {
+        if (e.isBlindHoleBottom || e.meshUuid.empty() || e.seedFaceId <= 0)
+            continue;
+        if (isTinySize(e.minSpan)) {
+            appendFaces(sets.tinyFeatureFaceSelection, e.meshUuid, e.faceIds);
+            appendFaces(sets.tinyFeatureFaceSelection, e.meshUuid, e.wallFaceIds);
+            appendFaces(sets.tinyFeatureOwnFaceSelection, e.meshUuid, e.wallFaceIds);
+        } else if (std::isfinite(e.minSpan)) {
+            PocketRoughHoleFeature hole = enclosedFloorHole(e, roots);
+            holeMap.emplace(hole.key, std::move(hole));
         }
+    }
+}
 
-    // Openings: a tied one carries its circular hole's key, the others
-    // become holes of their own.
+// An opening tied to no hole, as a hole of its own.
+PocketRoughHoleFeature openingHole(const PocketRoughThroughContourFeature& f, bool skipped)
+{
+    PocketRoughHoleFeature hole;
+    hole.key = "SpecialThrough|" + f.objectId + "|" + std::to_string(f.contourIndex);
+    hole.rootObjectId = f.objectId;
+    hole.featureId = f.contourIndex;
+    hole.featureKind = 1;
+    hole.blind = false;
+    hole.contourWidth = f.diameter;
+    hole.classSize = f.diameter;
+    hole.skipped = skipped;
+    hole.sizeClass = 2;
+    if (hole.skipped || isSmallHoleSize(f.diameter))
+        hole.ownFaceSelection = boundaryWallFaces(f.objectId, f.points);
+    return hole;
+}
+
+// Openings: a tied one carries its circular hole's key, the others become
+// holes of their own. The key of each opening (none for one left out).
+std::vector<std::string> addOpenings(const std::vector<PocketRoughThroughContourFeature>& features,
+                                     const OpeningTies& ties, PocketRoughHoleFeatureSets& sets,
+                                     std::map<std::string, PocketRoughHoleFeature>& holeMap)
+{
+    std::vector<std::string> keys(features.size());
     for (std::size_t i = 0; i < features.size(); ++i) {
         const PocketRoughThroughContourFeature& f = features[i];
-        if (matchedSet.count(i) != 0) {
-            const LogicalThroughHole& h = matchedHoleOfFeature[i];
-            featureKeys[i] = makeCircularHoleKey(h.objectId, h.holeId);
+        const auto tied = ties.holeOf.find(i);
+        if (tied != ties.holeOf.end()) {
+            keys[i] = makeCircularHoleKey(tied->second.objectId, tied->second.holeId);
             continue;
         }
         if (f.objectId.empty() || f.contourIndex < 0 || !f.hasBounds)
             continue;
-        PocketRoughHoleFeature hole;
-        hole.key = "SpecialThrough|" + f.objectId + "|" + std::to_string(f.contourIndex);
-        featureKeys[i] = hole.key;
-        hole.rootObjectId = f.objectId;
-        hole.featureId = f.contourIndex;
-        hole.featureKind = 1;
-        hole.blind = false;
-        hole.contourWidth = f.diameter;
-        hole.classSize = f.diameter;
-        hole.skipped = skipSet.count(i) != 0;
-        hole.sizeClass = 2;
-        if (hole.skipped || isSmallHoleSize(f.diameter))
-            hole.ownFaceSelection = boundaryWallFaces(f.objectId, f.points);
+        PocketRoughHoleFeature hole = openingHole(f, ties.skipped.count(i) != 0);
+        keys[i] = hole.key;
         if (isTinySize(f.diameter)) {
             for (const auto& [meshId, ids] : hole.ownFaceSelection)
                 if (!meshId.empty() && !ids.empty()) {
@@ -421,10 +482,21 @@ buildPocketRoughHoleFeatureSets(const std::vector<Mesh*>& meshes,
             holeMap.emplace(hole.key, std::move(hole));
         }
     }
+    return keys;
+}
 
-    // Claimed, large or small, in key order.
-    std::set<std::string> largeKeys;
-    std::set<std::string> smallKeys;
+struct HoleKeys
+{
+    std::set<std::string> large;
+    std::set<std::string> small;
+    std::size_t claimedFound = 0;
+};
+
+// Claimed, large or small, in key order.
+HoleKeys sortIntoSets(std::map<std::string, PocketRoughHoleFeature>& holeMap,
+                      const std::set<HoleIdentity>& claimedIds, PocketRoughHoleFeatureSets& sets)
+{
+    HoleKeys keys;
     std::set<HoleIdentity> claimedFound;
     for (auto& entry : holeMap) {
         PocketRoughHoleFeature& hole = entry.second;
@@ -443,24 +515,51 @@ buildPocketRoughHoleFeatureSets(const std::vector<Mesh*>& meshes,
         }
         sets.unclaimedHoles.push_back(hole);
         if (hole.sizeClass == 1) {
-            largeKeys.insert(hole.key);
+            keys.large.insert(hole.key);
             sets.largeHoles.push_back(std::move(hole));
         } else {
-            smallKeys.insert(hole.key);
+            keys.small.insert(hole.key);
             sets.smallHoles.push_back(std::move(hole));
         }
     }
+    keys.claimedFound = claimedFound.size();
+    return keys;
+}
+
+} // namespace
+
+PocketRoughHoleFeatureSets
+buildPocketRoughHoleFeatureSets(const std::vector<Mesh*>& meshes,
+                                const std::vector<PocketRoughThroughContourFeature>& features)
+{
+    PocketRoughHoleFeatureSets sets;
+    const HeightMapServices& services = HeightMapServices::get();
+    const AnalysedRoots roots = collectAnalysedRoots(meshes);
+    const std::set<HoleIdentity> claimedIds = claimedHoleIds(roots);
+    std::map<std::string, PocketRoughHoleFeature> holeMap;
+    if (!roots.objectIds.empty())
+        addRecognisedCircularHoles(services, roots, holeMap);
+
+    const ThroughHoleIdentities through = throughHoleIdentities(services, roots, sets);
+    const LogicalThroughHoles logical = logicalThroughHoles(
+        through, bottomPointsByHole(services, through.faces), roots, claimedIds);
+    const OpeningTies ties = tieOpenings(features, logical);
+    sets.skippedContourCount = static_cast<int32_t>(ties.skipped.size());
+
+    if (!roots.objectIds.empty())
+        addEnclosedFloors(services, roots, sets, holeMap);
+    const std::vector<std::string> featureKeys = addOpenings(features, ties, sets, holeMap);
+    const HoleKeys keys = sortIntoSets(holeMap, claimedIds, sets);
 
     for (std::size_t i = 0; i < features.size(); ++i) {
-        if (featureKeys[i].empty() || skipSet.count(i) != 0)
+        if (featureKeys[i].empty() || ties.skipped.count(i) != 0)
             continue;
-        if (largeKeys.count(featureKeys[i]) != 0)
+        if (keys.large.count(featureKeys[i]) != 0)
             sets.largeHoleContourIndices.push_back(i);
-        else if (smallKeys.count(featureKeys[i]) != 0)
+        else if (keys.small.count(featureKeys[i]) != 0)
             sets.smallHoleContourIndices.push_back(i);
     }
-
-    sets.missingClaimedHoleCount = static_cast<int32_t>(claimedIds.size() - claimedFound.size());
+    sets.missingClaimedHoleCount = static_cast<int32_t>(claimedIds.size() - keys.claimedFound);
     sets.setsConsistent =
         sets.allHoles.size() == sets.claimedHoles.size() + sets.unclaimedHoles.size() &&
         sets.unclaimedHoles.size() == sets.largeHoles.size() + sets.smallHoles.size() &&
