@@ -64,6 +64,208 @@ std::uint64_t segmentPoses(const MdsLayerSet& set)
     return poses;
 }
 
+// The mesh sliced half a shank either side: a tapered cutter's collision
+// profile.
+struct TaperedProfile
+{
+    LayerContours minus, plus;
+};
+
+TaperedProfile taperedProfile(const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
+                              const glm::vec3& sliceNormal, const FinishStageSettings& settings)
+{
+    const ToolGeometry& tool = settings.finishTool;
+    const float r = float(0.5 * tool.shankDiameter);
+    TaperedProfile profile;
+    profile.minus = outline::ExtractRobustOuterContours(
+        triangles, sliceNormal, settings.layerSpacing, 1e-5f, nullptr, false, -r);
+    profile.plus = outline::ExtractRobustOuterContours(
+        triangles, sliceNormal, settings.layerSpacing, 1e-5f, nullptr, false, r);
+    FourAxis::Report(FourAxis::ReportStream::Error,
+                     fmt::format("Finish tapered collision profile: radius={:g} mm, included "
+                                 "angle={:g} deg\n",
+                                 r, 2.0 * tool.taperHalfAngle));
+    return profile;
+}
+
+// Tool-safe contours, closed regions, backbone input, material boundary.
+struct FinishRegions
+{
+    LayerContours toolSafe;
+    LayerFrame layerFrame;
+    std::vector<RegionBridge> bridges;
+    LayerContours backboneInput, materialBoundary;
+};
+
+FinishRegions finishRegions(const SlicedContours& slices, const FinishStageSettings& settings,
+                            TaperedProfile& profile)
+{
+    const ToolGeometry& tool = settings.finishTool;
+    const bool tapered = taperedKind(tool);
+    const float tipRadius = float(0.5 * tool.tipDiameter);
+    const glm::vec3 sliceNormal = slices.direction;
+    FinishRegions regions;
+    regions.toolSafe =
+        tool.kind == 1 ? FinishPath4d::BuildToolSafeContours(slices.layers, sliceNormal, tipRadius,
+                                                             settings.layerSpacing)
+                       : FinishPath4d::BuildToolSafeContours(slices.layers, sliceNormal, tool,
+                                                             settings.layerSpacing, &profile.minus,
+                                                             &profile.plus, true);
+    regions.layerFrame = MakeLayerFrame(sliceNormal);
+    const LayerContours closedRegions = BuildClosedRegionContours(
+        regions.toolSafe, regions.layerFrame, double(0.1f), &regions.bridges);
+    SelectLargestLayerContours(regions.backboneInput, closedRegions, sliceNormal);
+    if (!tapered)
+        OffsetLayerContours(regions.materialBoundary, regions.backboneInput, sliceNormal,
+                            double(tipRadius));
+    if (regions.backboneInput.empty() || (!tapered && regions.materialBoundary.empty()))
+        throw std::runtime_error(FinishStageMessages::NoMaterialBoundary);
+    return regions;
+}
+
+// The backbone alone for tapered cutters; for the others assembled with
+// the reachable contours. Returns the reachable contours' seconds.
+double assembleFinishLayers(MdsLayerSet& assembled, const FinishPath4d::Planner& planner,
+                            const FinishPath4d::PlanningResult& backbone,
+                            const FinishRegions& regions, const SlicedContours& slices,
+                            const FinishStageSettings& settings, const PlanningFrame& frame)
+{
+    const ToolGeometry& tool = settings.finishTool;
+    const glm::vec3 sliceNormal = slices.direction;
+    if (taperedKind(tool)) {
+        AssembleTaperedFinishLayerSet(assembled, backbone, sliceNormal, tool);
+        return 0.0;
+    }
+    const FourAxis::SteadyClock::time_point reachableStart = FourAxis::SteadyClock::now();
+    const FinishPath4d::PlanningResult reachable =
+        planner.ComputeReachableContours(regions.toolSafe, sliceNormal, &frame);
+    const double reachableSeconds = FourAxis::SecondsSince(reachableStart);
+    MdsLayerSet backboneSet, reachableSet;
+    BuildFinishMdsLayerSet(backboneSet, backbone, sliceNormal, false);
+    BuildFinishMdsLayerSet(reachableSet, reachable, sliceNormal, false);
+    AssembleMdsLayers(assembled, backboneSet, reachableSet, regions.materialBoundary,
+                      regions.toolSafe, sliceNormal, settings.atomicSpacing,
+                      float(0.5 * tool.tipDiameter), float(tool.overallLength));
+    return reachableSeconds;
+}
+
+void cleanUpBridges(MdsLayerSet& assembled, const FinishRegions& regions,
+                    const FinishStageSettings& settings)
+{
+    const ToolGeometry& tool = settings.finishTool;
+    const FinishBridgeCounts counts =
+        CleanUpFinishBridges(assembled, regions.bridges, regions.toolSafe, settings.atomicSpacing,
+                             float(0.5 * tool.tipDiameter), float(tool.overallLength));
+    assembled.bridgeCandidates = counts.candidates;
+    assembled.bridgesAccepted = counts.accepted;
+    assembled.bridgesSkippedShort = counts.skippedShort;
+    assembled.bridgesSkippedClearance = counts.skippedClearance;
+    assembled.bridgesSkippedDirection = counts.skippedDirection;
+}
+
+void reportConnections(const MdsLayerSet& working, bool fastValidation)
+{
+    std::uint64_t reused = 0, dropped = 0, repaired = 0, stable = 0, bypassed = 0, direct = 0,
+                  lifted = 0, retracts = 0;
+    for (const MdsLayer& layer : working.layers) {
+        reused += layer.reusedChainEdges;
+        dropped += layer.droppedContacts;
+        repaired += layer.repairedContacts;
+        stable += layer.stableAxisContacts;
+        bypassed += layer.bypassedCornerEdges;
+        direct += layer.directLinks;
+        lifted += layer.liftedLinks;
+        retracts += layer.safetyRetracts;
+    }
+    FourAxis::Report(FourAxis::ReportStream::Error,
+                     fmt::format("Finish planning sweeps reused: {} chain edges\n", reused));
+    if (!fastValidation)
+        return;
+    FourAxis::Report(FourAxis::ReportStream::Error,
+                     fmt::format("Finish FAST selected-contact filter: dropped {} contacts; "
+                                 "repaired {}; stable-axis contacts {}; bypassed {} corner "
+                                 "edges\n",
+                                 dropped, repaired, stable, bypassed));
+    FourAxis::Report(FourAxis::ReportStream::Error,
+                     fmt::format("Finish FAST local links: direct {}; lifted {}; safety "
+                                 "retracts {}\n",
+                                 direct, lifted, retracts));
+}
+
+// Connections on a working copy, which then replaces the assembly.
+void connectFinishLayers(MdsLayerSet& assembled, const FinishRegions& regions,
+                         const FinishStageSettings& settings,
+                         const std::shared_ptr<ToolCollision::Mesh>& planningMesh)
+{
+    const ToolGeometry& tool = settings.finishTool;
+    const FourAxis::SteadyClock::time_point connectionStart = FourAxis::SteadyClock::now();
+    MdsLayerSet working = assembled;
+    working.poseCount = 0;
+    const glm::vec3 centre = -(glm::transpose(working.rotation) * working.translation);
+    FinishConnectionSettings connection;
+    connection.fastValidation = settings.fastValidation;
+    connection.collisionMesh = planningMesh;
+    connection.tool = &tool;
+    connection.layerContours = &regions.toolSafe;
+    connection.fallbackRadius = 150.0f;
+    connection.dynamicSafetyRadius = settings.dynamicSafetyRadius;
+    connection.axisOrigin = centre;
+    connection.layerFrame = regions.layerFrame;
+    connection.safetyClearance = settings.safetyClearance;
+    connection.globalSafetyRadius = FinishStageSafetyRadius(
+        working, regions.toolSafe, settings, planningMesh.get(), centre, regions.layerFrame);
+    connection.atomicSpacing = settings.atomicSpacing;
+    connection.toolLength = float(tool.overallLength);
+    connection.taperedTool = taperedKind(tool);
+    ConnectFinishLayers(working, connection);
+    reportConnections(working, settings.fastValidation);
+    working.poseCount = segmentPoses(working);
+    assembled = std::move(working);
+    assembled.connectionSeconds = FourAxis::SecondsSince(connectionStart);
+}
+
+// Writes the program, proven against `model`, and keeps the export's
+// figures in the assembly.
+void exportFinishProgram(MdsLayerSet& assembled, const std::filesystem::path& programPath,
+                         const FinishRegions& regions, const FinishStageSettings& settings,
+                         const std::shared_ptr<ToolCollision::Mesh>& planningMesh,
+                         const std::shared_ptr<ToolCollision::Mesh>& model)
+{
+    const ToolGeometry& tool = settings.finishTool;
+    FinishExportSettings exportSettings;
+    exportSettings.fastValidation = settings.fastValidation;
+    exportSettings.collisionMesh = planningMesh;
+    exportSettings.g1Simplification = taperedKind(tool) && settings.g1Simplification;
+    exportSettings.g1ChordTolerance = 0.004f;
+    exportSettings.adaptiveLayerLinks = settings.adaptiveLayerLinks;
+    exportSettings.adaptiveLinkMaxDistance = settings.adaptiveLinkMaxDistance;
+    exportSettings.adaptiveLinkMaxAngle = settings.adaptiveLinkMaxAngle;
+    exportSettings.dynamicSafetyRadius = settings.dynamicSafetyRadius;
+    exportSettings.safetyClearance = settings.safetyClearance;
+    exportSettings.stockRadius = settings.stockRadius;
+    exportSettings.standingAllowance = settings.standingAllowance;
+    exportSettings.layerContours = &regions.toolSafe;
+    exportSettings.validationMesh = model;
+    RunFinishExportHook(assembled);
+
+    const FourAxis::SteadyClock::time_point exportStart = FourAxis::SteadyClock::now();
+    FinishExportStats stats;
+    ExportFinishProgram(stats, assembled, programPath, tool, exportSettings, settings.feedRate);
+    assembled.exportSeconds = FourAxis::SecondsSince(exportStart);
+    assembled.directLayerLinks = stats.directLayerLinks;
+    assembled.retractLayerLinks = stats.retractLayerLinks;
+    assembled.retractRadiusMin = stats.retractRadiusMin;
+    assembled.retractRadiusMax = stats.retractRadiusMax;
+    assembled.retractRadiusAvg = stats.retractRadiusAvg;
+    FourAxis::Report(FourAxis::ReportStream::Error,
+                     fmt::format("Finish in-layer G1 simplification: retained {}/{} cutting poses "
+                                 "({})\n",
+                                 stats.retainedCuttingPoses, stats.sourceCuttingPoses,
+                                 exportSettings.g1Simplification
+                                     ? "enabled, 0.004 mm chord tolerance"
+                                     : "disabled"));
+}
+
 } // namespace
 
 FinishStageResult
@@ -75,45 +277,15 @@ RunFinishStage(const SlicedContours& slices,
     if (slices.layers.empty())
         throw std::runtime_error(FinishStageMessages::SlicesEmpty);
     const FourAxis::SteadyClock::time_point stageStart = FourAxis::SteadyClock::now();
-    const ToolGeometry& tool = settings.finishTool;
-    const bool tapered = taperedKind(tool);
-    const float tipRadius = float(0.5 * tool.tipDiameter);
-    const float toolLength = float(tool.overallLength);
+    const bool tapered = taperedKind(settings.finishTool);
     const glm::vec3 sliceNormal = slices.direction;
-
-    // Tapered collision profile: the mesh sliced half a shank either side.
-    LayerContours minusSlices, plusSlices;
-    if (tapered) {
-        const float r = float(0.5 * tool.shankDiameter);
-        minusSlices = outline::ExtractRobustOuterContours(
-            triangles, sliceNormal, settings.layerSpacing, 1e-5f, nullptr, false, -r);
-        plusSlices = outline::ExtractRobustOuterContours(
-            triangles, sliceNormal, settings.layerSpacing, 1e-5f, nullptr, false, r);
-        FourAxis::Report(FourAxis::ReportStream::Error,
-                         fmt::format("Finish tapered collision profile: radius={:g} mm, included "
-                                     "angle={:g} deg\n",
-                                     r, 2.0 * tool.taperHalfAngle));
-    }
+    TaperedProfile profile;
+    if (tapered)
+        profile = taperedProfile(triangles, sliceNormal, settings);
     const double profileSeconds = FourAxis::SecondsSince(stageStart);
 
-    // Tool-safe contours, closed regions, backbone input, material boundary.
     const FourAxis::SteadyClock::time_point regionStart = FourAxis::SteadyClock::now();
-    const LayerContours toolSafe =
-        tool.kind == 1 ? FinishPath4d::BuildToolSafeContours(slices.layers, sliceNormal, tipRadius,
-                                                             settings.layerSpacing)
-                       : FinishPath4d::BuildToolSafeContours(slices.layers, sliceNormal, tool,
-                                                             settings.layerSpacing, &minusSlices,
-                                                             &plusSlices, true);
-    const LayerFrame layerFrame = MakeLayerFrame(sliceNormal);
-    std::vector<RegionBridge> bridges;
-    const LayerContours closedRegions =
-        BuildClosedRegionContours(toolSafe, layerFrame, double(0.1f), &bridges);
-    LayerContours backboneInput, materialBoundary;
-    SelectLargestLayerContours(backboneInput, closedRegions, sliceNormal);
-    if (!tapered)
-        OffsetLayerContours(materialBoundary, backboneInput, sliceNormal, double(tipRadius));
-    if (backboneInput.empty() || (!tapered && materialBoundary.empty()))
-        throw std::runtime_error(FinishStageMessages::NoMaterialBoundary);
+    const FinishRegions regions = finishRegions(slices, settings, profile);
     const double regionSeconds = FourAxis::SecondsSince(regionStart);
 
     // The model of the workpiece: planning and routing for tapered cutters,
@@ -125,25 +297,13 @@ RunFinishStage(const SlicedContours& slices,
 
     const FourAxis::SteadyClock::time_point backboneStart = FourAxis::SteadyClock::now();
     const FinishPath4d::PlanningResult backbone = planner.ComputeClosedBackboneContours(
-        backboneInput, toolSafe, slices.layers, sliceNormal, &frame);
+        regions.backboneInput, regions.toolSafe, slices.layers, sliceNormal, &frame);
     reportBackbone(backbone);
     const double backboneSeconds = FourAxis::SecondsSince(backboneStart);
 
     MdsLayerSet assembled;
-    double reachableSeconds = 0.0;
-    if (tapered) {
-        AssembleTaperedFinishLayerSet(assembled, backbone, sliceNormal, tool);
-    } else {
-        const FourAxis::SteadyClock::time_point reachableStart = FourAxis::SteadyClock::now();
-        const FinishPath4d::PlanningResult reachable =
-            planner.ComputeReachableContours(toolSafe, sliceNormal, &frame);
-        reachableSeconds = FourAxis::SecondsSince(reachableStart);
-        MdsLayerSet backboneSet, reachableSet;
-        BuildFinishMdsLayerSet(backboneSet, backbone, sliceNormal, false);
-        BuildFinishMdsLayerSet(reachableSet, reachable, sliceNormal, false);
-        AssembleMdsLayers(assembled, backboneSet, reachableSet, materialBoundary, toolSafe,
-                          sliceNormal, settings.atomicSpacing, tipRadius, toolLength);
-    }
+    const double reachableSeconds =
+        assembleFinishLayers(assembled, planner, backbone, regions, slices, settings, frame);
 
     const FourAxis::SteadyClock::time_point checkStart = FourAxis::SteadyClock::now();
     if (!assembled.valid)
@@ -160,105 +320,16 @@ RunFinishStage(const SlicedContours& slices,
     assembled.assemblyCheckSeconds = FourAxis::SecondsSince(checkStart);
 
     const FourAxis::SteadyClock::time_point bridgeStart = FourAxis::SteadyClock::now();
-    if (!tapered) {
-        const FinishBridgeCounts counts = CleanUpFinishBridges(
-            assembled, bridges, toolSafe, settings.atomicSpacing, tipRadius, toolLength);
-        assembled.bridgeCandidates = counts.candidates;
-        assembled.bridgesAccepted = counts.accepted;
-        assembled.bridgesSkippedShort = counts.skippedShort;
-        assembled.bridgesSkippedClearance = counts.skippedClearance;
-        assembled.bridgesSkippedDirection = counts.skippedDirection;
-    }
+    if (!tapered)
+        cleanUpBridges(assembled, regions, settings);
     assembled.bridgeCleanupSeconds = FourAxis::SecondsSince(bridgeStart);
 
-    // Connections on a working copy.
-    const FourAxis::SteadyClock::time_point connectionStart = FourAxis::SteadyClock::now();
-    MdsLayerSet working = assembled;
-    working.poseCount = 0;
-    const glm::vec3 centre = -(glm::transpose(working.rotation) * working.translation);
-    FinishConnectionSettings connection;
-    connection.fastValidation = settings.fastValidation;
-    connection.collisionMesh = planningMesh;
-    connection.tool = &tool;
-    connection.layerContours = &toolSafe;
-    connection.fallbackRadius = 150.0f;
-    connection.dynamicSafetyRadius = settings.dynamicSafetyRadius;
-    connection.axisOrigin = centre;
-    connection.layerFrame = layerFrame;
-    connection.safetyClearance = settings.safetyClearance;
-    connection.globalSafetyRadius = FinishStageSafetyRadius(working, toolSafe, settings,
-                                                            planningMesh.get(), centre, layerFrame);
-    connection.atomicSpacing = settings.atomicSpacing;
-    connection.toolLength = toolLength;
-    connection.taperedTool = tapered;
-    ConnectFinishLayers(working, connection);
-
-    std::uint64_t reused = 0, dropped = 0, repaired = 0, stable = 0, bypassed = 0, direct = 0,
-                  lifted = 0, retracts = 0;
-    for (const MdsLayer& layer : working.layers) {
-        reused += layer.reusedChainEdges;
-        dropped += layer.droppedContacts;
-        repaired += layer.repairedContacts;
-        stable += layer.stableAxisContacts;
-        bypassed += layer.bypassedCornerEdges;
-        direct += layer.directLinks;
-        lifted += layer.liftedLinks;
-        retracts += layer.safetyRetracts;
-    }
-    FourAxis::Report(FourAxis::ReportStream::Error,
-                     fmt::format("Finish planning sweeps reused: {} chain edges\n", reused));
-    if (settings.fastValidation) {
-        FourAxis::Report(FourAxis::ReportStream::Error,
-                         fmt::format("Finish FAST selected-contact filter: dropped {} contacts; "
-                                     "repaired {}; stable-axis contacts {}; bypassed {} corner "
-                                     "edges\n",
-                                     dropped, repaired, stable, bypassed));
-        FourAxis::Report(FourAxis::ReportStream::Error,
-                         fmt::format("Finish FAST local links: direct {}; lifted {}; safety "
-                                     "retracts {}\n",
-                                     direct, lifted, retracts));
-    }
-    working.poseCount = segmentPoses(working);
-    assembled = std::move(working);
-    assembled.connectionSeconds = FourAxis::SecondsSince(connectionStart);
+    connectFinishLayers(assembled, regions, settings, planningMesh);
 
     std::filesystem::create_directories(directory);
     FinishStageResult result;
     result.programPath = directory / "finish_toolpath.gcode";
-
-    FinishExportSettings exportSettings;
-    exportSettings.fastValidation = settings.fastValidation;
-    exportSettings.collisionMesh = planningMesh;
-    exportSettings.g1Simplification = tapered && settings.g1Simplification;
-    exportSettings.g1ChordTolerance = 0.004f;
-    exportSettings.adaptiveLayerLinks = settings.adaptiveLayerLinks;
-    exportSettings.adaptiveLinkMaxDistance = settings.adaptiveLinkMaxDistance;
-    exportSettings.adaptiveLinkMaxAngle = settings.adaptiveLinkMaxAngle;
-    exportSettings.dynamicSafetyRadius = settings.dynamicSafetyRadius;
-    exportSettings.safetyClearance = settings.safetyClearance;
-    exportSettings.stockRadius = settings.stockRadius;
-    exportSettings.standingAllowance = settings.standingAllowance;
-    exportSettings.layerContours = &toolSafe;
-    exportSettings.validationMesh = model;
-    RunFinishExportHook(assembled);
-
-    const FourAxis::SteadyClock::time_point exportStart = FourAxis::SteadyClock::now();
-    FinishExportStats stats;
-    ExportFinishProgram(stats, assembled, result.programPath, tool, exportSettings,
-                        settings.feedRate);
-    assembled.exportSeconds = FourAxis::SecondsSince(exportStart);
-    assembled.directLayerLinks = stats.directLayerLinks;
-    assembled.retractLayerLinks = stats.retractLayerLinks;
-    assembled.retractRadiusMin = stats.retractRadiusMin;
-    assembled.retractRadiusMax = stats.retractRadiusMax;
-    assembled.retractRadiusAvg = stats.retractRadiusAvg;
-    FourAxis::Report(FourAxis::ReportStream::Error,
-                     fmt::format("Finish in-layer G1 simplification: retained {}/{} cutting poses "
-                                 "({})\n",
-                                 stats.retainedCuttingPoses, stats.sourceCuttingPoses,
-                                 exportSettings.g1Simplification
-                                     ? "enabled, 0.004 mm chord tolerance"
-                                     : "disabled"));
+    exportFinishProgram(assembled, result.programPath, regions, settings, planningMesh, model);
     result.assembly = std::move(assembled);
     return result;
 }
