@@ -202,6 +202,150 @@ bool PCBSourceService::mirrorBottomPlacement(ProjectInfo& project,
     return true;
 }
 
+namespace {
+
+// An ignored source belongs to the side it came from.
+bool settleIgnoredSources(SchemeInfoPCB& pcb)
+{
+    bool changed = false;
+    for (PCBSourceRecord& source : pcb.sources) {
+        if (source.layerType != PCBLayerType::Ignore)
+            continue;
+        const Side s = source.sourceSide == PCBSourceSide::Bottom ? Side::Bottom : Side::Top;
+        const PCBSourceSide sourceSide =
+            s == Side::Bottom ? PCBSourceSide::Bottom : PCBSourceSide::Top;
+        if (source.sourceSide != sourceSide || source.executionSide != s) {
+            source.sourceSide = sourceSide;
+            source.executionSide = s;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// Each scene object of a mapped layer with the side it goes to, in source
+// order, then layer order; the shared outline goes to Top and needs Bottom.
+struct LayerSides
+{
+    std::vector<std::pair<Graphics*, Side>> assigned;
+    bool needTop = false;
+    bool needBottom = false;
+    QString failure; // set when the layers cannot be placed
+};
+
+LayerSides assignLayerSides(const ProjectInfo& project, const SchemeInfoPCB& pcb)
+{
+    LayerSides sides;
+    QHash<Graphics*, Side> sideOf;
+    for (const PCBSourceRecord& source : pcb.sources) {
+        if (source.status == PCBParseStatus::Empty)
+            continue;
+        if (source.executionSide != Side::Top && source.executionSide != Side::Bottom) {
+            sides.failure =
+                tr("PCB layer %1 does not have a valid execution side.").arg(source.displayName);
+            return sides;
+        }
+        const QList<Graphics*> layers =
+            PCBSourceService::graphicsForReference(project, source.objectReference);
+        if (source.status == PCBParseStatus::Ready && source.objectReference.hasReference() &&
+            layers.isEmpty()) {
+            sides.failure = tr("The scene objects for PCB layer %1 could not be resolved.")
+                                .arg(source.displayName);
+            return sides;
+        }
+        const bool shared = isSharedOutline(pcb, source);
+        const Side target = shared ? Side::Top : source.executionSide;
+        for (Graphics* layer : layers) {
+            if (!layer)
+                continue;
+            const auto known = sideOf.constFind(layer);
+            if (known != sideOf.constEnd()) {
+                if (*known != target) {
+                    sides.failure = tr("A PCB scene object is mapped to both Top and Bottom.");
+                    return sides;
+                }
+                continue;
+            }
+            sideOf.insert(layer, target);
+            sides.assigned.emplace_back(layer, target);
+        }
+        sides.needTop = sides.needTop || target == Side::Top;
+        sides.needBottom = sides.needBottom || target == Side::Bottom || shared;
+    }
+    return sides;
+}
+
+// The two machining coordinates and their scene nodes.
+struct SideCoordinates
+{
+    Coordinates* top = nullptr;
+    Coordinates* bottom = nullptr;
+    Mesh* topNode = nullptr;
+    Mesh* bottomNode = nullptr;
+
+    Coordinates* of(Side side) const { return side == Side::Bottom ? bottom : top; }
+    Mesh* nodeOf(Side side) const { return side == Side::Bottom ? bottomNode : topNode; }
+};
+
+// Whether any layer is held by another system than its side's, by more
+// than one, or has a mesh under another node.
+bool anyMisplaced(const std::vector<std::pair<Graphics*, Side>>& assigned,
+                  const ProjectInfo& project, const SideCoordinates& sides, Scene* scene)
+{
+    bool misplaced = false;
+    for (const auto& [layer, side] : assigned) {
+        int total = 0;
+        for (const Coordinates* system : project.lstCoordinate)
+            if (system)
+                total += system->getGraphics().count(layer);
+        const int inTarget = sides.of(side)->getGraphics().count(layer);
+        misplaced = misplaced || total != 1 || inTarget != 1;
+        for (const std::string& uuid : layer->getMeshesUuidList())
+            if (Mesh* mesh = scene->getMeshById(uuid))
+                misplaced = misplaced || scene->getCoordinateBelongTo(mesh) != sides.nodeOf(side);
+    }
+    return misplaced;
+}
+
+// Moves every layer, and its meshes, into its side's system and node
+// alone; true when anything moved.
+bool moveLayersToTheirSides(const std::vector<std::pair<Graphics*, Side>>& assigned,
+                            ProjectInfo& project, const SideCoordinates& sides, Scene* scene)
+{
+    bool changed = false;
+    for (const auto& [layer, side] : assigned) {
+        Coordinates* target = sides.of(side);
+        Mesh* node = sides.nodeOf(side);
+        bool heldBefore = false;
+        for (Coordinates* system : project.lstCoordinate) {
+            if (!system)
+                continue;
+            QList<Graphics*> list = system->getGraphics();
+            const int removed = list.removeAll(layer);
+            if (!removed)
+                continue;
+            system->setGraphics(list);
+            if (system == target)
+                heldBefore = true;
+            changed = changed || system != target || removed > 1;
+        }
+        target->setGraphics(target->getGraphics() << layer);
+        changed = changed || !heldBefore;
+        for (const std::string& uuid : layer->getMeshesUuidList()) {
+            Mesh* mesh = scene->getMeshById(uuid);
+            if (!mesh || scene->getCoordinateBelongTo(mesh) == node)
+                continue;
+            if (mesh->parent)
+                mesh->parent->remove(mesh);
+            node->add(mesh);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
 bool PCBSourceService::reconcileCoordinatePlacement(Interaction* interaction, QString* error)
 {
     if (error)
@@ -224,70 +368,31 @@ bool PCBSourceService::reconcileCoordinatePlacement(Interaction* interaction, QS
     if (pcb.bReadOnly)
         return true;
 
-    for (PCBSourceRecord& source : pcb.sources) {
-        if (source.layerType != PCBLayerType::Ignore)
-            continue;
-        const Side s = source.sourceSide == PCBSourceSide::Bottom ? Side::Bottom : Side::Top;
-        const PCBSourceSide sourceSide =
-            s == Side::Bottom ? PCBSourceSide::Bottom : PCBSourceSide::Top;
-        if (source.sourceSide != sourceSide || source.executionSide != s) {
-            source.sourceSide = sourceSide;
-            source.executionSide = s;
-            changed = true;
-        }
-    }
+    changed = settleIgnoredSources(pcb);
     const PCBBoardMode modeBefore = pcb.boardMode;
     refreshBoardMode(pcb);
     changed = changed || pcb.boardMode != modeBefore;
-
-    // In source order, then layer order.
-    std::vector<std::pair<Graphics*, Side>> assigned;
-    QHash<Graphics*, Side> sideOf;
-    bool needTop = false;
-    bool needBottom = false;
-    for (const PCBSourceRecord& source : pcb.sources) {
-        if (source.status == PCBParseStatus::Empty)
-            continue;
-        if (source.executionSide != Side::Top && source.executionSide != Side::Bottom)
-            return fail(
-                tr("PCB layer %1 does not have a valid execution side.").arg(source.displayName));
-        const QList<Graphics*> layers = graphicsForReference(project, source.objectReference);
-        if (source.status == PCBParseStatus::Ready && source.objectReference.hasReference() &&
-            layers.isEmpty())
-            return fail(tr("The scene objects for PCB layer %1 could not be resolved.")
-                            .arg(source.displayName));
-        const bool shared = isSharedOutline(pcb, source);
-        const Side target = shared ? Side::Top : source.executionSide;
-        for (Graphics* layer : layers) {
-            if (!layer)
-                continue;
-            const auto known = sideOf.constFind(layer);
-            if (known != sideOf.constEnd()) {
-                if (*known != target)
-                    return fail(tr("A PCB scene object is mapped to both Top and Bottom."));
-                continue;
-            }
-            sideOf.insert(layer, target);
-            assigned.emplace_back(layer, target);
-        }
-        needTop = needTop || target == Side::Top;
-        needBottom = needBottom || target == Side::Bottom || shared;
-    }
+    LayerSides layers = assignLayerSides(project, pcb);
+    if (!layers.failure.isEmpty())
+        return fail(layers.failure);
 
     const bool hadTop = project.lstCoordinate.value(0, nullptr) != nullptr;
     const bool hadBottom = project.lstCoordinate.value(1, nullptr) != nullptr;
-    Coordinates* top =
-        needTop ? ensureMachiningCoordinate(project, Side::Top, interaction) : nullptr;
-    Coordinates* bottom = needBottom ? ensureMachiningCoordinate(project, Side::Bottom, interaction)
+    SideCoordinates sides;
+    sides.top =
+        layers.needTop ? ensureMachiningCoordinate(project, Side::Top, interaction) : nullptr;
+    sides.bottom = layers.needBottom ? ensureMachiningCoordinate(project, Side::Bottom, interaction)
                                      : project.lstCoordinate.value(1, nullptr);
-    changed = changed || (!hadTop && top) || (!hadBottom && bottom);
-    if ((needTop && !top) || (needBottom && !bottom))
+    changed = changed || (!hadTop && sides.top) || (!hadBottom && sides.bottom);
+    if ((layers.needTop && !sides.top) || (layers.needBottom && !sides.bottom))
         return fail(tr("The Top or Bottom machining coordinate could not be created."));
 
     Scene* scene = WorkspaceServices::get().scene();
-    Mesh* topNode = scene && top ? scene->getCoordinateById(top->getUuid()) : nullptr;
-    Mesh* bottomNode = scene && bottom ? scene->getCoordinateById(bottom->getUuid()) : nullptr;
-    if (!scene || (needTop && !topNode) || (needBottom && !bottomNode))
+    if (scene && sides.top)
+        sides.topNode = scene->getCoordinateById(sides.top->getUuid());
+    if (scene && sides.bottom)
+        sides.bottomNode = scene->getCoordinateById(sides.bottom->getUuid());
+    if (!scene || (layers.needTop && !sides.topNode) || (layers.needBottom && !sides.bottomNode))
         return fail(tr("The Top or Bottom machining coordinate is missing from the scene."));
 
     const auto inScene = [scene](const Graphics* layer) {
@@ -296,67 +401,28 @@ bool PCBSourceService::reconcileCoordinatePlacement(Interaction* interaction, QS
                 return true;
         return false;
     };
+    std::vector<std::pair<Graphics*, Side>>& assigned = layers.assigned;
     assigned.erase(std::remove_if(assigned.begin(), assigned.end(),
                                   [&](const auto& entry) { return !inScene(entry.first); }),
                    assigned.end());
-
     if (!assigned.empty()) {
-        bool misplaced = false;
-        for (const auto& [layer, side] : assigned) {
-            Coordinates* target = side == Side::Bottom ? bottom : top;
-            Mesh* node = side == Side::Bottom ? bottomNode : topNode;
-            int total = 0;
-            for (const Coordinates* system : project.lstCoordinate)
-                if (system)
-                    total += system->getGraphics().count(layer);
-            const int inTarget = target->getGraphics().count(layer);
-            misplaced = misplaced || total != 1 || inTarget != 1;
-            for (const std::string& uuid : layer->getMeshesUuidList())
-                if (Mesh* mesh = scene->getMeshById(uuid))
-                    misplaced = misplaced || scene->getCoordinateBelongTo(mesh) != node;
-        }
-        if (misplaced && pcb.bottomFace.manualMirrorApplied && bottom) {
-            mirrorBottomPlacement(project, bottom->getGraphics(), interaction, scene, false);
+        // The mirror is taken back before layers move between the sides.
+        if (anyMisplaced(assigned, project, sides, scene) && pcb.bottomFace.manualMirrorApplied &&
+            sides.bottom) {
+            mirrorBottomPlacement(project, sides.bottom->getGraphics(), interaction, scene, false);
             pcb.bottomFace.manualMirrorApplied = false;
             changed = true;
         }
-        for (const auto& [layer, side] : assigned) {
-            Coordinates* target = side == Side::Bottom ? bottom : top;
-            Mesh* node = side == Side::Bottom ? bottomNode : topNode;
-            bool heldBefore = false;
-            for (Coordinates* system : project.lstCoordinate) {
-                if (!system)
-                    continue;
-                QList<Graphics*> list = system->getGraphics();
-                const int removed = list.removeAll(layer);
-                if (!removed)
-                    continue;
-                system->setGraphics(list);
-                if (system == target)
-                    heldBefore = true;
-                changed = changed || system != target || removed > 1;
-            }
-            target->setGraphics(target->getGraphics() << layer);
-            changed = changed || !heldBefore;
-            for (const std::string& uuid : layer->getMeshesUuidList()) {
-                Mesh* mesh = scene->getMeshById(uuid);
-                if (!mesh || scene->getCoordinateBelongTo(mesh) == node)
-                    continue;
-                if (mesh->parent)
-                    mesh->parent->remove(mesh);
-                node->add(mesh);
-                changed = true;
-            }
-        }
+        changed = moveLayersToTheirSides(assigned, project, sides, scene) || changed;
     }
 
-    if (!needBottom) {
+    if (!layers.needBottom) {
         changed = changed || pcb.bottomFace.manualMirrorApplied;
         pcb.bottomFace.manualMirrorApplied = false;
     } else if (!pcb.bottomFace.manualMirrorApplied) {
         if (!synchronizeSharedOutlineRepresentations(interaction, error))
             return fail(error ? *error : QString());
-        if (mirrorBottomPlacement(project, bottom->getGraphics(), interaction, scene)) {
+        if (mirrorBottomPlacement(project, sides.bottom->getGraphics(), interaction, scene)) {
             pcb.bottomFace.manualMirrorApplied = true;
             changed = true;
         }
