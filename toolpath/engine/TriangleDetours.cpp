@@ -159,6 +159,161 @@ bool TriangleSupport::isIntersectYK(const std::vector<PathVertex>& path,
     return out.size() >= 3 && valid(nearestIndex) && valid(entryIndex) && valid(exitIndex);
 }
 
+namespace {
+
+// The last turn starts where the path comes back over its first point at
+// the last height.
+int lastTurnStart(const std::vector<glm::vec3>& pts, double lastZ)
+{
+    for (size_t i = 0; i < pts.size(); ++i)
+        if (pts[i].x == pts[0].x && pts[i].y == pts[0].y && pts[i].z == static_cast<float>(lastZ))
+            return static_cast<int>(i);
+    return 0;
+}
+
+// The point of the last turn nearest the tab in plan, and its segment.
+struct TurnNearest
+{
+    bool found = false;
+    double distance = 100000.0;
+    int index = -1; // the segment's first vertex
+    glm::dvec3 point{0.0}, from{0.0}, to{0.0};
+};
+
+TurnNearest nearestOnLastTurn(const std::vector<glm::vec3>& pts, int s, const glm::dvec3& P)
+{
+    const int n = static_cast<int>(pts.size());
+    const auto at = [&](int i) { return glm::dvec3(pts[static_cast<size_t>(i)]); };
+    TurnNearest nearest;
+    const auto consider = [&](int bIndex, int eIndex) {
+        const glm::dvec3 b = at(bIndex);
+        const glm::dvec3 e = at(eIndex);
+        const glm::dvec2 be(b.x - e.x, b.y - e.y);
+        const double len2 = glm::dot(be, be);
+        if (!(len2 > 0.0))
+            return;
+        const double lambda = glm::dot(glm::dvec2(P.x - e.x, P.y - e.y), be) / len2;
+        glm::dvec3 q = e + std::clamp(lambda, 0.0, 1.0) * (b - e);
+        const double d = std::hypot(P.x - q.x, P.y - q.y);
+        if (d < nearest.distance) {
+            nearest.distance = d;
+            nearest.found = true;
+            nearest.index = bIndex;
+            nearest.point = q;
+            nearest.from = b;
+            nearest.to = e;
+        }
+    };
+    consider(n - 1, s);
+    for (int i = s + 1; i < n; ++i)
+        consider(i - 1, i);
+    return nearest;
+}
+
+// The ramp over the tab: the pass rises to `top` over the flank length f
+// either side of Q along u, every vertex in between raised to the roof.
+struct TabRamp
+{
+    glm::dvec3 Q{0.0}, u{0.0};
+    double f = 0.0, top = 0.0, H = 0.0, halfL = 0.0;
+    double roof(double d) const { return top - d * H / halfL; }
+};
+
+void writeStepText(const char* before, int beforeIndex, const glm::dvec3& last, const glm::dvec3& p,
+                   const char* after, int afterIndex, const glm::dvec3& to)
+{
+    using TabDebugText::number;
+    TabDebugText::write(std::string(before) + "[" + std::to_string(beforeIndex) + "]=" +
+                        number(last.x) + " " + number(last.y) + " " + number(last.z) + " \n");
+    TabDebugText::write("pointtremp=" + number(p.x) + " " + number(p.y) + " " + number(to.z) +
+                        " \n");
+    TabDebugText::write(std::string(after) + "[" + std::to_string(afterIndex) +
+                        "]=" + number(to.x) + " " + number(to.y) + " " + number(to.z) + " \n");
+}
+
+// Backward along the last turn from vertex a to where the ramp meets the
+// pass; the raised vertices go in front of `out`. The entry index, or -1.
+int rampBackward(const std::vector<glm::vec3>& pts, int a, int s, const TabRamp& ramp,
+                 std::vector<PathVertex>& out)
+{
+    const auto at = [&](int i) { return glm::dvec3(pts[static_cast<size_t>(i)]); };
+    double sum = 0.0;
+    glm::dvec3 last = ramp.Q;
+    bool firstStep = true;
+    for (int i = a; i >= s; --i) {
+        const glm::dvec3 to = at(i);
+        double measure = 0.0;
+        if (firstStep) {
+            measure = (ramp.Q.x - to.x) * ramp.u.x + (ramp.Q.y - to.y) * ramp.u.y;
+            firstStep = false;
+            if (measure == 0.0) {
+                last = to;
+                continue;
+            }
+        } else {
+            measure = glm::dot(last - to, ramp.u);
+            if (measure == 0.0)
+                measure = glm::length(last - to);
+        }
+        sum += measure;
+        if (std::abs(sum) >= ramp.f) {
+            const double k = measure != 0.0 ? (std::abs(sum) - ramp.f) / std::abs(measure) : 0.0;
+            const glm::dvec3 p = to + k * (last - to);
+            out.insert(out.begin(), tabVertex({p.x, p.y, to.z}, PathVertex::kCut));
+            if (i != a)
+                writeStepText("points_list3", i + 1, last, p, "points_list4", i, to);
+            return i;
+        }
+        out.insert(out.begin(),
+                   tabVertex({to.x, to.y, ramp.roof(std::abs(sum))}, PathVertex::kRapid));
+        last = to;
+    }
+    return -1;
+}
+
+// Forward from vertex a, past the path's end back into the last turn when
+// needed; the raised vertices go behind `out`. The exit index, or -1.
+int rampForward(const std::vector<glm::vec3>& pts, int a, int s, const TabRamp& ramp,
+                std::vector<PathVertex>& out)
+{
+    const int n = static_cast<int>(pts.size());
+    const auto at = [&](int i) { return glm::dvec3(pts[static_cast<size_t>(i)]); };
+    double sum = 0.0;
+    glm::dvec3 last = ramp.Q;
+    for (int j = a + 1; j <= n + a - 1; ++j) {
+        const int i = j < n ? j : s + (j - n);
+        if (i >= n)
+            break;
+        const glm::dvec3 to = at(i);
+        double measure = 0.0;
+        if (j == a + 1) {
+            measure = (to.x - ramp.Q.x) * ramp.u.x + (to.y - ramp.Q.y) * ramp.u.y;
+            if (measure == 0.0) {
+                last = to;
+                continue;
+            }
+        } else {
+            measure = glm::dot(to - last, ramp.u);
+            if (std::abs(measure) < 0.001)
+                measure = glm::length(to - last);
+        }
+        sum += measure;
+        if (std::abs(sum) >= ramp.f) {
+            const double k = measure != 0.0 ? (std::abs(sum) - ramp.f) / std::abs(measure) : 0.0;
+            const glm::dvec3 p = to + k * (last - to);
+            out.push_back(tabVertex({p.x, p.y, to.z}, PathVertex::kCut));
+            if (j != a + 1)
+                writeStepText("points_list", i, last, p, "points_list2", i, to);
+            return i;
+        }
+        out.push_back(tabVertex({to.x, to.y, ramp.roof(std::abs(sum))}, PathVertex::kCut));
+        last = to;
+    }
+    return -1;
+}
+
+} // namespace
+
 bool TriangleSupport::isIntersectNew(const std::vector<PathVertex>& path,
                                      std::vector<PathVertex>& out, int& nearestIndex,
                                      int& entryIndex, int& exitIndex) const
@@ -171,150 +326,34 @@ bool TriangleSupport::isIntersectNew(const std::vector<PathVertex>& path,
     if (lastZ >= static_cast<double>(topHeight))
         return false;
     const std::vector<glm::vec3> pts = singlePoints(path);
-    const auto at = [&](int i) { return glm::dvec3(pts[static_cast<size_t>(i)]); };
-
-    // The last turn starts where the path comes back over its first point
-    // at the last height.
-    int s = 0;
-    for (int i = 0; i < n; ++i)
-        if (pts[static_cast<size_t>(i)].x == pts[0].x &&
-            pts[static_cast<size_t>(i)].y == pts[0].y &&
-            pts[static_cast<size_t>(i)].z == static_cast<float>(lastZ)) {
-            s = i;
-            break;
-        }
-
-    const glm::dvec3 P(position);
-    double best = 100000.0;
-    bool found = false;
-    glm::dvec3 Q(0.0), B(0.0), E(0.0);
-    const auto consider = [&](int bIndex, int eIndex) {
-        const glm::dvec3 b = at(bIndex);
-        const glm::dvec3 e = at(eIndex);
-        const glm::dvec2 be(b.x - e.x, b.y - e.y);
-        const double len2 = glm::dot(be, be);
-        if (!(len2 > 0.0))
-            return;
-        const double lambda = glm::dot(glm::dvec2(P.x - e.x, P.y - e.y), be) / len2;
-        glm::dvec3 q = e + std::clamp(lambda, 0.0, 1.0) * (b - e);
-        const double d = std::hypot(P.x - q.x, P.y - q.y);
-        if (d < best) {
-            best = d;
-            found = true;
-            nearestIndex = bIndex;
-            Q = q;
-            B = b;
-            E = e;
-        }
-    };
-    consider(n - 1, s);
-    for (int i = s + 1; i < n; ++i)
-        consider(i - 1, i);
-    if (!found)
+    const int s = lastTurnStart(pts, lastZ);
+    const TurnNearest nearest = nearestOnLastTurn(pts, s, glm::dvec3(position));
+    if (!nearest.found)
         return false;
-    if (best > static_cast<double>(size.y) / 2.0)
+    nearestIndex = nearest.index;
+    if (nearest.distance > static_cast<double>(size.y) / 2.0)
         return false; // the pass runs outside the tab's band
 
-    const glm::dvec3 u = glm::length(E - B) > 0.0 ? glm::normalize(E - B) : glm::dvec3(0.0);
-    const double H = static_cast<double>(size.z) - 0.001;
-    const double halfL = static_cast<double>(size.x) / 2.0;
-    const double top = topHeight;
-    const double f = static_cast<double>(size.x) * ((top - lastZ) / H) * 0.5;
-    const auto roof = [&](double d) { return top - d * H / halfL; };
+    TabRamp ramp;
+    ramp.Q = nearest.point;
+    const glm::dvec3 E = nearest.to, B = nearest.from;
+    ramp.u = glm::length(E - B) > 0.0 ? glm::normalize(E - B) : glm::dvec3(0.0);
+    ramp.H = static_cast<double>(size.z) - 0.001;
+    ramp.halfL = static_cast<double>(size.x) / 2.0;
+    ramp.top = topHeight;
+    ramp.f = static_cast<double>(size.x) * ((ramp.top - lastZ) / ramp.H) * 0.5;
+    const glm::dvec3& Q = ramp.Q;
     TabDebugText::write("pointinsert=" + number(Q.x) + " " + number(Q.y) + " " + number(Q.z) +
-                        " distance" + number(f) + " index" + std::to_string(nearestIndex) + "\n");
-    entryIndex = -1;
-    exitIndex = -1;
-
-    const int a = nearestIndex;
-    // Backward along the last turn.
-    {
-        double sum = 0.0;
-        glm::dvec3 last = Q;
-        bool firstStep = true;
-        for (int i = a; i >= s; --i) {
-            const glm::dvec3 to = at(i);
-            double measure = 0.0;
-            if (firstStep) {
-                measure = (Q.x - to.x) * u.x + (Q.y - to.y) * u.y;
-                firstStep = false;
-                if (measure == 0.0) {
-                    last = to;
-                    continue;
-                }
-            } else {
-                measure = glm::dot(last - to, u);
-                if (measure == 0.0)
-                    measure = glm::length(last - to);
-            }
-            sum += measure;
-            if (std::abs(sum) >= f) {
-                const double k = measure != 0.0 ? (std::abs(sum) - f) / std::abs(measure) : 0.0;
-                const glm::dvec3 p = to + k * (last - to);
-                out.insert(out.begin(), tabVertex({p.x, p.y, to.z}, PathVertex::kCut));
-                entryIndex = i;
-                if (i != a) {
-                    TabDebugText::write("points_list3[" + std::to_string(i + 1) +
-                                        "]=" + number(last.x) + " " + number(last.y) + " " +
-                                        number(last.z) + " \n");
-                    TabDebugText::write("pointtremp=" + number(p.x) + " " + number(p.y) + " " +
-                                        number(to.z) + " \n");
-                    TabDebugText::write("points_list4[" + std::to_string(i) + "]=" + number(to.x) +
-                                        " " + number(to.y) + " " + number(to.z) + " \n");
-                }
-                break;
-            }
-            out.insert(out.begin(),
-                       tabVertex({to.x, to.y, roof(std::abs(sum))}, PathVertex::kRapid));
-            last = to;
-        }
-    }
+                        " distance" + number(ramp.f) + " index" + std::to_string(nearestIndex) +
+                        "\n");
+    entryIndex = rampBackward(pts, nearestIndex, s, ramp, out);
     if (!out.empty())
-        out.push_back(tabVertex({Q.x, Q.y, top}, PathVertex::kRapid));
-    // Forward, past the path's end back into the last turn when needed.
-    {
-        double sum = 0.0;
-        glm::dvec3 last = Q;
-        for (int j = a + 1; j <= n + a - 1; ++j) {
-            const int i = j < n ? j : s + (j - n);
-            if (i >= n)
-                break;
-            const glm::dvec3 to = at(i);
-            double measure = 0.0;
-            if (j == a + 1) {
-                measure = (to.x - Q.x) * u.x + (to.y - Q.y) * u.y;
-                if (measure == 0.0) {
-                    last = to;
-                    continue;
-                }
-            } else {
-                measure = glm::dot(to - last, u);
-                if (std::abs(measure) < 0.001)
-                    measure = glm::length(to - last);
-            }
-            sum += measure;
-            if (std::abs(sum) >= f) {
-                const double k = measure != 0.0 ? (std::abs(sum) - f) / std::abs(measure) : 0.0;
-                const glm::dvec3 p = to + k * (last - to);
-                out.push_back(tabVertex({p.x, p.y, to.z}, PathVertex::kCut));
-                exitIndex = i;
-                if (j != a + 1) {
-                    TabDebugText::write("points_list[" + std::to_string(i) + "]=" + number(last.x) +
-                                        " " + number(last.y) + " " + number(last.z) + " \n");
-                    TabDebugText::write("pointtremp=" + number(p.x) + " " + number(p.y) + " " +
-                                        number(to.z) + " \n");
-                    TabDebugText::write("points_list2[" + std::to_string(i) + "]=" + number(to.x) +
-                                        " " + number(to.y) + " " + number(to.z) + " \n");
-                }
-                break;
-            }
-            out.push_back(tabVertex({to.x, to.y, roof(std::abs(sum))}, PathVertex::kCut));
-            last = to;
-        }
-    }
+        out.push_back(tabVertex({Q.x, Q.y, ramp.top}, PathVertex::kRapid));
+    exitIndex = rampForward(pts, nearestIndex, s, ramp, out);
     TabDebugText::write(" index1:" + std::to_string(entryIndex) +
                         ",index2:" + std::to_string(exitIndex) + "\n");
     if (entryIndex > exitIndex)
-        out.insert(out.begin(), tabVertex(at(entryIndex), PathVertex::kCut));
+        out.insert(out.begin(),
+                   tabVertex(glm::dvec3(pts[static_cast<size_t>(entryIndex)]), PathVertex::kCut));
     return out.size() >= 3 && nearestIndex >= 0 && nearestIndex < n;
 }
