@@ -113,24 +113,9 @@ void DesignTransforms::menuButtonClicked(int id, const QPoint& buttonGlobalPos)
 
     const QPoint inPage = m_in.page->mapFromGlobal(buttonGlobalPos);
     const QPoint place(inPage.x() + m_in.menu->width() + 10, inPage.y());
-    const bool sideIsBoard = shownAlignmentSide() != 0;
-    const bool readOnly = m_in.pcb && m_in.pcb->isReadOnly();
-
     switch (button) {
     case MenuBtnType::Object:
-        if (!m_in.dialogs.object)
-            break;
-        m_in.dialogs.object->move(place);
-        m_in.hideAllWidgets(false);
-        m_in.dialogs.object->updateAllItemFromPrj();
-        m_in.dialogs.object->show();
-        if ((m_in.choosing.menuPolicyActive && m_in.choosing.objectListPickAllowed) ||
-            m_in.schemePageAllowsObjectList()) {
-            m_in.dialogs.object->setPickMode(true);
-            Paths* chosenFor = m_in.choosing.button ? m_in.choosing.button->getPathInfo() : nullptr;
-            m_in.syncObjectDlgTab(chosenFor ? chosenFor
-                                            : ProjectManager::getInstance().getCurPath());
-        }
+        openObjectList(place);
         break;
     case MenuBtnType::Add:
         m_in.openFiles();
@@ -144,61 +129,14 @@ void DesignTransforms::menuButtonClicked(int id, const QPoint& buttonGlobalPos)
         m_in.dialogs.create->show();
         m_in.view->setCursor(Qt::CrossCursor);
         break;
-    case MenuBtnType::Move: {
-        if (!m_in.dialogs.move || !m_in.facade)
-            break;
-        if (sideIsBoard) {
-            if (readOnly)
-                break;
-            if (pinPlacementRunning)
-                m_in.pcb->activateRegistrationPinMoveSelection();
-            else
-                m_in.pcb->selectAlignmentGraphics(
-                    static_cast<PCBExecutionSide>(shownAlignmentSide()));
-        }
-        m_in.facade->updateSelectedMeshes();
-        if (m_in.facade->isSelected())
-            m_in.dialogs.move->setObjPos(m_in.selectionPosition.x, m_in.selectionPosition.y,
-                                         m_in.selectionPosition.z);
-        m_in.dialogs.move->move(place);
-        m_in.hideAllWidgets(false);
-        m_in.dialogs.move->setAnchorMode(m_in.facade->getAnchorMode());
-        m_in.dialogs.move->show();
-        m_in.facade->setTransformType(true, false, false);
-        m_in.dialogs.move->setCurObjType(shownPageIsAlignmentPage() ||
-                                         m_in.facade->isSelected2DShape());
-        m_modes.moveMode = true;
+    case MenuBtnType::Move:
+        openMove(place, pinPlacementRunning);
         break;
-    }
     case MenuBtnType::Rotation:
-        if (!m_in.dialogs.rotate || !m_in.facade)
-            break;
-        m_in.facade->updateSelectedMeshes();
-        m_in.facade->setAnchorMode(0);
-        m_in.dialogs.rotate->move(place);
-        m_in.hideAllWidgets(false);
-        m_in.dialogs.rotate->show();
-        m_in.facade->setTransformType(false, true, false);
-        m_in.dialogs.rotate->setCurObjType(m_in.facade->isSelected2DShape());
-        if (Scene* scene = m_in.facade->getScene())
-            syncRotateDialog(scene->selectedMeshes);
-        m_modes.rotateMode = true;
+        openRotation(place);
         break;
     case MenuBtnType::Scale:
-        if (!m_in.dialogs.scale || !m_in.facade)
-            break;
-        m_in.facade->updateSelectedMeshes();
-        m_in.facade->setAnchorMode(0);
-        m_in.dialogs.scale->move(place);
-        m_in.hideAllWidgets(false);
-        m_in.facade->setTransformType(false, false, true);
-        m_in.dialogs.scale->setCurObjType(m_in.facade->isSelected2DShape());
-        m_modes.scaleMode = true;
-        m_in.dialogs.scale->setHasSelection(m_in.facade->isSelected());
-        if (m_in.facade->isSelected())
-            m_in.dialogs.scale->setObjSize(m_in.selectionSize.x, m_in.selectionSize.y,
-                                           m_in.selectionSize.z);
-        m_in.dialogs.scale->show();
+        openScale(place);
         break;
     case MenuBtnType::Array:
         if (!m_in.dialogs.array || !m_in.facade)
@@ -208,35 +146,11 @@ void DesignTransforms::menuButtonClicked(int id, const QPoint& buttonGlobalPos)
         m_in.hideAllWidgets(false);
         m_in.dialogs.array->show();
         break;
-    case MenuBtnType::Track: {
-        if (!m_in.dialogs.trace || !m_in.facade)
-            break;
-        m_in.dialogs.trace->move(place);
-        m_in.hideAllWidgets(false);
-        if (m_in.facade->isSelectedImage()) {
-            std::vector<std::string> ids;
-            for (Mesh* mesh : m_in.facade->getSelectedMeshes())
-                if (mesh)
-                    ids.push_back(mesh->uuid);
-            m_in.dialogs.trace->showForImage(ids);
-        } else {
-            m_in.dialogs.trace->showFor3D();
-        }
-        m_in.dialogs.trace->show();
+    case MenuBtnType::Track:
+        openTrace(place);
         break;
-    }
     case MenuBtnType::Mirror:
-        if (!m_in.dialogs.mirror || !m_in.facade)
-            break;
-        if (sideIsBoard) {
-            if (shownAlignmentSide() != static_cast<int>(PCBExecutionSide::Bottom) || readOnly)
-                break;
-            m_in.pcb->selectAlignmentGraphics(PCBExecutionSide::Bottom);
-        }
-        m_in.facade->updateSelectedMeshes();
-        m_in.dialogs.mirror->move(place);
-        m_in.hideAllWidgets(false);
-        m_in.dialogs.mirror->show();
+        openMirror(place);
         break;
     case MenuBtnType::Undo:
         m_in.menu->sltCloseMenuCheckable(QStringLiteral("Undo"));
@@ -251,6 +165,121 @@ void DesignTransforms::menuButtonClicked(int id, const QPoint& buttonGlobalPos)
     default:
         break;
     }
+}
+
+bool DesignTransforms::boardIsReadOnly() const
+{
+    return m_in.pcb && m_in.pcb->isReadOnly();
+}
+
+void DesignTransforms::openObjectList(const QPoint& place)
+{
+    if (!m_in.dialogs.object)
+        return;
+    m_in.dialogs.object->move(place);
+    m_in.hideAllWidgets(false);
+    m_in.dialogs.object->updateAllItemFromPrj();
+    m_in.dialogs.object->show();
+    if ((m_in.choosing.menuPolicyActive && m_in.choosing.objectListPickAllowed) ||
+        m_in.schemePageAllowsObjectList()) {
+        m_in.dialogs.object->setPickMode(true);
+        Paths* chosenFor = m_in.choosing.button ? m_in.choosing.button->getPathInfo() : nullptr;
+        m_in.syncObjectDlgTab(chosenFor ? chosenFor : ProjectManager::getInstance().getCurPath());
+    }
+}
+
+void DesignTransforms::openMove(const QPoint& place, bool pinPlacementRunning)
+{
+    if (!m_in.dialogs.move || !m_in.facade)
+        return;
+    if (shownAlignmentSide() != 0) {
+        if (boardIsReadOnly())
+            return;
+        if (pinPlacementRunning)
+            m_in.pcb->activateRegistrationPinMoveSelection();
+        else
+            m_in.pcb->selectAlignmentGraphics(static_cast<PCBExecutionSide>(shownAlignmentSide()));
+    }
+    m_in.facade->updateSelectedMeshes();
+    if (m_in.facade->isSelected())
+        m_in.dialogs.move->setObjPos(m_in.selectionPosition.x, m_in.selectionPosition.y,
+                                     m_in.selectionPosition.z);
+    m_in.dialogs.move->move(place);
+    m_in.hideAllWidgets(false);
+    m_in.dialogs.move->setAnchorMode(m_in.facade->getAnchorMode());
+    m_in.dialogs.move->show();
+    m_in.facade->setTransformType(true, false, false);
+    m_in.dialogs.move->setCurObjType(shownPageIsAlignmentPage() ||
+                                     m_in.facade->isSelected2DShape());
+    m_modes.moveMode = true;
+}
+
+void DesignTransforms::openRotation(const QPoint& place)
+{
+    if (!m_in.dialogs.rotate || !m_in.facade)
+        return;
+    m_in.facade->updateSelectedMeshes();
+    m_in.facade->setAnchorMode(0);
+    m_in.dialogs.rotate->move(place);
+    m_in.hideAllWidgets(false);
+    m_in.dialogs.rotate->show();
+    m_in.facade->setTransformType(false, true, false);
+    m_in.dialogs.rotate->setCurObjType(m_in.facade->isSelected2DShape());
+    if (Scene* scene = m_in.facade->getScene())
+        syncRotateDialog(scene->selectedMeshes);
+    m_modes.rotateMode = true;
+}
+
+void DesignTransforms::openScale(const QPoint& place)
+{
+    if (!m_in.dialogs.scale || !m_in.facade)
+        return;
+    m_in.facade->updateSelectedMeshes();
+    m_in.facade->setAnchorMode(0);
+    m_in.dialogs.scale->move(place);
+    m_in.hideAllWidgets(false);
+    m_in.facade->setTransformType(false, false, true);
+    m_in.dialogs.scale->setCurObjType(m_in.facade->isSelected2DShape());
+    m_modes.scaleMode = true;
+    m_in.dialogs.scale->setHasSelection(m_in.facade->isSelected());
+    if (m_in.facade->isSelected())
+        m_in.dialogs.scale->setObjSize(m_in.selectionSize.x, m_in.selectionSize.y,
+                                       m_in.selectionSize.z);
+    m_in.dialogs.scale->show();
+}
+
+void DesignTransforms::openTrace(const QPoint& place)
+{
+    if (!m_in.dialogs.trace || !m_in.facade)
+        return;
+    m_in.dialogs.trace->move(place);
+    m_in.hideAllWidgets(false);
+    if (m_in.facade->isSelectedImage()) {
+        std::vector<std::string> ids;
+        for (Mesh* mesh : m_in.facade->getSelectedMeshes())
+            if (mesh)
+                ids.push_back(mesh->uuid);
+        m_in.dialogs.trace->showForImage(ids);
+    } else {
+        m_in.dialogs.trace->showFor3D();
+    }
+    m_in.dialogs.trace->show();
+}
+
+void DesignTransforms::openMirror(const QPoint& place)
+{
+    if (!m_in.dialogs.mirror || !m_in.facade)
+        return;
+    if (shownAlignmentSide() != 0) {
+        // A board's mirror is the Bottom side's alone.
+        if (shownAlignmentSide() != static_cast<int>(PCBExecutionSide::Bottom) || boardIsReadOnly())
+            return;
+        m_in.pcb->selectAlignmentGraphics(PCBExecutionSide::Bottom);
+    }
+    m_in.facade->updateSelectedMeshes();
+    m_in.dialogs.mirror->move(place);
+    m_in.hideAllWidgets(false);
+    m_in.dialogs.mirror->show();
 }
 
 void DesignTransforms::menuDialogClosed(const QString& emDlgType)

@@ -99,6 +99,15 @@ public:
     bool shownPageIsAlignmentPage() const;
 
 private:
+    // The menu's dialogs, each opened beside the menu at `place`.
+    void openObjectList(const QPoint& place);
+    void openMove(const QPoint& place, bool pinPlacementRunning);
+    void openRotation(const QPoint& place);
+    void openScale(const QPoint& place);
+    void openTrace(const QPoint& place);
+    void openMirror(const QPoint& place);
+    bool boardIsReadOnly() const;
+
     Inputs m_in;
     TransformModes m_modes;
     // The override cursor a left-button mode set (at most one).
