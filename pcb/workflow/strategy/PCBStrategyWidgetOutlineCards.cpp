@@ -145,6 +145,99 @@ QPushButton* outlineRowButton(const char* name, const QString& icon, const QStri
     return button;
 }
 
+// The choice of the source file holding the board contour, the page's
+// chosen one current. Item texts are the user's file names; a combo box
+// never reads them as markup.
+QComboBox* outlineSourceCombo(const ProjectInfo& project, PCBExecutionSide pageSide,
+                              const PCBOutlineViewState& view, QWidget* parent)
+{
+    const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
+    auto* sources = new QComboBox(parent);
+    sources->setObjectName(QStringLiteral("outlineSourceCombo"));
+    for (const QString& id : PCBOutlineSelectionService::selectableSourceIds(project, pageSide))
+        if (const PCBSourceRecord* source = PCBSourceService::findSourceById(pcb, id)) {
+            sources->addItem(source->originalFileName.isEmpty() ? source->displayName
+                                                                : source->originalFileName,
+                             id);
+            if (id == view.selectedSourceId)
+                sources->setCurrentIndex(sources->count() - 1);
+        }
+    sources->setEnabled(view.usesThisOutline && !pcb.bReadOnly);
+    return sources;
+}
+
+// "Board-outline mode" with the description's info button.
+QWidget* outlineModeRow(const QString& description, QWidget* parent)
+{
+    auto* modeRow = new QWidget(parent);
+    auto* modeRowLayout = new QHBoxLayout(modeRow);
+    modeRowLayout->setContentsMargins(0, 0, 0, 0);
+    modeRowLayout->setSpacing(8);
+    modeRowLayout->addWidget(outlineFieldLabel(outlineCardText("Board-outline mode"), modeRow), 0,
+                             Qt::AlignLeft | Qt::AlignVCenter);
+    modeRowLayout->addStretch();
+    if (QToolButton* info = createStrategyDescriptionButton(modeRow, description))
+        modeRowLayout->addWidget(info, 0, Qt::AlignRight | Qt::AlignVCenter);
+    return modeRow;
+}
+
+struct OutlineModeButtons
+{
+    QRadioButton* single = nullptr;
+    QRadioButton* twoLines = nullptr;
+};
+
+OutlineModeButtons addOutlineModeButtons(QVBoxLayout* layout, QWidget* parent, bool doubleLine,
+                                         bool editable)
+{
+    auto* modeButtons = new QHBoxLayout();
+    OutlineModeButtons buttons;
+    buttons.single = new QRadioButton(outlineCardText("Single line"), parent);
+    buttons.twoLines = new QRadioButton(outlineCardText("Double line"), parent);
+    buttons.twoLines->setChecked(doubleLine);
+    buttons.single->setChecked(!doubleLine);
+    buttons.single->setEnabled(editable);
+    buttons.twoLines->setEnabled(editable);
+    modeButtons->addWidget(buttons.single);
+    modeButtons->addWidget(buttons.twoLines);
+    modeButtons->addStretch();
+    layout->addLayout(modeButtons);
+    return buttons;
+}
+
+QLabel* outlineStatusLabel(const PCBOutlineViewState& view, QWidget* parent)
+{
+    auto* status = new QLabel(view.message, parent);
+    status->setObjectName(view.usesThisOutline && view.ready
+                              ? QStringLiteral("outlineFallbackStatus")
+                              : QStringLiteral("outlineFallbackWarning"));
+    status->setTextFormat(Qt::PlainText);
+    status->setWordWrap(true);
+    return status;
+}
+
+// The selection row's select, confirm and cancel buttons, in `row`.
+QWidget* outlineSelectionRowWidget(OutlineSelectionRow& row, QWidget* parent)
+{
+    auto* selectionRow = new QWidget(parent);
+    auto* selectionLayout = new QHBoxLayout(selectionRow);
+    selectionLayout->setContentsMargins(0, 0, 0, 0);
+    selectionLayout->setSpacing(0);
+    row.select = new QPushButton(selectionRow);
+    row.select->setObjectName(QStringLiteral("outlineSelectionButton"));
+    row.select->setIconSize(QSize(16, 16));
+    row.confirm = outlineRowButton("outlineSelectionConfirmButton",
+                                   QStringLiteral(":/images/ControlImage/Control_confirm.svg"),
+                                   outlineCardText("Use the current selection"), selectionRow);
+    row.cancel = outlineRowButton("outlineSelectionCancelButton",
+                                  QStringLiteral(":/images/Basic/btnClose.svg"),
+                                  outlineCardText("Cancel or clear the selection"), selectionRow);
+    selectionLayout->addWidget(row.select, 1);
+    selectionLayout->addWidget(row.confirm);
+    selectionLayout->addWidget(row.cancel);
+    return selectionRow;
+}
+
 } // namespace
 
 void PCBStrategyWidget::addOutlineSetupCard()
@@ -188,76 +281,25 @@ void PCBStrategyWidget::addOutlineSetupCard()
     if (!view.mappedOutlineAvailable) {
         contentLayout->addWidget(
             outlineFieldLabel(outlineCardText("Board-outline source"), content));
-        sources = new QComboBox(content);
-        sources->setObjectName(QStringLiteral("outlineSourceCombo"));
-        // Item texts are the user's file names; a combo box never reads
-        // them as markup.
-        for (const QString& id : PCBOutlineSelectionService::selectableSourceIds(project, pageSide))
-            if (const PCBSourceRecord* source = PCBSourceService::findSourceById(pcb, id)) {
-                sources->addItem(source->originalFileName.isEmpty() ? source->displayName
-                                                                    : source->originalFileName,
-                                 id);
-                if (id == view.selectedSourceId)
-                    sources->setCurrentIndex(sources->count() - 1);
-            }
-        sources->setEnabled(view.usesThisOutline && !readOnly);
+        sources = outlineSourceCombo(project, pageSide, view, content);
         contentLayout->addWidget(sources);
     }
 
     addCurrentLayerOnlySwitch(contentLayout, content, kOutlineSetupLayerKey, editable);
 
-    auto* modeRow = new QWidget(content);
-    auto* modeRowLayout = new QHBoxLayout(modeRow);
-    modeRowLayout->setContentsMargins(0, 0, 0, 0);
-    modeRowLayout->setSpacing(8);
-    modeRowLayout->addWidget(outlineFieldLabel(outlineCardText("Board-outline mode"), modeRow), 0,
-                             Qt::AlignLeft | Qt::AlignVCenter);
-    modeRowLayout->addStretch();
-    if (QToolButton* info = createStrategyDescriptionButton(modeRow, description))
-        modeRowLayout->addWidget(info, 0, Qt::AlignRight | Qt::AlignVCenter);
-    contentLayout->addWidget(modeRow);
-
-    auto* modeButtons = new QHBoxLayout();
-    auto* single = new QRadioButton(outlineCardText("Single line"), content);
-    auto* twoLines = new QRadioButton(outlineCardText("Double line"), content);
+    contentLayout->addWidget(outlineModeRow(description, content));
     const bool doubleLine = view.mode == PCBOutlineFallbackMode::DoubleLine;
-    twoLines->setChecked(doubleLine);
-    single->setChecked(!doubleLine);
-    single->setEnabled(editable);
-    twoLines->setEnabled(editable);
-    modeButtons->addWidget(single);
-    modeButtons->addWidget(twoLines);
-    modeButtons->addStretch();
-    contentLayout->addLayout(modeButtons);
+    const OutlineModeButtons mode =
+        addOutlineModeButtons(contentLayout, content, doubleLine, editable);
+    QRadioButton* single = mode.single;
+    QRadioButton* twoLines = mode.twoLines;
     outlineModeAnchor = single;
+    contentLayout->addWidget(outlineStatusLabel(view, content));
 
-    auto* status = new QLabel(view.message, content);
-    status->setObjectName(view.usesThisOutline && view.ready
-                              ? QStringLiteral("outlineFallbackStatus")
-                              : QStringLiteral("outlineFallbackWarning"));
-    status->setTextFormat(Qt::PlainText);
-    status->setWordWrap(true);
-    contentLayout->addWidget(status);
-
-    auto* selectionRow = new QWidget(content);
-    auto* selectionLayout = new QHBoxLayout(selectionRow);
-    selectionLayout->setContentsMargins(0, 0, 0, 0);
-    selectionLayout->setSpacing(0);
     auto row = std::make_shared<OutlineSelectionRow>();
     row->ready = view.ready;
     row->editable = editable;
-    row->select = new QPushButton(selectionRow);
-    row->select->setObjectName(QStringLiteral("outlineSelectionButton"));
-    row->select->setIconSize(QSize(16, 16));
-    row->confirm = outlineRowButton("outlineSelectionConfirmButton",
-                                    QStringLiteral(":/images/ControlImage/Control_confirm.svg"),
-                                    outlineCardText("Use the current selection"), selectionRow);
-    row->cancel = outlineRowButton("outlineSelectionCancelButton",
-                                   QStringLiteral(":/images/Basic/btnClose.svg"),
-                                   outlineCardText("Cancel or clear the selection"), selectionRow);
-    selectionLayout->addWidget(row->select, 1);
-    selectionLayout->addWidget(row->confirm);
-    selectionLayout->addWidget(row->cancel);
+    QWidget* selectionRow = outlineSelectionRowWidget(*row, content);
     selectionRow->setVisible(doubleLine || !view.mappedOutlineAvailable);
     auto* poll = new QTimer(selectionRow);
     poll->setInterval(100);
