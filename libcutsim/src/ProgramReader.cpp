@@ -157,58 +157,14 @@ private:
         if (line.empty())
             return;
         ReaderState& s = m_state;
-        if (line[0] == 'T') {
-            std::size_t end = 1;
-            while (end < line.size() && line[end] >= '0' && line[end] <= '9')
-                ++end;
-            s.tool = end == 1 ? 0 : requireInt(line.substr(1, end - 1), m_lineNumber, "T");
-            s.laserSection = false;
-            s.laserOn = false;
-        }
-        if (hasWholeWord(line, "M321")) {
-            if (!s.laserSection)
-                s.savedTool = s.tool;
-            ensureLaserTool(m_program);
-            s.laserSection = true;
-            s.tool = kLaserToolNumber;
-            s.laserOn = false;
-        }
-        if (s.laserSection) {
-            if (hasWholeWord(line, "M5") || hasWholeWord(line, "M05"))
-                s.laserOn = false;
-            else if (hasWholeWord(line, "M3") || hasWholeWord(line, "M03"))
-                s.laserOn = true;
-        }
-        if (hasWholeWord(line, "M322")) {
-            s.laserOn = false;
-            s.laserSection = false;
-            if (s.tool == kLaserToolNumber)
-                s.tool = s.savedTool;
-        }
+        readToolAndLaserWords(line);
         requireKnownLetters(line, kKnownLetters, m_lineNumber);
         const std::vector<std::int32_t> tenths = gWordTenths(line, m_lineNumber);
         requireKnownCodes(tenths, m_lineNumber);
         std::vector<std::int32_t> g;
         for (std::int32_t code : tenths)
             g.push_back(code / 10);
-        for (std::int32_t word : g) {
-            if (word == 90)
-                s.relative = false;
-            else if (word == 91)
-                s.relative = true;
-            else if (word == 20)
-                s.unitScale = 25.4f;
-            else if (word == 21)
-                s.unitScale = 1.0f;
-        }
-        if (contains(tenths, 921))
-            s.offset = glm::vec3(0.0f);
-        if (contains(g, 17))
-            s.plane = ArcPlane::XY;
-        else if (contains(g, 18))
-            s.plane = ArcPlane::XZ;
-        else if (contains(g, 19))
-            s.plane = ArcPlane::YZ;
+        readModalWords(tenths, g);
         if (contains(tenths, 920)) {
             setOffset(line);
             return;
@@ -216,14 +172,8 @@ private:
 
         float a = 0.0f, b = 0.0f, c = 0.0f;
         const bool hasA = value(line, 'A', a);
-        if (hasA) {
-            m_program.fourAxis = true;
-            if (!s.toolpathRotary) {
-                s.toolpathRotary = true;
-                for (std::size_t i = s.toolpathStart; i < m_program.moves.size(); ++i)
-                    m_program.moves[i].rotaryToolpath = true;
-            }
-        }
+        if (hasA)
+            markFourAxis();
         int motion = -1;
         for (int word = 0; word <= 3 && motion < 0; ++word) {
             if (contains(g, word))
@@ -270,46 +220,135 @@ private:
         move.power = command == 0 ? 0.0f : power;
 
         std::vector<glm::vec3> points;
-        if (command == 2 || command == 3) {
-            ArcOffsets offsets;
-            offsets.hasI = value(line, 'I', offsets.i);
-            offsets.hasJ = value(line, 'J', offsets.j);
-            offsets.hasK = value(line, 'K', offsets.k);
-            offsets.i *= s.unitScale;
-            offsets.j *= s.unitScale;
-            offsets.k *= s.unitScale;
-            float radius = 0.0f;
-            if (!planeHasOffsets(offsets, s.plane)) {
-                // Without a centre the arc is unknown; drawing it straight
-                // would show a cut the machine never makes.
-                if (contains(tenths, 924) || !value(line, 'R', radius))
-                    throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                                ": G2/G3 arcs require " +
-                                                planeOffsetLetters(s.plane) + " or R");
-                if (!radiusArcOffsets(start, target, s.plane, command == 2, radius * s.unitScale,
-                                      offsets))
-                    throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                                ": the arc radius does not reach its end point");
-            }
-            points =
-                arcPoints(start, target, s.plane, command == 2, offsets, m_limits.piecesPerLine);
-        }
+        if (command == 2 || command == 3)
+            points = arcMovePoints(line, tenths, start, target, command == 2);
         if (points.empty())
             points.push_back(target);
+        appendMoves(move, points, startAngles, targetAngles);
+        s.point = target;
+        s.angles = targetAngles;
+    }
 
-        move.toolNumber = s.tool;
-        move.lineNumber = m_lineNumber;
-        move.toolpathNumber = s.toolpathNumber;
-        move.laserMode = s.laserSection;
-        move.laserOn = s.laserOn;
-        move.rotaryToolpath = s.toolpathRotary;
+    // T, and the laser section's M321, M3/M5 and M322.
+    void readToolAndLaserWords(const std::string& line)
+    {
+        ReaderState& s = m_state;
+        if (line[0] == 'T') {
+            std::size_t end = 1;
+            while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+                ++end;
+            s.tool = end == 1 ? 0 : requireInt(line.substr(1, end - 1), m_lineNumber, "T");
+            s.laserSection = false;
+            s.laserOn = false;
+        }
+        if (hasWholeWord(line, "M321")) {
+            if (!s.laserSection)
+                s.savedTool = s.tool;
+            ensureLaserTool(m_program);
+            s.laserSection = true;
+            s.tool = kLaserToolNumber;
+            s.laserOn = false;
+        }
+        if (s.laserSection) {
+            if (hasWholeWord(line, "M5") || hasWholeWord(line, "M05"))
+                s.laserOn = false;
+            else if (hasWholeWord(line, "M3") || hasWholeWord(line, "M03"))
+                s.laserOn = true;
+        }
+        if (hasWholeWord(line, "M322")) {
+            s.laserOn = false;
+            s.laserSection = false;
+            if (s.tool == kLaserToolNumber)
+                s.tool = s.savedTool;
+        }
+    }
+
+    // Distance mode, units, G92.1 and the arc plane.
+    void readModalWords(const std::vector<std::int32_t>& tenths, const std::vector<std::int32_t>& g)
+    {
+        ReaderState& s = m_state;
+        for (std::int32_t word : g) {
+            if (word == 90)
+                s.relative = false;
+            else if (word == 91)
+                s.relative = true;
+            else if (word == 20)
+                s.unitScale = 25.4f;
+            else if (word == 21)
+                s.unitScale = 1.0f;
+        }
+        if (contains(tenths, 921))
+            s.offset = glm::vec3(0.0f);
+        if (contains(g, 17))
+            s.plane = ArcPlane::XY;
+        else if (contains(g, 18))
+            s.plane = ArcPlane::XZ;
+        else if (contains(g, 19))
+            s.plane = ArcPlane::YZ;
+    }
+
+    // The first A word makes the program four-axis, and the toolpath so far
+    // rotary.
+    void markFourAxis()
+    {
+        ReaderState& s = m_state;
+        m_program.fourAxis = true;
+        if (s.toolpathRotary)
+            return;
+        s.toolpathRotary = true;
+        for (std::size_t i = s.toolpathStart; i < m_program.moves.size(); ++i)
+            m_program.moves[i].rotaryToolpath = true;
+    }
+
+    // The pieces of a G2 (clockwise) or G3 arc from its centre offsets or
+    // its radius.
+    std::vector<glm::vec3> arcMovePoints(const std::string& line,
+                                         const std::vector<std::int32_t>& tenths,
+                                         const glm::vec3& start, const glm::vec3& target,
+                                         bool clockwise) const
+    {
+        const ReaderState& s = m_state;
+        ArcOffsets offsets;
+        offsets.hasI = value(line, 'I', offsets.i);
+        offsets.hasJ = value(line, 'J', offsets.j);
+        offsets.hasK = value(line, 'K', offsets.k);
+        offsets.i *= s.unitScale;
+        offsets.j *= s.unitScale;
+        offsets.k *= s.unitScale;
+        float radius = 0.0f;
+        if (!planeHasOffsets(offsets, s.plane)) {
+            // Without a centre the arc is unknown; drawing it straight
+            // would show a cut the machine never makes.
+            if (contains(tenths, 924) || !value(line, 'R', radius))
+                throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
+                                            ": G2/G3 arcs require " + planeOffsetLetters(s.plane) +
+                                            " or R");
+            if (!radiusArcOffsets(start, target, s.plane, clockwise, radius * s.unitScale, offsets))
+                throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
+                                            ": the arc radius does not reach its end point");
+        }
+        return arcPoints(start, target, s.plane, clockwise, offsets, m_limits.piecesPerLine);
+    }
+
+    // One move a piece, the rotary angles shared out along them.
+    void appendMoves(const CNCMove& move, const std::vector<glm::vec3>& points,
+                     const glm::vec3& startAngles, const glm::vec3& targetAngles)
+    {
+        const ReaderState& s = m_state;
+        CNCMove stamped = move;
+        stamped.toolNumber = s.tool;
+        stamped.lineNumber = m_lineNumber;
+        stamped.toolpathNumber = s.toolpathNumber;
+        stamped.laserMode = s.laserSection;
+        stamped.laserOn = s.laserOn;
+        stamped.rotaryToolpath = s.toolpathRotary;
         const float n = static_cast<float>(points.size());
         for (std::size_t k = 1; k <= points.size(); ++k) {
             if (m_program.moves.size() >= m_limits.moves)
                 throwTooManyMoves(m_limits.moves);
             const float t = static_cast<float>(k) / n;
             const glm::vec3 angles = startAngles + t * (targetAngles - startAngles);
-            CNCMove piece = move;
+            CNCMove piece = stamped;
             piece.a = angles.x;
             piece.b = angles.y;
             piece.c = angles.z;
@@ -318,8 +357,6 @@ private:
             growToolpathBox(m_program, piece.position);
             m_program.moves.push_back(std::move(piece));
         }
-        s.point = target;
-        s.angles = targetAngles;
     }
 
     static std::string planeOffsetLetters(ArcPlane plane)
