@@ -2,12 +2,17 @@
 // says while a created shape waits for its click, and after Undo.
 #include "tests/app/window/FirstJobRoad.h"
 
+#include "app/window/MainWindowForm.h"
 #include "commands/CommandManager.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/objects/CreateDlg.h"
 #include "ui/objects/MoveDlg.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -102,5 +107,59 @@ TEST_F(UndoStatusText, TheStatusLineFollowsAnUndoneMove)
     EXPECT_EQ(position->text(), before);
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("after-undo")).isEmpty());
 }
+
+class StatusAfterNew : public FirstJobRoad, public testing::WithParamInterface<const char*>
+{
+};
+
+// A rectangle picked, then "New" from the project menu and a new project
+// of the same mode: the status line no longer tells the size and place of
+// the object the old project had selected.
+TEST_P(StatusAfterNew, ANewProjectClearsTheLastObjectsSize)
+{
+    const QString mode = QString::fromUtf8(GetParam());
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newSchemeProject(*window, mode, design));
+    script.answerFile({roadsteps::writeRectangleDxf(files.filePath("r.dxf"), 60, 40)});
+    Mesh* drawing = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
+    QLabel* size = statusSizeLine(design.page);
+    QLabel* position = statusPositionLine(design.page);
+    ASSERT_TRUE(size && position);
+    ASSERT_TRUE(pumpUntil("the rectangle's size shown", [&] {
+        return size->text().startsWith(QLatin1String("Size Length:60.000"));
+    })) << size->text().toStdString();
+
+    // The project menu's "New"; the question whether to save the old
+    // project is answered "Do not save".
+    script.answer(QMessageBox::Discard);
+    QPushButton* projectMenu = window->form()->btnProjectMenu;
+    QTimer::singleShot(0, [&] {
+        QMenu* menu = projectMenu->menu();
+        if (!pumpUntil("the menu open", [&] { return menu->isVisible(); }))
+            return;
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String("New"))
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                  menu->actionGeometry(action).center());
+    });
+    ASSERT_TRUE(byhand::click(projectMenu));
+    ASSERT_TRUE(roadsteps::clickModeCard(mode));
+    ASSERT_TRUE(pumpUntil("the new project's page", [&] {
+        return byhand::onScreen(window->designArea()) && design.scene->selectedMeshes.empty();
+    }));
+    QLabel* sizeNow = statusSizeLine(window->designArea());
+    QLabel* positionNow = statusPositionLine(window->designArea());
+    ASSERT_TRUE(sizeNow && positionNow);
+    EXPECT_FALSE(sizeNow->text().startsWith(QLatin1String("Size")))
+        << sizeNow->text().toStdString();
+    EXPECT_TRUE(positionNow->text().isEmpty()) << positionNow->text().toStdString();
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("after-new")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StatusAfterNew,
+                         testing::Values("Custom 3-Axis Machining", "Laser Engraving & Cutting",
+                                         "2D Vector Machining"));
 
 } // namespace
