@@ -6,13 +6,19 @@
 // comma-decimal locale.
 #include "tests/ui/operations/dialogs/VCarveDialogKit.h"
 
+#include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "widgets/LockerButton.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -372,4 +378,45 @@ TEST_F(VCarveDialog, TheStrategyAndRampingLoadAndWriteBackAsStored)
         EXPECT_TRUE(text("label_tip_strategy").startsWith(c.summary))
             << text("label_tip_strategy").toStdString();
     }
+}
+
+namespace {
+
+using VCarveFormFits = VCarveKit;
+
+} // namespace
+
+// At the width the Design page gives an operation's form (356), the
+// V-carve form fits: it scrolls down, never sideways, and no field runs
+// past the right edge.
+TEST_F(VCarveFormFits, TheFormFitsThePagesPanelWidth)
+{
+    dialog.setFixedWidth(356);
+    dialog.resize(356, 800);
+    handIn();
+    auto* area = in<QScrollArea>("scrollArea");
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(testwait::pumpUntil("the form laid out", [&] { return area->isVisible(); }));
+    const QRect inDialog(area->mapTo(&dialog, QPoint(0, 0)), area->size());
+    EXPECT_LE(inDialog.right(), dialog.rect().right())
+        << "the form is " << area->width() << " px wide in a " << dialog.width() << " px panel";
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    for (QWidget* field : area->widget()->findChildren<QWidget*>()) {
+        if (!field->isVisible() || field->window() != &dialog ||
+            !(qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field)))
+            continue;
+        const int right = field->mapTo(area->viewport(), QPoint(field->width(), 0)).x();
+        EXPECT_LE(right, area->viewport()->width()) << field->objectName().toStdString();
+    }
+    // Nor is a caption cut: each label is as wide as its text.
+    for (QLabel* label : area->widget()->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap() ||
+            !label->pixmap(Qt::ReturnByValue).isNull() || label->text().contains(QLatin1Char('<')))
+            continue;
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << label->objectName().toStdString() << " \"" << label->text().toStdString() << '"';
+    }
+    const QString picture = QDir(QString::fromStdString(brenwick::test::testOutputDir()))
+                                .filePath(QStringLiteral("vcarve-form.png"));
+    EXPECT_TRUE(dialog.grab().save(picture));
 }
