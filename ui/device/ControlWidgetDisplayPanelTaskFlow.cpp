@@ -1,147 +1,46 @@
-// The control panel's machining-task flow: the monitor page and the page
-// of the table diagram above the job wizard, the wizard's session started
-// and left, and its requests turned into the panel's own.
+// The control panel's machining-task flow and its direct-run summary.
 #include "ui/device/ControlWidgetDisplayPanel.h"
 
-#include "machine/protocol/CNCStateManager.h"
-#include "render/gcodepreview/CNC.h"
-#include "ui/device/PanelAssistSwitches.h"
-#include "ui/device/PanelValuePopups.h"
-#include "ui/jobsetup/MachineDiagramWidget.h"
-#include "ui/jobsetup/MachiningTaskConfig.h"
-#include "ui/jobsetup/MachiningTaskManager.h"
-#include "ui/jobsetup/OperationDetailsDlg.h"
-#include "ui/jobsetup/WizardRunConfig.h"
+#include "ui/device/ControlPanelForm.h"
+#include "ui/device/PanelDirectRunSummary.h"
+#include "ui/device/PanelTaskFlowHost.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QVBoxLayout>
-
-namespace {
-
-// The wizard's fixed height under the diagram.
-constexpr int kTaskManagerHeight = 400;
-
-ProgramExtent wizardProgramExtent()
+void ControlWidgetDisplayPanel::on_btnTxtMain_Start_Progress_clicked()
 {
-    return {CNC::vars.value("xmin"), CNC::vars.value("ymin"), CNC::vars.value("xmax"),
-            CNC::vars.value("ymax")};
+    __startMachiningTaskFlow();
 }
 
-} // namespace
-
-QStackedWidget* ControlWidgetDisplayPanel::buildMainPages(QLayout* monitor)
+void ControlWidgetDisplayPanel::__startMachiningTaskFlow()
 {
-    m_mainPages = new QStackedWidget(this);
-    m_mainPages->setObjectName(QStringLiteral("stackedWidget_main"));
-
-    auto* monitorPage = new QWidget(m_mainPages);
-    monitorPage->setObjectName(QStringLiteral("page_monitor"));
-    monitor->setContentsMargins(0, 0, 0, 0);
-    monitorPage->setLayout(monitor);
-    m_mainPages->addWidget(monitorPage);
-
-    auto* diagramPage = new QWidget(m_mainPages);
-    diagramPage->setObjectName(QStringLiteral("page_machineDiagram"));
-    auto* column = new QVBoxLayout(diagramPage);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* painter = new QWidget(diagramPage);
-    painter->setObjectName(QStringLiteral("wgtMachinePainter"));
-    auto* painterColumn = new QVBoxLayout(painter);
-    painterColumn->setContentsMargins(0, 0, 0, 0);
-    auto* header = new QWidget(painter);
-    header->setObjectName(QStringLiteral("widget_7"));
-    auto* headerRow = new QVBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(tr("Machine Diagram"), header);
-    caption->setObjectName(QStringLiteral("label_machineDiagram"));
-    headerRow->addWidget(caption);
-    painterColumn->addWidget(header);
-    m_machineDiagram = new MachineDiagramWidget(painter);
-    m_machineDiagram->setObjectName(QStringLiteral("widget_machineDiagram"));
-    painterColumn->addWidget(m_machineDiagram, 1);
-    column->addWidget(painter, 1);
-
-    m_taskManager = new MachiningTaskManager(diagramPage);
-    m_taskManager->setObjectName(QStringLiteral("wgtMachineTaskManager"));
-    m_taskManager->setFixedHeight(kTaskManagerHeight);
-    m_taskManager->setClock(m_clock);
-    column->addWidget(m_taskManager);
-    m_mainPages->addWidget(diagramPage);
-    m_mainPages->setCurrentIndex(0);
-    wireTaskManager();
-    return m_mainPages;
+    m_parts.taskFlow->start();
 }
 
-void ControlWidgetDisplayPanel::setClock(std::shared_ptr<MonotonicClock> clock)
+void ControlWidgetDisplayPanel::__resumeMachiningTaskFlow(MachiningTaskManager::ResumeMode mode)
 {
-    m_clock = std::move(clock);
-    if (m_taskManager)
-        m_taskManager->setClock(m_clock);
-    if (m_valuePopups)
-        m_valuePopups->setClock(m_clock);
-    if (m_assistSwitches)
-        m_assistSwitches->setClock(m_clock);
-    if (m_operationDetailsDlg)
-        m_operationDetailsDlg->setClock(m_clock);
+    m_parts.taskFlow->resume(mode);
 }
 
-void ControlWidgetDisplayPanel::wireTaskManager()
+void ControlWidgetDisplayPanel::__enterShortcutConfigPage(
+    MachiningTaskManager::TaskPage page, MachiningTaskManager::PageEntrySource source)
 {
-    using Wizard = MachiningTaskManager;
-    using Panel = ControlWidgetDisplayPanel;
-    connect(m_taskManager, &Wizard::sigWorkOriginConfigured, this, &Panel::onSetWorkOrigin);
-    connect(m_taskManager, &Wizard::sigScanMarginRequested, this,
-            &Panel::__onTaskScanMarginRequested);
-    connect(m_taskManager, &Wizard::sigAutoLevelingRunRequested, this,
-            &Panel::__onTaskAutoLevelingRunRequested);
-    connect(m_taskManager, &Wizard::sigZProbeRunRequested, this,
-            &Panel::__onTaskZProbeRunRequested);
-    connect(m_taskManager, &Wizard::sigTaskRunRequested, this, &Panel::__onTaskRunRequested);
-    connect(m_taskManager, &Wizard::sigTaskCancelled, this, &Panel::__exitMachiningTaskFlow);
-    connect(m_taskManager, &Wizard::sigShortcutActionFinished, this,
-            &Panel::__onTaskShortcutActionFinished);
-    connect(m_taskManager, &Wizard::sigWizardDirectRunAllowed, this,
-            &Panel::__onWizardDirectRunAllowed);
-    connect(m_taskManager, &Wizard::sig3DProbeRequested, this, &Panel::__onTask3DProbeRequested);
-    connect(m_taskManager, &Wizard::sigExecCommand, this, &Panel::sigExecCommand);
-    connect(m_taskManager, &Wizard::sigStopProcess, this, &Panel::sigStopProcess);
+    m_parts.taskFlow->openShortcutPage(page, source);
 }
 
-void ControlWidgetDisplayPanel::startWizardSession(bool fourAxis)
+void ControlWidgetDisplayPanel::on_btnTxt_SetOrigin_clicked()
 {
-    if (!m_taskManager)
-        return;
-    m_taskManager->setMachineDiagram(m_machineDiagram);
-    m_taskManager->startTask(fourAxis, m_stockMaterialInfo, hasFile());
-    m_taskManager->set3DProbeEnable(fourAxis);
+    __enterShortcutConfigPage(MachiningTaskManager::TaskPage::SetOrigin,
+                              MachiningTaskManager::PageEntrySource::ShortcutOrigin);
 }
 
-void ControlWidgetDisplayPanel::afterJobLoaded()
+void ControlWidgetDisplayPanel::on_btnTxt_AutoProbe_clicked()
 {
-    if (m_inMachiningTaskFlow)
-        __exitMachiningTaskFlow();
-    if (m_operationDetailsDlg)
-        m_operationDetailsDlg->setIs4axis(isFourAxisProgram());
-    if (m_machineDiagram) {
-        m_machineDiagram->setIs4Axis(isFourAxisProgram());
-        m_machineDiagram->refreshFromMachineState();
-    }
+    __enterShortcutConfigPage(MachiningTaskManager::TaskPage::AutoProbe,
+                              MachiningTaskManager::PageEntrySource::ShortcutProbe);
 }
 
 void ControlWidgetDisplayPanel::__exitMachiningTaskFlow()
 {
-    for (const char* name : {"widget_WorkPointX", "widget_WorkPointY"})
-        if (auto* field = findChild<QWidget*>(QLatin1String(name)))
-            field->setEnabled(true);
-    if (m_taskManager)
-        m_taskManager->resetTask();
-    m_inMachiningTaskFlow = false;
-    m_mainPages->setCurrentIndex(0);
-    if (auto* control = findChild<QStackedWidget*>(QStringLiteral("stackedWidget_control")))
-        control->setCurrentIndex(0);
-    updateUiState();
+    m_parts.taskFlow->exit();
 }
 
 void ControlWidgetDisplayPanel::__onTaskShortcutActionFinished()
@@ -149,24 +48,124 @@ void ControlWidgetDisplayPanel::__onTaskShortcutActionFinished()
     __exitMachiningTaskFlow();
 }
 
+void ControlWidgetDisplayPanel::__onTask3DProbeRequested()
+{
+    __exitMachiningTaskFlow();
+    sltBtn3DProbeClicked();
+}
+
+bool ControlWidgetDisplayPanel::isInMachiningTaskFlow() const
+{
+    return m_parts.taskFlow->isActive();
+}
+
+void ControlWidgetDisplayPanel::hideStartWidget(bool exitFlow)
+{
+    m_parts.taskFlow->jobStarted(exitFlow);
+}
+
+void ControlWidgetDisplayPanel::setRunPreparing(bool preparing)
+{
+    m_parts.taskFlow->setRunPreparing(preparing);
+}
+
+void ControlWidgetDisplayPanel::onSetWorkOrigin(int anchorIndex, double x, double y)
+{
+    m_parts.taskFlow->setWorkOrigin(anchorIndex, x, y);
+}
+
+void ControlWidgetDisplayPanel::__onTaskScanMarginRequested()
+{
+    m_parts.taskFlow->runScanMargin();
+}
+
+void ControlWidgetDisplayPanel::__onTaskAutoLevelingRunRequested(int nx, int ny,
+                                                                 int clearanceHeight,
+                                                                 int zProbeOriginRef,
+                                                                 double zProbeOffsetX,
+                                                                 double zProbeOffsetY)
+{
+    m_parts.taskFlow->runAutoLeveling(nx, ny, clearanceHeight, zProbeOriginRef, zProbeOffsetX,
+                                      zProbeOffsetY);
+}
+
+void ControlWidgetDisplayPanel::__onTaskZProbeRunRequested(int originRef, double offsetX,
+                                                           double offsetY)
+{
+    m_parts.taskFlow->runZProbe(originRef, offsetX, offsetY);
+}
+
 void ControlWidgetDisplayPanel::__onTaskRunRequested()
 {
-    emit sigRunConfig(wizardRunConfig(MachiningTaskConfig::instance(), wizardProgramExtent(),
-                                      isFourAxisProgram()),
-                      true);
+    m_parts.taskFlow->runJob();
 }
 
 void ControlWidgetDisplayPanel::__onWizardDirectRunAllowed(bool allowed)
 {
-    if (!allowed || isFourAxisProgram())
-        return;
-    if (auto* directRun = findChild<QPushButton*>(QStringLiteral("btnTxt_directRun")))
-        directRun->setEnabled(true);
+    m_parts.taskFlow->allowDirectRun(allowed);
 }
 
-void ControlWidgetDisplayPanel::followWorkOriginOnDiagram(const CNCStatus& status)
+MachineDiagramWidget* ControlWidgetDisplayPanel::machineDiagram() const
 {
-    if (m_machineDiagram && m_diagramOrigin.follows(status.machinePos.x - status.workPos.x,
-                                                    status.machinePos.y - status.workPos.y))
-        m_machineDiagram->updateWorkOriginFromStatus(status);
+    return m_form->machineDiagram;
+}
+
+MachiningTaskManager* ControlWidgetDisplayPanel::taskManager() const
+{
+    return m_form->taskManager;
+}
+
+void ControlWidgetDisplayPanel::on_btnTxt_directRun_clicked()
+{
+    m_parts.summary->showForDirectRun();
+}
+
+void ControlWidgetDisplayPanel::on_btnTxt_directCancel_clicked()
+{
+    __exitMachiningTaskFlow();
+}
+
+void ControlWidgetDisplayPanel::__refreshDirectRunSummaryFromConfig()
+{
+    m_parts.summary->refreshFromConfig();
+}
+
+void ControlWidgetDisplayPanel::__updateDirectRunPageForAxis(bool fourAxis)
+{
+    m_parts.summary->updateForAxis(fourAxis);
+}
+
+void ControlWidgetDisplayPanel::__onTaskConfirmedBackToSummary()
+{
+    m_parts.summary->returnFromWizardPage();
+}
+
+void ControlWidgetDisplayPanel::on_chkSwitchLeveling_clicked(bool checked)
+{
+    m_parts.summary->onLevelingSwitched(checked);
+}
+
+void ControlWidgetDisplayPanel::on_btnSetWorkOrigin_clicked()
+{
+    m_parts.summary->openWorkOriginPage();
+}
+
+void ControlWidgetDisplayPanel::on_btnSetAutoLeveling_clicked()
+{
+    m_parts.summary->openLevelingPage();
+}
+
+void ControlWidgetDisplayPanel::on_btnSetAutoZProbe_clicked()
+{
+    m_parts.summary->openZProbePage();
+}
+
+void ControlWidgetDisplayPanel::on_btnBack_clicked()
+{
+    m_parts.summary->back();
+}
+
+void ControlWidgetDisplayPanel::on_btnMainRun_clicked()
+{
+    m_parts.summary->run();
 }

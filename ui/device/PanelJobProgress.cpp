@@ -1,0 +1,180 @@
+#include "ui/device/PanelJobProgress.h"
+
+#include "ui/device/ControlPanelForm.h"
+#include "ui/device/ControlPanelParts.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/JobProgressEstimate.h"
+#include "ui/device/PanelMachineControls.h"
+#include "ui/device/PanelPreviewPlayer.h"
+#include "ui/device/PanelStatusReadOuts.h"
+#include "ui/device/PanelTaskFlowHost.h"
+#include "ui/device/ProgramTime.h"
+#include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
+#include "ui/gcodepreview/GCodeGLWidget.h"
+#include "widgets/MyMessageBox.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <cmath>
+
+PanelJobProgress::PanelJobProgress(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form,
+                                   const ControlPanelParts& parts)
+    : QObject(panel), m_panel(panel), m_form(form), m_parts(parts)
+{
+    // A job the user stops or ends has not finished, whatever its line.
+    connect(panel, &ControlWidgetDisplayPanel::sigStopProcess, this,
+            [this] { m_jobEnd.onStoppedByUser(); });
+    connect(panel, &ControlWidgetDisplayPanel::sigAbortProcess, this,
+            [this] { m_jobEnd.onStoppedByUser(); });
+}
+
+void PanelJobProgress::refreshMapping()
+{
+    GCodeGLWidget* preview = m_form.preview;
+    if (preview->getGCodeType() != 0)
+        preview->setRotaryMoveSpeed(1800.0f);
+    else
+        preview->setFastMoveSpeed(m_panel->rapidMoveSpeed());
+    m_estimatedSeconds = preview->GetEstimatedTotalCuttingTime();
+    const std::vector<std::int32_t> lines = preview->mappingLineAtSecondSnapshot();
+    m_tracker.resetFromMapping(std::vector<int>(lines.begin(), lines.end()));
+    // The preview's simulation tells which line runs when; the program's
+    // own time, where its header gives one, tells how long the whole job
+    // takes on the machine.
+    m_programSeconds = programSecondsFromHeader(m_form.gcodeText->getFirstLines());
+    if (m_programSeconds > 0.0)
+        m_tracker.stretchTimeline(std::max(1, static_cast<int>(std::lround(m_programSeconds))));
+}
+
+int PanelJobProgress::programEndLine(int total) const
+{
+    if (m_tracker.isValid())
+        return m_tracker.timelineRuns().back().line;
+    return total;
+}
+
+void PanelJobProgress::onStatus(const CNCStatus& status)
+{
+    m_panel->setCurrentState(status.state);
+    m_parts.controls->setCurrentLine(status.currentLine);
+    emit m_panel->sigUpdateZMaxDelta(status.zMaxDelta);
+    m_parts.readOuts->showStatus(status);
+    emit m_panel->sigUpdateToolInfo(status.tool);
+    emit m_panel->sigUpdateFeedState(status.feed);
+    emit m_panel->sigUpdateLaserState(status.laser);
+    emit m_panel->sigUpdateSpindleState(status);
+    m_parts.taskFlow->followWorkOrigin(status);
+    // While a load runs the worker owns the preview's program.
+    GCodeGLWidget* preview = m_form.preview;
+    const int total = preview->isLoading() ? 0 : preview->getTotalLines();
+    if (status.playing && total > 0) {
+        showJobProgress(status, total);
+    } else {
+        m_parts.player->setEnabled(true);
+        // The job is over: its preparations no longer apply.
+        if (m_jobShown)
+            m_panel->setPreparationStatus(false, false, false);
+        if (m_jobEnd.settle(m_jobShown, status.state))
+            showJobFinished();
+        m_jobShown = false;
+        m_runStarted = false;
+    }
+    m_panel->updateUiState();
+}
+
+void PanelJobProgress::showJobProgress(const CNCStatus& status, int total)
+{
+    m_jobShown = true;
+    if (!m_runStarted) {
+        m_tracker.resetRuntime();
+        m_elapsed.reset();
+    }
+    m_runStarted = true;
+
+    const qint64 now = m_panel->clock()->now();
+    const int line = status.currentLine;
+    const float override = static_cast<float>(status.feed.scalePercent);
+    // Time counts only while the machine really cuts.
+    const bool accumulate = allowProgressAccumulate(status);
+    m_elapsed.onRecord(now, accumulate);
+    const int endLine = programEndLine(total);
+    m_jobEnd.onPlaying(line, endLine);
+    const float jobSeconds =
+        m_programSeconds > 0.0 ? static_cast<float>(m_programSeconds) : m_estimatedSeconds;
+    const JobProgressEstimate estimate =
+        estimateJobProgress(m_tracker, now, accumulate, line, endLine, override, jobSeconds);
+    // The whole job shows only once the machine reports its end.
+    const int percent = std::min(99, static_cast<int>(100.0f * estimate.fraction + 0.5f));
+    m_form.progressValue->setText(QStringLiteral("%1%").arg(percent));
+    m_form.progressBar->setValue(percent);
+    m_form.playLines->setText(QStringLiteral("%1/%2").arg(line).arg(total));
+    m_form.gcodeText->setCurrentGCodeLine(line);
+    m_form.elapsedTime->setText(
+        MachiningProgressTracker::formatElapsedWallClockDisplay(m_elapsed.seconds()));
+    m_form.remainingTime->setText(
+        MachiningProgressTracker::formatRemainingTimeDisplay(estimate.remainingSeconds));
+    GCodeGLWidget* preview = m_form.preview;
+    if (preview->displayMode() != GCodeGLWidget::Machining)
+        preview->setDisplayMode(GCodeGLWidget::Machining);
+    m_parts.player->showProgress(estimate.fraction);
+    m_parts.player->setEnabled(false);
+    // The first motion line itself is left to the whole drawing: before it
+    // nothing is cut yet.
+    if (m_form.gcodeText->getStartLineNo() < line && line <= total)
+        preview->setDisplayLines(line);
+}
+
+void PanelJobProgress::forgetRun()
+{
+    m_tracker.resetFromMapping({});
+    m_elapsed.reset();
+    m_runStarted = false;
+}
+
+void PanelJobProgress::showIdle()
+{
+    m_form.progressBar->setValue(0);
+    m_form.progressValue->setText(QStringLiteral("0%"));
+    m_form.elapsedTime->setText(QStringLiteral("0s"));
+    m_form.remainingTime->setText(QStringLiteral("0m"));
+}
+
+void PanelJobProgress::reset()
+{
+    forgetRun();
+    GCodeGLWidget* preview = m_form.preview;
+    preview->setDisplayMode(GCodeGLWidget::Preview);
+    preview->updateMachiningProgress(0.0f);
+    preview->setDisplayLines(0);
+    preview->showAllPaths();
+    m_form.playSlider->setValue(0);
+    m_form.gcodeText->setCurrentGCodeLine(0);
+    showIdle();
+}
+
+void PanelJobProgress::showJobFinished()
+{
+    m_form.progressBar->setValue(100);
+    m_form.progressValue->setText(QStringLiteral("100%"));
+    m_form.remainingTime->setText(MachiningProgressTracker::formatRemainingTimeDisplay(0));
+    m_parts.player->showProgress(1.0f);
+    const QString elapsed =
+        MachiningProgressTracker::formatElapsedWallClockDisplay(m_elapsed.seconds());
+    const QString text =
+        ControlWidgetDisplayPanel::tr("The machine has finished the job \"%1\" in %2.")
+            .arg(m_form.name->text(), elapsed);
+    if (m_jobFinishedBox)
+        m_jobFinishedBox->close();
+    // Not modal: the machine and the page stay in reach under it.
+    auto* box =
+        new MyMessageBox(MyMessageBox::Information, ControlWidgetDisplayPanel::tr("Job Finished"),
+                         text, QMessageBox::Ok, m_panel->window());
+    box->setObjectName(QStringLiteral("JobFinishedBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QDialog::finished, box, &QObject::deleteLater);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    m_jobFinishedBox = box;
+}

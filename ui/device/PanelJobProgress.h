@@ -1,0 +1,64 @@
+#pragma once
+// The read-outs of the control panel's job: every status record on the
+// panel's side (the status tiles, the popups' parts of it, the diagram's
+// work origin), and while the machine plays a job its progress, line,
+// elapsed and remaining time, the text pages' highlight and the preview's
+// drawn part; the program's time estimate and its seconds-to-lines
+// mapping; and the box that says the machine has finished the job. The
+// panel owns one.
+
+#include "machine/protocol/CNCStatus.h"
+#include "ui/device/JobElapsedTime.h"
+#include "ui/device/JobEndWatch.h"
+#include "ui/jobsetup/MachiningProgressTracker.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+
+class ControlWidgetDisplayPanel;
+struct ControlPanelForm;
+struct ControlPanelParts;
+
+class PanelJobProgress : public QObject
+{
+public:
+    PanelJobProgress(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form,
+                     const ControlPanelParts& parts);
+
+    void onStatus(const CNCStatus& status);
+    // The read-outs and the preview back to their idle look.
+    void reset();
+    // A new program: no run of the last one is counted on.
+    void forgetRun();
+    // The progress texts at nought, as after a load.
+    void showIdle();
+    // The time estimate and the seconds-to-lines mapping of the program.
+    void refreshMapping();
+
+    float estimatedSeconds() const { return m_estimatedSeconds; }
+    const MachiningProgressTracker& tracker() const { return m_tracker; }
+    QDialog* jobFinishedBox() const { return m_jobFinishedBox; }
+
+private:
+    void showJobProgress(const CNCStatus& status, int total);
+    // The line at which the program's motion is done: the timeline's last
+    // line, else the motion count.
+    int programEndLine(int total) const;
+    // The machine left its play after the program's end: the read-outs
+    // show the whole job and a box says so.
+    void showJobFinished();
+
+    ControlWidgetDisplayPanel* m_panel;
+    const ControlPanelForm& m_form;
+    const ControlPanelParts& m_parts;
+    MachiningProgressTracker m_tracker;
+    float m_estimatedSeconds = 0.0f;
+    // The program's own time from its header; 0 when it gives none.
+    double m_programSeconds = 0.0;
+    JobEndWatch m_jobEnd;
+    QPointer<QDialog> m_jobFinishedBox;
+    JobElapsedTime m_elapsed;
+    bool m_runStarted = false;
+    bool m_jobShown = false;
+};

@@ -1,0 +1,190 @@
+#include "ui/device/PanelTaskFlowHost.h"
+
+#include "machine/protocol/CNCStateManager.h"
+#include "render/gcodepreview/CNC.h"
+#include "ui/device/ControlPanelForm.h"
+#include "ui/device/ControlPanelParts.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/PanelDirectRunSummary.h"
+#include "ui/device/WorkOriginCommand.h"
+#include "ui/jobsetup/MachineDiagramWidget.h"
+#include "ui/jobsetup/MachiningTaskConfig.h"
+#include "ui/jobsetup/OperationDetailsDlg.h"
+#include "ui/jobsetup/TaskFlowRunConfigs.h"
+#include "ui/jobsetup/WizardRunConfig.h"
+
+#include <QDebug>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+ProgramExtent loadedProgramExtent()
+{
+    return {CNC::vars.value("xmin"), CNC::vars.value("ymin"), CNC::vars.value("xmax"),
+            CNC::vars.value("ymax")};
+}
+
+} // namespace
+
+PanelTaskFlowHost::PanelTaskFlowHost(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form,
+                                     const ControlPanelParts& parts)
+    : QObject(panel), m_panel(panel), m_form(form), m_parts(parts)
+{
+}
+
+void PanelTaskFlowHost::enter(bool fourAxis)
+{
+    m_active = true;
+    m_form.mainPages->setCurrentIndex(1);
+    m_parts.summary->taskPages()->setCurrentIndex(0);
+    if (auto* directRun = m_panel->findChild<QPushButton*>(QStringLiteral("btnTxt_directRun"))) {
+        directRun->setEnabled(!fourAxis);
+        directRun->setVisible(!fourAxis);
+    }
+}
+
+void PanelTaskFlowHost::setWorkPointFieldsEnabled(bool enabled)
+{
+    for (const char* name : {"widget_WorkPointX", "widget_WorkPointY"})
+        if (auto* field = m_panel->findChild<QWidget*>(QLatin1String(name)))
+            field->setEnabled(enabled);
+}
+
+void PanelTaskFlowHost::start()
+{
+    const bool fourAxis = m_panel->has4Axis();
+    enter(fourAxis);
+    setWorkPointFieldsEnabled(false);
+    MachiningTaskManager* wizard = m_form.taskManager;
+    wizard->setMachineDiagram(m_form.machineDiagram);
+    wizard->startTask(fourAxis, m_panel->stockMaterialInfo(), m_panel->hasFile());
+    wizard->set3DProbeEnable(fourAxis);
+    m_panel->updateUiState();
+}
+
+void PanelTaskFlowHost::resume(MachiningTaskManager::ResumeMode mode)
+{
+    m_active = true;
+    m_form.mainPages->setCurrentIndex(1);
+    m_form.showControlPage("page_MDI");
+    m_form.taskManager->setMachineDiagram(m_form.machineDiagram);
+    m_form.taskManager->restoreSuspendedSession(mode);
+    m_panel->updateUiState();
+}
+
+void PanelTaskFlowHost::openShortcutPage(MachiningTaskManager::TaskPage page,
+                                         MachiningTaskManager::PageEntrySource source)
+{
+    const bool fourAxis = m_panel->has4Axis();
+    // Levelling has no page of its own for a four-axis job.
+    if (fourAxis && source == MachiningTaskManager::PageEntrySource::ShortcutAutoLevel)
+        return;
+    enter(fourAxis);
+    m_form.taskManager->setMachineDiagram(m_form.machineDiagram);
+    m_form.taskManager->openConfigPage(page, source, fourAxis, m_panel->stockMaterialInfo(),
+                                       m_panel->hasFile());
+    m_panel->updateUiState();
+}
+
+void PanelTaskFlowHost::exit()
+{
+    setWorkPointFieldsEnabled(true);
+    m_form.taskManager->resetTask();
+    m_active = false;
+    m_form.mainPages->setCurrentIndex(0);
+    m_form.controlPages->setCurrentIndex(0);
+    m_panel->updateUiState();
+}
+
+void PanelTaskFlowHost::jobStarted(bool exitFlow)
+{
+    if (!exitFlow)
+        return;
+    if (m_form.mainPages->currentIndex() == 1 || m_form.controlPages->currentIndex() == 1)
+        exit();
+}
+
+void PanelTaskFlowHost::forgetMachine()
+{
+    // The link is gone and the next machine may be another: offsets typed
+    // for this one's toolpath and a session held for its probing go too.
+    m_form.taskManager->clearPathOriginProbeOffsetRecord();
+    m_form.taskManager->clearSuspendedSession();
+    if (m_active)
+        exit();
+}
+
+void PanelTaskFlowHost::afterJobLoaded()
+{
+    if (m_active)
+        exit();
+    const bool fourAxis = m_panel->has4Axis();
+    if (OperationDetailsDlg* details = m_panel->operationDetailsDialog())
+        details->setIs4axis(fourAxis);
+    m_form.machineDiagram->setIs4Axis(fourAxis);
+    m_form.machineDiagram->refreshFromMachineState();
+}
+
+void PanelTaskFlowHost::followWorkOrigin(const CNCStatus& status)
+{
+    if (m_diagramOrigin.follows(status.machinePos.x - status.workPos.x,
+                                status.machinePos.y - status.workPos.y))
+        m_form.machineDiagram->updateWorkOriginFromStatus(status);
+}
+
+void PanelTaskFlowHost::setWorkOrigin(int anchorIndex, double x, double y)
+{
+    const QString command =
+        workOriginCommand(anchorIndex, x, y, CNCStateManager::getInstance().getCurrentStatus());
+    if (command.isEmpty()) {
+        qWarning() << "Work origin not set: the point is not a finite number" << anchorIndex << x
+                   << y;
+        return;
+    }
+    emit m_panel->sigExecCommand(command);
+}
+
+void PanelTaskFlowHost::runScanMargin()
+{
+    emit m_panel->sigRunConfig(scanMarginRunConfig(loadedProgramExtent(), m_panel->has4Axis()),
+                               false);
+}
+
+void PanelTaskFlowHost::runAutoLeveling(int nx, int ny, int clearanceHeight, int zProbeOriginRef,
+                                        double zProbeOffsetX, double zProbeOffsetY)
+{
+    emit m_panel->sigRunConfig(autoLevelingRunConfig(loadedProgramExtent(), m_panel->has4Axis(), nx,
+                                                     ny, clearanceHeight, zProbeOriginRef,
+                                                     zProbeOffsetX, zProbeOffsetY),
+                               false);
+}
+
+void PanelTaskFlowHost::runZProbe(int originRef, double offsetX, double offsetY)
+{
+    emit m_panel->sigRunConfig(
+        zProbeRunConfig(loadedProgramExtent(), m_panel->has4Axis(), originRef, offsetX, offsetY),
+        false);
+}
+
+void PanelTaskFlowHost::runJob()
+{
+    emit m_panel->sigRunConfig(wizardRunConfig(MachiningTaskConfig::instance(),
+                                               loadedProgramExtent(), m_panel->has4Axis()),
+                               true);
+}
+
+void PanelTaskFlowHost::allowDirectRun(bool allowed)
+{
+    if (!allowed || m_panel->has4Axis())
+        return;
+    if (auto* directRun = m_panel->findChild<QPushButton*>(QStringLiteral("btnTxt_directRun")))
+        directRun->setEnabled(true);
+}
+
+void PanelTaskFlowHost::setRunPreparing(bool preparing)
+{
+    m_runPreparing = preparing;
+    m_form.taskManager->setRunHeld(preparing);
+    m_panel->updateUiState();
+}
