@@ -1,20 +1,17 @@
 #pragma once
-// The six assist switches of the control panel's direct-run page: a click
-// sends the machine the command that turns the function's automatic mode
-// on or off, and every status record sets the switches from the modes the
-// machine reports, except a switch the user clicked less than two seconds
-// ago (a record that left the machine before the click still shows the
-// old mode). Setting a switch from a record never sends anything.
+// The six assist switches of the control panel's direct-run page
+// (AssistSwitchSet.h): a click sends the machine the command that turns
+// the function's automatic mode on or off, and every status record sets
+// the switches from the modes the machine reports, except a switch the
+// user clicked less than two seconds ago.
 
-#include "machine/protocol/CNCStatus.h"
-#include "ui/jobsetup/OperatedWidgetHoldOff.h"
+#include "ui/jobsetup/AssistSwitchSet.h"
 
 #include <QObject>
 #include <QString>
 
-#include <array>
+#include <memory>
 
-class QCheckBox;
 class QWidget;
 
 class PanelAssistSwitches : public QObject
@@ -25,25 +22,20 @@ public:
     // Binds the switches found under `root` by their object names.
     explicit PanelAssistSwitches(QWidget* root);
 
-    void setClock(std::shared_ptr<MonotonicClock> clock) { m_holdOff.setClock(std::move(clock)); }
+    void setClock(std::shared_ptr<MonotonicClock> clock) { m_switches.setClock(std::move(clock)); }
     void updateSwitchStatus(bool vacuum, bool blow, bool bedClean, bool extOut, bool antiStatic,
-                            bool delayRecord);
+                            bool delayRecord)
+    {
+        m_switches.updateSwitchStatus(vacuum, blow, bedClean, extOut, antiStatic, delayRecord);
+    }
     // The modes of one status record.
-    void followStatus(const CNCStatus& status);
-    void markWidgetAsOperated(QObject* widget) { m_holdOff.markWidgetAsOperated(widget); }
-    bool shouldUpdateWidget(QObject* widget) const { return m_holdOff.shouldUpdateWidget(widget); }
+    void followStatus(const CNCStatus& status) { m_switches.followStatus(status); }
+    void markWidgetAsOperated(QObject* widget) { m_switches.markWidgetAsOperated(widget); }
+    bool shouldUpdateWidget(QObject* widget) const { return m_switches.shouldUpdateWidget(widget); }
 
 signals:
     void sigExecCommand(QString command);
 
 private:
-    struct Switch
-    {
-        const char* name;
-        const char* on;
-        const char* off;
-        QCheckBox* box = nullptr;
-    };
-    std::array<Switch, 6> m_switches;
-    OperatedWidgetHoldOff m_holdOff;
+    AssistSwitchSet m_switches;
 };

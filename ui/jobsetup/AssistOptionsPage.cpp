@@ -28,7 +28,10 @@ bool hasTimeLapseRecorder(const CNCStatus& status)
 } // namespace
 
 AssistOptionsPage::AssistOptionsPage(JobWizardNavigator& navigator)
-    : m_nav(navigator), ui(&navigator.form()), s(navigator.state())
+    : m_nav(navigator), ui(&navigator.form()), s(navigator.state()),
+      m_switches({ui->chkSwitch_AutoVacuum, ui->chkSwitch_AutoBlow, ui->chkSwitch_AutoBedClean,
+                  ui->chkSwitch_AutoExtOut, ui->chkSwitch_AutoStaticElecRemoval,
+                  ui->chkSwitch_AutoDelayRecord})
 {
 }
 
@@ -49,17 +52,7 @@ void AssistOptionsPage::updateUiForModel(int modelNumber)
 void AssistOptionsPage::updateSwitchStatus(bool vacuum, bool blow, bool bedClean, bool extOut,
                                            bool antiStatic, bool timeLapse)
 {
-    const std::pair<QCheckBox*, bool> switches[] = {
-        {ui->chkSwitch_AutoVacuum, vacuum},
-        {ui->chkSwitch_AutoBlow, blow},
-        {ui->chkSwitch_AutoBedClean, bedClean},
-        {ui->chkSwitch_AutoExtOut, extOut},
-        {ui->chkSwitch_AutoStaticElecRemoval, antiStatic},
-        {ui->chkSwitch_AutoDelayRecord, timeLapse},
-    };
-    for (const auto& [box, on] : switches)
-        if (shouldUpdateWidget(box))
-            box->setChecked(on);
+    m_switches.updateSwitchStatus(vacuum, blow, bedClean, extOut, antiStatic, timeLapse);
     // Anti-static ionisers are not used on metal stock, whatever the
     // machine still reports; the off command went out with the metal rule.
     if (s.stockInfo.isMetal) {
@@ -83,12 +76,12 @@ void AssistOptionsPage::syncFromStatus()
 
 void AssistOptionsPage::markWidgetAsOperated(QObject* widget)
 {
-    m_operatedAt.markWidgetAsOperated(widget);
+    m_switches.markWidgetAsOperated(widget);
 }
 
 bool AssistOptionsPage::shouldUpdateWidget(QObject* widget) const
 {
-    return m_operatedAt.shouldUpdateWidget(widget);
+    return m_switches.shouldUpdateWidget(widget);
 }
 
 void AssistOptionsPage::applyMetalStaticElecRemovalConstraint()
@@ -117,25 +110,6 @@ void AssistOptionsPage::configure()
 
 void AssistOptionsPage::onSwitchClicked(const QCheckBox* box, bool on)
 {
-    struct Commands
-    {
-        QCheckBox* box;
-        const char* on;
-        const char* off;
-    };
-    const Commands table[] = {
-        {ui->chkSwitch_AutoVacuum, "M331", "M332"},
-        {ui->chkSwitch_AutoBlow, "M331.1", "M332.1"},
-        {ui->chkSwitch_AutoBedClean, "M331.2", "M332.2"},
-        {ui->chkSwitch_AutoExtOut, "M331.3", "M332.3"},
-        {ui->chkSwitch_AutoStaticElecRemoval, "M331.4", "M332.4"},
-        {ui->chkSwitch_AutoDelayRecord, "M951", "M952"},
-    };
-    for (const Commands& row : table) {
-        if (row.box != box)
-            continue;
-        emit m_nav.wizard().sigExecCommand(QLatin1String(on ? row.on : row.off));
-        markWidgetAsOperated(row.box);
-        return;
-    }
+    m_switches.click(
+        box, on, [this](const QString& command) { emit m_nav.wizard().sigExecCommand(command); });
 }

@@ -4,8 +4,8 @@
 // the user clicked within the hold-off; the rows the machine model has; and
 // the rule that keeps anti-static off on metal stock.
 
+#include "ui/jobsetup/AssistSwitchSet.h"
 #include "ui/jobsetup/MonotonicClock.h"
-#include "ui/jobsetup/OperatedWidgetHoldOff.h"
 
 #include <memory>
 
@@ -21,10 +21,7 @@ class AssistOptionsPage
 public:
     explicit AssistOptionsPage(JobWizardNavigator& navigator);
 
-    void setClock(std::shared_ptr<MonotonicClock> clock)
-    {
-        m_operatedAt.setClock(std::move(clock));
-    }
+    void setClock(std::shared_ptr<MonotonicClock> clock) { m_switches.setClock(std::move(clock)); }
 
     // Prepares the page from a fresh machine status.
     void configure();
@@ -45,6 +42,5 @@ private:
     JobWizardNavigator& m_nav;
     MachiningTaskManagerForm* const ui;
     JobWizardState& s;
-    // Per assist switch, when the user last clicked it.
-    OperatedWidgetHoldOff m_operatedAt;
+    AssistSwitchSet m_switches;
 };

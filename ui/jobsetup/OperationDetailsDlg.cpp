@@ -2,6 +2,7 @@
 
 #include "machine/protocol/CNCStateManager.h"
 #include "project/ProjectManager.h"
+#include "ui/jobsetup/AssistSwitchSet.h"
 #include "ui/jobsetup/MachineLayout.h"
 #include "ui/jobsetup/MapPatternWidget.h"
 #include "ui/jobsetup/OperationDetailsCfgAutoLevelingDlg.h"
@@ -45,6 +46,10 @@ OperationDetailsDlg::OperationDetailsDlg(QWidget* parent)
 {
     setObjectName(QStringLiteral("OperationDetailsDlg"));
     ui->setupUi(this);
+    switches = std::make_unique<AssistSwitchSet>(
+        AssistSwitchSet::Boxes{ui->chkSwitch_AutoVacuum, ui->chkSwitch_AutoBlow,
+                               ui->chkSwitch_AutoBedClean, ui->chkSwitch_AutoExtOut,
+                               ui->chkSwitch_AutoStaticElecRemoval, ui->chkSwitch_AutoDelayRecord});
     __InitUi();
     QMetaObject::connectSlotsByName(this);
 }
@@ -58,7 +63,7 @@ OperationDetailsDlg::~OperationDetailsDlg()
 
 void OperationDetailsDlg::setClock(std::shared_ptr<MonotonicClock> clock)
 {
-    operatedAt.setClock(std::move(clock));
+    switches->setClock(std::move(clock));
 }
 
 void OperationDetailsDlg::__InitUi()
@@ -364,67 +369,55 @@ void OperationDetailsDlg::reset()
     }
 }
 
-void OperationDetailsDlg::__sendSwitch(QObject* sender, bool on, const char* onCommand,
-                                       const char* offCommand)
+void OperationDetailsDlg::__sendSwitch(QObject* sender, bool on)
 {
-    emit sigExecCommand(QLatin1String(on ? onCommand : offCommand));
-    markWidgetAsOperated(sender);
+    switches->click(sender, on, [this](const QString& command) { emit sigExecCommand(command); });
 }
 
 void OperationDetailsDlg::on_chkSwitch_AutoVacuum_clicked(bool checked)
 {
-    __sendSwitch(ui->chkSwitch_AutoVacuum, checked, "M331", "M332");
+    __sendSwitch(ui->chkSwitch_AutoVacuum, checked);
 }
 
 void OperationDetailsDlg::on_chkSwitch_AutoBlow_clicked(bool checked)
 {
-    __sendSwitch(ui->chkSwitch_AutoBlow, checked, "M331.1", "M332.1");
+    __sendSwitch(ui->chkSwitch_AutoBlow, checked);
 }
 
 void OperationDetailsDlg::on_chkSwitch_AutoBedClean_clicked(bool checked)
 {
-    __sendSwitch(ui->chkSwitch_AutoBedClean, checked, "M331.2", "M332.2");
+    __sendSwitch(ui->chkSwitch_AutoBedClean, checked);
 }
 
 void OperationDetailsDlg::on_chkSwitch_AutoExtOut_clicked(bool checked)
 {
-    __sendSwitch(ui->chkSwitch_AutoExtOut, checked, "M331.3", "M332.3");
+    __sendSwitch(ui->chkSwitch_AutoExtOut, checked);
 }
 
 void OperationDetailsDlg::on_chkSwitch_AutoStaticElecRemoval_clicked(bool checked)
 {
-    __sendSwitch(ui->chkSwitch_AutoStaticElecRemoval, checked, "M331.4", "M332.4");
+    __sendSwitch(ui->chkSwitch_AutoStaticElecRemoval, checked);
 }
 
 void OperationDetailsDlg::on_chkSwitch_AutoDelayRecord_clicked(bool checked)
 {
-    __sendSwitch(ui->chkSwitch_AutoDelayRecord, checked, "M951", "M952");
+    __sendSwitch(ui->chkSwitch_AutoDelayRecord, checked);
 }
 
 void OperationDetailsDlg::updateSwitchStatus(bool vacuum, bool blow, bool bedClean, bool extOut,
                                              bool antiStatic, bool delayRecord)
 {
-    const std::pair<QCheckBox*, bool> switches[] = {
-        {ui->chkSwitch_AutoVacuum, vacuum},
-        {ui->chkSwitch_AutoBlow, blow},
-        {ui->chkSwitch_AutoBedClean, bedClean},
-        {ui->chkSwitch_AutoExtOut, extOut},
-        {ui->chkSwitch_AutoStaticElecRemoval, antiStatic},
-        {ui->chkSwitch_AutoDelayRecord, delayRecord},
-    };
-    for (const auto& [box, on] : switches)
-        if (shouldUpdateWidget(box))
-            box->setChecked(on);
+    switches->updateSwitchStatus(vacuum, blow, bedClean, extOut, antiStatic, delayRecord);
 }
 
 void OperationDetailsDlg::markWidgetAsOperated(QObject* widget)
 {
-    operatedAt.markWidgetAsOperated(widget);
+    switches->markWidgetAsOperated(widget);
 }
 
 bool OperationDetailsDlg::shouldUpdateWidget(QObject* widget) const
 {
-    return operatedAt.shouldUpdateWidget(widget);
+    return switches->shouldUpdateWidget(widget);
 }
 
 void OperationDetailsDlg::mousePressEvent(QMouseEvent* event)

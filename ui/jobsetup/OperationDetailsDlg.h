@@ -7,7 +7,6 @@
 
 #include "ui/jobsetup/DialogDragMove.h"
 #include "ui/jobsetup/MonotonicClock.h"
-#include "ui/jobsetup/OperatedWidgetHoldOff.h"
 #include "ui/jobsetup/OperationRunConfig.h"
 
 #include <QDialog>
@@ -16,6 +15,7 @@
 
 #include <memory>
 
+class AssistSwitchSet;
 class MapPatternWidget;
 class OperationDetailsCfgAutoLevelingDlg;
 class OperationDetailsCfgWorkOriginDlg;
@@ -89,7 +89,7 @@ protected:
 
 private:
     void __InitUi();
-    void __sendSwitch(QObject* sender, bool on, const char* onCommand, const char* offCommand);
+    void __sendSwitch(QObject* sender, bool on);
     void __applyCallType();
     QPointF __fixedZProbePoint() const;
 
@@ -108,7 +108,7 @@ private:
     double movedMaxX = 0;
     double movedMaxY = 0;
     bool movedOutlineValid = false;
-    OperatedWidgetHoldOff operatedAt;
+    std::unique_ptr<AssistSwitchSet> switches;
     DialogDragMove drag;
     int anchorIndex = 1;
     double originX = 0;
