@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -114,8 +115,12 @@ Relief4DSchemeWgt::Relief4DSchemeWgt(QWidget* parent) : QWidget(parent)
     column->addWidget(scroll, 1);
     auto* body = new QVBoxLayout(content);
 
+    // The operation's own picture, as the other scheme pages show theirs:
+    // an empty area here read as a page that failed to load.
     auto* picture = label("label_4dimage", QString(), content);
     picture->setMinimumSize(284, 160);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setPixmap(QPixmap(QStringLiteral(":/images/PathImage/4Axis_Relief.png")));
     body->addWidget(picture);
     auto* desc = label("label_desc_4d", tr("Description of applicable scenarios for 4-axis relief"),
                        content);

@@ -459,6 +459,10 @@ inline bool wheelOnView(QWidget* view, const QPoint& at, int notches)
 // returns its path (empty when it could not be written).
 inline QString saveGrab(QWidget* window, const QString& name)
 {
+    // A grab paints at once, without the layouts still waiting to run that
+    // the window runs before it paints: without them a label just given a
+    // longer text shows cut in the picture though never on screen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QString path = QDir(QString::fromStdString(brenwick::test::testOutputDir()))
                              .filePath(name + QStringLiteral(".png"));
     if (!window || !window->grab().save(path)) {
