@@ -2,8 +2,8 @@
 // The control panel's eight value fields and their drawer popups: a click
 // on a field marks it and opens its popup under it, when the machine's
 // state allows; each popup is built on first use, wired to the panel, and
-// kept for the panel's life. The panel stays the facade: its builders,
-// click handler and selection marker forward here.
+// kept for the panel's life. The panel's builders, its event filter and
+// its popup-closed slot forward here.
 
 #include "ui/jobsetup/MonotonicClock.h"
 
