@@ -204,6 +204,9 @@ def cutter_row(kind, shank):
         thread_spec = {3.175: 4.0, 4.0: 5.0, 6.0: 8.0, 6.35: 8.0}[shank]
         pitch = {3.175: 0.7, 4.0: 0.8, 6.0: 1.25, 6.35: 1.25}[shank]
         thread_angle = 60.0
+        # The pilot hole the thread is milled into: the tap drill of the
+        # metric coarse thread, nominal diameter less one pitch.
+        drill = round(thread_spec - pitch, 3)
         cutting = round(shank * 0.5, 3)
         flute = round(2 * pitch, 2)
     elif kind == 7:

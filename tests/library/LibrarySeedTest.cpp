@@ -139,3 +139,28 @@ TEST(LibrarySeed, MachinesInBoxOrderWithDecodablePicturesAndTheToolChangerAsMean
     EXPECT_EQ(categories[0].metalDuty, 1);
     EXPECT_EQ(categories[1].metalDuty, 0);
 }
+
+// A thread operation made from a seeded thread mill takes its pilot hole
+// from the cutter: the hole must be there, leave the thread's flanks to cut
+// and let the cutter in, or the thread generator refuses the operation.
+TEST(LibrarySeed, ThreadMillsCarryAPilotHoleTheirCutterFitsAndTheThreadCuts)
+{
+    int threadMills = 0;
+    for (const QJsonValue& value : seedTables()["t_TovrinCutterList"].toArray()) {
+        const QJsonObject cutter = value.toObject();
+        if (cutter["cutterCategoryId"].toInt() != 6)
+            continue;
+        ++threadMills;
+        const std::string name = cutter["cutterName"].toString().toStdString();
+        const double pilot = cutter["drillDiameter"].toDouble();
+        const double nominal = cutter["threadSpecification"].toDouble();
+        const double pitch = cutter["pitch"].toDouble();
+        EXPECT_GT(pitch, 0.0) << name;
+        EXPECT_GT(pilot, cutter["cutterMaxDiameter"].toDouble()) << name;
+        EXPECT_LT(pilot, nominal) << name;
+        // At least the basic minor diameter, so the pilot leaves no more
+        // than the thread's own depth to mill.
+        EXPECT_GE(pilot, nominal - 1.0825 * pitch) << name;
+    }
+    EXPECT_GT(threadMills, 0);
+}
