@@ -131,8 +131,10 @@ GROUPS = [
     ("Holes and Threads", None),
     ("Drills", "Holes and Threads"),
     ("Thread Mills", "Holes and Threads"),
-    # The PCB wizard takes its slot and outline cutters from this group.
+    # The PCB wizard takes its slot and outline cutters, and the cutter that
+    # opens the solder mask over pads, from these groups.
     ("Corn Bits", "End Mills"),
+    ("Solder Mask Remover", "Engraving"),
 ]
 GROUP_OF_TYPE = {0: "Ball Nose", 1: "Flat End", 2: "V-Bits", 3: "Engraving Bits", 4: "Bull Nose",
                  5: "Drills", 6: "Thread Mills", 7: "Tapered Ball Nose"}
@@ -143,8 +145,9 @@ METAL_TYPES = {0, 1, 4, 5, 6}
 
 # Small cutters on a 3.175 mm shank for circuit boards: drills for the
 # usual component holes and for the 2 mm dowel pins of a two-sided board,
-# and the corn bits the PCB wizard mills holes (0.6 mm for holes under
-# 1 mm, 1 mm up to 1.5 mm, 1.5 mm above), slots and the board outline with.
+# the corn bits the PCB wizard mills holes (0.6 mm for holes under 1 mm,
+# 1 mm up to 1.5 mm, 1.5 mm above), slots and the board outline with, and
+# an engraving cutter that opens the solder mask over the pads.
 # Their cutting data covers the non-metals only.
 PCB_TOOLS = [
     # type, group, name, cutting diameter, g_ID
@@ -154,6 +157,7 @@ PCB_TOOLS = [
     (1, "Corn Bits", "Corn Bit 0.6 mm", 0.6, "T1C-06"),
     (1, "Corn Bits", "Corn Bit 1 mm", 1.0, "T1C-10"),
     (1, "Corn Bits", "Corn Bit 1.5 mm", 1.5, "T1C-15"),
+    (3, "Solder Mask Remover", "Solder Mask Remover 0.5 mm", 0.5, "T3M-05"),
 ]
 PCB_SHANK = 3.175
 
@@ -167,6 +171,9 @@ def pcb_cutter_row(kind, group, name, cutting, code):
         "cutterName": name,
         "cutterMaxDiameter": cutting,
         "drillDiameter": cutting if kind == 5 else 0.0,
+        # An engraving cutter's tip is its cutting width: a flat 0.5 mm tip
+        # scrapes the mask off without reaching far into the copper.
+        "cutterTipDiameter": cutting if kind == 3 else row["cutterTipDiameter"],
         "cutterFluteLength": flute,
         "cutterShoulderLength": round(flute + 2, 2),
         "cutterStickoutLength": round(flute + 12, 2),

@@ -805,9 +805,9 @@ TEST_F(PcbDowelDrillFit, AWiderDrillForTheDowelHolesIsSaid)
 namespace {
 
 // The program's own library on a first start: its corn bits for the
-// board's 0.8 and 1 mm holes and its 2 mm drill for the dowel pins, so
-// that a new user's two-sided board is drilled without making a tool
-// first.
+// board's 0.8 and 1 mm holes, its 2 mm drill for the dowel pins and its
+// cutter for the solder mask, so that a new user's two-sided board is
+// machined without making a tool first.
 class PcbToolDefaults : public PcbStrategyByHand
 {
 protected:
@@ -883,6 +883,14 @@ TEST_F(PcbToolDefaults, AFreshLibraryDrillsTheHolesAndTheDowelPins)
     ASSERT_NE(dowels, nullptr);
     const auto* mismatch = dowels->findChild<QLabel*>(QStringLiteral("dowelPinsToolMismatch"));
     EXPECT_TRUE(!mismatch || !mismatch->isVisible()) << mismatch->text().toStdString();
+    // The mask opening over the pads has its cutter as well.
+    const QString remover = seedCutterId(QStringLiteral("Solder Mask Remover 0.5 mm"));
+    ASSERT_FALSE(remover.isEmpty());
+    ASSERT_TRUE(pumpUntil("the mask's cutter", [&] {
+        const PCBLayerStrategyInfo* mask = processOf(Side::Top, PCBLayerType::Soldermask);
+        return mask && mask->toolId == remover;
+    }));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-seed-top")).isEmpty());
 
     // The drilling page: each hole size has its own cutter.
     ASSERT_TRUE(next());
