@@ -1,9 +1,10 @@
 #pragma once
-// Two rules every written program keeps, checked over its text: after a
-// tool change the tool rises to the clearance height before it moves across
-// the work (the change leaves it at a height nobody knows), and no height
-// line repeats the line before it. Each check gives the offending line, or
-// an empty text when the program keeps the rule.
+// Rules every written program keeps, checked over its text: after a tool
+// change the tool rises to the clearance height before it moves across the
+// work (the change leaves it at a height nobody knows), no height line
+// repeats the line before it, and no rapid goes to where the tool already
+// stands. Each check gives the offending line, or an empty text when the
+// program keeps the rule.
 
 #include <charconv>
 #include <string>
@@ -82,6 +83,33 @@ inline std::string repeatedHeightLine(const std::string& program)
         if (line == previous && line.rfind("G0 Z", 0) == 0)
             return line;
         previous = line;
+    }
+    return std::string();
+}
+
+// The first rapid across (a G0 line with an X or Y word) whose every axis
+// word names where the tool already is, by the motion lines before it.
+inline std::string rapidToWhereItStands(const std::string& program)
+{
+    const char axes[] = {'X', 'Y', 'Z'};
+    double at[3] = {0.0, 0.0, 0.0};
+    bool known[3] = {false, false, false};
+    for (const std::string& line : programrules::textLines(program)) {
+        if (!programrules::isMotion(line))
+            continue;
+        bool moves = false;
+        bool across = false;
+        for (int axis = 0; axis < 3; ++axis) {
+            double value = 0.0;
+            if (!programrules::wordIn(line, axes[axis], &value))
+                continue;
+            across = across || axis < 2;
+            moves = moves || !known[axis] || value != at[axis];
+            at[axis] = value;
+            known[axis] = true;
+        }
+        if (across && !moves && line.rfind("G0 ", 0) == 0)
+            return line;
     }
     return std::string();
 }

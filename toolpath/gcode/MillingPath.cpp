@@ -93,13 +93,25 @@ void liftIfHeightUnknown(GCodeGenerator& state, const ContourParam& param, std::
     state.heightUnknown = false;
 }
 
+namespace {
+
+// The opening has just gone to the start position: a rapid that would print
+// the same plane words again is no move.
+bool overStartPosition(const ContourParam& param, const glm::vec3& p)
+{
+    return param.enableStartPosition &&
+           rapidPlaneLine(p) == rapidXYLine(gridValue(param.startX), gridValue(param.startY));
+}
+
+} // namespace
+
 void writeEntry(GCodeGenerator& state, const ContourParam& param, const glm::vec3& p, bool plunge,
                 std::string& out, bool withRapid)
 {
     // Lifted here, the clearance height need not be said again below.
     const bool lifted = state.heightUnknown && !param.enableStartPosition;
     liftIfHeightUnknown(state, param, out);
-    if (withRapid)
+    if (withRapid && !overStartPosition(param, p))
         out += rapidPlaneLine(p);
     if (!param.enableStartPosition) {
         writeSpindleIfChanged(state, param, out);
@@ -159,11 +171,14 @@ void writeThreadPath(GCodeGenerator& state, const ToolpathVertices& vertices,
 {
     glm::vec3 p = vertices.at(0);
     liftIfHeightUnknown(state, param, out);
-    out += rapidPlaneLine(p);
+    if (!overStartPosition(param, p))
+        out += rapidPlaneLine(p);
     writeSpindleIfChanged(state, param, out);
     std::size_t next = 1;
     if (param.enableStartPosition) {
-        appendRapidZ(out, gridValue(param.safeZ));
+        // The opening left the tool at the safe height over the start.
+        if (state.currentZ != param.safeZ)
+            appendRapidZ(out, gridValue(param.safeZ));
         rememberPoint(state, p.x, p.y, param.safeZ);
         state.currentZ = param.safeZ;
         // The second vertex is where the thread's lead-in starts.

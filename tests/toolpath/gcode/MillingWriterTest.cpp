@@ -235,27 +235,18 @@ TEST(MillingWriter, ThreadToolpathEntersAtTheLeadIn)
     param.startX = 0.0f;
     param.startY = 0.0f;
     // Vertex 1 is skipped: the walk goes from vertex 0 to the lead-in at 2.
+    // Vertex 0 lies under the start position, where the opening left the
+    // tool at the safe height: neither is said again.
     const auto path = makeToolpath({{{0, 0, 5}, rapid},
                                     {{9, 9, 9}, rapid},
                                     {{1, 0, -2}, cut},
                                     {{2, 0, -2}, cut},
                                     {{3, 0, 4}, rapid}});
     path->vertexCodes.clear();
-    const Lines expected = {"",
-                            "; T1-Flat 3",
-                            "",
-                            "T1 M6",
-                            "G0 Z15",
-                            "G0 X0 Y0",
-                            "S12000 M3",
-                            "G0 X0 Y0",
-                            "G0 Z15",
-                            "G0 X1 Y0",
-                            "G0 Z5",
-                            "G1 Z-2 F300",
-                            "G1 X2 Y0 F1500",
-                            "G1 X3 Y0 Z4 F1500",
-                            "G0 Z15"};
+    const Lines expected = {
+        "",          "; T1-Flat 3", "",      "T1 M6",       "G0 Z15",         "G0 X0 Y0",
+        "S12000 M3", "G0 X1 Y0",    "G0 Z5", "G1 Z-2 F300", "G1 X2 Y0 F1500", "G1 X3 Y0 Z4 F1500",
+        "G0 Z15"};
     EXPECT_EQ(lines(writer.getGCode(path.get(), param, false)), expected);
 
     const auto tooShort = makeToolpath({{{0, 0, 5}, rapid}, {{1, 0, -2}, cut}});

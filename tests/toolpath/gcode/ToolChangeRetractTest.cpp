@@ -2,7 +2,7 @@
 // clearance height before it moves across the work, with and without a
 // start position; and where the retract and clearance heights are equal
 // (at the stock top, as a new operation once had them, or above it) each
-// height is written once.
+// height is written once; and a start position is gone to once.
 #include "tests/support/ProgramRules.h"
 #include "tests/toolpath/gcode/WriterFixtures.h"
 #include "toolpath/gcode/GCodeGenerator.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,29 @@ TEST(SingleRetractLines, EqualHeightsAreWrittenOnce)
                     << (startPosition ? ", from the start position" : "") << "\n"
                     << program;
             }
+        }
+    }
+}
+
+// A start position over the toolpath's first point, or away from it: the
+// opening goes there once, and the entry does not go there again. The
+// writers that share the milling opening and entry.
+TEST(StartPositionWrittenOnce, NoWriterRapidsToWhereTheStartLeftIt)
+{
+    const std::set<std::string> sharedEntry = {"general", "drill", "thread", "arcs", "relief"};
+    for (const WriterCase& writer : writers()) {
+        if (!sharedEntry.count(writer.name))
+            continue;
+        for (const float startX : {0.0f, 0.001f, 7.0f}) {
+            ContourParam param = millingParam();
+            param.enableStartPosition = true;
+            param.startX = startX;
+            param.startY = 0.0f;
+            GCodeGenerator fresh;
+            const std::string program = writer.write(fresh, param);
+            EXPECT_EQ(brenwick::test::rapidToWhereItStands(program), "")
+                << writer.name << ", start at X" << startX << "\n"
+                << program;
         }
     }
 }
