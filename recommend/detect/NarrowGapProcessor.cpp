@@ -6,10 +6,15 @@
 
 #include <glm/common.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
 
 namespace detect {
 
@@ -97,6 +102,24 @@ double lowerSquared(const ProbeGroup& g, const glm::vec3& min, const glm::vec3& 
     return d > 0.0 ? d * d * (1.0 - 1e-6) : 0.0;
 }
 
+// The threads the pruned search is worth. A probe costs it some tens of
+// nanoseconds, so a drawing of 50 000 probes is done in about a
+// millisecond on one core; a team joins only when its slowest member
+// does, and on a busy processor a woken thread can wait a whole time
+// slice for a core. So each thread gets at least a few milliseconds of
+// probes, and small searches stay on the calling thread.
+int searchThreads(size_t probeCount)
+{
+    constexpr size_t kProbesPerThread = 200000;
+    const size_t wanted = probeCount / kProbesPerThread;
+#ifdef _OPENMP
+    const size_t available = static_cast<size_t>(std::max(1, omp_get_max_threads()));
+#else
+    const size_t available = 1;
+#endif
+    return static_cast<int>(std::clamp<size_t>(wanted, 1, available));
+}
+
 void offer(std::atomic<float>& best, float value)
 {
     float current = best.load(std::memory_order_relaxed);
@@ -160,10 +183,9 @@ float prunedGapSearch(const std::vector<Point_LineIndex_CL>& probes,
     const long groupCount = static_cast<long>(groups.size());
     // Any pair that could hold the smallest counted value is never skipped
     // (its bound is at most its value, and `best` never falls below it), so
-    // the result is the same whichever thread finds what first. A few
-    // hundred groups take less time on one thread than waking the others.
-    constexpr long kParallelGroups = 256;
-#pragma omp parallel for schedule(dynamic, 16) if (groupCount >= kParallelGroups)
+    // the result is the same whichever thread finds what first.
+    const int threads = searchThreads(probes.size());
+#pragma omp parallel for schedule(dynamic, 16) num_threads(threads) if (threads > 1)
     for (long gi = 0; gi < groupCount; ++gi) {
         const ProbeGroup& g = groups[static_cast<size_t>(gi)];
         auto distance = [&](const geometry::MedianBoxTreeNode& node) {

@@ -59,7 +59,8 @@ float everyPairGapSearch(const std::vector<Point_LineIndex_CL>& probes,
 
 // Each group visits a box tree of the segments nearest first and skips
 // every node whose distance from the group's box cannot beat the smallest
-// counted value found so far, by any thread; groups run on every core.
+// counted value found so far, by any thread; a large search spreads its
+// groups over several cores.
 // The result is the smallest of exact values, so it does not hang on the
 // order the threads find them in.
 float prunedGapSearch(const std::vector<Point_LineIndex_CL>& probes,

@@ -210,3 +210,13 @@ TEST(NarrowGapPruned, TheProcessorPathTakesThePrunedForm)
         bitsOf(found.smallestSquared),
         bitsOf(detect::everyPairGapSearch(c.in.probes, c.in.segments, c.extent, c.threshold)));
 }
+
+// Large enough that the search hands its groups to a team of threads.
+TEST(NarrowGapPruned, ATeamOfThreadsGivesTheOneThreadsBits)
+{
+    const PrunedCase c{"long sawtooth strip", fromPaths({sawtooth(6000, 0.0)}), 100.0f, 0.5f, 1};
+    ASSERT_GT(c.in.probes.size(), 400000u);
+    const float alone = onThreads(1, c);
+    EXPECT_TRUE(std::isfinite(alone));
+    EXPECT_EQ(bitsOf(onThreads(8, c)), bitsOf(alone));
+}
