@@ -81,17 +81,7 @@ TEST_F(PcbToolDefaults, DuplicateTakesItsOwnNameAndTheNextFreeNumber)
         dialog.close();
         return 0;
     });
-    QPushButton* projectMenu = window->form()->btnProjectMenu;
-    QTimer::singleShot(0, [&] {
-        QMenu* menu = projectMenu->menu();
-        if (!pumpUntil("the menu open", [&] { return menu->isVisible(); }))
-            return;
-        for (QAction* action : menu->actions())
-            if (action->text() == QLatin1String("Tool Lib"))
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                                  menu->actionGeometry(action).center());
-    });
-    ASSERT_TRUE(byhand::click(projectMenu));
+    ASSERT_TRUE(chooseInProjectMenu(QStringLiteral("Tool Lib")));
     ASSERT_TRUE(pumpUntil("the library closed", [&] { return !after.isEmpty(); }))
         << before.join(", ").toStdString();
     EXPECT_EQ(before, (QStringList{"My drill T3", "My mill T4"}));
@@ -171,17 +161,7 @@ TEST_F(PcbToolDefaults, ANewCutterOffersAFeedAboveZero)
         closed = true;
         return 0;
     });
-    QPushButton* projectMenu = window->form()->btnProjectMenu;
-    QTimer::singleShot(0, [&] {
-        QMenu* menu = projectMenu->menu();
-        if (!pumpUntil("the menu open", [&] { return menu->isVisible(); }))
-            return;
-        for (QAction* action : menu->actions())
-            if (action->text() == QLatin1String("Tool Lib"))
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                                  menu->actionGeometry(action).center());
-    });
-    ASSERT_TRUE(byhand::click(projectMenu));
+    ASSERT_TRUE(chooseInProjectMenu(QStringLiteral("Tool Lib")));
     ASSERT_TRUE(pumpUntil("the library closed", [&] { return closed || !stoppedAt.empty(); }));
     ASSERT_TRUE(stoppedAt.empty()) << "stopped at " << stoppedAt;
     ASSERT_TRUE(added);

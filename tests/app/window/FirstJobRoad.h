@@ -4,6 +4,7 @@
 // the Design page (a drawing added, an operation opened from the list).
 
 #include "app/window/ApplicationStyle.h"
+#include "app/window/MainWindowForm.h"
 #include "library/CutterLibraryStore.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
@@ -21,7 +22,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -133,6 +138,30 @@ protected:
         if (script.boxes.size() != boxes + 1)
             return testing::AssertionFailure() << "the library was not asked for";
         script.boxes.pop_back();
+        return testing::AssertionSuccess();
+    }
+
+    // The entry `text` of the project menu, by a click on the menu's
+    // button and one on the entry.
+    testing::AssertionResult chooseInProjectMenu(const QString& text)
+    {
+        QPushButton* button = window->form()->btnProjectMenu;
+        bool picked = false;
+        QTimer::singleShot(0, [&] {
+            QMenu* menu = button->menu();
+            if (!testwait::pumpUntil("the menu open", [&] { return menu->isVisible(); }))
+                return;
+            for (QAction* action : menu->actions())
+                if (action->text() == text) {
+                    picked = true;
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                      menu->actionGeometry(action).center());
+                }
+        });
+        if (!byhand::click(button))
+            return testing::AssertionFailure() << "the project menu cannot be clicked";
+        if (!picked)
+            return testing::AssertionFailure() << "the project menu has no " << text.toStdString();
         return testing::AssertionSuccess();
     }
 

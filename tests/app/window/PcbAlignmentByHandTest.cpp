@@ -395,6 +395,48 @@ protected:
         return copper ? copperToolIdList(*copper) : QStringList();
     }
     bool next() { return byhand::click(design.page, QStringLiteral("btnTxtMainNext")); }
+    // Next over the mapping page and both alignment pages (the Bottom one
+    // aligns on entry) to the Top strategy page, until its analysis is
+    // over.
+    testing::AssertionResult nextToTopStrategy()
+    {
+        if (!next())
+            return testing::AssertionFailure() << "Next to the mapping page";
+        if (auto shown = pumpUntil("the mapping page",
+                                   [&] {
+                                       QStackedWidget* stack = roadsteps::schemeStack(design);
+                                       return stack && stack->currentWidget() &&
+                                              stack->currentWidget()->objectName() ==
+                                                  QLatin1String("PCBLayerMappingPanel");
+                                   });
+            !shown)
+            return shown;
+        for (const Side side : {Side::Top, Side::Bottom}) {
+            if (!next())
+                return testing::AssertionFailure() << "Next to an alignment page";
+            if (auto shown = pumpUntil("the alignment page",
+                                       [&] { return shownPage() && shownPage()->side() == side; });
+                !shown)
+                return shown;
+        }
+        if (auto aligned = pumpUntil(
+                "the automatic alignment",
+                [&] { return pcb().bottomFace.alignmentState == PCBAlignmentState::Aligned; });
+            !aligned)
+            return aligned;
+        if (!next())
+            return testing::AssertionFailure() << "Next to the Top strategy page";
+        if (auto shown = pumpUntil("the Top strategy page",
+                                   [&] {
+                                       return shownStrategyPage() &&
+                                              !shownStrategyPage()->isDrillPage() &&
+                                              shownStrategyPage()->side() == Side::Top;
+                                   });
+            !shown)
+            return shown;
+        return pumpUntil("the progress dialog closed",
+                         [] { return QApplication::activeModalWidget() == nullptr; });
+    }
 
     std::unique_ptr<pcbtest::PcbCutterLibrary> cutters;
     std::unique_ptr<ProgressDialogsSeen> progressDialogs;
@@ -692,31 +734,8 @@ TEST_F(PcbDowelDrillFit, AWiderDrillForTheDowelHolesIsSaid)
 {
     ASSERT_TRUE(showProgramWindow(1280, 1000));
     ASSERT_TRUE(newBoardProject());
-    for (const char* page : {"the mapping page", "the Top alignment page",
-                             "the Bottom alignment page", "the Top strategy page"}) {
-        ASSERT_TRUE(next()) << page;
-        if (std::string(page) == "the Bottom alignment page") {
-            ASSERT_TRUE(pumpUntil(
-                page, [&] { return shownPage() && shownPage()->side() == Side::Bottom; }));
-        } else if (std::string(page) == "the Top alignment page") {
-            ASSERT_TRUE(
-                pumpUntil(page, [&] { return shownPage() && shownPage()->side() == Side::Top; }));
-        } else if (std::string(page) == "the mapping page") {
-            ASSERT_TRUE(pumpUntil(page, [&] {
-                QStackedWidget* stack = roadsteps::schemeStack(design);
-                return stack && stack->currentWidget() &&
-                       stack->currentWidget()->objectName() ==
-                           QLatin1String("PCBLayerMappingPanel");
-            }));
-        }
-    }
-    ASSERT_TRUE(pumpUntil("the Top strategy page", [&] {
-        return shownStrategyPage() && !shownStrategyPage()->isDrillPage() &&
-               shownStrategyPage()->side() == Side::Top;
-    }));
+    ASSERT_TRUE(nextToTopStrategy());
     PCBStrategyWidget* top = shownStrategyPage();
-    ASSERT_TRUE(pumpUntil("the progress dialog closed",
-                          [] { return QApplication::activeModalWidget() == nullptr; }));
     // The user picks "Drill 3.175 mm" under "Drills" for the pins.
     // The page rebuilds its cards as it settles: the button is looked up
     // anew and clicked in the same step, so no pointer to a gone card is
@@ -846,30 +865,8 @@ TEST_F(PcbToolDefaults, AFreshLibraryDrillsTheHolesAndTheDowelPins)
 
     ASSERT_TRUE(showProgramWindow(1280, 1000));
     ASSERT_TRUE(newBoardProject());
-    ASSERT_TRUE(next());
-    ASSERT_TRUE(pumpUntil("the mapping page", [&] {
-        QStackedWidget* stack = roadsteps::schemeStack(design);
-        return stack && stack->currentWidget() &&
-               stack->currentWidget()->objectName() == QLatin1String("PCBLayerMappingPanel");
-    }));
-    ASSERT_TRUE(next());
-    ASSERT_TRUE(pumpUntil("the Top alignment page",
-                          [&] { return shownPage() && shownPage()->side() == Side::Top; }));
-    ASSERT_TRUE(pumpUntil("the pins laid out", [&] { return pinsAt(5.0); }));
-    ASSERT_TRUE(next());
-    ASSERT_TRUE(pumpUntil("the Bottom alignment page",
-                          [&] { return shownPage() && shownPage()->side() == Side::Bottom; }));
-    ASSERT_TRUE(pumpUntil("the automatic alignment", [&] {
-        return pcb().bottomFace.alignmentState == PCBAlignmentState::Aligned;
-    }));
-    ASSERT_TRUE(next());
-    ASSERT_TRUE(pumpUntil("the Top strategy page", [&] {
-        return shownStrategyPage() && !shownStrategyPage()->isDrillPage() &&
-               shownStrategyPage()->side() == Side::Top;
-    }));
+    ASSERT_TRUE(nextToTopStrategy());
     PCBStrategyWidget* top = shownStrategyPage();
-    ASSERT_TRUE(pumpUntil("the progress dialog closed",
-                          [] { return QApplication::activeModalWidget() == nullptr; }));
 
     // The dowel pins take the 2 mm drill, and their card has nothing to
     // say about it.

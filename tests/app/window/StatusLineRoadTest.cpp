@@ -2,17 +2,13 @@
 // says while a created shape waits for its click, and after Undo.
 #include "tests/app/window/FirstJobRoad.h"
 
-#include "app/window/MainWindowForm.h"
 #include "commands/CommandManager.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/objects/CreateDlg.h"
 #include "ui/objects/MoveDlg.h"
 
 #include <QLabel>
-#include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -134,17 +130,7 @@ TEST_P(StatusAfterNew, ANewProjectClearsTheLastObjectsSize)
     // The project menu's "New"; the question whether to save the old
     // project is answered "Do not save".
     script.answer(QMessageBox::Discard);
-    QPushButton* projectMenu = window->form()->btnProjectMenu;
-    QTimer::singleShot(0, [&] {
-        QMenu* menu = projectMenu->menu();
-        if (!pumpUntil("the menu open", [&] { return menu->isVisible(); }))
-            return;
-        for (QAction* action : menu->actions())
-            if (action->text() == QLatin1String("New"))
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                                  menu->actionGeometry(action).center());
-    });
-    ASSERT_TRUE(byhand::click(projectMenu));
+    ASSERT_TRUE(chooseInProjectMenu(QStringLiteral("New")));
     ASSERT_TRUE(roadsteps::clickModeCard(mode));
     ASSERT_TRUE(pumpUntil("the new project's page", [&] {
         return byhand::onScreen(window->designArea()) && design.scene->selectedMeshes.empty();
