@@ -13,6 +13,7 @@
 // again by hand, and Next twice to the drilling page and its two drill
 // tools. The window is grabbed on the drilling page.
 #include "app/window/ApplicationStyle.h"
+#include "library/CutterLibraryStore.h"
 #include "library/LibraryProvisioning.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -128,6 +129,9 @@ protected:
     {
         library = std::make_unique<librarytest::LibraryFile>();
         ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
+        // The cutter store as the program reads it at start; an earlier
+        // test's library may have left it empty.
+        CutterLibraryStore::instance().getAllToolListFromDatabase();
     }
     SchemeInfoPCB& pcb() { return ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB; }
     PCBAlignmentWidget* shownPage()
