@@ -103,9 +103,12 @@ void CusComboBox::setEnabled(bool enabled)
     if (!enabled || !view())
         return;
     // Polish the popup again: a style sheet rule for the enabled state may
-    // not reach a view that was laid out while disabled.
+    // not reach a view that was laid out while disabled. The view keeps the
+    // style it follows: one set on it would outlive a replaced application
+    // style.
     QAbstractItemView* list = view();
-    list->setStyle(style());
+    list->style()->unpolish(list);
+    list->style()->polish(list);
     const QRect geometry = list->geometry();
     list->setGeometry(geometry.adjusted(0, 0, 0, 1));
     list->setGeometry(geometry);

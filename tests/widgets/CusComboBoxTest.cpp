@@ -248,3 +248,28 @@ TEST(CusComboBox, TheArrowLeavesTheBorderWholeUnderTheSheet)
         }
     }
 }
+
+// Enabling the box polishes its popup again, but the popup keeps no style
+// of its own: when the application's style is replaced (a second main
+// window, a test after another) the old one is deleted, and a list still
+// pointing at it crashes at its next layout.
+TEST(CusComboBox, EnablingLeavesThePopupOnTheApplicationStyle)
+{
+    CusComboBox box;
+    box.addItems({"one", "two"});
+    box.setEnabled(false);
+    box.setEnabled(true);
+    ASSERT_NE(box.view(), nullptr);
+    EXPECT_FALSE(box.view()->testAttribute(Qt::WA_SetStyle));
+
+    QStyle* const before = QApplication::style();
+    const QString name = before->objectName();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    EXPECT_EQ(box.view()->style(), QApplication::style());
+    box.setEnabled(true);
+    box.view()->resize(120, 60);
+    QApplication::sendPostedEvents();
+    EXPECT_FALSE(box.view()->testAttribute(Qt::WA_SetStyle));
+    if (!name.isEmpty())
+        QApplication::setStyle(name);
+}
