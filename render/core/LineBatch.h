@@ -1,25 +1,29 @@
 #pragma once
 // Many line meshes of one look drawn as one: their segments gathered once
-// into one buffer of the drawing context and drawn in one instanced call
-// with the look of one of their materials. A copper layer holds hundreds of
+// into one buffer of the drawing context and drawn in one call with the
+// look of one of their materials. A copper layer holds hundreds of
 // thousands of outlines; drawn one by one, each cost its own buffers and
-// draw call every frame.
+// draw call every frame. The call reads the buffer as a buffer texture,
+// six plain vertices a segment; a batch larger than the context's buffer
+// textures take is drawn instanced from the same buffer.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Camera;
 class MeshInstanceLineMaterial;
 class QOpenGLContext;
+class ShaderProgram;
 
 class LineBatch
 {
 public:
-    LineBatch() = default;
+    LineBatch();
     LineBatch(const LineBatch&) = delete;
     LineBatch& operator=(const LineBatch&) = delete;
     // Calls no OpenGL: the names go to their context's release list.
@@ -38,6 +42,9 @@ public:
 
 private:
     void release();
+    // Makes the buffer texture and vertex array of the plain draw over the
+    // filled buffer, when the context's buffer textures take it.
+    void pullFromBuffer();
     // Whether the names were made in the current context, and it is the
     // same context still (its serial, GlNameRelease).
     bool livesInCurrentContext() const;
@@ -47,6 +54,14 @@ private:
     std::uint32_t m_vao = 0;
     std::uint32_t m_quad = 0;
     std::uint32_t m_buffer = 0;
+    // The buffer texture over `m_buffer` and the vertex array without
+    // inputs that the one plain draw takes; 0 when the batch is drawn
+    // instanced.
+    std::uint32_t m_ends = 0;
+    std::uint32_t m_plainVao = 0;
+    bool m_pulled = false;
+    // One program object per context for every batch (shared builds).
+    std::unique_ptr<ShaderProgram> m_pulling;
     std::size_t m_segments = 0;
     std::uint64_t m_key = 0;
     bool m_filled = false;

@@ -10,8 +10,11 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -111,12 +114,45 @@ void main()
 }
 )";
 
+// The instanced text with its inputs read from a buffer texture instead:
+// segment gl_VertexID / 6, whose six corners are the strip's two triangles
+// in the strip's order, so the pixels are the instanced draw's. One draw
+// call of plain vertices: a software rasteriser pays for every instance
+// of an instanced draw as for a draw of its own.
+std::string pullingVertexText()
+{
+    std::string text = kMeshInstanceLineVertex;
+    const std::string inputs = "layout(location = 0) in vec2 quad_coord;\n"
+                               "layout(location = 1) in vec3 line_start;\n"
+                               "layout(location = 2) in vec3 line_end;\n"
+                               "layout(location = 3) in vec2 line_distance;\n";
+    text.replace(text.find(inputs), inputs.size(), "uniform samplerBuffer u_ends;\n");
+    const std::string head = "void main()\n{\n";
+    text.replace(text.find(head), head.size(),
+                 "void main()\n{\n"
+                 "    const int corners[6] = int[6](0, 1, 2, 2, 1, 3);\n"
+                 "    int segment = gl_VertexID / 6;\n"
+                 "    int corner = corners[gl_VertexID - 6 * segment];\n"
+                 "    vec2 quad_coord = vec2(float(corner & 1), (corner & 2) != 0 ? 1.0 : -1.0);\n"
+                 "    vec3 line_start = texelFetch(u_ends, 2 * segment).xyz;\n"
+                 "    vec3 line_end = texelFetch(u_ends, 2 * segment + 1).xyz;\n"
+                 "    vec2 line_distance = vec2(0.0);\n");
+    return text;
+}
+
 bool finite3(const glm::vec3& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 } // namespace
+
+std::shared_ptr<const ShaderSources> MeshInstanceLineMaterial::endPointSources()
+{
+    static const auto sources = std::make_shared<const ShaderSources>(
+        ShaderSources{pullingVertexText(), kMeshInstanceLineFragment, std::string()});
+    return sources;
+}
 
 MeshInstanceLineMaterial::MeshInstanceLineMaterial(const glm::vec3& colour,
                                                    const std::string& texturePath)
@@ -275,39 +311,9 @@ bool MeshInstanceLineMaterial::drawSegments(Camera* camera, const glm::mat4& mod
     auto* gl = RenderGl::functions();
     if (!gl || !camera || !program)
         return false;
-    GLint savedProgram = 0, savedVao = 0, savedArrayBuffer = 0, savedActiveTexture = 0,
-          savedTexture = 0, savedSrcRgb = 0, savedDstRgb = 0, savedSrcAlpha = 0, savedDstAlpha = 0;
-    GLboolean savedDepthMask = GL_TRUE;
-    GLboolean savedColorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
-    gl->glGetIntegerv(GL_CURRENT_PROGRAM, &savedProgram);
-    gl->glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &savedVao);
-    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
-    const GLboolean savedBlend = gl->glIsEnabled(GL_BLEND);
-    gl->glGetBooleanv(GL_DEPTH_WRITEMASK, &savedDepthMask);
-    gl->glGetBooleanv(GL_COLOR_WRITEMASK, savedColorMask);
-    gl->glGetIntegerv(GL_BLEND_SRC_RGB, &savedSrcRgb);
-    gl->glGetIntegerv(GL_BLEND_DST_RGB, &savedDstRgb);
-    gl->glGetIntegerv(GL_BLEND_SRC_ALPHA, &savedSrcAlpha);
-    gl->glGetIntegerv(GL_BLEND_DST_ALPHA, &savedDstAlpha);
-    gl->glGetIntegerv(GL_ACTIVE_TEXTURE, &savedActiveTexture);
-    gl->glActiveTexture(GL_TEXTURE0);
-    gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);
-    gl->glActiveTexture(static_cast<GLenum>(savedActiveTexture));
-
-    if (count > 0 && vao && quad && segments && program->use()) {
-        gl->glEnable(GL_BLEND);
-        gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gl->glDepthMask(GL_FALSE);
-        program->nextTextureUnit = 0;
-        program->setUniformInt("u_depthPass", 0);
-        setCameraUniforms(camera);
-        program->setUniformMat4("model", model);
-        program->setUniformF("line_width", lineWidth);
-        program->setUniformVec2("u_resolution",
-                                glm::vec2(camera->viewportWidth, camera->viewportHeight));
-        setDiffuseUniform();
-        setDiffuseTexture(texture);
-        setDashUniforms(dotted, dashSize, gapSize);
+    const bool drawable = count > 0 && vao && quad && segments;
+    const auto instanceCount = static_cast<GLsizei>(count);
+    auto bind = [&] {
         gl->glBindVertexArray(vao);
         gl->glBindBuffer(GL_ARRAY_BUFFER, quad);
         gl->glEnableVertexAttribArray(0);
@@ -327,14 +333,99 @@ bool MeshInstanceLineMaterial::drawSegments(Camera* camera, const glm::mat4& mod
                                       stride, reinterpret_cast<const void*>(offsets[i]));
             gl->glVertexAttribDivisor(i + 1, 1);
         }
-        const auto instanceCount = static_cast<GLsizei>(count);
-        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, instanceCount);
+    };
+    drawPasses(*program, camera, model, drawable, bind,
+               [&] { gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, instanceCount); });
+    return true;
+}
+
+bool MeshInstanceLineMaterial::drawEndPoints(Camera* camera, const glm::mat4& model,
+                                             ShaderProgram& pulling, uint32_t vao, uint32_t ends,
+                                             std::size_t count)
+{
+    auto* gl = RenderGl::functions();
+    if (!gl || !camera || count > kMostPulledSegments)
+        return false;
+    const bool drawable = count > 0 && vao && ends;
+    GLint savedBufferTexture = 0;
+    GLint unit = 0;
+    bool bound = false;
+    auto bind = [&] {
+        bound = true;
+        gl->glBindVertexArray(vao);
+        // Never unit 0: the look's sampler reads unit 0 even without a
+        // texture, and two kinds of sampler on one unit fail the draw.
+        unit = std::max(pulling.nextTextureUnit, 1);
+        pulling.nextTextureUnit = unit + 1;
+        gl->glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        gl->glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &savedBufferTexture);
+        gl->glBindTexture(GL_TEXTURE_BUFFER, ends);
+        pulling.setUniformInt("u_ends", unit);
+    };
+    drawPasses(pulling, camera, model, drawable, bind,
+               [&] { gl->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(6 * count)); });
+    if (bound) {
+        GLint savedActiveTexture = 0;
+        gl->glGetIntegerv(GL_ACTIVE_TEXTURE, &savedActiveTexture);
+        gl->glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        gl->glBindTexture(GL_TEXTURE_BUFFER, static_cast<GLuint>(savedBufferTexture));
+        gl->glActiveTexture(static_cast<GLenum>(savedActiveTexture));
+    }
+    return true;
+}
+
+void MeshInstanceLineMaterial::drawPasses(ShaderProgram& used, Camera* camera,
+                                          const glm::mat4& model, bool drawable,
+                                          const std::function<void()>& bind,
+                                          const std::function<void()>& drawCall)
+{
+    auto* gl = RenderGl::functions();
+    GLint savedProgram = 0, savedVao = 0, savedArrayBuffer = 0, savedActiveTexture = 0,
+          savedTexture = 0, savedSrcRgb = 0, savedDstRgb = 0, savedSrcAlpha = 0, savedDstAlpha = 0;
+    GLboolean savedDepthMask = GL_TRUE;
+    GLboolean savedColorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    gl->glGetIntegerv(GL_CURRENT_PROGRAM, &savedProgram);
+    gl->glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &savedVao);
+    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
+    const GLboolean savedBlend = gl->glIsEnabled(GL_BLEND);
+    gl->glGetBooleanv(GL_DEPTH_WRITEMASK, &savedDepthMask);
+    gl->glGetBooleanv(GL_COLOR_WRITEMASK, savedColorMask);
+    gl->glGetIntegerv(GL_BLEND_SRC_RGB, &savedSrcRgb);
+    gl->glGetIntegerv(GL_BLEND_DST_RGB, &savedDstRgb);
+    gl->glGetIntegerv(GL_BLEND_SRC_ALPHA, &savedSrcAlpha);
+    gl->glGetIntegerv(GL_BLEND_DST_ALPHA, &savedDstAlpha);
+    gl->glGetIntegerv(GL_ACTIVE_TEXTURE, &savedActiveTexture);
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);
+    gl->glActiveTexture(static_cast<GLenum>(savedActiveTexture));
+
+    if (drawable && used.use()) {
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->glDepthMask(GL_FALSE);
+        // The look's uniform setters write to `program`: for a batch's
+        // program they write there while it draws.
+        ShaderProgram* own = program;
+        program = &used;
+        program->nextTextureUnit = 0;
+        program->setUniformInt("u_depthPass", 0);
+        setCameraUniforms(camera);
+        program->setUniformMat4("model", model);
+        program->setUniformF("line_width", lineWidth);
+        program->setUniformVec2("u_resolution",
+                                glm::vec2(camera->viewportWidth, camera->viewportHeight));
+        setDiffuseUniform();
+        setDiffuseTexture(texture);
+        setDashUniforms(dotted, dashSize, gapSize);
+        program = own;
+        bind();
+        drawCall();
         if (savedDepthMask) {
             gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             gl->glDepthMask(GL_TRUE);
-            program->setUniformInt("u_depthPass", 1);
-            gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, instanceCount);
-            program->setUniformInt("u_depthPass", 0);
+            used.setUniformInt("u_depthPass", 1);
+            drawCall();
+            used.setUniformInt("u_depthPass", 0);
         }
     }
 
@@ -352,5 +443,4 @@ bool MeshInstanceLineMaterial::drawSegments(Camera* camera, const glm::mat4& mod
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedTexture));
     gl->glActiveTexture(static_cast<GLenum>(savedActiveTexture));
-    return true;
 }

@@ -5,13 +5,17 @@
 
 #include "render/core/MeshBasicLineMaterial.h"
 
-class QOpenGLContext;
-
 #include <glm/mat4x4.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
+
+class QOpenGLContext;
+class ShaderProgram;
+struct ShaderSources;
 
 class MeshInstanceLineMaterial : public MeshBasicLineMaterial
 {
@@ -47,6 +51,21 @@ public:
     bool drawSegments(Camera* camera, const glm::mat4& model, uint32_t vao, uint32_t quad,
                       uint32_t segments, std::size_t count, bool withDistances);
 
+    // The texts of a program that draws bare end points from a buffer
+    // texture (two RGB32F texels a segment) in one draw of plain vertices,
+    // with the pixels of `drawSegments` without distances.
+    static std::shared_ptr<const ShaderSources> endPointSources();
+    // The most segments `drawEndPoints` takes: six vertices each must be
+    // counted in a GLsizei.
+    static constexpr std::size_t kMostPulledSegments = 0x7fffffff / 6;
+    // Draws `count` segments whose end points the buffer texture `ends`
+    // holds with `pulling` (built from `endPointSources`) and this
+    // material's look; `vao` must have no inputs enabled. Restores all GL
+    // state it changes; false when an argument is missing or `count` is
+    // over `kMostPulledSegments`.
+    bool drawEndPoints(Camera* camera, const glm::mat4& model, ShaderProgram& pulling, uint32_t vao,
+                       uint32_t ends, std::size_t count);
+
     uint32_t lineVao = 0;
     uint32_t quadBuffer = 0;
     uint32_t instanceBuffer = 0;
@@ -59,4 +78,11 @@ public:
     std::uint64_t bufferContextSerial = 0;
     std::size_t instanceBufferBytes = 0;
     std::vector<Segment> instances;
+
+private:
+    // The colour pass and, when depth is written, the depth pass of one
+    // draw with `used` and this look's uniforms; `bind` binds the inputs
+    // once, `drawCall` draws. Gives back all GL state it changes.
+    void drawPasses(ShaderProgram& used, Camera* camera, const glm::mat4& model, bool drawable,
+                    const std::function<void()>& bind, const std::function<void()>& drawCall);
 };
