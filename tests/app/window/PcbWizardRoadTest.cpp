@@ -30,6 +30,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/ClippedTexts.h"
 #include "tests/app/window/PcbBoardLaminate.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
@@ -605,6 +606,56 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
         for (std::size_t k = 0; k < copperAfter[i].size(); ++k)
             ASSERT_LE(glm::length(copperAfter[i][k] - copperBefore[i][k]), 1e-4f)
                 << "toolpath " << i << " point " << k;
+    }
+}
+
+using NoClippedLabels = PcbWizardRoad;
+
+// Every page of the wizard on the same board, each looked at for texts
+// cut short as soon as it shows and again once its tools are recommended.
+TEST_F(NoClippedLabels, EveryPageOfThePcbWizardShowsItsTextsWhole)
+{
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    ASSERT_TRUE(roadsteps::newSchemeProject(*window, QStringLiteral("Machining PCB"), design));
+    EXPECT_TRUE(byhand::noClippedTexts(window)) << "the set-up page";
+    script.answerFile({writeBoardArchive(files.filePath("board.zip"))});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+    ASSERT_TRUE(pumpUntil("the seven sources", [&] { return pcb().sources.size() == 7; }));
+
+    const struct
+    {
+        const char* name;
+        std::function<bool()> shown;
+    } pages[] = {
+        {"mapping", [&] { return qobject_cast<PCBLayerMappingPanel*>(shownPage()) != nullptr; }},
+        {"top-alignment",
+         [&] { return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Top; }},
+        {"bottom-alignment",
+         [&] { return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Bottom; }},
+        {"top-strategy",
+         [&] {
+             return shownStrategyPage() && shownStrategyPage()->side() == Side::Top &&
+                    !shownStrategyPage()->isDrillPage();
+         }},
+        {"bottom-strategy",
+         [&] {
+             return shownStrategyPage() && shownStrategyPage()->side() == Side::Bottom &&
+                    !shownStrategyPage()->isDrillPage();
+         }},
+        {"drill", [&] { return shownStrategyPage() && shownStrategyPage()->isDrillPage(); }},
+    };
+    for (const auto& page : pages) {
+        ASSERT_TRUE(next(page.name, page.shown)) << boxTexts();
+        EXPECT_TRUE(byhand::noClippedTexts(window)) << page.name << " page, as it shows";
+        if (PCBStrategyWidget* strategy = shownStrategyPage();
+            strategy && !strategy->isDrillPage()) {
+            ASSERT_TRUE(pumpUntil("the copper tools",
+                                  [&] { return !copperTools(strategy->side()).isEmpty(); }));
+        }
+        EXPECT_TRUE(byhand::noClippedTexts(window)) << page.name << " page";
+        EXPECT_FALSE(
+            byhand::saveGrab(window, QStringLiteral("pcb-") + QLatin1String(page.name)).isEmpty());
     }
 }
 
