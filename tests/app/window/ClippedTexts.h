@@ -11,9 +11,11 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +27,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace byhand {
 
@@ -61,6 +64,24 @@ inline bool elidesOnPurpose(const QWidget& widget, const QString& text)
            text.endsWith(QStringLiteral("..."));
 }
 
+// The room for a text, narrowed to the part of the widget its parents
+// leave on screen: a page wider than its panel cuts what stands at its
+// edge. Only the sides count, since a page that scrolls up and down hides
+// its lower rows on purpose.
+inline QRect onScreenSides(const QWidget& widget, QRect room)
+{
+    QRect shown = widget.rect();
+    QPoint offset;
+    for (const QWidget* at = &widget; !at->isWindow() && at->parentWidget();
+         at = at->parentWidget()) {
+        offset += at->pos();
+        shown &= at->parentWidget()->rect().translated(-offset);
+    }
+    room.setLeft(std::max(room.left(), shown.left()));
+    room.setRight(std::min(room.right(), shown.right()));
+    return room;
+}
+
 // How a label's text overflows it, or empty when it fits.
 inline QString labelOverflow(const QLabel& label)
 {
@@ -68,7 +89,8 @@ inline QString labelOverflow(const QLabel& label)
     if (text.trimmed().isEmpty() || elidesOnPurpose(label, text))
         return QString();
     const int inset = 2 * label.margin() + std::max(label.indent(), 0);
-    const QRect room = label.contentsRect().adjusted(0, 0, -inset, -2 * label.margin());
+    const QRect room =
+        onScreenSides(label, label.contentsRect().adjusted(0, 0, -inset, -2 * label.margin()));
     const bool rich = label.textFormat() == Qt::RichText ||
                       (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
     QSize needed;
@@ -76,9 +98,11 @@ inline QString labelOverflow(const QLabel& label)
         // A wrapped text takes the label's width; only its height can run
         // out (heightForWidth counts the frame and margins as height does).
         const int height = label.heightForWidth(label.width());
-        if (height <= label.height())
-            return QString();
-        return QStringLiteral("needs %1 px of height, has %2").arg(height).arg(label.height());
+        if (height > label.height())
+            return QStringLiteral("needs %1 px of height, has %2").arg(height).arg(label.height());
+        if (room.width() < label.contentsRect().width() - inset)
+            return QStringLiteral("its lines are cut at the side to %1 px").arg(room.width());
+        return QString();
     } else if (rich) {
         QTextDocument document;
         document.setDefaultFont(label.font());
@@ -101,6 +125,11 @@ inline QString labelOverflow(const QLabel& label)
 // text, or empty when it fits.
 inline QString buttonOverflow(const QAbstractButton& button)
 {
+    // A button cut at the side loses its border and what it shows.
+    if (onScreenSides(button, button.rect()).width() < button.width())
+        return QStringLiteral("cut at the side to %1 of its %2 px")
+            .arg(onScreenSides(button, button.rect()).width())
+            .arg(button.width());
     const QString text = withoutMnemonic(button.text());
     if (text.trimmed().isEmpty() || elidesOnPurpose(button, text))
         return QString();
@@ -137,18 +166,6 @@ inline QString buttonOverflow(const QAbstractButton& button)
         .arg(room.height());
 }
 
-// How much of the widget's width its parents leave on screen: a page wider
-// than its panel cuts what stands at its edge. Only the sides count, since
-// a page that scrolls up and down hides its lower rows on purpose.
-inline int shownWidth(const QWidget& widget)
-{
-    QRect shown = widget.rect();
-    for (const QWidget* at = &widget; !at->isWindow() && at->parentWidget();
-         at = at->parentWidget())
-        shown = shown.translated(at->pos()) & at->parentWidget()->rect();
-    return shown.width();
-}
-
 // Every label and button on screen under `root` whose text is cut, one line
 // each: its class, object name, text and the room it lacks. Layouts still
 // waiting to run are run first, as the window does before it paints.
@@ -171,17 +188,61 @@ inline QStringList clippedTexts(QWidget* root)
             overflow = buttonOverflow(*button);
             text = button->text();
         }
-        if (overflow.isEmpty() && !text.trimmed().isEmpty() &&
-            shownWidth(*widget) < widget->width())
-            overflow = QStringLiteral("only %1 of its %2 px wide on screen")
-                           .arg(shownWidth(*widget))
-                           .arg(widget->width());
         if (!overflow.isEmpty())
             found << QStringLiteral("%1 \"%2\" \"%3\": %4")
                          .arg(QString::fromLatin1(widget->metaObject()->className()),
                               widget->objectName(), text.left(60), overflow);
     }
     return found;
+}
+
+// Whether a picture holds a mark: a pixel that stands out from the start of
+// its row or of its column (a face's gentle shading is no mark).
+inline bool holdsAMark(const QImage& picture)
+{
+    const auto differ = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue()) >
+               60;
+    };
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 1; x < picture.width(); ++x)
+            if (differ(picture.pixelColor(x, y), picture.pixelColor(0, y)) ||
+                (y > 0 && differ(picture.pixelColor(x, y), picture.pixelColor(x, 0))))
+                return true;
+    return false;
+}
+
+// Every button on screen under `root` that shows neither a text nor a
+// picture: drawn, the middle of it (inside any border and its rounded
+// corners) holds no mark.
+inline QStringList blankButtons(QWidget* root)
+{
+    QStringList found;
+    if (!root)
+        return {QStringLiteral("no widget to look at")};
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (!onScreen(button) || !button->text().trimmed().isEmpty() ||
+            qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+            continue;
+        const QRect middle(button->width() / 4, button->height() / 4, button->width() / 2,
+                           button->height() / 2);
+        if (!holdsAMark(button->grab(middle).toImage()))
+            found << QStringLiteral("%1 \"%2\"")
+                         .arg(QString::fromLatin1(button->metaObject()->className()),
+                              button->objectName());
+    }
+    return found;
+}
+
+inline testing::AssertionResult noBlankButtons(QWidget* root)
+{
+    const QStringList found = blankButtons(root);
+    if (found.isEmpty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "buttons that show nothing:\n  " << found.join(QStringLiteral("\n  ")).toStdString();
 }
 
 // For EXPECT_TRUE: the page's cut texts, listed when there are any.

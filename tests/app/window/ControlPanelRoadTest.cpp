@@ -9,10 +9,12 @@
 // without motion is refused and leaves no file selected. Only input events
 // reach the widgets, boxes and the file dialog are answered through the
 // modal seam, and the window's picture is saved for a look.
+#include "app/window/ApplicationStyle.h"
 #include "machine/control/MachineController.h"
 #include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/ClippedTexts.h"
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
@@ -21,6 +23,7 @@
 #include "ui/device/CircularControlWidget.h"
 #include "ui/device/ControlWidget.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/storage/ControlFileStorage.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 #include "widgets/CusComboBox.h"
 
@@ -317,3 +320,48 @@ TEST_F(ControlPanelRoad, AJobPlaysPausesResumesEndsAndStops)
     EXPECT_EQ(byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))), "N/A");
     EXPECT_FALSE(start->isEnabled()) << "nothing to start";
 }
+
+namespace {
+
+using NoClippedLabels = ControlPanelRoad;
+
+// The Device page in the program's own look, connected and with a job
+// open: the control panel while the job plays (its pause, End and Stop
+// buttons in reach) and the file page; every text whole, every button
+// without a text showing its picture.
+TEST_F(NoClippedLabels, TheDevicePagesShowTheirTextsAndPictures)
+{
+    applyApplicationStyle(*qApp);
+    ControlWidgetDisplayPanel* panel = nullptr;
+    ASSERT_TRUE(connectAndOpenJob(panel));
+    QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(pumpUntil("Start in reach in Idle", [&] { return start->isEnabled(); }));
+    EXPECT_TRUE(byhand::noClippedTexts(window));
+    EXPECT_TRUE(byhand::noBlankButtons(window));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("control-panel")).isEmpty());
+
+    fakemachine::PlayPlan plan;
+    plan.firstLine = 2;
+    plan.lastLine = panel->glWidget()->getTotalLines();
+    plan.linesPerReport = 1;
+    machine.withCore([&](FakeMachineCore& core) { core.startPlay(plan); });
+    QWidget* end = byhand::find(panel, QStringLiteral("btnImgProgressEnd"));
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(pumpUntil("the job playing", [&] { return panel->isRun() && end->isEnabled(); }));
+    EXPECT_TRUE(byhand::noClippedTexts(window));
+    EXPECT_TRUE(byhand::noBlankButtons(window));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("control-panel-playing")).isEmpty());
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnImgProgressEnd")));
+    ASSERT_TRUE(pumpUntil("the job ended", [&] { return !panel->isRun(); }));
+
+    auto* page = window->findChild<ControlWidget*>();
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("widget_FileStorage")));
+    ASSERT_TRUE(
+        pumpUntil("the file page", [&] { return byhand::onScreen(page->fileStoragePage()); }));
+    EXPECT_TRUE(byhand::noClippedTexts(window));
+    EXPECT_TRUE(byhand::noBlankButtons(window));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("file-storage")).isEmpty());
+}
+
+} // namespace
