@@ -3,6 +3,7 @@
 // card's record in its file, a laser project's set-up has no collets, and
 // a relief's finishing card says when no cutter fits.
 #include "app/window/ApplicationStyle.h"
+#include "library/CutterLibraryStore.h"
 #include "library/LibraryProvisioning.h"
 #include "project/ZipUtil.h"
 #include "tests/app/window/ByHand.h"
@@ -35,6 +36,9 @@ protected:
         applyApplicationStyle(*qApp);
         library = std::make_unique<librarytest::LibraryFile>();
         ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
+        // The store keeps the cutters it read last: an earlier test's file
+        // in this process, not this seed, until it reads again.
+        CutterLibraryStore::instance().getAllToolListFromDatabase();
     }
     void TearDown() override
     {
