@@ -107,6 +107,17 @@ const CodeText kRelief3D[] = {
 };
 
 const CodeText kPocket3D[] = {
+    {-9, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "The pocket's floor lies above its start depth or above the stock's "
+                           "top face, so there is nothing to clear. Place the model in the stock "
+                           "or set a lower start depth, then calculate again.")},
+    {-8, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "No pass fits in the pocket's regions inside the stock: the cutter may "
+                           "be too large for them. Choose a smaller cutter or other faces, then "
+                           "calculate again.")},
+    {-7, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "The chosen faces give no region to clear. Choose the pocket's faces or "
+                           "its model again, then calculate again.")},
     {-3, kRamping},
     {-2, kOpenContour},
     {-1, kIntersectContour},

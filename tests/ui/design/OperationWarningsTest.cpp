@@ -61,6 +61,17 @@ TEST(OperationWarnings, EachFamilyShowsItsOwnTextsAndIgnoresOtherCodes)
          "There is a non-closed graphic in the selected graphic, and the vector contour tool path "
          "cannot be generated!"},
         {"pocket 3D", Page::Pocket3DMessageWarning, -5, nullptr},
+        {"pocket 3D", Page::Pocket3DMessageWarning, -7,
+         "The chosen faces give no region to clear. Choose the pocket's faces or its model again, "
+         "then calculate again."},
+        {"pocket 3D", Page::Pocket3DMessageWarning, -8,
+         "No pass fits in the pocket's regions inside the stock: the cutter may be too large for "
+         "them. Choose a smaller cutter or other faces, then calculate again."},
+        {"pocket 3D", Page::Pocket3DMessageWarning, -9,
+         "The pocket's floor lies above its start depth or above the stock's top face, so there "
+         "is nothing to clear. Place the model in the stock or set a lower start depth, then "
+         "calculate again."},
+        {"pocket 3D", Page::Pocket3DMessageWarning, -10, nullptr},
         {"contour 3D", Page::Contour3DMessageWarning, -7,
          "Invalid selection: Start depth must be less than end depth."},
         {"contour 3D", Page::Contour3DMessageWarning, -4, "no graphics selected"},
