@@ -65,18 +65,10 @@ QByteArray messageBody(bool ok, const QString& message)
     return compact(QJsonObject{{QStringLiteral("message"), message}, {QStringLiteral("ok"), ok}});
 }
 
-qint64 steadyMilliseconds()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 } // namespace
 
 LocalModelService::LocalModelService(QObject* parent)
-    : QObject(parent), server(new QTcpServer(this)), tick(new QTimer(this)),
-      clock(steadyMilliseconds)
+    : QObject(parent), server(new QTcpServer(this)), tick(new QTimer(this))
 {
     connect(server, &QTcpServer::newConnection, this, &LocalModelService::onNewConnection);
     tick->setInterval(kDefaultTickMs);
@@ -88,9 +80,9 @@ LocalModelService::~LocalModelService()
     stop();
 }
 
-void LocalModelService::setClock(Clock next, int tickMs)
+void LocalModelService::setClock(std::shared_ptr<Clock> next, int tickMs)
 {
-    clock = std::move(next);
+    clock = next ? std::move(next) : Clock::steady();
     tick->setInterval(tickMs);
 }
 
@@ -139,7 +131,7 @@ bool LocalModelService::startForRequest(QString id, QString secret, QString page
     }
     port = server->serverPort();
     stopped = false;
-    startedAt = clock();
+    startedAt = clock->now();
     tick->start();
     emit serviceStarted(port);
     return true;
@@ -157,7 +149,7 @@ void LocalModelService::onNewConnection()
         bodyMode = false;
         reader = std::make_unique<bridge::BridgeRequestReader>(
             bridge::BridgeRequestReader::Expected{requestId, token, origin, port});
-        headSince = clock();
+        headSince = clock->now();
         bodyBytes.store(0);
         serving.store(true);
         connect(socket, &QTcpSocket::readyRead, this, &LocalModelService::onReadyRead);
@@ -243,7 +235,7 @@ void LocalModelService::handleUploadRequest()
         return;
     }
     bodyMode = true;
-    bodySince = clock();
+    bodySince = clock->now();
 }
 
 void LocalModelService::writeBody(const QByteArray& bytes)
@@ -253,7 +245,7 @@ void LocalModelService::writeBody(const QByteArray& bytes)
     const QByteArray part = reader->takeBody(bytes);
     if (part.isEmpty())
         return;
-    bodySince = clock();
+    bodySince = clock->now();
     bodyBytes.store(reader->bodyReceived());
     if (partFile->write(part) != part.size()) {
         failRequest(500, QStringLiteral("Failed to write uploaded data"), true);
@@ -375,7 +367,7 @@ void LocalModelService::checkDeadlines()
 {
     if (!server->isListening())
         return;
-    const qint64 now = clock();
+    const qint64 now = clock->now();
     if (client && !bodyMode && now - headSince >= kHeadTimeoutMs) {
         failRequest(408, QStringLiteral("Request header timed out"));
         return;

@@ -21,6 +21,7 @@
 // through queued signals. isUploadInProgress() alone may be read from
 // another thread.
 
+#include "base/Clock.h"
 #include "cloud/BridgeRequestReader.h"
 
 #include <QObject>
@@ -44,8 +45,6 @@ public:
     static constexpr qint64 kHeadTimeoutMs = 10 * 1000;
     static constexpr qint64 kBodyIdleTimeoutMs = 30 * 1000;
     static constexpr qint64 kServiceIdleTimeoutMs = 10 * 60 * 1000;
-    // Milliseconds on a monotonic clock.
-    using Clock = std::function<qint64()>;
 
     explicit LocalModelService(QObject* parent = nullptr);
     ~LocalModelService() override;
@@ -54,7 +53,7 @@ public:
     // free one, for tests), the clock and how often the deadlines are
     // looked at.
     void setPort(quint16 port) { wantedPort = port; }
-    void setClock(Clock clock, int tickMs);
+    void setClock(std::shared_ptr<Clock> clock, int tickMs);
 
     Q_INVOKABLE bool startForRequest(QString requestId, QString token, QString origin,
                                      int protocolVersion = 1);
@@ -96,7 +95,7 @@ private:
     QFile* partFile = nullptr;
     QTimer* tick = nullptr;
     std::unique_ptr<bridge::BridgeRequestReader> reader;
-    Clock clock;
+    std::shared_ptr<Clock> clock = Clock::steady();
 
     QString requestId;
     QString token;

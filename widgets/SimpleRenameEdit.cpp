@@ -68,15 +68,13 @@ void SimpleRenameEdit::__initUi()
     m_renameTimer = new QTimer(this);
     m_renameTimer->setSingleShot(true);
     connect(m_renameTimer, &QTimer::timeout, this, &SimpleRenameEdit::onRenameTimerTimeout);
-    m_clickClock.start();
-    m_now = [this]() { return m_clickClock.elapsed(); };
-    m_lastPress = m_now();
+    m_lastPress = m_clock->now();
 }
 
-void SimpleRenameEdit::setClickClock(std::function<qint64()> now)
+void SimpleRenameEdit::setClickClock(std::shared_ptr<Clock> clock)
 {
-    m_now = std::move(now);
-    m_lastPress = m_now();
+    m_clock = clock ? std::move(clock) : Clock::steady();
+    m_lastPress = m_clock->now();
 }
 
 void SimpleRenameEdit::setText(const QString& name)
@@ -136,7 +134,7 @@ bool SimpleRenameEdit::eventFilter(QObject* watched, QEvent* event)
 void SimpleRenameEdit::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        const qint64 now = m_now();
+        const qint64 now = m_clock->now();
         const qint64 sincePrevious = now - m_lastPress;
         m_lastPress = now;
         if (sincePrevious < 300) {

@@ -9,6 +9,8 @@
 // mouse presses, so that a press outside the editor ends the edit while
 // clicks inside the editor's context menu do not.
 
+#include "base/Clock.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
@@ -30,8 +32,9 @@ public:
     QString text() const;
     void startEditing();
 
-    // Milliseconds of the click clock; tests hand in a clock they move.
-    void setClickClock(std::function<qint64()> now);
+    // The clock of the click gap: the steady clock unless a test hands in
+    // one it moves (none: the steady clock).
+    void setClickClock(std::shared_ptr<Clock> clock);
 
 signals:
     void textChanged(QString newText);
@@ -56,8 +59,7 @@ private:
     QString m_name;
     QString m_oldName;
     QTimer* m_renameTimer = nullptr;
-    QElapsedTimer m_clickClock;
-    std::function<qint64()> m_now;
+    std::shared_ptr<Clock> m_clock = Clock::steady();
     qint64 m_lastPress = 0;
     bool m_filterInstalled = false;
     bool m_editing = false;

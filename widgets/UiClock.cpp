@@ -12,6 +12,8 @@ namespace {
 class SystemUiClock : public UiClock
 {
 public:
+    std::int64_t now() const override { return m_steady->now(); }
+
     int startTimer(int milliseconds, std::function<void()> onTimeout) override
     {
         const int id = ++m_lastId;
@@ -38,6 +40,7 @@ public:
     QPoint cursorPos() const override { return QCursor::pos(); }
 
 private:
+    std::shared_ptr<Clock> m_steady = Clock::steady();
     std::map<int, QTimer*> m_timers;
     int m_lastId = 0;
 };

@@ -183,11 +183,11 @@ void ConnectionManager::makeHeartbeatTimer()
     m_heartbeatCheckTimer->setInterval(m_timing.heartbeatIntervalMs);
 }
 
-void ConnectionManager::setClock(std::shared_ptr<ConnectionClock> clock)
+void ConnectionManager::setClock(std::shared_ptr<TimerClock> clock)
 {
     const bool active = m_heartbeatCheckTimer->isActive();
     m_heartbeatCheckTimer->stop();
-    m_clock = clock ? std::move(clock) : ConnectionClock::system();
+    m_clock = clock ? std::move(clock) : TimerClock::system();
     makeHeartbeatTimer();
     if (active)
         m_heartbeatCheckTimer->start();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machine/control/ConnectionClock.h"
+#include "base/TimerClock.h"
 #include "machine/control/ConnectionState.h"
 #include "machine/control/MdiLogType.h"
 #include "machine/protocol/ModuleBase.h"
@@ -33,8 +33,9 @@ class WIFIStream;
 // stream.
 //
 // It lives on the thread that created it; its slots, timers and the
-// reconnection run there. Its times come from a ConnectionClock: the wall
-// clock and Qt's timers unless a test puts in its own. The protocol layer's input/output thread
+// reconnection run there. Its times come from a TimerClock: the steady
+// clock and Qt's timers unless a test puts in its own, so a step of the wall
+// clock fakes no heartbeat loss. The protocol layer's input/output thread
 // calls send, receive, waitingForReceive, isConnected, updateHeartbeatTime and isXmodemActive
 // concurrently: the stream objects stay in place from construction to destruction, and what those
 // calls write is atomic.
@@ -100,7 +101,7 @@ public:
     void setTiming(const Timing& timing);
     const Timing& timing() const { return m_timing; }
     // Before anything is opened: timers armed on the previous clock stay there.
-    void setClock(std::shared_ptr<ConnectionClock> clock);
+    void setClock(std::shared_ptr<TimerClock> clock);
     FileTransferManager* fileTransferManager() const { return m_fileTransferManager; }
 
 signals:
@@ -155,8 +156,8 @@ private:
     bool m_manualDisconnect = false;
     bool m_autoReconnectSuppressed = false;
     bool m_closed = false;
-    std::shared_ptr<ConnectionClock> m_clock = ConnectionClock::system();
-    std::unique_ptr<ConnectionClock::Timer> m_heartbeatCheckTimer;
+    std::shared_ptr<TimerClock> m_clock = TimerClock::system();
+    std::unique_ptr<TimerClock::Timer> m_heartbeatCheckTimer;
     std::atomic<int64_t> m_lastDataTime{0};
     bool m_autoReconnect = true;
     int m_reconnectAttempts = 0;

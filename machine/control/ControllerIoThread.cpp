@@ -18,7 +18,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr double kLoopPeriodMs = 10.0;
 constexpr double kStatusPollSeconds = 0.5;
@@ -30,8 +30,8 @@ constexpr auto kStopWait = std::chrono::seconds(5);
 struct PollTimes
 {
     std::mutex mutex;
-    Clock::time_point lastStatus = Clock::now();
-    Clock::time_point lastDiagnose = lastStatus;
+    SteadyClock::time_point lastStatus = SteadyClock::now();
+    SteadyClock::time_point lastDiagnose = lastStatus;
 };
 
 PollTimes& pollTimes()
@@ -40,7 +40,7 @@ PollTimes& pollTimes()
     return times;
 }
 
-double secondsBetween(Clock::time_point from, Clock::time_point to)
+double secondsBetween(SteadyClock::time_point from, SteadyClock::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
 }
@@ -73,12 +73,12 @@ void ControllerIoThread::stop()
         m_controller.logInfo("I/O thread stopped");
         return;
     }
-    const auto deadline = Clock::now() + kStopWait;
+    const auto deadline = SteadyClock::now() + kStopWait;
     bool reported = false;
     // Every pass is bounded and no read blocks, so the worker always ends;
     // it is never detached, since it uses the controller and its managers.
     while (!m_finished) {
-        if (!reported && Clock::now() >= deadline) {
+        if (!reported && SteadyClock::now() >= deadline) {
             m_controller.logError("I/O thread did not exit in time, still waiting for it");
             reported = true;
         }
@@ -98,12 +98,12 @@ void ControllerIoThread::run()
 {
     m_finished = false;
     while (!m_stopRequested) {
-        const auto start = Clock::now();
+        const auto start = SteadyClock::now();
         pass();
         if (m_stopRequested)
             break;
         const double tookMs =
-            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
         if (tookMs >= kLoopPeriodMs)
             continue;
         double rest = kLoopPeriodMs - tookMs;
@@ -147,7 +147,7 @@ void ControllerIoThread::pass()
     try {
         PollTimes& times = pollTimes();
         std::lock_guard lock(times.mutex);
-        const auto now = Clock::now();
+        const auto now = SteadyClock::now();
         const bool syncInFlight = dispatcher && dispatcher->IsSendSyncCmd();
         if ((fileSystem && fileSystem->isParsing()) || syncInFlight) {
             times.lastStatus = times.lastDiagnose = now;

@@ -16,19 +16,19 @@ UsbPresenceService::UsbPresenceService(QObject* parent)
 }
 
 UsbPresenceService::UsbPresenceService(UsbPresenceLibusb usb, QObject* parent)
-    : UsbPresenceService(
-          std::move(usb), [] { return Clock::now(); }, parent)
+    : UsbPresenceService(std::move(usb), Clock::steady(), parent)
 {
 }
 
-UsbPresenceService::UsbPresenceService(UsbPresenceLibusb usb, Now now, QObject* parent)
-    : QObject(parent), m_usb(std::move(usb)), m_now(std::move(now))
+UsbPresenceService::UsbPresenceService(UsbPresenceLibusb usb, std::shared_ptr<Clock> clock,
+                                       QObject* parent)
+    : QObject(parent), m_usb(std::move(usb)), m_clock(clock ? std::move(clock) : Clock::steady())
 {
     start();
 }
 
 UsbPresenceService::UsbPresenceService(BusReader reader, QObject* parent)
-    : QObject(parent), m_reader(std::move(reader)), m_now([] { return Clock::now(); })
+    : QObject(parent), m_reader(std::move(reader)), m_clock(Clock::steady())
 {
     start();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "libusbport/QUsbDeviceInfo.h"
 #include "machine/discovery/UsbPresenceDevice.h"
 #include "machine/discovery/UsbPresenceLibusb.h"
@@ -44,13 +45,11 @@ public:
     // what tests of the merge lay out.
     using BusReader = std::function<QList<QUsbDeviceInfo>()>;
 
-    using Clock = std::chrono::steady_clock;
-    using Now = std::function<Clock::time_point()>;
-
     explicit UsbPresenceService(QObject* parent = nullptr);
     explicit UsbPresenceService(UsbPresenceLibusb usb, QObject* parent = nullptr);
-    // Reads the time from `now` (tests move it); called on the thread.
-    UsbPresenceService(UsbPresenceLibusb usb, Now now, QObject* parent = nullptr);
+    // Reads the time from `clock` (tests move it); read on the thread.
+    UsbPresenceService(UsbPresenceLibusb usb, std::shared_ptr<Clock> clock,
+                       QObject* parent = nullptr);
     explicit UsbPresenceService(BusReader reader, QObject* parent = nullptr);
     ~UsbPresenceService() override;
 
@@ -107,7 +106,7 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<int> m_passes{0};
     std::atomic<int> m_wakes{0};
-    Now m_now;
+    std::shared_ptr<Clock> m_clock;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_scanRequested = false;

@@ -190,7 +190,7 @@ void UsbPresenceService::run()
     // does, and without notices the time since the last scan.
     bool scannedOnce = false;
     bool polling = !hotplug;
-    auto lastScan = m_now();
+    std::int64_t lastScan = m_clock->now();
     auto previousPass = lastScan;
     bool carried = false;
     while (true) {
@@ -199,8 +199,8 @@ void UsbPresenceService::run()
         if (!awaitPass(scanRequested, full))
             break;
         ++m_wakes;
-        const auto now = m_now();
-        const bool stalled = now - previousPass > std::chrono::milliseconds(kStallMs);
+        const std::int64_t now = m_clock->now();
+        const bool stalled = now - previousPass > kStallMs;
         if (stalled)
             full = true;
         if (hotplug) {
@@ -211,8 +211,7 @@ void UsbPresenceService::run()
                 polling = true;
             }
         }
-        const bool due = !scannedOnce || stalled ||
-                         (polling && now - lastScan >= std::chrono::milliseconds(kScanIntervalMs));
+        const bool due = !scannedOnce || stalled || (polling && now - lastScan >= kScanIntervalMs);
         if (!scanRequested && !m_hotplugPending && !due) {
             carried = full;
             previousPass = now;
@@ -220,7 +219,7 @@ void UsbPresenceService::run()
         }
         const std::optional<QList<UsbPresenceDevice>> scan =
             m_reader ? scanReader() : scanBus(context);
-        lastScan = previousPass = m_now();
+        lastScan = previousPass = m_clock->now();
         scannedOnce = true;
         if (scan) {
             const QList<UsbPresenceDevice> devices = *scan;

@@ -44,18 +44,14 @@ void FileSystemNetworkManager::cleanup()
     logInfo("FileSystemNetworkManager cleaned up");
 }
 
-void FileSystemNetworkManager::setClock(Clock clock)
+void FileSystemNetworkManager::setClock(std::shared_ptr<Clock> clock)
 {
-    m_clock = std::move(clock);
+    m_clock = clock ? std::move(clock) : Clock::steady();
 }
 
 int64_t FileSystemNetworkManager::now() const
 {
-    if (m_clock)
-        return m_clock();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return m_clock->now();
 }
 
 bool FileSystemNetworkManager::argumentsAreSafe(std::initializer_list<const std::string*> arguments)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "machine/protocol/ModuleBase.h"
 #include "machine/transfer/FileSystemNetworkTypes.h"
 
@@ -42,8 +43,6 @@ public:
     };
     static constexpr int kFileLoadTimeoutMs = 8000;
     static constexpr int kWifiLoadTimeoutMs = 30000;
-    // Monotonic milliseconds; tests move it.
-    using Clock = std::function<int64_t()>;
 
     explicit FileSystemNetworkManager(QObject* parent = nullptr);
     ~FileSystemNetworkManager() override;
@@ -138,7 +137,9 @@ public:
     bool isWifiConnectInProgress() const { return m_wifiConnectInProgress; }
     bool isWifiDisconnectInProgress() const { return m_wifiDisconnectInProgress; }
     bool isConfigLoadInProgress() const { return m_configLoadInProgress; }
-    void setClock(Clock clock);
+    // The clock of the replies' time-outs: the steady clock unless a test
+    // puts in its own (none: the steady clock).
+    void setClock(std::shared_ptr<Clock> clock);
 
     // Reply parsers and handlers.
     void handleFileListResponse(const std::string& text);
@@ -216,5 +217,5 @@ private:
 
     std::string m_replyBuffer;
     OperationType m_pendingOperation = OP_NONE;
-    Clock m_clock;
+    std::shared_ptr<Clock> m_clock = Clock::steady();
 };

@@ -74,14 +74,14 @@ UsbDeviceLinkPtr USBStream::createDeviceLink()
     return device;
 }
 
-void USBStream::setClock(Clock clock)
+void USBStream::setClock(std::shared_ptr<Clock> clock)
 {
-    m_clock = std::move(clock);
+    m_clock = clock ? std::move(clock) : Clock::steady();
 }
 
 qint64 USBStream::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+    return m_clock->now();
 }
 
 bool USBStream::isOwnThread() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "machine/transport/BaseStream.h"
 #include "machine/transport/UsbDeviceLink.h"
 
@@ -41,8 +42,6 @@ public:
     static constexpr quint16 kMachinePid = 0x4002;
     static constexpr quint16 kTransferTimeoutMs = 1000;
     static constexpr qint64 kPresenceCheckIntervalMs = 2000;
-    // Milliseconds since the epoch; tests move it.
-    using Clock = std::function<qint64()>;
 
     explicit USBStream(QObject* parent = nullptr);
     ~USBStream() override;
@@ -89,7 +88,9 @@ public:
 
     // The stream's own engine, for tests that shorten its limits.
     XMODEM* engine() const { return m_xmodem.get(); }
-    void setClock(Clock clock);
+    // The clock of the presence check's interval: the steady clock unless a
+    // test puts in its own (none: the steady clock).
+    void setClock(std::shared_ptr<Clock> clock);
     // Waits, bounded, until every device handed to a closing thread is
     // closed; true when none is left. For shutdown and tests.
     static bool waitForClosingDevices(int timeoutMs);
@@ -153,5 +154,5 @@ private:
     std::shared_future<void> m_previousClose;
 
     bool m_ambiguousMatch = false;
-    Clock m_clock;
+    std::shared_ptr<Clock> m_clock = Clock::steady();
 };

@@ -56,9 +56,9 @@ void XMODEM::clear_mode_set()
     m_modeSet = false;
 }
 
-void XMODEM::setClock(Clock clock)
+void XMODEM::setClock(std::shared_ptr<Clock> clock)
 {
-    m_clock = std::move(clock);
+    m_clock = clock ? std::move(clock) : Clock::steady();
 }
 
 void XMODEM::setPause(Pause pause)
@@ -68,10 +68,7 @@ void XMODEM::setPause(Pause pause)
 
 double XMODEM::now() const
 {
-    if (m_clock)
-        return m_clock();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return static_cast<double>(m_clock->now()) / 1000.0;
 }
 
 void XMODEM::pause(double seconds) const

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "base/Clock.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,14 +99,14 @@ public:
     // Silence after which an upload gives up (9 s); tests shorten it.
     void setUploadSilenceLimit(double seconds) { m_uploadSilenceLimit = seconds; }
 
-    // Monotonic seconds, and the pause between frames and after a failed
-    // one. The defaults are the steady clock and a real sleep; a caller that
-    // feeds the engine from memory runs it in virtual time through these (its
-    // read function then moves the clock on by the time-out when it has no
-    // bytes, as a real line would have waited that long).
-    using Clock = std::function<double()>;
+    // The clock of the time-outs, and the pause between frames and after a
+    // failed one. The defaults are the steady clock and a real sleep; a
+    // caller that feeds the engine from memory runs it in virtual time
+    // through these (its read function then moves the clock on by the
+    // time-out when it has no bytes, as a real line would have waited that
+    // long). No clock: the steady clock.
     using Pause = std::function<void(double seconds)>;
-    void setClock(Clock clock);
+    void setClock(std::shared_ptr<Clock> clock);
     void setPause(Pause pause);
 
     // The stop request: any thread may set it.
@@ -143,6 +146,6 @@ private:
     uint8_t m_lastPacketType = 0;
     Bytes m_lastPayload;
     double m_uploadSilenceLimit = 9.0;
-    Clock m_clock;
+    std::shared_ptr<Clock> m_clock = Clock::steady();
     Pause m_pause;
 };

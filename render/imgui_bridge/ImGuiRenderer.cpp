@@ -25,20 +25,12 @@ namespace QtImGui {
 
 namespace {
 
-double monotonicSeconds()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 constexpr float kFirstFrameStep = 1.0f / 60.0f;
 constexpr float kStalledFrameStep = 1.0f / 30.0f;
 
 } // namespace
 
-ImGuiRenderer::ImGuiRenderer() : clock(monotonicSeconds)
-{
-}
+ImGuiRenderer::ImGuiRenderer() = default;
 
 ImGuiRenderer::~ImGuiRenderer()
 {
@@ -111,9 +103,9 @@ QWidget* ImGuiRenderer::widget() const
     return window ? qobject_cast<QWidget*>(window->object()) : nullptr;
 }
 
-void ImGuiRenderer::setClock(Clock c)
+void ImGuiRenderer::setClock(std::shared_ptr<Clock> c)
 {
-    clock = c ? std::move(c) : Clock(monotonicSeconds);
+    clock = c ? std::move(c) : Clock::steady();
 }
 
 bool ImGuiRenderer::objectsFromOtherContext() const
@@ -181,7 +173,7 @@ void ImGuiRenderer::newFrame()
     const auto ratio = static_cast<float>(window ? window->devicePixelRatio() : 1.0);
     io.DisplayFramebufferScale = ImVec2(ratio, ratio);
 
-    const double now = clock();
+    const double now = static_cast<double>(clock->now()) / 1000.0;
     float step = time > 0.0 ? static_cast<float>(now - time) : kFirstFrameStep;
     if (!(step > 0.0f))
         step = kStalledFrameStep;

@@ -10,6 +10,7 @@
 // another context forgets them (that context frees them) and makes new ones.
 // User-interface thread only.
 
+#include "base/Clock.h"
 #include "render/imgui_bridge/ImGuiGlObjects.h"
 
 #include <QObject>
@@ -37,10 +38,6 @@ class ImGuiRenderer : public QObject
     Q_OBJECT
 
 public:
-    // Seconds on a monotonic clock; the time step of a frame is the
-    // difference of two readings.
-    using Clock = std::function<double()>;
-
     ImGuiRenderer();
     ~ImGuiRenderer() override;
 
@@ -80,7 +77,9 @@ public:
     QWidget* widget() const;
     const ImGuiGlObjects& glObjects() const { return gl; }
     bool hasGlObjects() const { return gl.fontTexture != 0; }
-    void setClock(Clock clock);
+    // The clock whose readings' difference is a frame's time step: the
+    // steady clock unless a test puts in its own (none: the steady clock).
+    void setClock(std::shared_ptr<Clock> clock);
 
     // Called by a wrapper that deletes this renderer.
     void forgetWindow(WindowWrapper* wrapper);
@@ -108,7 +107,7 @@ private:
     ImGuiContext* imguiContext = nullptr;
     // The context the GL objects were made in.
     QPointer<QOpenGLContext> glOwner;
-    Clock clock;
+    std::shared_ptr<Clock> clock = Clock::steady();
     // The cursor shape this renderer last put on the surface (-1: none yet),
     // so a shape the view sets itself lasts until the overlay asks for
     // another.

@@ -6,6 +6,7 @@
 #include "cloud/BridgeRequestReader.h"
 #include "cloud/DownloadFolder.h"
 #include "tests/support/BridgePageClient.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/WaitFor.h"
 
 #include <QDir>
@@ -47,7 +48,7 @@ protected:
         thread = new QThread;
         service = new LocalModelService;
         service->setPort(wanted);
-        service->setClock([this] { return now.load(); }, 2);
+        service->setClock(clock, 2);
         service->moveToThread(thread);
         QObject::connect(service, &LocalModelService::serviceStarted, &events,
                          [this](ushort p) { port = p, log << "started"; });
@@ -131,7 +132,7 @@ protected:
     QObject events;
     QThread* thread = nullptr;
     LocalModelService* service = nullptr;
-    std::atomic<qint64> now{0};
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(0);
     quint16 port = 0;
     QStringList log;
     QStringList errors;
@@ -492,9 +493,9 @@ TEST_F(ModelUploadBridge, ASlowHeadOrAnIdleBodyTimesOut)
         slow.send("GET /bridge/v1/status?requestId=req-1 HTTP/1.1\r\nHost: 127.0.0.1");
         ASSERT_TRUE(testwait::pumpUntil("the client served",
                                         [this] { return service->isServingClient(); }));
-        now += LocalModelService::kHeadTimeoutMs - 1;
+        clock->advance(LocalModelService::kHeadTimeoutMs - 1);
         slow.send(":" + QByteArray::number(port));
-        now += 1;
+        clock->advance(1);
         const Answer answer = slow.answer();
         EXPECT_EQ(answer.status, 408);
         EXPECT_EQ(answer.reason, "Request Timeout");
@@ -504,7 +505,7 @@ TEST_F(ModelUploadBridge, ASlowHeadOrAnIdleBodyTimesOut)
         idle.send(uploadHead(500) + binaryStl(1));
         ASSERT_TRUE(testwait::pumpUntil(
             "the first bytes", [this] { return service->uploadedBytes() == binaryStl(1).size(); }));
-        now += LocalModelService::kBodyIdleTimeoutMs;
+        clock->advance(LocalModelService::kBodyIdleTimeoutMs);
         EXPECT_EQ(idle.answer().status, 408);
         ASSERT_TRUE(testwait::pumpUntil("nothing left", [] { return folderEntries().isEmpty(); }));
     }
@@ -515,9 +516,9 @@ TEST_F(ModelUploadBridge, ASlowHeadOrAnIdleBodyTimesOut)
 TEST_F(ModelUploadBridge, TheServiceStopsAfterTenMinutesWithoutAnUpload)
 {
     ASSERT_TRUE(start());
-    now += LocalModelService::kServiceIdleTimeoutMs - 1;
+    clock->advance(LocalModelService::kServiceIdleTimeoutMs - 1);
     EXPECT_EQ(exchange(port, {head("GET", "/bridge/v1/status?requestId=req-1")}).status, 200);
-    now += 1;
+    clock->advance(1);
     ASSERT_TRUE(waitStopped());
     EXPECT_EQ(log, QStringList({"started", "stopped", "finished"}));
     EXPECT_FALSE(bridgepage::Connection(port).isConnected());

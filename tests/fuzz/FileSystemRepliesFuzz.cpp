@@ -8,6 +8,7 @@
 // configuration items have a trimmed key and a known type; a load's end
 // empties the reply buffer and ends the load.
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/ManualClock.h"
 
 #include "machine/transfer/FileSystemNetworkManager.h"
 
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs.setCommandExecutor([](const std::string&) {});
     fs.setLogCallback([](LogLevel, const std::string&) {});
     fs.setMessageCallback([](int, const std::string&) {});
-    fs.setClock([] { return int64_t(1000); });
+    fs.setClock(std::make_shared<ManualClock>(1000));
     QObject::connect(&fs, &FileSystemNetworkManager::fileListReceived, checkListing);
     QObject::connect(&fs, &FileSystemNetworkManager::wifiNetworksScanned, checkNetworks);
 

@@ -9,6 +9,7 @@
 // was and no stray file beside it; a download never writes more bytes than
 // the machine sent.
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/ManualClock.h"
 
 #include "machine/transport/BaseStream.h"
 #include "machine/transport/XMODEM.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 
 #include <algorithm>
 #include <string>
@@ -46,7 +48,7 @@ public:
     {
         ++reads;
         if (m_at >= m_fromMachine.size()) {
-            now += timeout > 0 ? timeout : 0;
+            clock->advance(timeout > 0 ? std::llround(timeout * 1000.0) : 0);
             return {};
         }
         // The machine's bytes arrive in pieces of at most 61, never more
@@ -64,14 +66,14 @@ public:
         XMODEM engine(
             [this](size_t count, double timeout) { return threadSafeGetc(count, timeout); },
             [this](XMODEM::Bytes& bytes) { threadSafePutc(bytes); }, m_mode, 26);
-        engine.setClock([this] { return now; });
-        engine.setPause([this](double seconds) { now += seconds; });
+        engine.setClock(clock);
+        engine.setPause([this](double seconds) { clock->advance(std::llround(seconds * 1000.0)); });
         return downloadFileWithXmodem(engine, filePath, md5, std::move(progress));
     }
 
     void setMode(std::string mode) { m_mode = std::move(mode); }
 
-    double now = 0;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(0);
     size_t reads = 0;
     size_t sent = 0;
 

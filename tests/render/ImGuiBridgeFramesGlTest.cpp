@@ -5,6 +5,7 @@
 #include "render/imgui_bridge/ImGuiRenderer.h"
 #include "tests/render/GlStateSnapshot.h"
 #include "tests/scene/GlTestContext.h"
+#include "tests/support/ManualClock.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -57,7 +58,7 @@ protected:
         context.clear();
         ref = QtImGui::initialize(&widget, false);
         renderer = static_cast<QtImGui::ImGuiRenderer*>(ref);
-        renderer->setClock([this] { return now; });
+        renderer->setClock(clock);
     }
 
     void frame(ImU32 bandColour = 0)
@@ -80,7 +81,7 @@ protected:
     QWidget widget;
     QtImGui::RenderRef ref = nullptr;
     QtImGui::ImGuiRenderer* renderer = nullptr;
-    double now = 1000.0;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000000);
 };
 
 TEST_F(ImGuiBridgeFrames, FirstFrameMakesTheObjectsAndStepsOneSixtiethThenOneThirtiethWhenStalled)
@@ -96,7 +97,7 @@ TEST_F(ImGuiBridgeFrames, FirstFrameMakesTheObjectsAndStepsOneSixtiethThenOneThi
     // The clock did not move.
     frame();
     EXPECT_EQ(io().DeltaTime, 0.033333335f);
-    now += 0.25;
+    clock->advance(250);
     frame();
     EXPECT_FLOAT_EQ(io().DeltaTime, 0.25f);
 }

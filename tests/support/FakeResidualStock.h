@@ -9,6 +9,7 @@
 //
 // Single thread: the generator polls on the test's thread.
 
+#include "tests/support/ManualClock.h"
 #include "toolpath/heightmap/HeightMapServices.h"
 
 #include <glm/vec3.hpp>
@@ -135,7 +136,7 @@ inline HeightMapServices scriptedResidualServices(const ResidualScript& script,
                                                   std::string text = "G0 X0 Y0\n")
 {
     HeightMapServices table;
-    auto fakeNow = std::make_shared<HeightMapServices::Clock::time_point>();
+    auto clock = std::make_shared<ManualClock>(0);
     table.jobText = [record, text](const QList<Paths*>& operations) {
         record->jobTextAsked.push_back(std::to_string(operations.size()));
         return text;
@@ -143,9 +144,9 @@ inline HeightMapServices scriptedResidualServices(const ResidualScript& script,
     table.residualSimulator = [script, record] {
         return std::make_unique<ScriptedResidualSimulator>(script, record);
     };
-    table.clock = [fakeNow] { return *fakeNow; };
-    table.sleep = [fakeNow, record](std::chrono::milliseconds d) {
-        *fakeNow += d;
+    table.clock = clock;
+    table.sleep = [clock, record](std::chrono::milliseconds d) {
+        clock->advance(d.count());
         record->paused += d;
     };
     return table;

@@ -20,17 +20,18 @@ public:
     int startTimer(int milliseconds, std::function<void()> onTimeout) override
     {
         const int id = ++lastId;
-        timers[id] = Timer{milliseconds, now + milliseconds, std::move(onTimeout)};
+        timers[id] = Timer{milliseconds, current + milliseconds, std::move(onTimeout)};
         return id;
     }
 
     void stopTimer(int id) override { timers.erase(id); }
 
     QPoint cursorPos() const override { return cursor; }
+    std::int64_t now() const override { return current; }
 
     void advance(int milliseconds)
     {
-        const long long end = now + milliseconds;
+        const long long end = current + milliseconds;
         for (;;) {
             int next = 0;
             long long due = end + 1;
@@ -41,13 +42,13 @@ public:
                 }
             if (!next)
                 break;
-            now = due;
+            current = due;
             Timer& timer = timers[next];
             timer.due += timer.interval > 0 ? timer.interval : 1;
             const std::function<void()> fire = timer.onTimeout;
             fire();
         }
-        now = end;
+        current = end;
     }
 
     int running() const { return static_cast<int>(timers.size()); }
@@ -62,7 +63,7 @@ private:
         std::function<void()> onTimeout;
     };
     std::map<int, Timer> timers;
-    long long now = 0;
+    long long current = 0;
     int lastId = 0;
 };
 

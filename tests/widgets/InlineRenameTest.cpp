@@ -1,3 +1,4 @@
+#include "tests/support/ManualClock.h"
 #include "tests/support/WaitForWindow.h"
 #include "widgets/SimpleRenameEdit.h"
 
@@ -24,7 +25,7 @@ struct RenameList
         for (const char* name : {"first", "second"}) {
             auto* item = new QListWidgetItem(&list);
             auto* edit = new SimpleRenameEdit(name);
-            edit->setClickClock([this] { return now; });
+            edit->setClickClock(clock);
             list.setItemWidget(item, edit);
             items.append(item);
             edits.append(edit);
@@ -34,7 +35,7 @@ struct RenameList
     // A left press and release on row `row` at clock time `t`.
     void clickAt(int row, qint64 t)
     {
-        now = t;
+        clock->set(t);
         SimpleRenameEdit* edit = edits[row];
         const QPoint at = edit->rect().center();
         QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, at);
@@ -43,7 +44,7 @@ struct RenameList
     QTimer* timerOf(int row) const { return edits[row]->findChild<QTimer*>(); }
     QLineEdit* editorOf(int row) const { return edits[row]->findChild<QLineEdit*>(); }
 
-    qint64 now = 0;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(0);
     QListWidget list;
     QList<QListWidgetItem*> items;
     QList<SimpleRenameEdit*> edits;
@@ -90,11 +91,11 @@ TEST(InlineRename, NeverWithTwoRowsSelectedOrOutsideAList)
     EXPECT_FALSE(rows.timerOf(1)->isActive());
 
     SimpleRenameEdit alone("loose");
-    qint64 now = 0;
-    alone.setClickClock([&now] { return now; });
+    const auto clock = std::make_shared<ManualClock>(0);
+    alone.setClickClock(clock);
     alone.show();
     for (qint64 t : {1000, 2000, 3000}) {
-        now = t;
+        clock->set(t);
         QTest::mouseClick(&alone, Qt::LeftButton);
         EXPECT_FALSE(alone.findChild<QTimer*>()->isActive());
     }

@@ -27,9 +27,9 @@ std::unique_ptr<ResidualStockSimulator> HeightMapServices::makeResidualSimulator
     return residualSimulator ? residualSimulator() : nullptr;
 }
 
-HeightMapServices::Clock::time_point HeightMapServices::now() const
+std::int64_t HeightMapServices::now() const
 {
-    return clock ? clock() : Clock::now();
+    return clock ? clock->now() : Clock::steady()->now();
 }
 
 void HeightMapServices::pause(std::chrono::milliseconds duration) const

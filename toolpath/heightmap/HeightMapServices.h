@@ -12,6 +12,7 @@
 // the workspace changes it only while no generation runs. Nothing here
 // includes simulation/, workspace/ or project/.
 
+#include "base/Clock.h"
 #include "cad/step/selection/EnclosedPlaneFeatures.h"
 #include "cad/step/selection/HoleBottomContours.h"
 #include "cad/step/selection/MaxVerticalToolMetric.h"
@@ -89,10 +90,8 @@ struct SchemeHoleItemSelections
 class HeightMapServices
 {
 public:
-    using Clock = std::chrono::steady_clock;
     using JobText = std::function<std::string(const QList<Paths*>& operations)>;
     using SimulatorFactory = std::function<std::unique_ptr<ResidualStockSimulator>()>;
-    using Now = std::function<Clock::time_point()>;
     using Pause = std::function<void(std::chrono::milliseconds)>;
     using StepFaceCurrent = std::function<bool(Mesh* mesh)>;
     using StepFaceUnits = std::function<std::vector<StepFaceSelection::StepFaceProcessingUnit>(
@@ -137,8 +136,8 @@ public:
     // A new simulator for one run; null when unbound.
     std::unique_ptr<ResidualStockSimulator> makeResidualSimulator() const;
     // The clock and the pause of polling waits: the steady clock and a
-    // sleep unless replaced.
-    Clock::time_point now() const;
+    // sleep unless replaced. Milliseconds, as Clock has them.
+    std::int64_t now() const;
     void pause(std::chrono::milliseconds duration) const;
     // StepFaceSelection::ensureCurrentStepFaceSignatures and
     // buildPocket3DProcessingUnits unless replaced.
@@ -195,7 +194,7 @@ public:
 
     JobText jobText;
     SimulatorFactory residualSimulator;
-    Now clock;
+    std::shared_ptr<Clock> clock;
     Pause sleep;
     StepFaceCurrent stepFaceCurrent;
     StepFaceUnits pocketUnits;

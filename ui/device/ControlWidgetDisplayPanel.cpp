@@ -127,7 +127,7 @@ void ControlWidgetDisplayPanel::initVideoSystem()
         new ControlPanelVideo(m_form->viewArea, m_form->preview, m_form->cameraToggle, this);
 }
 
-void ControlWidgetDisplayPanel::setClock(std::shared_ptr<MonotonicClock> clock)
+void ControlWidgetDisplayPanel::setClock(std::shared_ptr<TimerClock> clock)
 {
     m_clock = std::move(clock);
     m_form->taskManager->setClock(m_clock);

@@ -14,6 +14,7 @@
 // resolution, vision calibration, the camera view) do the work; its own
 // members forward to them. User-interface thread only.
 
+#include "base/TimerClock.h"
 #include "machine/protocol/CNCStatus.h"
 #include "ui/device/ControlPanelParts.h"
 #include "ui/device/PanelStatusReadOuts.h"
@@ -23,7 +24,6 @@
 #include "ui/gcodepreview/StockMaterialInfo.h"
 #include "ui/jobsetup/MachiningProgressTracker.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
-#include "ui/jobsetup/MonotonicClock.h"
 #include "ui/jobsetup/OperationRunConfig.h"
 
 #include <QDialog>
@@ -215,8 +215,8 @@ public:
     // --- The clock of every interval the panel measures (elapsed
     // machining time, the pause button's hold-off); the steady system
     // clock unless a test sets one. Also the job wizard's. ---
-    void setClock(std::shared_ptr<MonotonicClock> clock);
-    const std::shared_ptr<MonotonicClock>& clock() const { return m_clock; }
+    void setClock(std::shared_ptr<TimerClock> clock);
+    const std::shared_ptr<TimerClock>& clock() const { return m_clock; }
 
     // --- The parts, for the Device page and for tests ---
     GCodeGLWidget* glWidget() const;
@@ -407,7 +407,7 @@ private:
     std::unique_ptr<ControlPanelForm> m_form;
     ControlPanelParts m_parts;
     PanelStatusReadOuts m_statusReadOuts;
-    std::shared_ptr<MonotonicClock> m_clock = MonotonicClock::system();
+    std::shared_ptr<TimerClock> m_clock = TimerClock::system();
     MachineController* m_machineController = nullptr;
     // Made with the first controller; lives as long as the panel.
     WirelessPairingDialog* m_pairingDialog = nullptr;

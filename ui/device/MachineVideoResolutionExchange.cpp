@@ -16,8 +16,9 @@ QString exchangeText(const char* source)
 
 } // namespace
 
-MachineVideoResolutionExchange::MachineVideoResolutionExchange(
-    MachineController* controller, std::shared_ptr<MonotonicClock> clock, QObject* parent)
+MachineVideoResolutionExchange::MachineVideoResolutionExchange(MachineController* controller,
+                                                               std::shared_ptr<TimerClock> clock,
+                                                               QObject* parent)
     : QObject(parent), m_controller(controller), m_clock(std::move(clock))
 {
     m_timer = m_clock->repeatingTimer(this, [this] { poll(); });

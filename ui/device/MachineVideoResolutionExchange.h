@@ -7,7 +7,7 @@
 // panel's clock, not a nested event loop; a controller that goes away or
 // disconnects meanwhile ends it as not connected.
 
-#include "ui/jobsetup/MonotonicClock.h"
+#include "base/TimerClock.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,8 +26,7 @@ public:
     static constexpr int kPollMs = 50;
     static constexpr int kDefaultLimitMs = 10000;
 
-    MachineVideoResolutionExchange(MachineController* controller,
-                                   std::shared_ptr<MonotonicClock> clock,
+    MachineVideoResolutionExchange(MachineController* controller, std::shared_ptr<TimerClock> clock,
                                    QObject* parent = nullptr);
     ~MachineVideoResolutionExchange() override;
 
@@ -48,8 +47,8 @@ private:
     void end(bool confirmed, const QString& error);
 
     QPointer<MachineController> m_controller;
-    std::shared_ptr<MonotonicClock> m_clock;
-    std::unique_ptr<MonotonicClock::Timer> m_timer;
+    std::shared_ptr<TimerClock> m_clock;
+    std::unique_ptr<TimerClock::Timer> m_timer;
     QMetaObject::Connection m_listener;
     QString m_expected;
     bool m_running = false;

@@ -22,7 +22,7 @@ public:
     // Binds the switches found under `root` by their object names.
     explicit PanelAssistSwitches(QWidget* root);
 
-    void setClock(std::shared_ptr<MonotonicClock> clock) { m_switches.setClock(std::move(clock)); }
+    void setClock(std::shared_ptr<TimerClock> clock) { m_switches.setClock(std::move(clock)); }
     void updateSwitchStatus(bool vacuum, bool blow, bool bedClean, bool extOut, bool antiStatic,
                             bool delayRecord)
     {

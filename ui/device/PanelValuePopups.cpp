@@ -44,7 +44,7 @@ PanelValuePopups::PanelValuePopups(ControlWidgetDisplayPanel* panel)
 {
 }
 
-void PanelValuePopups::setClock(std::shared_ptr<MonotonicClock> clock)
+void PanelValuePopups::setClock(std::shared_ptr<TimerClock> clock)
 {
     m_clock = std::move(clock);
     if (m_feedPopup)

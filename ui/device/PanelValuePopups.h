@@ -5,7 +5,7 @@
 // kept for the panel's life. The panel's builders, its event filter and
 // its popup-closed slot forward here.
 
-#include "ui/jobsetup/MonotonicClock.h"
+#include "base/TimerClock.h"
 
 #include <QList>
 #include <QObject>
@@ -35,7 +35,7 @@ public:
     // laser.
     void setFields(const QList<QWidget*>& fields) { m_fields = fields; }
     const QList<QWidget*>& fields() const { return m_fields; }
-    void setClock(std::shared_ptr<MonotonicClock> clock);
+    void setClock(std::shared_ptr<TimerClock> clock);
 
     void handleWidgetClick(QWidget* field);
     // Marks one field as selected (null: none) and clears the others.
@@ -64,7 +64,7 @@ private:
 
     ControlWidgetDisplayPanel* m_panel;
     QList<QWidget*> m_fields;
-    std::shared_ptr<MonotonicClock> m_clock = MonotonicClock::system();
+    std::shared_ptr<TimerClock> m_clock = TimerClock::system();
     SetPointWdg* m_setPointX = nullptr;
     SetPointWdg* m_setPointY = nullptr;
     SetPointWdg* m_setPointZ = nullptr;

@@ -9,8 +9,8 @@
 // session, and the machine must not have been interrupted. Nothing is
 // touched once it is gone and nothing throws out of a step.
 
+#include "base/TimerClock.h"
 #include "machine/protocol/CNCStatus.h"
-#include "ui/jobsetup/MonotonicClock.h"
 
 #include <QObject>
 #include <QPointer>
@@ -54,7 +54,7 @@ public:
         QWidget* panel = nullptr;
         MachineController* controller = nullptr;
         std::shared_ptr<ProbeWizardPort> wizard;
-        std::shared_ptr<MonotonicClock> clock;
+        std::shared_ptr<TimerClock> clock;
         // The panel's controller now; a move begun with another one stops.
         std::function<MachineController*()> currentController;
         // The latest machine status.
@@ -96,7 +96,7 @@ private:
     Links m_links;
     QPointer<QWidget> m_panel;
     QPointer<MachineController> m_controller;
-    std::unique_ptr<MonotonicClock::Timer> m_timer;
+    std::unique_ptr<TimerClock::Timer> m_timer;
     QPointer<MachineWaitDialog> m_dialog;
     QList<QMetaObject::Connection> m_listeners;
     Step m_step = Step::Idle;

@@ -4,8 +4,8 @@
 // the user clicked within the hold-off; the rows the machine model has; and
 // the rule that keeps anti-static off on metal stock.
 
+#include "base/TimerClock.h"
 #include "ui/jobsetup/AssistSwitchSet.h"
-#include "ui/jobsetup/MonotonicClock.h"
 
 #include <memory>
 
@@ -21,7 +21,7 @@ class AssistOptionsPage
 public:
     explicit AssistOptionsPage(JobWizardNavigator& navigator);
 
-    void setClock(std::shared_ptr<MonotonicClock> clock) { m_switches.setClock(std::move(clock)); }
+    void setClock(std::shared_ptr<TimerClock> clock) { m_switches.setClock(std::move(clock)); }
 
     // Prepares the page from a fresh machine status.
     void configure();

@@ -9,7 +9,7 @@
 // direct-run page, the job wizard's assist page and the operation-details
 // dialog each hold one over their own check boxes.
 
-#include "ui/jobsetup/MonotonicClock.h"
+#include "base/TimerClock.h"
 #include "ui/jobsetup/OperatedWidgetHoldOff.h"
 
 #include <QString>
@@ -31,7 +31,7 @@ public:
 
     explicit AssistSwitchSet(const Boxes& boxes);
 
-    void setClock(std::shared_ptr<MonotonicClock> clock) { m_holdOff.setClock(std::move(clock)); }
+    void setClock(std::shared_ptr<TimerClock> clock) { m_holdOff.setClock(std::move(clock)); }
     // A click turned `box` on or off: its command goes to `send`, then the
     // box is marked as operated. False for a box that is none of the set's.
     bool click(const QObject* box, bool on, const std::function<void(const QString&)>& send);

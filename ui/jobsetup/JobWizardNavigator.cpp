@@ -72,7 +72,7 @@ void JobWizardNavigator::setUp()
     m_probe->setUpLeveling();
 }
 
-void JobWizardNavigator::setClock(const std::shared_ptr<MonotonicClock>& clock)
+void JobWizardNavigator::setClock(const std::shared_ptr<TimerClock>& clock)
 {
     m_originApply->setClock(clock);
     m_assist->setClock(clock);

@@ -6,9 +6,9 @@
 // pages reach one another through it. The wizard widget owns it and
 // forwards its members and slots; user-interface thread only.
 
+#include "base/TimerClock.h"
 #include "ui/jobsetup/JobWizardState.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
-#include "ui/jobsetup/MonotonicClock.h"
 
 #include <memory>
 
@@ -37,7 +37,7 @@ public:
     // Builds the pages' own widgets, once the form is built.
     void setUp();
     // The clock of the apply wait and the assist switches' hold-off.
-    void setClock(const std::shared_ptr<MonotonicClock>& clock);
+    void setClock(const std::shared_ptr<TimerClock>& clock);
 
     MachiningTaskManager& wizard() const { return m_wizard; }
     MachiningTaskManagerForm& form() const { return m_form; }

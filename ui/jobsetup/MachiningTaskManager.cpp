@@ -38,7 +38,7 @@ MachiningTaskManager::MachiningTaskManager(QWidget* parent)
 
     navigator = std::make_unique<JobWizardNavigator>(*this, *ui);
     navigator->setUp();
-    setClock(MonotonicClock::system());
+    setClock(TimerClock::system());
 
     for (QRadioButton* mount : {ui->rbMountAnchor1, ui->rbMountAnchor2, ui->rbMountCustom})
         connect(mount, &QRadioButton::toggled, this, &MachiningTaskManager::onMountModeChanged);
@@ -78,7 +78,7 @@ MachiningTaskManager::~MachiningTaskManager()
     __endWorkOriginFollowStatus();
 }
 
-void MachiningTaskManager::setClock(std::shared_ptr<MonotonicClock> clock)
+void MachiningTaskManager::setClock(std::shared_ptr<TimerClock> clock)
 {
     navigator->setClock(clock);
 }

@@ -24,7 +24,7 @@
 
 class JobWizardNavigator;
 class MachineDiagramWidget;
-class MonotonicClock;
+class TimerClock;
 class QComboBox;
 struct MachiningTaskManagerForm;
 
@@ -57,7 +57,7 @@ public:
 
     // The clock of the apply wait's tick and limit; the system's steady
     // clock unless the panel or a test puts in its own.
-    void setClock(std::shared_ptr<MonotonicClock> clock);
+    void setClock(std::shared_ptr<TimerClock> clock);
 
     void setMachineDiagram(MachineDiagramWidget* diagram);
     void startTask(bool is4Axis, const StockMaterialInfo& stock, bool hasFile);

@@ -1,7 +1,6 @@
 #include "ui/jobsetup/OperatedWidgetHoldOff.h"
 
-OperatedWidgetHoldOff::OperatedWidgetHoldOff(std::shared_ptr<MonotonicClock> clock,
-                                             std::int64_t holdMs)
+OperatedWidgetHoldOff::OperatedWidgetHoldOff(std::shared_ptr<TimerClock> clock, std::int64_t holdMs)
     : m_clock(std::move(clock)), m_holdMs(holdMs)
 {
 }

@@ -5,7 +5,7 @@
 // the old value. Times are on a monotonic clock, so a step of the wall
 // clock neither holds a widget for hours nor releases it at once.
 
-#include "ui/jobsetup/MonotonicClock.h"
+#include "base/TimerClock.h"
 
 #include <QHash>
 
@@ -19,11 +19,11 @@ class OperatedWidgetHoldOff
 public:
     static constexpr std::int64_t kDefaultHoldMs = 2000;
 
-    explicit OperatedWidgetHoldOff(std::shared_ptr<MonotonicClock> clock = MonotonicClock::system(),
+    explicit OperatedWidgetHoldOff(std::shared_ptr<TimerClock> clock = TimerClock::system(),
                                    std::int64_t holdMs = kDefaultHoldMs);
 
-    void setClock(std::shared_ptr<MonotonicClock> clock) { m_clock = std::move(clock); }
-    const std::shared_ptr<MonotonicClock>& clock() const { return m_clock; }
+    void setClock(std::shared_ptr<TimerClock> clock) { m_clock = std::move(clock); }
+    const std::shared_ptr<TimerClock>& clock() const { return m_clock; }
     std::int64_t holdMs() const { return m_holdMs; }
 
     // The user operated `widget` now; a null widget is ignored.
@@ -32,7 +32,7 @@ public:
     bool shouldUpdateWidget(const QObject* widget) const;
 
 private:
-    std::shared_ptr<MonotonicClock> m_clock;
+    std::shared_ptr<TimerClock> m_clock;
     std::int64_t m_holdMs;
     QHash<const QObject*, std::int64_t> m_operatedAt;
 };

@@ -61,7 +61,7 @@ OperationDetailsDlg::~OperationDetailsDlg()
     delete levelingDlg;
 }
 
-void OperationDetailsDlg::setClock(std::shared_ptr<MonotonicClock> clock)
+void OperationDetailsDlg::setClock(std::shared_ptr<TimerClock> clock)
 {
     switches->setClock(std::move(clock));
 }

@@ -5,8 +5,8 @@
 // the switches send their machine commands at once. The control page
 // builds it hidden; its configuration dialogs hang off it.
 
+#include "base/TimerClock.h"
 #include "ui/jobsetup/DialogDragMove.h"
-#include "ui/jobsetup/MonotonicClock.h"
 #include "ui/jobsetup/OperationRunConfig.h"
 
 #include <QDialog>
@@ -33,7 +33,7 @@ public:
     ~OperationDetailsDlg() override;
 
     // The clock of the switches' hold-off.
-    void setClock(std::shared_ptr<MonotonicClock> clock);
+    void setClock(std::shared_ptr<TimerClock> clock);
 
     void setUI(CallType type);
     void setIs4axis(bool is4Axis);

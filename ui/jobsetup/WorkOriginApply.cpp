@@ -30,7 +30,7 @@ WorkOriginApply::~WorkOriginApply()
     endFollowStatus();
 }
 
-void WorkOriginApply::setClock(std::shared_ptr<MonotonicClock> clock)
+void WorkOriginApply::setClock(std::shared_ptr<TimerClock> clock)
 {
     const bool running = isWaitTicking();
     m_clock = std::move(clock);

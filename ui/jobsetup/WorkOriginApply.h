@@ -5,8 +5,8 @@
 // page's fields on the machine's origin until the user edits them. The
 // status connections live only while they are needed.
 
+#include "base/TimerClock.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
-#include "ui/jobsetup/MonotonicClock.h"
 #include "ui/jobsetup/WorkOriginApplyWait.h"
 
 #include <QMetaObject>
@@ -29,7 +29,7 @@ public:
     WorkOriginApply& operator=(const WorkOriginApply&) = delete;
 
     // The clock of the wait's tick and limit.
-    void setClock(std::shared_ptr<MonotonicClock> clock);
+    void setClock(std::shared_ptr<TimerClock> clock);
     bool isWaitTicking() const { return m_waitTimer && m_waitTimer->isActive(); }
 
     // Asks the tool-rack question, announces the typed origin and waits.
@@ -65,8 +65,8 @@ private:
 
     JobWizardNavigator& m_nav;
     WorkOriginApplyWait m_wait;
-    std::shared_ptr<MonotonicClock> m_clock;
-    std::unique_ptr<MonotonicClock::Timer> m_waitTimer;
+    std::shared_ptr<TimerClock> m_clock;
+    std::unique_ptr<TimerClock::Timer> m_waitTimer;
     QMetaObject::Connection m_waitConnection;
     QMetaObject::Connection m_followConnection;
     bool m_workOriginApplied = false;

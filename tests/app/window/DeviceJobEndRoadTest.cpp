@@ -19,7 +19,7 @@
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/WindowFixture.h"
-#include "tests/support/FakeMonotonicClock.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
@@ -198,7 +198,7 @@ protected:
     ControlWidget* page = nullptr;
     ControlWidgetDisplayPanel* panel = nullptr;
     bool minutePerRecord = true;
-    std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
+    std::shared_ptr<ManualTimerClock> clock = std::make_shared<ManualTimerClock>();
 };
 
 class RunWizardDuringJob : public JobEndRoad

@@ -6,7 +6,7 @@
 #include "machine/transport/USBStream.h"
 #include "tests/machine/support/LinkTestSupport.h"
 #include "tests/machine/support/UsbTestSupport.h"
-#include "tests/machine/support/VirtualConnectionClock.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeLzContainer.h"
 #include "tests/support/fakemachine/FakeMachine.h"
@@ -109,8 +109,7 @@ struct Fixture
     }
 
     UsbBusScope usb; // first: streams close their USB devices before it goes
-    std::shared_ptr<machine_test::VirtualConnectionClock> clock =
-        std::make_shared<machine_test::VirtualConnectionClock>();
+    std::shared_ptr<ManualTimerClock> clock = std::make_shared<ManualTimerClock>();
     QObject context;
     std::unique_ptr<ConnectionManager> manager;
     std::vector<std::pair<LogLevel, std::string>> logs;

@@ -7,7 +7,7 @@
 #include "machine/control/ConnectionManager.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/machine/control/ControllerTestSupport.h"
-#include "tests/machine/support/VirtualConnectionClock.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 
 #include <gtest/gtest.h>
@@ -118,8 +118,7 @@ public:
 
     PrivateHome home;
     FakeMachine machine;
-    std::shared_ptr<machine_test::VirtualConnectionClock> clock =
-        std::make_shared<machine_test::VirtualConnectionClock>();
+    std::shared_ptr<ManualTimerClock> clock = std::make_shared<ManualTimerClock>();
     std::unique_ptr<MachineController> controller;
     std::unique_ptr<SequenceRecorder> sequence;
     std::unique_ptr<ConsoleRecorder> console;

@@ -3,6 +3,7 @@
 #include "machine/control/CommandDispatcher.h"
 #include "machine/transfer/FileSystemNetworkManager.h"
 #include "tests/machine/control/ControllerTestSupport.h"
+#include "tests/support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST_F(StatusPolling, ClosedLinkIsNeitherReadNorPolledAndTheStopJoinsTheWorker)
 TEST_F(StatusPolling, TransfersPauseReadingAndPollingListingsPausePolling)
 {
     // The listing's own time-out stays out of the way: its clock stands still.
-    c().fileSystemManager()->setClock([] { return int64_t(0); });
+    c().fileSystemManager()->setClock(std::make_shared<ManualClock>(0));
     link->setConnected(true);
     setXmodem(true);
     link->feed({1, 2, 3});

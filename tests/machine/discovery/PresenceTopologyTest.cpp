@@ -3,6 +3,7 @@
 // rules and the two monitoring errors.
 #include "machine/discovery/UsbPresenceService.h"
 #include "tests/machine/support/MachineTestSupport.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakeusb/FakeUsbPresence.h"
 
@@ -300,16 +301,14 @@ protected:
 
     void startClockedService()
     {
-        service = std::make_unique<UsbPresenceService>(usbtest::presenceLibusbOf(bus), [this] {
-            return UsbPresenceService::Clock::time_point(std::chrono::milliseconds(clockMs.load()));
-        });
+        service = std::make_unique<UsbPresenceService>(usbtest::presenceLibusbOf(bus), clock);
     }
     // Moves the clock past the poll interval (short of a stall) and lets
     // the thread wake twice with it.
     testing::AssertionResult secondsPass(int times)
     {
         for (int i = 0; i < times; ++i) {
-            clockMs += UsbPresenceService::kScanIntervalMs + UsbPresenceService::kWaitMs;
+            clock->advance(UsbPresenceService::kScanIntervalMs + UsbPresenceService::kWaitMs);
             const int target = service->wakeCount() + 2;
             if (!testwait::pollUntil("the presence thread to wake",
                                      [&] { return service->wakeCount() >= target; }))
@@ -318,7 +317,7 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    std::atomic<long long> clockMs{1000000};
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000000);
 };
 
 TEST_F(UsbPresenceShared, WithHotPlugTheBusIsScannedAtANoticeAndNotPolled)

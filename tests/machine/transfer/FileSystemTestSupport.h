@@ -5,6 +5,7 @@
 
 #include "machine/transfer/FileSystemNetworkManager.h"
 #include "tests/machine/support/MachineTestSupport.h"
+#include "tests/support/ManualClock.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +24,7 @@ struct Manager
             [this](LogLevel level, const std::string& text) { logs.emplace_back(level, text); });
         fs.setMessageCallback(
             [this](int level, const std::string& text) { messages.emplace_back(level, text); });
-        fs.setClock([this] { return clockMs; });
+        fs.setClock(clock);
     }
 
     bool logged(LogLevel level, const std::string& text) const
@@ -41,7 +42,7 @@ struct Manager
         return false;
     }
 
-    int64_t clockMs = 1000;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000);
     std::vector<std::string> commands;
     std::vector<std::pair<LogLevel, std::string>> logs;
     std::vector<std::pair<int, std::string>> messages;

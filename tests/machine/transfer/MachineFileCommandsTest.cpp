@@ -195,13 +195,13 @@ TEST(MachineFileCommands, ASecondListingRestartsAndASecondScanIsRefused)
     Manager m;
     m.fs.listDirectory("/a", false);
     m.fs.onLoadInfo("total 1\n");
-    m.clockMs += 5000;
+    m.clock->advance(5000);
     m.fs.listDirectory("/b", false);
     EXPECT_TRUE(m.logged(LogLevel::Error, "Directory listing already in progress"));
     EXPECT_TRUE(m.fs.replyBuffer().empty());
     ASSERT_EQ(m.commands.size(), 2u);
     EXPECT_EQ(m.commands[1], "ls -e -s /b");
-    m.clockMs += 8000; // 13 s after the first request, 8 s after the second
+    m.clock->advance(8000); // 13 s after the first request, 8 s after the second
     EXPECT_TRUE(m.fs.isParsing());
 
     Manager w;
@@ -217,10 +217,10 @@ TEST(MachineFileCommands, ALoadOperationTimesOutAfterItsLimit)
 {
     Manager m;
     m.fs.listDirectory("", false);
-    m.clockMs += 8000;
+    m.clock->advance(8000);
     EXPECT_TRUE(m.fs.isParsing());
     EXPECT_TRUE(m.fs.isListingInProgress());
-    m.clockMs += 1;
+    m.clock->advance(1);
     EXPECT_FALSE(m.fs.isParsing());
     EXPECT_FALSE(m.fs.isListingInProgress());
     EXPECT_TRUE(m.logged(LogLevel::Warn, "Load operation 0 timed out, resuming status polling"));
@@ -229,9 +229,9 @@ TEST(MachineFileCommands, ALoadOperationTimesOutAfterItsLimit)
 
     // Wi-Fi requests wait 30 s.
     m.fs.connectToWiFi("Home", "pw");
-    m.clockMs += 30000;
+    m.clock->advance(30000);
     EXPECT_TRUE(m.fs.isParsing());
-    m.clockMs += 1;
+    m.clock->advance(1);
     EXPECT_FALSE(m.fs.isParsing());
     EXPECT_FALSE(m.fs.isWifiConnectInProgress());
     EXPECT_TRUE(m.logged(LogLevel::Warn, "Load operation 7 timed out, resuming status polling"));

@@ -3,7 +3,9 @@
 // real time and its time-outs add up exactly.
 #include "machine/transport/TransState.h"
 #include "machine/transport/XMODEM.h"
+#include "tests/support/ManualClock.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,24 +18,24 @@ namespace {
 // A line that never answers: each read waits out its whole time-out.
 struct SilentLine
 {
-    double now = 100.0;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(100000);
     double paused = 0;
     int reads = 0;
     std::vector<uint8_t> frameTypes; // type byte of each frame the engine sent
 
     void attach(XMODEM& engine)
     {
-        engine.setClock([this] { return now; });
+        engine.setClock(clock);
         engine.setPause([this](double seconds) {
             paused += seconds;
-            now += seconds;
+            clock->advance(std::llround(seconds * 1000.0));
         });
     }
     XMODEM::GetcFunction getc()
     {
         return [this](size_t, double timeout) {
             ++reads;
-            now += timeout;
+            clock->advance(std::llround(timeout * 1000.0));
             return XMODEM::Bytes();
         };
     }
@@ -63,7 +65,7 @@ TEST(BlockTransferTime, SilentDownloadGivesUpAfterItsRetries)
         EXPECT_EQ(engine.recv(output, "", 1, 4, 5.0, 0.1, false, {}), DownloadFailed) << c.mode;
         EXPECT_EQ(line.reads, 4) << c.mode;
         EXPECT_NEAR(line.paused, c.paused, 1e-9) << c.mode;
-        EXPECT_NEAR(line.now, 100.0 + 4 * 5.0 + c.paused, 1e-9) << c.mode;
+        EXPECT_EQ(line.clock->now(), std::llround((100.0 + 4 * 5.0 + c.paused) * 1000.0)) << c.mode;
         EXPECT_EQ(line.frameTypes,
                   (std::vector<uint8_t>{XMODEM::FILE_RETRY, XMODEM::FILE_RETRY, XMODEM::FILE_RETRY,
                                         XMODEM::FILE_RETRY, XMODEM::FILE_CANCEL}))
@@ -96,7 +98,7 @@ TEST(BlockTransferTime, ALinkThatGoesInsideAFrameIsNotAskedAgainAndAgain)
     const XMODEM::Bytes start = {0x86, 0x68, 0x00, 0x10, XMODEM::FILE_DATA, 1, 2, 3};
     size_t at = 0;
     int emptyReads = 0;
-    double now = 0;
+    const auto clock = std::make_shared<ManualClock>(0);
     XMODEM::GetcFunction getc = [&](size_t count, double) {
         if (at < start.size()) {
             const size_t taken = std::min(count, start.size() - at);
@@ -106,12 +108,12 @@ TEST(BlockTransferTime, ALinkThatGoesInsideAFrameIsNotAskedAgainAndAgain)
             return bytes;
         }
         if (++emptyReads == 1000)
-            now += 10;
+            clock->advance(10000);
         return XMODEM::Bytes();
     };
     XMODEM engine(
         getc, [](XMODEM::Bytes&) {}, "wifiMode", 26);
-    engine.setClock([&] { return now; });
+    engine.setClock(clock);
     EXPECT_FALSE(engine.recvPacket(5.0));
     EXPECT_EQ(emptyReads, 1);
 }

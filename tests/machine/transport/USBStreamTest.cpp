@@ -7,6 +7,7 @@
 #include "machine/transport/XMODEM.h"
 #include "tests/machine/support/LinkTestSupport.h"
 #include "tests/machine/support/UsbTestSupport.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeLzContainer.h"
 #include "tests/support/fakeusb/FakeUsbMachine.h"
@@ -298,21 +299,21 @@ TEST_F(USBStreamTest, ACablePulledWhileIdleIsReportedOnce)
 TEST_F(USBStreamTest, PresenceCheckRunsAtMostOncePer2000Ms)
 {
     ASSERT_TRUE(stream->open(id));
-    qint64 now = 1000000;
-    stream->setClock([&] { return now; });
+    const auto clock = std::make_shared<ManualClock>(1000000);
+    stream->setClock(clock);
     QSignalSpy removed(stream.get(), &USBStream::deviceRemoved);
 
     const int before = scope.fake.bus.deviceListCalls();
     stream->handleEndpointError(4); // a stall: check whether the device is still there
     EXPECT_EQ(scope.fake.bus.deviceListCalls(), before + 1);
-    now += 1500;
+    clock->advance(1500);
     stream->reportRemovalIfDeviceGone("gone");
     EXPECT_EQ(scope.fake.bus.deviceListCalls(), before + 1);
-    now += 500;
+    clock->advance(500);
     stream->reportRemovalIfDeviceGone("gone");
     EXPECT_EQ(scope.fake.bus.deviceListCalls(), before + 2);
     // Time-outs and cancels of the polling read change nothing.
-    now += 5000;
+    clock->advance(5000);
     stream->handleEndpointError(2);
     stream->handleEndpointError(3);
     EXPECT_EQ(scope.fake.bus.deviceListCalls(), before + 2);

@@ -15,7 +15,7 @@ namespace fakemachine {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 void setNonBlocking(int fd)
 {
@@ -195,7 +195,7 @@ void FakeMachine::dropLink()
 
 bool FakeMachine::writeAll(int fd, const uint8_t* data, size_t size)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::send(fd, data + done, size - done, MSG_NOSIGNAL);
@@ -208,7 +208,7 @@ bool FakeMachine::writeAll(int fd, const uint8_t* data, size_t size)
         }
         if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return false;
-        if (Clock::now() > deadline || m_stop)
+        if (SteadyClock::now() > deadline || m_stop)
             return false;
         pollfd p{fd, POLLOUT, 0};
         ::poll(&p, 1, 20);
@@ -232,11 +232,11 @@ void FakeMachine::write(int fd, const Emissions& emissions)
 
 void FakeMachine::run()
 {
-    const auto end = Clock::now() + std::chrono::milliseconds(m_lifetimeMs.load());
-    auto lastHostByte = Clock::now();
+    const auto end = SteadyClock::now() + std::chrono::milliseconds(m_lifetimeMs.load());
+    auto lastHostByte = SteadyClock::now();
     uint8_t buffer[65536];
 
-    while (!m_stop && Clock::now() < end) {
+    while (!m_stop && SteadyClock::now() < end) {
         const int link = m_pty ? m_pty->masterFd() : m_client;
         pollfd fds[3];
         nfds_t count = 0;
@@ -279,7 +279,7 @@ void FakeMachine::run()
                         ::close(m_client);
                     m_client = incoming;
                     ++m_accepted;
-                    lastHostByte = Clock::now();
+                    lastHostByte = SteadyClock::now();
                 }
             }
         }
@@ -294,7 +294,7 @@ void FakeMachine::run()
                     out = m_core.onBytes(buffer, size_t(n));
                 }
                 m_changed.notify_all();
-                lastHostByte = Clock::now();
+                lastHostByte = SteadyClock::now();
                 write(current, out);
             } else if (n == 0 && !m_pty) {
                 ::close(m_client); // the host went away
@@ -307,11 +307,11 @@ void FakeMachine::run()
             std::lock_guard<std::mutex> lock(m_mutex);
             pending.assign(m_outbox.begin(), m_outbox.end());
             m_outbox.clear();
-            if (Clock::now() - lastHostByte > std::chrono::milliseconds(m_silenceMs.load()) &&
+            if (SteadyClock::now() - lastHostByte > std::chrono::milliseconds(m_silenceMs.load()) &&
                 m_core.transferActive()) {
                 for (Emission& e : m_core.onSilence())
                     pending.push_back(std::move(e));
-                lastHostByte = Clock::now();
+                lastHostByte = SteadyClock::now();
             }
         }
         m_changed.notify_all();

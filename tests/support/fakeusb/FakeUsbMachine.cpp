@@ -5,7 +5,7 @@
 
 namespace fakemachine {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 FakeUsbMachine::FakeUsbMachine(usbtest::FakeUsbBus& bus, int device, uint8_t inEndpoint,
                                uint8_t outEndpoint)
@@ -95,9 +95,9 @@ void FakeUsbMachine::deliver(const Emissions& emissions)
 
 void FakeUsbMachine::run()
 {
-    const auto end = Clock::now() + std::chrono::milliseconds(m_lifetimeMs.load());
-    auto lastHostByte = Clock::now();
-    while (!m_stop && Clock::now() < end) {
+    const auto end = SteadyClock::now() + std::chrono::milliseconds(m_lifetimeMs.load());
+    auto lastHostByte = SteadyClock::now();
+    while (!m_stop && SteadyClock::now() < end) {
         std::vector<uint8_t> bytes;
         {
             std::unique_lock<std::mutex> lock(m_inbox->mutex);
@@ -112,16 +112,16 @@ void FakeUsbMachine::run()
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!bytes.empty()) {
                 out = m_core.onBytes(bytes.data(), bytes.size());
-                lastHostByte = Clock::now();
+                lastHostByte = SteadyClock::now();
             }
             for (Emission& e : m_outbox)
                 out.push_back(std::move(e));
             m_outbox.clear();
-            if (Clock::now() - lastHostByte > std::chrono::milliseconds(m_silenceMs.load()) &&
+            if (SteadyClock::now() - lastHostByte > std::chrono::milliseconds(m_silenceMs.load()) &&
                 m_core.transferActive()) {
                 for (Emission& e : m_core.onSilence())
                     out.push_back(std::move(e));
-                lastHostByte = Clock::now();
+                lastHostByte = SteadyClock::now();
             }
         }
         m_changed.notify_all();

@@ -47,7 +47,7 @@ TEST(HeightMapServicesTable, FakeClockMovesOnlyByPauses)
     const auto start = table.now();
     EXPECT_EQ(table.now(), start);
     table.pause(std::chrono::milliseconds(5));
-    EXPECT_EQ(table.now() - start, std::chrono::milliseconds(5));
+    EXPECT_EQ(table.now() - start, 5) << "milliseconds";
     EXPECT_EQ(record->paused, std::chrono::milliseconds(5));
 }
 

@@ -2,7 +2,7 @@
 // fake machine: a click sends the function's command, and the machine's
 // status records set the switches, except for two seconds after a click,
 // on the panel's test clock.
-#include "tests/support/FakeMonotonicClock.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/ui/device/DevicePageOnFake.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 
@@ -66,7 +66,7 @@ protected:
         return count;
     }
 
-    std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
+    std::shared_ptr<ManualTimerClock> clock = std::make_shared<ManualTimerClock>();
     ControlWidgetDisplayPanel* panel = nullptr;
 };
 

@@ -12,7 +12,7 @@
 #include "ui/jobsetup/MachiningTaskManager.h"
 #include "widgets/CusComboBox.h"
 
-#include "tests/support/FakeMonotonicClock.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 
@@ -107,7 +107,7 @@ protected:
     QTemporaryDir dir;
     QString job;
     ModalScript modal;
-    std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
+    std::shared_ptr<ManualTimerClock> clock = std::make_shared<ManualTimerClock>();
     ControlWidgetDisplayPanel panel;
     QPushButton* pause = nullptr;
     QPushButton* start = nullptr;

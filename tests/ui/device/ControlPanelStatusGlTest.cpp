@@ -12,7 +12,7 @@
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 
-#include "tests/support/FakeMonotonicClock.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 
@@ -81,7 +81,7 @@ protected:
     QString job;
     ModalScript modal;
     ControlWidgetDisplayPanel panel;
-    std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
+    std::shared_ptr<ManualTimerClock> clock = std::make_shared<ManualTimerClock>();
 };
 
 } // namespace

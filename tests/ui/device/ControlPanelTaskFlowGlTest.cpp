@@ -11,7 +11,7 @@
 #include "ui/jobsetup/MachiningTaskManager.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
-#include "tests/support/FakeMonotonicClock.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 
@@ -99,7 +99,7 @@ protected:
     QTemporaryDir dir;
     QString job;
     ModalScript modal;
-    std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
+    std::shared_ptr<ManualTimerClock> clock = std::make_shared<ManualTimerClock>();
     ControlWidgetDisplayPanel panel;
 };
 

@@ -6,7 +6,7 @@
 #include "machine/control/SafetyManager.h"
 #include "machine/protocol/MachineMetaTypes.h"
 #include "tests/base/AppSandbox.h"
-#include "tests/support/FakeMonotonicClock.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/ui/device/DevicePageOnFake.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/ProbeWizardPort.h"
@@ -101,7 +101,7 @@ protected:
     }
 
     AppSandbox sandbox;
-    std::shared_ptr<FakeMonotonicClock> monotonic = std::make_shared<FakeMonotonicClock>();
+    std::shared_ptr<ManualTimerClock> monotonic = std::make_shared<ManualTimerClock>();
     std::shared_ptr<RecordingProbeWizard> wizard = std::make_shared<RecordingProbeWizard>();
     ControlWidgetDisplayPanel* panel = nullptr;
     std::vector<std::pair<double, double>> kept;

@@ -10,7 +10,7 @@
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 
-#include "tests/support/FakeMonotonicClock.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 
@@ -269,7 +269,7 @@ TEST_F(PanelStatusDisplay, TheLampsTurnGreyOnceAPlayingJobEnds)
 TEST_F(PanelStatusDisplay, MachiningTimeCountsFromAMonotonicClocksZero)
 {
     ASSERT_NO_FATAL_FAILURE(loadJob(writeJob("tool.nc", kToolJob)));
-    auto clock = std::make_shared<FakeMonotonicClock>(0);
+    auto clock = std::make_shared<ManualTimerClock>(0);
     panel.setClock(clock);
     CNCStatus playing;
     playing.state = CNCState::Run;

@@ -3,7 +3,7 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "render/gcodepreview/CNC.h"
 #include "tests/machine/control/ManagerTestSupport.h"
-#include "tests/support/FakeMonotonicClock.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"
 #include "ui/jobsetup/MapPatternWidget.h"
 #include "ui/jobsetup/OperationDetailsCfg3DProbeDlg.h"
@@ -355,7 +355,7 @@ protected:
     int page() { return find<QStackedWidget>(*dialog, "stackedWidget")->currentIndex(); }
 
     CNCStatus status;
-    std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
+    std::shared_ptr<ManualTimerClock> clock = std::make_shared<ManualTimerClock>();
     ModalScript boxes;
     std::unique_ptr<OperationDetailsDlg> dialog;
     QStringList sent;

@@ -6,7 +6,7 @@
 
 #include "machine/protocol/CNCStateManager.h"
 #include "render/gcodepreview/CNC.h"
-#include "tests/support/FakeMonotonicClock.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskConfig.h"
@@ -133,7 +133,7 @@ protected:
     int page() const { return static_cast<int>(wizard->currentPage()); }
 
     CNCStatus status;
-    std::shared_ptr<FakeMonotonicClock> clock = std::make_shared<FakeMonotonicClock>();
+    std::shared_ptr<ManualTimerClock> clock = std::make_shared<ManualTimerClock>();
     ModalScript boxes;
     std::unique_ptr<MachineDiagramWidget> diagram;
     std::unique_ptr<MachiningTaskManager> wizard;

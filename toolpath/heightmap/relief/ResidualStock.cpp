@@ -28,8 +28,7 @@ namespace {
 // clock.
 template <typename Done>
 ResidualStockStatus waitFor(const ResidualStockSimulator& simulator, const Done& done,
-                            HeightMapServices::Clock::time_point deadline,
-                            std::chrono::milliseconds limit)
+                            std::int64_t deadline, std::chrono::milliseconds limit)
 {
     const HeightMapServices& services = HeightMapServices::get();
     for (;;) {
@@ -63,7 +62,7 @@ Mesh* simulate(Scene* scene, const QList<Paths*>& operations, std::chrono::milli
         fail("no stock simulation is available.");
 
     const std::string gcode = services.precedingJobText(operations);
-    const auto deadline = services.now() + limit;
+    const std::int64_t deadline = services.now() + limit.count();
     simulator->load(gcode, 0.6);
     ResidualStockStatus st = waitFor(
         *simulator, [](const ResidualStockStatus& s) { return s.loaded || s.failed; }, deadline,

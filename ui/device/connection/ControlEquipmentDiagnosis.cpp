@@ -268,7 +268,7 @@ void ControlEquipmentDiagnosis::markWidgetAsOperated(QObject* widget)
     if (!operationStamps.contains(widget))
         widgetWatches << connect(widget, &QObject::destroyed, this,
                                  [this](QObject* gone) { operationStamps.remove(gone); });
-    operationStamps.insert(widget, nowMs ? nowMs() : QDateTime::currentMSecsSinceEpoch());
+    operationStamps.insert(widget, clock->now());
 }
 
 bool ControlEquipmentDiagnosis::shouldUpdateWidget(QObject* widget) const
@@ -280,7 +280,7 @@ bool ControlEquipmentDiagnosis::shouldUpdateWidget(QObject* widget) const
     const auto stamp = operationStamps.constFind(widget);
     if (stamp == operationStamps.constEnd())
         return true;
-    const qint64 now = nowMs ? nowMs() : QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = clock->now();
     return now - stamp.value() >= kOperationWindowMs;
 }
 
@@ -293,7 +293,7 @@ void ControlEquipmentDiagnosis::__changedLableStatus(QLabel* label, bool on)
            : QStringLiteral(" image:url(:/images/ControlImage/Control_Unlight.svg);"));
 }
 
-void ControlEquipmentDiagnosis::setMillisecondClock(std::function<qint64()> now)
+void ControlEquipmentDiagnosis::setMillisecondClock(std::shared_ptr<Clock> next)
 {
-    nowMs = std::move(now);
+    clock = next ? std::move(next) : Clock::steady();
 }

@@ -5,6 +5,7 @@
 // machine. Runs on the user-interface thread; the Device page hands it the
 // reports from the controller's thread through queued connections.
 
+#include "base/Clock.h"
 #include "ui/device/connection/JsonSectionConfig.h"
 #include "ui/device/connection/MachineStatusData.h"
 
@@ -56,9 +57,9 @@ public:
     bool shouldUpdateWidget(QObject* widget) const;
     // A status lamp label lit or dark; null does nothing.
     static void __changedLableStatus(QLabel* label, bool on);
-    // Milliseconds since the epoch for the operation stamps; the system time
-    // unless a test steps its own.
-    void setMillisecondClock(std::function<qint64()> now);
+    // The clock of the operation stamps: the steady clock unless a test
+    // steps its own (none: the steady clock).
+    void setMillisecondClock(std::shared_ptr<Clock> clock);
 
 private:
     void buildForm();
@@ -76,7 +77,7 @@ private:
     QHash<QString, AbstractJsonWidget*> widgetsById;
     QHash<const QObject*, qint64> operationStamps;
     QList<QMetaObject::Connection> widgetWatches;
-    std::function<qint64()> nowMs;
+    std::shared_ptr<Clock> clock = Clock::steady();
     QWidget* contentWidget = nullptr;
     QVBoxLayout* content = nullptr;
 };

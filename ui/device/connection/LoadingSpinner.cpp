@@ -16,18 +16,17 @@ LoadingSpinner::LoadingSpinner(QWidget* parent) : QWidget(parent)
     timer = new QTimer(this);
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, &LoadingSpinner::tick);
-    elapsed.start();
 }
 
-void LoadingSpinner::setClock(Clock next)
+void LoadingSpinner::setClock(std::shared_ptr<Clock> next)
 {
-    clock = std::move(next);
+    clock = next ? std::move(next) : Clock::steady();
     lastTickMs = now();
 }
 
 qint64 LoadingSpinner::now() const
 {
-    return clock ? clock() : elapsed.elapsed();
+    return clock->now();
 }
 
 void LoadingSpinner::start()

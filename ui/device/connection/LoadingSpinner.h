@@ -6,6 +6,8 @@
 // ticks, so late timer events do not slow it; tests replace the clock and
 // drive the ticks themselves.
 
+#include "base/Clock.h"
+
 #include <QColor>
 #include <QElapsedTimer>
 #include <QGradientStops>
@@ -20,8 +22,6 @@ class LoadingSpinner : public QWidget
 public:
     static constexpr int kRefreshIntervalMs = 16;
     static constexpr double kDegreesPerSecond = 120.0;
-    // Milliseconds since some fixed start; tests move it.
-    using Clock = std::function<qint64()>;
 
     explicit LoadingSpinner(QWidget* parent = nullptr);
 
@@ -35,7 +35,9 @@ public:
     QColor color() const { return m_color; }
     int lineWidth() const { return m_lineWidth; }
     QTimer* refreshTimer() const { return timer; }
-    void setClock(Clock clock);
+    // The steady clock unless a test puts in one it moves (none: the
+    // steady clock).
+    void setClock(std::shared_ptr<Clock> clock);
     // One refresh: turns by the time since the last one and repaints.
     void tick();
 
@@ -54,7 +56,6 @@ private:
     double m_angle = 0.0;
     bool running = false;
     QTimer* timer = nullptr;
-    Clock clock;
-    QElapsedTimer elapsed;
+    std::shared_ptr<Clock> clock = Clock::steady();
     qint64 lastTickMs = 0;
 };

@@ -22,7 +22,7 @@ public:
     SetControlPatametWdg(QString name, QString valueText, QWidget* parent);
 
     // The clock of the hold after a change (the panel's).
-    void setClock(std::shared_ptr<MonotonicClock> clock) { m_hold.setClock(std::move(clock)); }
+    void setClock(std::shared_ptr<TimerClock> clock) { m_hold.setClock(std::move(clock)); }
     void setHoldMs(int milliseconds) { m_hold.setHoldMs(milliseconds); }
     bool isHeld() const { return m_hold.isHeld(); }
 

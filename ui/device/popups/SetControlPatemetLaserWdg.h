@@ -20,7 +20,7 @@ class SetControlPatemetLaserWdg : public DrawerDialogBase
 public:
     explicit SetControlPatemetLaserWdg(QWidget* parent);
 
-    void setClock(std::shared_ptr<MonotonicClock> clock) { m_holdOff.setClock(std::move(clock)); }
+    void setClock(std::shared_ptr<TimerClock> clock) { m_holdOff.setClock(std::move(clock)); }
     void markWidgetAsOperated(QObject* widget) { m_holdOff.markWidgetAsOperated(widget); }
     bool shouldUpdateWidget(QObject* widget) const { return m_holdOff.shouldUpdateWidget(widget); }
 

@@ -109,7 +109,7 @@ SetControlPatemetPrincipalAxisWdg::SetControlPatemetPrincipalAxisWdg(int model, 
             &SetControlPatemetPrincipalAxisWdg::onSliderReleased);
 }
 
-void SetControlPatemetPrincipalAxisWdg::setClock(const std::shared_ptr<MonotonicClock>& clock)
+void SetControlPatemetPrincipalAxisWdg::setClock(const std::shared_ptr<TimerClock>& clock)
 {
     for (UserChangeHold* hold : {&m_sliderHold, &m_vacuumHold, &m_extOutHold})
         hold->setClock(clock);

@@ -22,7 +22,7 @@ public:
 
     // Shows the switches the machine model has.
     void updateUIFromModel(const int& model);
-    void setClock(const std::shared_ptr<MonotonicClock>& clock);
+    void setClock(const std::shared_ptr<TimerClock>& clock);
     void setHoldMs(int milliseconds);
 
 signals:

@@ -4,7 +4,7 @@
 // arms a timer of its own; none is restarted or cancelled, so the first of
 // two quick changes may clear the flag early, as the popups always did.
 
-#include "ui/jobsetup/MonotonicClock.h"
+#include "base/TimerClock.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ public:
 
     explicit UserChangeHold(QObject* context) : m_context(context) {}
 
-    void setClock(std::shared_ptr<MonotonicClock> clock) { m_clock = std::move(clock); }
+    void setClock(std::shared_ptr<TimerClock> clock) { m_clock = std::move(clock); }
     void setHoldMs(int milliseconds) { m_holdMs = milliseconds; }
     int holdMs() const { return m_holdMs; }
 
@@ -31,7 +31,7 @@ public:
 
 private:
     QObject* m_context;
-    std::shared_ptr<MonotonicClock> m_clock = MonotonicClock::system();
+    std::shared_ptr<TimerClock> m_clock = TimerClock::system();
     int m_holdMs = kDefaultHoldMs;
     std::shared_ptr<bool> m_held = std::make_shared<bool>(false);
 };

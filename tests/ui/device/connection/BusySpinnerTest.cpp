@@ -2,6 +2,7 @@
 // the ring sits in the left square of a wide widget, and the gradient's
 // middle stop keeps its own alpha.
 
+#include "tests/support/ManualClock.h"
 #include "ui/device/connection/LoadingSpinner.h"
 
 #include <QImage>
@@ -11,15 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct SteppedClock
-{
-    qint64 ms = 0;
-    LoadingSpinner::Clock function()
-    {
-        return [this] { return ms; };
-    }
-};
 
 QImage grabSpinner(LoadingSpinner& spinner)
 {
@@ -69,22 +61,22 @@ TEST(BusySpinner, StartTwiceRunsOneTimerAndStopUnstartedDoesNothing)
 TEST(BusySpinner, TurnFollowsElapsedTimeAndKeepsTheAngleAcrossStop)
 {
     LoadingSpinner spinner;
-    SteppedClock clock;
-    spinner.setClock(clock.function());
+    const auto clock = std::make_shared<ManualClock>(0);
+    spinner.setClock(clock);
     spinner.start();
-    clock.ms = 500;
+    clock->set(500);
     spinner.tick();
     EXPECT_DOUBLE_EQ(spinner.angle(), 60.0);
-    clock.ms = 3500; // a late tick turns by all the time it missed
+    clock->set(3500); // a late tick turns by all the time it missed
     spinner.tick();
     EXPECT_DOUBLE_EQ(spinner.angle(), 60.0); // 420 degrees on: a whole turn and 60
 
     spinner.stop();
-    clock.ms = 10000;
+    clock->set(10000);
     spinner.tick(); // stopped: no turn
     EXPECT_DOUBLE_EQ(spinner.angle(), 60.0);
     spinner.start();
-    clock.ms = 10250; // only the time since the new start counts
+    clock->set(10250); // only the time since the new start counts
     spinner.tick();
     EXPECT_DOUBLE_EQ(spinner.angle(), 90.0);
 }

@@ -6,6 +6,7 @@
 
 #include "tests/machine/control/ControllerTestSupport.h"
 #include "tests/machine/support/LinkTestSupport.h"
+#include "tests/support/ManualClock.h"
 #include "ui/device/connection/ControlEquipmentDiagnosis.h"
 #include "ui/device/connection/DiagnosisGridPlacement.h"
 #include "ui/device/connection/JsonUiCompositeCard.h"
@@ -282,8 +283,8 @@ TEST_F(DiagnosisWidgetRegistry, ARegisteredCardSendsGetsReportsAndIsFoundById)
 TEST_F(DiagnosisWidgetRegistry, OperatedWidgetsAreLeftAloneForASecond)
 {
     auto page = makePage();
-    qint64 now = 1'700'000'000'000;
-    page->setMillisecondClock([&now] { return now; });
+    const auto clock = std::make_shared<ManualClock>(1'700'000'000'000);
+    page->setMillisecondClock(clock);
     QCheckBox box;
     QSlider slider;
     EXPECT_TRUE(page->shouldUpdateWidget(nullptr));
@@ -295,9 +296,9 @@ TEST_F(DiagnosisWidgetRegistry, OperatedWidgetsAreLeftAloneForASecond)
         qint64 after;
         bool update;
     } steps[] = {{0, false}, {999, false}, {1000, true}, {5000, true}};
-    const qint64 stamped = now;
+    const qint64 stamped = clock->now();
     for (const auto& s : steps) {
-        now = stamped + s.after;
+        clock->set(stamped + s.after);
         EXPECT_EQ(page->shouldUpdateWidget(&box), s.update) << s.after << " ms";
     }
     // A slider whose handle is held is never set, stamp or not.

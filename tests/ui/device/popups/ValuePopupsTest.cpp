@@ -1,7 +1,7 @@
 // The feed, spindle, laser and set-point popups: what each emits for the
 // user's actions, and how it follows the machine's status without
 // overwriting what the user has just changed.
-#include "tests/support/FakeMonotonicClock.h"
+#include "tests/support/ManualTimerClock.h"
 #include "ui/device/popups/SetControlPatametWdg.h"
 #include "ui/device/popups/SetControlPatemetLaserWdg.h"
 #include "ui/device/popups/SetControlPatemetPrincipalAxisWdg.h"
@@ -95,7 +95,7 @@ TEST(ValuePopups, FeedStepsStopAtTheRangeEndsAndResetAlwaysSendsAHundred)
 
 TEST(ValuePopups, FeedHoldsAgainstTheStatusAfterAChangeAndWhileDragged)
 {
-    auto clock = std::make_shared<FakeMonotonicClock>();
+    auto clock = std::make_shared<ManualTimerClock>();
     QWidget host;
     SetControlPatametWdg popup(QStringLiteral("Feedrate"), QStringLiteral("100"), &host);
     popup.setClock(clock);
@@ -179,7 +179,7 @@ TEST(ValuePopups, SpindleSwitchesFollowTheMachineModel)
 
 TEST(ValuePopups, SpindleSwitchesSendAndHoldEachOnItsOwn)
 {
-    auto clock = std::make_shared<FakeMonotonicClock>();
+    auto clock = std::make_shared<ManualTimerClock>();
     QWidget host;
     SetControlPatemetPrincipalAxisWdg popup(0, &host);
     popup.setClock(clock);
@@ -283,7 +283,7 @@ TEST(ValuePopups, LaserStepsStopAtTheirLimits)
 
 TEST(ValuePopups, LaserModeSwitchesTheOtherControlsAndHoldsTwoSeconds)
 {
-    auto clock = std::make_shared<FakeMonotonicClock>();
+    auto clock = std::make_shared<ManualTimerClock>();
     QWidget host;
     SetControlPatemetLaserWdg popup(&host);
     popup.setClock(clock);
@@ -336,7 +336,7 @@ TEST(ValuePopups, LaserModeSwitchesTheOtherControlsAndHoldsTwoSeconds)
 
 TEST(ValuePopups, LaserShowsTheScaleAndTruncatesItForTheSlider)
 {
-    auto clock = std::make_shared<FakeMonotonicClock>();
+    auto clock = std::make_shared<ManualTimerClock>();
     QWidget host;
     SetControlPatemetLaserWdg popup(&host);
     popup.setClock(clock);

@@ -1,18 +1,18 @@
-#include "machine/control/ConnectionClock.h"
+#include "base/TimerClock.h"
 
-#include <QDateTime>
 #include <QPointer>
 #include <QTimer>
 
 namespace {
 
 // A child of the context, so that it follows the context to another thread.
-class QtTimer final : public ConnectionClock::Timer
+class QtTimer final : public TimerClock::Timer
 {
 public:
     QtTimer(QObject* context, std::function<void()> onTimeout) : m_timer(new QTimer(context))
     {
         m_timer->setSingleShot(false);
+        m_timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(m_timer, &QTimer::timeout, context, std::move(onTimeout));
     }
     ~QtTimer() override { delete m_timer.data(); }
@@ -37,10 +37,10 @@ private:
     QPointer<QTimer> m_timer; // gone with the context
 };
 
-class SystemClock final : public ConnectionClock
+class SystemTimerClock final : public TimerClock
 {
 public:
-    int64_t now() const override { return QDateTime::currentMSecsSinceEpoch(); }
+    std::int64_t now() const override { return m_steady->now(); }
     std::unique_ptr<Timer> repeatingTimer(QObject* context,
                                           std::function<void()> onTimeout) override
     {
@@ -48,14 +48,17 @@ public:
     }
     void singleShot(int milliseconds, QObject* context, std::function<void()> task) override
     {
-        QTimer::singleShot(milliseconds, context, std::move(task));
+        QTimer::singleShot(milliseconds, Qt::PreciseTimer, context, std::move(task));
     }
+
+private:
+    std::shared_ptr<Clock> m_steady = Clock::steady();
 };
 
 } // namespace
 
-std::shared_ptr<ConnectionClock> ConnectionClock::system()
+std::shared_ptr<TimerClock> TimerClock::system()
 {
-    static const std::shared_ptr<ConnectionClock> clock = std::make_shared<SystemClock>();
+    static const std::shared_ptr<TimerClock> clock = std::make_shared<SystemTimerClock>();
     return clock;
 }

@@ -1,20 +1,22 @@
 #pragma once
-
-#include <QObject>
-
-#include <cstdint>
-#include <functional>
-#include <memory>
-
-// The time the control panel and the job set-up measure intervals on: the
-// elapsed machining time, the pause button's hold-off, the wizard's waits.
-// Monotonic milliseconds from an arbitrary start, so a step of the wall
-// clock neither stretches nor cuts an interval. The system clock runs on
-// Qt's timers; a test puts in a clock of its own and moves it itself.
+// A clock that also arms timers, for code whose waits run on Qt's event
+// loop: the connection manager's heartbeat, retries and back-off, the
+// control panel's elapsed time and hold-offs, the job wizard's waits. The
+// system clock is the steady clock with Qt's timers; a test puts in
+// tests/support/ManualTimerClock.h and moves it forward, so that the
+// timers fall due without waiting.
 //
 // A timer calls back on the thread of the context it was armed for, and
 // never once that context is gone.
-class MonotonicClock
+
+#include "base/Clock.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class TimerClock : public Clock
 {
 public:
     // A repeating timer, idle until started.
@@ -30,14 +32,11 @@ public:
         virtual void setInterval(int milliseconds) = 0;
     };
 
-    virtual ~MonotonicClock() = default;
-    // Milliseconds since an arbitrary start that never moves back.
-    virtual std::int64_t now() const = 0;
     virtual std::unique_ptr<Timer> repeatingTimer(QObject* context,
                                                   std::function<void()> onTimeout) = 0;
     // Calls `task` once, `milliseconds` from now.
     virtual void singleShot(int milliseconds, QObject* context, std::function<void()> task) = 0;
 
-    // A steady clock with Qt's timers.
-    static std::shared_ptr<MonotonicClock> system();
+    // The steady clock with Qt's timers.
+    static std::shared_ptr<TimerClock> system();
 };

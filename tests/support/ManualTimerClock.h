@@ -1,23 +1,25 @@
 #pragma once
-// A monotonic clock that stands still until the test moves it: advance()
-// runs every timer that falls due on the way, in the order of their
-// deadlines (ties in arming order), on the test's thread.
+// A timer clock that stands still until the test moves it: advance() runs
+// every timer and single shot that falls due on the way, in the order of
+// their deadlines (ties in arming order), on the test's thread. A timer
+// whose context is gone is dropped silently, as on the system clock.
 
-#include "ui/jobsetup/MonotonicClock.h"
+#include "base/TimerClock.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
 
-class FakeMonotonicClock final : public MonotonicClock,
-                                 public std::enable_shared_from_this<FakeMonotonicClock>
+class ManualTimerClock final : public TimerClock,
+                               public std::enable_shared_from_this<ManualTimerClock>
 {
 public:
-    explicit FakeMonotonicClock(std::int64_t start = 1000) : m_now(start) {}
+    explicit ManualTimerClock(std::int64_t start = 1000) : m_now(start) {}
 
     std::int64_t now() const override { return m_now; }
 
@@ -62,6 +64,15 @@ public:
         m_now = target;
     }
 
+    // Single shots still to come.
+    std::size_t pendingShots() const
+    {
+        std::size_t shots = 0;
+        for (const std::shared_ptr<Armed>& a : m_armed)
+            shots += a->repeating ? 0 : 1;
+        return shots;
+    }
+
 private:
     struct Armed
     {
@@ -77,7 +88,7 @@ private:
     class RepeatingTimer final : public Timer
     {
     public:
-        RepeatingTimer(std::shared_ptr<FakeMonotonicClock> clock, std::shared_ptr<Armed> armed)
+        RepeatingTimer(std::shared_ptr<ManualTimerClock> clock, std::shared_ptr<Armed> armed)
             : m_clock(std::move(clock)), m_armed(std::move(armed))
         {
         }
@@ -98,7 +109,7 @@ private:
         }
 
     private:
-        std::shared_ptr<FakeMonotonicClock> m_clock;
+        std::shared_ptr<ManualTimerClock> m_clock;
         std::shared_ptr<Armed> m_armed;
     };
 
