@@ -27,6 +27,7 @@
 #include "ui/operations/checks/MachineLimits.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/StepFaceLoan.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -261,7 +262,7 @@ int OperationCalculation::generateDrill3D(Paths* path)
     if (!op)
         return -1;
     Depth depth = *op->getDepth();
-    const std::vector<glm::AABB> faces = chosenFaceBoxes(op);
+    const std::vector<glm::AABB> faces = machinedFaceBoxes(op);
     const double end = CutterPathDesignArea::DrillReceiveMouseMoveMain(faces);
     if (end != FaceDepth::kNoValue)
         depth.setEndDepth(limitedMeasure(end, faceDepthLimit(faces)));
@@ -284,7 +285,7 @@ int OperationCalculation::generateThread3D(Paths* path)
     if (!op)
         return -1;
     Depth depth = *op->getDepth();
-    const std::vector<glm::AABB> faces = chosenFaceBoxes(op);
+    const std::vector<glm::AABB> faces = machinedFaceBoxes(op);
     CutterPathDesignArea::ThreadReceiveMouseMoveMain(faces, depth);
     const double limit = faceDepthLimit(faces);
     depth.setStartDepth(limitedMeasure(depth.getStartDepth(), limit));
@@ -403,6 +404,14 @@ int OperationCalculation::refuseDifferingFaceDepths()
                     CutterPathDesignArea::tr(
                         "The chosen faces lie at different depths. Enter the depth to use."));
     return -1;
+}
+
+std::vector<glm::AABB> OperationCalculation::machinedFaceBoxes(Paths* path)
+{
+    // The generator machines the faces the operation holds, lent to its
+    // models for the run; a guided card's faces are not the view's.
+    const StepFaceSelectionLoan loan(path);
+    return chosenFaceBoxes(path);
 }
 
 std::vector<glm::AABB> OperationCalculation::chosenFaceBoxes(const Paths* path)

@@ -55,6 +55,9 @@ private:
     // The boxes of the STEP faces chosen on the operation's visible
     // objects, in the active work coordinate system.
     std::vector<glm::AABB> chosenFaceBoxes(const Paths* path);
+    // The same for the faces the generator machines: those the operation
+    // holds, where it holds any.
+    std::vector<glm::AABB> machinedFaceBoxes(Paths* path);
 
     QWidget* m_parent;
     Interaction* m_facade;

@@ -8,7 +8,9 @@
 
 #include "model/Contour2DPath.h"
 #include "model/Contour3DPath.h"
+#include "model/Drill3DPath.h"
 #include "model/Graphics.h"
+#include "model/Thread3DPath.h"
 #include "model/Tool.h"
 #include "recommend/ToolRecommendationStatus.h"
 #include "recommend/strategies/ToolFilter.h"
@@ -25,9 +27,11 @@
 #include "ui/schemes/SchemeStrategyFactory.h"
 #include "ui/schemes/cards/Contour2DSchemeItemWgt.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -747,6 +751,49 @@ TEST_F(SchemeGeneration, NothingBelowStockInAGuidedContour)
     ASSERT_EQ(system->getPath(), QList<Paths*>{made});
     EXPECT_EQ(made->getPathState(), PathState(1));
     EXPECT_DOUBLE_EQ(made->getDepth()->getEndDepth(), 5.0);
+}
+
+// A guided 3D drill or thread on the faces of a hole that reaches 1 mm
+// under its stock: the card's faces (not the view's, which holds none)
+// give the depth, and the run says that the toolpath stops at the stock
+// bottom, as the guided contour does.
+TEST_F(SchemeGeneration, NothingBelowStockInAGuidedDrillOrThread)
+{
+    for (const PathType kind : {PathType::Drill3D, PathType::Thread3D}) {
+        SCOPED_TRACE(kind == PathType::Drill3D ? "drill" : "thread");
+        TearDown();
+        SetUp();
+        const glm::AABB stock = facade->getStockAABBInCoord();
+        ASSERT_DOUBLE_EQ(-stock.min.z, 5.0);
+        Mesh* hole = stepFaces(scene(), {3}, {stock.min.z - 1.0f}, {stock.max.z});
+        hole->selectedFaces.clear();
+        showLastPage({kind});
+        script.convert = [&] {
+            Paths* made = nullptr;
+            if (kind == PathType::Drill3D)
+                made = new Drill3DPath();
+            else
+                made = new Thread3DPath();
+            made->setType(kind);
+            Tool* cutter = bridgetest::cutter(3.0, 1.0, kind == PathType::Drill3D ? 5 : 6);
+            cutter->setThreadSpecification(8.0);
+            cutter->setPitch(1.25);
+            cutter->setDrillDiameter(6.75);
+            made->appendTool(cutter);
+            made->setSelectedMeshesUuid({hole->uuid});
+            made->setSelectObjCount(1);
+            made->setStepMeshFaceSelectionMap({{hole->uuid, {3}}});
+            return QList<Paths*>{made};
+        };
+        boxes->answer(QMessageBox::Yes); // the model below its stock: as it lies
+        pressGenerate();
+        const QStringList texts = shownTexts();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& text) {
+            return text.contains("reaches 1.000 mm below the stock's bottom face. The toolpath "
+                                 "stops at the stock bottom");
+        })) << texts.join('\n').toStdString();
+        EXPECT_TRUE(hole->selectedFaces.empty());
+    }
 }
 
 TEST_F(SchemeGeneration, DrillMillingFollowsTheBottomsOfTheChosenHoles)
