@@ -147,7 +147,12 @@ bool segmentPolygonHitsWithEdges(const glm::polygon& polygon, const glm::dvec2& 
     std::vector<SegmentHit> raw;
     collectHits(polygon, outlineEdges(polygon), s0, s1, raw);
     const bool any = !raw.empty();
-    for (const SegmentHit& hit : sortAndThin(raw)) {
+    // The segment's unit normal tells a touched vertex from one passed
+    // through; a segment of no length hits nothing.
+    const double length = glm::length(s1 - s0);
+    const glm::dvec2 across =
+        length > 0.0 ? glm::dvec2(s0.y - s1.y, s1.x - s0.x) / length : glm::dvec2(0.0);
+    for (const SegmentHit& hit : sortAndThinTouches(polygon, raw, across)) {
         hits.push_back(hit.point);
         edges.push_back(hit.edge);
     }

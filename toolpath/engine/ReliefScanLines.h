@@ -12,9 +12,11 @@ namespace OffsetEngine {
 
 using EdgeList = std::vector<int>;
 
-// The crossings of the segment with the outline, sorted and thinned as in
-// segmentPolygonHits, into `hits` (emptied first); their edge indices are
-// appended to `edges`. True when any edge was hit.
+// The crossings of the segment with the outline, sorted and thinned by
+// sortAndThinTouches across the segment (a vertex passed through counts
+// once, one only touched not at all, an edge along the segment keeps its
+// ends), into `hits` (emptied first); their edge indices are appended to
+// `edges`. True when any edge was hit, a touched vertex included.
 bool segmentPolygonHitsWithEdges(const glm::polygon& polygon, const glm::dvec2& s0,
                                  const glm::dvec2& s1, std::vector<glm::dvec2>& hits,
                                  EdgeList& edges);

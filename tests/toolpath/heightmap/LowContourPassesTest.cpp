@@ -1,6 +1,7 @@
 // Raster pieces inside a boundary, linked and cut once or level by level,
 // on small filtered maps made in code (cell 1 mm, rows along X).
 #include "tests/toolpath/heightmap/RasterPasses.h"
+#include "tests/toolpath/heightmap/TouchedCorners.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
@@ -53,13 +54,19 @@ TEST(LowContourPasses, LinesWithOneOrThreeCrossingsTakeNoPart)
         std::vector<glm::vec2> allowed; // boundary corners a link may pass
     };
     const Case cases[] = {
-        // Rows 1 and 9 touch only a corner.
-        {"one crossing", closedPolygon({{5, 1}, {9, 5}, {5, 9}, {1, 5}}), 1.0f, {}},
-        // Row 5 passes through the notch's corner between two crossings.
-        {"three crossings",
-         closedPolygon({{1, 0.5}, {9, 0.5}, {9, 9.5}, {5, 5}, {1, 9.5}}),
+        // Rows 1 and 9 touch only a corner, which is no crossing at all.
+        {"a corner only touched", closedPolygon({{5, 1}, {9, 5}, {5, 9}, {1, 5}}), 1.0f, {}},
+        // Row 5 enters at x 1 and leaves past the map's last cell at x 10.
+        {"one crossing",
+         closedPolygon({{1, 0.5}, {9, 0.5}, {9, 4.5}, {12, 5}, {9, 5.5}, {9, 9.5}, {1, 9.5}}),
          5.0f,
-         {{5, 5}}},
+         {}},
+        // Row 5 runs along the edge the boundary steps through: both of its
+        // ends count, beside the crossing of the right side.
+        {"three crossings",
+         closedPolygon({{1, 0.5}, {9, 0.5}, {9, 9.5}, {5, 9.5}, {5, 5}, {1, 5}}),
+         5.0f,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,6 +91,16 @@ TEST(LowContourPasses, LinesWithOneOrThreeCrossingsTakeNoPart)
             }
         }
         EXPECT_EQ(path.back().w, 1.0f);
+    }
+}
+
+TEST(LowContourPasses, ATouchedCornerIsNoCrossing)
+{
+    for (const heightmaptest::TouchedCornerCase& c : heightmaptest::touchedCornerCases()) {
+        SCOPED_TRACE(c.name);
+        LowContour lc;
+        heightmaptest::expectCuts(heightmaptest::cutsAlongRow(lc.run(c.boundary, true), c.row),
+                                  c.cuts);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "toolpath/heightmap/engine/Fbvh.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -22,6 +23,29 @@ inline std::vector<std::vector<glm::vec4>> splitPasses(const std::vector<glm::ve
     if (passes.back().empty())
         passes.pop_back();
     return passes;
+}
+
+// What the passes of an engine path cut along the row y = level: every
+// move between two vertices of one pass that both lie on the row, as
+// (lower x, higher x), sorted and merged where they meet.
+inline std::vector<glm::vec2> cutsAlongRow(const std::vector<glm::vec4>& path, float level)
+{
+    std::vector<glm::vec2> moves;
+    for (const std::vector<glm::vec4>& pass : splitPasses(path))
+        for (std::size_t k = 1; k < pass.size(); ++k)
+            if (pass[k - 1].y == level && pass[k].y == level && pass[k - 1].x != pass[k].x)
+                moves.emplace_back(std::min(pass[k - 1].x, pass[k].x),
+                                   std::max(pass[k - 1].x, pass[k].x));
+    std::sort(moves.begin(), moves.end(),
+              [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x; });
+    std::vector<glm::vec2> merged;
+    for (const glm::vec2& m : moves) {
+        if (!merged.empty() && m.x <= merged.back().y + 1e-5f)
+            merged.back().y = std::max(merged.back().y, m.y);
+        else
+            merged.push_back(m);
+    }
+    return merged;
 }
 
 // A map of columns x rows cells at x = column * cell, y = row * cell and

@@ -1,11 +1,13 @@
 // Roughing layers: the layered surface raster with the material boundary,
 // and the flat layers that clear the stock above the model top.
 #include "tests/toolpath/heightmap/RasterPasses.h"
+#include "tests/toolpath/heightmap/TouchedCorners.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using fbvh::FBVH;
 using heightmaptest::splitPasses;
@@ -259,5 +261,33 @@ TEST(TopClearing, OtherBoundariesClearInsideAlongJoinedSpansAndDropGrazingLines)
         // The boundary pass: its points in stored order, none added.
         ASSERT_EQ(passes[1].size(), diamond.points.size());
         EXPECT_EQ(passes[1].back().w, 1.0f);
+    }
+}
+
+TEST(TopClearing, ATouchedCornerIsNoCrossing)
+{
+    // Lines along Y see the boundaries mirrored in the diagonal (the point
+    // order reversed to keep the sense); their passes are mirrored back.
+    const auto mirrored = [](const glm::polygon& outline) {
+        std::vector<glm::dvec2> points;
+        for (auto p = outline.points.rbegin(); p != outline.points.rend(); ++p)
+            points.emplace_back(p->y, p->x);
+        return glm::polygon(points);
+    };
+    for (int direction : {0, 1}) {
+        for (const heightmaptest::TouchedCornerCase& c : heightmaptest::touchedCornerCases()) {
+            SCOPED_TRACE(std::string(c.name) + (direction ? ", lines along Y" : ", along X"));
+            const glm::polygon boundary = direction ? mirrored(c.boundary) : c.boundary;
+            Clearing clearing;
+            clearing.engine.boundType = 0;
+            clearing.engine.stepOver = 1.0f;
+            clearing.lines = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+            clearing.surface = glm::AABB(glm::vec3(0, 0, 0), glm::vec3(10, 10, 1));
+            std::vector<glm::vec4> path = clearing.run(1.5f, boundary, direction);
+            if (direction)
+                for (glm::vec4& v : path)
+                    std::swap(v.x, v.y);
+            heightmaptest::expectCuts(heightmaptest::cutsAlongRow(path, c.row), c.cuts);
+        }
     }
 }

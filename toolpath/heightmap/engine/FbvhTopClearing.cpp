@@ -44,7 +44,9 @@ struct ClearingLayers
             std::vector<int> lineEdges;
             PathHelper::getSegmentPolygonIntersectionsWithEdges(boundary, from, to, lineHits,
                                                                 lineEdges);
-            // A line that only grazes a vertex has an odd count: no spans.
+            // A vertex the line only grazes is no crossing; an odd count is
+            // left where the boundary reaches past the line's ends or the
+            // line runs along an edge the boundary steps through: no spans.
             if (lineHits.empty() || lineHits.size() % 2 != 0)
                 continue;
             hits.push_back(std::move(lineHits));
