@@ -1,10 +1,11 @@
 // The narrowest-gap table on an OpenCL device, batch by batch.
 #include "recommend/detect/DetectOpenCL.h"
+#include "recommend/detect/NarrowGapDeviceKeys.h"
+#include "recommend/detect/NarrowGapProcessor.h"
 #include "recommend/detect/NarrowGapSearch.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -12,17 +13,15 @@ namespace detect {
 
 namespace {
 
-// Contraction off: the processor path rounds every product on its own.
-// One work-item per segment walks the batch's probe groups: the group's
-// smallest value for its segment (std::min's order, so a -1 of any probe
-// keeps it out), counted when above the threshold; the smallest counted
-// value of all work-items meets in one word, as an order-preserving key,
-// so no table of every pair is written or read back.
+// Contraction off (in the records' source): the processor path rounds
+// every product on its own. For the inputs the pruned kernel does not
+// take, the table of every pair: one work-item per segment walks the
+// batch's probe groups: the group's smallest value for its segment
+// (std::min's order, so a -1 of any probe keeps it out), counted when
+// above the threshold; the smallest counted value of all work-items meets
+// in one word, as an order-preserving key, so no table of every pair is
+// written or read back.
 const char* const kNarrowDistSource = R"CLC(
-#pragma OPENCL FP_CONTRACT OFF
-typedef struct { float x; float y; float z; int line_index; } Point_LineIndex_CL;
-typedef struct { Point_LineIndex_CL a; Point_LineIndex_CL b; int line_index; } LineData_CL;
-
 float probeValue(Point_LineIndex_CL pt, LineData_CL ln, float extent)
 {
     float value = -1.0f;
@@ -47,12 +46,6 @@ float probeValue(Point_LineIndex_CL pt, LineData_CL ln, float extent)
         }
     }
     return value;
-}
-
-uint orderKey(float value)
-{
-    uint bits = as_uint(value);
-    return (bits & 0x80000000u) != 0u ? ~bits : (bits | 0x80000000u);
 }
 
 __kernel void calcNarrowDist(__global const Point_LineIndex_CL* points,
@@ -82,21 +75,6 @@ __kernel void calcNarrowDist(__global const Point_LineIndex_CL* points,
 // Probes a launch walks at most (a larger group has a launch of its own).
 constexpr size_t kBatchProbes = 2048;
 
-cl_uint orderKey(float value)
-{
-    cl_uint bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return (bits & 0x80000000u) != 0u ? ~bits : (bits | 0x80000000u);
-}
-
-float fromOrderKey(cl_uint key)
-{
-    const cl_uint bits = (key & 0x80000000u) != 0u ? (key & 0x7FFFFFFFu) : ~key;
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // Where each group of consecutive probes sharing a line index starts, and
 // the end of the last.
 std::vector<size_t> groupStartsOf(const std::vector<Point_LineIndex_CL>& probes)
@@ -115,6 +93,9 @@ bool smallestCountedDistanceOpenCL(const std::vector<Point_LineIndex_CL>& probes
                                    const std::vector<LineData_CL>& segments, float extent,
                                    float threshold, GapSearchResult& result)
 {
+    float magnitude = 0.0f;
+    if (prunableGapInput(probes, segments, extent, threshold, magnitude))
+        return prunedGapSearchOpenCL(probes, segments, extent, threshold, magnitude, result);
     ClKernelRun run;
     const size_t count = segments.size();
     const std::vector<size_t> groups = groupStartsOf(probes);
@@ -122,14 +103,14 @@ bool smallestCountedDistanceOpenCL(const std::vector<Point_LineIndex_CL>& probes
     for (size_t g = 0; g + 1 < groups.size(); ++g)
         widest = std::max(widest, groups[g + 1] - groups[g]);
     const size_t batchProbes = std::max(kBatchProbes, widest);
-    const int points = run.open({kNarrowDistSource}, "calcNarrowDist")
+    const int points = run.open({kGapDeviceRecordsSource, kNarrowDistSource}, "calcNarrowDist")
                            ? run.buffer(batchProbes * sizeof(Point_LineIndex_CL), false)
                            : -1;
-    const int starts = run.buffer((batchProbes + 1) * sizeof(cl_int), false);
+    const int starts = run.buffer((batchProbes + 1) * sizeof(std::int32_t), false);
     const int lines = run.buffer(count * sizeof(LineData_CL), false);
-    const int best = run.buffer(sizeof(cl_uint), false);
+    const int best = run.buffer(sizeof(std::uint32_t), false);
     const int lineCount = static_cast<int>(count);
-    const cl_uint none = orderKey(std::numeric_limits<float>::infinity());
+    const std::uint32_t none = gapOrderKey(std::numeric_limits<float>::infinity());
     run.argBuffer(0, points);
     run.argBuffer(1, starts);
     run.argBuffer(3, lines);
@@ -139,7 +120,7 @@ bool smallestCountedDistanceOpenCL(const std::vector<Point_LineIndex_CL>& probes
     run.argBuffer(7, best);
     run.write(lines, segments.data(), count * sizeof(LineData_CL));
     run.write(best, &none, sizeof(none));
-    std::vector<cl_int> batchStarts;
+    std::vector<std::int32_t> batchStarts;
     // Whole groups a batch, as many as fit in its probes.
     for (size_t g = 0; g + 1 < groups.size() && run.ok();) {
         size_t last = g + 1;
@@ -147,26 +128,17 @@ bool smallestCountedDistanceOpenCL(const std::vector<Point_LineIndex_CL>& probes
             ++last;
         batchStarts.clear();
         for (size_t k = g; k <= last; ++k)
-            batchStarts.push_back(static_cast<cl_int>(groups[k] - groups[g]));
+            batchStarts.push_back(static_cast<std::int32_t>(groups[k] - groups[g]));
         const int groupCount = static_cast<int>(last - g);
         const size_t global[1] = {count};
         if (!run.write(points, probes.data() + groups[g],
                        (groups[last] - groups[g]) * sizeof(Point_LineIndex_CL)) ||
-            !run.write(starts, batchStarts.data(), batchStarts.size() * sizeof(cl_int)) ||
+            !run.write(starts, batchStarts.data(), batchStarts.size() * sizeof(std::int32_t)) ||
             !run.arg(2, &groupCount, sizeof(groupCount)) || !run.run(1, global))
             break;
         g = last;
     }
-    cl_uint key = none;
-    if (run.ok())
-        run.read(best, &key, sizeof(key));
-    if (!run.ok()) {
-        result.deviceError = run.error();
-        return false;
-    }
-    result.onDevice = true;
-    result.smallestSquared = fromOrderKey(key);
-    return true;
+    return readGapResult(run, best, result);
 }
 
 } // namespace detect

@@ -2,8 +2,6 @@
 
 #include "recommend/detect/NarrowGapSearch.h"
 
-#include "geometry/MedianBoxTree.h"
-
 #include <glm/common.hpp>
 
 #include <algorithm>
@@ -25,58 +23,6 @@ constexpr float kNoValue = std::numeric_limits<float>::infinity();
 // Past this size a squared distance could overflow, and the rounding
 // margin of the pruning would be wider than any gap.
 constexpr float kLargestPrunedCoordinate = 1e15f;
-
-struct ProbeGroup
-{
-    size_t first = 0, last = 0; // half-open range of the probes
-    int32_t index = 0;
-    glm::vec3 min{0.0f}, max{0.0f};
-};
-
-// Runs of equal line index, each with the box of its probes.
-std::vector<ProbeGroup> probeGroups(const std::vector<Point_LineIndex_CL>& probes)
-{
-    std::vector<ProbeGroup> groups;
-    for (size_t i = 0; i < probes.size(); ++i) {
-        const Point_LineIndex_CL& p = probes[i];
-        const glm::vec3 at(p.x, p.y, p.z);
-        if (groups.empty() || p.line_index != groups.back().index) {
-            ProbeGroup g;
-            g.first = i;
-            g.index = p.line_index;
-            g.min = g.max = at;
-            groups.push_back(g);
-        }
-        ProbeGroup& g = groups.back();
-        g.last = i + 1;
-        g.min = glm::min(g.min, at);
-        g.max = glm::max(g.max, at);
-    }
-    return groups;
-}
-
-bool prunable(const std::vector<Point_LineIndex_CL>& probes,
-              const std::vector<LineData_CL>& segments, float extent, float threshold,
-              float& magnitude)
-{
-    if (std::isnan(extent) || !(threshold >= -1.0f))
-        return false;
-    magnitude = 0.0f;
-    auto take = [&magnitude](const Point_LineIndex_CL& p) {
-        const float m = std::max(std::max(std::fabs(p.x), std::fabs(p.y)), std::fabs(p.z));
-        if (!(m <= kLargestPrunedCoordinate))
-            return false;
-        magnitude = std::max(magnitude, m);
-        return true;
-    };
-    for (const Point_LineIndex_CL& p : probes)
-        if (!take(p))
-            return false;
-    for (const LineData_CL& s : segments)
-        if (!take(s.a) || !take(s.b))
-            return false;
-    return true;
-}
 
 // Whether every probe of a group with this box lies in the cube of
 // half-width `extent` around a box. Float rounding is monotonic, so the
@@ -130,6 +76,63 @@ void offer(std::atomic<float>& best, float value)
 
 } // namespace
 
+std::vector<ProbeGroup> probeGroups(const std::vector<Point_LineIndex_CL>& probes)
+{
+    std::vector<ProbeGroup> groups;
+    for (size_t i = 0; i < probes.size(); ++i) {
+        const Point_LineIndex_CL& p = probes[i];
+        const glm::vec3 at(p.x, p.y, p.z);
+        if (groups.empty() || p.line_index != groups.back().index) {
+            ProbeGroup g;
+            g.first = i;
+            g.index = p.line_index;
+            g.min = g.max = at;
+            groups.push_back(g);
+        }
+        ProbeGroup& g = groups.back();
+        g.last = i + 1;
+        g.min = glm::min(g.min, at);
+        g.max = glm::max(g.max, at);
+    }
+    return groups;
+}
+
+bool prunableGapInput(const std::vector<Point_LineIndex_CL>& probes,
+                      const std::vector<LineData_CL>& segments, float extent, float threshold,
+                      float& magnitude)
+{
+    if (std::isnan(extent) || !(threshold >= -1.0f))
+        return false;
+    magnitude = 0.0f;
+    auto take = [&magnitude](const Point_LineIndex_CL& p) {
+        const float m = std::max(std::max(std::fabs(p.x), std::fabs(p.y)), std::fabs(p.z));
+        if (!(m <= kLargestPrunedCoordinate))
+            return false;
+        magnitude = std::max(magnitude, m);
+        return true;
+    };
+    for (const Point_LineIndex_CL& p : probes)
+        if (!take(p))
+            return false;
+    for (const LineData_CL& s : segments)
+        if (!take(s.a) || !take(s.b))
+            return false;
+    return true;
+}
+
+std::vector<geometry::MedianBox> segmentBoxes(const std::vector<LineData_CL>& segments)
+{
+    std::vector<geometry::MedianBox> boxes(segments.size());
+    for (size_t k = 0; k < segments.size(); ++k) {
+        const LineData_CL& s = segments[k];
+        boxes[k].min =
+            glm::vec3(std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::min(s.a.z, s.b.z));
+        boxes[k].max =
+            glm::vec3(std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y), std::max(s.a.z, s.b.z));
+    }
+    return boxes;
+}
+
 float everyPairGapSearch(const std::vector<Point_LineIndex_CL>& probes,
                          const std::vector<LineData_CL>& segments, float extent, float threshold)
 {
@@ -161,19 +164,13 @@ float prunedGapSearch(const std::vector<Point_LineIndex_CL>& probes,
                       const std::vector<LineData_CL>& segments, float extent, float threshold)
 {
     float magnitude = 0.0f;
-    if (!prunable(probes, segments, extent, threshold, magnitude))
+    if (!prunableGapInput(probes, segments, extent, threshold, magnitude))
         return everyPairGapSearch(probes, segments, extent, threshold);
     const std::vector<ProbeGroup> groups = probeGroups(probes);
     std::vector<SegmentTerms> terms(segments.size());
-    std::vector<geometry::MedianBox> boxes(segments.size());
-    for (size_t k = 0; k < segments.size(); ++k) {
-        const LineData_CL& s = segments[k];
-        terms[k] = segmentTerms(s);
-        boxes[k].min =
-            glm::vec3(std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::min(s.a.z, s.b.z));
-        boxes[k].max =
-            glm::vec3(std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y), std::max(s.a.z, s.b.z));
-    }
+    for (size_t k = 0; k < segments.size(); ++k)
+        terms[k] = segmentTerms(segments[k]);
+    const std::vector<geometry::MedianBox> boxes = segmentBoxes(segments);
     const geometry::MedianBoxTree tree(boxes, {});
     const std::vector<std::uint64_t>& order = tree.order();
     // Each float difference of the distance errs by at most a few units of

@@ -5,7 +5,13 @@
 
 #include "recommend/detect/NarrowGapRecords.h"
 
+#include "geometry/MedianBoxTree.h"
+
+#include <glm/vec3.hpp>
+
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -50,6 +56,26 @@ inline float squaredDistance(const Point_LineIndex_CL& p, const SegmentTerms& s,
     const float dx = apx - t * s.abx, dy = apy - t * s.aby, dz = apz - t * s.abz;
     return dx * dx + dy * dy + dz * dz;
 }
+
+// A run of probes sharing a line index, with the box of its probes.
+struct ProbeGroup
+{
+    size_t first = 0, last = 0; // half-open range of the probes
+    int32_t index = 0;
+    glm::vec3 min{0.0f}, max{0.0f};
+};
+
+std::vector<ProbeGroup> probeGroups(const std::vector<Point_LineIndex_CL>& probes);
+
+// Whether the pruned forms take the input (see everyPairGapSearch), and
+// the largest magnitude of its coordinates, which sizes the rounding
+// margin of their bounds.
+bool prunableGapInput(const std::vector<Point_LineIndex_CL>& probes,
+                      const std::vector<LineData_CL>& segments, float extent, float threshold,
+                      float& magnitude);
+
+// Each segment's box, as the pruned forms' trees hold them.
+std::vector<geometry::MedianBox> segmentBoxes(const std::vector<LineData_CL>& segments);
 
 // Every probe group against every segment: the plain form, kept as the
 // reference and for inputs the pruned form does not take (coordinates past

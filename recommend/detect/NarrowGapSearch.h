@@ -7,10 +7,13 @@
 // above `threshold`. The result is the smallest counted value.
 //
 // The table is reduced while it is filled, so memory stays linear in the
-// segment count. On the device the kernel "calcNarrowDist" runs one
-// work-item a segment over batches of whole probe groups and reduces on
-// the device to one value; without a platform or device, or on any OpenCL
-// failure, the processor computes the same value.
+// segment count. On the device the kernel "calcNarrowDistPruned" runs one
+// work-item a probe group over a box tree of the segments, as the
+// processor's pruned form does; for inputs that form does not take,
+// "calcNarrowDist" runs one work-item a segment over batches of whole
+// probe groups. Both reduce on the device to one value; without a
+// platform or device, or on any OpenCL failure, the processor computes
+// the same value.
 
 #include "recommend/detect/NarrowGapRecords.h"
 
@@ -50,6 +53,12 @@ float probeSegmentValue(const Point_LineIndex_CL& p, const LineData_CL& s, float
 bool smallestCountedDistanceOpenCL(const std::vector<Point_LineIndex_CL>& probes,
                                    const std::vector<LineData_CL>& segments, float extent,
                                    float threshold, GapSearchResult& result);
+
+// The device's pruned search (as prunedGapSearch) for inputs the pruned
+// forms take; `magnitude` as prunableGapInput gives it.
+bool prunedGapSearchOpenCL(const std::vector<Point_LineIndex_CL>& probes,
+                           const std::vector<LineData_CL>& segments, float extent, float threshold,
+                           float magnitude, GapSearchResult& result);
 
 // Folds rows of kernel values (one row per probe, one value per segment),
 // probe by probe in order, into the smallest counted value.
