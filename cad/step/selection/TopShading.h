@@ -4,8 +4,9 @@
 // The answer lands in the current records (topShaded, topShadingFaceIndex)
 // and is cached per mesh in two slots, chain and feature, valid while the
 // angles, the frame's up direction in model coordinates and the record
-// count stay. The exact computation re-reads the STEP source; without a
-// usable source the mesh's own triangles answer.
+// count stay. The exact computation re-reads the STEP source (parsed once
+// while the file holds the same bytes); without a usable source the
+// mesh's own triangles answer.
 
 #include "cad/step/StepFaceCache.h"
 #include "cad/step/selection/StepFaceFrame.h"

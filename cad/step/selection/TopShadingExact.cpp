@@ -1,4 +1,5 @@
-// The exact top-shading computation: the STEP source read again, rays up
+// The exact top-shading computation: the STEP source read again (or as
+// kept from its last read while the file stays), rays up
 // from points of each face's own surface against the exact faces of the
 // model.
 
@@ -6,11 +7,11 @@
 #include "cad/step/selection/TopShading.h"
 #include "cad/step/selection/TopShadingExactShape.h"
 #include "cad/step/selection/TopShadingRules.h"
+#include "cad/step/selection/TopShadingSourceShapes.h"
 
 #include "cad/step/StepFaceCacheRebuild.h"
 #include "cad/step/StepFaceSelection.h"
 #include "cad/step/StepLibraryFailure.h"
-#include "cad/step/StepReader.h"
 #include "geometry/MedianBoxTree.h"
 
 #include <BRepBndLib.hxx>
@@ -327,7 +328,7 @@ runExactUnguarded(const std::string& path, std::vector<StepFaceRecord>& records,
         // A pipe or device named like a STEP file is never opened.
         if (stepSourceFile(path) != StepSourceFile::Regular)
             throw std::runtime_error("Error reading STEP file.");
-        shape = readStepShape(path);
+        shape = topShadingSourceShape(path);
     } catch (const std::runtime_error& e) {
         const bool unreadable = std::string(e.what()).rfind("Error reading STEP file", 0) == 0;
         std::cerr << (unreadable ? "Error reading STEP file for top shading."

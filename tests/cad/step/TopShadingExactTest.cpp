@@ -9,6 +9,7 @@
 #include "cad/step/selection/TopShading.h"
 #include "cad/step/selection/TopShadingExact.h"
 #include "cad/step/selection/TopShadingExactShape.h"
+#include "cad/step/selection/TopShadingSourceShapes.h"
 #include "tests/support/StepKit.h"
 
 #include "cad/step/StepFaceSelection.h"
@@ -378,6 +379,72 @@ TEST_F(TopShadingExact, OnlyARegularStepFileOfTheSameFacesIsRead)
         breakTriangles(model);
         EXPECT_FALSE(ensure(model));
     }
+}
+
+// The source is read once while its bytes stay: a later run, filtered or
+// not, answers from what was kept exactly as from a fresh read (same rays,
+// so no triangulation of an earlier run reaches it), and a model written
+// over the file is read again.
+TEST_F(TopShadingExact, AKeptSourceAnswersAsAFreshReadUntilTheFileChanges)
+{
+    Mesh* model = load(boxWithBores(40, 40, 5, {{20, 20, 3, 0}, {8, 8, 2, 2}}), "kept.step");
+    const std::vector<StepFaceRecord>& source = model->stepFaceCache->stepFaceRecords;
+    const std::vector<std::vector<int32_t>>& neighbours = model->stepFaceCache->stepFaceNeighbours;
+    const StepFaceFrame frame = computeStepFaceFrame(model);
+    const int32_t bore = faceWhere(
+        model, [](const StepFaceRecord& r) { return r.surfaceKind == StepSurfaceKind::Cylinder; });
+    const std::set<int32_t> onlyBore{bore, levelFaceAt(model, 0, -1)};
+    struct Run
+    {
+        std::vector<StepFaceRecord> records;
+        std::vector<TopShadingRay> rays;
+    };
+    const auto kept = [&](const std::set<int32_t>* filter) {
+        Run r{source, {}};
+        EXPECT_EQ(runExactTopShading(model->name, r.records, neighbours, frame, nullptr, filter,
+                                     1.0, 1.0, true, &r.rays),
+                  ExactTopShadingOutcome::Done);
+        return r;
+    };
+    const auto fresh = [&](const std::set<int32_t>* filter) {
+        Run r{source, {}};
+        EXPECT_EQ(shadeExactShape(readStepShape(model->name), r.records, neighbours, frame, filter,
+                                  1.0, 1.0, true, &r.rays),
+                  ExactTopShadingOutcome::Done);
+        return r;
+    };
+    const auto expectSame = [&](const Run& a, const Run& b) {
+        EXPECT_EQ(flags(a.records), flags(b.records));
+        for (std::size_t i = 0; i < a.records.size(); ++i)
+            EXPECT_EQ(a.records[i].topShadingFaceIndex, b.records[i].topShadingFaceIndex) << i;
+        ASSERT_EQ(a.rays.size(), b.rays.size());
+        for (std::size_t i = 0; i < a.rays.size(); ++i)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(a.rays[i].origin[c], b.rays[i].origin[c]) << "ray " << i;
+    };
+
+    const std::size_t readsBefore = topShadingSourceReads();
+    const Run first = kept(nullptr);
+    expectSame(first, fresh(nullptr));
+    EXPECT_EQ(topShadingSourceReads(), readsBefore + 1);
+    // The whole shape was meshed by that run; a filtered run meshes its
+    // faces one by one on a shape that holds no triangles.
+    expectSame(kept(&onlyBore), fresh(&onlyBore));
+    expectSame(kept(nullptr), fresh(nullptr));
+    EXPECT_EQ(topShadingSourceReads(), readsBefore + 1);
+
+    // The same faces, the plate thicker.
+    ASSERT_TRUE(writeStep(boxWithBores(40, 40, 7, {{20, 20, 3, 0}, {8, 8, 2, 2}}), model->name));
+    const Run after = kept(nullptr);
+    EXPECT_EQ(topShadingSourceReads(), readsBefore + 2);
+    expectSame(after, fresh(nullptr));
+    const auto heights = [](const Run& r) {
+        std::vector<double> z;
+        for (const TopShadingRay& ray : r.rays)
+            z.push_back(ray.origin[2]);
+        return z;
+    };
+    EXPECT_NE(heights(after), heights(first));
 }
 
 TEST_F(TopShadingExact, UnreadableSourcesSayWhyOnStandardError)
