@@ -1,6 +1,7 @@
 // Top shading of perforated plates (10 x 10 and 20 x 20 holes): the exact
-// computation from the STEP source (reading included), its rays alone on
-// the shape read once (the file read is what it leaves out), and the
+// computation from the STEP source as a session runs it again (the bytes
+// read and checked, the parse kept from the plate's first run), its rays
+// alone on the shape read once, and the
 // computation from the model's triangles, beside casting the exact
 // computation's own rays with the geometry library's whole-shape
 // intersector (its load included, the file read not). Its main prints the
