@@ -23,9 +23,9 @@
 
 namespace {
 
-const char* const kProjectJson = "/temp_tovrin.prj";
-const char* const kSceneFile = "/temp_tovrin.bin";
-const char* const kMarker = "/temp_tovrin";
+const char* const kAutoSaveJson = "/temp_tovrin.prj";
+const char* const kAutoSaveScene = "/temp_tovrin.bin";
+const char* const kAutoSaveMarker = "/temp_tovrin";
 // Where earlier versions staged the two files; removed when found.
 const char* const kOldNewSuffix = ".new";
 // The folder beside the auto-save folder where the next set is written.
@@ -96,8 +96,8 @@ void ProjectManager::sltAutoSaveProject()
 
 bool ProjectManager::__writeAutoSaveFiles(const QString& folder)
 {
-    QFile::remove(folder + kProjectJson + kOldNewSuffix);
-    QFile::remove(folder + kSceneFile + kOldNewSuffix);
+    QFile::remove(folder + kAutoSaveJson + kOldNewSuffix);
+    QFile::remove(folder + kAutoSaveScene + kOldNewSuffix);
 
     // The whole set is written into a folder of its own, each file through
     // the atomic writer (flushed, renamed into place, its folder flushed),
@@ -121,7 +121,7 @@ bool ProjectManager::__writeAutoSaveFiles(const QString& folder)
         return false;
     };
 
-    Utility::SafeFileWrite scene(nativePath(staged + kSceneFile));
+    Utility::SafeFileWrite scene(nativePath(staged + kAutoSaveScene));
     if (!scene.open())
         return fail(scene.errorText());
     // The scene writer fills the new file by name.
@@ -135,9 +135,9 @@ bool ProjectManager::__writeAutoSaveFiles(const QString& folder)
     if (!scene.commit())
         return fail(scene.errorText());
     std::string error;
-    if (!Utility::writeFileReplacing(nativePath(staged + kProjectJson), json.data().constData(),
+    if (!Utility::writeFileReplacing(nativePath(staged + kAutoSaveJson), json.data().constData(),
                                      static_cast<std::size_t>(json.data().size()), error) ||
-        !Utility::writeFileReplacing(nativePath(staged + kMarker), "", 0, error))
+        !Utility::writeFileReplacing(nativePath(staged + kAutoSaveMarker), "", 0, error))
         return fail(error);
 
     const QString parent = QFileInfo(folder).absolutePath();
@@ -152,26 +152,26 @@ bool ProjectManager::__writeAutoSaveFiles(const QString& folder)
 bool ProjectManager::getIsTempPrj() const
 {
     const QString folder = ProjectFolders::autoSave();
-    return QFileInfo::exists(folder + kMarker) && QFileInfo::exists(folder + kSceneFile) &&
-           QFileInfo::exists(folder + kProjectJson);
+    return QFileInfo::exists(folder + kAutoSaveMarker) &&
+           QFileInfo::exists(folder + kAutoSaveScene) && QFileInfo::exists(folder + kAutoSaveJson);
 }
 
 bool ProjectManager::openTempProject(QString& errorText)
 {
     errorText.clear();
     const QString folder = ProjectFolders::autoSave();
-    if (!QFileInfo::exists(folder + kMarker)) {
+    if (!QFileInfo::exists(folder + kAutoSaveMarker)) {
         errorText = tr("No auto-saved project file found");
         return false;
     }
     QJsonObject root;
-    if (!ProjectJsonFile::read(folder + kProjectJson, root)) {
+    if (!ProjectJsonFile::read(folder + kAutoSaveJson, root)) {
         errorText = tr("Failed to read auto-saved project, the file may be corrupted");
         return false;
     }
     if (serviceHooks.loadScene) {
         QString sceneError;
-        if (!serviceHooks.loadScene(folder + kSceneFile, sceneError)) {
+        if (!serviceHooks.loadScene(folder + kAutoSaveScene, sceneError)) {
             errorText = tr("Failed to read auto-saved project, the file may be corrupted");
             if (!sceneError.isEmpty())
                 errorText += "\n" + sceneError;

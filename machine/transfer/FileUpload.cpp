@@ -26,10 +26,10 @@ enum UploadKind : int {
     FirmwareFile = 1, // ".bin": never compressed, never mirrored
     Compressed = 2,
     SmallOnLzMachine = 3,
-    PlainMachine = 4,
+    PlainMachineUpload = 4,
 };
 
-std::runtime_error failure(const QString& text)
+std::runtime_error uploadFailure(const QString& text)
 {
     return std::runtime_error(text.toUtf8().toStdString());
 }
@@ -216,19 +216,19 @@ void FileTransferManager::__uploadPreOperations(QString& sourceFilePath, QTempor
         return;
     }
     if (CNCStateManager::getInstance().getFtype() != QLatin1String("lz")) {
-        m_fileKind = PlainMachine;
+        m_fileKind = PlainMachineUpload;
     } else {
         const QFileInfo source(sourceFilePath);
         if (!source.exists())
-            throw failure(tr("The upload source file does not exist."));
+            throw uploadFailure(tr("The upload source file does not exist."));
         if (source.size() < kCompressFromBytes) {
             m_fileKind = SmallOnLzMachine;
         } else {
             m_fileKind = Compressed;
             if (m_cancelRequested)
-                throw failure(tr("Compression canceled."));
+                throw uploadFailure(tr("Compression canceled."));
             if (!tempFile.open())
-                throw failure(tempFile.errorString());
+                throw uploadFailure(tempFile.errorString());
             const QString packedPath = tempFile.fileName();
             tempFile.close();
 
@@ -244,9 +244,10 @@ void FileTransferManager::__uploadPreOperations(QString& sourceFilePath, QTempor
                 runner.compressBlocking(sourceFilePath, packedPath, 3, m_compressionTimeoutMs,
                                         [this] { return m_cancelRequested.load(); });
             if (m_cancelRequested)
-                throw failure(tr("Compression canceled."));
+                throw uploadFailure(tr("Compression canceled."));
             if (!ok)
-                throw failure(tr("Failed to compress the upload file: %1").arg(runner.lastError()));
+                throw uploadFailure(
+                    tr("Failed to compress the upload file: %1").arg(runner.lastError()));
             sourceFilePath = packedPath;
             // The number of 4096-byte blocks in the container.
             emit sigCompressFileFinished(int((source.size() + 4095) / 4096));
@@ -258,7 +259,7 @@ void FileTransferManager::__uploadPreOperations(QString& sourceFilePath, QTempor
 void FileTransferManager::__uploadFinishedOperations(const QString& localFilePath,
                                                      const QString& remoteFilePath)
 {
-    if (localFilePath.isEmpty() || m_fileKind < Compressed || m_fileKind > PlainMachine)
+    if (localFilePath.isEmpty() || m_fileKind < Compressed || m_fileKind > PlainMachineUpload)
         return;
     const QString folder = __getBrenwickGCodesDir(remoteFilePath);
     if (folder.isEmpty())

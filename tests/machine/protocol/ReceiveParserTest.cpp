@@ -20,7 +20,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using machine_test::StateFixture;
 
-Bytes bytesOf(const std::string& text)
+Bytes receivedBytesOf(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
 }
@@ -155,20 +155,20 @@ TEST(ReceiveParser, RandomFramesAmongGarbageInRandomChunksDispatchInOrder)
 TEST(ReceiveParser, BufferEndingInsideMagicIsKeptForNextRead)
 {
     ParserFixture f;
-    const Bytes packet = frame(0xB3, bytesOf("block"));
-    f.feed(concat({bytesOf("noise-noise"), Bytes{packet[0]}}));
+    const Bytes packet = frame(0xB3, receivedBytesOf("block"));
+    f.feed(concat({receivedBytesOf("noise-noise"), Bytes{packet[0]}}));
     EXPECT_EQ(f.parser.bufferedBytes(), 1u);
     EXPECT_TRUE(f.packets.empty());
     f.feed(Bytes(packet.begin() + 1, packet.end()));
     ASSERT_EQ(f.packets.size(), 1u);
-    EXPECT_EQ(f.packets[0].payload, bytesOf("block"));
+    EXPECT_EQ(f.packets[0].payload, receivedBytesOf("block"));
     EXPECT_EQ(f.parser.bufferedBytes(), 0u);
 }
 
 TEST(ReceiveParser, ShortBufferWaitsUntouched)
 {
     ParserFixture f;
-    const Bytes packet = frame(0x83, bytesOf("listing line"));
+    const Bytes packet = frame(0x83, receivedBytesOf("listing line"));
     f.feed(Bytes(packet.begin(), packet.begin() + 8));
     EXPECT_EQ(f.parser.bufferedBytes(), 8u);
     // A frame split down to single bytes is dispatched once, on its last byte.
@@ -183,7 +183,7 @@ TEST(ReceiveParser, ShortBufferWaitsUntouched)
 TEST(ReceiveParser, TwoFramesInOneChunkBothDispatchInOrder)
 {
     ParserFixture f;
-    f.feed(concat({frame(0x83, bytesOf("a")), frame(0x84, bytesOf("done"))}));
+    f.feed(concat({frame(0x83, receivedBytesOf("a")), frame(0x84, receivedBytesOf("done"))}));
     ASSERT_EQ(f.packets.size(), 2u);
     EXPECT_EQ(f.packets[0].signal, "loadInfo");
     EXPECT_EQ(f.packets[1].signal, "loadFinished");
@@ -205,11 +205,11 @@ TEST(ReceiveParser, DamagedFramesAreDroppedAndTheNextGoodOneDispatched)
     };
     for (const auto& c : cases) {
         ParserFixture f;
-        Bytes bad = frame(0xB3, bytesOf("first"));
+        Bytes bad = frame(0xB3, receivedBytesOf("first"));
         bad[bad.size() - c.offsetFromEnd] ^= 0x01;
-        f.feed(concat({bad, frame(0xB3, bytesOf("second"))}));
+        f.feed(concat({bad, frame(0xB3, receivedBytesOf("second"))}));
         ASSERT_EQ(f.packets.size(), 1u) << c.name;
-        EXPECT_EQ(f.packets[0].payload, bytesOf("second")) << c.name;
+        EXPECT_EQ(f.packets[0].payload, receivedBytesOf("second")) << c.name;
         EXPECT_TRUE(f.logged(c.level, c.log)) << c.name;
         EXPECT_EQ(f.parser.bufferedBytes(), 0u) << c.name;
     }
@@ -218,27 +218,29 @@ TEST(ReceiveParser, DamagedFramesAreDroppedAndTheNextGoodOneDispatched)
 TEST(ReceiveParser, FalseHeaderEndingOnARealTrailerCostsOneByte)
 {
     ParserFixture f;
-    const Bytes packet = frame(0xB3, bytesOf("inner"));
+    const Bytes packet = frame(0xB3, receivedBytesOf("inner"));
     const size_t length = packet.size() - 2; // the false frame ends on the real trailer
     f.feed(concat({Bytes{0x86, 0x68, 0x00, static_cast<uint8_t>(length)}, packet}));
     ASSERT_EQ(f.packets.size(), 1u);
-    EXPECT_EQ(f.packets[0].payload, bytesOf("inner"));
+    EXPECT_EQ(f.packets[0].payload, receivedBytesOf("inner"));
     EXPECT_TRUE(f.logged(LogLevel::Warn, "Packet checksum or format error, dropping header byte."));
 }
 
 TEST(ReceiveParser, GarbageInFrontOfFrameIsSkipped)
 {
     ParserFixture f;
-    f.feed(concat({Bytes{0x00, 0x86, 0x12, 0x68, 0x55, 0xAA, 0x86}, frame(0xB3, bytesOf("x"))}));
+    f.feed(concat(
+        {Bytes{0x00, 0x86, 0x12, 0x68, 0x55, 0xAA, 0x86}, frame(0xB3, receivedBytesOf("x"))}));
     ASSERT_EQ(f.packets.size(), 1u);
-    EXPECT_EQ(f.packets[0].payload, bytesOf("x"));
+    EXPECT_EQ(f.packets[0].payload, receivedBytesOf("x"));
 }
 
 TEST(ReceiveParser, ReportsReachTheMachineState)
 {
     ParserFixture f;
-    f.feed(concat({frame(0x81, bytesOf("<Run|MPos:1,2,3|WPos:0,0,0>")),
-                   frame(0x82, bytesOf("{S:1,8000}")), frame(0x90, bytesOf("ftype = lz"))}));
+    f.feed(concat({frame(0x81, receivedBytesOf("<Run|MPos:1,2,3|WPos:0,0,0>")),
+                   frame(0x82, receivedBytesOf("{S:1,8000}")),
+                   frame(0x90, receivedBytesOf("ftype = lz"))}));
     const CNCStatus status = f.manager.getCurrentStatus();
     EXPECT_EQ(status.state, CNCState::Run);
     EXPECT_DOUBLE_EQ(status.machinePos.z, 3);
@@ -257,7 +259,7 @@ TEST(ReceiveParser, MaxClientsAlarmSuppressesReconnectBeforeAlarm)
     ASSERT_EQ(maxClients.size(), 91u);
     {
         ParserFixture f;
-        f.feed(frame(0x91, bytesOf(maxClients)));
+        f.feed(frame(0x91, receivedBytesOf(maxClients)));
         EXPECT_EQ(f.events, (std::vector<std::string>{"suppress", "alarm:" + maxClients}));
         EXPECT_TRUE(
             f.logged(LogLevel::Warn, "Max client connections reached, suppressing auto reconnect"));
@@ -266,7 +268,7 @@ TEST(ReceiveParser, MaxClientsAlarmSuppressesReconnectBeforeAlarm)
         std::string changed = maxClients;
         changed.back() = '!';
         ParserFixture f;
-        f.feed(frame(0x91, bytesOf(changed)));
+        f.feed(frame(0x91, receivedBytesOf(changed)));
         EXPECT_EQ(f.events, (std::vector<std::string>{"alarm:" + changed}));
     }
 }
@@ -282,7 +284,7 @@ TEST(ReceiveParser, AlarmTextIsTranslated)
     LanguageManager::instance().loadLanguage(path);
 
     ParserFixture f;
-    f.feed(frame(0x91, bytesOf("Spindle Overheated")));
+    f.feed(frame(0x91, receivedBytesOf("Spindle Overheated")));
     LanguageManager::instance().loadLanguage(dir.filePath("missing.json"));
     EXPECT_EQ(f.events, (std::vector<std::string>{"alarm:Spindel zu heiß"}));
     EXPECT_TRUE(f.logged(LogLevel::Warn, "Alarm info received: Spindle Overheated"));
@@ -291,7 +293,7 @@ TEST(ReceiveParser, AlarmTextIsTranslated)
 TEST(ReceiveParser, QueryAndUnknownTypesAreAnnounced)
 {
     ParserFixture f;
-    Bytes query = bytesOf("a.nc");
+    Bytes query = receivedBytesOf("a.nc");
     query.push_back(0);
     query.push_back('z');
     f.feed(concat({frame(0xB7, query), frame(0xB3, Bytes{0, 0, 0, 1, 'd'})}));
@@ -317,14 +319,14 @@ TEST(ReceiveParser, EmptyTextPayloadsAreAnnouncedAsEmptyText)
 TEST(ReceiveParser, ResetKeepsHalfReceivedFrame)
 {
     ParserFixture f;
-    const Bytes packet = frame(0x83, bytesOf("half and half"));
+    const Bytes packet = frame(0x83, receivedBytesOf("half and half"));
     f.feed(Bytes(packet.begin(), packet.begin() + 10));
     f.parser.resetStateMachine();
     EXPECT_EQ(f.parser.currentState(), 0);
     EXPECT_FALSE(f.parser.isReceivingPacket());
     f.feed(Bytes(packet.begin() + 10, packet.end()));
     ASSERT_EQ(f.packets.size(), 1u);
-    EXPECT_EQ(f.packets[0].payload, bytesOf("half and half"));
+    EXPECT_EQ(f.packets[0].payload, receivedBytesOf("half and half"));
 }
 
 } // namespace

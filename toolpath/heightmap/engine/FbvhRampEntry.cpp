@@ -119,11 +119,14 @@ private:
         return planDistance(a.x, a.y, b.x, b.y);
     }
 
-    void emit(double x, double y, float z, float w) { out_.emplace_back(float(x), float(y), z, w); }
+    void emitPoint(double x, double y, float z, float w)
+    {
+        out_.emplace_back(float(x), float(y), z, w);
+    }
 
     void start()
     {
-        emit(p_[0].x, p_[0].y, top_, p_[0].w);
+        emitPoint(p_[0].x, p_[0].y, top_, p_[0].w);
         route_.emplace_back(double(p_[0].x), double(p_[0].y), double(top_));
         routeZ_.push_back(p_[0].z);
     }
@@ -133,7 +136,7 @@ private:
     {
         const double h = lineHeight();
         const double kept = h > double(z) ? h : double(z);
-        emit(x, y, float(kept), w);
+        emitPoint(x, y, float(kept), w);
         if (toRoute) {
             route_.emplace_back(double(float(x)), double(float(y)), kept);
             routeZ_.push_back(z);
@@ -157,7 +160,7 @@ private:
 
     void floorPoint(double x, double y, float passHeight, float w)
     {
-        emit(x, y, floorOf(passHeight), w);
+        emitPoint(x, y, floorOf(passHeight), w);
     }
 
     void returnWalk(std::ptrdiff_t from)
@@ -189,7 +192,7 @@ private:
             const Target q = target(a.x, a.y, a.z, b.x, b.y, b.z, seg, next, rampLength_);
             const float z = q.z < floor_ ? floor_ : q.z;
             const float w = fourComponent ? 0.0f : b.w;
-            emit(q.x, q.y, z, w);
+            emitPoint(q.x, q.y, z, w);
             toRoute(q.x, q.y, z, q.z);
             return;
         }
@@ -228,7 +231,7 @@ private:
                 } else {
                     const Target q =
                         target(a.x, a.y, passZ(ia), b.x, b.y, zb, seg, t_, rampLength_);
-                    emit(q.x, q.y, q.z < floor_ ? floor_ : q.z, 0.0f);
+                    emitPoint(q.x, q.y, q.z < floor_ ? floor_ : q.z, 0.0f);
                     float w = 0.0f;
                     if (!threeD && !full_ && !backward)
                         w = passW(ib);
@@ -270,7 +273,7 @@ private:
             }
             const Target q = target(a.x, a.y, a.z, b.x, b.y, b.z, seg, next, distance_);
             const float z = heightAtDistance(q.z);
-            emit(q.x, q.y, z, b.w);
+            emitPoint(q.x, q.y, z, b.w);
             toRoute(q.x, q.y, z, q.z);
             t_ = distance_;
             break;
@@ -322,7 +325,7 @@ private:
                     z = q.z < floor_ ? floor_ : q.z;
                     t_ = next;
                 }
-                emit(q.x, q.y, z, w);
+                emitPoint(q.x, q.y, z, w);
                 toRoute(q.x, q.y, z, q.z);
                 return false;
             };

@@ -45,7 +45,7 @@ std::vector<FourAxis::MdsSegment> runs(int m, const std::vector<std::pair<int, i
     return segments;
 }
 
-struct Case
+struct ClusterCase
 {
     const char* what;
     int atoms;
@@ -59,7 +59,7 @@ struct Case
 TEST(ShortMdsClusters, ClustersBetweenLongSegmentsGoWithinTheLimits)
 {
     // Short: fewer than 3 atoms.
-    const std::vector<Case> cases = {
+    const std::vector<ClusterCase> cases = {
         {"one short between longs, minimum 0", 11, 1.0f, {{0, 5}, {5, 1}, {6, 5}}, 0, 0.0f, {0, 2}},
         {"one short between longs, minimum 1", 11, 1.0f, {{0, 5}, {5, 1}, {6, 5}}, 1, 0.0f, {0, 2}},
         {"one short between longs, minimum 2",
@@ -107,7 +107,7 @@ TEST(ShortMdsClusters, ClustersBetweenLongSegmentsGoWithinTheLimits)
          {0, 4}},
         {"bounded by atoms without a segment", 12, 1.0f, {{0, 5}, {5, 1}}, 0, 0.0f, {0, 1}},
     };
-    for (const Case& c : cases) {
+    for (const ClusterCase& c : cases) {
         SCOPED_TRACE(c.what);
         FourAxis::LayerAtoms layer = lineContour(c.atoms, c.atomLength);
         const std::vector<FourAxis::MdsSegment> segments = runs(c.atoms, c.pieces);

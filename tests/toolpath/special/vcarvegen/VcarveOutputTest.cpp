@@ -13,7 +13,7 @@ namespace {
 using specialtest::kCut;
 using specialtest::kRamp;
 using specialtest::kRapid;
-constexpr auto at = specialtest::vertex;
+constexpr auto vertexAt = specialtest::vertex;
 using vcarvetest::VcarveScene;
 
 struct Output
@@ -44,15 +44,15 @@ TEST(VcarveOutputMesh, MovesBecomeGreySegmentsUnderTheWorkSystem)
     };
     const Case cases[] = {
         {"a start and two cuts",
-         {at(0, 0, 5, kRapid), at(0, 0, -1, kCut), at(10, 0, -1, kCut)},
+         {vertexAt(0, 0, 5, kRapid), vertexAt(0, 0, -1, kCut), vertexAt(10, 0, -1, kCut)},
          {{0, 0, 5}, {0, 0, -1}, {0, 0, -1}, {10, 0, -1}},
          cutGrey},
         {"a ramp second vertex",
-         {at(0, 0, 5, kRapid), at(0, 0, -1, kRamp), at(10, 0, -1, kCut)},
+         {vertexAt(0, 0, 5, kRapid), vertexAt(0, 0, -1, kRamp), vertexAt(10, 0, -1, kCut)},
          {{0, 0, 5}, {0, 0, -1}, {0, 0, -1}, {10, 0, -1}},
          otherGrey},
         {"a cut, then a new pass",
-         {at(0, 0, -1, kRapid), at(5, 0, -1, kCut), at(5, 5, 5, kRapid)},
+         {vertexAt(0, 0, -1, kRapid), vertexAt(5, 0, -1, kCut), vertexAt(5, 5, 5, kRapid)},
          {{0, 0, -1},
           {5, 0, -1},
           {5, 0, -1},
@@ -63,11 +63,11 @@ TEST(VcarveOutputMesh, MovesBecomeGreySegmentsUnderTheWorkSystem)
           {5, 5, 5}},
          cutGrey},
         {"two starts at one place become one",
-         {at(1, 1, 5, kRapid), at(1, 1, 5, kRapid), at(4, 1, -1, kCut)},
+         {vertexAt(1, 1, 5, kRapid), vertexAt(1, 1, 5, kRapid), vertexAt(4, 1, -1, kCut)},
          {{1, 1, 5}, {4, 1, -1}},
          cutGrey},
         {"two starts at two heights stay two",
-         {at(1, 1, 5, kRapid), at(1, 1, 4, kRapid), at(4, 1, -1, kCut)},
+         {vertexAt(1, 1, 5, kRapid), vertexAt(1, 1, 4, kRapid), vertexAt(4, 1, -1, kCut)},
          {{1, 1, 5}, {1, 1, 4}, {1, 1, 4}, {4, 1, -1}},
          otherGrey},
     };
@@ -91,14 +91,14 @@ TEST(VcarveOutputMesh, MovesBecomeGreySegmentsUnderTheWorkSystem)
 TEST(VcarveOutputMesh, EveryCallAddsAMeshUnlessThereIsNoMove)
 {
     Output out;
-    const std::vector<PathVertex> moves{at(0, 0, 5, kRapid), at(3, 0, -1, kCut)};
+    const std::vector<PathVertex> moves{vertexAt(0, 0, 5, kRapid), vertexAt(3, 0, -1, kCut)};
     out.publish(moves);
     out.publish(moves);
     EXPECT_EQ(out.generator.meshIds.size(), 2u);
     EXPECT_NE(out.generator.meshIds[0], out.generator.meshIds[1]);
 
     // One vertex (after the merge) is no move: nothing is filed.
-    EXPECT_EQ(out.publish({at(1, 1, 5, kRapid), at(1, 1, 5, kRapid)}), nullptr);
+    EXPECT_EQ(out.publish({vertexAt(1, 1, 5, kRapid), vertexAt(1, 1, 5, kRapid)}), nullptr);
     EXPECT_EQ(out.publish({}), nullptr);
     EXPECT_EQ(out.generator.meshIds.size(), 2u);
     EXPECT_EQ(out.generator.paramList.size(), 2u);

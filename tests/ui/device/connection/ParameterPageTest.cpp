@@ -37,7 +37,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const char* kDescription = R"([
+const char* kParameterDescription = R"([
   {"type":"title","title":"Network","section":"Basic"},
   {"type":"string","title":"Machine name","key":"wifi.machine_name","section":"Basic"},
   {"type":"numeric","title":"Feed","key":"motion.feed","default":"1.00","section":"Basic"},
@@ -62,7 +62,8 @@ protected:
             "wifi.machine_name = Shop\nmotion.feed = 2.00\n");
     }
 
-    std::unique_ptr<ControlParameterSettings> makePage(const char* description = kDescription)
+    std::unique_ptr<ControlParameterSettings>
+    makePage(const char* description = kParameterDescription)
     {
         const QString path = dir.filePath("config.json");
         EXPECT_TRUE(controller_test::writeFile(path, description));
