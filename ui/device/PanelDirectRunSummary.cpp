@@ -20,7 +20,7 @@
 
 namespace {
 
-using Page = MachiningTaskManager::TaskPage;
+using WizardPage = MachiningTaskManager::TaskPage;
 using Source = MachiningTaskManager::PageEntrySource;
 
 template <class W> W* summaryNamed(W* widget, const char* name)
@@ -228,24 +228,24 @@ void PanelDirectRunSummary::openWizardPage(int page, bool fourAxis)
         return;
     m_taskPages->setCurrentIndex(0);
     wizard->setMachineDiagram(m_panel->machineDiagram());
-    wizard->openConfigPage(static_cast<Page>(page), Source::DirectRunConfig, fourAxis,
+    wizard->openConfigPage(static_cast<WizardPage>(page), Source::DirectRunConfig, fourAxis,
                            m_panel->stockMaterialInfo(), m_panel->hasFile());
 }
 
 void PanelDirectRunSummary::openWorkOriginPage()
 {
-    openWizardPage(static_cast<int>(Page::SetOrigin), m_panel->has4Axis());
+    openWizardPage(static_cast<int>(WizardPage::SetOrigin), m_panel->has4Axis());
 }
 
 void PanelDirectRunSummary::openLevelingPage()
 {
     if (!m_panel->has4Axis())
-        openWizardPage(static_cast<int>(Page::AutoProbe), false);
+        openWizardPage(static_cast<int>(WizardPage::AutoProbe), false);
 }
 
 void PanelDirectRunSummary::openZProbePage()
 {
-    openWizardPage(static_cast<int>(Page::AutoProbe), m_panel->has4Axis());
+    openWizardPage(static_cast<int>(WizardPage::AutoProbe), m_panel->has4Axis());
 }
 
 void PanelDirectRunSummary::back()
