@@ -15,6 +15,7 @@
 #include "cad/step/selection/StepFaceSelectionMap.h"
 #include "geometry/Aabb.h"
 #include "model/Support.h"
+#include "scene/services/MeshDepths.h"
 #include "workspace/Same2DGroupCache.h"
 #include "workspace/SameShape2D.h"
 
@@ -636,8 +637,8 @@ public:
     // Depths are positive below the active system's origin plane; -99999 no
     // depth, 123456789 depths that differ. Diameters come from the circle
     // groups of the cache (built in SameCircle mode).
-    static constexpr double kNoDepth = -99999.0;
-    static constexpr double kDifferentDepths = 123456789.0;
+    static constexpr double kNoDepth = meshdepths::kNoDepth;
+    static constexpr double kDifferentDepths = meshdepths::kDifferentDepths;
     double calcMinDiameterFromSelected(const std::vector<std::string>& ids) const;
     QList<double> calcSelectedDiametersFromSelected(const std::vector<std::string>& ids) const;
     bool hasNonCircularSelected(const std::vector<std::string>& ids) const;

@@ -9,6 +9,7 @@
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "scene/services/MeshDepths.h"
 #include "workspace/RotaryCutDepth.h"
 
 #include <glm/vec4.hpp>
@@ -24,11 +25,6 @@
 namespace {
 
 constexpr double kSameDiameterListed = 0.001;
-
-AxisNodeMesh* activeNodeOf(Scene* scene)
-{
-    return scene ? scene->getCoordinateById(scene->currentCoordinateId) : nullptr;
-}
 
 // The circle groups' members that the scene still holds and that are
 // among `ids`, per group.
@@ -46,17 +42,6 @@ std::vector<int> matchesPerGroup(const std::vector<Same2DCircleGroup>& groups,
         matches.push_back(count);
     }
     return matches;
-}
-
-// One depth, or the mark of differing ones (compared exactly).
-double commonDepth(const std::vector<double>& depths)
-{
-    if (depths.empty())
-        return Interaction::kNoDepth;
-    for (double d : depths)
-        if (d != depths.front())
-            return Interaction::kDifferentDepths;
-    return depths.front();
 }
 
 // A face number as the geometry stores it, truncated; none when it is not
@@ -187,33 +172,18 @@ double Interaction::calcDepthFromFaceBoxes(const std::vector<glm::AABB>& boxes)
     for (const glm::AABB& box : boxes)
         if (!box.isEmpty())
             depths.push_back(-double(box.min.z));
-    return commonDepth(depths);
+    return meshdepths::common(depths);
 }
 
 double Interaction::calcDepthFromMeshBounds(const std::vector<std::string>& ids)
 {
-    Scene* scene = Interaction::getInstance()->getScene();
-    AxisNodeMesh* node = activeNodeOf(scene);
-    if (ids.empty() || !node)
-        return kNoDepth;
-    const glm::mat4 inverse = glm::inverse(node->worldMatrix);
-    std::vector<double> depths;
-    for (const std::string& id : ids) {
-        Mesh* mesh = scene->getMeshById(id);
-        if (!mesh)
-            continue;
-        const glm::AABB world = mesh->getWorldBounds();
-        if (world.isEmpty())
-            continue;
-        depths.push_back(-double(transformPoint(inverse, world.min).z));
-    }
-    return commonDepth(depths);
+    return meshdepths::belowActiveFrame(Interaction::getInstance()->getScene(), ids);
 }
 
 double Interaction::calcDepthFromSelectedFaces(const StepFaceSelectionMap& faces)
 {
     Scene* scene = Interaction::getInstance()->getScene();
-    AxisNodeMesh* node = activeNodeOf(scene);
+    AxisNodeMesh* node = meshdepths::activeFrame(scene);
     if (faces.empty() || !node)
         return kNoDepth;
     const glm::mat4 inverse = glm::inverse(node->worldMatrix);
@@ -238,7 +208,7 @@ double Interaction::calcDepthFromSelectedFaces(const StepFaceSelectionMap& faces
 double Interaction::getRequiredCutDepth(const std::vector<std::string>& ids)
 {
     Scene* scene = getScene();
-    AxisNodeMesh* node = activeNodeOf(scene);
+    AxisNodeMesh* node = meshdepths::activeFrame(scene);
     if (ids.empty() || !node)
         return kNoDepth;
     const glm::mat4 inverse = glm::inverse(node->worldMatrix);

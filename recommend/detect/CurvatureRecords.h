@@ -2,7 +2,7 @@
 // The neighbourhood record the curvature kernel reads, laid out as in its
 // OpenCL C; the point and triangle records are the slice-path kernels'.
 
-#include "toolpath/special/slicepath/SlicePathRecords.h"
+#include "toolpath/special/slicepath/kernels/SlicePathRecords.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 
 #include "recommend/detect/DetectOpenCL.h"
 #include "recommend/detect/RoundCornerDetector.h"
-#include "toolpath/special/slicepath/SlicePathKernels.h"
+#include "toolpath/special/slicepath/kernels/SlicePathKernels.h"
 
 #include <algorithm>
 #include <cmath>

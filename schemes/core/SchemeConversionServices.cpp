@@ -3,10 +3,11 @@
 #include "cad/step/selection/DisplayCounts.h"
 #include "cad/step/selection/Pocket3DUnits.h"
 #include "cad/step/selection/TopViewSelectableHoles.h"
+#include "commands/WorkspaceServices.h"
 #include "recommend/strategies/ReliefFinishingToolStrategy.h"
 #include "recommend/strategies/SchemeCommFunc.h"
+#include "scene/services/MeshDepths.h"
 #include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
-#include "workspace/Interaction.h"
 
 #include <utility>
 
@@ -44,7 +45,9 @@ SchemeConversionServices programServices()
     s.displayUnits = &countStepFaceSelectionDisplayUnits;
     s.topViewSelectableHoles = &filterTopViewSelectableHoleSelectionMap;
     s.hasTopViewSelectableHole = &hasTopViewSelectableHoleFromObjects;
-    s.depthFromMeshBounds = &Interaction::calcDepthFromMeshBounds;
+    s.depthFromMeshBounds = [](const SchemeConversionServices::Ids& ids) {
+        return meshdepths::belowActiveFrame(WorkspaceServices::get().scene(), ids);
+    };
     return s;
 }
 

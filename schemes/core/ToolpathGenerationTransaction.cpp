@@ -1,13 +1,13 @@
 #include "schemes/core/ToolpathGenerationTransaction.h"
 
 #include "model/Paths.h"
-#include "workspace/Interaction.h"
 
 #include <utility>
 
 ToolpathGenerationTransaction::ToolpathGenerationTransaction(QList<Paths*>& paths,
-                                                             Interaction* facade, Rollback rollback)
-    : paths(paths), facade(facade), onRollback(std::move(rollback))
+                                                             SceneCleanup cleanup,
+                                                             Rollback rollback)
+    : paths(paths), cleanup(std::move(cleanup)), onRollback(std::move(rollback))
 {
 }
 
@@ -19,12 +19,12 @@ ToolpathGenerationTransaction::~ToolpathGenerationTransaction()
 
 void ToolpathGenerationTransaction::rollback()
 {
-    if (facade) {
+    if (cleanup.removeMeshes)
         for (Paths* path : paths)
             if (path)
-                facade->deletePathMeshesFromPaths(path);
-        facade->clearPreviewArea();
-    }
+                cleanup.removeMeshes(path);
+    if (cleanup.clearPreview)
+        cleanup.clearPreview();
     // Taken out of the list first, so that a callback looking at it never
     // meets a deleted operation.
     const QList<Paths*> owned = std::exchange(paths, QList<Paths*>());

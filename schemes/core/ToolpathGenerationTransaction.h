@@ -9,7 +9,6 @@
 
 #include <functional>
 
-class Interaction;
 class Paths;
 
 class ToolpathGenerationTransaction
@@ -17,8 +16,18 @@ class ToolpathGenerationTransaction
 public:
     using Rollback = std::function<void()>;
 
-    // `paths` must outlive the transaction; `facade` may be null.
-    ToolpathGenerationTransaction(QList<Paths*>& paths, Interaction* facade, Rollback rollback);
+    // What the undo takes out of the scene besides the operations, given by
+    // the caller that owns the scene (the Design page, through the facade).
+    // An empty entry leaves that part of the scene as it is.
+    struct SceneCleanup
+    {
+        // One operation's toolpath, contour and tab meshes.
+        std::function<void(Paths*)> removeMeshes;
+        std::function<void()> clearPreview;
+    };
+
+    // `paths` must outlive the transaction.
+    ToolpathGenerationTransaction(QList<Paths*>& paths, SceneCleanup cleanup, Rollback rollback);
     // Uncommitted: removes every operation's toolpath, contour and tab
     // meshes, clears the preview area, deletes the operations, empties the
     // list, then runs the rollback callback.
@@ -40,7 +49,7 @@ public:
 
 private:
     QList<Paths*>& paths;
-    Interaction* facade = nullptr;
+    SceneCleanup cleanup;
     Rollback onRollback;
     int failedIndex = -1;
     QString failedText;

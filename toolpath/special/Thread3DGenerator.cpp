@@ -14,7 +14,7 @@
 #include "geometry/Bvh.h"
 #include "geometry/ClipperHelper.h"
 #include "toolpath/engine/PathHelper.h"
-#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
+#include "toolpath/engine/SceneModels.h"
 
 namespace {
 
@@ -88,10 +88,8 @@ SpecialPaths::ThreadWallPlan Thread3DGenerator::planThread(const std::vector<Mes
 
     // One hierarchy over every model of the scene, shared by all walls.
     std::shared_ptr<BVHImp::BVH> models;
-    if (scene != nullptr) {
-        Pocket3DGenerator scan(scene);
-        models = BVHImp::BVH::createFrom(scene, scan.getAll3DMeshesFromScene());
-    }
+    if (scene != nullptr)
+        models = BVHImp::BVH::createFrom(scene, OffsetEngine::all3DModelMeshes(*scene));
     if (!models || models->triangleCount() == 0) {
         plan.code = -10;
         return plan;

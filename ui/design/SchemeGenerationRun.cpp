@@ -47,6 +47,16 @@
 namespace {
 
 constexpr int kSchemeDoneListPage = 2;
+
+// A failed generation's undo takes its meshes and the preview out of the
+// scene through the facade (none: the scene stays).
+ToolpathGenerationTransaction::SceneCleanup facadeCleanup(Interaction* facade)
+{
+    if (!facade)
+        return {};
+    return {[facade](Paths* path) { facade->deletePathMeshesFromPaths(path); },
+            [facade] { facade->clearPreviewArea(); }};
+}
 constexpr double kSchemeNoDepth = -99999.0;
 constexpr double kSchemeDepthsDiffer = 123456789.0;
 // The generators' answer when nothing was chosen to work on.
@@ -292,7 +302,7 @@ bool SchemeGenerationRun::generateToolpaths()
     if (!convertScheme(*strategy, cnc3D, paths))
         return false;
 
-    ToolpathGenerationTransaction transaction(paths, m_in.facade, [&] {
+    ToolpathGenerationTransaction transaction(paths, facadeCleanup(m_in.facade), [&] {
         m_in.progress->close();
         strategy->restoreToolpathGenerationContext(&m_page, m_in.facade);
         m_page.update();

@@ -42,6 +42,13 @@ class SchemeTransaction : public ::testing::Test
 {
 protected:
     void SetUp() override { s.facade(); }
+    // The undo's scene work through the facade, as the Design page gives it.
+    ToolpathGenerationTransaction::SceneCleanup cleanup()
+    {
+        Interaction* facade = &s.facade();
+        return {[facade](Paths* path) { facade->deletePathMeshesFromPaths(path); },
+                [facade] { facade->clearPreviewArea(); }};
+    }
     // What a run left standing is the test's: the coordinate system only
     // holds toolpath meshes, it does not own them.
     void TearDown() override
@@ -105,7 +112,7 @@ TEST_F(SchemeTransaction, RollbackUndoesTheWholeRun)
     const std::size_t withPreview = nodeCount(s.system());
     ASSERT_EQ(meshesLeft(), 3u);
     {
-        ToolpathGenerationTransaction transaction(paths, &s.facade(), [&] {
+        ToolpathGenerationTransaction transaction(paths, cleanup(), [&] {
             ++callbacks;
             EXPECT_TRUE(paths.isEmpty());
         });
@@ -130,7 +137,7 @@ TEST_F(SchemeTransaction, CommittedLeavesEverything)
     const QList<Paths*> before = paths;
     const std::size_t nodes = nodeCount(s.system());
     {
-        ToolpathGenerationTransaction transaction(paths, &s.facade(), [&] { ++callbacks; });
+        ToolpathGenerationTransaction transaction(paths, cleanup(), [&] { ++callbacks; });
         transaction.commit();
         EXPECT_TRUE(transaction.isCommitted());
     }
@@ -147,7 +154,7 @@ TEST_F(SchemeTransaction, WithoutInteractionTheSceneStays)
 {
     QList<Paths*> paths{newOperation("a"), nullptr, newOperation("b")};
     {
-        ToolpathGenerationTransaction transaction(paths, nullptr, [&] { ++callbacks; });
+        ToolpathGenerationTransaction transaction(paths, {}, [&] { ++callbacks; });
     }
     EXPECT_TRUE(paths.isEmpty());
     EXPECT_EQ(deaths, 2);
@@ -159,7 +166,7 @@ TEST_F(SchemeTransaction, NullEntriesAndAnEmptyCallback)
 {
     QList<Paths*> paths{nullptr, newOperation("a"), nullptr};
     {
-        ToolpathGenerationTransaction transaction(paths, &s.facade(), {});
+        ToolpathGenerationTransaction transaction(paths, cleanup(), {});
     }
     EXPECT_TRUE(paths.isEmpty());
     EXPECT_EQ(deaths, 1);
@@ -171,7 +178,7 @@ TEST_F(SchemeTransaction, AnExceptionLeavingTheScopeRollsBack)
     QList<Paths*> paths{newOperation("a"), newOperation("b")};
     EXPECT_THROW(
         {
-            ToolpathGenerationTransaction transaction(paths, &s.facade(), [&] { ++callbacks; });
+            ToolpathGenerationTransaction transaction(paths, cleanup(), [&] { ++callbacks; });
             transaction.setLastFailedIndex(1, "b");
             throw std::runtime_error("generator failed");
         },

@@ -3,7 +3,7 @@
 // model point q: the ball, flat and taper shapes, the same formulas on the
 // processor as in the kernels.
 
-#include "toolpath/special/slicepath/SlicePathRecords.h"
+#include "toolpath/special/slicepath/kernels/SlicePathRecords.h"
 
 // Ball of radius r: below z never; up to z + r - 0.001 inside the sphere
 // round (x, y, z + r); above, inside the radius.

@@ -4,8 +4,8 @@
 // and the batched search over one contour that runs on them.
 
 #include "toolpath/slicing/SlicingTypes.h"
-#include "toolpath/special/slicepath/SlicePathRecords.h"
 #include "toolpath/special/slicepath/XyAabbGrid.h"
+#include "toolpath/special/slicepath/kernels/SlicePathRecords.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,6 +1,6 @@
 #include "toolpath/special/slicepath/SliceHeightMapOcl.h"
 
-#include "toolpath/special/slicepath/SlicePathKernels.h"
+#include "toolpath/special/slicepath/kernels/SlicePathKernels.h"
 
 #include "geometry/gpu/ClProgramCache.h"
 #include "geometry/gpu/ComputeDeviceChoice.h"

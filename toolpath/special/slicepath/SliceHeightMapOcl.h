@@ -2,7 +2,7 @@
 // The height map of generate_height_map on the OpenCL device the compute
 // rule picks (geometry/gpu): raw values, as heightMapTwin gives them.
 
-#include "toolpath/special/slicepath/SlicePathRecords.h"
+#include "toolpath/special/slicepath/kernels/SlicePathRecords.h"
 
 #include <string>
 #include <vector>

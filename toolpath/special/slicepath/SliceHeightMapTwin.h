@@ -5,7 +5,7 @@
 // count). Same float operations in the same order as the kernel; it serves
 // when no OpenCL device works and is the kernels' test oracle.
 
-#include "toolpath/special/slicepath/SlicePathRecords.h"
+#include "toolpath/special/slicepath/kernels/SlicePathRecords.h"
 
 #include <vector>
 

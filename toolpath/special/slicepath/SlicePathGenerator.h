@@ -5,7 +5,7 @@
 
 #include "toolpath/slicing/SlicingTypes.h"
 #include "toolpath/special/slicepath/SlicePathClHandles.h"
-#include "toolpath/special/slicepath/SlicePathRecords.h"
+#include "toolpath/special/slicepath/kernels/SlicePathRecords.h"
 
 #include <glm/vec3.hpp>
 

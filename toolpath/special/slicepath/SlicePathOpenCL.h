@@ -7,7 +7,7 @@
 // releaseOpenCL drops.
 
 #include "toolpath/special/slicepath/SlicePathClHandles.h"
-#include "toolpath/special/slicepath/SlicePathRecords.h"
+#include "toolpath/special/slicepath/kernels/SlicePathRecords.h"
 
 #include <vector>
 

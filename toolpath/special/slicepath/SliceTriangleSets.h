@@ -3,7 +3,7 @@
 // 0.001 as equal, and the records the knife search reads.
 
 #include "toolpath/slicing/SlicingTypes.h"
-#include "toolpath/special/slicepath/SlicePathRecords.h"
+#include "toolpath/special/slicepath/kernels/SlicePathRecords.h"
 
 #include <set>
 #include <vector>

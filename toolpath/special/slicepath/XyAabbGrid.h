@@ -2,7 +2,7 @@
 // A uniform grid over the x and y boxes of a triangle list: which
 // triangles each square cell may hold, for the knife search's candidates.
 
-#include "toolpath/special/slicepath/SlicePathRecords.h"
+#include "toolpath/special/slicepath/kernels/SlicePathRecords.h"
 
 #include <glm/vec2.hpp>
 

@@ -2,7 +2,7 @@
 // A rough relief of triangles over a square and a grid of query points
 // over it, made in code, for comparing the device with the processor.
 
-#include "toolpath/special/slicepath/SlicePathRecords.h"
+#include "toolpath/special/slicepath/kernels/SlicePathRecords.h"
 
 #include <random>
 #include <vector>

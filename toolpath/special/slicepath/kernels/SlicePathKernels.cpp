@@ -1,4 +1,4 @@
-#include "toolpath/special/slicepath/SlicePathKernels.h"
+#include "toolpath/special/slicepath/kernels/SlicePathKernels.h"
 
 // Contraction is off so a processor twin that rounds every product on its
 // own computes the same values.
