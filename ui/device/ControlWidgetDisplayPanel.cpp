@@ -22,6 +22,7 @@
 #include "ui/device/storage/ThumbnailBlockProcessor.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
+#include "ui/jobsetup/JobWizardNavigator.h"
 #include "ui/jobsetup/OperationDetailsCfgWorkOriginDlg.h"
 #include "ui/jobsetup/OperationDetailsDlg.h"
 #include "widgets/ModalSeam.h"
@@ -130,7 +131,7 @@ void ControlWidgetDisplayPanel::initVideoSystem()
 void ControlWidgetDisplayPanel::setClock(std::shared_ptr<TimerClock> clock)
 {
     m_clock = std::move(clock);
-    m_form->taskManager->setClock(m_clock);
+    JobWizardNavigator::of(*m_form->taskManager).setClock(m_clock);
     m_parts.popups->setClock(m_clock);
     m_parts.assist->setClock(m_clock);
     m_operationDetailsDlg->setClock(m_clock);

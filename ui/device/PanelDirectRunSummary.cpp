@@ -72,7 +72,6 @@ void PanelDirectRunSummary::buildSpareWizardPage()
     // job wizard is wgtMachineTaskManager on the diagram page.
     auto* spare = new MachiningTaskManager(page);
     spare->setObjectName(QStringLiteral("widget_machineTaskManager"));
-    spare->setClock(m_panel->clock());
     column->addWidget(spare);
     m_taskPages->addWidget(page);
 }

@@ -7,6 +7,7 @@
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/PanelDirectRunSummary.h"
 #include "ui/device/WorkOriginCommand.h"
+#include "ui/jobsetup/JobWizardNavigator.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskConfig.h"
 #include "ui/jobsetup/OperationDetailsDlg.h"
@@ -185,6 +186,6 @@ void PanelTaskFlowHost::allowDirectRun(bool allowed)
 void PanelTaskFlowHost::setRunPreparing(bool preparing)
 {
     m_runPreparing = preparing;
-    m_form.taskManager->setRunHeld(preparing);
+    JobWizardNavigator::of(*m_form.taskManager).setRunHeld(preparing);
     m_panel->updateUiState();
 }

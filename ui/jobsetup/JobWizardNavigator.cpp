@@ -46,7 +46,8 @@ int probeReference(const QComboBox* box)
 } // namespace
 
 JobWizardNavigator::JobWizardNavigator(MachiningTaskManager& wizard, MachiningTaskManagerForm& form)
-    : m_wizard(wizard), m_form(form), m_mount(std::make_unique<StockMountPage>(*this)),
+    : QObject(&wizard), m_wizard(wizard), m_form(form),
+      m_mount(std::make_unique<StockMountPage>(*this)),
       m_clearance(std::make_unique<ChuckClearanceChecks>(*this)),
       m_origin(std::make_unique<WorkOriginPage>(*this)),
       m_originApply(std::make_unique<WorkOriginApply>(*this)),
@@ -56,9 +57,18 @@ JobWizardNavigator::JobWizardNavigator(MachiningTaskManager& wizard, MachiningTa
       m_preview(std::make_unique<JobDiagramPreview>(*this)),
       m_sessions(std::make_unique<JobWizardSessions>(*this))
 {
+    setObjectName(QStringLiteral("jobWizardNavigator"));
 }
 
 JobWizardNavigator::~JobWizardNavigator() = default;
+
+JobWizardNavigator& JobWizardNavigator::of(const MachiningTaskManager& wizard)
+{
+    auto* navigator = wizard.findChild<JobWizardNavigator*>(QStringLiteral("jobWizardNavigator"),
+                                                            Qt::FindDirectChildrenOnly);
+    Q_ASSERT(navigator);
+    return *navigator;
+}
 
 void JobWizardNavigator::setUp()
 {

@@ -4,11 +4,15 @@
 // the bottom buttons and the step bar, and carries out Next, Run, Back,
 // Cancel, Confirm and the 3D-probe detour with their leave checks. The
 // pages reach one another through it. The wizard widget owns it and
-// forwards its members and slots; user-interface thread only.
+// forwards its members and slots; the panel and tests that need the
+// session's state or the clock reach it as the wizard's child of the name
+// below (of()). User-interface thread only.
 
 #include "base/TimerClock.h"
 #include "ui/jobsetup/JobWizardState.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
+
+#include <QObject>
 
 #include <memory>
 
@@ -23,16 +27,21 @@ class WorkOriginApply;
 class WorkOriginPage;
 struct MachiningTaskManagerForm;
 
-class JobWizardNavigator
+class JobWizardNavigator : public QObject
 {
+    Q_OBJECT
+
 public:
     using Page = MachiningTaskManager::TaskPage;
     using Source = MachiningTaskManager::PageEntrySource;
 
     JobWizardNavigator(MachiningTaskManager& wizard, MachiningTaskManagerForm& form);
-    ~JobWizardNavigator();
+    ~JobWizardNavigator() override;
     JobWizardNavigator(const JobWizardNavigator&) = delete;
     JobWizardNavigator& operator=(const JobWizardNavigator&) = delete;
+
+    // The navigator of `wizard`, which made it with itself.
+    static JobWizardNavigator& of(const MachiningTaskManager& wizard);
 
     // Builds the pages' own widgets, once the form is built.
     void setUp();
@@ -73,6 +82,8 @@ public:
     // run: the origin page waits with it typed in.
     bool offer4AxisAutomaticClearanceOnRun();
     void flushWizardConfigBeforeRun();
+    // While the panel prepares or runs a job, Run does nothing and shows
+    // so: a second press would send the job again.
     void setRunHeld(bool held);
 
     // The bottom row.

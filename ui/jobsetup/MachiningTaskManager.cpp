@@ -38,7 +38,7 @@ MachiningTaskManager::MachiningTaskManager(QWidget* parent)
 
     navigator = std::make_unique<JobWizardNavigator>(*this, *ui);
     navigator->setUp();
-    setClock(TimerClock::system());
+    navigator->setClock(TimerClock::system());
 
     for (QRadioButton* mount : {ui->rbMountAnchor1, ui->rbMountAnchor2, ui->rbMountCustom})
         connect(mount, &QRadioButton::toggled, this, &MachiningTaskManager::onMountModeChanged);
@@ -76,11 +76,6 @@ MachiningTaskManager::~MachiningTaskManager()
 {
     __cancelWorkOriginApplyWait();
     __endWorkOriginFollowStatus();
-}
-
-void MachiningTaskManager::setClock(std::shared_ptr<TimerClock> clock)
-{
-    navigator->setClock(clock);
 }
 
 void MachiningTaskManager::setMachineDiagram(MachineDiagramWidget* diagram)
@@ -172,16 +167,6 @@ void MachiningTaskManager::setStopButtonEnabled(bool enabled)
     ui->btnImgStop->setEnabled(enabled);
 }
 
-void MachiningTaskManager::setRunHeld(bool held)
-{
-    navigator->setRunHeld(held);
-}
-
-bool MachiningTaskManager::isRunHeld() const
-{
-    return navigator->state().runHeld;
-}
-
 void MachiningTaskManager::set3DProbeEnable(bool is4Axis)
 {
     ui->btn3DProbe->setEnabled(!is4Axis);
@@ -190,31 +175,6 @@ void MachiningTaskManager::set3DProbeEnable(bool is4Axis)
 bool MachiningTaskManager::confirmToolRackCollisionRisk(QWidget* parent, bool is4Axis)
 {
     return confirmToolRackRiskAtMachineOrigin(parent, is4Axis);
-}
-
-bool MachiningTaskManager::isWorkOriginDirty() const
-{
-    return navigator->state().workOriginDirty;
-}
-
-bool MachiningTaskManager::isApplyingWorkOrigin() const
-{
-    return navigator->state().applyingWorkOrigin;
-}
-
-bool MachiningTaskManager::hasStockInfo() const
-{
-    return navigator->state().hasStock;
-}
-
-bool MachiningTaskManager::isFollowingStatus() const
-{
-    return navigator->originApply().isFollowingStatus();
-}
-
-bool MachiningTaskManager::isOriginWaitTicking() const
-{
-    return navigator->originApply().isWaitTicking();
 }
 
 void MachiningTaskManager::__beginWorkOriginFollowStatus()

@@ -24,7 +24,6 @@
 
 class JobWizardNavigator;
 class MachineDiagramWidget;
-class TimerClock;
 class QComboBox;
 struct MachiningTaskManagerForm;
 
@@ -54,10 +53,6 @@ public:
 
     explicit MachiningTaskManager(QWidget* parent = nullptr);
     ~MachiningTaskManager() override;
-
-    // The clock of the apply wait's tick and limit; the system's steady
-    // clock unless the panel or a test puts in its own.
-    void setClock(std::shared_ptr<TimerClock> clock);
 
     void setMachineDiagram(MachineDiagramWidget* diagram);
     void startTask(bool is4Axis, const StockMaterialInfo& stock, bool hasFile);
@@ -92,22 +87,12 @@ public:
     void updateSwitchStatus(bool vacuum, bool blow, bool bedClean, bool extOut, bool antiStatic,
                             bool timeLapse);
     void setStopButtonEnabled(bool enabled);
-    // While the page prepares or runs a job, Run does nothing and shows so:
-    // a second press would send the job again.
-    void setRunHeld(bool held);
-    bool isRunHeld() const;
     void set3DProbeEnable(bool is4Axis);
     // Asks before a toolpath at the machine's present origin reaches into
     // the tool-rack band; false when the user stops. Also the control
     // page's check before its own Run.
     static bool confirmToolRackCollisionRisk(QWidget* parent, bool is4Axis);
 
-    // The session's state as the panel and the tests read it.
-    bool isWorkOriginDirty() const;
-    bool isApplyingWorkOrigin() const;
-    bool hasStockInfo() const;
-    bool isFollowingStatus() const;
-    bool isOriginWaitTicking() const;
     // Follows the machine's origin into the page until the user edits it.
     void __beginWorkOriginFollowStatus();
 

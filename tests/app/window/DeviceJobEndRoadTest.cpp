@@ -22,6 +22,7 @@
 #include "tests/support/ManualTimerClock.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WizardSession.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "ui/device/ControlWidget.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
@@ -255,7 +256,7 @@ TEST_F(RunWizardDuringJob, RunWaitsWhileTheJobIsSentAndTheWizardMakesRoomOnceItR
         return panel->isRun() && byhand::onScreen(progress) && !byhand::onScreen(wizard);
     }));
     EXPECT_FALSE(panel->isInMachiningTaskFlow());
-    EXPECT_FALSE(wizard->isRunHeld()) << "the next job's Run is free again";
+    EXPECT_FALSE(wizardState(*wizard).runHeld) << "the next job's Run is free again";
     EXPECT_TRUE(byhand::onScreen(byhand::find(panel, QStringLiteral("btnImgProgressStop"))));
     EXPECT_FALSE(byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"))->isEnabled())
         << "no second start under a running job";

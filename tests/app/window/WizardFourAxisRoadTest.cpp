@@ -16,6 +16,7 @@
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WizardSession.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "ui/device/ControlWidget.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
@@ -174,9 +175,9 @@ TEST_F(WizardFourAxisRoad, ARotaryJobIsClampedClearOfTheChuckAndItsOriginApplied
     ASSERT_TRUE(pumpUntil("G10 at the machine",
                           [&] { return countLines("G10L2P0X-323.158Y-197.068") == 1; }));
     ASSERT_TRUE(pumpUntil("the origin confirmed", [&] {
-        return !wizard->isApplyingWorkOrigin() && machineOriginIs(-323.158, -197.068);
+        return !wizardState(*wizard).applyingWorkOrigin && machineOriginIs(-323.158, -197.068);
     }));
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
 
     // The assist page: vacuum on goes out at once; the machine still
     // reports it off, and the switch follows it after the hold-off.
@@ -242,8 +243,8 @@ TEST_F(WizardFourAxisRoad, AnOriginIntoTheToolRackBandAsksBeforeItIsApplied)
     ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_setOrigin")));
     ASSERT_EQ(script.boxes.size(), before + 1);
     EXPECT_EQ(script.boxes.back().title, "Collision Risk");
-    EXPECT_FALSE(wizard->isApplyingWorkOrigin()) << "Cancel sends nothing";
-    EXPECT_TRUE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).applyingWorkOrigin) << "Cancel sends nothing";
+    EXPECT_TRUE(wizardState(*wizard).workOriginDirty);
 
     script.answer(QMessageBox::Ignore);
     ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_setOrigin")));
@@ -251,7 +252,7 @@ TEST_F(WizardFourAxisRoad, AnOriginIntoTheToolRackBandAsksBeforeItIsApplied)
     ASSERT_TRUE(pumpUntil("G10 at the machine",
                           [&] { return countLines("G10L2P0X-330.158Y-74.568") == 1; }));
     ASSERT_TRUE(pumpUntil("the origin confirmed", [&] {
-        return !wizard->isApplyingWorkOrigin() && machineOriginIs(-330.158, -74.568);
+        return !wizardState(*wizard).applyingWorkOrigin && machineOriginIs(-330.158, -74.568);
     }));
     EXPECT_FALSE(machineGotLineStarting("G10L2P0X-330.158Y-74.568 ")) << "one line, as typed";
 }

@@ -15,6 +15,7 @@
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WizardSession.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "ui/device/ControlWidget.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
@@ -174,12 +175,12 @@ TEST_F(WizardOriginRoad, TheOriginTypedInTheWizardIsAppliedAtTheMachineBeforeItM
     auto* anchor1 = byhand::findAs<QRadioButton>(wizard, QStringLiteral("rbMountAnchor1"));
     ASSERT_NE(anchor1, nullptr);
     EXPECT_TRUE(anchor1->isChecked());
-    EXPECT_TRUE(wizard->hasStockInfo());
+    EXPECT_TRUE(wizardState(*wizard).hasStock);
 
     // Next: the origin page in step with the machine at anchor 1.
     ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
     ASSERT_EQ(wizard->currentPage(), Page::SetOrigin);
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
     EXPECT_EQ(diagram->diagramData().workOrigin, QPointF(-360.158, -234.568));
     EXPECT_TRUE(diagram->diagramData().workOriginVisible);
 
@@ -187,7 +188,7 @@ TEST_F(WizardOriginRoad, TheOriginTypedInTheWizardIsAppliedAtTheMachineBeforeItM
     const QPointF moved(-330.158, -234.568);
     const QImage before = around(diagram, moved);
     ASSERT_TRUE(byhand::type(wizard, QStringLiteral("dWorkOriginXOffset"), QStringLiteral("30")));
-    EXPECT_TRUE(wizard->isWorkOriginDirty());
+    EXPECT_TRUE(wizardState(*wizard).workOriginDirty);
     EXPECT_EQ(diagram->diagramData().workOrigin, moved);
     EXPECT_NE(around(diagram, moved), before) << "the origin marker drawn at its new place";
     byhand::saveGrab(window, QStringLiteral("wizard-origin-road"));
@@ -204,7 +205,7 @@ TEST_F(WizardOriginRoad, TheOriginTypedInTheWizardIsAppliedAtTheMachineBeforeItM
     ASSERT_TRUE(pumpUntil("Auto Probe after the confirmation",
                           [&] { return wizard->currentPage() == Page::AutoProbe; }));
     EXPECT_TRUE(machineOriginIs(-330.158, -234.568));
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
 
     // A machine that ignores the command: one failure, the page to apply.
     machine.withCore([](FakeMachineCore& core) {
@@ -222,15 +223,15 @@ TEST_F(WizardOriginRoad, TheOriginTypedInTheWizardIsAppliedAtTheMachineBeforeItM
     ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_setOrigin")));
     ASSERT_TRUE(pumpUntil("the second G10 at the machine",
                           [&] { return machineGotLine("G10L2P0X-315.158Y-234.568"); }));
-    EXPECT_TRUE(wizard->isApplyingWorkOrigin());
+    EXPECT_TRUE(wizardState(*wizard).applyingWorkOrigin);
     ASSERT_TRUE(pumpUntil("the failure", [&] { return failures() == 1; }));
-    EXPECT_TRUE(wizard->isWorkOriginDirty());
-    EXPECT_FALSE(wizard->isApplyingWorkOrigin());
+    EXPECT_TRUE(wizardState(*wizard).workOriginDirty);
+    EXPECT_FALSE(wizardState(*wizard).applyingWorkOrigin);
     EXPECT_TRUE(machineOriginIs(-330.158, -234.568));
 
     // The wizard's stop reaches the machine while an apply waits.
     ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_setOrigin")));
-    ASSERT_TRUE(wizard->isApplyingWorkOrigin());
+    ASSERT_TRUE(wizardState(*wizard).applyingWorkOrigin);
     ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnImgStop")));
     ASSERT_TRUE(pumpUntil("A1 18 at the machine", [&] { return stopCharacterSent(); }));
     ASSERT_TRUE(pumpUntil("the second failure", [&] { return failures() == 2; }));

@@ -14,6 +14,7 @@
 #include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WizardSession.h"
 
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -161,7 +162,7 @@ TEST_F(PanelTaskFlow, ANewJobLeavesTheFlow)
     EXPECT_FALSE(panel.isInMachiningTaskFlow());
     EXPECT_EQ(mainPage(), 0);
     EXPECT_EQ(panel.taskManager()->currentPage(), MachiningTaskManager::TaskPage::SetStock);
-    EXPECT_FALSE(panel.taskManager()->hasStockInfo());
+    EXPECT_FALSE(wizardState(*panel.taskManager()).hasStock);
     EXPECT_FALSE(panel.machineDiagram()->diagramData().is4Axis);
     EXPECT_TRUE(panel.machineDiagram()->isSyncingWorkOriginFromStatus());
 }

@@ -1,3 +1,4 @@
+#include "tests/support/WizardSession.h"
 #include "tests/ui/jobsetup/WizardFixture.h"
 #include "ui/jobsetup/WorkOriginArithmetic.h"
 
@@ -92,7 +93,7 @@ TEST_F(DiagramJobPreview, AnEditedOffsetMovesTheMarkerAndLeavesTheToolpathWhereI
     ASSERT_TRUE(shown().targetVisible);
     click("btnTxt_setOrigin");
     reportOrigin(preview.x(), preview.y());
-    ASSERT_FALSE(wizard->isApplyingWorkOrigin());
+    ASSERT_FALSE(wizardState(*wizard).applyingWorkOrigin);
     EXPECT_FALSE(shown().targetVisible) << "applied: no second copy";
     expectNear(shown().workOrigin, preview, "the new origin");
     expectNear(shown().toolpathRect.topLeft(), preview + QPointF(2, 3), "toolpath moved along");

@@ -1,5 +1,6 @@
 #include "tests/ui/jobsetup/WizardFixture.h"
 
+#include "tests/support/WizardSession.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QPushButton>
@@ -55,12 +56,12 @@ TEST_F(FourAxisClearanceWizard, EnteringTheOriginPageRaisesALowOffsetOnly)
     reportFourAxisOrigin(12);
     wizard->openConfigPage(Page::SetOrigin, Source::ShortcutOrigin, true, stock(80, 30, 0), true);
     EXPECT_NEAR(value("dWorkOriginXOffset"), 40, 1e-9);
-    EXPECT_TRUE(wizard->isWorkOriginDirty()) << "raised, not yet applied";
+    EXPECT_TRUE(wizardState(*wizard).workOriginDirty) << "raised, not yet applied";
 
     reportFourAxisOrigin(75);
     wizard->openConfigPage(Page::SetOrigin, Source::ShortcutOrigin, true, stock(80, 30, 0), true);
     EXPECT_NEAR(value("dWorkOriginXOffset"), 75, 1e-9) << "a larger offset is kept";
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
 
     // A program without X extent leaves the machine's offset alone.
     programFrom(10, 10);
@@ -156,7 +157,7 @@ TEST_F(FourAxisClearanceWizard, CardClicksCountOnlyForReverseJawsOfAFourAxisJobA
     click("btnMain_nextOrRun");
     type("dWorkOriginXOffset", "60");
     click("btnTxt_setOrigin");
-    ASSERT_TRUE(wizard->isApplyingWorkOrigin());
+    ASSERT_TRUE(wizardState(*wizard).applyingWorkOrigin);
     clickCard("cardInnerTooth");
     EXPECT_FALSE(selected("cardInnerTooth"));
 }
@@ -209,7 +210,7 @@ TEST_F(FourAxisClearanceWizard, LeavingWithTheMachineTooCloseOffersTheClearance)
     EXPECT_EQ(defaults, QStringList{"Yes"});
     EXPECT_EQ(page(), 1) << "stays with the offset typed in";
     EXPECT_NEAR(value("dWorkOriginXOffset"), 45, 1e-9);
-    EXPECT_TRUE(wizard->isWorkOriginDirty());
+    EXPECT_TRUE(wizardState(*wizard).workOriginDirty);
     EXPECT_TRUE(announced.empty()) << "not applied";
 
     // An unapplied offset below the clearance says so; declining both
@@ -243,7 +244,7 @@ TEST_F(FourAxisClearanceWizard, RunWithTheMachineTooCloseGoesBackToTheOrigin)
     EXPECT_EQ(run.count(), 0);
     EXPECT_EQ(page(), 1);
     EXPECT_NEAR(value("dWorkOriginXOffset"), 55, 1e-9);
-    EXPECT_TRUE(wizard->isWorkOriginDirty());
+    EXPECT_TRUE(wizardState(*wizard).workOriginDirty);
     EXPECT_TRUE(announced.empty());
 
     // Declined everywhere, the run goes ahead.

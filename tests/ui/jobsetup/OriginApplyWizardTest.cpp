@@ -1,3 +1,4 @@
+#include "tests/support/WizardSession.h"
 #include "tests/ui/jobsetup/WizardFixture.h"
 
 #include <QPushButton>
@@ -19,12 +20,12 @@ TEST_F(OriginApplyWizard, TheNextStatusWithTheOriginEndsTheWaitBeforeAnyTick)
     EXPECT_DOUBLE_EQ(announced[0].y, -5.5);
     EXPECT_EQ(find<QPushButton>("btnTxt_setOrigin")->text(), "Setting...");
     EXPECT_FALSE(find<QWidget>("dWorkOriginXOffset")->isEnabled());
-    EXPECT_TRUE(wizard->isOriginWaitTicking());
+    EXPECT_TRUE(wizardOriginApply(*wizard).isWaitTicking());
 
     reportOrigin(-330.158, -240.068);
-    EXPECT_FALSE(wizard->isApplyingWorkOrigin());
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
-    EXPECT_FALSE(wizard->isOriginWaitTicking());
+    EXPECT_FALSE(wizardState(*wizard).applyingWorkOrigin);
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
+    EXPECT_FALSE(wizardOriginApply(*wizard).isWaitTicking());
     EXPECT_EQ(find<QPushButton>("btnTxt_setOrigin")->text(), "Apply Settings");
     EXPECT_TRUE(find<QWidget>("dWorkOriginXOffset")->isEnabled());
     advance(5000);
@@ -38,14 +39,14 @@ TEST_F(OriginApplyWizard, AMachineThatNeverReportsItGivesExactlyOneFailure)
     click("btnTxt_setOrigin");
     advance(2950);
     reportStatus();
-    EXPECT_TRUE(wizard->isApplyingWorkOrigin());
+    EXPECT_TRUE(wizardState(*wizard).applyingWorkOrigin);
     EXPECT_TRUE(boxes.boxes.empty());
     advance(300);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].title, "Warning");
     EXPECT_EQ(boxes.boxes[0].text, "Failed to set work origin. Please retry.");
-    EXPECT_FALSE(wizard->isApplyingWorkOrigin());
-    EXPECT_TRUE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).applyingWorkOrigin);
+    EXPECT_TRUE(wizardState(*wizard).workOriginDirty);
     EXPECT_DOUBLE_EQ(value("dWorkOriginXOffset"), 30) << "the typed value stays";
     EXPECT_TRUE(find<QWidget>("btnTxt_setOrigin")->isEnabled());
 
@@ -53,7 +54,7 @@ TEST_F(OriginApplyWizard, AMachineThatNeverReportsItGivesExactlyOneFailure)
     reportOrigin(-330.158, -234.568);
     advance(5000);
     EXPECT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_TRUE(wizard->isWorkOriginDirty());
+    EXPECT_TRUE(wizardState(*wizard).workOriginDirty);
 }
 
 TEST_F(OriginApplyWizard, ACurrentPosTargetIsFixedWhenTheApplyStarts)
@@ -70,11 +71,11 @@ TEST_F(OriginApplyWizard, ACurrentPosTargetIsFixedWhenTheApplyStarts)
     // The spindle moves; the origin it reports is still the old one.
     reportOrigin(-300, -200, QPointF(25, 30));
     advance(600);
-    EXPECT_TRUE(wizard->isApplyingWorkOrigin());
+    EXPECT_TRUE(wizardState(*wizard).applyingWorkOrigin);
     // The origin at the spindle's position when the apply started.
     reportOrigin(-290, -190, QPointF(25, 30));
-    EXPECT_FALSE(wizard->isApplyingWorkOrigin());
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).applyingWorkOrigin);
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
     EXPECT_EQ(MachiningTaskConfig::instance().workOriginAnchorIndex, 3);
 }
 
@@ -87,19 +88,19 @@ TEST_F(OriginApplyWizard, AFourAxisApplyAnnouncesNoYAndWaitsOnTheRotaryAxis)
     EXPECT_EQ(announced[0].anchorIndex, 4);
     EXPECT_DOUBLE_EQ(announced[0].y, 0);
     reportOrigin(-368.158 + 40, -234.568);
-    EXPECT_TRUE(wizard->isApplyingWorkOrigin()) << "Y is the rotary axis, not anchor 1";
+    EXPECT_TRUE(wizardState(*wizard).applyingWorkOrigin) << "Y is the rotary axis, not anchor 1";
     reportOrigin(-368.158 + 40, -197.068);
-    EXPECT_FALSE(wizard->isApplyingWorkOrigin());
+    EXPECT_FALSE(wizardState(*wizard).applyingWorkOrigin);
 }
 
 TEST_F(OriginApplyWizard, AnUnchangedOriginIsStillSentAndSucceedsAtTheFirstCheck)
 {
     wizard->openConfigPage(Page::SetOrigin, Source::ShortcutOrigin, false, stock(100, 80, 0), true);
-    ASSERT_FALSE(wizard->isWorkOriginDirty());
+    ASSERT_FALSE(wizardState(*wizard).workOriginDirty);
     click("btnTxt_setOrigin");
     EXPECT_EQ(announced.size(), 1u);
     advance(300);
-    EXPECT_FALSE(wizard->isApplyingWorkOrigin());
+    EXPECT_FALSE(wizardState(*wizard).applyingWorkOrigin);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -151,12 +152,12 @@ TEST_F(OriginApplyWizard, FollowModeTakesTheMachinesOriginUntilTheFirstEdit)
     reportOrigin(-340.158, -224.568);
     EXPECT_DOUBLE_EQ(value("dWorkOriginXOffset"), 20);
     EXPECT_DOUBLE_EQ(value("dWorkOriginYOffset"), 10);
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
     EXPECT_NEAR(MachiningTaskConfig::instance().workOriginOffsetX, 20, 1e-9);
 
     type("dWorkOriginXOffset", "5");
     reportOrigin(-300.158, -224.568);
-    EXPECT_FALSE(wizard->isFollowingStatus());
+    EXPECT_FALSE(wizardOriginApply(*wizard).isFollowingStatus());
     EXPECT_DOUBLE_EQ(value("dWorkOriginXOffset"), 5);
     reportOrigin(-310.158, -224.568);
     EXPECT_DOUBLE_EQ(value("dWorkOriginXOffset"), 5) << "for good";

@@ -1,3 +1,4 @@
+#include "tests/support/WizardSession.h"
 #include "tests/ui/jobsetup/WizardFixture.h"
 
 #include <QCheckBox>
@@ -41,7 +42,7 @@ TEST_F(OriginPageWizard, AFourAxisJobHasNoYOffsetAndPreviewsOnTheRotaryOrigin)
     EXPECT_DOUBLE_EQ(value("dWorkOriginYOffset"), 0);
     EXPECT_NEAR(value("dWorkOriginXOffset"), 28.158, 1e-9);
     EXPECT_TRUE(find<QWidget>("lblWarn_Origin")->isVisibleTo(wizard.get()));
-    EXPECT_TRUE(wizard->isWorkOriginDirty()) << "the machine's Y is not the rotary axis";
+    EXPECT_TRUE(wizardState(*wizard).workOriginDirty) << "the machine's Y is not the rotary axis";
     EXPECT_NEAR(diagram->diagramData().workOrigin.y(), -197.068, 1e-9);
     EXPECT_NEAR(diagram->diagramData().workOrigin.x(), -340, 1e-9);
 }
@@ -53,7 +54,7 @@ TEST_F(OriginPageWizard, CurrentPosPreviewsTheSpindleAndOffsetsAreTheNegatedWork
     chooseBase("Current Pos");
     EXPECT_DOUBLE_EQ(value("dWorkOriginXOffset"), -12.5);
     EXPECT_DOUBLE_EQ(value("dWorkOriginYOffset"), -8.25);
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
     type("dWorkOriginXOffset", "0");
     type("dWorkOriginYOffset", "0");
     EXPECT_EQ(diagram->diagramData().workOrigin, QPointF(-287.5, -191.75));
@@ -74,7 +75,7 @@ TEST_F(OriginPageWizard, AnEditMatchingTheMachineInWholeThousandthsLeavesWithout
         wizard->startTask(false, stock(100, 80, 0), true);
         click("btnMain_nextOrRun");
         type("dWorkOriginXOffset", "10.001");
-        ASSERT_TRUE(wizard->isWorkOriginDirty());
+        ASSERT_TRUE(wizardState(*wizard).workOriginDirty);
         const size_t before = boxes.boxes.size();
         // An unanswered box says No.
         click("btnMain_nextOrRun");
@@ -98,7 +99,7 @@ TEST_F(OriginPageWizard, SameAsCamPutsTheOriginWhereTheJobHasIt)
         click("btnTxt_AutoSetOffset");
         EXPECT_DOUBLE_EQ(value("dWorkOriginXOffset"), c.x);
         EXPECT_DOUBLE_EQ(value("dWorkOriginYOffset"), c.y);
-        EXPECT_TRUE(wizard->isWorkOriginDirty());
+        EXPECT_TRUE(wizardState(*wizard).workOriginDirty);
     }
     // Without usable stock the button is not offered.
     wizard->startTask(false, stock(100, 80, 5), true);
@@ -115,7 +116,7 @@ TEST_F(OriginPageWizard, AnotherBaseKeepsThePreviewAndStaysSynced)
     // Anchor 2 sits at anchor 1 + (90, 45).
     EXPECT_NEAR(value("dWorkOriginXOffset"), -300 + 360.158 - 90, 1e-9);
     EXPECT_NEAR(value("dWorkOriginYOffset"), -200 + 234.568 - 45, 1e-9);
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
     EXPECT_EQ(diagram->diagramData().workOrigin, before);
     EXPECT_EQ(before, QPointF(-300, -200));
 }
@@ -128,7 +129,7 @@ TEST_F(OriginPageWizard, AShortcutEntryStoresNothing)
     type("dWorkOriginXOffset", "30");
     click("btnTxt_setOrigin");
     reportOrigin(-330.158, -234.568);
-    ASSERT_FALSE(wizard->isApplyingWorkOrigin());
+    ASSERT_FALSE(wizardState(*wizard).applyingWorkOrigin);
     EXPECT_EQ(config.workOriginAnchorIndex, 1);
     EXPECT_DOUBLE_EQ(config.workOriginOffsetX, 0);
     EXPECT_FALSE(config.scanMarginEnabled);

@@ -2,6 +2,7 @@
 // button keeps it and resets the wizard; the panel's restore brings it back
 // as it was (probing cancelled) or following the machine's new origin
 // (probing finished).
+#include "tests/support/WizardSession.h"
 #include "tests/ui/jobsetup/WizardFixture.h"
 
 #include <QCheckBox>
@@ -59,7 +60,7 @@ TEST_F(SuspendedSession, CancelledProbingRestoresTheTypedOffsetsStillUnapplied)
     type("dWorkOriginXOffset", "25.5");
     type("dWorkOriginYOffset", "-4");
     find<QCheckBox>("chkSwitch_scanMargin")->click();
-    ASSERT_TRUE(wizard->isWorkOriginDirty());
+    ASSERT_TRUE(wizardState(*wizard).workOriginDirty);
     leaveFor3DProbe();
 
     // The probing moved the spindle meanwhile; a cancelled probing set no
@@ -74,8 +75,8 @@ TEST_F(SuspendedSession, CancelledProbingRestoresTheTypedOffsetsStillUnapplied)
     EXPECT_DOUBLE_EQ(value("dWorkOriginYOffset"), -4);
     EXPECT_TRUE(checked("chkSwitch_scanMargin"));
     EXPECT_TRUE(diagram->diagramData().marginScanEnabled);
-    EXPECT_TRUE(wizard->isWorkOriginDirty()) << "the edit is still not applied";
-    EXPECT_FALSE(wizard->isFollowingStatus());
+    EXPECT_TRUE(wizardState(*wizard).workOriginDirty) << "the edit is still not applied";
+    EXPECT_FALSE(wizardOriginApply(*wizard).isFollowingStatus());
     EXPECT_TRUE(announced.empty()) << "nothing was applied on the machine";
     // Entering the origin page wrote the restored base and scan switch to
     // the job's choices.
@@ -91,11 +92,11 @@ TEST_F(SuspendedSession, ACancelWithoutAnEditComesBackSynced)
 {
     wizard->startTask(false, stock(100, 80, 0), true);
     click("btnMain_nextOrRun");
-    ASSERT_FALSE(wizard->isWorkOriginDirty());
+    ASSERT_FALSE(wizardState(*wizard).workOriginDirty);
     leaveFor3DProbe();
     ASSERT_TRUE(wizard->restoreSuspendedSession(ResumeMode::RestoreCaptured));
     EXPECT_EQ(page(), 1);
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
     EXPECT_TRUE(checked("rbMountAnchor1"));
     EXPECT_NEAR(value("dWorkOriginXOffset"), 0, 1e-9);
 }
@@ -113,21 +114,21 @@ TEST_F(SuspendedSession, FinishedProbingFollowsTheMachinesNewOrigin)
     EXPECT_EQ(page(), 1);
     EXPECT_NEAR(value("dWorkOriginXOffset"), 60, 1e-9);
     EXPECT_NEAR(value("dWorkOriginYOffset"), 35, 1e-9);
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
-    EXPECT_TRUE(wizard->isFollowingStatus());
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
+    EXPECT_TRUE(wizardOriginApply(*wizard).isFollowingStatus());
     EXPECT_NEAR(MachiningTaskConfig::instance().workOriginOffsetX, 60, 1e-9);
 
     // The page keeps following the machine's origin.
     reportOrigin(kSessionAnchor1X + 62.5, kSessionAnchor1Y + 30);
     EXPECT_NEAR(value("dWorkOriginXOffset"), 62.5, 1e-9);
     EXPECT_NEAR(value("dWorkOriginYOffset"), 30, 1e-9);
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
 
     // Until the user edits; a new session stops it too.
     type("dWorkOriginXOffset", "70");
     reportOrigin(kSessionAnchor1X + 10, kSessionAnchor1Y + 10);
     EXPECT_DOUBLE_EQ(value("dWorkOriginXOffset"), 70);
-    EXPECT_FALSE(wizard->isFollowingStatus());
+    EXPECT_FALSE(wizardOriginApply(*wizard).isFollowingStatus());
     EXPECT_TRUE(announced.empty());
 }
 
@@ -224,8 +225,8 @@ TEST_F(SuspendedSession, NoCaptureGivesFalseAndChangesNothing)
     EXPECT_FALSE(wizard->restoreSuspendedSession(ResumeMode::FollowMachineOrigin));
     EXPECT_EQ(page(), 1);
     EXPECT_DOUBLE_EQ(value("dWorkOriginXOffset"), 12);
-    EXPECT_TRUE(wizard->isWorkOriginDirty());
-    EXPECT_FALSE(wizard->isFollowingStatus());
+    EXPECT_TRUE(wizardState(*wizard).workOriginDirty);
+    EXPECT_FALSE(wizardOriginApply(*wizard).isFollowingStatus());
 }
 
 TEST_F(SuspendedSession, ANewWizardStartOrPageForgetsTheSession)

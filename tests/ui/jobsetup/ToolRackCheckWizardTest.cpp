@@ -1,5 +1,6 @@
 #include "tests/ui/jobsetup/WizardFixture.h"
 
+#include "tests/support/WizardSession.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QPushButton>
@@ -62,7 +63,7 @@ TEST_F(ToolRackCheckWizard, ApplyingIntoTheBandAsksAndCancelSendsNothing)
     EXPECT_TRUE(boxes.boxes[0].text.contains("\nSelect Ignore to accept this risk"));
     EXPECT_EQ(defaultOfNextBox, "Cancel");
     EXPECT_TRUE(announced.empty());
-    EXPECT_FALSE(wizard->isApplyingWorkOrigin());
+    EXPECT_FALSE(wizardState(*wizard).applyingWorkOrigin);
 
     boxes.answer(QMessageBox::Cancel);
     click("btnTxt_setOrigin");
@@ -71,7 +72,7 @@ TEST_F(ToolRackCheckWizard, ApplyingIntoTheBandAsksAndCancelSendsNothing)
     boxes.answer(QMessageBox::Ignore);
     click("btnTxt_setOrigin");
     ASSERT_EQ(announced.size(), 1u);
-    EXPECT_TRUE(wizard->isApplyingWorkOrigin());
+    EXPECT_TRUE(wizardState(*wizard).applyingWorkOrigin);
 }
 
 TEST_F(ToolRackCheckWizard, TheCheckedOriginIsTheTypedOneNotTheMachines)

@@ -8,6 +8,7 @@
 #include "render/gcodepreview/CNC.h"
 #include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"
+#include "ui/jobsetup/JobWizardNavigator.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskConfig.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
@@ -44,7 +45,7 @@ protected:
         reportOrigin(-360.158, -234.568);
         diagram = std::make_unique<MachineDiagramWidget>();
         wizard = std::make_unique<MachiningTaskManager>();
-        wizard->setClock(clock);
+        JobWizardNavigator::of(*wizard).setClock(clock);
         wizard->setMachineDiagram(diagram.get());
         wizard->resize(600, 420);
         wizard->show();

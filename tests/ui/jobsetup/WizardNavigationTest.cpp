@@ -1,3 +1,4 @@
+#include "tests/support/WizardSession.h"
 #include "tests/ui/jobsetup/WizardFixture.h"
 
 #include <QCheckBox>
@@ -33,7 +34,7 @@ TEST_F(WizardNavigation, AFourAxisSessionShowsTheJawSetupAndNeedsOnlyASize)
     wizard->startTask(true, stock(100, 30, -1), true);
     EXPECT_FALSE(find<QWidget>("widget_3axis")->isVisibleTo(wizard.get()));
     EXPECT_TRUE(find<QWidget>("widget_4axis")->isVisibleTo(wizard.get()));
-    EXPECT_TRUE(wizard->hasStockInfo());
+    EXPECT_TRUE(wizardState(*wizard).hasStock);
     EXPECT_FALSE(find<QRadioButton>("rbMountAnchor2")->isVisibleTo(wizard.get()));
     EXPECT_TRUE(find<QLabel>("lblNote_mountInfo")->text().startsWith("Securely clamp"));
     EXPECT_TRUE(diagram->diagramData().is4Axis);
@@ -44,7 +45,7 @@ TEST_F(WizardNavigation, AThreeAxisStockNeedsAKnownOriginCorner)
     for (int origin : {5, -1, 0, 4}) {
         SCOPED_TRACE(origin);
         wizard->startTask(false, stock(100, 80, origin), true);
-        EXPECT_EQ(wizard->hasStockInfo(), origin >= 0 && origin <= 4);
+        EXPECT_EQ(wizardState(*wizard).hasStock, origin >= 0 && origin <= 4);
         EXPECT_EQ(diagram->diagramData().stock.valid, origin >= 0 && origin <= 4)
             << "drawn at the fence only when usable";
     }
@@ -103,7 +104,7 @@ TEST_F(WizardNavigation, LeavingAnUnappliedOriginAsksOnceAndEntersAfterTheMachin
     click("btnMain_nextOrRun");
     ASSERT_EQ(page(), 1);
     type("dWorkOriginXOffset", "30");
-    ASSERT_TRUE(wizard->isWorkOriginDirty());
+    ASSERT_TRUE(wizardState(*wizard).workOriginDirty);
 
     // The step button of the page itself is no leaving move: it enters
     // the page afresh from the machine's origin, without a question.
@@ -120,7 +121,7 @@ TEST_F(WizardNavigation, LeavingAnUnappliedOriginAsksOnceAndEntersAfterTheMachin
     EXPECT_TRUE(boxes.boxes[0].text.startsWith("The work origin has been modified"));
     ASSERT_EQ(announced.size(), 1u);
     EXPECT_EQ(page(), 1) << "not before the machine confirms";
-    EXPECT_TRUE(wizard->isApplyingWorkOrigin());
+    EXPECT_TRUE(wizardState(*wizard).applyingWorkOrigin);
 
     // Next while the apply waits does nothing.
     click("btnMain_nextOrRun");
@@ -129,7 +130,7 @@ TEST_F(WizardNavigation, LeavingAnUnappliedOriginAsksOnceAndEntersAfterTheMachin
 
     reportOrigin(-330.158, -234.568);
     EXPECT_EQ(page(), 2);
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
@@ -142,7 +143,7 @@ TEST_F(WizardNavigation, DecliningToApplyRestoresTheCommittedOrigin)
     click("btnMain_nextOrRun");
     EXPECT_EQ(page(), 2);
     EXPECT_TRUE(announced.empty());
-    EXPECT_FALSE(wizard->isWorkOriginDirty());
+    EXPECT_FALSE(wizardState(*wizard).workOriginDirty);
     click("btnTxt_back");
     EXPECT_DOUBLE_EQ(value("dWorkOriginXOffset"), 0);
 }
@@ -154,7 +155,7 @@ TEST_F(WizardNavigation, TheStopButtonWorksWhileAnApplyWaits)
     click("btnMain_nextOrRun");
     type("dWorkOriginXOffset", "30");
     click("btnTxt_setOrigin");
-    ASSERT_TRUE(wizard->isApplyingWorkOrigin());
+    ASSERT_TRUE(wizardState(*wizard).applyingWorkOrigin);
     EXPECT_FALSE(find<QWidget>("btnTxt_cancel")->isEnabled());
     EXPECT_FALSE(find<QWidget>("btnTxt_StepRun")->isEnabled());
     click("btnImgStop");
