@@ -44,6 +44,9 @@ struct ReaderState
     bool absolute = true;
     int motionMode = 0;
     std::int32_t toolNumber = 0;
+    // Inside an M321 ... M322 laser section, and the tool in use before it.
+    bool laserSection = false;
+    std::int32_t toolBeforeLaser = 0;
     std::uint64_t lineNumber = 0;
     std::optional<SourceCursor> cursor;
     StockHeader header;
@@ -330,6 +333,41 @@ void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
                    state.a, targetA);
 }
 
+// The beam of a laser section: a thin flat end that is no cutter, so that
+// the preview draws neither a cutter nor its shank and holder over the work
+// (a laser job names no cutter, and its moves took the default one).
+constexpr std::int32_t kLaserToolNumber = 321;
+
+MillingTool laserBeam()
+{
+    MillingTool beam;
+    beam.kind = 1;
+    beam.radius = 0.2;
+    beam.tipRadius = 0.2;
+    beam.fluteLength = 10.0;
+    beam.mechanicalTool = false;
+    return beam;
+}
+
+// M321 opens a laser section, whose moves are the beam's; M322 closes it and
+// gives the moves back to the tool in use before.
+void applyLaserSection(const std::vector<Word>& words, ReaderState& state)
+{
+    for (const Word& word : words) {
+        if (word.letter != 'M') {
+            continue;
+        }
+        if (word.value == 321.0 && !state.laserSection) {
+            state.laserSection = true;
+            state.toolBeforeLaser = state.toolNumber;
+            state.toolNumber = kLaserToolNumber;
+        } else if (word.value == 322.0 && state.laserSection) {
+            state.laserSection = false;
+            state.toolNumber = state.toolBeforeLaser;
+        }
+    }
+}
+
 void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
 {
     if (const Word* tool = lastWord(words, 'T')) {
@@ -475,8 +513,15 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
         readMarkers(line, program, state);
         scanWords(line, state.lineNumber, reader, read, words);
         if (!words.empty()) {
+            applyLaserSection(words, state);
             applyWords(words, state, sink);
         }
+    }
+    // The beam is listed once a laser section moved it: an empty section
+    // (our jobs open one before their first cut) adds no tool.
+    if (std::any_of(program.moves.begin(), program.moves.end(),
+                    [](const ProgramMove& move) { return move.toolNumber == kLaserToolNumber; })) {
+        program.tools.emplace(kLaserToolNumber, laserBeam());
     }
     placeStock(program, state.header, options);
     return program;

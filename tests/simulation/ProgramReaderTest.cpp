@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <stdexcept>
@@ -315,6 +316,48 @@ TEST(TriDexelReader, HeaderToolsTakeTheirKindAndSize)
     EXPECT_DOUBLE_EQ(several.tools.at(9).fluteLength, 18.0);
     EXPECT_DOUBLE_EQ(several.tools.at(9).shankRadius, 1.5);
     EXPECT_DOUBLE_EQ(several.activeTool.radius, 3.0); // the lowest number
+}
+
+// A laser section's moves belong to the beam, a thin tool that cuts no
+// chips, and after M322 to the cutter before it; a job of only laser
+// sections (ours name no cutter) shows the beam, not the default cutter.
+TEST(TriDexelReader, LaserSectionsMoveTheBeam)
+{
+    struct Case
+    {
+        const char* what;
+        const char* lines;
+        std::vector<std::int32_t> tools; // the moves' tools, a run of one tool once
+    };
+    const Case cases[] = {
+        {"a laser job alone", "M321\nG0 Z0\nS0\nM3\nG1 X5 F800\nM5\nM322\n", {321}},
+        {"between two cutter moves", "T2\nG1 X1\nM321\nG1 X2\nM322\nG1 X3\n", {2, 321, 2}},
+        {"a second M321 keeps the first one's cutter",
+         "T4\nM321\nM321\nG1 X1\nM322\nG1 X2\n",
+         {321, 4}},
+        {"M322 outside a section changes nothing", "T3\nM322\nG1 X1\n", {3}},
+        {"M3 and M30 open no section", "T1\nM3\nG1 X1\nM30\n", {1}},
+        {"an empty section lists no beam", "T1\nM321\nM322\nG1 X1\n", {1}},
+    };
+    for (const Case& c : cases) {
+        const ParsedProgram program = tridexel::parseProgram(kSizedStock + c.lines, {});
+        std::vector<std::int32_t> distinct;
+        for (const ProgramMove& move : program.moves)
+            if (distinct.empty() || distinct.back() != move.toolNumber)
+                distinct.push_back(move.toolNumber);
+        EXPECT_EQ(distinct, c.tools) << c.what;
+        const auto beam = program.tools.find(321);
+        if (std::find(c.tools.begin(), c.tools.end(), 321) == c.tools.end()) {
+            EXPECT_EQ(beam, program.tools.end()) << c.what;
+            continue;
+        }
+        ASSERT_NE(beam, program.tools.end()) << c.what;
+        EXPECT_FALSE(beam->second.mechanicalTool) << c.what;
+        EXPECT_DOUBLE_EQ(beam->second.radius, 0.2) << c.what;
+    }
+    const ParsedProgram laser =
+        tridexel::parseProgram(kSizedStock + "M321\nM3\nG1 X5 F800\nM322\n", {});
+    EXPECT_FALSE(laser.activeTool.mechanicalTool);
 }
 
 TEST(TriDexelReader, CarriageReturnsDoNotChangeValues)

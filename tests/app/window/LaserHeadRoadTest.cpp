@@ -1,0 +1,83 @@
+// A laser job's preview by hand in the program's window: a laser project
+// with a drawn rectangle, a vector card made from the selection, the
+// toolpath generated and previewed. The beam is drawn as the point it is,
+// so switching "Display Tool" off changes only a few pixels of the view;
+// a cutter with its holder (28 mm across) stood over the work before.
+#include "tests/app/window/FirstJobRoad.h"
+
+#include "model/Coordinates.h"
+#include "ui/schemes/SchemeStepWidget.h"
+
+#include <QCheckBox>
+#include <QImage>
+
+namespace {
+
+using testwait::pumpUntil;
+
+using LaserHeadHidden = FirstJobRoad;
+
+TEST_F(LaserHeadHidden, DisplayToolHidesTheLaserHead)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("Laser Engraving & Cutting"), design));
+    script.answerFile({roadsteps::writeRectangleDxf(files.filePath("r.dxf"), 60, 40)});
+    Mesh* drawing = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::LaserVector));
+    Scene& scene = *design.scene;
+    if (scene.selectedMeshes != std::vector<Mesh*>{drawing}) {
+        ASSERT_TRUE(byhand::clickView(*design.view, roadsteps::lowerEdge(drawing)));
+        ASSERT_TRUE(pumpUntil("the rectangle picked",
+                              [&] { return scene.selectedMeshes == std::vector<Mesh*>{drawing}; }));
+    }
+    QWidget* card = roadsteps::addSchemeCard<QWidget>(roadsteps::shownSchemePage(design));
+    ASSERT_NE(card, nullptr);
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    for (int step = 0; step < 8 && system->getPath().isEmpty(); ++step) {
+        ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+        pumpUntil("the next page", [&] { return !system->getPath().isEmpty(); });
+    }
+    ASSERT_FALSE(system->getPath().isEmpty());
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("laser-generated")).isEmpty());
+    ASSERT_TRUE(pumpUntil("the preview button", [&] {
+        QWidget* b = roadsteps::shownNamed(design.page, QStringLiteral("btnTxtMainPrevierPath"));
+        return b && b->isEnabled();
+    }));
+    // The preview dialog with the laser toolpath ticked: its Preview.
+    script.act([](QDialog& dialog, const ModalSeam::BoxRecord&) {
+        dialog.show();
+        byhand::click(&dialog, QStringLiteral("btnTxtExport"));
+        const int result = dialog.result();
+        dialog.hide();
+        return result;
+    });
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainPrevierPath")));
+    QCheckBox* tool = nullptr;
+    ASSERT_TRUE(pumpUntil("the preview's playback bar", [&] {
+        tool = qobject_cast<QCheckBox*>(roadsteps::shownNamed(design.page, "checkBox__show_tool"));
+        return tool && byhand::onScreen(roadsteps::shownNamed(design.page, "previewPlaybackWgt"));
+    }));
+    ASSERT_TRUE(tool->isChecked());
+    ASSERT_TRUE(byhand::framesPainted(*design.view, 4));
+    const QImage shown = design.view->grabFramebuffer();
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("laser-preview")).isEmpty());
+
+    // "Display Tool" off: what goes is only the beam, a point seen from
+    // above, not a head the size of a coin.
+    ASSERT_TRUE(byhand::clickMark(tool));
+    ASSERT_FALSE(tool->isChecked());
+    ASSERT_TRUE(byhand::framesPainted(*design.view, 4));
+    const QImage hidden = design.view->grabFramebuffer();
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("laser-preview-no-tool")).isEmpty());
+    ASSERT_EQ(shown.size(), hidden.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differing += shown.pixel(x, y) != hidden.pixel(x, y);
+    EXPECT_LT(differing, 40) << "pixels the tool covered";
+}
+
+} // namespace
