@@ -82,6 +82,18 @@ inline QRect onScreenSides(const QWidget& widget, QRect room)
     return room;
 }
 
+// What the room lacks for the size a text needs, or empty when it fits.
+inline QString shortfall(const QSize& needed, const QRect& room)
+{
+    if (needed.width() <= room.width() && needed.height() <= room.height())
+        return QString();
+    return QStringLiteral("needs %1 x %2 px, has %3 x %4")
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(room.width())
+        .arg(room.height());
+}
+
 // How a label's text overflows it, or empty when it fits.
 inline QString labelOverflow(const QLabel& label)
 {
@@ -112,13 +124,7 @@ inline QString labelOverflow(const QLabel& label)
     } else {
         needed = plainTextSize(label.fontMetrics(), withoutMnemonic(text));
     }
-    if (needed.width() <= room.width() && needed.height() <= room.height())
-        return QString();
-    return QStringLiteral("needs %1 x %2 px, has %3 x %4")
-        .arg(needed.width())
-        .arg(needed.height())
-        .arg(room.width())
-        .arg(room.height());
+    return shortfall(needed, room);
 }
 
 // How a button's text overflows the part of it its style leaves for the
@@ -157,13 +163,7 @@ inline QString buttonOverflow(const QAbstractButton& button)
         else
             needed.rwidth() += button.iconSize().width() + 4;
     }
-    if (needed.width() <= room.width() && needed.height() <= room.height())
-        return QString();
-    return QStringLiteral("needs %1 x %2 px, has %3 x %4")
-        .arg(needed.width())
-        .arg(needed.height())
-        .arg(room.width())
-        .arg(room.height());
+    return shortfall(needed, room);
 }
 
 // Every label and button on screen under `root` whose text is cut, one line

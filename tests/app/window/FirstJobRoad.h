@@ -90,6 +90,30 @@ protected:
                                    [&] { return scene.selectedMeshes.empty(); });
     }
 
+    // A new laser project with a 60 x 40 rectangle added, on the vector page
+    // with the rectangle picked (the page may have let the pick go: it is
+    // picked again on its edge).
+    testing::AssertionResult laserVectorPageWithRectangle(roadsteps::DesignPage& design,
+                                                          Mesh*& drawing)
+    {
+        if (auto made = roadsteps::newSchemeProject(
+                *window, QStringLiteral("Laser Engraving & Cutting"), design);
+            !made)
+            return made;
+        script.answerFile({roadsteps::writeRectangleDxf(files.filePath("r.dxf"), 60, 40)});
+        if (auto added = roadsteps::addAndPickDrawing(design, drawing); !added)
+            return added;
+        if (auto page = roadsteps::nextSchemePageUntil(design, PathType::LaserVector); !page)
+            return page;
+        Scene& scene = *design.scene;
+        const auto picked = [&] { return scene.selectedMeshes == std::vector<Mesh*>{drawing}; };
+        if (picked())
+            return testing::AssertionSuccess();
+        if (!byhand::clickView(*design.view, roadsteps::lowerEdge(drawing)))
+            return testing::AssertionFailure() << "the rectangle's edge cannot be clicked";
+        return testwait::pumpUntil("the rectangle picked", picked);
+    }
+
     // "Next", "Add Toolpath" and the kind card `kind`, until its panel is
     // shown with the new operation.
     testing::AssertionResult openOperation(const roadsteps::DesignPage& design, const QString& kind,

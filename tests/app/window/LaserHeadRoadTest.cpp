@@ -21,18 +21,8 @@ TEST_F(LaserHeadHidden, DisplayToolHidesTheLaserHead)
 {
     ASSERT_TRUE(showProgramWindow(1280, 1000));
     roadsteps::DesignPage design;
-    ASSERT_TRUE(
-        roadsteps::newSchemeProject(*window, QStringLiteral("Laser Engraving & Cutting"), design));
-    script.answerFile({roadsteps::writeRectangleDxf(files.filePath("r.dxf"), 60, 40)});
     Mesh* drawing = nullptr;
-    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
-    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::LaserVector));
-    Scene& scene = *design.scene;
-    if (scene.selectedMeshes != std::vector<Mesh*>{drawing}) {
-        ASSERT_TRUE(byhand::clickView(*design.view, roadsteps::lowerEdge(drawing)));
-        ASSERT_TRUE(pumpUntil("the rectangle picked",
-                              [&] { return scene.selectedMeshes == std::vector<Mesh*>{drawing}; }));
-    }
+    ASSERT_TRUE(laserVectorPageWithRectangle(design, drawing));
     QWidget* card = roadsteps::addSchemeCard<QWidget>(roadsteps::shownSchemePage(design));
     ASSERT_NE(card, nullptr);
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();

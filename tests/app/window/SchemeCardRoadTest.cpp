@@ -19,21 +19,8 @@ TEST_F(LaserCardPreselection, ANewLaserCardTakesTheSelectedShapes)
 {
     ASSERT_TRUE(showProgramWindow(1280, 1000));
     roadsteps::DesignPage design;
-    ASSERT_TRUE(
-        roadsteps::newSchemeProject(*window, QStringLiteral("Laser Engraving & Cutting"), design));
-    script.answerFile({roadsteps::writeRectangleDxf(files.filePath("r.dxf"), 60, 40)});
     Mesh* drawing = nullptr;
-    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
-    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::LaserVector));
-    // The page may have let the pick go: the rectangle is picked again on
-    // its edge.
-    Scene& scene = *design.scene;
-    if (scene.selectedMeshes != std::vector<Mesh*>{drawing}) {
-        ASSERT_TRUE(byhand::clickView(*design.view, roadsteps::lowerEdge(drawing)));
-        ASSERT_TRUE(pumpUntil("the rectangle picked",
-                              [&] { return scene.selectedMeshes == std::vector<Mesh*>{drawing}; }));
-    }
-
+    ASSERT_TRUE(laserVectorPageWithRectangle(design, drawing));
     QWidget* card = roadsteps::addSchemeCard<QWidget>(roadsteps::shownSchemePage(design));
     ASSERT_NE(card, nullptr);
     auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
