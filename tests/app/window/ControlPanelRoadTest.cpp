@@ -327,8 +327,8 @@ using NoClippedLabels = ControlPanelRoad;
 
 // The Device page in the program's own look, connected and with a job
 // open: the control panel while the job plays (its pause, End and Stop
-// buttons in reach) and the file page; every text whole, every button
-// without a text showing its picture.
+// buttons in reach), then every page of the left menu; every text whole,
+// every button without a text showing its picture.
 TEST_F(NoClippedLabels, TheDevicePagesShowTheirTextsAndPictures)
 {
     applyApplicationStyle(*qApp);
@@ -355,13 +355,25 @@ TEST_F(NoClippedLabels, TheDevicePagesShowTheirTextsAndPictures)
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnImgProgressEnd")));
     ASSERT_TRUE(pumpUntil("the job ended", [&] { return !panel->isRun(); }));
 
+    // The other pages of the left menu, each by its entry.
     auto* page = window->findChild<ControlWidget*>();
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("widget_FileStorage")));
-    ASSERT_TRUE(
-        pumpUntil("the file page", [&] { return byhand::onScreen(page->fileStoragePage()); }));
-    EXPECT_TRUE(byhand::noClippedTexts(window));
-    EXPECT_TRUE(byhand::noBlankButtons(window));
-    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("file-storage")).isEmpty());
+    const struct
+    {
+        const char* entry;
+        const char* page;
+    } pages[] = {{"widget_FileStorage", "wgtFileStorage"},
+                 {"widget_EquipmentDiagonsis", "page_3"},
+                 {"widget_FirmwareUpdate", "wgtFirmwareUpdate"},
+                 {"widget_ParameterSettings", "page_5"}};
+    for (const auto& each : pages) {
+        ASSERT_TRUE(byhand::click(page, QLatin1String(each.entry)));
+        ASSERT_TRUE(pumpUntil(each.page, [&] {
+            return byhand::onScreen(page->findChild<QWidget*>(QLatin1String(each.page)));
+        }));
+        EXPECT_TRUE(byhand::noClippedTexts(window)) << each.page;
+        EXPECT_TRUE(byhand::noBlankButtons(window)) << each.page;
+        EXPECT_FALSE(byhand::saveGrab(window, QLatin1String(each.entry)).isEmpty());
+    }
 }
 
 } // namespace
