@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class FirstJobRoad : public WindowFixture
@@ -142,11 +143,15 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    // The library's cutter `name` into the panel's tool list.
+    // The library's cutter `name` into the panel's tool list; `look` sees
+    // the library's box first, when the road wants to.
     testing::AssertionResult chooseCutter(BasePathWgt& panel,
-                                          const QString& name = QStringLiteral("Flat 6"))
+                                          const QString& name = QStringLiteral("Flat 6"),
+                                          std::function<void(QDialog&)> look = {})
     {
-        script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
+        script.act([name, look](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            if (look)
+                look(dialog);
             return roadsteps::chooseInLibraryByHand(dialog, name);
         });
         auto* list = panel.findChild<QAbstractItemView*>(QStringLiteral("listWidget"));

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -40,6 +41,38 @@ TEST_F(NoClippedLabels, TheDesignPageWithTheCursorOverTheView)
                           [&] { return cursor->text().startsWith(QLatin1String("X:")); }));
     EXPECT_TRUE(byhand::noClippedTexts(window));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("design-page")).isEmpty());
+}
+
+// The Home page as the program starts, then a new project's pocket panel
+// and the cutter library it opens to choose a cutter.
+TEST_F(NoClippedLabels, TheHomePageAPocketPanelAndTheCutterLibrary)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    EXPECT_TRUE(byhand::noClippedTexts(window)) << "the Home page";
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("home")).isEmpty());
+
+    roadsteps::DesignPage design;
+    Mesh* drawing = nullptr;
+    ASSERT_TRUE(projectWithRectangle(design, drawing, false));
+    BasePathWgt* panel = nullptr;
+    Paths* operation = nullptr;
+    ASSERT_TRUE(openOperation(design, QStringLiteral("2D Pocket"), panel, operation));
+    EXPECT_TRUE(byhand::noClippedTexts(window)) << "the pocket panel";
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pocket-panel")).isEmpty());
+
+    // The library, shown with its first group's cutters, looked at before
+    // a cutter is chosen in it.
+    QStringList libraryCut;
+    ASSERT_TRUE(chooseCutter(*panel, QStringLiteral("Flat 6"), [&](QDialog& box) {
+        box.show();
+        EXPECT_TRUE(testwait::windowExposed(&box));
+        if (auto* tree = box.findChild<QTreeWidget*>("treeWidget");
+            tree && tree->topLevelItemCount() > 0)
+            roadsteps::clickRow(*tree, tree->model()->index(0, 0));
+        libraryCut = byhand::clippedTexts(&box);
+        EXPECT_FALSE(byhand::saveGrab(&box, QStringLiteral("cutter-library")).isEmpty());
+    }));
+    EXPECT_TRUE(libraryCut.isEmpty()) << libraryCut.join(QStringLiteral("\n")).toStdString();
 }
 
 // A new four-axis carving project: its set-up page, then with a box added
