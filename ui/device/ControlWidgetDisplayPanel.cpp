@@ -32,6 +32,35 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <utility>
+
+namespace {
+
+// Each collaborator carries a name, so that the Device page's tools and the
+// tests reach it as the panel's child without a member of the panel.
+void nameParts(const ControlPanelParts& parts)
+{
+    const std::pair<QObject*, const char*> names[] = {
+        {parts.video, "panelVideo"},
+        {parts.file, "panelGCodeFile"},
+        {parts.player, "panelPreviewPlayer"},
+        {parts.progress, "panelJobProgress"},
+        {parts.controls, "panelMachineControls"},
+        {parts.jog, "panelJogControls"},
+        {parts.popups, "panelValuePopups"},
+        {parts.assist, "panelAssistSwitches"},
+        {parts.taskFlow, "panelTaskFlowHost"},
+        {parts.summary, "panelDirectRunSummary"},
+        {parts.probing, "panelProbing"},
+        {parts.resolution, "panelProbeResolution"},
+        {parts.vision, "panelVisionCalibration"},
+    };
+    for (const auto& [part, name] : names)
+        part->setObjectName(QLatin1String(name));
+}
+
+} // namespace
+
 ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent)
     : QWidget(parent), m_form(std::make_unique<ControlPanelForm>())
 {
@@ -53,7 +82,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent)
         m_form->showControlPage(name);
         updateUiState();
     };
-    m_parts.summary = new PanelDirectRunSummary(this, form.controlPages);
+    m_parts.summary = new PanelDirectRunSummary(this, form, form.controlPages);
     m_parts.probing = new PanelProbing(
         this, form.controlPages, showPage,
         [this](MachiningTaskManager::ResumeMode mode) { __exit3DProbeTaskFlow(mode); });
@@ -65,6 +94,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent)
     m_parts.assist = new PanelAssistSwitches(this);
     connect(m_parts.assist, &PanelAssistSwitches::sigExecCommand, this,
             &ControlWidgetDisplayPanel::sigExecCommand);
+    nameParts(m_parts);
 
     // The older operation-details dialog and a second work-origin dialog,
     // built hidden and wired like the panel's own controls; the page never
@@ -142,8 +172,8 @@ void ControlWidgetDisplayPanel::setMachineController(MachineController* controll
     m_machineController = controller;
     m_form->gcodeText->setMachineController(controller);
     m_parts.video->setMachineController(controller);
-    if (controller && !m_pairingDialog)
-        m_pairingDialog = new WirelessPairingDialog(controller, this);
+    if (controller && !m_wirelessPairingDlg)
+        m_wirelessPairingDlg = new WirelessPairingDialog(controller, this);
     if (controller) {
         using Controller = MachineController;
         using Panel = ControlWidgetDisplayPanel;
@@ -174,8 +204,8 @@ bool ControlWidgetDisplayPanel::isConnected() const
 
 void ControlWidgetDisplayPanel::on_btnTxt_WpPairing_clicked()
 {
-    if (m_pairingDialog)
-        ModalSeam::execDialog(*m_pairingDialog);
+    if (m_wirelessPairingDlg)
+        ModalSeam::execDialog(*m_wirelessPairingDlg);
 }
 
 void ControlWidgetDisplayPanel::setOpenGLRenderingPaused(bool paused)
@@ -253,7 +283,7 @@ QImage ControlWidgetDisplayPanel::thumbnailImage(const QByteArray& base64)
     return PanelGCodeFile::thumbnailImage(base64);
 }
 
-bool ControlWidgetDisplayPanel::isTextFileByContent(const QString& path, bool* opened)
+bool ControlWidgetDisplayPanel::__isTextFileByContent(const QString& path, bool* opened)
 {
     return PanelGCodeFile::isTextFileByContent(path, opened);
 }
@@ -271,14 +301,4 @@ const QMap<int, QString>& ControlWidgetDisplayPanel::toolNames() const
 const StockMaterialInfo& ControlWidgetDisplayPanel::stockMaterialInfo() const
 {
     return m_parts.file->stockMaterialInfo();
-}
-
-GCodeGLWidget* ControlWidgetDisplayPanel::glWidget() const
-{
-    return m_form->preview;
-}
-
-DisplayGCodeMDIWdg* ControlWidgetDisplayPanel::gcodeText() const
-{
-    return m_form->gcodeText;
 }

@@ -96,7 +96,7 @@ public:
     static QImage thumbnailImage(const QByteArray& base64);
     // Whether the file's first 4096 bytes look like text; `opened` tells
     // whether the file could be read at all.
-    static bool isTextFileByContent(const QString& path, bool* opened);
+    static bool __isTextFileByContent(const QString& path, bool* opened);
     // Whether the file's first 100 lines hold the CAM side's whole header
     // (GCodeHeaderCheck.h); loading does not depend on it.
     static bool __validateFileHeader(const QString& path);
@@ -120,11 +120,6 @@ public:
     void resetWidgetStatus();
     // The job's time estimate and its seconds-to-lines mapping, again.
     void calcaulateEstRunTime();
-    float estimatedSeconds() const;
-    const MachiningProgressTracker& progressTracker() const;
-    // The box that tells the user the machine has finished the job; null
-    // when none is up.
-    QDialog* jobFinishedBox() const;
 
     // --- The machine's controls (PanelMachineControls.h) ---
     void setCurrentState(const CNCState& state);
@@ -140,7 +135,6 @@ public:
     // The table diagram drawn anew for the machine and the loaded program.
     void __refreshMachineDiagram();
     float rapidMoveSpeed() const;
-    bool isExpanded() const;
     // Re-applies the style sheet to one button, as after a change of its
     // object name or "selected" property.
     static void updateStyleSheet(QPushButton* button);
@@ -218,29 +212,10 @@ public:
     void setClock(std::shared_ptr<TimerClock> clock);
     const std::shared_ptr<TimerClock>& clock() const { return m_clock; }
 
-    // --- The parts, for the Device page and for tests ---
-    GCodeGLWidget* glWidget() const;
-    DisplayGCodeMDIWdg* gcodeText() const;
-    ControlPanelVideo* video() const { return m_parts.video; }
-    KnifeWorkSettingDlg* toolChoice() const;
-    KnifeWorkSettingDlg* toolPathChoice() const;
-    CircularControlWidget* circularControl() const;
-    QMenu* quickMoveMenu() const;
-    PanelValuePopups* valuePopups() const { return m_parts.popups; }
-    MachineDiagramWidget* machineDiagram() const;
-    MachiningTaskManager* taskManager() const;
+    // --- For the Device page ---
     OperationDetailsDlg* operationDetailsDialog() const { return m_operationDetailsDlg; }
-    // The wizard on the probing page (`widget_3DProbeTaskManager`) and the
-    // port the probing steps reach it through.
-    Probe3DTaskManager* probeTaskManager() const;
+    // The port the probing steps reach the probing page's wizard through.
     void setProbeWizard(std::shared_ptr<ProbeWizardPort> wizard);
-    // The progress dialog of a running probing task; made with the first.
-    Probe3DProgressDlg* probeProgressDialog() const;
-    RecognitionPointMove* recognitionMove() const;
-    MachineVideoResolutionExchange* videoResolutionExchange() const;
-    MachineWaitDialog* videoResolutionDialog() const;
-    bool isVisionCalibrating() const;
-    UnclosableProgressDialog* visionCalibrationProgress() const;
 
 signals:
     void sigOpenProject(QString fileName);
@@ -410,7 +385,7 @@ private:
     std::shared_ptr<TimerClock> m_clock = TimerClock::system();
     MachineController* m_machineController = nullptr;
     // Made with the first controller; lives as long as the panel.
-    WirelessPairingDialog* m_pairingDialog = nullptr;
+    WirelessPairingDialog* m_wirelessPairingDlg = nullptr;
     // Built hidden; the page never shows them.
     OperationDetailsDlg* m_operationDetailsDlg = nullptr;
     OperationDetailsCfgWorkOriginDlg* m_workOriginCfgDlg = nullptr;

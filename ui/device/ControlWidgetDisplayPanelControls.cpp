@@ -57,11 +57,6 @@ void ControlWidgetDisplayPanel::on_btnCollapseExpand_clicked()
     m_parts.controls->toggleExpanded();
 }
 
-bool ControlWidgetDisplayPanel::isExpanded() const
-{
-    return m_parts.controls->isExpanded();
-}
-
 void ControlWidgetDisplayPanel::connectMachineUpdateUI(const int& modelIndex)
 {
     m_parts.controls->adaptToModel(modelIndex);
@@ -117,16 +112,6 @@ void ControlWidgetDisplayPanel::on_btnSubZ_clicked()
 void ControlWidgetDisplayPanel::gotoPosition(QuickMoveType target)
 {
     m_parts.jog->gotoPosition(target);
-}
-
-CircularControlWidget* ControlWidgetDisplayPanel::circularControl() const
-{
-    return m_parts.jog->jogPad();
-}
-
-QMenu* ControlWidgetDisplayPanel::quickMoveMenu() const
-{
-    return m_parts.jog->quickMoveMenu();
 }
 
 bool ControlWidgetDisplayPanel::eventFilter(QObject* watched, QEvent* event)

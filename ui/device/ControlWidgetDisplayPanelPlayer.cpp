@@ -72,16 +72,6 @@ void ControlWidgetDisplayPanel::sltSelectionChanged(QVector<int> ids,
     m_parts.player->applySelection(ids, mode);
 }
 
-KnifeWorkSettingDlg* ControlWidgetDisplayPanel::toolChoice() const
-{
-    return m_parts.player->toolChoice();
-}
-
-KnifeWorkSettingDlg* ControlWidgetDisplayPanel::toolPathChoice() const
-{
-    return m_parts.player->toolPathChoice();
-}
-
 int ControlWidgetDisplayPanel::getFirstToolNumber() const
 {
     return m_form->preview ? m_form->preview->getFirstToolNumber() : 0;

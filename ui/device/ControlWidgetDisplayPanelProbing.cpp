@@ -79,34 +79,9 @@ void ControlWidgetDisplayPanel::moveProbeAboveRecognitionTarget(const Recognitio
     m_parts.probing->moveAboveTarget(target, probeTool);
 }
 
-Probe3DTaskManager* ControlWidgetDisplayPanel::probeTaskManager() const
-{
-    return m_parts.probing->taskManager();
-}
-
 void ControlWidgetDisplayPanel::setProbeWizard(std::shared_ptr<ProbeWizardPort> wizard)
 {
     m_parts.probing->setWizard(std::move(wizard));
-}
-
-Probe3DProgressDlg* ControlWidgetDisplayPanel::probeProgressDialog() const
-{
-    return m_parts.probing->progressDialog();
-}
-
-RecognitionPointMove* ControlWidgetDisplayPanel::recognitionMove() const
-{
-    return m_parts.probing->recognitionMove();
-}
-
-MachineVideoResolutionExchange* ControlWidgetDisplayPanel::videoResolutionExchange() const
-{
-    return m_parts.resolution->exchange();
-}
-
-MachineWaitDialog* ControlWidgetDisplayPanel::videoResolutionDialog() const
-{
-    return m_parts.resolution->dialog();
 }
 
 bool ControlWidgetDisplayPanel::isVisionCalibrationSupported() const
@@ -137,14 +112,4 @@ void ControlWidgetDisplayPanel::on_btnStartVCal_clicked()
 void ControlWidgetDisplayPanel::onVisionCalibrationFinished(bool succeeded, QString message)
 {
     m_parts.vision->finished(succeeded, message);
-}
-
-bool ControlWidgetDisplayPanel::isVisionCalibrating() const
-{
-    return m_parts.vision->isCalibrating();
-}
-
-UnclosableProgressDialog* ControlWidgetDisplayPanel::visionCalibrationProgress() const
-{
-    return m_parts.vision->progressDialog();
 }

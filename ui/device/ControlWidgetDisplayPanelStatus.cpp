@@ -36,21 +36,6 @@ void ControlWidgetDisplayPanel::calcaulateEstRunTime()
     m_parts.progress->refreshMapping();
 }
 
-float ControlWidgetDisplayPanel::estimatedSeconds() const
-{
-    return m_parts.progress->estimatedSeconds();
-}
-
-const MachiningProgressTracker& ControlWidgetDisplayPanel::progressTracker() const
-{
-    return m_parts.progress->tracker();
-}
-
-QDialog* ControlWidgetDisplayPanel::jobFinishedBox() const
-{
-    return m_parts.progress->jobFinishedBox();
-}
-
 int ControlWidgetDisplayPanel::tipForCurrentTool(int currentTool, QString& tip)
 {
     return toolToConfirm(m_form->gcodeText->parseFirst100LinesCommands(), currentTool, toolNames(),

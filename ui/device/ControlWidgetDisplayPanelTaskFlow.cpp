@@ -105,16 +105,6 @@ void ControlWidgetDisplayPanel::__onWizardDirectRunAllowed(bool allowed)
     m_parts.taskFlow->allowDirectRun(allowed);
 }
 
-MachineDiagramWidget* ControlWidgetDisplayPanel::machineDiagram() const
-{
-    return m_form->machineDiagram;
-}
-
-MachiningTaskManager* ControlWidgetDisplayPanel::taskManager() const
-{
-    return m_form->taskManager;
-}
-
 void ControlWidgetDisplayPanel::on_btnTxt_directRun_clicked()
 {
     m_parts.summary->showForDirectRun();

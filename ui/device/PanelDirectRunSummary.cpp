@@ -1,6 +1,7 @@
 #include "ui/device/PanelDirectRunSummary.h"
 
 #include "render/gcodepreview/CNC.h"
+#include "ui/device/ControlPanelForm.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/jobsetup/DirectRunSummaryText.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
@@ -37,8 +38,9 @@ QString summaryText(const char* source)
 } // namespace
 
 PanelDirectRunSummary::PanelDirectRunSummary(ControlWidgetDisplayPanel* panel,
+                                             const ControlPanelForm& form,
                                              QStackedWidget* controlPages)
-    : QObject(panel), m_panel(panel)
+    : QObject(panel), m_panel(panel), m_form(form)
 {
     auto* page = summaryNamed(new QWidget(controlPages), "page_machineTask");
     auto* column = new QVBoxLayout(page);
@@ -196,8 +198,8 @@ void PanelDirectRunSummary::showForDirectRun()
         return;
     showLevelingRows(true);
     refreshFromConfig();
-    if (MachiningTaskManager* wizard = m_panel->taskManager()) {
-        wizard->setMachineDiagram(m_panel->machineDiagram());
+    if (MachiningTaskManager* wizard = m_form.taskManager) {
+        wizard->setMachineDiagram(m_form.machineDiagram);
         wizard->applyDirectRunSummaryDiagram(false, m_panel->stockMaterialInfo());
     }
     m_taskPages->setCurrentIndex(1);
@@ -208,7 +210,7 @@ void PanelDirectRunSummary::returnFromWizardPage()
 {
     m_taskPages->setCurrentIndex(1);
     refreshFromConfig();
-    if (MachiningTaskManager* wizard = m_panel->taskManager())
+    if (MachiningTaskManager* wizard = m_form.taskManager)
         wizard->applyDirectRunSummaryDiagram(false, m_panel->stockMaterialInfo());
 }
 
@@ -222,11 +224,11 @@ void PanelDirectRunSummary::onLevelingSwitched(bool checked)
 
 void PanelDirectRunSummary::openWizardPage(int page, bool fourAxis)
 {
-    MachiningTaskManager* wizard = m_panel->taskManager();
+    MachiningTaskManager* wizard = m_form.taskManager;
     if (!wizard)
         return;
     m_taskPages->setCurrentIndex(0);
-    wizard->setMachineDiagram(m_panel->machineDiagram());
+    wizard->setMachineDiagram(m_form.machineDiagram);
     wizard->openConfigPage(static_cast<WizardPage>(page), Source::DirectRunConfig, fourAxis,
                            m_panel->stockMaterialInfo(), m_panel->hasFile());
 }
@@ -256,7 +258,7 @@ void PanelDirectRunSummary::back()
 void PanelDirectRunSummary::run()
 {
     const bool fourAxis = m_panel->has4Axis();
-    MachiningTaskManager* wizard = m_panel->taskManager();
+    MachiningTaskManager* wizard = m_form.taskManager;
     if (wizard && !wizard->confirmToolRackCollisionRisk(m_panel, fourAxis))
         return;
     // The summary's switches decide the preparations; the points and

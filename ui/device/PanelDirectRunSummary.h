@@ -9,6 +9,7 @@
 #include <QObject>
 
 class ControlWidgetDisplayPanel;
+struct ControlPanelForm;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -18,8 +19,10 @@ class QWidget;
 class PanelDirectRunSummary : public QObject
 {
 public:
-    // Builds the task page as the next page of `controlPages`.
-    PanelDirectRunSummary(ControlWidgetDisplayPanel* panel, QStackedWidget* controlPages);
+    // Builds the task page as the next page of `controlPages`; the job
+    // wizard and the diagram it draws on are the form's.
+    PanelDirectRunSummary(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form,
+                          QStackedWidget* controlPages);
 
     // The summary's texts and switches from the wizard's stored choices.
     void refreshFromConfig();
@@ -49,6 +52,7 @@ private:
     void showLevelingRows(bool shown);
 
     ControlWidgetDisplayPanel* m_panel;
+    const ControlPanelForm& m_form;
     QStackedWidget* m_taskPages = nullptr;
     QWidget* m_summary = nullptr;
     QPushButton* m_directRun = nullptr;

@@ -22,6 +22,8 @@ struct ControlPanelParts;
 
 class PanelJobProgress : public QObject
 {
+    Q_OBJECT
+
 public:
     PanelJobProgress(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form,
                      const ControlPanelParts& parts);

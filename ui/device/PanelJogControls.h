@@ -18,6 +18,8 @@ struct ControlPanelForm;
 
 class PanelJogControls : public QObject
 {
+    Q_OBJECT
+
 public:
     PanelJogControls(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form);
 

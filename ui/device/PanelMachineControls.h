@@ -20,6 +20,8 @@ struct ControlPanelParts;
 
 class PanelMachineControls : public QObject
 {
+    Q_OBJECT
+
 public:
     PanelMachineControls(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form,
                          const ControlPanelParts& parts);

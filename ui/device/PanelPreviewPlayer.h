@@ -24,6 +24,8 @@ struct ControlPanelForm;
 
 class PanelPreviewPlayer : public QObject
 {
+    Q_OBJECT
+
 public:
     PanelPreviewPlayer(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form);
     ~PanelPreviewPlayer() override;

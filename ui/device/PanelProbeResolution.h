@@ -15,6 +15,8 @@ class MachineWaitDialog;
 
 class PanelProbeResolution : public QObject
 {
+    Q_OBJECT
+
 public:
     PanelProbeResolution(ControlWidgetDisplayPanel* panel, std::function<void()> openProbePage);
 

@@ -29,6 +29,8 @@ struct MachineRecognitionPoint;
 
 class PanelProbing : public QObject
 {
+    Q_OBJECT
+
 public:
     // Leaves the probing page: back into a suspended job wizard in the
     // given mode, else to the monitor and the console.

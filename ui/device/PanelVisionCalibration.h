@@ -17,6 +17,8 @@ class UnclosableProgressDialog;
 
 class PanelVisionCalibration : public QObject
 {
+    Q_OBJECT
+
 public:
     // Shows a control page by object name and refreshes the panel's
     // controls.

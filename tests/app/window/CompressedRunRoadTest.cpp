@@ -12,6 +12,7 @@
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
@@ -107,8 +108,8 @@ protected:
         script.answerFile({writeJob()});
         if (!byhand::click(panel, QStringLiteral("btnOpenGCode")))
             return ::testing::AssertionFailure() << "no open button";
-        if (auto loaded =
-                pumpUntil("the job shown", [&] { return panel->glWidget()->getTotalLines() > 0; });
+        if (auto loaded = pumpUntil("the job shown",
+                                    [&] { return panelPreview(*panel)->getTotalLines() > 0; });
             !loaded)
             return loaded;
         QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
@@ -116,7 +117,7 @@ protected:
             !ready)
             return ready;
         byhand::click(start);
-        wizard = panel->taskManager();
+        wizard = panelWizard(*panel);
         if (auto up = pumpUntil("the wizard", [&] { return byhand::onScreen(wizard); }); !up)
             return up;
         for (int step = 0; step < 8 && wizard->currentPage() != Page::Run; ++step)

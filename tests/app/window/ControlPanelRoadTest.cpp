@@ -18,6 +18,7 @@
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "ui/device/CircularControlWidget.h"
@@ -97,7 +98,7 @@ protected:
         script.answerFile({job});
         if (!byhand::click(panel, QStringLiteral("btnOpenGCode")) ||
             !pumpUntil("the job shown", [&] {
-                return panel->glWidget()->getTotalLines() > 0 &&
+                return panelPreview(*panel)->getTotalLines() > 0 &&
                        byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))) ==
                            QLatin1String("plate.nc");
             }))
@@ -168,7 +169,7 @@ TEST_F(ControlPanelRoad, AJobOpensAndThePadJogsWithinTheTravelRange)
     script.answerFile({job});
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
     ASSERT_TRUE(pumpUntil("the job shown", [&] {
-        return panel->glWidget()->getTotalLines() > 0 &&
+        return panelPreview(*panel)->getTotalLines() > 0 &&
                byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))) ==
                    QLatin1String("plate.nc");
     }));
@@ -180,7 +181,7 @@ TEST_F(ControlPanelRoad, AJobOpensAndThePadJogsWithinTheTravelRange)
     })) << "the job's thumbnail";
 
     // Step "1" and X+ move the machine by one millimetre, relatively.
-    CircularControlWidget* pad = panel->circularControl();
+    CircularControlWidget* pad = panelJog(*panel).jogPad();
     ASSERT_NE(pad, nullptr);
     auto* steps = pad->findChild<CusComboBox*>(QStringLiteral("comboBox"));
     ASSERT_TRUE(chooseStep(steps, QStringLiteral("1")));
@@ -254,7 +255,7 @@ TEST_F(ControlPanelRoad, AJobPlaysPausesResumesEndsAndStops)
     }));
 
     // The machine plays the job: its line rises report by report.
-    const int total = panel->glWidget()->getTotalLines();
+    const int total = panelPreview(*panel)->getTotalLines();
     fakemachine::PlayPlan plan;
     plan.firstLine = 2;
     plan.lastLine = total;
@@ -343,7 +344,7 @@ TEST_F(NoClippedLabels, TheDevicePagesShowTheirTextsAndPictures)
 
     fakemachine::PlayPlan plan;
     plan.firstLine = 2;
-    plan.lastLine = panel->glWidget()->getTotalLines();
+    plan.lastLine = panelPreview(*panel)->getTotalLines();
     plan.linesPerReport = 1;
     machine.withCore([&](FakeMachineCore& core) { core.startPlay(plan); });
     QWidget* end = byhand::find(panel, QStringLiteral("btnImgProgressEnd"));

@@ -13,6 +13,7 @@
 #include "render/gcodepreview/GcodeViewer.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "tests/workspace/PlateJobExport.h"
@@ -161,8 +162,8 @@ TEST_F(DeviceGcodeRoad, LoadSendAndFollowTheRunningMachine)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
     ControlWidgetDisplayPanel* panel = page->controlPanel();
-    GCodeGLWidget* view = panel->glWidget();
-    DisplayGCodeMDIWdg* text = panel->gcodeText();
+    GCodeGLWidget* view = panelPreview(*panel);
+    DisplayGCodeMDIWdg* text = panelGCodeText(*panel);
     ASSERT_TRUE(pumpUntil("the preview's context", [&] { return view->isGLInitialized(); }));
 
     // The machine session: the page's controller on the fake machine.
@@ -186,18 +187,18 @@ TEST_F(DeviceGcodeRoad, LoadSendAndFollowTheRunningMachine)
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
     ASSERT_TRUE(pumpUntil("the job loaded", [&] { return view->getTotalLines() > 0; }));
     EXPECT_EQ(panel->getSelectLocalFilePath(), job);
-    EXPECT_GT(panel->estimatedSeconds(), 0.0f);
+    EXPECT_GT(panelProgress(*panel).estimatedSeconds(), 0.0f);
     const QImage whole = viewPicture(view);
 
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("pushButton_KnifeWorkSetting")));
-    KnifeWorkSettingDlg* tools = panel->toolChoice();
+    KnifeWorkSettingDlg* tools = panelPlayer(*panel).toolChoice();
     ASSERT_TRUE(pumpUntil("the tool pop-up", [&] { return tools->isVisible(); }));
     const QString toolRows = tools->rowTexts().join(QLatin1Char('/'));
     EXPECT_TRUE(toolRows.contains(QStringLiteral("Flat 6"))) << toolRows.toStdString();
     EXPECT_TRUE(toolRows.contains(QStringLiteral("Flat 3"))) << toolRows.toStdString();
     tools->close();
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("pushButton_ToolPathSetting")));
-    KnifeWorkSettingDlg* toolPaths = panel->toolPathChoice();
+    KnifeWorkSettingDlg* toolPaths = panelPlayer(*panel).toolPathChoice();
     ASSERT_TRUE(pumpUntil("the toolpath pop-up", [&] { return toolPaths->isVisible(); }));
     const QString pathRows = toolPaths->rowTexts().join(QLatin1Char('/'));
     EXPECT_TRUE(pathRows.contains(QStringLiteral("Outline"))) << pathRows.toStdString();

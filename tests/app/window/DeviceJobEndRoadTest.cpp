@@ -20,6 +20,7 @@
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/ManualTimerClock.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WizardSession.h"
@@ -140,7 +141,7 @@ protected:
         script.answerFile({job});
         if (!byhand::click(panel, QStringLiteral("btnOpenGCode")) ||
             !pumpUntil("the job shown", [&] {
-                return panel->glWidget()->getTotalLines() > 0 &&
+                return panelPreview(*panel)->getTotalLines() > 0 &&
                        byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))) ==
                            QLatin1String("timed.nc");
             }))
@@ -158,7 +159,7 @@ protected:
         if (!pumpUntil("Start in reach", [&] { return start && start->isEnabled(); }) ||
             !byhand::click(start))
             return ::testing::AssertionFailure() << "no Start";
-        MachiningTaskManager* wizard = panel->taskManager();
+        MachiningTaskManager* wizard = panelWizard(*panel);
         if (!pumpUntil("the wizard", [&] { return byhand::onScreen(wizard); }))
             return ::testing::AssertionFailure() << "no wizard";
         for (int step = 0; step < 8 && wizard->currentPage() != MachiningTaskManager::TaskPage::Run;
@@ -222,7 +223,7 @@ TEST_F(RunWizardDuringJob, RunWaitsWhileTheJobIsSentAndTheWizardMakesRoomOnceItR
     // Run waits inside its click for the upload and the machine's
     // unpacking; what a user meets meanwhile is checked there, and then
     // the machine unpacks.
-    MachiningTaskManager* wizard = panel->taskManager();
+    MachiningTaskManager* wizard = panelWizard(*panel);
     bool held = false;
     QTimer watch;
     watch.setInterval(20);
@@ -297,13 +298,14 @@ TEST_F(JobFinishedNotice, TheProgramsOwnTimeGovernsAndTheMachinesEndIsTold)
     ASSERT_TRUE(pumpUntil("the closing notes",
                           [&] { return textOf("lblGCodePlayLines").startsWith(notes); }));
     EXPECT_EQ(textOf("lblProgressValue"), QStringLiteral("99%"));
-    EXPECT_EQ(panel->jobFinishedBox(), nullptr);
+    EXPECT_EQ(panelProgress(*panel).jobFinishedBox(), nullptr);
 
     // The machine leaves its play: the whole job, and a box that says so.
     ASSERT_TRUE(pumpUntil("the finished box", [&] {
-        return panel->jobFinishedBox() && panel->jobFinishedBox()->isVisible();
+        return panelProgress(*panel).jobFinishedBox() &&
+               panelProgress(*panel).jobFinishedBox()->isVisible();
     }));
-    const QPointer<QDialog> box = panel->jobFinishedBox();
+    const QPointer<QDialog> box = panelProgress(*panel).jobFinishedBox();
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Job Finished"));
     const auto texts = box->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](QLabel* label) {
@@ -335,7 +337,8 @@ TEST_F(JobFinishedNotice, TheProgramsOwnTimeGovernsAndTheMachinesEndIsTold)
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnImgProgressEnd")));
     ASSERT_TRUE(pumpUntil("abort at the machine", [&] { return machineGot("abort"); }));
     ASSERT_TRUE(pumpUntil("the machine at rest", [&] { return start->isEnabled(); }));
-    EXPECT_TRUE(!panel->jobFinishedBox() || !panel->jobFinishedBox()->isVisible());
+    EXPECT_TRUE(!panelProgress(*panel).jobFinishedBox() ||
+                !panelProgress(*panel).jobFinishedBox()->isVisible());
 }
 
 namespace {
@@ -397,7 +400,7 @@ TEST_F(ModalReentryRoad, EachProgressDialogOfARunWhileTheMachineReports)
     }
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(machine.verdicts().size(), 1u);
-    EXPECT_FALSE(byhand::onScreen(panel->taskManager()));
+    EXPECT_FALSE(byhand::onScreen(panelWizard(*panel)));
     reports.stop();
     look.stop();
 }

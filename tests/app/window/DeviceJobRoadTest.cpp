@@ -25,6 +25,7 @@
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/FacadeReset.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
@@ -334,7 +335,7 @@ TEST_F(DeviceJobRoad, AJobFromTheDesignPageRunsAndStopReachesTheMachineUnderItsB
     ControlWidgetDisplayPanel* panel = device->controlPanel();
     ASSERT_TRUE(pumpUntil("the job loaded", [&] {
         return device->loadedFile() == job && panel->getSelectLocalFilePath() == job &&
-               panel->glWidget()->getTotalLines() > 0;
+               panelPreview(*panel)->getTotalLines() > 0;
     }));
     EXPECT_TRUE(device->pendingGCodePath().isEmpty()) << "loaded once";
     if (!byhand::onScreen(device)) {
@@ -346,7 +347,7 @@ TEST_F(DeviceJobRoad, AJobFromTheDesignPageRunsAndStopReachesTheMachineUnderItsB
     }));
 
     // The machine plays the job a line a report, long enough to see it.
-    const int total = panel->glWidget()->getTotalLines();
+    const int total = panelPreview(*panel)->getTotalLines();
     fakemachine::PlayPlan plan;
     plan.lastLine = total;
     plan.linesPerReport = 1;
@@ -356,7 +357,7 @@ TEST_F(DeviceJobRoad, AJobFromTheDesignPageRunsAndStopReachesTheMachineUnderItsB
     QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
     ASSERT_TRUE(pumpUntil("Start in reach", [&] { return start && start->isEnabled(); }));
     ASSERT_TRUE(byhand::click(start));
-    MachiningTaskManager* wizard = panel->taskManager();
+    MachiningTaskManager* wizard = panelWizard(*panel);
     ASSERT_TRUE(pumpUntil("the wizard", [&] { return byhand::onScreen(wizard); }));
     for (int step = 0; step < 8 && wizard->currentPage() != Page::Run; ++step)
         ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));

@@ -9,6 +9,7 @@
 // the widgets. The window's picture is saved for a look.
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 #include "tests/workspace/PlateJobExport.h"
 #include "ui/device/ControlWidget.h"
@@ -82,7 +83,7 @@ TEST_F(GcodePreviewWindowRoad, OpenTurnZoomFilterReadAndSend)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
     ControlWidgetDisplayPanel* panel = page->controlPanel();
-    GCodeGLWidget* view = panel->glWidget();
+    GCodeGLWidget* view = panelPreview(*panel);
     ASSERT_TRUE(pumpUntil("the preview's context", [&] { return view->isGLInitialized(); }));
 
     script.answerFile({job});
@@ -112,7 +113,7 @@ TEST_F(GcodePreviewWindowRoad, OpenTurnZoomFilterReadAndSend)
 
     // The toolpath pop-up: a click on the pocket's row hides its colour.
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("pushButton_ToolPathSetting")));
-    KnifeWorkSettingDlg* choice = panel->toolPathChoice();
+    KnifeWorkSettingDlg* choice = panelPlayer(*panel).toolPathChoice();
     ASSERT_NE(choice, nullptr);
     ASSERT_TRUE(pumpUntil("the toolpath pop-up", [&] { return choice->isVisible(); }));
     const QStringList rows = choice->rowTexts();
@@ -128,7 +129,7 @@ TEST_F(GcodePreviewWindowRoad, OpenTurnZoomFilterReadAndSend)
     EXPECT_LT(drawnPixels(filtered), drawnPixels(zoomed)) << "the pocket is no longer drawn";
 
     // The text pages list the job from its first line.
-    DisplayGCodeMDIWdg* text = panel->gcodeText();
+    DisplayGCodeMDIWdg* text = panelGCodeText(*panel);
     ASSERT_TRUE(byhand::click(text, QStringLiteral("pushButton_GCode")));
     auto* lines = text->findChild<QPlainTextEdit*>(QStringLiteral("plainTextEdit_GCode"));
     EXPECT_TRUE(lines->toPlainText().startsWith(QStringLiteral("1: ;@KSW|BEGIN\n")));

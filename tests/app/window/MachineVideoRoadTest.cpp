@@ -13,6 +13,7 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeCameraServer.h"
 #include "tests/support/fakemachine/FakeMachine.h"
@@ -135,8 +136,8 @@ TEST_F(MachineVideoRoad, CameraStreamsSwapsReconnectsAndStops)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
     ControlWidgetDisplayPanel* panel = page->controlPanel();
-    ASSERT_TRUE(
-        pumpUntil("the preview's context", [&] { return panel->glWidget()->isGLInitialized(); }));
+    ASSERT_TRUE(pumpUntil("the preview's context",
+                          [&] { return panelPreview(*panel)->isGLInitialized(); }));
     auto* toggle = panel->findChild<QCheckBox*>(QStringLiteral("radioButton_OpenCamera"));
     ASSERT_NE(toggle, nullptr);
     EXPECT_FALSE(toggle->isEnabled());
@@ -159,7 +160,7 @@ TEST_F(MachineVideoRoad, CameraStreamsSwapsReconnectsAndStops)
     // A camera model over Wi-Fi: the camera is offered.
     ASSERT_TRUE(pumpUntil("the camera offered", [&] { return toggle->isEnabled(); }));
     ASSERT_TRUE(byhand::clickMark(toggle));
-    ControlPanelVideo* video = panel->video();
+    ControlPanelVideo* video = panelVideo(*panel);
     VideoOverlayWidget* overlay = video->overlay();
     ASSERT_TRUE(pumpUntil("the stream", [&] { return camera.startRequests() == 1; }));
     EXPECT_EQ(video->cameraHost(), QStringLiteral("127.0.0.1"));

@@ -11,6 +11,7 @@
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "ui/device/ControlWidget.h"
@@ -123,7 +124,8 @@ TEST_F(OperationDetailsDialogsRoad, AZProbeRunFromTheDialogReachesTheMachine)
     }
     script.answerFile({job});
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
-    ASSERT_TRUE(pumpUntil("the job shown", [&] { return panel->glWidget()->getTotalLines() > 0; }));
+    ASSERT_TRUE(
+        pumpUntil("the job shown", [&] { return panelPreview(*panel)->getTotalLines() > 0; }));
     ASSERT_TRUE(pumpUntil("a QB1 at rest",
                           [&] {
                               const CNCStatus s = CNCStateManager::getInstance().getCurrentStatus();

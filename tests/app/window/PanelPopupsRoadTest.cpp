@@ -15,6 +15,7 @@
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/MenuScript.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
@@ -118,7 +119,7 @@ protected:
     }
     QWidget* openPopup() const
     {
-        QWidget* popup = panel->valuePopups()->currentPopup();
+        QWidget* popup = panelValuePopups(*panel)->currentPopup();
         return popup && popup->isVisible() && !popup->property("closing").toBool() ? popup
                                                                                    : nullptr;
     }
@@ -135,7 +136,7 @@ protected:
             DrawerDialogBase* drawer = nullptr;
             bool seenOpen = false;
             const bool grown = pumpUntil(std::string("the popup of ") + field, [&] {
-                drawer = qobject_cast<DrawerDialogBase*>(panel->valuePopups()->currentPopup());
+                drawer = qobject_cast<DrawerDialogBase*>(panelValuePopups(*panel)->currentPopup());
                 if (!drawer)
                     return false;
                 seenOpen = seenOpen || drawer->isVisible();
@@ -210,7 +211,8 @@ TEST_F(PanelPopupsRoad, TheValuePopupsAndQuickMovesReachTheMachine)
     panel = page->controlPanel();
     script.answerFile({job});
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
-    ASSERT_TRUE(pumpUntil("the job shown", [&] { return panel->glWidget()->getTotalLines() > 0; }));
+    ASSERT_TRUE(
+        pumpUntil("the job shown", [&] { return panelPreview(*panel)->getTotalLines() > 0; }));
 
     // While the machine runs: the feed popup, "+" from 100, the label
     // following the machine's next record.
@@ -303,7 +305,7 @@ TEST_F(PanelPopupsRoad, TheValuePopupsAndQuickMovesReachTheMachine)
     // A job plays: no set point, no tool change, no A or Z jog.
     fakemachine::PlayPlan plan;
     plan.firstLine = 2;
-    plan.lastLine = panel->glWidget()->getTotalLines();
+    plan.lastLine = panelPreview(*panel)->getTotalLines();
     plan.linesPerReport = 1;
     machine.withCore([&](FakeMachineCore& core) { core.startPlay(plan); });
     ASSERT_TRUE(pumpUntil("the job playing", [&] { return panel->isJobRunning(); }));

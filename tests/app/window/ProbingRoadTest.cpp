@@ -16,6 +16,7 @@
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "ui/device/ControlWidget.h"
@@ -139,7 +140,7 @@ protected:
                 pumpUntil("the probing page", [&] { return controlPage() == "page_3DProbe"; });
             !waited)
             return waited;
-        Probe3DTaskManager* wizard = panel->probeTaskManager();
+        Probe3DTaskManager* wizard = panelProbeWizard(*panel);
         for (const char* card : {"wgt0Probe3D", "wgtFindBossCorner", "wgtFindBossCornerTopLeft"}) {
             QWidget* target = byhand::find(wizard, QLatin1String(card));
             if (!pumpUntil(card, [&] { return byhand::onScreen(target); }) ||
@@ -199,7 +200,8 @@ TEST_F(ProbingRoad, AProbedCornerSetsTheOriginAndTheCameraIsCalibrated)
         safety->setAxisLimit(QLatin1String(axis), -400, 0);
     script.answerFile({job});
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
-    ASSERT_TRUE(pumpUntil("the job shown", [&] { return panel->glWidget()->getTotalLines() > 0; }));
+    ASSERT_TRUE(
+        pumpUntil("the job shown", [&] { return panelPreview(*panel)->getTotalLines() > 0; }));
     ASSERT_TRUE(pumpUntil("a DV1 at rest with the probe", [&] {
         const CNCStatus s = CNCStateManager::getInstance().getCurrentStatus();
         return s.info.modelCode == 6 && s.state == CNCState::Idle && s.tool.toolNumber == 9999 &&
@@ -212,7 +214,7 @@ TEST_F(ProbingRoad, AProbedCornerSetsTheOriginAndTheCameraIsCalibrated)
     EXPECT_TRUE(machineGotLine("VStreamResolution 15"));
     ASSERT_TRUE(
         pumpUntil("the cycle at the machine", [&] { return machineGotLine(kBossCornerCycle); }));
-    Probe3DProgressDlg* progress = panel->probeProgressDialog();
+    Probe3DProgressDlg* progress = panelProbing(*panel).progressDialog();
     ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(pumpUntil("the progress dialog", [&] { return progress->isVisible(); }));
     EXPECT_EQ(progress->windowTitle(), "Probing in Progress");

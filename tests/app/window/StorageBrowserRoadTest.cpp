@@ -21,6 +21,7 @@
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "tests/support/fakemachine/FakeMachineUdp.h"
@@ -360,7 +361,7 @@ TEST_F(StorageBrowserRoad, EveryOperationOnTheCardByHand)
     ASSERT_TRUE(byhand::click(page, QStringLiteral("widget_DeviceControl")));
     ControlWidgetDisplayPanel* panel = page->controlPanel();
     ASSERT_TRUE(pumpUntil("the control panel", [&] { return byhand::onScreen(panel); }));
-    GCodeGLWidget* view = panel->glWidget();
+    GCodeGLWidget* view = panelPreview(*panel);
     ASSERT_TRUE(pumpUntil("the job in the preview", [&] { return view->getTotalLines() > 0; }));
     EXPECT_EQ(panel->getSelectLocalFilePath(), local);
     EXPECT_EQ(byhand::findAs<QLabel>(panel, QStringLiteral("lblGCodeName"))->text(),
@@ -368,7 +369,7 @@ TEST_F(StorageBrowserRoad, EveryOperationOnTheCardByHand)
     // The text pages hold the job's lines up to its thumbnail block.
     const int thumbnailAt = exported.indexOf(";(thumbnail_image_begin)");
     ASSERT_GT(thumbnailAt, 0);
-    EXPECT_EQ(panel->gcodeText()->getTotalLines(), exported.left(thumbnailAt).count('\n'));
+    EXPECT_EQ(panelGCodeText(*panel)->getTotalLines(), exported.left(thumbnailAt).count('\n'));
     byhand::saveGrab(window, QStringLiteral("storage-browser-road-panel"));
 
     // Back on the file page, which lists the folder again.

@@ -15,6 +15,7 @@
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WizardSession.h"
 #include "tests/support/fakemachine/FakeMachine.h"
@@ -136,7 +137,8 @@ TEST_F(WizardFourAxisRoad, ARotaryJobIsClampedClearOfTheChuckAndItsOriginApplied
     script.answerFile({job});
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
     ASSERT_TRUE(pumpUntil("the rotary job shown", [&] {
-        return panel->glWidget()->getTotalLines() > 0 && panel->glWidget()->getGCodeType() != 0;
+        return panelPreview(*panel)->getTotalLines() > 0 &&
+               panelPreview(*panel)->getGCodeType() != 0;
     }));
     ASSERT_TRUE(pumpUntil("a QB1 with its origin at anchor 1", [&] {
         return CNCStateManager::getInstance().getCurrentStatus().info.modelCode == 0 &&
@@ -147,8 +149,8 @@ TEST_F(WizardFourAxisRoad, ARotaryJobIsClampedClearOfTheChuckAndItsOriginApplied
     QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
     ASSERT_TRUE(pumpUntil("Start in reach", [&] { return start && start->isEnabled(); }));
     ASSERT_TRUE(byhand::click(start));
-    MachiningTaskManager* wizard = panel->taskManager();
-    MachineDiagramWidget* diagram = panel->machineDiagram();
+    MachiningTaskManager* wizard = panelWizard(*panel);
+    MachineDiagramWidget* diagram = panelDiagram(*panel);
     ASSERT_TRUE(pumpUntil("the wizard on screen",
                           [&] { return byhand::onScreen(wizard) && byhand::onScreen(diagram); }));
     ASSERT_EQ(wizard->currentPage(), Page::SetStock);
@@ -221,7 +223,8 @@ TEST_F(WizardFourAxisRoad, AnOriginIntoTheToolRackBandAsksBeforeItIsApplied)
     ControlWidgetDisplayPanel* panel = page->controlPanel();
     script.answerFile({job});
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
-    ASSERT_TRUE(pumpUntil("the job shown", [&] { return panel->glWidget()->getTotalLines() > 0; }));
+    ASSERT_TRUE(
+        pumpUntil("the job shown", [&] { return panelPreview(*panel)->getTotalLines() > 0; }));
     ASSERT_TRUE(pumpUntil("a DV1ATC with its origin at anchor 1", [&] {
         return CNCStateManager::getInstance().getCurrentStatus().info.modelCode == 5 &&
                machineOriginIs(-360.158, -234.568) && panel->isIdle();
@@ -230,7 +233,7 @@ TEST_F(WizardFourAxisRoad, AnOriginIntoTheToolRackBandAsksBeforeItIsApplied)
     QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
     ASSERT_TRUE(pumpUntil("Start in reach", [&] { return start && start->isEnabled(); }));
     ASSERT_TRUE(byhand::click(start));
-    MachiningTaskManager* wizard = panel->taskManager();
+    MachiningTaskManager* wizard = panelWizard(*panel);
     ASSERT_TRUE(pumpUntil("the wizard on screen", [&] { return byhand::onScreen(wizard); }));
     ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
     ASSERT_EQ(wizard->currentPage(), Page::SetOrigin);
@@ -289,13 +292,14 @@ TEST_F(WizardFourAxisRoad, TheAutoProbeShortcutProbesAndLevelsAtOnce)
     }
     script.answerFile({job});
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
-    ASSERT_TRUE(pumpUntil("the job shown", [&] { return panel->glWidget()->getTotalLines() > 0; }));
+    ASSERT_TRUE(
+        pumpUntil("the job shown", [&] { return panelPreview(*panel)->getTotalLines() > 0; }));
     ASSERT_TRUE(pumpUntil("a QB1 at rest with the probe", [&] {
         const CNCStatus s = CNCStateManager::getInstance().getCurrentStatus();
         return s.info.modelCode == 0 && s.tool.toolNumber == 9999 && panel->isIdle();
     }));
 
-    MachiningTaskManager* wizard = panel->taskManager();
+    MachiningTaskManager* wizard = panelWizard(*panel);
     QWidget* autoProbe = byhand::find(panel, QStringLiteral("btnTxt_AutoProbe"));
     ASSERT_TRUE(pumpUntil("Auto Probe in reach", [&] { return autoProbe->isEnabled(); }));
     ASSERT_TRUE(byhand::click(autoProbe));

@@ -14,6 +14,7 @@
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WizardSession.h"
 #include "tests/support/fakemachine/FakeMachine.h"
@@ -156,7 +157,7 @@ TEST_F(WizardOriginRoad, TheOriginTypedInTheWizardIsAppliedAtTheMachineBeforeItM
     script.answerFile({job});
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
     ASSERT_TRUE(pumpUntil("the job shown", [&] {
-        return panel->glWidget()->getTotalLines() > 0 &&
+        return panelPreview(*panel)->getTotalLines() > 0 &&
                byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))) ==
                    QLatin1String("stock.nc");
     }));
@@ -167,8 +168,8 @@ TEST_F(WizardOriginRoad, TheOriginTypedInTheWizardIsAppliedAtTheMachineBeforeItM
     QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
     ASSERT_TRUE(pumpUntil("Start in reach", [&] { return start && start->isEnabled(); }));
     ASSERT_TRUE(byhand::click(start));
-    MachiningTaskManager* wizard = panel->taskManager();
-    MachineDiagramWidget* diagram = panel->machineDiagram();
+    MachiningTaskManager* wizard = panelWizard(*panel);
+    MachineDiagramWidget* diagram = panelDiagram(*panel);
     ASSERT_TRUE(pumpUntil("the wizard on screen",
                           [&] { return byhand::onScreen(wizard) && byhand::onScreen(diagram); }));
     EXPECT_EQ(wizard->currentPage(), Page::SetStock);

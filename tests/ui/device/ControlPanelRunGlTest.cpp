@@ -14,6 +14,7 @@
 
 #include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 
 #include <QApplication>
@@ -63,7 +64,7 @@ protected:
         panel.setClock(clock);
         panel.show();
         ASSERT_TRUE(testwait::pumpUntil("the preview's context",
-                                        [&] { return panel.glWidget()->isGLInitialized(); }));
+                                        [&] { return panelPreview(panel)->isGLInitialized(); }));
         pause = button("btnImgProgressPause");
         start = button("btnTxtMain_Start_Progress");
         ASSERT_NE(pause, nullptr);
@@ -241,7 +242,7 @@ TEST_F(ControlPanelRun, PanelEnableRulesTheModelSetsRapidSpeedAndPairing)
 TEST_F(ControlPanelRun, PreviewPlaybackThePlayerPlaysJumpsAndSetsTheSpeed)
 {
     open(job);
-    GCodeGLWidget* view = panel.glWidget();
+    GCodeGLWidget* view = panelPreview(panel);
     QPushButton* play = button("btnGcodePlayOrStop");
     ASSERT_NE(play, nullptr);
     QTest::mouseClick(play, Qt::LeftButton);
@@ -276,7 +277,7 @@ TEST_F(ControlPanelRun, PreviewPlaybackThePlayerPlaysJumpsAndSetsTheSpeed)
 TEST_F(ControlPanelRun, PreviewPlaybackAMouseDragPausesThePlayingPreviewAndResumesIt)
 {
     open(job);
-    GCodeGLWidget* view = panel.glWidget();
+    GCodeGLWidget* view = panelPreview(panel);
     auto* slider = panel.findChild<QSlider*>(QStringLiteral("sliderGcodePlay"));
     ASSERT_NE(slider, nullptr);
     QTest::mouseClick(button("btnGcodePlayOrStop"), Qt::LeftButton);
@@ -321,7 +322,7 @@ TEST_F(ControlPanelRun, PreviewPlaybackAFourAxisProgramIsTimedAtTheRotarySpeed)
     atc.maxFeedRate = 6000.0;
     machines = {atc};
     panel.connectMachineUpdateUI(5);
-    GCodeGLWidget* view = panel.glWidget();
+    GCodeGLWidget* view = panelPreview(panel);
 
     view->setRotaryMoveSpeed(500.0f);
     open(write("turned.nc", kFourAxis));
@@ -349,14 +350,14 @@ TEST_F(ControlPanelRun, PanelEnableRulesTwoCollapsesBringBackTheLayout)
     ASSERT_TRUE(tiles->isVisible() && commands->isVisible());
 
     QTest::mouseClick(collapse, Qt::LeftButton);
-    EXPECT_FALSE(panel.isExpanded());
+    EXPECT_FALSE(panelControls(panel).isExpanded());
     EXPECT_FALSE(tiles->isVisible());
     EXPECT_FALSE(commands->isVisible());
     EXPECT_TRUE(collapse->styleSheet().contains("Control_Collapse.svg"));
     EXPECT_TRUE(panel.findChild<QWidget*>(QStringLiteral("widget_GcodeMDI"))->isVisible());
 
     QTest::mouseClick(collapse, Qt::LeftButton);
-    EXPECT_TRUE(panel.isExpanded());
+    EXPECT_TRUE(panelControls(panel).isExpanded());
     EXPECT_TRUE(tiles->isVisible());
     EXPECT_TRUE(commands->isVisible());
     EXPECT_EQ(collapse->styleSheet(), expanded);
@@ -379,7 +380,7 @@ TEST_F(ControlPanelRun, PanelEnableRulesNoCommandWithoutAMachine)
 TEST_F(ControlPanelRun, RunFlowControlsFourAxisStartKeepsTheWizardsProbeOff)
 {
     auto* main = panel.findChild<QStackedWidget*>(QStringLiteral("stackedWidget_main"));
-    MachiningTaskManager* wizard = panel.taskManager();
+    MachiningTaskManager* wizard = panelWizard(panel);
     ASSERT_NE(main, nullptr);
     ASSERT_NE(wizard, nullptr);
     auto* probe = wizard->findChild<QPushButton*>(QStringLiteral("btn3DProbe"));
@@ -531,8 +532,8 @@ TEST_F(ControlPanelRun, RunFlowControlsAFourAxisJobHasNoDirectRun)
     EXPECT_EQ(task->currentIndex(), 0);
     // The summary's levelling button does nothing for four axes.
     task->setCurrentIndex(1);
-    const MachiningTaskManager::TaskPage before = panel.taskManager()->currentPage();
+    const MachiningTaskManager::TaskPage before = panelWizard(panel)->currentPage();
     QTest::mouseClick(button("btnSetAutoLeveling"), Qt::LeftButton);
     EXPECT_EQ(task->currentIndex(), 1);
-    EXPECT_EQ(panel.taskManager()->currentPage(), before);
+    EXPECT_EQ(panelWizard(panel)->currentPage(), before);
 }

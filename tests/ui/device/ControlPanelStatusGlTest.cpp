@@ -14,6 +14,7 @@
 
 #include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 
 #include <QFile>
@@ -57,12 +58,12 @@ protected:
         panel.setClock(clock);
         panel.show();
         ASSERT_TRUE(testwait::pumpUntil("the preview's context",
-                                        [&] { return panel.glWidget()->isGLInitialized(); }));
+                                        [&] { return panelPreview(panel)->isGLInitialized(); }));
     }
     void load()
     {
         ASSERT_TRUE(panel.loadGCode(job));
-        ASSERT_GT(panel.glWidget()->getTotalLines(), 0);
+        ASSERT_GT(panelPreview(panel)->getTotalLines(), 0);
     }
     QString text(const char* name) const
     {
@@ -89,12 +90,12 @@ protected:
 TEST_F(ControlPanelStatus, APlayingJobMovesTheReadOutsTheHighlightAndTheDrawing)
 {
     ASSERT_NO_FATAL_FAILURE(load());
-    GCodeGLWidget* view = panel.glWidget();
-    DisplayGCodeMDIWdg* pages = panel.gcodeText();
+    GCodeGLWidget* view = panelPreview(panel);
+    DisplayGCodeMDIWdg* pages = panelGCodeText(panel);
     const int total = view->getTotalLines();
     ASSERT_EQ(pages->getStartLineNo(), 4);
-    EXPECT_GT(panel.estimatedSeconds(), 0.0f);
-    EXPECT_TRUE(panel.progressTracker().isValid());
+    EXPECT_GT(panelProgress(panel).estimatedSeconds(), 0.0f);
+    EXPECT_TRUE(panelProgress(panel).tracker().isValid());
 
     // The first motion line: highlighted, machining mode, everything drawn.
     panel.slotUpdateStatusData(playing(4));
@@ -120,20 +121,20 @@ TEST_F(ControlPanelStatus, APlayingJobMovesTheReadOutsTheHighlightAndTheDrawing)
 
     // The program's last motion line: nothing left, whatever the estimate
     // says; the whole job shows once the machine leaves its play.
-    const int lastMotion = panel.progressTracker().timelineRuns().back().line;
+    const int lastMotion = panelProgress(panel).tracker().timelineRuns().back().line;
     panel.slotUpdateStatusData(playing(lastMotion));
     EXPECT_EQ(text("lblProgressValue"), QStringLiteral("99%"));
     EXPECT_EQ(text("lblEstTime"), QStringLiteral("0"));
-    EXPECT_EQ(panel.jobFinishedBox(), nullptr);
+    EXPECT_EQ(panelProgress(panel).jobFinishedBox(), nullptr);
     CNCStatus rest;
     rest.state = CNCState::Idle;
     panel.slotUpdateStatusData(rest);
     EXPECT_EQ(text("lblProgressValue"), QStringLiteral("100%"));
     EXPECT_EQ(panel.findChild<QProgressBar*>(QStringLiteral("progressBar_Process"))->value(), 100);
     EXPECT_EQ(text("lblEstTime"), QStringLiteral("0"));
-    ASSERT_NE(panel.jobFinishedBox(), nullptr);
-    EXPECT_TRUE(panel.jobFinishedBox()->isVisible());
-    panel.jobFinishedBox()->close();
+    ASSERT_NE(panelProgress(panel).jobFinishedBox(), nullptr);
+    EXPECT_TRUE(panelProgress(panel).jobFinishedBox()->isVisible());
+    panelProgress(panel).jobFinishedBox()->close();
 
     panel.resetWidgetStatus();
     EXPECT_EQ(view->viewer()->getCurPosIndex().first, lastLine) << "the whole job again";
@@ -180,18 +181,18 @@ TEST_F(ControlPanelStatus, NoJobProgressWithoutAPlayingRecordOrAProgram)
     CNCStatus twoValues; // a "P" field of two values is not playing
     twoValues.state = CNCState::Run;
     panel.slotUpdateStatusData(playing(4)); // nothing loaded: no segments
-    EXPECT_EQ(panel.glWidget()->displayMode(), GCodeGLWidget::Preview);
+    EXPECT_EQ(panelPreview(panel)->displayMode(), GCodeGLWidget::Preview);
     EXPECT_EQ(text("lblGCodePlayLines"), QStringLiteral("0/0"));
     ASSERT_NO_FATAL_FAILURE(load());
     panel.slotUpdateStatusData(twoValues);
-    EXPECT_EQ(panel.glWidget()->displayMode(), GCodeGLWidget::Preview);
+    EXPECT_EQ(panelPreview(panel)->displayMode(), GCodeGLWidget::Preview);
     EXPECT_EQ(text("lblProgressValue"), QStringLiteral("0%"));
 }
 
 TEST_F(ControlPanelStatus, DraggingTheSliderShowsTheJobUpToItsPlace)
 {
     ASSERT_NO_FATAL_FAILURE(load());
-    GCodeGLWidget* view = panel.glWidget();
+    GCodeGLWidget* view = panelPreview(panel);
     auto* slider = panel.findChild<QSlider*>(QStringLiteral("sliderGcodePlay"));
     const auto drag = [&](int to) {
         slider->setSliderDown(true);
@@ -217,7 +218,8 @@ TEST_F(ControlPanelStatus, DraggingTheSliderShowsTheJobUpToItsPlace)
 
 TEST_F(ControlPanelStatus, SendNeedsAConnectedMachineThatTakesCommands)
 {
-    auto* send = panel.gcodeText()->findChild<QPushButton*>(QStringLiteral("btnTxtMain_MDI_Send"));
+    auto* send =
+        panelGCodeText(panel)->findChild<QPushButton*>(QStringLiteral("btnTxtMain_MDI_Send"));
     EXPECT_FALSE(send->isEnabled()) << "no machine";
     CNCStatus idle;
     idle.state = CNCState::Idle;
@@ -265,7 +267,7 @@ TEST_F(ControlPanelStatus, TheOpenButtonRefusesAMalformedThumbnailBlock)
     panel.findChild<QPushButton*>(QStringLiteral("btnOpenGCode"))->click();
     ASSERT_EQ(modal.boxes.size(), 1u);
     EXPECT_EQ(modal.boxes.front().text, QStringLiteral("Failed to process thumbnail block"));
-    EXPECT_EQ(panel.glWidget()->getTotalLines(), 0) << "nothing loaded";
+    EXPECT_EQ(panelPreview(panel)->getTotalLines(), 0) << "nothing loaded";
     EXPECT_TRUE(panel.getSelectLocalFilePath().isEmpty());
 }
 
@@ -315,7 +317,7 @@ TEST_F(ControlPanelStatus, GCodeFileOpeningAFileWithoutMotionLeavesNoFileSelecte
     // that is not shown.
     EXPECT_TRUE(panel.getSelectLocalFilePath().isEmpty());
     EXPECT_FALSE(panel.hasFile());
-    EXPECT_EQ(panel.glWidget()->getTotalLines(), 0);
+    EXPECT_EQ(panelPreview(panel)->getTotalLines(), 0);
     EXPECT_EQ(text("lblGCodeName"), QStringLiteral("N/A"));
 }
 

@@ -13,6 +13,7 @@
 
 #include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WizardSession.h"
 
@@ -57,7 +58,7 @@ protected:
         panel.setClock(clock);
         panel.show();
         ASSERT_TRUE(testwait::pumpUntil("the preview's context",
-                                        [&] { return panel.glWidget()->isGLInitialized(); }));
+                                        [&] { return panelPreview(panel)->isGLInitialized(); }));
         open(job);
         ASSERT_TRUE(panel.hasFile());
         ASSERT_TRUE(
@@ -111,11 +112,11 @@ TEST_F(PanelTaskFlow, StartOpensTheWizardWhoseOriginAndRunReachTheMachine)
     ASSERT_EQ(mainPage(), 0);
     click("btnTxtMain_Start_Progress");
     EXPECT_EQ(mainPage(), 1);
-    MachiningTaskManager* wizard = panel.taskManager();
+    MachiningTaskManager* wizard = panelWizard(panel);
     ASSERT_NE(wizard, nullptr);
     EXPECT_EQ(wizard->objectName(), "wgtMachineTaskManager");
     EXPECT_EQ(wizard->currentPage(), MachiningTaskManager::TaskPage::SetStock);
-    EXPECT_TRUE(panel.machineDiagram()->isVisible());
+    EXPECT_TRUE(panelDiagram(panel)->isVisible());
 
     click("btnMain_nextOrRun");
     ASSERT_EQ(wizard->currentPage(), MachiningTaskManager::TaskPage::SetOrigin);
@@ -149,7 +150,7 @@ TEST_F(PanelTaskFlow, StartOpensTheWizardWhoseOriginAndRunReachTheMachine)
     click("btnTxt_cancel");
     EXPECT_EQ(mainPage(), 0);
     EXPECT_FALSE(panel.isInMachiningTaskFlow());
-    EXPECT_TRUE(panel.machineDiagram()->isSyncingWorkOriginFromStatus());
+    EXPECT_TRUE(panelDiagram(panel)->isSyncingWorkOriginFromStatus());
 }
 
 TEST_F(PanelTaskFlow, ANewJobLeavesTheFlow)
@@ -157,14 +158,14 @@ TEST_F(PanelTaskFlow, ANewJobLeavesTheFlow)
     click("btnTxtMain_Start_Progress");
     ASSERT_TRUE(panel.isInMachiningTaskFlow());
     click("btnMain_nextOrRun");
-    ASSERT_EQ(panel.taskManager()->currentPage(), MachiningTaskManager::TaskPage::SetOrigin);
+    ASSERT_EQ(panelWizard(panel)->currentPage(), MachiningTaskManager::TaskPage::SetOrigin);
     open(job);
     EXPECT_FALSE(panel.isInMachiningTaskFlow());
     EXPECT_EQ(mainPage(), 0);
-    EXPECT_EQ(panel.taskManager()->currentPage(), MachiningTaskManager::TaskPage::SetStock);
-    EXPECT_FALSE(wizardState(*panel.taskManager()).hasStock);
-    EXPECT_FALSE(panel.machineDiagram()->diagramData().is4Axis);
-    EXPECT_TRUE(panel.machineDiagram()->isSyncingWorkOriginFromStatus());
+    EXPECT_EQ(panelWizard(panel)->currentPage(), MachiningTaskManager::TaskPage::SetStock);
+    EXPECT_FALSE(wizardState(*panelWizard(panel)).hasStock);
+    EXPECT_FALSE(panelDiagram(panel)->diagramData().is4Axis);
+    EXPECT_TRUE(panelDiagram(panel)->isSyncingWorkOriginFromStatus());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui/device/storage/VideoStreamManager.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 
 #include <QCheckBox>
@@ -20,11 +21,11 @@ TEST(LiveVideoStreamPanel, PanelLayoutVideoSmallViewAtTheCornerAndClicksSwapTheV
     panel.resize(1200, 800);
     panel.show();
     ASSERT_TRUE(testwait::pumpUntil("the preview's context",
-                                    [&] { return panel.glWidget()->isGLInitialized(); }));
-    ControlPanelVideo* video = panel.video();
+                                    [&] { return panelPreview(panel)->isGLInitialized(); }));
+    ControlPanelVideo* video = panelVideo(panel);
     QWidget* container = video->container();
     VideoOverlayWidget* overlay = video->overlay();
-    GCodeGLWidget* preview = panel.glWidget();
+    GCodeGLWidget* preview = panelPreview(panel);
     EXPECT_EQ(preview->parentWidget(), container);
     EXPECT_EQ(overlay->parentWidget(), container);
     EXPECT_TRUE(overlay->isHidden());

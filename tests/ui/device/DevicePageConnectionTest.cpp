@@ -16,6 +16,7 @@
 #include "machine/transport/USBStream.h"
 #include "tests/support/FakeUiClock.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "tests/support/fakeusb/FakeUsbBus.h"
@@ -396,7 +397,7 @@ TEST_F(DevicePageConnection, TheCameraIsOfferedOnlyOverWifiForModelsWithOne)
 class ControlPanelVideoEntry : public DevicePageConnection
 {
 protected:
-    ControlPanelVideo* video() const { return page->controlPanel()->video(); }
+    ControlPanelVideo* video() const { return panelVideo(*page->controlPanel()); }
     QCheckBox* cameraToggle() const
     {
         return page->findChild<QCheckBox*>(QStringLiteral("radioButton_OpenCamera"));

@@ -46,12 +46,12 @@ TEST(GCodeFileOpening, TextIsToldFromBinaryByTheFirstBytes)
         file.write(c.bytes);
         file.close();
         bool opened = false;
-        EXPECT_EQ(ControlWidgetDisplayPanel::isTextFileByContent(path, &opened), c.text);
+        EXPECT_EQ(ControlWidgetDisplayPanel::__isTextFileByContent(path, &opened), c.text);
         EXPECT_TRUE(opened);
     }
     bool opened = true;
     EXPECT_FALSE(
-        ControlWidgetDisplayPanel::isTextFileByContent(dir.filePath("missing.nc"), &opened));
+        ControlWidgetDisplayPanel::__isTextFileByContent(dir.filePath("missing.nc"), &opened));
     EXPECT_FALSE(opened);
 }
 

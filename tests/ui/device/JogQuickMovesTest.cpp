@@ -5,6 +5,7 @@
 #include "machine/protocol/MachineMetaTypes.h"
 #include "render/gcodepreview/CNC.h"
 #include "tests/support/MenuScript.h"
+#include "tests/support/PanelParts.h"
 #include "tests/ui/device/DevicePageOnFake.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/PanelValuePopups.h"
@@ -73,7 +74,7 @@ protected:
     }
     QWidget* openPopup() const
     {
-        QWidget* popup = panel->valuePopups()->currentPopup();
+        QWidget* popup = panelValuePopups(*panel)->currentPopup();
         return popup && popup->isVisible() ? popup : nullptr;
     }
 
@@ -201,7 +202,7 @@ TEST_F(JogQuickMoves, Anchor2WarnsOnAnOv1AndMovesAQb1)
     // The OV1's model rule hides the entry; the panel still refuses the
     // move should the entry be reached before the rule ran.
     QAction* anchor2 = nullptr;
-    for (QAction* action : panel->quickMoveMenu()->actions())
+    for (QAction* action : panelJog(*panel).quickMoveMenu()->actions())
         if (action->text() == QLatin1String("Anchor2"))
             anchor2 = action;
     ASSERT_NE(anchor2, nullptr);

@@ -11,6 +11,7 @@
 
 #include "tests/base/AppSandbox.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/PanelParts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -150,8 +151,8 @@ TEST_F(PanelWithoutMachine, PanelTaskPagesHoldTwoWizardsUnderNamesOfTheirOwn)
     for (const char* name : {"wgtMachineTaskManager", "widget_machineTaskManager"})
         EXPECT_EQ(panel.findChildren<QObject*>(QLatin1String(name)).size(), 1) << name;
     EXPECT_EQ(panel.findChildren<MachiningTaskManager*>().size(), 2);
-    EXPECT_EQ(panel.taskManager()->objectName(), "wgtMachineTaskManager");
-    EXPECT_EQ(panel.taskManager()->parentWidget()->objectName(), "page_machineDiagram");
+    EXPECT_EQ(panelWizard(panel)->objectName(), "wgtMachineTaskManager");
+    EXPECT_EQ(panelWizard(panel)->parentWidget()->objectName(), "page_machineDiagram");
     ASSERT_NE(spare(), nullptr);
     QWidget* first = pages("stackedWidget_machineTask")->widget(0);
     EXPECT_EQ(first->objectName(), "page");
@@ -164,7 +165,7 @@ TEST_F(PanelWithoutMachine, PanelTaskPagesLeaveTheSecondWizardUndriven)
     // A shortcut opens one page in the job wizard only.
     panel.__enterShortcutConfigPage(Page::SetOrigin, Source::ShortcutOrigin);
     ASSERT_TRUE(panel.isInMachiningTaskFlow());
-    EXPECT_EQ(panel.taskManager()->currentPage(), Page::SetOrigin);
+    EXPECT_EQ(panelWizard(panel)->currentPage(), Page::SetOrigin);
     EXPECT_EQ(spare()->currentPage(), Page::SetStock);
     EXPECT_EQ(spare()->pageEntrySource(), Source::Wizard);
 
@@ -176,7 +177,7 @@ TEST_F(PanelWithoutMachine, PanelTaskPagesLeaveTheSecondWizardUndriven)
     ASSERT_TRUE(spareCancel->isVisible());
     QTest::mouseClick(spareCancel, Qt::LeftButton);
     EXPECT_TRUE(panel.isInMachiningTaskFlow());
-    QTest::mouseClick(named<QPushButton>(panel.taskManager(), "btnTxt_cancel"), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(panelWizard(panel), "btnTxt_cancel"), Qt::LeftButton);
     EXPECT_FALSE(panel.isInMachiningTaskFlow());
 }
 
@@ -186,7 +187,7 @@ TEST_F(PanelWithoutMachine, PanelTaskPagesFillTheSummaryNotTheWizardsRows)
         QLabel* found = named<QLabel>(root, name);
         return found ? found->text() : QStringLiteral("<none>");
     };
-    QWidget* wizards[] = {panel.taskManager(), spare()};
+    QWidget* wizards[] = {panelWizard(panel), spare()};
     const char* const labels[] = {"lblOriginInfo", "lblLevelingInfo", "lblZProbeInfo"};
     QStringList wizardTexts;
     for (QWidget* wizard : wizards)

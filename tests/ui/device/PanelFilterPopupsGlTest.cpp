@@ -6,6 +6,7 @@
 #include "ui/gcodepreview/KnifeWorkSettingDlg.h"
 
 #include "tests/support/ModalScript.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 
 #include <QCheckBox>
@@ -45,16 +46,16 @@ protected:
         panel.resize(900, 500);
         panel.show();
         ASSERT_TRUE(testwait::pumpUntil("the preview's context",
-                                        [&] { return panel.glWidget()->isGLInitialized(); }));
+                                        [&] { return panelPreview(panel)->isGLInitialized(); }));
         modal.answerFile({job});
         QTest::mouseClick(button("btnOpenGCode"), Qt::LeftButton);
         ASSERT_TRUE(testwait::pumpUntil("the job loaded",
-                                        [&] { return panel.glWidget()->getTotalLines() > 0; }));
+                                        [&] { return panelPreview(panel)->getTotalLines() > 0; }));
     }
     void TearDown() override
     {
-        panel.toolChoice()->close();
-        panel.toolPathChoice()->close();
+        panelPlayer(panel).toolChoice()->close();
+        panelPlayer(panel).toolPathChoice()->close();
     }
     QPushButton* button(const char* name) const
     {
@@ -83,8 +84,8 @@ protected:
 
 TEST_F(PanelFilterPopups, PanelLayoutVideoTheOtherFilterPopupShowsEveryToolAgain)
 {
-    KnifeWorkSettingDlg* tools = panel.toolChoice();
-    KnifeWorkSettingDlg* toolPaths = panel.toolPathChoice();
+    KnifeWorkSettingDlg* tools = panelPlayer(panel).toolChoice();
+    KnifeWorkSettingDlg* toolPaths = panelPlayer(panel).toolPathChoice();
     ASSERT_TRUE(open("pushButton_KnifeWorkSetting", tools));
     ASSERT_EQ(tools->rowToggles().size(), 2) << tools->rowTexts().join('/').toStdString();
     QTest::mouseClick(tools->rowToggles().front(), Qt::LeftButton);

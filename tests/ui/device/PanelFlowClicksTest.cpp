@@ -4,6 +4,7 @@
 // loopback TCP.
 #include "machine/protocol/MachineMetaTypes.h"
 #include "render/gcodepreview/CNC.h"
+#include "tests/support/PanelParts.h"
 #include "tests/ui/device/DevicePageOnFake.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/PanelValuePopups.h"
@@ -44,7 +45,7 @@ protected:
     }
     QWidget* openPopup() const
     {
-        QWidget* popup = panel->valuePopups()->currentPopup();
+        QWidget* popup = panelValuePopups(*panel)->currentPopup();
         return popup && popup->isVisible() ? popup : nullptr;
     }
     ::testing::AssertionResult closed(QWidget* popup)
@@ -53,7 +54,7 @@ protected:
     }
     template <class W> W* inWizard(const char* name) const
     {
-        return panel->taskManager()->findChild<W*>(QLatin1String(name));
+        return panelWizard(*panel)->findChild<W*>(QLatin1String(name));
     }
     double wizardValue(const char* field) const
     {
@@ -137,7 +138,7 @@ TEST_F(PanelOnFake, PanelDisconnectionForgetsTheTypedPathOriginProbeOffsets)
     CNC::vars.set("ymax", 40);
     auto openZProbe = [&] {
         panel->__enterShortcutConfigPage(Page::AutoProbe, Source::ShortcutZProbe);
-        EXPECT_EQ(panel->taskManager()->currentPage(), Page::AutoProbe);
+        EXPECT_EQ(panelWizard(*panel)->currentPage(), Page::AutoProbe);
         EXPECT_EQ(inWizard<QComboBox>("comboBox_probe")->currentText(), "Path Origin");
     };
     openZProbe();

@@ -6,6 +6,7 @@
 #include "ui/gcodepreview/GCodeGLWidget.h"
 
 #include "tests/support/ModalScript.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 
 #include <QFile>
@@ -52,7 +53,7 @@ TEST(GcodeLoadVerdict, ALoadAskedForDuringAnotherIsJudgedWhenItsOwnLoadEnds)
         panel.resize(900, 500);
         panel.show();
         ASSERT_TRUE(testwait::pumpUntil("the preview's context",
-                                        [&] { return panel.glWidget()->isGLInitialized(); }));
+                                        [&] { return panelPreview(panel)->isGLInitialized(); }));
 
         // While the first file's busy dialog is up, the second is asked for.
         bool secondAccepted = false;
@@ -61,7 +62,7 @@ TEST(GcodeLoadVerdict, ALoadAskedForDuringAnotherIsJudgedWhenItsOwnLoadEnds)
         for (int box = 0; box < 4; ++box)
             modal.act([&](QDialog&, const ModalSeam::BoxRecord& record) {
                 if (record.text == QLatin1String("Failed to parse G-code file."))
-                    parseRefusedWhileLoading = panel.glWidget()->isLoading();
+                    parseRefusedWhileLoading = panelPreview(panel)->isLoading();
                 if (record.title == QLatin1String("Loading...") && !askedDuringTheFirst) {
                     askedDuringTheFirst = true;
                     secondAccepted = panel.loadGCode(second);
@@ -82,9 +83,9 @@ TEST(GcodeLoadVerdict, ALoadAskedForDuringAnotherIsJudgedWhenItsOwnLoadEnds)
         };
         if (c.parses) {
             ASSERT_TRUE(testwait::pumpUntil("the second file shown", [&] {
-                return !panel.glWidget()->isLoading() && name->text() == "second.nc";
+                return !panelPreview(panel)->isLoading() && name->text() == "second.nc";
             })) << c.name;
-            EXPECT_EQ(panel.glWidget()->getTotalLines(), 6) << c.name;
+            EXPECT_EQ(panelPreview(panel)->getTotalLines(), 6) << c.name;
             EXPECT_EQ(refusals(), 0) << c.name;
         } else {
             ASSERT_TRUE(testwait::pumpUntil("the second file refused", [&] {

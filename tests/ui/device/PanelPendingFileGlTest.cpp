@@ -3,6 +3,7 @@
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 
 #include <QFile>
@@ -31,15 +32,15 @@ TEST(PanelPendingFile, GCodeFileOpeningASecondFileBeforeThePreviewExistsReplaces
                                               "G1 Y0\n");
 
     ControlWidgetDisplayPanel panel;
-    ASSERT_FALSE(panel.glWidget()->isGLInitialized());
+    ASSERT_FALSE(panelPreview(panel)->isGLInitialized());
     EXPECT_TRUE(panel.loadGCode(first)) << "waits for the preview";
     EXPECT_TRUE(panel.loadGCode(second));
-    EXPECT_EQ(panel.glWidget()->getTotalLines(), 0);
+    EXPECT_EQ(panelPreview(panel)->getTotalLines(), 0);
 
     panel.resize(900, 500);
     panel.show();
     ASSERT_TRUE(testwait::pumpUntil("the waiting file loaded",
-                                    [&] { return panel.glWidget()->getTotalLines() > 0; }));
-    EXPECT_EQ(panel.glWidget()->getTotalLines(), 6) << "the second file's last move";
+                                    [&] { return panelPreview(panel)->getTotalLines() > 0; }));
+    EXPECT_EQ(panelPreview(panel)->getTotalLines(), 6) << "the second file's last move";
     EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("lblGCodeName"))->text(), "second.nc");
 }

@@ -3,6 +3,7 @@
 // and the guarded move above a recognised point, on a Device page connected
 // to the fake machine and a test clock.
 #include "machine/control/MachineController.h"
+#include "tests/support/PanelParts.h"
 #include "tests/ui/device/PanelProbingTestSupport.h"
 #include "ui/device/MachineWaitDialog.h"
 #include "ui/device/Probe3DWizardPort.h"
@@ -53,12 +54,12 @@ protected:
         target.y = y;
         target.z = z;
         panel->moveProbeAboveRecognitionTarget(target, kProbeTool);
-        ASSERT_NE(panel->recognitionMove(), nullptr);
+        ASSERT_NE(panelProbing(*panel).recognitionMove(), nullptr);
     }
     // The move's failure once it ended.
     QString endText() const
     {
-        RecognitionPointMove* move = panel->recognitionMove();
+        RecognitionPointMove* move = panelProbing(*panel).recognitionMove();
         return !move || move->running() ? QStringLiteral("<running>") : move->failure();
     }
 };
@@ -196,7 +197,7 @@ TEST_F(PanelProbingMoves, TheMachineEndsACycleWithANewOriginOrAnAlarm)
 
 TEST_F(PanelProbingMoves, TheWizardsRunShowsTheProgressDialogUntilTheMachineEnds)
 {
-    Probe3DTaskManager* real = panel->probeTaskManager();
+    Probe3DTaskManager* real = panelProbeWizard(*panel);
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(real->objectName(), "widget_3DProbeTaskManager");
     panel->setProbeWizard(std::make_shared<Probe3DWizardPort>(real));
@@ -207,7 +208,7 @@ TEST_F(PanelProbingMoves, TheWizardsRunShowsTheProgressDialogUntilTheMachineEnds
     emit real->sigSetDatas(0, 1, 20, 20, 2, 2);
     ASSERT_TRUE(waitForLine("M480.1 X20.000 Y20.000 Z2.000 D2.000"));
     EXPECT_TRUE(real->get3DProbing());
-    Probe3DProgressDlg* dialog = panel->probeProgressDialog();
+    Probe3DProgressDlg* dialog = panelProbing(*panel).progressDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "Probing in Progress");
@@ -267,7 +268,7 @@ TEST_F(PanelProbingMoves, APointWithoutVerifiedCoordinatesFailsBeforeAnyMotion)
     ASSERT_EQ(asked().size(), 1u);
     EXPECT_EQ(asked().front().title, "Machine Recognition");
     EXPECT_EQ(asked().front().text, target.failure);
-    EXPECT_EQ(panel->recognitionMove()->dialog(), nullptr);
+    EXPECT_EQ(panelProbing(*panel).recognitionMove()->dialog(), nullptr);
 
     // A point the wizard sends without verified machine coordinates ends
     // with the approach rule's own words.
@@ -276,7 +277,7 @@ TEST_F(PanelProbingMoves, APointWithoutVerifiedCoordinatesFailsBeforeAnyMotion)
     double unusedZ = 0;
     QString why;
     ASSERT_FALSE(machineRecognitionApproachPosition(unverified, &unusedXY, &unusedZ, &why));
-    emit panel->probeTaskManager()->sigMoveToMachineRecognitionPoint(unverified, kProbeTool);
+    emit panelProbeWizard(*panel)->sigMoveToMachineRecognitionPoint(unverified, kProbeTool);
     ASSERT_EQ(asked().size(), 2u);
     EXPECT_EQ(asked()[1].text, why);
     EXPECT_FALSE(sawLineStarting("G90"));
@@ -292,7 +293,7 @@ bool showsText(QWidget* root, const QString& text)
 
 TEST_F(PanelProbingMoves, ARecognitionResultReachesOnlyTheWizardThatAskedForIt)
 {
-    Probe3DTaskManager* real = panel->probeTaskManager();
+    Probe3DTaskManager* real = panelProbeWizard(*panel);
     MachineRecognitionDialog view;
     real->setMachineRecognitionListView(&view);
     QImage frame(64, 48, QImage::Format_RGB32);
@@ -320,7 +321,7 @@ TEST_F(PanelProbingMoves, TheMoveReachesXYThenZAboveThePoint)
 {
     ASSERT_TRUE(standAt("Idle", -100, -100, -50, 0)); // the probe is not in yet
     startMove();
-    MachineWaitDialog* dialog = panel->recognitionMove()->dialog();
+    MachineWaitDialog* dialog = panelProbing(*panel).recognitionMove()->dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Machine Recognition");
     EXPECT_EQ(dialog->text(), "Waiting for the 3D probe to be ready...");

@@ -12,6 +12,7 @@
 
 #include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 
 #include <QFile>
@@ -66,9 +67,9 @@ protected:
     void loadJob(const QString& path)
     {
         ASSERT_TRUE(testwait::pumpUntil("the preview's context",
-                                        [&] { return panel.glWidget()->isGLInitialized(); }));
+                                        [&] { return panelPreview(panel)->isGLInitialized(); }));
         ASSERT_TRUE(panel.loadGCode(path));
-        ASSERT_GT(panel.glWidget()->getTotalLines(), 0);
+        ASSERT_GT(panelPreview(panel)->getTotalLines(), 0);
     }
 
     QTemporaryDir dir;
@@ -180,7 +181,7 @@ TEST_F(PanelStatusDisplay, TheToolReadOutNamesTheSpecialTools)
 TEST_F(PanelStatusDisplay, APlayFieldOfTwoValuesIsNotAPlayingJob)
 {
     ASSERT_NO_FATAL_FAILURE(loadJob(writeJob("tool.nc", kToolJob)));
-    const int total = panel.glWidget()->getTotalLines();
+    const int total = panelPreview(panel)->getTotalLines();
     CNCStateManager& manager = CNCStateManager::getInstance();
 
     manager.parseStatusReport("<Run|MPos:1,2,3|WPos:1,2,3|P:6,1>");
@@ -188,14 +189,14 @@ TEST_F(PanelStatusDisplay, APlayFieldOfTwoValuesIsNotAPlayingJob)
     panel.slotUpdateStatusData(manager.getCurrentStatus());
     EXPECT_EQ(text("lblGCodePlayLines"), QStringLiteral("0/0")) << "no progress";
     EXPECT_EQ(text("lblProgressValue"), QStringLiteral("0%"));
-    EXPECT_EQ(panel.glWidget()->displayMode(), GCodeGLWidget::Preview);
+    EXPECT_EQ(panelPreview(panel)->displayMode(), GCodeGLWidget::Preview);
     EXPECT_EQ(text("label_MachinePointX"), QStringLiteral("1.000")) << "the tiles still follow";
 
     manager.parseStatusReport("<Run|MPos:1,2,3|WPos:1,2,3|P:6,1,0>");
     ASSERT_TRUE(manager.getCurrentStatus().playing);
     panel.slotUpdateStatusData(manager.getCurrentStatus());
     EXPECT_EQ(text("lblGCodePlayLines"), QStringLiteral("6/%1").arg(total));
-    EXPECT_EQ(panel.glWidget()->displayMode(), GCodeGLWidget::Machining);
+    EXPECT_EQ(panelPreview(panel)->displayMode(), GCodeGLWidget::Machining);
 }
 
 TEST_F(PanelStatusDisplay, ThePreviewPlayerIsOutOfReachWhileAJobPlays)

@@ -2,6 +2,7 @@
 // the probing page opens, and the vision calibration, on a Device page
 // connected to the fake machine and a test clock.
 #include "machine/control/MachineController.h"
+#include "tests/support/PanelParts.h"
 #include "tests/ui/device/PanelProbingTestSupport.h"
 #include "ui/device/ControlPanelVideo.h"
 #include "ui/device/MachineVideoResolutionExchange.h"
@@ -84,7 +85,7 @@ TEST_F(PanelVideoVisionCal, TheConfirmationOpensTheProbePageInAnyLetterCase)
         click(button("btnTxt_3DProbeCancel"));
         wizard->pages.clear();
         click(button("btnTxt_3DProbe"));
-        MachineWaitDialog* dialog = panel->videoResolutionDialog();
+        MachineWaitDialog* dialog = panelProbeResolution(*panel).dialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Setting machine video resolution");
         EXPECT_EQ(dialog->text(), "Changing machine video resolution...");
@@ -114,8 +115,8 @@ TEST_F(PanelVideoVisionCal, AnAnswerDuringTheSendNeedsNoWait)
                      });
     click(button("btnTxt_3DProbe"));
     EXPECT_EQ(controlPage(), "page_3DProbe");
-    ASSERT_NE(panel->videoResolutionExchange(), nullptr);
-    EXPECT_FALSE(panel->videoResolutionExchange()->running());
+    ASSERT_NE(panelProbeResolution(*panel).exchange(), nullptr);
+    EXPECT_FALSE(panelProbeResolution(*panel).exchange()->running());
 }
 
 TEST_F(PanelVideoVisionCal, SilenceForTenSecondsOrARefusalKeepsThePageClosed)
@@ -125,14 +126,14 @@ TEST_F(PanelVideoVisionCal, SilenceForTenSecondsOrARefusalKeepsThePageClosed)
     click(button("btnTxt_3DProbe"));
     ASSERT_TRUE(waitForLine("VStreamResolution 15"));
     monotonic->advance(9950);
-    EXPECT_TRUE(panel->videoResolutionExchange()->running());
+    EXPECT_TRUE(panelProbeResolution(*panel).exchange()->running());
     EXPECT_TRUE(asked().empty());
     monotonic->advance(100);
     ASSERT_EQ(asked().size(), 1u);
     EXPECT_EQ(asked()[0].title, "Setting machine video resolution");
     EXPECT_EQ(asked()[0].text, "Machine video resolution was not confirmed within 10 seconds.");
     EXPECT_EQ(controlPage(), "page_MDI");
-    EXPECT_FALSE(panel->videoResolutionDialog()->isVisible());
+    EXPECT_FALSE(panelProbeResolution(*panel).dialog()->isVisible());
 
     plan(FakeProbeCycles::Answer::Refuse, FakeProbeCycles::Answer::Silent);
     click(button("btnTxt_3DProbe"));
@@ -145,7 +146,7 @@ TEST_F(PanelVideoVisionCal, SilenceForTenSecondsOrARefusalKeepsThePageClosed)
 TEST_F(PanelVideoVisionCal, ADroppedStreamKeepsAnEmptyPictureAndSwitchingOffHidesIt)
 {
     ASSERT_TRUE(idleAs(kOv1));
-    ControlPanelVideo* video = panel->video();
+    ControlPanelVideo* video = panelVideo(*panel);
     auto* toggle = panel->findChild<QCheckBox*>(QStringLiteral("radioButton_OpenCamera"));
     ASSERT_NE(toggle, nullptr);
     ASSERT_TRUE(testwait::pumpUntil("the camera offered", [&] { return toggle->isEnabled(); }));
@@ -240,8 +241,8 @@ TEST_F(PanelVideoVisionCal, BothEndsOfACalibrationAreToldAndLeadBackToTheConsole
             << c.title;
         EXPECT_EQ(asked()[0].title, c.title);
         EXPECT_EQ(asked()[0].text, c.text);
-        EXPECT_FALSE(panel->isVisionCalibrating());
-        EXPECT_FALSE(panel->visionCalibrationProgress()->isVisible());
+        EXPECT_FALSE(panelVision(*panel).isCalibrating());
+        EXPECT_FALSE(panelVision(*panel).progressDialog()->isVisible());
         EXPECT_EQ(controlPage(), "page_MDI");
     }
 }
@@ -253,8 +254,8 @@ TEST_F(PanelVideoVisionCal, DisconnectingEndsTheCalibrationAndLeavesItsPage)
     click(button("btnTxt_VisionCal"));
     click(button("btnStartVCal"));
     ASSERT_TRUE(waitForLine("VCalStart"));
-    ASSERT_TRUE(panel->isVisionCalibrating());
-    UnclosableProgressDialog* progress = panel->visionCalibrationProgress();
+    ASSERT_TRUE(panelVision(*panel).isCalibrating());
+    UnclosableProgressDialog* progress = panelVision(*panel).progressDialog();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
     EXPECT_EQ(progress->windowTitle(), "Vision Calibration");
@@ -264,7 +265,8 @@ TEST_F(PanelVideoVisionCal, DisconnectingEndsTheCalibrationAndLeavesItsPage)
     EXPECT_FALSE(button("btnStartVCal")->isEnabled());
 
     ASSERT_TRUE(disconnect());
-    ASSERT_TRUE(testwait::pumpUntil("the end", [&] { return !panel->isVisionCalibrating(); }));
+    ASSERT_TRUE(
+        testwait::pumpUntil("the end", [&] { return !panelVision(*panel).isCalibrating(); }));
     ASSERT_EQ(asked().size(), 1u);
     EXPECT_EQ(asked()[0].title, "Vision Calibration Failed");
     EXPECT_EQ(asked()[0].text,
@@ -304,8 +306,8 @@ TEST_F(ModalReentryProbeNotice, TheResolutionNoticeLetsNoEventInBeforeTheExchang
         panel, [&taken] { taken = true; }, Qt::QueuedConnection);
     click(button("btnTxt_3DProbe"));
     EXPECT_FALSE(taken) << "an event came in inside the press";
-    ASSERT_NE(panel->videoResolutionDialog(), nullptr);
-    EXPECT_TRUE(panel->videoResolutionDialog()->isVisible());
+    ASSERT_NE(panelProbeResolution(*panel).dialog(), nullptr);
+    EXPECT_TRUE(panelProbeResolution(*panel).dialog()->isVisible());
     ASSERT_TRUE(
         testwait::pumpUntil("the probing page", [&] { return controlPage() == "page_3DProbe"; }));
     EXPECT_TRUE(taken);

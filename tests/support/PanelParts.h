@@ -1,0 +1,101 @@
+#pragma once
+// The control panel's widgets as tests reach them: found by the object
+// names the panel's form gives them, not through members of the panel.
+
+#include "ui/device/ControlPanelVideo.h"
+#include "ui/device/PanelJobProgress.h"
+#include "ui/device/PanelJogControls.h"
+#include "ui/device/PanelMachineControls.h"
+#include "ui/device/PanelPreviewPlayer.h"
+#include "ui/device/PanelProbeResolution.h"
+#include "ui/device/PanelProbing.h"
+#include "ui/device/PanelValuePopups.h"
+#include "ui/device/PanelVisionCalibration.h"
+#include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
+#include "ui/gcodepreview/GCodeGLWidget.h"
+#include "ui/jobsetup/MachineDiagramWidget.h"
+#include "ui/jobsetup/MachiningTaskManager.h"
+#include "ui/jobsetup/Probe3DTaskManager.h"
+
+#include <QObject>
+#include <QString>
+
+template <class T> T* panelChild(const QObject& panel, const char* name)
+{
+    return panel.findChild<T*>(QLatin1String(name));
+}
+
+// The G-code preview beside the camera picture.
+inline GCodeGLWidget* panelPreview(const QObject& panel)
+{
+    return panelChild<GCodeGLWidget>(panel, "gcodeGLWidget");
+}
+
+// The program's text view under the console.
+inline DisplayGCodeMDIWdg* panelGCodeText(const QObject& panel)
+{
+    return panelChild<DisplayGCodeMDIWdg>(panel, "widget_GcodeMDI");
+}
+
+inline MachineDiagramWidget* panelDiagram(const QObject& panel)
+{
+    return panelChild<MachineDiagramWidget>(panel, "widget_machineDiagram");
+}
+
+// The job wizard on the diagram page (not the spare on the task page).
+inline MachiningTaskManager* panelWizard(const QObject& panel)
+{
+    return panelChild<MachiningTaskManager>(panel, "wgtMachineTaskManager");
+}
+
+// The 3D probing wizard on the probing page.
+inline Probe3DTaskManager* panelProbeWizard(const QObject& panel)
+{
+    return panelChild<Probe3DTaskManager>(panel, "widget_3DProbeTaskManager");
+}
+
+// The panel's collaborators, each a child of the panel by its name.
+inline ControlPanelVideo* panelVideo(const QObject& panel)
+{
+    return panelChild<ControlPanelVideo>(panel, "panelVideo");
+}
+
+inline PanelValuePopups* panelValuePopups(const QObject& panel)
+{
+    return panelChild<PanelValuePopups>(panel, "panelValuePopups");
+}
+
+inline PanelPreviewPlayer& panelPlayer(const QObject& panel)
+{
+    return *panelChild<PanelPreviewPlayer>(panel, "panelPreviewPlayer");
+}
+
+inline PanelJogControls& panelJog(const QObject& panel)
+{
+    return *panelChild<PanelJogControls>(panel, "panelJogControls");
+}
+
+inline PanelProbing& panelProbing(const QObject& panel)
+{
+    return *panelChild<PanelProbing>(panel, "panelProbing");
+}
+
+inline PanelProbeResolution& panelProbeResolution(const QObject& panel)
+{
+    return *panelChild<PanelProbeResolution>(panel, "panelProbeResolution");
+}
+
+inline PanelVisionCalibration& panelVision(const QObject& panel)
+{
+    return *panelChild<PanelVisionCalibration>(panel, "panelVisionCalibration");
+}
+
+inline PanelJobProgress& panelProgress(const QObject& panel)
+{
+    return *panelChild<PanelJobProgress>(panel, "panelJobProgress");
+}
+
+inline PanelMachineControls& panelControls(const QObject& panel)
+{
+    return *panelChild<PanelMachineControls>(panel, "panelMachineControls");
+}
