@@ -2,7 +2,9 @@
 // The control panel's widgets as tests reach them: found by the object
 // names the panel's form gives them, not through members of the panel.
 
+#include "base/TimerClock.h"
 #include "ui/device/ControlPanelVideo.h"
+#include "ui/device/PanelAssistSwitches.h"
 #include "ui/device/PanelJobProgress.h"
 #include "ui/device/PanelJogControls.h"
 #include "ui/device/PanelMachineControls.h"
@@ -13,12 +15,16 @@
 #include "ui/device/PanelVisionCalibration.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
+#include "ui/jobsetup/JobWizardNavigator.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
+#include "ui/jobsetup/OperationDetailsDlg.h"
 #include "ui/jobsetup/Probe3DTaskManager.h"
 
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 template <class T> T* panelChild(const QObject& panel, const char* name)
 {
@@ -98,4 +104,20 @@ inline PanelJobProgress& panelProgress(const QObject& panel)
 inline PanelMachineControls& panelControls(const QObject& panel)
 {
     return *panelChild<PanelMachineControls>(panel, "panelMachineControls");
+}
+
+// Puts `clock` into each of the panel's parts that measures time through
+// its own setter: the job's read-outs, the pause button, the camera's
+// resolution wait, the probing moves, the value pop-ups, the assist
+// switches, the job wizard and the hidden operation-details dialog.
+inline void setPanelClock(const QObject& panel, const std::shared_ptr<TimerClock>& clock)
+{
+    panelProgress(panel).setClock(clock);
+    panelControls(panel).setClock(clock);
+    panelProbeResolution(panel).setClock(clock);
+    panelProbing(panel).setClock(clock);
+    panelValuePopups(panel)->setClock(clock);
+    panelChild<PanelAssistSwitches>(panel, "panelAssistSwitches")->setClock(clock);
+    JobWizardNavigator::of(*panelWizard(panel)).setClock(clock);
+    panelChild<OperationDetailsDlg>(panel, "OperationDetailsDlg")->setClock(clock);
 }

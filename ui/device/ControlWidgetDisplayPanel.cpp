@@ -158,15 +158,6 @@ void ControlWidgetDisplayPanel::initVideoSystem()
         new ControlPanelVideo(m_form->viewArea, m_form->preview, m_form->cameraToggle, this);
 }
 
-void ControlWidgetDisplayPanel::setClock(std::shared_ptr<TimerClock> clock)
-{
-    m_clock = std::move(clock);
-    JobWizardNavigator::of(*m_form->taskManager).setClock(m_clock);
-    m_parts.popups->setClock(m_clock);
-    m_parts.assist->setClock(m_clock);
-    m_operationDetailsDlg->setClock(m_clock);
-}
-
 void ControlWidgetDisplayPanel::setMachineController(MachineController* controller)
 {
     m_machineController = controller;

@@ -14,7 +14,6 @@
 // resolution, vision calibration, the camera view) do the work; its own
 // members forward to them. User-interface thread only.
 
-#include "base/TimerClock.h"
 #include "machine/protocol/CNCStatus.h"
 #include "ui/device/ControlPanelParts.h"
 #include "ui/device/PanelStatusReadOuts.h"
@@ -206,12 +205,6 @@ public:
     void setMachineVideoResolutionForProbe();
     bool isVisionCalibrationSupported() const;
 
-    // --- The clock of every interval the panel measures (elapsed
-    // machining time, the pause button's hold-off); the steady system
-    // clock unless a test sets one. Also the job wizard's. ---
-    void setClock(std::shared_ptr<TimerClock> clock);
-    const std::shared_ptr<TimerClock>& clock() const { return m_clock; }
-
     // --- For the Device page ---
     OperationDetailsDlg* operationDetailsDialog() const { return m_operationDetailsDlg; }
     // The port the probing steps reach the probing page's wizard through.
@@ -382,7 +375,6 @@ private:
     std::unique_ptr<ControlPanelForm> m_form;
     ControlPanelParts m_parts;
     PanelStatusReadOuts m_statusReadOuts;
-    std::shared_ptr<TimerClock> m_clock = TimerClock::system();
     MachineController* m_machineController = nullptr;
     // Made with the first controller; lives as long as the panel.
     WirelessPairingDialog* m_wirelessPairingDlg = nullptr;

@@ -93,7 +93,7 @@ void PanelJobProgress::showJobProgress(const CNCStatus& status, int total)
     }
     m_runStarted = true;
 
-    const qint64 now = m_panel->clock()->now();
+    const qint64 now = m_clock->now();
     const int line = status.currentLine;
     const float override = static_cast<float>(status.feed.scalePercent);
     // Time counts only while the machine really cuts.

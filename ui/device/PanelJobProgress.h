@@ -7,6 +7,7 @@
 // mapping; and the box that says the machine has finished the job. The
 // panel owns one.
 
+#include "base/TimerClock.h"
 #include "machine/protocol/CNCStatus.h"
 #include "ui/device/JobElapsedTime.h"
 #include "ui/device/JobEndWatch.h"
@@ -15,6 +16,9 @@
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
+
+#include <memory>
+#include <utility>
 
 class ControlWidgetDisplayPanel;
 struct ControlPanelForm;
@@ -42,6 +46,10 @@ public:
     const MachiningProgressTracker& tracker() const { return m_tracker; }
     QDialog* jobFinishedBox() const { return m_jobFinishedBox; }
 
+    // The clock of the elapsed machining time; the steady system clock
+    // unless a test puts in its own.
+    void setClock(std::shared_ptr<TimerClock> clock) { m_clock = std::move(clock); }
+
 private:
     void showJobProgress(const CNCStatus& status, int total);
     // The line at which the program's motion is done: the timeline's last
@@ -63,4 +71,5 @@ private:
     JobElapsedTime m_elapsed;
     bool m_runStarted = false;
     bool m_jobShown = false;
+    std::shared_ptr<TimerClock> m_clock = TimerClock::system();
 };

@@ -72,7 +72,7 @@ void PanelMachineControls::renamePauseButton(const QString& name, const QString&
 
 void PanelMachineControls::pauseOrResume()
 {
-    m_lastPauseClickMs = m_panel->clock()->now();
+    m_lastPauseClickMs = m_clock->now();
     const CNCStatus status = CNCStateManager::getInstance().getCurrentStatus();
     if (status.currentLine > 0 && m_state == CNCState::Run) {
         emit m_panel->sigPauseProcess();
@@ -94,7 +94,7 @@ void PanelMachineControls::stop()
 
 void PanelMachineControls::updatePauseLook()
 {
-    if (!pauseLookFollowsStatus(m_panel->clock()->now(), m_lastPauseClickMs, m_pauseHoldOffMs))
+    if (!pauseLookFollowsStatus(m_clock->now(), m_lastPauseClickMs, m_pauseHoldOffMs))
         return;
     const PauseButtonLook look = pauseButtonLook(m_state, m_line);
     QPushButton* pause = m_form.pauseButton;

@@ -7,12 +7,15 @@
 // area, and what the connected machine's model changes. The panel owns
 // one.
 
+#include "base/TimerClock.h"
 #include "machine/protocol/CNCState.h"
 
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 class ControlWidgetDisplayPanel;
 struct ControlPanelForm;
@@ -44,6 +47,10 @@ public:
     float rapidMoveSpeed() const { return m_rapidMoveSpeed; }
     void refreshMachineDiagram();
 
+    // The clock of the pause button's hold-off; the steady system clock
+    // unless a test puts in its own.
+    void setClock(std::shared_ptr<TimerClock> clock) { m_clock = std::move(clock); }
+
 private:
     void renamePauseButton(const QString& name, const QString& tip);
 
@@ -59,4 +66,5 @@ private:
     bool m_expanded = true;
     // The connected model's rapid feed, for the program's time estimate.
     float m_rapidMoveSpeed = 0.0f;
+    std::shared_ptr<TimerClock> m_clock = TimerClock::system();
 };

@@ -34,8 +34,7 @@ void PanelProbeResolution::request()
         return;
     }
     delete m_exchange;
-    m_exchange =
-        new MachineVideoResolutionExchange(m_panel->machineController(), m_panel->clock(), this);
+    m_exchange = new MachineVideoResolutionExchange(m_panel->machineController(), m_clock, this);
     if (!m_dialog)
         m_dialog = new MachineWaitDialog(
             ControlWidgetDisplayPanel::tr("Setting machine video resolution"),

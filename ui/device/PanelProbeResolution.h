@@ -5,9 +5,13 @@
 // other models open it at once. A refusal or silence shows its reason and
 // leaves the page closed. The panel owns one.
 
+#include "base/TimerClock.h"
+
 #include <QObject>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 class ControlWidgetDisplayPanel;
 class MachineVideoResolutionExchange;
@@ -26,9 +30,14 @@ public:
     MachineVideoResolutionExchange* exchange() const { return m_exchange; }
     MachineWaitDialog* dialog() const { return m_dialog; }
 
+    // The clock of the resolution exchange's wait; the steady system
+    // clock unless a test puts in its own.
+    void setClock(std::shared_ptr<TimerClock> clock) { m_clock = std::move(clock); }
+
 private:
     ControlWidgetDisplayPanel* m_panel;
     std::function<void()> m_openProbePage;
     MachineVideoResolutionExchange* m_exchange = nullptr;
     MachineWaitDialog* m_dialog = nullptr;
+    std::shared_ptr<TimerClock> m_clock = TimerClock::system();
 };

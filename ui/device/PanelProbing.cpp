@@ -241,7 +241,7 @@ void PanelProbing::moveAboveTarget(const RecognitionMoveTarget& target, int prob
     links.panel = m_panel;
     links.controller = m_panel->machineController();
     links.wizard = m_wizard;
-    links.clock = m_panel->clock();
+    links.clock = m_clock;
     ControlWidgetDisplayPanel* panel = m_panel;
     links.currentController = [panel] { return panel->machineController(); };
     links.status = [] { return CNCStateManager::getInstance().getCurrentStatus(); };

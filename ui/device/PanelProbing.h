@@ -7,6 +7,7 @@
 // above a recognised point). Recognition itself is not in this build. The
 // panel owns one; the panel's probing slots forward here.
 
+#include "base/TimerClock.h"
 #include "ui/jobsetup/MachineRecognitionRequest.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
 
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class AdvancedProcessingManager;
 class ControlWidgetDisplayPanel;
@@ -57,6 +59,10 @@ public:
     Probe3DProgressDlg* progressDialog() const { return m_progress; }
     RecognitionPointMove* recognitionMove() const { return m_move; }
 
+    // The clock of the moves above recognised points; the steady system
+    // clock unless a test puts in its own.
+    void setClock(std::shared_ptr<TimerClock> clock) { m_clock = std::move(clock); }
+
 private:
     // The machine's probing module; null, the user told, without one.
     AdvancedProcessingManager* processingOrTell() const;
@@ -78,4 +84,5 @@ private:
     Probe3DProgressDlg* m_progress = nullptr;
     MachineRecognitionRequest m_recognitionRequest;
     RecognitionPointMove* m_move = nullptr;
+    std::shared_ptr<TimerClock> m_clock = TimerClock::system();
 };

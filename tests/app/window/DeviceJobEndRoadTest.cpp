@@ -134,7 +134,7 @@ protected:
         page->machineController()->connectionManager()->fileTransferManager()->setSqueezerPath(
             QString::fromUtf8(brenwick::test::squeezerProgramPath()));
         panel = page->controlPanel();
-        panel->setClock(clock);
+        setPanelClock(*panel, clock);
         if (minutePerRecord)
             QObject::connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated,
                              window, [this](const CNCStatus&) { clock->advance(60000); });

@@ -3,6 +3,7 @@
 // status records set the switches, except for two seconds after a click,
 // on the panel's test clock.
 #include "tests/support/ManualTimerClock.h"
+#include "tests/support/PanelParts.h"
 #include "tests/ui/device/DevicePageOnFake.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 
@@ -31,7 +32,7 @@ protected:
     {
         DevicePageOnFake::SetUp();
         panel = page->controlPanel();
-        panel->setClock(clock);
+        setPanelClock(*panel, clock);
         // The switches sit on the task page, shown as the job's summary.
         auto* pages = panel->findChild<QStackedWidget*>(QStringLiteral("stackedWidget_control"));
         ASSERT_NE(pages, nullptr);

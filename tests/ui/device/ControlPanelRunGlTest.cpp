@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         job = write("square.nc", kSquare);
         panel.resize(900, 500);
-        panel.setClock(clock);
+        setPanelClock(panel, clock);
         panel.show();
         ASSERT_TRUE(testwait::pumpUntil("the preview's context",
                                         [&] { return panelPreview(panel)->isGLInitialized(); }));

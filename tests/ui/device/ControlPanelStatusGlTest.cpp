@@ -55,7 +55,7 @@ protected:
         file.write(kJob);
         file.close();
         panel.resize(900, 500);
-        panel.setClock(clock);
+        setPanelClock(panel, clock);
         panel.show();
         ASSERT_TRUE(testwait::pumpUntil("the preview's context",
                                         [&] { return panelPreview(panel)->isGLInitialized(); }));

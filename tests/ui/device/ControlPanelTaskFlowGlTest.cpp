@@ -55,7 +55,7 @@ protected:
         file.write(kPlate);
         file.close();
         panel.resize(1000, 700);
-        panel.setClock(clock);
+        setPanelClock(panel, clock);
         panel.show();
         ASSERT_TRUE(testwait::pumpUntil("the preview's context",
                                         [&] { return panelPreview(panel)->isGLInitialized(); }));

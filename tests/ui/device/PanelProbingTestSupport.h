@@ -7,6 +7,7 @@
 #include "machine/protocol/MachineMetaTypes.h"
 #include "tests/base/AppSandbox.h"
 #include "tests/support/ManualTimerClock.h"
+#include "tests/support/PanelParts.h"
 #include "tests/ui/device/DevicePageOnFake.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/ProbeWizardPort.h"
@@ -58,7 +59,7 @@ protected:
         qRegisterMetaType<std::string>("std::string");
         DevicePageOnFake::SetUp();
         panel = page->controlPanel();
-        panel->setClock(monotonic);
+        setPanelClock(*panel, monotonic);
         panel->setProbeWizard(wizard);
         SafetyManager* safety = page->machineController()->safetyManager();
         for (const char* axis : {"X", "Y", "Z"})

@@ -271,7 +271,7 @@ TEST_F(PanelStatusDisplay, MachiningTimeCountsFromAMonotonicClocksZero)
 {
     ASSERT_NO_FATAL_FAILURE(loadJob(writeJob("tool.nc", kToolJob)));
     auto clock = std::make_shared<ManualTimerClock>(0);
-    panel.setClock(clock);
+    setPanelClock(panel, clock);
     CNCStatus playing;
     playing.state = CNCState::Run;
     playing.playing = true;
