@@ -269,11 +269,6 @@ bool ControlWidgetDisplayPanel::processThumbnailBlock(const QString& path)
     return ThumbnailBlockProcessor::ProcessFile(path);
 }
 
-QImage ControlWidgetDisplayPanel::thumbnailImage(const QByteArray& base64)
-{
-    return PanelGCodeFile::thumbnailImage(base64);
-}
-
 bool ControlWidgetDisplayPanel::__isTextFileByContent(const QString& path, bool* opened)
 {
     return PanelGCodeFile::isTextFileByContent(path, opened);

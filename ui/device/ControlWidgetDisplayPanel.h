@@ -61,9 +61,6 @@ class ControlWidgetDisplayPanel : public QWidget
     Q_OBJECT
 
 public:
-    // A thumbnail block larger than this is ignored.
-    static constexpr int kMaxThumbnailBase64Bytes = 8 * 1024 * 1024;
-
     explicit ControlWidgetDisplayPanel(QWidget* parent = nullptr);
     ~ControlWidgetDisplayPanel() override;
 
@@ -90,9 +87,6 @@ public:
     bool hasFile() const;
     // Normalises the file's thumbnail block; false when it cannot be.
     static bool processThumbnailBlock(const QString& path);
-    // The file's thumbnail picture; null when the block is missing, too
-    // large, declares a picture past the bounds or does not decode.
-    static QImage thumbnailImage(const QByteArray& base64);
     // Whether the file's first 4096 bytes look like text; `opened` tells
     // whether the file could be read at all.
     static bool __isTextFileByContent(const QString& path, bool* opened);
@@ -247,8 +241,6 @@ signals:
     void sigUpdateSpindleState(CNCStatus status);
     // A probing request went out; the progress dialog follows it.
     void sig3DProbeProgress();
-    // How a probing task the panel started ended, for its progress dialog.
-    void sig3DProbeEnded(bool succeeded);
 
 public slots:
     // The host page offers the camera view ("radioButton_OpenCamera")

@@ -262,7 +262,7 @@ QImage PanelGCodeFile::thumbnailImage(const QByteArray& base64)
     // The block comes from the file: an oversized one is not even decoded
     // from Base64, and the picture's declared size is checked before its
     // pixels are.
-    if (base64.size() > ControlWidgetDisplayPanel::kMaxThumbnailBase64Bytes) {
+    if (base64.size() > kMaxThumbnailBase64Bytes) {
         qWarning() << "Thumbnail ignored: its Base64 block holds" << base64.size() << "bytes";
         return QImage();
     }

@@ -33,6 +33,10 @@ public:
     bool hasFile() const;
 
     static bool isTextFileByContent(const QString& path, bool* opened);
+    // A thumbnail block larger than this is ignored.
+    static constexpr int kMaxThumbnailBase64Bytes = 8 * 1024 * 1024;
+    // The file's thumbnail picture; null when the block is missing, too
+    // large, declares a picture past the bounds or does not decode.
     static QImage thumbnailImage(const QByteArray& base64);
 
     const QMap<int, QString>& toolNames() const { return m_toolNames; }

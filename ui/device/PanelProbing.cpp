@@ -184,7 +184,7 @@ void PanelProbing::endFailed()
         return;
     if (m_progress)
         m_progress->setFailed();
-    emit m_panel->sig3DProbeEnded(false);
+    emit sig3DProbeEnded(false);
     m_wizard->setProbing(false);
     m_wizard->showPage(kProbingSequencePage);
 }
@@ -195,7 +195,7 @@ void PanelProbing::endSucceeded()
         return;
     if (m_progress)
         m_progress->setSuccess();
-    emit m_panel->sig3DProbeEnded(true);
+    emit sig3DProbeEnded(true);
     m_leave(MachiningTaskManager::ResumeMode::FollowMachineOrigin);
     // The ends above may have torn the wizard down.
     if (wizardExists())

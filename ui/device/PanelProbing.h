@@ -63,6 +63,10 @@ public:
     // clock unless a test puts in its own.
     void setClock(std::shared_ptr<TimerClock> clock) { m_clock = std::move(clock); }
 
+signals:
+    // How a probing task the panel started ended.
+    void sig3DProbeEnded(bool succeeded);
+
 private:
     // The machine's probing module; null, the user told, without one.
     AdvancedProcessingManager* processingOrTell() const;

@@ -1,6 +1,7 @@
 // The open button's checks without a window: which files count as text by
 // their first bytes, and which thumbnail blocks are shown at all.
 #include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/PanelGCodeFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -63,12 +64,12 @@ TEST(GCodeFileOpening, AnOversizedOrHugeThumbnailIsIgnored)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(small.save(&buffer, "PNG"));
-    EXPECT_EQ(ControlWidgetDisplayPanel::thumbnailImage(png.toBase64()).size(), QSize(16, 12));
+    EXPECT_EQ(PanelGCodeFile::thumbnailImage(png.toBase64()).size(), QSize(16, 12));
 
     // Padding after a good picture: the block's size alone refuses it.
     QByteArray oversized = png.toBase64();
-    oversized.append(QByteArray(ControlWidgetDisplayPanel::kMaxThumbnailBase64Bytes, 'A'));
-    EXPECT_TRUE(ControlWidgetDisplayPanel::thumbnailImage(oversized).isNull());
+    oversized.append(QByteArray(PanelGCodeFile::kMaxThumbnailBase64Bytes, 'A'));
+    EXPECT_TRUE(PanelGCodeFile::thumbnailImage(oversized).isNull());
 
     // A PNG header that declares 100000 x 100000 pixels is never decoded.
     QByteArray huge = png.left(33);
@@ -78,7 +79,7 @@ TEST(GCodeFileOpening, AnOversizedOrHugeThumbnailIsIgnored)
     };
     put32(16, 100000);
     put32(20, 100000);
-    EXPECT_TRUE(ControlWidgetDisplayPanel::thumbnailImage(huge.toBase64()).isNull());
-    EXPECT_TRUE(ControlWidgetDisplayPanel::thumbnailImage("not base64 at all").isNull());
-    EXPECT_TRUE(ControlWidgetDisplayPanel::thumbnailImage(QByteArray()).isNull());
+    EXPECT_TRUE(PanelGCodeFile::thumbnailImage(huge.toBase64()).isNull());
+    EXPECT_TRUE(PanelGCodeFile::thumbnailImage("not base64 at all").isNull());
+    EXPECT_TRUE(PanelGCodeFile::thumbnailImage(QByteArray()).isNull());
 }

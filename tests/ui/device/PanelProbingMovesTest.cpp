@@ -145,7 +145,7 @@ TEST_F(PanelProbingMoves, TheSafetyRefusalShowsItsTextClearsTheFlagAndSendsNothi
 
 TEST_F(PanelProbingMoves, StopAndFinishEndTheTaskOnlyWhileItProbes)
 {
-    QSignalSpy ends(panel, &ControlWidgetDisplayPanel::sig3DProbeEnded);
+    QSignalSpy ends(&panelProbing(*panel), &PanelProbing::sig3DProbeEnded);
     panel->stopProcess3DProbeState();
     panel->finished3DProbe();
     EXPECT_EQ(ends.count(), 0);
@@ -172,7 +172,7 @@ TEST_F(PanelProbingMoves, StopAndFinishEndTheTaskOnlyWhileItProbes)
 TEST_F(PanelProbingMoves, TheMachineEndsACycleWithANewOriginOrAnAlarm)
 {
     using End = fakemachine::FakeProbeCycles::ProbeEnd;
-    QSignalSpy ends(panel, &ControlWidgetDisplayPanel::sig3DProbeEnded);
+    QSignalSpy ends(&panelProbing(*panel), &PanelProbing::sig3DProbeEnded);
     machine.withCore([](fakemachine::FakeMachineCore& core) {
         core.probeCycles().setProbeEnd(End::Done, -180.5, -120.25);
     });
