@@ -11,6 +11,7 @@
 #include "ui/device/PanelPreviewPlayer.h"
 #include "ui/device/PanelProbeResolution.h"
 #include "ui/device/PanelProbing.h"
+#include "ui/device/PanelTaskFlowHost.h"
 #include "ui/device/PanelValuePopups.h"
 #include "ui/device/PanelVisionCalibration.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
@@ -104,6 +105,11 @@ inline PanelJobProgress& panelProgress(const QObject& panel)
 inline PanelMachineControls& panelControls(const QObject& panel)
 {
     return *panelChild<PanelMachineControls>(panel, "panelMachineControls");
+}
+
+inline PanelTaskFlowHost& panelTaskFlow(const QObject& panel)
+{
+    return *panelChild<PanelTaskFlowHost>(panel, "panelTaskFlowHost");
 }
 
 // Puts `clock` into each of the panel's parts that measures time through

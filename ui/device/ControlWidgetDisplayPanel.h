@@ -127,7 +127,6 @@ public:
     void connectMachineUpdateUI(const int& modelIndex);
     // The table diagram drawn anew for the machine and the loaded program.
     void __refreshMachineDiagram();
-    float rapidMoveSpeed() const;
     // Re-applies the style sheet to one button, as after a change of its
     // object name or "selected" property.
     static void updateStyleSheet(QPushButton* button);
@@ -159,7 +158,6 @@ public:
     // The Device page prepares a job (its upload, the tool question): the
     // wizard's Run and Start wait until it is sent or given up.
     void setRunPreparing(bool preparing);
-    bool isInMachiningTaskFlow() const;
     // One wizard page on its own, as the shortcut buttons open it.
     void __enterShortcutConfigPage(MachiningTaskManager::TaskPage page,
                                    MachiningTaskManager::PageEntrySource source);
@@ -190,9 +188,6 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // --- Probing, the camera's probe resolution, vision calibration ---
-    // Moves the probe above a recognised point (RecognitionPointMove.h);
-    // a move already under way is left to finish.
-    void moveProbeAboveRecognitionTarget(const RecognitionMoveTarget& target, int probeTool);
     // The camera's probe resolution before the probing page opens; the page
     // opens once the machine confirms. Models without the setting open it
     // at once.
@@ -201,8 +196,6 @@ public:
 
     // --- For the Device page ---
     OperationDetailsDlg* operationDetailsDialog() const { return m_operationDetailsDlg; }
-    // The port the probing steps reach the probing page's wizard through.
-    void setProbeWizard(std::shared_ptr<ProbeWizardPort> wizard);
 
 signals:
     void sigOpenProject(QString fileName);

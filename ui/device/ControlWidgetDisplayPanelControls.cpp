@@ -8,6 +8,7 @@
 #include "ui/device/PanelAssistSwitches.h"
 #include "ui/device/PanelJogControls.h"
 #include "ui/device/PanelMachineControls.h"
+#include "ui/device/PanelTaskFlowHost.h"
 #include "ui/device/PanelValuePopups.h"
 #include "ui/device/popups/SetControlPatametWdg.h"
 #include "ui/device/popups/SetControlPatemetLaserWdg.h"
@@ -67,11 +68,6 @@ void ControlWidgetDisplayPanel::__refreshMachineDiagram()
     m_parts.controls->refreshMachineDiagram();
 }
 
-float ControlWidgetDisplayPanel::rapidMoveSpeed() const
-{
-    return m_parts.controls->rapidMoveSpeed();
-}
-
 void ControlWidgetDisplayPanel::updateStyleSheet(QPushButton* button)
 {
     button->style()->unpolish(button);
@@ -124,8 +120,8 @@ bool ControlWidgetDisplayPanel::eventFilter(QObject* watched, QEvent* event)
         if (press.button() == Qt::LeftButton && field && m_parts.popups->fields().contains(field)) {
             const QString name = field->objectName();
             const bool heldByFlow =
-                isInMachiningTaskFlow() && (name == QLatin1String("widget_WorkPointX") ||
-                                            name == QLatin1String("widget_WorkPointY"));
+                m_parts.taskFlow->isActive() && (name == QLatin1String("widget_WorkPointX") ||
+                                                 name == QLatin1String("widget_WorkPointY"));
             if (!heldByFlow) {
                 m_parts.popups->handleWidgetClick(field);
                 return true;

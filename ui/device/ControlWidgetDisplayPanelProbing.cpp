@@ -73,17 +73,6 @@ void ControlWidgetDisplayPanel::moveToMachineRecognitionPoint(const MachineRecog
     m_parts.probing->moveToRecognitionPoint(point, probeTool);
 }
 
-void ControlWidgetDisplayPanel::moveProbeAboveRecognitionTarget(const RecognitionMoveTarget& target,
-                                                                int probeTool)
-{
-    m_parts.probing->moveAboveTarget(target, probeTool);
-}
-
-void ControlWidgetDisplayPanel::setProbeWizard(std::shared_ptr<ProbeWizardPort> wizard)
-{
-    m_parts.probing->setWizard(std::move(wizard));
-}
-
 bool ControlWidgetDisplayPanel::isVisionCalibrationSupported() const
 {
     return PanelVisionCalibration::currentModelSupported();

@@ -54,11 +54,6 @@ void ControlWidgetDisplayPanel::__onTask3DProbeRequested()
     sltBtn3DProbeClicked();
 }
 
-bool ControlWidgetDisplayPanel::isInMachiningTaskFlow() const
-{
-    return m_parts.taskFlow->isActive();
-}
-
 void ControlWidgetDisplayPanel::hideStartWidget(bool exitFlow)
 {
     m_parts.taskFlow->jobStarted(exitFlow);

@@ -36,7 +36,7 @@ void PanelJobProgress::refreshMapping()
     if (preview->getGCodeType() != 0)
         preview->setRotaryMoveSpeed(1800.0f);
     else
-        preview->setFastMoveSpeed(m_panel->rapidMoveSpeed());
+        preview->setFastMoveSpeed(m_parts.controls->rapidMoveSpeed());
     m_estimatedSeconds = preview->GetEstimatedTotalCuttingTime();
     const std::vector<std::int32_t> lines = preview->mappingLineAtSecondSnapshot();
     m_tracker.resetFromMapping(std::vector<int>(lines.begin(), lines.end()));

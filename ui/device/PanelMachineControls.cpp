@@ -120,7 +120,7 @@ void PanelMachineControls::updateEnables()
     facts.connected = m_panel->isConnected();
     facts.state = m_state;
     facts.line = m_line;
-    facts.inTaskFlow = m_panel->isInMachiningTaskFlow();
+    facts.inTaskFlow = m_parts.taskFlow->isActive();
     facts.hasFile = m_panel->hasFile();
     facts.modelIndex = currentModel();
     facts.probePageShown = m_form.controlPages->currentIndex() == 2;

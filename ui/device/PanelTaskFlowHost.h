@@ -18,6 +18,8 @@ struct ControlPanelParts;
 
 class PanelTaskFlowHost : public QObject
 {
+    Q_OBJECT
+
 public:
     PanelTaskFlowHost(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form,
                       const ControlPanelParts& parts);

@@ -256,7 +256,7 @@ TEST_F(RunWizardDuringJob, RunWaitsWhileTheJobIsSentAndTheWizardMakesRoomOnceItR
     ASSERT_TRUE(pumpUntil("the job on the panel", [&] {
         return panel->isRun() && byhand::onScreen(progress) && !byhand::onScreen(wizard);
     }));
-    EXPECT_FALSE(panel->isInMachiningTaskFlow());
+    EXPECT_FALSE(panelTaskFlow(*panel).isActive());
     EXPECT_FALSE(wizardState(*wizard).runHeld) << "the next job's Run is free again";
     EXPECT_TRUE(byhand::onScreen(byhand::find(panel, QStringLiteral("btnImgProgressStop"))));
     EXPECT_FALSE(byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"))->isEnabled())

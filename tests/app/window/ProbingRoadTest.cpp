@@ -230,7 +230,7 @@ TEST_F(ProbingRoad, AProbedCornerSetsTheOriginAndTheCameraIsCalibrated)
     ASSERT_TRUE(pumpUntil("the dialog closed", [&] { return !progress->isVisible(); }));
     // Cancel goes back to the job wizard's origin page it came from.
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnTxt_3DProbeCancel")));
-    ASSERT_TRUE(pumpUntil("the job wizard", [&] { return panel->isInMachiningTaskFlow(); }));
+    ASSERT_TRUE(pumpUntil("the job wizard", [&] { return panelTaskFlow(*panel).isActive(); }));
 
     // A second run ends with the machine's new origin: the job wizard is
     // back on its origin page.
@@ -245,7 +245,7 @@ TEST_F(ProbingRoad, AProbedCornerSetsTheOriginAndTheCameraIsCalibrated)
     ASSERT_TRUE(byhand::click(progress, QStringLiteral("btnMainConfirm")));
     auto* originButton = panel->findChild<QWidget*>(QStringLiteral("btn3DProbe"));
     ASSERT_TRUE(pumpUntil("the origin page again", [&] {
-        return panel->isInMachiningTaskFlow() && byhand::onScreen(originButton);
+        return panelTaskFlow(*panel).isActive() && byhand::onScreen(originButton);
     }));
     machine.withCore([](FakeMachineCore& core) {
         EXPECT_DOUBLE_EQ(core.workOrigin().x(), -140.5);

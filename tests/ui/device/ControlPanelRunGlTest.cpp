@@ -136,7 +136,7 @@ TEST_F(ControlPanelRun, PanelEnableRulesStartNeedsIdleAFileAndNoJob)
     open(job);
     ASSERT_TRUE(start->isEnabled());
     QTest::mouseClick(start, Qt::LeftButton);
-    EXPECT_TRUE(panel.isInMachiningTaskFlow());
+    EXPECT_TRUE(panelTaskFlow(panel).isActive());
 }
 
 TEST_F(ControlPanelRun, PanelEnableRulesThePauseHoldOffRunsOnTheInjectedClock)
@@ -226,16 +226,16 @@ TEST_F(ControlPanelRun, PanelEnableRulesTheModelSetsRapidSpeedAndPairing)
 
     report(CNCState::Idle, 0, 5);
     panel.connectMachineUpdateUI(5);
-    EXPECT_FLOAT_EQ(panel.rapidMoveSpeed(), 6000.0f);
+    EXPECT_FLOAT_EQ(panelControls(panel).rapidMoveSpeed(), 6000.0f);
     EXPECT_FALSE(button("btnTxt_WpPairing")->isHidden());
     // A model the list does not hold keeps the last speed.
     report(CNCState::Idle, 0, 6);
     panel.connectMachineUpdateUI(6);
-    EXPECT_FLOAT_EQ(panel.rapidMoveSpeed(), 6000.0f);
+    EXPECT_FLOAT_EQ(panelControls(panel).rapidMoveSpeed(), 6000.0f);
     EXPECT_TRUE(button("btnTxt_WpPairing")->isHidden());
     report(CNCState::Idle, 0, 2);
     panel.connectMachineUpdateUI(2);
-    EXPECT_FLOAT_EQ(panel.rapidMoveSpeed(), 4500.0f);
+    EXPECT_FLOAT_EQ(panelControls(panel).rapidMoveSpeed(), 4500.0f);
     machines = saved;
 }
 
@@ -399,7 +399,7 @@ TEST_F(ControlPanelRun, RunFlowControlsFourAxisStartKeepsTheWizardsProbeOff)
         ASSERT_EQ(panel.has4Axis(), c.fourAxis) << c.file;
         ASSERT_TRUE(start->isEnabled()) << c.file;
         QTest::mouseClick(start, Qt::LeftButton);
-        EXPECT_TRUE(panel.isInMachiningTaskFlow()) << c.file;
+        EXPECT_TRUE(panelTaskFlow(panel).isActive()) << c.file;
         EXPECT_EQ(main->currentIndex(), 1) << c.file;
         EXPECT_EQ(probe->isEnabled(), !c.fourAxis) << c.file;
         EXPECT_FALSE(panel.findChild<QWidget*>(QStringLiteral("widget_WorkPointX"))->isEnabled());
@@ -407,29 +407,29 @@ TEST_F(ControlPanelRun, RunFlowControlsFourAxisStartKeepsTheWizardsProbeOff)
         auto* cancel = wizard->findChild<QPushButton*>(QStringLiteral("btnTxt_cancel"));
         ASSERT_NE(cancel, nullptr);
         QTest::mouseClick(cancel, Qt::LeftButton);
-        EXPECT_FALSE(panel.isInMachiningTaskFlow());
+        EXPECT_FALSE(panelTaskFlow(panel).isActive());
         EXPECT_EQ(main->currentIndex(), 0);
         EXPECT_TRUE(panel.findChild<QWidget*>(QStringLiteral("widget_WorkPointX"))->isEnabled());
     }
 
     // The Device page starts the job: a buffered run leaves the flow.
     QTest::mouseClick(start, Qt::LeftButton);
-    ASSERT_TRUE(panel.isInMachiningTaskFlow());
+    ASSERT_TRUE(panelTaskFlow(panel).isActive());
     panel.hideStartWidget(false);
-    EXPECT_TRUE(panel.isInMachiningTaskFlow());
+    EXPECT_TRUE(panelTaskFlow(panel).isActive());
     panel.hideStartWidget(true);
-    EXPECT_FALSE(panel.isInMachiningTaskFlow());
+    EXPECT_FALSE(panelTaskFlow(panel).isActive());
     EXPECT_EQ(main->currentIndex(), 0);
 
     // A four-axis job has no levelling page of its own.
     open(write("turned.nc", kFourAxis));
     panel.__enterShortcutConfigPage(MachiningTaskManager::TaskPage::AutoProbe,
                                     MachiningTaskManager::PageEntrySource::ShortcutAutoLevel);
-    EXPECT_FALSE(panel.isInMachiningTaskFlow());
+    EXPECT_FALSE(panelTaskFlow(panel).isActive());
     EXPECT_EQ(main->currentIndex(), 0);
     panel.__enterShortcutConfigPage(MachiningTaskManager::TaskPage::SetOrigin,
                                     MachiningTaskManager::PageEntrySource::ShortcutOrigin);
-    EXPECT_TRUE(panel.isInMachiningTaskFlow());
+    EXPECT_TRUE(panelTaskFlow(panel).isActive());
     EXPECT_EQ(main->currentIndex(), 1);
     EXPECT_EQ(wizard->currentPage(), MachiningTaskManager::TaskPage::SetOrigin);
 }
@@ -514,7 +514,7 @@ TEST_F(ControlPanelRun, RunFlowControlsTheDirectRunSummaryRunsWithItsSwitches)
     EXPECT_EQ(task->currentIndex(), 0);
     EXPECT_TRUE(button("btnTxt_directRun")->isEnabled());
     QTest::mouseClick(button("btnTxt_directCancel"), Qt::LeftButton);
-    EXPECT_FALSE(panel.isInMachiningTaskFlow());
+    EXPECT_FALSE(panelTaskFlow(panel).isActive());
     MachiningTaskConfig::resetInstanceForTests();
     CNC::vars.resetDefaults();
 }

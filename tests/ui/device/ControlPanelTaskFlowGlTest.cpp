@@ -149,18 +149,18 @@ TEST_F(PanelTaskFlow, StartOpensTheWizardWhoseOriginAndRunReachTheMachine)
 
     click("btnTxt_cancel");
     EXPECT_EQ(mainPage(), 0);
-    EXPECT_FALSE(panel.isInMachiningTaskFlow());
+    EXPECT_FALSE(panelTaskFlow(panel).isActive());
     EXPECT_TRUE(panelDiagram(panel)->isSyncingWorkOriginFromStatus());
 }
 
 TEST_F(PanelTaskFlow, ANewJobLeavesTheFlow)
 {
     click("btnTxtMain_Start_Progress");
-    ASSERT_TRUE(panel.isInMachiningTaskFlow());
+    ASSERT_TRUE(panelTaskFlow(panel).isActive());
     click("btnMain_nextOrRun");
     ASSERT_EQ(panelWizard(panel)->currentPage(), MachiningTaskManager::TaskPage::SetOrigin);
     open(job);
-    EXPECT_FALSE(panel.isInMachiningTaskFlow());
+    EXPECT_FALSE(panelTaskFlow(panel).isActive());
     EXPECT_EQ(mainPage(), 0);
     EXPECT_EQ(panelWizard(panel)->currentPage(), MachiningTaskManager::TaskPage::SetStock);
     EXPECT_FALSE(wizardState(*panelWizard(panel)).hasStock);

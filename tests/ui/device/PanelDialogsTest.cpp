@@ -164,7 +164,7 @@ TEST_F(PanelWithoutMachine, PanelTaskPagesLeaveTheSecondWizardUndriven)
 {
     // A shortcut opens one page in the job wizard only.
     panel.__enterShortcutConfigPage(Page::SetOrigin, Source::ShortcutOrigin);
-    ASSERT_TRUE(panel.isInMachiningTaskFlow());
+    ASSERT_TRUE(panelTaskFlow(panel).isActive());
     EXPECT_EQ(panelWizard(panel)->currentPage(), Page::SetOrigin);
     EXPECT_EQ(spare()->currentPage(), Page::SetStock);
     EXPECT_EQ(spare()->pageEntrySource(), Source::Wizard);
@@ -176,9 +176,9 @@ TEST_F(PanelWithoutMachine, PanelTaskPagesLeaveTheSecondWizardUndriven)
     ASSERT_NE(spareCancel, nullptr);
     ASSERT_TRUE(spareCancel->isVisible());
     QTest::mouseClick(spareCancel, Qt::LeftButton);
-    EXPECT_TRUE(panel.isInMachiningTaskFlow());
+    EXPECT_TRUE(panelTaskFlow(panel).isActive());
     QTest::mouseClick(named<QPushButton>(panelWizard(panel), "btnTxt_cancel"), Qt::LeftButton);
-    EXPECT_FALSE(panel.isInMachiningTaskFlow());
+    EXPECT_FALSE(panelTaskFlow(panel).isActive());
 }
 
 TEST_F(PanelWithoutMachine, PanelTaskPagesFillTheSummaryNotTheWizardsRows)

@@ -71,7 +71,7 @@ protected:
     void cancelWizard()
     {
         click(inWizard<QPushButton>("btnTxt_cancel"));
-        EXPECT_FALSE(panel->isInMachiningTaskFlow());
+        EXPECT_FALSE(panelTaskFlow(*panel).isActive());
     }
 
     ControlWidgetDisplayPanel* panel = nullptr;
@@ -89,7 +89,7 @@ TEST_F(PanelOnFake, PanelLayoutVideoTheXAndYTilesAreLeftAloneDuringTheTaskFlow)
     ASSERT_TRUE(closed(popup));
 
     panel->__enterShortcutConfigPage(Page::SetOrigin, Source::ShortcutOrigin);
-    ASSERT_TRUE(panel->isInMachiningTaskFlow());
+    ASSERT_TRUE(panelTaskFlow(*panel).isActive());
     for (const char* held : {"widget_WorkPointX", "widget_WorkPointY"}) {
         ASSERT_TRUE(tile(held)->isEnabled()) << held << ": a shortcut leaves the tiles enabled";
         QTest::mouseClick(tile(held), Qt::LeftButton);

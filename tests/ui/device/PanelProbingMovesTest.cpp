@@ -53,7 +53,7 @@ protected:
         target.x = x;
         target.y = y;
         target.z = z;
-        panel->moveProbeAboveRecognitionTarget(target, kProbeTool);
+        panelProbing(*panel).moveAboveTarget(target, kProbeTool);
         ASSERT_NE(panelProbing(*panel).recognitionMove(), nullptr);
     }
     // The move's failure once it ended.
@@ -69,7 +69,7 @@ TEST_F(PanelProbingMoves, WithoutAControllerTheRequestFailsAtOnce)
     AppSandbox own;
     ControlWidgetDisplayPanel alone;
     auto idle = std::make_shared<RecordingProbeWizard>();
-    alone.setProbeWizard(idle);
+    panelProbing(alone).setWizard(idle);
     QSignalSpy progress(&alone, &ControlWidgetDisplayPanel::sig3DProbeProgress);
     alone.slt3DProbeRequested(0, 1, 20, 20, 2, 2);
     alone.slt3DProbeXYZRequested(9.0, 3.175, false);
@@ -200,7 +200,7 @@ TEST_F(PanelProbingMoves, TheWizardsRunShowsTheProgressDialogUntilTheMachineEnds
     Probe3DTaskManager* real = panelProbeWizard(*panel);
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(real->objectName(), "widget_3DProbeTaskManager");
-    panel->setProbeWizard(std::make_shared<Probe3DWizardPort>(real));
+    panelProbing(*panel).setWizard(std::make_shared<Probe3DWizardPort>(real));
     machine.withCore([](fakemachine::FakeMachineCore& core) {
         core.probeCycles().setProbeEnd(fakemachine::FakeProbeCycles::ProbeEnd::Running);
     });
@@ -263,7 +263,7 @@ TEST_F(PanelProbingMoves, APointWithoutVerifiedCoordinatesFailsBeforeAnyMotion)
     ASSERT_TRUE(standAt("Idle", -100, -100, -50));
     RecognitionMoveTarget target;
     target.failure = QStringLiteral("The recognised point has no verified machine coordinates.");
-    panel->moveProbeAboveRecognitionTarget(target, kProbeTool);
+    panelProbing(*panel).moveAboveTarget(target, kProbeTool);
     EXPECT_EQ(wizard->moveEnds, std::vector<bool>{false});
     ASSERT_EQ(asked().size(), 1u);
     EXPECT_EQ(asked().front().title, "Machine Recognition");

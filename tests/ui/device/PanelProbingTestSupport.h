@@ -60,7 +60,7 @@ protected:
         DevicePageOnFake::SetUp();
         panel = page->controlPanel();
         setPanelClock(*panel, monotonic);
-        panel->setProbeWizard(wizard);
+        panelProbing(*panel).setWizard(wizard);
         SafetyManager* safety = page->machineController()->safetyManager();
         for (const char* axis : {"X", "Y", "Z"})
             kept.push_back(
