@@ -5,6 +5,7 @@
 #include "base/TimerClock.h"
 #include "ui/device/ControlPanelVideo.h"
 #include "ui/device/PanelAssistSwitches.h"
+#include "ui/device/PanelGCodeFile.h"
 #include "ui/device/PanelJobProgress.h"
 #include "ui/device/PanelJogControls.h"
 #include "ui/device/PanelMachineControls.h"
@@ -110,6 +111,11 @@ inline PanelMachineControls& panelControls(const QObject& panel)
 inline PanelTaskFlowHost& panelTaskFlow(const QObject& panel)
 {
     return *panelChild<PanelTaskFlowHost>(panel, "panelTaskFlowHost");
+}
+
+inline PanelGCodeFile& panelFile(const QObject& panel)
+{
+    return *panelChild<PanelGCodeFile>(panel, "panelGCodeFile");
 }
 
 // Puts `clock` into each of the panel's parts that measures time through

@@ -216,7 +216,7 @@ void ControlWidget::followStateDialogs(const CNCStatus& status)
 
 void ControlWidget::showManualToolChange(int target)
 {
-    const QString label = toolChangeLabel(target, panel->toolNames());
+    const QString label = toolChangeLabel(target, panel->getToolsName());
     showBlockingDialog(tr("Tool Change Required"),
                        tr("Please change to: %1\nThen press Confirm to continue.").arg(label),
                        tr("Confirm"), tr("Ignore"), [this] {

@@ -82,7 +82,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent)
         m_form->showControlPage(name);
         updateUiState();
     };
-    m_parts.summary = new PanelDirectRunSummary(this, form, form.controlPages);
+    m_parts.summary = new PanelDirectRunSummary(this, form, m_parts, form.controlPages);
     m_parts.probing = new PanelProbing(
         this, form.controlPages, showPage,
         [this](MachiningTaskManager::ResumeMode mode) { __exit3DProbeTaskFlow(mode); });
@@ -277,14 +277,4 @@ bool ControlWidgetDisplayPanel::__isTextFileByContent(const QString& path, bool*
 QMap<int, QString> ControlWidgetDisplayPanel::getToolsName() const
 {
     return m_parts.file->toolNames();
-}
-
-const QMap<int, QString>& ControlWidgetDisplayPanel::toolNames() const
-{
-    return m_parts.file->toolNames();
-}
-
-const StockMaterialInfo& ControlWidgetDisplayPanel::stockMaterialInfo() const
-{
-    return m_parts.file->stockMaterialInfo();
 }

@@ -94,8 +94,6 @@ public:
     // (GCodeHeaderCheck.h); loading does not depend on it.
     static bool __validateFileHeader(const QString& path);
     QMap<int, QString> getToolsName() const;
-    const QMap<int, QString>& toolNames() const;
-    const StockMaterialInfo& stockMaterialInfo() const;
 
     // --- The machine's status and the job's read-outs (PanelJobProgress.h) ---
     // One status record of the machine: the status tiles, the popups' parts

@@ -6,6 +6,7 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/ControlPanelForm.h"
 #include "ui/device/PanelEnableTable.h"
+#include "ui/device/PanelGCodeFile.h"
 #include "ui/device/PanelJobProgress.h"
 #include "ui/device/PanelMachineControls.h"
 #include "ui/device/ToolConfirmRule.h"
@@ -38,8 +39,8 @@ void ControlWidgetDisplayPanel::calcaulateEstRunTime()
 
 int ControlWidgetDisplayPanel::tipForCurrentTool(int currentTool, QString& tip)
 {
-    return toolToConfirm(m_form->gcodeText->parseFirst100LinesCommands(), currentTool, toolNames(),
-                         tip);
+    return toolToConfirm(m_form->gcodeText->parseFirst100LinesCommands(), currentTool,
+                         m_parts.file->toolNames(), tip);
 }
 
 ParsedMachineStatus ControlWidgetDisplayPanel::parseMachineStatus(const QByteArray& data)

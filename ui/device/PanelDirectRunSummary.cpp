@@ -2,7 +2,9 @@
 
 #include "render/gcodepreview/CNC.h"
 #include "ui/device/ControlPanelForm.h"
+#include "ui/device/ControlPanelParts.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/PanelGCodeFile.h"
 #include "ui/jobsetup/DirectRunSummaryText.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskConfig.h"
@@ -39,8 +41,9 @@ QString summaryText(const char* source)
 
 PanelDirectRunSummary::PanelDirectRunSummary(ControlWidgetDisplayPanel* panel,
                                              const ControlPanelForm& form,
+                                             const ControlPanelParts& parts,
                                              QStackedWidget* controlPages)
-    : QObject(panel), m_panel(panel), m_form(form)
+    : QObject(panel), m_panel(panel), m_form(form), m_parts(parts)
 {
     auto* page = summaryNamed(new QWidget(controlPages), "page_machineTask");
     auto* column = new QVBoxLayout(page);
@@ -200,7 +203,7 @@ void PanelDirectRunSummary::showForDirectRun()
     refreshFromConfig();
     if (MachiningTaskManager* wizard = m_form.taskManager) {
         wizard->setMachineDiagram(m_form.machineDiagram);
-        wizard->applyDirectRunSummaryDiagram(false, m_panel->stockMaterialInfo());
+        wizard->applyDirectRunSummaryDiagram(false, m_parts.file->stockMaterialInfo());
     }
     m_taskPages->setCurrentIndex(1);
     m_directRun->setEnabled(false);
@@ -211,7 +214,7 @@ void PanelDirectRunSummary::returnFromWizardPage()
     m_taskPages->setCurrentIndex(1);
     refreshFromConfig();
     if (MachiningTaskManager* wizard = m_form.taskManager)
-        wizard->applyDirectRunSummaryDiagram(false, m_panel->stockMaterialInfo());
+        wizard->applyDirectRunSummaryDiagram(false, m_parts.file->stockMaterialInfo());
 }
 
 void PanelDirectRunSummary::onLevelingSwitched(bool checked)
@@ -230,7 +233,7 @@ void PanelDirectRunSummary::openWizardPage(int page, bool fourAxis)
     m_taskPages->setCurrentIndex(0);
     wizard->setMachineDiagram(m_form.machineDiagram);
     wizard->openConfigPage(static_cast<WizardPage>(page), Source::DirectRunConfig, fourAxis,
-                           m_panel->stockMaterialInfo(), m_panel->hasFile());
+                           m_parts.file->stockMaterialInfo(), m_panel->hasFile());
 }
 
 void PanelDirectRunSummary::openWorkOriginPage()

@@ -10,6 +10,7 @@
 
 class ControlWidgetDisplayPanel;
 struct ControlPanelForm;
+struct ControlPanelParts;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -20,9 +21,10 @@ class PanelDirectRunSummary : public QObject
 {
 public:
     // Builds the task page as the next page of `controlPages`; the job
-    // wizard and the diagram it draws on are the form's.
+    // wizard and the diagram it draws on are the form's, the stock the
+    // loaded file's.
     PanelDirectRunSummary(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form,
-                          QStackedWidget* controlPages);
+                          const ControlPanelParts& parts, QStackedWidget* controlPages);
 
     // The summary's texts and switches from the wizard's stored choices.
     void refreshFromConfig();
@@ -53,6 +55,7 @@ private:
 
     ControlWidgetDisplayPanel* m_panel;
     const ControlPanelForm& m_form;
+    const ControlPanelParts& m_parts;
     QStackedWidget* m_taskPages = nullptr;
     QWidget* m_summary = nullptr;
     QPushButton* m_directRun = nullptr;

@@ -22,6 +22,8 @@ struct ControlPanelParts;
 
 class PanelGCodeFile : public QObject
 {
+    Q_OBJECT
+
 public:
     PanelGCodeFile(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form,
                    const ControlPanelParts& parts);

@@ -6,6 +6,7 @@
 #include "ui/device/ControlPanelParts.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/PanelDirectRunSummary.h"
+#include "ui/device/PanelGCodeFile.h"
 #include "ui/device/WorkOriginCommand.h"
 #include "ui/jobsetup/JobWizardNavigator.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
@@ -59,7 +60,7 @@ void PanelTaskFlowHost::start()
     setWorkPointFieldsEnabled(false);
     MachiningTaskManager* wizard = m_form.taskManager;
     wizard->setMachineDiagram(m_form.machineDiagram);
-    wizard->startTask(fourAxis, m_panel->stockMaterialInfo(), m_panel->hasFile());
+    wizard->startTask(fourAxis, m_parts.file->stockMaterialInfo(), m_panel->hasFile());
     wizard->set3DProbeEnable(fourAxis);
     m_panel->updateUiState();
 }
@@ -83,7 +84,7 @@ void PanelTaskFlowHost::openShortcutPage(MachiningTaskManager::TaskPage page,
         return;
     enter(fourAxis);
     m_form.taskManager->setMachineDiagram(m_form.machineDiagram);
-    m_form.taskManager->openConfigPage(page, source, fourAxis, m_panel->stockMaterialInfo(),
+    m_form.taskManager->openConfigPage(page, source, fourAxis, m_parts.file->stockMaterialInfo(),
                                        m_panel->hasFile());
     m_panel->updateUiState();
 }

@@ -242,17 +242,18 @@ TEST_F(ControlPanelStatus, TheHeadersMaterialIsLookedUpInTheMaterialList)
     again.picture = "second";
     materials->setLstMaterial({other, steel, again});
     ASSERT_NO_FATAL_FAILURE(load());
-    EXPECT_EQ(panel.stockMaterialInfo().materialUuid, QStringLiteral("cat-7"));
-    EXPECT_EQ(panel.stockMaterialInfo().materialPic, QByteArray("PNG steel")) << "the first match";
-    EXPECT_TRUE(panel.stockMaterialInfo().isMetal);
+    EXPECT_EQ(panelFile(panel).stockMaterialInfo().materialUuid, QStringLiteral("cat-7"));
+    EXPECT_EQ(panelFile(panel).stockMaterialInfo().materialPic, QByteArray("PNG steel"))
+        << "the first match";
+    EXPECT_TRUE(panelFile(panel).stockMaterialInfo().isMetal);
 
     steel.metalDuty = 0;
     materials->setLstMaterial({steel});
     ASSERT_NO_FATAL_FAILURE(load());
-    EXPECT_FALSE(panel.stockMaterialInfo().isMetal);
+    EXPECT_FALSE(panelFile(panel).stockMaterialInfo().isMetal);
     materials->setLstMaterial({});
     ASSERT_NO_FATAL_FAILURE(load());
-    EXPECT_TRUE(panel.stockMaterialInfo().materialPic.isEmpty()) << "no such material";
+    EXPECT_TRUE(panelFile(panel).stockMaterialInfo().materialPic.isEmpty()) << "no such material";
     materials->setLstMaterial(saved);
 }
 
