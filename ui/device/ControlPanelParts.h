@@ -4,6 +4,7 @@
 // panel owns them all (they are its Qt children).
 
 class ControlPanelVideo;
+class MachineController;
 class PanelAssistSwitches;
 class PanelDirectRunSummary;
 class PanelGCodeFile;
@@ -34,4 +35,6 @@ struct ControlPanelParts
     PanelProbing* probing = nullptr;
     PanelProbeResolution* resolution = nullptr;
     PanelVisionCalibration* vision = nullptr;
+    // The machine the panel drives, as its setMachineController was last given.
+    MachineController* controller = nullptr;
 };

@@ -74,7 +74,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent)
     m_parts.player = new PanelPreviewPlayer(this, form);
     m_parts.progress = new PanelJobProgress(this, form, m_parts);
     m_parts.controls = new PanelMachineControls(this, form, m_parts);
-    m_parts.jog = new PanelJogControls(this, form);
+    m_parts.jog = new PanelJogControls(this, form, m_parts);
     m_parts.taskFlow = new PanelTaskFlowHost(this, form, m_parts);
     // The control pages after the console, in their order: the task page,
     // 3D probing, vision calibration.
@@ -84,10 +84,11 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent)
     };
     m_parts.summary = new PanelDirectRunSummary(this, form, m_parts, form.controlPages);
     m_parts.probing = new PanelProbing(
-        this, form.controlPages, showPage,
+        this, m_parts, form.controlPages, showPage,
         [this](MachiningTaskManager::ResumeMode mode) { __exit3DProbeTaskFlow(mode); });
     m_parts.vision = new PanelVisionCalibration(this, form.controlPages, showPage);
-    m_parts.resolution = new PanelProbeResolution(this, [this] { m_parts.probing->openPage(); });
+    m_parts.resolution =
+        new PanelProbeResolution(this, m_parts, [this] { m_parts.probing->openPage(); });
     form.controlPages->setCurrentIndex(0);
     m_parts.popups = new PanelValuePopups(this);
     m_parts.popups->setFields(m_statusReadOuts.tiles());
@@ -161,6 +162,7 @@ void ControlWidgetDisplayPanel::initVideoSystem()
 void ControlWidgetDisplayPanel::setMachineController(MachineController* controller)
 {
     m_machineController = controller;
+    m_parts.controller = controller;
     m_form->gcodeText->setMachineController(controller);
     m_parts.video->setMachineController(controller);
     if (controller && !m_wirelessPairingDlg)

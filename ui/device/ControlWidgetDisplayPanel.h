@@ -66,7 +66,6 @@ public:
 
     // --- The machine link and the camera view ---
     void setMachineController(MachineController* controller);
-    MachineController* machineController() const { return m_machineController; }
     void setOpenGLRenderingPaused(bool paused);
     void updateWindowLayout();
     // The machine link is torn down: the camera stops and is not offered,
@@ -153,9 +152,6 @@ public:
     // The Device page has started a job: the wizard flow ends with it when
     // `exitFlow`.
     void hideStartWidget(bool exitFlow);
-    // The Device page prepares a job (its upload, the tool question): the
-    // wizard's Run and Start wait until it is sent or given up.
-    void setRunPreparing(bool preparing);
     // One wizard page on its own, as the shortcut buttons open it.
     void __enterShortcutConfigPage(MachiningTaskManager::TaskPage page,
                                    MachiningTaskManager::PageEntrySource source);
@@ -193,7 +189,6 @@ public:
     bool isVisionCalibrationSupported() const;
 
     // --- For the Device page ---
-    OperationDetailsDlg* operationDetailsDialog() const { return m_operationDetailsDlg; }
 
 signals:
     void sigOpenProject(QString fileName);

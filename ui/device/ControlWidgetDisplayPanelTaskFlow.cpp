@@ -59,11 +59,6 @@ void ControlWidgetDisplayPanel::hideStartWidget(bool exitFlow)
     m_parts.taskFlow->jobStarted(exitFlow);
 }
 
-void ControlWidgetDisplayPanel::setRunPreparing(bool preparing)
-{
-    m_parts.taskFlow->setRunPreparing(preparing);
-}
-
 void ControlWidgetDisplayPanel::onSetWorkOrigin(int anchorIndex, double x, double y)
 {
     m_parts.taskFlow->setWorkOrigin(anchorIndex, x, y);

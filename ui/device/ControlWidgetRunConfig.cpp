@@ -19,6 +19,7 @@
 #include "machine/transfer/FileSystemNetworkManager.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/FileStorageRequests.h"
+#include "ui/device/PanelTaskFlowHost.h"
 #include "ui/device/storage/ControlFileStorage.h"
 #include "ui/jobsetup/OperationDetailsDlg.h"
 #include "widgets/MyMessageBox.h"
@@ -72,20 +73,22 @@ bool confirmsTool(const MachineInfo& info)
 class RunPreparation
 {
 public:
-    explicit RunPreparation(ControlWidgetDisplayPanel* owner) : panel(owner)
+    explicit RunPreparation(ControlWidgetDisplayPanel* owner)
+        : taskFlow(owner->findChild<PanelTaskFlowHost*>(QString(), Qt::FindDirectChildrenOnly))
     {
-        panel->setRunPreparing(true);
+        if (taskFlow)
+            taskFlow->setRunPreparing(true);
     }
     ~RunPreparation()
     {
-        if (panel)
-            panel->setRunPreparing(false);
+        if (taskFlow)
+            taskFlow->setRunPreparing(false);
     }
     RunPreparation(const RunPreparation&) = delete;
     RunPreparation& operator=(const RunPreparation&) = delete;
 
 private:
-    QPointer<ControlWidgetDisplayPanel> panel;
+    QPointer<PanelTaskFlowHost> taskFlow;
 };
 
 } // namespace
@@ -120,7 +123,8 @@ void ControlWidget::sltRunConfig(OperationRunConfig config, bool bBuffer)
     if (!controller)
         return;
     const RunPreparation preparing(panel);
-    if (OperationDetailsDlg* details = panel->operationDetailsDialog())
+    if (OperationDetailsDlg* details =
+            panel->findChild<OperationDetailsDlg*>(QString(), Qt::FindDirectChildrenOnly))
         details->hide();
     const bool preparation = config.bScanMargin || config.bZProbe || config.bAutoLevel;
     const bool playAfter = config.b4Axis || !preparation;

@@ -6,6 +6,7 @@
 #include "render/gcodepreview/CNC.h"
 #include "ui/device/CircularControlWidget.h"
 #include "ui/device/ControlPanelForm.h"
+#include "ui/device/ControlPanelParts.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "widgets/CusComboBox.h"
 #include "widgets/ModalSeam.h"
@@ -34,8 +35,9 @@ QString jogText(const char* source)
 
 } // namespace
 
-PanelJogControls::PanelJogControls(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form)
-    : QObject(panel), m_panel(panel), m_form(form)
+PanelJogControls::PanelJogControls(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form,
+                                   const ControlPanelParts& parts)
+    : QObject(panel), m_panel(panel), m_parts(parts), m_form(form)
 {
     setUpJogPad();
     buildQuickMoveMenu();
@@ -129,7 +131,7 @@ void PanelJogControls::gotoPosition(QuickMoveType target)
         return;
     // The program's origin is in work coordinates: the machine reaches it
     // at the work offset, where the travel limits hold.
-    MachineController* controller = m_panel->machineController();
+    MachineController* controller = m_parts.controller;
     MotionController* motion = controller ? controller->motionController() : nullptr;
     if (target == QuickMoveType::PathOrigin && motion) {
         const double none = std::numeric_limits<double>::quiet_NaN();

@@ -15,13 +15,15 @@ class ControlWidgetDisplayPanel;
 class QAction;
 class QMenu;
 struct ControlPanelForm;
+struct ControlPanelParts;
 
 class PanelJogControls : public QObject
 {
     Q_OBJECT
 
 public:
-    PanelJogControls(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form);
+    PanelJogControls(ControlWidgetDisplayPanel* panel, const ControlPanelForm& form,
+                     const ControlPanelParts& parts);
 
     // The pad, once, in the form's sector.
     void setUpJogPad();
@@ -39,6 +41,7 @@ private:
     void buildQuickMoveMenu();
 
     ControlWidgetDisplayPanel* m_panel;
+    const ControlPanelParts& m_parts;
     const ControlPanelForm& m_form;
     CircularControlWidget* m_jogPad = nullptr;
     QMenu* m_quickMoveMenu = nullptr;

@@ -108,7 +108,7 @@ bool PanelMachineControls::isLinkBusy() const
 {
     if (!m_panel->isConnected())
         return false;
-    const MachineController* controller = m_panel->machineController();
+    const MachineController* controller = m_parts.controller;
     const ConnectionManager* link = controller->connectionManager();
     return controller->initRunning() || controller->awaitingInitialStatus() ||
            (link && link->isTransferring());

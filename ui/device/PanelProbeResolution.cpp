@@ -1,6 +1,7 @@
 #include "ui/device/PanelProbeResolution.h"
 
 #include "machine/protocol/CNCStateManager.h"
+#include "ui/device/ControlPanelParts.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/MachineVideoResolutionExchange.h"
 #include "ui/device/MachineWaitDialog.h"
@@ -19,8 +20,9 @@ bool hasProbeResolution(int modelIndex)
 } // namespace
 
 PanelProbeResolution::PanelProbeResolution(ControlWidgetDisplayPanel* panel,
+                                           const ControlPanelParts& parts,
                                            std::function<void()> openProbePage)
-    : QObject(panel), m_panel(panel), m_openProbePage(std::move(openProbePage))
+    : QObject(panel), m_panel(panel), m_parts(parts), m_openProbePage(std::move(openProbePage))
 {
 }
 
@@ -34,7 +36,7 @@ void PanelProbeResolution::request()
         return;
     }
     delete m_exchange;
-    m_exchange = new MachineVideoResolutionExchange(m_panel->machineController(), m_clock, this);
+    m_exchange = new MachineVideoResolutionExchange(m_parts.controller, m_clock, this);
     if (!m_dialog)
         m_dialog = new MachineWaitDialog(
             ControlWidgetDisplayPanel::tr("Setting machine video resolution"),

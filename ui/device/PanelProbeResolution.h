@@ -14,6 +14,7 @@
 #include <utility>
 
 class ControlWidgetDisplayPanel;
+struct ControlPanelParts;
 class MachineVideoResolutionExchange;
 class MachineWaitDialog;
 
@@ -22,7 +23,8 @@ class PanelProbeResolution : public QObject
     Q_OBJECT
 
 public:
-    PanelProbeResolution(ControlWidgetDisplayPanel* panel, std::function<void()> openProbePage);
+    PanelProbeResolution(ControlWidgetDisplayPanel* panel, const ControlPanelParts& parts,
+                         std::function<void()> openProbePage);
 
     // Asks for the resolution unless an exchange is already under way.
     void request();
@@ -36,6 +38,7 @@ public:
 
 private:
     ControlWidgetDisplayPanel* m_panel;
+    const ControlPanelParts& m_parts;
     std::function<void()> m_openProbePage;
     MachineVideoResolutionExchange* m_exchange = nullptr;
     MachineWaitDialog* m_dialog = nullptr;

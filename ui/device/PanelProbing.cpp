@@ -5,6 +5,7 @@
 #include "machine/control/ProbeSafety.h"
 #include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "ui/device/ControlPanelParts.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/MachineWaitDialog.h"
 #include "ui/device/Probe3DWizardPort.h"
@@ -38,9 +39,10 @@ QString probingText(const char* source)
 
 } // namespace
 
-PanelProbing::PanelProbing(ControlWidgetDisplayPanel* panel, QStackedWidget* controlPages,
-                           ShowPage showPage, LeaveProbing leave)
-    : QObject(panel), m_panel(panel), m_showPage(std::move(showPage)), m_leave(std::move(leave))
+PanelProbing::PanelProbing(ControlWidgetDisplayPanel* panel, const ControlPanelParts& parts,
+                           QStackedWidget* controlPages, ShowPage showPage, LeaveProbing leave)
+    : QObject(panel), m_panel(panel), m_parts(parts), m_showPage(std::move(showPage)),
+      m_leave(std::move(leave))
 {
     auto* page = new QWidget(controlPages);
     page->setObjectName(QStringLiteral("page_3DProbe"));
@@ -95,7 +97,7 @@ void PanelProbing::openPage()
 QString PanelProbing::refusalNow(double offsetX, double offsetY, double depth,
                                  double diameter) const
 {
-    SafetyManager* safety = m_panel->machineController()->safetyManager();
+    SafetyManager* safety = m_parts.controller->safetyManager();
     if (!safety)
         return probingText("The machine's safety limits are unavailable. The probing cycle was "
                            "not started.");
@@ -125,7 +127,7 @@ void PanelProbing::started()
 
 AdvancedProcessingManager* PanelProbing::processingOrTell() const
 {
-    MachineController* controller = m_panel->machineController();
+    MachineController* controller = m_parts.controller;
     AdvancedProcessingManager* processing =
         controller ? controller->advancedProcessingManager() : nullptr;
     if (!processing)
@@ -239,11 +241,10 @@ void PanelProbing::moveAboveTarget(const RecognitionMoveTarget& target, int prob
     delete m_move;
     RecognitionPointMove::Links links;
     links.panel = m_panel;
-    links.controller = m_panel->machineController();
+    links.controller = m_parts.controller;
     links.wizard = m_wizard;
     links.clock = m_clock;
-    ControlWidgetDisplayPanel* panel = m_panel;
-    links.currentController = [panel] { return panel->machineController(); };
+    links.currentController = [parts = &m_parts] { return parts->controller; };
     links.status = [] { return CNCStateManager::getInstance().getCurrentStatus(); };
     m_move = new RecognitionPointMove(std::move(links), this);
     m_move->start(target, probeTool);

@@ -21,6 +21,7 @@
 
 class AdvancedProcessingManager;
 class ControlWidgetDisplayPanel;
+struct ControlPanelParts;
 class Probe3DProgressDlg;
 class Probe3DTaskManager;
 class ProbeWizardPort;
@@ -40,8 +41,8 @@ public:
     using ShowPage = std::function<void(const char* name)>;
 
     // Builds the probing page as the next page of `controlPages`.
-    PanelProbing(ControlWidgetDisplayPanel* panel, QStackedWidget* controlPages, ShowPage showPage,
-                 LeaveProbing leave);
+    PanelProbing(ControlWidgetDisplayPanel* panel, const ControlPanelParts& parts,
+                 QStackedWidget* controlPages, ShowPage showPage, LeaveProbing leave);
 
     void openPage();
     void requestCycle(int tabIndex, int modeId, double x, double y, double z, double d);
@@ -81,6 +82,7 @@ private:
     bool wizardExists() const;
 
     ControlWidgetDisplayPanel* m_panel;
+    const ControlPanelParts& m_parts;
     ShowPage m_showPage;
     LeaveProbing m_leave;
     std::shared_ptr<ProbeWizardPort> m_wizard;

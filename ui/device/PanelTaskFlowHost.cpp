@@ -122,7 +122,8 @@ void PanelTaskFlowHost::afterJobLoaded()
     if (m_active)
         exit();
     const bool fourAxis = m_panel->has4Axis();
-    if (OperationDetailsDlg* details = m_panel->operationDetailsDialog())
+    if (OperationDetailsDlg* details =
+            m_panel->findChild<OperationDetailsDlg*>(QString(), Qt::FindDirectChildrenOnly))
         details->setIs4axis(fourAxis);
     m_form.machineDiagram->setIs4Axis(fourAxis);
     m_form.machineDiagram->refreshFromMachineState();

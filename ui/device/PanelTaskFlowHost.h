@@ -47,6 +47,8 @@ public:
     void runJob();
     void allowDirectRun(bool allowed);
 
+    // The Device page prepares a job (its upload, the tool question): the
+    // wizard's Run and Start wait until it is sent or given up.
     void setRunPreparing(bool preparing);
     bool isRunPreparing() const { return m_runPreparing; }
 

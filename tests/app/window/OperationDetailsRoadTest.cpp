@@ -135,7 +135,8 @@ TEST_F(OperationDetailsDialogsRoad, AZProbeRunFromTheDialogReachesTheMachine)
         << CNCStateManager::getInstance().getCurrentStatus().info.modelCode << " "
         << int(CNCStateManager::getInstance().getCurrentStatus().state) << " " << panel->isIdle();
 
-    OperationDetailsDlg* details = panel->operationDetailsDialog();
+    OperationDetailsDlg* details =
+        panel->findChild<OperationDetailsDlg*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(details, nullptr);
     EXPECT_FALSE(details->isVisible()) << "built hidden";
     details->setUI(OperationDetailsDlg::DoZProbe);
