@@ -1,11 +1,15 @@
 #include "geometry/SafeFileWrite.h"
 
+#include "geometry/WriteBehind.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <utility>
-#include <vector>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -56,6 +60,96 @@ std::string folderOf(const std::string& path)
 {
     const fs::path folder = fs::path(path).parent_path();
     return folder.empty() ? std::string(".") : folder.string();
+}
+
+// Writes all of `data`; 0, or the error number of the failed write.
+int writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        size -= std::size_t(written);
+    }
+    return 0;
+}
+
+// Not an error number: a copy's source held fewer bytes than asked for.
+constexpr int kSourceEndedEarly = -1;
+
+// Lets the kernel copy `left` bytes from `from` to the end of `out`,
+// advancing both. 0 when done, or when the kernel refuses these two files
+// (other file systems, special files, an old kernel): `kernel` is cleared
+// then and the rest is left; else the error of the failed step.
+int copyByKernel(int in, int out, std::int64_t& from, std::int64_t& left, bool& kernel)
+{
+    while (left > 0) {
+        loff_t at = from;
+        const ssize_t copied = ::copy_file_range(in, &at, out, nullptr, std::size_t(left), 0);
+        if (copied > 0) {
+            from += copied;
+            left -= copied;
+            continue;
+        }
+        if (copied == 0)
+            return kSourceEndedEarly;
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+            kernel = false;
+            return 0;
+        }
+        return errno;
+    }
+    return 0;
+}
+
+constexpr std::size_t kBufferBytes = std::size_t(1) << 20;
+
+// A page-aligned 1 MiB buffer, made only when the kernel leaves bytes to
+// this process.
+class AlignedBuffer
+{
+public:
+    bool reserve()
+    {
+        if (!bytes_)
+            bytes_.reset(static_cast<char*>(std::aligned_alloc(4096, kBufferBytes)));
+        return bytes_ != nullptr;
+    }
+    char* data() const { return bytes_.get(); }
+
+private:
+    struct Free
+    {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<char, Free> bytes_;
+};
+
+// Reads `left` bytes from `from` and writes them to the end of `out`,
+// advancing both; 0, kSourceEndedEarly, or the error of the failed step.
+int copyThroughBuffer(int in, int out, std::int64_t& from, std::int64_t& left, char* buffer)
+{
+    while (left > 0) {
+        const std::size_t want = std::size_t(std::min<std::int64_t>(left, kBufferBytes));
+        const ssize_t got = ::pread(in, buffer, want, from);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return kSourceEndedEarly;
+        if (const int error = writeAll(out, buffer, std::size_t(got)))
+            return error;
+        from += got;
+        left -= got;
+    }
+    return 0;
 }
 
 } // namespace
@@ -130,62 +224,50 @@ bool SafeFileWrite::write(const char* data, std::size_t size)
 {
     if (fd_ < 0)
         return fail("Could not write file: " + path_, EBADF);
-    while (size > 0) {
-        const ssize_t written = ::write(fd_, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail("Could not write file: " + path_, errno);
-        }
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
+    const int error = writeAll(fd_, data, size);
+    return error == 0 || fail("Could not write file: " + path_, error);
 }
 
 bool SafeFileWrite::appendFrom(int sourceFd, std::int64_t offset, std::int64_t length)
 {
+    return appendFrom(sourceFd, offset, length, CopyOptions());
+}
+
+bool SafeFileWrite::appendFrom(int sourceFd, std::int64_t offset, std::int64_t length,
+                               const CopyOptions& options)
+{
     if (fd_ < 0)
         return fail("Could not write file: " + path_, EBADF);
-    if (offset < 0 || length < 0)
+    if (offset < 0 || length < 0 || options.pieceBytes <= 0)
         return fail("Could not write file: " + path_, EINVAL);
-    constexpr std::int64_t kKernelPiece = std::int64_t(1) << 30;
-    loff_t from = offset;
-    while (length > 0) {
-        const ssize_t copied = ::copy_file_range(sourceFd, &from, fd_, nullptr,
-                                                 std::size_t(std::min(length, kKernelPiece)), 0);
-        if (copied > 0) {
-            length -= copied;
-            continue;
-        }
-        if (copied == 0)
-            return fail("Could not write file: " + path_ + " (its source ended early)", EIO);
-        if (errno == EINTR)
-            continue;
-        // Not between these two files (other file systems, special files, an
-        // old kernel): copied through this process below.
-        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
-            break;
-        return fail("Could not write file: " + path_, errno);
-    }
     if (length == 0)
         return true;
-    constexpr std::size_t kPiece = 1 << 20;
-    std::vector<char> buffer(kPiece);
-    while (length > 0) {
-        const ssize_t got =
-            ::pread(sourceFd, buffer.data(),
-                    std::size_t(std::min<std::int64_t>(length, std::int64_t(kPiece))), from);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return fail("Could not write file: " + path_, errno);
-        if (got == 0)
+    // Read ahead far: the copy goes through the source once, front to back.
+    ::posix_fadvise(sourceFd, offset, length, POSIX_FADV_SEQUENTIAL);
+    const off_t targetStart = ::lseek(fd_, 0, SEEK_CUR);
+    std::optional<WriteBehind> behind;
+    if (length > options.pieceBytes && targetStart >= 0)
+        behind.emplace(fd_, targetStart);
+
+    bool kernel = options.kernelCopy;
+    AlignedBuffer buffer;
+    std::int64_t from = offset;
+    std::int64_t left = length;
+    while (left > 0) {
+        const std::int64_t piece = std::min(left, options.pieceBytes);
+        std::int64_t pieceLeft = piece;
+        int error = kernel ? copyByKernel(sourceFd, fd_, from, pieceLeft, kernel) : 0;
+        if (error == 0 && pieceLeft > 0)
+            error = buffer.reserve()
+                        ? copyThroughBuffer(sourceFd, fd_, from, pieceLeft, buffer.data())
+                        : ENOMEM;
+        if (error == kSourceEndedEarly)
             return fail("Could not write file: " + path_ + " (its source ended early)", EIO);
-        if (!write(buffer.data(), std::size_t(got)))
-            return false;
-        from += got;
-        length -= got;
+        if (error != 0)
+            return fail("Could not write file: " + path_, error);
+        left -= piece;
+        if (behind)
+            behind->advance(targetStart + (length - left));
     }
     return true;
 }

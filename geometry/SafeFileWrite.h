@@ -36,12 +36,26 @@ public:
     const std::string& workPath() const { return work_; }
     // Appends bytes; false (and the error kept) when they cannot be written.
     bool write(const char* data, std::size_t size);
+    // How appendFrom moves its bytes.
+    struct CopyOptions
+    {
+        // Let the kernel copy them where it can; false reads and writes
+        // every byte here, as where the kernel refuses.
+        bool kernelCopy = true;
+        // Bytes moved between two hand-overs to the write-back helper; a copy
+        // longer than one piece starts the helper (WriteBehind).
+        std::int64_t pieceBytes = std::int64_t(32) << 20;
+    };
     // Appends `length` bytes of the open file `sourceFd` from `offset`,
     // without moving that descriptor's position. The kernel copies them where
     // it can (no pass through this process, shared blocks on file systems
-    // that have them); elsewhere they are read and written here. False (and
-    // the error kept) when the source ends early or a step fails.
+    // that have them); elsewhere they are read and written here. While a long
+    // copy runs, its first pieces are already on their way to the disk, so
+    // that commit() waits only for the last. False (and the error kept) when
+    // the source ends early or a step fails.
     bool appendFrom(int sourceFd, std::int64_t offset, std::int64_t length);
+    bool appendFrom(int sourceFd, std::int64_t offset, std::int64_t length,
+                    const CopyOptions& options);
     // Flushes the content to the disk, renames it over the target and
     // flushes the folder. False when a step failed; the target then keeps
     // its old content, except after a failed flush of the folder, where the

@@ -244,6 +244,56 @@ TEST_F(SafeFileWriteTest, RangesOfAnotherFileAreAppendedWithoutMovingItsPosition
     ::close(fd);
 }
 
+// A long copy hands its pieces to the disk while it runs; whatever the
+// piece size and whether the kernel or the process copies, the bytes are
+// the same and the file is still flushed whole before it takes the name.
+TEST_F(SafeFileWriteTest, CopiesHandedToTheDiskInPiecesKeepTheirBytesAndOrder)
+{
+    std::string source;
+    for (int i = 0; source.size() < (5u << 20) / 2; ++i)
+        source += "G1 X" + std::to_string(i % 977) + " Y7\n";
+    const std::string from = write("source.nc", source);
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string expected = "head" + source.substr(7) + "tail";
+    const struct
+    {
+        const char* name;
+        bool kernelCopy;
+        std::int64_t pieceBytes;
+    } cases[] = {
+        {"kernel, pages", true, 4096},
+        {"kernel, uneven pieces", true, 300001},
+        {"kernel, one piece", true, SafeFileWrite::CopyOptions().pieceBytes},
+        {"process, pages", false, 4096},
+        {"process, uneven pieces", false, 300001},
+        {"process, one piece", false, SafeFileWrite::CopyOptions().pieceBytes},
+    };
+    for (const auto& c : cases) {
+        const std::string p = write("job.nc", "old");
+        SafeFileWrite::CopyOptions options;
+        options.kernelCopy = c.kernelCopy;
+        options.pieceBytes = c.pieceBytes;
+        SyncRecording recording;
+        SafeFileWrite file(p);
+        ASSERT_TRUE(file.open()) << c.name;
+        EXPECT_TRUE(file.write("head", 4)) << c.name;
+        EXPECT_TRUE(file.appendFrom(fd, 7, std::int64_t(source.size()) - 7, options)) << c.name;
+        EXPECT_TRUE(file.write("tail", 4)) << c.name;
+        ASSERT_TRUE(file.commit()) << c.name;
+        EXPECT_TRUE(bytesOf(p) == expected) << c.name;
+        const std::vector<SyncEvent> events = recording.events();
+        ASSERT_EQ(events.size(), 3u) << c.name << "\n" << describe(events);
+        EXPECT_EQ(events[0].kind, SyncEvent::FileSync) << c.name;
+        EXPECT_EQ(events[0].size, static_cast<long long>(expected.size())) << c.name;
+        EXPECT_EQ(events[1].kind, SyncEvent::Rename) << c.name;
+        EXPECT_EQ(events[2].kind, SyncEvent::FolderSync) << c.name;
+    }
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 0);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"job.nc", "source.nc"}));
+    ::close(fd);
+}
+
 // A name taken after open() is never replaced by commitAsNew: the content
 // waits for a decision, then goes over that file or under another name.
 TEST_F(SafeFileWriteTest, CommitAsNewNeverReplacesANameTakenMeanwhile)

@@ -1,5 +1,6 @@
 #include "ui/device/storage/ThumbnailBlockProcessor.h"
 
+#include "geometry/BackgroundClose.h"
 #include "geometry/SafeFileWrite.h"
 
 #include <QByteArray>
@@ -8,10 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <list>
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -204,6 +208,12 @@ bool blockReplacements(QFile& file, qint64 from, qint64 endStart,
     return true;
 }
 
+std::atomic<bool>& kernelCopyAllowed()
+{
+    static std::atomic<bool> allowed{true};
+    return allowed;
+}
+
 bool rewrite(const QString& path, QFile& source, qint64 size,
              const std::vector<Replacement>& replacements)
 {
@@ -218,12 +228,14 @@ bool rewrite(const QString& path, QFile& source, qint64 size,
         Utility::SafeFileWrite target(QFile::encodeName(path).toStdString());
         // The unchanged stretches go file to file by offset (the kernel
         // copies them), so the run costs about what a plain copy does.
+        Utility::SafeFileWrite::CopyOptions copy;
+        copy.kernelCopy = kernelCopyAllowed();
         if (target.open()) {
             ok = true;
             const int from = source.handle();
             qint64 at = 0;
             for (const Replacement& replacement : replacements) {
-                if (!target.appendFrom(from, at, replacement.offset - at) ||
+                if (!target.appendFrom(from, at, replacement.offset - at, copy) ||
                     !target.write(replacement.bytes.constData(),
                                   std::size_t(replacement.bytes.size()))) {
                     ok = false;
@@ -231,9 +243,13 @@ bool rewrite(const QString& path, QFile& source, qint64 size,
                 }
                 at = replacement.offset + replacement.length;
             }
-            ok = ok && target.appendFrom(from, at, size - at);
+            ok = ok && target.appendFrom(from, at, size - at, copy);
+            // The old file stays open across the rename, so that freeing it
+            // afterwards happens off this thread.
+            const int old = ::fcntl(from, F_DUPFD_CLOEXEC, 0);
             source.close();
             ok = ok && target.commit();
+            Utility::closeInBackground(old);
             if (!ok && !target.errorText().empty())
                 qWarning() << QString::fromStdString(target.errorText());
         }
@@ -253,6 +269,11 @@ std::function<void(const QString&)>& scanHook()
 }
 
 } // namespace
+
+void ThumbnailBlockProcessor::setKernelCopyForTests(bool allowed)
+{
+    kernelCopyAllowed() = allowed;
+}
 
 void ThumbnailBlockProcessor::setScanHookForTests(std::function<void(const QString&)> hook)
 {

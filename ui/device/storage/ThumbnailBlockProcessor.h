@@ -24,4 +24,8 @@ public:
     // fingerprint is taken again: lets a test change the file under the
     // check, or count the files actually read. Empty by default.
     static void setScanHookForTests(std::function<void(const QString&)> hook);
+    // False makes a rewrite read and write every byte itself, as on file
+    // systems where the kernel cannot copy between the two files. True by
+    // default.
+    static void setKernelCopyForTests(bool allowed);
 };

@@ -1,14 +1,23 @@
 // The thumbnail block at a job's end brought into comment lines of at most
 // 100 payload bytes: files already normal stay untouched, long or bare lines
-// are cut with their own line breaks, malformed blocks are refused, and a
-// read-only file is rewritten and stays read-only.
+// are cut with their own line breaks, malformed blocks are refused, a
+// read-only file is rewritten and stays read-only, the kernel's copy and the
+// process's own give the same bytes, and a rewrite that fails midway leaves
+// the file as it was.
 #include "ui/device/storage/ThumbnailBlockProcessor.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -164,4 +173,129 @@ TEST(ThumbnailNormaliser, AFileChangedDuringTheCheckIsRefused)
     EXPECT_FALSE(ThumbnailBlockProcessor::ProcessFile(path));
     ThumbnailBlockProcessor::setScanHookForTests({});
     EXPECT_EQ(readAll(path), bytes + "\n") << "only the other writer's change";
+}
+
+namespace {
+
+// Makes rewrites copy through the process, as where the kernel cannot copy
+// between the two files, while it lives.
+struct ProcessCopy
+{
+    explicit ProcessCopy(bool on) { ThumbnailBlockProcessor::setKernelCopyForTests(!on); }
+    ~ProcessCopy() { ThumbnailBlockProcessor::setKernelCopyForTests(true); }
+};
+
+// Files of this process may not grow past `bytes` while it lives: a write
+// beyond fails (EFBIG) instead of raising the signal that would end the
+// test.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before_;
+        limited.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*previous_)(int) = SIG_DFL;
+};
+
+// Every file in the folder, hidden ones too, so that a leftover temporary
+// shows.
+QStringList filesIn(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A job body longer than the process's 1 MiB copy buffer.
+QByteArray longBody()
+{
+    QByteArray body;
+    for (int line = 0; body.size() < 3 * (1 << 20) + 123; ++line)
+        body += "G1 X" + QByteArray::number(line % 1000) + " Y7.5 F1200\n";
+    return body;
+}
+
+} // namespace
+
+TEST(ThumbnailNormaliser, KernelAndProcessCopiesGiveTheSameBytes)
+{
+    const QByteArray body = longBody();
+    const QByteArray a100(100, 'a');
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QByteArray expected;
+    } cases[] = {
+        {"block at the very end, no final line break",
+         body + ";(thumbnail_image_begin)\nbare\n;(thumbnail_image_end)",
+         body + ";(thumbnail_image_begin)\n;bare\n;(thumbnail_image_end)"},
+        {"lines cut apart, kept lines between", body + block(a100 + "b\n;ok\n\n;ok\n"),
+         body + block(";" + a100 + "\n;b\n;ok\n;\n;ok\n")},
+        {"CR LF, blank lines after the end", body + block("xyz\r\n", "\r\n") + "\r\n\n",
+         body + block(";xyz\r\n", "\r\n") + "\r\n\n"},
+        {"no block", body, body},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        QByteArray results[2];
+        for (const bool throughProcess : {false, true}) {
+            QTemporaryDir dir;
+            const QString path = write(dir, QStringLiteral("job%1.nc").arg(++n), c.bytes);
+            const ProcessCopy route(throughProcess);
+            EXPECT_TRUE(ThumbnailBlockProcessor::ProcessFile(path)) << c.name;
+            results[throughProcess] = readAll(path);
+            EXPECT_EQ(filesIn(dir), QStringList{QFileInfo(path).fileName()}) << c.name;
+        }
+        EXPECT_TRUE(results[0] == c.expected) << c.name << ", kernel copy";
+        EXPECT_TRUE(results[1] == c.expected) << c.name << ", copy through the process";
+    }
+}
+
+TEST(ThumbnailNormaliser, AFailureMidwayLeavesTheOriginalUntouched)
+{
+    // Files may not grow past 1 MiB while the limit holds: the new content
+    // fails to be written a third of the way through, as on a full disk.
+    const QByteArray bytes = longBody() + block("bare\n");
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    for (const bool throughProcess : {false, true}) {
+        for (const bool locked : {false, true}) {
+            const std::string name =
+                std::string(throughProcess ? "through the process" : "kernel") +
+                (locked ? ", read-only" : "");
+            QTemporaryDir dir;
+            const QString path = write(dir, QStringLiteral("job.nc"), bytes);
+            if (locked) {
+                ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+            }
+            const QFileDevice::Permissions mode = QFile::permissions(path);
+            const QDateTime modified = QFileInfo(path).lastModified();
+            {
+                const ProcessCopy route(throughProcess);
+                const FileSizeLimit limit(1 << 20);
+                EXPECT_FALSE(ThumbnailBlockProcessor::ProcessFile(path)) << name;
+            }
+            EXPECT_TRUE(readAll(path) == bytes) << name;
+            EXPECT_EQ(QFileInfo(path).lastModified(), modified) << name;
+            EXPECT_EQ(QFile::permissions(path), mode) << name;
+            EXPECT_EQ(filesIn(dir), QStringList{"job.nc"}) << name;
+            // Nothing was remembered as normal: without the limit the file
+            // is rewritten.
+            EXPECT_TRUE(ThumbnailBlockProcessor::ProcessFile(path)) << name;
+            EXPECT_TRUE(readAll(path).endsWith(block(";bare\n"))) << name;
+        }
+    }
 }
