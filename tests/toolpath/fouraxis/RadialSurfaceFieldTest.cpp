@@ -2,6 +2,8 @@
 // on every column, whichever pieces the build tries on which columns.
 #include "toolpath/fouraxis/roughing/RadialSurfaceField.h"
 
+#include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
+
 #include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/rest/RotaryAngles.h"
 
@@ -113,5 +115,86 @@ TEST(RadialSurfaceField, EveryColumnHoldsTheFarthestPieceAsIfEveryPieceWereTried
         ASSERT_EQ(field.Radii.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i)
             ASSERT_EQ(field.Radii[i], expected[i]) << "sample " << i;
+    }
+}
+
+TEST(RadialSurfaceField, PointsAHairFromHalfwayAndEndsAtAColumnAsIfEveryPieceWereTried)
+{
+    // The build names a point's column and a piece's columns from a cheap
+    // angle; where that angle cannot tell, at a hair from halfway between
+    // two columns or from a column's own ray, the field is still the one of
+    // every piece on every column.
+    for (const std::int32_t samples : {360, 738}) {
+        SCOPED_TRACE(samples);
+        const double step = Math::kTwoPi / double(samples);
+        const auto at = [](double radius, double angle) {
+            return glm::vec2(float(radius * std::cos(angle)), float(radius * std::sin(angle)));
+        };
+        const std::vector<double> hairs{0.0,   2e-8,   -2e-8,   5e-8,  -5e-8, 1e-7,  -1e-7,
+                                        2e-7,  -2e-7,  3e-7,    -3e-7, 5e-7,  -5e-7, 1e-6,
+                                        -1e-6, 1.5e-6, -1.5e-6, 2e-6,  -2e-6, 1e-5,  -1e-5};
+        // A slice each, so that no other point hides where one went: a
+        // short piece ending a hair from halfway, the highest of its slice;
+        // pieces ending and starting a hair from the column's ray; a tiny
+        // one across it.
+        std::vector<RoughingLayer> layers;
+        for (const std::int32_t j : {0, 1, samples / 4, samples / 2, samples - 2, samples - 1})
+            for (const double hair : hairs) {
+                const double halfway = (double(j) + 0.5) * step + hair;
+                const double column = double(j) * step + hair;
+                RoughingLayer layer;
+                layer.Height = float(layers.size());
+                layer.Contours.push_back(
+                    {piece(at(20.0, halfway - 0.3 * step), at(20.0, halfway), layer.Height),
+                     piece(at(14.0, column - 2.0 * step), at(14.1, column), layer.Height),
+                     piece(at(9.0, column), at(9.2, column + 2.0 * step), layer.Height),
+                     piece(at(7.0, column - 1e-6), at(7.0, column + 1e-6), layer.Height)});
+                layers.push_back(layer);
+            }
+        const CoarsePath4d::RadialSurfaceField field =
+            CoarsePath4d::BuildRadialSurfaceField(layers, {}, samples);
+        const std::vector<float> expected = everyPieceOnEveryColumn(layers, samples);
+        ASSERT_EQ(field.Radii.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(field.Radii[i], expected[i]) << "sample " << i;
+    }
+}
+
+TEST(RadialSurfaceField, SlicesGiveTheFieldOfTheirUnoffsetLayers)
+{
+    // Closed rings repeating their first point, an open chain, a near
+    // repeat too short to be a piece, a contour of one point, a slice with
+    // no piece at all (no row) and mesh vertices between the slices.
+    const auto ring = [](glm::vec2 centre, float radius, int corners, float z) {
+        Path4d::SliceContour contour;
+        for (int k = 0; k <= corners; ++k) {
+            const float a = Math::kTwoPiF * float(k % corners) / float(corners);
+            contour.emplace_back(centre + radius * glm::vec2(std::cos(a), std::sin(a)), z);
+        }
+        return contour;
+    };
+    Path4d::SlicedLayers slices;
+    slices[0] = {ring({0.5f, -0.25f}, 12.0f, 400, 0.0f),
+                 {{-3.0f, 1.0f, 0.0f}, {-3.0f, -1.0f, 0.0f}, {-2.0f, -4.0f, 0.0f}}};
+    slices[1] = {{{2.0f, 2.0f, 0.5f}}, {}};
+    slices[2] = {{{4.0f, 0.0f, 1.0f}},
+                 {{5.0f, 0.0f, 1.0f}, {5.0f, 1e-8f, 1.0f}, {5.0f, 2.0f, 1.0f}},
+                 {{-6.0f, 0.0f, 1.0f}, {-6.0f, 3.0f, 1.0f}}};
+    slices[4] = {ring({0.0f, 0.0f}, 8.0f, 7, 2.0f), ring({0.0f, 0.0f}, 3.0f, 50, 2.0f)};
+    const std::vector<glm::vec3> vertices{{13.0f, 0.1f, 0.3f},  {-9.0f, -2.0f, 1.6f},
+                                          {0.0f, 20.0f, 5.0f},  {1.0f, 1.0f, -1.0f},
+                                          {-7.0f, 0.0f, 0.75f}, {0.0f, 0.0f, 1.0f}};
+    const std::vector<RoughingLayer> layers = CoarsePath4d::UnoffsetLayersFromSlices(slices);
+    for (const std::int32_t samples : {16, 738}) {
+        SCOPED_TRACE(samples);
+        const CoarsePath4d::RadialSurfaceField fromSlices =
+            CoarsePath4d::BuildRadialSurfaceField(slices, vertices, samples);
+        const CoarsePath4d::RadialSurfaceField fromLayers =
+            CoarsePath4d::BuildRadialSurfaceField(layers, vertices, samples);
+        EXPECT_EQ(fromSlices.Heights, (std::vector<float>{0.0f, 1.0f, 2.0f}));
+        EXPECT_EQ(fromSlices.Heights, fromLayers.Heights);
+        ASSERT_EQ(fromSlices.Radii.size(), fromLayers.Radii.size());
+        for (std::size_t i = 0; i < fromLayers.Radii.size(); ++i)
+            ASSERT_EQ(fromSlices.Radii[i], fromLayers.Radii[i]) << "sample " << i;
     }
 }

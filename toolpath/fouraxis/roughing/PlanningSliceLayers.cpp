@@ -117,23 +117,16 @@ std::vector<RoughingLayer> UnoffsetLayersFromSlices(const Path4d::SlicedLayers& 
         RoughingLayer layer;
         layer.Slice = index;
         for (const Path4d::SliceContour& contour : contours) {
-            if (contour.size() < 2)
-                continue;
             std::vector<AtomicSegment> pieces;
-            for (std::size_t i = 0; i < contour.size(); ++i) {
-                const glm::vec3& a = contour[i];
-                const glm::vec3& b = contour[(i + 1) % contour.size()];
-                const glm::vec3 d = b - a;
-                if (glm::dot(d, d) <= 1e-14f)
-                    continue;
+            ForEachUnoffsetPiece(contour, [&pieces](const glm::vec3& a, const glm::vec3& b) {
                 pieces.push_back(pieceBetween(a, b));
-            }
+            });
             if (!pieces.empty())
                 layer.Contours.push_back(std::move(pieces));
         }
         if (layer.Contours.empty())
             continue;
-        layer.Height = contours.front().empty() ? 0.0f : contours.front().front().z;
+        layer.Height = UnoffsetSliceHeight(contours);
         layers.push_back(std::move(layer));
     }
     return layers;

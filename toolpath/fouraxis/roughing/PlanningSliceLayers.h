@@ -10,9 +10,32 @@
 #include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
 #include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
+#include <glm/geometric.hpp>
+
 #include <vector>
 
 namespace CoarsePath4d {
+
+// Calls piece(a, b) for each piece UnoffsetLayersFromSlices makes of the
+// contour, in order, without making it.
+template <class Piece> void ForEachUnoffsetPiece(const Path4d::SliceContour& contour, Piece&& piece)
+{
+    if (contour.size() < 2)
+        return;
+    for (std::size_t i = 0; i < contour.size(); ++i) {
+        const glm::vec3& a = contour[i];
+        const glm::vec3& b = i + 1 < contour.size() ? contour[i + 1] : contour.front();
+        const glm::vec3 d = b - a;
+        if (glm::dot(d, d) > 1e-14f)
+            piece(a, b);
+    }
+}
+
+// The Height of the layer UnoffsetLayersFromSlices makes of a slice.
+inline float UnoffsetSliceHeight(const std::vector<Path4d::SliceContour>& contours)
+{
+    return contours.front().empty() ? 0.0f : contours.front().front().z;
+}
 
 // One piece per pair of consecutive points, the last closing back to the
 // first; pieces of squared length <= 1e-14 are skipped, contours without a

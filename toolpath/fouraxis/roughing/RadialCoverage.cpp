@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
@@ -575,10 +576,14 @@ std::int32_t DetourColumns(std::int32_t columns)
     return std::max(0, std::int32_t(std::floor(float(columns) * 0.2617994f / Math::kTwoPiF)));
 }
 
-RadialCoverageResult PlanRadialCoverage(const std::vector<RoughingLayer>& layers,
-                                        const std::vector<RoughingLayer>& collisionLayers,
-                                        const std::vector<glm::vec3>& vertices,
-                                        const PlannerParameters& parameters, float stockRadius)
+namespace {
+
+// The plan on the field buildField makes with the given columns a slice, of
+// collisionSlices rows at most.
+RadialCoverageResult planCoverage(const std::vector<RoughingLayer>& layers,
+                                  std::size_t collisionSlices,
+                                  const std::function<RadialSurfaceField(std::int32_t)>& buildField,
+                                  const PlannerParameters& parameters, float stockRadius)
 {
     RadialCoverageResult result;
     if (layers.empty())
@@ -587,14 +592,13 @@ RadialCoverageResult PlanRadialCoverage(const std::vector<RoughingLayer>& layers
     // The outer radius layer has the most columns; the field is finer still.
     CheckRadialGridCells(double(layers.size()),
                          double(Math::kTwoPiF * stockRadius / sizes.ToolRadius) + 1.0);
-    CheckRadialGridCells(double(collisionLayers.size()),
+    CheckRadialGridCells(double(collisionSlices),
                          double(Math::kTwoPiF * stockRadius / sizes.FieldSpacing) + 1.0);
     result.OuterAngleSamples = sizes.OuterSamples;
     result.MillingSpacing = sizes.ToolRadius;
 
     const Clock::time_point surfaceStart = Clock::now();
-    const RadialSurfaceField field =
-        BuildRadialSurfaceField(collisionLayers, vertices, sizes.FieldSamples);
+    const RadialSurfaceField field = buildField(sizes.FieldSamples);
     result.SurfaceSeconds = secondsSince(surfaceStart);
     if (parameters.AxialRoughingSingleLayer) {
         PlanSurfacePreview(result, layers, field, parameters, sizes.ToolRadius, stockRadius);
@@ -625,6 +629,35 @@ RadialCoverageResult PlanRadialCoverage(const std::vector<RoughingLayer>& layers
     }
     result.Components = std::move(search.components);
     return result;
+}
+
+} // namespace
+
+RadialCoverageResult PlanRadialCoverage(const std::vector<RoughingLayer>& layers,
+                                        const std::vector<RoughingLayer>& collisionLayers,
+                                        const std::vector<glm::vec3>& vertices,
+                                        const PlannerParameters& parameters, float stockRadius)
+{
+    return planCoverage(
+        layers, collisionLayers.size(),
+        [&](std::int32_t samples) {
+            return BuildRadialSurfaceField(collisionLayers, vertices, samples);
+        },
+        parameters, stockRadius);
+}
+
+RadialCoverageResult PlanRadialCoverageOnSlices(const std::vector<RoughingLayer>& layers,
+                                                const Path4d::SlicedLayers& collisionSlices,
+                                                const std::vector<glm::vec3>& vertices,
+                                                const PlannerParameters& parameters,
+                                                float stockRadius)
+{
+    return planCoverage(
+        layers, collisionSlices.size(),
+        [&](std::int32_t samples) {
+            return BuildRadialSurfaceField(collisionSlices, vertices, samples);
+        },
+        parameters, stockRadius);
 }
 
 } // namespace CoarsePath4d

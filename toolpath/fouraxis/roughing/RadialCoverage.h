@@ -8,6 +8,7 @@
 // components, and a greedy search cuts them run by run.
 
 #include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
 #include "toolpath/fouraxis/roughing/RoughingLayer.h"
 #include "toolpath/fouraxis/roughing/ToolPose.h"
 
@@ -59,6 +60,13 @@ RadialCoverageResult PlanRadialCoverage(const std::vector<RoughingLayer>& layers
                                         const std::vector<RoughingLayer>& collisionLayers,
                                         const std::vector<glm::vec3>& vertices,
                                         const PlannerParameters& parameters, float stockRadius);
+// The same with the collision slices themselves (SlicePlanningTriangles) in
+// place of their unoffset layers, which it never makes.
+RadialCoverageResult PlanRadialCoverageOnSlices(const std::vector<RoughingLayer>& layers,
+                                                const Path4d::SlicedLayers& collisionSlices,
+                                                const std::vector<glm::vec3>& vertices,
+                                                const PlannerParameters& parameters,
+                                                float stockRadius);
 
 // Appends the move from a (excluded) to b (included): around the axis on one
 // radius layer, straight otherwise, at most spacing and 5 degrees per step.

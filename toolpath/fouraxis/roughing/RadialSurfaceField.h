@@ -3,6 +3,7 @@
 // axis: the table that turns the axial roughing's clearance tests into
 // look-ups over a window of columns.
 
+#include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
 #include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
 #include <glm/vec3.hpp>
@@ -30,6 +31,12 @@ struct RadialSurfaceField
 };
 
 RadialSurfaceField BuildRadialSurfaceField(const std::vector<RoughingLayer>& collisionLayers,
+                                           const std::vector<glm::vec3>& vertices,
+                                           std::int32_t samples);
+// The same field from the collision slices themselves, each slice's pieces
+// taken as UnoffsetLayersFromSlices makes them but never made: a tenth of
+// the memory to read.
+RadialSurfaceField BuildRadialSurfaceField(const Path4d::SlicedLayers& collisionSlices,
                                            const std::vector<glm::vec3>& vertices,
                                            std::int32_t samples);
 

@@ -78,14 +78,14 @@ PlanAxialRoughing(PlanningResult& result, const PlannerParameters& planner,
            fmt::format("Building radial roughing safety envelope at {:g} mm path spacing...\n",
                        planner.LayerHeight));
     const float spacing = CollisionSliceSpacing(planner);
-    const std::vector<RoughingLayer> collision = UnoffsetLayersFromSlices(
-        SlicePlanningTriangles(planningTriangles, spacing, 0.001f, planner.GeometryTolerance));
+    const Path4d::SlicedLayers collision =
+        SlicePlanningTriangles(planningTriangles, spacing, 0.001f, planner.GeometryTolerance);
     Report(ReportStream::Output, fmt::format("  collision slice spacing: {:g} mm ({} slices)\n",
                                              spacing, collision.size()));
     Report(ReportStream::Output, "Generating radial Z x A coverage roughing paths...\n");
 
-    RadialCoverageResult coverage = PlanRadialCoverage(result.Layers, collision, planningVertices,
-                                                       roughing, result.CylinderStockRadius);
+    RadialCoverageResult coverage = PlanRadialCoverageOnSlices(
+        result.Layers, collision, planningVertices, roughing, result.CylinderStockRadius);
     result.RoughingRadialLayerCount = coverage.RadialLayerCount;
     result.RoughingAngleSampleCount = coverage.OuterAngleSamples;
     result.RoughingMinimumAngleSampleCount = coverage.InnerAngleSamples;
