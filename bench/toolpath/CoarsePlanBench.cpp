@@ -3,7 +3,9 @@
 // with the surface-field, grid, path-search and assembly seconds the plan
 // reports beside the whole; and the axial roughing's surface field beside
 // the same samples taken by radial ray casts through the triangle BVH, with
-// the values compared. Its own main prints the times and the ratios.
+// the values compared: the field from the collision slices, as the plan
+// builds it, the rays through a tree built beforehand. Its own main prints
+// the times and the ratios.
 
 #include "bench/support/RatioReporter.h"
 #include "geometry/MathConstants.h"
@@ -12,6 +14,7 @@
 #include "tests/support/SteppedShaftShape.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanner.h"
+#include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
 #include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
 #include "toolpath/fouraxis/roughing/RadialCoverage.h"
 #include "toolpath/fouraxis/roughing/RadialSurfaceField.h"
@@ -96,11 +99,13 @@ void BM_PlanRoughing(benchmark::State& state)
     omp_set_num_threads(before);
 }
 
-// The collision slices and planning vertices the axial strategy samples.
+// The collision slices and planning vertices the axial strategy samples,
+// and the heights of the field's rows.
 struct FieldInput
 {
-    std::vector<CoarsePath4d::RoughingLayer> layers;
+    Path4d::SlicedLayers slices;
     CoarsePath4d::PlanningMesh planning;
+    std::vector<float> heights;
     std::int32_t samples = 0;
 };
 
@@ -110,26 +115,38 @@ const FieldInput& fieldInput()
         FieldInput in;
         const CoarsePath4d::PlannerParameters p = pipelineSettings();
         in.planning = CoarsePath4d::MoveIntoPlanningFrame(shaft(), p.SliceDirection);
-        in.layers = CoarsePath4d::UnoffsetLayersFromSlices(CoarsePath4d::SlicePlanningTriangles(
-            in.planning.Triangles, CoarsePath4d::CollisionSliceSpacing(p), 0.001f,
-            p.GeometryTolerance));
+        in.slices = CoarsePath4d::SlicePlanningTriangles(in.planning.Triangles,
+                                                         CoarsePath4d::CollisionSliceSpacing(p),
+                                                         0.001f, p.GeometryTolerance);
         in.samples = CoarsePath4d::ComputeRadialCoverageSizes(
                          CoarsePath4d::RoughingToolParameters(p), kStock)
                          .FieldSamples;
+        in.heights =
+            CoarsePath4d::BuildRadialSurfaceField(in.slices, in.planning.Vertices, in.samples)
+                .Heights;
         return in;
     }();
     return input;
 }
+
+// Both sides are timed alike: on the same threads, each run once untimed
+// first (the first parallel region starts the threads, the first run's
+// output pages are new), then the mean of several runs, as one run of some
+// milliseconds on a shared machine is mostly its neighbours' noise.
+constexpr int kTimedRuns = 10;
 
 std::vector<float> fieldRadii, rayRadii;
 
 void BM_SurfaceField(benchmark::State& state)
 {
     const FieldInput& in = fieldInput();
+    const auto build = [&in] {
+        return CoarsePath4d::BuildRadialSurfaceField(in.slices, in.planning.Vertices, in.samples)
+            .Radii;
+    };
+    fieldRadii = build();
     for (auto _ : state)
-        fieldRadii =
-            CoarsePath4d::BuildRadialSurfaceField(in.layers, in.planning.Vertices, in.samples)
-                .Radii;
+        fieldRadii = build();
 }
 
 // One ray per slice and column from outside the stock towards the axis:
@@ -145,19 +162,22 @@ void BM_RadialRayCasts(benchmark::State& state)
     tree.Build();
     const float outside = kStock + 10.0f;
     std::vector<glm::ray> rays;
-    for (const auto& layer : in.layers)
+    for (const float height : in.heights)
         for (std::int32_t j = 0; j < in.samples; ++j) {
             const float theta = float(j) * Math::kTwoPiF / float(in.samples);
             const glm::vec3 towards(std::cos(theta), std::sin(theta), 0.0f);
-            rays.push_back({outside * towards + glm::vec3(0, 0, layer.Height), -towards});
+            rays.push_back({outside * towards + glm::vec3(0, 0, height), -towards});
         }
     std::vector<float> distances(rays.size());
-    for (auto _ : state) {
+    const auto cast = [&] {
         tree.IntersectCPUArray(rays, distances.data());
         rayRadii.resize(distances.size());
         for (std::size_t i = 0; i < distances.size(); ++i)
             rayRadii[i] = distances[i] < 0.0f ? std::nanf("") : outside - distances[i];
-    }
+    };
+    cast();
+    for (auto _ : state)
+        cast();
     state.counters["rays"] = double(rays.size());
 }
 
@@ -166,8 +186,8 @@ BENCHMARK(BM_PlanRoughing)
     ->Arg(omp_get_max_threads())
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(BM_SurfaceField)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RadialRayCasts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SurfaceField)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kTimedRuns);
+BENCHMARK(BM_RadialRayCasts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kTimedRuns);
 
 } // namespace
 
@@ -215,7 +235,7 @@ int main(int argc, char** argv)
             fieldHigher += d > 0.01;
             // The field also raises each slice to the mesh vertices nearest
             // to it: at a step or an end the next section's rim.
-            const float h = in.layers[i / std::size_t(in.samples)].Height;
+            const float h = in.heights[i / std::size_t(in.samples)];
             const float step = std::fmod(h + 0.5f * spacing, 20.0f) - 0.5f * spacing;
             nearSteps += std::fabs(d) > 0.01 && std::fabs(step) <= spacing;
         }
