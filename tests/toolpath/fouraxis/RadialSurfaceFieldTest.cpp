@@ -73,6 +73,23 @@ std::vector<float> everyPieceOnEveryColumn(const std::vector<RoughingLayer>& lay
     return radii;
 }
 
+// The field built, compared with that bit for bit.
+testing::AssertionResult sameAsEveryPieceOnEveryColumn(const std::vector<RoughingLayer>& layers,
+                                                       std::int32_t samples)
+{
+    const CoarsePath4d::RadialSurfaceField field =
+        CoarsePath4d::BuildRadialSurfaceField(layers, {}, samples);
+    const std::vector<float> expected = everyPieceOnEveryColumn(layers, samples);
+    if (field.Radii.size() != expected.size())
+        return testing::AssertionFailure()
+               << field.Radii.size() << " samples for " << expected.size();
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (field.Radii[i] != expected[i])
+            return testing::AssertionFailure()
+                   << "sample " << i << ": " << field.Radii[i] << " for " << expected[i];
+    return testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(RadialSurfaceField, EveryColumnHoldsTheFarthestPieceAsIfEveryPieceWereTried)
@@ -109,12 +126,7 @@ TEST(RadialSurfaceField, EveryColumnHoldsTheFarthestPieceAsIfEveryPieceWereTried
     }
     for (const std::int32_t samples : {16, 360, 738, 1021}) {
         SCOPED_TRACE(samples);
-        const CoarsePath4d::RadialSurfaceField field =
-            CoarsePath4d::BuildRadialSurfaceField(layers, {}, samples);
-        const std::vector<float> expected = everyPieceOnEveryColumn(layers, samples);
-        ASSERT_EQ(field.Radii.size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            ASSERT_EQ(field.Radii[i], expected[i]) << "sample " << i;
+        EXPECT_TRUE(sameAsEveryPieceOnEveryColumn(layers, samples));
     }
 }
 
@@ -151,12 +163,7 @@ TEST(RadialSurfaceField, PointsAHairFromHalfwayAndEndsAtAColumnAsIfEveryPieceWer
                      piece(at(7.0, column - 1e-6), at(7.0, column + 1e-6), layer.Height)});
                 layers.push_back(layer);
             }
-        const CoarsePath4d::RadialSurfaceField field =
-            CoarsePath4d::BuildRadialSurfaceField(layers, {}, samples);
-        const std::vector<float> expected = everyPieceOnEveryColumn(layers, samples);
-        ASSERT_EQ(field.Radii.size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            ASSERT_EQ(field.Radii[i], expected[i]) << "sample " << i;
+        EXPECT_TRUE(sameAsEveryPieceOnEveryColumn(layers, samples));
     }
 }
 
