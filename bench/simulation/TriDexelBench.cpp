@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +40,10 @@ namespace {
 
 constexpr double kCell = 0.2;
 // The cell size at which our final mesh of the job matches the size of
-// FreeCAD's result at kCell: measured, 39 108 triangles here against its
-// 38 974 facets (2.25 mm gives 38 816). The main prints both counts again.
-constexpr double kMatchedCell = 2.24;
+// FreeCAD's result at kCell (both of its meshes): measured, 42 272
+// triangles here against its 40 954 facets (2.23 mm gives 39 608). The
+// main prints both counts again.
+constexpr double kMatchedCell = 2.22;
 
 // The size of the last mesh of each run, for the main's report.
 double g_fineTriangles = 0.0;
@@ -183,11 +185,13 @@ void BM_CutsimFinalResultMatched(benchmark::State& state)
 
 // FreeCAD's PathSimulator on the same program: the stock box from the STOCK
 // line, one cylinder per tool from its TOOL line, re-set at each tool
-// change; the script times its simulation and the result mesh.
+// change; the script times its simulation and the result mesh. The result
+// comes in two meshes, the stock's faces the tools never reached and the
+// machined faces: the facets and the surface written are both together.
 std::string freecadScript(double cell = kCell, const std::string& meshPath = {})
 {
     return R"py(import os, re, time
-import FreeCAD, Part, Path, PathSimulator
+import FreeCAD, Mesh, Part, Path, PathSimulator
 text = open(")py" +
            jobPath() + R"py(").read()
 cell = )py" +
@@ -237,11 +241,15 @@ for number, block in segments:
     for command in path.Commands:
         placement = sim.ApplyCommand(placement, command)
         count += 1
-mesh = sim.GetResultMesh()
+result = sim.GetResultMesh()
 elapsed = time.perf_counter() - start
-facets = mesh[0].CountFacets if isinstance(mesh, tuple) else mesh.CountFacets
+parts = result if isinstance(result, tuple) else (result,)
+facets = sum(part.CountFacets for part in parts)
 if mesh_path:
-    (mesh[0] if isinstance(mesh, tuple) else mesh).write(mesh_path)
+    surface = Mesh.Mesh()
+    for part in parts:
+        surface.addMesh(part)
+    surface.write(mesh_path)
 print("BENCH_SECONDS", repr(elapsed), count, facets)
 )py";
 }
@@ -279,12 +287,23 @@ void BM_FreeCadPathSimulator(benchmark::State& state)
 // accurate (a row at equal accuracy), or says that none is.
 constexpr double kSampleSpacing = 0.05;
 constexpr double kRaySpacing = 0.1;
-constexpr double kOurCells[] = {0.8, 0.4, 0.2};
-constexpr double kPeerCells[] = {0.2, 0.1, 0.05};
+// The largest distance does not fall evenly with the cell size (it is
+// largest where the job's edges fall between the lattice's points), so both
+// sides run at several sizes, the peer's close enough together that each of
+// ours meets a peer run not much nearer than itself.
+constexpr double kOurCells[] = {1.2, 0.8, 0.6, 0.4, 0.3, 0.25, 0.2};
+constexpr double kPeerCells[] = {0.4, 0.3, 0.2, 0.15, 0.1, 0.08, 0.07, 0.06, 0.05};
+
+template <std::size_t N> std::array<double, N> unmeasured()
+{
+    std::array<double, N> distances;
+    distances.fill(-1.0);
+    return distances;
+}
 
 // Below zero for the runs the filter left out.
-double g_ourDistance[std::size(kOurCells)] = {-1.0, -1.0, -1.0};
-double g_peerDistance[std::size(kPeerCells)] = {-1.0, -1.0, -1.0};
+std::array<double, std::size(kOurCells)> g_ourDistance = unmeasured<std::size(kOurCells)>();
+std::array<double, std::size(kPeerCells)> g_peerDistance = unmeasured<std::size(kPeerCells)>();
 
 const benchaccuracy::PlateJobReference& plateReference()
 {
@@ -384,9 +403,10 @@ void reportEqualAccuracy(const RatioReporter& reporter)
         if (g_peerDistance[p] >= 0.0)
             std::printf(
                 "FreeCAD at cell %.2f mm: largest distance from the exact result %s%.3f "
-                "mm%s\n",
+                "mm%s; %.3f s\n",
                 kPeerCells[p], g_peerDistance[p] >= kFarthest ? "at least " : "", g_peerDistance[p],
-                g_peerDistance[p] >= kFarthest ? " (walls or floors of the job missing)" : "");
+                g_peerDistance[p] >= kFarthest ? " (walls or floors of the job missing)" : "",
+                reporter.timeOf("BM_FreeCadAtAccuracy/" + std::to_string(p)));
     for (std::size_t o = 0; o < std::size(kOurCells); ++o) {
         const std::string ours = "BM_TriDexelPlateAtAccuracy/" + std::to_string(o);
         const double distance = g_ourDistance[o];
@@ -398,6 +418,7 @@ void reportEqualAccuracy(const RatioReporter& reporter)
                     reporter.timeOf(ours + "/0"));
         std::string peer;
         double peerTime = 0.0;
+        std::size_t peerIndex = 0;
         for (std::size_t p = 0; p < std::size(kPeerCells); ++p) {
             const std::string name = "BM_FreeCadAtAccuracy/" + std::to_string(p);
             const double time = reporter.timeOf(name);
@@ -405,6 +426,7 @@ void reportEqualAccuracy(const RatioReporter& reporter)
                 (peer.empty() || time < peerTime)) {
                 peer = name;
                 peerTime = time;
+                peerIndex = p;
             }
         }
         if (peer.empty()) {
@@ -413,12 +435,20 @@ void reportEqualAccuracy(const RatioReporter& reporter)
                         distance);
             continue;
         }
+        const double one = reporter.timeOf(ours + "/1");
+        const double all = reporter.timeOf(ours + "/0");
+        std::printf("  fastest FreeCAD run as near: cell %.2f mm, %.3f mm, %.3f s; time ratio "
+                    "ours / FreeCAD: one thread %.2f, all cores %.2f\n",
+                    kPeerCells[peerIndex], g_peerDistance[peerIndex], peerTime,
+                    one > 0.0 ? one / peerTime : -1.0, all > 0.0 ? all / peerTime : -1.0);
         char label[160];
         std::snprintf(label, sizeof label,
-                      "plate job at equal accuracy %.2f mm, one thread vs FreeCAD", distance);
+                      "plate job at equal accuracy %.2f mm (cell %.2f), one thread vs FreeCAD",
+                      distance, kOurCells[o]);
         reporter.summarize(label, ours + "/1", peer);
         std::snprintf(label, sizeof label,
-                      "plate job at equal accuracy %.2f mm, all cores vs FreeCAD", distance);
+                      "plate job at equal accuracy %.2f mm (cell %.2f), all cores vs FreeCAD",
+                      distance, kOurCells[o]);
         reporter.summarize(label, ours + "/0", peer);
     }
 }
@@ -475,11 +505,12 @@ BENCHMARK(BM_CutsimFinalResultMatched)
     ->Iterations(1);
 BENCHMARK(BM_FreeCadPathSimulator)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_TriDexelPlateAtAccuracy)
-    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kOurCells)) - 1, 1),
+                   {1, 0}})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 BENCHMARK(BM_FreeCadAtAccuracy)
-    ->DenseRange(0, 2)
+    ->DenseRange(0, static_cast<int>(std::size(kPeerCells)) - 1)
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
     ->Iterations(1);

@@ -26,9 +26,10 @@
 namespace {
 
 constexpr double kCell = 0.2;
-// bench_tridexel's kMatchedCell: the job's final mesh has 39 108 triangles
-// here against the 38 974 facets of FreeCAD's result at kCell.
-constexpr double kMatchedCell = 2.24;
+// bench_tridexel's kMatchedCell: the job's final mesh has 42 272 triangles
+// here against the 40 954 facets of FreeCAD's result at kCell (both of its
+// meshes: the faces the tools never reached and the machined ones).
+constexpr double kMatchedCell = 2.22;
 // Moves per batch: a paced batch of the preview at its slowest speed (16
 // moves of one unit each), so the job takes a dozen batches or more.
 constexpr std::size_t kBatchMoves = 16;
@@ -167,8 +168,9 @@ for index, (number, command) in enumerate(commands):
         tool = number
     placement = sim.ApplyCommand(placement, command)
     if (index + 1) % per_batch == 0 or index + 1 == len(commands):
-        mesh = sim.GetResultMesh()
-        facets += mesh[0].CountFacets if isinstance(mesh, tuple) else mesh.CountFacets
+        result = sim.GetResultMesh()
+        parts = result if isinstance(result, tuple) else (result,)
+        facets += sum(part.CountFacets for part in parts)
         meshes += 1
 elapsed = time.perf_counter() - start
 print("BENCH_SECONDS", repr(elapsed), len(commands), meshes, facets)
