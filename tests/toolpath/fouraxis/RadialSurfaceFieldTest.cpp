@@ -145,10 +145,11 @@ TEST(RadialSurfaceField, PointsAHairFromHalfwayAndEndsAtAColumnAsIfEveryPieceWer
         const std::vector<double> hairs{0.0,   2e-8,   -2e-8,   5e-8,  -5e-8, 1e-7,  -1e-7,
                                         2e-7,  -2e-7,  3e-7,    -3e-7, 5e-7,  -5e-7, 1e-6,
                                         -1e-6, 1.5e-6, -1.5e-6, 2e-6,  -2e-6, 1e-5,  -1e-5};
-        // A slice each, so that no other point hides where one went: a
-        // short piece ending a hair from halfway, the highest of its slice;
-        // pieces ending and starting a hair from the column's ray; a tiny
-        // one across it.
+        // A slice each, so that no other point hides where one went: short
+        // pieces ending a hair from halfway, the highest of their slice,
+        // the second within the wedge between two column rays where the
+        // first ended; pieces ending and starting a hair from the column's
+        // ray; a tiny one across it.
         std::vector<RoughingLayer> layers;
         for (const std::int32_t j : {0, 1, samples / 4, samples / 2, samples - 2, samples - 1})
             for (const double hair : hairs) {
@@ -157,7 +158,9 @@ TEST(RadialSurfaceField, PointsAHairFromHalfwayAndEndsAtAColumnAsIfEveryPieceWer
                 RoughingLayer layer;
                 layer.Height = float(layers.size());
                 layer.Contours.push_back(
-                    {piece(at(20.0, halfway - 0.3 * step), at(20.0, halfway), layer.Height),
+                    {piece(at(20.0, halfway - 0.4 * step), at(20.0, halfway - 0.3 * step),
+                           layer.Height),
+                     piece(at(20.0, halfway - 0.3 * step), at(20.0, halfway), layer.Height),
                      piece(at(14.0, column - 2.0 * step), at(14.1, column), layer.Height),
                      piece(at(9.0, column), at(9.2, column + 2.0 * step), layer.Height),
                      piece(at(7.0, column - 1e-6), at(7.0, column + 1e-6), layer.Height)});
