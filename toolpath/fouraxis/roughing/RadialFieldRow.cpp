@@ -19,14 +19,14 @@ float hypotOf(float x, float y)
     return float(std::sqrt(double(x) * double(x) + double(y) * double(y)));
 }
 
-void ensureAngle(SlicePoint& p)
+inline void ensureAngle(SlicePoint& p)
 {
     if (!p.angled)
         p.angle = ApproximateAxisAngle(p.x, p.y);
     p.angled = true;
 }
 
-double wrappedAngleOf(SlicePoint& p)
+inline double wrappedAngleOf(SlicePoint& p)
 {
     ensureAngle(p);
     return p.angle < 0.0 ? p.angle + Math::kTwoPi : p.angle;
@@ -130,7 +130,7 @@ bool withinOneWedge(const SlicePoint& a, const SlicePoint& b)
     return clear(a) && clear(b);
 }
 
-void raiseSample(float* row, const Columns& columns, SlicePoint& p)
+inline void raiseSample(float* row, const Columns& columns, SlicePoint& p)
 {
     if (!(p.radius > 1e-8f))
         return;
@@ -150,7 +150,7 @@ ColumnWedges::ColumnWedges(std::int32_t samples)
     }
 }
 
-ColumnWedges::Sides ColumnWedges::sidesOf(std::int32_t wedge, float x, float y) const
+inline ColumnWedges::Sides ColumnWedges::sidesOf(std::int32_t wedge, float x, float y) const
 {
     const auto side = [x, y](const Direction& d) { return d.x * double(y) - d.y * double(x); };
     return {side(rays_[std::size_t(wedge)]), side(rays_[std::size_t(wedge) + 1]),
@@ -163,7 +163,7 @@ NearestColumn::NearestColumn(const RadialSurfaceField& field)
 {
 }
 
-std::int32_t NearestColumn::operator()(SlicePoint& p) const
+inline std::int32_t NearestColumn::operator()(SlicePoint& p) const
 {
     const double position = wrappedAngleOf(p) * perRadian_;
     const auto below = std::int32_t(position); // not negative
@@ -191,7 +191,7 @@ Columns::Columns(const RadialSurfaceField& field)
     }
 }
 
-std::int32_t Columns::nearestTo(SlicePoint& p) const
+inline std::int32_t Columns::nearestTo(SlicePoint& p) const
 {
     if (p.inItsWedge()) {
         const double hair = double(p.radius) * halfwayHair;
@@ -248,7 +248,7 @@ void RowFill::piece(float ax, float ay, float bx, float by)
     }
 }
 
-void RowFill::setPoint(SlicePoint& p, float x, float y) const
+inline void RowFill::setPoint(SlicePoint& p, float x, float y) const
 {
     p.x = x;
     p.y = y;
