@@ -7,6 +7,7 @@
 #include "render/core/LineBatch.h"
 #include "render/core/Material.h"
 #include "render/core/MeshDashedLineMaterial.h"
+#include "render/core/SharedLineLooks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,10 +18,11 @@ std::atomic<std::uint64_t> meshesDestroyed{0};
 
 const std::string kCloneSuffix = "_clone";
 
-// Dashed-line materials are shared between nodes and never deleted by one.
+// Dashed-line materials and shared line looks are shared between nodes and
+// never deleted by one.
 void deleteOwnedMaterial(Material*& material)
 {
-    if (!dynamic_cast<MeshDashedLineMaterial*>(material))
+    if (!SharedLineLooks::isShared(material) && !dynamic_cast<MeshDashedLineMaterial*>(material))
         delete material;
     material = nullptr;
 }
@@ -32,10 +34,9 @@ Mesh* cloneSubtree(const Mesh& source)
         copy->setGeometry(source.geometry->clone());
         copy->geometry->drawMode = source.geometry->drawMode;
     }
-    if (source.stashedMaterial)
-        copy->material = source.stashedMaterial->clone();
-    else if (source.material)
-        copy->material = source.material->clone();
+    // A shared look stays shared by the copy.
+    if (Material* from = source.stashedMaterial ? source.stashedMaterial : source.material)
+        copy->material = SharedLineLooks::isShared(from) ? from : from->clone();
     copy->localMatrix = source.localMatrix;
     copy->kind = source.kind;
     copy->stockBoundaryEffect = source.stockBoundaryEffect;

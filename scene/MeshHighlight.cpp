@@ -1,6 +1,7 @@
 #include "scene/Mesh.h"
 
 #include "render/core/Material.h"
+#include "scene/MeshLook.h"
 
 #include <utility>
 
@@ -68,7 +69,7 @@ void Mesh::highlight(int state, bool apply)
         if (singleFaceMode || anyFaceSelection)
             state = 0;
     }
-    material->setHighlightState(state);
+    changeMaterialLook(material, [state](Material& look) { look.setHighlightState(state); });
 }
 
 void Mesh::hover(bool on)
@@ -106,14 +107,12 @@ void Mesh::deHighlight()
 
 void Mesh::setColor(const glm::vec3& rgb, bool alsoBase)
 {
-    for (Material* target : {stashedMaterial, material}) {
-        if (!target)
-            continue;
+    changeMeshLook(*this, [&](Material& target) {
         const glm::dvec3 mixed =
-            colorMix * glm::dvec3(rgb) + (1.0 - colorMix) * glm::dvec3(target->dimColor);
+            colorMix * glm::dvec3(rgb) + (1.0 - colorMix) * glm::dvec3(target.dimColor);
         lastColor = glm::vec3(mixed);
-        target->setCurrentColor(lastColor);
+        target.setCurrentColor(lastColor);
         if (alsoBase)
-            target->setColor(lastColor);
-    }
+            target.setColor(lastColor);
+    });
 }

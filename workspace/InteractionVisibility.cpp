@@ -9,6 +9,7 @@
 #include "model/Paths.h"
 #include "render/core/Material.h"
 #include "scene/Mesh.h"
+#include "scene/MeshLook.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 
@@ -20,12 +21,10 @@ constexpr float kGhostOpacity = 0.2f;
 
 void setLook(Mesh* mesh, float opacity, bool transparent)
 {
-    for (Material* material : {mesh->material, mesh->stashedMaterial}) {
-        if (!material)
-            continue;
-        material->setOpacity(opacity);
-        material->setTransparent(transparent);
-    }
+    changeMeshLook(*mesh, [&](Material& material) {
+        material.setOpacity(opacity);
+        material.setTransparent(transparent);
+    });
 }
 
 void solidLook(Mesh* mesh)

@@ -41,6 +41,6 @@ public:
     // The drawing mesh turns depth testing and depth writes off around it.
     bool drawOnTop = false;
 
-protected:
+    // Copies the base and line settings (not the program or the buffers).
     void copyLineFieldsTo(MeshBasicLineMaterial& other) const;
 };

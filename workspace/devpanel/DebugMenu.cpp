@@ -6,6 +6,7 @@
 #include "render/Application.h"
 #include "render/core/Material.h"
 #include "scene/Mesh.h"
+#include "scene/MeshLook.h"
 #include "scene/Scene.h"
 
 #include <imgui.h>
@@ -73,6 +74,12 @@ void drawAoSettings()
     ImGui::EndMenu();
 }
 
+// A look shared by many nodes stays as it is for the others.
+void toggleWireframe(Material*& material)
+{
+    changeMaterialLook(material, [](Material& look) { look.wireframe = !look.wireframe; });
+}
+
 } // namespace
 
 DevMenu debugMenu()
@@ -81,8 +88,8 @@ DevMenu debugMenu()
             {debugItem("wireframe",
                        [](Scene& scene) {
                            for (Mesh* mesh : scene.selectedMeshes)
-                               if (mesh && mesh->material)
-                                   mesh->material->wireframe = !mesh->material->wireframe;
+                               if (mesh)
+                                   toggleWireframe(mesh->material);
                        }),
              {"##ao-switch", "", DevMenuItem::Kind::Widget, [] { drawAoSwitch(); }},
              {"##ao-settings", "", DevMenuItem::Kind::Widget, [] { drawAoSettings(); }},

@@ -12,6 +12,7 @@
 #include "model/Paths.h"
 #include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
+#include "render/core/SharedLineLooks.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -282,7 +283,9 @@ void applySchemeContourLineStyle(const std::vector<Mesh*>& meshes)
             continue;
         Material* replaced = mesh->material;
         mesh->material = new SchemeContourLineMaterial(colour);
-        delete replaced;
+        // A look shared by many nodes stays for the others.
+        if (!SharedLineLooks::isShared(replaced))
+            delete replaced;
     }
 }
 

@@ -1,0 +1,21 @@
+#include "scene/MeshLook.h"
+
+#include "render/core/Material.h"
+#include "render/core/SharedLineLooks.h"
+#include "scene/Mesh.h"
+
+void changeMaterialLook(Material*& slot, const std::function<void(Material&)>& change)
+{
+    if (!slot)
+        return;
+    if (SharedLineLooks::isShared(slot))
+        slot = SharedLineLooks::afterChange(*slot, change);
+    else
+        change(*slot);
+}
+
+void changeMeshLook(Mesh& mesh, const std::function<void(Material&)>& change)
+{
+    changeMaterialLook(mesh.stashedMaterial, change);
+    changeMaterialLook(mesh.material, change);
+}
