@@ -4,13 +4,16 @@
 
 #include "import/gerber/MyGerberParser.h"
 #include "render/core/Geometry.h"
-#include "render/core/MeshInstanceLineMaterial.h"
+#include "render/core/Material.h"
+#include "render/core/SharedLineLooks.h"
 #include "scene/AxisGeometry.h"
 #include "scene/LineGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 
 #include <fmt/format.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -52,17 +55,26 @@ std::vector<glm::vec3> segmentList(const std::vector<glm::vec3>& outline)
     return segments;
 }
 
+// The white line look every outline and hole starts with, shared by all
+// of them: a layer of copper pours holds hundreds of thousands of outlines,
+// and a material each cost a fifth of the layer's memory. A node that
+// changes its look moves to the shared look of its new state
+// (SharedLineLooks).
+Material* startLook()
+{
+    return SharedLineLooks::plain(glm::vec3(1.0f));
+}
+
 // One outline of an artwork group: its outline and material only, named by
-// its uuid. A layer of copper pours holds hundreds of thousands of outlines,
-// and a bounds node each (a mesh, a geometry and a material of its own)
-// doubled the memory of the layer's meshes.
-OwnedMesh outlineMesh(std::unique_ptr<Geometry> geometry)
+// its uuid. A bounds node each (a mesh, a geometry and a material of its
+// own) doubled the memory of the layer's meshes.
+OwnedMesh outlineMesh(std::unique_ptr<Geometry> geometry, Material* look)
 {
     // The geometry was filled just now: its upload is pending and its
     // bounds are current.
     auto mesh = std::make_unique<Mesh>(std::string(), nullptr, MeshType::Vector2D);
     mesh->geometry = geometry.release();
-    mesh->material = new MeshInstanceLineMaterial(glm::vec3(1.0f), std::string());
+    mesh->material = look;
     mesh->markBoundsDirty();
     return mesh;
 }
@@ -76,7 +88,7 @@ OwnedMesh holeMesh(std::unique_ptr<Geometry> geometry, const std::string& name)
     // bounds are current.
     auto mesh = std::make_unique<Mesh>(name, nullptr, MeshType::Vector2D);
     mesh->geometry = geometry.release();
-    mesh->material = new MeshInstanceLineMaterial(glm::vec3(1.0f), std::string());
+    mesh->material = startLook();
     mesh->markBoundsDirty();
     return mesh;
 }
@@ -98,13 +110,15 @@ OwnedMesh outlineGroup(const std::string& name, std::vector<ShapeData> outlines)
 {
     constexpr std::size_t kLeastReleased = 4096;
     OwnedMesh group = groupMesh(name);
+    Material* const look = startLook();
     group->children.reserve(outlines.size());
     std::size_t next = 0;
     while (next < outlines.size()) {
         ShapeData& shape = outlines[next++];
         if (shape.points.size() >= 2)
             group->add(outlineMesh(std::make_unique<AxisGeometry>(segmentList(shape.points),
-                                                                  glm::vec3(1.0f, 0.0f, 0.0f)))
+                                                                  glm::vec3(1.0f, 0.0f, 0.0f)),
+                                   look)
                            .release());
         shape = ShapeData();
         if (next >= kLeastReleased && 2 * next >= outlines.size()) {
@@ -165,9 +179,12 @@ std::vector<Mesh*> MyGerberParser::toMeshes()
 
     if (currentLayer < 0 || static_cast<std::size_t>(currentLayer) >= layers.size())
         return {};
-    const GStruct& layer = layers[static_cast<std::size_t>(currentLayer)];
+    GStruct& layer = layers[static_cast<std::size_t>(currentLayer)];
     std::vector<ShapeData> outlines;
     render(layer, outlines);
+    // The outlines hold all that the meshes need: a large layer's commands
+    // (tens of megabytes) are let go before its meshes are made.
+    std::vector<GCommand>().swap(layer.commands);
 
     std::vector<OwnedMesh> groups;
     if (!outlines.empty()) {
@@ -200,6 +217,10 @@ std::vector<Mesh*> MyGerberParser::toMeshes()
             // are let go before the meshes are made.
             std::vector<ShapeData> pads = builder.outData(false, isOutline, 1);
             builder.reset();
+            // Uniting the copper freed hundreds of megabytes in blocks of
+            // every size: the pages the meshes would not reuse go back to
+            // the system now instead of staying resident beside them.
+            malloc_trim(0);
             groups.push_back(outlineGroup("basic", std::move(outlines)));
             if (!pads.empty())
                 groups.push_back(outlineGroup("pad", std::move(pads)));

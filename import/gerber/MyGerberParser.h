@@ -41,7 +41,8 @@ public:
     // The output outlines of `layer`, through this reader's shape builder.
     void render(const GStruct& layer, std::vector<ShapeData>& out);
     // The current layer as new meshes owned by the caller: groups "basic"
-    // and "pad", or one group per drill size.
+    // and "pad", or one group per drill size. The layer's commands are let
+    // go once its outlines are made, so a layer is meshed once.
     std::vector<Mesh*> toMeshes();
 
     std::vector<GStruct> layers;

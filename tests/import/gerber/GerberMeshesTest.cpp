@@ -5,6 +5,8 @@
 #include "geometry/FileHelper.h"
 #include "import/LoadingManager.h"
 #include "render/core/Geometry.h"
+#include "render/core/Material.h"
+#include "render/core/SharedLineLooks.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "tests/import/gerber/BoardFiles.h"
@@ -186,6 +188,53 @@ TEST_F(GerberMeshes, ALayerOfThousandsOfPadsKeepsEveryOutlineInOrder)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(centresOf(groups[0]), expected);
     EXPECT_EQ(centresOf(groups[1]), expected);
+}
+
+// The outlines and holes of a layer start with one shared white look; a
+// colour given to one of them reaches no other.
+class GerberOutlineLooks : public GerberMeshes
+{
+};
+
+TEST_F(GerberOutlineLooks, EveryOutlineStartsWithOneSharedLook)
+{
+    const struct
+    {
+        const char* file;
+        std::string text;
+    } layers[] = {
+        {"top.gtl", gerberLayer("%ADD10C,0.5*%\n%ADD11R,2X2*%\nD10*\nX0Y0D02*\nX100000Y0D01*\n"
+                                "D11*\nX0Y200000D03*\nX100000Y200000D03*\n")},
+        {"two.drl", kTwoTools},
+    };
+    for (const auto& layer : layers) {
+        const Groups groups = meshesOf(layer.file, layer.text);
+        ASSERT_GE(groups.size(), 2u) << layer.file;
+        const Material* look = groups[0].children.at(0)->material;
+        ASSERT_NE(look, nullptr) << layer.file;
+        EXPECT_TRUE(SharedLineLooks::isShared(look)) << layer.file;
+        EXPECT_EQ(look->currentColor, glm::vec3(1.0f)) << layer.file;
+        for (std::size_t k = 0; k < groups.size(); ++k) {
+            EXPECT_EQ(groups[k].material, nullptr) << layer.file;
+            for (const Mesh* child : groups[k].children)
+                EXPECT_EQ(child->material, look) << layer.file;
+        }
+        Mesh& first = *groups[1].children.at(0);
+        const glm::vec3 copper(0.85f, 0.45f, 0.15f);
+        first.setColor(copper, true);
+        EXPECT_EQ(first.material->currentColor, copper) << layer.file;
+        EXPECT_EQ(groups[0].children[0]->material, look) << layer.file;
+        EXPECT_EQ(look->currentColor, glm::vec3(1.0f)) << layer.file;
+    }
+}
+
+TEST_F(GerberOutlineLooks, ALayerIsMeshedOnce)
+{
+    const Groups groups = meshesOf("pads.gtl", gerberLayer("%ADD11R,2X2*%\nD11*\nX0Y0D03*\n"));
+    EXPECT_EQ(groups.names(), (std::vector<std::string>{"basic", "pad"}));
+    // The commands went with the first meshes.
+    EXPECT_TRUE(reader.layers.back().commands.empty());
+    EXPECT_TRUE(Groups(reader.toMeshes()).names().empty());
 }
 
 TEST_F(GerberMeshes, TwoReadersConvertIndependently)
