@@ -50,6 +50,9 @@ std::string writeLayer(const QTemporaryDir& dir)
 // The import's wall time and the process's high-water mark over it.
 double importMilliseconds = -1.0;
 double importPeakMegabytes = -1.0;
+// The process's resident memory as the import began (the view's host and
+// its context included).
+double importBeforeMegabytes = -1.0;
 
 // A fresh view with the layer in it, seen from above.
 struct LayerView
@@ -62,6 +65,7 @@ struct LayerView
         // programs and buffers wait for the first frame.
         host.context.doneCurrent();
         benchsupport::resetPeakMemory();
+        const double before = benchsupport::statusMegabytes("VmRSS:");
         QElapsedTimer clock;
         clock.start();
         std::vector<Mesh*> groups;
@@ -76,6 +80,7 @@ struct LayerView
         if (importMilliseconds < 0.0) {
             importMilliseconds = double(clock.nsecsElapsed()) / 1e6;
             importPeakMegabytes = benchsupport::statusMegabytes("VmHWM:");
+            importBeforeMegabytes = before;
         }
         Scene& scene = *host.app->scene;
         // The layer goes under a work frame, as an imported layer does.
@@ -188,8 +193,9 @@ int main(int argc, char** argv)
     const double first = reporter.timeOf("BM_GerberLayerFirstFrame");
     const double settled = reporter.timeOf("BM_GerberLayerSettledFrame");
     if (importMilliseconds > 0.0)
-        std::printf("import of the layer (read and mesh): %.1f ms, peak memory %.0f MB\n",
-                    importMilliseconds, importPeakMegabytes);
+        std::printf("import of the layer (read and mesh): %.1f ms, peak memory %.0f MB (%.0f MB "
+                    "before it)\n",
+                    importMilliseconds, importPeakMegabytes, importBeforeMegabytes);
     if (first > 0.0 && settled > 0.0)
         std::printf("a layer of %zu outlines at %d x %d: first frame %.1f ms, the frames after "
                     "it %.1f ms, ratio %.2f\n",
