@@ -292,7 +292,7 @@ constexpr double kRaySpacing = 0.1;
 // sides run at several sizes, the peer's close enough together that each of
 // ours meets a peer run not much nearer than itself.
 constexpr double kOurCells[] = {1.2, 0.8, 0.6, 0.4, 0.3, 0.25, 0.2};
-constexpr double kPeerCells[] = {0.4, 0.3, 0.2, 0.15, 0.1, 0.08, 0.07, 0.06, 0.05};
+constexpr double kPeerCells[] = {0.6, 0.5, 0.4, 0.3, 0.2, 0.15, 0.1, 0.08, 0.07, 0.06, 0.05};
 
 template <std::size_t N> std::array<double, N> unmeasured()
 {
