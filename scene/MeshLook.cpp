@@ -8,8 +8,8 @@ void changeMaterialLook(Material*& slot, const std::function<void(Material&)>& c
 {
     if (!slot)
         return;
-    if (SharedLineLooks::isShared(slot))
-        slot = SharedLineLooks::afterChange(*slot, change);
+    if (Material* shared = SharedLineLooks::afterChange(*slot, change))
+        slot = shared;
     else
         change(*slot);
 }

@@ -3,7 +3,6 @@
 #include "render/core/MeshInstanceLineMaterial.h"
 
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <unordered_set>
@@ -33,6 +32,9 @@ struct Looks
     // The look being changed, so that a change that lands on a known look
     // makes no material.
     MeshInstanceLineMaterial* scratch = nullptr;
+    // The look the last change landed on: a layer's nodes change one after
+    // another the same way.
+    MeshInstanceLineMaterial* lastFound = nullptr;
 };
 
 Looks& looks()
@@ -52,16 +54,18 @@ MeshInstanceLineMaterial& scratchOf(Looks& all)
 // is none. Called with the lock held.
 MeshInstanceLineMaterial* sharedLike(Looks& all, const MeshInstanceLineMaterial& look)
 {
+    if (all.lastFound && sameLineLook(*all.lastFound, look))
+        return all.lastFound;
     for (MeshInstanceLineMaterial* shared : all.shared)
         if (sameLineLook(*shared, look))
-            return shared;
+            return all.lastFound = shared;
     auto* made = new MeshInstanceLineMaterial(look.color, std::string());
     look.copyLineFieldsTo(*made);
     made->distances.clear();
     made->lastCamera = nullptr;
     all.shared.push_back(made);
     all.known.insert(made);
-    return made;
+    return all.lastFound = made;
 }
 
 } // namespace
@@ -83,10 +87,13 @@ MeshInstanceLineMaterial* SharedLineLooks::plain(const glm::vec3& colour)
 Material* SharedLineLooks::afterChange(const Material& shared,
                                        const std::function<void(Material&)>& change)
 {
+    // Most materials are of other classes: no lock for them.
+    if (typeid(shared) != typeid(MeshInstanceLineMaterial))
+        return nullptr;
     Looks& all = looks();
     std::lock_guard<std::mutex> hold(all.lock);
     if (!all.known.count(&shared))
-        throw std::invalid_argument("not a shared line look");
+        return nullptr;
     const auto& from = static_cast<const MeshInstanceLineMaterial&>(shared);
     MeshInstanceLineMaterial& look = scratchOf(all);
     from.copyLineFieldsTo(look);

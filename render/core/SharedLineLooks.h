@@ -27,7 +27,7 @@ public:
     // The shared material whose look equals `shared` after `change`;
     // `shared` itself when the change leaves its look as it was. `shared`
     // is not changed. `change` runs on a scratch copy under the lock and
-    // must not call back in here. Throws std::invalid_argument for a
+    // must not call back in here. Null (and `change` not run) for a
     // material that is not shared.
     static Material* afterChange(const Material& shared,
                                  const std::function<void(Material&)>& change);

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 namespace {
 
 const glm::vec3 kCopper(0.85f, 0.45f, 0.15f);
@@ -81,8 +79,19 @@ TEST(SharedLineLooks, AChangeLandsOnTheLookItMakes)
 TEST(SharedLineLooks, OnlySharedLooksAreChangedHere)
 {
     MeshInstanceLineMaterial own(glm::vec3(1.0f), std::string());
-    EXPECT_THROW(SharedLineLooks::afterChange(own, [](Material&) {}), std::invalid_argument);
-    EXPECT_EQ(own.currentColor, glm::vec3(1.0f));
+    MeshBasicLineMaterial other(glm::vec3(1.0f), std::string(), false);
+    for (Material* material : {static_cast<Material*>(&own), static_cast<Material*>(&other)}) {
+        bool ran = false;
+        EXPECT_EQ(SharedLineLooks::afterChange(*material,
+                                               [&](Material& look) {
+                                                   ran = true;
+                                                   look.setColor(kGreen);
+                                               }),
+                  nullptr);
+        EXPECT_FALSE(ran);
+        EXPECT_FALSE(SharedLineLooks::isShared(material));
+        EXPECT_EQ(material->color, glm::vec3(1.0f));
+    }
 }
 
 } // namespace
