@@ -3,7 +3,11 @@
 // socket copy of the same bytes; compare the bytes/second columns. A bare
 // client answering the same fake block by block on a blocking socket is
 // the protocol's floor: its time is the stop-and-wait exchange and the
-// machine's own work, and the engine's time beyond it is ours.
+// machine's own work, and the engine's time beyond it is ours. The engine
+// runs its exchange where the program runs it (on the stream's socket
+// thread); beside it the same engine driven from another thread, as a
+// stream without a thread of its own drives it, shows what the two
+// hand-overs per block between threads cost.
 #include "bench/support/RatioReporter.h"
 #include "machine/protocol/PacketProcessor.h"
 #include "machine/transport/WIFIStream.h"
@@ -71,7 +75,9 @@ bool listening(fakemachine::FakeMachine& machine, benchmark::State& state)
     return false;
 }
 
-void BM_EngineUploadOverLoopback(benchmark::State& state)
+// One upload of the payload through the engine; `onSocketThread` runs the
+// exchange where the program runs it, otherwise on the calling thread.
+void engineUpload(benchmark::State& state, bool onSocketThread)
 {
     ensureApplication();
     const std::string& data = payload();
@@ -90,12 +96,27 @@ void BM_EngineUploadOverLoopback(benchmark::State& state)
         stream.pauseOtherOperations();
         XMODEM engine([&](size_t n, double t) { return stream.threadSafeGetc(n, t); },
                       [&](XMODEM::Bytes& b) { stream.threadSafePutc(b); }, "wifiMode", 26);
-        const int result = engine.send(input, md5, 10, 3.0, false, {});
+        int result = 0;
+        const auto exchange = [&] { result = engine.send(input, md5, 10, 3.0, false, {}); };
+        if (onSocketThread)
+            stream.runTransfer(exchange);
+        else
+            exchange();
         stream.resumeOtherOperations();
         if (result != 6)
             state.SkipWithError("upload did not succeed");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
+}
+
+void BM_EngineUploadOverLoopback(benchmark::State& state)
+{
+    engineUpload(state, true);
+}
+
+void BM_EngineUploadHandedAcrossThreads(benchmark::State& state)
+{
+    engineUpload(state, false);
 }
 
 int connectTo(uint16_t port)
@@ -261,6 +282,10 @@ void BM_PlainSocketCopyOverLoopback(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_EngineUploadOverLoopback)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineUploadHandedAcrossThreads)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_BareStopAndWaitOverLoopback)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
@@ -284,10 +309,15 @@ int main(int argc, char** argv)
     const auto engine = ms.find("BM_EngineUploadOverLoopback");
     const auto floor = ms.find("BM_BareStopAndWaitOverLoopback");
     const auto copy = ms.find("BM_PlainSocketCopyOverLoopback");
+    const auto handed = ms.find("BM_EngineUploadHandedAcrossThreads");
     if (engine != ms.end() && floor != ms.end() && copy != ms.end())
         std::printf("50 MB upload: engine %.0f ms = the protocol's stop-and-wait against the "
                     "machine %.0f ms (a bare client) + ours %.0f ms; plain copy %.1f ms\n",
                     engine->second, floor->second, engine->second - floor->second, copy->second);
+    if (engine != ms.end() && handed != ms.end())
+        std::printf("the same engine driven from another thread: %.0f ms, the hand-overs "
+                    "between threads %.0f ms of it\n",
+                    handed->second, handed->second - engine->second);
     benchmark::Shutdown();
     return 0;
 }

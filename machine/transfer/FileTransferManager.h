@@ -32,7 +32,9 @@ class XMODEM;
 // Every started transfer ends with exactly one transferFinished, emitted on
 // the manager's thread after `transferring` was cleared. Destruction cancels
 // the running transfer and waits for its worker; every wait inside the worker
-// notices the cancellation.
+// notices the cancellation. An upload's block exchange runs where the stream
+// puts it (BaseStream::runTransfer), the worker waiting meanwhile: its
+// progress and cancel checks then run on that thread.
 class FileTransferManager : public QObject
 {
     Q_OBJECT

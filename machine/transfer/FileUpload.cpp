@@ -97,11 +97,14 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QString& local
             throw std::runtime_error("无法打开文件: " + uploadFile.toUtf8().toStdString());
         }
         XMODEM* raw = engine.get();
-        result = TransState(engine->send(
-            input, md5.toStdString(), retries, timeoutSeconds, false,
+        auto progress =
             uploadProgress(raw, [this, uploadFile, remotePath](qlonglong current, qlonglong total) {
                 emit transferCancled(uploadFile, remotePath, current, total);
-            })));
+            });
+        stream->runTransfer([&] {
+            result = TransState(engine->send(input, md5.toStdString(), retries, timeoutSeconds,
+                                             false, std::move(progress)));
+        });
         const std::string machineWords = engine->machineResponse();
         m_xmodemActive = false;
         dropEngine();
@@ -168,11 +171,13 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fi
         std::shared_ptr<XMODEM> engine = makeEngine(stream);
         std::istringstream input(std::string(fileData.constData(), size_t(fileData.size())));
         XMODEM* raw = engine.get();
-        result = TransState(
-            engine->send(input, md5.toStdString(), retries, timeoutSeconds, false,
-                         uploadProgress(raw, [this, fileData](qlonglong current, qlonglong total) {
-                             emit transferCancledFileData(fileData, current, total);
-                         })));
+        auto progress = uploadProgress(raw, [this, fileData](qlonglong current, qlonglong total) {
+            emit transferCancledFileData(fileData, current, total);
+        });
+        stream->runTransfer([&] {
+            result = TransState(engine->send(input, md5.toStdString(), retries, timeoutSeconds,
+                                             false, std::move(progress)));
+        });
         const std::string machineWords = engine->machineResponse();
         m_xmodemActive = false;
         dropEngine();

@@ -25,6 +25,11 @@ void BaseStream::threadSafePutc(const Bytes& bytes)
     putc(bytes, 1.0);
 }
 
+void BaseStream::runTransfer(const std::function<void()>& exchange)
+{
+    exchange();
+}
+
 bool BaseStream::upload(const std::string&, const std::string&, Progress)
 {
     return false;

@@ -47,6 +47,12 @@ public:
     virtual void putc(const Bytes& bytes, double timeout);
     virtual Bytes threadSafeGetc(size_t count, double timeout);
     virtual void threadSafePutc(const Bytes& bytes);
+    // Runs one block transfer's exchange (the engine driven over
+    // threadSafeGetc and threadSafePutc) and returns once it has run; what it
+    // throws reaches the caller. Here on the calling thread; a stream whose
+    // bytes arrive on a thread of its own may run it there instead, so that
+    // no request or block waits for a hand-over between threads.
+    virtual void runTransfer(const std::function<void()>& exchange);
     virtual bool upload(const std::string& filePath, const std::string& md5, Progress progress);
     virtual bool download(const std::string& filePath, const std::string& md5, Progress progress);
     virtual void cancelProcess();

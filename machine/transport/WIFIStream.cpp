@@ -3,6 +3,7 @@
 #include "machine/protocol/Logger.h"
 #include "machine/protocol/ThreadCallRelay.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkProxy>
 #include <QStringList>
@@ -10,13 +11,19 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <exception>
+#include <limits>
 #include <utility>
 
 WIFIStream::WIFIStream(QObject* parent) : BaseStream(parent), m_socketThread(new QThread)
 {
     m_socket = new QTcpSocket(this);
     m_relay = new ThreadCallRelay(this);
+    m_waitTimer = new QTimer(this);
+    m_waitTimer->setSingleShot(true);
+    m_waitTimer->setTimerType(Qt::PreciseTimer);
     m_socket->setProxy(QNetworkProxy::NoProxy);
     connect(m_socket, &QTcpSocket::connected, this, &WIFIStream::onConnected);
     connect(m_socket, &QTcpSocket::disconnected, this, &WIFIStream::onDisconnected);
@@ -37,6 +44,8 @@ WIFIStream::~WIFIStream()
                 m_socket->abort();
             delete m_socket;
             m_socket = nullptr;
+            delete m_waitTimer;
+            m_waitTimer = nullptr;
         });
         m_relay->quitThread();
         m_socketThread->wait(3000);
@@ -157,13 +166,25 @@ bool WIFIStream::isOpen() const
 
 bool WIFIStream::writeDirect(const QByteArray& data)
 {
+    return writeDirect(data.constData(), data.size());
+}
+
+bool WIFIStream::writeDirect(const char* data, qint64 size)
+{
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
         return false;
     // Written at once rather than on the socket's next turn of the event
-    // loop: the machine answers a block only once it has it.
-    const bool whole = m_socket->write(data) == data.size();
+    // loop: the machine answers a block only once it has it. What the kernel
+    // does not take yet goes out from the thread's event loop, which a
+    // transfer's getc on this thread keeps running.
+    const bool whole = m_socket->write(data, size) == size;
     m_socket->flush();
     return whole;
+}
+
+bool WIFIStream::onSocketThread() const
+{
+    return QThread::currentThread() == m_socketThread;
 }
 
 bool WIFIStream::writeOnSocketThread(const QByteArray& data)
@@ -207,21 +228,27 @@ bool WIFIStream::waitingForRecv() const
     return !m_readBuffer.isEmpty();
 }
 
+BaseStream::Bytes WIFIStream::takeBuffered(size_t count)
+{
+    Bytes bytes(m_readBuffer.constData(), m_readBuffer.constData() + count);
+    m_readBuffer.remove(0, int(count));
+    return bytes;
+}
+
 BaseStream::Bytes WIFIStream::getc(size_t count, double timeout)
 {
     if (count == 0)
         return {};
+    if (onSocketThread())
+        return getcOnSocketThread(count, timeout);
     using namespace std::chrono;
     const auto deadline =
         steady_clock::now() + milliseconds(static_cast<long long>(timeout * 1000));
     std::unique_lock<std::mutex> lock(m_bufferMutex);
     bool waited = false;
     for (;;) {
-        if (size_t(m_readBuffer.size()) >= count) {
-            Bytes bytes(m_readBuffer.constData(), m_readBuffer.constData() + count);
-            m_readBuffer.remove(0, int(count));
-            return bytes;
-        }
+        if (size_t(m_readBuffer.size()) >= count)
+            return takeBuffered(count);
         if (m_stopRequested || !m_connected)
             return {};
         const auto left = deadline - steady_clock::now();
@@ -232,6 +259,44 @@ BaseStream::Bytes WIFIStream::getc(size_t count, double timeout)
         if (!std::exchange(waited, true))
             ++m_readWaits;
         m_dataReady.wait_for(lock, duration_cast<milliseconds>(left));
+    }
+}
+
+BaseStream::Bytes WIFIStream::getcOnSocketThread(size_t count, double timeout)
+{
+    using namespace std::chrono;
+    const auto deadline =
+        steady_clock::now() + milliseconds(static_cast<long long>(timeout * 1000));
+    bool waited = false;
+    for (;;) {
+        nanoseconds left{};
+        {
+            std::lock_guard<std::mutex> lock(m_bufferMutex);
+            if (size_t(m_readBuffer.size()) >= count)
+                return takeBuffered(count);
+            left = deadline - steady_clock::now();
+        }
+        if (m_stopRequested || !m_connected) {
+            // An exchange that goes on asking a link that has gone would
+            // otherwise hold back the calls relayed to this thread (the
+            // close, a reconnect, the stream's end) until it gives up.
+            QCoreApplication::processEvents();
+            return {};
+        }
+        if (left <= nanoseconds(999999))
+            return {};
+        if (!std::exchange(waited, true))
+            ++m_readWaits;
+        // The bytes arrive on this very thread: its events run until one of
+        // them could end the wait (bytes, the link's end, a relayed call,
+        // the deadline's timer), and the checks above look again.
+        if (!m_waitTimer)
+            return {};
+        m_waitTimer->start(int(std::min<long long>(duration_cast<milliseconds>(left).count(),
+                                                   std::numeric_limits<int>::max())));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (m_waitTimer) // gone when the stream's end ran meanwhile
+            m_waitTimer->stop();
     }
 }
 
@@ -251,11 +316,37 @@ void WIFIStream::threadSafePutc(const Bytes& bytes)
 {
     if (!m_connected)
         return;
+    if (onSocketThread()) {
+        // The exchange runs here: the frame goes out before it waits for
+        // the answer, with no copy and no turn of the event loop.
+        writeDirect(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        return;
+    }
     // Handed over without waiting: the transfer goes on to wait for the
     // machine's answer while the socket's thread writes. Relayed calls run
     // in turn, so the frames keep their order with every other write.
     m_relay->post([this, data = QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                            int(bytes.size()))] { writeDirect(data); });
+}
+
+void WIFIStream::runTransfer(const std::function<void()>& exchange)
+{
+    bool ran = false;
+    std::exception_ptr failure;
+    m_relay->call([&] {
+        ran = true;
+        try {
+            exchange();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    // A socket thread that does not run: the exchange on the caller's own,
+    // through the hand-overs (a dead link fails it there as anywhere).
+    if (!ran)
+        exchange();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 ConnectionType WIFIStream::getConnectionType() const

@@ -11,6 +11,7 @@
 
 class QTcpSocket;
 class QThread;
+class QTimer;
 class ThreadCallRelay;
 
 // The stream of a machine reached over the network: one plain TCP
@@ -21,6 +22,13 @@ class ThreadCallRelay;
 // operation may be called from any thread and does its socket work there
 // through a blocking call relay. Received bytes wait in a buffer under a
 // mutex until recv or getc takes them; the stream announces no data.
+//
+// A block transfer's exchange runs on the socket's thread (runTransfer):
+// a request read there is answered there, without two hand-overs between
+// threads per block. On that thread getc waits by running the thread's
+// events, so the bytes it waits for, and every call relayed to the stream
+// meanwhile (a close, a reconnect), are still handled; threadSafePutc
+// writes at once, in the order of the exchange.
 class WIFIStream : public BaseStream
 {
     Q_OBJECT
@@ -44,6 +52,7 @@ public:
     void putc(const Bytes& bytes, double timeout) override;
     Bytes threadSafeGetc(size_t count, double timeout) override;
     void threadSafePutc(const Bytes& bytes) override;
+    void runTransfer(const std::function<void()>& exchange) override;
     ConnectionType getConnectionType() const override;
     std::string getConnectionInfo() const override;
     void pauseOtherOperations() override;
@@ -76,11 +85,18 @@ private slots:
 private:
     bool openOnSocketThread(const std::string& address);
     bool writeOnSocketThread(const QByteArray& data);
+    bool onSocketThread() const;
+    Bytes getcOnSocketThread(size_t count, double timeout);
+    // Takes `count` bytes from the front of the buffer; under the mutex.
+    Bytes takeBuffered(size_t count);
+    bool writeDirect(const char* data, qint64 size);
     void wakeReaders();
 
     QTcpSocket* m_socket = nullptr;
     QThread* m_socketThread = nullptr;
     ThreadCallRelay* m_relay = nullptr;
+    // Ends a wait of getc on the socket's thread at its deadline.
+    QTimer* m_waitTimer = nullptr;
     QByteArray m_readBuffer;
     mutable std::mutex m_bufferMutex;
     std::condition_variable m_dataReady;
