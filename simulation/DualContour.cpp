@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tridexel {
@@ -51,6 +52,48 @@ struct CellVertex
 };
 
 using Index3 = std::array<std::int64_t, 3>;
+
+// The crossings on one face of a cell whose vertex was made, kept for the
+// neighbour across it: that cell has the same four edges on its side of
+// the face (the same lattice points, so the same crossings). A crossing is
+// a pure function of its edge, so taking it from the neighbour changes
+// nothing but the time.
+struct FaceCrossings
+{
+    std::int64_t owner = -2; // the i (or j) of the cell that made them
+    bool known[4] = {false, false, false, false};
+    Crossing crossings[4];
+};
+
+// The faces the cells of one slice share as the vertices are made row by
+// row, each row in increasing i: the face at x + 1 of the last cell (the
+// next cell's face at x) and the faces at y + 1 of the row before (the
+// faces at y of this row). On a flat floor three of each cell's four
+// crossings come from its neighbours.
+struct SharedFaces
+{
+    // Slots of each edge on the faces at x + 1, x, y + 1 and y: an edge at
+    // x + 1 (1, 5, 9, 10) is the next cell's edge at x (3, 7, 8, 11) of the
+    // same slot, and likewise at y + 1 (2, 6, 10, 11) and y (0, 4, 8, 9).
+    static constexpr int kAtXPlus[12] = {-1, 0, -1, -1, -1, 1, -1, -1, -1, 2, 3, -1};
+    static constexpr int kAtX[12] = {-1, -1, -1, 0, -1, -1, -1, 1, 2, -1, -1, 3};
+    static constexpr int kAtYPlus[12] = {-1, -1, 0, -1, -1, -1, 1, -1, -1, -1, 2, 3};
+    static constexpr int kAtY[12] = {0, -1, -1, -1, 1, -1, -1, -1, 3, 2, -1, -1};
+
+    explicit SharedFaces(std::int64_t cellsX) : previousRow(cellsX), currentRow(cellsX) {}
+
+    // Called before each row of the slice, rows in increasing j.
+    void startRow()
+    {
+        std::swap(previousRow, currentRow);
+        right.owner = -2;
+    }
+
+    FaceCrossings right;
+    // By the cell's i less the lattice's first cell; owner holds the row.
+    std::vector<FaceCrossings> previousRow;
+    std::vector<FaceCrossings> currentRow;
+};
 
 // The signs of the 4 x 4 x 4 lattice points from cell - 1 to cell + 2, read
 // once for a cell's vertex: its corners, edges and the gradients at them
@@ -419,7 +462,9 @@ public:
         return c;
     }
 
-    bool cellVertex(const Index3& cell, CellVertex& out) const
+    // `faces`, when given, carries the crossings the cells of one slice
+    // share with their neighbours.
+    bool cellVertex(const Index3& cell, CellVertex& out, SharedFaces* faces = nullptr) const
     {
         const Neighbourhood near = neighbourhood(cell);
         int first = -1;
@@ -437,13 +482,50 @@ public:
         }
         Crossing crossings[12];
         int count = 0;
+        const FaceCrossings* atX = nullptr;
+        const FaceCrossings* atY = nullptr;
+        FaceCrossings atXPlus;
+        FaceCrossings atYPlus;
+        if (faces != nullptr) {
+            if (faces->right.owner == cell[0] - 1) {
+                atX = &faces->right;
+            }
+            const FaceCrossings& below =
+                faces->previousRow[static_cast<std::size_t>(cell[0] - cellLo[0])];
+            if (below.owner == cell[1] - 1) {
+                atY = &below;
+            }
+        }
         for (int e = 0; e < 12; ++e) {
             const int* ca = kCorner[kEdge[e][0]];
             const int* cb = kCorner[kEdge[e][1]];
             if (near.at(cell[0] + ca[0], cell[1] + ca[1], cell[2] + ca[2]) !=
                 near.at(cell[0] + cb[0], cell[1] + cb[1], cell[2] + cb[2])) {
-                crossings[count++] = crossing(cell, e, near);
+                const int x = SharedFaces::kAtX[e];
+                const int y = SharedFaces::kAtY[e];
+                if (atX != nullptr && x >= 0 && atX->known[x]) {
+                    crossings[count] = atX->crossings[x];
+                } else if (atY != nullptr && y >= 0 && atY->known[y]) {
+                    crossings[count] = atY->crossings[y];
+                } else {
+                    crossings[count] = crossing(cell, e, near);
+                }
+                if (const int slot = SharedFaces::kAtXPlus[e]; slot >= 0) {
+                    atXPlus.crossings[slot] = crossings[count];
+                    atXPlus.known[slot] = true;
+                }
+                if (const int slot = SharedFaces::kAtYPlus[e]; slot >= 0) {
+                    atYPlus.crossings[slot] = crossings[count];
+                    atYPlus.known[slot] = true;
+                }
+                ++count;
             }
+        }
+        if (faces != nullptr) {
+            atXPlus.owner = cell[0];
+            atYPlus.owner = cell[1];
+            faces->right = atXPlus;
+            faces->currentRow[static_cast<std::size_t>(cell[0] - cellLo[0])] = atYPlus;
         }
         glm::dvec3 mass(0.0);
         for (int c = 0; c < count; ++c) {
@@ -769,10 +851,12 @@ void DualContourBuild::makeCellVertices()
     for (std::int64_t k = zLo; k < zHi; ++k) {
         auto& list = slices[static_cast<std::size_t>(k - zLo)];
         list.reserve(static_cast<std::size_t>(mixedCells[static_cast<std::size_t>(k - zLo)]));
+        SharedFaces faces(lattice.cellHi[0] - lattice.cellLo[0]);
         for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
+            faces.startRow();
             forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
                 CellVertex vertex;
-                if (lattice.cellVertex({i, j, k}, vertex)) {
+                if (lattice.cellVertex({i, j, k}, vertex, &faces)) {
                     vertex.cell = lattice.cellIndex(i, j, k);
                     list.push_back(vertex);
                 }
