@@ -1,6 +1,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshLifetime.h"
 
+#include "scene/BatchedChildren.h"
 #include "scene/UltraSimpleUUID.h"
 
 #include "render/core/Geometry.h"

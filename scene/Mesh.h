@@ -31,6 +31,7 @@
 
 class Camera;
 class Geometry;
+class BatchedChildren;
 class LineBatch;
 class Material;
 class ShaderProgram;
@@ -180,6 +181,9 @@ public:
     // The children drawn as one (drawChildren): made at the first draw of a
     // node with many line children of one look.
     std::unique_ptr<LineBatch> lineBatch;
+    // Which children the batch holds, checked each frame instead of
+    // sorting them afresh.
+    std::unique_ptr<BatchedChildren> batchedChildren;
 
 protected:
     // Draws this node's own geometry in a normal pass; false when its vertex
@@ -190,6 +194,9 @@ protected:
     // (`lineBatch`), gathered again only when one of them changes; every
     // other child draws itself, before them.
     void drawChildren(Camera* camera, bool onlyPickable, MeshRenderPass pass);
+    // Sorts the children into the batch and those that draw themselves
+    // (drawing these), recording the verdicts in `batchedChildren`.
+    void sortChildren(Camera* camera, bool onlyPickable, MeshRenderPass pass);
     // One indexed draw with `material` after setting "model" and binding.
     bool drawWithMaterial(Material* material);
 

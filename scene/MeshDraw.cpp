@@ -1,4 +1,6 @@
+#include "scene/BatchedChildren.h"
 #include "scene/Mesh.h"
+#include "scene/MeshPassRules.h"
 
 #include "render/core/Geometry.h"
 #include "render/core/GlFunctions.h"
@@ -25,26 +27,12 @@ const glm::vec3 kFaceHighlight(0.471f, 0.722f, 0.996f);
 
 bool stockActive(const Mesh& node, const StockBoundaryRenderState* state)
 {
-    return node.stockBoundaryEffect && state && state->active;
+    return mesh_pass::stockActive(node.stockBoundaryEffect, state);
 }
 
-// Whether a normal pass draws the node's own geometry.
 bool passDrawsSelf(int pass, bool image, bool stock)
 {
-    switch (pass) {
-    case 0:
-        return true;
-    case 1:
-        return !image && !stock;
-    case 2:
-        return image;
-    case 3:
-    case 4:
-    case 5:
-        return stock && !image;
-    default:
-        return false;
-    }
+    return mesh_pass::drawsSelf(pass, image, stock);
 }
 
 bool passDrawsAO(int pass, bool stock)
@@ -81,56 +69,6 @@ void drawElements(QOpenGLFunctions_4_1_Core* gl, const Geometry& geometry)
 
 // Below this many children a node draws each of them on its own.
 constexpr std::size_t kLeastBatchedChildren = 64;
-
-bool sameLook(const MeshInstanceLineMaterial& a, const MeshInstanceLineMaterial& b)
-{
-    return a.currentColor == b.currentColor && a.useColor == b.useColor &&
-           a.lineWidth == b.lineWidth && a.texture.get() == b.texture.get() &&
-           a.dotted == b.dotted && a.wireframe == b.wireframe && a.cullFace == b.cullFace;
-}
-
-// The line material of a child that may be drawn in its parent's batch: a
-// visible outline without children of its own, drawn by exactly the
-// instanced line material (not dotted: the batch keeps no distances), in
-// its parent's frame; a node of a class of its own may draw otherwise. Its
-// transform must be in step already.
-MeshInstanceLineMaterial* batchableLook(const Mesh& child, const Mesh& parent, bool onlyPickable,
-                                        MeshRenderPass pass, const StockBoundaryRenderState* stock)
-{
-    if (typeid(child) != typeid(Mesh) || !child.visible || (onlyPickable && !child.pickable) ||
-        !child.children.empty() || !child.geometry || !child.material ||
-        child.geometry->drawMode != Geometry::kLines)
-        return nullptr;
-    if (child.boundingMesh && child.boundingMesh->visible)
-        return nullptr;
-    if (!passDrawsSelf(pass, child.isTransparentImage(), stockActive(child, stock)))
-        return nullptr;
-    if (typeid(*child.material) != typeid(MeshInstanceLineMaterial))
-        return nullptr;
-    auto* look = static_cast<MeshInstanceLineMaterial*>(child.material);
-    if (look->dotted || child.worldMatrix != parent.worldMatrix)
-        return nullptr;
-    return look;
-}
-
-void foldKey(std::uint64_t& key, std::uint64_t value)
-{
-    key = (key ^ value) * 1099511628211ull;
-    key ^= key >> 29;
-}
-
-// What the batch holds of one child: which node and geometry, and which
-// contents of its arrays.
-void foldChild(std::uint64_t& key, const Mesh& child)
-{
-    const Geometry& g = *child.geometry;
-    foldKey(key, reinterpret_cast<std::uintptr_t>(&child));
-    foldKey(key, reinterpret_cast<std::uintptr_t>(&g));
-    foldKey(key, g.revision);
-    foldKey(key, reinterpret_cast<std::uintptr_t>(g.position.data.data()));
-    foldKey(key, g.position.data.size());
-    foldKey(key, g.indices.data.size());
-}
 
 bool finitePoint(const glm::vec3& p)
 {
@@ -265,43 +203,62 @@ void Mesh::drawChildren(Camera* camera, bool onlyPickable, MeshRenderPass pass)
         return;
     }
     const StockBoundaryRenderState* stock = active_stock_boundary_state_;
-    MeshInstanceLineMaterial* look = nullptr;
-    std::uint64_t key = 14695981039346656037ull;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        Mesh* child = children[i];
-        if (!child)
-            continue;
-        child->syncTransform();
-        MeshInstanceLineMaterial* own = batchableLook(*child, *this, onlyPickable, pass, stock);
-        if (!own || (look && !sameLook(*own, *look))) {
-            child->draw(camera, onlyPickable, pass);
-            continue;
-        }
-        look = look ? look : own;
-        // Keeps the hidden bounds node's transform in step, as the child's
-        // own draw does.
-        if (child->boundingMesh)
-            child->boundingMesh->draw(camera, false, pass);
-        foldChild(key, *child);
+    if (batchedChildren && batchedChildren->stillHolds(*this, onlyPickable, pass, stock)) {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (children[i] && !batchedChildren->batched(i))
+                children[i]->draw(camera, onlyPickable, pass);
+    } else {
+        sortChildren(camera, onlyPickable, pass);
     }
+    MeshInstanceLineMaterial* look = batchedChildren->look();
     auto* gl = RenderGl::functions();
     if (!look || !gl)
         return;
     if (!lineBatch)
         lineBatch = std::make_unique<LineBatch>();
-    if (!lineBatch->holds(key)) {
+    if (!lineBatch->holds(batchedChildren->key())) {
         std::vector<glm::vec3> ends;
-        for (const Mesh* child : children)
-            if (child) {
-                MeshInstanceLineMaterial* own =
-                    batchableLook(*child, *this, onlyPickable, pass, stock);
-                if (own && sameLook(*own, *look))
-                    appendSegments(*child->geometry, ends);
-            }
-        lineBatch->fill(key, ends);
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (children[i] && batchedChildren->batched(i))
+                appendSegments(*children[i]->geometry, ends);
+        lineBatch->fill(batchedChildren->key(), ends);
     }
     setPolygonAndCulling(gl, *look, GL_FRONT);
     lineBatch->draw(*look, camera, worldMatrix);
+}
+
+void Mesh::sortChildren(Camera* camera, bool onlyPickable, MeshRenderPass pass)
+{
+    if (!batchedChildren)
+        batchedChildren = std::make_unique<BatchedChildren>();
+    BatchedChildren& record = *batchedChildren;
+    const StockBoundaryRenderState* stock = active_stock_boundary_state_;
+    record.begin(*this, onlyPickable, pass);
+    MeshInstanceLineMaterial* look = nullptr;
+    std::uint64_t key = BatchedChildren::kEmptyKey;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Mesh* child = children[i];
+        if (!child) {
+            record.add(nullptr, false);
+            continue;
+        }
+        child->syncTransform();
+        MeshInstanceLineMaterial* own =
+            BatchedChildren::batchableLook(*child, *this, onlyPickable, pass, stock);
+        if (!own || (look && !BatchedChildren::sameLook(*own, *look))) {
+            record.add(child, false);
+            child->draw(camera, onlyPickable, pass);
+            continue;
+        }
+        look = look ? look : own;
+        record.add(child, true);
+        // Keeps the hidden bounds node's transform in step, as the child's
+        // own draw does.
+        if (child->boundingMesh)
+            child->boundingMesh->draw(camera, false, pass);
+        BatchedChildren::foldChild(key, *child);
+    }
+    record.end(key, look);
 }
 
 bool Mesh::drawWithMaterial(Material* with)
@@ -364,7 +321,11 @@ void Mesh::drawAO(Camera* camera, Material* with, MeshRenderPass pass)
         with->bindGeometry(geometry);
         drawElements(gl, *geometry);
     }
+    // The outlines of a line batch draw nothing here: while its record
+    // holds, each is a line leaf whose frame is in step.
+    const bool batchHolds = batchedChildren && batchedChildren->stillHoldsAsRecorded(
+                                                   *this, active_stock_boundary_state_);
     for (std::size_t i = 0; i < children.size(); ++i)
-        if (children[i])
+        if (children[i] && !(batchHolds && batchedChildren->batched(i)))
             children[i]->drawAO(camera, with, pass);
 }

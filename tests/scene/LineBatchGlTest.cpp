@@ -182,3 +182,95 @@ TEST_F(LayerLineBatch, ALayerDrawsInAnotherContextAndAfterItsContextWent)
     ASSERT_TRUE(gl.makeCurrent());
     EXPECT_EQ(drawn(*group), whole) << "back in the first";
 }
+
+// Once frames have settled the batch checks its children against what it
+// gathered instead of sorting them again: a change written straight into a
+// child, its material or its parent, with no call that could tell the
+// batch, still shows in the next frame.
+TEST_F(LayerLineBatch, AChangeAfterSettledFramesShowsInTheNextFrame)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void(Mesh&)> change;
+    };
+    auto look = [](Mesh& g, int k) {
+        return static_cast<MeshInstanceLineMaterial*>(g.children[k]->material);
+    };
+    const Case cases[] = {
+        {"every colour written into the materials",
+         [&](Mesh& g) {
+             for (int k = 0; k < kOutlines; ++k)
+                 look(g, k)->currentColor = {0.0f, 1.0f, 0.0f};
+         }},
+        {"one colour written into its material",
+         [&](Mesh& g) {
+             look(g, 30)->currentColor = {0.0f, 0.0f, 1.0f};
+         }},
+        {"the first outline's colour, the batch's look",
+         [&](Mesh& g) {
+             look(g, 0)->currentColor = {0.0f, 0.0f, 1.0f};
+         }},
+        {"every line width",
+         [&](Mesh& g) {
+             for (int k = 0; k < kOutlines; ++k)
+                 look(g, k)->lineWidth = 3.0f;
+         }},
+        {"the last outline hidden", [](Mesh& g) { g.children.back()->visible = false; }},
+        {"an outline's matrix written without a sync",
+         [](Mesh& g) { g.children[21]->localMatrix[3][1] = 0.05f; }},
+        {"the layer moved",
+         [](Mesh& g) {
+             g.setPosLocal({0.1f, 0.0f, 0.0f});
+         }},
+        {"an outline's points written in place",
+         [](Mesh& g) {
+             auto& points = g.children[40]->geometry->position.data;
+             points[1].x -= 0.2f;
+             g.children[40]->geometry->generate(true, false);
+         }},
+        {"an outline added",
+         [](Mesh& g) {
+             auto* outline = new Mesh(std::string(), nullptr, MeshType::Vector2D);
+             outline->geometry = new AxisGeometry(
+                 {{-0.95f, shading::rowCentre(63), 0.0f}, {0.9f, shading::rowCentre(63), 0.0f}},
+                 glm::vec3(1, 0, 0));
+             outline->material = new MeshInstanceLineMaterial(glm::vec3(1.0f), std::string());
+             g.add(outline);
+         }},
+        {"an outline given a child of its own",
+         [](Mesh& g) {
+             auto* inner = new Mesh(std::string(), nullptr, MeshType::Vector2D);
+             inner->geometry = new AxisGeometry(
+                 {{-0.95f, shading::rowCentre(63), 0.0f}, {0.9f, shading::rowCentre(63), 0.0f}},
+                 glm::vec3(1, 0, 0));
+             inner->material = new MeshInstanceLineMaterial(glm::vec3(1.0f), std::string());
+             g.children[50]->add(inner);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Mesh> group = layer();
+        const std::vector<Rgba> before = drawn(*group);
+        ASSERT_EQ(drawn(*group), before) << c.label;
+        c.change(*group);
+        const std::vector<Rgba> after = drawn(*group);
+        EXPECT_NE(after, before) << c.label;
+        EXPECT_EQ(after, oneByOne(*group)) << c.label;
+        // And the frame after that, from the batch gathered anew.
+        EXPECT_EQ(drawn(*group), after) << c.label;
+    }
+}
+
+TEST_F(LayerLineBatch, AnOutlineHiddenAndShownAgainDrawsAsBefore)
+{
+    std::unique_ptr<Mesh> group = layer();
+    const std::vector<Rgba> whole = drawn(*group);
+    drawn(*group);
+    group->children[33]->visible = false;
+    const std::vector<Rgba> without = drawn(*group);
+    EXPECT_NE(without, whole);
+    EXPECT_EQ(drawn(*group), without);
+    group->children[33]->visible = true;
+    EXPECT_EQ(drawn(*group), whole);
+    EXPECT_EQ(group->lineBatch->segmentCount(), std::size_t(kOutlines));
+}

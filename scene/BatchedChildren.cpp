@@ -1,0 +1,205 @@
+#include "scene/BatchedChildren.h"
+
+#include "scene/Mesh.h"
+#include "scene/MeshPassRules.h"
+
+#include "render/core/Geometry.h"
+#include "render/core/Material.h"
+#include "render/core/MeshInstanceLineMaterial.h"
+
+#include <typeinfo>
+
+namespace {
+
+const glm::mat4 kIdentity(1.0f);
+
+bool sameTransform(const Object::Transform& a, const Object::Transform& b)
+{
+    return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale;
+}
+
+void foldWord(std::uint64_t& key, std::uint64_t value)
+{
+    key = (key ^ value) * 1099511628211ull;
+    key ^= key >> 29;
+}
+
+// The record is checked against hundreds of thousands of children spread
+// over the heap: the lines a check reads are asked for ahead, the child's
+// own some children ahead, its material's and geometry's (whose addresses
+// the child's lines give) half as far.
+constexpr std::size_t kPrefetchAhead = 16;
+
+void prefetchChild(const Mesh* child)
+{
+    if (!child)
+        return;
+    __builtin_prefetch(&child->material);
+    __builtin_prefetch(&child->localMatrix[2]);
+    __builtin_prefetch(&child->visible);
+    __builtin_prefetch(&child->children);
+    __builtin_prefetch(&child->kind);
+}
+
+void prefetchParts(const Mesh* child)
+{
+    if (!child)
+        return;
+    if (const Material* look = child->material) {
+        // The colour and, a line on, the line material's own fields.
+        __builtin_prefetch(&look->currentColor);
+        __builtin_prefetch(reinterpret_cast<const char*>(&look->currentColor) + 64);
+    }
+    if (const Geometry* g = child->geometry) {
+        __builtin_prefetch(&g->drawMode);
+        __builtin_prefetch(&g->position.data);
+        __builtin_prefetch(&g->indices.data);
+    }
+}
+
+} // namespace
+
+MeshInstanceLineMaterial* BatchedChildren::batchableLook(const Mesh& child, const Mesh& parent,
+                                                         bool onlyPickable, MeshRenderPass pass,
+                                                         const StockBoundaryRenderState* stock)
+{
+    if (typeid(child) != typeid(Mesh) || !child.visible || (onlyPickable && !child.pickable) ||
+        !child.children.empty() || !child.geometry || !child.material ||
+        child.geometry->drawMode != Geometry::kLines)
+        return nullptr;
+    if (child.boundingMesh && child.boundingMesh->visible)
+        return nullptr;
+    if (!mesh_pass::drawsSelf(pass, child.isTransparentImage(),
+                              mesh_pass::stockActive(child.stockBoundaryEffect, stock)))
+        return nullptr;
+    if (typeid(*child.material) != typeid(MeshInstanceLineMaterial))
+        return nullptr;
+    auto* look = static_cast<MeshInstanceLineMaterial*>(child.material);
+    if (look->dotted || child.worldMatrix != parent.worldMatrix)
+        return nullptr;
+    return look;
+}
+
+bool BatchedChildren::sameLook(const MeshInstanceLineMaterial& a, const MeshInstanceLineMaterial& b)
+{
+    return a.currentColor == b.currentColor && a.useColor == b.useColor &&
+           a.lineWidth == b.lineWidth && a.texture.get() == b.texture.get() &&
+           a.dotted == b.dotted && a.wireframe == b.wireframe && a.cullFace == b.cullFace;
+}
+
+void BatchedChildren::foldChild(std::uint64_t& key, const Mesh& child)
+{
+    const Geometry& g = *child.geometry;
+    foldWord(key, reinterpret_cast<std::uintptr_t>(&child));
+    foldWord(key, reinterpret_cast<std::uintptr_t>(&g));
+    foldWord(key, g.revision);
+    foldWord(key, reinterpret_cast<std::uintptr_t>(g.position.data.data()));
+    foldWord(key, g.position.data.size());
+    foldWord(key, g.indices.data.size());
+}
+
+BatchedChildren::Look BatchedChildren::lookOf(const MeshInstanceLineMaterial& look)
+{
+    return {look.currentColor, look.useColor,  look.lineWidth, look.texture.get(),
+            look.dotted,       look.wireframe, look.cullFace};
+}
+
+void BatchedChildren::begin(const Mesh& parent, bool onlyPickable, MeshRenderPass pass)
+{
+    m_entries.clear();
+    m_entries.reserve(parent.children.size());
+    m_checkable = true;
+    m_onlyPickable = onlyPickable;
+    m_pass = pass;
+    m_parentWorld = parent.worldMatrix;
+    m_parentTransform = parent.worldTransform;
+    m_key = kEmptyKey;
+    m_look = nullptr;
+}
+
+void BatchedChildren::add(const Mesh* child, bool batched)
+{
+    if (!child) {
+        m_entries.push_back({});
+        return;
+    }
+    m_entries.push_back({child, child->material, child->geometry, batched});
+    // The fast check takes a batched child's frame to be its parent's
+    // because its own transform is the identity, and reads no bounds node.
+    if (batched && (child->localMatrix != kIdentity || child->boundingMesh))
+        m_checkable = false;
+}
+
+void BatchedChildren::end(std::uint64_t key, MeshInstanceLineMaterial* look)
+{
+    m_key = key;
+    m_look = look;
+    if (look)
+        m_lookState = lookOf(*look);
+    else
+        m_checkable = false;
+}
+
+bool BatchedChildren::stillBatched(const Mesh& child, const Entry& entry, bool onlyPickable,
+                                   MeshRenderPass pass, const StockBoundaryRenderState* stock) const
+{
+    // The same node, material and geometry objects keep their classes; the
+    // identity transform under an unmoved parent keeps the child's frame.
+    if (!child.visible || (onlyPickable && !child.pickable) || !child.children.empty() ||
+        child.material != entry.material || child.geometry != entry.geometry ||
+        child.boundingMesh || child.localMatrix != kIdentity)
+        return false;
+    if (child.geometry->drawMode != Geometry::kLines ||
+        !mesh_pass::drawsSelf(pass, child.isTransparentImage(),
+                              mesh_pass::stockActive(child.stockBoundaryEffect, stock)))
+        return false;
+    return hasTheLook(static_cast<const MeshInstanceLineMaterial&>(*child.material));
+}
+
+bool BatchedChildren::hasTheLook(const MeshInstanceLineMaterial& look) const
+{
+    return look.currentColor == m_lookState.currentColor && look.useColor == m_lookState.useColor &&
+           look.lineWidth == m_lookState.lineWidth && look.texture.get() == m_lookState.texture &&
+           look.dotted == m_lookState.dotted && look.wireframe == m_lookState.wireframe &&
+           look.cullFace == m_lookState.cullFace;
+}
+
+bool BatchedChildren::stillHolds(const Mesh& parent, bool onlyPickable, MeshRenderPass pass,
+                                 const StockBoundaryRenderState* stock) const
+{
+    if (!m_checkable || onlyPickable != m_onlyPickable || pass != m_pass ||
+        parent.children.size() != m_entries.size() || parent.worldMatrix != m_parentWorld ||
+        !sameTransform(parent.worldTransform, m_parentTransform))
+        return false;
+    std::uint64_t key = kEmptyKey;
+    bool lookMet = false;
+    const std::size_t count = m_entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count)
+            prefetchChild(parent.children[i + kPrefetchAhead]);
+        if (i + kPrefetchAhead / 2 < count)
+            prefetchParts(parent.children[i + kPrefetchAhead / 2]);
+        const Entry& entry = m_entries[i];
+        Mesh* child = parent.children[i];
+        if (child != entry.node)
+            return false;
+        if (!child)
+            continue;
+        if (entry.batched) {
+            if (!stillBatched(*child, entry, onlyPickable, pass, stock))
+                return false;
+            foldChild(key, *child);
+            lookMet = true;
+            continue;
+        }
+        // A child that drew itself must still be outside the batch: not of
+        // the look, and not batchable at all before the look's first child
+        // (it would give the batch its look).
+        child->syncTransform();
+        const MeshInstanceLineMaterial* own =
+            batchableLook(*child, parent, onlyPickable, pass, stock);
+        if (own && (!lookMet || hasTheLook(*own)))
+            return false;
+    }
+    return key == m_key;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// What a node's line batch was gathered from: which of its children went
+// into the batch and the state of each that decided it. The children's
+// visibility and colours are written directly, with no signal, so each
+// frame reads them again; but comparing them with this record costs a few
+// words a child, where sorting the children afresh synced and checked every
+// one of hundreds of thousands of outlines in full.
+
+#include "scene/MeshRenderPass.h"
+
+#include "geometry/ObjectTransform.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
+
+class Geometry;
+class Material;
+class Mesh;
+class MeshInstanceLineMaterial;
+class TextureItem;
+struct StockBoundaryRenderState;
+
+// The children of `parent` that may join its batch, sorted as a frame
+// sorts them: the batch takes the look of the first batchable one and every
+// child of the same look; the others draw themselves.
+class BatchedChildren
+{
+public:
+    // The line material of a child that may be drawn in its parent's batch:
+    // a visible outline without children of its own, drawn by exactly the
+    // instanced line material (not dotted: the batch keeps no distances), in
+    // its parent's frame; a node of a class of its own may draw otherwise.
+    // Its transform must be in step already.
+    static MeshInstanceLineMaterial* batchableLook(const Mesh& child, const Mesh& parent,
+                                                   bool onlyPickable, MeshRenderPass pass,
+                                                   const StockBoundaryRenderState* stock);
+    static bool sameLook(const MeshInstanceLineMaterial& a, const MeshInstanceLineMaterial& b);
+
+    // Starts a record of `parent`'s children as a frame in `pass` sorts
+    // them; `add` gives each child in order with its verdict.
+    void begin(const Mesh& parent, bool onlyPickable, MeshRenderPass pass);
+    void add(const Mesh* child, bool batched);
+    // Ends the record with the batch's key and look (null: nothing batched).
+    void end(std::uint64_t key, MeshInstanceLineMaterial* look);
+
+    // Whether every verdict of the record still holds for `parent` in a
+    // frame of `pass`: the same children, each batched one still a visible
+    // outline of the look, in the parent's unmoved frame, over the same
+    // arrays, and every other one still not of the look. Syncs the
+    // transform of each child that is not batched (its draw would).
+    bool stillHolds(const Mesh& parent, bool onlyPickable, MeshRenderPass pass,
+                    const StockBoundaryRenderState* stock) const;
+
+    // The same for the frame the record was made in.
+    bool stillHoldsAsRecorded(const Mesh& parent, const StockBoundaryRenderState* stock) const
+    {
+        return stillHolds(parent, m_onlyPickable, m_pass, stock);
+    }
+
+    bool batched(std::size_t index) const { return m_entries[index].batched; }
+    std::uint64_t key() const { return m_key; }
+    MeshInstanceLineMaterial* look() const { return m_look; }
+    // The batch's key of the children marked batched.
+    static void foldChild(std::uint64_t& key, const Mesh& child);
+    static constexpr std::uint64_t kEmptyKey = 14695981039346656037ull;
+
+private:
+    // The look's state the batch draws with.
+    struct Look
+    {
+        glm::vec3 currentColor{0.0f};
+        bool useColor = false;
+        float lineWidth = 0.0f;
+        const TextureItem* texture = nullptr;
+        bool dotted = false;
+        bool wireframe = false;
+        bool cullFace = false;
+    };
+    struct Entry
+    {
+        const Mesh* node = nullptr;
+        const Material* material = nullptr;
+        const Geometry* geometry = nullptr;
+        bool batched = false;
+    };
+    static Look lookOf(const MeshInstanceLineMaterial& look);
+    bool hasTheLook(const MeshInstanceLineMaterial& look) const;
+    bool stillBatched(const Mesh& child, const Entry& entry, bool onlyPickable, MeshRenderPass pass,
+                      const StockBoundaryRenderState* stock) const;
+
+    std::vector<Entry> m_entries;
+    // False when a batched child lies outside what the fast check reads (a
+    // transform of its own, a bounds node): every frame then sorts afresh.
+    bool m_checkable = false;
+    bool m_onlyPickable = false;
+    MeshRenderPass m_pass = 0;
+    glm::mat4 m_parentWorld{1.0f};
+    Object::Transform m_parentTransform;
+    std::uint64_t m_key = kEmptyKey;
+    MeshInstanceLineMaterial* m_look = nullptr;
+    Look m_lookState;
+};
