@@ -218,10 +218,13 @@ void Mesh::drawChildren(Camera* camera, bool onlyPickable, MeshRenderPass pass)
         lineBatch = std::make_unique<LineBatch>();
     if (!lineBatch->holds(batchedChildren->key())) {
         std::vector<glm::vec3> ends;
+        std::vector<std::uint32_t> outlineStarts;
         for (std::size_t i = 0; i < children.size(); ++i)
-            if (children[i] && batchedChildren->batched(i))
+            if (children[i] && batchedChildren->batched(i)) {
+                outlineStarts.push_back(std::uint32_t(ends.size() / 2));
                 appendSegments(*children[i]->geometry, ends);
-        lineBatch->fill(batchedChildren->key(), ends);
+            }
+        lineBatch->fill(batchedChildren->key(), ends, outlineStarts);
     }
     setPolygonAndCulling(gl, *look, GL_FRONT);
     lineBatch->draw(*look, camera, worldMatrix);

@@ -3,6 +3,7 @@
 #include "render/core/Camera.h"
 #include "render/core/GlFunctions.h"
 #include "render/core/GlNameRelease.h"
+#include "render/core/LineBatchTiles.h"
 #include "render/core/MeshInstanceLineMaterial.h"
 #include "render/core/ShaderProgram.h"
 
@@ -10,6 +11,13 @@
 
 #include <algorithm>
 #include <cmath>
+
+struct LineBatch::Level
+{
+    std::uint32_t buffer = 0;
+    std::uint32_t texture = 0;
+    std::vector<std::uint32_t> tileFirst;
+};
 
 LineBatch::LineBatch()
     : m_pulling(std::make_unique<ShaderProgram>(MeshInstanceLineMaterial::endPointSources(),
@@ -29,12 +37,24 @@ void LineBatch::release()
     GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::VertexArray, m_vao);
     GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::Texture, m_ends);
     GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::VertexArray, m_plainVao);
+    releaseLevels();
+    m_tiles.reset();
     m_quad = m_buffer = m_vao = m_ends = m_plainVao = 0;
     m_pulled = false;
     m_context = nullptr;
     m_serial = 0;
     m_segments = 0;
     m_filled = false;
+}
+
+void LineBatch::releaseLevels()
+{
+    for (const std::unique_ptr<Level>& level : m_levels)
+        if (level) {
+            GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::Buffer, level->buffer);
+            GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::Texture, level->texture);
+        }
+    m_levels.clear();
 }
 
 bool LineBatch::livesInCurrentContext() const
@@ -48,7 +68,8 @@ bool LineBatch::holds(std::uint64_t key) const
     return m_filled && m_key == key && livesInCurrentContext();
 }
 
-void LineBatch::fill(std::uint64_t key, const std::vector<glm::vec3>& ends)
+void LineBatch::fill(std::uint64_t key, const std::vector<glm::vec3>& ends,
+                     const std::vector<std::uint32_t>& outlineStarts)
 {
     auto* gl = RenderGl::functions();
     QOpenGLContext* context = RenderGl::currentContext();
@@ -71,11 +92,24 @@ void LineBatch::fill(std::uint64_t key, const std::vector<glm::vec3>& ends)
         gl->glGenBuffers(1, &m_buffer);
     }
     m_segments = ends.size() / 2;
+    releaseLevels();
+    m_tiles.reset();
+    std::unique_ptr<LineBatchTiles> tiles;
+    if (m_segments >= kLeastTiledSegments)
+        tiles = std::make_unique<LineBatchTiles>(ends, outlineStarts);
+    const std::vector<glm::vec3>& exact = tiles ? tiles->exact().ends : ends;
     gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
     gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(2 * m_segments * sizeof(glm::vec3)),
-                     ends.empty() ? nullptr : ends.data(), GL_STATIC_DRAW);
+                     exact.empty() ? nullptr : exact.data(), GL_STATIC_DRAW);
     gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
     pullFromBuffer();
+    // Tiles and levels need the buffer texture; the instanced draw takes
+    // every segment of the buffer, in tile order.
+    if (tiles && m_pulled) {
+        tiles->dropExactEnds();
+        m_tiles = std::move(tiles);
+        m_levels.resize(LineBatchTiles::kMostLevels + 1);
+    }
     m_key = key;
     m_filled = true;
 }
@@ -110,7 +144,81 @@ bool LineBatch::draw(MeshInstanceLineMaterial& look, Camera* camera, const glm::
     const float height = camera->viewportHeight;
     if (!std::isfinite(width) || !std::isfinite(height) || width <= 0.0f || height <= 0.0f)
         return true;
+    if (m_pulled && m_tiles)
+        return drawTiles(look, camera, model);
+    m_drawn = m_segments;
     if (m_pulled)
         return look.drawEndPoints(camera, model, *m_pulling, m_plainVao, m_ends, m_segments);
     return look.drawSegments(camera, model, m_vao, m_quad, m_buffer, m_segments, false);
+}
+
+LineBatch::Level& LineBatch::level(int index, std::vector<glm::vec3>& exact)
+{
+    std::unique_ptr<Level>& slot = m_levels[std::size_t(index)];
+    if (slot)
+        return *slot;
+    auto* gl = RenderGl::functions();
+    GLint savedArrayBuffer = 0, savedBufferTexture = 0;
+    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
+    gl->glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &savedBufferTexture);
+    // The exact segments are read back once a frame that makes levels.
+    if (exact.empty() && m_segments > 0) {
+        exact.resize(2 * m_segments);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+        gl->glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(exact.size() * sizeof(glm::vec3)),
+                               exact.data());
+    }
+    const LineBatchTiles::Level made = m_tiles->simplified(exact, m_tiles->levelTolerance(index));
+    slot = std::make_unique<Level>();
+    slot->tileFirst = made.tileFirst;
+    gl->glGenBuffers(1, &slot->buffer);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, slot->buffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(made.ends.size() * sizeof(glm::vec3)),
+                     made.ends.empty() ? nullptr : made.ends.data(), GL_STATIC_DRAW);
+    gl->glGenTextures(1, &slot->texture);
+    gl->glBindTexture(GL_TEXTURE_BUFFER, slot->texture);
+    gl->glTexBuffer(GL_TEXTURE_BUFFER, GL_RGB32F, slot->buffer);
+    gl->glBindTexture(GL_TEXTURE_BUFFER, static_cast<GLuint>(savedBufferTexture));
+    gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
+    return *slot;
+}
+
+bool LineBatch::drawTiles(MeshInstanceLineMaterial& look, Camera* camera, const glm::mat4& model)
+{
+    // Strokes reach half their width and the soft edge beyond their line.
+    const float margin = (look.lineWidth + 1.0f) * 0.5f + 1.0f;
+    const std::vector<int> chosen =
+        m_tiles->chooseLevels(camera->viewMatrix() * model, camera->projectionMatrix(),
+                              camera->viewportWidth, camera->viewportHeight, margin, kPixelShare);
+    std::vector<glm::vec3> exact;
+    std::vector<MeshInstanceLineMaterial::EndPointRuns> runs;
+    std::vector<int> runOfLevel(chosen.size() ? LineBatchTiles::kMostLevels + 1 : 0, -1);
+    m_drawn = 0;
+    for (std::size_t t = 0; t < chosen.size(); ++t) {
+        const int index = chosen[t];
+        if (index < 0)
+            continue;
+        const std::vector<std::uint32_t>& tileFirst =
+            index == 0 ? m_tiles->exact().tileFirst : level(index, exact).tileFirst;
+        const std::int32_t first = std::int32_t(tileFirst[t]);
+        const std::int32_t count = std::int32_t(tileFirst[t + 1] - tileFirst[t]);
+        if (count <= 0)
+            continue;
+        if (runOfLevel[std::size_t(index)] < 0) {
+            runOfLevel[std::size_t(index)] = int(runs.size());
+            runs.push_back({index == 0 ? m_ends : level(index, exact).texture, {}, {}});
+        }
+        MeshInstanceLineMaterial::EndPointRuns& run =
+            runs[std::size_t(runOfLevel[std::size_t(index)])];
+        // Neighbouring tiles of one level are one range.
+        if (!run.firstSegments.empty() &&
+            run.firstSegments.back() + run.segmentCounts.back() == first)
+            run.segmentCounts.back() += count;
+        else {
+            run.firstSegments.push_back(first);
+            run.segmentCounts.push_back(count);
+        }
+        m_drawn += std::size_t(count);
+    }
+    return look.drawEndPointRuns(camera, model, *m_pulling, m_plainVao, runs);
 }

@@ -6,6 +6,12 @@
 // draw call every frame. The call reads the buffer as a buffer texture,
 // six plain vertices a segment; a batch larger than the context's buffer
 // textures take is drawn instanced from the same buffer.
+//
+// A batch of very many segments is cut into tiles (LineBatchTiles): a tile
+// out of view is not drawn, and a tile whose pixels are large beside the
+// coarsest simplification kept under half a pixel draws that level. Each
+// level is made the first time a frame needs it and kept as a buffer of
+// its own. Smaller batches always draw their exact segments in their order.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -16,6 +22,7 @@
 #include <vector>
 
 class Camera;
+class LineBatchTiles;
 class MeshInstanceLineMaterial;
 class QOpenGLContext;
 class ShaderProgram;
@@ -33,12 +40,21 @@ public:
     // current context.
     bool holds(std::uint64_t key) const;
     // Replaces the segments by `ends` (the start and end point of each, in
-    // turn) in the current context, filed under `key`.
-    void fill(std::uint64_t key, const std::vector<glm::vec3>& ends);
+    // turn) in the current context, filed under `key`. Outline k is the
+    // segments from outlineStarts[k] up to the next start; without starts
+    // the segments are one outline.
+    void fill(std::uint64_t key, const std::vector<glm::vec3>& ends,
+              const std::vector<std::uint32_t>& outlineStarts = {});
     // Draws the segments with the model matrix and `look`'s program and
     // uniforms, which must not be dotted (the batch keeps no distances).
     bool draw(MeshInstanceLineMaterial& look, Camera* camera, const glm::mat4& model);
     std::size_t segmentCount() const { return m_segments; }
+    // The segments the last draw drew (of the levels it chose).
+    std::size_t drawnSegmentCount() const { return m_drawn; }
+    // From this many segments on a batch is drawn by tiles and levels.
+    static constexpr std::size_t kLeastTiledSegments = 1u << 17;
+    // The share of a pixel a level's tolerance stays under.
+    static constexpr double kPixelShare = 0.45;
 
 private:
     void release();
@@ -48,6 +64,14 @@ private:
     // Whether the names were made in the current context, and it is the
     // same context still (its serial, GlNameRelease).
     bool livesInCurrentContext() const;
+    // Draws the tiles in view, each at its level, making the levels it
+    // lacks.
+    bool drawTiles(MeshInstanceLineMaterial& look, Camera* camera, const glm::mat4& model);
+    // Level `index`'s buffer texture, made from the exact segments.
+    // (`exact` holds the exact segments once read back.)
+    struct Level;
+    Level& level(int index, std::vector<glm::vec3>& exact);
+    void releaseLevels();
 
     QOpenGLContext* m_context = nullptr;
     std::uint64_t m_serial = 0;
@@ -65,4 +89,8 @@ private:
     std::size_t m_segments = 0;
     std::uint64_t m_key = 0;
     bool m_filled = false;
+    std::size_t m_drawn = 0;
+    // Set for a batch drawn by tiles; the exact level is `m_buffer`.
+    std::unique_ptr<LineBatchTiles> m_tiles;
+    std::vector<std::unique_ptr<Level>> m_levels;
 };

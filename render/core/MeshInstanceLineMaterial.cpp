@@ -343,27 +343,61 @@ bool MeshInstanceLineMaterial::drawEndPoints(Camera* camera, const glm::mat4& mo
                                              ShaderProgram& pulling, uint32_t vao, uint32_t ends,
                                              std::size_t count)
 {
-    auto* gl = RenderGl::functions();
-    if (!gl || !camera || count > kMostPulledSegments)
+    if (count > kMostPulledSegments)
         return false;
-    const bool drawable = count > 0 && vao && ends;
+    return drawEndPointRuns(camera, model, pulling, vao,
+                            {{ends, {0}, {static_cast<int32_t>(count)}}});
+}
+
+bool MeshInstanceLineMaterial::drawEndPointRuns(Camera* camera, const glm::mat4& model,
+                                                ShaderProgram& pulling, uint32_t vao,
+                                                const std::vector<EndPointRuns>& runs)
+{
+    auto* gl = RenderGl::functions();
+    if (!gl || !camera)
+        return false;
+    // Six vertices a segment, as the single draw counts them.
+    std::vector<std::vector<GLint>> firsts;
+    std::vector<std::vector<GLsizei>> counts;
+    for (const EndPointRuns& run : runs) {
+        firsts.emplace_back();
+        counts.emplace_back();
+        for (std::size_t i = 0; i < run.segmentCounts.size(); ++i) {
+            if (run.segmentCounts[i] <= 0)
+                continue;
+            if (std::size_t(run.segmentCounts[i]) > kMostPulledSegments ||
+                std::size_t(run.firstSegments[i]) > kMostPulledSegments)
+                return false;
+            firsts.back().push_back(GLint(6 * run.firstSegments[i]));
+            counts.back().push_back(GLsizei(6 * run.segmentCounts[i]));
+        }
+    }
+    const bool drawable =
+        vao &&
+        std::any_of(runs.begin(), runs.end(), [](const EndPointRuns& r) { return r.ends != 0; }) &&
+        std::any_of(counts.begin(), counts.end(), [](const auto& c) { return !c.empty(); });
     GLint savedBufferTexture = 0;
     GLint unit = 0;
     bool bound = false;
     auto bind = [&] {
         bound = true;
         gl->glBindVertexArray(vao);
-        // Never unit 0: the look's sampler reads unit 0 even without a
-        // texture, and two kinds of sampler on one unit fail the draw.
         unit = std::max(pulling.nextTextureUnit, 1);
         pulling.nextTextureUnit = unit + 1;
         gl->glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         gl->glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &savedBufferTexture);
-        gl->glBindTexture(GL_TEXTURE_BUFFER, ends);
         pulling.setUniformInt("u_ends", unit);
     };
-    drawPasses(pulling, camera, model, drawable, bind,
-               [&] { gl->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(6 * count)); });
+    auto drawCall = [&] {
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            if (counts[r].empty() || runs[r].ends == 0)
+                continue;
+            gl->glBindTexture(GL_TEXTURE_BUFFER, runs[r].ends);
+            gl->glMultiDrawArrays(GL_TRIANGLES, firsts[r].data(), counts[r].data(),
+                                  static_cast<GLsizei>(counts[r].size()));
+        }
+    };
+    drawPasses(pulling, camera, model, drawable, bind, drawCall);
     if (bound) {
         GLint savedActiveTexture = 0;
         gl->glGetIntegerv(GL_ACTIVE_TEXTURE, &savedActiveTexture);

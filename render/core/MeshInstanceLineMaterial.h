@@ -65,6 +65,17 @@ public:
     // over `kMostPulledSegments`.
     bool drawEndPoints(Camera* camera, const glm::mat4& model, ShaderProgram& pulling, uint32_t vao,
                        uint32_t ends, std::size_t count);
+    // Ranges of segments of one buffer texture of end points.
+    struct EndPointRuns
+    {
+        uint32_t ends = 0;
+        std::vector<int32_t> firstSegments;
+        std::vector<int32_t> segmentCounts;
+    };
+    // Draws the ranges of each buffer texture as `drawEndPoints` draws one,
+    // in the order given; every count must be at most `kMostPulledSegments`.
+    bool drawEndPointRuns(Camera* camera, const glm::mat4& model, ShaderProgram& pulling,
+                          uint32_t vao, const std::vector<EndPointRuns>& runs);
 
     uint32_t lineVao = 0;
     uint32_t quadBuffer = 0;

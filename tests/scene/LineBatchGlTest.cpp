@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -273,4 +274,111 @@ TEST_F(LayerLineBatch, AnOutlineHiddenAndShownAgainDrawsAsBefore)
     group->children[33]->visible = true;
     EXPECT_EQ(drawn(*group), whole);
     EXPECT_EQ(group->lineBatch->segmentCount(), std::size_t(kOutlines));
+}
+
+namespace {
+
+// A layer too dense for its pixels: 80 strokes, each of 1 700 pieces a
+// tenth of a pixel long that wander a tenth of a pixel off their line, so
+// the batch draws them by tiles and simplified levels.
+class DenseLayerLineBatch : public LayerLineBatch
+{
+protected:
+    static constexpr int kPieces = 1700;
+
+    static std::unique_ptr<Mesh> denseLayer()
+    {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> wander(-0.003f, 0.003f);
+        auto group = std::make_unique<Mesh>("basic", nullptr, MeshType::Model);
+        for (int k = 0; k < kOutlines; ++k) {
+            const std::vector<glm::vec3> line = stroke(k / 20, k % 20);
+            std::vector<glm::vec3> ends;
+            glm::vec3 from = line[0];
+            for (int piece = 1; piece <= kPieces; ++piece) {
+                glm::vec3 to = glm::mix(line[0], line[1], float(piece) / kPieces);
+                if (piece < kPieces)
+                    to.y += wander(random);
+                ends.push_back(from);
+                ends.push_back(to);
+                from = to;
+            }
+            auto* outline = new Mesh(std::string(), nullptr, MeshType::Vector2D);
+            outline->geometry = new AxisGeometry(ends, glm::vec3(1, 0, 0));
+            outline->material = new MeshInstanceLineMaterial(glm::vec3(1.0f), std::string());
+            group->add(outline);
+        }
+        return group;
+    }
+
+    // Whether every lit pixel of `a` has a lit pixel of `b` at most one
+    // pixel away: strokes moved by under half a pixel light no pixel
+    // farther off.
+    static ::testing::AssertionResult litNear(const std::vector<Rgba>& a,
+                                              const std::vector<Rgba>& b)
+    {
+        constexpr int n = GlTestContext::kSize;
+        auto litAt = [&](const std::vector<Rgba>& p, int x, int y) {
+            if (x < 0 || y < 0 || x >= n || y >= n)
+                return false;
+            const Rgba& c = p[std::size_t(y * n + x)];
+            return c[0] > 8 || c[1] > 8 || c[2] > 8;
+        };
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                if (!litAt(a, x, y))
+                    continue;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = litAt(b, x + dx, y + dy);
+                if (!near)
+                    return ::testing::AssertionFailure() << "pixel " << x << ", " << y;
+            }
+        return ::testing::AssertionSuccess();
+    }
+
+    void zoomTo(float left, float bottom, float side)
+    {
+        gl.camera.orthoLeft = left;
+        gl.camera.orthoRight = left + side;
+        gl.camera.orthoBottom = bottom;
+        gl.camera.orthoTop = bottom + side;
+    }
+};
+
+} // namespace
+
+TEST_F(DenseLayerLineBatch, ADenseLayerDrawsSimplifiedWithinHalfAPixel)
+{
+    std::unique_ptr<Mesh> group = denseLayer();
+    const std::vector<Rgba> batched = drawn(*group);
+    ASSERT_TRUE(group->lineBatch);
+    const std::size_t held = group->lineBatch->segmentCount();
+    ASSERT_GE(held, LineBatch::kLeastTiledSegments);
+    EXPECT_LT(group->lineBatch->drawnSegmentCount() * 20, held);
+    const std::vector<Rgba> exact = oneByOne(*group);
+    EXPECT_GT(lit(batched), kOutlines * 12);
+    EXPECT_TRUE(litNear(batched, exact));
+    EXPECT_TRUE(litNear(exact, batched));
+    // The next frame draws the same from the levels kept.
+    EXPECT_EQ(drawn(*group), batched);
+}
+
+TEST_F(DenseLayerLineBatch, AViewOfPartOfTheLayerDrawsOnlyItsTilesAndFinerLevels)
+{
+    std::unique_ptr<Mesh> group = denseLayer();
+    const std::vector<Rgba> whole = drawn(*group);
+    const std::size_t wholeDrawn = group->lineBatch->drawnSegmentCount();
+    // A sixteenth of the layer's width across: the pixels are finer, and
+    // most of the layer is out of sight.
+    zoomTo(-0.95f, shading::rowCentre(2) - 0.03f, 0.125f);
+    const std::vector<Rgba> part = drawn(*group);
+    const std::size_t partDrawn = group->lineBatch->drawnSegmentCount();
+    EXPECT_LT(partDrawn, group->lineBatch->segmentCount() / 4);
+    EXPECT_GT(partDrawn, wholeDrawn / 16) << "the part in sight is drawn finer";
+    const std::vector<Rgba> exact = oneByOne(*group);
+    EXPECT_GT(lit(part), 100);
+    EXPECT_TRUE(litNear(part, exact));
+    EXPECT_TRUE(litNear(exact, part));
 }
