@@ -4,6 +4,7 @@
 #include "render/core/GlFunctions.h"
 #include "render/core/GlNameRelease.h"
 #include "render/core/LineBatchTiles.h"
+#include "render/core/LineDepthCache.h"
 #include "render/core/MeshInstanceLineMaterial.h"
 #include "render/core/ShaderProgram.h"
 
@@ -39,6 +40,7 @@ void LineBatch::release()
     GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::VertexArray, m_plainVao);
     releaseLevels();
     m_tiles.reset();
+    m_depth.reset();
     m_quad = m_buffer = m_vao = m_ends = m_plainVao = 0;
     m_pulled = false;
     m_context = nullptr;
@@ -147,6 +149,7 @@ bool LineBatch::draw(MeshInstanceLineMaterial& look, Camera* camera, const glm::
     if (m_pulled && m_tiles)
         return drawTiles(look, camera, model);
     m_drawn = m_segments;
+    m_depthKept = false;
     if (m_pulled)
         return look.drawEndPoints(camera, model, *m_pulling, m_plainVao, m_ends, m_segments);
     return look.drawSegments(camera, model, m_vao, m_quad, m_buffer, m_segments, false);
@@ -220,5 +223,33 @@ bool LineBatch::drawTiles(MeshInstanceLineMaterial& look, Camera* camera, const 
         }
         m_drawn += std::size_t(count);
     }
-    return look.drawEndPointRuns(camera, model, *m_pulling, m_plainVao, runs);
+    // The depth pass once more into the cache when the view is the last
+    // frame's, and from then on the cache instead of the pass.
+    auto* gl = RenderGl::functions();
+    GLboolean depthWrites = GL_FALSE;
+    gl->glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    if (!m_depth)
+        m_depth = std::make_unique<LineDepthCache>();
+    LineDepthCache::View view;
+    view.batch = m_key;
+    view.model = model;
+    view.view = camera->viewMatrix();
+    view.projection = camera->projectionMatrix();
+    view.resolution = glm::vec2(camera->viewportWidth, camera->viewportHeight);
+    view.lineWidth = look.lineWidth;
+    const LineDepthCache::Step step =
+        depthWrites ? m_depth->step(view) : LineDepthCache::Step::Draw;
+    using DepthPass = MeshInstanceLineMaterial::DepthPass;
+    m_depthKept = step == LineDepthCache::Step::Reuse;
+    if (step == LineDepthCache::Step::Draw)
+        return look.drawEndPointRuns(camera, model, *m_pulling, m_plainVao, runs);
+    const bool drawn =
+        look.drawEndPointRuns(camera, model, *m_pulling, m_plainVao, runs, DepthPass::Skip);
+    if (step == LineDepthCache::Step::Record && m_depth->beginRecord()) {
+        look.drawEndPointRuns(camera, model, *m_pulling, m_plainVao, runs,
+                              DepthPass::NearestIntoColour);
+        m_depth->endRecord();
+    }
+    m_depth->merge();
+    return drawn;
 }

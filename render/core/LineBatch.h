@@ -12,6 +12,7 @@
 // coarsest simplification kept under half a pixel draws that level. Each
 // level is made the first time a frame needs it and kept as a buffer of
 // its own. Smaller batches always draw their exact segments in their order.
+// Such a batch also keeps its depth while the view stays (LineDepthCache).
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -23,6 +24,7 @@
 
 class Camera;
 class LineBatchTiles;
+class LineDepthCache;
 class MeshInstanceLineMaterial;
 class QOpenGLContext;
 class ShaderProgram;
@@ -51,6 +53,9 @@ public:
     std::size_t segmentCount() const { return m_segments; }
     // The segments the last draw drew (of the levels it chose).
     std::size_t drawnSegmentCount() const { return m_drawn; }
+    // Whether the last draw put the depth it kept instead of drawing the
+    // depth pass.
+    bool depthWasKept() const { return m_depthKept; }
     // From this many segments on a batch is drawn by tiles and levels.
     static constexpr std::size_t kLeastTiledSegments = 1u << 17;
     // The share of a pixel a level's tolerance stays under.
@@ -90,7 +95,10 @@ private:
     std::uint64_t m_key = 0;
     bool m_filled = false;
     std::size_t m_drawn = 0;
+    bool m_depthKept = false;
     // Set for a batch drawn by tiles; the exact level is `m_buffer`.
     std::unique_ptr<LineBatchTiles> m_tiles;
     std::vector<std::unique_ptr<Level>> m_levels;
+    // The depth of the tiles drawn, kept while the view stays.
+    std::unique_ptr<LineDepthCache> m_depth;
 };

@@ -111,6 +111,8 @@ void main()
     if (u_depthPass > 0 && k.a < 0.5)
         discard;
     color = k;
+    if (u_depthPass > 1)
+        color = vec4(gl_FragCoord.z, 0.0, 0.0, 1.0);
 }
 )";
 
@@ -351,7 +353,8 @@ bool MeshInstanceLineMaterial::drawEndPoints(Camera* camera, const glm::mat4& mo
 
 bool MeshInstanceLineMaterial::drawEndPointRuns(Camera* camera, const glm::mat4& model,
                                                 ShaderProgram& pulling, uint32_t vao,
-                                                const std::vector<EndPointRuns>& runs)
+                                                const std::vector<EndPointRuns>& runs,
+                                                DepthPass depth)
 {
     auto* gl = RenderGl::functions();
     if (!gl || !camera)
@@ -397,7 +400,7 @@ bool MeshInstanceLineMaterial::drawEndPointRuns(Camera* camera, const glm::mat4&
                                   static_cast<GLsizei>(counts[r].size()));
         }
     };
-    drawPasses(pulling, camera, model, drawable, bind, drawCall);
+    drawPasses(pulling, camera, model, drawable, bind, drawCall, depth);
     if (bound) {
         GLint savedActiveTexture = 0;
         gl->glGetIntegerv(GL_ACTIVE_TEXTURE, &savedActiveTexture);
@@ -411,7 +414,7 @@ bool MeshInstanceLineMaterial::drawEndPointRuns(Camera* camera, const glm::mat4&
 void MeshInstanceLineMaterial::drawPasses(ShaderProgram& used, Camera* camera,
                                           const glm::mat4& model, bool drawable,
                                           const std::function<void()>& bind,
-                                          const std::function<void()>& drawCall)
+                                          const std::function<void()>& drawCall, DepthPass depth)
 {
     auto* gl = RenderGl::functions();
     GLint savedProgram = 0, savedVao = 0, savedArrayBuffer = 0, savedActiveTexture = 0,
@@ -453,13 +456,26 @@ void MeshInstanceLineMaterial::drawPasses(ShaderProgram& used, Camera* camera,
         setDashUniforms(dotted, dashSize, gapSize);
         program = own;
         bind();
-        drawCall();
-        if (savedDepthMask) {
-            gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            gl->glDepthMask(GL_TRUE);
-            used.setUniformInt("u_depthPass", 1);
+        if (depth == DepthPass::NearestIntoColour) {
+            GLint savedEquationRgb = GL_FUNC_ADD, savedEquationAlpha = GL_FUNC_ADD;
+            gl->glGetIntegerv(GL_BLEND_EQUATION_RGB, &savedEquationRgb);
+            gl->glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &savedEquationAlpha);
+            gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            gl->glBlendEquation(GL_MIN);
+            used.setUniformInt("u_depthPass", 2);
             drawCall();
             used.setUniformInt("u_depthPass", 0);
+            gl->glBlendEquationSeparate(static_cast<GLenum>(savedEquationRgb),
+                                        static_cast<GLenum>(savedEquationAlpha));
+        } else {
+            drawCall();
+            if (savedDepthMask && depth == DepthPass::Draw) {
+                gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                gl->glDepthMask(GL_TRUE);
+                used.setUniformInt("u_depthPass", 1);
+                drawCall();
+                used.setUniformInt("u_depthPass", 0);
+            }
         }
     }
 

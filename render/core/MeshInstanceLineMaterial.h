@@ -72,10 +72,20 @@ public:
         std::vector<int32_t> firstSegments;
         std::vector<int32_t> segmentCounts;
     };
+    // What a draw does about depth: the depth pass after the colour pass
+    // (when depth writes are on), no depth pass, or only the depth pass
+    // as the nearest depth of each pixel into a float colour target
+    // (LineDepthCache).
+    enum class DepthPass {
+        Draw,
+        Skip,
+        NearestIntoColour,
+    };
     // Draws the ranges of each buffer texture as `drawEndPoints` draws one,
     // in the order given; every count must be at most `kMostPulledSegments`.
     bool drawEndPointRuns(Camera* camera, const glm::mat4& model, ShaderProgram& pulling,
-                          uint32_t vao, const std::vector<EndPointRuns>& runs);
+                          uint32_t vao, const std::vector<EndPointRuns>& runs,
+                          DepthPass depth = DepthPass::Draw);
 
     uint32_t lineVao = 0;
     uint32_t quadBuffer = 0;
@@ -95,5 +105,6 @@ private:
     // draw with `used` and this look's uniforms; `bind` binds the inputs
     // once, `drawCall` draws. Gives back all GL state it changes.
     void drawPasses(ShaderProgram& used, Camera* camera, const glm::mat4& model, bool drawable,
-                    const std::function<void()>& bind, const std::function<void()>& drawCall);
+                    const std::function<void()>& bind, const std::function<void()>& drawCall,
+                    DepthPass depth = DepthPass::Draw);
 };

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -286,7 +287,8 @@ class DenseLayerLineBatch : public LayerLineBatch
 protected:
     static constexpr int kPieces = 1700;
 
-    static std::unique_ptr<Mesh> denseLayer()
+    // Stroke k lies at height `rise` * (k % 7) when given.
+    static std::unique_ptr<Mesh> denseLayer(float rise = 0.0f)
     {
         std::mt19937 random(11);
         std::uniform_real_distribution<float> wander(-0.003f, 0.003f);
@@ -294,9 +296,10 @@ protected:
         for (int k = 0; k < kOutlines; ++k) {
             const std::vector<glm::vec3> line = stroke(k / 20, k % 20);
             std::vector<glm::vec3> ends;
-            glm::vec3 from = line[0];
+            const glm::vec3 up(0.0f, 0.0f, rise * float(k % 7));
+            glm::vec3 from = line[0] + up;
             for (int piece = 1; piece <= kPieces; ++piece) {
-                glm::vec3 to = glm::mix(line[0], line[1], float(piece) / kPieces);
+                glm::vec3 to = glm::mix(line[0], line[1], float(piece) / kPieces) + up;
                 if (piece < kPieces)
                     to.y += wander(random);
                 ends.push_back(from);
@@ -381,4 +384,55 @@ TEST_F(DenseLayerLineBatch, AViewOfPartOfTheLayerDrawsOnlyItsTilesAndFinerLevels
     EXPECT_GT(lit(part), 100);
     EXPECT_TRUE(litNear(part, exact));
     EXPECT_TRUE(litNear(exact, part));
+}
+
+// A settled view of a large batch keeps the depth its depth pass wrote and
+// puts it back instead of drawing the pass: the depth buffer and the
+// pixels are the drawn pass's, bit for bit, over a depth already there.
+TEST_F(DenseLayerLineBatch, ASettledViewPutsBackTheDepthItsDepthPassWrote)
+{
+    std::unique_ptr<Mesh> group = denseLayer(0.2f);
+    // Strokes at the lower three heights lie behind the cleared depth.
+    const double behind = 0.5 + 0.00025 * (10.0 - 0.5);
+    auto frameWithDepth = [&](std::vector<GLuint>& depth) {
+        gl.clear();
+        gl.gl->glClearDepth(behind);
+        gl.gl->glClear(GL_DEPTH_BUFFER_BIT);
+        gl.gl->glClearDepth(1.0);
+        group->draw(&gl.camera, false, 0);
+        depth.assign(std::size_t(GlTestContext::kSize) * GlTestContext::kSize, 0);
+        gl.gl->glReadPixels(0, 0, GlTestContext::kSize, GlTestContext::kSize, GL_DEPTH_COMPONENT,
+                            GL_UNSIGNED_INT, depth.data());
+        std::vector<Rgba> pixels;
+        for (int y = 0; y < GlTestContext::kSize; ++y)
+            for (int x = 0; x < GlTestContext::kSize; ++x)
+                pixels.push_back(gl.pixel(x, y));
+        return pixels;
+    };
+    std::vector<GLuint> drawnDepth, recordedDepth, keptDepth;
+    const std::vector<Rgba> drawnPixels = frameWithDepth(drawnDepth);
+    EXPECT_FALSE(group->lineBatch->depthWasKept());
+    const std::vector<Rgba> recordedPixels = frameWithDepth(recordedDepth);
+    EXPECT_FALSE(group->lineBatch->depthWasKept());
+    const std::vector<Rgba> keptPixels = frameWithDepth(keptDepth);
+    EXPECT_TRUE(group->lineBatch->depthWasKept());
+    const GLuint cleared = drawnDepth.front();
+    EXPECT_GT(
+        std::count_if(drawnDepth.begin(), drawnDepth.end(), [&](GLuint d) { return d < cleared; }),
+        400)
+        << "the strokes in front wrote their depth";
+    EXPECT_EQ(recordedDepth, drawnDepth);
+    EXPECT_EQ(keptDepth, drawnDepth);
+    EXPECT_EQ(recordedPixels, drawnPixels);
+    EXPECT_EQ(keptPixels, drawnPixels);
+    // Another view draws its depth pass again, and keeps it once settled.
+    zoomTo(-0.9f, -0.9f, 1.0f);
+    std::vector<GLuint> movedDepth, movedKeptDepth;
+    frameWithDepth(movedDepth);
+    EXPECT_FALSE(group->lineBatch->depthWasKept());
+    EXPECT_NE(movedDepth, drawnDepth);
+    frameWithDepth(movedKeptDepth);
+    frameWithDepth(movedKeptDepth);
+    EXPECT_TRUE(group->lineBatch->depthWasKept());
+    EXPECT_EQ(movedKeptDepth, movedDepth);
 }
