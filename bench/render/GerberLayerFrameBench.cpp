@@ -6,7 +6,10 @@
 // set). The first frame builds what the layer's outlines need to be drawn
 // (their program and buffers); its own main prints both frame times beside
 // the import's time and peak memory, the memory the first frame added to
-// the process and the number of outlines.
+// the process and the number of outlines. gerbv (which scripts/bench
+// installs) is the peer: its picture of the same file at the view's size
+// and scale, antialiased as our strokes are, from reading the file to the
+// written PNG, for it keeps nothing drawn between pictures.
 #include "tests/support/WorkspaceHost.h"
 
 #include "bench/support/PeakMemory.h"
@@ -24,6 +27,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -39,6 +44,10 @@ constexpr int kTracks = 50000;
 constexpr int kSegmentsPerTrack = 20;
 constexpr int kPads = 10000;
 const glm::vec3 kCopperColour(0.85f, 0.45f, 0.15f);
+// The view sees 2 * 520 * tan(22.5 degrees) = 430.8 mm over its 1024 rows
+// (the camera's 45 degree field, set below): the peer draws at the same
+// dots per inch.
+constexpr double kViewDotsPerInch = 1024.0 / 430.79 * 25.4;
 
 // A 400 x 400 mm board.
 std::string writeLayer(const QTemporaryDir& dir)
@@ -108,13 +117,15 @@ struct LayerView
         ready = placed && !groups.empty();
     }
 
-    // The segments the layer's batches hold (after a frame).
-    std::size_t batchedSegments() const
+    // The segments the layer's batches hold, and those the last frame drew
+    // of them (out of view or simplified).
+    std::size_t batchedSegments(bool drawn = false) const
     {
         std::size_t count = 0;
         for (const Mesh* group : layerGroups)
             if (group->lineBatch)
-                count += group->lineBatch->segmentCount();
+                count += drawn ? group->lineBatch->drawnSegmentCount()
+                               : group->lineBatch->segmentCount();
         return count;
     }
 
@@ -127,6 +138,7 @@ struct LayerView
 std::string layerPath;
 std::size_t layerOutlines = 0;
 std::size_t layerSegments = 0;
+std::size_t drawnSegments = 0;
 double walkMilliseconds = -1.0;
 // The growth of the process's resident memory over the first frame.
 double firstFrameMegabytes = 0.0;
@@ -162,6 +174,7 @@ void BM_GerberLayerSettledFrame(benchmark::State& state)
     view.host.frame();
     for (auto _ : state)
         view.host.frame(1.0f / 60.0f);
+    drawnSegments = view.batchedSegments(true);
     // The processor's share of a frame: the layer's nodes visited as a frame
     // visits them, with no context current, so nothing is drawn.
     view.host.context.doneCurrent();
@@ -175,10 +188,35 @@ void BM_GerberLayerSettledFrame(benchmark::State& state)
     view.host.context.makeCurrent(&view.host.surface);
 }
 
+void BM_GerbvLayerPicture(benchmark::State& state)
+{
+    const QString gerbv = QStandardPaths::findExecutable(QStringLiteral("gerbv"));
+    QTemporaryDir out;
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(gerbv,
+                      {QStringLiteral("--export=png"), QStringLiteral("--antialias"),
+                       QStringLiteral("--dpi=%1").arg(kViewDotsPerInch, 0, 'f', 2),
+                       QStringLiteral("--window=%1x%2").arg(kViewWidth).arg(kViewHeight),
+                       QStringLiteral("--border=0"),
+                       QStringLiteral("--output=") + out.filePath(QStringLiteral("layer.png")),
+                       QString::fromStdString(layerPath)});
+        if (gerbv.isEmpty() || !process.waitForFinished(1800000) || process.exitCode() != 0) {
+            state.SkipWithError("gerbv did not run (scripts/bench installs gerbv)");
+            return;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_GerberLayerFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_GerberLayerSettledFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_GerbvLayerPicture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv)
 {
@@ -192,6 +230,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double first = reporter.timeOf("BM_GerberLayerFirstFrame");
     const double settled = reporter.timeOf("BM_GerberLayerSettledFrame");
+    const double gerbv = reporter.timeOf("BM_GerbvLayerPicture");
     if (importMilliseconds > 0.0)
         std::printf("import of the layer (read and mesh): %.1f ms, peak memory %.0f MB (%.0f MB "
                     "before it)\n",
@@ -203,9 +242,18 @@ int main(int argc, char** argv)
     if (walkMilliseconds >= 0.0)
         std::printf("of a frame, the visit of the layer's nodes without drawing: %.1f ms\n",
                     walkMilliseconds);
-    std::printf("memory the first frame added: %.0f MB; segments drawn in the layer's batches: "
-                "%zu\n",
-                firstFrameMegabytes, layerSegments);
+    std::printf("memory the first frame added: %.0f MB; segments in the layer's batches: %zu, of "
+                "which a settled frame draws %zu (simplified under half a pixel)\n",
+                firstFrameMegabytes, layerSegments, drawnSegments);
+    if (gerbv > 0.0 && settled > 0.0) {
+        std::printf("gerbv's picture of the same file at the same size and scale: %.1f ms; "
+                    "ratio ours / gerbv: first frame %.3f, the frames after it %.3f\n",
+                    gerbv, first / gerbv, settled / gerbv);
+        reporter.summarize("21.7 MB layer on screen, a settled frame vs gerbv PNG picture",
+                           "BM_GerberLayerSettledFrame", "BM_GerbvLayerPicture");
+    } else {
+        std::printf("gerbv: no time to compare\n");
+    }
     benchmark::Shutdown();
     return first > 0.0 ? 0 : 1;
 }
