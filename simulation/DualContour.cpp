@@ -35,12 +35,14 @@ constexpr int kEdge[12][3] = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0}, {0, 3, 1}, {4, 5,
     throw std::runtime_error("TriDexel dual contour mesh is too large");
 }
 
+// Left unset until made: a cell keeps room for twelve of them, and
+// clearing that room was a tenth of the time of a cell's vertex.
 struct Crossing
 {
-    glm::dvec3 position{0.0};
-    glm::dvec3 normal{0.0};
-    int axis = 0;
-    bool flat = false;
+    glm::dvec3 position;
+    glm::dvec3 normal;
+    int axis;
+    bool flat;
 };
 
 struct CellVertex
@@ -381,10 +383,29 @@ public:
         return (pair(-1, 0) || pair(1, 0)) && (pair(0, -1) || pair(0, 1));
     }
 
+    // The four sign bits of a row from x - pointLo[0] = x0 on, bit d for
+    // x0 + d; 0 for the points outside the row.
+    std::uint32_t fourBits(const std::uint64_t* bitsRow, std::int64_t x0) const
+    {
+        if (x0 < 0) {
+            return fourBits(bitsRow, 0) << 1 & 0xFu;
+        }
+        const std::int64_t w = x0 / 64;
+        const int b = static_cast<int>(x0 % 64);
+        std::uint64_t word = bitsRow[w] >> b;
+        if (b > 60 && w + 1 < rowWords) {
+            word |= bitsRow[w + 1] << (64 - b);
+        }
+        // The bits past the row's end are 0 within its last word.
+        return static_cast<std::uint32_t>(word & 0xFu);
+    }
+
     Neighbourhood neighbourhood(const Index3& cell) const
     {
         Neighbourhood near;
         near.base = {cell[0] - 1, cell[1] - 1, cell[2] - 1};
+        const std::int64_t x0 = near.base[0] - pointLo[0];
+        const std::int64_t width = pointHi[0] - pointLo[0];
         for (int dz = 0; dz < 4; ++dz) {
             const std::int64_t k = near.base[2] + dz;
             for (int dy = 0; dy < 4; ++dy) {
@@ -392,15 +413,13 @@ public:
                 if (j < pointLo[1] || j >= pointHi[1] || k < pointLo[2] || k >= pointHi[2]) {
                     continue;
                 }
-                const std::uint64_t* bitsRow = row(j, k);
+                std::uint32_t four = fourBits(row(j, k), x0);
+                if (x0 + 4 > width) {
+                    four &= (1u << std::max<std::int64_t>(width - x0, 0)) - 1u;
+                }
+                std::uint8_t* signs = &near.signs[4 * (dy + 4 * dz)];
                 for (int dx = 0; dx < 4; ++dx) {
-                    const std::int64_t i = near.base[0] + dx;
-                    if (i < pointLo[0] || i >= pointHi[0]) {
-                        continue;
-                    }
-                    const std::int64_t x = i - pointLo[0];
-                    near.signs[dx + 4 * (dy + 4 * dz)] =
-                        static_cast<std::uint8_t>((bitsRow[x / 64] >> (x % 64)) & 1u);
+                    signs[dx] = static_cast<std::uint8_t>(four >> dx & 1u);
                 }
             }
         }
@@ -433,6 +452,7 @@ public:
             }
         }
         Crossing c;
+        c.flat = false;
         c.axis = s;
         c.position = P;
         c.position[s] = t;
