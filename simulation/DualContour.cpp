@@ -781,7 +781,7 @@ private:
     void checkSize() const;
     void makeCellVertices();
     void placeVertices();
-    std::int64_t vertexOf(std::int64_t i, std::int64_t j, std::int64_t k) const;
+    class RowCursor;
     void sliceQuads(int axis, std::int64_t k, std::vector<std::uint32_t>& indices,
                     std::vector<std::size_t>* owned) const;
     void makeQuads();
@@ -932,20 +932,47 @@ void DualContourBuild::placeVertices()
     }
 }
 
-std::int64_t DualContourBuild::vertexOf(std::int64_t i, std::int64_t j, std::int64_t k) const
+// The vertices of one cell row (j, k), asked for cells in increasing i:
+// the run of the row's vertices is walked once, not searched per cell.
+class DualContourBuild::RowCursor
 {
-    if (!lattice.inCells(i, j, k)) {
-        return -1;
+public:
+    RowCursor(const DualContourBuild& build, std::int64_t j, std::int64_t k)
+        : m_cellX(build.cellX), m_lo(build.lattice.cellLo[0]), m_hi(build.lattice.cellHi[0])
+    {
+        const Lattice& lattice = build.lattice;
+        if (j < lattice.cellLo[1] || j >= lattice.cellHi[1] || k < lattice.cellLo[2] ||
+            k >= lattice.cellHi[2] || m_lo >= m_hi) {
+            return;
+        }
+        const std::size_t r = static_cast<std::size_t>((j - lattice.cellLo[1]) +
+                                                       (lattice.cellHi[1] - lattice.cellLo[1]) *
+                                                           (k - lattice.cellLo[2]));
+        m_at = build.rowStart[r];
+        m_end = build.rowStart[r + 1];
     }
-    const std::size_t r =
-        static_cast<std::size_t>((j - lattice.cellLo[1]) +
-                                 (lattice.cellHi[1] - lattice.cellLo[1]) * (k - lattice.cellLo[2]));
-    const auto first = cellX.begin() + rowStart[r];
-    const auto last = cellX.begin() + rowStart[r + 1];
-    const auto found =
-        std::lower_bound(first, last, static_cast<std::int32_t>(i - lattice.cellLo[0]));
-    return found != last && *found == i - lattice.cellLo[0] ? found - cellX.begin() : -1;
-}
+
+    // The vertex of cell (i, j, k), or -1 when the cell has none; i never
+    // less than the last call's.
+    std::int64_t vertexAt(std::int64_t i)
+    {
+        if (i < m_lo || i >= m_hi) {
+            return -1;
+        }
+        const std::int32_t x = static_cast<std::int32_t>(i - m_lo);
+        while (m_at < m_end && m_cellX[m_at] < x) {
+            ++m_at;
+        }
+        return m_at < m_end && m_cellX[m_at] == x ? static_cast<std::int64_t>(m_at) : -1;
+    }
+
+private:
+    const std::vector<std::int32_t>& m_cellX;
+    std::int64_t m_lo;
+    std::int64_t m_hi;
+    std::size_t m_at = 0;
+    std::size_t m_end = 0;
+};
 
 // The quads of one slice of edges, appended to `indices`; a brick also notes
 // the quads it owns.
@@ -953,32 +980,38 @@ void DualContourBuild::sliceQuads(int axis, std::int64_t k, std::vector<std::uin
                                   std::vector<std::size_t>* ownedQuads) const
 {
     for (std::int64_t j = lattice.pointLo[1]; j < lattice.pointHi[1]; ++j) {
+        // The four cell rows around this row of edges; an edge's cells are
+        // asked for in increasing i, row by row.
+        RowCursor lowLow(*this, j - 1, k - 1);
+        RowCursor highLow(*this, j, k - 1);
+        RowCursor highHigh(*this, j, k);
+        RowCursor lowHigh(*this, j - 1, k);
         forEachSignChange(lattice, axis, j, k, [&](std::int64_t i, int sLo) {
             std::int64_t q[4];
             if (axis == 0) {
                 if (j < 1 || k < 1) {
                     return;
                 }
-                q[0] = vertexOf(i, j - 1, k - 1);
-                q[1] = vertexOf(i, j, k - 1);
-                q[2] = vertexOf(i, j, k);
-                q[3] = vertexOf(i, j - 1, k);
+                q[0] = lowLow.vertexAt(i);   // (i, j - 1, k - 1)
+                q[1] = highLow.vertexAt(i);  // (i, j, k - 1)
+                q[2] = highHigh.vertexAt(i); // (i, j, k)
+                q[3] = lowHigh.vertexAt(i);  // (i, j - 1, k)
             } else if (axis == 1) {
                 if (i < 1 || k < 1) {
                     return;
                 }
-                q[0] = vertexOf(i - 1, j, k - 1);
-                q[1] = vertexOf(i - 1, j, k);
-                q[2] = vertexOf(i, j, k);
-                q[3] = vertexOf(i, j, k - 1);
+                q[0] = highLow.vertexAt(i - 1);  // (i - 1, j, k - 1)
+                q[1] = highHigh.vertexAt(i - 1); // (i - 1, j, k)
+                q[2] = highHigh.vertexAt(i);     // (i, j, k)
+                q[3] = highLow.vertexAt(i);      // (i, j, k - 1)
             } else {
                 if (i < 1 || j < 1) {
                     return;
                 }
-                q[0] = vertexOf(i - 1, j - 1, k);
-                q[1] = vertexOf(i, j - 1, k);
-                q[2] = vertexOf(i, j, k);
-                q[3] = vertexOf(i - 1, j, k);
+                q[0] = lowHigh.vertexAt(i - 1);  // (i - 1, j - 1, k)
+                q[1] = lowHigh.vertexAt(i);      // (i, j - 1, k)
+                q[3] = highHigh.vertexAt(i - 1); // (i - 1, j, k)
+                q[2] = highHigh.vertexAt(i);     // (i, j, k)
             }
             if (q[0] < 0 || q[1] < 0 || q[2] < 0 || q[3] < 0) {
                 return;
