@@ -203,3 +203,32 @@ bool BatchedChildren::stillHolds(const Mesh& parent, bool onlyPickable, MeshRend
     }
     return key == m_key;
 }
+
+bool BatchedChildren::stillLineLeaves(const Mesh& parent) const
+{
+    if (!m_checkable || parent.children.size() != m_entries.size())
+        return false;
+    const std::size_t count = m_entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count)
+            if (const Mesh* ahead = parent.children[i + kPrefetchAhead]) {
+                __builtin_prefetch(&ahead->geometry);
+                __builtin_prefetch(&ahead->visible);
+                __builtin_prefetch(&ahead->children);
+            }
+        if (i + kPrefetchAhead / 2 < count)
+            if (const Mesh* ahead = parent.children[i + kPrefetchAhead / 2])
+                if (const Geometry* g = ahead->geometry)
+                    __builtin_prefetch(&g->drawMode);
+        const Entry& entry = m_entries[i];
+        const Mesh* child = parent.children[i];
+        if (child != entry.node)
+            return false;
+        if (!entry.batched || !child->visible)
+            continue;
+        if (!child->children.empty() || !child->geometry ||
+            child->geometry->drawMode != Geometry::kLines)
+            return false;
+    }
+    return true;
+}

@@ -54,11 +54,11 @@ public:
     bool stillHolds(const Mesh& parent, bool onlyPickable, MeshRenderPass pass,
                     const StockBoundaryRenderState* stock) const;
 
-    // The same for the frame the record was made in.
-    bool stillHoldsAsRecorded(const Mesh& parent, const StockBoundaryRenderState* stock) const
-    {
-        return stillHolds(parent, m_onlyPickable, m_pass, stock);
-    }
+    // Whether each batched child is still hidden or a line leaf (lines,
+    // no children), so that a pass drawing only triangles draws nothing
+    // of it and need not visit it. Reads less of each child than
+    // `stillHolds`.
+    bool stillLineLeaves(const Mesh& parent) const;
 
     bool batched(std::size_t index) const { return m_entries[index].batched; }
     std::uint64_t key() const { return m_key; }

@@ -324,10 +324,9 @@ void Mesh::drawAO(Camera* camera, Material* with, MeshRenderPass pass)
         with->bindGeometry(geometry);
         drawElements(gl, *geometry);
     }
-    // The outlines of a line batch draw nothing here: while its record
-    // holds, each is a line leaf whose frame is in step.
-    const bool batchHolds = batchedChildren && batchedChildren->stillHoldsAsRecorded(
-                                                   *this, active_stock_boundary_state_);
+    // The outlines of a line batch draw nothing here while they are line
+    // leaves; the colour pass keeps their frames in step.
+    const bool batchHolds = batchedChildren && batchedChildren->stillLineLeaves(*this);
     for (std::size_t i = 0; i < children.size(); ++i)
         if (children[i] && !(batchHolds && batchedChildren->batched(i)))
             children[i]->drawAO(camera, with, pass);

@@ -20,6 +20,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -51,6 +52,33 @@ void endBlended(QOpenGLFunctions_4_1_Core* gl)
     gl->glDisable(GL_BLEND);
 }
 
+// The transparent images of the subtree in pre-order, as a traverse finds
+// them: a direct walk, for a layer of half a million outlines is walked
+// every frame.
+void collectTransparentImages(Mesh* node, std::vector<Mesh*>& images)
+{
+    // A class of its own may walk its subtree otherwise.
+    const bool plain = typeid(*node) == typeid(Mesh);
+    auto* axis =
+        plain || typeid(*node) != typeid(AxisNodeMesh) ? nullptr : static_cast<AxisNodeMesh*>(node);
+    if (!plain && !axis) {
+        node->traverse([&](Mesh* inner) {
+            if (inner->isTransparentImage())
+                images.push_back(inner);
+        });
+        return;
+    }
+    if (node->isTransparentImage())
+        images.push_back(node);
+    for (std::size_t i = 0; i < node->children.size(); ++i)
+        if (Mesh* child = node->children[i])
+            collectTransparentImages(child, images);
+    if (axis)
+        for (std::size_t i = 0; i < axis->attached.size(); ++i)
+            if (Mesh* attached = axis->attached[i])
+                collectTransparentImages(attached, images);
+}
+
 // Pass 1 over the ordinary layers; the active coordinate system waits for
 // the pass in front. Returns the transparent images met on the way, which
 // are drawn last.
@@ -64,10 +92,7 @@ std::vector<Mesh*> drawOrdinaryLayers(Scene& scene, Camera* camera)
         for (Mesh* mesh : meshes) {
             if (!mesh)
                 continue;
-            mesh->traverse([&](Mesh* node) {
-                if (node->isTransparentImage())
-                    images.push_back(node);
-            });
+            collectTransparentImages(mesh, images);
             auto* axis = coordinateLayer ? dynamic_cast<AxisNodeMesh*>(mesh) : nullptr;
             if (axis && axis->active > 0)
                 continue;

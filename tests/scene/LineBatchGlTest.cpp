@@ -5,6 +5,7 @@
 #include "tests/scene/ShadingFixtures.h"
 
 #include "render/core/LineBatch.h"
+#include "render/core/MeshBasicMaterial.h"
 #include "render/core/MeshInstanceLineMaterial.h"
 #include "scene/AxisGeometry.h"
 #include "scene/MeshType.h"
@@ -275,6 +276,38 @@ TEST_F(LayerLineBatch, AnOutlineHiddenAndShownAgainDrawsAsBefore)
     group->children[33]->visible = true;
     EXPECT_EQ(drawn(*group), whole);
     EXPECT_EQ(group->lineBatch->segmentCount(), std::size_t(kOutlines));
+}
+
+// The occlusion pass skips the batch's outlines while they are line
+// leaves; one that became triangles, or took triangles as a child, after
+// the frames settled is drawn by the next occlusion pass.
+TEST_F(LayerLineBatch, AnOutlineThatTookTrianglesShowsInTheNextOcclusionPass)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void(Mesh&, Geometry*)> change;
+    };
+    const Case cases[] = {
+        {"an outline's geometry replaced by a quad",
+         [](Mesh& g, Geometry* quad) { g.children[12]->setGeometry(quad); }},
+        {"a quad added under an outline",
+         [](Mesh& g, Geometry* quad) {
+             g.children[12]->add(
+                 new Mesh(quad, new MeshBasicMaterial({1, 1, 1}, ""), MeshType::Model));
+         }},
+    };
+    MeshBasicMaterial occlusion({1, 1, 1}, "");
+    for (const Case& c : cases) {
+        std::unique_ptr<Mesh> group = layer();
+        drawn(*group);
+        drawn(*group);
+        c.change(*group, shading::quads({{0.5f, -0.9f, 0.9f, -0.7f, 0.0f}}));
+        gl.clear();
+        occlusion.apply(&gl.camera);
+        group->drawAO(&gl.camera, &occlusion, 0);
+        EXPECT_NE(gl.pixelAt(0.7f, -0.8f)[0], 0) << c.label;
+    }
 }
 
 namespace {
