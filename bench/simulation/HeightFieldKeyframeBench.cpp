@@ -1,14 +1,17 @@
 // Keyframes and seeking on a 1000 x 1000 height field with a 2000-vertex
-// zigzag of a 2 mm flat end: one precalculation run on one worker beside
-// one on eight and one on all the workers the machine gives, and jumpToProgress(90) from
-// the uncut stock beside the same seek from ready keyframes. Its own main
-// prints the times and both ratios.
+// zigzag of a 2 mm flat end: one precalculation run on one worker (its cuts
+// on every processor, and on one thread) beside one on eight and one on all
+// the workers the machine gives, and jumpToProgress(90) from the uncut stock
+// beside the same seek from ready keyframes. Its own main prints the times
+// and the ratios.
 
 #include "bench/support/RatioReporter.h"
 #include "geometry/UsableProcessors.h"
 #include "simulation/heightfield/CDLOD.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +76,38 @@ void BM_KeyframesOneWorker(benchmark::State& state)
     }
 }
 
+// One worker on one processor. A lone worker spreads each of its cuts over
+// a team of every processor, so the one-worker row above is no single
+// thread; this row is, and the worker rows compare with it too. The run's
+// threads inherit the starting thread's processors, and a worker's team is
+// the processors it may use over the workers, here one.
+void BM_KeyframesOneWorkerOneThread(benchmark::State& state)
+{
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    if (sched_getaffinity(0, sizeof processors, &processors) != 0) {
+        state.SkipWithError("the processors of this thread cannot be read");
+        return;
+    }
+    int first = 0;
+    while (first < CPU_SETSIZE && !CPU_ISSET(first, &processors))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    sched_setaffinity(0, sizeof one, &one);
+    {
+        auto cdlod = simulation();
+        cdlod->setPrecalculationWorkers(1);
+        int runs = 0;
+        for (auto _ : state) {
+            cdlod->startPrecalculation();
+            waitForRun(*cdlod, ++runs);
+        }
+    }
+    sched_setaffinity(0, sizeof processors, &processors);
+}
+
 void BM_KeyframesEightWorkers(benchmark::State& state)
 {
     auto cdlod = simulation();
@@ -117,6 +152,7 @@ void BM_SeekFromKeyframes(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_KeyframesOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeyframesOneWorkerOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KeyframesEightWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KeyframesAllWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SeekWithoutKeyframes)->Unit(benchmark::kMillisecond);
@@ -130,6 +166,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double one = reporter.timeOf("BM_KeyframesOneWorker");
+    const double single = reporter.timeOf("BM_KeyframesOneWorkerOneThread");
     const double eight = reporter.timeOf("BM_KeyframesEightWorkers");
     const double all = reporter.timeOf("BM_KeyframesAllWorkers");
     const double cold = reporter.timeOf("BM_SeekWithoutKeyframes");
@@ -143,6 +180,9 @@ int main(int argc, char** argv)
     if (one > 0.0 && eight > 0.0)
         std::printf("the same on 8 workers: %.1f ms, ratio 1 worker / 8 %.2f\n", eight,
                     one / eight);
+    if (single > 0.0 && eight > 0.0 && all > 0.0)
+        std::printf("1 worker on one thread %.1f ms: ratio to 8 workers %.2f, to all %.2f\n",
+                    single, single / eight, single / all);
     if (cold > 0.0 && warm > 0.0)
         std::printf("jumpToProgress(90): without keyframes %.3f ms, from keyframes %.3f ms, "
                     "ratio %.1f\n",
@@ -153,6 +193,8 @@ int main(int argc, char** argv)
                        "BM_KeyframesOneWorker");
     reporter.summarize("21 keyframes, all workers vs 1 worker", "BM_KeyframesAllWorkers",
                        "BM_KeyframesOneWorker");
+    reporter.summarize("21 keyframes, 8 workers vs 1 worker on one thread",
+                       "BM_KeyframesEightWorkers", "BM_KeyframesOneWorkerOneThread");
     reporter.summarize("jumpToProgress(90) from keyframes vs from the uncut stock",
                        "BM_SeekFromKeyframes", "BM_SeekWithoutKeyframes");
     benchmark::Shutdown();
