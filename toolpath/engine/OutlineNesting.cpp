@@ -39,10 +39,17 @@ pairsWithMeetingBoxes(const std::vector<Mesh*>& outlines, bool world)
     });
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     for (std::size_t a = 0; a < spans.size(); ++a)
-        for (std::size_t b = a + 1; b < spans.size() && spans[b].left <= spans[a].right; ++b)
-            if (spans[a].box.intersect(spans[b].box) != 2)
+        for (std::size_t b = a + 1; b < spans.size() && spans[b].left <= spans[a].right; ++b) {
+            const glm::AABB& first = spans[a].box;
+            const glm::AABB& second = spans[b].box;
+            // Apart in y: the box test's own answer, without the call, for
+            // the many spans of one column of a layout.
+            if (first.min.y > second.max.y || second.min.y > first.max.y)
+                continue;
+            if (first.intersect(second) != 2)
                 pairs.emplace_back(std::min(spans[a].index, spans[b].index),
                                    std::max(spans[a].index, spans[b].index));
+        }
     std::sort(pairs.begin(), pairs.end());
     return pairs;
 }
