@@ -8,6 +8,7 @@
 // our read, the peak of our read up to the united copper without meshes,
 // and a fingerprint of the meshes.
 #include "bench/support/BenchSummary.h"
+#include "bench/support/GerbvRun.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RandomCopperLayer.h"
 #include "bench/support/RatioReporter.h"
@@ -18,10 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -158,23 +156,12 @@ void BM_GerberReadCopper(benchmark::State& state)
 
 void BM_GerbvExportSvg(benchmark::State& state)
 {
-    const std::string& path = layerPath();
-    const QString gerbv = QStandardPaths::findExecutable(QStringLiteral("gerbv"));
     QTemporaryDir out;
-    for (auto _ : state) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(gerbv, {QStringLiteral("--export=svg"),
-                              QStringLiteral("--output=") + out.filePath(QStringLiteral("c.svg")),
-                              QString::fromStdString(path)});
-        if (gerbv.isEmpty() || !process.waitForFinished(1800000) || process.exitCode() != 0) {
-            state.SkipWithError("gerbv did not run (scripts/bench installs gerbv)");
-            return;
-        }
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-    }
+    if (!bench::timeGerbv(state,
+                          {QStringLiteral("--export=svg"),
+                           QStringLiteral("--output=") + out.filePath(QStringLiteral("c.svg")),
+                           QString::fromStdString(layerPath())}))
+        return;
     // gerbv is the only child this process waits for.
     rusage children{};
     if (getrusage(RUSAGE_CHILDREN, &children) == 0)

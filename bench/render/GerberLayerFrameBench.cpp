@@ -12,6 +12,7 @@
 // written PNG, for it keeps nothing drawn between pictures.
 #include "tests/support/WorkspaceHost.h"
 
+#include "bench/support/GerbvRun.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RandomCopperLayer.h"
 #include "bench/support/RatioReporter.h"
@@ -27,8 +28,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -190,26 +189,14 @@ void BM_GerberLayerSettledFrame(benchmark::State& state)
 
 void BM_GerbvLayerPicture(benchmark::State& state)
 {
-    const QString gerbv = QStandardPaths::findExecutable(QStringLiteral("gerbv"));
     QTemporaryDir out;
-    for (auto _ : state) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(gerbv,
-                      {QStringLiteral("--export=png"), QStringLiteral("--antialias"),
-                       QStringLiteral("--dpi=%1").arg(kViewDotsPerInch, 0, 'f', 2),
-                       QStringLiteral("--window=%1x%2").arg(kViewWidth).arg(kViewHeight),
-                       QStringLiteral("--border=0"),
-                       QStringLiteral("--output=") + out.filePath(QStringLiteral("layer.png")),
-                       QString::fromStdString(layerPath)});
-        if (gerbv.isEmpty() || !process.waitForFinished(1800000) || process.exitCode() != 0) {
-            state.SkipWithError("gerbv did not run (scripts/bench installs gerbv)");
-            return;
-        }
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-    }
+    bench::timeGerbv(state,
+                     {QStringLiteral("--export=png"), QStringLiteral("--antialias"),
+                      QStringLiteral("--dpi=%1").arg(kViewDotsPerInch, 0, 'f', 2),
+                      QStringLiteral("--window=%1x%2").arg(kViewWidth).arg(kViewHeight),
+                      QStringLiteral("--border=0"),
+                      QStringLiteral("--output=") + out.filePath(QStringLiteral("layer.png")),
+                      QString::fromStdString(layerPath)});
 }
 
 } // namespace

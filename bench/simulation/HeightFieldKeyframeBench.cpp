@@ -65,15 +65,23 @@ void waitForRun(CDLOD& cdlod, int runs)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
-void BM_KeyframesOneWorker(benchmark::State& state)
+// Timed precalculation runs on `workers` workers (0: as many as the
+// machine gives).
+void timePrecalculation(benchmark::State& state, int workers)
 {
     auto cdlod = simulation();
-    cdlod->setPrecalculationWorkers(1);
+    if (workers > 0)
+        cdlod->setPrecalculationWorkers(workers);
     int runs = 0;
     for (auto _ : state) {
         cdlod->startPrecalculation();
         waitForRun(*cdlod, ++runs);
     }
+}
+
+void BM_KeyframesOneWorker(benchmark::State& state)
+{
+    timePrecalculation(state, 1);
 }
 
 // One worker on one processor. A lone worker spreads each of its cuts over
@@ -96,37 +104,18 @@ void BM_KeyframesOneWorkerOneThread(benchmark::State& state)
     CPU_ZERO(&one);
     CPU_SET(first, &one);
     sched_setaffinity(0, sizeof one, &one);
-    {
-        auto cdlod = simulation();
-        cdlod->setPrecalculationWorkers(1);
-        int runs = 0;
-        for (auto _ : state) {
-            cdlod->startPrecalculation();
-            waitForRun(*cdlod, ++runs);
-        }
-    }
+    timePrecalculation(state, 1);
     sched_setaffinity(0, sizeof processors, &processors);
 }
 
 void BM_KeyframesEightWorkers(benchmark::State& state)
 {
-    auto cdlod = simulation();
-    cdlod->setPrecalculationWorkers(8);
-    int runs = 0;
-    for (auto _ : state) {
-        cdlod->startPrecalculation();
-        waitForRun(*cdlod, ++runs);
-    }
+    timePrecalculation(state, 8);
 }
 
 void BM_KeyframesAllWorkers(benchmark::State& state)
 {
-    auto cdlod = simulation();
-    int runs = 0;
-    for (auto _ : state) {
-        cdlod->startPrecalculation();
-        waitForRun(*cdlod, ++runs);
-    }
+    timePrecalculation(state, 0);
 }
 
 void BM_SeekWithoutKeyframes(benchmark::State& state)
