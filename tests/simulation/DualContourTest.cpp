@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <vector>
+
+#include <glm/ext/quaternion_trigonometric.hpp>
 
 using brenwick::test::feedMove;
 using tridexel::BrickRange;
@@ -265,5 +269,86 @@ TEST(DualContour, AnIntervalEndWithinTheToleranceOfAPointCounts)
             EXPECT_EQ(mesh(-0.5e-8, range), inside) << a;
             EXPECT_EQ(mesh(-2e-8, range), outside) << a;
         }
+    }
+}
+
+namespace {
+
+// FNV-1a over the vertices' float bits and the indices, in mesh order.
+std::uint64_t meshBytes(const SurfaceMesh& mesh)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto feed = [&](std::uint32_t word) {
+        for (int b = 0; b < 4; ++b) {
+            hash = (hash ^ ((word >> (8 * b)) & 0xFFu)) * 1099511628211ull;
+        }
+    };
+    for (const auto& v : mesh.vertices) {
+        for (const glm::vec3& p : {v.position, v.normal}) {
+            for (int a = 0; a < 3; ++a) {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &p[a], sizeof bits);
+                feed(bits);
+            }
+        }
+    }
+    for (const std::uint32_t index : mesh.indices) {
+        feed(index);
+    }
+    return hash;
+}
+
+// A plate with a pocket, a hole through it, a ramp of a ball end and a
+// pass of a flat end tilted about X: walls, floors, a bore and slopes.
+TriDexelStock milledPlate(bool cylinder)
+{
+    TriDexelStock::Options options;
+    options.cylinder = cylinder;
+    TriDexelStock stock({0, 0, -8}, {23.9, 21.7, 0}, 0.37, options);
+    cutPocket(stock);
+    ParsedProgram program;
+    program.activeTool = flatEnd(1.6);
+    program.moves.push_back(feedMove({18, 5, 1}, {18, 5, -9}));
+    stock.cutMoves(program, 0, 1);
+    tridexel::MillingTool ball = flatEnd(1.5);
+    ball.kind = 0;
+    program.activeTool = ball;
+    program.moves = {feedMove({2, 18, -0.5}, {21, 15, -5})};
+    stock.cutMoves(program, 0, 1);
+    program.activeTool = flatEnd(1.0);
+    tridexel::ProgramMove tilted = feedMove({3, 2, -1}, {12, 4, -2});
+    tilted.startOrientation = glm::angleAxis(0.35, glm::dvec3(1, 0, 0));
+    tilted.endOrientation = tilted.startOrientation;
+    program.moves = {tilted};
+    stock.cutMoves(program, 0, 1);
+    return stock;
+}
+
+} // namespace
+
+// The mesh of a milled plate, whole and one brick of it, on a box and a
+// cylinder stock, is pinned to the last bit: the meshing may get faster,
+// never different.
+TEST(DualContour, MilledPlateMeshKeepsItsBytes)
+{
+    struct Case
+    {
+        bool cylinder;
+        bool brick;
+        std::uint64_t bytes;
+    };
+    const Case cases[] = {
+        {false, false, 0x10c671d99e5fb5acull},
+        {false, true, 0xa66e29d4ea24d3a1ull},
+        {true, false, 0xa8c00409cf6b8aabull},
+        {true, true, 0xa13f46359b7bc532ull},
+    };
+    const BrickRange brick{16, 16, 0, 48, 48, 32};
+    for (const Case& c : cases) {
+        const TriDexelStock stock = milledPlate(c.cylinder);
+        const SurfaceMesh mesh = tridexel::buildDualContourMesh(stock, c.brick ? &brick : nullptr);
+        ASSERT_FALSE(mesh.indices.empty());
+        EXPECT_EQ(meshBytes(mesh), c.bytes) << "cylinder " << c.cylinder << ", brick " << c.brick
+                                            << std::hex << ": 0x" << meshBytes(mesh);
     }
 }
