@@ -211,8 +211,10 @@ public:
     // is inside when at least two of the three dexels through it hold
     // material there (within 1e-8). Each dexel is read once a call and
     // turned into runs of inside points along its axis: the X dexels give
-    // the rows' bits at once, the Y and Z dexels are spread over the rows
-    // of the call, and a majority of the three votes makes each word.
+    // the rows' bits at once; a Y or Z dexel marks only where each of its
+    // runs starts and stops in the vote rows across its axis, and a running
+    // XOR along that axis fills the runs in. A majority of the three votes
+    // makes each word.
     void sampleRows(std::int64_t jBegin, std::int64_t jEnd)
     {
         jBegin = std::max<std::int64_t>(jBegin, 1);
@@ -236,31 +238,64 @@ public:
                                  std::int64_t k) {
             return &votes[words * static_cast<std::size_t>((j - jBegin) + rowsJ * (k - kLo))];
         };
-        const auto setBit = [](std::uint64_t* bitsRow, std::int64_t x) {
-            bitsRow[x / 64] |= std::uint64_t{1} << (x % 64);
+        const auto flipBit = [](std::uint64_t* bitsRow, std::int64_t x) {
+            bitsRow[x / 64] ^= std::uint64_t{1} << (x % 64);
+        };
+        // Marks a dexel's runs in [mLo, mHi] by a flip at each run's first
+        // point and one past its last. Runs that touch or overlap (interval
+        // ends within 2e-8) are joined first, so the flips pair up.
+        const auto markRuns = [&](const std::vector<DexelInterval>& dexel, double o,
+                                  std::int64_t mLo, std::int64_t mHi, auto&& flipAt) {
+            std::int64_t runLo = 0;
+            std::int64_t runHi = -2;
+            const auto flush = [&] {
+                if (runHi >= runLo) {
+                    flipAt(runLo);
+                    if (runHi < mHi) {
+                        flipAt(runHi + 1);
+                    }
+                }
+            };
+            forEachInsideRun(dexel, o, mLo, mHi, [&](std::int64_t m0, std::int64_t m1) {
+                if (runHi >= runLo && m0 <= runHi + 1) {
+                    runHi = std::max(runHi, m1);
+                    return;
+                }
+                flush();
+                runLo = m0;
+                runHi = m1;
+            });
+            flush();
         };
         for (std::int64_t j = jBegin; j < jEnd; ++j) {
             const std::size_t ju = static_cast<std::size_t>(j - 1);
             for (std::int64_t i = iLo; i <= iHi; ++i) {
                 const std::int64_t x = i - pointLo[0];
-                forEachInsideRun(gz.dexels[static_cast<std::size_t>(i - 1) + ju * gz.count1],
-                                 origin.z, kLo, kHi, [&](std::int64_t k0, std::int64_t k1) {
-                                     for (std::int64_t k = k0; k <= k1; ++k) {
-                                         setBit(voteRow(zVotes, j, k), x);
-                                     }
-                                 });
+                markRuns(gz.dexels[static_cast<std::size_t>(i - 1) + ju * gz.count1], origin.z, kLo,
+                         kHi, [&](std::int64_t k) { flipBit(voteRow(zVotes, j, k), x); });
             }
         }
         for (std::int64_t k = kLo; k <= kHi; ++k) {
             const std::size_t ku = static_cast<std::size_t>(k - 1);
             for (std::int64_t i = iLo; i <= iHi; ++i) {
                 const std::int64_t x = i - pointLo[0];
-                forEachInsideRun(gy.dexels[static_cast<std::size_t>(i - 1) + ku * gy.count1],
-                                 origin.y, jBegin, jEnd - 1, [&](std::int64_t j0, std::int64_t j1) {
-                                     for (std::int64_t j = j0; j <= j1; ++j) {
-                                         setBit(voteRow(yVotes, j, k), x);
-                                     }
-                                 });
+                markRuns(gy.dexels[static_cast<std::size_t>(i - 1) + ku * gy.count1], origin.y,
+                         jBegin, jEnd - 1,
+                         [&](std::int64_t j) { flipBit(voteRow(yVotes, j, k), x); });
+            }
+        }
+        // The running XORs: along k for the Z votes, along j for the Y votes.
+        const std::size_t rowStride = words * static_cast<std::size_t>(rowsJ);
+        for (std::size_t at = rowStride; at < votesSize; ++at) {
+            zVotes[at] ^= zVotes[at - rowStride];
+        }
+        for (std::int64_t k = kLo; k <= kHi; ++k) {
+            for (std::int64_t j = jBegin + 1; j < jEnd; ++j) {
+                std::uint64_t* y = voteRow(yVotes, j, k);
+                const std::uint64_t* before = y - words;
+                for (std::size_t w = 0; w < words; ++w) {
+                    y[w] ^= before[w];
+                }
             }
         }
         std::vector<std::uint64_t> xVotes(words);
