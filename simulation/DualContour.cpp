@@ -88,10 +88,13 @@ struct SharedFaces
     void startRow()
     {
         std::swap(previousRow, currentRow);
-        right.owner = -2;
+        right[0].owner = -2;
+        right[1].owner = -2;
     }
 
-    FaceCrossings right;
+    // The faces at x + 1 by the parity of their cell's i: a cell reads its
+    // left neighbour's while it fills its own.
+    FaceCrossings right[2];
     // By the cell's i less the lattice's first cell; owner holds the row.
     std::vector<FaceCrossings> previousRow;
     std::vector<FaceCrossings> currentRow;
@@ -99,15 +102,17 @@ struct SharedFaces
 
 // The signs of the 4 x 4 x 4 lattice points from cell - 1 to cell + 2, read
 // once for a cell's vertex: its corners, edges and the gradients at them
-// all lie within.
+// all lie within. Bit dx + 4 (dy + 4 dz) holds the sign at base + (dx, dy,
+// dz).
 struct Neighbourhood
 {
     Index3 base{0, 0, 0}; // the cell - 1 corner
-    std::uint8_t signs[64] = {};
+    std::uint64_t signs = 0;
 
     int at(std::int64_t i, std::int64_t j, std::int64_t k) const
     {
-        return signs[(i - base[0]) + 4 * ((j - base[1]) + 4 * (k - base[2]))];
+        return static_cast<int>(signs >> ((i - base[0]) + 4 * ((j - base[1]) + 4 * (k - base[2]))) &
+                                1u);
     }
 };
 
@@ -452,10 +457,7 @@ public:
                 if (x0 + 4 > width) {
                     four &= (1u << std::max<std::int64_t>(width - x0, 0)) - 1u;
                 }
-                std::uint8_t* signs = &near.signs[4 * (dy + 4 * dz)];
-                for (int dx = 0; dx < 4; ++dx) {
-                    signs[dx] = static_cast<std::uint8_t>(four >> dx & 1u);
-                }
+                near.signs |= std::uint64_t{four} << (4 * (dy + 4 * dz));
             }
         }
         return near;
@@ -464,10 +466,9 @@ public:
     Crossing crossing(const Index3& cell, int edge, const Neighbourhood& near) const
     {
         const int* ca = kCorner[kEdge[edge][0]];
-        const int* cb = kCorner[kEdge[edge][1]];
         const int s = kEdge[edge][2];
+        // The edge runs from A one step along s.
         const Index3 A{cell[0] + ca[0], cell[1] + ca[1], cell[2] + ca[2]};
-        const Index3 B{cell[0] + cb[0], cell[1] + cb[1], cell[2] + cb[2]};
         const bool aInside = near.at(A[0], A[1], A[2]) != 0;
         const glm::dvec3 P = point(A[0], A[1], A[2]);
         const double ta = P[s];
@@ -493,18 +494,19 @@ public:
         c.position[s] = t;
         glm::dvec3 h(0.0);
         h[s] = aInside ? 1.0 : -1.0;
+        // Central differences of the signs at both ends, in whole numbers
+        // (so exact in any order). A neighbour past the lattice reads as air
+        // like the air layer it would be clamped to.
+        const int bitA = static_cast<int>((A[0] - near.base[0]) +
+                                          4 * ((A[1] - near.base[1]) + 4 * (A[2] - near.base[2])));
+        const int step[3] = {1, 4, 16};
+        const int bitB = bitA + step[s];
+        const auto sign = [&](int bit) { return static_cast<int>(near.signs >> bit & 1u); };
         glm::dvec3 g(0.0);
-        for (const Index3& corner : {A, B}) {
-            for (int axis = 0; axis < 3; ++axis) {
-                Index3 lo = corner;
-                Index3 hi = corner;
-                lo[static_cast<std::size_t>(axis)] = std::clamp<std::int64_t>(
-                    corner[static_cast<std::size_t>(axis)] - 1, 0, n[axis] + 1);
-                hi[static_cast<std::size_t>(axis)] = std::clamp<std::int64_t>(
-                    corner[static_cast<std::size_t>(axis)] + 1, 0, n[axis] + 1);
-                g[axis] += static_cast<double>(near.at(lo[0], lo[1], lo[2]) -
-                                               near.at(hi[0], hi[1], hi[2]));
-            }
+        for (int axis = 0; axis < 3; ++axis) {
+            const int d = step[axis];
+            g[axis] = static_cast<double>(sign(bitA - d) - sign(bitA + d) + sign(bitB - d) -
+                                          sign(bitB + d));
         }
         const glm::dvec3 raw = g + 0.75 * h;
         const double length2 = glm::dot(raw, raw);
@@ -522,28 +524,31 @@ public:
     bool cellVertex(const Index3& cell, CellVertex& out, SharedFaces* faces = nullptr) const
     {
         const Neighbourhood near = neighbourhood(cell);
-        int first = -1;
-        bool mixed = false;
-        for (const auto& corner : kCorner) {
-            const int sg = near.at(cell[0] + corner[0], cell[1] + corner[1], cell[2] + corner[2]);
-            if (first < 0) {
-                first = sg;
-            } else if (sg != first) {
-                mixed = true;
-            }
+        // The corners' signs, bit c for corner c: the cell's corners are the
+        // bits 21 + (x + 4 y + 16 z) of the neighbourhood.
+        unsigned corners = 0;
+        for (int c = 0; c < 8; ++c) {
+            corners |= static_cast<unsigned>(near.signs >> (21 + kCorner[c][0] + 4 * kCorner[c][1] +
+                                                            16 * kCorner[c][2]) &
+                                             1u)
+                       << c;
         }
-        if (!mixed) {
+        if (corners == 0 || corners == 0xFFu) {
             return false;
         }
-        Crossing crossings[12];
+        // Each crossing is made here or taken from the neighbour that made
+        // it, and passed on by pointer; only the faces the next cells read
+        // get copies.
+        Crossing made[12];
+        const Crossing* crossings[12];
+        int edges[12];
         int count = 0;
         const FaceCrossings* atX = nullptr;
         const FaceCrossings* atY = nullptr;
-        FaceCrossings atXPlus;
-        FaceCrossings atYPlus;
         if (faces != nullptr) {
-            if (faces->right.owner == cell[0] - 1) {
-                atX = &faces->right;
+            const FaceCrossings& left = faces->right[(cell[0] - 1) & 1];
+            if (left.owner == cell[0] - 1) {
+                atX = &left;
             }
             const FaceCrossings& below =
                 faces->previousRow[static_cast<std::size_t>(cell[0] - cellLo[0])];
@@ -552,39 +557,45 @@ public:
             }
         }
         for (int e = 0; e < 12; ++e) {
-            const int* ca = kCorner[kEdge[e][0]];
-            const int* cb = kCorner[kEdge[e][1]];
-            if (near.at(cell[0] + ca[0], cell[1] + ca[1], cell[2] + ca[2]) !=
-                near.at(cell[0] + cb[0], cell[1] + cb[1], cell[2] + cb[2])) {
+            if (((corners >> kEdge[e][0]) ^ (corners >> kEdge[e][1])) & 1u) {
                 const int x = SharedFaces::kAtX[e];
                 const int y = SharedFaces::kAtY[e];
                 if (atX != nullptr && x >= 0 && atX->known[x]) {
-                    crossings[count] = atX->crossings[x];
+                    crossings[count] = &atX->crossings[x];
                 } else if (atY != nullptr && y >= 0 && atY->known[y]) {
-                    crossings[count] = atY->crossings[y];
+                    crossings[count] = &atY->crossings[y];
                 } else {
-                    crossings[count] = crossing(cell, e, near);
+                    made[e] = crossing(cell, e, near);
+                    crossings[count] = &made[e];
                 }
-                if (const int slot = SharedFaces::kAtXPlus[e]; slot >= 0) {
-                    atXPlus.crossings[slot] = crossings[count];
-                    atXPlus.known[slot] = true;
-                }
-                if (const int slot = SharedFaces::kAtYPlus[e]; slot >= 0) {
-                    atYPlus.crossings[slot] = crossings[count];
-                    atYPlus.known[slot] = true;
-                }
+                edges[count] = e;
                 ++count;
             }
         }
         if (faces != nullptr) {
+            FaceCrossings& atXPlus = faces->right[cell[0] & 1];
+            FaceCrossings& atYPlus =
+                faces->currentRow[static_cast<std::size_t>(cell[0] - cellLo[0])];
             atXPlus.owner = cell[0];
             atYPlus.owner = cell[1];
-            faces->right = atXPlus;
-            faces->currentRow[static_cast<std::size_t>(cell[0] - cellLo[0])] = atYPlus;
+            for (int slot = 0; slot < 4; ++slot) {
+                atXPlus.known[slot] = false;
+                atYPlus.known[slot] = false;
+            }
+            for (int c = 0; c < count; ++c) {
+                if (const int slot = SharedFaces::kAtXPlus[edges[c]]; slot >= 0) {
+                    atXPlus.crossings[slot] = *crossings[c];
+                    atXPlus.known[slot] = true;
+                }
+                if (const int slot = SharedFaces::kAtYPlus[edges[c]]; slot >= 0) {
+                    atYPlus.crossings[slot] = *crossings[c];
+                    atYPlus.known[slot] = true;
+                }
+            }
         }
         glm::dvec3 mass(0.0);
         for (int c = 0; c < count; ++c) {
-            mass += crossings[c].position;
+            mass += crossings[c]->position;
         }
         mass /= static_cast<double>(count);
         // Pinned height: a flat crossing and every Z crossing at one height.
@@ -593,14 +604,14 @@ public:
         double h0 = 0.0;
         bool haveZ = false;
         for (int c = 0; c < count; ++c) {
-            if (crossings[c].axis != 2) {
+            if (crossings[c]->axis != 2) {
                 continue;
             }
-            anyFlat = anyFlat || crossings[c].flat;
+            anyFlat = anyFlat || crossings[c]->flat;
             if (!haveZ) {
-                h0 = crossings[c].position.z;
+                h0 = crossings[c]->position.z;
                 haveZ = true;
-            } else if (std::fabs(crossings[c].position.z - h0) > tol) {
+            } else if (std::fabs(crossings[c]->position.z - h0) > tol) {
                 sameHeight = false;
             }
         }
@@ -608,8 +619,8 @@ public:
         double M[3][3] = {{1e-5, 0, 0}, {0, 1e-5, 0}, {0, 0, 1e-5}};
         double rhs[3] = {1e-5 * mass.x, 1e-5 * mass.y, 1e-5 * mass.z};
         for (int c = 0; c < count; ++c) {
-            const glm::dvec3& nrm = crossings[c].normal;
-            const double d = glm::dot(nrm, crossings[c].position);
+            const glm::dvec3& nrm = crossings[c]->normal;
+            const double d = glm::dot(nrm, crossings[c]->position);
             for (int r = 0; r < 3; ++r) {
                 for (int q = 0; q < 3; ++q) {
                     M[r][q] += nrm[r] * nrm[q];
@@ -647,7 +658,7 @@ public:
         }
         glm::dvec3 normalSum(0.0);
         for (int c = 0; c < count; ++c) {
-            normalSum += crossings[c].normal;
+            normalSum += crossings[c]->normal;
         }
         const double length2 = glm::dot(normalSum, normalSum);
         out.position = glm::vec3(x);
