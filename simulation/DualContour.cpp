@@ -212,27 +212,97 @@ public:
         return &g.dexels[static_cast<std::size_t>(a) + static_cast<std::size_t>(b) * g.count1];
     }
 
+    // The sampled range of dexel centres: i in [iLo, iHi], j in [jLo, jHi],
+    // k in [kLo, kHi]; empty when a low end passes its high end.
+    struct CentreRange
+    {
+        std::int64_t iLo, iHi, jLo, jHi, kLo, kHi;
+        bool empty() const { return iLo > iHi || jLo > jHi || kLo > kHi; }
+    };
+    CentreRange centres() const
+    {
+        return {
+            std::max<std::int64_t>(pointLo[0], 1), std::min<std::int64_t>(pointHi[0] - 1, n[0]),
+            std::max<std::int64_t>(pointLo[1], 1), std::min<std::int64_t>(pointHi[1] - 1, n[1]),
+            std::max<std::int64_t>(pointLo[2], 1), std::min<std::int64_t>(pointHi[2] - 1, n[2])};
+    }
+
+    // Calls emit(m0, m1) for the runs of forEachInsideRun with the runs that
+    // touch or overlap (interval ends within 2e-8) joined: the runs emitted
+    // are apart, so a flip at each end pairs up.
+    template <class Emit>
+    void forEachJoinedRun(const std::vector<DexelInterval>& dexel, double o, std::int64_t mLo,
+                          std::int64_t mHi, Emit&& emit) const
+    {
+        std::int64_t runLo = 0;
+        std::int64_t runHi = -2;
+        forEachInsideRun(dexel, o, mLo, mHi, [&](std::int64_t m0, std::int64_t m1) {
+            if (runHi >= runLo && m0 <= runHi + 1) {
+                runHi = std::max(runHi, m1);
+                return;
+            }
+            if (runHi >= runLo) {
+                emit(runLo, runHi);
+            }
+            runLo = m0;
+            runHi = m1;
+        });
+        if (runHi >= runLo) {
+            emit(runLo, runHi);
+        }
+    }
+
+    // The Y dexels' runs over every sampled j, read once before the rows
+    // are sampled in blocks of j: each block would read every Y dexel
+    // again, and reading a dexel's intervals (apart on the heap) is most of
+    // the sampling's cost.
+    void gatherYRuns(int team, bool parallel)
+    {
+        const CentreRange c = centres();
+        yRuns.clear();
+        yRunEnd.clear();
+        if (c.empty()) {
+            return;
+        }
+        const std::int64_t width = c.iHi - c.iLo + 1;
+        yRuns.resize(static_cast<std::size_t>(c.kHi - c.kLo + 1));
+        yRunEnd.resize(static_cast<std::size_t>(width * (c.kHi - c.kLo + 1)));
+        const DexelGrid& gy = m_stock.gridY;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (parallel)
+        for (std::int64_t k = c.kLo; k <= c.kHi; ++k) {
+            std::vector<YRun>& runs = yRuns[static_cast<std::size_t>(k - c.kLo)];
+            const std::size_t ku = static_cast<std::size_t>(k - 1);
+            for (std::int64_t i = c.iLo; i <= c.iHi; ++i) {
+                forEachJoinedRun(gy.dexels[static_cast<std::size_t>(i - 1) + ku * gy.count1],
+                                 origin.y, c.jLo, c.jHi, [&](std::int64_t j0, std::int64_t j1) {
+                                     runs.push_back({j0, j1});
+                                 });
+                yRunEnd[static_cast<std::size_t>((i - c.iLo) + width * (k - c.kLo))] = runs.size();
+            }
+        }
+    }
+
     // The signs of every point (i, j, k) with j in [jBegin, jEnd): a point
     // is inside when at least two of the three dexels through it hold
-    // material there (within 1e-8). Each dexel is read once a call and
-    // turned into runs of inside points along its axis: the X dexels give
-    // the rows' bits at once; a Y or Z dexel marks only where each of its
-    // runs starts and stops in the vote rows across its axis, and a running
-    // XOR along that axis fills the runs in. A majority of the three votes
-    // makes each word.
+    // material there (within 1e-8). Each X and Z dexel is read once a call
+    // and turned into runs of inside points along its axis (the Y dexels'
+    // come from gatherYRuns): the X dexels give the rows' bits at once; a Y
+    // or Z run marks only where it starts and stops in the vote rows across
+    // its axis, and a running XOR along that axis fills the runs in. A
+    // majority of the three votes makes each word.
     void sampleRows(std::int64_t jBegin, std::int64_t jEnd)
     {
-        jBegin = std::max<std::int64_t>(jBegin, 1);
-        jEnd = std::min<std::int64_t>(jEnd, n[1] + 1);
-        const std::int64_t iLo = std::max<std::int64_t>(pointLo[0], 1);
-        const std::int64_t iHi = std::min<std::int64_t>(pointHi[0] - 1, n[0]);
-        const std::int64_t kLo = std::max<std::int64_t>(pointLo[2], 1);
-        const std::int64_t kHi = std::min<std::int64_t>(pointHi[2] - 1, n[2]);
-        if (jBegin >= jEnd || iLo > iHi || kLo > kHi) {
+        const CentreRange c = centres();
+        jBegin = std::max(jBegin, c.jLo);
+        jEnd = std::min(jEnd, c.jHi + 1);
+        const std::int64_t iLo = c.iLo;
+        const std::int64_t iHi = c.iHi;
+        const std::int64_t kLo = c.kLo;
+        const std::int64_t kHi = c.kHi;
+        if (jBegin >= jEnd || c.empty()) {
             return;
         }
         const DexelGrid& gx = m_stock.gridX;
-        const DexelGrid& gy = m_stock.gridY;
         const DexelGrid& gz = m_stock.gridZ;
         const std::int64_t rowsJ = jEnd - jBegin;
         const std::size_t words = static_cast<std::size_t>(rowWords);
@@ -246,47 +316,38 @@ public:
         const auto flipBit = [](std::uint64_t* bitsRow, std::int64_t x) {
             bitsRow[x / 64] ^= std::uint64_t{1} << (x % 64);
         };
-        // Marks a dexel's runs in [mLo, mHi] by a flip at each run's first
-        // point and one past its last. Runs that touch or overlap (interval
-        // ends within 2e-8) are joined first, so the flips pair up.
-        const auto markRuns = [&](const std::vector<DexelInterval>& dexel, double o,
-                                  std::int64_t mLo, std::int64_t mHi, auto&& flipAt) {
-            std::int64_t runLo = 0;
-            std::int64_t runHi = -2;
-            const auto flush = [&] {
-                if (runHi >= runLo) {
-                    flipAt(runLo);
-                    if (runHi < mHi) {
-                        flipAt(runHi + 1);
-                    }
-                }
-            };
-            forEachInsideRun(dexel, o, mLo, mHi, [&](std::int64_t m0, std::int64_t m1) {
-                if (runHi >= runLo && m0 <= runHi + 1) {
-                    runHi = std::max(runHi, m1);
-                    return;
-                }
-                flush();
-                runLo = m0;
-                runHi = m1;
-            });
-            flush();
-        };
         for (std::int64_t j = jBegin; j < jEnd; ++j) {
             const std::size_t ju = static_cast<std::size_t>(j - 1);
             for (std::int64_t i = iLo; i <= iHi; ++i) {
                 const std::int64_t x = i - pointLo[0];
-                markRuns(gz.dexels[static_cast<std::size_t>(i - 1) + ju * gz.count1], origin.z, kLo,
-                         kHi, [&](std::int64_t k) { flipBit(voteRow(zVotes, j, k), x); });
+                forEachJoinedRun(gz.dexels[static_cast<std::size_t>(i - 1) + ju * gz.count1],
+                                 origin.z, kLo, kHi, [&](std::int64_t k0, std::int64_t k1) {
+                                     flipBit(voteRow(zVotes, j, k0), x);
+                                     if (k1 < kHi) {
+                                         flipBit(voteRow(zVotes, j, k1 + 1), x);
+                                     }
+                                 });
             }
         }
+        const std::int64_t width = iHi - iLo + 1;
         for (std::int64_t k = kLo; k <= kHi; ++k) {
-            const std::size_t ku = static_cast<std::size_t>(k - 1);
+            const std::vector<YRun>& runs = yRuns[static_cast<std::size_t>(k - kLo)];
+            std::size_t at = 0;
             for (std::int64_t i = iLo; i <= iHi; ++i) {
                 const std::int64_t x = i - pointLo[0];
-                markRuns(gy.dexels[static_cast<std::size_t>(i - 1) + ku * gy.count1], origin.y,
-                         jBegin, jEnd - 1,
-                         [&](std::int64_t j) { flipBit(voteRow(yVotes, j, k), x); });
+                const std::size_t end =
+                    yRunEnd[static_cast<std::size_t>((i - iLo) + width * (k - kLo))];
+                for (; at < end; ++at) {
+                    const std::int64_t j0 = std::max(runs[at].first, jBegin);
+                    const std::int64_t j1 = std::min(runs[at].last, jEnd - 1);
+                    if (j0 > j1) {
+                        continue;
+                    }
+                    flipBit(voteRow(yVotes, j0, k), x);
+                    if (j1 < jEnd - 1) {
+                        flipBit(voteRow(yVotes, j1 + 1, k), x);
+                    }
+                }
             }
         }
         // The running XORs: along k for the Z votes, along j for the Y votes.
@@ -720,6 +781,16 @@ public:
     std::int64_t pointHi[3];
     std::int64_t rowWords = 0;
     std::vector<std::uint64_t> bits;
+    // The Y dexels' joined runs of inside points (gatherYRuns), by k less
+    // the first sampled k; yRunEnd holds, for each (i, k) in i order within
+    // k, the end of its runs in that list.
+    struct YRun
+    {
+        std::int64_t first;
+        std::int64_t last;
+    };
+    std::vector<std::vector<YRun>> yRuns;
+    std::vector<std::size_t> yRunEnd;
 
 private:
     const TriDexelStock& m_stock;
@@ -859,11 +930,11 @@ void DualContourBuild::sampleLattice()
 {
     const std::int64_t jLo = lattice.pointLo[1];
     const std::int64_t jHi = lattice.pointHi[1];
-    // Blocks of 16 rows of j, a brick's rows in one: each dexel across them
-    // is read once a block, and reading a dexel's intervals is most of the
-    // cost (they lie apart on the heap).
+    // Blocks of 16 rows of j, a brick's rows in one. An X or Z dexel lies
+    // in one block; the Y dexels, across every block, are read once before.
     const std::int64_t blockRows = brick != nullptr ? std::max<std::int64_t>(jHi - jLo, 1) : 16;
     const std::int64_t sampleBlocks = (jHi - jLo + blockRows - 1) / blockRows;
+    lattice.gatherYRuns(team, parallel);
 #pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (parallel)
     for (std::int64_t b = 0; b < sampleBlocks; ++b) {
         lattice.sampleRows(jLo + blockRows * b, std::min(jLo + blockRows * (b + 1), jHi));
