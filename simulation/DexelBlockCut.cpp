@@ -25,6 +25,20 @@ IndexRange clampRows(const IndexRange& rows, std::uint64_t begin, std::uint64_t 
     return {std::max(rows.first, begin), std::min(rows.last, end - 1)};
 }
 
+// Whether a rotation by q leaves every finite vector bit for bit as it is:
+// its vector part is zero, so the terms it adds are zeros.
+bool identityRotation(const glm::dquat& q)
+{
+    return q.w == 1.0 && q.x == 0.0 && q.y == 0.0 && q.z == 0.0;
+}
+
+// Far enough from overflow that a dexel centre minus the tip stays finite.
+bool moderate(const glm::dvec3& p)
+{
+    constexpr double kLimit = 1e300;
+    return std::fabs(p.x) < kLimit && std::fabs(p.y) < kLimit && std::fabs(p.z) < kLimit;
+}
+
 } // namespace
 
 IndexRange dexelRange(double lo, double hi, double min, double cell, std::uint64_t count)
@@ -151,6 +165,10 @@ void DexelBlockCut::cutUprightAcross(const CutSample& sample, const DilatedCutte
             cutPiece(sample, cutter, piece, within, columns);
             continue;
         }
+        if (identityRotation(sample.inverse) && moderate(sample.tip)) {
+            holdCylinderChords(sample, piece.radius, within, columns);
+            continue;
+        }
         for (std::uint64_t j = columns.first; j <= columns.last; ++j) {
             const glm::dvec3 origin = sample.inverse * (centre(j, within.first) - sample.tip);
             const detail::Span span = detail::clipBelowTip(intersectPiece(piece, origin, direction),
@@ -158,6 +176,43 @@ void DexelBlockCut::cutUprightAcross(const CutSample& sample, const DilatedCutte
             if (span.hit) {
                 holdColumnCut(j, within, span.a, span.b);
             }
+        }
+    }
+}
+
+// The chords of an upright cylinder in the columns of a run of rows it
+// holds whole. This is detail::cylinder's arithmetic for these lines, every
+// step kept in its order, with what cannot change a bit left out: the
+// rotation (the identity on finite vectors), the direction's 0 and 1 terms
+// (the origin's axial coordinate is never -0, the difference of a +0 and
+// the tip), the slab (the line runs at one height within it) and the clip
+// below the tip (the rows lie above it).
+void DexelBlockCut::holdCylinderChords(const CutSample& sample, double radius,
+                                       const IndexRange& rows, const IndexRange& columns)
+{
+    const double onAxis = 0.0 - sample.tip[m_grid.axis];
+    const double B = 2.0 * onAxis;
+    const double BB = B * B;
+    const double onAxisSquared = onAxis * onAxis;
+    const double rr = radius * radius;
+    const double tipAcross = sample.tip[m_u];
+    for (std::uint64_t j = columns.first; j <= columns.last; ++j) {
+        const double across =
+            (m_grid.min1 + (static_cast<double>(j) + 0.5) * m_grid.cell) - tipAcross;
+        const double C = onAxisSquared + across * across - rr;
+        const double disc = BB - 4.0 * C;
+        if (disc < 0.0) {
+            continue;
+        }
+        // The stable form of the roots, with A = 1.
+        const double q = -0.5 * (B + std::copysign(std::sqrt(disc), B));
+        double t1 = q;
+        double t2 = q != 0.0 ? C / q : t1;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        if (t1 <= t2) {
+            holdColumnCut(j, rows, t1, t2);
         }
     }
 }
@@ -181,6 +236,14 @@ void DexelBlockCut::cutUprightAlong(const CutSample& sample, const DilatedCutter
         const detail::Span span = detail::clipBelowTip(intersectPiece(piece, onAxis, direction),
                                                        onAxis, direction, cutter.tipAllowance);
         if (!span.hit || !usableCut(span.a, span.b)) {
+            continue;
+        }
+        // Material lies within the grid's axial range, so a cut reaching past
+        // it takes the same: clamped, the spans of a level move whose tops
+        // differ in the last bits above the stock compare equal and join.
+        const double a = std::max(span.a, m_grid.axisMin);
+        const double b = std::min(span.b, m_grid.axisMax);
+        if (!(a < b)) {
             continue;
         }
         const double r = piece.radius;
@@ -213,7 +276,7 @@ void DexelBlockCut::cutUprightAlong(const CutSample& sample, const DilatedCutter
                 --last;
             }
             if (first <= last && hits(last)) {
-                holdRowCut(i, {first, last}, span.a, span.b);
+                holdRowCut(i, {first, last}, a, b);
             }
         }
     }

@@ -77,6 +77,8 @@ private:
                           const IndexRange& rows, const IndexRange& columns);
     void cutUprightAlong(const CutSample& sample, const DilatedCutter& cutter,
                          const IndexRange& rows, const IndexRange& columns);
+    void holdCylinderChords(const CutSample& sample, double radius, const IndexRange& rows,
+                            const IndexRange& columns);
     void holdColumnCut(std::uint64_t column, const IndexRange& rows, double a, double b);
     void holdRowCut(std::uint64_t row, const IndexRange& columns, double a, double b);
     void applyColumn(std::uint64_t column);
