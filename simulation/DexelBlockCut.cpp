@@ -68,8 +68,8 @@ DexelBlockCut::DexelBlockCut(DexelGrid& grid, std::uint64_t rowBegin, std::uint6
 glm::dvec3 DexelBlockCut::centre(std::uint64_t column, std::uint64_t row) const
 {
     glm::dvec3 c(0.0);
-    c[m_u] = m_grid.min1 + (static_cast<double>(column) + 0.5) * m_grid.cell;
-    c[m_v] = m_grid.min2 + (static_cast<double>(row) + 0.5) * m_grid.cell;
+    c[m_u] = columnCoordinate(column);
+    c[m_v] = rowCoordinate(row);
     return c;
 }
 
@@ -150,7 +150,7 @@ void DexelBlockCut::cutUprightAcross(const CutSample& sample, const DilatedCutte
         const CutterPiece& piece = cutter.pieces[p];
         IndexRange within{1, 0};
         for (std::uint64_t i = rows.first; i <= rows.last; ++i) {
-            const double z = centre(columns.first, i).z - sample.tip.z;
+            const double z = rowCoordinate(i) - sample.tip.z;
             if (z >= piece.z0 && z <= piece.z1 && z >= -cutter.tipAllowance) {
                 if (within.first > within.last) {
                     within.first = i;
@@ -197,8 +197,7 @@ void DexelBlockCut::holdCylinderChords(const CutSample& sample, double radius,
     const double rr = radius * radius;
     const double tipAcross = sample.tip[m_u];
     for (std::uint64_t j = columns.first; j <= columns.last; ++j) {
-        const double across =
-            (m_grid.min1 + (static_cast<double>(j) + 0.5) * m_grid.cell) - tipAcross;
+        const double across = columnCoordinate(j) - tipAcross;
         const double C = onAxisSquared + across * across - rr;
         const double disc = BB - 4.0 * C;
         if (disc < 0.0) {
@@ -249,11 +248,11 @@ void DexelBlockCut::cutUprightAlong(const CutSample& sample, const DilatedCutter
         const double r = piece.radius;
         const double middle = (sample.tip.x - m_grid.min1) / cell - 0.5;
         for (std::uint64_t i = rows.first; i <= rows.last; ++i) {
-            const double oy = centre(columns.first, i).y - sample.tip.y;
+            const double oy = rowCoordinate(i) - sample.tip.y;
             // The same test as the general cylinder: a line along the axis
             // is inside when its distance from the axis is at most r.
             const auto hits = [&](std::uint64_t j) {
-                const double ox = centre(j, i).x - sample.tip.x;
+                const double ox = columnCoordinate(j) - sample.tip.x;
                 return !(ox * ox + oy * oy - r * r > 0.0);
             };
             const double reach = std::sqrt(std::max(r * r - oy * oy, 0.0)) / cell;

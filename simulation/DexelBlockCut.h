@@ -67,6 +67,15 @@ private:
         double b = 0.0;
     };
 
+    // The transverse coordinates of a dexel's centre.
+    double columnCoordinate(std::uint64_t column) const
+    {
+        return m_grid.min1 + (static_cast<double>(column) + 0.5) * m_grid.cell;
+    }
+    double rowCoordinate(std::uint64_t row) const
+    {
+        return m_grid.min2 + (static_cast<double>(row) + 0.5) * m_grid.cell;
+    }
     glm::dvec3 centre(std::uint64_t column, std::uint64_t row) const;
     void take(std::uint64_t column, std::uint64_t row, double a, double b);
     void cutAnyPose(const CutSample& sample, const DilatedCutter& cutter, const IndexRange& rows,

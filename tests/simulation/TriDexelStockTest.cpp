@@ -474,3 +474,48 @@ TEST(TriDexelStock, BatchOfManySamplesEqualsMovesCutOneByOne)
     // The last stroke reached the stock.
     EXPECT_FALSE(materialAt(batch.gridZ.dexels[20 + 32 * batch.gridZ.count1], -2.4));
 }
+
+// An upright cutter's chords and spans are found by shortcuts of the
+// general solid's arithmetic; the stock must end bit for bit as if each
+// sample had met the general solid alone, on every grid.
+TEST(TriDexelStock, UprightCutsEqualEachSampleAloneToTheBit)
+{
+    const MillingTool tools[] = {cutter(1, 1.5, 6), cutter(0, 1.25, 6), cutter(1, 0.4, 2)};
+    const std::vector<tridexel::ProgramMove> moves = {
+        // Level strokes of different lengths: their samples' dilations,
+        // and so their tops above the stock, differ in the last bits.
+        feedMove({-3, 3, -1}, {14.3, 3, -1}),
+        feedMove({14.3, 3, -1}, {14.3, 10.9, -1}),
+        feedMove({14.3, 10.9, -1.5}, {1.7, 4.1, -1.5}),
+        // Tips on a dexel line and on the stock's corner plane x = 0.
+        feedMove({0, 6.125, -2}, {0, 0.125, -2}),
+        feedMove({5.125, -1, -0.75}, {5.125, 13, -0.75}),
+        // A plunge, a ramp, and a stroke through the whole stock.
+        feedMove({9, 8, 1}, {9, 8, -3.2}),
+        feedMove({9, 8, -3.2}, {3, 9.5, -1.1}),
+        feedMove({7, -2, -6}, {7, 14, -6}),
+    };
+    for (std::size_t t = 0; t < std::size(tools); ++t) {
+        ParsedProgram program;
+        program.activeTool = tools[t];
+        program.moves = moves;
+        TriDexelStock batch({0, 0, -4}, {15, 12, 0}, 0.25, {});
+        TriDexelStock plain = batch;
+        batch.cutMoves(program, 0, program.moves.size());
+        cutSampleBySample(plain, program);
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto& expected = plain.grid(axis).dexels;
+            const auto& actual = batch.grid(axis).dexels;
+            std::size_t differing = 0;
+            for (std::size_t k = 0; k < expected.size(); ++k) {
+                bool same = actual[k].size() == expected[k].size();
+                for (std::size_t n = 0; same && n < expected[k].size(); ++n) {
+                    same = actual[k][n].begin == expected[k][n].begin &&
+                           actual[k][n].end == expected[k][n].end;
+                }
+                differing += same ? 0 : 1;
+            }
+            EXPECT_EQ(differing, 0u) << "tool " << t << " axis " << axis;
+        }
+    }
+}
