@@ -22,7 +22,10 @@ struct LineBatch::Level
 
 LineBatch::LineBatch()
     : m_pulling(std::make_unique<ShaderProgram>(MeshInstanceLineMaterial::endPointSources(),
-                                                ShaderProgram::Builds::SharedPerContext))
+                                                ShaderProgram::Builds::SharedPerContext)),
+      m_plainPulling(
+          std::make_unique<ShaderProgram>(MeshInstanceLineMaterial::plainEndPointSources(),
+                                          ShaderProgram::Builds::SharedPerContext))
 {
 }
 
@@ -38,10 +41,11 @@ void LineBatch::release()
     GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::VertexArray, m_vao);
     GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::Texture, m_ends);
     GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::VertexArray, m_plainVao);
+    GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::Buffer, m_corners);
     releaseLevels();
     m_tiles.reset();
     m_depth.reset();
-    m_quad = m_buffer = m_vao = m_ends = m_plainVao = 0;
+    m_quad = m_buffer = m_vao = m_ends = m_plainVao = m_corners = 0;
     m_pulled = false;
     m_context = nullptr;
     m_serial = 0;
@@ -125,8 +129,20 @@ void LineBatch::pullFromBuffer()
                2 * m_segments <= std::size_t(std::max(mostTexels, 0));
     if (!m_pulled)
         return;
-    if (!m_plainVao)
+    if (!m_plainVao) {
+        // The corner indices are the vertex array's element buffer.
+        GLint savedVao = 0;
+        gl->glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &savedVao);
+        const std::vector<std::uint16_t> corners = MeshInstanceLineMaterial::cornerIndices();
         gl->glGenVertexArrays(1, &m_plainVao);
+        gl->glGenBuffers(1, &m_corners);
+        gl->glBindVertexArray(m_plainVao);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_corners);
+        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         GLsizeiptr(corners.size() * sizeof(std::uint16_t)), corners.data(),
+                         GL_STATIC_DRAW);
+        gl->glBindVertexArray(static_cast<GLuint>(savedVao));
+    }
     if (!m_ends)
         gl->glGenTextures(1, &m_ends);
     GLint savedBufferTexture = 0;
@@ -151,8 +167,13 @@ bool LineBatch::draw(MeshInstanceLineMaterial& look, Camera* camera, const glm::
     m_drawn = m_segments;
     m_depthKept = false;
     if (m_pulled)
-        return look.drawEndPoints(camera, model, *m_pulling, m_plainVao, m_ends, m_segments);
+        return look.drawEndPoints(camera, model, pullingFor(look), m_plainVao, m_ends, m_segments);
     return look.drawSegments(camera, model, m_vao, m_quad, m_buffer, m_segments, false);
+}
+
+ShaderProgram& LineBatch::pullingFor(const MeshInstanceLineMaterial& look)
+{
+    return look.texture.get() ? *m_pulling : *m_plainPulling;
 }
 
 LineBatch::Level& LineBatch::level(int index, std::vector<glm::vec3>& exact)
@@ -241,12 +262,13 @@ bool LineBatch::drawTiles(MeshInstanceLineMaterial& look, Camera* camera, const 
         depthWrites ? m_depth->step(view) : LineDepthCache::Step::Draw;
     using DepthPass = MeshInstanceLineMaterial::DepthPass;
     m_depthKept = step == LineDepthCache::Step::Reuse;
+    ShaderProgram& pulling = pullingFor(look);
     if (step == LineDepthCache::Step::Draw)
-        return look.drawEndPointRuns(camera, model, *m_pulling, m_plainVao, runs);
+        return look.drawEndPointRuns(camera, model, pulling, m_plainVao, runs);
     const bool drawn =
-        look.drawEndPointRuns(camera, model, *m_pulling, m_plainVao, runs, DepthPass::Skip);
+        look.drawEndPointRuns(camera, model, pulling, m_plainVao, runs, DepthPass::Skip);
     if (step == LineDepthCache::Step::Record && m_depth->beginRecord()) {
-        look.drawEndPointRuns(camera, model, *m_pulling, m_plainVao, runs,
+        look.drawEndPointRuns(camera, model, pulling, m_plainVao, runs,
                               DepthPass::NearestIntoColour);
         m_depth->endRecord();
     }

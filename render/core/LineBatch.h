@@ -4,7 +4,7 @@
 // look of one of their materials. A copper layer holds hundreds of
 // thousands of outlines; drawn one by one, each cost its own buffers and
 // draw call every frame. The call reads the buffer as a buffer texture,
-// six plain vertices a segment; a batch larger than the context's buffer
+// four plain vertices a segment, indexed; a batch larger than the context's buffer
 // textures take is drawn instanced from the same buffer.
 //
 // A batch of very many segments is cut into tiles (LineBatchTiles): a tile
@@ -72,6 +72,8 @@ private:
     // Draws the tiles in view, each at its level, making the levels it
     // lacks.
     bool drawTiles(MeshInstanceLineMaterial& look, Camera* camera, const glm::mat4& model);
+    // The program that draws `look`'s segments from the buffer texture.
+    ShaderProgram& pullingFor(const MeshInstanceLineMaterial& look);
     // Level `index`'s buffer texture, made from the exact segments.
     // (`exact` holds the exact segments once read back.)
     struct Level;
@@ -84,13 +86,16 @@ private:
     std::uint32_t m_quad = 0;
     std::uint32_t m_buffer = 0;
     // The buffer texture over `m_buffer` and the vertex array without
-    // inputs that the one plain draw takes; 0 when the batch is drawn
-    // instanced.
+    // inputs that the plain draws take, with the corner indices as its
+    // element buffer; 0 when the batch is drawn instanced.
     std::uint32_t m_ends = 0;
     std::uint32_t m_plainVao = 0;
+    std::uint32_t m_corners = 0;
     bool m_pulled = false;
-    // One program object per context for every batch (shared builds).
+    // One program object per context for every batch (shared builds): for
+    // a look with a texture, and the plainer one for a look without.
     std::unique_ptr<ShaderProgram> m_pulling;
+    std::unique_ptr<ShaderProgram> m_plainPulling;
     std::size_t m_segments = 0;
     std::uint64_t m_key = 0;
     bool m_filled = false;

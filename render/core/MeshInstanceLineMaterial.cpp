@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -117,10 +118,12 @@ void main()
 )";
 
 // The instanced text with its inputs read from a buffer texture instead:
-// segment gl_VertexID / 6, whose six corners are the strip's two triangles
-// in the strip's order, so the pixels are the instanced draw's. One draw
-// call of plain vertices: a software rasteriser pays for every instance
-// of an instanced draw as for a draw of its own.
+// vertex gl_VertexID is corner gl_VertexID % 4 of segment gl_VertexID / 4,
+// and the corner indices make of each segment the strip's two triangles in
+// the strip's order, so the pixels are the instanced draw's. Indexed, each
+// corner is shaded once, not once for each triangle it is in; and the
+// draws are of plain vertices: a software rasteriser pays for every
+// instance of an instanced draw as for a draw of its own.
 std::string pullingVertexText()
 {
     std::string text = kMeshInstanceLineVertex;
@@ -132,14 +135,60 @@ std::string pullingVertexText()
     const std::string head = "void main()\n{\n";
     text.replace(text.find(head), head.size(),
                  "void main()\n{\n"
-                 "    const int corners[6] = int[6](0, 1, 2, 2, 1, 3);\n"
-                 "    int segment = gl_VertexID / 6;\n"
-                 "    int corner = corners[gl_VertexID - 6 * segment];\n"
+                 "    int segment = gl_VertexID >> 2;\n"
+                 "    int corner = gl_VertexID & 3;\n"
                  "    vec2 quad_coord = vec2(float(corner & 1), (corner & 2) != 0 ? 1.0 : -1.0);\n"
                  "    vec3 line_start = texelFetch(u_ends, 2 * segment).xyz;\n"
                  "    vec3 line_end = texelFetch(u_ends, 2 * segment + 1).xyz;\n"
                  "    vec2 line_distance = vec2(0.0);\n");
     return text;
+}
+
+// `text` with its one `from` put as `to`.
+std::string replacedIn(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos)
+        throw std::logic_error("a shader text lacks the part to replace: " + from);
+    return text.replace(at, from.size(), to);
+}
+
+// The pulling texts for a look without a texture and dashes (a batch is
+// never dotted): the fragment stage reads nothing but the stroke's own
+// coordinates, which come in one input. A software rasteriser sets up and
+// interpolates every input of every triangle, so a layer's inputs cost as
+// much as its shading. The arithmetic of each value is the full texts',
+// and an input the same at all three corners interpolates to itself, so
+// the pixels are theirs.
+std::string plainPullingVertexText()
+{
+    std::string text = pullingVertexText();
+    text = replacedIn(text, "flat out float line_length;\nnoperspective out vec2 line_coord;\n",
+                      "noperspective out vec3 line_stroke;\n");
+    text = replacedIn(text, "void main()\n{\n",
+                      "void main()\n{\n    float line_length;\n    vec2 line_coord;\n");
+    const std::string end = "\n}\n";
+    text.replace(text.rfind(end), end.size(),
+                 "\n    line_stroke = vec3(line_coord, line_length);\n}\n");
+    return text;
+}
+
+std::string plainFragmentText()
+{
+    std::string text = kMeshInstanceLineFragment;
+    text = replacedIn(text,
+                      "in vec3 fg_pos;\nin vec3 fg_normal;\nin vec2 fg_uv;\nflat in float "
+                      "line_length;\nnoperspective in vec2 line_coord;\nnoperspective in float "
+                      "dist;\n",
+                      "noperspective in vec3 line_stroke;\n");
+    const std::string from = "    vec4 k = vec4(diffuse, 1.0);\n";
+    const std::size_t texture = text.find(from);
+    const std::size_t along = text.find("    float along");
+    if (texture == std::string::npos || along == std::string::npos)
+        throw std::logic_error("the line fragment text lacks its colour or stroke");
+    return text.replace(texture, along - texture,
+                        from + "    vec2 line_coord = line_stroke.xy;\n"
+                               "    float line_length = line_stroke.z;\n");
 }
 
 bool finite3(const glm::vec3& p)
@@ -149,10 +198,29 @@ bool finite3(const glm::vec3& p)
 
 } // namespace
 
+std::vector<std::uint16_t> MeshInstanceLineMaterial::cornerIndices()
+{
+    std::vector<std::uint16_t> indices;
+    indices.reserve(6 * kCornerIndexSegments);
+    for (std::size_t segment = 0; segment < kCornerIndexSegments; ++segment) {
+        const std::size_t corners[6] = {0, 1, 2, 2, 1, 3};
+        for (const std::size_t corner : corners)
+            indices.push_back(std::uint16_t(4 * segment + corner));
+    }
+    return indices;
+}
+
 std::shared_ptr<const ShaderSources> MeshInstanceLineMaterial::endPointSources()
 {
     static const auto sources = std::make_shared<const ShaderSources>(
         ShaderSources{pullingVertexText(), kMeshInstanceLineFragment, std::string()});
+    return sources;
+}
+
+std::shared_ptr<const ShaderSources> MeshInstanceLineMaterial::plainEndPointSources()
+{
+    static const auto sources = std::make_shared<const ShaderSources>(
+        ShaderSources{plainPullingVertexText(), plainFragmentText(), std::string()});
     return sources;
 }
 
@@ -359,22 +427,32 @@ bool MeshInstanceLineMaterial::drawEndPointRuns(Camera* camera, const glm::mat4&
     auto* gl = RenderGl::functions();
     if (!gl || !camera)
         return false;
-    // Six vertices a segment, as the single draw counts them.
-    std::vector<std::vector<GLint>> firsts;
+    // Each range is drawn in pieces the corner indices cover, each piece's
+    // first corner its base vertex.
     std::vector<std::vector<GLsizei>> counts;
+    std::vector<std::vector<GLint>> bases;
     for (const EndPointRuns& run : runs) {
-        firsts.emplace_back();
         counts.emplace_back();
+        bases.emplace_back();
         for (std::size_t i = 0; i < run.segmentCounts.size(); ++i) {
             if (run.segmentCounts[i] <= 0)
                 continue;
-            if (std::size_t(run.segmentCounts[i]) > kMostPulledSegments ||
-                std::size_t(run.firstSegments[i]) > kMostPulledSegments)
+            const std::size_t start = std::size_t(run.firstSegments[i]);
+            if (run.firstSegments[i] < 0 || start > kMostPulledSegments ||
+                std::size_t(run.segmentCounts[i]) > kMostPulledSegments - start)
                 return false;
-            firsts.back().push_back(GLint(6 * run.firstSegments[i]));
-            counts.back().push_back(GLsizei(6 * run.segmentCounts[i]));
+            const std::size_t end = start + std::size_t(run.segmentCounts[i]);
+            for (std::size_t first = start; first < end; first += kCornerIndexSegments) {
+                counts.back().push_back(GLsizei(6 * std::min(kCornerIndexSegments, end - first)));
+                bases.back().push_back(GLint(4 * first));
+            }
         }
     }
+    // Every piece starts at the first corner index.
+    std::size_t pieces = 0;
+    for (const std::vector<GLsizei>& c : counts)
+        pieces = std::max(pieces, c.size());
+    const std::vector<const GLvoid*> offsets(pieces, nullptr);
     const bool drawable =
         vao &&
         std::any_of(runs.begin(), runs.end(), [](const EndPointRuns& r) { return r.ends != 0; }) &&
@@ -396,8 +474,9 @@ bool MeshInstanceLineMaterial::drawEndPointRuns(Camera* camera, const glm::mat4&
             if (counts[r].empty() || runs[r].ends == 0)
                 continue;
             gl->glBindTexture(GL_TEXTURE_BUFFER, runs[r].ends);
-            gl->glMultiDrawArrays(GL_TRIANGLES, firsts[r].data(), counts[r].data(),
-                                  static_cast<GLsizei>(counts[r].size()));
+            gl->glMultiDrawElementsBaseVertex(
+                GL_TRIANGLES, counts[r].data(), GL_UNSIGNED_SHORT, offsets.data(),
+                static_cast<GLsizei>(counts[r].size()), bases[r].data());
         }
     };
     drawPasses(pulling, camera, model, drawable, bind, drawCall, depth);

@@ -52,17 +52,27 @@ public:
                       uint32_t segments, std::size_t count, bool withDistances);
 
     // The texts of a program that draws bare end points from a buffer
-    // texture (two RGB32F texels a segment) in one draw of plain vertices,
-    // with the pixels of `drawSegments` without distances.
+    // texture (two RGB32F texels a segment) in indexed draws of plain
+    // vertices, four a segment, with the pixels of `drawSegments` without
+    // distances.
     static std::shared_ptr<const ShaderSources> endPointSources();
-    // The most segments `drawEndPoints` takes: six vertices each must be
-    // counted in a GLsizei.
-    static constexpr std::size_t kMostPulledSegments = 0x7fffffff / 6;
+    // The same for a look without a texture: the same pixels, with less
+    // for each triangle to carry.
+    static std::shared_ptr<const ShaderSources> plainEndPointSources();
+    // The corner indices those draws take, for `kCornerIndexSegments`
+    // segments: the two triangles of segment s are 4s + {0, 1, 2, 2, 1, 3}.
+    // A longer range is drawn in pieces, each from its own base vertex.
+    static constexpr std::size_t kCornerIndexSegments = 1u << 14;
+    static std::vector<std::uint16_t> cornerIndices();
+    // The most segments `drawEndPoints` takes: the index of every corner,
+    // four a segment, must be a GLint.
+    static constexpr std::size_t kMostPulledSegments = 0x7fffffff / 4;
     // Draws `count` segments whose end points the buffer texture `ends`
     // holds with `pulling` (built from `endPointSources`) and this
-    // material's look; `vao` must have no inputs enabled. Restores all GL
-    // state it changes; false when an argument is missing or `count` is
-    // over `kMostPulledSegments`.
+    // material's look; `vao` must have no inputs enabled and
+    // `cornerIndices` as its element buffer (unsigned shorts). Restores
+    // all GL state it changes; false when an argument is missing or
+    // `count` is over `kMostPulledSegments`.
     bool drawEndPoints(Camera* camera, const glm::mat4& model, ShaderProgram& pulling, uint32_t vao,
                        uint32_t ends, std::size_t count);
     // Ranges of segments of one buffer texture of end points.
@@ -82,7 +92,7 @@ public:
         NearestIntoColour,
     };
     // Draws the ranges of each buffer texture as `drawEndPoints` draws one,
-    // in the order given; every count must be at most `kMostPulledSegments`.
+    // in the order given; no range may reach past `kMostPulledSegments`.
     bool drawEndPointRuns(Camera* camera, const glm::mat4& model, ShaderProgram& pulling,
                           uint32_t vao, const std::vector<EndPointRuns>& runs,
                           DepthPass depth = DepthPass::Draw);

@@ -5,8 +5,10 @@
 #include "tests/scene/ShadingFixtures.h"
 
 #include "render/core/LineBatch.h"
+#include "render/core/LineBatchTiles.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "render/core/MeshInstanceLineMaterial.h"
+#include "render/core/TextureManager.h"
 #include "scene/AxisGeometry.h"
 #include "scene/MeshType.h"
 
@@ -14,8 +16,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +107,30 @@ TEST_F(LayerLineBatch, ManyOutlinesOfOneLookDrawAsOneWithTheirOwnPixels)
     EXPECT_EQ(whole, oneByOne(*group));
     // A frame after it draws the same from what the batch holds.
     EXPECT_EQ(drawn(*group), whole);
+}
+
+// A look with a texture takes the batch's other program, which reads the
+// texture along each stroke: its pixels too are the outlines' own.
+TEST_F(LayerLineBatch, OutlinesOfATexturedLookDrawAsOneWithTheirOwnPixels)
+{
+    // Red at the start of each stroke, green at its end.
+    const unsigned char texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    TextureItem* texture = TextureManager::get()->creatTexture(texels, 2, 1, 4);
+    ASSERT_NE(texture, nullptr);
+    std::unique_ptr<Mesh> group = layer();
+    for (Mesh* child : group->children)
+        static_cast<MeshInstanceLineMaterial*>(child->material)->texture = texture;
+    const std::vector<Rgba> whole = drawn(*group);
+    ASSERT_TRUE(group->lineBatch);
+    EXPECT_EQ(outlinesWithOwnBuffers(*group), 0);
+    int red = 0, green = 0;
+    for (const Rgba& p : whole) {
+        red += p[0] > 128 && p[1] < 64;
+        green += p[1] > 128 && p[0] < 64;
+    }
+    EXPECT_GT(red, kOutlines * 2);
+    EXPECT_GT(green, kOutlines * 2);
+    EXPECT_EQ(whole, oneByOne(*group));
 }
 
 TEST_F(LayerLineBatch, AChangedOutlineShowsInTheNextFrame)
@@ -468,4 +496,62 @@ TEST_F(DenseLayerLineBatch, ASettledViewPutsBackTheDepthItsDepthPassWrote)
     frameWithDepth(movedKeptDepth);
     EXPECT_TRUE(group->lineBatch->depthWasKept());
     EXPECT_EQ(movedKeptDepth, movedDepth);
+}
+
+// A tiled batch draws each tile's level from its own buffers in indexed
+// draws: its frame is, pixel for pixel, that of one line mesh of the same
+// segments (each tile's chosen level, out-of-view tiles exact) drawn by
+// its own instanced material. The strokes do not touch, so the order of
+// whole outlines leaves the frame as it is.
+TEST_F(DenseLayerLineBatch, ATiledDrawGivesThePixelsOfItsLevelsDrawnOneByOne)
+{
+    std::unique_ptr<Mesh> group = denseLayer();
+    std::vector<glm::vec3> ends;
+    std::vector<std::uint32_t> starts;
+    for (const Mesh* child : group->children) {
+        starts.push_back(std::uint32_t(ends.size() / 2));
+        const std::vector<glm::vec3>& points = child->geometry->position.data;
+        ends.insert(ends.end(), points.begin(), points.end());
+    }
+    const LineBatchTiles tiles(ends, starts);
+    const float lineWidth =
+        static_cast<MeshInstanceLineMaterial*>(group->children[0]->material)->lineWidth;
+    struct View
+    {
+        const char* label;
+        float left, bottom, side;
+    };
+    const View views[] = {
+        {"the whole layer", -1.0f, -1.0f, 2.0f},
+        {"a sixteenth of its width", -0.95f, shading::rowCentre(2) - 0.03f, 0.125f},
+        {"an eighth, across two columns", -0.5f, shading::rowCentre(20) - 0.1f, 0.25f},
+    };
+    std::map<int, LineBatchTiles::Level> levels;
+    for (const View& v : views) {
+        zoomTo(v.left, v.bottom, v.side);
+        drawn(*group);
+        const std::vector<Rgba> batched = drawn(*group);
+        ASSERT_EQ(group->lineBatch->segmentCount(), ends.size() / 2) << v.label;
+        const std::vector<int> chosen = tiles.chooseLevels(
+            gl.camera.viewMatrix(), gl.camera.projectionMatrix(), gl.camera.viewportWidth,
+            gl.camera.viewportHeight, (lineWidth + 1.0f) * 0.5f + 1.0f, LineBatch::kPixelShare);
+        std::vector<glm::vec3> chosenEnds;
+        std::set<int> used;
+        for (std::size_t t = 0; t < chosen.size(); ++t) {
+            const int index = std::max(chosen[t], 0);
+            used.insert(chosen[t]);
+            if (index > 0 && !levels.count(index))
+                levels[index] = tiles.simplified(tiles.exact().ends, tiles.levelTolerance(index));
+            const LineBatchTiles::Level& level = index == 0 ? tiles.exact() : levels[index];
+            chosenEnds.insert(chosenEnds.end(), level.ends.begin() + 2 * level.tileFirst[t],
+                              level.ends.begin() + 2 * level.tileFirst[t + 1]);
+        }
+        EXPECT_GE(used.size(), std::size_t(2)) << v.label << ": tiles of more than one level";
+        Mesh alone(std::string(), nullptr, MeshType::Vector2D);
+        alone.geometry = new AxisGeometry(chosenEnds, glm::vec3(1, 0, 0));
+        alone.material = new MeshInstanceLineMaterial(glm::vec3(1.0f), std::string());
+        const std::vector<Rgba> expected = frame(gl, [&] { alone.draw(&gl.camera, false, 0); });
+        EXPECT_GT(lit(expected), 100) << v.label;
+        EXPECT_EQ(batched, expected) << v.label;
+    }
 }
