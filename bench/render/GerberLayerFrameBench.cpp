@@ -20,6 +20,7 @@
 #include "import/gerber/MyGerberParser.h"
 #include "render/core/Camera.h"
 #include "render/core/LineBatch.h"
+#include "scene/BatchedChildren.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 
@@ -139,6 +140,7 @@ std::size_t layerOutlines = 0;
 std::size_t layerSegments = 0;
 std::size_t drawnSegments = 0;
 double walkMilliseconds = -1.0;
+double batchDrawMilliseconds = -1.0;
 // The growth of the process's resident memory over the first frame.
 double firstFrameMegabytes = 0.0;
 
@@ -185,6 +187,35 @@ void BM_GerberLayerSettledFrame(benchmark::State& state)
             group->draw(&*view.host.app->camera, false, 1);
     walkMilliseconds = double(clock.nsecsElapsed()) / 1e6 / kWalks;
     view.host.context.makeCurrent(&view.host.surface);
+    // The drawing's share: the layer's batches drawn alone in the frame's
+    // target and view, as the frame draws them (the median of a few).
+    view.host.frame(1.0f / 60.0f);
+    std::vector<double> draws;
+    for (int draw = 0; draw < 5; ++draw) {
+        clock.restart();
+        for (Mesh* group : view.layerGroups)
+            if (group->lineBatch && group->batchedChildren && group->batchedChildren->look())
+                group->lineBatch->draw(*group->batchedChildren->look(), &*view.host.app->camera,
+                                       group->worldMatrix);
+        view.host.gl->glFinish();
+        draws.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::nth_element(draws.begin(), draws.begin() + 2, draws.end());
+    batchDrawMilliseconds = draws[2];
+}
+
+// The same view with nothing imported: what a frame of the workspace costs
+// beside the layer's draw.
+void BM_EmptyWorkspaceFrame(benchmark::State& state)
+{
+    WorkspaceHost host(kViewWidth, kViewHeight);
+    if (!host.valid()) {
+        state.SkipWithError("no OpenGL 4.1 core context");
+        return;
+    }
+    host.frame();
+    for (auto _ : state)
+        host.frame(1.0f / 60.0f);
 }
 
 void BM_GerbvLayerPicture(benchmark::State& state)
@@ -203,6 +234,7 @@ void BM_GerbvLayerPicture(benchmark::State& state)
 
 BENCHMARK(BM_GerberLayerFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_GerberLayerSettledFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_EmptyWorkspaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_GerbvLayerPicture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv)
@@ -229,6 +261,12 @@ int main(int argc, char** argv)
     if (walkMilliseconds >= 0.0)
         std::printf("of a frame, the visit of the layer's nodes without drawing: %.1f ms\n",
                     walkMilliseconds);
+    if (batchDrawMilliseconds >= 0.0)
+        std::printf("of a frame, the draw of the layer's batches alone: %.1f ms\n",
+                    batchDrawMilliseconds);
+    const double empty = reporter.timeOf("BM_EmptyWorkspaceFrame");
+    if (empty > 0.0)
+        std::printf("a frame of the same view with nothing imported: %.1f ms\n", empty);
     std::printf("memory the first frame added: %.0f MB; segments in the layer's batches: %zu, of "
                 "which a settled frame draws %zu (simplified under half a pixel)\n",
                 firstFrameMegabytes, layerSegments, drawnSegments);
