@@ -484,42 +484,59 @@ public:
         return (pair(-1, 0) || pair(1, 0)) && (pair(0, -1) || pair(0, 1));
     }
 
-    // The four sign bits of a row from x - pointLo[0] = x0 on, bit d for
-    // x0 + d; 0 for the points outside the row.
-    std::uint32_t fourBits(const std::uint64_t* bitsRow, std::int64_t x0) const
+    // The sixteen rows of sign bits a cell row (j, k) reads its
+    // neighbourhoods from: row (j - 1 + dy, k - 1 + dz) at dy + 4 dz, null
+    // past the sampled points.
+    struct RowWindow
     {
-        if (x0 < 0) {
-            return fourBits(bitsRow, 0) << 1 & 0xFu;
+        const std::uint64_t* rows[16];
+    };
+    RowWindow rowWindow(std::int64_t j, std::int64_t k) const
+    {
+        RowWindow window;
+        for (int dz = 0; dz < 4; ++dz) {
+            for (int dy = 0; dy < 4; ++dy) {
+                const std::int64_t y = j - 1 + dy;
+                const std::int64_t z = k - 1 + dz;
+                const bool sampled =
+                    y >= pointLo[1] && y < pointHi[1] && z >= pointLo[2] && z < pointHi[2];
+                window.rows[dy + 4 * dz] = sampled ? row(y, z) : nullptr;
+            }
         }
-        const std::int64_t w = x0 / 64;
-        const int b = static_cast<int>(x0 % 64);
-        std::uint64_t word = bitsRow[w] >> b;
-        if (b > 60 && w + 1 < rowWords) {
-            word |= bitsRow[w + 1] << (64 - b);
-        }
-        // The bits past the row's end are 0 within its last word.
-        return static_cast<std::uint32_t>(word & 0xFu);
+        return window;
     }
 
-    Neighbourhood neighbourhood(const Index3& cell) const
+    // The signs of a cell's neighbourhood from the rows of its cell row.
+    // Four bits a row from x - pointLo[0] = x0 on, 0 for the points outside
+    // the row (x0 is at least -1: the first cell's neighbourhood starts one
+    // point before the row).
+    Neighbourhood neighbourhood(const Index3& cell, const RowWindow& window) const
     {
         Neighbourhood near;
         near.base = {cell[0] - 1, cell[1] - 1, cell[2] - 1};
         const std::int64_t x0 = near.base[0] - pointLo[0];
         const std::int64_t width = pointHi[0] - pointLo[0];
-        for (int dz = 0; dz < 4; ++dz) {
-            const std::int64_t k = near.base[2] + dz;
-            for (int dy = 0; dy < 4; ++dy) {
-                const std::int64_t j = near.base[1] + dy;
-                if (j < pointLo[1] || j >= pointHi[1] || k < pointLo[2] || k >= pointHi[2]) {
-                    continue;
-                }
-                std::uint32_t four = fourBits(row(j, k), x0);
-                if (x0 + 4 > width) {
-                    four &= (1u << std::max<std::int64_t>(width - x0, 0)) - 1u;
-                }
-                near.signs |= std::uint64_t{four} << (4 * (dy + 4 * dz));
+        const std::int64_t from = std::max<std::int64_t>(x0, 0);
+        const std::int64_t w = from / 64;
+        const int b = static_cast<int>(from % 64);
+        const bool spills = b > 60 && w + 1 < rowWords;
+        const std::uint32_t inRow =
+            x0 + 4 > width ? (1u << std::max<std::int64_t>(width - x0, 0)) - 1u : 0xFu;
+        for (int r = 0; r < 16; ++r) {
+            const std::uint64_t* bitsRow = window.rows[r];
+            if (bitsRow == nullptr) {
+                continue;
             }
+            std::uint64_t word = bitsRow[w] >> b;
+            if (spills) {
+                word |= bitsRow[w + 1] << (64 - b);
+            }
+            // The bits past the row's end are 0 within its last word.
+            std::uint32_t four = static_cast<std::uint32_t>(word & 0xFu);
+            if (x0 < 0) {
+                four = four << 1 & 0xFu;
+            }
+            near.signs |= std::uint64_t{four & inRow} << (4 * r);
         }
         return near;
     }
@@ -581,10 +598,12 @@ public:
     }
 
     // `faces`, when given, carries the crossings the cells of one slice
-    // share with their neighbours.
-    bool cellVertex(const Index3& cell, CellVertex& out, SharedFaces* faces = nullptr) const
+    // share with their neighbours; `window`, the rows around the cell's row.
+    bool cellVertex(const Index3& cell, CellVertex& out, SharedFaces* faces = nullptr,
+                    const RowWindow* window = nullptr) const
     {
-        const Neighbourhood near = neighbourhood(cell);
+        const Neighbourhood near =
+            neighbourhood(cell, window != nullptr ? *window : rowWindow(cell[1], cell[2]));
         // The corners' signs, bit c for corner c: the cell's corners are the
         // bits 21 + (x + 4 y + 16 z) of the neighbourhood.
         unsigned corners = 0;
@@ -991,9 +1010,10 @@ void DualContourBuild::makeCellVertices()
         SharedFaces faces(lattice.cellHi[0] - lattice.cellLo[0]);
         for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
             faces.startRow();
+            const Lattice::RowWindow window = lattice.rowWindow(j, k);
             forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
                 CellVertex vertex;
-                if (lattice.cellVertex({i, j, k}, vertex, &faces)) {
+                if (lattice.cellVertex({i, j, k}, vertex, &faces, &window)) {
                     vertex.cell = lattice.cellIndex(i, j, k);
                     list.push_back(vertex);
                 }
