@@ -1,5 +1,6 @@
 #include "scene/BatchedChildren.h"
 
+#include "scene/ChildRuns.h"
 #include "scene/Mesh.h"
 #include "scene/MeshPassRules.h"
 
@@ -7,6 +8,7 @@
 #include "render/core/Material.h"
 #include "render/core/MeshInstanceLineMaterial.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -108,6 +110,8 @@ void BatchedChildren::begin(const Mesh& parent, bool onlyPickable, MeshRenderPas
 {
     m_entries.clear();
     m_entries.reserve(parent.children.size());
+    m_alone.clear();
+    m_firstBatched = parent.children.size();
     m_checkable = true;
     m_onlyPickable = onlyPickable;
     m_pass = pass;
@@ -123,7 +127,19 @@ void BatchedChildren::add(const Mesh* child, bool batched)
         m_entries.push_back({});
         return;
     }
-    m_entries.push_back({child, child->material, child->geometry, batched});
+    Entry entry{child, child->material, child->geometry};
+    entry.batched = batched;
+    if (batched) {
+        const Geometry& g = *child->geometry;
+        entry.points = g.position.data.data();
+        entry.pointCount = g.position.data.size();
+        entry.indexCount = g.indices.data.size();
+        entry.revision = g.revision;
+        m_firstBatched = std::min(m_firstBatched, m_entries.size());
+    } else {
+        m_alone.push_back(m_entries.size());
+    }
+    m_entries.push_back(entry);
     // The fast check takes a batched child's frame to be its parent's
     // because its own transform is the identity, and reads no bounds node.
     if (batched && (child->localMatrix != kIdentity || child->boundingMesh))
@@ -149,11 +165,13 @@ bool BatchedChildren::stillBatched(const Mesh& child, const Entry& entry, bool o
         child.material != entry.material || child.geometry != entry.geometry ||
         child.boundingMesh || child.localMatrix != kIdentity)
         return false;
-    if (child.geometry->drawMode != Geometry::kLines ||
-        !mesh_pass::drawsSelf(pass, child.isTransparentImage(),
-                              mesh_pass::stockActive(child.stockBoundaryEffect, stock)))
+    const Geometry& g = *child.geometry;
+    if (g.drawMode != Geometry::kLines || g.revision != entry.revision ||
+        g.position.data.data() != entry.points || g.position.data.size() != entry.pointCount ||
+        g.indices.data.size() != entry.indexCount)
         return false;
-    return hasTheLook(static_cast<const MeshInstanceLineMaterial&>(*child.material));
+    return mesh_pass::drawsSelf(pass, child.isTransparentImage(),
+                                mesh_pass::stockActive(child.stockBoundaryEffect, stock));
 }
 
 bool BatchedChildren::hasTheLook(const MeshInstanceLineMaterial& look) const
@@ -171,57 +189,80 @@ bool BatchedChildren::stillHolds(const Mesh& parent, bool onlyPickable, MeshRend
         parent.children.size() != m_entries.size() || parent.worldMatrix != m_parentWorld ||
         !sameTransform(parent.worldTransform, m_parentTransform))
         return false;
-    std::uint64_t key = kEmptyKey;
-    bool lookMet = false;
-    const std::size_t count = m_entries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count)
-            prefetchChild(parent.children[i + kPrefetchAhead]);
-        if (i + kPrefetchAhead / 2 < count)
-            prefetchParts(parent.children[i + kPrefetchAhead / 2]);
-        const Entry& entry = m_entries[i];
-        Mesh* child = parent.children[i];
-        if (child != entry.node)
-            return false;
-        if (!child)
-            continue;
-        if (entry.batched) {
-            if (!stillBatched(*child, entry, onlyPickable, pass, stock))
-                return false;
-            foldChild(key, *child);
-            lookMet = true;
-            continue;
-        }
-        // A child that drew itself must still be outside the batch: not of
-        // the look, and not batchable at all before the look's first child
-        // (it would give the batch its look).
+    const std::vector<Mesh*>& children = parent.children;
+    if (!child_runs::everyRunHolds(children.size(), [&](std::size_t begin, std::size_t end) {
+            return runStillHolds(children, begin, end, onlyPickable, pass, stock);
+        }))
+        return false;
+    // A child that drew itself must still be outside the batch: not of the
+    // look, and not batchable at all before the look's first child (it
+    // would give the batch its look).
+    for (std::size_t i : m_alone) {
+        Mesh* child = children[i];
         child->syncTransform();
         const MeshInstanceLineMaterial* own =
             batchableLook(*child, parent, onlyPickable, pass, stock);
-        if (own && (!lookMet || hasTheLook(*own)))
+        if (own && (i < m_firstBatched || hasTheLook(*own)))
             return false;
     }
-    return key == m_key;
+    return true;
+}
+
+bool BatchedChildren::runStillHolds(const std::vector<Mesh*>& children, std::size_t begin,
+                                    std::size_t end, bool onlyPickable, MeshRenderPass pass,
+                                    const StockBoundaryRenderState* stock) const
+{
+    // The layer's outlines mostly share one material: one that had the
+    // look a child ago has it still.
+    const Material* lookChecked = nullptr;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (i + kPrefetchAhead < end)
+            prefetchChild(children[i + kPrefetchAhead]);
+        if (i + kPrefetchAhead / 2 < end)
+            prefetchParts(children[i + kPrefetchAhead / 2]);
+        const Entry& entry = m_entries[i];
+        const Mesh* child = children[i];
+        if (child != entry.node)
+            return false;
+        if (!child || !entry.batched)
+            continue;
+        if (!stillBatched(*child, entry, onlyPickable, pass, stock))
+            return false;
+        if (child->material != lookChecked) {
+            if (!hasTheLook(static_cast<const MeshInstanceLineMaterial&>(*child->material)))
+                return false;
+            lookChecked = child->material;
+        }
+    }
+    return true;
 }
 
 bool BatchedChildren::stillLineLeaves(const Mesh& parent) const
 {
     if (!m_checkable || parent.children.size() != m_entries.size())
         return false;
-    const std::size_t count = m_entries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count)
-            if (const Mesh* ahead = parent.children[i + kPrefetchAhead]) {
+    const std::vector<Mesh*>& children = parent.children;
+    return child_runs::everyRunHolds(children.size(), [&](std::size_t begin, std::size_t end) {
+        return runStillLineLeaves(children, begin, end);
+    });
+}
+
+bool BatchedChildren::runStillLineLeaves(const std::vector<Mesh*>& children, std::size_t begin,
+                                         std::size_t end) const
+{
+    for (std::size_t i = begin; i < end; ++i) {
+        if (i + kPrefetchAhead < end)
+            if (const Mesh* ahead = children[i + kPrefetchAhead]) {
                 __builtin_prefetch(&ahead->geometry);
                 __builtin_prefetch(&ahead->visible);
                 __builtin_prefetch(&ahead->children);
             }
-        if (i + kPrefetchAhead / 2 < count)
-            if (const Mesh* ahead = parent.children[i + kPrefetchAhead / 2])
+        if (i + kPrefetchAhead / 2 < end)
+            if (const Mesh* ahead = children[i + kPrefetchAhead / 2])
                 if (const Geometry* g = ahead->geometry)
                     __builtin_prefetch(&g->drawMode);
         const Entry& entry = m_entries[i];
-        const Mesh* child = parent.children[i];
+        const Mesh* child = children[i];
         if (child != entry.node)
             return false;
         if (!entry.batched || !child->visible)

@@ -4,7 +4,10 @@
 // visibility and colours are written directly, with no signal, so each
 // frame reads them again; but comparing them with this record costs a few
 // words a child, where sorting the children afresh synced and checked every
-// one of hundreds of thousands of outlines in full.
+// one of hundreds of thousands of outlines in full. A layer that large is
+// spread over the heap, so the check of its batched children waits on
+// memory, not on arithmetic: it is shared among threads (`child_runs`),
+// each comparing a run of children with its run of the record.
 
 #include "scene/MeshRenderPass.h"
 
@@ -50,7 +53,9 @@ public:
     // frame of `pass`: the same children, each batched one still a visible
     // outline of the look, in the parent's unmoved frame, over the same
     // arrays, and every other one still not of the look. Syncs the
-    // transform of each child that is not batched (its draw would).
+    // transform of each child that is not batched (its draw would). Reads
+    // the batched children on several threads for a large layer
+    // (`child_runs`); it must not run while another thread changes them.
     bool stillHolds(const Mesh& parent, bool onlyPickable, MeshRenderPass pass,
                     const StockBoundaryRenderState* stock) const;
 
@@ -79,19 +84,39 @@ private:
         bool wireframe = false;
         bool cullFace = false;
     };
+    // A child as the sort found it; for a batched one also the state of
+    // its arrays that the batch's key folds, so that each child is compared
+    // with its own entry and the check needs no key of its own.
     struct Entry
     {
         const Mesh* node = nullptr;
         const Material* material = nullptr;
         const Geometry* geometry = nullptr;
+        const void* points = nullptr;
+        std::size_t pointCount = 0;
+        std::size_t indexCount = 0;
+        std::uint32_t revision = 0;
         bool batched = false;
     };
     static Look lookOf(const MeshInstanceLineMaterial& look);
     bool hasTheLook(const MeshInstanceLineMaterial& look) const;
     bool stillBatched(const Mesh& child, const Entry& entry, bool onlyPickable, MeshRenderPass pass,
                       const StockBoundaryRenderState* stock) const;
+    // Whether the children [begin, end) are those of the record, each
+    // batched one still batched; reads them without changing them.
+    bool runStillHolds(const std::vector<Mesh*>& children, std::size_t begin, std::size_t end,
+                       bool onlyPickable, MeshRenderPass pass,
+                       const StockBoundaryRenderState* stock) const;
+    // Whether each batched child of [begin, end) is still hidden or a line
+    // leaf.
+    bool runStillLineLeaves(const std::vector<Mesh*>& children, std::size_t begin,
+                            std::size_t end) const;
 
     std::vector<Entry> m_entries;
+    // The children that draw themselves, by index, and the index of the
+    // first batched one (the look's first child).
+    std::vector<std::size_t> m_alone;
+    std::size_t m_firstBatched = 0;
     // False when a batched child lies outside what the fast check reads (a
     // transform of its own, a bounds node): every frame then sorts afresh.
     bool m_checkable = false;

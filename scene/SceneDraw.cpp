@@ -6,6 +6,7 @@
 #include "scene/SceneLayerNames.h"
 
 #include "scene/AxisNodeMesh.h"
+#include "scene/ChildRuns.h"
 #include "scene/Mesh.h"
 #include "scene/SceneStockClip.h"
 
@@ -20,6 +21,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <typeinfo>
 
 namespace {
@@ -52,6 +54,44 @@ void endBlended(QOpenGLFunctions_4_1_Core* gl)
     gl->glDisable(GL_BLEND);
 }
 
+void collectTransparentImages(Mesh* node, std::vector<Mesh*>& images);
+
+// Whether a node is no image and holds nothing that could be one: a plain
+// node without children.
+bool imagelessLeaf(const Mesh& node)
+{
+    return typeid(node) == typeid(Mesh) && node.children.empty() && !node.isTransparentImage();
+}
+
+void collectFromChildren(const std::vector<Mesh*>& children, std::vector<Mesh*>& images)
+{
+    if (children.size() < child_runs::kParallelFrom) {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (Mesh* child = children[i])
+                collectTransparentImages(child, images);
+        return;
+    }
+    // Nearly all of a layer's children are bare outlines: several threads
+    // tell them from the rest, which alone are walked, in order.
+    constexpr std::size_t kAhead = 16;
+    std::vector<std::uint8_t> walk(children.size());
+    child_runs::everyRunHolds(children.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            if (i + kAhead < end)
+                if (const Mesh* ahead = children[i + kAhead]) {
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(&ahead->kind);
+                    __builtin_prefetch(&ahead->children);
+                }
+            walk[i] = children[i] && !imagelessLeaf(*children[i]);
+        }
+        return true;
+    });
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (walk[i])
+            collectTransparentImages(children[i], images);
+}
+
 // The transparent images of the subtree in pre-order, as a traverse finds
 // them: a direct walk, for a layer of half a million outlines is walked
 // every frame.
@@ -70,9 +110,7 @@ void collectTransparentImages(Mesh* node, std::vector<Mesh*>& images)
     }
     if (node->isTransparentImage())
         images.push_back(node);
-    for (std::size_t i = 0; i < node->children.size(); ++i)
-        if (Mesh* child = node->children[i])
-            collectTransparentImages(child, images);
+    collectFromChildren(node->children, images);
     if (axis)
         for (std::size_t i = 0; i < axis->attached.size(); ++i)
             if (Mesh* attached = axis->attached[i])

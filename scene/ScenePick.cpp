@@ -6,6 +6,7 @@
 #include "scene/SceneLayerNames.h"
 
 #include "scene/AxisNodeMesh.h"
+#include "scene/ChildRuns.h"
 #include "scene/Mesh.h"
 
 #include "render/core/Camera.h"
@@ -32,9 +33,16 @@ bool toolpathKind(const Mesh* mesh)
 // a model layer holding at least one model, or a model or STEP model.
 bool pickableChild(const Mesh* child)
 {
-    if (hasKindBit(child->kind, MeshType::ModelLayer))
-        return std::any_of(child->children.begin(), child->children.end(),
-                           [](const Mesh* c) { return c && hasKindBit(c->kind, MeshType::Model); });
+    if (hasKindBit(child->kind, MeshType::ModelLayer)) {
+        // A board layer holds hundreds of thousands of children, read
+        // every frame by the hover pick: on several threads.
+        const std::vector<Mesh*>& inner = child->children;
+        return !child_runs::everyRunHolds(inner.size(), [&](std::size_t begin, std::size_t end) {
+            return std::none_of(
+                inner.begin() + std::ptrdiff_t(begin), inner.begin() + std::ptrdiff_t(end),
+                [](const Mesh* c) { return c && hasKindBit(c->kind, MeshType::Model); });
+        });
+    }
     return hasKindBit(child->kind, MeshType::Model) || hasKindBit(child->kind, MeshType::StepModel);
 }
 

@@ -1,0 +1,44 @@
+#include "scene/ChildRuns.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A few threads hide most of the wait; more only take cores from the
+// frame's rasteriser.
+constexpr std::size_t kMostRuns = 8;
+
+} // namespace
+
+bool child_runs::everyRunHolds(std::size_t count,
+                               const std::function<bool(std::size_t, std::size_t)>& check)
+{
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t runs = std::min({count / kLeastRun, kMostRuns, cores});
+    if (count < kParallelFrom || runs < 2)
+        return check(0, count);
+    auto begin = [&](std::size_t run) { return count * run / runs; };
+    std::atomic<bool> holds{true};
+    auto checkRun = [&](std::size_t run) {
+        if (!check(begin(run), begin(run + 1)))
+            holds.store(false, std::memory_order_relaxed);
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(runs - 1);
+    try {
+        for (std::size_t run = 1; run < runs; ++run)
+            helpers.emplace_back(checkRun, run);
+    } catch (const std::system_error&) {
+        // The runs no thread took are checked below.
+    }
+    checkRun(0);
+    for (std::size_t run = helpers.size() + 1; run < runs; ++run)
+        checkRun(run);
+    for (std::thread& helper : helpers)
+        helper.join();
+    return holds.load(std::memory_order_relaxed);
+}

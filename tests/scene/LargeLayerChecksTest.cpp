@@ -1,0 +1,291 @@
+// A layer large enough that a frame's checks of its children are shared
+// among threads: a change to any one child, at the first or last child of
+// a thread's run as anywhere else, is seen as it is in a small layer.
+#include "scene/AxisGeometry.h"
+#include "scene/BatchedChildren.h"
+#include "scene/ChildRuns.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+
+#include "render/core/MeshInstanceLineMaterial.h"
+#include "render/core/SharedLineLooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Twice the size from which the checks go parallel, so every thread the
+// machine gives takes a run.
+constexpr std::size_t kOutlines = 2 * child_runs::kParallelFrom;
+const glm::vec3 kLayerLook(0.25f, 0.5f, 0.75f);
+const glm::vec3 kOtherLook(0.75f, 0.5f, 0.25f);
+
+Geometry* stroke(std::size_t k)
+{
+    const float y = 0.001f * float(k);
+    return new AxisGeometry({{0.0f, y, 0.0f}, {1.0f, y, 0.0f}}, glm::vec3(1.0f));
+}
+
+// A layer of `kOutlines` outlines of one shared look, as a board layer is
+// read, drawn once without a context: its record of which children went
+// into the batch is made.
+std::unique_ptr<Mesh> drawnLayer()
+{
+    auto layer = std::make_unique<Mesh>("layer", nullptr, MeshType::ModelLayer);
+    layer->children.reserve(kOutlines);
+    for (std::size_t k = 0; k < kOutlines; ++k) {
+        auto* outline = new Mesh(std::string(), nullptr, MeshType::Vector2D);
+        outline->geometry = stroke(k);
+        outline->material = SharedLineLooks::plain(kLayerLook);
+        layer->add(outline);
+    }
+    Mesh::setActiveStockBoundaryState(nullptr);
+    layer->draw(nullptr, false, 1);
+    return layer;
+}
+
+bool stillHolds(const Mesh& layer)
+{
+    return layer.batchedChildren->stillHolds(layer, false, 1, nullptr);
+}
+
+// The first and last child overall, and those around where the runs of
+// two, four and eight threads meet.
+std::vector<std::size_t> edgeChildren()
+{
+    std::vector<std::size_t> at{0, kOutlines / 2, kOutlines - 1};
+    for (std::size_t runs : {2, 4, 8})
+        for (std::size_t run = 1; run < runs; ++run) {
+            at.push_back(kOutlines * run / runs - 1);
+            at.push_back(kOutlines * run / runs);
+        }
+    return at;
+}
+
+// A change to the child at an index, and what puts it back.
+struct Change
+{
+    const char* label;
+    std::function<std::function<void()>(Mesh& child)> apply;
+};
+
+} // namespace
+
+TEST(LargeLayerRecord, EveryChildIsBatchedAndTheRecordHoldsUntouched)
+{
+    std::unique_ptr<Mesh> layer = drawnLayer();
+    ASSERT_TRUE(layer->batchedChildren);
+    for (std::size_t k : edgeChildren())
+        EXPECT_TRUE(layer->batchedChildren->batched(k)) << k;
+    EXPECT_TRUE(stillHolds(*layer));
+    EXPECT_TRUE(layer->batchedChildren->stillLineLeaves(*layer));
+    EXPECT_FALSE(layer->batchedChildren->stillHolds(*layer, true, 1, nullptr)) << "other pick";
+    EXPECT_FALSE(layer->batchedChildren->stillHolds(*layer, false, 0, nullptr)) << "other pass";
+}
+
+TEST(LargeLayerRecord, AChangeToAnyOneChildIsSeen)
+{
+    const Change changes[] = {
+        {"hidden",
+         [](Mesh& c) -> std::function<void()> {
+             c.visible = false;
+             return [&c] { c.visible = true; };
+         }},
+        {"given another look",
+         [](Mesh& c) -> std::function<void()> {
+             c.material = SharedLineLooks::plain(kOtherLook);
+             return [&c] { c.material = SharedLineLooks::plain(kLayerLook); };
+         }},
+        {"given a material of its own of the same look",
+         [](Mesh& c) -> std::function<void()> {
+             auto* own = new MeshInstanceLineMaterial(kLayerLook, std::string());
+             c.material = own;
+             return [&c, own] {
+                 c.material = SharedLineLooks::plain(kLayerLook);
+                 delete own;
+             };
+         }},
+        {"its points filled anew",
+         [](Mesh& c) -> std::function<void()> {
+             c.geometry->position.data[1].x = 2.0f;
+             c.geometry->generate(true, false);
+             return [] {};
+         }},
+        {"its points grown without a fill",
+         [](Mesh& c) -> std::function<void()> {
+             c.geometry->position.data.push_back(glm::vec3(3.0f));
+             return [&c] { c.geometry->position.data.pop_back(); };
+         }},
+        {"another geometry",
+         [](Mesh& c) -> std::function<void()> {
+             Geometry* kept = c.geometry;
+             c.geometry = stroke(0);
+             return [&c, kept] {
+                 delete c.geometry;
+                 c.geometry = kept;
+             };
+         }},
+        {"its matrix written without a sync",
+         [](Mesh& c) -> std::function<void()> {
+             c.localMatrix[3][1] = 0.05f;
+             return [&c] { c.localMatrix[3][1] = 0.0f; };
+         }},
+        {"drawn as triangles",
+         [](Mesh& c) -> std::function<void()> {
+             c.geometry->drawMode = Geometry::kTriangles;
+             return [&c] { c.geometry->drawMode = Geometry::kLines; };
+         }},
+        {"made an image",
+         [](Mesh& c) -> std::function<void()> {
+             c.kind = MeshType::Image;
+             return [&c] { c.kind = MeshType::Vector2D; };
+         }},
+        {"given a child",
+         [](Mesh& c) -> std::function<void()> {
+             c.children.push_back(nullptr);
+             return [&c] { c.children.pop_back(); };
+         }},
+        {"put in another's place",
+         [](Mesh& c) -> std::function<void()> {
+             Mesh* parent = c.parent;
+             auto* other = new Mesh(std::string(), nullptr, MeshType::Vector2D);
+             other->geometry = stroke(0);
+             other->material = SharedLineLooks::plain(kLayerLook);
+             auto at = std::find(parent->children.begin(), parent->children.end(), &c);
+             *at = other;
+             return [parent, at, other, &c] {
+                 *at = &c;
+                 delete other;
+             };
+         }},
+    };
+    std::unique_ptr<Mesh> layer = drawnLayer();
+    ASSERT_TRUE(stillHolds(*layer));
+    for (const Change& change : changes)
+        for (std::size_t k : edgeChildren()) {
+            const std::function<void()> undo = change.apply(*layer->children[k]);
+            EXPECT_FALSE(stillHolds(*layer)) << change.label << " at " << k;
+            undo();
+            // The next frame sorts the children anew (a fill cannot be
+            // taken back).
+            layer->draw(nullptr, false, 1);
+            ASSERT_TRUE(stillHolds(*layer)) << change.label << " at " << k << ", put back";
+        }
+}
+
+// The occlusion pass asks less: a hidden outline draws nothing in it, one
+// that draws triangles or holds a child may.
+TEST(LargeLayerRecord, TheOcclusionPassSeesAnyOneChildThatMayDrawTriangles)
+{
+    std::unique_ptr<Mesh> layer = drawnLayer();
+    const BatchedChildren& record = *layer->batchedChildren;
+    for (std::size_t k : edgeChildren()) {
+        Mesh& child = *layer->children[k];
+        child.visible = false;
+        EXPECT_TRUE(record.stillLineLeaves(*layer)) << "hidden at " << k;
+        child.visible = true;
+        child.geometry->drawMode = Geometry::kTriangles;
+        EXPECT_FALSE(record.stillLineLeaves(*layer)) << "triangles at " << k;
+        child.geometry->drawMode = Geometry::kLines;
+        child.children.push_back(nullptr);
+        EXPECT_FALSE(record.stillLineLeaves(*layer)) << "a child at " << k;
+        child.children.pop_back();
+        EXPECT_TRUE(record.stillLineLeaves(*layer)) << "put back at " << k;
+    }
+}
+
+// The children that draw themselves are checked after the batched ones:
+// one that could join the batch (of its look, or of any batchable look
+// before the look's first child) is seen wherever it stands.
+TEST(LargeLayerRecord, AChildOutsideTheBatchThatCouldJoinItIsSeen)
+{
+    std::unique_ptr<Mesh> layer = drawnLayer();
+    for (std::size_t k : edgeChildren()) {
+        Mesh& child = *layer->children[k];
+        child.visible = false;
+        layer->draw(nullptr, false, 1);
+        ASSERT_FALSE(layer->batchedChildren->batched(k)) << k;
+        ASSERT_TRUE(stillHolds(*layer)) << "hidden at " << k;
+        child.visible = true;
+        EXPECT_FALSE(stillHolds(*layer)) << "shown at " << k;
+        // The first child's look would be the batch's.
+        if (k > 0) {
+            child.material = SharedLineLooks::plain(kOtherLook);
+            layer->draw(nullptr, false, 1);
+            ASSERT_FALSE(layer->batchedChildren->batched(k)) << k;
+            ASSERT_TRUE(stillHolds(*layer)) << "of another look at " << k;
+            child.material = SharedLineLooks::plain(kLayerLook);
+            EXPECT_FALSE(stillHolds(*layer)) << "given the layer's look at " << k;
+        }
+        layer->draw(nullptr, false, 1);
+        ASSERT_TRUE(stillHolds(*layer)) << "put back at " << k;
+    }
+}
+
+namespace {
+
+// A node of a class of its own that notes the passes it is drawn in.
+class NotedNode : public Mesh
+{
+public:
+    NotedNode(int kind, std::vector<std::pair<const Mesh*, int>>& notes)
+        : Mesh(std::string(), nullptr, kind), m_notes(notes)
+    {
+    }
+    void draw(Camera* camera, bool onlyPickable, MeshRenderPass pass) override
+    {
+        m_notes.emplace_back(this, pass);
+        Mesh::draw(camera, onlyPickable, pass);
+    }
+
+private:
+    std::vector<std::pair<const Mesh*, int>>& m_notes;
+};
+
+} // namespace
+
+// The scene seeks the transparent images of every layer each frame; among a
+// large layer's outlines it finds each, in the order of the layer.
+TEST(LargeLayerImages, TheImagesAmongALayersOutlinesDrawInTheirOrder)
+{
+    std::vector<std::pair<const Mesh*, int>> notes;
+    Scene scene;
+    std::unique_ptr<Mesh> owned = drawnLayer();
+    Mesh* layer = owned.release();
+    std::vector<const Mesh*> images;
+    for (std::size_t k : {std::size_t(0), kOutlines / 4 - 1, kOutlines / 4, kOutlines - 1}) {
+        auto* image = new NotedNode(MeshType::Image, notes);
+        delete layer->children[k];
+        layer->children[k] = image;
+        image->parent = layer;
+        images.push_back(image);
+    }
+    // An image under a plain node among the outlines, and a node of a class
+    // of its own that is no image.
+    auto* holder = new Mesh(std::string(), nullptr, MeshType::Vector2D);
+    auto* inner = new NotedNode(MeshType::Image, notes);
+    holder->add(inner);
+    delete layer->children[kOutlines / 2];
+    layer->children[kOutlines / 2] = holder;
+    holder->parent = layer;
+    images.insert(images.begin() + 3, inner);
+    auto* plain = new NotedNode(MeshType::Vector2D, notes);
+    delete layer->children[kOutlines / 2 + 1];
+    layer->children[kOutlines / 2 + 1] = plain;
+    plain->parent = layer;
+    ASSERT_TRUE(scene.add("layer", layer));
+    scene.draw(nullptr);
+    std::vector<const Mesh*> drawnAsImages;
+    for (const auto& [node, pass] : notes)
+        if (pass == 2)
+            drawnAsImages.push_back(node);
+    EXPECT_EQ(drawnAsImages, images);
+}
