@@ -141,6 +141,7 @@ std::size_t layerSegments = 0;
 std::size_t drawnSegments = 0;
 double walkMilliseconds = -1.0;
 double batchDrawMilliseconds = -1.0;
+double passesMilliseconds = -1.0;
 // The growth of the process's resident memory over the first frame.
 double firstFrameMegabytes = 0.0;
 
@@ -186,6 +187,17 @@ void BM_GerberLayerSettledFrame(benchmark::State& state)
         for (Mesh* group : view.layerGroups)
             group->draw(&*view.host.app->camera, false, 1);
     walkMilliseconds = double(clock.nsecsElapsed()) / 1e6 / kWalks;
+    // The scene's occlusion and colour passes of a frame, each visiting
+    // the layer as the frame does (the images sought on the way included),
+    // likewise without drawing; the hover pick's pass needs a context.
+    Scene& scene = *view.host.app->scene;
+    Camera* camera = &*view.host.app->camera;
+    clock.restart();
+    for (int walk = 0; walk < kWalks; ++walk) {
+        scene.drawWith(camera, scene.gbufferMaterial);
+        scene.draw(camera);
+    }
+    passesMilliseconds = double(clock.nsecsElapsed()) / 1e6 / kWalks;
     view.host.context.makeCurrent(&view.host.surface);
     // The drawing's share: the layer's batches drawn alone in the frame's
     // target and view, as the frame draws them (the median of a few).
@@ -267,6 +279,10 @@ int main(int argc, char** argv)
     const double empty = reporter.timeOf("BM_EmptyWorkspaceFrame");
     if (empty > 0.0)
         std::printf("a frame of the same view with nothing imported: %.1f ms\n", empty);
+    if (passesMilliseconds >= 0.0)
+        std::printf("of a frame, the scene's occlusion and colour passes without drawing: %.1f "
+                    "ms\n",
+                    passesMilliseconds);
     std::printf("memory the first frame added: %.0f MB; segments in the layer's batches: %zu, of "
                 "which a settled frame draws %zu (simplified under half a pixel)\n",
                 firstFrameMegabytes, layerSegments, drawnSegments);
