@@ -1116,6 +1116,9 @@ private:
 void DualContourBuild::sliceQuads(int axis, std::int64_t k, std::vector<std::uint32_t>& indices,
                                   std::vector<std::size_t>* ownedQuads) const
 {
+    // The list grows by doubling ahead of the writes and is cut to what was
+    // written at the end: six pushes a quad were a tenth of the quads' time.
+    std::size_t used = indices.size();
     for (std::int64_t j = lattice.pointLo[1]; j < lattice.pointHi[1]; ++j) {
         // The four cell rows around this row of edges; an edge's cells are
         // asked for in increasing i, row by row.
@@ -1159,22 +1162,21 @@ void DualContourBuild::sliceQuads(int axis, std::int64_t k, std::vector<std::uin
                 static_cast<std::uint64_t>(j) < brick->y1 &&
                 static_cast<std::uint64_t>(k) >= brick->z0 &&
                 static_cast<std::uint64_t>(k) < brick->z1) {
-                ownedQuads->push_back(indices.size());
+                ownedQuads->push_back(used);
             }
-            const auto push = [&](std::int64_t a, std::int64_t b, std::int64_t c) {
-                indices.push_back(static_cast<std::uint32_t>(a));
-                indices.push_back(static_cast<std::uint32_t>(b));
-                indices.push_back(static_cast<std::uint32_t>(c));
-            };
-            if (sLo) {
-                push(q[0], q[1], q[2]);
-                push(q[0], q[2], q[3]);
-            } else {
-                push(q[0], q[3], q[2]);
-                push(q[0], q[2], q[1]);
+            if (used + 6 > indices.size()) {
+                indices.resize(std::max<std::size_t>(2 * indices.size(), used + 6 * 256));
+            }
+            std::uint32_t* out = &indices[used];
+            used += 6;
+            const std::int64_t order[2][6] = {{q[0], q[3], q[2], q[0], q[2], q[1]},
+                                              {q[0], q[1], q[2], q[0], q[2], q[3]}};
+            for (int c = 0; c < 6; ++c) {
+                out[c] = static_cast<std::uint32_t>(order[sLo][c]);
             }
         });
     }
+    indices.resize(used);
 }
 
 void DualContourBuild::makeQuads()
