@@ -120,9 +120,19 @@ void appendMoveSamples(const ProgramMove& move, const MillingTool& tool, double 
     const auto positionAt = [&](double t) {
         return move.startPosition + (move.endPosition - move.startPosition) * t;
     };
+    // Equal ends interpolate to one quaternion at every t (their difference
+    // is zero), so a move that keeps its orientation needs it only once.
+    const bool steady = move.startOrientation == move.endOrientation;
+    const glm::dquat steadyOrientation =
+        interpolateOrientation(move.startOrientation, move.endOrientation, 0.0);
     const auto orientationAt = [&](double t) {
-        return interpolateOrientation(move.startOrientation, move.endOrientation, t);
+        return steady ? steadyOrientation
+                      : interpolateOrientation(move.startOrientation, move.endOrientation, t);
     };
+    const auto turnBetween = [](const glm::dquat& q0, const glm::dquat& q1) {
+        return 2.0 * std::acos(std::min(1.0, std::fabs(dot4(q0, q1))));
+    };
+    const double steadyTurn = turnBetween(steadyOrientation, steadyOrientation);
     // {t0, t1, depth}; the later half is pushed first so pieces come in
     // increasing t.
     stack.clear();
@@ -135,10 +145,9 @@ void appendMoveSamples(const ProgramMove& move, const MillingTool& tool, double 
         const int depth = static_cast<int>(piece.z);
         const glm::dvec3 p0 = positionAt(t0);
         const glm::dvec3 p1 = positionAt(t1);
-        const glm::dquat q0 = orientationAt(t0);
-        const glm::dquat q1 = orientationAt(t1);
         const double d = glm::length(p1 - p0) / 2.0;
-        const double theta = 2.0 * std::acos(std::min(1.0, std::fabs(dot4(q0, q1))));
+        const double theta =
+            steady ? steadyTurn : turnBetween(orientationAt(t0), orientationAt(t1));
         const double delta = d + reach * std::sin(theta / 4.0);
         if (delta * std::sqrt(2.0) > 0.35 * cell && depth <= 15) {
             const double middle = (t0 + t1) / 2.0;

@@ -7,6 +7,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -516,6 +517,41 @@ TEST(TriDexelStock, UprightCutsEqualEachSampleAloneToTheBit)
                 differing += same ? 0 : 1;
             }
             EXPECT_EQ(differing, 0u) << "tool " << t << " axis " << axis;
+        }
+    }
+}
+
+// A move that keeps its orientation is sampled with the orientation taken
+// once; each sample must carry, bit for bit, what interpolating the move's
+// ends at its own point gives, zeros' signs included.
+TEST(TriDexelStock, SteadyOrientationSamplesMatchTheInterpolation)
+{
+    const auto sameBits = [](const glm::dquat& a, const glm::dquat& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    const glm::dquat orientations[] = {
+        {1, 0, 0, 0},
+        {1, -0.0, 0, -0.0},
+        {2, 0, 0, 0}, // not normalised
+        {std::cos(-0.3), std::sin(-0.3), 0, 0},
+        {0.6, -0.0, 0.8, 0},
+        {0, 0, 0, 0}, // counts as the identity
+    };
+    for (std::size_t o = 0; o < std::size(orientations); ++o) {
+        tridexel::ProgramMove move = feedMove({1, 2, -1}, {7.3, 2.9, -1.4});
+        move.startOrientation = orientations[o];
+        move.endOrientation = orientations[o];
+        std::vector<tridexel::CutSample> samples;
+        std::vector<glm::dvec3> stack;
+        tridexel::appendMoveSamples(move, cutter(0, 1.5, 6), 0.5, samples, stack);
+        ASSERT_GT(samples.size(), 4u);
+        for (const double t : {0.0, 0.125, 0.7, 1.0}) {
+            const glm::dquat expected =
+                tridexel::interpolateOrientation(move.startOrientation, move.endOrientation, t);
+            for (const tridexel::CutSample& sample : samples) {
+                EXPECT_TRUE(sameBits(sample.orientation, expected)) << "orientation " << o;
+                EXPECT_TRUE(sameBits(sample.inverse, glm::conjugate(expected))) << o;
+            }
         }
     }
 }
