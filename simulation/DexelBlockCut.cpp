@@ -41,6 +41,14 @@ bool moderate(const glm::dvec3& p)
 
 } // namespace
 
+CutterReach cutterReach(const DexelGrid& grid, const Box3& box)
+{
+    const int u = firstTransverse(grid.axis);
+    const int v = secondTransverse(grid.axis);
+    return {dexelRange(box.min[v], box.max[v], grid.min2, grid.cell, grid.count2),
+            dexelRange(box.min[u], box.max[u], grid.min1, grid.cell, grid.count1)};
+}
+
 IndexRange dexelRange(double lo, double hi, double min, double cell, std::uint64_t count)
 {
     const double top = static_cast<double>(count - 1);
@@ -88,14 +96,11 @@ void DexelBlockCut::take(std::uint64_t column, std::uint64_t row, double a, doub
     }
 }
 
-void DexelBlockCut::cut(const CutSample& sample, const DilatedCutter& cutter)
+void DexelBlockCut::cut(const CutSample& sample, const DilatedCutter& cutter,
+                        const CutterReach& reach)
 {
-    const Box3& box = sample.cutterBounds;
-    const IndexRange rows =
-        clampRows(dexelRange(box.min[m_v], box.max[m_v], m_grid.min2, m_grid.cell, m_grid.count2),
-                  m_rowBegin, m_rowEnd);
-    const IndexRange columns =
-        dexelRange(box.min[m_u], box.max[m_u], m_grid.min1, m_grid.cell, m_grid.count1);
+    const IndexRange rows = clampRows(reach.rows, m_rowBegin, m_rowEnd);
+    const IndexRange& columns = reach.columns;
     if (rows.first > rows.last || columns.first > columns.last) {
         return;
     }

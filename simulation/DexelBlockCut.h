@@ -32,6 +32,15 @@ struct IndexRange
 // most one more on each side, clamped to the last dexel.
 IndexRange dexelRange(double lo, double hi, double min, double cell, std::uint64_t count);
 
+// The rows and columns of a grid a box reaches, by dexelRange.
+struct CutterReach
+{
+    IndexRange rows;
+    IndexRange columns;
+};
+
+CutterReach cutterReach(const DexelGrid& grid, const Box3& box);
+
 struct BlockCutResult
 {
     bool collided = false;
@@ -49,8 +58,9 @@ public:
     DexelBlockCut(DexelGrid& grid, std::uint64_t rowBegin, std::uint64_t rowEnd, bool trackRemoved,
                   BlockCutResult& result);
 
-    // One cutting sample with its dilated cutter.
-    void cut(const CutSample& sample, const DilatedCutter& cutter);
+    // One cutting sample with its dilated cutter and the reach of its
+    // cutterBounds on the whole grid.
+    void cut(const CutSample& sample, const DilatedCutter& cutter, const CutterReach& reach);
 
     // Applies the cuts still held back for joining; call once at the end.
     void finish();

@@ -34,8 +34,15 @@ struct CutTask
     const std::vector<std::uint32_t>* samples = nullptr;
 };
 
+// What every task a sample reaches needs of it, found once per sample.
+struct SampleCut
+{
+    DilatedCutter cutter;
+    CutterReach reach[3]; // of its cutterBounds, per grid
+};
+
 void runTask(TriDexelStock& stock, const CutTask& task, const std::vector<CutSample>& samples,
-             const std::vector<DilatedCutter>& cutters, BlockCutResult& result)
+             const std::vector<SampleCut>& cuts, BlockCutResult& result)
 {
     DexelGrid& grid = stock.grid(task.axis);
     const std::uint64_t rowBegin = task.block * kRowsPerTask;
@@ -53,7 +60,7 @@ void runTask(TriDexelStock& stock, const CutTask& task, const std::vector<CutSam
             }
         }
         if (sample.cuts) {
-            block.cut(sample, cutters[index]);
+            block.cut(sample, cuts[index].cutter, cuts[index].reach[task.axis]);
         }
     }
     block.finish();
@@ -86,26 +93,39 @@ void markBricks(TriDexelStock& stock, const glm::dvec3& low, const glm::dvec3& h
 void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
 {
     // Blocks of 16 rows per grid, each listing the samples that reach it.
-    std::vector<std::vector<std::uint32_t>> blocks[3];
+    // The lists are the worker's own and keep their capacity from run to run.
+    thread_local std::vector<std::vector<std::uint32_t>> workerBlocks[3];
+    std::vector<std::vector<std::uint32_t>>* blocks = workerBlocks;
     for (int axis = 0; axis < 3; ++axis) {
         const DexelGrid& grid = stock.grid(axis);
         blocks[axis].resize((grid.count2 + kRowsPerTask - 1) / kRowsPerTask);
+        for (auto& list : blocks[axis]) {
+            list.clear();
+        }
     }
+    // The solids once per sample: every task the sample reaches meets the same one.
+    thread_local std::vector<SampleCut> workerCuts;
+    std::vector<SampleCut>& cuts = workerCuts;
+    cuts.resize(samples.size());
     double reached = 0.0;
     for (std::size_t s = 0; s < samples.size(); ++s) {
         const CutSample& sample = samples[s];
+        SampleCut& cut = cuts[s];
+        if (sample.cuts) {
+            cut.cutter = dilatedCutter(sample);
+        }
         for (int axis = 0; axis < 3; ++axis) {
             if (axis != 2 && !sample.cuts) {
                 continue;
             }
             const DexelGrid& grid = stock.grid(axis);
-            const Box3& box = axis == 2 ? sample.bounds : sample.cutterBounds;
-            const int u = firstTransverse(axis);
-            const int v = secondTransverse(axis);
-            const IndexRange rows =
-                dexelRange(box.min[v], box.max[v], grid.min2, grid.cell, grid.count2);
-            const IndexRange columns =
-                dexelRange(box.min[u], box.max[u], grid.min1, grid.cell, grid.count1);
+            // The cut reaches the cutterBounds; gridZ's blocks also list the
+            // samples whose tool assembly reaches further (collision parts).
+            cut.reach[axis] = cutterReach(grid, sample.cutterBounds);
+            const bool wider = axis == 2 && stock.columnsX != 0;
+            const CutterReach listed = wider ? cutterReach(grid, sample.bounds) : cut.reach[axis];
+            const IndexRange& rows = listed.rows;
+            const IndexRange& columns = listed.columns;
             if (rows.first <= rows.last && columns.first <= columns.last) {
                 reached += static_cast<double>(rows.last - rows.first + 1) *
                            static_cast<double>(columns.last - columns.first + 1);
@@ -124,13 +144,6 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
             }
         }
     }
-    // The solids once per sample: every task the sample reaches meets the same one.
-    thread_local std::vector<DilatedCutter> workerCutters;
-    std::vector<DilatedCutter>& cutters = workerCutters;
-    cutters.resize(samples.size());
-    for (std::size_t s = 0; s < samples.size(); ++s) {
-        cutters[s] = dilatedCutter(samples[s]);
-    }
     std::vector<BlockCutResult> results(tasks.size());
     // Any count gives the same stock.
     const int worthWaking =
@@ -141,7 +154,7 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long t = 0; t < taskCount; ++t) {
         try {
-            runTask(stock, tasks[static_cast<std::size_t>(t)], samples, cutters,
+            runTask(stock, tasks[static_cast<std::size_t>(t)], samples, cuts,
                     results[static_cast<std::size_t>(t)]);
         } catch (...) {
             results[static_cast<std::size_t>(t)].error = std::current_exception();
