@@ -1,5 +1,8 @@
 #include "scene/ChildRuns.h"
 
+#include "scene/Mesh.h"
+#include "scene/MeshKindBits.h"
+
 #include <algorithm>
 #include <atomic>
 #include <system_error>
@@ -41,4 +44,18 @@ bool child_runs::everyRunHolds(std::size_t count,
     for (std::thread& helper : helpers)
         helper.join();
     return holds.load(std::memory_order_relaxed);
+}
+
+bool child_runs::anyHasKindBit(const std::vector<Mesh*>& children, int bit)
+{
+    return !everyRunHolds(children.size(), [&](std::size_t begin, std::size_t end) {
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (i + kAhead < end && children[i + kAhead])
+                __builtin_prefetch(&children[i + kAhead]->kind);
+            if (children[i] && hasKindBit(children[i]->kind, bit))
+                return false;
+        }
+        return true;
+    });
 }

@@ -8,6 +8,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
+
+class Mesh;
 
 namespace child_runs {
 
@@ -22,5 +25,8 @@ constexpr std::size_t kLeastRun = 4096;
 // run may stop at its first failure; the answer is the same. Where a
 // thread cannot be started its runs are checked here.
 bool everyRunHolds(std::size_t count, const std::function<bool(std::size_t, std::size_t)>& check);
+
+// Whether any of `children` (nulls skipped) has a kind with `bit` set.
+bool anyHasKindBit(const std::vector<Mesh*>& children, int bit);
 
 } // namespace child_runs

@@ -156,6 +156,10 @@ void drawCoordinatesInFront(Scene& scene, Camera* camera)
             if (!child)
                 continue;
             if (hasKindBit(child->kind, MeshType::ModelLayer)) {
+                // A board layer's outlines are no models: told on several
+                // threads.
+                if (!child_runs::anyHasKindBit(child->children, MeshType::Model))
+                    continue;
                 for (Mesh* grandchild : child->children)
                     if (grandchild && hasKindBit(grandchild->kind, MeshType::Model))
                         child->draw(camera, false, 1);

@@ -33,16 +33,10 @@ bool toolpathKind(const Mesh* mesh)
 // a model layer holding at least one model, or a model or STEP model.
 bool pickableChild(const Mesh* child)
 {
-    if (hasKindBit(child->kind, MeshType::ModelLayer)) {
-        // A board layer holds hundreds of thousands of children, read
-        // every frame by the hover pick: on several threads.
-        const std::vector<Mesh*>& inner = child->children;
-        return !child_runs::everyRunHolds(inner.size(), [&](std::size_t begin, std::size_t end) {
-            return std::none_of(
-                inner.begin() + std::ptrdiff_t(begin), inner.begin() + std::ptrdiff_t(end),
-                [](const Mesh* c) { return c && hasKindBit(c->kind, MeshType::Model); });
-        });
-    }
+    // A board layer holds hundreds of thousands of children, read every
+    // frame by the hover pick.
+    if (hasKindBit(child->kind, MeshType::ModelLayer))
+        return child_runs::anyHasKindBit(child->children, MeshType::Model);
     return hasKindBit(child->kind, MeshType::Model) || hasKindBit(child->kind, MeshType::StepModel);
 }
 

@@ -2,6 +2,7 @@
 // among threads: a change to any one child, at the first or last child of
 // a thread's run as anywhere else, is seen as it is in a small layer.
 #include "scene/AxisGeometry.h"
+#include "scene/AxisNodeMesh.h"
 #include "scene/BatchedChildren.h"
 #include "scene/ChildRuns.h"
 #include "scene/Mesh.h"
@@ -288,4 +289,34 @@ TEST(LargeLayerImages, TheImagesAmongALayersOutlinesDrawInTheirOrder)
         if (pass == 2)
             drawnAsImages.push_back(node);
     EXPECT_EQ(drawnAsImages, images);
+}
+
+// An inactive coordinate system's model layers are drawn once more in front
+// of the rest, once for each model among their children: a large layer
+// with one model anywhere among its outlines is, one without is not.
+TEST(LargeLayerInFront, ALayerHoldingAModelAnywhereIsDrawnInFrontOnce)
+{
+    std::vector<std::pair<const Mesh*, int>> notes;
+    Scene scene;
+    const std::string frame = scene.addCoordinate(glm::vec3(0.0f), {0, 1, 0}, {0, 0, 1}, "frame");
+    ASSERT_EQ(scene.getCoordinateById(frame)->active, 0);
+    auto* layer = new NotedNode(MeshType::ModelLayer, notes);
+    for (std::size_t k = 0; k < kOutlines; ++k) {
+        auto* outline = new Mesh(std::string(), nullptr, MeshType::Vector2D);
+        outline->geometry = stroke(k);
+        outline->material = SharedLineLooks::plain(kLayerLook);
+        layer->add(outline);
+    }
+    ASSERT_EQ(scene.addToCoordinate(layer), layer);
+    auto colourPassDraws = [&] {
+        notes.clear();
+        scene.draw(nullptr);
+        return std::count(notes.begin(), notes.end(), std::pair<const Mesh*, int>(layer, 1));
+    };
+    EXPECT_EQ(colourPassDraws(), 1) << "no model";
+    for (std::size_t k : edgeChildren()) {
+        layer->children[k]->kind = MeshType::Model;
+        EXPECT_EQ(colourPassDraws(), 2) << "a model at " << k;
+        layer->children[k]->kind = MeshType::Vector2D;
+    }
 }
