@@ -143,6 +143,24 @@ void DexelBlockCut::cutPiece(const CutSample& sample, const DilatedCutter& cutte
     }
 }
 
+// Inline: the upright chords call it once per column and sample.
+inline void DexelBlockCut::holdColumnCut(std::uint64_t column, const IndexRange& rows, double a,
+                                         double b)
+{
+    if (!usableCut(a, b)) {
+        return;
+    }
+    PendingCut& held = m_columnCuts[static_cast<std::size_t>(column)];
+    if (held.active && held.first == rows.first && held.last == rows.last && a <= held.b &&
+        b >= held.a) {
+        held.a = std::min(held.a, a);
+        held.b = std::max(held.b, b);
+        return;
+    }
+    applyColumn(column);
+    held = {true, rows.first, rows.last, a, b};
+}
+
 // Dexels along X or Y, the tool upright: a row lies at one height of the
 // tool, so it is within a piece's height range (and above the tip
 // allowance) as a whole, and a cylinder cuts every such row of a column in
@@ -153,17 +171,25 @@ void DexelBlockCut::cutUprightAcross(const CutSample& sample, const DilatedCutte
     const glm::dvec3 direction = sample.inverse * m_axis;
     for (int p = 0; p < cutter.count; ++p) {
         const CutterPiece& piece = cutter.pieces[p];
-        IndexRange within{1, 0};
-        for (std::uint64_t i = rows.first; i <= rows.last; ++i) {
-            const double z = rowCoordinate(i) - sample.tip.z;
-            if (z >= piece.z0 && z <= piece.z1 && z >= -cutter.tipAllowance) {
-                if (within.first > within.last) {
-                    within.first = i;
-                }
-                within.last = i;
-            }
+        // A row's height above the tip grows with the row, so the rows low
+        // enough form a run from the top and those high enough one from the
+        // bottom: both ends are found by walking in from the block's ends.
+        const auto height = [&](std::uint64_t i) { return rowCoordinate(i) - sample.tip.z; };
+        const auto highEnough = [&](std::uint64_t i) {
+            const double z = height(i);
+            return z >= piece.z0 && z >= -cutter.tipAllowance;
+        };
+        IndexRange within = rows;
+        while (within.first <= rows.last && !highEnough(within.first)) {
+            ++within.first;
         }
-        if (within.first > within.last) {
+        if (within.first > rows.last) {
+            continue;
+        }
+        while (within.last > within.first && !(height(within.last) <= piece.z1)) {
+            --within.last;
+        }
+        if (!(height(within.last) <= piece.z1)) {
             continue;
         }
         if (piece.kind != CutterPiece::Kind::Cylinder) {
@@ -284,22 +310,6 @@ void DexelBlockCut::cutUprightAlong(const CutSample& sample, const DilatedCutter
             }
         }
     }
-}
-
-void DexelBlockCut::holdColumnCut(std::uint64_t column, const IndexRange& rows, double a, double b)
-{
-    if (!usableCut(a, b)) {
-        return;
-    }
-    PendingCut& held = m_columnCuts[static_cast<std::size_t>(column)];
-    if (held.active && held.first == rows.first && held.last == rows.last && a <= held.b &&
-        b >= held.a) {
-        held.a = std::min(held.a, a);
-        held.b = std::max(held.b, b);
-        return;
-    }
-    applyColumn(column);
-    held = {true, rows.first, rows.last, a, b};
 }
 
 void DexelBlockCut::holdRowCut(std::uint64_t row, const IndexRange& columns, double a, double b)
