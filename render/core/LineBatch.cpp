@@ -4,6 +4,7 @@
 #include "render/core/GlFunctions.h"
 #include "render/core/GlNameRelease.h"
 #include "render/core/LineBatchTiles.h"
+#include "render/core/LineColourCache.h"
 #include "render/core/LineDepthCache.h"
 #include "render/core/MeshInstanceLineMaterial.h"
 #include "render/core/ShaderProgram.h"
@@ -45,6 +46,7 @@ void LineBatch::release()
     releaseLevels();
     m_tiles.reset();
     m_depth.reset();
+    m_colour.reset();
     m_quad = m_buffer = m_vao = m_ends = m_plainVao = m_corners = 0;
     m_pulled = false;
     m_context = nullptr;
@@ -166,6 +168,7 @@ bool LineBatch::draw(MeshInstanceLineMaterial& look, Camera* camera, const glm::
         return drawTiles(look, camera, model);
     m_drawn = m_segments;
     m_depthKept = false;
+    m_colourKept = false;
     if (m_pulled)
         return look.drawEndPoints(camera, model, pullingFor(look), m_plainVao, m_ends, m_segments);
     return look.drawSegments(camera, model, m_vao, m_quad, m_buffer, m_segments, false);
@@ -262,11 +265,32 @@ bool LineBatch::drawTiles(MeshInstanceLineMaterial& look, Camera* camera, const 
         depthWrites ? m_depth->step(view) : LineDepthCache::Step::Draw;
     using DepthPass = MeshInstanceLineMaterial::DepthPass;
     m_depthKept = step == LineDepthCache::Step::Reuse;
+    m_colourKept = false;
     ShaderProgram& pulling = pullingFor(look);
     if (step == LineDepthCache::Step::Draw)
         return look.drawEndPointRuns(camera, model, pulling, m_plainVao, runs);
-    const bool drawn =
-        look.drawEndPointRuns(camera, model, pulling, m_plainVao, runs, DepthPass::Skip);
+    // The colour too is the last frame's when what lies under the batch is;
+    // a texture's texels are not known to stay, so a textured look draws.
+    bool drawn = true;
+    const bool plain = !look.texture.get();
+    if (plain && !m_colour)
+        m_colour = std::make_unique<LineColourCache>();
+    LineColourCache::View colourView;
+    colourView.batch = m_key;
+    colourView.model = model;
+    colourView.view = view.view;
+    colourView.projection = view.projection;
+    colourView.resolution = view.resolution;
+    colourView.lineWidth = look.lineWidth;
+    colourView.diffuse = look.useColor ? look.currentColor : glm::vec3(1.0f);
+    if (plain && m_colour->matches(colourView)) {
+        m_colour->put();
+        m_colourKept = true;
+    } else {
+        drawn = look.drawEndPointRuns(camera, model, pulling, m_plainVao, runs, DepthPass::Skip);
+        if (plain)
+            m_colour->keep();
+    }
     if (step == LineDepthCache::Step::Record && m_depth->beginRecord()) {
         look.drawEndPointRuns(camera, model, pulling, m_plainVao, runs,
                               DepthPass::NearestIntoColour);

@@ -12,7 +12,8 @@
 // coarsest simplification kept under half a pixel draws that level. Each
 // level is made the first time a frame needs it and kept as a buffer of
 // its own. Smaller batches always draw their exact segments in their order.
-// Such a batch also keeps its depth while the view stays (LineDepthCache).
+// Such a batch also keeps its depth while the view stays (LineDepthCache),
+// and its colour while what lies under it stays too (LineColourCache).
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -24,6 +25,7 @@
 
 class Camera;
 class LineBatchTiles;
+class LineColourCache;
 class LineDepthCache;
 class MeshInstanceLineMaterial;
 class QOpenGLContext;
@@ -56,6 +58,8 @@ public:
     // Whether the last draw put the depth it kept instead of drawing the
     // depth pass.
     bool depthWasKept() const { return m_depthKept; }
+    // Whether it put the colour it kept instead of drawing the colour pass.
+    bool colourWasKept() const { return m_colourKept; }
     // From this many segments on a batch is drawn by tiles and levels.
     static constexpr std::size_t kLeastTiledSegments = 1u << 17;
     // The share of a pixel a level's tolerance stays under.
@@ -104,6 +108,9 @@ private:
     // Set for a batch drawn by tiles; the exact level is `m_buffer`.
     std::unique_ptr<LineBatchTiles> m_tiles;
     std::vector<std::unique_ptr<Level>> m_levels;
-    // The depth of the tiles drawn, kept while the view stays.
+    // The depth of the tiles drawn, kept while the view stays, and their
+    // colour, kept while what lies under it stays too.
     std::unique_ptr<LineDepthCache> m_depth;
+    std::unique_ptr<LineColourCache> m_colour;
+    bool m_colourKept = false;
 };

@@ -555,3 +555,53 @@ TEST_F(DenseLayerLineBatch, ATiledDrawGivesThePixelsOfItsLevelsDrawnOneByOne)
         EXPECT_EQ(batched, expected) << v.label;
     }
 }
+
+// A settled view of a large batch puts back the colour its pass left while
+// what lies under it stays: the same colour and the same depth there, bit
+// for bit. A change to either, even to the depth alone under an opaque
+// square of the same colour, draws the pass again. Each frame is that of a
+// fresh layer drawn over the same square.
+TEST_F(DenseLayerLineBatch, ASettledViewPutsBackTheColourItsPassLeftWhileWhatIsUnderItStays)
+{
+    struct Step
+    {
+        const char* label;
+        glm::vec3 colour;
+        shading::QuadSpec square;
+        bool kept;
+    };
+    const glm::vec3 grey(0.4f), red(0.8f, 0.1f, 0.1f);
+    // The strokes lie at heights 0 to 1.2: a square at 0.5 hides some of
+    // them, one at 0.9 more.
+    const shading::QuadSpec left{-1.0f, -1.0f, -0.3f, 1.0f, 0.5f};
+    const shading::QuadSpec higher{-1.0f, -1.0f, -0.3f, 1.0f, 0.9f};
+    const shading::QuadSpec right{-0.2f, -1.0f, 0.6f, 1.0f, 0.5f};
+    const Step steps[] = {
+        {"the first frame of the view", grey, left, false},
+        {"the second, which keeps its colour", grey, left, false},
+        {"the third", grey, left, true},
+        {"the square red", red, left, false},
+        {"the square red again", red, left, true},
+        {"the square higher, its colour as before", red, higher, false},
+        {"the square higher again", red, higher, true},
+        {"the square moved", red, right, false},
+    };
+    auto frameOver = [&](Mesh& layer, const Step& step) {
+        Mesh square(shading::quads({step.square}), new MeshBasicMaterial(step.colour, ""),
+                    MeshType::Model);
+        return frame(gl, [&] {
+            square.draw(&gl.camera, false, 0);
+            layer.draw(&gl.camera, false, 0);
+        });
+    };
+    std::unique_ptr<Mesh> group = denseLayer(0.2f);
+    for (const Step& step : steps) {
+        const std::vector<Rgba> settled = frameOver(*group, step);
+        EXPECT_EQ(group->lineBatch->colourWasKept(), step.kept) << step.label;
+        std::unique_ptr<Mesh> fresh = denseLayer(0.2f);
+        const std::vector<Rgba> drawnOnce = frameOver(*fresh, step);
+        EXPECT_FALSE(fresh->lineBatch->colourWasKept());
+        EXPECT_GT(lit(drawnOnce), 400) << step.label;
+        EXPECT_EQ(settled, drawnOnce) << step.label;
+    }
+}
