@@ -30,6 +30,22 @@ constexpr int kCorner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
 constexpr int kEdge[12][3] = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0}, {0, 3, 1}, {4, 5, 0}, {5, 6, 1},
                               {7, 6, 0}, {4, 7, 1}, {0, 4, 2}, {1, 5, 2}, {2, 6, 2}, {3, 7, 2}};
 
+// For each set of corner signs (bit c for corner c), the edges whose ends
+// differ, bit e for edge e.
+constexpr std::array<std::uint16_t, 256> changingEdges()
+{
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned corners = 0; corners < 256; ++corners) {
+        for (int e = 0; e < 12; ++e) {
+            if (((corners >> kEdge[e][0]) ^ (corners >> kEdge[e][1])) & 1u) {
+                table[corners] = static_cast<std::uint16_t>(table[corners] | (1u << e));
+            }
+        }
+    }
+    return table;
+}
+constexpr std::array<std::uint16_t, 256> kChangingEdges = changingEdges();
+
 [[noreturn]] void tooLarge()
 {
     throw std::runtime_error("TriDexel dual contour mesh is too large");
@@ -116,6 +132,57 @@ struct Neighbourhood
     }
 };
 
+// The normal of a crossing from the sign differences at its edge's ends
+// (g, each from -2 to 2) and its edge's axis and inner end: the gradient
+// leaned a little along the edge, or the edge's direction where that
+// points the wrong way. A few hundred cases, worked out once.
+class GradientNormals
+{
+public:
+    static const GradientNormals& table()
+    {
+        static const GradientNormals normals;
+        return normals;
+    }
+
+    const glm::dvec3& normal(const int g[3], int axis, bool aInside) const
+    {
+        return m_normals[static_cast<std::size_t>(
+            (g[0] + 2) + 5 * ((g[1] + 2) + 5 * ((g[2] + 2) + 5 * (2 * axis + (aInside ? 1 : 0)))))];
+    }
+
+private:
+    GradientNormals()
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            for (int inside = 0; inside < 2; ++inside) {
+                for (int gz = -2; gz <= 2; ++gz) {
+                    for (int gy = -2; gy <= 2; ++gy) {
+                        for (int gx = -2; gx <= 2; ++gx) {
+                            const int g[3] = {gx, gy, gz};
+                            glm::dvec3 h(0.0);
+                            h[axis] = inside ? 1.0 : -1.0;
+                            const glm::dvec3 raw =
+                                glm::dvec3(static_cast<double>(gx), static_cast<double>(gy),
+                                           static_cast<double>(gz)) +
+                                0.75 * h;
+                            const double length2 = glm::dot(raw, raw);
+                            m_normals[static_cast<std::size_t>(
+                                (g[0] + 2) +
+                                5 * ((g[1] + 2) + 5 * ((g[2] + 2) + 5 * (2 * axis + inside))))] =
+                                length2 < 1e-16 || !(glm::dot(raw, h) > 0.0)
+                                    ? h
+                                    : raw / std::sqrt(length2);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    glm::dvec3 m_normals[5 * 5 * 5 * 6];
+};
+
 class Lattice
 {
 public:
@@ -149,6 +216,7 @@ public:
             pointLo[a] = std::min(pointLo[a], pointHi[a]);
         }
         rowWords = (pointHi[0] - pointLo[0] + 63) / 64;
+        zeroRow.assign(static_cast<std::size_t>(std::max<std::int64_t>(rowWords, 1)), 0);
         bits.assign(static_cast<std::size_t>(rowWords * (pointHi[1] - pointLo[1]) *
                                              (pointHi[2] - pointLo[2])),
                     0);
@@ -485,8 +553,9 @@ public:
     }
 
     // The sixteen rows of sign bits a cell row (j, k) reads its
-    // neighbourhoods from: row (j - 1 + dy, k - 1 + dz) at dy + 4 dz, null
-    // past the sampled points.
+    // neighbourhoods from: row (j - 1 + dy, k - 1 + dz) at dy + 4 dz, a row
+    // of air past the sampled points (the stock's top and bottom lie in the
+    // lattice's last and first cells).
     struct RowWindow
     {
         const std::uint64_t* rows[16];
@@ -500,7 +569,7 @@ public:
                 const std::int64_t z = k - 1 + dz;
                 const bool sampled =
                     y >= pointLo[1] && y < pointHi[1] && z >= pointLo[2] && z < pointHi[2];
-                window.rows[dy + 4 * dz] = sampled ? row(y, z) : nullptr;
+                window.rows[dy + 4 * dz] = sampled ? row(y, z) : zeroRow.data();
             }
         }
         return window;
@@ -522,11 +591,16 @@ public:
         const bool spills = b > 60 && w + 1 < rowWords;
         const std::uint32_t inRow =
             x0 + 4 > width ? (1u << std::max<std::int64_t>(width - x0, 0)) - 1u : 0xFu;
+        if (!spills && x0 >= 0 && inRow == 0xFu) {
+            // Most cells: the four bits within one word of each row.
+#pragma GCC unroll 16
+            for (int r = 0; r < 16; ++r) {
+                near.signs |= (window.rows[r][w] >> b & 0xFu) << (4 * r);
+            }
+            return near;
+        }
         for (int r = 0; r < 16; ++r) {
             const std::uint64_t* bitsRow = window.rows[r];
-            if (bitsRow == nullptr) {
-                continue;
-            }
             std::uint64_t word = bitsRow[w] >> b;
             if (spills) {
                 word |= bitsRow[w + 1] << (64 - b);
@@ -570,30 +644,27 @@ public:
         c.axis = s;
         c.position = P;
         c.position[s] = t;
-        glm::dvec3 h(0.0);
-        h[s] = aInside ? 1.0 : -1.0;
-        // Central differences of the signs at both ends, in whole numbers
-        // (so exact in any order). A neighbour past the lattice reads as air
-        // like the air layer it would be clamped to.
+        if (s == 2 && exact && !m_stock.cylinderStock && std::fabs(t - unclamped) <= tol &&
+            surfaceContinues(A[0] - 1, A[1] - 1, aInside, unclamped)) {
+            c.flat = true;
+            c.normal = glm::dvec3(0.0);
+            c.normal[s] = aInside ? 1.0 : -1.0;
+            return c;
+        }
+        // Central differences of the signs at both ends, each a whole
+        // number from -2 to 2. A neighbour past the lattice reads as air like
+        // the air layer it would be clamped to.
         const int bitA = static_cast<int>((A[0] - near.base[0]) +
                                           4 * ((A[1] - near.base[1]) + 4 * (A[2] - near.base[2])));
         const int step[3] = {1, 4, 16};
         const int bitB = bitA + step[s];
         const auto sign = [&](int bit) { return static_cast<int>(near.signs >> bit & 1u); };
-        glm::dvec3 g(0.0);
+        int g[3];
         for (int axis = 0; axis < 3; ++axis) {
             const int d = step[axis];
-            g[axis] = static_cast<double>(sign(bitA - d) - sign(bitA + d) + sign(bitB - d) -
-                                          sign(bitB + d));
+            g[axis] = sign(bitA - d) - sign(bitA + d) + sign(bitB - d) - sign(bitB + d);
         }
-        const glm::dvec3 raw = g + 0.75 * h;
-        const double length2 = glm::dot(raw, raw);
-        c.normal = length2 < 1e-16 || !(glm::dot(raw, h) > 0.0) ? h : raw / std::sqrt(length2);
-        if (s == 2 && exact && !m_stock.cylinderStock && std::fabs(t - unclamped) <= tol &&
-            surfaceContinues(A[0] - 1, A[1] - 1, aInside, unclamped)) {
-            c.flat = true;
-            c.normal = h;
-        }
+        c.normal = GradientNormals::table().normal(g, s, aInside);
         return c;
     }
 
@@ -604,15 +675,11 @@ public:
     {
         const Neighbourhood near =
             neighbourhood(cell, window != nullptr ? *window : rowWindow(cell[1], cell[2]));
-        // The corners' signs, bit c for corner c: the cell's corners are the
-        // bits 21 + (x + 4 y + 16 z) of the neighbourhood.
-        unsigned corners = 0;
-        for (int c = 0; c < 8; ++c) {
-            corners |= static_cast<unsigned>(near.signs >> (21 + kCorner[c][0] + 4 * kCorner[c][1] +
-                                                            16 * kCorner[c][2]) &
-                                             1u)
-                       << c;
-        }
+        // The corners' signs, bit c for corner c: corner (x, y, z) is bit
+        // 21 + x + 4 y + 16 z of the neighbourhood.
+        const auto bit = [&](int b) { return static_cast<unsigned>(near.signs >> b & 1u); };
+        const unsigned corners = bit(21) | bit(22) << 1 | bit(26) << 2 | bit(25) << 3 |
+                                 bit(37) << 4 | bit(38) << 5 | bit(42) << 6 | bit(41) << 7;
         if (corners == 0 || corners == 0xFFu) {
             return false;
         }
@@ -636,21 +703,20 @@ public:
                 atY = &below;
             }
         }
-        for (int e = 0; e < 12; ++e) {
-            if (((corners >> kEdge[e][0]) ^ (corners >> kEdge[e][1])) & 1u) {
-                const int x = SharedFaces::kAtX[e];
-                const int y = SharedFaces::kAtY[e];
-                if (atX != nullptr && x >= 0 && atX->known[x]) {
-                    crossings[count] = &atX->crossings[x];
-                } else if (atY != nullptr && y >= 0 && atY->known[y]) {
-                    crossings[count] = &atY->crossings[y];
-                } else {
-                    made[e] = crossing(cell, e, near);
-                    crossings[count] = &made[e];
-                }
-                edges[count] = e;
-                ++count;
+        for (unsigned changing = kChangingEdges[corners]; changing != 0; changing &= changing - 1) {
+            const int e = __builtin_ctz(changing);
+            const int x = SharedFaces::kAtX[e];
+            const int y = SharedFaces::kAtY[e];
+            if (atX != nullptr && x >= 0 && atX->known[x]) {
+                crossings[count] = &atX->crossings[x];
+            } else if (atY != nullptr && y >= 0 && atY->known[y]) {
+                crossings[count] = &atY->crossings[y];
+            } else {
+                made[e] = crossing(cell, e, near);
+                crossings[count] = &made[e];
             }
+            edges[count] = e;
+            ++count;
         }
         if (faces != nullptr) {
             FaceCrossings& atXPlus = faces->right[cell[0] & 1];
@@ -698,16 +764,23 @@ public:
         const bool pinned = anyFlat && sameHeight;
         double M[3][3] = {{1e-5, 0, 0}, {0, 1e-5, 0}, {0, 0, 1e-5}};
         double rhs[3] = {1e-5 * mass.x, 1e-5 * mass.y, 1e-5 * mass.z};
+        // M is symmetric: each entry below the diagonal adds the same
+        // products as its mirror, so it is copied from it.
         for (int c = 0; c < count; ++c) {
             const glm::dvec3& nrm = crossings[c]->normal;
             const double d = glm::dot(nrm, crossings[c]->position);
+#pragma GCC unroll 3
             for (int r = 0; r < 3; ++r) {
-                for (int q = 0; q < 3; ++q) {
+#pragma GCC unroll 3
+                for (int q = r; q < 3; ++q) {
                     M[r][q] += nrm[r] * nrm[q];
                 }
                 rhs[r] += nrm[r] * d;
             }
         }
+        M[1][0] = M[0][1];
+        M[2][0] = M[0][2];
+        M[2][1] = M[1][2];
         if (pinned) {
             for (int r = 0; r < 2; ++r) {
                 rhs[r] -= M[r][2] * h0;
@@ -748,7 +821,9 @@ public:
         return true;
     }
 
-    // Gaussian elimination with partial pivoting; false on a pivot below 1e-12.
+    // Gaussian elimination with partial pivoting; false on a pivot below
+    // 1e-12. The entries below a pivot are never read again, so they are
+    // neither worked out nor swapped.
     static bool solve3(double M[3][3], double rhs[3], glm::dvec3& x)
     {
         double a[3][4];
@@ -758,6 +833,7 @@ public:
             }
             a[r][3] = rhs[r];
         }
+#pragma GCC unroll 3
         for (int col = 0; col < 3; ++col) {
             int best = col;
             for (int r = col + 1; r < 3; ++r) {
@@ -769,17 +845,20 @@ public:
                 return false;
             }
             if (best != col) {
-                for (int q = 0; q < 4; ++q) {
+                for (int q = col; q < 4; ++q) {
                     std::swap(a[best][q], a[col][q]);
                 }
             }
+#pragma GCC unroll 2
             for (int r = col + 1; r < 3; ++r) {
                 const double f = a[r][col] / a[col][col];
-                for (int q = col; q < 4; ++q) {
+#pragma GCC unroll 3
+                for (int q = col + 1; q < 4; ++q) {
                     a[r][q] -= f * a[col][q];
                 }
             }
         }
+#pragma GCC unroll 3
         for (int r = 2; r >= 0; --r) {
             double v = a[r][3];
             for (int q = r + 1; q < 3; ++q) {
@@ -800,6 +879,7 @@ public:
     std::int64_t pointHi[3];
     std::int64_t rowWords = 0;
     std::vector<std::uint64_t> bits;
+    std::vector<std::uint64_t> zeroRow; // a row of air
     // The Y dexels' joined runs of inside points (gatherYRuns), by k less
     // the first sampled k; yRunEnd holds, for each (i, k) in i order within
     // k, the end of its runs in that list.
