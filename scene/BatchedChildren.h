@@ -66,6 +66,9 @@ public:
     bool stillLineLeaves(const Mesh& parent) const;
 
     bool batched(std::size_t index) const { return m_entries[index].batched; }
+    // The indices of the children that draw themselves, in order: while
+    // the record holds, the only ones a pass need visit.
+    const std::vector<std::size_t>& alone() const { return m_alone; }
     std::uint64_t key() const { return m_key; }
     MeshInstanceLineMaterial* look() const { return m_look; }
     // The batch's key of the children marked batched.

@@ -16,8 +16,8 @@ namespace child_runs {
 
 // From this many children on, a check shares them among threads, each run
 // at least `kLeastRun` long.
-constexpr std::size_t kParallelFrom = 16384;
-constexpr std::size_t kLeastRun = 4096;
+constexpr std::size_t kParallelFrom = 8192;
+constexpr std::size_t kLeastRun = 2048;
 
 // Whether `check(begin, end)` holds for every run of [0, count) that covers
 // it. The runs may run at once on several threads: `check` must only read

@@ -204,8 +204,8 @@ void Mesh::drawChildren(Camera* camera, bool onlyPickable, MeshRenderPass pass)
     }
     const StockBoundaryRenderState* stock = active_stock_boundary_state_;
     if (batchedChildren && batchedChildren->stillHolds(*this, onlyPickable, pass, stock)) {
-        for (std::size_t i = 0; i < children.size(); ++i)
-            if (children[i] && !batchedChildren->batched(i))
+        for (std::size_t i : batchedChildren->alone())
+            if (children[i])
                 children[i]->draw(camera, onlyPickable, pass);
     } else {
         sortChildren(camera, onlyPickable, pass);
@@ -326,8 +326,13 @@ void Mesh::drawAO(Camera* camera, Material* with, MeshRenderPass pass)
     }
     // The outlines of a line batch draw nothing here while they are line
     // leaves; the colour pass keeps their frames in step.
-    const bool batchHolds = batchedChildren && batchedChildren->stillLineLeaves(*this);
+    if (batchedChildren && batchedChildren->stillLineLeaves(*this)) {
+        for (std::size_t i : batchedChildren->alone())
+            if (children[i])
+                children[i]->drawAO(camera, with, pass);
+        return;
+    }
     for (std::size_t i = 0; i < children.size(); ++i)
-        if (children[i] && !(batchHolds && batchedChildren->batched(i)))
+        if (children[i])
             children[i]->drawAO(camera, with, pass);
 }

@@ -338,6 +338,26 @@ TEST_F(LayerLineBatch, AnOutlineThatTookTrianglesShowsInTheNextOcclusionPass)
     }
 }
 
+// A child that draws itself beside the batch is drawn by every pass once
+// the frames have settled: the colour pass and the occlusion pass visit it
+// while the batch's record holds.
+TEST_F(LayerLineBatch, AChildBesideTheBatchDrawsInEveryPassOnceSettled)
+{
+    std::unique_ptr<Mesh> group = layer();
+    group->add(new Mesh(shading::quads({{0.5f, -0.9f, 0.9f, -0.7f, 0.0f}}),
+                        new MeshBasicMaterial({1, 1, 1}, ""), MeshType::Model));
+    MeshBasicMaterial occlusion({1, 1, 1}, "");
+    for (int frame = 0; frame < 3; ++frame) {
+        const std::vector<Rgba> pixels = drawn(*group);
+        EXPECT_NE(gl.pixelAt(0.7f, -0.8f)[0], 0) << "colour pass of frame " << frame;
+        EXPECT_GT(lit(pixels), kOutlines * 12) << "colour pass of frame " << frame;
+        gl.clear();
+        occlusion.apply(&gl.camera);
+        group->drawAO(&gl.camera, &occlusion, 0);
+        EXPECT_NE(gl.pixelAt(0.7f, -0.8f)[0], 0) << "occlusion pass of frame " << frame;
+    }
+}
+
 namespace {
 
 // A layer too dense for its pixels: 80 strokes, each of 1 700 pieces a
