@@ -762,6 +762,50 @@ public:
             }
         }
         const bool pinned = anyFlat && sameHeight;
+        // A pinned vertex whose crossings all face straight up or down (most
+        // of a flat floor or top): with no x or y in any normal, the system
+        // below keeps 1e-5 on the first two diagonal entries and zero beside
+        // them, so its elimination comes to x = 1e-5 mass.x / 1e-5 (and y
+        // alike) whenever those right-hand sides are not zero (a zero's sign
+        // could differ). The same values, without the matrix.
+        bool level = pinned && 1e-5 * mass.x != 0.0 && 1e-5 * mass.y != 0.0;
+        for (int c = 0; c < count && level; ++c) {
+            level = crossings[c]->normal.x == 0.0 && crossings[c]->normal.y == 0.0;
+        }
+        glm::dvec3 x = mass;
+        if (level) {
+            x.x = 1e-5 * mass.x / 1e-5;
+            x.y = 1e-5 * mass.y / 1e-5;
+            x.z = h0;
+        } else {
+            x = leastSquares(crossings, count, mass, pinned, h0);
+        }
+        const glm::dvec3 cellMin = point(cell[0], cell[1], cell[2]);
+        for (int a = 0; a < 3; ++a) {
+            if (a == 2 && pinned) {
+                continue;
+            }
+            x[a] = std::clamp(x[a], cellMin[a] - 0.05 * w, cellMin[a] + 1.05 * w);
+        }
+        glm::dvec3 normalSum(0.0);
+        for (int c = 0; c < count; ++c) {
+            normalSum += crossings[c]->normal;
+        }
+        const double length2 = glm::dot(normalSum, normalSum);
+        out.position = glm::vec3(x);
+        out.normal =
+            length2 <= 1e-16 ? glm::vec3(0, 0, 1) : glm::vec3(normalSum / std::sqrt(length2));
+        out.flat = pinned;
+        return true;
+    }
+
+    // The point nearest the crossings' planes in the least-squares sense,
+    // drawn a little (1e-5) to their mass centre; a pinned vertex keeps the
+    // height h0. The mass centre (at h0 if pinned) where the system is
+    // singular.
+    static glm::dvec3 leastSquares(const Crossing* const* crossings, int count,
+                                   const glm::dvec3& mass, bool pinned, double h0)
+    {
         double M[3][3] = {{1e-5, 0, 0}, {0, 1e-5, 0}, {0, 0, 1e-5}};
         double rhs[3] = {1e-5 * mass.x, 1e-5 * mass.y, 1e-5 * mass.z};
         // M is symmetric: each entry below the diagonal adds the same
@@ -792,33 +836,13 @@ public:
             rhs[2] = h0;
         }
         glm::dvec3 x = mass;
-        if (solve3(M, rhs, x)) {
-            if (pinned) {
-                x.z = h0;
-            }
-        } else {
+        if (!solve3(M, rhs, x)) {
             x = mass;
-            if (pinned) {
-                x.z = h0;
-            }
         }
-        const glm::dvec3 cellMin = point(cell[0], cell[1], cell[2]);
-        for (int a = 0; a < 3; ++a) {
-            if (a == 2 && pinned) {
-                continue;
-            }
-            x[a] = std::clamp(x[a], cellMin[a] - 0.05 * w, cellMin[a] + 1.05 * w);
+        if (pinned) {
+            x.z = h0;
         }
-        glm::dvec3 normalSum(0.0);
-        for (int c = 0; c < count; ++c) {
-            normalSum += crossings[c]->normal;
-        }
-        const double length2 = glm::dot(normalSum, normalSum);
-        out.position = glm::vec3(x);
-        out.normal =
-            length2 <= 1e-16 ? glm::vec3(0, 0, 1) : glm::vec3(normalSum / std::sqrt(length2));
-        out.flat = pinned;
-        return true;
+        return x;
     }
 
     // Gaussian elimination with partial pivoting; false on a pivot below
