@@ -108,7 +108,11 @@ BatchedChildren::Look BatchedChildren::lookOf(const MeshInstanceLineMaterial& lo
 
 void BatchedChildren::begin(const Mesh& parent, bool onlyPickable, MeshRenderPass pass)
 {
+    m_nodes.clear();
+    m_batched.clear();
     m_entries.clear();
+    m_nodes.reserve(parent.children.size());
+    m_batched.reserve(parent.children.size());
     m_entries.reserve(parent.children.size());
     m_alone.clear();
     m_firstBatched = parent.children.size();
@@ -123,21 +127,23 @@ void BatchedChildren::begin(const Mesh& parent, bool onlyPickable, MeshRenderPas
 
 void BatchedChildren::add(const Mesh* child, bool batched)
 {
+    const std::size_t index = m_nodes.size();
+    m_nodes.push_back(child);
+    m_batched.push_back(child && batched);
     if (!child) {
         m_entries.push_back({});
         return;
     }
-    Entry entry{child, child->material, child->geometry};
-    entry.batched = batched;
+    Entry entry{child->material, child->geometry};
     if (batched) {
         const Geometry& g = *child->geometry;
         entry.points = g.position.data.data();
         entry.pointCount = g.position.data.size();
         entry.indexCount = g.indices.data.size();
         entry.revision = g.revision;
-        m_firstBatched = std::min(m_firstBatched, m_entries.size());
+        m_firstBatched = std::min(m_firstBatched, index);
     } else {
-        m_alone.push_back(m_entries.size());
+        m_alone.push_back(index);
     }
     m_entries.push_back(entry);
     // The fast check takes a batched child's frame to be its parent's
@@ -186,7 +192,7 @@ bool BatchedChildren::stillHolds(const Mesh& parent, bool onlyPickable, MeshRend
                                  const StockBoundaryRenderState* stock) const
 {
     if (!m_checkable || onlyPickable != m_onlyPickable || pass != m_pass ||
-        parent.children.size() != m_entries.size() || parent.worldMatrix != m_parentWorld ||
+        parent.children.size() != m_nodes.size() || parent.worldMatrix != m_parentWorld ||
         !sameTransform(parent.worldTransform, m_parentTransform))
         return false;
     const std::vector<Mesh*>& children = parent.children;
@@ -220,13 +226,12 @@ bool BatchedChildren::runStillHolds(const std::vector<Mesh*>& children, std::siz
             prefetchChild(children[i + kPrefetchAhead]);
         if (i + kPrefetchAhead / 2 < end)
             prefetchParts(children[i + kPrefetchAhead / 2]);
-        const Entry& entry = m_entries[i];
         const Mesh* child = children[i];
-        if (child != entry.node)
+        if (child != m_nodes[i])
             return false;
-        if (!child || !entry.batched)
+        if (!m_batched[i])
             continue;
-        if (!stillBatched(*child, entry, onlyPickable, pass, stock))
+        if (!stillBatched(*child, m_entries[i], onlyPickable, pass, stock))
             return false;
         if (child->material != lookChecked) {
             if (!hasTheLook(static_cast<const MeshInstanceLineMaterial&>(*child->material)))
@@ -239,7 +244,7 @@ bool BatchedChildren::runStillHolds(const std::vector<Mesh*>& children, std::siz
 
 bool BatchedChildren::stillLineLeaves(const Mesh& parent) const
 {
-    if (!m_checkable || parent.children.size() != m_entries.size())
+    if (!m_checkable || parent.children.size() != m_nodes.size())
         return false;
     const std::vector<Mesh*>& children = parent.children;
     return child_runs::everyRunHolds(children.size(), [&](std::size_t begin, std::size_t end) {
@@ -261,11 +266,10 @@ bool BatchedChildren::runStillLineLeaves(const std::vector<Mesh*>& children, std
             if (const Mesh* ahead = children[i + kPrefetchAhead / 2])
                 if (const Geometry* g = ahead->geometry)
                     __builtin_prefetch(&g->drawMode);
-        const Entry& entry = m_entries[i];
         const Mesh* child = children[i];
-        if (child != entry.node)
+        if (child != m_nodes[i])
             return false;
-        if (!entry.batched || !child->visible)
+        if (!m_batched[i] || !child->visible)
             continue;
         if (!child->children.empty() || !child->geometry ||
             child->geometry->drawMode != Geometry::kLines)

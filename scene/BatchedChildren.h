@@ -65,7 +65,7 @@ public:
     // `stillHolds`.
     bool stillLineLeaves(const Mesh& parent) const;
 
-    bool batched(std::size_t index) const { return m_entries[index].batched; }
+    bool batched(std::size_t index) const { return m_batched[index] != 0; }
     // The indices of the children that draw themselves, in order: while
     // the record holds, the only ones a pass need visit.
     const std::vector<std::size_t>& alone() const { return m_alone; }
@@ -87,19 +87,18 @@ private:
         bool wireframe = false;
         bool cullFace = false;
     };
-    // A child as the sort found it; for a batched one also the state of
-    // its arrays that the batch's key folds, so that each child is compared
-    // with its own entry and the check needs no key of its own.
+    // What a child had as the sort found it (its node and verdict are kept
+    // apart, all the occlusion pass reads); for a batched one also the
+    // state of its arrays that the batch's key folds, so that each child is
+    // compared with its own entry and the check needs no key of its own.
     struct Entry
     {
-        const Mesh* node = nullptr;
         const Material* material = nullptr;
         const Geometry* geometry = nullptr;
         const void* points = nullptr;
         std::size_t pointCount = 0;
         std::size_t indexCount = 0;
         std::uint32_t revision = 0;
-        bool batched = false;
     };
     static Look lookOf(const MeshInstanceLineMaterial& look);
     bool hasTheLook(const MeshInstanceLineMaterial& look) const;
@@ -115,6 +114,8 @@ private:
     bool runStillLineLeaves(const std::vector<Mesh*>& children, std::size_t begin,
                             std::size_t end) const;
 
+    std::vector<const Mesh*> m_nodes;
+    std::vector<std::uint8_t> m_batched;
     std::vector<Entry> m_entries;
     // The children that draw themselves, by index, and the index of the
     // first batched one (the look's first child).
