@@ -141,6 +141,7 @@ std::size_t layerSegments = 0;
 std::size_t drawnSegments = 0;
 double walkMilliseconds = -1.0;
 double batchDrawMilliseconds = -1.0;
+double movingFrameMilliseconds = -1.0;
 double passesMilliseconds = -1.0;
 // The growth of the process's resident memory over the first frame.
 double firstFrameMegabytes = 0.0;
@@ -207,13 +208,24 @@ void BM_GerberLayerSettledFrame(benchmark::State& state)
         clock.restart();
         for (Mesh* group : view.layerGroups)
             if (group->lineBatch && group->batchedChildren && group->batchedChildren->look())
-                group->lineBatch->draw(*group->batchedChildren->look(), &*view.host.app->camera,
-                                       group->worldMatrix);
+                group->lineBatch->draw(*group->batchedChildren->look(), camera, group->worldMatrix);
         view.host.gl->glFinish();
         draws.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     std::nth_element(draws.begin(), draws.begin() + 2, draws.end());
     batchDrawMilliseconds = draws[2];
+    // A view that moves on each frame (panning): nothing a settled view
+    // keeps applies.
+    std::vector<double> moving;
+    for (int frame = 1; frame <= 5; ++frame) {
+        camera->eye.x += 1.0f;
+        camera->target.x += 1.0f;
+        clock.restart();
+        view.host.frame(1.0f / 60.0f);
+        moving.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::nth_element(moving.begin(), moving.begin() + 2, moving.end());
+    movingFrameMilliseconds = moving[2];
 }
 
 // The same view with nothing imported: what a frame of the workspace costs
@@ -276,6 +288,9 @@ int main(int argc, char** argv)
     if (batchDrawMilliseconds >= 0.0)
         std::printf("of a frame, the draw of the layer's batches alone: %.1f ms\n",
                     batchDrawMilliseconds);
+    if (movingFrameMilliseconds >= 0.0)
+        std::printf("a frame of a view that moves on each frame: %.1f ms\n",
+                    movingFrameMilliseconds);
     const double empty = reporter.timeOf("BM_EmptyWorkspaceFrame");
     if (empty > 0.0)
         std::printf("a frame of the same view with nothing imported: %.1f ms\n", empty);
