@@ -142,6 +142,7 @@ std::size_t drawnSegments = 0;
 double walkMilliseconds = -1.0;
 double batchDrawMilliseconds = -1.0;
 double movingFrameMilliseconds = -1.0;
+double keptFrameMilliseconds = -1.0;
 double passesMilliseconds = -1.0;
 // The growth of the process's resident memory over the first frame.
 double firstFrameMegabytes = 0.0;
@@ -178,6 +179,18 @@ void BM_GerberLayerSettledFrame(benchmark::State& state)
     for (auto _ : state)
         view.host.frame(1.0f / 60.0f);
     drawnSegments = view.batchedSegments(true);
+    // The timed frames include the second of the view, which records what
+    // the frames after it keep (the layer's depth and colour): the frames
+    // once it has (the median of a few).
+    QElapsedTimer keptClock;
+    std::vector<double> kept;
+    for (int frame = 0; frame < 5; ++frame) {
+        keptClock.start();
+        view.host.frame(1.0f / 60.0f);
+        kept.push_back(double(keptClock.nsecsElapsed()) / 1e6);
+    }
+    std::nth_element(kept.begin(), kept.begin() + 2, kept.end());
+    keptFrameMilliseconds = kept[2];
     // The processor's share of a frame: the layer's nodes visited as a frame
     // visits them, with no context current, so nothing is drawn.
     view.host.context.doneCurrent();
@@ -288,6 +301,9 @@ int main(int argc, char** argv)
     if (batchDrawMilliseconds >= 0.0)
         std::printf("of a frame, the draw of the layer's batches alone: %.1f ms\n",
                     batchDrawMilliseconds);
+    if (keptFrameMilliseconds >= 0.0)
+        std::printf("a settled frame once the layer's depth and colour are kept: %.1f ms\n",
+                    keptFrameMilliseconds);
     if (movingFrameMilliseconds >= 0.0)
         std::printf("a frame of a view that moves on each frame: %.1f ms\n",
                     movingFrameMilliseconds);
