@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tridexel {
 
@@ -96,8 +97,50 @@ void DexelBlockCut::take(std::uint64_t column, std::uint64_t row, double a, doub
     }
 }
 
+bool uprightChordsApply(const CutSample& sample)
+{
+    return upright(sample) && identityRotation(sample.inverse) && moderate(sample.tip);
+}
+
+// detail::cylinder's arithmetic for these lines, every step kept in its
+// order, with what cannot change a bit left out: the rotation (the
+// identity on finite vectors), the direction's 0 and 1 terms (the origin's
+// axial coordinate is never -0, the difference of a +0 and the tip), the
+// slab (the line runs at one height within it) and the clip below the tip
+// (the rows cut lie above it).
+void listUprightChords(const DexelGrid& grid, const glm::dvec3& tip, double radius,
+                       const IndexRange& columns, Chord* out)
+{
+    const double onAxis = 0.0 - tip[grid.axis];
+    const double B = 2.0 * onAxis;
+    const double BB = B * B;
+    const double onAxisSquared = onAxis * onAxis;
+    const double rr = radius * radius;
+    const double tipAcross = tip[firstTransverse(grid.axis)];
+    constexpr double kMiss = std::numeric_limits<double>::quiet_NaN();
+    for (std::uint64_t j = columns.first; j <= columns.last; ++j, ++out) {
+        const double across = (grid.min1 + (static_cast<double>(j) + 0.5) * grid.cell) - tipAcross;
+        const double C = onAxisSquared + across * across - rr;
+        const double disc = BB - 4.0 * C;
+        *out = {kMiss, kMiss};
+        if (disc < 0.0) {
+            continue;
+        }
+        // The stable form of the roots, with A = 1.
+        const double q = -0.5 * (B + std::copysign(std::sqrt(disc), B));
+        double t1 = q;
+        double t2 = q != 0.0 ? C / q : t1;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        if (t1 <= t2) {
+            *out = {t1, t2};
+        }
+    }
+}
+
 void DexelBlockCut::cut(const CutSample& sample, const DilatedCutter& cutter,
-                        const CutterReach& reach)
+                        const CutterReach& reach, const CutterChords& chords)
 {
     const IndexRange rows = clampRows(reach.rows, m_rowBegin, m_rowEnd);
     const IndexRange& columns = reach.columns;
@@ -109,7 +152,7 @@ void DexelBlockCut::cut(const CutSample& sample, const DilatedCutter& cutter,
     } else if (m_grid.axis == 2) {
         cutUprightAlong(sample, cutter, rows, columns);
     } else {
-        cutUprightAcross(sample, cutter, rows, columns);
+        cutUprightAcross(sample, cutter, rows, columns, chords);
     }
 }
 
@@ -166,7 +209,8 @@ inline void DexelBlockCut::holdColumnCut(std::uint64_t column, const IndexRange&
 // allowance) as a whole, and a cylinder cuts every such row of a column in
 // the same chord.
 void DexelBlockCut::cutUprightAcross(const CutSample& sample, const DilatedCutter& cutter,
-                                     const IndexRange& rows, const IndexRange& columns)
+                                     const IndexRange& rows, const IndexRange& columns,
+                                     const CutterChords& chords)
 {
     const glm::dvec3 direction = sample.inverse * m_axis;
     for (int p = 0; p < cutter.count; ++p) {
@@ -196,8 +240,25 @@ void DexelBlockCut::cutUprightAcross(const CutSample& sample, const DilatedCutte
             cutPiece(sample, cutter, piece, within, columns);
             continue;
         }
-        if (identityRotation(sample.inverse) && moderate(sample.tip)) {
-            holdCylinderChords(sample, piece.radius, within, columns);
+        // A miss is NaN, which no held cut takes.
+        if (p == chords.piece) {
+            for (std::uint64_t j = columns.first; j <= columns.last; ++j) {
+                const Chord& chord = chords.chords[j - columns.first];
+                holdColumnCut(j, within, chord.low, chord.high);
+            }
+            continue;
+        }
+        if (uprightChordsApply(sample)) {
+            constexpr std::uint64_t kBatch = 32;
+            Chord batch[kBatch];
+            for (std::uint64_t first = columns.first; first <= columns.last; first += kBatch) {
+                const std::uint64_t count = std::min(kBatch, columns.last - first + 1);
+                listUprightChords(m_grid, sample.tip, piece.radius, {first, first + count - 1},
+                                  batch);
+                for (std::uint64_t k = 0; k < count; ++k) {
+                    holdColumnCut(first + k, within, batch[k].low, batch[k].high);
+                }
+            }
             continue;
         }
         for (std::uint64_t j = columns.first; j <= columns.last; ++j) {
@@ -207,42 +268,6 @@ void DexelBlockCut::cutUprightAcross(const CutSample& sample, const DilatedCutte
             if (span.hit) {
                 holdColumnCut(j, within, span.a, span.b);
             }
-        }
-    }
-}
-
-// The chords of an upright cylinder in the columns of a run of rows it
-// holds whole. This is detail::cylinder's arithmetic for these lines, every
-// step kept in its order, with what cannot change a bit left out: the
-// rotation (the identity on finite vectors), the direction's 0 and 1 terms
-// (the origin's axial coordinate is never -0, the difference of a +0 and
-// the tip), the slab (the line runs at one height within it) and the clip
-// below the tip (the rows lie above it).
-void DexelBlockCut::holdCylinderChords(const CutSample& sample, double radius,
-                                       const IndexRange& rows, const IndexRange& columns)
-{
-    const double onAxis = 0.0 - sample.tip[m_grid.axis];
-    const double B = 2.0 * onAxis;
-    const double BB = B * B;
-    const double onAxisSquared = onAxis * onAxis;
-    const double rr = radius * radius;
-    const double tipAcross = sample.tip[m_u];
-    for (std::uint64_t j = columns.first; j <= columns.last; ++j) {
-        const double across = columnCoordinate(j) - tipAcross;
-        const double C = onAxisSquared + across * across - rr;
-        const double disc = BB - 4.0 * C;
-        if (disc < 0.0) {
-            continue;
-        }
-        // The stable form of the roots, with A = 1.
-        const double q = -0.5 * (B + std::copysign(std::sqrt(disc), B));
-        double t1 = q;
-        double t2 = q != 0.0 ? C / q : t1;
-        if (t1 > t2) {
-            std::swap(t1, t2);
-        }
-        if (t1 <= t2) {
-            holdColumnCut(j, rows, t1, t2);
         }
     }
 }

@@ -41,6 +41,33 @@ struct CutterReach
 
 CutterReach cutterReach(const DexelGrid& grid, const Box3& box);
 
+// Where a line across the axis of an upright cylinder meets it; both ends
+// NaN when it misses.
+struct Chord
+{
+    double low = 0.0;
+    double high = 0.0;
+};
+
+// Whether a sample's chords across gridX and gridY may be listed by
+// listUprightChords: its tool frame is the stock frame and its tip is far
+// from overflow.
+bool uprightChordsApply(const CutSample& sample);
+
+// The chords of an upright cylinder of `radius` with its tip at `tip` in
+// columns [first, last] of a grid along X or Y, one per column, the same
+// to the bit as the general cylinder's for those lines.
+void listUprightChords(const DexelGrid& grid, const glm::dvec3& tip, double radius,
+                       const IndexRange& columns, Chord* out);
+
+// A sample's listed chords on one grid: those of cutter piece `piece` in
+// the columns of its reach, or none.
+struct CutterChords
+{
+    int piece = -1;
+    const Chord* chords = nullptr;
+};
+
 struct BlockCutResult
 {
     bool collided = false;
@@ -58,9 +85,10 @@ public:
     DexelBlockCut(DexelGrid& grid, std::uint64_t rowBegin, std::uint64_t rowEnd, bool trackRemoved,
                   BlockCutResult& result);
 
-    // One cutting sample with its dilated cutter and the reach of its
-    // cutterBounds on the whole grid.
-    void cut(const CutSample& sample, const DilatedCutter& cutter, const CutterReach& reach);
+    // One cutting sample with its dilated cutter, the reach of its
+    // cutterBounds on the whole grid and any chords listed for it.
+    void cut(const CutSample& sample, const DilatedCutter& cutter, const CutterReach& reach,
+             const CutterChords& chords = {});
 
     // Applies the cuts still held back for joining; call once at the end.
     void finish();
@@ -93,11 +121,10 @@ private:
     void cutPiece(const CutSample& sample, const DilatedCutter& cutter, const CutterPiece& piece,
                   const IndexRange& rows, const IndexRange& columns);
     void cutUprightAcross(const CutSample& sample, const DilatedCutter& cutter,
-                          const IndexRange& rows, const IndexRange& columns);
+                          const IndexRange& rows, const IndexRange& columns,
+                          const CutterChords& chords);
     void cutUprightAlong(const CutSample& sample, const DilatedCutter& cutter,
                          const IndexRange& rows, const IndexRange& columns);
-    void holdCylinderChords(const CutSample& sample, double radius, const IndexRange& rows,
-                            const IndexRange& columns);
     void holdColumnCut(std::uint64_t column, const IndexRange& rows, double a, double b);
     void holdRowCut(std::uint64_t row, const IndexRange& columns, double a, double b);
     void applyColumn(std::uint64_t column);

@@ -22,6 +22,13 @@ namespace {
 constexpr std::uint64_t kRowsPerTask = 16;
 constexpr int kMaxCutThreads = 24;
 constexpr std::size_t kSamplesPerRun = std::size_t{1} << 16;
+// On one thread the chords across gridX and gridY are listed once per
+// sample, at most this many at a time: at 16 bytes each the list stays
+// within the core's cache while the tasks read it (larger lists measured
+// slower than finding the chords in each task). The parts this cuts a run
+// into would each cost a team of threads two more barriers, so a run that
+// may wake several threads finds the chords in each task instead.
+constexpr std::size_t kChordsPerRun = std::size_t{1} << 16;
 // Dexels under the run's samples (summed over samples and grids) that make
 // one more thread worth waking: a small run on many threads spends its time
 // at the barrier, waiting for threads a busy machine has not run yet.
@@ -39,10 +46,15 @@ struct SampleCut
 {
     DilatedCutter cutter;
     CutterReach reach[3]; // of its cutterBounds, per grid
+    // The cylinder piece whose chords across gridX and gridY are listed
+    // (-1: none), and where in the run's chord list they start.
+    int chordPiece = -1;
+    std::size_t chordFirst[2] = {0, 0};
 };
 
 void runTask(TriDexelStock& stock, const CutTask& task, const std::vector<CutSample>& samples,
-             const std::vector<SampleCut>& cuts, BlockCutResult& result)
+             const std::vector<SampleCut>& cuts, const std::vector<Chord>& chords,
+             BlockCutResult& result)
 {
     DexelGrid& grid = stock.grid(task.axis);
     const std::uint64_t rowBegin = task.block * kRowsPerTask;
@@ -60,7 +72,12 @@ void runTask(TriDexelStock& stock, const CutTask& task, const std::vector<CutSam
             }
         }
         if (sample.cuts) {
-            block.cut(sample, cuts[index].cutter, cuts[index].reach[task.axis]);
+            const SampleCut& cut = cuts[index];
+            CutterChords listed;
+            if (task.axis != 2 && cut.chordPiece >= 0) {
+                listed = {cut.chordPiece, chords.data() + cut.chordFirst[task.axis]};
+            }
+            block.cut(sample, cut.cutter, cut.reach[task.axis], listed);
         }
     }
     block.finish();
@@ -89,8 +106,16 @@ void markBricks(TriDexelStock& stock, const glm::dvec3& low, const glm::dvec3& h
     }
 }
 
-// Cuts one run of consecutive samples into the stock.
-void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
+std::uint64_t countOf(const IndexRange& range)
+{
+    return range.first <= range.last ? range.last - range.first + 1 : 0;
+}
+
+// Cuts samples [begin, end) of a run, their cuts found, their chords (in
+// all `chordCount`) to be listed.
+void cutRange(TriDexelStock& stock, const std::vector<CutSample>& samples,
+              const std::vector<SampleCut>& cuts, std::size_t begin, std::size_t end,
+              std::size_t chordCount)
 {
     // Blocks of 16 rows per grid, each listing the samples that reach it.
     // The lists are the worker's own and keep their capacity from run to run.
@@ -103,33 +128,21 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
             list.clear();
         }
     }
-    // The solids once per sample: every task the sample reaches meets the same one.
-    thread_local std::vector<SampleCut> workerCuts;
-    std::vector<SampleCut>& cuts = workerCuts;
-    cuts.resize(samples.size());
     double reached = 0.0;
-    for (std::size_t s = 0; s < samples.size(); ++s) {
+    for (std::size_t s = begin; s < end; ++s) {
         const CutSample& sample = samples[s];
-        SampleCut& cut = cuts[s];
-        if (sample.cuts) {
-            cut.cutter = dilatedCutter(sample);
-        }
         for (int axis = 0; axis < 3; ++axis) {
             if (axis != 2 && !sample.cuts) {
                 continue;
             }
-            const DexelGrid& grid = stock.grid(axis);
             // The cut reaches the cutterBounds; gridZ's blocks also list the
             // samples whose tool assembly reaches further (collision parts).
-            cut.reach[axis] = cutterReach(grid, sample.cutterBounds);
             const bool wider = axis == 2 && stock.columnsX != 0;
-            const CutterReach listed = wider ? cutterReach(grid, sample.bounds) : cut.reach[axis];
+            const CutterReach listed =
+                wider ? cutterReach(stock.grid(axis), sample.bounds) : cuts[s].reach[axis];
             const IndexRange& rows = listed.rows;
-            const IndexRange& columns = listed.columns;
-            if (rows.first <= rows.last && columns.first <= columns.last) {
-                reached += static_cast<double>(rows.last - rows.first + 1) *
-                           static_cast<double>(columns.last - columns.first + 1);
-            }
+            reached +=
+                static_cast<double>(countOf(rows)) * static_cast<double>(countOf(listed.columns));
             for (std::uint64_t b = rows.first / kRowsPerTask;
                  rows.first <= rows.last && b <= rows.last / kRowsPerTask; ++b) {
                 blocks[axis][b].push_back(static_cast<std::uint32_t>(s));
@@ -150,11 +163,31 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
         static_cast<int>(std::min(reached / kDexelsPerThread + 1.0, double{kMaxCutThreads}));
     const int threads = std::max(1, std::min({omp_get_max_threads(), static_cast<int>(tasks.size()),
                                               kMaxCutThreads, worthWaking}));
+    // Every row block of gridX and gridY a sample reaches meets the same
+    // chords: they are listed once, before the tasks.
+    thread_local std::vector<Chord> workerChords;
+    std::vector<Chord>& chords = workerChords;
+    chords.resize(chordCount);
+    const long first = static_cast<long>(begin);
+    const long last = static_cast<long>(end);
+#pragma omp parallel for schedule(dynamic, 256) num_threads(threads)
+    for (long s = first; s < last; ++s) {
+        const CutSample& sample = samples[static_cast<std::size_t>(s)];
+        const SampleCut& cut = cuts[static_cast<std::size_t>(s)];
+        if (cut.chordPiece < 0) {
+            continue;
+        }
+        const double radius = cut.cutter.pieces[cut.chordPiece].radius;
+        for (int axis = 0; axis < 2; ++axis) {
+            listUprightChords(stock.grid(axis), sample.tip, radius, cut.reach[axis].columns,
+                              chords.data() + cut.chordFirst[axis]);
+        }
+    }
     const long taskCount = static_cast<long>(tasks.size());
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long t = 0; t < taskCount; ++t) {
         try {
-            runTask(stock, tasks[static_cast<std::size_t>(t)], samples, cuts,
+            runTask(stock, tasks[static_cast<std::size_t>(t)], samples, cuts, chords,
                     results[static_cast<std::size_t>(t)]);
         } catch (...) {
             results[static_cast<std::size_t>(t)].error = std::current_exception();
@@ -183,6 +216,56 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
         if (stock.hasCollisions) {
             stock.regionMeshDirty = true;
         }
+    }
+}
+
+// Cuts one run of consecutive samples into the stock, in parts whose
+// chord lists stay within kChordsPerRun; every dexel still meets the
+// samples in order.
+void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
+{
+    // The solids once per sample: every task the sample reaches meets the same one.
+    thread_local std::vector<SampleCut> workerCuts;
+    std::vector<SampleCut>& cuts = workerCuts;
+    cuts.resize(samples.size());
+    const bool listChords = omp_get_max_threads() == 1;
+    std::size_t begin = 0;
+    std::size_t chordCount = 0;
+    for (std::size_t s = 0; s < samples.size(); ++s) {
+        const CutSample& sample = samples[s];
+        SampleCut& cut = cuts[s];
+        cut.chordPiece = -1;
+        for (int axis = 0; axis < 3; ++axis) {
+            cut.reach[axis] = cutterReach(stock.grid(axis), sample.cutterBounds);
+        }
+        if (!sample.cuts) {
+            continue;
+        }
+        cut.cutter = dilatedCutter(sample);
+        if (!listChords || !uprightChordsApply(sample)) {
+            continue;
+        }
+        for (int p = 0; p < cut.cutter.count && cut.chordPiece < 0; ++p) {
+            if (cut.cutter.pieces[p].kind == CutterPiece::Kind::Cylinder) {
+                cut.chordPiece = p;
+            }
+        }
+        if (cut.chordPiece < 0) {
+            continue;
+        }
+        const std::size_t alongY = countOf(cut.reach[0].columns);
+        const std::size_t needed = alongY + countOf(cut.reach[1].columns);
+        if (chordCount + needed > kChordsPerRun && s > begin) {
+            cutRange(stock, samples, cuts, begin, s, chordCount);
+            begin = s;
+            chordCount = 0;
+        }
+        cut.chordFirst[0] = chordCount;
+        cut.chordFirst[1] = chordCount + alongY;
+        chordCount += needed;
+    }
+    if (begin < samples.size()) {
+        cutRange(stock, samples, cuts, begin, samples.size(), chordCount);
     }
 }
 

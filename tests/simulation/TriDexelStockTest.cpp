@@ -477,8 +477,9 @@ TEST(TriDexelStock, BatchOfManySamplesEqualsMovesCutOneByOne)
 }
 
 // An upright cutter's chords and spans are found by shortcuts of the
-// general solid's arithmetic; the stock must end bit for bit as if each
-// sample had met the general solid alone, on every grid.
+// general solid's arithmetic (listed once per sample on one thread, found
+// in each task on more); the stock must end bit for bit as if each sample
+// had met the general solid alone, on every grid.
 TEST(TriDexelStock, UprightCutsEqualEachSampleAloneToTheBit)
 {
     const MillingTool tools[] = {cutter(1, 1.5, 6), cutter(0, 1.25, 6), cutter(1, 0.4, 2)};
@@ -496,13 +497,17 @@ TEST(TriDexelStock, UprightCutsEqualEachSampleAloneToTheBit)
         feedMove({9, 8, -3.2}, {3, 9.5, -1.1}),
         feedMove({7, -2, -6}, {7, 14, -6}),
     };
-    for (std::size_t t = 0; t < std::size(tools); ++t) {
+    const int saved = omp_get_max_threads();
+    for (std::size_t t = 0; t < std::size(tools) * 2; ++t) {
+        const int threads = t % 2 == 0 ? 1 : 4;
         ParsedProgram program;
-        program.activeTool = tools[t];
+        program.activeTool = tools[t / 2];
         program.moves = moves;
         TriDexelStock batch({0, 0, -4}, {15, 12, 0}, 0.25, {});
         TriDexelStock plain = batch;
+        omp_set_num_threads(threads);
         batch.cutMoves(program, 0, program.moves.size());
+        omp_set_num_threads(saved);
         cutSampleBySample(plain, program);
         for (int axis = 0; axis < 3; ++axis) {
             const auto& expected = plain.grid(axis).dexels;
@@ -516,7 +521,8 @@ TEST(TriDexelStock, UprightCutsEqualEachSampleAloneToTheBit)
                 }
                 differing += same ? 0 : 1;
             }
-            EXPECT_EQ(differing, 0u) << "tool " << t << " axis " << axis;
+            EXPECT_EQ(differing, 0u)
+                << "tool " << t / 2 << " threads " << threads << " axis " << axis;
         }
     }
 }
