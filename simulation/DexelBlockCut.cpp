@@ -302,6 +302,10 @@ void DexelBlockCut::cutUprightAlong(const CutSample& sample, const DilatedCutter
             continue;
         }
         const double r = piece.radius;
+        if (walkable(sample)) {
+            holdCircleRuns(sample, r, rows, columns, a, b);
+            continue;
+        }
         const double middle = (sample.tip.x - m_grid.min1) / cell - 0.5;
         for (std::uint64_t i = rows.first; i <= rows.last; ++i) {
             const double oy = rowCoordinate(i) - sample.tip.y;
@@ -334,6 +338,74 @@ void DexelBlockCut::cutUprightAlong(const CutSample& sample, const DilatedCutter
                 holdRowCut(i, {first, last}, a, b);
             }
         }
+    }
+}
+
+bool DexelBlockCut::walkable(const CutSample& sample) const
+{
+    // Far below the cell, a coordinate's rounding keeps the dexel centres'
+    // offsets from the tip strictly increasing along a row.
+    const double extent = std::fabs(m_grid.min1) + std::fabs(m_grid.min2) +
+                          static_cast<double>(m_grid.count1 + m_grid.count2) * m_grid.cell +
+                          std::fabs(sample.tip.x) + std::fabs(sample.tip.y);
+    return extent < m_grid.cell * 1e12;
+}
+
+// The runs of columns within radius r of the tool axis, row by row. The
+// test is the general cylinder's (inside when the distance from the axis
+// is at most r), which grows with the column's offset from the tip, and
+// those offsets fall and then rise along a row: so a row's run, if any,
+// holds the column nearest the axis, and each end is found by walking
+// from the previous row's end, which lies near.
+void DexelBlockCut::holdCircleRuns(const CutSample& sample, double r, const IndexRange& rows,
+                                   const IndexRange& columns, double a, double b)
+{
+    const auto offset = [&](std::uint64_t j) {
+        return std::fabs(columnCoordinate(j) - sample.tip.x);
+    };
+    const double middle = (sample.tip.x - m_grid.min1) / m_grid.cell;
+    std::uint64_t nearest = columns.first;
+    if (middle >= static_cast<double>(columns.last)) {
+        nearest = columns.last;
+    } else if (middle > static_cast<double>(columns.first)) {
+        nearest = static_cast<std::uint64_t>(middle);
+    }
+    while (nearest > columns.first && offset(nearest - 1) < offset(nearest)) {
+        --nearest;
+    }
+    while (nearest < columns.last && offset(nearest + 1) < offset(nearest)) {
+        ++nearest;
+    }
+    std::uint64_t first = nearest;
+    std::uint64_t last = nearest;
+    for (std::uint64_t i = rows.first; i <= rows.last; ++i) {
+        const double oy = rowCoordinate(i) - sample.tip.y;
+        const auto hits = [&](std::uint64_t j) {
+            const double ox = columnCoordinate(j) - sample.tip.x;
+            return !(ox * ox + oy * oy - r * r > 0.0);
+        };
+        if (!hits(nearest)) {
+            continue;
+        }
+        if (hits(first)) {
+            while (first > columns.first && hits(first - 1)) {
+                --first;
+            }
+        } else {
+            do {
+                ++first;
+            } while (!hits(first));
+        }
+        if (hits(last)) {
+            while (last < columns.last && hits(last + 1)) {
+                ++last;
+            }
+        } else {
+            do {
+                --last;
+            } while (!hits(last));
+        }
+        holdRowCut(i, {first, last}, a, b);
     }
 }
 

@@ -125,6 +125,9 @@ private:
                           const CutterChords& chords);
     void cutUprightAlong(const CutSample& sample, const DilatedCutter& cutter,
                          const IndexRange& rows, const IndexRange& columns);
+    bool walkable(const CutSample& sample) const;
+    void holdCircleRuns(const CutSample& sample, double r, const IndexRange& rows,
+                        const IndexRange& columns, double a, double b);
     void holdColumnCut(std::uint64_t column, const IndexRange& rows, double a, double b);
     void holdRowCut(std::uint64_t row, const IndexRange& columns, double a, double b);
     void applyColumn(std::uint64_t column);
