@@ -6,6 +6,8 @@
 #include <QOpenGLFunctions_4_1_Core>
 #include <QSurfaceFormat>
 
+#include <cstring>
+
 namespace RenderGl {
 
 QOpenGLContext* currentContext()
@@ -35,6 +37,21 @@ void setLineWidth(float width)
     const bool forwardCompatible =
         !QOpenGLContext::currentContext()->format().testOption(QSurfaceFormat::DeprecatedFunctions);
     gl->glLineWidth(forwardCompatible && width > 1.0f ? 1.0f : width);
+}
+
+bool softwareRasteriser()
+{
+    auto* gl = functions();
+    if (!gl)
+        return false;
+    const auto* renderer = reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER));
+    if (!renderer)
+        return false;
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Renderer", "GDI Generic"})
+        if (std::strstr(renderer, name))
+            return true;
+    return false;
 }
 
 } // namespace RenderGl

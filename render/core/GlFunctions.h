@@ -19,4 +19,10 @@ QOpenGLFunctions_4_1_Core* functions();
 // wider line is an error (the wide-line materials draw quads instead).
 void setLineWidth(float width);
 
+// Whether the current context draws on the processor (its renderer names a
+// software rasteriser). There a read back of the frame costs little beside
+// a large draw; on a graphics card it stalls the card for longer than the
+// draw takes.
+bool softwareRasteriser();
+
 } // namespace RenderGl

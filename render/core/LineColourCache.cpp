@@ -66,6 +66,9 @@ void LineColourCache::release()
 
 bool LineColourCache::takesPart(View& view) const
 {
+    // A graphics card draws the pass sooner than the frame is read back.
+    if (!RenderGl::softwareRasteriser())
+        return false;
     auto* gl = RenderGl::functions();
     GLint framebuffer = 0, samples = 0, drawBuffer = GL_NONE;
     gl->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);

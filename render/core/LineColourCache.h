@@ -9,9 +9,10 @@
 // the state is the same, the kept colour is put into the target instead
 // of the pass. Otherwise the pass is drawn and its colour kept for the
 // next frame. On a software rasteriser the read back and copies are a few
-// milliseconds against the hundreds the pass costs a large layer. Only
-// framebuffer objects of one colour target of at most 8 bits a channel,
-// all channels written, linear colour, take part.
+// milliseconds against the hundreds the pass costs a large layer; a
+// graphics card draws the pass sooner than it reads the frame back, so
+// only a software rasteriser keeps the colour. Only framebuffer objects of one colour target of at
+// most 8 bits a channel, all channels written, linear colour, take part.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
