@@ -1339,11 +1339,14 @@ void DualContourBuild::classifyFlatTriangles()
         const std::size_t t = static_cast<std::size_t>(tl);
         const std::uint32_t* tri = &mesh.indices[3 * t];
         const float az = mesh.vertices[tri[0]].position.z;
+        if (!(flat[tri[0]] && flat[tri[1]] && flat[tri[2]] &&
+              std::fabs(double(mesh.vertices[tri[1]].position.z) - double(az)) <= lattice.tol &&
+              std::fabs(double(mesh.vertices[tri[2]].position.z) - double(az)) <= lattice.tol)) {
+            continue;
+        }
+        // Only a triangle of flat vertices at one height needs its turn.
         const glm::dvec3 cross = crossOf(t);
-        if (flat[tri[0]] && flat[tri[1]] && flat[tri[2]] &&
-            std::fabs(double(mesh.vertices[tri[1]].position.z) - double(az)) <= lattice.tol &&
-            std::fabs(double(mesh.vertices[tri[2]].position.z) - double(az)) <= lattice.tol &&
-            std::fabs(cross.z) > 1e-20) {
+        if (std::fabs(cross.z) > 1e-20) {
             kind[t] = cross.z > 0.0 ? 1 : -1;
         }
     }
