@@ -343,9 +343,11 @@ public:
             for (std::int64_t i = c.iLo; i <= c.iHi; ++i) {
                 forEachJoinedRun(gy.dexels[static_cast<std::size_t>(i - 1) + ku * gy.count1],
                                  origin.y, c.jLo, c.jHi, [&](std::int64_t j0, std::int64_t j1) {
-                                     runs.push_back({j0, j1});
+                                     runs.push_back({static_cast<std::int32_t>(j0),
+                                                     static_cast<std::int32_t>(j1)});
                                  });
-                yRunEnd[static_cast<std::size_t>((i - c.iLo) + width * (k - c.kLo))] = runs.size();
+                yRunEnd[static_cast<std::size_t>((i - c.iLo) + width * (k - c.kLo))] =
+                    static_cast<std::uint32_t>(runs.size());
             }
         }
     }
@@ -406,8 +408,8 @@ public:
                 const std::size_t end =
                     yRunEnd[static_cast<std::size_t>((i - iLo) + width * (k - kLo))];
                 for (; at < end; ++at) {
-                    const std::int64_t j0 = std::max(runs[at].first, jBegin);
-                    const std::int64_t j1 = std::min(runs[at].last, jEnd - 1);
+                    const std::int64_t j0 = std::max<std::int64_t>(runs[at].first, jBegin);
+                    const std::int64_t j1 = std::min<std::int64_t>(runs[at].last, jEnd - 1);
                     if (j0 > j1) {
                         continue;
                     }
@@ -906,14 +908,15 @@ public:
     std::vector<std::uint64_t> zeroRow; // a row of air
     // The Y dexels' joined runs of inside points (gatherYRuns), by k less
     // the first sampled k; yRunEnd holds, for each (i, k) in i order within
-    // k, the end of its runs in that list.
+    // k, the end of its runs in that list. A slice of k holds fewer than
+    // 2^25 dexel centres (the stock's dexel limit), so 32 bits hold both.
     struct YRun
     {
-        std::int64_t first;
-        std::int64_t last;
+        std::int32_t first;
+        std::int32_t last;
     };
     std::vector<std::vector<YRun>> yRuns;
-    std::vector<std::size_t> yRunEnd;
+    std::vector<std::uint32_t> yRunEnd;
 
 private:
     const TriDexelStock& m_stock;
