@@ -6,7 +6,9 @@
 // set). The first frame builds what the layer's outlines need to be drawn
 // (their program and buffers); its own main prints both frame times beside
 // the import's time and peak memory, the memory the first frame added to
-// the process and the number of outlines. gerbv (which scripts/bench
+// the process and the number of outlines. A settled frame is one of a view
+// that has stood for a frame (what it keeps of the layer recorded); a
+// panning frame is one of a view that moved since the last. gerbv (which scripts/bench
 // installs) is the peer: its picture of the same file at the view's size
 // and scale, antialiased as our strokes are, from reading the file to the
 // written PNG, for it keeps nothing drawn between pictures.
@@ -141,8 +143,6 @@ std::size_t layerSegments = 0;
 std::size_t drawnSegments = 0;
 double walkMilliseconds = -1.0;
 double batchDrawMilliseconds = -1.0;
-double movingFrameMilliseconds = -1.0;
-double keptFrameMilliseconds = -1.0;
 double passesMilliseconds = -1.0;
 // The growth of the process's resident memory over the first frame.
 double firstFrameMegabytes = 0.0;
@@ -175,22 +175,14 @@ void BM_GerberLayerSettledFrame(benchmark::State& state)
         state.SkipWithError("no OpenGL 4.1 core context or no layer");
         return;
     }
+    // The view settles: its first frame builds what the layer needs, the
+    // second (the first of an unmoved view) records the layer's depth and
+    // colour, which the frames after it keep while nothing changes.
     view.host.frame();
+    view.host.frame(1.0f / 60.0f);
     for (auto _ : state)
         view.host.frame(1.0f / 60.0f);
     drawnSegments = view.batchedSegments(true);
-    // The timed frames include the second of the view, which records what
-    // the frames after it keep (the layer's depth and colour): the frames
-    // once it has (the median of a few).
-    QElapsedTimer keptClock;
-    std::vector<double> kept;
-    for (int frame = 0; frame < 5; ++frame) {
-        keptClock.start();
-        view.host.frame(1.0f / 60.0f);
-        kept.push_back(double(keptClock.nsecsElapsed()) / 1e6);
-    }
-    std::nth_element(kept.begin(), kept.begin() + 2, kept.end());
-    keptFrameMilliseconds = kept[2];
     // The processor's share of a frame: the layer's nodes visited as a frame
     // visits them, with no context current, so nothing is drawn.
     view.host.context.doneCurrent();
@@ -227,18 +219,24 @@ void BM_GerberLayerSettledFrame(benchmark::State& state)
     }
     std::nth_element(draws.begin(), draws.begin() + 2, draws.end());
     batchDrawMilliseconds = draws[2];
-    // A view that moves on each frame (panning): nothing a settled view
-    // keeps applies.
-    std::vector<double> moving;
-    for (int frame = 1; frame <= 5; ++frame) {
-        camera->eye.x += 1.0f;
-        camera->target.x += 1.0f;
-        clock.restart();
-        view.host.frame(1.0f / 60.0f);
-        moving.push_back(double(clock.nsecsElapsed()) / 1e6);
+}
+
+// A view that moves on each frame (panning a millimetre a frame): nothing
+// a settled view keeps applies, each frame draws the whole layer.
+void BM_GerberLayerPanningFrame(benchmark::State& state)
+{
+    LayerView view(layerPath);
+    if (!view.ready) {
+        state.SkipWithError("no OpenGL 4.1 core context or no layer");
+        return;
     }
-    std::nth_element(moving.begin(), moving.begin() + 2, moving.end());
-    movingFrameMilliseconds = moving[2];
+    view.host.frame();
+    Camera& camera = *view.host.app->camera;
+    for (auto _ : state) {
+        camera.eye.x += 1.0f;
+        camera.target.x += 1.0f;
+        view.host.frame(1.0f / 60.0f);
+    }
 }
 
 // The same view with nothing imported: what a frame of the workspace costs
@@ -270,7 +268,8 @@ void BM_GerbvLayerPicture(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_GerberLayerFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK(BM_GerberLayerSettledFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_GerberLayerSettledFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_GerberLayerPanningFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_EmptyWorkspaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_GerbvLayerPicture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
@@ -301,12 +300,9 @@ int main(int argc, char** argv)
     if (batchDrawMilliseconds >= 0.0)
         std::printf("of a frame, the draw of the layer's batches alone: %.1f ms\n",
                     batchDrawMilliseconds);
-    if (keptFrameMilliseconds >= 0.0)
-        std::printf("a settled frame once the layer's depth and colour are kept: %.1f ms\n",
-                    keptFrameMilliseconds);
-    if (movingFrameMilliseconds >= 0.0)
-        std::printf("a frame of a view that moves on each frame: %.1f ms\n",
-                    movingFrameMilliseconds);
+    const double panning = reporter.timeOf("BM_GerberLayerPanningFrame");
+    if (panning > 0.0)
+        std::printf("a frame of a view that moves on each frame: %.1f ms\n", panning);
     const double empty = reporter.timeOf("BM_EmptyWorkspaceFrame");
     if (empty > 0.0)
         std::printf("a frame of the same view with nothing imported: %.1f ms\n", empty);
@@ -323,6 +319,9 @@ int main(int argc, char** argv)
                     gerbv, first / gerbv, settled / gerbv);
         reporter.summarize("21.7 MB layer on screen, a settled frame vs gerbv PNG picture",
                            "BM_GerberLayerSettledFrame", "BM_GerbvLayerPicture");
+        if (panning > 0.0)
+            reporter.summarize("21.7 MB layer on screen, a panning view's frame vs gerbv PNG",
+                               "BM_GerberLayerPanningFrame", "BM_GerbvLayerPicture");
     } else {
         std::printf("gerbv: no time to compare\n");
     }
