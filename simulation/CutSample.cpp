@@ -133,6 +133,9 @@ void appendMoveSamples(const ProgramMove& move, const MillingTool& tool, double 
         return 2.0 * std::acos(std::min(1.0, std::fabs(dot4(q0, q1))));
     };
     const double steadyTurn = turnBetween(steadyOrientation, steadyOrientation);
+    // How far the turn moves the tool's farthest point.
+    const auto turnGrowth = [&](double theta) { return reach * std::sin(theta / 4.0); };
+    const double steadyGrowth = turnGrowth(steadyTurn);
     // {t0, t1, depth}; the later half is pushed first so pieces come in
     // increasing t.
     stack.clear();
@@ -148,7 +151,7 @@ void appendMoveSamples(const ProgramMove& move, const MillingTool& tool, double 
         const double d = glm::length(p1 - p0) / 2.0;
         const double theta =
             steady ? steadyTurn : turnBetween(orientationAt(t0), orientationAt(t1));
-        const double delta = d + reach * std::sin(theta / 4.0);
+        const double delta = d + (steady ? steadyGrowth : turnGrowth(theta));
         if (delta * std::sqrt(2.0) > 0.35 * cell && depth <= 15) {
             const double middle = (t0 + t1) / 2.0;
             stack.emplace_back(middle, t1, depth + 1);
