@@ -3,6 +3,7 @@
 #include "render/core/GlFunctions.h"
 #include "render/core/GlNameRelease.h"
 #include "render/core/ShaderProgram.h"
+#include "render/core/TextureTarget.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 
@@ -125,24 +126,8 @@ bool LineDepthCache::ensureTarget(int width, int height)
         m_context = RenderGl::currentContext();
         m_serial = GlNameRelease::contextSerial(m_context);
     }
-    GLint savedTexture = 0, savedDraw = 0, savedRead = 0;
-    gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);
-    gl->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &savedDraw);
-    gl->glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &savedRead);
-    if (!m_texture)
-        gl->glGenTextures(1, &m_texture);
-    gl->glBindTexture(GL_TEXTURE_2D, m_texture);
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, width, height, 0, GL_RED, GL_FLOAT, nullptr);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl->glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedTexture));
-    if (!m_framebuffer)
-        gl->glGenFramebuffers(1, &m_framebuffer);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
-    const bool complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
-    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(savedRead));
+    const bool complete = texture_target::resize(m_framebuffer, m_texture, width, height,
+                                                 {GL_R32F, GL_RED, GL_FLOAT});
     if (!m_vao)
         gl->glGenVertexArrays(1, &m_vao);
     m_width = complete ? width : 0;
