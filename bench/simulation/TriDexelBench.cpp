@@ -12,6 +12,7 @@
 #include "bench/simulation/PlateJobAccuracy.h"
 #include "bench/support/FreeCadScript.h"
 #include "bench/support/RatioReporter.h"
+#include "simulation/CutSample.h"
 #include "simulation/DualContour.h"
 #include "simulation/ProgramReader.h"
 #include "simulation/TriDexelStock.h"
@@ -26,8 +27,10 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -515,12 +518,64 @@ BENCHMARK(BM_FreeCadAtAccuracy)
     ->UseManualTime()
     ->Iterations(1);
 
+// Prints, for each given cell size, the best of 15 one-thread runs of
+// each stage of the plate job (read, stock, cut, mesh) in ms, with the
+// run's sample and triangle counts: where the time of a row at equal
+// accuracy goes.
+int runPhaseTimes(int argc, char** argv)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    omp_set_num_threads(1);
+    const std::string text = jobText();
+    for (int arg = 2; arg < argc; ++arg) {
+        const double cell = std::strtod(argv[arg], nullptr);
+        double best[4] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
+        std::size_t triangles = 0;
+        for (int run = 0; run < 15; ++run) {
+            const Clock::time_point t0 = Clock::now();
+            const tridexel::ParsedProgram program = tridexel::parseProgram(text, {});
+            const Clock::time_point t1 = Clock::now();
+            tridexel::TriDexelStock stock(program.stockMin, program.stockMax, cell, {});
+            const Clock::time_point t2 = Clock::now();
+            for (std::size_t first = 0; first < program.moves.size(); first += 1024)
+                stock.cutMoves(program, first, first + 1024);
+            const Clock::time_point t3 = Clock::now();
+            const tridexel::SurfaceMesh mesh = tridexel::buildDualContourMesh(stock, nullptr);
+            const Clock::time_point t4 = Clock::now();
+            triangles = mesh.indices.size() / 3;
+            const double times[4] = {ms(t0, t1), ms(t1, t2), ms(t2, t3), ms(t3, t4)};
+            for (int stage = 0; stage < 4; ++stage)
+                best[stage] = std::min(best[stage], times[stage]);
+        }
+        const tridexel::ParsedProgram program = tridexel::parseProgram(text, {});
+        std::vector<tridexel::CutSample> samples;
+        std::vector<glm::dvec3> stack;
+        for (const tridexel::ProgramMove& move : program.moves) {
+            const auto tool = program.tools.find(move.toolNumber);
+            tridexel::appendMoveSamples(
+                move, tool != program.tools.end() ? tool->second : program.activeTool, cell,
+                samples, stack);
+        }
+        std::printf("cell %.2f: read %.2f, stock %.2f, cut %.2f, mesh %.2f, total %.2f ms; "
+                    "%zu samples, %zu triangles\n",
+                    cell, best[0], best[1], best[2], best[3],
+                    best[0] + best[1] + best[2] + best[3], samples.size(), triangles);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], kCutsimChildFlag) == 0)
         return runCutsimChild(std::strcmp(argv[2], "matched") == 0 ? kMatchedCell : kCell);
     if (argc >= 2 && std::strcmp(argv[1], "--accuracy-scan") == 0)
         return runAccuracyScan(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--phase-times") == 0)
+        return runPhaseTimes(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
