@@ -518,10 +518,44 @@ BENCHMARK(BM_FreeCadAtAccuracy)
     ->UseManualTime()
     ->Iterations(1);
 
+// FNV-1a over bytes, folded into `hash`.
+void foldBytes(std::uint64_t& hash, const void* data, std::size_t size)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t b = 0; b < size; ++b) {
+        hash ^= bytes[b];
+        hash *= 1099511628211ull;
+    }
+}
+
+std::uint64_t stockHash(const tridexel::TriDexelStock& stock)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int axis = 0; axis < 3; ++axis)
+        for (const std::vector<tridexel::DexelInterval>& dexel : stock.grid(axis).dexels) {
+            const std::size_t count = dexel.size();
+            foldBytes(hash, &count, sizeof count);
+            foldBytes(hash, dexel.data(), count * sizeof(tridexel::DexelInterval));
+        }
+    return hash;
+}
+
+std::uint64_t meshHash(const tridexel::SurfaceMesh& mesh)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const tridexel::SurfaceVertex& v : mesh.vertices) {
+        foldBytes(hash, &v.position, sizeof v.position);
+        foldBytes(hash, &v.normal, sizeof v.normal);
+    }
+    foldBytes(hash, mesh.indices.data(), mesh.indices.size() * sizeof(std::uint32_t));
+    return hash;
+}
+
 // Prints, for each given cell size, the best of 15 one-thread runs of
 // each stage of the plate job (read, stock, cut, mesh) in ms, with the
-// run's sample and triangle counts: where the time of a row at equal
-// accuracy goes.
+// run's sample and triangle counts and hashes of the stock's intervals and
+// of the mesh's bytes: where the time of a row at equal accuracy goes, and
+// whether a faster build still gives the same results.
 int runPhaseTimes(int argc, char** argv)
 {
     using Clock = std::chrono::steady_clock;
@@ -534,6 +568,8 @@ int runPhaseTimes(int argc, char** argv)
         const double cell = std::strtod(argv[arg], nullptr);
         double best[4] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
         std::size_t triangles = 0;
+        std::uint64_t stockBits = 0;
+        std::uint64_t meshBits = 0;
         for (int run = 0; run < 15; ++run) {
             const Clock::time_point t0 = Clock::now();
             const tridexel::ParsedProgram program = tridexel::parseProgram(text, {});
@@ -546,6 +582,10 @@ int runPhaseTimes(int argc, char** argv)
             const tridexel::SurfaceMesh mesh = tridexel::buildDualContourMesh(stock, nullptr);
             const Clock::time_point t4 = Clock::now();
             triangles = mesh.indices.size() / 3;
+            if (run == 0) {
+                stockBits = stockHash(stock);
+                meshBits = meshHash(mesh);
+            }
             const double times[4] = {ms(t0, t1), ms(t1, t2), ms(t2, t3), ms(t3, t4)};
             for (int stage = 0; stage < 4; ++stage)
                 best[stage] = std::min(best[stage], times[stage]);
@@ -560,9 +600,10 @@ int runPhaseTimes(int argc, char** argv)
                 samples, stack);
         }
         std::printf("cell %.2f: read %.2f, stock %.2f, cut %.2f, mesh %.2f, total %.2f ms; "
-                    "%zu samples, %zu triangles\n",
-                    cell, best[0], best[1], best[2], best[3],
-                    best[0] + best[1] + best[2] + best[3], samples.size(), triangles);
+                    "%zu samples, %zu triangles; stock %016llx, mesh %016llx\n",
+                    cell, best[0], best[1], best[2], best[3], best[0] + best[1] + best[2] + best[3],
+                    samples.size(), triangles, static_cast<unsigned long long>(stockBits),
+                    static_cast<unsigned long long>(meshBits));
         std::fflush(stdout);
     }
     return 0;
