@@ -26,18 +26,34 @@ double dot4(const glm::dquat& a, const glm::dquat& b)
     return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+bool isNegativeZero(double x)
+{
+    return x == 0.0 && std::signbit(x);
+}
+
 // The local box of half-width r + delta from z0 - delta to z1 + delta (tip
 // at the origin, axis +z) carried by the pose.
 Box3 poseBox(const glm::dvec3& tip, const glm::dquat& orientation, double radius, double z0,
              double z1, double delta)
 {
     const double r = radius + delta;
+    const double low = z0 - delta;
+    const double high = z1 + delta;
+    // glm turns v by q as v + 2 (w (u x v) + u x (u x v)), u the vector
+    // part: with u zero, w and v finite every cross product term is a
+    // signed zero, and v plus a signed zero is v unless v is -0. So an
+    // orientation without a vector part leaves these corners as they are
+    // when none is -0 or infinite; the product is skipped only then.
+    const bool unturned = orientation.x == 0.0 && orientation.y == 0.0 && orientation.z == 0.0 &&
+                          std::isfinite(orientation.w) && r > 0.0 && std::isfinite(r) &&
+                          std::isfinite(low) && std::isfinite(high) && !isNegativeZero(low) &&
+                          !isNegativeZero(high);
     Box3 box{glm::dvec3(std::numeric_limits<double>::max()),
              glm::dvec3(std::numeric_limits<double>::lowest())};
     for (int corner = 0; corner < 8; ++corner) {
         const glm::dvec3 local{(corner & 1) ? r : -r, (corner & 2) ? r : -r,
-                               (corner & 4) ? z1 + delta : z0 - delta};
-        const glm::dvec3 p = tip + orientation * local;
+                               (corner & 4) ? high : low};
+        const glm::dvec3 p = tip + (unturned ? local : orientation * local);
         box.min = glm::min(box.min, p);
         box.max = glm::max(box.max, p);
     }
@@ -159,7 +175,8 @@ void appendMoveSamples(const ProgramMove& move, const MillingTool& tool, double 
             continue;
         }
         const double tm = (t0 + t1) / 2.0;
-        CutSample sample;
+        // Built in place: a sample is several cache lines, and most are kept.
+        CutSample& sample = samples.emplace_back();
         sample.tool = tool;
         sample.tip = positionAt(tm);
         sample.orientation = orientationAt(tm);
@@ -185,13 +202,13 @@ void appendMoveSamples(const ProgramMove& move, const MillingTool& tool, double 
                 }
             }
             if (!sample.cuts && !any) {
-                continue; // a rapid whose assembly stays clear of the stock
+                samples.pop_back(); // a rapid whose assembly stays clear of the stock
+                continue;
             }
             sample.bounds = bounds;
         } else {
             sample.bounds = sample.cutterBounds;
         }
-        samples.push_back(sample);
     }
 }
 

@@ -561,3 +561,58 @@ TEST(TriDexelStock, SteadyOrientationSamplesMatchTheInterpolation)
         }
     }
 }
+
+// A sample's cutter box is the tool's local box, grown by the dilation,
+// with each corner turned by the sample's orientation: to the bit, zeros'
+// signs and non-finite sizes included, whether or not the orientation
+// turns anything.
+TEST(TriDexelStock, CutterBoundsAreTheTurnedCornersToTheBit)
+{
+    const auto sameBits = [](const glm::dvec3& a, const glm::dvec3& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    const glm::dquat orientations[] = {
+        {1, 0, 0, 0},
+        {1, -0.0, -0.0, -0.0},
+        {2, 0, 0, 0}, // not normalised
+        {std::cos(-0.3), std::sin(-0.3), 0, 0},
+    };
+    const MillingTool tools[] = {cutter(1, 3, 25), cutter(1, 0, 2), cutter(0, 1.5, 0),
+                                 cutter(1, 2, std::numeric_limits<double>::infinity())};
+    const tridexel::ProgramMove moves[] = {
+        feedMove({1, 2, -1}, {7.3, 2.9, -1.4}),
+        feedMove({-0.0, -0.0, -0.0}, {-0.0, -0.0, -0.0}), // no length: no dilation
+        feedMove({-0.0, 4, -0.0}, {-0.0, 4, -3}),
+        feedMove({-1e9, 3, 0}, {1e9, 3, 0}),
+    };
+    for (std::size_t o = 0; o < std::size(orientations); ++o) {
+        for (std::size_t t = 0; t < std::size(tools); ++t) {
+            for (std::size_t m = 0; m < std::size(moves); ++m) {
+                tridexel::ProgramMove move = moves[m];
+                move.startOrientation = orientations[o];
+                move.endOrientation = orientations[o];
+                std::vector<tridexel::CutSample> samples;
+                std::vector<glm::dvec3> stack;
+                tridexel::appendMoveSamples(move, tools[t], 0.5, samples, stack);
+                ASSERT_FALSE(samples.empty());
+                for (const tridexel::CutSample& sample : samples) {
+                    const double r = tools[t].radius + sample.dilation;
+                    glm::dvec3 low(std::numeric_limits<double>::max());
+                    glm::dvec3 high(std::numeric_limits<double>::lowest());
+                    for (int corner = 0; corner < 8; ++corner) {
+                        const glm::dvec3 local{(corner & 1) ? r : -r, (corner & 2) ? r : -r,
+                                               (corner & 4) ? tools[t].fluteLength + sample.dilation
+                                                            : 0.0 - sample.dilation};
+                        const glm::dvec3 p = sample.tip + sample.orientation * local;
+                        low = glm::min(low, p);
+                        high = glm::max(high, p);
+                    }
+                    EXPECT_TRUE(sameBits(sample.cutterBounds.min, low))
+                        << "orientation " << o << " tool " << t << " move " << m;
+                    EXPECT_TRUE(sameBits(sample.cutterBounds.max, high))
+                        << "orientation " << o << " tool " << t << " move " << m;
+                }
+            }
+        }
+    }
+}
