@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 
@@ -104,6 +105,45 @@ void markBricks(TriDexelStock& stock, const glm::dvec3& low, const glm::dvec3& h
             }
         }
     }
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Whether the grids share each transverse axis with one origin, cell and
+// count, as the stock's constructor makes them: then a box's dexel range on
+// an axis is one dexelRange call whichever grid asks.
+bool gridsShareAxes(const TriDexelStock& stock)
+{
+    const DexelGrid& x = stock.gridX;
+    const DexelGrid& y = stock.gridY;
+    const DexelGrid& z = stock.gridZ;
+    return sameBits(x.cell, z.cell) && sameBits(y.cell, z.cell) && sameBits(y.min1, z.min1) &&
+           y.count1 == z.count1 && sameBits(x.min1, z.min2) && x.count1 == z.count2 &&
+           sameBits(x.min2, y.min2) && x.count2 == y.count2;
+}
+
+// cutterReach of the box on each grid; with shared axes each axis's range
+// is found once, from the same operands.
+void reachOnGrids(const TriDexelStock& stock, bool sharedAxes, const Box3& box,
+                  CutterReach reach[3])
+{
+    if (!sharedAxes) {
+        for (int axis = 0; axis < 3; ++axis) {
+            reach[axis] = cutterReach(stock.grid(axis), box);
+        }
+        return;
+    }
+    const DexelGrid& z = stock.gridZ;
+    const IndexRange alongX = dexelRange(box.min.x, box.max.x, z.min1, z.cell, z.count1);
+    const IndexRange alongY = dexelRange(box.min.y, box.max.y, z.min2, z.cell, z.count2);
+    const DexelGrid& x = stock.gridX;
+    const IndexRange alongZ = dexelRange(box.min.z, box.max.z, x.min2, x.cell, x.count2);
+    reach[0] = {alongZ, alongY};
+    reach[1] = {alongZ, alongX};
+    reach[2] = {alongY, alongX};
 }
 
 std::uint64_t countOf(const IndexRange& range)
@@ -229,15 +269,14 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
     std::vector<SampleCut>& cuts = workerCuts;
     cuts.resize(samples.size());
     const bool listChords = omp_get_max_threads() == 1;
+    const bool sharedAxes = gridsShareAxes(stock);
     std::size_t begin = 0;
     std::size_t chordCount = 0;
     for (std::size_t s = 0; s < samples.size(); ++s) {
         const CutSample& sample = samples[s];
         SampleCut& cut = cuts[s];
         cut.chordPiece = -1;
-        for (int axis = 0; axis < 3; ++axis) {
-            cut.reach[axis] = cutterReach(stock.grid(axis), sample.cutterBounds);
-        }
+        reachOnGrids(stock, sharedAxes, sample.cutterBounds, cut.reach);
         if (!sample.cuts) {
             continue;
         }
