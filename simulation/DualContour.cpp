@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -114,6 +115,25 @@ struct SharedFaces
     // By the cell's i less the lattice's first cell; owner holds the row.
     std::vector<FaceCrossings> previousRow;
     std::vector<FaceCrossings> currentRow;
+};
+
+// Where the vertex of a level cell lies across the lattice: one whose four
+// crossings are on its Z edges, all facing the same way straight up or
+// down at one height, with one flat among them (the inside of a flat floor
+// or top). Its mass centre's x is the mean of the edges' x in their order,
+// (((x_i + x_i+1) + x_i+1) + x_i) / 4, so it and the clamped x of the
+// vertex depend on i alone; y likewise on j alone. Worked out once a
+// column and a row, by the same operations on the same values as the cell
+// would.
+struct LevelPlaces
+{
+    struct Place
+    {
+        double at = 0.0;
+        bool level = false; // 1e-5 times the mass centre's coordinate is not 0
+    };
+    std::vector<Place> x; // by i less the lattice's first cell
+    std::vector<Place> y; // by j less the lattice's first cell
 };
 
 // The signs of the 4 x 4 x 4 lattice points from cell - 1 to cell + 2, read
@@ -673,7 +693,7 @@ public:
     // `faces`, when given, carries the crossings the cells of one slice
     // share with their neighbours; `window`, the rows around the cell's row.
     bool cellVertex(const Index3& cell, CellVertex& out, SharedFaces* faces = nullptr,
-                    const RowWindow* window = nullptr) const
+                    const RowWindow* window = nullptr, const LevelPlaces* places = nullptr) const
     {
         const Neighbourhood near =
             neighbourhood(cell, window != nullptr ? *window : rowWindow(cell[1], cell[2]));
@@ -741,6 +761,10 @@ public:
                 }
             }
         }
+        if (places != nullptr && (corners == 0x0Fu || corners == 0xF0u) &&
+            levelVertex(cell, crossings, *places, out)) {
+            return true;
+        }
         glm::dvec3 mass(0.0);
         for (int c = 0; c < count; ++c) {
             mass += crossings[c]->position;
@@ -801,6 +825,69 @@ public:
         return true;
     }
 
+    // The places of level cells' vertices (LevelPlaces) over the cell range.
+    LevelPlaces levelPlaces() const
+    {
+        LevelPlaces places;
+        for (int a = 0; a < 2; ++a) {
+            std::vector<LevelPlaces::Place>& list = a == 0 ? places.x : places.y;
+            list.resize(static_cast<std::size_t>(cellHi[a] - cellLo[a]));
+            for (std::int64_t c = cellLo[a]; c < cellHi[a]; ++c) {
+                Index3 low{0, 0, 0};
+                low[static_cast<std::size_t>(a)] = c;
+                const double near = point(low[0], low[1], low[2])[a];
+                low[static_cast<std::size_t>(a)] = c + 1;
+                const double far = point(low[0], low[1], low[2])[a];
+                // The Z edges 8, 9, 10, 11 sit at x = i, i + 1, i + 1, i and
+                // at y = j, j, j + 1, j + 1.
+                const double order[2][4] = {{near, far, far, near}, {near, near, far, far}};
+                double mass = 0.0;
+                for (const double at : order[a]) {
+                    mass += at;
+                }
+                mass /= 4.0;
+                LevelPlaces::Place& place = list[static_cast<std::size_t>(c - cellLo[a])];
+                place.level = 1e-5 * mass != 0.0;
+                place.at = std::clamp(1e-5 * mass / 1e-5, near - 0.05 * w, near + 1.05 * w);
+            }
+        }
+        return places;
+    }
+
+    // The vertex of a cell whose corners split into the bottom four and the
+    // top four, from its four Z crossings (edges 8 to 11 in order), when it
+    // is level (LevelPlaces); false, with `out` untouched, otherwise. The
+    // general path would come to the same bytes: pinned at the first
+    // crossing's height, x and y as the places hold, and a normal sum of
+    // (+0, +0, +-4) that normalises to (0, 0, +-1) exactly.
+    bool levelVertex(const Index3& cell, const Crossing* const* crossings,
+                     const LevelPlaces& places, CellVertex& out) const
+    {
+        const LevelPlaces::Place& px = places.x[static_cast<std::size_t>(cell[0] - cellLo[0])];
+        const LevelPlaces::Place& py = places.y[static_cast<std::size_t>(cell[1] - cellLo[1])];
+        const double h0 = crossings[0]->position.z;
+        const double up = crossings[0]->normal.z;
+        if (!px.level || !py.level || (up != 1.0 && up != -1.0)) {
+            return false;
+        }
+        bool anyFlat = false;
+        for (int c = 0; c < 4; ++c) {
+            const Crossing& crossing = *crossings[c];
+            if (crossing.normal.x != 0.0 || crossing.normal.y != 0.0 || crossing.normal.z != up ||
+                std::fabs(crossing.position.z - h0) > tol) {
+                return false;
+            }
+            anyFlat = anyFlat || crossing.flat;
+        }
+        if (!anyFlat) {
+            return false;
+        }
+        out.position = glm::vec3(glm::dvec3(px.at, py.at, h0));
+        out.normal = glm::vec3(0.0f, 0.0f, static_cast<float>(up));
+        out.flat = true;
+        return true;
+    }
+
     // The point nearest the crossings' planes in the least-squares sense,
     // drawn a little (1e-5) to their mass centre; a pinned vertex keeps the
     // height h0. The mass centre (at h0 if pinned) where the system is
@@ -838,13 +925,43 @@ public:
             rhs[2] = h0;
         }
         glm::dvec3 x = mass;
-        if (!solve3(M, rhs, x)) {
+        if (diagonal(M)) {
+            solveDiagonal(M, rhs, x);
+        } else if (!solve3(M, rhs, x)) {
             x = mass;
         }
         if (pinned) {
             x.z = h0;
         }
         return x;
+    }
+
+    // Whether every entry off M's diagonal is +0 (bit for bit) and every
+    // pivot passes solve3's test: nine in ten systems of a wall's cells.
+    static bool diagonal(const double M[3][3])
+    {
+        std::uint64_t off[3];
+        std::memcpy(&off[0], &M[0][1], sizeof(double));
+        std::memcpy(&off[1], &M[0][2], sizeof(double));
+        std::memcpy(&off[2], &M[1][2], sizeof(double));
+        return (off[0] | off[1] | off[2]) == 0 && M[0][0] >= 1e-12 && M[1][1] >= 1e-12 &&
+               M[2][2] >= 1e-12;
+    }
+
+    // solve3 on a diagonal M, step for step: each factor is +0 / pivot =
+    // +0, no row swaps, and subtracting +0 * +0 leaves every entry of M as
+    // it was. What remains are the right-hand side's updates, each less +0
+    // times a finite or infinite value: kept as they stand, since they can
+    // turn a -0 into +0 (or a NaN out of an infinity), and the three
+    // divisions.
+    static void solveDiagonal(const double M[3][3], const double rhs[3], glm::dvec3& x)
+    {
+        const double zero = 0.0;
+        const double b1 = rhs[1] - zero * rhs[0];
+        const double b2 = (rhs[2] - zero * rhs[0]) - zero * b1;
+        x[2] = b2 / M[2][2];
+        x[1] = (b1 - zero * x[2]) / M[1][1];
+        x[0] = ((rhs[0] - zero * x[1]) - zero * x[2]) / M[0][0];
     }
 
     // Gaussian elimination with partial pivoting; false on a pivot below
@@ -1110,6 +1227,7 @@ void DualContourBuild::checkSize() const
 void DualContourBuild::makeCellVertices()
 {
     slices.assign(sliceCount, {});
+    const LevelPlaces places = lattice.levelPlaces();
 #pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (parallel)
     for (std::int64_t k = zLo; k < zHi; ++k) {
         auto& list = slices[static_cast<std::size_t>(k - zLo)];
@@ -1120,7 +1238,7 @@ void DualContourBuild::makeCellVertices()
             const Lattice::RowWindow window = lattice.rowWindow(j, k);
             forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
                 CellVertex vertex;
-                if (lattice.cellVertex({i, j, k}, vertex, &faces, &window)) {
+                if (lattice.cellVertex({i, j, k}, vertex, &faces, &window, &places)) {
                     vertex.cell = lattice.cellIndex(i, j, k);
                     list.push_back(vertex);
                 }
