@@ -1098,6 +1098,49 @@ void forEachSignChange(const Lattice& lattice, int axis, std::int64_t j, std::in
     }
 }
 
+// The set bits of a word, inline: the program is built for every x86-64,
+// where the builtin is a library call.
+inline std::uint64_t bitCount(std::uint64_t word)
+{
+    word -= (word >> 1) & 0x5555555555555555ull;
+    word = (word & 0x3333333333333333ull) + ((word >> 2) & 0x3333333333333333ull);
+    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return (word * 0x0101010101010101ull) >> 56;
+}
+
+// The number of edges forEachSignChange visits over a whole slice of edges:
+// a bound on the slice's quads (for the whole stock, every one of them
+// makes a quad: the air layer around the dexel centres keeps each changing
+// edge's four cells within the lattice, and a cell whose corners differ has
+// a vertex).
+std::uint64_t countSignChanges(const Lattice& lattice, int axis, std::int64_t k)
+{
+    if (axis == 2 && k + 1 >= lattice.pointHi[2]) {
+        return 0;
+    }
+    const std::int64_t points = lattice.pointHi[0] - lattice.pointLo[0];
+    const std::int64_t edges = axis == 0 ? points - 1 : points;
+    if (edges <= 0) {
+        return 0;
+    }
+    const std::int64_t lastWord = (edges - 1) / 64;
+    const std::uint64_t lastMask = ~std::uint64_t{0} >> (63 - (edges - 1) % 64);
+    const std::int64_t jEnd = axis == 1 ? lattice.pointHi[1] - 1 : lattice.pointHi[1];
+    std::uint64_t count = 0;
+    for (std::int64_t j = lattice.pointLo[1]; j < jEnd; ++j) {
+        const std::uint64_t* low = lattice.row(j, k);
+        const std::uint64_t* high = axis == 1   ? lattice.row(j + 1, k)
+                                    : axis == 2 ? lattice.row(j, k + 1)
+                                                : low;
+        for (std::int64_t w = 0; w <= lastWord; ++w) {
+            const std::uint64_t other = axis == 0 ? lattice.nextWord(low, w) : high[w];
+            const std::uint64_t change = (low[w] ^ other) & (w == lastWord ? lastMask : ~0ull);
+            count += bitCount(change);
+        }
+    }
+    return count;
+}
+
 // One mesh being built, stage by stage: the lattice's signs, the size
 // check, the cell vertices by slice, their places in cell order, the quads,
 // the smooth normals and the copies of flat vertices, and for a brick the
@@ -1142,8 +1185,8 @@ private:
     void makeCellVertices();
     void placeVertices();
     class RowCursor;
-    void sliceQuads(int axis, std::int64_t k, std::vector<std::uint32_t>& indices,
-                    std::vector<std::size_t>* owned) const;
+    std::size_t sliceQuads(int axis, std::int64_t k, std::uint32_t* out,
+                           std::vector<std::size_t>* ownedQuads, std::size_t firstIndex) const;
     void makeQuads();
     glm::dvec3 crossOf(std::size_t t) const;
     void classifyFlatTriangles();
@@ -1336,14 +1379,15 @@ private:
     std::size_t m_end = 0;
 };
 
-// The quads of one slice of edges, appended to `indices`; a brick also notes
-// the quads it owns.
-void DualContourBuild::sliceQuads(int axis, std::int64_t k, std::vector<std::uint32_t>& indices,
-                                  std::vector<std::size_t>* ownedQuads) const
+// The quads of one slice of edges written to `out` (room for its sign
+// changes), the number of indices written returned; a brick also notes the
+// quads it owns, by their first index in the mesh's list when `out` lands
+// at `firstIndex`.
+std::size_t DualContourBuild::sliceQuads(int axis, std::int64_t k, std::uint32_t* out,
+                                         std::vector<std::size_t>* ownedQuads,
+                                         std::size_t firstIndex) const
 {
-    // The list grows by doubling ahead of the writes and is cut to what was
-    // written at the end: six pushes a quad were a tenth of the quads' time.
-    std::size_t used = indices.size();
+    std::size_t used = 0;
     for (std::int64_t j = lattice.pointLo[1]; j < lattice.pointHi[1]; ++j) {
         // The four cell rows around this row of edges; an edge's cells are
         // asked for in increasing i, row by row.
@@ -1387,57 +1431,72 @@ void DualContourBuild::sliceQuads(int axis, std::int64_t k, std::vector<std::uin
                 static_cast<std::uint64_t>(j) < brick->y1 &&
                 static_cast<std::uint64_t>(k) >= brick->z0 &&
                 static_cast<std::uint64_t>(k) < brick->z1) {
-                ownedQuads->push_back(used);
+                ownedQuads->push_back(firstIndex + used);
             }
-            if (used + 6 > indices.size()) {
-                indices.resize(std::max<std::size_t>(2 * indices.size(), used + 6 * 256));
-            }
-            std::uint32_t* out = &indices[used];
+            std::uint32_t* quad = out + used;
             used += 6;
             const std::int64_t order[2][6] = {{q[0], q[3], q[2], q[0], q[2], q[1]},
                                               {q[0], q[1], q[2], q[0], q[2], q[3]}};
             for (int c = 0; c < 6; ++c) {
-                out[c] = static_cast<std::uint32_t>(order[sLo][c]);
+                quad[c] = static_cast<std::uint32_t>(order[sLo][c]);
             }
         });
     }
-    indices.resize(used);
+    return used;
 }
 
 void DualContourBuild::makeQuads()
 {
     // Quads: X edges, then Y, then Z, each in z, y, x order of the lower end.
+    // The sign changes of each slice bound its quads, so the list is sized
+    // once and each slice written where it lands.
     const std::int64_t kLow = lattice.pointLo[2];
-    const std::int64_t slabs = lattice.pointHi[2] - kLow;
-    if (brick) {
-        for (int axis = 0; axis < 3; ++axis) {
-            for (std::int64_t k = kLow; k < lattice.pointHi[2]; ++k) {
-                sliceQuads(axis, k, mesh.indices, &owned);
-            }
+    const std::int64_t slabs = std::max<std::int64_t>(lattice.pointHi[2] - kLow, 0);
+    const long lists = static_cast<long>(3 * slabs);
+    std::vector<std::size_t> start(static_cast<std::size_t>(lists) + 1, 0);
+#pragma omp parallel for schedule(dynamic, 16) num_threads(team) if (parallel)
+    for (long s = 0; s < lists; ++s) {
+        start[static_cast<std::size_t>(s) + 1] =
+            6 * countSignChanges(lattice, static_cast<int>(s / slabs), kLow + s % slabs);
+    }
+    std::size_t largest = 0;
+    for (std::size_t s = 1; s < start.size(); ++s) {
+        largest = std::max(largest, start[s]);
+        start[s] += start[s - 1];
+    }
+    if (!parallel) {
+        // Each slice in a buffer that stays in cache, appended to the list:
+        // the list's room is never filled with zeros first.
+        mesh.indices.reserve(start.back());
+        std::vector<std::uint32_t> slice(largest);
+        for (long s = 0; s < lists; ++s) {
+            const std::size_t used =
+                sliceQuads(static_cast<int>(s / slabs), kLow + s % slabs, slice.data(),
+                           brick ? &owned : nullptr, mesh.indices.size());
+            mesh.indices.insert(mesh.indices.end(), slice.begin(),
+                                slice.begin() + static_cast<std::ptrdiff_t>(used));
         }
         return;
     }
-    // Slices in parallel, joined in slice order.
-    std::vector<std::vector<std::uint32_t>> quads(static_cast<std::size_t>(3 * slabs));
+    // Slices in parallel, each at its own place in the list. For the whole
+    // stock each fills its room; any slice that did not moves down after.
+    mesh.indices.resize(start.back());
+    std::vector<std::size_t> used(static_cast<std::size_t>(lists));
 #pragma omp parallel for schedule(dynamic, 4) num_threads(team) if (parallel)
-    for (std::int64_t s = 0; s < 3 * slabs; ++s) {
-        sliceQuads(static_cast<int>(s / slabs), kLow + s % slabs,
-                   quads[static_cast<std::size_t>(s)], nullptr);
+    for (long s = 0; s < lists; ++s) {
+        const std::size_t at = static_cast<std::size_t>(s);
+        used[at] = sliceQuads(static_cast<int>(s / slabs), kLow + s % slabs,
+                              mesh.indices.data() + start[at], nullptr, 0);
     }
-    std::vector<std::size_t> quadStart(quads.size() + 1, 0);
-    for (std::size_t q = 0; q < quads.size(); ++q) {
-        quadStart[q + 1] = quadStart[q] + quads[q].size();
+    std::size_t end = 0;
+    for (std::size_t s = 0; s < used.size(); ++s) {
+        if (end != start[s]) {
+            std::copy_n(mesh.indices.begin() + static_cast<std::ptrdiff_t>(start[s]), used[s],
+                        mesh.indices.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+        end += used[s];
     }
-    mesh.indices.resize(quadStart.back());
-    const long lists = static_cast<long>(quads.size());
-#pragma omp parallel for schedule(dynamic, 16) num_threads(team) if (parallel)
-    for (long q = 0; q < lists; ++q) {
-        std::vector<std::uint32_t>& list = quads[static_cast<std::size_t>(q)];
-        std::copy(list.begin(), list.end(),
-                  mesh.indices.begin() +
-                      static_cast<std::ptrdiff_t>(quadStart[static_cast<std::size_t>(q)]));
-        std::vector<std::uint32_t>().swap(list);
-    }
+    mesh.indices.resize(end);
 }
 
 glm::dvec3 DualContourBuild::crossOf(std::size_t t) const
