@@ -1,5 +1,7 @@
 #include "simulation/DexelBlockCut.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -70,7 +72,9 @@ DexelBlockCut::DexelBlockCut(DexelGrid& grid, std::uint64_t rowBegin, std::uint6
     if (grid.axis == 2) {
         m_rowCuts.resize(static_cast<std::size_t>(rowEnd - rowBegin));
     } else {
-        m_columnCuts.resize(static_cast<std::size_t>(grid.count1));
+        m_heldRows.assign(static_cast<std::size_t>(grid.count1), kNoRows);
+        m_heldLow.resize(static_cast<std::size_t>(grid.count1));
+        m_heldHigh.resize(static_cast<std::size_t>(grid.count1));
     }
 }
 
@@ -186,22 +190,63 @@ void DexelBlockCut::cutPiece(const CutSample& sample, const DilatedCutter& cutte
     }
 }
 
-// Inline: the upright chords call it once per column and sample.
-inline void DexelBlockCut::holdColumnCut(std::uint64_t column, const IndexRange& rows, double a,
-                                         double b)
+void DexelBlockCut::holdColumnCut(std::uint64_t column, std::uint64_t rows, double a, double b)
 {
     if (!usableCut(a, b)) {
         return;
     }
-    PendingCut& held = m_columnCuts[static_cast<std::size_t>(column)];
-    if (held.active && held.first == rows.first && held.last == rows.last && a <= held.b &&
-        b >= held.a) {
-        held.a = std::min(held.a, a);
-        held.b = std::max(held.b, b);
+    const std::size_t j = static_cast<std::size_t>(column);
+    if (m_heldRows[j] == rows && a <= m_heldHigh[j] && b >= m_heldLow[j]) {
+        m_heldLow[j] = std::min(m_heldLow[j], a);
+        m_heldHigh[j] = std::max(m_heldHigh[j], b);
         return;
     }
     applyColumn(column);
-    held = {true, rows.first, rows.last, a, b};
+    m_heldRows[j] = rows;
+    m_heldLow[j] = a;
+    m_heldHigh[j] = b;
+}
+
+// One chord per column of `columns`, all for `rows`. Most chords meet the
+// cut their column holds (a level move's next sample is half a cell on):
+// those grow it in place, two columns at a time. The test is
+// holdColumnCut's with usableCut weakened to finite ends, which changes
+// nothing: a chord that meets the held cut but is empty or reversed lies
+// within it, so the minimum and maximum leave the held cut as it is, as
+// the refusal would. minpd(a, held) is (a < held ? a : held), which is
+// std::min(held, a), and maxpd(b, held) is std::max(held, b), signed
+// zeros included.
+void DexelBlockCut::holdChords(const Chord* chords, const IndexRange& columns,
+                               const IndexRange& rows)
+{
+    const std::uint64_t key = rowsKey(rows);
+    const std::uint64_t* heldRows = m_heldRows.data();
+    double* heldLow = m_heldLow.data();
+    double* heldHigh = m_heldHigh.data();
+    const __m128d lowest = _mm_set1_pd(std::numeric_limits<double>::lowest());
+    const __m128d highest = _mm_set1_pd(std::numeric_limits<double>::max());
+    std::uint64_t j = columns.first;
+    for (; j < columns.last; j += 2, chords += 2) {
+        const __m128d first = _mm_loadu_pd(&chords[0].low);
+        const __m128d second = _mm_loadu_pd(&chords[1].low);
+        const __m128d a = _mm_unpacklo_pd(first, second);
+        const __m128d b = _mm_unpackhi_pd(first, second);
+        const __m128d low = _mm_loadu_pd(heldLow + j);
+        const __m128d high = _mm_loadu_pd(heldHigh + j);
+        const __m128d meets =
+            _mm_and_pd(_mm_and_pd(_mm_cmple_pd(a, high), _mm_cmpge_pd(b, low)),
+                       _mm_and_pd(_mm_cmpge_pd(a, lowest), _mm_cmple_pd(b, highest)));
+        if (heldRows[j] == key && heldRows[j + 1] == key && _mm_movemask_pd(meets) == 3) {
+            _mm_storeu_pd(heldLow + j, _mm_min_pd(a, low));
+            _mm_storeu_pd(heldHigh + j, _mm_max_pd(b, high));
+            continue;
+        }
+        holdColumnCut(j, key, chords[0].low, chords[0].high);
+        holdColumnCut(j + 1, key, chords[1].low, chords[1].high);
+    }
+    if (j == columns.last) {
+        holdColumnCut(j, key, chords->low, chords->high);
+    }
 }
 
 // Dexels along X or Y, the tool upright: a row lies at one height of the
@@ -242,10 +287,7 @@ void DexelBlockCut::cutUprightAcross(const CutSample& sample, const DilatedCutte
         }
         // A miss is NaN, which no held cut takes.
         if (p == chords.piece) {
-            for (std::uint64_t j = columns.first; j <= columns.last; ++j) {
-                const Chord& chord = chords.chords[j - columns.first];
-                holdColumnCut(j, within, chord.low, chord.high);
-            }
+            holdChords(chords.chords, columns, within);
             continue;
         }
         if (uprightChordsApply(sample)) {
@@ -255,9 +297,7 @@ void DexelBlockCut::cutUprightAcross(const CutSample& sample, const DilatedCutte
                 const std::uint64_t count = std::min(kBatch, columns.last - first + 1);
                 listUprightChords(m_grid, sample.tip, piece.radius, {first, first + count - 1},
                                   batch);
-                for (std::uint64_t k = 0; k < count; ++k) {
-                    holdColumnCut(first + k, within, batch[k].low, batch[k].high);
-                }
+                holdChords(batch, {first, first + count - 1}, within);
             }
             continue;
         }
@@ -266,7 +306,7 @@ void DexelBlockCut::cutUprightAcross(const CutSample& sample, const DilatedCutte
             const detail::Span span = detail::clipBelowTip(intersectPiece(piece, origin, direction),
                                                            origin, direction, cutter.tipAllowance);
             if (span.hit) {
-                holdColumnCut(j, within, span.a, span.b);
+                holdColumnCut(j, rowsKey(within), span.a, span.b);
             }
         }
     }
@@ -376,14 +416,21 @@ void DexelBlockCut::holdCircleRuns(const CutSample& sample, double r, const Inde
     while (nearest < columns.last && offset(nearest + 1) < offset(nearest)) {
         ++nearest;
     }
+    // Each column's squared offset, found once for all rows: the test's
+    // (ox * ox + oy * oy) - r * r keeps its operands and order.
+    m_squares.resize(static_cast<std::size_t>(columns.last - columns.first + 1));
+    for (std::uint64_t j = columns.first; j <= columns.last; ++j) {
+        const double ox = columnCoordinate(j) - sample.tip.x;
+        m_squares[static_cast<std::size_t>(j - columns.first)] = ox * ox;
+    }
+    const double* squares = m_squares.data() - columns.first;
+    const double rr = r * r;
     std::uint64_t first = nearest;
     std::uint64_t last = nearest;
     for (std::uint64_t i = rows.first; i <= rows.last; ++i) {
         const double oy = rowCoordinate(i) - sample.tip.y;
-        const auto hits = [&](std::uint64_t j) {
-            const double ox = columnCoordinate(j) - sample.tip.x;
-            return !(ox * ox + oy * oy - r * r > 0.0);
-        };
+        const double oyy = oy * oy;
+        const auto hits = [&](std::uint64_t j) { return !(squares[j] + oyy - rr > 0.0); };
         if (!hits(nearest)) {
             continue;
         }
@@ -424,13 +471,25 @@ void DexelBlockCut::holdRowCut(std::uint64_t row, const IndexRange& columns, dou
 
 void DexelBlockCut::applyColumn(std::uint64_t column)
 {
-    PendingCut& held = m_columnCuts[static_cast<std::size_t>(column)];
-    if (!held.active) {
+    const std::size_t j = static_cast<std::size_t>(column);
+    const std::uint64_t rows = m_heldRows[j];
+    if (rows == kNoRows) {
         return;
     }
-    held.active = false;
-    for (std::uint64_t i = held.first; i <= held.last; ++i) {
-        take(column, i, held.a, held.b);
+    m_heldRows[j] = kNoRows;
+    const std::uint64_t last = rows & 0xffffffffu;
+    const std::uint64_t stride = m_grid.count1;
+    const std::vector<DexelInterval>* dexel = m_grid.dexels.data() + column;
+    for (std::uint64_t i = rows >> 32; i <= last; ++i) {
+        // The dexels of a column lie a row apart and their intervals
+        // anywhere on the heap: both are fetched a few dexels ahead.
+        if (i + 4 <= last) {
+            __builtin_prefetch(dexel + (i + 4) * stride);
+        }
+        if (i + 2 <= last) {
+            __builtin_prefetch(dexel[(i + 2) * stride].data());
+        }
+        take(column, i, m_heldLow[j], m_heldHigh[j]);
     }
 }
 
@@ -441,14 +500,19 @@ void DexelBlockCut::applyRow(std::uint64_t row)
         return;
     }
     held.active = false;
+    const std::vector<DexelInterval>* dexel = m_grid.dexels.data() + row * m_grid.count1;
     for (std::uint64_t j = held.first; j <= held.last; ++j) {
+        // The intervals lie anywhere on the heap: fetched a few dexels ahead.
+        if (j + 3 <= held.last) {
+            __builtin_prefetch(dexel[j + 3].data());
+        }
         take(j, row, held.a, held.b);
     }
 }
 
 void DexelBlockCut::finish()
 {
-    for (std::uint64_t j = 0; j < m_columnCuts.size(); ++j) {
+    for (std::uint64_t j = 0; j < m_heldRows.size(); ++j) {
         applyColumn(j);
     }
     for (std::uint64_t i = 0; i < m_rowCuts.size(); ++i) {

@@ -94,8 +94,8 @@ public:
     void finish();
 
 private:
-    // A cut held back: rows [first, last] of one column (across the tool
-    // axis) or columns [first, last] of one row (along it), all losing [a, b].
+    // A cut held back: columns [first, last] of one row (along the tool
+    // axis), all losing [a, b].
     struct PendingCut
     {
         bool active = false;
@@ -104,6 +104,14 @@ private:
         double a = 0.0;
         double b = 0.0;
     };
+
+    // The cuts held back across the tool axis, one per column of the grid:
+    // rows `rows` of the column (first in the high half, last in the low
+    // half; kNoRows when none is held) all losing [low, high]. Kept as
+    // three arrays, since a sample's chords meet up to a few dozen
+    // consecutive columns and each only reads and grows its own.
+    static constexpr std::uint64_t kNoRows = ~std::uint64_t{0};
+    static std::uint64_t rowsKey(const IndexRange& rows) { return rows.first << 32 | rows.last; }
 
     // The transverse coordinates of a dexel's centre.
     double columnCoordinate(std::uint64_t column) const
@@ -128,7 +136,8 @@ private:
     bool walkable(const CutSample& sample) const;
     void holdCircleRuns(const CutSample& sample, double r, const IndexRange& rows,
                         const IndexRange& columns, double a, double b);
-    void holdColumnCut(std::uint64_t column, const IndexRange& rows, double a, double b);
+    void holdColumnCut(std::uint64_t column, std::uint64_t rows, double a, double b);
+    void holdChords(const Chord* chords, const IndexRange& columns, const IndexRange& rows);
     void holdRowCut(std::uint64_t row, const IndexRange& columns, double a, double b);
     void applyColumn(std::uint64_t column);
     void applyRow(std::uint64_t row);
@@ -141,8 +150,11 @@ private:
     int m_u;
     int m_v;
     glm::dvec3 m_axis{0.0};
-    std::vector<PendingCut> m_columnCuts; // across: one per column of the grid
-    std::vector<PendingCut> m_rowCuts;    // along: one per row of the block
+    std::vector<std::uint64_t> m_heldRows; // across
+    std::vector<double> m_heldLow;
+    std::vector<double> m_heldHigh;
+    std::vector<PendingCut> m_rowCuts; // along: one per row of the block
+    std::vector<double> m_squares;     // along: each reached column's squared offset
 };
 
 } // namespace tridexel
