@@ -79,7 +79,7 @@ using Index3 = std::array<std::int64_t, 3>;
 // nothing but the time.
 struct FaceCrossings
 {
-    std::int64_t owner = -2; // the i (or j) of the cell that made them
+    std::int64_t owner = -2; // the i (or row) of the cell that made them
     bool known[4] = {false, false, false, false};
     Crossing crossings[4];
 };
@@ -99,11 +99,17 @@ struct SharedFaces
     static constexpr int kAtYPlus[12] = {-1, -1, 0, -1, -1, -1, 1, -1, -1, -1, 2, 3};
     static constexpr int kAtY[12] = {0, -1, -1, -1, 1, -1, -1, -1, 3, 2, -1, -1};
 
+    // One a thread, kept over its slices: made afresh for each slice, the
+    // rows' faces were a page fault and a clearing of every face a slice.
     explicit SharedFaces(std::int64_t cellsX) : previousRow(cellsX), currentRow(cellsX) {}
 
-    // Called before each row of the slice, rows in increasing j.
-    void startRow()
+    // Called before each row of a slice, rows in increasing j, with a tag
+    // one more than the last row's within a slice and apart from every
+    // other slice's tags (never below 0): the faces a slice before left
+    // behind never pass for the row before.
+    void startRow(std::int64_t tag)
     {
+        row = tag;
         std::swap(previousRow, currentRow);
         right[0].owner = -2;
         right[1].owner = -2;
@@ -112,7 +118,9 @@ struct SharedFaces
     // The faces at x + 1 by the parity of their cell's i: a cell reads its
     // left neighbour's while it fills its own.
     FaceCrossings right[2];
-    // By the cell's i less the lattice's first cell; owner holds the row.
+    std::int64_t row = 0;
+    // By the cell's i less the lattice's first cell; owner holds the row's
+    // tag.
     std::vector<FaceCrossings> previousRow;
     std::vector<FaceCrossings> currentRow;
 };
@@ -721,7 +729,7 @@ public:
             }
             const FaceCrossings& below =
                 faces->previousRow[static_cast<std::size_t>(cell[0] - cellLo[0])];
-            if (below.owner == cell[1] - 1) {
+            if (below.owner == faces->row - 1) {
                 atY = &below;
             }
         }
@@ -745,7 +753,7 @@ public:
             FaceCrossings& atYPlus =
                 faces->currentRow[static_cast<std::size_t>(cell[0] - cellLo[0])];
             atXPlus.owner = cell[0];
-            atYPlus.owner = cell[1];
+            atYPlus.owner = faces->row;
             for (int slot = 0; slot < 4; ++slot) {
                 atXPlus.known[slot] = false;
                 atYPlus.known[slot] = false;
@@ -1271,21 +1279,25 @@ void DualContourBuild::makeCellVertices()
 {
     slices.assign(sliceCount, {});
     const LevelPlaces places = lattice.levelPlaces();
-#pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (parallel)
-    for (std::int64_t k = zLo; k < zHi; ++k) {
-        auto& list = slices[static_cast<std::size_t>(k - zLo)];
-        list.reserve(static_cast<std::size_t>(mixedCells[static_cast<std::size_t>(k - zLo)]));
+    const std::int64_t rowTags = lattice.cellHi[1] - lattice.cellLo[1] + 2;
+#pragma omp parallel num_threads(team) if (parallel)
+    {
         SharedFaces faces(lattice.cellHi[0] - lattice.cellLo[0]);
-        for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
-            faces.startRow();
-            const Lattice::RowWindow window = lattice.rowWindow(j, k);
-            forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
-                CellVertex vertex;
-                if (lattice.cellVertex({i, j, k}, vertex, &faces, &window, &places)) {
-                    vertex.cell = lattice.cellIndex(i, j, k);
-                    list.push_back(vertex);
-                }
-            });
+#pragma omp for schedule(dynamic, 1)
+        for (std::int64_t k = zLo; k < zHi; ++k) {
+            auto& list = slices[static_cast<std::size_t>(k - zLo)];
+            list.reserve(static_cast<std::size_t>(mixedCells[static_cast<std::size_t>(k - zLo)]));
+            for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
+                faces.startRow((j - lattice.cellLo[1]) + rowTags * (k - zLo));
+                const Lattice::RowWindow window = lattice.rowWindow(j, k);
+                forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
+                    CellVertex vertex;
+                    if (lattice.cellVertex({i, j, k}, vertex, &faces, &window, &places)) {
+                        vertex.cell = lattice.cellIndex(i, j, k);
+                        list.push_back(vertex);
+                    }
+                });
+            }
         }
     }
 }
