@@ -50,10 +50,21 @@ Box3 poseBox(const glm::dvec3& tip, const glm::dquat& orientation, double radius
                           !isNegativeZero(high);
     Box3 box{glm::dvec3(std::numeric_limits<double>::max()),
              glm::dvec3(std::numeric_limits<double>::lowest())};
+    if (unturned) {
+        // Over the corners each coordinate takes two values, the one of
+        // the low side first. Folding min and max over a value already met
+        // changes nothing, so folding over these two gives what the eight
+        // corners give, to the bit, whatever the tip.
+        const glm::dvec3 lowSide = tip + glm::dvec3(-r, -r, low);
+        const glm::dvec3 highSide = tip + glm::dvec3(r, r, high);
+        box.min = glm::min(glm::min(box.min, lowSide), highSide);
+        box.max = glm::max(glm::max(box.max, lowSide), highSide);
+        return box;
+    }
     for (int corner = 0; corner < 8; ++corner) {
         const glm::dvec3 local{(corner & 1) ? r : -r, (corner & 2) ? r : -r,
                                (corner & 4) ? high : low};
-        const glm::dvec3 p = tip + (unturned ? local : orientation * local);
+        const glm::dvec3 p = tip + orientation * local;
         box.min = glm::min(box.min, p);
         box.max = glm::max(box.max, p);
     }

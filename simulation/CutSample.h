@@ -16,21 +16,24 @@ struct Box3
     glm::dvec3 max{0.0};
 };
 
+// What each block of rows reads of a sample comes first, so that a block
+// meets few of its cache lines.
 struct CutSample
 {
-    MillingTool tool;
     glm::dvec3 tip{0.0};
     glm::dquat orientation{1.0, 0.0, 0.0, 0.0}; // tool frame into the stock frame
     glm::dquat inverse{1.0, 0.0, 0.0, 0.0};
+    bool cuts = false; // a feed move's piece
+    bool hasPart[3] = {false, false, false};
     double dilation = 0.0;     // how far any tool point strays from the middle pose
     double tipAllowance = 0.0; // how far the cut may reach below the tip
-    Box3 bounds;               // every dexel the sample touches meets this
     Box3 cutterBounds;         // the dilated cutter
+    Box3 bounds;               // every dexel the sample touches meets this
+    MillingTool tool;
     // The shoulder and shank, collar and holder (collision bits 1, 2, 4),
-    // each only when collision tracking is on and its box meets the stock.
+    // each only when collision tracking is on and its box meets the stock;
+    // hasPart tells which.
     Box3 partBounds[3];
-    bool hasPart[3] = {false, false, false};
-    bool cuts = false; // a feed move's piece
 };
 
 // What the samples need of a stock that tracks collisions of the tool
