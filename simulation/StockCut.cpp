@@ -23,6 +23,10 @@ namespace {
 constexpr std::uint64_t kRowsPerTask = 16;
 constexpr int kMaxCutThreads = 24;
 constexpr std::size_t kSamplesPerRun = std::size_t{1} << 16;
+// One thread cuts its samples in runs this short, while the samples and
+// their solids are still in the core's cache (measured faster than longer
+// runs); a team of threads shares a run's blocks, so its runs stay long.
+constexpr std::size_t kSamplesPerRunOnOneThread = 1024;
 // On one thread the chords across gridX and gridY are listed once per
 // sample, at most this many at a time: at 16 bytes each the list stays
 // within the core's cache while the tasks read it (larger lists measured
@@ -42,15 +46,16 @@ struct CutTask
     const std::vector<std::uint32_t>* samples = nullptr;
 };
 
-// What every task a sample reaches needs of it, found once per sample.
+// What every task a sample reaches needs of it, found once per sample;
+// the small fields first, so that a task meets few of its cache lines.
 struct SampleCut
 {
-    DilatedCutter cutter;
-    CutterReach reach[3]; // of its cutterBounds, per grid
     // The cylinder piece whose chords across gridX and gridY are listed
     // (-1: none), and where in the run's chord list they start.
     int chordPiece = -1;
     std::size_t chordFirst[2] = {0, 0};
+    CutterReach reach[3]; // of its cutterBounds, per grid
+    DilatedCutter cutter;
 };
 
 void runTask(TriDexelStock& stock, const CutTask& task, const std::vector<CutSample>& samples,
@@ -324,6 +329,8 @@ void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size
     stack.reserve(18);
     const bool tracking = stock.columnsX != 0;
     const CollisionSampling sampling{stock.boundsMin, stock.boundsMax};
+    const std::size_t runLength =
+        omp_get_max_threads() == 1 ? kSamplesPerRunOnOneThread : kSamplesPerRun;
     for (std::size_t m = firstMove; m < endMove; ++m) {
         const ProgramMove& move = program.moves[m];
         if (move.rapid && !tracking) {
@@ -338,7 +345,7 @@ void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size
         // Long moves at a fine cell give up to 65 536 samples each, so a
         // whole batch at once could take gigabytes: the samples are cut in
         // runs. Every dexel still meets them in order.
-        if (samples.size() >= kSamplesPerRun) {
+        if (samples.size() >= runLength) {
             cutSamples(stock, samples);
             samples.clear();
         }
