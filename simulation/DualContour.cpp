@@ -1215,7 +1215,7 @@ private:
     SurfaceMesh mesh;
     std::vector<std::uint8_t> flat;      // per vertex
     std::vector<std::uint32_t> rowStart; // per cell row, its first vertex
-    std::vector<std::int32_t> cellX;     // per vertex, its cell within the row
+    std::vector<std::int32_t> cellX;     // per vertex, its cell within the row (then its up copy)
     std::vector<std::size_t> owned;      // a brick's quads, by first index
     std::vector<std::int8_t> kind;       // per triangle: +1 up, -1 down, 0 not flat
 };
@@ -1224,9 +1224,13 @@ void DualContourBuild::sampleLattice()
 {
     const std::int64_t jLo = lattice.pointLo[1];
     const std::int64_t jHi = lattice.pointHi[1];
-    // Blocks of 16 rows of j, a brick's rows in one. An X or Z dexel lies
-    // in one block; the Y dexels, across every block, are read once before.
-    const std::int64_t blockRows = brick != nullptr ? std::max<std::int64_t>(jHi - jLo, 1) : 16;
+    // Blocks of rows of j, a brick's rows in one. An X or Z dexel lies in
+    // one block; the Y dexels, across every block, are read once before, but
+    // each block walks all of their runs again, so blocks are as tall as
+    // four a thread allow, up to 64 rows (their votes stay in cache).
+    const std::int64_t blockRows = brick != nullptr
+                                       ? std::max<std::int64_t>(jHi - jLo, 1)
+                                       : std::clamp<std::int64_t>((jHi - jLo) / (4 * team), 16, 64);
     const std::int64_t sampleBlocks = (jHi - jLo + blockRows - 1) / blockRows;
     lattice.gatherYRuns(team, parallel);
 #pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (parallel)
@@ -1594,45 +1598,33 @@ void DualContourBuild::copyFlatVertices()
     // Flat floors and tops get their own vertex copies with vertical
     // normals, so their edges stay sharp: the copy of each vertex on an
     // upward and on a downward flat, numbered after the shared vertices in
-    // the order the triangles first use them.
+    // the order the triangles first use them, each made and its corners
+    // renumbered as it is met.
     const std::size_t triangles = kind.size();
     const std::size_t shared = mesh.vertices.size();
-    std::vector<std::int32_t> upCopy(shared, -1);
+    // The cells' places in their rows are read no more: that room holds the
+    // upward copies.
+    std::vector<std::int32_t>& upCopy = cellX;
+    upCopy.assign(shared, -1);
     std::vector<std::int32_t> downCopy(shared, -1);
-    std::vector<std::uint32_t> copied;
     for (std::size_t t = 0; t < triangles; ++t) {
         if (kind[t] == 0) {
             continue;
         }
-        auto& copies = kind[t] > 0 ? upCopy : downCopy;
+        const bool up = kind[t] > 0;
+        std::vector<std::int32_t>& copies = up ? upCopy : downCopy;
+        std::uint32_t* tri = &mesh.indices[3 * t];
         for (int c = 0; c < 3; ++c) {
-            const std::uint32_t index = mesh.indices[3 * t + static_cast<std::size_t>(c)];
-            if (copies[index] >= 0) {
-                continue;
+            std::int32_t& copy = copies[tri[c]];
+            if (copy < 0) {
+                if (mesh.vertices.size() > vertexLimit) {
+                    tooLarge();
+                }
+                copy = static_cast<std::int32_t>(mesh.vertices.size());
+                mesh.vertices.push_back(
+                    {mesh.vertices[tri[c]].position, glm::vec3(0.0f, 0.0f, up ? 1.0f : -1.0f)});
             }
-            if (shared + copied.size() > vertexLimit) {
-                tooLarge();
-            }
-            copies[index] = static_cast<std::int32_t>(shared + copied.size());
-            copied.push_back(index);
-        }
-    }
-    mesh.vertices.reserve(shared + copied.size());
-    for (const std::uint32_t index : copied) {
-        const bool up = upCopy[index] == static_cast<std::int32_t>(mesh.vertices.size());
-        mesh.vertices.push_back(
-            {mesh.vertices[index].position, glm::vec3(0.0f, 0.0f, up ? 1.0f : -1.0f)});
-    }
-    const long triangleCount = static_cast<long>(triangles);
-#pragma omp parallel for schedule(static) num_threads(team) if (parallel)
-    for (long tl = 0; tl < triangleCount; ++tl) {
-        const std::size_t t = static_cast<std::size_t>(tl);
-        if (kind[t] != 0) {
-            const auto& copies = kind[t] > 0 ? upCopy : downCopy;
-            for (std::size_t c = 0; c < 3; ++c) {
-                std::uint32_t& index = mesh.indices[3 * t + c];
-                index = static_cast<std::uint32_t>(copies[index]);
-            }
+            tri[c] = static_cast<std::uint32_t>(copy);
         }
     }
 }
