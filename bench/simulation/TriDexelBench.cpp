@@ -570,6 +570,7 @@ int runPhaseTimes(int argc, char** argv)
         std::size_t triangles = 0;
         std::uint64_t stockBits = 0;
         std::uint64_t meshBits = 0;
+        double first = 0.0; // the first run meets fresh memory, as one timed run does
         for (int run = 0; run < 15; ++run) {
             const Clock::time_point t0 = Clock::now();
             const tridexel::ParsedProgram program = tridexel::parseProgram(text, {});
@@ -583,6 +584,7 @@ int runPhaseTimes(int argc, char** argv)
             const Clock::time_point t4 = Clock::now();
             triangles = mesh.indices.size() / 3;
             if (run == 0) {
+                first = ms(t0, t4);
                 stockBits = stockHash(stock);
                 meshBits = meshHash(mesh);
             }
@@ -600,10 +602,10 @@ int runPhaseTimes(int argc, char** argv)
                 samples, stack);
         }
         std::printf("cell %.2f: read %.2f, stock %.2f, cut %.2f, mesh %.2f, total %.2f ms; "
-                    "%zu samples, %zu triangles; stock %016llx, mesh %016llx\n",
+                    "%zu samples, %zu triangles; stock %016llx, mesh %016llx; first run %.2f ms\n",
                     cell, best[0], best[1], best[2], best[3], best[0] + best[1] + best[2] + best[3],
                     samples.size(), triangles, static_cast<unsigned long long>(stockBits),
-                    static_cast<unsigned long long>(meshBits));
+                    static_cast<unsigned long long>(meshBits), first);
         std::fflush(stdout);
     }
     return 0;
