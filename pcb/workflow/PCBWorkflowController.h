@@ -26,6 +26,7 @@ class PCBAlignmentController;
 class PCBAlignmentWidget;
 class PCBLayerMappingPanel;
 class PCBStrategyWidget;
+class QAbstractButton;
 class QAction;
 class QStackedWidget;
 class QWidget;
@@ -83,8 +84,13 @@ public:
     int previousPageIndex(int index) const;
     // The last page of the flow: its main button generates toolpaths.
     bool isTerminalPage(int index) const;
-    // Whether the main button (Next or Generate) is enabled.
-    bool canAdvance(int index) const;
+    // Whether the main button (Next or Generate) is enabled; on the last
+    // page `why`, when given, gets what keeps Generate disabled.
+    bool canAdvance(int index, QString* why = nullptr) const;
+    // Enables the main button and says on it why it is not, for a board
+    // project (`pcb`) or any other (null: always enabled).
+    static void applyMainButtonState(QAbstractButton& button, const PCBWorkflowController* pcb,
+                                     int index);
     // The work the main button does before the page is left; false keeps the
     // user on the page (a warning said why).
     bool prepareToAdvance(int index);

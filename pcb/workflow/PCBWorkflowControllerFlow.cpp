@@ -14,6 +14,7 @@
 #include "project/ProjectManager.h"
 #include "widgets/MyMessageBox.h"
 
+#include <QAbstractButton>
 #include <QStackedWidget>
 #include <QWidget>
 
@@ -198,17 +199,29 @@ bool PCBWorkflowController::isTerminalPage(int index) const
     return false;
 }
 
-bool PCBWorkflowController::canAdvance(int index) const
+bool PCBWorkflowController::canAdvance(int index, QString* why) const
 {
+    if (why)
+        why->clear();
     if (!schemePages || index < 0)
         return false;
     if (isTerminalPage(index))
-        return PCBToolpathGeneration().canGenerateConfiguration(nullptr);
+        return PCBToolpathGeneration().canGenerateConfiguration(why);
     if (nextPageIndex(index) < 0)
         return false;
     if (!pcbwizard::isMappingPage(pageAt(index)))
         return true;
     return mappingCanAdvance(board());
+}
+
+void PCBWorkflowController::applyMainButtonState(QAbstractButton& button,
+                                                 const PCBWorkflowController* pcb, int index)
+{
+    // A disabled Generate button alone does not tell the user what to fix.
+    QString why;
+    const bool ready = !pcb || pcb->canAdvance(index, &why);
+    button.setEnabled(ready);
+    button.setToolTip(ready ? QString() : why);
 }
 
 bool PCBWorkflowController::prepareToAdvance(int index)

@@ -173,7 +173,8 @@ void ProjectBinding::open()
         const bool last = pcb ? m_in.pcb->isTerminalPage(index) : index == count - 1;
         m_in.form->btnTxtMainNext->setText(last ? CutterPathDesignArea::tr("Generate Path")
                                                 : CutterPathDesignArea::tr("Next"));
-        m_in.form->btnTxtMainNext->setEnabled(!pcb || m_in.pcb->canAdvance(index));
+        PCBWorkflowController::applyMainButtonState(*m_in.form->btnTxtMainNext,
+                                                    pcb ? m_in.pcb : nullptr, index);
         for (int i = 1; i < count; ++i) {
             QWidget* page = pages->widget(i);
             if (auto* relief = qobject_cast<Relief4DSchemeWgt*>(page))

@@ -151,7 +151,8 @@ void SchemePageHost::followPage(int index, bool entered)
         m_in.form->btnTxtMainNext->setText(last ? CutterPathDesignArea::tr("Generate Path")
                                                 : CutterPathDesignArea::tr("Next"));
     }
-    m_in.form->btnTxtMainNext->setEnabled(!pcb || m_in.pcb->canAdvance(index));
+    PCBWorkflowController::applyMainButtonState(*m_in.form->btnTxtMainNext,
+                                                pcb ? m_in.pcb : nullptr, index);
 
     project.nSchemePageIndex = index;
     if (pcb) {

@@ -137,4 +137,29 @@ TEST_F(PcbHostingStrategy, AnEditOfACardKeepsTheCanvasSelectionAndUpdatesTheMain
     EXPECT_FALSE(selected(other));
 }
 
+// A disabled Generate button says on it what keeps it disabled, and the
+// reason follows the page's edits.
+TEST_F(PcbHostingStrategy, ADisabledGenerateButtonSaysWhy)
+{
+    const int index = pages->indexOf(strategy);
+    ASSERT_TRUE(controller->isTerminalPage(index));
+    ASSERT_NE(copperProcess(), nullptr);
+    ASSERT_TRUE(copperProcess()->machiningEnabled);
+    ASSERT_TRUE(copperProcess()->toolId.isEmpty());
+    QCheckBox* enable = copperSwitch();
+    ASSERT_NE(enable, nullptr);
+
+    // An edit of the page brings the button up to date.
+    enable->setFocus();
+    QTest::keyClick(enable, Qt::Key_Space);
+    ASSERT_FALSE(copperProcess()->machiningEnabled);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(next->toolTip(), "Enable at least one PCB machining process.");
+
+    QTest::keyClick(enable, Qt::Key_Space);
+    ASSERT_TRUE(copperProcess()->machiningEnabled);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(next->toolTip(), "Select a machining tool for the Top copper layer.");
+}
+
 } // namespace
