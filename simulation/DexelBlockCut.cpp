@@ -64,9 +64,9 @@ IndexRange dexelRange(double lo, double hi, double min, double cell, std::uint64
 }
 
 DexelBlockCut::DexelBlockCut(DexelGrid& grid, std::uint64_t rowBegin, std::uint64_t rowEnd,
-                             bool trackRemoved, BlockCutResult& result)
+                             bool trackRemoved, BlockCutResult* results)
     : m_grid(grid), m_rowBegin(rowBegin), m_rowEnd(rowEnd), m_trackRemoved(trackRemoved),
-      m_result(result), m_u(firstTransverse(grid.axis)), m_v(secondTransverse(grid.axis))
+      m_results(results), m_u(firstTransverse(grid.axis)), m_v(secondTransverse(grid.axis))
 {
     m_axis[grid.axis] = 1.0;
     if (grid.axis == 2) {
@@ -92,12 +92,13 @@ void DexelBlockCut::take(std::uint64_t column, std::uint64_t row, double a, doub
     if (!span.removed || !m_trackRemoved) {
         return;
     }
-    m_result.removed = true;
+    BlockCutResult& result = m_results[(row - m_rowBegin) / kRowsPerResult];
+    result.removed = true;
     for (const double t : {span.low, span.high}) {
         glm::dvec3 p = centre(column, row);
         p[m_grid.axis] = t;
-        m_result.removedMin = glm::min(m_result.removedMin, p);
-        m_result.removedMax = glm::max(m_result.removedMax, p);
+        result.removedMin = glm::min(result.removedMin, p);
+        result.removedMax = glm::max(result.removedMax, p);
     }
 }
 

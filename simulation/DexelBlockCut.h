@@ -77,13 +77,17 @@ struct BlockCutResult
     std::exception_ptr error;
 };
 
+// The rows whose removed spans one BlockCutResult gathers.
+constexpr std::uint64_t kRowsPerResult = 16;
+
 class DexelBlockCut
 {
 public:
-    // Rows [rowBegin, rowEnd) of the grid; with trackRemoved the result's
-    // box grows by the ends of every removed span.
+    // Rows [rowBegin, rowEnd) of the grid, with one result per
+    // kRowsPerResult rows from rowBegin; with trackRemoved the box of a
+    // row's result grows by the ends of every span removed from the row.
     DexelBlockCut(DexelGrid& grid, std::uint64_t rowBegin, std::uint64_t rowEnd, bool trackRemoved,
-                  BlockCutResult& result);
+                  BlockCutResult* results);
 
     // One cutting sample with its dilated cutter, the reach of its
     // cutterBounds on the whole grid and any chords listed for it.
@@ -146,7 +150,7 @@ private:
     std::uint64_t m_rowBegin;
     std::uint64_t m_rowEnd;
     bool m_trackRemoved;
-    BlockCutResult& m_result;
+    BlockCutResult* m_results;
     int m_u;
     int m_v;
     glm::dvec3 m_axis{0.0};

@@ -1,8 +1,8 @@
 // Cutting a batch of moves into the stock: moves become samples on the
-// worker, samples are bucketed into blocks of 16 rows per grid, and each
-// block is one OpenMP task that alone writes its rows. A block's cuts depend
-// only on its samples in sample order, so the stock never depends on the
-// thread count.
+// worker, samples are bucketed into blocks of rows per grid (16 rows for a
+// team of threads, a whole grid for one), and each block is one OpenMP task
+// that alone writes its rows. A block's cuts depend only on its samples in
+// sample order, so the stock never depends on the thread count.
 #include "simulation/CollisionCheck.h"
 #include "simulation/CutterSolid.h"
 #include "simulation/DexelBlockCut.h"
@@ -20,7 +20,8 @@ namespace tridexel {
 
 namespace {
 
-constexpr std::uint64_t kRowsPerTask = 16;
+// A team of threads shares each grid in blocks of this many rows.
+constexpr std::uint64_t kRowsPerTask = kRowsPerResult;
 constexpr int kMaxCutThreads = 24;
 constexpr std::size_t kSamplesPerRun = std::size_t{1} << 16;
 // One thread cuts its samples in runs this short, while the samples and
@@ -28,9 +29,9 @@ constexpr std::size_t kSamplesPerRun = std::size_t{1} << 16;
 // runs); a team of threads shares a run's blocks, so its runs stay long.
 constexpr std::size_t kSamplesPerRunOnOneThread = 1024;
 // On one thread the chords across gridX and gridY are listed once per
-// sample, at most this many at a time: at 16 bytes each the list stays
-// within the core's cache while the tasks read it (larger lists measured
-// slower than finding the chords in each task). The parts this cuts a run
+// sample in one tight loop, at most this many at a time: at 16 bytes each
+// the list stays within the core's cache while the tasks read it (measured
+// faster than finding the chords in the tasks, and than larger lists). The parts this cuts a run
 // into would each cost a team of threads two more barriers, so a run that
 // may wake several threads finds the chords in each task instead.
 constexpr std::size_t kChordsPerRun = std::size_t{1} << 16;
@@ -39,10 +40,14 @@ constexpr std::size_t kChordsPerRun = std::size_t{1} << 16;
 // at the barrier, waiting for threads a busy machine has not run yet.
 constexpr double kDexelsPerThread = 32768.0;
 
+// Rows [rowBegin, rowEnd) of one grid; its results, one per
+// kRowsPerResult rows, start at firstResult.
 struct CutTask
 {
     int axis = 0;
-    std::uint64_t block = 0;
+    std::uint64_t rowBegin = 0;
+    std::uint64_t rowEnd = 0;
+    std::size_t firstResult = 0;
     const std::vector<std::uint32_t>* samples = nullptr;
 };
 
@@ -60,12 +65,12 @@ struct SampleCut
 
 void runTask(TriDexelStock& stock, const CutTask& task, const std::vector<CutSample>& samples,
              const std::vector<SampleCut>& cuts, const std::vector<Chord>& chords,
-             BlockCutResult& result)
+             BlockCutResult* results)
 {
-    DexelGrid& grid = stock.grid(task.axis);
-    const std::uint64_t rowBegin = task.block * kRowsPerTask;
-    const std::uint64_t rowEnd = std::min(rowBegin + kRowsPerTask, grid.count2);
-    DexelBlockCut block(grid, rowBegin, rowEnd, !stock.brickDirty.empty(), result);
+    const std::uint64_t rowBegin = task.rowBegin;
+    const std::uint64_t rowEnd = task.rowEnd;
+    DexelBlockCut block(stock.grid(task.axis), rowBegin, rowEnd, !stock.brickDirty.empty(),
+                        results);
     const bool checkParts = task.axis == 2 && stock.columnsX != 0;
     for (const std::uint32_t index : *task.samples) {
         const CutSample& sample = samples[index];
@@ -74,7 +79,7 @@ void runTask(TriDexelStock& stock, const CutTask& task, const std::vector<CutSam
             // held back for joining are applied first.
             block.finish();
             if (markSampleCollisions(stock, sample, rowBegin, rowEnd)) {
-                result.collided = true;
+                results->collided = true;
             }
         }
         if (sample.cuts) {
@@ -156,19 +161,33 @@ std::uint64_t countOf(const IndexRange& range)
     return range.first <= range.last ? range.last - range.first + 1 : 0;
 }
 
+// The rows of a grid one task cuts. A team shares a grid's blocks; one
+// thread takes a whole grid as one task, so a sample meets each grid once
+// and a held cut spans every row it reaches. gridZ keeps its blocks when
+// collisions are marked: each sample with a part first applies every cut
+// its task holds.
+std::uint64_t rowsPerTask(const TriDexelStock& stock, int axis, bool oneThread)
+{
+    const std::uint64_t rows = stock.grid(axis).count2;
+    return !oneThread || (axis == 2 && stock.columnsX != 0) ? kRowsPerTask : rows;
+}
+
 // Cuts samples [begin, end) of a run, their cuts found, their chords (in
 // all `chordCount`) to be listed.
 void cutRange(TriDexelStock& stock, const std::vector<CutSample>& samples,
               const std::vector<SampleCut>& cuts, std::size_t begin, std::size_t end,
               std::size_t chordCount)
 {
-    // Blocks of 16 rows per grid, each listing the samples that reach it.
+    // Blocks of rows per grid, each listing the samples that reach it.
     // The lists are the worker's own and keep their capacity from run to run.
     thread_local std::vector<std::vector<std::uint32_t>> workerBlocks[3];
     std::vector<std::vector<std::uint32_t>>* blocks = workerBlocks;
+    const bool oneThread = omp_get_max_threads() == 1;
+    std::uint64_t blockRows[3];
     for (int axis = 0; axis < 3; ++axis) {
         const DexelGrid& grid = stock.grid(axis);
-        blocks[axis].resize((grid.count2 + kRowsPerTask - 1) / kRowsPerTask);
+        blockRows[axis] = rowsPerTask(stock, axis, oneThread);
+        blocks[axis].resize((grid.count2 + blockRows[axis] - 1) / blockRows[axis]);
         for (auto& list : blocks[axis]) {
             list.clear();
         }
@@ -188,28 +207,34 @@ void cutRange(TriDexelStock& stock, const std::vector<CutSample>& samples,
             const IndexRange& rows = listed.rows;
             reached +=
                 static_cast<double>(countOf(rows)) * static_cast<double>(countOf(listed.columns));
-            for (std::uint64_t b = rows.first / kRowsPerTask;
-                 rows.first <= rows.last && b <= rows.last / kRowsPerTask; ++b) {
+            for (std::uint64_t b = rows.first / blockRows[axis];
+                 rows.first <= rows.last && b <= rows.last / blockRows[axis]; ++b) {
                 blocks[axis][b].push_back(static_cast<std::uint32_t>(s));
             }
         }
     }
+    // The results by grid and row, whatever the blocks.
     std::vector<CutTask> tasks;
+    std::size_t resultCount = 0;
     for (int axis = 0; axis < 3; ++axis) {
+        const std::uint64_t rows = stock.grid(axis).count2;
         for (std::uint64_t b = 0; b < blocks[axis].size(); ++b) {
+            const std::uint64_t rowBegin = b * blockRows[axis];
             if (!blocks[axis][b].empty()) {
-                tasks.push_back({axis, b, &blocks[axis][b]});
+                tasks.push_back({axis, rowBegin, std::min(rowBegin + blockRows[axis], rows),
+                                 resultCount + rowBegin / kRowsPerResult, &blocks[axis][b]});
             }
         }
+        resultCount += (rows + kRowsPerResult - 1) / kRowsPerResult;
     }
-    std::vector<BlockCutResult> results(tasks.size());
+    std::vector<BlockCutResult> results(resultCount);
     // Any count gives the same stock.
     const int worthWaking =
         static_cast<int>(std::min(reached / kDexelsPerThread + 1.0, double{kMaxCutThreads}));
     const int threads = std::max(1, std::min({omp_get_max_threads(), static_cast<int>(tasks.size()),
                                               kMaxCutThreads, worthWaking}));
-    // Every row block of gridX and gridY a sample reaches meets the same
-    // chords: they are listed once, before the tasks.
+    // The chords a sample's tasks on gridX and gridY meet, listed before
+    // the tasks.
     thread_local std::vector<Chord> workerChords;
     std::vector<Chord>& chords = workerChords;
     chords.resize(chordCount);
@@ -231,14 +256,14 @@ void cutRange(TriDexelStock& stock, const std::vector<CutSample>& samples,
     const long taskCount = static_cast<long>(tasks.size());
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long t = 0; t < taskCount; ++t) {
+        const CutTask& task = tasks[static_cast<std::size_t>(t)];
         try {
-            runTask(stock, tasks[static_cast<std::size_t>(t)], samples, cuts, chords,
-                    results[static_cast<std::size_t>(t)]);
+            runTask(stock, task, samples, cuts, chords, results.data() + task.firstResult);
         } catch (...) {
-            results[static_cast<std::size_t>(t)].error = std::current_exception();
+            results[task.firstResult].error = std::current_exception();
         }
     }
-    // The error of the first task in list order, whatever the schedule.
+    // The error of the first task in grid and row order, whatever the schedule.
     for (const BlockCutResult& result : results) {
         if (result.error) {
             std::rethrow_exception(result.error);

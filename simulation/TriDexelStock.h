@@ -96,7 +96,8 @@ DexelGrid makeDexelGrid(int axis, const glm::dvec3& boundsMin, const glm::dvec3&
 // square, within the box's X range.
 void carveCylinder(TriDexelStock& stock);
 
-// Moves [first, end) cut into the stock on OpenMP tasks of 16 rows.
+// Moves [first, end) cut into the stock on OpenMP tasks, each a block of
+// rows of one grid.
 void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size_t first,
                    std::size_t end);
 

@@ -69,7 +69,7 @@ TEST(DexelBlockCut, HeldChordsEqualTakingEachChordAlone)
     DexelGrid joined = blockGrid();
     DexelGrid alone = blockGrid();
     tridexel::BlockCutResult result;
-    tridexel::DexelBlockCut block(joined, 0, 3, false, result);
+    tridexel::DexelBlockCut block(joined, 0, 3, false, &result);
     tridexel::CutSample sample;
     sample.tool.kind = 1;
     sample.tool.radius = 100.0;
