@@ -64,7 +64,6 @@ struct Crossing
 
 struct CellVertex
 {
-    std::uint64_t cell = 0;
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f};
     bool flat = false;
@@ -265,12 +264,6 @@ public:
     {
         return i >= cellLo[0] && i < cellHi[0] && j >= cellLo[1] && j < cellHi[1] &&
                k >= cellLo[2] && k < cellHi[2];
-    }
-    std::size_t cellIndex(std::int64_t i, std::int64_t j, std::int64_t k) const
-    {
-        return static_cast<std::size_t>(
-            (i - cellLo[0]) + (cellHi[0] - cellLo[0]) *
-                                  ((j - cellLo[1]) + (cellHi[1] - cellLo[1]) * (k - cellLo[2])));
     }
 
     // The sign bits of the lattice points (pointLo[0] + x, j, k), bit x % 64
@@ -1047,10 +1040,13 @@ private:
     const TriDexelStock& m_stock;
 };
 
-// Calls visit(i) for each cell (i, j, k) of the lattice's cell range whose
-// eight corners do not all agree, in increasing i, 64 cells at a time.
+// Calls visit(w, mixed, upright) for each word of the cell row (j, k):
+// bit b of `mixed` for the cell i = pointLo[0] + 64 w + b of the lattice's
+// cell range whose eight corners do not all agree, of `upright` for such a
+// cell with a Z edge whose ends differ (only these can hold a flat
+// vertex), in increasing w.
 template <class Visit>
-void forEachMixedCell(const Lattice& lattice, std::int64_t j, std::int64_t k, Visit&& visit)
+void forEachMixedWord(const Lattice& lattice, std::int64_t j, std::int64_t k, Visit&& visit)
 {
     const std::uint64_t* rows[4] = {lattice.row(j, k), lattice.row(j + 1, k), lattice.row(j, k + 1),
                                     lattice.row(j + 1, k + 1)};
@@ -1059,21 +1055,39 @@ void forEachMixedCell(const Lattice& lattice, std::int64_t j, std::int64_t k, Vi
     for (std::int64_t w = xLo / 64; w * 64 < xHi; ++w) {
         std::uint64_t all = ~std::uint64_t{0};
         std::uint64_t any = 0;
-        for (const std::uint64_t* bitsRow : rows) {
-            const std::uint64_t here = bitsRow[w];
-            const std::uint64_t next = lattice.nextWord(bitsRow, w);
-            all &= here & next;
-            any |= here | next;
+        std::uint64_t next[4];
+        for (int r = 0; r < 4; ++r) {
+            const std::uint64_t here = rows[r][w];
+            next[r] = lattice.nextWord(rows[r], w);
+            all &= here & next[r];
+            any |= here | next[r];
         }
-        std::uint64_t mixed = any & ~all;
+        std::uint64_t inRange = ~std::uint64_t{0};
+        if (w * 64 < xLo) {
+            inRange &= ~std::uint64_t{0} << (xLo - w * 64);
+        }
+        if (xHi - w * 64 < 64) {
+            inRange &= ~(~std::uint64_t{0} << (xHi - w * 64));
+        }
+        const std::uint64_t mixed = any & ~all & inRange;
+        const std::uint64_t upright = (rows[0][w] ^ rows[2][w]) | (rows[1][w] ^ rows[3][w]) |
+                                      (next[0] ^ next[2]) | (next[1] ^ next[3]);
+        visit(w, mixed, upright & mixed);
+    }
+}
+
+// Calls visit(i) for each cell (i, j, k) of the lattice's cell range whose
+// eight corners do not all agree, in increasing i, 64 cells at a time.
+template <class Visit>
+void forEachMixedCell(const Lattice& lattice, std::int64_t j, std::int64_t k, Visit&& visit)
+{
+    forEachMixedWord(lattice, j, k, [&](std::int64_t w, std::uint64_t mixed, std::uint64_t) {
         while (mixed != 0) {
             const std::int64_t x = w * 64 + __builtin_ctzll(mixed);
             mixed &= mixed - 1;
-            if (x >= xLo && x < xHi) {
-                visit(lattice.pointLo[0] + x);
-            }
+            visit(lattice.pointLo[0] + x);
         }
-    }
+    });
 }
 
 // Calls visit(i, sign at the lower end) for each lattice edge from (i, j, k)
@@ -1178,7 +1192,6 @@ public:
         countMixedCells();
         checkSize();
         makeCellVertices();
-        placeVertices();
         makeQuads();
         classifyFlatTriangles();
         smoothNormals();
@@ -1191,7 +1204,8 @@ private:
     void countMixedCells();
     void checkSize() const;
     void makeCellVertices();
-    void placeVertices();
+    void settleVertices(const std::vector<std::size_t>& sliceStart,
+                        const std::vector<std::size_t>& made);
     class RowCursor;
     std::size_t sliceQuads(int axis, std::int64_t k, std::uint32_t* out,
                            std::vector<std::size_t>* ownedQuads, std::size_t firstIndex) const;
@@ -1210,8 +1224,8 @@ private:
     std::int64_t zLo = 0, zHi = 0;
     std::size_t sliceCount = 0;
 
-    std::vector<std::uint64_t> mixedCells; // per slice, a bound on its vertices
-    std::vector<std::vector<CellVertex>> slices;
+    std::vector<std::uint64_t> mixedCells;   // per slice, a bound on its vertices
+    std::vector<std::uint64_t> uprightCells; // per slice, a bound on its flat vertices
     SurfaceMesh mesh;
     std::vector<std::uint8_t> flat;      // per vertex
     std::vector<std::uint32_t> rowStart; // per cell row, its first vertex
@@ -1241,15 +1255,23 @@ void DualContourBuild::sampleLattice()
 
 void DualContourBuild::countMixedCells()
 {
-    // The mixed cells of each slice bound its vertices from above.
+    // The mixed cells of each slice bound its vertices from above, those
+    // with a changing Z edge its flat vertices.
     mixedCells.assign(sliceCount, 0);
+    uprightCells.assign(sliceCount, 0);
 #pragma omp parallel for schedule(static) num_threads(team) if (parallel)
     for (std::int64_t k = zLo; k < zHi; ++k) {
-        std::uint64_t count = 0;
+        std::uint64_t mixedCount = 0;
+        std::uint64_t uprightCount = 0;
         for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
-            forEachMixedCell(lattice, j, k, [&](std::int64_t) { ++count; });
+            forEachMixedWord(lattice, j, k,
+                             [&](std::int64_t, std::uint64_t mixed, std::uint64_t upright) {
+                                 mixedCount += bitCount(mixed);
+                                 uprightCount += bitCount(upright);
+                             });
         }
-        mixedCells[static_cast<std::size_t>(k - zLo)] = count;
+        mixedCells[static_cast<std::size_t>(k - zLo)] = mixedCount;
+        uprightCells[static_cast<std::size_t>(k - zLo)] = uprightCount;
     }
 }
 
@@ -1281,73 +1303,78 @@ void DualContourBuild::checkSize() const
 
 void DualContourBuild::makeCellVertices()
 {
-    slices.assign(sliceCount, {});
+    // A cell whose corners differ has a vertex, so each slice's vertices
+    // go straight to their place in cell order, after the mixed cells of
+    // the slices below.
+    std::vector<std::size_t> sliceStart(sliceCount + 1, 0);
+    std::uint64_t flatBound = 0;
+    for (std::size_t k = 0; k < sliceCount; ++k) {
+        sliceStart[k + 1] = sliceStart[k] + static_cast<std::size_t>(mixedCells[k]);
+        flatBound += uprightCells[k];
+    }
+    const std::size_t bound = sliceStart[sliceCount];
+    // Room for the flat copies too (at most two per flat vertex), so the
+    // list never moves.
+    mesh.vertices.reserve(
+        static_cast<std::size_t>(std::min<std::uint64_t>(bound + 2 * flatBound, vertexLimit + 1)));
+    mesh.vertices.resize(bound);
+    flat.resize(bound);
+    // A cell row's vertices are one run of the list: rowStart finds the
+    // run, cellX the cell within it.
+    cellX.resize(bound);
+    const std::int64_t rowsPerSlice = lattice.cellHi[1] - lattice.cellLo[1];
+    rowStart.assign(static_cast<std::size_t>(rowsPerSlice * (zHi - zLo) + 1), 0);
+    std::vector<std::size_t> made(sliceCount, 0);
     const LevelPlaces places = lattice.levelPlaces();
-    const std::int64_t rowTags = lattice.cellHi[1] - lattice.cellLo[1] + 2;
+    const std::int64_t rowTags = rowsPerSlice + 2;
 #pragma omp parallel num_threads(team) if (parallel)
     {
         SharedFaces faces(lattice.cellHi[0] - lattice.cellLo[0]);
 #pragma omp for schedule(dynamic, 1)
         for (std::int64_t k = zLo; k < zHi; ++k) {
-            auto& list = slices[static_cast<std::size_t>(k - zLo)];
-            list.reserve(static_cast<std::size_t>(mixedCells[static_cast<std::size_t>(k - zLo)]));
+            const std::size_t slice = static_cast<std::size_t>(k - zLo);
+            std::size_t at = sliceStart[slice];
             for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
+                const std::int64_t row = (j - lattice.cellLo[1]) + rowsPerSlice * (k - zLo);
                 faces.startRow((j - lattice.cellLo[1]) + rowTags * (k - zLo));
                 const Lattice::RowWindow window = lattice.rowWindow(j, k);
+                const std::size_t rowBegin = at;
                 forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
                     CellVertex vertex;
                     if (lattice.cellVertex({i, j, k}, vertex, &faces, &window, &places)) {
-                        vertex.cell = lattice.cellIndex(i, j, k);
-                        list.push_back(vertex);
+                        mesh.vertices[at] = {vertex.position, vertex.normal};
+                        flat[at] = vertex.flat ? 1 : 0;
+                        cellX[at] = static_cast<std::int32_t>(i - lattice.cellLo[0]);
+                        ++at;
                     }
                 });
+                rowStart[static_cast<std::size_t>(row + 1)] =
+                    static_cast<std::uint32_t>(at - rowBegin);
             }
+            made[slice] = at - sliceStart[slice];
         }
     }
+    settleVertices(sliceStart, made);
 }
 
-void DualContourBuild::placeVertices()
+void DualContourBuild::settleVertices(const std::vector<std::size_t>& sliceStart,
+                                      const std::vector<std::size_t>& made)
 {
-    // Each slice's vertices go to their place in cell order; slice k holds
-    // the cell rows [k * rowsPerSlice, (k + 1) * rowsPerSlice).
-    std::vector<std::uint64_t> sliceStart(sliceCount + 1, 0);
-    std::uint64_t flatCount = 0;
+    // A slice that made fewer vertices than its bound moves the slices
+    // above it down; the rows' counts become their first vertices.
+    std::size_t end = 0;
     for (std::size_t k = 0; k < sliceCount; ++k) {
-        sliceStart[k + 1] = sliceStart[k] + slices[k].size();
-        for (const CellVertex& v : slices[k]) {
-            flatCount += v.flat ? 1 : 0;
+        if (end != sliceStart[k]) {
+            const std::size_t from = sliceStart[k];
+            std::copy_n(mesh.vertices.data() + from, made[k], mesh.vertices.data() + end);
+            std::copy_n(flat.data() + from, made[k], flat.data() + end);
+            std::copy_n(cellX.data() + from, made[k], cellX.data() + end);
         }
+        end += made[k];
     }
-    const std::uint64_t total = sliceStart[sliceCount];
-    // Room for the flat copies too (at most two per flat vertex), so the
-    // list never moves.
-    mesh.vertices.reserve(
-        static_cast<std::size_t>(std::min<std::uint64_t>(total + 2 * flatCount, vertexLimit + 1)));
-    mesh.vertices.resize(static_cast<std::size_t>(total));
-    flat.assign(static_cast<std::size_t>(total), 0);
-    // A cell row's vertices are one run of the list: rowStart finds the
-    // run, cellX the cell within it.
-    const std::int64_t cellsX = lattice.cellHi[0] - lattice.cellLo[0];
-    const std::int64_t rowsPerSlice = lattice.cellHi[1] - lattice.cellLo[1];
-    const std::int64_t cellRows = rowsPerSlice * (lattice.cellHi[2] - lattice.cellLo[2]);
-    rowStart.assign(static_cast<std::size_t>(cellRows + 1), 0);
-    cellX.assign(static_cast<std::size_t>(total), 0);
-    const long slicesLong = static_cast<long>(sliceCount);
-#pragma omp parallel for schedule(dynamic, 4) num_threads(team) if (parallel)
-    for (long k = 0; k < slicesLong; ++k) {
-        std::vector<CellVertex>& list = slices[static_cast<std::size_t>(k)];
-        std::size_t at = static_cast<std::size_t>(sliceStart[static_cast<std::size_t>(k)]);
-        for (const CellVertex& v : list) {
-            const std::int64_t cell = static_cast<std::int64_t>(v.cell);
-            rowStart[static_cast<std::size_t>(cell / cellsX + 1)] += 1;
-            cellX[at] = static_cast<std::int32_t>(cell % cellsX);
-            mesh.vertices[at] = {v.position, v.normal};
-            flat[at] = v.flat ? 1 : 0;
-            ++at;
-        }
-        std::vector<CellVertex>().swap(list);
-    }
-    slices.clear();
+    mesh.vertices.resize(end);
+    flat.resize(end);
+    cellX.resize(end);
     for (std::size_t r = 1; r < rowStart.size(); ++r) {
         rowStart[r] += rowStart[r - 1];
     }
