@@ -1193,9 +1193,7 @@ public:
         checkSize();
         makeCellVertices();
         makeQuads();
-        classifyFlatTriangles();
-        smoothNormals();
-        copyFlatVertices();
+        shadeTriangles();
         return brick ? ownedPart() : std::move(mesh);
     }
 
@@ -1211,9 +1209,14 @@ private:
                            std::vector<std::size_t>* ownedQuads, std::size_t firstIndex) const;
     void makeQuads();
     glm::dvec3 crossOf(std::size_t t) const;
+    bool levelCorners(const std::uint32_t* tri) const;
+    void shadeTriangles();
+    void shadeInOnePass();
     void classifyFlatTriangles();
     void smoothNormals();
     void copyFlatVertices();
+    void copyFlatCorners(std::uint32_t* tri, bool up, std::vector<std::int32_t>& copies);
+    void normaliseSums(const std::vector<glm::dvec3>& accumulated);
     SurfaceMesh ownedPart() const;
 
     Lattice lattice;
@@ -1551,26 +1554,75 @@ glm::dvec3 DualContourBuild::crossOf(std::size_t t) const
     return glm::cross(B - A, C - A);
 }
 
+// Whether a triangle's corners are flat vertices at one height: a flat
+// floor's or top's when it turns up or down.
+bool DualContourBuild::levelCorners(const std::uint32_t* tri) const
+{
+    const float az = mesh.vertices[tri[0]].position.z;
+    return flat[tri[0]] && flat[tri[1]] && flat[tri[2]] &&
+           std::fabs(double(mesh.vertices[tri[1]].position.z) - double(az)) <= lattice.tol &&
+           std::fabs(double(mesh.vertices[tri[2]].position.z) - double(az)) <= lattice.tol;
+}
+
+// +1 for a triangle turned up, -1 down, 0 for one on its edge.
+std::int8_t flatTurn(const glm::dvec3& cross)
+{
+    return std::fabs(cross.z) > 1e-20 ? (cross.z > 0.0 ? 1 : -1) : 0;
+}
+
+void DualContourBuild::shadeTriangles()
+{
+    // Flat floors and tops get their own vertex copies with vertical
+    // normals, so their edges stay sharp; every other triangle adds its
+    // turn to its corners' smooth normals.
+    if (!parallel) {
+        shadeInOnePass();
+        return;
+    }
+    classifyFlatTriangles();
+    smoothNormals();
+    copyFlatVertices();
+}
+
+void DualContourBuild::shadeInOnePass()
+{
+    // On one thread a single walk over the triangles in order does all
+    // three: each triangle's turn is worked out once, and a vertex adds its
+    // triangles in the same order as smoothNormals.
+    const std::size_t triangles = mesh.indices.size() / 3;
+    const std::size_t shared = mesh.vertices.size();
+    std::vector<glm::dvec3> accumulated(shared, glm::dvec3(0.0));
+    // The cells' places in their rows are read no more: that room holds the
+    // upward copies.
+    std::vector<std::int32_t>& upCopy = cellX;
+    upCopy.assign(shared, -1);
+    std::vector<std::int32_t> downCopy(shared, -1);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        std::uint32_t* tri = &mesh.indices[3 * t];
+        const glm::dvec3 cross = crossOf(t);
+        const std::int8_t turn = levelCorners(tri) ? flatTurn(cross) : 0;
+        if (turn != 0) {
+            copyFlatCorners(tri, turn > 0, turn > 0 ? upCopy : downCopy);
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            accumulated[tri[c]] += cross;
+        }
+    }
+    normaliseSums(accumulated);
+}
+
 void DualContourBuild::classifyFlatTriangles()
 {
-    // Flat floors and tops: every corner a flat vertex at one height.
     const std::size_t triangles = mesh.indices.size() / 3;
     kind.assign(triangles, 0);
     const long triangleCount = static_cast<long>(triangles);
 #pragma omp parallel for schedule(static) num_threads(team) if (parallel)
     for (long tl = 0; tl < triangleCount; ++tl) {
         const std::size_t t = static_cast<std::size_t>(tl);
-        const std::uint32_t* tri = &mesh.indices[3 * t];
-        const float az = mesh.vertices[tri[0]].position.z;
-        if (!(flat[tri[0]] && flat[tri[1]] && flat[tri[2]] &&
-              std::fabs(double(mesh.vertices[tri[1]].position.z) - double(az)) <= lattice.tol &&
-              std::fabs(double(mesh.vertices[tri[2]].position.z) - double(az)) <= lattice.tol)) {
-            continue;
-        }
         // Only a triangle of flat vertices at one height needs its turn.
-        const glm::dvec3 cross = crossOf(t);
-        if (std::fabs(cross.z) > 1e-20) {
-            kind[t] = cross.z > 0.0 ? 1 : -1;
+        if (levelCorners(&mesh.indices[3 * t])) {
+            kind[t] = flatTurn(crossOf(t));
         }
     }
 }
@@ -1610,6 +1662,11 @@ void DualContourBuild::smoothNormals()
             }
         }
     }
+    normaliseSums(accumulated);
+}
+
+void DualContourBuild::normaliseSums(const std::vector<glm::dvec3>& accumulated)
+{
     const long vertices = static_cast<long>(accumulated.size());
 #pragma omp parallel for schedule(static) num_threads(team) if (parallel)
     for (long vl = 0; vl < vertices; ++vl) {
@@ -1622,37 +1679,37 @@ void DualContourBuild::smoothNormals()
 
 void DualContourBuild::copyFlatVertices()
 {
-    // Flat floors and tops get their own vertex copies with vertical
-    // normals, so their edges stay sharp: the copy of each vertex on an
-    // upward and on a downward flat, numbered after the shared vertices in
-    // the order the triangles first use them, each made and its corners
-    // renumbered as it is met.
+    // The copy of each vertex on an upward and on a downward flat, numbered
+    // after the shared vertices in the order the triangles first use them,
+    // each made and its corners renumbered as it is met.
     const std::size_t triangles = kind.size();
     const std::size_t shared = mesh.vertices.size();
-    // The cells' places in their rows are read no more: that room holds the
-    // upward copies.
     std::vector<std::int32_t>& upCopy = cellX;
     upCopy.assign(shared, -1);
     std::vector<std::int32_t> downCopy(shared, -1);
     for (std::size_t t = 0; t < triangles; ++t) {
-        if (kind[t] == 0) {
-            continue;
+        if (kind[t] != 0) {
+            copyFlatCorners(&mesh.indices[3 * t], kind[t] > 0, kind[t] > 0 ? upCopy : downCopy);
         }
-        const bool up = kind[t] > 0;
-        std::vector<std::int32_t>& copies = up ? upCopy : downCopy;
-        std::uint32_t* tri = &mesh.indices[3 * t];
-        for (int c = 0; c < 3; ++c) {
-            std::int32_t& copy = copies[tri[c]];
-            if (copy < 0) {
-                if (mesh.vertices.size() > vertexLimit) {
-                    tooLarge();
-                }
-                copy = static_cast<std::int32_t>(mesh.vertices.size());
-                mesh.vertices.push_back(
-                    {mesh.vertices[tri[c]].position, glm::vec3(0.0f, 0.0f, up ? 1.0f : -1.0f)});
+    }
+}
+
+// A flat triangle's corners renumbered to their copies on its flat, each
+// copy made the first time a triangle meets it.
+void DualContourBuild::copyFlatCorners(std::uint32_t* tri, bool up,
+                                       std::vector<std::int32_t>& copies)
+{
+    for (int c = 0; c < 3; ++c) {
+        std::int32_t& copy = copies[tri[c]];
+        if (copy < 0) {
+            if (mesh.vertices.size() > vertexLimit) {
+                tooLarge();
             }
-            tri[c] = static_cast<std::uint32_t>(copy);
+            copy = static_cast<std::int32_t>(mesh.vertices.size());
+            mesh.vertices.push_back(
+                {mesh.vertices[tri[c]].position, glm::vec3(0.0f, 0.0f, up ? 1.0f : -1.0f)});
         }
+        tri[c] = static_cast<std::uint32_t>(copy);
     }
 }
 
