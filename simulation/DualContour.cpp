@@ -47,6 +47,20 @@ constexpr std::array<std::uint16_t, 256> changingEdges()
 }
 constexpr std::array<std::uint16_t, 256> kChangingEdges = changingEdges();
 
+// Corner signs read two a row, in the order 0 1 3 2 4 5 7 6 (each row's
+// two in increasing x), put in corner order: bits 2 and 3 and bits 6 and
+// 7 swap.
+constexpr std::array<std::uint8_t, 256> cornerOrder()
+{
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned read = 0; read < 256; ++read) {
+        const unsigned swapped = (read & 0x33u) | (read & 0x44u) << 1 | (read & 0x88u) >> 1;
+        table[read] = static_cast<std::uint8_t>(swapped);
+    }
+    return table;
+}
+constexpr std::array<std::uint8_t, 256> kCornerOrder = cornerOrder();
+
 [[noreturn]] void tooLarge()
 {
     throw std::runtime_error("TriDexel dual contour mesh is too large");
@@ -638,13 +652,60 @@ public:
         return near;
     }
 
-    Crossing crossing(const Index3& cell, int edge, const Neighbourhood& near) const
+    // The cell's neighbourhood, read from its row window the first time a
+    // crossing's gradient needs it: the flat crossings of a floor or top
+    // need only the cell's corners.
+    class LazyNeighbourhood
+    {
+    public:
+        LazyNeighbourhood(const Lattice& lattice, const Index3& cell, const RowWindow& window)
+            : m_lattice(lattice), m_cell(cell), m_window(window)
+        {
+        }
+        const Neighbourhood& get()
+        {
+            if (!m_made) {
+                m_near = m_lattice.neighbourhood(m_cell, m_window);
+                m_made = true;
+            }
+            return m_near;
+        }
+
+    private:
+        const Lattice& m_lattice;
+        const Index3& m_cell;
+        const RowWindow& m_window;
+        bool m_made = false;
+        Neighbourhood m_near;
+    };
+
+    // The signs of a cell's eight corners, bit c for corner c, from its
+    // row window: the same bits its neighbourhood holds.
+    unsigned cornerSigns(const Index3& cell, const RowWindow& window) const
+    {
+        const std::int64_t x = cell[0] - pointLo[0];
+        const std::int64_t w = x / 64;
+        const int b = static_cast<int>(x % 64);
+        // Two bits of a row, x and x + 1 (within the row: a cell's far
+        // corner is a lattice point).
+        const auto two = [&](int r) {
+            const std::uint64_t* bitsRow = window.rows[r];
+            const std::uint64_t spill = b == 63 ? bitsRow[w + 1] << 1 : 0;
+            return static_cast<unsigned>(((bitsRow[w] >> b) | spill) & 3u);
+        };
+        // Rows (dy, dz) = (1, 1), (2, 1), (1, 2), (2, 2) hold corners 0 1,
+        // 3 2, 4 5 and 7 6.
+        return kCornerOrder[two(5) | two(6) << 2 | two(9) << 4 | two(10) << 6];
+    }
+
+    Crossing crossing(const Index3& cell, int edge, unsigned corners,
+                      LazyNeighbourhood& lazyNear) const
     {
         const int* ca = kCorner[kEdge[edge][0]];
         const int s = kEdge[edge][2];
         // The edge runs from A one step along s.
         const Index3 A{cell[0] + ca[0], cell[1] + ca[1], cell[2] + ca[2]};
-        const bool aInside = near.at(A[0], A[1], A[2]) != 0;
+        const bool aInside = (corners >> kEdge[edge][0] & 1u) != 0;
         const glm::dvec3 P = point(A[0], A[1], A[2]);
         const double ta = P[s];
         const double tb = ta + w;
@@ -677,6 +738,7 @@ public:
         // Central differences of the signs at both ends, each a whole
         // number from -2 to 2. A neighbour past the lattice reads as air like
         // the air layer it would be clamped to.
+        const Neighbourhood& near = lazyNear.get();
         const int bitA = static_cast<int>((A[0] - near.base[0]) +
                                           4 * ((A[1] - near.base[1]) + 4 * (A[2] - near.base[2])));
         const int step[3] = {1, 4, 16};
@@ -696,16 +758,16 @@ public:
     bool cellVertex(const Index3& cell, CellVertex& out, SharedFaces* faces = nullptr,
                     const RowWindow* window = nullptr, const LevelPlaces* places = nullptr) const
     {
-        const Neighbourhood near =
-            neighbourhood(cell, window != nullptr ? *window : rowWindow(cell[1], cell[2]));
-        // The corners' signs, bit c for corner c: corner (x, y, z) is bit
-        // 21 + x + 4 y + 16 z of the neighbourhood.
-        const auto bit = [&](int b) { return static_cast<unsigned>(near.signs >> b & 1u); };
-        const unsigned corners = bit(21) | bit(22) << 1 | bit(26) << 2 | bit(25) << 3 |
-                                 bit(37) << 4 | bit(38) << 5 | bit(42) << 6 | bit(41) << 7;
+        RowWindow ownWindow;
+        if (window == nullptr) {
+            ownWindow = rowWindow(cell[1], cell[2]);
+            window = &ownWindow;
+        }
+        const unsigned corners = cornerSigns(cell, *window);
         if (corners == 0 || corners == 0xFFu) {
             return false;
         }
+        LazyNeighbourhood near(*this, cell, *window);
         // Each crossing is made here or taken from the neighbour that made
         // it, and passed on by pointer; only the faces the next cells read
         // get copies.
@@ -735,7 +797,7 @@ public:
             } else if (atY != nullptr && y >= 0 && atY->known[y]) {
                 crossings[count] = &atY->crossings[y];
             } else {
-                made[e] = crossing(cell, e, near);
+                made[e] = crossing(cell, e, corners, near);
                 crossings[count] = &made[e];
             }
             edges[count] = e;
