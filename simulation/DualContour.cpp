@@ -85,57 +85,65 @@ struct CellVertex
 
 using Index3 = std::array<std::int64_t, 3>;
 
-// The crossings on one face of a cell whose vertex was made, kept for the
-// neighbour across it: that cell has the same four edges on its side of
-// the face (the same lattice points, so the same crossings). A crossing is
-// a pure function of its edge, so taking it from the neighbour changes
-// nothing but the time.
-struct FaceCrossings
+// The crossings the cells of one slice share as the vertices are made row
+// by row, each row in increasing i, kept by lattice edge: a crossing is a
+// pure function of its edge, and each edge lies on four cells, so the
+// first cell to need it makes it in its slot and the others read it there.
+// On a flat floor three of each cell's four crossings come from its
+// neighbours, and none is copied.
+class SharedCrossings
 {
-    std::int64_t owner = -2; // the i (or row) of the cell that made them
-    bool known[4] = {false, false, false, false};
-    Crossing crossings[4];
-};
-
-// The faces the cells of one slice share as the vertices are made row by
-// row, each row in increasing i: the face at x + 1 of the last cell (the
-// next cell's face at x) and the faces at y + 1 of the row before (the
-// faces at y of this row). On a flat floor three of each cell's four
-// crossings come from its neighbours.
-struct SharedFaces
-{
-    // Slots of each edge on the faces at x + 1, x, y + 1 and y: an edge at
-    // x + 1 (1, 5, 9, 10) is the next cell's edge at x (3, 7, 8, 11) of the
-    // same slot, and likewise at y + 1 (2, 6, 10, 11) and y (0, 4, 8, 9).
-    static constexpr int kAtXPlus[12] = {-1, 0, -1, -1, -1, 1, -1, -1, -1, 2, 3, -1};
-    static constexpr int kAtX[12] = {-1, -1, -1, 0, -1, -1, -1, 1, 2, -1, -1, 3};
-    static constexpr int kAtYPlus[12] = {-1, -1, 0, -1, -1, -1, 1, -1, -1, -1, 2, 3};
-    static constexpr int kAtY[12] = {0, -1, -1, -1, 1, -1, -1, -1, 3, 2, -1, -1};
+public:
+    struct Slot
+    {
+        Crossing crossing;
+        std::int64_t tag = -1; // the edge row it holds a crossing of
+    };
 
     // One a thread, kept over its slices: made afresh for each slice, the
-    // rows' faces were a page fault and a clearing of every face a slice.
-    explicit SharedFaces(std::int64_t cellsX) : previousRow(cellsX), currentRow(cellsX) {}
-
-    // Called before each row of a slice, rows in increasing j, with a tag
-    // one more than the last row's within a slice and apart from every
-    // other slice's tags (never below 0): the faces a slice before left
-    // behind never pass for the row before.
-    void startRow(std::int64_t tag)
+    // rows were a page fault and a clearing of every slot a slice.
+    explicit SharedCrossings(std::int64_t cellsX)
+        : m_width(static_cast<std::size_t>(cellsX + 1)), m_slots(8 * m_width)
     {
-        row = tag;
-        std::swap(previousRow, currentRow);
-        right[0].owner = -2;
-        right[1].owner = -2;
     }
 
-    // The faces at x + 1 by the parity of their cell's i: a cell reads its
-    // left neighbour's while it fills its own.
-    FaceCrossings right[2];
-    std::int64_t row = 0;
-    // By the cell's i less the lattice's first cell; owner holds the row's
-    // tag.
-    std::vector<FaceCrossings> previousRow;
-    std::vector<FaceCrossings> currentRow;
+    // Called before each cell row, with the tags of its edge rows at y = j
+    // and y = j + 1, apart from every other edge row's of the slice and
+    // from every other slice's (never below 0): the slots a row or slice
+    // before left behind never pass for this one's.
+    void startRow(std::int64_t j, std::int64_t tagJ, std::int64_t tagJPlus)
+    {
+        const std::size_t here = static_cast<std::size_t>(j & 1);
+        const std::size_t next = here ^ 1u;
+        // The rows of slots: X edges by y parity and z (k or k + 1), Y
+        // edges by z, Z edges by y parity; the X and Z edges at y = j + 1
+        // are the next cell row's at y = j.
+        const std::size_t xRow[2][2] = {{here * 2, here * 2 + 1}, {next * 2, next * 2 + 1}};
+        const std::size_t yRow[2] = {4, 5};
+        const std::size_t zRow[2] = {6 + here, 6 + next};
+        // Each edge's row, its offset in x, and whether it lies at y + 1.
+        const std::size_t row[12] = {xRow[0][0], yRow[0], xRow[1][0], yRow[0], xRow[0][1], yRow[1],
+                                     xRow[1][1], yRow[1], zRow[0],    zRow[0], zRow[1],    zRow[1]};
+        constexpr std::size_t kXPlus[12] = {0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0};
+        constexpr bool kYPlus[12] = {false, false, true,  false, false, false,
+                                     true,  false, false, false, true,  true};
+        for (int e = 0; e < 12; ++e) {
+            m_rows[e] = &m_slots[row[e] * m_width + kXPlus[e]];
+            // A Y edge's row belongs to this cell row alone.
+            m_tags[e] = kYPlus[e] ? tagJPlus : tagJ;
+        }
+    }
+
+    // The slot of edge e of the cell x cells past the lattice's first, and
+    // the tag it holds when it holds that edge's crossing.
+    Slot& slot(int e, std::int64_t x) const { return m_rows[e][x]; }
+    std::int64_t tag(int e) const { return m_tags[e]; }
+
+private:
+    std::size_t m_width;
+    std::vector<Slot> m_slots;
+    Slot* m_rows[12] = {};
+    std::int64_t m_tags[12] = {};
 };
 
 // Where the vertex of a level cell lies across the lattice: one whose four
@@ -165,12 +173,6 @@ struct Neighbourhood
 {
     Index3 base{0, 0, 0}; // the cell - 1 corner
     std::uint64_t signs = 0;
-
-    int at(std::int64_t i, std::int64_t j, std::int64_t k) const
-    {
-        return static_cast<int>(signs >> ((i - base[0]) + 4 * ((j - base[1]) + 4 * (k - base[2]))) &
-                                1u);
-    }
 };
 
 // The normal of a crossing from the sign differences at its edge's ends
@@ -186,11 +188,12 @@ public:
         return normals;
     }
 
-    const glm::dvec3& normal(const int g[3], int axis, bool aInside) const
+    static std::size_t index(const int g[3], int axis, bool aInside)
     {
-        return m_normals[static_cast<std::size_t>(
-            (g[0] + 2) + 5 * ((g[1] + 2) + 5 * ((g[2] + 2) + 5 * (2 * axis + (aInside ? 1 : 0)))))];
+        return static_cast<std::size_t>(
+            (g[0] + 2) + 5 * ((g[1] + 2) + 5 * ((g[2] + 2) + 5 * (2 * axis + (aInside ? 1 : 0)))));
     }
+    const glm::dvec3& at(std::size_t index) const { return m_normals[index]; }
 
 private:
     GradientNormals()
@@ -652,6 +655,57 @@ public:
         return near;
     }
 
+    // The normal table's index (GradientNormals) of edge E's crossing from
+    // its neighbourhood's signs: each sign's bit is fixed by the edge, so
+    // the differences take constant shifts.
+    template <int E> static std::size_t gradientIndexOf(std::uint64_t signs, bool aInside)
+    {
+        constexpr int s = kEdge[E][2];
+        constexpr const int* ca = kCorner[kEdge[E][0]];
+        // Corner (x, y, z) of the cell is bit 21 + x + 4 y + 16 z.
+        constexpr int bitA = 21 + ca[0] + 4 * ca[1] + 16 * ca[2];
+        constexpr int step[3] = {1, 4, 16};
+        constexpr int bitB = bitA + step[s];
+        const auto sign = [signs](int bit) { return static_cast<int>(signs >> bit & 1u); };
+        int g[3];
+#pragma GCC unroll 3
+        for (int axis = 0; axis < 3; ++axis) {
+            const int d = step[axis];
+            g[axis] = sign(bitA - d) - sign(bitA + d) + sign(bitB - d) - sign(bitB + d);
+        }
+        return GradientNormals::index(g, s, aInside);
+    }
+
+    static std::size_t gradientIndex(int edge, std::uint64_t signs, bool aInside)
+    {
+        switch (edge) {
+        case 0:
+            return gradientIndexOf<0>(signs, aInside);
+        case 1:
+            return gradientIndexOf<1>(signs, aInside);
+        case 2:
+            return gradientIndexOf<2>(signs, aInside);
+        case 3:
+            return gradientIndexOf<3>(signs, aInside);
+        case 4:
+            return gradientIndexOf<4>(signs, aInside);
+        case 5:
+            return gradientIndexOf<5>(signs, aInside);
+        case 6:
+            return gradientIndexOf<6>(signs, aInside);
+        case 7:
+            return gradientIndexOf<7>(signs, aInside);
+        case 8:
+            return gradientIndexOf<8>(signs, aInside);
+        case 9:
+            return gradientIndexOf<9>(signs, aInside);
+        case 10:
+            return gradientIndexOf<10>(signs, aInside);
+        default:
+            return gradientIndexOf<11>(signs, aInside);
+        }
+    }
+
     // The cell's neighbourhood, read from its row window the first time a
     // crossing's gradient needs it: the flat crossings of a floor or top
     // need only the cell's corners.
@@ -738,24 +792,14 @@ public:
         // Central differences of the signs at both ends, each a whole
         // number from -2 to 2. A neighbour past the lattice reads as air like
         // the air layer it would be clamped to.
-        const Neighbourhood& near = lazyNear.get();
-        const int bitA = static_cast<int>((A[0] - near.base[0]) +
-                                          4 * ((A[1] - near.base[1]) + 4 * (A[2] - near.base[2])));
-        const int step[3] = {1, 4, 16};
-        const int bitB = bitA + step[s];
-        const auto sign = [&](int bit) { return static_cast<int>(near.signs >> bit & 1u); };
-        int g[3];
-        for (int axis = 0; axis < 3; ++axis) {
-            const int d = step[axis];
-            g[axis] = sign(bitA - d) - sign(bitA + d) + sign(bitB - d) - sign(bitB + d);
-        }
-        c.normal = GradientNormals::table().normal(g, s, aInside);
+        const std::uint64_t signs = lazyNear.get().signs;
+        c.normal = m_normals.at(gradientIndex(edge, signs, aInside));
         return c;
     }
 
-    // `faces`, when given, carries the crossings the cells of one slice
+    // `shared`, when given, carries the crossings the cells of one slice
     // share with their neighbours; `window`, the rows around the cell's row.
-    bool cellVertex(const Index3& cell, CellVertex& out, SharedFaces* faces = nullptr,
+    bool cellVertex(const Index3& cell, CellVertex& out, SharedCrossings* shared = nullptr,
                     const RowWindow* window = nullptr, const LevelPlaces* places = nullptr) const
     {
         RowWindow ownWindow;
@@ -768,61 +812,26 @@ public:
             return false;
         }
         LazyNeighbourhood near(*this, cell, *window);
-        // Each crossing is made here or taken from the neighbour that made
-        // it, and passed on by pointer; only the faces the next cells read
-        // get copies.
+        // Each crossing is made here or taken from the slot a neighbour made
+        // it in, and passed on by pointer.
         Crossing made[12];
         const Crossing* crossings[12];
-        int edges[12];
         int count = 0;
-        const FaceCrossings* atX = nullptr;
-        const FaceCrossings* atY = nullptr;
-        if (faces != nullptr) {
-            const FaceCrossings& left = faces->right[(cell[0] - 1) & 1];
-            if (left.owner == cell[0] - 1) {
-                atX = &left;
-            }
-            const FaceCrossings& below =
-                faces->previousRow[static_cast<std::size_t>(cell[0] - cellLo[0])];
-            if (below.owner == faces->row - 1) {
-                atY = &below;
-            }
-        }
+        const std::int64_t column = cell[0] - cellLo[0];
         for (unsigned changing = kChangingEdges[corners]; changing != 0; changing &= changing - 1) {
             const int e = __builtin_ctz(changing);
-            const int x = SharedFaces::kAtX[e];
-            const int y = SharedFaces::kAtY[e];
-            if (atX != nullptr && x >= 0 && atX->known[x]) {
-                crossings[count] = &atX->crossings[x];
-            } else if (atY != nullptr && y >= 0 && atY->known[y]) {
-                crossings[count] = &atY->crossings[y];
+            if (shared != nullptr) {
+                SharedCrossings::Slot& slot = shared->slot(e, column);
+                if (slot.tag != shared->tag(e)) {
+                    slot.crossing = crossing(cell, e, corners, near);
+                    slot.tag = shared->tag(e);
+                }
+                crossings[count] = &slot.crossing;
             } else {
                 made[e] = crossing(cell, e, corners, near);
                 crossings[count] = &made[e];
             }
-            edges[count] = e;
             ++count;
-        }
-        if (faces != nullptr) {
-            FaceCrossings& atXPlus = faces->right[cell[0] & 1];
-            FaceCrossings& atYPlus =
-                faces->currentRow[static_cast<std::size_t>(cell[0] - cellLo[0])];
-            atXPlus.owner = cell[0];
-            atYPlus.owner = faces->row;
-            for (int slot = 0; slot < 4; ++slot) {
-                atXPlus.known[slot] = false;
-                atYPlus.known[slot] = false;
-            }
-            for (int c = 0; c < count; ++c) {
-                if (const int slot = SharedFaces::kAtXPlus[edges[c]]; slot >= 0) {
-                    atXPlus.crossings[slot] = *crossings[c];
-                    atXPlus.known[slot] = true;
-                }
-                if (const int slot = SharedFaces::kAtYPlus[edges[c]]; slot >= 0) {
-                    atYPlus.crossings[slot] = *crossings[c];
-                    atYPlus.known[slot] = true;
-                }
-            }
         }
         if (places != nullptr && (corners == 0x0Fu || corners == 0xF0u) &&
             levelVertex(cell, crossings, *places, out)) {
@@ -1100,6 +1109,7 @@ public:
 
 private:
     const TriDexelStock& m_stock;
+    const GradientNormals& m_normals = GradientNormals::table();
 };
 
 // Calls visit(w, mixed, upright) for each word of the cell row (j, k):
@@ -1394,19 +1404,20 @@ void DualContourBuild::makeCellVertices()
     const std::int64_t rowTags = rowsPerSlice + 2;
 #pragma omp parallel num_threads(team) if (parallel)
     {
-        SharedFaces faces(lattice.cellHi[0] - lattice.cellLo[0]);
+        SharedCrossings shared(lattice.cellHi[0] - lattice.cellLo[0]);
 #pragma omp for schedule(dynamic, 1)
         for (std::int64_t k = zLo; k < zHi; ++k) {
             const std::size_t slice = static_cast<std::size_t>(k - zLo);
             std::size_t at = sliceStart[slice];
             for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
                 const std::int64_t row = (j - lattice.cellLo[1]) + rowsPerSlice * (k - zLo);
-                faces.startRow((j - lattice.cellLo[1]) + rowTags * (k - zLo));
+                const std::int64_t tag = (j - lattice.cellLo[1]) + rowTags * (k - zLo);
+                shared.startRow(j, tag, tag + 1);
                 const Lattice::RowWindow window = lattice.rowWindow(j, k);
                 const std::size_t rowBegin = at;
                 forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
                     CellVertex vertex;
-                    if (lattice.cellVertex({i, j, k}, vertex, &faces, &window, &places)) {
+                    if (lattice.cellVertex({i, j, k}, vertex, &shared, &window, &places)) {
                         mesh.vertices[at] = {vertex.position, vertex.normal};
                         flat[at] = vertex.flat ? 1 : 0;
                         cellX[at] = static_cast<std::int32_t>(i - lattice.cellLo[0]);
