@@ -74,6 +74,9 @@ struct Crossing
     glm::dvec3 normal;
     int axis;
     bool flat;
+    // +1 or -1 when the normal is exactly (0, 0, +-1) (x and y zero of
+    // either sign), else 0: what a level cell asks of each crossing.
+    std::int8_t vertical;
 };
 
 struct CellVertex
@@ -175,6 +178,15 @@ struct Neighbourhood
     std::uint64_t signs = 0;
 };
 
+// Crossing::vertical of a normal.
+std::int8_t verticalOf(const glm::dvec3& normal)
+{
+    if (normal.x != 0.0 || normal.y != 0.0) {
+        return 0;
+    }
+    return normal.z == 1.0 ? 1 : normal.z == -1.0 ? -1 : 0;
+}
+
 // The normal of a crossing from the sign differences at its edge's ends
 // (g, each from -2 to 2) and its edge's axis and inner end: the gradient
 // leaned a little along the edge, or the edge's direction where that
@@ -194,6 +206,7 @@ public:
             (g[0] + 2) + 5 * ((g[1] + 2) + 5 * ((g[2] + 2) + 5 * (2 * axis + (aInside ? 1 : 0)))));
     }
     const glm::dvec3& at(std::size_t index) const { return m_normals[index]; }
+    std::int8_t vertical(std::size_t index) const { return m_vertical[index]; }
 
 private:
     GradientNormals()
@@ -217,6 +230,8 @@ private:
                                 length2 < 1e-16 || !(glm::dot(raw, h) > 0.0)
                                     ? h
                                     : raw / std::sqrt(length2);
+                            const std::size_t at = index(g, axis, inside != 0);
+                            m_vertical[at] = verticalOf(m_normals[at]);
                         }
                     }
                 }
@@ -225,6 +240,7 @@ private:
     }
 
     glm::dvec3 m_normals[5 * 5 * 5 * 6];
+    std::int8_t m_vertical[5 * 5 * 5 * 6];
 };
 
 class Lattice
@@ -787,13 +803,16 @@ public:
             c.flat = true;
             c.normal = glm::dvec3(0.0);
             c.normal[s] = aInside ? 1.0 : -1.0;
+            c.vertical = static_cast<std::int8_t>(aInside ? 1 : -1);
             return c;
         }
         // Central differences of the signs at both ends, each a whole
         // number from -2 to 2. A neighbour past the lattice reads as air like
         // the air layer it would be clamped to.
         const std::uint64_t signs = lazyNear.get().signs;
-        c.normal = m_normals.at(gradientIndex(edge, signs, aInside));
+        const std::size_t normal = gradientIndex(edge, signs, aInside);
+        c.normal = m_normals.at(normal);
+        c.vertical = m_normals.vertical(normal);
         return c;
     }
 
@@ -938,15 +957,14 @@ public:
         const LevelPlaces::Place& px = places.x[static_cast<std::size_t>(cell[0] - cellLo[0])];
         const LevelPlaces::Place& py = places.y[static_cast<std::size_t>(cell[1] - cellLo[1])];
         const double h0 = crossings[0]->position.z;
-        const double up = crossings[0]->normal.z;
-        if (!px.level || !py.level || (up != 1.0 && up != -1.0)) {
+        const std::int8_t up = crossings[0]->vertical;
+        if (!px.level || !py.level || up == 0) {
             return false;
         }
         bool anyFlat = false;
         for (int c = 0; c < 4; ++c) {
             const Crossing& crossing = *crossings[c];
-            if (crossing.normal.x != 0.0 || crossing.normal.y != 0.0 || crossing.normal.z != up ||
-                std::fabs(crossing.position.z - h0) > tol) {
+            if (crossing.vertical != up || std::fabs(crossing.position.z - h0) > tol) {
                 return false;
             }
             anyFlat = anyFlat || crossing.flat;
@@ -955,7 +973,7 @@ public:
             return false;
         }
         out.position = glm::vec3(glm::dvec3(px.at, py.at, h0));
-        out.normal = glm::vec3(0.0f, 0.0f, static_cast<float>(up));
+        out.normal = glm::vec3(0.0f, 0.0f, up > 0 ? 1.0f : -1.0f);
         out.flat = true;
         return true;
     }
