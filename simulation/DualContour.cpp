@@ -1570,13 +1570,18 @@ std::size_t DualContourBuild::sliceQuads(int axis, std::int64_t k, std::uint32_t
                 static_cast<std::uint64_t>(k) < brick->z1) {
                 ownedQuads->push_back(firstIndex + used);
             }
+            // Turned by the sign at the edge's lower end: (q0, q3, q2), (q0,
+            // q2, q1) for air there, (q0, q1, q2), (q0, q2, q3) for inside.
+            const std::uint32_t second = static_cast<std::uint32_t>(sLo ? q[1] : q[3]);
+            const std::uint32_t last = static_cast<std::uint32_t>(sLo ? q[3] : q[1]);
             std::uint32_t* quad = out + used;
             used += 6;
-            const std::int64_t order[2][6] = {{q[0], q[3], q[2], q[0], q[2], q[1]},
-                                              {q[0], q[1], q[2], q[0], q[2], q[3]}};
-            for (int c = 0; c < 6; ++c) {
-                quad[c] = static_cast<std::uint32_t>(order[sLo][c]);
-            }
+            quad[0] = static_cast<std::uint32_t>(q[0]);
+            quad[1] = second;
+            quad[2] = static_cast<std::uint32_t>(q[2]);
+            quad[3] = static_cast<std::uint32_t>(q[0]);
+            quad[4] = static_cast<std::uint32_t>(q[2]);
+            quad[5] = last;
         });
     }
     return used;
