@@ -1322,6 +1322,8 @@ private:
     SurfaceMesh mesh;
     std::vector<std::uint8_t> flat;      // per vertex
     std::vector<std::uint32_t> rowStart; // per cell row, its first vertex
+    std::vector<std::size_t> sliceFirst; // per slice of cells, its first vertex (and the end)
+    std::vector<std::size_t> listFirst;  // per list of quads, its first triangle (one thread)
     std::vector<std::int32_t> cellX;     // per vertex, its cell within the row (then its up copy)
     std::vector<std::size_t> owned;      // a brick's quads, by first index
     std::vector<std::int8_t> kind;       // per triangle: +1 up, -1 down, 0 not flat
@@ -1457,7 +1459,9 @@ void DualContourBuild::settleVertices(const std::vector<std::size_t>& sliceStart
     // A slice that made fewer vertices than its bound moves the slices
     // above it down; the rows' counts become their first vertices.
     std::size_t end = 0;
+    sliceFirst.assign(sliceCount + 1, 0);
     for (std::size_t k = 0; k < sliceCount; ++k) {
+        sliceFirst[k] = end;
         if (end != sliceStart[k]) {
             const std::size_t from = sliceStart[k];
             std::copy_n(mesh.vertices.data() + from, made[k], mesh.vertices.data() + end);
@@ -1466,6 +1470,7 @@ void DualContourBuild::settleVertices(const std::vector<std::size_t>& sliceStart
         }
         end += made[k];
     }
+    sliceFirst[sliceCount] = end;
     mesh.vertices.resize(end);
     flat.resize(end);
     cellX.resize(end);
@@ -1611,13 +1616,16 @@ void DualContourBuild::makeQuads()
         // the list's room is never filled with zeros first.
         mesh.indices.reserve(start.back());
         std::vector<std::uint32_t> slice(largest);
+        listFirst.assign(static_cast<std::size_t>(lists) + 1, 0);
         for (long s = 0; s < lists; ++s) {
+            listFirst[static_cast<std::size_t>(s)] = mesh.indices.size() / 3;
             const std::size_t used =
                 sliceQuads(static_cast<int>(s / slabs), kLow + s % slabs, slice.data(),
                            brick ? &owned : nullptr, mesh.indices.size());
             mesh.indices.insert(mesh.indices.end(), slice.begin(),
                                 slice.begin() + static_cast<std::ptrdiff_t>(used));
         }
+        listFirst.back() = mesh.indices.size() / 3;
         return;
     }
     // Slices in parallel, each at its own place in the list. For the whole
@@ -1682,30 +1690,79 @@ void DualContourBuild::shadeTriangles()
 
 void DualContourBuild::shadeInOnePass()
 {
-    // On one thread a single walk over the triangles in order does all
-    // three: each triangle's turn is worked out once, and a vertex adds its
-    // triangles in the same order as smoothNormals.
+    // On one thread each triangle's turn is worked out once. The cells of
+    // slice c share their vertices with the X and Y quads of edge slabs c
+    // and c + 1 and the Z quads of slab c alone, so walking X slab m, Y
+    // slab m - 1 and Z slab m - 2 at step m adds each vertex's triangles
+    // in list order, as smoothNormals does, and leaves slice m - 2 summed:
+    // only three slices' sums are held, in a ring, not one a vertex.
+    const std::int64_t kLow = lattice.pointLo[2];
+    const std::int64_t slabs = static_cast<std::int64_t>(listFirst.size() - 1) / 3;
+    std::size_t span = 1;
+    for (std::size_t c = 0; c < sliceCount; ++c) {
+        span = std::max(span, sliceFirst[std::min(c + 3, sliceCount)] - sliceFirst[c]);
+    }
+    std::size_t ring = 1;
+    while (ring < span) {
+        ring *= 2;
+    }
+    const std::size_t wrap = ring - 1;
+    std::vector<glm::dvec3> sums(ring, glm::dvec3(0.0));
+    // The flat triangles, bit t % 64 of word t / 64, and which of them
+    // face up: their copies are made after, in triangle order.
     const std::size_t triangles = mesh.indices.size() / 3;
-    const std::size_t shared = mesh.vertices.size();
-    std::vector<glm::dvec3> accumulated(shared, glm::dvec3(0.0));
+    std::vector<std::uint64_t> flats((triangles + 63) / 64, 0);
+    std::vector<std::uint64_t> ups(flats.size(), 0);
+    const auto shade = [&](std::size_t t) {
+        const std::uint32_t* tri = &mesh.indices[3 * t];
+        const glm::dvec3 cross = crossOf(t);
+        if (levelCorners(tri)) {
+            if (const std::int8_t turn = flatTurn(cross); turn != 0) {
+                flats[t / 64] |= std::uint64_t{1} << (t % 64);
+                ups[t / 64] |= std::uint64_t{turn > 0 ? 1u : 0u} << (t % 64);
+                return;
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            sums[tri[c] & wrap] += cross;
+        }
+    };
+    for (std::int64_t m = kLow; m < kLow + slabs + 2; ++m) {
+        for (std::int64_t axis = 0; axis < 3; ++axis) {
+            const std::int64_t slab = m - axis - kLow;
+            if (slab >= 0 && slab < slabs) {
+                const std::size_t list = static_cast<std::size_t>(axis * slabs + slab);
+                for (std::size_t t = listFirst[list]; t < listFirst[list + 1]; ++t) {
+                    shade(t);
+                }
+            }
+        }
+        const std::int64_t done = m - 2 - zLo;
+        if (done < 0 || done >= static_cast<std::int64_t>(sliceCount)) {
+            continue;
+        }
+        const std::size_t slice = static_cast<std::size_t>(done);
+        for (std::size_t v = sliceFirst[slice]; v < sliceFirst[slice + 1]; ++v) {
+            glm::dvec3& sum = sums[v & wrap];
+            if (glm::dot(sum, sum) > 1e-20) {
+                mesh.vertices[v].normal = glm::vec3(glm::normalize(sum));
+            }
+            sum = glm::dvec3(0.0);
+        }
+    }
     // The cells' places in their rows are read no more: that room holds the
     // upward copies.
     std::vector<std::int32_t>& upCopy = cellX;
-    upCopy.assign(shared, -1);
-    std::vector<std::int32_t> downCopy(shared, -1);
-    for (std::size_t t = 0; t < triangles; ++t) {
-        std::uint32_t* tri = &mesh.indices[3 * t];
-        const glm::dvec3 cross = crossOf(t);
-        const std::int8_t turn = levelCorners(tri) ? flatTurn(cross) : 0;
-        if (turn != 0) {
-            copyFlatCorners(tri, turn > 0, turn > 0 ? upCopy : downCopy);
-            continue;
-        }
-        for (int c = 0; c < 3; ++c) {
-            accumulated[tri[c]] += cross;
+    upCopy.assign(mesh.vertices.size(), -1);
+    std::vector<std::int32_t> downCopy(mesh.vertices.size(), -1);
+    for (std::size_t w = 0; w < flats.size(); ++w) {
+        for (std::uint64_t bits = flats[w]; bits != 0; bits &= bits - 1) {
+            const int b = __builtin_ctzll(bits);
+            const bool up = (ups[w] >> b & 1u) != 0;
+            copyFlatCorners(&mesh.indices[3 * (64 * w + static_cast<std::size_t>(b))], up,
+                            up ? upCopy : downCopy);
         }
     }
-    normaliseSums(accumulated);
 }
 
 void DualContourBuild::classifyFlatTriangles()
