@@ -102,10 +102,7 @@ void DexelBlockCut::take(std::uint64_t column, std::uint64_t row, double a, doub
     }
 }
 
-bool uprightChordsApply(const CutSample& sample)
-{
-    return upright(sample) && identityRotation(sample.inverse) && moderate(sample.tip);
-}
+namespace {
 
 // detail::cylinder's arithmetic for these lines, every step kept in its
 // order, with what cannot change a bit left out: the rotation (the
@@ -113,34 +110,97 @@ bool uprightChordsApply(const CutSample& sample)
 // axial coordinate is never -0, the difference of a +0 and the tip), the
 // slab (the line runs at one height within it) and the clip below the tip
 // (the rows cut lie above it).
-void listUprightChords(const DexelGrid& grid, const glm::dvec3& tip, double radius,
-                       const IndexRange& columns, Chord* out)
+struct UprightChordTerms
+{
+    double B = 0.0;
+    double BB = 0.0;
+    double onAxisSquared = 0.0;
+    double rr = 0.0;
+    double tipAcross = 0.0;
+};
+
+UprightChordTerms uprightChordTerms(const DexelGrid& grid, const glm::dvec3& tip, double radius)
 {
     const double onAxis = 0.0 - tip[grid.axis];
     const double B = 2.0 * onAxis;
-    const double BB = B * B;
-    const double onAxisSquared = onAxis * onAxis;
-    const double rr = radius * radius;
-    const double tipAcross = tip[firstTransverse(grid.axis)];
+    return {B, B * B, onAxis * onAxis, radius * radius, tip[firstTransverse(grid.axis)]};
+}
+
+Chord uprightChord(const UprightChordTerms& terms, double across)
+{
     constexpr double kMiss = std::numeric_limits<double>::quiet_NaN();
-    for (std::uint64_t j = columns.first; j <= columns.last; ++j, ++out) {
-        const double across = (grid.min1 + (static_cast<double>(j) + 0.5) * grid.cell) - tipAcross;
-        const double C = onAxisSquared + across * across - rr;
-        const double disc = BB - 4.0 * C;
-        *out = {kMiss, kMiss};
-        if (disc < 0.0) {
-            continue;
-        }
-        // The stable form of the roots, with A = 1.
-        const double q = -0.5 * (B + std::copysign(std::sqrt(disc), B));
-        double t1 = q;
-        double t2 = q != 0.0 ? C / q : t1;
-        if (t1 > t2) {
-            std::swap(t1, t2);
-        }
-        if (t1 <= t2) {
-            *out = {t1, t2};
-        }
+    const double C = terms.onAxisSquared + across * across - terms.rr;
+    const double disc = terms.BB - 4.0 * C;
+    if (disc < 0.0) {
+        return {kMiss, kMiss};
+    }
+    // The stable form of the roots, with A = 1.
+    const double q = -0.5 * (terms.B + std::copysign(std::sqrt(disc), terms.B));
+    double t1 = q;
+    double t2 = q != 0.0 ? C / q : t1;
+    if (t1 > t2) {
+        std::swap(t1, t2);
+    }
+    if (t1 <= t2) {
+        return {t1, t2};
+    }
+    return {kMiss, kMiss};
+}
+
+// uprightChord for two columns, each packed operation rounding as its
+// scalar form: a negative discriminant's root is NaN, so its roots fail
+// t1 <= t2 and miss as the early return does. minpd(t2, t1) is
+// (t1 > t2 ? t2 : t1) and maxpd(t1, t2) is (t1 > t2 ? t1 : t2), the swap.
+void uprightChordPair(const UprightChordTerms& terms, __m128d across, Chord* out)
+{
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d miss = _mm_set1_pd(std::numeric_limits<double>::quiet_NaN());
+    const __m128d B = _mm_set1_pd(terms.B);
+    const __m128d C =
+        _mm_sub_pd(_mm_add_pd(_mm_set1_pd(terms.onAxisSquared), _mm_mul_pd(across, across)),
+                   _mm_set1_pd(terms.rr));
+    const __m128d disc = _mm_sub_pd(_mm_set1_pd(terms.BB), _mm_mul_pd(_mm_set1_pd(4.0), C));
+    const __m128d root = _mm_sqrt_pd(disc);
+    const __m128d signedRoot = _mm_or_pd(_mm_andnot_pd(sign, root), _mm_and_pd(sign, B));
+    const __m128d q = _mm_mul_pd(_mm_set1_pd(-0.5), _mm_add_pd(B, signedRoot));
+    const __m128d nonZero = _mm_cmpneq_pd(q, _mm_setzero_pd());
+    const __m128d t2 = _mm_or_pd(_mm_and_pd(nonZero, _mm_div_pd(C, q)), _mm_andnot_pd(nonZero, q));
+    const __m128d low = _mm_min_pd(t2, q);
+    const __m128d high = _mm_max_pd(q, t2);
+    const __m128d ordered = _mm_cmple_pd(low, high);
+    const __m128d a = _mm_or_pd(_mm_and_pd(ordered, low), _mm_andnot_pd(ordered, miss));
+    const __m128d b = _mm_or_pd(_mm_and_pd(ordered, high), _mm_andnot_pd(ordered, miss));
+    _mm_storeu_pd(&out[0].low, _mm_unpacklo_pd(a, b));
+    _mm_storeu_pd(&out[1].low, _mm_unpackhi_pd(a, b));
+}
+
+} // namespace
+
+bool uprightChordsApply(const CutSample& sample)
+{
+    return upright(sample) && identityRotation(sample.inverse) && moderate(sample.tip);
+}
+
+void listUprightChords(const DexelGrid& grid, const glm::dvec3& tip, double radius,
+                       const IndexRange& columns, Chord* out)
+{
+    const UprightChordTerms terms = uprightChordTerms(grid, tip, radius);
+    // A column's index as a double is exact, and so is its step by two.
+    const __m128d min = _mm_set1_pd(grid.min1);
+    const __m128d cell = _mm_set1_pd(grid.cell);
+    const __m128d tipAcross = _mm_set1_pd(terms.tipAcross);
+    const double first = static_cast<double>(columns.first);
+    __m128d index = _mm_set_pd(first + 1.0, first);
+    std::uint64_t j = columns.first;
+    for (; j < columns.last; j += 2, out += 2) {
+        const __m128d centre =
+            _mm_add_pd(min, _mm_mul_pd(_mm_add_pd(index, _mm_set1_pd(0.5)), cell));
+        uprightChordPair(terms, _mm_sub_pd(centre, tipAcross), out);
+        index = _mm_add_pd(index, _mm_set1_pd(2.0));
+    }
+    if (j == columns.last) {
+        *out = uprightChord(terms, (grid.min1 + (static_cast<double>(j) + 0.5) * grid.cell) -
+                                       terms.tipAcross);
     }
 }
 
@@ -197,10 +257,28 @@ void DexelBlockCut::holdColumnCut(std::uint64_t column, std::uint64_t rows, doub
         return;
     }
     const std::size_t j = static_cast<std::size_t>(column);
-    if (m_heldRows[j] == rows && a <= m_heldHigh[j] && b >= m_heldLow[j]) {
-        m_heldLow[j] = std::min(m_heldLow[j], a);
-        m_heldHigh[j] = std::max(m_heldHigh[j], b);
-        return;
+    const std::uint64_t held = m_heldRows[j];
+    if (held != kNoRows && a <= m_heldHigh[j] && b >= m_heldLow[j]) {
+        if (held == rows) {
+            m_heldLow[j] = std::min(m_heldLow[j], a);
+            m_heldHigh[j] = std::max(m_heldHigh[j], b);
+            return;
+        }
+        // A plunging sample reaches more rows than the one before, mostly
+        // with the same chord: a cut that holds the other takes its place.
+        const bool moreRows =
+            rows >> 32 <= held >> 32 && (rows & 0xffffffffu) >= (held & 0xffffffffu);
+        const bool fewerRows =
+            rows >> 32 >= held >> 32 && (rows & 0xffffffffu) <= (held & 0xffffffffu);
+        if (moreRows && a <= m_heldLow[j] && b >= m_heldHigh[j]) {
+            m_heldRows[j] = rows;
+            m_heldLow[j] = a;
+            m_heldHigh[j] = b;
+            return;
+        }
+        if (fewerRows && a >= m_heldLow[j] && b <= m_heldHigh[j]) {
+            return;
+        }
     }
     applyColumn(column);
     m_heldRows[j] = rows;
@@ -466,6 +544,17 @@ void DexelBlockCut::holdRowCut(std::uint64_t row, const IndexRange& columns, dou
         held.last = std::max(held.last, columns.last);
         return;
     }
+    // A plunging sample's footprint cuts deeper than the one before: one
+    // cut that holds the other takes its place.
+    if (held.active && columns.first <= held.first && columns.last >= held.last && a <= held.a &&
+        b >= held.b) {
+        held = {true, columns.first, columns.last, a, b};
+        return;
+    }
+    if (held.active && columns.first >= held.first && columns.last <= held.last && a >= held.a &&
+        b <= held.b) {
+        return;
+    }
     applyRow(row);
     held = {true, columns.first, columns.last, a, b};
 }
@@ -511,11 +600,39 @@ void DexelBlockCut::applyRow(std::uint64_t row)
     }
 }
 
+// Every cut held across the tool axis, row by row: a column's dexels lie a
+// row apart and a row's side by side, as (in a fresh stock) their
+// intervals do, so a row of held cuts meets them in the order they lie.
+// Each dexel lies in one column and still meets its cuts in order.
+void DexelBlockCut::applyHeldColumns()
+{
+    m_heldColumns.clear();
+    std::uint64_t first = kNoRows;
+    std::uint64_t last = 0;
+    for (std::uint64_t j = 0; j < m_heldRows.size(); ++j) {
+        const std::uint64_t rows = m_heldRows[j];
+        if (rows != kNoRows) {
+            m_heldColumns.push_back(j);
+            first = std::min(first, rows >> 32);
+            last = std::max(last, rows & 0xffffffffu);
+        }
+    }
+    for (std::uint64_t i = first; i <= last && !m_heldColumns.empty(); ++i) {
+        for (const std::uint64_t j : m_heldColumns) {
+            const std::uint64_t rows = m_heldRows[j];
+            if (i >= rows >> 32 && i <= (rows & 0xffffffffu)) {
+                take(j, i, m_heldLow[j], m_heldHigh[j]);
+            }
+        }
+    }
+    for (const std::uint64_t j : m_heldColumns) {
+        m_heldRows[j] = kNoRows;
+    }
+}
+
 void DexelBlockCut::finish()
 {
-    for (std::uint64_t j = 0; j < m_heldRows.size(); ++j) {
-        applyColumn(j);
-    }
+    applyHeldColumns();
     for (std::uint64_t i = 0; i < m_rowCuts.size(); ++i) {
         applyRow(m_rowBegin + i);
     }

@@ -144,6 +144,7 @@ private:
     void holdChords(const Chord* chords, const IndexRange& columns, const IndexRange& rows);
     void holdRowCut(std::uint64_t row, const IndexRange& columns, double a, double b);
     void applyColumn(std::uint64_t column);
+    void applyHeldColumns();
     void applyRow(std::uint64_t row);
 
     DexelGrid& m_grid;
@@ -157,8 +158,9 @@ private:
     std::vector<std::uint64_t> m_heldRows; // across
     std::vector<double> m_heldLow;
     std::vector<double> m_heldHigh;
-    std::vector<PendingCut> m_rowCuts; // along: one per row of the block
-    std::vector<double> m_squares;     // along: each reached column's squared offset
+    std::vector<std::uint64_t> m_heldColumns; // those holding a cut, at finish
+    std::vector<PendingCut> m_rowCuts;        // along: one per row of the block
+    std::vector<double> m_squares;            // along: each reached column's squared offset
 };
 
 } // namespace tridexel

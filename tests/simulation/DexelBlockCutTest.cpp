@@ -45,7 +45,8 @@ struct ListedSample
 // The chords listed for an upright cylinder are held per column and joined
 // while they meet; the dexels must end bit for bit as if every chord had
 // been taken alone, the refused ones (empty, reversed, non-finite, missed)
-// included, for runs of odd and even length at any column.
+// included, for runs of odd and even length at any column, and for
+// samples that reach more or fewer rows than the one before.
 TEST(DexelBlockCut, HeldChordsEqualTakingEachChordAlone)
 {
     const double inf = std::numeric_limits<double>::infinity();
@@ -65,6 +66,12 @@ TEST(DexelBlockCut, HeldChordsEqualTakingEachChordAlone)
         {1.0, 1, {{6.25, 7}, {-inf, inf}, {6.5, 8}, {5, 6.1}, {0, 10}}},
         // The whole block again, reaching past both ends of the dexels.
         {0.0, 2, {{-1, 0.25}, {9.75, 11}, {-5, 15}}},
+        // More rows with a chord holding the held one, then more rows with
+        // one it does not hold, then fewer rows with one the held holds.
+        {2.0, 1, {{5, 6}, {5, 6}}},
+        {1.0, 1, {{4.5, 6.5}, {5, 6}}},
+        {0.0, 1, {{4.75, 6.25}, {5.5, 7}}},
+        {1.0, 1, {{5, 6}, {5.75, 6.5}}},
     };
     DexelGrid joined = blockGrid();
     DexelGrid alone = blockGrid();
