@@ -77,6 +77,9 @@ struct Crossing
     // +1 or -1 when the normal is exactly (0, 0, +-1) (x and y zero of
     // either sign), else 0: what a level cell asks of each crossing.
     std::int8_t vertical;
+    // The one axis the normal has a coordinate on when its other two are
+    // zeros (of either sign), else -1: most of a wall's.
+    std::int8_t along;
 };
 
 struct CellVertex
@@ -187,6 +190,18 @@ std::int8_t verticalOf(const glm::dvec3& normal)
     return normal.z == 1.0 ? 1 : normal.z == -1.0 ? -1 : 0;
 }
 
+// Crossing::along of a normal.
+std::int8_t alongOf(const glm::dvec3& normal)
+{
+    const bool zero[3] = {normal.x == 0.0, normal.y == 0.0, normal.z == 0.0};
+    for (int a = 0; a < 3; ++a) {
+        if (!zero[a] && zero[(a + 1) % 3] && zero[(a + 2) % 3]) {
+            return static_cast<std::int8_t>(a);
+        }
+    }
+    return -1;
+}
+
 // The normal of a crossing from the sign differences at its edge's ends
 // (g, each from -2 to 2) and its edge's axis and inner end: the gradient
 // leaned a little along the edge, or the edge's direction where that
@@ -207,6 +222,7 @@ public:
     }
     const glm::dvec3& at(std::size_t index) const { return m_normals[index]; }
     std::int8_t vertical(std::size_t index) const { return m_vertical[index]; }
+    std::int8_t along(std::size_t index) const { return m_along[index]; }
 
 private:
     GradientNormals()
@@ -232,6 +248,7 @@ private:
                                     : raw / std::sqrt(length2);
                             const std::size_t at = index(g, axis, inside != 0);
                             m_vertical[at] = verticalOf(m_normals[at]);
+                            m_along[at] = alongOf(m_normals[at]);
                         }
                     }
                 }
@@ -241,6 +258,7 @@ private:
 
     glm::dvec3 m_normals[5 * 5 * 5 * 6];
     std::int8_t m_vertical[5 * 5 * 5 * 6];
+    std::int8_t m_along[5 * 5 * 5 * 6];
 };
 
 class Lattice
@@ -804,6 +822,7 @@ public:
             c.normal = glm::dvec3(0.0);
             c.normal[s] = aInside ? 1.0 : -1.0;
             c.vertical = static_cast<std::int8_t>(aInside ? 1 : -1);
+            c.along = static_cast<std::int8_t>(s);
             return c;
         }
         // Central differences of the signs at both ends, each a whole
@@ -813,6 +832,7 @@ public:
         const std::size_t normal = gradientIndex(edge, signs, aInside);
         c.normal = m_normals.at(normal);
         c.vertical = m_normals.vertical(normal);
+        c.along = m_normals.along(normal);
         return c;
     }
 
@@ -894,7 +914,7 @@ public:
             x.x = 1e-5 * mass.x / 1e-5;
             x.y = 1e-5 * mass.y / 1e-5;
             x.z = h0;
-        } else {
+        } else if (pinned || !alignedSolve(crossings, count, mass, x)) {
             x = leastSquares(crossings, count, mass, pinned, h0);
         }
         const glm::dvec3 cellMin = point(cell[0], cell[1], cell[2]);
@@ -1024,6 +1044,43 @@ public:
             x.z = h0;
         }
         return x;
+    }
+
+    // leastSquares for a vertex that is not pinned and whose crossings'
+    // normals each lie along an axis (Crossing::along): false, with `x`
+    // untouched, for any other. Each normal adds its one square to M's
+    // diagonal and nothing beside it (leastSquares adds zeros there, which
+    // change no entry), and its plane's offset is its one product, where
+    // that is not zero. The system is diagonal, and where no right-hand
+    // side is zero, solveDiagonal's updates (each less a zero) change none
+    // of them: each coordinate is its right-hand side over its pivot.
+    static bool alignedSolve(const Crossing* const* crossings, int count, const glm::dvec3& mass,
+                             glm::dvec3& x)
+    {
+        double pivot[3] = {1e-5, 1e-5, 1e-5};
+        double rhs[3] = {1e-5 * mass.x, 1e-5 * mass.y, 1e-5 * mass.z};
+        // Adding a zero to a -0 would make it +0.
+        if (rhs[0] == 0.0 || rhs[1] == 0.0 || rhs[2] == 0.0) {
+            return false;
+        }
+        for (int c = 0; c < count; ++c) {
+            const int a = crossings[c]->along;
+            if (a < 0) {
+                return false;
+            }
+            const double n = crossings[c]->normal[a];
+            const double d = n * crossings[c]->position[a];
+            if (d == 0.0) {
+                return false;
+            }
+            pivot[a] += n * n;
+            rhs[a] += n * d;
+        }
+        if (rhs[0] == 0.0 || rhs[1] == 0.0 || rhs[2] == 0.0) {
+            return false;
+        }
+        x = glm::dvec3(rhs[0] / pivot[0], rhs[1] / pivot[1], rhs[2] / pivot[2]);
+        return true;
     }
 
     // Whether every entry off M's diagonal is +0 (bit for bit) and every
