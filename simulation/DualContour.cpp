@@ -859,18 +859,19 @@ public:
         const std::int64_t column = cell[0] - cellLo[0];
         for (unsigned changing = kChangingEdges[corners]; changing != 0; changing &= changing - 1) {
             const int e = __builtin_ctz(changing);
+            Crossing* target = &made[e];
             if (shared != nullptr) {
                 SharedCrossings::Slot& slot = shared->slot(e, column);
-                if (slot.tag != shared->tag(e)) {
-                    slot.crossing = crossing(cell, e, corners, near);
-                    slot.tag = shared->tag(e);
+                target = &slot.crossing;
+                if (slot.tag == shared->tag(e)) {
+                    crossings[count++] = target;
+                    continue;
                 }
-                crossings[count] = &slot.crossing;
-            } else {
-                made[e] = crossing(cell, e, corners, near);
-                crossings[count] = &made[e];
+                slot.tag = shared->tag(e);
             }
-            ++count;
+            // One call: the crossing is made in line.
+            *target = crossing(cell, e, corners, near);
+            crossings[count++] = target;
         }
         if (places != nullptr && (corners == 0x0Fu || corners == 0xF0u) &&
             levelVertex(cell, crossings, *places, out)) {
