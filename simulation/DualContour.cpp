@@ -1496,7 +1496,9 @@ void DualContourBuild::makeCellVertices()
                 forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
                     CellVertex vertex;
                     if (lattice.cellVertex({i, j, k}, vertex, &shared, &window, &places)) {
-                        mesh.vertices[at] = {vertex.position, vertex.normal};
+                        SurfaceVertex& placed = mesh.vertices[at];
+                        placed.position = vertex.position;
+                        placed.normal = vertex.normal;
                         flat[at] = vertex.flat ? 1 : 0;
                         cellX[at] = static_cast<std::int32_t>(i - lattice.cellLo[0]);
                         ++at;
@@ -1917,8 +1919,12 @@ void DualContourBuild::copyFlatCorners(std::uint32_t* tri, bool up,
                 tooLarge();
             }
             copy = static_cast<std::int32_t>(mesh.vertices.size());
-            mesh.vertices.push_back(
-                {mesh.vertices[tri[c]].position, glm::vec3(0.0f, 0.0f, up ? 1.0f : -1.0f)});
+            // Made in place: a vertex built aside and copied in was read
+            // back whole before its parts' writes had landed.
+            const glm::vec3 position = mesh.vertices[tri[c]].position;
+            SurfaceVertex& made = mesh.vertices.emplace_back();
+            made.position = position;
+            made.normal = glm::vec3(0.0f, 0.0f, up ? 1.0f : -1.0f);
         }
         tri[c] = static_cast<std::uint32_t>(copy);
     }
