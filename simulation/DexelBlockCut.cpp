@@ -1,6 +1,6 @@
 #include "simulation/DexelBlockCut.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -174,6 +174,65 @@ void uprightChordPair(const UprightChordTerms& terms, __m128d across, Chord* out
     _mm_storeu_pd(&out[1].low, _mm_unpackhi_pd(a, b));
 }
 
+// uprightChordPair for four columns: the 256-bit operations round as the
+// 128-bit ones.
+__attribute__((target("avx"))) void uprightChordQuad(const UprightChordTerms& terms, __m256d across,
+                                                     Chord* out)
+{
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d miss = _mm256_set1_pd(std::numeric_limits<double>::quiet_NaN());
+    const __m256d B = _mm256_set1_pd(terms.B);
+    const __m256d C = _mm256_sub_pd(
+        _mm256_add_pd(_mm256_set1_pd(terms.onAxisSquared), _mm256_mul_pd(across, across)),
+        _mm256_set1_pd(terms.rr));
+    const __m256d disc =
+        _mm256_sub_pd(_mm256_set1_pd(terms.BB), _mm256_mul_pd(_mm256_set1_pd(4.0), C));
+    const __m256d root = _mm256_sqrt_pd(disc);
+    const __m256d signedRoot = _mm256_or_pd(_mm256_andnot_pd(sign, root), _mm256_and_pd(sign, B));
+    const __m256d q = _mm256_mul_pd(_mm256_set1_pd(-0.5), _mm256_add_pd(B, signedRoot));
+    const __m256d nonZero = _mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_NEQ_UQ);
+    const __m256d t2 =
+        _mm256_or_pd(_mm256_and_pd(nonZero, _mm256_div_pd(C, q)), _mm256_andnot_pd(nonZero, q));
+    const __m256d low = _mm256_min_pd(t2, q);
+    const __m256d high = _mm256_max_pd(q, t2);
+    const __m256d ordered = _mm256_cmp_pd(low, high, _CMP_LE_OQ);
+    const __m256d a = _mm256_or_pd(_mm256_and_pd(ordered, low), _mm256_andnot_pd(ordered, miss));
+    const __m256d b = _mm256_or_pd(_mm256_and_pd(ordered, high), _mm256_andnot_pd(ordered, miss));
+    // (a0 b0 a2 b2) and (a1 b1 a3 b3), stored in column order.
+    const __m256d even = _mm256_unpacklo_pd(a, b);
+    const __m256d odd = _mm256_unpackhi_pd(a, b);
+    _mm256_storeu_pd(&out[0].low, _mm256_permute2f128_pd(even, odd, 0x20));
+    _mm256_storeu_pd(&out[2].low, _mm256_permute2f128_pd(even, odd, 0x31));
+}
+
+// The chords of columns [first, last] four at a time while four remain;
+// returns the first column left.
+__attribute__((target("avx"))) std::uint64_t listUprightChordQuads(const DexelGrid& grid,
+                                                                   const UprightChordTerms& terms,
+                                                                   std::uint64_t first,
+                                                                   std::uint64_t last, Chord* out)
+{
+    const __m256d min = _mm256_set1_pd(grid.min1);
+    const __m256d cell = _mm256_set1_pd(grid.cell);
+    const __m256d tipAcross = _mm256_set1_pd(terms.tipAcross);
+    const double start = static_cast<double>(first);
+    __m256d index = _mm256_set_pd(start + 3.0, start + 2.0, start + 1.0, start);
+    std::uint64_t j = first;
+    for (; j + 3 <= last; j += 4, out += 4) {
+        const __m256d centre =
+            _mm256_add_pd(min, _mm256_mul_pd(_mm256_add_pd(index, _mm256_set1_pd(0.5)), cell));
+        uprightChordQuad(terms, _mm256_sub_pd(centre, tipAcross), out);
+        index = _mm256_add_pd(index, _mm256_set1_pd(4.0));
+    }
+    return j;
+}
+
+bool hasAvx()
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+}
+
 } // namespace
 
 bool uprightChordsApply(const CutSample& sample)
@@ -185,13 +244,19 @@ void listUprightChords(const DexelGrid& grid, const glm::dvec3& tip, double radi
                        const IndexRange& columns, Chord* out)
 {
     const UprightChordTerms terms = uprightChordTerms(grid, tip, radius);
+    std::uint64_t j = columns.first;
+    // Four columns at a time where the processor has 256-bit operations.
+    if (hasAvx()) {
+        const std::uint64_t next = listUprightChordQuads(grid, terms, j, columns.last, out);
+        out += next - j;
+        j = next;
+    }
     // A column's index as a double is exact, and so is its step by two.
     const __m128d min = _mm_set1_pd(grid.min1);
     const __m128d cell = _mm_set1_pd(grid.cell);
     const __m128d tipAcross = _mm_set1_pd(terms.tipAcross);
-    const double first = static_cast<double>(columns.first);
+    const double first = static_cast<double>(j);
     __m128d index = _mm_set_pd(first + 1.0, first);
-    std::uint64_t j = columns.first;
     for (; j < columns.last; j += 2, out += 2) {
         const __m128d centre =
             _mm_add_pd(min, _mm_mul_pd(_mm_add_pd(index, _mm_set1_pd(0.5)), cell));
