@@ -600,15 +600,9 @@ void DexelBlockCut::holdCircleRuns(const CutSample& sample, double r, const Inde
     }
 }
 
-void DexelBlockCut::holdRowCut(std::uint64_t row, const IndexRange& columns, double a, double b)
+void DexelBlockCut::replaceRowCut(PendingCut& held, std::uint64_t row, const IndexRange& columns,
+                                  double a, double b)
 {
-    PendingCut& held = m_rowCuts[static_cast<std::size_t>(row - m_rowBegin)];
-    if (held.active && held.a == a && held.b == b && columns.first <= held.last + 1 &&
-        columns.last + 1 >= held.first) {
-        held.first = std::min(held.first, columns.first);
-        held.last = std::max(held.last, columns.last);
-        return;
-    }
     // A plunging sample's footprint cuts deeper than the one before: one
     // cut that holds the other takes its place.
     if (held.active && columns.first <= held.first && columns.last >= held.last && a <= held.a &&

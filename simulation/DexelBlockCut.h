@@ -15,6 +15,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -142,7 +143,21 @@ private:
                         const IndexRange& columns, double a, double b);
     void holdColumnCut(std::uint64_t column, std::uint64_t rows, double a, double b);
     void holdChords(const Chord* chords, const IndexRange& columns, const IndexRange& rows);
-    void holdRowCut(std::uint64_t row, const IndexRange& columns, double a, double b);
+    // Here to be inlined: a level move's row cut mostly joins the one its
+    // row holds.
+    void holdRowCut(std::uint64_t row, const IndexRange& columns, double a, double b)
+    {
+        PendingCut& held = m_rowCuts[static_cast<std::size_t>(row - m_rowBegin)];
+        if (held.active && held.a == a && held.b == b && columns.first <= held.last + 1 &&
+            columns.last + 1 >= held.first) {
+            held.first = std::min(held.first, columns.first);
+            held.last = std::max(held.last, columns.last);
+            return;
+        }
+        replaceRowCut(held, row, columns, a, b);
+    }
+    void replaceRowCut(PendingCut& held, std::uint64_t row, const IndexRange& columns, double a,
+                       double b);
     void applyColumn(std::uint64_t column);
     void applyHeldColumns();
     void applyRow(std::uint64_t row);
