@@ -456,6 +456,38 @@ void DexelBlockCut::cutUprightAcross(const CutSample& sample, const DilatedCutte
     }
 }
 
+namespace {
+
+// The cylinder piece's span on the tool axis. Where uprightChordsApply
+// holds it is detail::cylinder's and clipBelowTip's arithmetic, every step
+// kept in its order, with what cannot change a bit left out: the rotation
+// (the identity, which leaves the axis at (+0, +0, 0 - tip.z)), the radial
+// test (the axis lies within any radius), the division by the direction's
+// 1, the slab's swap and the join with the whole line (z0 <= z1 keeps the
+// ends in order, and the line's infinite bounds keep them).
+detail::Span axialSpan(const CutSample& sample, const CutterPiece& piece,
+                       const glm::dvec3& direction, double tipAllowance)
+{
+    if (!uprightChordsApply(sample)) {
+        const glm::dvec3 onAxis =
+            sample.inverse * (glm::dvec3(sample.tip.x, sample.tip.y, 0.0) - sample.tip);
+        return detail::clipBelowTip(intersectPiece(piece, onAxis, direction), onAxis, direction,
+                                    tipAllowance);
+    }
+    if (!(piece.z0 <= piece.z1)) {
+        return {};
+    }
+    const double onAxis = 0.0 - sample.tip.z;
+    const double a = std::max(piece.z0 - onAxis, -tipAllowance - onAxis);
+    const double b = piece.z1 - onAxis;
+    if (!(a < b)) {
+        return {};
+    }
+    return {true, a, b};
+}
+
+} // namespace
+
 // Dexels along Z, the tool upright: a cylinder cuts every dexel of its
 // circular footprint in the same span, so each row gets one run of columns.
 void DexelBlockCut::cutUprightAlong(const CutSample& sample, const DilatedCutter& cutter,
@@ -470,10 +502,7 @@ void DexelBlockCut::cutUprightAlong(const CutSample& sample, const DilatedCutter
             continue;
         }
         // The span on the tool axis, the same for every dexel that hits.
-        const glm::dvec3 onAxis =
-            sample.inverse * (glm::dvec3(sample.tip.x, sample.tip.y, 0.0) - sample.tip);
-        const detail::Span span = detail::clipBelowTip(intersectPiece(piece, onAxis, direction),
-                                                       onAxis, direction, cutter.tipAllowance);
+        const detail::Span span = axialSpan(sample, piece, direction, cutter.tipAllowance);
         if (!span.hit || !usableCut(span.a, span.b)) {
             continue;
         }
