@@ -1773,18 +1773,53 @@ void DualContourBuild::shadeInOnePass()
     const std::size_t triangles = mesh.indices.size() / 3;
     std::vector<std::uint64_t> flats((triangles + 63) / 64, 0);
     std::vector<std::uint64_t> ups(flats.size(), 0);
-    const auto shade = [&](std::size_t t) {
-        const std::uint32_t* tri = &mesh.indices[3 * t];
-        const glm::dvec3 cross = crossOf(t);
-        if (levelCorners(tri)) {
-            if (const std::int8_t turn = flatTurn(cross); turn != 0) {
-                flats[t / 64] |= std::uint64_t{1} << (t % 64);
-                ups[t / 64] |= std::uint64_t{turn > 0 ? 1u : 0u} << (t % 64);
-                return;
+    // A quad's two triangles (a, b, c) and (a, c, d) at once (t even, so
+    // both in one word of the flat bits): its four corners are read once,
+    // and the sums of a and c take both turns in a row, the first before
+    // the second as one triangle at a time would add them.
+    const auto shadeQuad = [&](std::size_t t) {
+        const std::uint32_t* quad = &mesh.indices[3 * t];
+        const std::uint32_t a = quad[0];
+        const std::uint32_t b = quad[1];
+        const std::uint32_t c = quad[2];
+        const std::uint32_t d = quad[5];
+        const glm::dvec3 A(mesh.vertices[a].position);
+        const glm::dvec3 B(mesh.vertices[b].position);
+        const glm::dvec3 C(mesh.vertices[c].position);
+        const glm::dvec3 D(mesh.vertices[d].position);
+        const glm::dvec3 toC = C - A;
+        const glm::dvec3 first = glm::cross(B - A, toC);
+        const glm::dvec3 second = glm::cross(toC, D - A);
+        bool firstFlat = false;
+        bool secondFlat = false;
+        if (flat[a] && flat[c] && std::fabs(C.z - A.z) <= lattice.tol) {
+            const std::uint64_t bit = std::uint64_t{1} << (t % 64);
+            if (flat[b] && std::fabs(B.z - A.z) <= lattice.tol) {
+                if (const std::int8_t turn = flatTurn(first); turn != 0) {
+                    firstFlat = true;
+                    flats[t / 64] |= bit;
+                    ups[t / 64] |= turn > 0 ? bit : 0;
+                }
+            }
+            if (flat[d] && std::fabs(D.z - A.z) <= lattice.tol) {
+                if (const std::int8_t turn = flatTurn(second); turn != 0) {
+                    secondFlat = true;
+                    flats[t / 64] |= bit << 1;
+                    ups[t / 64] |= turn > 0 ? bit << 1 : 0;
+                }
             }
         }
-        for (int c = 0; c < 3; ++c) {
-            sums[tri[c] & wrap] += cross;
+        glm::dvec3& sumA = sums[a & wrap];
+        glm::dvec3& sumC = sums[c & wrap];
+        if (!firstFlat) {
+            sumA += first;
+            sums[b & wrap] += first;
+            sumC += first;
+        }
+        if (!secondFlat) {
+            sumA += second;
+            sumC += second;
+            sums[d & wrap] += second;
         }
     };
     for (std::int64_t m = kLow; m < kLow + slabs + 2; ++m) {
@@ -1792,8 +1827,8 @@ void DualContourBuild::shadeInOnePass()
             const std::int64_t slab = m - axis - kLow;
             if (slab >= 0 && slab < slabs) {
                 const std::size_t list = static_cast<std::size_t>(axis * slabs + slab);
-                for (std::size_t t = listFirst[list]; t < listFirst[list + 1]; ++t) {
-                    shade(t);
+                for (std::size_t t = listFirst[list]; t < listFirst[list + 1]; t += 2) {
+                    shadeQuad(t);
                 }
             }
         }
