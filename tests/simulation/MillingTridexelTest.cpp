@@ -249,7 +249,9 @@ TEST(TriDexelController, PlayToBehindTheStockPausesWhereItIs)
     ASSERT_TRUE(waitSettled(sim));
     const std::uint64_t here = sim.status().currentMove;
     sim.playTo(0.1f);
-    EXPECT_TRUE(sim.status().seeking); // the pause request is pending
+    // A target behind the stock never plays. (Whether the pause request is
+    // still pending here depends on how soon the worker wakes.)
+    EXPECT_FALSE(sim.status().playing);
     ASSERT_TRUE(waitSettled(sim));
     EXPECT_EQ(sim.status().currentMove, here);
     EXPECT_EQ(sim.status().message, "Paused");
