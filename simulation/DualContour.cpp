@@ -1762,12 +1762,17 @@ void DualContourBuild::shadeInOnePass()
     for (std::size_t c = 0; c < sliceCount; ++c) {
         span = std::max(span, sliceFirst[std::min(c + 3, sliceCount)] - sliceFirst[c]);
     }
-    std::size_t ring = 1;
-    while (ring < span) {
-        ring *= 2;
-    }
-    const std::size_t wrap = ring - 1;
+    // The ring is as long as the widest three slices, no longer: its room
+    // is fresh memory, each page a fault. At step m vertex v sits
+    // v - windowFirst slots past slice m - 2's first, at windowSlot.
+    const std::size_t ring = span;
     std::vector<glm::dvec3> sums(ring, glm::dvec3(0.0));
+    std::size_t windowFirst = 0;
+    std::size_t windowSlot = 0;
+    const auto slotOf = [&](std::uint32_t v) {
+        const std::size_t slot = v - windowFirst + windowSlot;
+        return slot >= ring ? slot - ring : slot;
+    };
     // The flat triangles, bit t % 64 of word t / 64, and which of them
     // face up: their copies are made after, in triangle order.
     const std::size_t triangles = mesh.indices.size() / 3;
@@ -1809,20 +1814,24 @@ void DualContourBuild::shadeInOnePass()
                 }
             }
         }
-        glm::dvec3& sumA = sums[a & wrap];
-        glm::dvec3& sumC = sums[c & wrap];
+        glm::dvec3& sumA = sums[slotOf(a)];
+        glm::dvec3& sumC = sums[slotOf(c)];
         if (!firstFlat) {
             sumA += first;
-            sums[b & wrap] += first;
+            sums[slotOf(b)] += first;
             sumC += first;
         }
         if (!secondFlat) {
             sumA += second;
             sumC += second;
-            sums[d & wrap] += second;
+            sums[slotOf(d)] += second;
         }
     };
     for (std::int64_t m = kLow; m < kLow + slabs + 2; ++m) {
+        const std::int64_t oldest =
+            std::clamp<std::int64_t>(m - 2 - zLo, 0, static_cast<std::int64_t>(sliceCount));
+        windowFirst = sliceFirst[static_cast<std::size_t>(oldest)];
+        windowSlot = windowFirst % ring;
         for (std::int64_t axis = 0; axis < 3; ++axis) {
             const std::int64_t slab = m - axis - kLow;
             if (slab >= 0 && slab < slabs) {
@@ -1838,7 +1847,7 @@ void DualContourBuild::shadeInOnePass()
         }
         const std::size_t slice = static_cast<std::size_t>(done);
         for (std::size_t v = sliceFirst[slice]; v < sliceFirst[slice + 1]; ++v) {
-            glm::dvec3& sum = sums[v & wrap];
+            glm::dvec3& sum = sums[slotOf(static_cast<std::uint32_t>(v))];
             if (glm::dot(sum, sum) > 1e-20) {
                 mesh.vertices[v].normal = glm::vec3(glm::normalize(sum));
             }
