@@ -1194,7 +1194,8 @@ private:
 // cell with a Z edge whose ends differ (only these can hold a flat
 // vertex), in increasing w.
 template <class Visit>
-void forEachMixedWord(const Lattice& lattice, std::int64_t j, std::int64_t k, Visit&& visit)
+[[gnu::always_inline]] inline void forEachMixedWord(const Lattice& lattice, std::int64_t j,
+                                                    std::int64_t k, Visit&& visit)
 {
     const std::uint64_t* rows[4] = {lattice.row(j, k), lattice.row(j + 1, k), lattice.row(j, k + 1),
                                     lattice.row(j + 1, k + 1)};
@@ -1268,10 +1269,16 @@ void forEachSignChange(const Lattice& lattice, int axis, std::int64_t j, std::in
     }
 }
 
-// The set bits of a word, inline: the program is built for every x86-64,
-// where the builtin is a library call.
-inline std::uint64_t bitCount(std::uint64_t word)
+// The set bits of a word. The program is built for every x86-64, where
+// the builtin is a library call, so it is worked out inline, or taken from
+// the popcnt instruction in the passes built twice for the processors that
+// have it (HardwareCount).
+template <bool HardwareCount>
+[[gnu::always_inline]] inline std::uint64_t bitCount(std::uint64_t word)
 {
+    if constexpr (HardwareCount) {
+        return static_cast<std::uint64_t>(__builtin_popcountll(word));
+    }
     word -= (word >> 1) & 0x5555555555555555ull;
     word = (word & 0x3333333333333333ull) + ((word >> 2) & 0x3333333333333333ull);
     word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Full;
@@ -1283,7 +1290,9 @@ inline std::uint64_t bitCount(std::uint64_t word)
 // makes a quad: the air layer around the dexel centres keeps each changing
 // edge's four cells within the lattice, and a cell whose corners differ has
 // a vertex).
-std::uint64_t countSignChanges(const Lattice& lattice, int axis, std::int64_t k)
+template <bool HardwareCount>
+[[gnu::always_inline]] inline std::uint64_t countSignChangesWith(const Lattice& lattice, int axis,
+                                                                 std::int64_t k)
 {
     if (axis == 2 && k + 1 >= lattice.pointHi[2]) {
         return 0;
@@ -1305,10 +1314,40 @@ std::uint64_t countSignChanges(const Lattice& lattice, int axis, std::int64_t k)
         for (std::int64_t w = 0; w <= lastWord; ++w) {
             const std::uint64_t other = axis == 0 ? lattice.nextWord(low, w) : high[w];
             const std::uint64_t change = (low[w] ^ other) & (w == lastWord ? lastMask : ~0ull);
-            count += bitCount(change);
+            count += bitCount<HardwareCount>(change);
         }
     }
     return count;
+}
+
+// Whether the processor has the popcnt instruction (the counting passes'
+// twins built for it).
+bool hasPopcount()
+{
+#if defined(__x86_64__)
+    static const bool has = __builtin_cpu_supports("popcnt") != 0;
+    return has;
+#else
+    return false;
+#endif
+}
+
+#if defined(__x86_64__)
+__attribute__((target("popcnt"))) std::uint64_t countSignChangesPopcount(const Lattice& lattice,
+                                                                         int axis, std::int64_t k)
+{
+    return countSignChangesWith<true>(lattice, axis, k);
+}
+#endif
+
+std::uint64_t countSignChanges(const Lattice& lattice, int axis, std::int64_t k)
+{
+#if defined(__x86_64__)
+    if (hasPopcount()) {
+        return countSignChangesPopcount(lattice, axis, k);
+    }
+#endif
+    return countSignChangesWith<false>(lattice, axis, k);
 }
 
 // One mesh being built, stage by stage: the lattice's signs, the size
@@ -1406,25 +1445,54 @@ void DualContourBuild::sampleLattice()
     }
 }
 
+// The mixed cells of slice k, and those with a changing Z edge.
+template <bool HardwareCount>
+[[gnu::always_inline]] inline void countSliceCells(const Lattice& lattice, std::int64_t k,
+                                                   std::uint64_t& mixedCount,
+                                                   std::uint64_t& uprightCount)
+{
+    std::uint64_t mixedCells = 0;
+    std::uint64_t uprightCells = 0;
+    for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
+        forEachMixedWord(
+            lattice, j, k,
+            [&](std::int64_t, std::uint64_t mixed, std::uint64_t upright)
+                __attribute__((always_inline)) {
+                    mixedCells += bitCount<HardwareCount>(mixed);
+                    uprightCells += bitCount<HardwareCount>(upright);
+                });
+    }
+    mixedCount = mixedCells;
+    uprightCount = uprightCells;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("popcnt"))) void countSliceCellsPopcount(const Lattice& lattice,
+                                                               std::int64_t k,
+                                                               std::uint64_t& mixedCount,
+                                                               std::uint64_t& uprightCount)
+{
+    countSliceCells<true>(lattice, k, mixedCount, uprightCount);
+}
+#endif
+
 void DualContourBuild::countMixedCells()
 {
     // The mixed cells of each slice bound its vertices from above, those
     // with a changing Z edge its flat vertices.
     mixedCells.assign(sliceCount, 0);
     uprightCells.assign(sliceCount, 0);
+    const bool hardware = hasPopcount();
 #pragma omp parallel for schedule(static) num_threads(team) if (parallel)
     for (std::int64_t k = zLo; k < zHi; ++k) {
-        std::uint64_t mixedCount = 0;
-        std::uint64_t uprightCount = 0;
-        for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
-            forEachMixedWord(lattice, j, k,
-                             [&](std::int64_t, std::uint64_t mixed, std::uint64_t upright) {
-                                 mixedCount += bitCount(mixed);
-                                 uprightCount += bitCount(upright);
-                             });
+        const std::size_t slice = static_cast<std::size_t>(k - zLo);
+#if defined(__x86_64__)
+        if (hardware) {
+            countSliceCellsPopcount(lattice, k, mixedCells[slice], uprightCells[slice]);
+            continue;
         }
-        mixedCells[static_cast<std::size_t>(k - zLo)] = mixedCount;
-        uprightCells[static_cast<std::size_t>(k - zLo)] = uprightCount;
+#endif
+        countSliceCells<false>(lattice, k, mixedCells[slice], uprightCells[slice]);
     }
 }
 
