@@ -657,7 +657,7 @@ void DexelBlockCut::applyColumn(std::uint64_t column)
     m_heldRows[j] = kNoRows;
     const std::uint64_t last = rows & 0xffffffffu;
     const std::uint64_t stride = m_grid.count1;
-    const std::vector<DexelInterval>* dexel = m_grid.dexels.data() + column;
+    const DexelIntervalList* dexel = m_grid.dexels.data() + column;
     for (std::uint64_t i = rows >> 32; i <= last; ++i) {
         // The dexels of a column lie a row apart and their intervals
         // anywhere on the heap: both are fetched a few dexels ahead.
@@ -678,7 +678,7 @@ void DexelBlockCut::applyRow(std::uint64_t row)
         return;
     }
     held.active = false;
-    const std::vector<DexelInterval>* dexel = m_grid.dexels.data() + row * m_grid.count1;
+    const DexelIntervalList* dexel = m_grid.dexels.data() + row * m_grid.count1;
     for (std::uint64_t j = held.first; j <= held.last; ++j) {
         // The intervals lie anywhere on the heap: fetched a few dexels ahead.
         if (j + 3 <= held.last) {

@@ -2,20 +2,16 @@
 // One of the stock's three dexel grids: parallel lines along one axis, each
 // holding the sorted, disjoint intervals where material remains.
 
+#include "simulation/DexelIntervalList.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace tridexel {
 
-struct DexelInterval
-{
-    double begin = 0.0;
-    double end = 0.0;
-};
-
-// The most dexels the three grids of a stock may hold together: a full
-// dexel takes about 56 bytes (its list and one interval on the heap), so
-// this keeps a fresh stock near one gigabyte.
+// The most dexels the three grids of a stock may hold together: a fresh
+// dexel takes 24 bytes (its one interval held in its list), so this keeps
+// a fresh stock under half a gigabyte.
 constexpr std::uint64_t kMaxStockDexels = std::uint64_t{1} << 24;
 // The most lattice points the surface of a stock may be sampled on (one
 // sign bit each, so at most one gigabyte).
@@ -36,7 +32,7 @@ struct DexelGrid
     std::uint64_t count2 = 1;
     // Dexel (j, i) at j + i * count1 passes through
     // (min1 + (j + 0.5) cell, min2 + (i + 0.5) cell).
-    std::vector<std::vector<DexelInterval>> dexels;
+    std::vector<DexelIntervalList> dexels;
 };
 
 // The transverse axes of a grid along `axis`: (1, 2), (0, 2) or (0, 1).
@@ -60,6 +56,6 @@ struct RemovedSpan
 
 // Takes [a, b] out of a sorted, disjoint interval list. Nothing happens
 // unless a and b are finite and a < b; no empty interval is left behind.
-RemovedSpan subtractInterval(std::vector<DexelInterval>& dexel, double a, double b);
+RemovedSpan subtractInterval(DexelIntervalList& dexel, double a, double b);
 
 } // namespace tridexel

@@ -5,7 +5,7 @@
 
 namespace tridexel {
 
-RemovedSpan subtractInterval(std::vector<DexelInterval>& dexel, double a, double b)
+RemovedSpan subtractInterval(DexelIntervalList& dexel, double a, double b)
 {
     RemovedSpan span;
     if (!std::isfinite(a) || !std::isfinite(b) || !(a < b)) {

@@ -340,7 +340,7 @@ public:
 
     // The dexel along `axis` through lattice point p, or null when p's other
     // two indices are not dexel centres.
-    const std::vector<DexelInterval>* dexelThrough(int axis, const Index3& p) const
+    const DexelIntervalList* dexelThrough(int axis, const Index3& p) const
     {
         const DexelGrid& g = m_stock.grid(axis);
         const std::int64_t a = p[static_cast<std::size_t>(firstTransverse(axis))] - 1;
@@ -371,7 +371,7 @@ public:
     // touch or overlap (interval ends within 2e-8) joined: the runs emitted
     // are apart, so a flip at each end pairs up.
     template <class Emit>
-    void forEachJoinedRun(const std::vector<DexelInterval>& dexel, double o, std::int64_t mLo,
+    void forEachJoinedRun(const DexelIntervalList& dexel, double o, std::int64_t mLo,
                           std::int64_t mHi, Emit&& emit) const
     {
         std::int64_t runLo = 0;
@@ -550,7 +550,7 @@ public:
     // found from an estimate moved by the test itself: the same points as
     // testing each one.
     template <class Emit>
-    void forEachInsideRun(const std::vector<DexelInterval>& dexel, double o, std::int64_t mLo,
+    void forEachInsideRun(const DexelIntervalList& dexel, double o, std::int64_t mLo,
                           std::int64_t mHi, Emit&& emit) const
     {
         const auto at = [&](std::int64_t m) { return o + static_cast<double>(m) * w; };

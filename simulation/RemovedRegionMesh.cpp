@@ -23,7 +23,7 @@ struct RemovedPiece
 
 // The region ranges of one column minus the dexel's material.
 std::vector<RemovedPiece> columnPieces(const std::vector<Region>& regions,
-                                       const std::vector<DexelInterval>& material)
+                                       const DexelIntervalList& material)
 {
     std::vector<RemovedPiece> pieces;
     for (std::size_t e = 1; e < regions.size(); ++e) {

@@ -40,7 +40,7 @@ DexelGrid makeDexelGrid(int axis, const glm::dvec3& boundsMin, const glm::dvec3&
         throw std::length_error("Tri-dexel stock grid exceeds the supported cell count.");
     }
     grid.dexels.assign(grid.count1 * grid.count2,
-                       std::vector<DexelInterval>{{grid.axisMin, grid.axisMax}});
+                       DexelIntervalList{{grid.axisMin, grid.axisMax}});
     return grid;
 }
 

@@ -532,7 +532,7 @@ std::uint64_t stockHash(const tridexel::TriDexelStock& stock)
 {
     std::uint64_t hash = 14695981039346656037ull;
     for (int axis = 0; axis < 3; ++axis)
-        for (const std::vector<tridexel::DexelInterval>& dexel : stock.grid(axis).dexels) {
+        for (const tridexel::DexelIntervalList& dexel : stock.grid(axis).dexels) {
             const std::size_t count = dexel.size();
             foldBytes(hash, &count, sizeof count);
             foldBytes(hash, dexel.data(), count * sizeof(tridexel::DexelInterval));

@@ -9,6 +9,7 @@
 using tridexel::Chord;
 using tridexel::DexelGrid;
 using tridexel::DexelInterval;
+using tridexel::DexelIntervalList;
 
 namespace {
 
@@ -99,8 +100,8 @@ TEST(DexelBlockCut, HeldChordsEqualTakingEachChordAlone)
     }
     block.finish();
     for (std::size_t k = 0; k < alone.dexels.size(); ++k) {
-        const std::vector<DexelInterval>& expected = alone.dexels[k];
-        const std::vector<DexelInterval>& actual = joined.dexels[k];
+        const DexelIntervalList& expected = alone.dexels[k];
+        const DexelIntervalList& actual = joined.dexels[k];
         ASSERT_EQ(actual.size(), expected.size()) << "dexel " << k;
         for (std::size_t n = 0; n < expected.size(); ++n) {
             EXPECT_EQ(actual[n].begin, expected[n].begin) << "dexel " << k;

@@ -21,7 +21,7 @@ inline tridexel::ProgramMove feedMove(const glm::dvec3& from, const glm::dvec3& 
 }
 
 // Whether material remains at coordinate t of a dexel.
-inline bool materialAt(const std::vector<tridexel::DexelInterval>& dexel, double t)
+inline bool materialAt(const tridexel::DexelIntervalList& dexel, double t)
 {
     for (const tridexel::DexelInterval& interval : dexel) {
         if (t >= interval.begin && t <= interval.end) {

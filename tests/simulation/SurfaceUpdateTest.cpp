@@ -294,7 +294,7 @@ TEST(RemovedRegions, PiecesOnlyWhereMaterialIsGone)
         const char* what;
         bool hasCollisions;
         std::vector<Region> regions;
-        std::vector<tridexel::DexelInterval> material;
+        tridexel::DexelIntervalList material;
         std::size_t faces; // of an isolated column: 6 per separate piece
     };
     const Case cases[] = {

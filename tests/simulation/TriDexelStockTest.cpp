@@ -353,16 +353,17 @@ TEST(TriDexelStock, ResultIsTheSameForAnyThreadCount)
 TEST(TriDexelStock, SubtractingKeepsIntervalsSortedAndNeverEmpty)
 {
     using tridexel::DexelInterval;
+    using tridexel::DexelIntervalList;
     const double inf = std::numeric_limits<double>::infinity();
     struct Case
     {
         const char* what;
         double a;
         double b;
-        std::vector<DexelInterval> after;
+        DexelIntervalList after;
         bool removed;
     };
-    const std::vector<DexelInterval> start{{0, 2}, {4, 6}, {8, 10}};
+    const DexelIntervalList start{{0, 2}, {4, 6}, {8, 10}};
     const Case cases[] = {
         {"miss between", 2, 4, start, false},
         {"split one", 4.5, 5, {{0, 2}, {4, 4.5}, {5, 6}, {8, 10}}, true},
@@ -374,7 +375,7 @@ TEST(TriDexelStock, SubtractingKeepsIntervalsSortedAndNeverEmpty)
         {"infinite cut", -inf, 1, start, false},
     };
     for (const Case& c : cases) {
-        std::vector<DexelInterval> dexel = start;
+        DexelIntervalList dexel = start;
         const tridexel::RemovedSpan span = tridexel::subtractInterval(dexel, c.a, c.b);
         EXPECT_EQ(span.removed, c.removed) << c.what;
         ASSERT_EQ(dexel.size(), c.after.size()) << c.what;
@@ -383,7 +384,7 @@ TEST(TriDexelStock, SubtractingKeepsIntervalsSortedAndNeverEmpty)
             EXPECT_EQ(dexel[k].end, c.after[k].end) << c.what;
         }
     }
-    std::vector<DexelInterval> dexel = start;
+    DexelIntervalList dexel = start;
     const tridexel::RemovedSpan span = tridexel::subtractInterval(dexel, 1, 9);
     EXPECT_EQ(span.low, 1);
     EXPECT_EQ(span.high, 9);
