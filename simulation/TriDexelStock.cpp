@@ -39,8 +39,7 @@ DexelGrid makeDexelGrid(int axis, const glm::dvec3& boundsMin, const glm::dvec3&
         static_cast<double>(kMaxStockDexels)) {
         throw std::length_error("Tri-dexel stock grid exceeds the supported cell count.");
     }
-    grid.dexels.assign(grid.count1 * grid.count2,
-                       DexelIntervalList{{grid.axisMin, grid.axisMax}});
+    grid.dexels.assign(grid.count1 * grid.count2, DexelIntervalList{{grid.axisMin, grid.axisMax}});
     return grid;
 }
 
