@@ -69,15 +69,6 @@ DexelIntervalList::iterator DexelIntervalList::erase(const_iterator first,
     return base + from;
 }
 
-void DexelIntervalList::resize(std::size_t count)
-{
-    reserve(count);
-    for (std::size_t i = m_size; i < count; ++i) {
-        data()[i] = DexelInterval{};
-    }
-    m_size = static_cast<std::uint32_t>(count);
-}
-
 bool operator==(const DexelIntervalList& a, const DexelIntervalList& b) noexcept
 {
     if (a.size() != b.size()) {

@@ -67,8 +67,6 @@ public:
     iterator end() noexcept { return data() + m_size; }
     const_iterator begin() const noexcept { return data(); }
     const_iterator end() const noexcept { return data() + m_size; }
-    const_iterator cbegin() const noexcept { return begin(); }
-    const_iterator cend() const noexcept { return end(); }
 
     std::size_t size() const noexcept { return m_size; }
     bool empty() const noexcept { return m_size == 0; }
@@ -91,12 +89,6 @@ public:
         }
         data()[m_size++] = interval;
     }
-    template <class... Args> DexelInterval& emplace_back(Args&&... args)
-    {
-        push_back(DexelInterval{static_cast<Args&&>(args)...});
-        return back();
-    }
-    void pop_back() noexcept { --m_size; }
     void clear() noexcept { m_size = 0; }
 
     iterator insert(const_iterator at, const DexelInterval& interval);
@@ -109,7 +101,6 @@ public:
             grow(count);
         }
     }
-    void resize(std::size_t count);
     template <class It> void assign(It first, It last)
     {
         clear();

@@ -23,23 +23,6 @@ class Lattice
 public:
     Lattice(const TriDexelStock& stock, const BrickRange* brick);
 
-    std::size_t cellCount() const
-    {
-        return static_cast<std::size_t>((cellHi[0] - cellLo[0]) * (cellHi[1] - cellLo[1]) *
-                                        (cellHi[2] - cellLo[2]));
-    }
-
-    bool inPoints(std::int64_t i, std::int64_t j, std::int64_t k) const
-    {
-        return i >= pointLo[0] && i < pointHi[0] && j >= pointLo[1] && j < pointHi[1] &&
-               k >= pointLo[2] && k < pointHi[2];
-    }
-    bool inCells(std::int64_t i, std::int64_t j, std::int64_t k) const
-    {
-        return i >= cellLo[0] && i < cellHi[0] && j >= cellLo[1] && j < cellHi[1] &&
-               k >= cellLo[2] && k < cellHi[2];
-    }
-
     // The sign bits of the lattice points (pointLo[0] + x, j, k), bit x % 64
     // of word x / 64; the bits past the row's end are 0.
     const std::uint64_t* row(std::int64_t j, std::int64_t k) const
