@@ -395,8 +395,36 @@ void BM_FreeCadAtAccuracy(benchmark::State& state)
     state.counters["cell"] = kPeerCells[index];
 }
 
-// The rows at equal accuracy: each of our cell sizes against the fastest
-// peer run whose surface is at least as near the exact result.
+// The fastest run, by the reporter's times, of `names` whose surface is at
+// least as near the exact result as `within`: its index, or -1 when none is.
+template <std::size_t N>
+int fastestWithin(const RatioReporter& reporter, const std::array<std::string, N>& names,
+                  const std::array<double, N>& distances, double within)
+{
+    int best = -1;
+    for (std::size_t r = 0; r < N; ++r) {
+        const double time = reporter.timeOf(names[r]);
+        if (time > 0.0 && distances[r] >= 0.0 && distances[r] <= within &&
+            (best < 0 || time < reporter.timeOf(names[static_cast<std::size_t>(best)])))
+            best = static_cast<int>(r);
+    }
+    return best;
+}
+
+template <std::size_t N> std::array<std::string, N> runNames(const char* prefix, const char* suffix)
+{
+    std::array<std::string, N> names;
+    for (std::size_t r = 0; r < N; ++r)
+        names[r] = prefix + std::to_string(r) + suffix;
+    return names;
+}
+
+// Two views of equal accuracy. Each of our cell sizes against the fastest
+// peer run whose surface is at least as near the exact result; and, for
+// the same distances, the time each side needs to come that near: the
+// fastest run of each whose surface is at least as near. The second
+// differs from the first where a coarser cell of ours lands nearer than a
+// finer one (the largest distance does not fall evenly with the cell).
 void reportEqualAccuracy(const RatioReporter& reporter)
 {
     // Beyond the nearest-triangle search's reach the distance reads as
@@ -410,49 +438,64 @@ void reportEqualAccuracy(const RatioReporter& reporter)
                 kPeerCells[p], g_peerDistance[p] >= kFarthest ? "at least " : "", g_peerDistance[p],
                 g_peerDistance[p] >= kFarthest ? " (walls or floors of the job missing)" : "",
                 reporter.timeOf("BM_FreeCadAtAccuracy/" + std::to_string(p)));
+    const auto peers = runNames<std::size(kPeerCells)>("BM_FreeCadAtAccuracy/", "");
+    const auto oursOne = runNames<std::size(kOurCells)>("BM_TriDexelPlateAtAccuracy/", "/1");
+    const auto oursAll = runNames<std::size(kOurCells)>("BM_TriDexelPlateAtAccuracy/", "/0");
     for (std::size_t o = 0; o < std::size(kOurCells); ++o) {
-        const std::string ours = "BM_TriDexelPlateAtAccuracy/" + std::to_string(o);
         const double distance = g_ourDistance[o];
         if (distance < 0.0)
             continue;
         std::printf("tri-dexel at cell %.2f mm: largest distance from the exact result %.3f mm; "
                     "one thread %.3f s, all cores %.3f s\n",
-                    kOurCells[o], distance, reporter.timeOf(ours + "/1"),
-                    reporter.timeOf(ours + "/0"));
-        std::string peer;
-        double peerTime = 0.0;
-        std::size_t peerIndex = 0;
-        for (std::size_t p = 0; p < std::size(kPeerCells); ++p) {
-            const std::string name = "BM_FreeCadAtAccuracy/" + std::to_string(p);
-            const double time = reporter.timeOf(name);
-            if (time > 0.0 && g_peerDistance[p] >= 0.0 && g_peerDistance[p] <= distance &&
-                (peer.empty() || time < peerTime)) {
-                peer = name;
-                peerTime = time;
-                peerIndex = p;
-            }
-        }
-        if (peer.empty()) {
+                    kOurCells[o], distance, reporter.timeOf(oursOne[o]),
+                    reporter.timeOf(oursAll[o]));
+        const int peer = fastestWithin(reporter, peers, g_peerDistance, distance);
+        if (peer < 0) {
             std::printf("  no FreeCAD run is as near the exact result as %.3f mm: no ratio at "
                         "equal accuracy\n",
                         distance);
             continue;
         }
-        const double one = reporter.timeOf(ours + "/1");
-        const double all = reporter.timeOf(ours + "/0");
+        const std::size_t p = static_cast<std::size_t>(peer);
+        const double peerTime = reporter.timeOf(peers[p]);
+        const double one = reporter.timeOf(oursOne[o]);
+        const double all = reporter.timeOf(oursAll[o]);
         std::printf("  fastest FreeCAD run as near: cell %.2f mm, %.3f mm, %.3f s; time ratio "
                     "ours / FreeCAD: one thread %.2f, all cores %.2f\n",
-                    kPeerCells[peerIndex], g_peerDistance[peerIndex], peerTime,
-                    one > 0.0 ? one / peerTime : -1.0, all > 0.0 ? all / peerTime : -1.0);
+                    kPeerCells[p], g_peerDistance[p], peerTime, one > 0.0 ? one / peerTime : -1.0,
+                    all > 0.0 ? all / peerTime : -1.0);
         char label[160];
         std::snprintf(label, sizeof label,
                       "plate job at equal accuracy %.2f mm (cell %.2f), one thread vs FreeCAD",
                       distance, kOurCells[o]);
-        reporter.summarize(label, ours + "/1", peer);
+        reporter.summarize(label, oursOne[o], peers[p]);
         std::snprintf(label, sizeof label,
                       "plate job at equal accuracy %.2f mm (cell %.2f), all cores vs FreeCAD",
                       distance, kOurCells[o]);
-        reporter.summarize(label, ours + "/0", peer);
+        reporter.summarize(label, oursAll[o], peers[p]);
+    }
+    for (std::size_t o = 0; o < std::size(kOurCells); ++o) {
+        const double distance = g_ourDistance[o];
+        const int peer = fastestWithin(reporter, peers, g_peerDistance, distance);
+        const int one = fastestWithin(reporter, oursOne, g_ourDistance, distance);
+        const int all = fastestWithin(reporter, oursAll, g_ourDistance, distance);
+        if (distance < 0.0 || peer < 0 || one < 0 || all < 0)
+            continue;
+        const std::size_t p = static_cast<std::size_t>(peer);
+        const std::size_t a = static_cast<std::size_t>(one);
+        const std::size_t b = static_cast<std::size_t>(all);
+        std::printf("within %.3f mm of the exact result, the fastest runs: ours at cell %.2f mm, "
+                    "one thread %.3f s; at cell %.2f mm, all cores %.3f s; FreeCAD at cell %.2f "
+                    "mm, %.3f s\n",
+                    distance, kOurCells[a], reporter.timeOf(oursOne[a]), kOurCells[b],
+                    reporter.timeOf(oursAll[b]), kPeerCells[p], reporter.timeOf(peers[p]));
+        char label[160];
+        std::snprintf(label, sizeof label,
+                      "plate job within %.2f mm, fastest of each, one thread vs FreeCAD", distance);
+        reporter.summarize(label, oursOne[a], peers[p]);
+        std::snprintf(label, sizeof label,
+                      "plate job within %.2f mm, fastest of each, all cores vs FreeCAD", distance);
+        reporter.summarize(label, oursAll[b], peers[p]);
     }
 }
 
