@@ -23,6 +23,7 @@
 #endif
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -30,6 +31,9 @@
 namespace {
 
 constexpr int kField = 256;
+
+// The block extraction's output, printed by the main.
+std::uint64_t g_blockFingerprint = 0;
 
 // Signed distance to a sphere filling most of the field: below zero inside.
 const std::vector<float>& sphereField()
@@ -92,6 +96,19 @@ void BM_BlockExtractionSphere256(benchmark::State& state)
         benchmark::DoNotOptimize(triangles);
     }
     state.counters["triangles"] = double(triangles);
+    // FNV-1a over every block's vertex and index bytes: a faster
+    // extraction must give the same bits.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto fold = [&hash](const void* data, std::size_t size) {
+        const unsigned char* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    for (const auto& b : world) {
+        fold(b->vertices.data(), b->vertices.size() * sizeof(MCVertex));
+        fold(b->indices.data(), b->indices.size() * sizeof(std::int32_t));
+    }
+    g_blockFingerprint = hash;
 }
 
 #ifdef BRENWICK_BENCH_VTK
@@ -184,6 +201,9 @@ int main(int argc, char** argv)
                     blocks, vtk, blocks / vtk);
     else if (blocks > 0.0)
         std::printf("sphere 256^3: blocks %.1f ms (no VTK peer in this build)\n", blocks);
+    if (blocks > 0.0)
+        std::printf("sphere 256^3 blocks' mesh fingerprint: %016llx\n",
+                    static_cast<unsigned long long>(g_blockFingerprint));
     if (device > 0.0 && processor > 0.0)
         std::printf(
             "one cut of a 100 x 100 x 20 mm stock: device %.2f ms, processor %.2f ms, ratio "

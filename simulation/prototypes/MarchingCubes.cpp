@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #ifdef __SSE2__
@@ -41,6 +42,32 @@ void addFaceNormal(std::vector<MCVertex>& vertices, int a, int b, int c)
 }
 
 namespace {
+
+// The edges of a cell of one case that join material to air: bit e for
+// edge e, and how many.
+struct CrossedEdges
+{
+    std::uint16_t edges = 0;
+    std::uint8_t count = 0;
+};
+
+constexpr std::array<CrossedEdges, 256> crossedEdgeTable()
+{
+    std::array<CrossedEdges, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        CrossedEdges& crossed = table[std::size_t(c)];
+        for (int e = 0; e < 12; ++e) {
+            const EdgeEnds ends = edgeEnds(e);
+            if (((c >> ends.low) & 1) != ((c >> ends.high) & 1)) {
+                crossed.edges = static_cast<std::uint16_t>(crossed.edges | 1u << e);
+                ++crossed.count;
+            }
+        }
+    }
+    return table;
+}
+
+constexpr std::array<CrossedEdges, 256> kCrossedEdges = crossedEdgeTable();
 
 // The material bits of every sample row (fixed y and z), one bit a sample,
 // `words` words a row: what tells the cells the surface can pass through
@@ -113,26 +140,34 @@ void extractSurface(const SampleGrid& grid, std::vector<MCVertex>& vertices,
             if (isMaterial(s[c]))
                 caseIndex |= 1 << c;
         }
+        // The crossed edges, in edge order, each its own vertex; the room
+        // for the cell's vertices and indices is made once.
+        const CrossedEdges crossed = kCrossedEdges[caseIndex];
+        const std::size_t firstVertex = vertices.size();
+        vertices.resize(firstVertex + crossed.count);
+        MCVertex* made = vertices.data() + firstVertex;
         int slot[12];
-        for (int e = 0; e < 12; ++e) {
+        for (unsigned edges = crossed.edges; edges != 0; edges &= edges - 1) {
+            const int e = __builtin_ctz(edges);
             const EdgeEnds ends = edgeEnds(e);
             const float lo = s[ends.low];
             const float hi = s[ends.high];
-            if (isMaterial(lo) == isMaterial(hi))
-                continue;
             glm::vec3 p(x + (ends.low & 1), y + ((ends.low >> 1) & 1), z + ((ends.low >> 2) & 1));
             p[ends.axis] += lo / (lo - hi);
-            slot[e] = static_cast<int>(vertices.size());
-            vertices.push_back({p, glm::vec3(0.0f)});
+            slot[e] = static_cast<int>(made - vertices.data());
+            made->position = p;
+            ++made;
         }
         const std::uint64_t row = triangleTable[caseIndex];
         const int n = triangleCount(row);
         const std::size_t first = indices.size();
+        indices.resize(first + static_cast<std::size_t>(3 * n));
+        std::int32_t* cellIndices = indices.data() + first;
         for (int m = 0; m < 3 * n; ++m)
-            indices.push_back(slot[rowEdge(row, m)]);
+            cellIndices[m] = slot[rowEdge(row, m)];
         for (int t = 0; t < n; ++t)
-            addFaceNormal(vertices, indices[first + 3 * t], indices[first + 3 * t + 1],
-                          indices[first + 3 * t + 2]);
+            addFaceNormal(vertices, cellIndices[3 * t], cellIndices[3 * t + 1],
+                          cellIndices[3 * t + 2]);
     };
 
     // A cell is cut when its eight corners are neither all material nor all
