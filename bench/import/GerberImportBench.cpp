@@ -8,6 +8,7 @@
 // our read, the peak of our read up to the united copper without meshes,
 // and a fingerprint of the meshes.
 #include "bench/support/BenchSummary.h"
+#include "bench/support/ByteFingerprint.h"
 #include "bench/support/GerbvRun.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RandomCopperLayer.h"
@@ -53,25 +54,16 @@ double gerbvPeakMegabytes = -1.0;
 // included: a faster or leaner read must give the same meshes.
 std::uint64_t meshFingerprint = 0;
 
-void fold(std::uint64_t& hash, const void* bytes, std::size_t size)
-{
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    for (std::size_t k = 0; k < size; ++k) {
-        hash ^= p[k];
-        hash *= 1099511628211ull;
-    }
-}
-
 std::uint64_t fingerprintOf(const std::vector<Mesh*>& groups)
 {
-    std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t hash = benchfingerprint::kStart;
     for (const Mesh* group : groups) {
-        fold(hash, group->name.data(), group->name.size());
+        benchfingerprint::foldBytes(hash, group->name.data(), group->name.size());
         for (const Mesh* outline : group->children) {
             const std::vector<glm::vec3>& points = outline->geometry->position.data;
             const std::uint64_t count = points.size();
-            fold(hash, &count, sizeof count);
-            fold(hash, points.data(), points.size() * sizeof(glm::vec3));
+            benchfingerprint::foldBytes(hash, &count, sizeof count);
+            benchfingerprint::foldBytes(hash, points.data(), points.size() * sizeof(glm::vec3));
         }
     }
     return hash;

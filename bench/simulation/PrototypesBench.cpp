@@ -5,6 +5,7 @@
 // block on the OpenCL device and on the processor twins. Its own main prints
 // the times and the ratios.
 
+#include "bench/support/ByteFingerprint.h"
 #include "bench/support/RatioReporter.h"
 #include "simulation/prototypes/MCBlock.h"
 #include "simulation/prototypes/MCHelper.h"
@@ -96,17 +97,14 @@ void BM_BlockExtractionSphere256(benchmark::State& state)
         benchmark::DoNotOptimize(triangles);
     }
     state.counters["triangles"] = double(triangles);
-    // FNV-1a over every block's vertex and index bytes: a faster
-    // extraction must give the same bits.
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto fold = [&hash](const void* data, std::size_t size) {
-        const unsigned char* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i)
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
+    // Every block's vertex and index bytes: a faster extraction must give
+    // the same bits.
+    std::uint64_t hash = benchfingerprint::kStart;
     for (const auto& b : world) {
-        fold(b->vertices.data(), b->vertices.size() * sizeof(MCVertex));
-        fold(b->indices.data(), b->indices.size() * sizeof(std::int32_t));
+        benchfingerprint::foldBytes(hash, b->vertices.data(),
+                                    b->vertices.size() * sizeof(MCVertex));
+        benchfingerprint::foldBytes(hash, b->indices.data(),
+                                    b->indices.size() * sizeof(std::int32_t));
     }
     g_blockFingerprint = hash;
 }

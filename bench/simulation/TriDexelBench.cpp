@@ -10,6 +10,7 @@
 // result, for the rows at equal accuracy. Its own main prints the times, both
 // meshes' sizes, the distances and the ratios.
 #include "bench/simulation/PlateJobAccuracy.h"
+#include "bench/support/ByteFingerprint.h"
 #include "bench/support/FreeCadScript.h"
 #include "bench/support/RatioReporter.h"
 #include "simulation/CutSample.h"
@@ -402,11 +403,14 @@ int fastestWithin(const RatioReporter& reporter, const std::array<std::string, N
                   const std::array<double, N>& distances, double within)
 {
     int best = -1;
+    double bestTime = 0.0;
     for (std::size_t r = 0; r < N; ++r) {
         const double time = reporter.timeOf(names[r]);
         if (time > 0.0 && distances[r] >= 0.0 && distances[r] <= within &&
-            (best < 0 || time < reporter.timeOf(names[static_cast<std::size_t>(best)])))
+            (best < 0 || time < bestTime)) {
             best = static_cast<int>(r);
+            bestTime = time;
+        }
     }
     return best;
 }
@@ -476,10 +480,12 @@ void reportEqualAccuracy(const RatioReporter& reporter)
     }
     for (std::size_t o = 0; o < std::size(kOurCells); ++o) {
         const double distance = g_ourDistance[o];
+        if (distance < 0.0)
+            continue;
         const int peer = fastestWithin(reporter, peers, g_peerDistance, distance);
         const int one = fastestWithin(reporter, oursOne, g_ourDistance, distance);
         const int all = fastestWithin(reporter, oursAll, g_ourDistance, distance);
-        if (distance < 0.0 || peer < 0 || one < 0 || all < 0)
+        if (peer < 0 || one < 0 || all < 0)
             continue;
         const std::size_t p = static_cast<std::size_t>(peer);
         const std::size_t a = static_cast<std::size_t>(one);
@@ -561,36 +567,28 @@ BENCHMARK(BM_FreeCadAtAccuracy)
     ->UseManualTime()
     ->Iterations(1);
 
-// FNV-1a over bytes, folded into `hash`.
-void foldBytes(std::uint64_t& hash, const void* data, std::size_t size)
-{
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t b = 0; b < size; ++b) {
-        hash ^= bytes[b];
-        hash *= 1099511628211ull;
-    }
-}
-
 std::uint64_t stockHash(const tridexel::TriDexelStock& stock)
 {
-    std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t hash = benchfingerprint::kStart;
     for (int axis = 0; axis < 3; ++axis)
         for (const tridexel::DexelIntervalList& dexel : stock.grid(axis).dexels) {
             const std::size_t count = dexel.size();
-            foldBytes(hash, &count, sizeof count);
-            foldBytes(hash, dexel.data(), count * sizeof(tridexel::DexelInterval));
+            benchfingerprint::foldBytes(hash, &count, sizeof count);
+            benchfingerprint::foldBytes(hash, dexel.data(),
+                                        count * sizeof(tridexel::DexelInterval));
         }
     return hash;
 }
 
 std::uint64_t meshHash(const tridexel::SurfaceMesh& mesh)
 {
-    std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t hash = benchfingerprint::kStart;
     for (const tridexel::SurfaceVertex& v : mesh.vertices) {
-        foldBytes(hash, &v.position, sizeof v.position);
-        foldBytes(hash, &v.normal, sizeof v.normal);
+        benchfingerprint::foldBytes(hash, &v.position, sizeof v.position);
+        benchfingerprint::foldBytes(hash, &v.normal, sizeof v.normal);
     }
-    foldBytes(hash, mesh.indices.data(), mesh.indices.size() * sizeof(std::uint32_t));
+    benchfingerprint::foldBytes(hash, mesh.indices.data(),
+                                mesh.indices.size() * sizeof(std::uint32_t));
     return hash;
 }
 

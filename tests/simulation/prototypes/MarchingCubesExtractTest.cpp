@@ -229,3 +229,42 @@ TEST(MarchingCubesExtract, RowsOfAnyWidthGiveTheSameSurfaceWhereverTheyStart)
         }
     }
 }
+
+TEST(MarchingCubesExtract, EveryCaseGivesOneVertexOnEachEdgeItCrossesInEdgeOrder)
+{
+    // Each of the 256 corner cases in one cell of +-1 samples: one vertex at
+    // the middle of every edge whose ends differ, none elsewhere, in the
+    // order x edges, y edges, z edges (each by its lower end's y + 2z,
+    // x + 2z, x + 2y), and every index on one of them.
+    for (int c = 0; c < 256; ++c) {
+        Field f({2, 2, 2});
+        for (int corner = 0; corner < 8; ++corner)
+            if (c >> corner & 1)
+                f.at(corner & 1, corner >> 1 & 1, corner >> 2 & 1) = -1.0f;
+        std::vector<glm::vec3> middles;
+        for (int axis = 0; axis < 3; ++axis)
+            for (int b = 0; b < 2; ++b)
+                for (int a = 0; a < 2; ++a) {
+                    glm::ivec3 low(0);
+                    low[axis == 0 ? 1 : 0] = a;
+                    low[axis == 2 ? 1 : 2] = b;
+                    glm::ivec3 high = low;
+                    high[axis] = 1;
+                    const auto material = [&](glm::ivec3 p) {
+                        return (c >> (p.x + 2 * p.y + 4 * p.z) & 1) != 0;
+                    };
+                    if (material(low) != material(high)) {
+                        glm::vec3 middle(low);
+                        middle[axis] = 0.5f;
+                        middles.push_back(middle);
+                    }
+                }
+        const Mesh m = extract(f);
+        ASSERT_EQ(m.vertices.size(), middles.size()) << "case " << c;
+        for (std::size_t v = 0; v < middles.size(); ++v)
+            EXPECT_EQ(m.vertices[v].position, middles[v]) << "case " << c << " vertex " << v;
+        EXPECT_EQ(m.indices.empty(), middles.empty()) << "case " << c;
+        for (const std::int32_t index : m.indices)
+            EXPECT_TRUE(index >= 0 && std::size_t(index) < middles.size()) << "case " << c;
+    }
+}
