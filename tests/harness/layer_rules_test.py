@@ -24,6 +24,8 @@ widgets        widgets
 cutsim_objects libcutsim
 cutsim
 squeezer_core  squeezer
+words          gcode/Words
+writer         gcode
 engine         engine
 pages          ui
 program        app
@@ -47,6 +49,14 @@ TREE = {
     'squeezer/CMakeLists.txt': ('add_library(squeezer_core STATIC Pack.cpp)\n'
                                 'target_link_libraries(squeezer_core PRIVATE cutsim)\n'),
     'squeezer/Pack.cpp': '#include "libcutsim/Sim.h"\n',
+    # One folder, two targets: the word reader below the writer beside it.
+    'gcode/CMakeLists.txt': ('add_library(words STATIC Words.cpp)\n'
+                             'add_library(writer STATIC Writer.cpp)\n'
+                             'target_link_libraries(writer PUBLIC words records)\n'),
+    'gcode/Words.h': '#pragma once\n',
+    'gcode/Words.cpp': '#include "gcode/Words.h"\n',
+    'gcode/Writer.h': '#pragma once\n',
+    'gcode/Writer.cpp': '#include "gcode/Writer.h"\n',
     'engine/CMakeLists.txt': ('add_library(engine STATIC Path.cpp)\n'
                               'target_link_libraries(engine PUBLIC records squeezer_core)\n'),
     'engine/Path.h': '#pragma once\n#include "base/Log.h"\n',
@@ -86,6 +96,12 @@ CASES = {
     'AnUpwardIncludeStillFails': (
         'engine/Path.h', ['#include "ui/Page.h"'],
         'engine includes ui/Page.h of pages, which sits above it'),
+    # A bare name resolves beside the including file, as the compiler finds it.
+    'ASameFolderIncludeClimbing': (
+        'gcode/Words.cpp', ['#include "Writer.h"'],
+        'words includes gcode/Writer.h of writer, which sits above it'),
+    'ASameFolderIncludeDownwardPasses': (
+        'gcode/Writer.cpp', ['#include "Words.h"'], None),
     'APageUsingAnotherWidgetLibraryPasses': (
         'ui/Page.cpp', ['#include "widgets/Box.h"'], None),
 }

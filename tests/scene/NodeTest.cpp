@@ -104,7 +104,7 @@ TEST(Node, ConstructionNamesAndDefaults)
     EXPECT_TRUE(box->release());
 }
 
-TEST(Node, AddRemoveKeepParentLinksAsSpecified)
+TEST(Node, AddAndRemoveLeaveEarlierParentLinksInPlace)
 {
     Mesh first("first", nullptr, MeshType::Model);
     Mesh second("second", nullptr, MeshType::Model);
