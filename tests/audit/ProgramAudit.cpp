@@ -1,0 +1,395 @@
+#include "tests/audit/ProgramAudit.h"
+
+#include "tests/audit/AuditCutter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace audit {
+
+namespace {
+
+constexpr double kHalfTurnRadians = 3.14159265358979323846;
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+bool lateral(const Move& move)
+{
+    return move.to[0] != move.from[0] || move.to[1] != move.from[1] || move.to[3] != move.from[3];
+}
+
+// Keeps the first breach of each rule.
+struct Breaches
+{
+    std::vector<Breach> list;
+    void add(char rule, const Move* move, const std::string& what, double amount)
+    {
+        for (const Breach& b : list)
+            if (b.rule == rule)
+                return;
+        Breach breach;
+        breach.rule = rule;
+        breach.what = what;
+        breach.amount = amount;
+        if (move) {
+            breach.line = move->line;
+            breach.text = move->text;
+        }
+        list.push_back(breach);
+    }
+};
+
+std::string millimetres(double value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(4);
+    out << value << " mm";
+    return out.str();
+}
+
+// The least distance from the X axis along a move (y, z straight).
+double leastRadius(const Move& move)
+{
+    const double y0 = move.from[1], z0 = move.from[2];
+    const double dy = move.to[1] - y0, dz = move.to[2] - z0;
+    const double span = dy * dy + dz * dz;
+    const double t = span > 0.0 ? std::clamp(-(y0 * dy + z0 * dz) / span, 0.0, 1.0) : 0.0;
+    return std::hypot(y0 + t * dy, z0 + t * dz);
+}
+
+bool overlaps(double a0, double a1, double b0, double b1)
+{
+    return std::max(a0, a1) >= b0 && std::min(a0, a1) <= b1;
+}
+
+double cutterRadius(const ProgramRecord& program, int tool)
+{
+    const auto found = program.cutters.find(tool);
+    return found == program.cutters.end() ? 0.0 : found->second.diameter / 2.0;
+}
+
+// (a) and (b): the rapids.
+void auditRapids(const ProgramRecord& program, const AuditLimits& limits, Breaches& breaches,
+                 AuditFigures& figures)
+{
+    const StockRecord& stock = program.stock;
+    const double top = stock.top();
+    const std::vector<Move>& moves = program.moves;
+    double lowestLateral = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const Move& move = moves[i];
+        if (move.code != 0)
+            continue;
+        const bool across = lateral(move);
+        const double r = cutterRadius(program, move.tool);
+        // A lift straight up leaves through what the tool has cut already.
+        const bool lift = !across && move.to[2] >= move.from[2] && move.startKnown;
+        if (move.heightKnown && !lift) {
+            // Inside the envelope: under the top over the block's footprint,
+            // or within the bar's radius over its length. From a start
+            // nobody knows, only where the move ends.
+            Move known = move;
+            if (!move.startKnown)
+                std::copy(move.to, move.to + 4, known.from);
+            const bool over =
+                overlaps(known.from[0], move.to[0], stock.low[0] - r, stock.high[0] + r);
+            if (stock.bar) {
+                const double least = leastRadius(known);
+                if (over && least < top - limits.slack)
+                    breaches.add('a', &move,
+                                 "a rapid runs inside the bar, " + millimetres(top - least) +
+                                     " under its radius",
+                                 top - least);
+            } else {
+                const double least = std::min(known.from[2], move.to[2]);
+                const bool onFootprint = over && overlaps(known.from[1], move.to[1],
+                                                          stock.low[1] - r, stock.high[1] + r);
+                if (onFootprint && least < top - limits.slack)
+                    breaches.add('a', &move,
+                                 "a rapid runs inside the stock, " + millimetres(top - least) +
+                                     " under its top",
+                                 top - least);
+            }
+            if (across) {
+                const double height = stock.bar ? std::min(std::hypot(move.from[1], move.from[2]),
+                                                           std::hypot(move.to[1], move.to[2]))
+                                                : std::min(move.from[2], move.to[2]);
+                lowestLateral = std::min(lowestLateral, height - top);
+                if (height < top + limits.clearance - limits.slack)
+                    breaches.add('a', &move,
+                                 "a lateral or rotary rapid runs " + millimetres(height - top) +
+                                     " above the stock, under the clearance of " +
+                                     millimetres(limits.clearance),
+                                 top + limits.clearance - height);
+            }
+        }
+        if (!across)
+            continue;
+        // (b): at the top of its travel, at a known height, changing none.
+        if (!move.heightKnown) {
+            breaches.add('b', &move, "a lateral rapid before any height is known", 0.0);
+            continue;
+        }
+        if (std::fabs(move.to[2] - move.from[2]) > limits.slack) {
+            breaches.add('b', &move, "a lateral rapid changes the height on its way",
+                         std::fabs(move.to[2] - move.from[2]));
+            continue;
+        }
+        for (std::size_t j = i + 1; j < moves.size() && moves[j].code == 0; ++j)
+            if (moves[j].to[2] > move.to[2] + limits.slack) {
+                breaches.add('b', &move,
+                             "the lift to " + millimetres(moves[j].to[2]) +
+                                 " comes after this lateral rapid (line " +
+                                 std::to_string(moves[j].line) + ")",
+                             moves[j].to[2] - move.to[2]);
+                break;
+            }
+    }
+    figures.lowestLateralRapidAboveTop = std::isfinite(lowestLateral) ? lowestLateral : kNone;
+}
+
+// (c) on the stock: nothing below the bottom or past the axis.
+void auditDepths(const ProgramRecord& program, const AuditLimits& limits, Breaches& breaches,
+                 AuditFigures& figures)
+{
+    const double bottom = program.stock.bottom();
+    double deepest = std::numeric_limits<double>::infinity();
+    for (const Move& move : program.moves) {
+        if (move.code == 0 || !move.heightKnown)
+            continue;
+        const double low = std::min(move.from[2], move.to[2]);
+        deepest = std::min(deepest, low - bottom);
+        const double allowed = bottom - limits.of(move.toolpath).breakthrough - limits.slack;
+        if (low < allowed)
+            breaches.add('c', &move,
+                         program.stock.bar ? "a cut passes the rotary axis by " + millimetres(-low)
+                                           : "a cut goes " + millimetres(bottom - low) +
+                                                 " below the stock bottom",
+                         bottom - low);
+    }
+    figures.deepestCutAboveBottom = std::isfinite(deepest) ? deepest : kNone;
+}
+
+// Where a move stands at t in [0, 1].
+void pointOn(const Move& move, double t, double out[4])
+{
+    for (int k = 0; k < 4; ++k)
+        out[k] = move.from[k] + t * (move.to[k] - move.from[k]);
+    if (move.code != 2 && move.code != 3)
+        return;
+    const double cx = move.centre[0], cy = move.centre[1];
+    const double a0 = std::atan2(move.from[1] - cy, move.from[0] - cx);
+    const double a1 = std::atan2(move.to[1] - cy, move.to[0] - cx);
+    double sweep = move.code == 2 ? a0 - a1 : a1 - a0;
+    while (sweep <= 1e-12)
+        sweep += 2.0 * kHalfTurnRadians;
+    const double radius = std::hypot(move.from[0] - cx, move.from[1] - cy);
+    const double a = a0 + (move.code == 2 ? -1.0 : 1.0) * sweep * t;
+    out[0] = cx + radius * std::cos(a);
+    out[1] = cy + radius * std::sin(a);
+}
+
+double moveLength(const Move& move)
+{
+    const double dz = move.to[2] - move.from[2];
+    const double radius =
+        0.5 * (std::hypot(move.from[1], move.from[2]) + std::hypot(move.to[1], move.to[2]));
+    const double turn = std::fabs(move.to[3] - move.from[3]) * kHalfTurnRadians / 180.0 * radius;
+    double plane = std::hypot(move.to[0] - move.from[0], move.to[1] - move.from[1]);
+    if (move.code == 2 || move.code == 3) {
+        const double cx = move.centre[0], cy = move.centre[1];
+        const double a0 = std::atan2(move.from[1] - cy, move.from[0] - cx);
+        const double a1 = std::atan2(move.to[1] - cy, move.to[0] - cx);
+        double sweep = move.code == 2 ? a0 - a1 : a1 - a0;
+        while (sweep <= 1e-12)
+            sweep += 2.0 * kHalfTurnRadians;
+        plane = std::hypot(move.from[0] - cx, move.from[1] - cy) * sweep;
+    }
+    return std::sqrt(plane * plane + dz * dz + turn * turn);
+}
+
+// (c) on the model and (d): the cutter's surface against the mesh at
+// positions along the cutting moves, and each through-profile's depth.
+void auditModel(const ProgramRecord& program, const ModelSolid& model, const AuditLimits& limits,
+                Breaches& breaches, AuditFigures& figures)
+{
+    std::map<int, CutterSolid> solids;
+    for (const auto& [number, record] : program.cutters)
+        solids.emplace(number, CutterSolid(record));
+
+    // The positions: about half a radius apart along each cut, thinned to
+    // the budget evenly.
+    struct Position
+    {
+        const Move* move;
+        double at[4];
+    };
+    std::vector<Position> positions;
+    for (const Move& move : program.moves) {
+        if (move.code == 0 || !move.heightKnown)
+            continue;
+        const auto solid = solids.find(move.tool);
+        const double step =
+            std::max(solid == solids.end() ? 0.5 : solid->second.radius() / 2.0, 0.2);
+        const int pieces = std::max(1, static_cast<int>(std::ceil(moveLength(move) / step)));
+        for (int k = 1; k <= pieces; ++k) {
+            Position p{&move, {0, 0, 0, 0}};
+            pointOn(move, static_cast<double>(k) / pieces, p.at);
+            positions.push_back(p);
+        }
+    }
+    std::size_t stride = 1;
+    if (limits.modelSamples > 0 && positions.size() > static_cast<std::size_t>(limits.modelSamples))
+        stride = (positions.size() + limits.modelSamples - 1) / limits.modelSamples;
+
+    const glm::dvec3 low = model.low(), high = model.high();
+    double largest = 0.0;
+    for (std::size_t i = 0; i < positions.size(); i += stride) {
+        const Position& p = positions[i];
+        const auto solid = solids.find(p.move->tool);
+        if (solid == solids.end())
+            continue;
+        // The part turned by A: a point of the machine's frame lies in the
+        // part's frame turned about X by the angle.
+        const double a = p.at[3] * kHalfTurnRadians / 180.0;
+        const double ca = std::cos(a), sa = std::sin(a);
+        const auto toPart = [&](double x, double y, double z) {
+            return glm::dvec3(x, y * ca - z * sa, y * sa + z * ca);
+        };
+        const double allowance = limits.of(p.move->toolpath).allowance;
+        for (const CutterSolid::Ring& ring : solid->second.rings()) {
+            const glm::dvec3 centre = toPart(p.at[0], p.at[1], p.at[2] + ring.height);
+            const double reach = ring.reach;
+            if (centre.x + reach < low.x || centre.x - reach > high.x || centre.y + reach < low.y ||
+                centre.y - reach > high.y || centre.z + reach < low.z || centre.z - reach > high.z)
+                continue;
+            // A ring whose centre stands outside, farther from the surface
+            // than the ring reaches, lies wholly outside.
+            const double clear = model.distance(centre);
+            if (clear > reach + allowance && !model.inside(centre))
+                continue;
+            for (const CutterSolid::Point& s : ring.points) {
+                const glm::dvec3 q = toPart(p.at[0] + s.x, p.at[1] + s.y, p.at[2] + s.z);
+                const double depth = model.depth(q);
+                largest = std::max(largest, depth);
+                if (depth > allowance + limits.slack)
+                    breaches.add('c', p.move,
+                                 "the cutter goes " + millimetres(depth) +
+                                     " into the model, past the allowance of " +
+                                     millimetres(allowance),
+                                 depth);
+            }
+        }
+    }
+    figures.largestGouge = largest;
+
+    // (d): a part that reaches the stock's bottom is cut free only where
+    // its through-profile goes as deep as its lowest point.
+    const double lowest = low.z;
+    const bool reachesBottom = !program.stock.bar && lowest <= program.stock.bottom() + 0.01;
+    std::map<int, double> deepest;
+    std::map<int, const Move*> deepestMove;
+    for (const Move& move : program.moves) {
+        if (move.code == 0 || !move.heightKnown || !limits.of(move.toolpath).throughProfile)
+            continue;
+        const double z = std::min(move.from[2], move.to[2]);
+        if (!deepest.count(move.toolpath) || z < deepest[move.toolpath]) {
+            deepest[move.toolpath] = z;
+            deepestMove[move.toolpath] = &move;
+        }
+    }
+    figures.profileDepthOverLowest = kNone;
+    for (const auto& [toolpath, z] : deepest) {
+        const double short_ = z - lowest;
+        if (std::isnan(figures.profileDepthOverLowest) || short_ > figures.profileDepthOverLowest)
+            figures.profileDepthOverLowest = short_;
+        if (reachesBottom && short_ > limits.slack + 0.01)
+            breaches.add('d', deepestMove[toolpath],
+                         "the through-profile of toolpath " + std::to_string(toolpath) + " stops " +
+                             millimetres(short_) + " above the part's lowest point",
+                         short_);
+    }
+    for (const auto& [toolpath, toolpathLimits] : limits.toolpaths)
+        if (toolpathLimits.throughProfile && reachesBottom && !deepest.count(toolpath))
+            breaches.add('d', nullptr,
+                         "the through-profile of toolpath " + std::to_string(toolpath) +
+                             " cuts nothing",
+                         0.0);
+}
+
+} // namespace
+
+double movesSeconds(const ProgramRecord& program)
+{
+    double seconds = 0.0;
+    for (const Move& move : program.moves) {
+        const double speed = move.code == 0 || move.feed <= 0.0 ? program.maxFeed : move.feed;
+        if (speed > 0.0)
+            seconds += moveLength(move) / speed * 60.0;
+    }
+    return seconds;
+}
+
+bool AuditReport::keeps(char rule) const
+{
+    return breach(rule) == nullptr;
+}
+
+const Breach* AuditReport::breach(char rule) const
+{
+    for (const Breach& b : breaches)
+        if (b.rule == rule)
+            return &b;
+    return nullptr;
+}
+
+std::string AuditReport::summary() const
+{
+    std::string out;
+    for (const Breach& b : breaches) {
+        out += std::string("(") + b.rule + ") " + b.what;
+        if (b.line > 0)
+            out += "; first at line " + std::to_string(b.line) + ": " + b.text;
+        out += "\n";
+    }
+    for (const std::string& problem : problems)
+        out += "unread line " + problem + "\n";
+    return out;
+}
+
+AuditReport auditProgram(const ProgramRecord& program, const ModelSolid* model,
+                         const AuditLimits& limits)
+{
+    AuditReport report;
+    report.figures = {kNone, kNone, kNone, kNone, program.headerSeconds, movesSeconds(program)};
+    report.problems = program.problems;
+    Breaches breaches;
+    if (!program.hasHeader)
+        breaches.add('a', nullptr, "the program has no job header: no stock to check against", 0.0);
+    auditRapids(program, limits, breaches, report.figures);
+    auditDepths(program, limits, breaches, report.figures);
+    if (model)
+        auditModel(program, *model, limits, breaches, report.figures);
+    const double moves = report.figures.movesSeconds;
+    if (program.headerSeconds < 0.0)
+        breaches.add('e', nullptr, "the header states no time", 0.0);
+    else if (std::fabs(program.headerSeconds - moves) > limits.timeShare * moves + 0.05)
+        breaches.add('e', nullptr,
+                     "the header says " + std::to_string(program.headerSeconds) +
+                         " s where the moves take " + std::to_string(moves) + " s",
+                     program.headerSeconds - moves);
+    std::sort(breaches.list.begin(), breaches.list.end(),
+              [](const Breach& x, const Breach& y) { return x.rule < y.rule; });
+    report.breaches = breaches.list;
+    return report;
+}
+
+AuditReport auditProgram(const std::string& program, const ModelSolid* model,
+                         const AuditLimits& limits)
+{
+    return auditProgram(readProgram(program), model, limits);
+}
+
+} // namespace audit

@@ -1,0 +1,105 @@
+#pragma once
+// The audit of one exported program against the stock its header names and
+// the model's mesh: the rules every program keeps, each breach with the
+// first line that breaks it, and the figures of the closing table.
+//
+//  (a) Rapids: none inside the stock's envelope (below the block's top over
+//      its footprint, or inside the bar's radius over its length); a lateral
+//      or rotary rapid runs at the clearance above the top (block) or the
+//      radius (bar) or higher.
+//  (b) Lift first: a lateral or rotary rapid runs at the highest height of
+//      its travel (no lift comes after it before the tool goes down again),
+//      it changes no height itself, and the height is known (a Z word came
+//      since the start or the last tool change).
+//  (c) Cuts: none below the stock's bottom (less a breakthrough the
+//      operation states), none past the rotary axis, and none into the
+//      model deeper than the operation's stated allowance.
+//  (d) A through-profile of a part that reaches the stock's bottom goes as
+//      deep as the part's lowest point.
+//  (e) The header's time is within a share of the moves' time: G0 at the
+//      header's feed ceiling, G1 to G3 at the feed in force, a turn of A
+//      along the circle it sweeps at the tool's distance from the axis.
+//
+// Shares nothing with the writers: the words come through gcode::WordReader
+// and the distances through the triangle BVH, all else is the audit's own.
+
+#include "tests/audit/AuditModel.h"
+#include "tests/audit/AuditProgram.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace audit {
+
+// What an operation states about itself, by toolpath number.
+struct ToolpathLimits
+{
+    double allowance = 0.05;   // how deep it may go into the model
+    double breakthrough = 0.0; // how far a through cut may pass the stock bottom
+    bool throughProfile = false;
+};
+
+struct AuditLimits
+{
+    // The lowest a lateral or rotary rapid may run above the stock top or
+    // the bar's radius.
+    double clearance = 1.0;
+    // The default for toolpaths without an entry of their own.
+    ToolpathLimits standard;
+    std::map<int, ToolpathLimits> toolpaths;
+    double timeShare = 0.05;
+    double slack = 0.005; // mm of rounding the text may carry
+    // At most this many cutter positions are measured against the model,
+    // evenly spread over the cutting moves; 0 measures every one.
+    int modelSamples = 6000;
+
+    const ToolpathLimits& of(int toolpath) const
+    {
+        const auto found = toolpaths.find(toolpath);
+        return found == toolpaths.end() ? standard : found->second;
+    }
+};
+
+struct Breach
+{
+    char rule = 0;    // 'a' to 'e'
+    std::string what; // one sentence
+    int line = 0;     // of the first offending line, 0 for the whole program
+    std::string text; // that line
+    double amount = 0.0;
+};
+
+// The figures of the closing table (mm and s); NaN where nothing applies.
+struct AuditFigures
+{
+    double lowestLateralRapidAboveTop; // lowest lateral or rotary rapid, above top or radius
+    double deepestCutAboveBottom;      // negative: below the stock bottom or the axis
+    double largestGouge;               // deepest point of the cutter inside the model
+    double profileDepthOverLowest;     // through-profile's lowest cut less the part's lowest point
+    double headerSeconds;
+    double movesSeconds;
+};
+
+struct AuditReport
+{
+    std::vector<Breach> breaches; // at most one per rule: its first line
+    AuditFigures figures;
+    std::vector<std::string> problems;
+
+    bool keeps(char rule) const;
+    const Breach* breach(char rule) const;
+    std::string summary() const;
+};
+
+// `model` may be null: the rules on the model (the gouge, the profile
+// depth) are then left out.
+AuditReport auditProgram(const std::string& program, const ModelSolid* model,
+                         const AuditLimits& limits);
+AuditReport auditProgram(const ProgramRecord& program, const ModelSolid* model,
+                         const AuditLimits& limits);
+
+// The moves' own time in seconds, as rule (e) counts it.
+double movesSeconds(const ProgramRecord& program);
+
+} // namespace audit

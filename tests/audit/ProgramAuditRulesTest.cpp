@@ -1,0 +1,301 @@
+// The program audit on programs written by hand: a clean job on a block and
+// one on a bar keep every rule and give the figures worked out by hand;
+// each broken copy breaks the one rule it was written to break, at the line
+// written for it.
+
+#include "tests/audit/AuditCutter.h"
+#include "tests/audit/ProgramAudit.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/vec3.hpp>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A closed box's twelve triangles, outward.
+std::vector<glm::vec3> boxTriangles(glm::vec3 a, glm::vec3 b)
+{
+    const glm::vec3 c[8] = {{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, b.y, a.z}, {a.x, b.y, a.z},
+                            {a.x, a.y, b.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    std::vector<glm::vec3> out;
+    for (const auto& f : faces)
+        for (int k : f)
+            out.push_back(c[k]);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+// A 60 x 40 x 10 block with its origin at the top front left corner (so
+// the stock spans X 0..60, Y 0..40, Z -10..0) and a 6 mm flat end; the
+// part is a 40 x 20 x 6 box on the stock's bottom, profiled around at its
+// full depth. By hand: rapids 10 + 9.899 + 7 + 20 mm at 3000 mm/min, the
+// plunge 13 mm at 300, the profile 144 mm at 1000: 12.178 s.
+std::vector<std::string> blockJob()
+{
+    return {
+        ";@KSW|BEGIN",
+        ";@KSW|STOCK|id=cuboid|length=60|width=40|height=10|diameter=0",
+        ";@KSW|ORIGIN|id=0|type_name=topFrontLeft|x=-30|y=-20|z=5",
+        ";@KSW|MAXFEEDRATE|value=3000",
+        ";@KSW|TOOL|number=1|id=|name=Flat 6|type=Flat End|handlediameter=6|sticklength=20|"
+        "shoulderlength=0|flutelength=15|diameter=6|tipdiameter=0|cornerradius=0|angle=0|"
+        "halfAngle=0",
+        ";@KSW|TIME|seconds=12.178",
+        ";@KSW|TOOLPATH|number=1|tool_number=1|name=Contour",
+        ";@KSW|END",
+        "G90 G21",
+        ";@KSW|TOOLPATH_START|toolpath_number=1",
+        "T1 M6",
+        "G0 Z10",
+        "G0 X7 Y7",
+        "G0 Z3",
+        "G1 Z-10 F300",
+        "G1 X53 F1000",
+        "G1 Y33",
+        "G1 X7",
+        "G1 Y7",
+        "G0 Z10",
+        "M05",
+        "G28",
+        "M02",
+    };
+}
+
+// A 30 mm bar 60 long along X (origin at its left end on the axis), a
+// ball nose of 6, and a square part 16 x 16 across on the axis: the tool
+// rides the part's top face at A 0 and at A 90, with A turns at radius 20.
+// By hand: rapids 20 + 10 + 2 + 12 + 12 mm and a turn of 90 degrees at
+// radius 20 (31.416 mm) at 3000, cuts 10 + 40 + 12 + 40 mm at 1000:
+// 7.8683 s.
+std::vector<std::string> barJob()
+{
+    return {
+        ";@KSW|BEGIN",
+        ";@KSW|STOCK|id=cylinder|length=60|width=30|height=30|diameter=30",
+        ";@KSW|ORIGIN|id=11|type_name=leftCenter|x=-30|y=0|z=0",
+        ";@KSW|MAXFEEDRATE|value=3000",
+        ";@KSW|TOOL|number=2|id=|name=Ball 6|type=Ball Nose|handlediameter=6|sticklength=20|"
+        "shoulderlength=0|flutelength=12|diameter=6|tipdiameter=0|cornerradius=3|angle=0|"
+        "halfAngle=0",
+        ";@KSW|TIME|seconds=7.8683",
+        ";@KSW|END",
+        ";@KSW|TOOLPATH_START|toolpath_number=1",
+        "T2 M6",
+        "G0 Z20",
+        "G0 X10",
+        "G0 Z18",
+        "G1 Z8 F1000",
+        "G1 X50",
+        "G0 Z20",
+        "G0 A90",
+        "G1 Z8",
+        "G1 X10",
+        "G0 Z20",
+    };
+}
+
+struct RuleCase
+{
+    const char* name;
+    bool bar;
+    std::function<void(std::vector<std::string>&)> edit;
+    char rule;                 // 0: the program keeps every rule
+    const char* offendingLine; // the first line the report names
+};
+
+void PrintTo(const RuleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void replaceLine(std::vector<std::string>& lines, const std::string& from,
+                 const std::vector<std::string>& to)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == from) {
+            lines.erase(lines.begin() + static_cast<long>(i));
+            lines.insert(lines.begin() + static_cast<long>(i), to.begin(), to.end());
+            return;
+        }
+    ADD_FAILURE() << "no line " << from;
+}
+
+const std::vector<RuleCase>& ruleCases()
+{
+    static const std::vector<RuleCase> cases = {
+        {"CleanBlock", false, [](auto&) {}, 0, ""},
+        {"CleanBar", true, [](auto&) {}, 0, ""},
+        // (a) rapids
+        {"RapidIntoTheBlock", false, [](auto& l) { replaceLine(l, "G0 Z3", {"G0 Z-2"}); }, 'a',
+         "G0 Z-2"},
+        {"LateralRapidUnderTheClearance", false,
+         [](auto& l) {
+             replaceLine(l, "G0 X7 Y7", {"G0 Z0.5", "G0 X7 Y7"});
+             replaceLine(l, "G0 Z3", {});
+         },
+         'a', "G0 X7 Y7"},
+        {"LateralRapidOnTheBarSurface", true,
+         [](auto& l) {
+             replaceLine(l, "G0 Z20", {"G0 Z15.5"});
+             replaceLine(l, "G0 Z18", {});
+         },
+         'a', "G0 X10"},
+        {"RapidIntoTheBar", true, [](auto& l) { replaceLine(l, "G0 Z18", {"G0 Z12"}); }, 'a',
+         "G0 Z12"},
+        {"RotaryRapidAtTheBarRadius", true,
+         [](auto& l) {
+             replaceLine(l, "G0 A90", {"G0 Z15", "G0 A90"});
+         },
+         'a', "G0 A90"},
+        // (b) lift first
+        {"LiftAfterTheLateralRapid", false,
+         [](auto& l) {
+             replaceLine(l, "G0 Z10", {"G0 Z3", "G0 X7 Y7", "G0 Z10"});
+         },
+         'b', "G0 X7 Y7"},
+        {"LateralRapidThatLifts", false,
+         [](auto& l) {
+             replaceLine(l, "G0 Z10", {"G0 Z3", "G0 X7 Y7 Z10"});
+         },
+         'b', "G0 X7 Y7 Z10"},
+        {"LateralRapidBeforeAnyHeight", false,
+         [](auto& l) {
+             replaceLine(l, "G0 Z10", {"G0 X7 Y7", "G0 Z10"});
+         },
+         'b', "G0 X7 Y7"},
+        {"RotaryTurnBeforeTheLift", true,
+         [](auto& l) {
+             replaceLine(l, "G0 A90", {"G0 Z18", "G0 A90", "G0 Z20"});
+         },
+         'b', "G0 A90"},
+        // (c) cuts
+        {"CutUnderTheStockBottom", false,
+         [](auto& l) { replaceLine(l, "G1 Z-10 F300", {"G1 Z-10.5 F300"}); }, 'c',
+         "G1 Z-10.5 F300"},
+        {"CutIntoThePartWall", false,
+         [](auto& l) { replaceLine(l, "G1 X53 F1000", {"G1 X52 F1000"}); }, 'c', "G1 Y33"},
+        {"CutThroughTheAxis", true, [](auto& l) { replaceLine(l, "G1 Z8", {"G1 Z-0.5"}); }, 'c',
+         "G1 Z-0.5"},
+        {"CutIntoThePartTurned", true, [](auto& l) { replaceLine(l, "G0 A90", {"G0 A45"}); }, 'c',
+         "G1 Z8"},
+        // (d) the through-profile
+        {"ThroughProfileStopsShort", false,
+         [](auto& l) { replaceLine(l, "G1 Z-10 F300", {"G1 Z-5 F300"}); }, 'd', "G1 Z-5 F300"},
+        // (e) the header's time
+        {"HeaderTimeTooShort", false,
+         [](auto& l) { replaceLine(l, ";@KSW|TIME|seconds=12.178", {";@KSW|TIME|seconds=11.4"}); },
+         'e', ""},
+        {"HeaderTimeMissing", true,
+         [](auto& l) { replaceLine(l, ";@KSW|TIME|seconds=7.8683", {}); }, 'e', ""},
+    };
+    return cases;
+}
+
+class ProgramAuditRules : public ::testing::TestWithParam<RuleCase>
+{
+protected:
+    ProgramAuditRules()
+        : plate(boxTriangles({10, 10, -10}, {50, 30, -4})),
+          square(boxTriangles({10, -8, -8}, {50, 8, 8}))
+    {
+        limits.toolpaths[1].throughProfile = true;
+    }
+    audit::ModelSolid plate;
+    audit::ModelSolid square;
+    audit::AuditLimits limits;
+};
+
+TEST_P(ProgramAuditRules, EachBrokenRuleIsFoundAtItsLine)
+{
+    const RuleCase& c = GetParam();
+    std::vector<std::string> lines = c.bar ? barJob() : blockJob();
+    c.edit(lines);
+    const audit::AuditReport report =
+        audit::auditProgram(joined(lines), c.bar ? &square : &plate, limits);
+    EXPECT_TRUE(report.problems.empty()) << report.summary();
+    if (c.rule == 0) {
+        EXPECT_TRUE(report.breaches.empty()) << report.summary();
+        return;
+    }
+    const audit::Breach* breach = report.breach(c.rule);
+    ASSERT_NE(breach, nullptr) << report.summary();
+    EXPECT_EQ(breach->text, c.offendingLine) << report.summary();
+    // An edit that changes the moves may change their time as well; no
+    // other rule is broken.
+    for (const audit::Breach& other : report.breaches)
+        EXPECT_TRUE(other.rule == c.rule || other.rule == 'e') << report.summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(HandWritten, ProgramAuditRules, ::testing::ValuesIn(ruleCases()),
+                         [](const ::testing::TestParamInfo<RuleCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The figures of the closing table on the clean jobs, worked out by hand.
+TEST(ProgramAuditRulesFigures, CleanJobsGiveTheirFiguresByHand)
+{
+    audit::AuditLimits limits;
+    limits.toolpaths[1].throughProfile = true;
+    const audit::ModelSolid plate(boxTriangles({10, 10, -10}, {50, 30, -4}));
+    const audit::AuditReport block = audit::auditProgram(joined(blockJob()), &plate, limits);
+    EXPECT_NEAR(block.figures.lowestLateralRapidAboveTop, 10.0, 1e-9);
+    EXPECT_NEAR(block.figures.deepestCutAboveBottom, 0.0, 1e-9);
+    EXPECT_LT(block.figures.largestGouge, 0.01);
+    EXPECT_NEAR(block.figures.profileDepthOverLowest, 0.0, 1e-6);
+    EXPECT_NEAR(block.figures.movesSeconds, 12.178, 0.001);
+
+    const audit::ModelSolid square(boxTriangles({10, -8, -8}, {50, 8, 8}));
+    const audit::AuditReport bar = audit::auditProgram(joined(barJob()), &square, limits);
+    EXPECT_NEAR(bar.figures.lowestLateralRapidAboveTop, 5.0, 1e-9);
+    EXPECT_NEAR(bar.figures.deepestCutAboveBottom, 8.0, 1e-9);
+    EXPECT_LT(bar.figures.largestGouge, 0.01);
+    EXPECT_NEAR(bar.figures.movesSeconds, 7.8683, 0.001);
+}
+
+// The cutter's forms, radius by height, against their geometry.
+TEST(ProgramAuditRulesCutters, EachFormHasItsRadiusByHeight)
+{
+    audit::CutterRecord ball{1, "Ball Nose", 6.0, 0.0, 3.0, 0.0, 0.0, 12.0};
+    audit::CutterRecord vbit{2, "V-Bit", 6.0, 0.2, 0.0, 60.0, 30.0, 10.0};
+    audit::CutterRecord bull{3, "Bull Nose", 6.0, 0.0, 1.0, 0.0, 0.0, 12.0};
+    audit::CutterRecord drill{4, "Drill", 3.0, 0.0, 0.0, 118.0, 0.0, 9.0};
+    const audit::CutterSolid b(ball), v(vbit), n(bull), d(drill);
+    EXPECT_NEAR(b.radiusAt(0.0), 0.0, 1e-9);
+    EXPECT_NEAR(b.radiusAt(3.0), 3.0, 1e-9);
+    EXPECT_NEAR(b.radiusAt(1.0), std::sqrt(5.0), 1e-9);
+    EXPECT_NEAR(v.radiusAt(0.0), 0.1, 1e-9);
+    EXPECT_NEAR(v.radiusAt(1.0), 0.1 + std::tan(30.0 * 3.14159265358979 / 180.0), 1e-9);
+    EXPECT_NEAR(n.radiusAt(0.0), 2.0, 1e-9);
+    EXPECT_NEAR(n.radiusAt(1.0), 3.0, 1e-9);
+    EXPECT_NEAR(d.radiusAt(1.5 / std::tan(59.0 * 3.14159265358979 / 180.0)), 1.5, 1e-9);
+}
+
+// The model's solid through the BVH: inside and distance on a box.
+TEST(ProgramAuditRulesModel, TheBoxIsMeasuredFromInsideAndOutside)
+{
+    const audit::ModelSolid box(boxTriangles({0, 0, 0}, {10, 20, 5}));
+    EXPECT_TRUE(box.inside({5, 5, 1}));
+    EXPECT_FALSE(box.inside({5, 5, 6}));
+    EXPECT_FALSE(box.inside({-1, 5, 1}));
+    EXPECT_NEAR(box.depth({5, 5, 1}), 1.0, 1e-6);
+    EXPECT_NEAR(box.distance({5, 5, 8}), 3.0, 1e-6);
+    EXPECT_NEAR(box.distance({13, 24, 5}), 5.0, 1e-6);
+    EXPECT_EQ(box.depth({5, 5, 8}), 0.0);
+}
+
+} // namespace
