@@ -107,10 +107,16 @@ private:
 
     void writeMillingPoint(const glm::vec3& p, bool allPlaneAxes)
     {
-        if (isPlaneMove(p))
+        if (isPlaneMove(p)) {
             writePlaneMove(p);
-        else if (planeChanges(state, p))
+        } else if (planeChanges(state, p)) {
             writeSlopedMove(p, allPlaneAxes);
+        } else if (p.z != state.lastZ) {
+            // Down (or up) in place: the cut is not lost.
+            feedToHeight(p.z);
+            state.lastFeed = param.plungeFeedRate;
+            remember(state, p);
+        }
     }
 
     void feedToHeight(float z)

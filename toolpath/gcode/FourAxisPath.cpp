@@ -6,6 +6,7 @@
 #include "toolpath/gcode/FourAxisLines.h"
 #include "toolpath/gcode/GCodeGenerator.h"
 #include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/MillingPath.h"
 #include "toolpath/gcode/ProgramText.h"
 #include "toolpath/gcode/WriterLines.h"
 
@@ -110,8 +111,10 @@ public:
 
     void opening(std::string& out)
     {
-        if (state_.laserMode)
+        if (state_.laserMode) {
             out += "M5\nM322\n";
+            gcode::leaveClearance(state_);
+        }
         state_.laserMode = false;
         if (state_.lastToolNumber == param_.toolNumber)
             return;
@@ -125,6 +128,7 @@ public:
         if (param_.coolant)
             out += "M7\n";
         out += "G92.4 A0 R0\n";
+        gcode::leaveClearance(state_);
     }
 
     void firstVertex(std::string& out)
@@ -150,10 +154,18 @@ public:
 
         const float r0 = v_.distance(0, v_.negativeSide(0));
         const double a0 = v_.angle(0);
-        out += fmt::format("G0 X{}\nG0 Y0\nG0 A{}\n", numberText(gridValue(p.x)), numberText(a0));
+        // The start position may have put the tool over the first vertex's
+        // X, or on the axis's plane, already: each axis is gone to once.
+        const bool atStart = param_.enableStartPosition && !param_.isForPreview;
+        if (!atStart || gridValue(param_.startX) != gridValue(p.x))
+            out += gcode::rapidXLine(gridValue(p.x));
+        if (!atStart || gridValue(param_.startY) != 0.0)
+            out += gcode::rapidYLine(0.0);
+        out += fmt::format("G0 A{}\n", numberText(a0));
         out += fmt::format("G1 Z{} F{}\n", numberText(gridValue(r0)),
                            gcode::floatText(param_.plungeFeedRate));
         state_.currentZ = r0;
+        gcode::leaveClearance(state_);
         remember(p);
         state_.lastFeed = param_.plungeFeedRate;
         previousX_ = static_cast<float>(gridValue(p.x));
@@ -206,7 +218,9 @@ public:
             }
         }
         line += "\n";
-        if (line != "G1 \n" && line != "G0 \n")
+        if (v_.isRapid(i) && zChanged && (xChanged || aChanged))
+            pushSplitRapid(line, z > previousZ_);
+        else if (line != "G1 \n" && line != "G0 \n")
             lines_.push_back(line);
 
         previousX_ = x;
@@ -220,6 +234,24 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
 
 private:
+    // A rapid that moves along or about the axis and changes the height is
+    // two moves: up first and then across, or across first and then down,
+    // so the tool never crosses the work on a slope.
+    void pushSplitRapid(const std::string& line, bool rising)
+    {
+        const std::size_t at = line.find('Z');
+        const std::size_t end = line.find(' ', at) + 1;
+        const std::string height = "G0 " + line.substr(at, end - at) + "\n";
+        const std::string across = line.substr(0, at) + line.substr(end);
+        if (rising) {
+            lines_.push_back(height);
+            lines_.push_back(across);
+        } else {
+            lines_.push_back(across);
+            lines_.push_back(height);
+        }
+    }
+
     void remember(const glm::vec3& p)
     {
         state_.lastX = p.x;
@@ -317,6 +349,7 @@ std::string GCodeGenerator::getGCodeForAaxis(GCodeGeometry* geometry, const Cont
 
     gcode::appendRapidZ(out, gcode::gridValueDouble(clearZ));
     currentZ = static_cast<float>(clearZ);
+    clearedZ = static_cast<float>(clearZ);
     // Clear of the work: half the box's extent across the axis, plus 5.
     const double half =
         std::sqrt(static_cast<double>(d.y) * d.y + static_cast<double>(d.z) * d.z) / 2.0;

@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -116,10 +117,13 @@ public:
     float lastZ = 0.0f;
     // "M321" written and not yet undone by "M322".
     bool laserMode = false;
-    // A tool change was written and no height since: the tool stands where
-    // the change left it, so the next move across the work lifts to the
-    // clearance height first.
-    bool heightUnknown = false;
+    // The height the tool stands at between toolpaths: where the last
+    // toolpath's closing (or an opening's lift) left it. NaN where nobody
+    // knows: at a job's start, after a tool change or a laser toolpath, and
+    // once a toolpath has gone down from it. Every toolpath lifts to its
+    // safe height before its first move across the work unless the tool
+    // stands there or higher.
+    float clearedZ = std::numeric_limits<float>::quiet_NaN();
 
     // The laser program writers' memory: the last point the point-list get
     // saw, and whether a "G1 " has led a line since the last power-0 line.

@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 
+#include <limits>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -145,7 +146,7 @@ void appendOperation(std::string& out, GCodeGenerator& writer, Paths& path, bool
 }
 
 // The writer state a job starts in: no tool, spindle, height or feed in
-// force, out of laser mode.
+// force, out of laser mode, the tool's height unknown.
 void startJob(GCodeGenerator& writer)
 {
     writer.lastToolNumber = -1;
@@ -153,6 +154,7 @@ void startJob(GCodeGenerator& writer)
     writer.currentZ = 0.0f;
     writer.lastFeed = 0.0f;
     writer.laserMode = false;
+    writer.clearedZ = std::numeric_limits<float>::quiet_NaN();
 }
 
 } // namespace

@@ -34,7 +34,7 @@ public:
     void writeOpening()
     {
         writeToolHandling(state, param, out);
-        writeRotaryPosition(param, out);
+        writeRotaryPosition(state, param, out);
         // The knife needs no spindle on its way to the start position.
         if (param.enableStartPosition)
             writeStartPosition(state, param, false, out);

@@ -88,7 +88,7 @@ void writeLaserOpening(GCodeGenerator& state, const ContourParam& param, std::st
 {
     if (!state.laserMode)
         out += laserOnLines();
-    writeRotaryPosition(param, out);
+    writeRotaryPosition(state, param, out);
     state.laserMode = true;
 }
 

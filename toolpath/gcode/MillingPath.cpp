@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace gcode {
@@ -84,13 +85,19 @@ void writeCuttingVertex(GCodeGenerator& state, const ContourParam& param, const 
 
 } // namespace
 
-void liftIfHeightUnknown(GCodeGenerator& state, const ContourParam& param, std::string& out)
+void liftBeforeTravel(GCodeGenerator& state, const ContourParam& param, std::string& out)
 {
-    if (!state.heightUnknown)
+    // NaN (nobody knows where the tool stands) compares false: lift.
+    if (state.clearedZ >= param.safeZ)
         return;
     appendRapidZ(out, gridValue(param.safeZ));
     state.currentZ = param.safeZ;
-    state.heightUnknown = false;
+    state.clearedZ = param.safeZ;
+}
+
+void leaveClearance(GCodeGenerator& state)
+{
+    state.clearedZ = std::numeric_limits<float>::quiet_NaN();
 }
 
 namespace {
@@ -108,19 +115,17 @@ bool overStartPosition(const ContourParam& param, const glm::vec3& p)
 void writeEntry(GCodeGenerator& state, const ContourParam& param, const glm::vec3& p, bool plunge,
                 std::string& out, bool withRapid)
 {
-    // Lifted here, the clearance height need not be said again below.
-    const bool lifted = state.heightUnknown && !param.enableStartPosition;
-    liftIfHeightUnknown(state, param, out);
+    // Up first, then across: the tool may stand at the last toolpath's
+    // retract height, below this one's clearance.
+    liftBeforeTravel(state, param, out);
     if (withRapid && !overStartPosition(param, p))
         out += rapidPlaneLine(p);
-    if (!param.enableStartPosition) {
+    if (!param.enableStartPosition)
         writeSpindleIfChanged(state, param, out);
-        if (!lifted)
-            appendRapidZ(out, gridValue(param.safeZ));
-        state.currentZ = param.safeZ;
-    }
+    state.currentZ = param.safeZ;
     // Retract and clearance heights that are written alike are one line.
     retractToStart(state, param, out);
+    leaveClearance(state);
     if (plunge) {
         if (param.startZ != p.z) {
             out += feedZLine(p.z, param.plungeFeedRate);
@@ -170,7 +175,7 @@ void writeThreadPath(GCodeGenerator& state, const ToolpathVertices& vertices,
                      const ContourParam& param, std::string& out)
 {
     glm::vec3 p = vertices.at(0);
-    liftIfHeightUnknown(state, param, out);
+    liftBeforeTravel(state, param, out);
     if (!overStartPosition(param, p))
         out += rapidPlaneLine(p);
     writeSpindleIfChanged(state, param, out);
@@ -187,6 +192,7 @@ void writeThreadPath(GCodeGenerator& state, const ToolpathVertices& vertices,
         next = 3;
     }
     appendRapidZ(out, gridValue(param.startZ));
+    leaveClearance(state);
     rememberPoint(state, p.x, p.y, param.startZ);
     state.currentZ = param.startZ;
     state.lastFeed = 0.0f;
@@ -301,11 +307,12 @@ void writeRapidAndPlunge(GCodeGenerator& state, const ContourParam& param, const
     rememberPoint(state, p.x, p.y, p.z);
 }
 
-void writeRotaryPosition(const ContourParam& param, std::string& out)
+void writeRotaryPosition(GCodeGenerator& state, const ContourParam& param, std::string& out)
 {
     if (!(param.pathAngle > -1.0))
         return;
     appendRapidZ(out, gridValue(param.safeZ + 2.0f));
+    state.clearedZ = param.safeZ + 2.0f;
     out += fmt::format("G92.4 A{} R0\n", numberText(gridAngle(param.pathAngle)));
 }
 
@@ -314,6 +321,8 @@ void writeToolHandling(GCodeGenerator& state, const ContourParam& param, std::st
     if (state.laserMode) {
         out += "M5\nM322\n";
         state.laserMode = false;
+        // The beam worked at its focus height, not at a clearance.
+        leaveClearance(state);
     }
     if (state.lastToolNumber != param.toolNumber) {
         if (state.lastToolNumber != -1)
@@ -324,7 +333,8 @@ void writeToolHandling(GCodeGenerator& state, const ContourParam& param, std::st
         out += toolChangeLine(param.toolNumber);
         state.lastToolNumber = param.toolNumber;
         state.lastSpindle = 0.0f;
-        state.heightUnknown = true;
+        // The tool stands wherever the change left it.
+        leaveClearance(state);
     }
     if (param.coolant)
         out += "M7\n";
@@ -333,13 +343,10 @@ void writeToolHandling(GCodeGenerator& state, const ContourParam& param, std::st
 void writeStartPosition(GCodeGenerator& state, const ContourParam& param, bool withSpindle,
                         std::string& out)
 {
-    const bool lifted = state.heightUnknown;
-    liftIfHeightUnknown(state, param, out);
+    liftBeforeTravel(state, param, out);
     out += rapidXYLine(gridValue(param.startX), gridValue(param.startY));
     if (withSpindle)
         writeSpindleIfChanged(state, param, out);
-    if (!lifted)
-        appendRapidZ(out, gridValue(param.safeZ));
     rememberPoint(state, param.startX, param.startY, param.safeZ);
     state.currentZ = param.safeZ;
 }
@@ -347,7 +354,7 @@ void writeStartPosition(GCodeGenerator& state, const ContourParam& param, bool w
 void writeMillingOpening(GCodeGenerator& state, const ContourParam& param, std::string& out)
 {
     writeToolHandling(state, param, out);
-    writeRotaryPosition(param, out);
+    writeRotaryPosition(state, param, out);
     if (param.enableStartPosition)
         writeStartPosition(state, param, true, out);
 }
@@ -357,6 +364,7 @@ void writeMillingClosing(GCodeGenerator& state, const ContourParam& param, bool 
 {
     appendRapidZ(out, gridValueDouble(param.safeZ));
     state.currentZ = lastPath ? param.safeZ : param.startZ;
+    state.clearedZ = param.safeZ;
     if (param.coolant)
         out += "M9\n";
 }

@@ -45,21 +45,27 @@ void writeSpindleIfChanged(GCodeGenerator& state, const ContourParam& param, std
 // Laser off when coming from laser work, the tool change when the tool is
 // not in the spindle, and coolant.
 void writeToolHandling(GCodeGenerator& state, const ContourParam& param, std::string& out);
-// The rapid to the start position, the spindle (with `withSpindle`) and the
-// safe height; after a tool change the safe height comes first.
+// The lift to the safe height (unless the tool stands there or higher),
+// the rapid to the start position and the spindle (with `withSpindle`).
 void writeStartPosition(GCodeGenerator& state, const ContourParam& param, bool withSpindle,
                         std::string& out);
-// After a tool change, before the first move across the work: the rapid up
-// to the safe height (the tool stands wherever the change left it).
-void liftIfHeightUnknown(GCodeGenerator& state, const ContourParam& param, std::string& out);
+// Before a toolpath's first move across the work (a rapid in the plane or a
+// turn of the A axis): the rapid up to the safe height, unless the tool is
+// known to stand there or higher. The lift always comes before the travel,
+// never after it.
+void liftBeforeTravel(GCodeGenerator& state, const ContourParam& param, std::string& out);
+// The toolpath goes down from the height it travelled at: that height no
+// longer holds for the next toolpath.
+void leaveClearance(GCodeGenerator& state);
 // Tool handling, rotary position and, when enabled, the start position.
 void writeMillingOpening(GCodeGenerator& state, const ContourParam& param, std::string& out);
 // The retract to the safe height and coolant off.
 void writeMillingClosing(GCodeGenerator& state, const ContourParam& param, bool lastPath,
                          std::string& out);
-// Vertex 0 of the general and the drill toolpath: the rapid over it (unless
-// `withRapid` is false), the spindle and safe height unless the start
-// position was written, the start height, and with `plunge` the feed down.
+// Vertex 0 of the general and the drill toolpath: the lift to the safe
+// height (unless the tool stands there or higher), the rapid over the vertex
+// (unless `withRapid` is false), the spindle unless the start position
+// started it, the start height, and with `plunge` the feed down.
 void writeEntry(GCodeGenerator& state, const ContourParam& param, const glm::vec3& p, bool plunge,
                 std::string& out, bool withRapid = true);
 // The plane words of the axes that differ from the last point: "X1 Y2",
@@ -75,7 +81,7 @@ void writeRapidAndPlunge(GCodeGenerator& state, const ContourParam& param, const
 void writePlunge(GCodeGenerator& state, const ContourParam& param, float z, std::string& out);
 // "G0 Z<safe + 2>" and "G92.4 A<angle> R0" when the toolpath has a rotary
 // position.
-void writeRotaryPosition(const ContourParam& param, std::string& out);
+void writeRotaryPosition(GCodeGenerator& state, const ContourParam& param, std::string& out);
 // "M321", "G0 Z0", "M3" unless the machine is in laser mode already, then
 // the rotary position; the machine is in laser mode afterwards.
 void writeLaserOpening(GCodeGenerator& state, const ContourParam& param, std::string& out);

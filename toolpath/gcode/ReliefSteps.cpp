@@ -71,13 +71,23 @@ void writeReliefMove(GCodeGenerator& state, const ContourParam& param, const glm
         words += " X" + reliefCoord(p.x);
     if (p.y != state.lastY)
         words += " Y" + reliefCoord(p.y);
+    std::string height;
+    const bool rises = p.z > state.currentZ;
     if (!(p.z == state.lastZ && p.z == state.currentZ)) {
-        words += " Z" + reliefCoord(p.z);
+        height = " Z" + reliefCoord(p.z);
         state.currentZ = p.z;
     }
     if (rapid) {
-        out += "G0" + words + "\n";
+        // A rapid does not cross the work on a slope: up first and then
+        // across, or across first and then down.
+        if (height.empty() || words.empty())
+            out += "G0" + words + height + "\n";
+        else if (rises)
+            out += "G0" + height + "\nG0" + words + "\n";
+        else
+            out += "G0" + words + "\nG0" + height + "\n";
     } else {
+        words += height;
         if (state.lastFeed != param.feedRate)
             words += " F" + floatText(param.feedRate);
         out += "G1" + words + "\n";
@@ -116,6 +126,7 @@ void writeReliefClosing(GCodeGenerator& state, const ContourParam& param, bool l
     const float z = lastPath ? param.safeZ : param.startZ;
     appendRapidZ(out, gridValueDouble(z));
     state.currentZ = z;
+    state.clearedZ = z;
     if (param.coolant)
         out += "M9\n";
 }
@@ -155,7 +166,7 @@ void writeReliefLaserPath(GCodeGenerator& state, const ToolpathVertices& vertice
     if (!state.laserMode)
         out += laserOnLines();
     if (rotaryPosition)
-        writeRotaryPosition(param, out);
+        writeRotaryPosition(state, param, out);
     state.laserMode = true;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const glm::vec3& p = vertices.at(i);

@@ -2,6 +2,7 @@
 // toolpath's angle before or after the start position is reached.
 #include "toolpath/gcode/GCodeGenerator.h"
 #include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/MillingPath.h"
 #include "toolpath/gcode/ReliefSteps.h"
 #include "toolpath/gcode/WriterLines.h"
 
@@ -28,22 +29,22 @@ void writeRotaryVOpening(GCodeGenerator& state, const ContourParam& param, doubl
 {
     writeToolHandling(state, param, out);
     const std::string turn = fmt::format("G1 A{} \n", floatText(rotaryVAngle(angle)));
+    // Up to the safe height first, then the turn and the travel: the work
+    // turning under a tool at the last toolpath's retract height, or a move
+    // of all three axes at once, would cross the work.
+    liftBeforeTravel(state, param, out);
     if (!param.rotaryStartMove) {
         out += turn;
         if (param.enableStartPosition)
             writeStartPosition(state, param, true, out);
         return;
     }
-    // Up to the safe height first, then across: a move of all three axes
-    // at once would cross the work on its way up.
-    appendRapidZ(out, gridValue(param.safeZ));
     if (param.enableStartPosition) {
         out += rapidXYLine(gridValue(param.startX), gridValue(param.startY));
         writeSpindleIfChanged(state, param, out);
         rememberPoint(state, param.startX, param.startY, param.safeZ);
     }
     state.currentZ = param.safeZ;
-    state.heightUnknown = false;
     out += turn;
 }
 

@@ -43,15 +43,14 @@ public:
             out_ += "M5\n";
         out_ += gcode::toolChangeLine(param_.toolNumber);
         out_ += gcode::spindleLine(param_.spindleSpeed);
-        gcode::appendRapidZ(out_, gridValue(param_.safeZ));
+        gcode::leaveClearance(state_);
+        gcode::liftBeforeTravel(state_, param_, out_);
         out_ += gcode::rapidXYLine(gridValue(param_.startX), gridValue(param_.startY));
-        gcode::appendRapidZ(out_, gridValue(param_.startZ));
-        // The machine is at the start height now; a cut at another height
-        // must plunge.
-        state_.currentZ = param_.startZ;
+        // At the safe height over the start position; the first vertex goes
+        // down to the start height from there.
         state_.lastToolNumber = param_.toolNumber;
         state_.lastSpindle = param_.spindleSpeed;
-        remember({param_.startX, param_.startY, param_.startZ});
+        remember({param_.startX, param_.startY, param_.safeZ});
     }
 
     void drill(const gcode::ToolpathVertices& vertices)
@@ -60,7 +59,7 @@ public:
             const glm::vec3& p = vertices.at(i);
             const bool rapid = vertices.isRapid(i);
             if (i == 0) {
-                out_ += rapidPlane(p);
+                enter(p);
                 if (p.z != state_.currentZ)
                     plunge(p.z);
             } else if (planeDiffers(p)) {
@@ -90,7 +89,7 @@ public:
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             const glm::vec3& p = vertices.at(i);
             if (i == 0) {
-                out_ += rapidPlane(p);
+                enter(p);
                 if (!vertices.isRapid(i) && p.z != state_.currentZ)
                     plunge(p.z);
                 remember(p);
@@ -121,6 +120,13 @@ public:
                     writtenAt_ = {p.x, p.y};
                 }
                 remember(p);
+            } else if (!vertices.isRapid(i) && p.z != state_.currentZ) {
+                // Down (or up) in place: the cut goes to its height before
+                // the next one leaves from there.
+                flushPending();
+                plunge(p.z);
+                state_.lastFeed = 0.0f;
+                remember(p);
             }
         }
         flushPending();
@@ -131,9 +137,25 @@ public:
         const float z = last ? param_.safeZ : param_.startZ;
         gcode::appendRapidZ(out_, gridValue(z));
         state_.currentZ = z;
+        state_.clearedZ = z;
     }
 
 private:
+    // The first vertex: up to the safe height unless the tool stands there
+    // (the last toolpath may have left it at its start height), across
+    // unless the opening's start position is over it already, and down to
+    // the start height.
+    void enter(const glm::vec3& p)
+    {
+        const bool lifted = !(state_.clearedZ >= param_.safeZ);
+        gcode::liftBeforeTravel(state_, param_, out_);
+        if (planeDiffers(p))
+            out_ += rapidPlane(p);
+        if (lifted || state_.currentZ != param_.startZ)
+            retractToStart();
+        gcode::leaveClearance(state_);
+    }
+
     bool planeDiffers(const glm::vec3& p) const
     {
         return p.x != state_.lastX || p.y != state_.lastY;

@@ -70,7 +70,7 @@ TEST(FourAxisWriter, RotaryToolpathGolden)
         {{10, 10, 0}, 90000},                   // height only: the plunge feed
         {{12, 10, 0}, 90000, false, 0, 0.5},    // scaled feed
         {{12, 0, 12.5f}, 33340, false, 1, 0.5}, // side flag: Z negative
-        {{14, 20, 0}, 33340, true},             // rapid: G0, no F
+        {{14, 20, 0}, 33340, true},             // rapid: up, then across; no F
     });
     const Lines expected = {"",
                             "; T1-Flat 3",
@@ -88,7 +88,8 @@ TEST(FourAxisWriter, RotaryToolpathGolden)
                             "G1 Z10 F300 ",
                             "G1 X12 F750 ",
                             "G1 Z-12.5 A33.34 ",
-                            "G0 X14 Z20 ",
+                            "G0 Z20 ",
+                            "G0 X14 ",
                             "G0 Z15",
                             "G0 Y19.14",
                             "M9"};

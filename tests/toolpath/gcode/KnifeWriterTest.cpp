@@ -61,9 +61,11 @@ TEST(KnifeWriter, TurnsTheKnifeBeforeEachMoveAndTravelsLifted)
     EXPECT_EQ(writer.currentZ, 5.0f);
 
     // The next toolpath of the same tool states its first angle again, even
-    // where the knife already stands; the last toolpath ends at safe height.
+    // where the knife already stands, and rises from the start height the
+    // first one ended at before it travels; the last toolpath ends at safe
+    // height.
     const auto next = knifePath({{{25, 5, -1}, 180.0}});
-    const Lines expectedNext = {"G1 C180", "G0 X25 Y5", "G0 Z15", "G0 Z5", "G1 Z-1 F300", "G0 Z15"};
+    const Lines expectedNext = {"G1 C180", "G0 Z15", "G0 X25 Y5", "G0 Z5", "G1 Z-1 F300", "G0 Z15"};
     EXPECT_EQ(lines(writer.getGCodeTangentialCut(next.get(), param, true)), expectedNext);
     EXPECT_EQ(writer.currentZ, 15.0f);
 }
@@ -104,8 +106,8 @@ TEST(KnifeWriter, FloorLinkKeepsTheKnifeDownAndTheNextMoveComparesWithItsEnd)
                                  {{8, 0, -1}, 0.0, knifeRapid},
                                  {{8, 3, -1}, 0.0},
                                  {{8, 3, -2}, 0.0, knifeRapid}}); // lower in place: nothing
-    const Lines expected = {"G1 C0 F1500", "G0 X0 Y0",  "G0 Z15", "G0 Z5", "G1 Z-1 F300",
-                            "G1 X4 F1500", "G1 X8 Y0 ", "G1 Y3",  "G0 Z5"};
+    const Lines expected = {"G1 C0 F1500", "G0 Z15",    "G0 X0 Y0", "G0 Z5", "G1 Z-1 F300",
+                            "G1 X4 F1500", "G1 X8 Y0 ", "G1 Y3",    "G0 Z5"};
     EXPECT_EQ(lines(writer.getGCodeTangentialCut(path.get(), param, false)), expected);
 }
 
@@ -120,7 +122,7 @@ TEST(KnifeWriter, StartPositionWritesNoSpindleStart)
     param.coolant = true;
     const auto path = knifePath({{{3, 4, 5}, 45.0}});
     // The retract at the single point is also the closing one: one line.
-    const Lines expected = {"M7", "G0 X1 Y2", "G0 Z15", "G1 C45 F1500", "G0 X3 Y4", "G0 Z5", "M9"};
+    const Lines expected = {"M7", "G0 Z15", "G0 X1 Y2", "G1 C45 F1500", "G0 X3 Y4", "G0 Z5", "M9"};
     EXPECT_EQ(lines(writer.getGCodeTangentialCut(path.get(), param, false)), expected);
     EXPECT_EQ(writer.lastSpindle, 0.0f);
 }

@@ -61,8 +61,9 @@ TEST(MillingWriter, StateCarriesOverBetweenToolpaths)
     writer.getGCode(path.get(), param, false);
 
     // Same tool and speed: no spindle stop, tool comment, change or S word;
-    // the feed is written again after the entry.
-    const Lines second = {"G0 X0 Y0", "G0 Z15", "G0 Z5", "G1 Z-1 F300", "G1 X5 Y0 F1500", "G0 Z15"};
+    // the closing left the tool at the safe height, so it travels there and
+    // goes down; the feed is written again after the entry.
+    const Lines second = {"G0 X0 Y0", "G0 Z5", "G1 Z-1 F300", "G1 X5 Y0 F1500", "G0 Z15"};
     EXPECT_EQ(lines(writer.getGCode(path.get(), param, true)), second);
     EXPECT_EQ(writer.currentZ, 15.0f);
 

@@ -62,9 +62,10 @@ TEST(ReliefWriter, JobStateCarriesOverBetweenToolpaths)
     const auto path = makeToolpath({{{0, 0, -1}, reliefCut}, {{4, 0, -1}, reliefCut}});
     writer.getGCodeRelief(path.get(), param, false);
 
-    // Same tool and speed: no tool block and no S; the last toolpath of the
-    // job ends at the safe height.
-    const Lines second = {"G0 X0 Y0", "G0 Z15", "G0 Z5", "G1 Z-1 F300", "G1 X4 F1500", "G0 Z15"};
+    // Same tool and speed: no tool block and no S; the first toolpath ended
+    // at its start height, so the tool rises to the safe height before it
+    // travels; the last toolpath of the job ends at the safe height.
+    const Lines second = {"G0 Z15", "G0 X0 Y0", "G0 Z5", "G1 Z-1 F300", "G1 X4 F1500", "G0 Z15"};
     EXPECT_EQ(lines(writer.getGCodeRelief(path.get(), param, true)), second);
     EXPECT_EQ(writer.currentZ, 15.0f);
 
@@ -180,14 +181,24 @@ TEST(ReliefWriter, StartPositionRotaryPreambleAndCoolant)
     param.pathAngle = 33.335;
     param.coolant = true;
     const auto path = makeToolpath({{{1, 1, 5}, reliefCut}});
-    const Lines expected = {
-        "",       "; T1-Flat 3",      "",          "T1 M6",    "M7",    "G0 Z17", "G92.4 A33.34 R0",
-        "G0 Z15", "G0 X12345.67 Y-3", "S12000 M3", "G0 X1 Y1", "G0 Z5", "G0 Z15", "M9"};
+    const Lines expected = {"",
+                            "; T1-Flat 3",
+                            "",
+                            "T1 M6",
+                            "M7",
+                            "G0 Z17",
+                            "G92.4 A33.34 R0",
+                            "G0 X12345.67 Y-3",
+                            "S12000 M3",
+                            "G0 X1 Y1",
+                            "G0 Z5",
+                            "G0 Z15",
+                            "M9"};
     EXPECT_EQ(lines(writer.getGCodeRelief(path.get(), param, true)), expected);
 
     // A toolpath without vertices: only the opening and the closing.
     const auto empty = makeToolpath({});
-    const Lines emptyExpected = {"M7",    "G0 Z17", "G92.4 A33.34 R0", "G0 X12345.67 Y-3", "G0 Z15",
+    const Lines emptyExpected = {"M7",    "G0 Z17", "G92.4 A33.34 R0", "G0 X12345.67 Y-3",
                                  "G0 Z5", "M9"};
     EXPECT_EQ(lines(writer.getGCodeRelief(empty.get(), param, false)), emptyExpected);
 }

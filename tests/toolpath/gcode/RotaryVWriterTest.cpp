@@ -35,12 +35,12 @@ TEST(RotaryVWriter, TurnsTheAxisBeforeOrAfterTheStartPosition)
     };
     const std::vector<Case> cases = {
         // After the tool change the safe height comes before any move
-        // across; the retract (the toolpath's one point) closes it.
-        {false, true, {"G1 A90 ", "G0 Z15", "G0 X2 Y3", "S12000 M3", "G0 X0 Y0"}},
+        // across and before the turn; the retract (the toolpath's one
+        // point) closes it.
+        {false, true, {"G0 Z15", "G1 A90 ", "G0 X2 Y3", "S12000 M3", "G0 X0 Y0"}},
         {true, true, {"G0 Z15", "G0 X2 Y3", "S12000 M3", "G1 A90 ", "G0 X0 Y0"}},
-        {false, false, {"G1 A90 ", "G0 Z15", "G0 X0 Y0", "S12000 M3"}},
-        // Without a start position the safe height comes before and after.
-        {true, false, {"G0 Z15", "G1 A90 ", "G0 X0 Y0", "S12000 M3", "G0 Z15"}},
+        {false, false, {"G0 Z15", "G1 A90 ", "G0 X0 Y0", "S12000 M3"}},
+        {true, false, {"G0 Z15", "G1 A90 ", "G0 X0 Y0", "S12000 M3"}},
     };
     for (const Case& c : cases) {
         GCodeGenerator writer;
@@ -65,10 +65,11 @@ TEST(RotaryVWriter, AxisAngleOnTheHundredthsGrid)
     for (const auto& [angle, line] : cases) {
         GCodeGenerator writer;
         writer.lastToolNumber = 1;
-        // A toolpath without vertices still turns the axis and lifts.
+        // A toolpath without vertices still lifts, turns the axis and
+        // closes.
         const auto empty = rotaryPath({}, angle);
         EXPECT_EQ(lines(writer.getGCodeRotationVRelief(empty.get(), millingParam(), true)),
-                  (Lines{line, "G0 Z15"}))
+                  (Lines{"G0 Z15", line, "G0 Z15"}))
             << angle;
     }
 }
@@ -82,7 +83,8 @@ TEST(RotaryVWriter, RoughingMovesHighAboveTheEntryAreRapids)
     };
     // Entry at -3 with step down 1: a move ending above -2 cuts nothing.
     const std::vector<Case> cases = {
-        {false, {"G0 X1 Z-1.5", "G1 X2 Z-2 F1500", "G1 X3", "G0 Z5"}},
+        // The rapid rises first and then moves across: never on a slope.
+        {false, {"G0 Z-1.5", "G0 X1", "G1 X2 Z-2 F1500", "G1 X3", "G0 Z5"}},
         {true, {"G1 X1 Z-1.5 F1500", "G1 X2 Z-2", "G1 X3", "G0 Z5"}},
     };
     for (const Case& c : cases) {
@@ -97,7 +99,7 @@ TEST(RotaryVWriter, RoughingMovesHighAboveTheEntryAreRapids)
                                       {{3, 0, -2}, rotaryCut}},
                                      0.0);
         const Lines all = lines(writer.getGCodeRotationVRelief(path.get(), param, false));
-        const Lines expectedEntry = {"G1 A0 ", "G0 X0 Y0", "G0 Z15", "G0 Z5", "G1 Z-3 F300"};
+        const Lines expectedEntry = {"G0 Z15", "G1 A0 ", "G0 X0 Y0", "G0 Z5", "G1 Z-3 F300"};
         EXPECT_EQ(Lines(all.begin(), all.begin() + 5), expectedEntry);
         // After the rapid the plunge feed is still in force on the machine,
         // so the next cut states its feed.

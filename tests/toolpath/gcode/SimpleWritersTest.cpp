@@ -178,8 +178,8 @@ TEST(SimpleWriters, SegmentMillingWritesFittedArcs)
                             "S12000 M3",
                             "G0 Z15",
                             "G0 X0 Y0",
-                            "G0 Z5",
                             "G0 X10 Y0",
+                            "G0 Z5",
                             "G1 Z-1 F300",
                             "G1 X9.96 Y0.87 F1500",
                             "G3 X0.87 Y9.96 I-9.96 J-0.87 F1500",
@@ -191,7 +191,8 @@ TEST(SimpleWriters, SegmentMillingWritesFittedArcs)
     EXPECT_EQ(writer.currentZ, 5.0f);
 
     // The same tool again: only a changed spindle speed is written before
-    // the path; clockwise, the arc is a G2.
+    // the path, which lifts from the start height the first one ended at
+    // before it travels; clockwise, the arc is a G2.
     ContourParam slower = millingParam();
     slower.spindleSpeed = 9000.0f;
     std::vector<brenwick::test::PathVertexSpec> clockwise = arcVertices(0, 90, -1.0f);
@@ -199,10 +200,10 @@ TEST(SimpleWriters, SegmentMillingWritesFittedArcs)
         v.position.y = -v.position.y;
     const Lines again = lines(writer.getGCodeNew(makeToolpath(clockwise).get(), slower, true));
     const Lines expectedAgain = {
-        "S9000 M3",
+        "S9000 M3",   "G0 Z15",
         "G0 X10 Y0", // the mirrored 0 loses its sign
-        "G1 Z-1 F300", "G1 X9.96 Y-0.87 F1500", "G2 X0.87 Y-9.96 I-9.96 J0.87 F1500", "G1 X0 Y-10",
-        "G0 Z15"};
+        "G0 Z5",      "G1 Z-1 F300", "G1 X9.96 Y-0.87 F1500", "G2 X0.87 Y-9.96 I-9.96 J0.87 F1500",
+        "G1 X0 Y-10", "G0 Z15"};
     EXPECT_EQ(again, expectedAgain);
 }
 
@@ -221,7 +222,7 @@ TEST(SimpleWriters, SegmentMillingDrillGolden)
     });
     // The rise in place is the retract before the next hole: one line.
     const Lines expected = {"M5",        "T2 M6",       "S12000 M3",   "G0 Z15",      "G0 X0 Y0",
-                            "G0 Z5",     "G0 X5 Y5",    "G1 Z-2 F300", "G1 Z-4 F300", "G0 Z5",
+                            "G0 X5 Y5",  "G0 Z5",       "G1 Z-2 F300", "G1 Z-4 F300", "G0 Z5",
                             "G0 X15 Y5", "G1 Z-3 F300", "G0 Z15"};
     EXPECT_EQ(lines(writer.getGCodeNew(path.get(), param, true)), expected);
     EXPECT_EQ(writer.lastToolNumber, 2);
