@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QWidget>
 
 #include <utility>
 
@@ -87,11 +86,12 @@ void Auth0Manager::setPrompts(CloudPrompts given)
 
 Auth0Manager::~Auth0Manager() = default;
 
-void Auth0Manager::setMainWindow(QWidget* window)
+void Auth0Manager::setMainWindow(QObject* window, BringToFront bringToFront)
 {
     if (mainWindow)
         disconnect(this, SIGNAL(sigOpenProject(QString)), mainWindow, nullptr);
     mainWindow = window;
+    bringMainWindowToFront = window ? std::move(bringToFront) : BringToFront();
     if (window)
         connect(this, SIGNAL(sigOpenProject(QString)), window, SLOT(sltOpenProject(QString)));
 }
@@ -123,16 +123,12 @@ bool Auth0Manager::openInBrowser(const QUrl& address)
     return false;
 }
 
-void Auth0Manager::forceActivateWindow(QWidget* window)
+void Auth0Manager::forceActivateWindow()
 {
-    if (!window)
+    if (!mainWindow || !bringMainWindowToFront)
         return;
     qDebug() << "Auth0Manager: bringing the main window to the front";
-    window->setWindowState((window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) |
-                           Qt::WindowActive);
-    window->showNormal();
-    window->raise();
-    window->activateWindow();
+    bringMainWindowToFront();
     qDebug() << "Auth0Manager: main window in front";
 }
 
@@ -254,7 +250,7 @@ void Auth0Manager::takeCode(const QString& code, const QString& state)
     receiver->setExpectedState(QString());
     emit sigUpdateUserInfo(tr("Logging in ..."), QString());
     exchangeCodeForToken(code);
-    QTimer::singleShot(0, this, [this] { forceActivateWindow(mainWindow); });
+    QTimer::singleShot(0, this, [this] { forceActivateWindow(); });
 }
 
 void Auth0Manager::exchangeCodeForToken(const QString& code)

@@ -61,10 +61,14 @@ public:
     // The downloader of "brenwick://open" requests (made on first use).
     FileDownloader* fileDownloader();
 
+    // How the window comes to the front: the window hands it in, since the
+    // cloud knows no widgets.
+    using BringToFront = std::function<void()>;
     // Remembers the window, brought to the front when a code arrives, and
     // sends this manager's open requests to its slot sltOpenProject(QString).
-    void setMainWindow(QWidget* window);
-    static void forceActivateWindow(QWidget* window);
+    void setMainWindow(QObject* window, BringToFront bringToFront = {});
+    // Brings the remembered window to the front; nothing without one.
+    void forceActivateWindow();
 
     // Replaces the stored set with one that expires at `expiresAt`.
     void storeTokens(const QString& accessToken, const QString& idToken,
@@ -124,7 +128,8 @@ private:
     Clock clock;
     CloudPrompts prompts;
     LoginAttempt attempt;
-    QPointer<QWidget> mainWindow;
+    QPointer<QObject> mainWindow;
+    BringToFront bringMainWindowToFront;
     QPointer<QNetworkReply> refreshReply;
     FileDownloader* downloader = nullptr;
 };

@@ -10,7 +10,6 @@
 #include <QMetaObject>
 #include <QThread>
 #include <QUrl>
-#include <QWidget>
 
 namespace {
 
@@ -43,7 +42,7 @@ LocalModelController* LocalModelController::instance()
     return controller;
 }
 
-void LocalModelController::setMainWindow(QWidget* window)
+void LocalModelController::setMainWindow(QObject* window)
 {
     mainWindow = window;
     tryImportPendingFile();

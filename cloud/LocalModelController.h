@@ -23,7 +23,6 @@
 
 class LocalModelService;
 class QThread;
-class QWidget;
 
 class LocalModelController : public QObject
 {
@@ -34,7 +33,7 @@ public:
 
     // The window whose sltOpenUploadedModel(QString, int) takes a received
     // model.
-    void setMainWindow(QWidget* window);
+    void setMainWindow(QObject* window);
     void setAppReady();
     // Asks a running service to stop (queued); nothing when none runs.
     void stopService();
@@ -71,7 +70,7 @@ private:
                           const QString& origin);
     void tryImportPendingFile();
 
-    QPointer<QWidget> mainWindow;
+    QPointer<QObject> mainWindow;
     bool appReady = false;
     LocalModelService* service = nullptr;
     QThread* thread = nullptr;

@@ -7,6 +7,7 @@
 #include "widgets/NoticeText.h"
 
 #include <QPointer>
+#include <QWidget>
 
 namespace WebHandoffWiring {
 
@@ -39,10 +40,22 @@ CloudPrompts cloudPrompts(QWidget* window)
     return prompts;
 }
 
+void bringToFront(QWidget* window)
+{
+    if (!window)
+        return;
+    window->setWindowState((window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) |
+                           Qt::WindowActive);
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
 void attachWindow(QWidget* window)
 {
     Auth0Manager::instance()->setPrompts(cloudPrompts(window));
-    Auth0Manager::instance()->setMainWindow(window);
+    const QPointer<QWidget> shown(window);
+    Auth0Manager::instance()->setMainWindow(window, [shown] { bringToFront(shown); });
     LocalModelController::instance()->setMainWindow(window);
 }
 

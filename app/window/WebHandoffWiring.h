@@ -17,8 +17,12 @@ void connectAccountServices(SingleApplication& app);
 // The program's message boxes over `window` and the browser seam, as the
 // cloud's questions, warnings and browser.
 CloudPrompts cloudPrompts(QWidget* window);
+// Shows `window` in its normal state (neither minimised nor maximised),
+// raised above the others and active: what an accepted login code does.
+void bringToFront(QWidget* window);
 // The window that opens downloaded files (sltOpenProject) and offers
-// received models (sltOpenUploadedModel); the cloud's prompts open over it.
+// received models (sltOpenUploadedModel); the cloud's prompts open over it,
+// and an accepted login code brings it to the front.
 void attachWindow(QWidget* window);
 
 } // namespace WebHandoffWiring

@@ -4,7 +4,6 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QWidget>
 
 namespace {
 
@@ -233,22 +232,17 @@ TEST_F(LoginManager, LogoutOpensTheEndSessionPageAndTheCallbackForgetsTheLogin)
     EXPECT_EQ(shown[0][0].toString(), "Login/Register");
 }
 
-TEST_F(LoginManager, AnAcceptedCodeBringsTheWindowBackToItsNormalStateInFront)
+TEST_F(LoginManager, AnAcceptedCodeBringsTheWindowToTheFrontOnTheNextTurn)
 {
-    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
-        QWidget window;
-        window.show();
-        window.setWindowState(state);
-        ASSERT_TRUE(window.windowState() & state);
-        manager->setMainWindow(&window);
-        signIn();
-        ASSERT_TRUE(testwait::pumpUntil("the window in its normal state", [&] {
-            return !(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) &&
-                   window.isVisible();
-        })) << int(state);
-        manager->setMainWindow(nullptr);
-        manager->clearTokens();
-    }
+    QObject window;
+    int broughtToFront = 0;
+    manager->setMainWindow(&window, [&broughtToFront] { ++broughtToFront; });
+    signIn();
+    ASSERT_TRUE(
+        testwait::pumpUntil("the window brought to the front", [&] { return broughtToFront > 0; }));
+    EXPECT_EQ(broughtToFront, 1);
+    manager->setMainWindow(nullptr);
+    manager->clearTokens();
 }
 
 TEST_F(LoginManager, AnAddressThatIsNotHttpsSendsNothing)
