@@ -93,10 +93,10 @@ void readHeaderLine(std::string_view line, ProgramRecord& program, HeaderOrigin&
 // the stock's box in the program's frame is the centred box less that.
 void placeStock(StockRecord& stock, const HeaderOrigin& origin)
 {
-    if (stock.bar) {
+    if (stock.rotary()) {
         stock.low[0] = -stock.length / 2.0 - origin.x;
         stock.high[0] = stock.length / 2.0 - origin.x;
-        const double r = stock.diameter / 2.0;
+        const double r = stock.sweptRadius();
         stock.low[1] = stock.low[2] = -r;
         stock.high[1] = stock.high[2] = r;
         return;
@@ -202,8 +202,11 @@ ProgramRecord readProgram(const std::string& text)
         if (setsAxis) {
             for (int i = 0; i < 4; ++i)
                 at[i] = target[i];
+            program.stock.turned = program.stock.turned || lastWord(words, 'A') != nullptr;
             continue;
         }
+        if (lastWord(words, 'A'))
+            program.stock.turned = true;
         if (!moves || code < 0)
             continue;
         Move move;

@@ -6,6 +6,7 @@
 // the writers or readers of the program is used, so that a fault they share
 // cannot hide here.
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,8 +35,17 @@ struct StockRecord
     double length = 0.0, width = 0.0, height = 0.0, diameter = 0.0;
     double low[3] = {0.0, 0.0, 0.0};
     double high[3] = {0.0, 0.0, 0.0};
-    double top() const { return bar ? diameter / 2.0 : high[2]; }
-    double bottom() const { return bar ? 0.0 : low[2]; }
+    // Turned about X by the program (an A word or an axis set): the stock
+    // then sweeps a cylinder, of the bar's radius or the block's half
+    // diagonal across, and the cuts are bounded by the axis.
+    bool turned = false;
+    bool rotary() const { return bar || turned; }
+    double sweptRadius() const
+    {
+        return bar ? diameter / 2.0 : 0.5 * std::sqrt(width * width + height * height);
+    }
+    double top() const { return rotary() ? sweptRadius() : high[2]; }
+    double bottom() const { return rotary() ? 0.0 : low[2]; }
 };
 
 // One move: axes before and after (x, y, z, a), G code 0 to 3.

@@ -78,10 +78,22 @@ void auditRapids(const ProgramRecord& program, const AuditLimits& limits, Breach
     const double top = stock.top();
     const std::vector<Move>& moves = program.moves;
     double lowestLateral = std::numeric_limits<double>::infinity();
+    // A rapid may go down into the stock as far as the toolpath has cut
+    // already, never deeper.
+    double cutSoFar = top;
+    int toolpath = -1, tool = -1;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Move& move = moves[i];
-        if (move.code != 0)
+        if (move.toolpath != toolpath || move.tool != tool) {
+            toolpath = move.toolpath;
+            tool = move.tool;
+            cutSoFar = top;
+        }
+        if (move.code != 0) {
+            if (move.heightKnown)
+                cutSoFar = std::min({cutSoFar, move.from[2], move.to[2]});
             continue;
+        }
         const bool across = lateral(move);
         const double r = cutterRadius(program, move.tool);
         // A lift straight up leaves through what the tool has cut already.
@@ -95,27 +107,28 @@ void auditRapids(const ProgramRecord& program, const AuditLimits& limits, Breach
                 std::copy(move.to, move.to + 4, known.from);
             const bool over =
                 overlaps(known.from[0], move.to[0], stock.low[0] - r, stock.high[0] + r);
-            if (stock.bar) {
+            if (stock.rotary()) {
                 const double least = leastRadius(known);
-                if (over && least < top - limits.slack)
+                if (over && least < std::min(top, cutSoFar) - limits.slack)
                     breaches.add('a', &move,
-                                 "a rapid runs inside the bar, " + millimetres(top - least) +
+                                 "a rapid runs inside the turning stock, " + millimetres(top - least) +
                                      " under its radius",
                                  top - least);
             } else {
                 const double least = std::min(known.from[2], move.to[2]);
                 const bool onFootprint = over && overlaps(known.from[1], move.to[1],
                                                           stock.low[1] - r, stock.high[1] + r);
-                if (onFootprint && least < top - limits.slack)
+                if (onFootprint && least < std::min(top, cutSoFar) - limits.slack)
                     breaches.add('a', &move,
                                  "a rapid runs inside the stock, " + millimetres(top - least) +
                                      " under its top",
                                  top - least);
             }
             if (across) {
-                const double height = stock.bar ? std::min(std::hypot(move.from[1], move.from[2]),
-                                                           std::hypot(move.to[1], move.to[2]))
-                                                : std::min(move.from[2], move.to[2]);
+                const double height = stock.rotary()
+                                          ? std::min(std::hypot(move.from[1], move.from[2]),
+                                                     std::hypot(move.to[1], move.to[2]))
+                                          : std::min(move.from[2], move.to[2]);
                 lowestLateral = std::min(lowestLateral, height - top);
                 if (height < top + limits.clearance - limits.slack)
                     breaches.add('a', &move,
@@ -164,9 +177,10 @@ void auditDepths(const ProgramRecord& program, const AuditLimits& limits, Breach
         const double allowed = bottom - limits.of(move.toolpath).breakthrough - limits.slack;
         if (low < allowed)
             breaches.add('c', &move,
-                         program.stock.bar ? "a cut passes the rotary axis by " + millimetres(-low)
-                                           : "a cut goes " + millimetres(bottom - low) +
-                                                 " below the stock bottom",
+                         program.stock.rotary()
+                             ? "a cut passes the rotary axis by " + millimetres(-low)
+                             : "a cut goes " + millimetres(bottom - low) +
+                                   " below the stock bottom",
                          bottom - low);
     }
     figures.deepestCutAboveBottom = std::isfinite(deepest) ? deepest : kNone;
@@ -288,7 +302,7 @@ void auditModel(const ProgramRecord& program, const ModelSolid& model, const Aud
     // (d): a part that reaches the stock's bottom is cut free only where
     // its through-profile goes as deep as its lowest point.
     const double lowest = low.z;
-    const bool reachesBottom = !program.stock.bar && lowest <= program.stock.bottom() + 0.01;
+    const bool reachesBottom = !program.stock.rotary() && lowest <= program.stock.bottom() + 0.01;
     std::map<int, double> deepest;
     std::map<int, const Move*> deepestMove;
     for (const Move& move : program.moves) {

@@ -155,6 +155,14 @@ const std::vector<RuleCase>& ruleCases()
              replaceLine(l, "G0 Z18", {});
          },
          'a', "G0 X10"},
+        // A square bar turned by A sweeps its half diagonal (21.21 for 30 x
+        // 30): the tool comes down to radius 20 inside that.
+        {"RapidInsideTheTurnedBlock", true,
+         [](auto& l) {
+             replaceLine(l, ";@KSW|STOCK|id=cylinder|length=60|width=30|height=30|diameter=30",
+                         {";@KSW|STOCK|id=cuboid|length=60|width=30|height=30|diameter=30"});
+         },
+         'a', "G0 Z20"},
         {"RapidIntoTheBar", true, [](auto& l) { replaceLine(l, "G0 Z18", {"G0 Z12"}); }, 'a',
          "G0 Z12"},
         {"RotaryRapidAtTheBarRadius", true,
