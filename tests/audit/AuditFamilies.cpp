@@ -1,0 +1,453 @@
+// Includes OpenCASCADE: kept out of unity batches.
+#include "tests/audit/AuditFamilies.h"
+
+#include "tests/support/StepKit.h"
+
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <gp_Ax2.hxx>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace audit {
+
+namespace {
+
+constexpr double kTurn = 6.28318530717958647692;
+// The shipped defaults' block is 10 mm high and their bar 35 mm across.
+constexpr double kDefaultStockHeight = 10.0;
+constexpr double kDefaultBarDiameter = 35.0;
+
+// Numbers from the seed that do not depend on the standard library's
+// distributions.
+class Dice
+{
+public:
+    explicit Dice(std::uint32_t seed) : engine_(seed * 2654435761u + 97u) {}
+    double between(double low, double high)
+    {
+        return low + (high - low) * (static_cast<double>(engine_()) / 4294967296.0);
+    }
+    int count(int low, int high) // low..high inclusive
+    {
+        return low + static_cast<int>(engine_() % static_cast<std::uint32_t>(high - low + 1));
+    }
+
+private:
+    std::mt19937 engine_;
+};
+
+std::string number(double value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(4);
+    out << value;
+    return out.str();
+}
+
+using Triangles = std::vector<glm::vec3>;
+
+void addTriangle(Triangles& out, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c)
+{
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+}
+
+// A quad a-b-c-d counter-clockwise seen from outside.
+void addQuad(Triangles& out, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+             const glm::vec3& d)
+{
+    addTriangle(out, a, b, c);
+    addTriangle(out, a, c, d);
+}
+
+void writeBinaryStl(const Triangles& triangles, const std::string& path)
+{
+    std::ofstream file(path, std::ios::binary);
+    char header[80] = {};
+    std::strncpy(header, "audit family part", sizeof header - 1);
+    file.write(header, sizeof header);
+    const std::uint32_t count = static_cast<std::uint32_t>(triangles.size() / 3);
+    file.write(reinterpret_cast<const char*>(&count), 4);
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const glm::vec3 n = glm::normalize(
+            glm::cross(triangles[i + 1] - triangles[i], triangles[i + 2] - triangles[i]));
+        const float values[12] = {n.x,
+                                  n.y,
+                                  n.z,
+                                  triangles[i].x,
+                                  triangles[i].y,
+                                  triangles[i].z,
+                                  triangles[i + 1].x,
+                                  triangles[i + 1].y,
+                                  triangles[i + 1].z,
+                                  triangles[i + 2].x,
+                                  triangles[i + 2].y,
+                                  triangles[i + 2].z};
+        file.write(reinterpret_cast<const char*>(values), sizeof values);
+        const std::uint16_t attributes = 0;
+        file.write(reinterpret_cast<const char*>(&attributes), 2);
+    }
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+}
+
+// --- plates ---
+
+FamilyPart plate(std::uint32_t seed, const std::string& path)
+{
+    Dice dice(seed);
+    // Within the default stock's footprint (100 x 100), which is the
+    // default machine's travel.
+    const double length = dice.between(50.0, 96.0);
+    const double width = dice.between(40.0, length);
+    const double thickness = dice.between(5.0, 25.0);
+    TopoDS_Shape shape = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), length, width, thickness).Shape();
+    // The features sit in cells of a 3 x 2 grid, one each, so they never
+    // meet.
+    const double cellX = length / 3.0, cellY = width / 2.0;
+    const double room = std::min(cellX, cellY);
+    std::string text =
+        "plate " + number(length) + " x " + number(width) + " x " + number(thickness);
+    int cell = 0;
+    const auto centreOf = [&](int at) {
+        return gp_Pnt((at % 3 + 0.5) * cellX, (at / 3 + 0.5) * cellY, 0.0);
+    };
+    const int holes = dice.count(1, 2);
+    for (int i = 0; i < holes; ++i, ++cell) {
+        const double radius = dice.between(0.12, 0.3) * room;
+        const gp_Pnt c = centreOf(cell);
+        shape = brenwick::test::stepkit::cut(
+            shape, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(c.X(), c.Y(), -1.0), gp::DZ()), radius,
+                                            thickness + 2.0)
+                       .Shape());
+        text += ", through-hole R" + number(radius);
+    }
+    const int pockets = dice.count(1, 2);
+    for (int i = 0; i < pockets; ++i, ++cell) {
+        const double dx = dice.between(0.35, 0.7) * cellX;
+        const double dy = dice.between(0.35, 0.7) * cellY;
+        const double depth = dice.between(0.2, 0.7) * thickness;
+        const gp_Pnt c = centreOf(cell);
+        shape = brenwick::test::stepkit::cut(
+            shape, BRepPrimAPI_MakeBox(gp_Pnt(c.X() - dx / 2, c.Y() - dy / 2, thickness - depth),
+                                       dx, dy, depth + 1.0)
+                       .Shape());
+        text += ", pocket " + number(dx) + " x " + number(dy) + " x " + number(depth);
+    }
+    double top = thickness;
+    if (dice.count(0, 2) > 0 && cell < 6) {
+        const double radius = dice.between(0.15, 0.3) * room;
+        const double height = dice.between(2.0, 6.0);
+        const gp_Pnt c = centreOf(cell);
+        shape = BRepAlgoAPI_Fuse(
+                    shape, BRepPrimAPI_MakeCylinder(
+                               gp_Ax2(gp_Pnt(c.X(), c.Y(), thickness), gp::DZ()), radius, height)
+                               .Shape())
+                    .Shape();
+        top += height;
+        text += ", boss R" + number(radius) + " x " + number(height);
+    }
+    if (!brenwick::test::stepkit::writeStep(shape, path))
+        throw std::runtime_error("cannot write " + path);
+    FamilyPart part;
+    part.description = text;
+    part.height = top;
+    return part;
+}
+
+// --- height fields ---
+
+FamilyPart heightField(std::uint32_t seed, const std::string& path)
+{
+    Dice dice(seed);
+    const double sizeX = dice.between(40.0, 100.0);
+    const double sizeY = dice.between(30.0, std::min(80.0, sizeX));
+    // Lower than, as high as and taller than the default stock in turn.
+    const double shares[3] = {0.6, 1.0, 1.15};
+    const double height = kDefaultStockHeight * shares[seed % 3];
+    const int nx = 80, ny = static_cast<int>(std::lround(80 * sizeY / sizeX));
+    struct Bump
+    {
+        double x, y, sigma, amplitude;
+    };
+    struct Groove
+    {
+        double x, y, dx, dy, half, depth;
+    };
+    std::vector<Bump> bumps;
+    std::vector<Groove> grooves;
+    for (int i = dice.count(1, 3); i > 0; --i)
+        bumps.push_back({dice.between(0.2, 0.8) * sizeX, dice.between(0.2, 0.8) * sizeY,
+                         dice.between(4.0, 12.0), dice.between(0.25, 0.45)});
+    for (int i = dice.count(1, 2); i > 0; --i) {
+        const double a = dice.between(0.0, kTurn / 2.0);
+        grooves.push_back({dice.between(0.3, 0.7) * sizeX, dice.between(0.3, 0.7) * sizeY,
+                           std::cos(a), std::sin(a), dice.between(1.5, 3.0),
+                           dice.between(0.2, 0.35)});
+    }
+    std::vector<double> z(static_cast<std::size_t>((nx + 1) * (ny + 1)));
+    double highest = 0.0;
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            const double x = sizeX * i / nx, y = sizeY * j / ny;
+            double value = 0.5;
+            for (const Bump& b : bumps) {
+                const double d2 = (x - b.x) * (x - b.x) + (y - b.y) * (y - b.y);
+                value += b.amplitude * std::exp(-d2 / (2.0 * b.sigma * b.sigma));
+            }
+            for (const Groove& g : grooves) {
+                const double across = std::fabs((x - g.x) * g.dy - (y - g.y) * g.dx);
+                if (across < g.half)
+                    value -= g.depth * (1.0 - across / g.half);
+            }
+            value = std::max(value, 0.1);
+            z[static_cast<std::size_t>(j * (nx + 1) + i)] = value;
+            highest = std::max(highest, value);
+        }
+    const auto at = [&](int i, int j) {
+        return glm::vec3(
+            static_cast<float>(sizeX * i / nx), static_cast<float>(sizeY * j / ny),
+            static_cast<float>(height * z[static_cast<std::size_t>(j * (nx + 1) + i)] / highest));
+    };
+    const auto floorAt = [&](int i, int j) {
+        return glm::vec3(static_cast<float>(sizeX * i / nx), static_cast<float>(sizeY * j / ny),
+                         0.0f);
+    };
+    Triangles out;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            addQuad(out, at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+            addQuad(out, floorAt(i, j), floorAt(i, j + 1), floorAt(i + 1, j + 1),
+                    floorAt(i + 1, j));
+        }
+    for (int i = 0; i < nx; ++i) {
+        addQuad(out, floorAt(i, 0), floorAt(i + 1, 0), at(i + 1, 0), at(i, 0));
+        addQuad(out, floorAt(i + 1, ny), floorAt(i, ny), at(i, ny), at(i + 1, ny));
+    }
+    for (int j = 0; j < ny; ++j) {
+        addQuad(out, floorAt(0, j + 1), floorAt(0, j), at(0, j), at(0, j + 1));
+        addQuad(out, floorAt(nx, j), floorAt(nx, j + 1), at(nx, j + 1), at(nx, j));
+    }
+    writeBinaryStl(out, path);
+    FamilyPart part;
+    part.description = "height field " + number(sizeX) + " x " + number(sizeY) + " x " +
+                       number(height) + ", " + std::to_string(bumps.size()) + " bumps, " +
+                       std::to_string(grooves.size()) + " grooves";
+    part.height = height;
+    return part;
+}
+
+// --- parts of revolution ---
+
+FamilyPart revolution(std::uint32_t seed, const std::string& path)
+{
+    Dice dice(seed);
+    const double length = dice.between(50.0, 85.0);
+    // Just under and just over the default bar, in turn.
+    const double largest = (kDefaultBarDiameter + (seed % 2 == 0 ? -0.6 : 1.0)) / 2.0;
+    const double left = dice.between(0.45, 0.75), right = dice.between(0.45, 0.9);
+    const double bellyAt = dice.between(0.3, 0.7);
+    const double grooveAt = dice.between(0.15, 0.85), grooveWidth = 4.0, grooveDepth = 2.0;
+    const bool flat = dice.count(0, 3) > 0;
+    const double flatAt = dice.between(0.8, 0.9) * largest;
+    const int steps = 120, around = 72;
+    std::vector<double> radius(steps + 1);
+    double widest = 0.0;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        const double ends = left + (right - left) * t;
+        const double belly = std::exp(-(t - bellyAt) * (t - bellyAt) / 0.04);
+        radius[static_cast<std::size_t>(i)] = std::max(ends, belly);
+        widest = std::max(widest, radius[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 0; i <= steps; ++i) {
+        double& r = radius[static_cast<std::size_t>(i)];
+        r = r / widest * largest;
+        const double x = length * i / steps;
+        if (std::fabs(x - grooveAt * length) < grooveWidth / 2.0)
+            r -= grooveDepth;
+    }
+    const auto ringPoint = [&](int i, int k) {
+        const double r = radius[static_cast<std::size_t>(i)];
+        const double a = kTurn * k / around;
+        double y = r * std::cos(a), z = r * std::sin(a);
+        if (flat && z > flatAt) {
+            y *= flatAt / z;
+            z = flatAt;
+        }
+        return glm::vec3(static_cast<float>(length * i / steps), static_cast<float>(y),
+                         static_cast<float>(z));
+    };
+    Triangles out;
+    for (int i = 0; i < steps; ++i)
+        for (int k = 0; k < around; ++k)
+            addQuad(out, ringPoint(i, k), ringPoint(i, (k + 1) % around),
+                    ringPoint(i + 1, (k + 1) % around), ringPoint(i + 1, k));
+    const glm::vec3 start(0.0f), end(static_cast<float>(length), 0.0f, 0.0f);
+    for (int k = 0; k < around; ++k) {
+        addTriangle(out, start, ringPoint(0, (k + 1) % around), ringPoint(0, k));
+        addTriangle(out, end, ringPoint(steps, k), ringPoint(steps, (k + 1) % around));
+    }
+    writeBinaryStl(out, path);
+    FamilyPart part;
+    part.description = "revolution " + number(length) + " long, diameter " + number(2.0 * largest) +
+                       ", ends R" + number(radius.front()) + " and R" + number(radius.back()) +
+                       ", groove at " + number(grooveAt * length) +
+                       (flat ? ", flat at " + number(flatAt) : std::string(", no flat"));
+    part.height = 2.0 * largest;
+    part.maxRadius = largest;
+    return part;
+}
+
+// --- gears ---
+
+FamilyPart gear(std::uint32_t seed, const std::string& path, const std::string& outlinePath)
+{
+    Dice dice(seed);
+    const int teeth = dice.count(8, 24);
+    const double outer = dice.between(15.0, 40.0);
+    const double module = 2.0 * outer / (teeth + 2);
+    const double root = outer - 2.25 * module;
+    const double thickness = dice.between(4.0, 12.0);
+    const double bore = dice.count(0, 2) > 0 ? dice.between(0.12, 0.3) * root : 0.0;
+    const int perTooth = 16;
+    const int around = teeth * perTooth;
+    // A tooth: flank, tip, flank, root gap, in the shares of one pitch.
+    const auto outline = [&](int k) {
+        const double phase = static_cast<double>(k % perTooth) / perTooth;
+        double lift = 0.0;
+        if (phase < 0.15)
+            lift = phase / 0.15;
+        else if (phase < 0.4)
+            lift = 1.0;
+        else if (phase < 0.55)
+            lift = 1.0 - (phase - 0.4) / 0.15;
+        const double r = root + (outer - root) * lift;
+        const double a = kTurn * k / around;
+        return glm::dvec2(outer + r * std::cos(a), outer + r * std::sin(a));
+    };
+    const auto boreAt = [&](int k) {
+        const double a = kTurn * k / around;
+        return glm::dvec2(outer + bore * std::cos(a), outer + bore * std::sin(a));
+    };
+    const auto lift = [](const glm::dvec2& p, double z) {
+        return glm::vec3(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(z));
+    };
+    const glm::dvec2 centre(outer, outer);
+    Triangles out;
+    for (int k = 0; k < around; ++k) {
+        const int n = (k + 1) % around;
+        const glm::dvec2 a = outline(k), b = outline(n);
+        addQuad(out, lift(a, 0), lift(b, 0), lift(b, thickness), lift(a, thickness));
+        if (bore > 0.0) {
+            const glm::dvec2 c = boreAt(k), d = boreAt(n);
+            addQuad(out, lift(c, thickness), lift(a, thickness), lift(b, thickness),
+                    lift(d, thickness));
+            addQuad(out, lift(c, 0), lift(d, 0), lift(b, 0), lift(a, 0));
+            addQuad(out, lift(d, 0), lift(c, 0), lift(c, thickness), lift(d, thickness));
+        } else {
+            addTriangle(out, lift(centre, thickness), lift(a, thickness), lift(b, thickness));
+            addTriangle(out, lift(centre, 0), lift(b, 0), lift(a, 0));
+        }
+    }
+    writeBinaryStl(out, path);
+
+    std::ofstream dxf(outlinePath);
+    dxf.imbue(std::locale::classic());
+    dxf << "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    dxf << "0\nLWPOLYLINE\n8\n0\n90\n" << around << "\n70\n1\n";
+    for (int k = 0; k < around; ++k) {
+        const glm::dvec2 p = outline(k);
+        dxf << "10\n" << p.x << "\n20\n" << p.y << "\n";
+    }
+    if (bore > 0.0)
+        dxf << "0\nCIRCLE\n8\n0\n10\n"
+            << centre.x << "\n20\n"
+            << centre.y << "\n40\n"
+            << bore << "\n";
+    dxf << "0\nENDSEC\n0\nEOF\n";
+    if (!dxf)
+        throw std::runtime_error("cannot write " + outlinePath);
+
+    FamilyPart part;
+    part.description = "gear of " + std::to_string(teeth) + " teeth, R" + number(outer) + ", " +
+                       number(thickness) + " thick" +
+                       (bore > 0.0 ? ", bore R" + number(bore) : std::string(", no bore"));
+    part.height = thickness;
+    return part;
+}
+
+} // namespace
+
+const char* familyName(Family family)
+{
+    switch (family) {
+    case Family::Plate:
+        return "plate";
+    case Family::HeightField:
+        return "heightfield";
+    case Family::Revolution:
+        return "revolution";
+    case Family::Gear:
+        return "gear";
+    }
+    return "";
+}
+
+FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& folder)
+{
+    const std::string stem = folder + "/" + familyName(family) + "-" + std::to_string(seed);
+    FamilyPart part;
+    switch (family) {
+    case Family::Plate:
+        part = plate(seed, stem + ".step");
+        part.file = stem + ".step";
+        break;
+    case Family::HeightField:
+        part = heightField(seed, stem + ".stl");
+        part.file = stem + ".stl";
+        break;
+    case Family::Revolution:
+        part = revolution(seed, stem + ".stl");
+        part.file = stem + ".stl";
+        break;
+    case Family::Gear:
+        part = gear(seed, stem + ".stl", stem + ".dxf");
+        part.file = stem + ".stl";
+        part.outline = stem + ".dxf";
+        break;
+    }
+    part.family = family;
+    part.seed = seed;
+    return part;
+}
+
+std::vector<std::uint32_t> auditSeeds(int standard)
+{
+    int count = standard;
+    std::uint32_t first = 1;
+    if (const char* text = std::getenv("AUDIT_SEEDS"))
+        count = std::max(1, std::atoi(text));
+    if (const char* text = std::getenv("AUDIT_FIRST_SEED"))
+        first = static_cast<std::uint32_t>(std::max(0, std::atoi(text)));
+    std::vector<std::uint32_t> seeds;
+    for (int i = 0; i < count; ++i)
+        seeds.push_back(first + static_cast<std::uint32_t>(i));
+    return seeds;
+}
+
+} // namespace audit

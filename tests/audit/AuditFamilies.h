@@ -1,0 +1,42 @@
+#pragma once
+// The families of parts the audit machines, each made from a seed so that
+// a failure names the one part it happened on: plates with through-holes,
+// blind pockets and bosses (written as STEP through OpenCASCADE), height
+// fields lower than, as high as and taller than the default stock with
+// grooves and bumps, parts of revolution along X with bellies, grooves and
+// a flat, on either side of the default bar's diameter, and extruded
+// outlines (gears, with or without a bore). Sizes in mm.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace audit {
+
+enum class Family { Plate, HeightField, Revolution, Gear };
+
+const char* familyName(Family family);
+
+struct FamilyPart
+{
+    Family family = Family::Plate;
+    std::uint32_t seed = 0;
+    std::string description; // the part's sizes in a line, for a failure's message
+    std::string file;        // where it was written
+    // The 2D outline of an extruded part as a DXF beside it; empty for the
+    // other families.
+    std::string outline;
+    double height = 0.0;    // along Z from its lowest point
+    double maxRadius = 0.0; // a part of revolution's largest radius
+};
+
+// Writes the part of the family for the seed into `folder`; the file's
+// name carries the family and the seed. Throws std::runtime_error when it
+// cannot be written.
+FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& folder);
+
+// The seeds of a run: AUDIT_SEEDS in the environment (a count from
+// AUDIT_FIRST_SEED, 1 by default), else `standard` seeds from 1.
+std::vector<std::uint32_t> auditSeeds(int standard);
+
+} // namespace audit

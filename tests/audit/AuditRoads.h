@@ -1,0 +1,411 @@
+#pragma once
+// The guided roads as a new user takes them in the program's window, from a
+// fresh data folder (the seeded cutter library, the shipped operation
+// defaults) with every value at its default: a new project of the mode, the
+// family's part added through the left menu, then on each scheme page
+// "Calculate Tools" where the page has it and "Next" (the last page's
+// "Generate Path") until the toolpaths stand. Only input events reach the
+// widgets; boxes and file dialogs are answered by the modal seam, which
+// records every box, and a fit question is answered by fitting the stock
+// (the one value the road cannot go without).
+
+#include "app/window/ApplicationStyle.h"
+#include "library/LibraryProvisioning.h"
+#include "model/Coordinates.h"
+#include "model/DefaultParamFiles.h"
+#include "model/Graphics.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/RoadSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/library/LibraryDbFixture.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/WaitFor.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/objects/SelectObject3DCard.h"
+#include "ui/schemes/SchemeStepWidget.h"
+#include "workspace/Interaction.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace auditroad {
+
+inline ProjectInfo& project()
+{
+    return ProjectManager::getInstance().getProjectInfo();
+}
+
+// The operations of every coordinate system, and those with a toolpath.
+inline std::vector<Paths*> operations()
+{
+    std::vector<Paths*> out;
+    for (const Coordinates* system : project().lstCoordinate)
+        if (system)
+            for (Paths* path : system->getPath())
+                if (path)
+                    out.push_back(path);
+    return out;
+}
+
+inline int generatedOperations()
+{
+    int count = 0;
+    for (const Paths* path : operations())
+        if (!path->getMapGcodeMeshesUuid().empty())
+            ++count;
+    return count;
+}
+
+// The model's triangles in the frame of the current coordinate system, the
+// frame the programs are written in.
+inline std::vector<glm::vec3> modelTriangles(Scene& scene)
+{
+    glm::mat4 toFrame(1.0f);
+    if (AxisNodeMesh* frame = scene.getCoordinateById(scene.currentCoordinateId))
+        toFrame = glm::inverse(frame->worldMatrix);
+    std::vector<glm::vec3> out;
+    for (const Graphics* model : project().lst3DModels)
+        for (const std::string& id : model->getMeshesUuidList())
+            if (Mesh* root = scene.getMeshById(id))
+                root->traverse([&](Mesh* node) {
+                    // The four-axis road hangs the scene's primitives (the
+                    // cones that join the part to the bar's ends) under the
+                    // part: they are not the user's part.
+                    if (!node->geometry ||
+                        (node->kind != MeshType::Model && node->kind != MeshType::StepModel) ||
+                        node->name == "TruncatedConeMesh" || node->name == "cylinderMesh")
+                        return;
+                    const glm::mat4 m = toFrame * node->worldMatrix;
+                    for (const glm::vec3& corner : node->geometry->getTriangleList())
+                        out.emplace_back(m * glm::vec4(corner, 1.0f));
+                });
+    return out;
+}
+
+class GuidedRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        applyApplicationStyle(*qApp);
+        library = std::make_unique<librarytest::LibraryFile>();
+        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
+        QString error;
+        ASSERT_TRUE(DefaultParamFiles::installShippedDefaults(&error)) << error.toStdString();
+        Interaction::setThumbnailWaitLimit(0);
+    }
+    void TearDown() override
+    {
+        Interaction::setThumbnailWaitLimit(5000);
+        WindowFixture::TearDown();
+        library.reset();
+        resetFacadeState();
+    }
+
+    std::string boxTexts() const
+    {
+        std::string all;
+        for (const ModalSeam::BoxRecord& box : script.boxes)
+            all += "\n  box: [" + box.title.toStdString() + "] " + box.text.toStdString();
+        return all;
+    }
+
+    // The mode's new project with the part added, and picked in the view
+    // where the road works on the selection; false with the reason.
+    testing::AssertionResult startWithPart(const QString& mode, const QString& file, bool pick)
+    {
+        if (auto shown = showProgramWindow(1400, 950); !shown)
+            return shown;
+        if (auto made = roadsteps::newSchemeProject(*window, mode, design); !made)
+            return made;
+        script.answerFile({file});
+        if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
+            return testing::AssertionFailure() << "MenuBtn_Add cannot be clicked";
+        if (auto added = testwait::pumpUntil("the part in the scene",
+                                             [&] { return !project().lst3DModels.isEmpty(); });
+            !added)
+            return added;
+        return pick ? pickPart() : testing::AssertionSuccess();
+    }
+
+    // A click on the part's top in the view, as a user picks it: at its
+    // middle, or beside it where the middle is a hole.
+    testing::AssertionResult pickPart()
+    {
+        Scene& scene = *design.scene;
+        if (!scene.selectedMeshes.empty())
+            return testing::AssertionSuccess();
+        const glm::AABB bounds = partBounds();
+        if (bounds.isEmpty())
+            return testing::AssertionFailure() << "the part has no bounds";
+        for (const glm::vec3& at : partPoints(bounds)) {
+            if (!byhand::clickView(*design.view, at))
+                continue;
+            if (testwait::pumpUntil(
+                    "the part picked", [&] { return !scene.selectedMeshes.empty(); },
+                    std::chrono::seconds(3)))
+                return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "the part cannot be picked in the view";
+    }
+
+    glm::AABB partBounds() const
+    {
+        glm::AABB bounds;
+        for (const Graphics* model : project().lst3DModels)
+            for (const std::string& id : model->getMeshesUuidList())
+                if (Mesh* root = design.scene->getMeshById(id)) {
+                    root->updateBoundingBox();
+                    bounds.extend(root->getWorldBounds());
+                }
+        return bounds;
+    }
+
+    // Where a click on the part's top lands on it: its middle, or beside
+    // the middle where that is a hole.
+    static std::vector<glm::vec3> partPoints(const glm::AABB& bounds)
+    {
+        const glm::vec3 middle = bounds.getCenter();
+        const glm::vec3 half = (bounds.max - bounds.min) * 0.5f;
+        const float shares[][2] = {{0, 0}, {0.3f, 0}, {0, 0.3f}, {-0.3f, 0}, {0.6f, 0}};
+        std::vector<glm::vec3> points;
+        for (const auto& share : shares)
+            points.emplace_back(middle.x + share[0] * half.x, middle.y + share[1] * half.y,
+                                bounds.max.z);
+        return points;
+    }
+
+    // On a page of the kinds a part needs that holds no card: Add, the
+    // part chosen in the view and the choice confirmed.
+    testing::AssertionResult addCardForThePart()
+    {
+        SchemeStepWidget* page = roadsteps::shownSchemePage(design);
+        if (!page || !page->schemeItems().isEmpty())
+            return testing::AssertionSuccess();
+        const PathType kind = page->config().pathType;
+        if (kind != PathType::Pocket3D && kind != PathType::Contour3D)
+            return testing::AssertionSuccess();
+        if (!byhand::onScreen(roadsteps::shownNamed(page, QStringLiteral("btnTxtAddPath"))))
+            return testing::AssertionSuccess();
+        QWidget* card = roadsteps::addSchemeCard<QWidget>(page);
+        if (!card)
+            return testing::AssertionFailure() << "no card added";
+        auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+        if (!chooser)
+            return testing::AssertionFailure() << "the card has no choose button";
+        SelectObjectPopupBase* popup = chooser->popup();
+        if (!popup || !popup->isOpen()) {
+            if (!byhand::click(chooser, QStringLiteral("btnChooseObj")))
+                return testing::AssertionFailure() << "the choose button cannot be clicked";
+            popup = chooser->popup();
+        }
+        auto* selection = qobject_cast<SelectObject3DCard*>(popup);
+        if (!selection ||
+            !testwait::pumpUntil("the selection card", [&] { return byhand::onScreen(selection); }))
+            return testing::AssertionFailure() << "no selection card";
+        Scene& scene = *design.scene;
+        for (const glm::vec3& at : partPoints(partBounds())) {
+            const std::size_t before = scene.selectedMeshes.size();
+            if (byhand::clickView(*design.view, at) &&
+                testwait::pumpUntil(
+                    "the part picked", [&] { return scene.selectedMeshes.size() > before; },
+                    std::chrono::seconds(3)))
+                break;
+        }
+        if (!byhand::click(selection->chooseObjBtn(), QStringLiteral("btnImgOkObj")))
+            return testing::AssertionFailure() << "the confirm cannot be clicked";
+        return testwait::pumpUntil("the choice ended", [&] {
+            return !selection->isVisible() && chooser->getIsEndChoose() &&
+                   chooser->getObjCount() > 0;
+        });
+    }
+
+    // "... does not fit its stock", or a recommendation that asks for the
+    // stock to be adjusted, among the boxes from `first` on: the stock
+    // typed on the set-up page to hold the part.
+    bool fitStockToThePart(std::size_t first)
+    {
+        bool asked = false;
+        for (std::size_t i = first; i < script.boxes.size(); ++i)
+            asked = asked ||
+                    script.boxes[i].text.contains(QLatin1String("does not fit its stock")) ||
+                    script.boxes[i].text.contains(QLatin1String("adjusting the stock blank size"));
+        if (!asked || !backToSetUp())
+            return false;
+        const glm::AABB part = partBounds();
+        const glm::vec3 size = part.max - part.min;
+        const ProjectInfo& info = project();
+        const auto up = [](double need, double have) {
+            return QString::number(std::max(have, std::ceil(need) + 2.0));
+        };
+        QWidget* setup = roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt"));
+
+        if (!setup)
+            return false;
+        const QString length = up(size.x, info.stStockInfo.length);
+        const QString width = up(size.y, info.stStockInfo.width);
+        const QString height =
+            QString::number(std::max(info.stStockInfo.height, std::ceil(size.z * 100.0) / 100.0));
+        for (const auto& [field, text] : {std::pair<QString, QString>{"dspbLength", length},
+                                          {"dspbWidth", width},
+                                          {"dspbHeight", height}}) {
+            QWidget* input = byhand::find(setup, field);
+            if (!input || !byhand::scrollTo(input) || !byhand::type(input, text))
+                return false;
+        }
+        if (!testwait::pumpUntil(
+                "the stock typed",
+                [&] {
+                    return std::fabs(info.stStockInfo.length - length.toDouble()) < 1e-6 &&
+                           std::fabs(info.stStockInfo.height - height.toDouble()) < 1e-6;
+                },
+                std::chrono::seconds(3))) {
+            return false;
+        }
+        stockFitted = true;
+        return true;
+    }
+
+    // Back until the set-up page shows.
+    bool backToSetUp()
+    {
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        for (int back = 0; back < 8 && stack && stack->currentIndex() > 0; ++back) {
+            const int before = stack->currentIndex();
+            if (!byhand::click(design.page, QStringLiteral("btnBcak")) ||
+                !testwait::pumpUntil("the page before",
+                                     [&] { return stack->currentIndex() != before; }))
+                return false;
+        }
+        return stack && stack->currentIndex() == 0;
+    }
+
+    // Whether a cutter list of the shown page holds a cutter.
+    bool cuttersListed() const
+    {
+        for (QListWidget* list : design.page->findChildren<QListWidget*>())
+            if (byhand::onScreen(list) && list->objectName().endsWith(QLatin1String("Cutter")) &&
+                list->count() > 0)
+                return true;
+        return false;
+    }
+
+    // "Calculate Tools" where a page has it, "Next" until the toolpaths
+    // stand or a page stays; what the road said on its way is in the boxes.
+    testing::AssertionResult walkToToolpaths()
+    {
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        if (!stack)
+            return testing::AssertionFailure() << "no scheme pages";
+        for (int step = 0; step < 12 && generatedOperations() == 0; ++step) {
+            if (auto added = addCardForThePart(); !added)
+                return added;
+            for (QWidget* calculate : byhand::findAll(design.page, "btnTxtGenerateCutter"))
+                if (byhand::onScreen(calculate) && calculate->isEnabled()) {
+                    const std::size_t boxes = script.boxes.size();
+                    byhand::scrollTo(calculate);
+                    byhand::click(calculate);
+                    if (!testwait::pumpUntil(
+                            "the cutters",
+                            [&] { return script.boxes.size() > boxes || cuttersListed(); },
+                            std::chrono::seconds(120)))
+                        return testing::AssertionFailure() << "Calculate Tools gave nothing";
+                }
+            const int before = stack->currentIndex();
+            const std::size_t boxes = script.boxes.size();
+            QWidget* next = roadsteps::shownNamed(design.page, QStringLiteral("btnTxtMainNext"));
+            if (!next || !next->isEnabled())
+                return testing::AssertionFailure() << "no Next to press" << boxTexts();
+            byhand::click(next);
+            const bool moved = testwait::pumpUntil(
+                "the next page or the toolpaths",
+                [&] {
+                    return stack->currentIndex() != before || generatedOperations() > 0 ||
+                           script.boxes.size() > boxes;
+                },
+                std::chrono::seconds(300));
+            if (!moved)
+                return testing::AssertionFailure() << "the road stands still" << boxTexts();
+            if (stack->currentIndex() == before && generatedOperations() == 0) {
+                // The road said which collet would serve: the user takes it.
+                if (colletAdvised.isEmpty() && takeAdvisedCollet(0))
+                    continue;
+                if (!stockFitted && fitStockToThePart(0))
+                    continue;
+                return testing::AssertionFailure() << "the road stopped" << boxTexts();
+            }
+        }
+        if (generatedOperations() == 0)
+            return testing::AssertionFailure() << "no toolpath after the last page" << boxTexts();
+        // The stages after the first may still be under way.
+        testwait::pumpUntil(
+            "every stage generated",
+            [&] {
+                for (const Paths* path : operations())
+                    if (path->getPathState() == PathState::None)
+                        return false;
+                return true;
+            },
+            std::chrono::seconds(300));
+        return testing::AssertionSuccess();
+    }
+
+    // "A 4 mm collet would hold ..." among the boxes from `first` on: that
+    // collet ticked on the set-up page.
+    bool takeAdvisedCollet(std::size_t first)
+    {
+        const QRegularExpression advice(QStringLiteral("A ([0-9.]+) mm collet would hold"));
+        for (std::size_t i = first; i < script.boxes.size(); ++i) {
+            const QRegularExpressionMatch match = advice.match(script.boxes[i].text);
+            if (!match.hasMatch())
+                continue;
+            QString name = QStringLiteral("ck_") + match.captured(1) + QStringLiteral("mm");
+            name.replace(QLatin1Char('.'), QLatin1Char('_'));
+            // The collets are on the set-up page.
+            if (!backToSetUp())
+                return false;
+            auto* box = qobject_cast<QCheckBox*>(roadsteps::shownNamed(design.page, name));
+            if (!box || !byhand::scrollTo(box))
+                return false;
+            // On its indicator: the box's rectangle reaches past its text.
+            if (!box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
+                                  QPoint(box->height() / 2, box->height() / 2));
+            colletAdvised = match.captured(1) + QStringLiteral(" mm");
+            return box->isChecked();
+        }
+        return false;
+    }
+
+    std::unique_ptr<librarytest::LibraryFile> library;
+    roadsteps::DesignPage design;
+    // The collet the road advised and the user took, if any.
+    QString colletAdvised;
+    // Whether the stock was typed to hold the part when the road asked.
+    bool stockFitted = false;
+};
+
+} // namespace auditroad

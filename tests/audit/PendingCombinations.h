@@ -1,0 +1,53 @@
+#pragma once
+// The one list of combinations the audit knows to breach a rule while their
+// owner mends the fault: each with the road, family and operation it holds
+// for (an empty text matches any), the rule, the owner and why. A breach
+// listed here is printed as pending instead of failing the test; take an
+// entry out as soon as its combination passes.
+
+#include <string>
+
+namespace audit {
+
+struct Pending
+{
+    const char* road;
+    const char* family;
+    const char* operation; // the start of the operation's name
+    char rule;
+    const char* owner;
+    const char* why;
+};
+
+inline const Pending kPending[] = {
+    // The guided rotary road's lateral and rotary rapids run at the swept
+    // radius of the stock (Z 24.75 on the 35 x 35 default), not above it.
+    {"rotary", "", "", 'a', "rotary", "rotary rapids keep no clearance above the stock"},
+    // The rotary header's TIME is about a third above the moves' time.
+    {"rotary", "", "", 'e', "writer", "header TIME is not the moves' time"},
+    // With the advised 4 mm collet the relief road stops at its finishing
+    // stage: "Toolpath generation failed at item 2/4 (3D Relief)".
+    {"relief", "", "", 'r', "roads", "the relief finishing stage fails, no stage made"},
+    // On a plate taller than the default stock the 3D pocket roughing finds
+    // no cutter and names none that would serve; the road stops.
+    {"model3d", "plate", "", 'r', "roads", "3D pocket roughing finds no cutter, names none"},
+};
+
+inline const Pending* pendingFor(const std::string& road, const std::string& family,
+                                 const std::string& operation, char rule)
+{
+    for (const Pending& p : kPending) {
+        if (p.rule != rule)
+            continue;
+        if (*p.road && road != p.road)
+            continue;
+        if (*p.family && family != p.family)
+            continue;
+        if (operation.rfind(p.operation, 0) != 0)
+            continue;
+        return &p;
+    }
+    return nullptr;
+}
+
+} // namespace audit
