@@ -33,20 +33,32 @@ Match decodeToken(std::uint32_t v)
     return {4, ((v >> 7) & 255) + 3, v >> 15};
 }
 
-// Copies a match from `offset` bytes back. A source a whole word behind is
-// copied a word at a time, since no word then reads a byte this copy has still
-// to write; the last word may run up to seven bytes past the match, which is
-// allowed only while those bytes lie inside the block: what follows the match
-// writes them again before anything reads them. A nearer source repeats the
-// bytes being written (runs), so it goes byte by byte.
+// Copies a match from `offset` bytes back, a word at a time where the last
+// word may run up to seven bytes past the match: allowed only while those
+// bytes lie inside the block, since what follows the match writes them again
+// before anything reads them. A source a whole word behind is copied as it
+// stands: no word then reads a byte this copy has still to write. A nearer
+// source repeats the bytes being written (a run of period `offset`): one
+// word of that pattern is written at steps of the largest multiple of the
+// period that fits a word, so every write starts at the pattern's first
+// byte. Without room for the overrun the copy goes byte by byte.
 inline void copyMatch(std::uint8_t* out, std::size_t dst, std::size_t size, const Match& m)
 {
     constexpr std::size_t kWord = 8;
     std::uint8_t* to = out + dst;
     const std::uint8_t* from = to - m.offset;
-    if (m.offset >= kWord && size - dst >= m.length + kWord - 1) {
-        for (std::size_t i = 0; i < m.length; i += kWord)
-            std::memcpy(to + i, from + i, kWord);
+    if (size - dst >= m.length + kWord - 1) {
+        if (m.offset >= kWord) {
+            for (std::size_t i = 0; i < m.length; i += kWord)
+                std::memcpy(to + i, from + i, kWord);
+            return;
+        }
+        std::uint8_t pattern[kWord];
+        for (std::size_t i = 0; i < kWord; ++i)
+            pattern[i] = from[i % m.offset];
+        const std::size_t step = kWord - kWord % m.offset;
+        for (std::size_t i = 0; i < m.length; i += step)
+            std::memcpy(to + i, pattern, kWord);
         return;
     }
     for (std::size_t i = 0; i < m.length; ++i)

@@ -1,12 +1,18 @@
 // Compresses and restores a 50 MB G-code job through squeezer's container
 // and, on the same file, through `gzip -1` and `lz4` (Debian's programs), so
 // one run prints the speed (MB/s) and size ratio (% of the original) of each,
-// and adds both directions against both programs to the summary table.
+// and adds both directions against both programs to the summary table. Every
+// side writes its output the same way: into the file, flushed to the disk,
+// then renamed into place, as squeezer does.
+// A file of zeros as long as the job is restored too: it is all runs
+// (matches from a few bytes back), and its bytes per second are set against
+// the job's in the table.
 #include "bench/support/BenchSummary.h"
 #include "squeezer/BlockContainer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -61,6 +67,7 @@ struct Workspace
 {
     std::string dir;
     std::string job;
+    std::string zeros;
     Workspace()
     {
         std::string pattern =
@@ -70,6 +77,16 @@ struct Workspace
         dir = pattern;
         job = dir + "/job.nc";
         writeJob(job);
+        zeros = dir + "/zeros.bin";
+        std::FILE* f = std::fopen(zeros.c_str(), "wb");
+        const std::string block(1 << 20, '\0');
+        for (auto left = std::filesystem::file_size(job); f && left > 0;) {
+            const auto n = std::min<std::uintmax_t>(left, block.size());
+            std::fwrite(block.data(), 1, std::size_t(n), f);
+            left -= n;
+        }
+        if (!f || std::fclose(f) != 0)
+            std::abort();
     }
     ~Workspace() { std::filesystem::remove_all(dir); }
     std::string path(const char* name) const { return dir + "/" + name; }
@@ -124,6 +141,14 @@ void run(benchmark::State& state, const std::string& command)
         state.SkipWithError(("failed: " + command).c_str());
 }
 
+// `tool` reading `in` and writing `out` as squeezer writes its files: into
+// a file beside the result, flushed to the disk (sync FILE), then renamed.
+std::string durably(const std::string& tool, const std::string& in, const std::string& out)
+{
+    return tool + " <'" + in + "' >'" + out + ".part' && sync '" + out + ".part' && mv '" + out +
+           ".part' '" + out + "'";
+}
+
 void SqueezerCompress(benchmark::State& state)
 {
     const auto& w = workspace();
@@ -163,7 +188,7 @@ void ExternalCompress(benchmark::State& state, const char* tool, const char* opt
     const auto& w = workspace();
     const std::string packed = w.path("job.ext");
     const double ms = meanMs(state, [&] {
-        run(state, std::string(tool) + " " + options + " -c <'" + w.job + "' >'" + packed + "'");
+        run(state, durably(std::string(tool) + " " + options + " -c", w.job, packed));
     });
     measured()[std::string(tool) + " compress"] = {ms, std::filesystem::file_size(packed)};
     report(state, std::filesystem::file_size(packed));
@@ -179,16 +204,32 @@ void ExternalDecompress(benchmark::State& state, const char* tool, const char* o
     const std::string packed = w.path("job.ext");
     run(state, std::string(tool) + " " + options + " -c <'" + w.job + "' >'" + packed + "'");
     const double ms = meanMs(state, [&] {
-        run(state, std::string(tool) + " -d -c <'" + packed + "' >'" + w.path("job.out") + "'");
+        run(state, durably(std::string(tool) + " -d -c", packed, w.path("job.out")));
     });
     measured()[std::string(tool) + " decompress"] = {ms, std::filesystem::file_size(packed)};
     report(state, std::filesystem::file_size(packed));
+}
+
+// Restores the file of zeros: every match in it is a run.
+void SqueezerDecompressZeros(benchmark::State& state)
+{
+    const auto& w = workspace();
+    squeezer::compressFile(w.zeros, w.path("zeros.lz"), 3, false, "");
+    const double ms = meanMs(state, [&] {
+        const squeezer::Result r =
+            squeezer::decompressFile(w.path("zeros.lz"), w.path("zeros.out"), "");
+        if (!r.success)
+            state.SkipWithError(r.error.c_str());
+    });
+    measured()["squeezer decompress zeros"] = {ms, std::filesystem::file_size(w.path("zeros.lz"))};
+    report(state, std::filesystem::file_size(w.path("zeros.lz")));
 }
 
 } // namespace
 
 BENCHMARK(SqueezerCompress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(SqueezerDecompress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(SqueezerDecompressZeros)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK_CAPTURE(ExternalCompress, gzip_1, "gzip", "-1")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
@@ -232,6 +273,16 @@ int main(int argc, char** argv)
                               (std::string(peer) == "gzip" ? " -1" : ""),
                           ours->second.ms, theirs->second.ms);
         }
+    }
+    // Both files hold the same number of bytes, so the times compare bytes
+    // per second.
+    const auto zeros = m.find("squeezer decompress zeros");
+    const auto job = m.find("squeezer decompress");
+    if (zeros != m.end() && job != m.end()) {
+        std::printf("decompress: zeros %.1f ms, G-code job %.1f ms, ratio %.2f\n", zeros->second.ms,
+                    job->second.ms, zeros->second.ms / job->second.ms);
+        addSummaryRow("50 MB of zeros (runs), decompress vs the G-code job's", zeros->second.ms,
+                      job->second.ms);
     }
     return 0;
 }
