@@ -22,6 +22,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -365,6 +366,9 @@ public:
     bool addBoundaryContour = false;
     bool haveTailTop = false;
     float startDepth = 0.0f;
+    // The stock's top in the work frame, where it is known: the layered
+    // pocket passes leave out the samples standing on it or above it.
+    float stockTop = std::numeric_limits<float>::infinity();
     // The rotary axis point the four-axis preview carries along.
     glm::vec3 rotaryAxisPoint{0.0f};
     double degreesPerColumn = 0.0;

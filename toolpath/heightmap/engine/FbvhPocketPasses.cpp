@@ -106,6 +106,30 @@ PocketPieces piecesOfVertexList(const std::vector<PathVertex>& input, float dept
     return pieces;
 }
 
+// The runs of each piece that lie under the stock's top: a sample standing
+// on the top or above it cuts nothing, and the layers would spend their
+// first pass there travelling over the part at feed.
+PocketPieces underStockTop(PocketPieces pieces, float stockTop)
+{
+    if (!std::isfinite(stockTop))
+        return pieces;
+    PocketPieces runs;
+    for (std::vector<glm::vec3>& piece : pieces) {
+        std::vector<glm::vec3> run;
+        for (const glm::vec3& p : piece) {
+            if (p.z < stockTop - kAboveStartSlack) {
+                run.push_back(p);
+            } else if (!run.empty()) {
+                runs.push_back(std::move(run));
+                run.clear();
+            }
+        }
+        if (!run.empty())
+            runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
 } // namespace
 
 void requirePositiveStepDown(float stepDown)
@@ -174,6 +198,7 @@ std::vector<glm::vec4> FBVH::getPocket3DPathVertex(std::vector<std::vector<glm::
         return result;
     }
     requirePositiveStepDown(stepDown);
+    pieces = underStockTop(std::move(pieces), stockTop);
     const int layers = roughingLevelCount(startDepth - depthLimit, stepDown);
     bool first = true;
     int k = 0;

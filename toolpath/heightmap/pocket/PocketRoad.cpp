@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 Pocket3DGenerator::Pocket3DGenerator(Scene* scene) : scene(scene)
@@ -297,6 +298,7 @@ void Pocket3DGenerator::parses(std::vector<Mesh*>, const ContourParam& q, bool)
     e.compareTolerance = 0.0f;
     e.depthLimit = floorMinZ + q.axialAllowance;
     e.startDepth = -q.startDepth;
+    e.stockTop = stockBox.isEmpty() ? std::numeric_limits<float>::infinity() : stockBox.max.z;
     e.stepDown = q.stepDown;
     const double clearance = std::max(0.01, 2.0 * pocketStepRadius(q) * q.stepOver / 100.0);
     e.safeHeight =
