@@ -82,6 +82,14 @@ int Interaction::generate3DContourPath(Contour3DPath* path, bool)
         path->setSupportList({});
     }
     p.maxFeedRate = GenerationRun::machineMaxFeedRate();
+    double bottom = 0.0;
+    if (stockBottomDepth(bottom))
+        p.measuredDepthLimit = static_cast<float>(bottom);
+    if (path->cutsAroundWholeModels()) {
+        const glm::AABB models = getModelsAABBInCoord(path->getModelMeshList());
+        if (!models.isEmpty())
+            p.modelLowestZ = models.min.z;
+    }
 
     PathGenerator& generator = *app->pathGenerator;
     generator.setSelectedMeshes(meshes);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -254,6 +255,56 @@ TEST_F(Generate3DContourTest, ContourStrategyRecord)
         EXPECT_EQ(p.contourType, 6);
         EXPECT_EQ(p.supports.size(), 1u);
         EXPECT_EQ(paths->flags, (std::vector<bool>{true, true}));
+    }
+}
+
+using ThroughProfileDepth = Generate3DContourTest;
+
+// An outside contour around whole models hands the generator their foot
+// (their projected outline lies higher, at their upward faces) and, like
+// every 3D contour, the stock's bottom as the deepest a measure may reach;
+// a clearing, a contour of chosen faces or one without models keeps its
+// outline's height.
+TEST_F(ThroughProfileDepth, TheBridgeHandsTheModelsFootAndTheStockBottom)
+{
+    Mesh* grid = MeshHelper::createCube(glm::vec3(0.0f, 0.0f, -10.0f),
+                                        glm::vec3(100.0f, 50.0f, 0.0f), glm::vec3(0.5f));
+    grid->name = "grid";
+    app.getScene()->add("helper", grid);
+    Mesh* part = MeshHelper::createCube(glm::vec3(10.0f, 10.0f, -8.0f),
+                                        glm::vec3(50.0f, 40.0f, -1.0f), glm::vec3(0.5f));
+    part->kind = MeshType::Model;
+    app.getScene()->addToCoordinate(part);
+    struct Case
+    {
+        const char* name;
+        bool outer, bodies, clearing, models;
+        float foot; // NaN: none handed
+    };
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"around whole models", true, true, false, true, -8.0f},
+        {"a clearing of their top", true, true, true, true, none},
+        {"around chosen faces", true, false, false, true, none},
+        {"inner outlines too", false, true, false, true, none},
+        {"no models known", true, true, false, false, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Contour3DPath* path = contour();
+        path->getDepth()->setEndDepth(1.0);
+        path->outerContourOnly = c.outer;
+        path->selectModel = c.bodies;
+        path->isShowStrategy2 = c.clearing;
+        if (c.models)
+            path->setModelMeshList({part->uuid});
+        ASSERT_EQ(facade.generate3DContourPath(path, false), 0);
+        const ContourParam& p = paths->handed;
+        EXPECT_FLOAT_EQ(p.measuredDepthLimit, 10.0f);
+        if (std::isnan(c.foot))
+            EXPECT_TRUE(std::isnan(p.modelLowestZ)) << p.modelLowestZ;
+        else
+            EXPECT_NEAR(p.modelLowestZ, c.foot, 1e-4);
     }
 }
 

@@ -36,6 +36,11 @@ struct ContourParam
     // The deepest a depth measured from the model's faces may reach (the
     // stock's bottom face, positive downwards); a typed offset adds to it.
     float measuredDepthLimit = std::numeric_limits<float>::infinity();
+    // A 3D contour around whole models (a through-profile): the models'
+    // lowest point in the work frame. Their projected outline lies where
+    // their upward faces are, above a pocket's floor or on a top face; the
+    // cut goes on down to the models' foot. NaN: the outline's own height.
+    float modelLowestZ = std::numeric_limits<float>::quiet_NaN();
     double stepOver = 1.0; // percent of the cutter diameter
     bool enableStartPosition = false;
     // Rotary V-relief: reach the start position (or the safe height) before

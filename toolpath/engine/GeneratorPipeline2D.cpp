@@ -15,6 +15,7 @@
 #include <glm/mat4x4.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +40,17 @@ std::pair<double, double> workHeightRange(Scene& scene, Mesh* mesh)
     return {low.z, high.z};
 }
 
+// The depth a 3D group's lowest point stands at: the outline's, or the
+// foot of the models a through-profile goes around; no deeper than the
+// stock's bottom, which the end offset the user typed may still pass.
+double measuredEndDepth(double outlineLowest, const ContourParam& param)
+{
+    double lowest = outlineLowest;
+    if (std::isfinite(param.modelLowestZ))
+        lowest = std::min(lowest, static_cast<double>(param.modelLowestZ));
+    return std::min(-lowest, static_cast<double>(param.measuredDepthLimit));
+}
+
 // The group's end depth below its lowest point (its last mesh's), and
 // with `startFromMesh` its start depth from its highest point.
 void groupDepths3D(Scene& scene, const std::vector<Mesh*>& group, ContourParam& param,
@@ -46,7 +58,7 @@ void groupDepths3D(Scene& scene, const std::vector<Mesh*>& group, ContourParam& 
 {
     for (Mesh* mesh : group) {
         const auto [zmin, zmax] = workHeightRange(scene, mesh);
-        param.endDepth = static_cast<float>(param.chamferEndDepth - zmin);
+        param.endDepth = static_cast<float>(param.chamferEndDepth + measuredEndDepth(zmin, param));
         if (startFromMesh && param.alreadyChamfer)
             param.startDepth = static_cast<float>(param.chamferTipOffset + (zmax - zmin) - zmin);
     }
@@ -147,9 +159,10 @@ void PathGenerator::setRestDepths3D(const std::vector<Mesh*>& group, ContourPara
 {
     for (Mesh* mesh : group) {
         const double zmin = workHeightRange(*scene, mesh).first;
-        param.endDepth = static_cast<float>(param.chamferEndDepth - zmin);
+        param.endDepth = static_cast<float>(param.chamferEndDepth + measuredEndDepth(zmin, param));
         for (ContourParam& tool : contourParams)
-            tool.endDepth = static_cast<float>(tool.chamferEndDepth - zmin);
+            tool.endDepth =
+                static_cast<float>(tool.chamferEndDepth + measuredEndDepth(zmin, param));
     }
 }
 

@@ -1,7 +1,10 @@
 #include "ui/design/MeasuredDepthLimit.h"
 
+#include "model/Contour3DPath.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "workspace/Interaction.h"
+
+#include <algorithm>
 
 namespace MeasuredDepthLimit {
 
@@ -32,6 +35,18 @@ double withinStock(double measured, double bottom, QString* note)
                 .arg(QString::number(measured - bottom, 'f', 3), QString::number(bottom, 'f', 3));
     }
     return bottom;
+}
+
+double contourEndDepth(Interaction& facade, const Contour3DPath& path, double outlines)
+{
+    if (!path.cutsAroundWholeModels())
+        return outlines;
+    const glm::AABB models = facade.getModelsAABBInCoord(path.getModelMeshList());
+    if (models.isEmpty())
+        return outlines;
+    const double foot = -static_cast<double>(models.min.z);
+    // The not-set values of the outline measure lie far below any foot.
+    return outlines == Interaction::kDifferentDepths ? foot : std::max(outlines, foot);
 }
 
 } // namespace MeasuredDepthLimit

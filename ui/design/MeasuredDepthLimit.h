@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class Contour3DPath;
 class Interaction;
 
 namespace MeasuredDepthLimit {
@@ -19,5 +20,10 @@ bool stockBottomDepth(Interaction& facade, double& depth);
 // `measured` kept above `bottom`: the depth to cut to, and in `note` (when
 // given) the warning for the user when it was limited, empty otherwise.
 double withinStock(double measured, double bottom, QString* note);
+
+// The depth a 3D contour measures from its outlines (`outlines`, or the
+// not-set value it stands for), or, for a contour around whole models, the
+// deeper depth of those models' lowest point, where the generator takes it.
+double contourEndDepth(Interaction& facade, const Contour3DPath& path, double outlines);
 
 } // namespace MeasuredDepthLimit

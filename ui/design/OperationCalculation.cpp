@@ -330,7 +330,8 @@ int OperationCalculation::generateContour3D(Paths* path)
     showChosen(facade, chosen);
     // The generator measures each object itself when the depths differ.
     Depth depth = *op->getDepth();
-    const double end = Interaction::calcDepthFromMeshBounds(chosen);
+    const double end = MeasuredDepthLimit::contourEndDepth(
+        facade, *op, Interaction::calcDepthFromMeshBounds(chosen));
     if (end != Interaction::kNoDepth && end != Interaction::kDifferentDepths)
         depth.setEndDepth(measuredWithinStock(end));
     else if (end != Interaction::kNoDepth)

@@ -516,6 +516,8 @@ int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
     if (projected) {
         const std::vector<std::string> models =
             path->getModelMeshList().empty() ? selected : path->getModelMeshList();
+        // The generator measures a through-profile at these models' foot.
+        path->setModelMeshList(models);
         const std::vector<Mesh*> meshes = SchemeContourPreviewScene::getSceneMeshesByUUID(models);
         contours.clear();
         PathGenerator* generator = WorkspaceServices::get().pathGenerator();
@@ -544,6 +546,7 @@ int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
         if (depth != kSchemeNoDepth && depth != kSchemeDepthsDiffer)
             deepest = std::max(deepest, depth);
     }
+    deepest = MeasuredDepthLimit::contourEndDepth(*m_in.facade, *path, deepest);
     if (deepest != kSchemeNoDepth) {
         // Measured from the model: no deeper than the stock's bottom face.
         double bottom = 0.0;

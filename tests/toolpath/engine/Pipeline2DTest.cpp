@@ -11,7 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,6 +63,146 @@ TEST_F(Pipeline2D, ThreeDContourEndsBelowTheModelsLowestPoint)
     generator.selectedMeshes = {high};
     EXPECT_EQ(generator.parseSelected_YK(p, true), 0);
     EXPECT_TRUE(generator.generatedParams.empty());
+}
+
+using ThroughProfileDepth = Pipeline2D;
+
+// A contour around whole models runs to their lowest point plus the end
+// offset, wherever their projected outline lies (a pocket's floor, a top
+// face), and stops at the stock's bottom unless the offset takes it on.
+TEST_F(ThroughProfileDepth, TheModelsFootPlusTheOffsetWithinTheStock)
+{
+    struct Case
+    {
+        const char* name;
+        float outline; // the outline's height
+        float models;  // the models' lowest point; NaN: none given
+        float bottom;  // the stock's bottom depth; infinity: none
+        float offset;  // the end offset
+        float end;     // the end depth cut to
+    };
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const float open = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"the outline is the model", -4.0f, none, open, 0.5f, 4.5f},
+        {"an outline at a pocket's floor of a 20 mm plate", -5.0f, -20.0f, 20.0f, 0.0f, 20.0f},
+        {"an outline on a gear's top face", -1.0f, -9.0f, 10.0f, 0.5f, 9.5f},
+        {"a model taller than its stock", -1.5f, -11.5f, 10.0f, 0.0f, 10.0f},
+        {"a typed offset passes the bottom", -1.5f, -11.5f, 10.0f, 1.0f, 11.0f},
+        {"models above the outline change nothing", -6.0f, -2.0f, 10.0f, 0.0f, 6.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        generator.generatedParams.clear();
+        if (generator.pathHelper)
+            generator.pathHelper->vertices.clear();
+        Mesh* outline = meshfixture::lineMesh(meshfixture::square(0, 0, 20), c.outline);
+        world.scene.add(outline);
+        generator.selectedMeshes = {outline};
+        ContourParam p;
+        p.contourType = 1;
+        p.toolRadius = 1.0f;
+        p.stepDown = 3.0f;
+        p.chamferEndDepth = c.offset;
+        p.modelLowestZ = c.models;
+        p.measuredDepthLimit = c.bottom;
+        EXPECT_EQ(generator.parseSelected_YK(p, true), 0);
+        ASSERT_EQ(generator.generatedParams.size(), 1u);
+        EXPECT_FLOAT_EQ(generator.generatedParams.front().endDepth, c.end);
+        EXPECT_NEAR(*cutHeights().begin(), -c.end, 1e-4);
+    }
+}
+
+// A part of a generated family: a plate with a blind pocket and a lowered
+// step, or a gear of straight teeth, its top at `top`.
+struct GeneratedPart
+{
+    std::string name;
+    meshfixture::Corners corners;
+    float foot;
+};
+
+GeneratedPart plateWithPocket(std::mt19937& random, float top)
+{
+    const auto between = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    const float w = between(40, 200), d = between(30, 150), t = between(4, 20);
+    const float px0 = between(3, w / 3), py0 = between(3, d / 3);
+    const float px1 = between(px0 + 4, w * 0.6f), py1 = between(py0 + 4, d - 3);
+    const float pocket = between(1, t - 1), step = between(1, t - 1), body = w * 0.8f;
+    const float b = top - t;
+    meshfixture::Corners c;
+    for (const auto& [lo, hi] :
+         std::vector<std::pair<glm::vec3, glm::vec3>>{{{0, 0, b}, {px0, d, top}},
+                                                      {{px1, 0, b}, {body, d, top}},
+                                                      {{px0, 0, b}, {px1, py0, top}},
+                                                      {{px0, py1, b}, {px1, d, top}},
+                                                      {{px0, py0, b}, {px1, py1, top - pocket}},
+                                                      {{body, 0, b}, {w, d, top - step}}}) {
+        const meshfixture::Corners box = meshfixture::boxCorners(lo, hi);
+        c.insert(c.end(), box.begin(), box.end());
+    }
+    std::ostringstream name;
+    name << "plate " << w << " x " << d << " x " << t << ", pocket " << pocket << " deep";
+    return {name.str(), c, b};
+}
+
+GeneratedPart gear(std::mt19937& random, float top)
+{
+    const auto between = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    const int teeth = std::uniform_int_distribution<int>(8, 30)(random);
+    const float outer = between(15, 60), inner = outer * between(0.75f, 0.9f);
+    const float t = between(3, 12), b = top - t;
+    std::vector<glm::vec2> ring;
+    for (int k = 0; k < 4 * teeth; ++k) {
+        const float a = 2.0f * float(M_PI) * float(k) / float(4 * teeth);
+        const float r = (k % 4 == 1 || k % 4 == 2) ? outer : inner;
+        ring.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    meshfixture::Corners c;
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const glm::vec2 p = ring[k], q = ring[(k + 1) % ring.size()];
+        c.insert(c.end(), {{0, 0, top}, {p, top}, {q, top}});
+        c.insert(c.end(), {{0, 0, b}, {q, b}, {p, b}});
+        meshfixture::quad(c, {p, b}, {q, b}, {q, top}, {p, top});
+    }
+    std::ostringstream name;
+    name << "gear of " << teeth << " teeth, " << outer << " across, " << t << " thick";
+    return {name.str(), c, b};
+}
+
+// Over generated plates and gears, the outline the guided road projects
+// (the largest ring, at the height of the upward faces) is cut to the
+// part's foot, as the bridge hands it on.
+TEST_F(ThroughProfileDepth, GeneratedPlatesAndGearsAreCutToTheirFoot)
+{
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        std::mt19937 random(seed);
+        const float top = -std::uniform_real_distribution<float>(0, 2)(random);
+        const GeneratedPart part = seed % 2 ? plateWithPocket(random, top) : gear(random, top);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ": " << part.name);
+        Mesh* model = meshfixture::triangleMesh(part.corners);
+        world.scene.addToCoordinate(model);
+        model->updateBoundingBox();
+        const std::vector<Mesh*> outlines = generator.generateContour2DByProjectMesh_DozIr(
+            {model}, {1, 0, 0}, false, PathGenerator::LargestContour);
+        ASSERT_EQ(outlines.size(), 1u);
+        generator.generatedParams.clear();
+        if (generator.pathHelper)
+            generator.pathHelper->vertices.clear();
+        generator.selectedMeshes = outlines;
+        ContourParam p;
+        p.contourType = 1;
+        p.toolRadius = 3.0f;
+        p.stepDown = 5.0f;
+        p.modelLowestZ = model->getWorldBounds().min.z;
+        p.measuredDepthLimit = -part.foot;
+        EXPECT_EQ(generator.parseSelected_YK(p, true), 0);
+        EXPECT_NEAR(*cutHeights().begin(), part.foot, 1e-3);
+    }
 }
 
 ContourParam olderContour(float end, float stepDown, bool finishing = false, float finish = 0.0f)
