@@ -170,9 +170,12 @@ protected:
         ASSERT_TRUE(path->loadJsonFile(DefaultParamFiles::fileNameForType(type)));
         path->setType(kind.type);
 
+        // The shipped thread is an M4: its hole is drawn at its size, since
+        // a thread that does not fit its hole is refused.
+        const float radius = kind.type == PathType::Thread2D ? 2.0f : 4.0f;
         Mesh* outline = drawnOutline(
             kind.circle
-                ? drawnCircle(30, 20, 4)
+                ? drawnCircle(30, 20, radius)
                 : std::vector<glm::vec3>{{10, 10, 0}, {50, 10, 0}, {50, 30, 0}, {10, 30, 0}});
         ASSERT_NE(scene->addToCoordinate(outline), nullptr);
         path->setSelectedMeshesUuid({outline->uuid});

@@ -3,10 +3,13 @@
 #include "toolpath/special/OutlineReading.h"
 #include "toolpath/special/SpecialPreview.h"
 #include "toolpath/special/ThreadCircles.h"
+#include "toolpath/special/ThreadFit.h"
 #include "toolpath/special/ThreadPasses.h"
 
 #include "geometry/ClipperHelper.h"
 #include "toolpath/engine/PathHelper.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -27,6 +30,25 @@ int screwRecordCheck(const std::vector<Mesh*>& meshes, const Screw2DPara& param)
     return kScrewGoOn;
 }
 
+// A thread that does not fit one of the circles it is to be milled in is
+// refused before anything is made: the mill would cut air or plough the
+// core. Circles narrower than the tool are left to the builders' -9.
+void refuseUnfittingCircles(const std::vector<Mesh*>& meshes, const Screw2DPara& param)
+{
+    for (Mesh* mesh : meshes) {
+        SpecialPaths::ThreadCircle circle;
+        if (!SpecialPaths::measureThreadCircle(mesh, circle))
+            continue;
+        if (param.inside && circle.radius < param.toolRadius)
+            continue;
+        const std::string problem = SpecialPaths::threadFitProblem(
+            2.0 * static_cast<double>(circle.radius), param.threadSpecification, param.pitch,
+            param.drillDiameter, param.inside, SpecialPaths::ThreadHoleKind::DrawnCircle);
+        if (!problem.empty())
+            throw std::invalid_argument(problem);
+    }
+}
+
 } // namespace
 
 Screw2DGenerator::Screw2DGenerator() = default;
@@ -42,8 +64,10 @@ int Screw2DGenerator::CreateThreadMesh(Screw2DPara& param)
 {
     // A pitch that would need millions of helix points is refused before
     // the earlier previews go.
-    if (screwRecordCheck(selectedMeshes, param) == kScrewGoOn)
+    if (screwRecordCheck(selectedMeshes, param) == kScrewGoOn) {
         SpecialPaths::checkHelixSize(SpecialPaths::threadShape(param, param.inside));
+        refuseUnfittingCircles(selectedMeshes, param);
+    }
     SpecialPaths::removePreviousPreviews(scene, gcodeMeshesUuidMap);
     threadParam = param;
     const int code = param.inside

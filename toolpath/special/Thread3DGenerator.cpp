@@ -4,6 +4,7 @@
 #include "toolpath/special/SavedFaceSelections.h"
 #include "toolpath/special/SpecialPreview.h"
 #include "toolpath/special/ThreadCircles.h"
+#include "toolpath/special/ThreadFit.h"
 #include "toolpath/special/ThreadPasses.h"
 #include "toolpath/special/ThreadWallPlan.h"
 #include "toolpath/special/ThreadWallPoints.h"
@@ -15,6 +16,8 @@
 #include "geometry/ClipperHelper.h"
 #include "toolpath/engine/PathHelper.h"
 #include "toolpath/engine/SceneModels.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -41,6 +44,21 @@ std::vector<Mesh*> unitMeshes(const std::vector<StepFaceSelection::StepFaceProce
     return meshes;
 }
 
+// A thread that does not fit one of the placed walls is refused before the
+// earlier previews go: the mill would cut air in a wider hole.
+void refuseUnfittingWalls(const SpecialPaths::ThreadWallPlan& plan, const Thread3DPara& para)
+{
+    if (plan.abandoned)
+        return;
+    for (const SpecialPaths::ThreadWallHole& hole : plan.holes) {
+        const std::string problem = SpecialPaths::threadFitProblem(
+            2.0 * hole.radius, para.threadSpecification, para.pitch, para.drillDiameter,
+            hole.side == SpecialPaths::Inner, SpecialPaths::ThreadHoleKind::ModelWall);
+        if (!problem.empty())
+            throw std::invalid_argument(problem);
+    }
+}
+
 } // namespace
 
 Thread3DGenerator::Thread3DGenerator() = default;
@@ -58,6 +76,7 @@ int Thread3DGenerator::CreateThreadMesh(Thread3DPara& param)
     // refused before the earlier previews go. The previews are no models,
     // so taking them out changes no placement.
     const SpecialPaths::ThreadWallPlan plan = planThread(selectedMeshes, param);
+    refuseUnfittingWalls(plan, param);
     SpecialPaths::removePreviousPreviews(scene, gcodeMeshesUuidMap);
     threadParam = param;
     const int code = threadFromPlan(plan, param, param.repeatLastLayer);

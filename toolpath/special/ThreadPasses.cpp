@@ -2,6 +2,7 @@
 
 #include "geometry/MathConstants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -31,6 +32,18 @@ bool hasHelix(const ThreadShape& shape)
     return shape.pitch > 0.0 && std::isfinite(shape.pitch);
 }
 
+// The part turn's share of a revolution, in degrees, and its one-degree
+// steps (at least one).
+double closingSweepDegrees(const ThreadShape& shape)
+{
+    return 360.0 * helixTurns(shape).rest / shape.pitch;
+}
+
+int closingSteps(const ThreadShape& shape)
+{
+    return std::max(1, static_cast<int>(std::ceil(closingSweepDegrees(shape))));
+}
+
 glm::vec3 at(double x, double y, double z)
 {
     return glm::vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
@@ -45,7 +58,7 @@ double helixPointCount(const ThreadShape& shape)
     const HelixTurns t = helixTurns(shape);
     if (!std::isfinite(t.turns) || t.turns < 0.0)
         return 0.0;
-    return 360.0 * t.turns + 1.0 + (t.rest > 0.0 ? 361.0 : 0.0);
+    return 360.0 * t.turns + 1.0 + (t.rest > 0.0 ? closingSteps(shape) + 1.0 : 0.0);
 }
 
 void checkHelixSize(const ThreadShape& shape)
@@ -73,10 +86,17 @@ ThreadPass helixPoints(double cx, double cy, double radius, const ThreadShape& s
                             (shape.pitch / 360.0) * static_cast<double>(l) - de));
     }
     if (t.rest > 0.0) {
-        for (int m = 0; m <= 360; ++m) {
-            const double a = sense * (static_cast<double>(m) * Math::kPi) / 180.0;
+        // The part turn keeps the pitch: it climbs the rest of the depth
+        // over the matching share of a revolution and ends at -ds. A full
+        // revolution at a smaller rise would leave the flank and recut the
+        // top turn of the thread.
+        const double sweep = closingSweepDegrees(shape);
+        const int steps = closingSteps(shape);
+        for (int m = 0; m <= steps; ++m) {
+            const double degrees = sweep * m / steps;
+            const double a = sense * (degrees * Math::kPi) / 180.0;
             points.push_back(at(cx + radius * std::cos(a), cy + radius * std::sin(a),
-                                (shape.pitch * t.turns - de) + m * (t.rest / 360.0)));
+                                (shape.pitch * t.turns - de) + degrees * (shape.pitch / 360.0)));
         }
     }
     return points;

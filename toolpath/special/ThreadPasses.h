@@ -47,8 +47,8 @@ struct HoleLayers
 constexpr double kMaxHelixPoints = 10000000.0;
 
 // The points of one layer's helix round (cx, cy): whole turns sampled every
-// degree from -de, then, when a part turn remains, a closing revolution of
-// 361 points that ends at -ds.
+// degree from -de, then, when a part turn remains, the part turn at the
+// same pitch (every degree, the last step shorter) up to -ds.
 ThreadPass helixPoints(double cx, double cy, double radius, const ThreadShape& shape);
 
 // How many points one layer's helix has (0 without a helix).

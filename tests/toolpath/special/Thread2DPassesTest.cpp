@@ -74,13 +74,16 @@ protected:
     int run(const std::vector<Mesh*>& meshes, Screw2DPara param)
     {
         // The meshes this run replaces are the test's to free, as the
-        // design area frees them.
-        for (Mesh* mesh : previewMeshes(world.scene, generator.getGcodeMeshesUuidMap()))
-            if (mesh != nullptr)
-                removed.push_back(mesh);
+        // design area frees them; a refused run (it throws) replaces none.
+        const std::vector<Mesh*> replaced =
+            previewMeshes(world.scene, generator.getGcodeMeshesUuidMap());
         generator.setSelectedMeshes(meshes);
         generator.SetContourFParamList(param);
-        return generator.CreateThreadMesh(param);
+        const int code = generator.CreateThreadMesh(param);
+        for (Mesh* mesh : replaced)
+            if (mesh != nullptr)
+                removed.push_back(mesh);
+        return code;
     }
 
     const std::vector<PathVertex>& vertices() const
@@ -135,22 +138,23 @@ TEST_F(Thread2DPasses, InnerThreadOfOneHole)
     EXPECT_TRUE(generator.getOutlinePolygons().front().closed);
 }
 
-TEST_F(Thread2DPasses, PartTurnEndsWithAClosingRevolution)
+TEST_F(Thread2DPasses, PartTurnClosesAtThePitch)
 {
     Screw2DPara p = holeRecord();
     p.endDepth = 2.5f;
     ASSERT_EQ(run({circle(0, 0, 3)}, p), 0);
     const auto& v = vertices();
-    // 721 whole-turn points from -2.5 to -0.5, then the closing revolution
-    // of 361 less its first point, which repeats the last whole-turn point.
-    ASSERT_EQ(v.size(), 727u + 360u);
+    // 721 whole-turn points from -2.5 to -0.5, then the half turn that the
+    // last 0.5 takes at pitch 1: 181 points less its first, which repeats
+    // the last whole-turn point.
+    ASSERT_EQ(v.size(), 727u + 180u);
     EXPECT_NEAR(v[3].z, -2.5, 1e-5);
     EXPECT_NEAR(v[723].z, -0.5, 1e-5);
-    EXPECT_NEAR(v[724].z, -0.5 + 0.5 / 360.0, 1e-5);
+    EXPECT_NEAR(v[724].z, -0.5 + 1.0 / 360.0, 1e-5);
     EXPECT_NEAR(v[724].y, 2.0 * std::sin(Math::kPi / 180.0), 1e-5);
-    EXPECT_NEAR(v[1083].z, 0.0, 1e-5);
-    EXPECT_NEAR(v[1083].x, 2.0, 1e-5);
-    EXPECT_TRUE(near(v[1084], glm::dvec3(0, 0, 0)));
+    EXPECT_NEAR(v[903].z, 0.0, 1e-5);
+    EXPECT_NEAR(v[903].x, -2.0, 1e-5);
+    EXPECT_TRUE(near(v[904], glm::dvec3(0, 0, 0)));
 }
 
 TEST_F(Thread2DPasses, HolesAreVisitedNearestFirstTiesInListOrder)
@@ -278,12 +282,13 @@ TEST_F(Thread2DPasses, OuterThreadOnABoss)
         EXPECT_EQ(v[k].moveKind, kCut) << k;
     EXPECT_EQ(v[1448].moveKind, kRapid);
 
-    // A boss whose start radius lies inside the final one gets nothing.
+    // A boss narrower than the thread's minor diameter, whose start radius
+    // lies inside the final one, would get nothing: the thread is refused
+    // and the toolpath before stays.
     Mesh* thin = circle(0, 0, 2);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(run({thin}, p), 0);
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(generator.getGcodeMeshesUuidMap().empty());
+    const auto before = generator.getGcodeMeshesUuidMap();
+    EXPECT_THROW(run({thin}, p), std::invalid_argument);
+    EXPECT_EQ(generator.getGcodeMeshesUuidMap(), before);
 }
 
 TEST_F(Thread2DPasses, PitchTooSmallForTheDepthIsRefusedBeforeAnythingChanges)
@@ -334,7 +339,7 @@ TEST(Thread2DPassesHelix, PointCountsAndCleaning)
     shape.pitch = 1.0;
     shape.startDepth = 0.0f;
     shape.endDepth = 2.5f;
-    EXPECT_EQ(SpecialPaths::helixPointCount(shape), 721.0 + 361.0);
+    EXPECT_EQ(SpecialPaths::helixPointCount(shape), 721.0 + 181.0);
     shape.pitch = -1.0;
     EXPECT_EQ(SpecialPaths::helixPointCount(shape), 0.0);
     EXPECT_TRUE(SpecialPaths::helixPoints(0, 0, 1, shape).empty());

@@ -224,7 +224,8 @@ TEST_F(Thread3DPlacementOnStep, APlaneBesideABoreIsLeftOutWithMinus13)
 
 TEST_F(Thread3DPlacementOnStep, TheFaceSelectionComesBackOnEveryWayOut)
 {
-    Ids user = throughBore();
+    // Two 8 mm walls, a blind bore and a boss, that an M9 thread fits.
+    Ids user = blindBore();
     const Ids wall = boss();
     user.insert(user.end(), wall.begin(), wall.end());
     const int32_t picked = top().front();
@@ -249,6 +250,8 @@ TEST_F(Thread3DPlacementOnStep, TheFaceSelectionComesBackOnEveryWayOut)
         Thread3DGenerator generator(c.scene);
         generator.setSelectedMeshes({model});
         Thread3DPara para = m6Record();
+        para.threadSpecification = 9.0;
+        para.pitch = 1.25;
         c.edit(para);
         if (c.code == 1)
             EXPECT_THROW(generator.CreateThreadMesh(para), std::invalid_argument) << c.name;

@@ -927,7 +927,8 @@ TEST(Thread3DPlacement, WallsAreVisitedNearestFirst)
 TEST(Thread3DPlacement, APitchTooSmallForTheWallIsRefusedBeforeAnythingChanges)
 {
     brenwick::test::EngineScene world;
-    Mesh* hole = world.scene.addToCoordinate(roundWall(20, 20, 5, -10, 0));
+    // The 5 mm tap hole of the M6.
+    Mesh* hole = world.scene.addToCoordinate(roundWall(20, 20, 2.5, -10, 0));
     Thread3DGenerator generator(&world.scene);
     generator.setSelectedMeshes({hole});
     Thread3DPara para = m6Record();

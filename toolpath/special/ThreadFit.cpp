@@ -1,0 +1,117 @@
+#include "toolpath/special/ThreadFit.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace SpecialPaths {
+
+namespace {
+
+struct MetricThread
+{
+    double nominal;
+    double pitch;
+};
+
+// ISO 261 coarse series, first choice and second choice sizes.
+constexpr MetricThread kCoarse[] = {
+    {1.0, 0.25}, {1.2, 0.25},  {1.4, 0.3},  {1.6, 0.35}, {1.8, 0.35}, {2.0, 0.4},  {2.5, 0.45},
+    {3.0, 0.5},  {3.5, 0.6},   {4.0, 0.7},  {5.0, 0.8},  {6.0, 1.0},  {7.0, 1.0},  {8.0, 1.25},
+    {10.0, 1.5}, {12.0, 1.75}, {14.0, 2.0}, {16.0, 2.0}, {18.0, 2.5}, {20.0, 2.5}, {22.0, 2.5},
+    {24.0, 3.0}, {27.0, 3.0},  {30.0, 3.5}, {33.0, 3.5}, {36.0, 4.0}, {39.0, 4.0}, {42.0, 4.5},
+    {45.0, 4.5}, {48.0, 5.0},  {52.0, 5.0}, {56.0, 5.5}, {60.0, 5.5}, {64.0, 6.0}};
+
+// Measured diameters carry the rounding of the outline to 0.01 and the
+// chords of a tessellated wall.
+double tolerance(double pitch)
+{
+    return std::max(0.05, 0.1 * pitch);
+}
+
+bool fits(double diameter, double nominal, double pitch, double drill, bool inner,
+          ThreadHoleKind kind)
+{
+    // Without a pitch or a size the builders make no helix: nothing to fit.
+    if (!(nominal > 0.0) || !(pitch > 0.0) || !std::isfinite(pitch))
+        return true;
+    if (!(diameter > 0.0))
+        return false;
+    const double tol = tolerance(pitch);
+    const double minor = threadMinorDiameter(nominal, pitch);
+    if (inner) {
+        // The cutter's own pre-drill size counts as meant, also below the
+        // basic minor diameter.
+        const double narrowest = (drill > 0.0 ? std::min(minor, drill) : minor) - tol;
+        const double widest = kind == ThreadHoleKind::DrawnCircle ? nominal + tol : nominal - tol;
+        return diameter >= narrowest && diameter <= widest;
+    }
+    // A boss narrower than the minor diameter gets no thread; one much
+    // wider than the nominal is no bolt of this size.
+    return diameter > minor + tol && diameter <= nominal + tol;
+}
+
+std::string sizeText(double nominal, double pitch)
+{
+    return fmt::format("M{:g} x {:g}", nominal, pitch);
+}
+
+} // namespace
+
+double threadMinorDiameter(double nominal, double pitch)
+{
+    return nominal - 1.0825 * pitch;
+}
+
+double metricCoarseThreadFor(double diameter, bool inner, ThreadHoleKind kind, double* pitch)
+{
+    // Among the sizes that fit, the one whose tap drill (D - P) or, for a
+    // drawn circle or a bolt, whose nominal size lies nearest.
+    auto distance = [&](const MetricThread& t) {
+        const double tapDrill = std::abs(t.nominal - t.pitch - diameter);
+        const double nominal = std::abs(t.nominal - diameter);
+        if (!inner)
+            return nominal;
+        return kind == ThreadHoleKind::DrawnCircle ? std::min(tapDrill, nominal) : tapDrill;
+    };
+    double best = 0.0;
+    double bestPitch = 0.0;
+    double bestDistance = 0.0;
+    for (const MetricThread& t : kCoarse) {
+        if (!fits(diameter, t.nominal, t.pitch, 0.0, inner, kind))
+            continue;
+        if (best == 0.0 || distance(t) < bestDistance) {
+            best = t.nominal;
+            bestPitch = t.pitch;
+            bestDistance = distance(t);
+        }
+    }
+    if (pitch != nullptr)
+        *pitch = bestPitch;
+    return best;
+}
+
+std::string threadFitProblem(double diameter, double nominal, double pitch, double drill,
+                             bool inner, ThreadHoleKind kind)
+{
+    if (fits(diameter, nominal, pitch, drill, inner, kind))
+        return {};
+    const char* what = inner ? "hole" : "boss";
+    std::string text = fmt::format("The thread {} does not fit the {} of diameter {:.2f}: ",
+                                   sizeText(nominal, pitch), what, diameter);
+    double minor = threadMinorDiameter(nominal, pitch);
+    if (inner && drill > 0.0)
+        minor = std::min(minor, drill);
+    if (inner)
+        text += fmt::format("its hole must lie between {:.2f} and {:.2f}.", minor, nominal);
+    else
+        text += fmt::format("its boss must lie between {:.2f} and {:.2f}.", minor, nominal);
+    double fitPitch = 0.0;
+    const double fitting = metricCoarseThreadFor(diameter, inner, kind, &fitPitch);
+    if (fitting > 0.0)
+        text += fmt::format(" The {} fits a thread {}.", what, sizeText(fitting, fitPitch));
+    return text;
+}
+
+} // namespace SpecialPaths
