@@ -21,6 +21,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -394,6 +395,11 @@ public:
     // --- 3D contour and 3D drill (InteractionGenerate3DContour.cpp) ---
     int generate3DContourPath(Contour3DPath* path, bool flag);
     int generate3DDrillPath(Drill3DPath* path, bool flag);
+    // What the operation's first drill cannot make of its picked holes:
+    // refusals (too short a flute or stick-out, a drill wider than the
+    // hole) and notes (a drill narrower than the hole, a counterbore left).
+    // Nothing when the operation has no tool or no model.
+    void drill3DFindings(Drill3DPath* path, QStringList& refusals, QStringList& notes);
     // Whether the mesh's world box lies within the blank (the floor grid's
     // box), boundaries included, in the active coordinate system.
     bool IsBlankInside(Mesh* mesh);

@@ -7,11 +7,14 @@
 #include "geometry/FramePoint.h"
 #include "model/Contour3DPath.h"
 #include "model/Drill3DPath.h"
+#include "model/Tool.h"
+#include "model/ToolType.h"
 #include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "toolpath/engine/DrillHoleFit.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "workspace/GenerationRun.h"
@@ -21,6 +24,7 @@
 #include <glm/matrix.hpp>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -139,6 +143,33 @@ int Interaction::generate3DDrillPath(Drill3DPath* path, bool flag)
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
                                 generator.getProcessingTime(), getScene());
     return result;
+}
+
+void Interaction::drill3DFindings(Drill3DPath* path, QStringList& refusals, QStringList& notes)
+{
+    Scene* scene = getScene();
+    if (!path || !scene || path->getTools().isEmpty())
+        return;
+    StepFaceSelectionLoan loan(path);
+    const std::vector<Mesh*> meshes =
+        GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::StepModel);
+    const Tool* tool = path->getTools().first();
+    DrillHoleFit::DrillTool drill;
+    drill.diameter = tool->getDiameter();
+    drill.fluteLength = tool->getFluteLength();
+    drill.stickoutLength = tool->getStickoutLength();
+    drill.halfAngle =
+        tool->getToolType() == static_cast<int32_t>(ToolType::Drill) ? tool->getHalfAngle() : 0.0;
+    double bottom = std::numeric_limits<double>::infinity();
+    double stock = 0.0;
+    if (stockBottomDepth(stock))
+        bottom = stock;
+    const DrillHoleFit::Findings found =
+        DrillHoleFit::drillFindings(drill, DrillHoleFit::measureDrillHoles(*scene, meshes), bottom);
+    for (const std::string& text : found.refusals)
+        refusals << QString::fromStdString(text);
+    for (const std::string& text : found.notes)
+        notes << QString::fromStdString(text);
 }
 
 bool Interaction::IsBlankInside(Mesh* mesh)

@@ -2,14 +2,17 @@
 // at a drill point found from the geometry of the hole's faces, with a
 // drill symbol in the scene for the preview.
 
+#include "cad/step/StepFaceCache.h"
 #include "cad/step/selection/StepFaceQueries.h"
 #include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/DrillHoleFit.h"
 #include "toolpath/engine/HoleSearch.h"
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/engine/SceneModels.h"
 
 #include "geometry/Bvh.h"
+#include "model/ToolType.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/DrillGeometry.h"
@@ -85,11 +88,13 @@ struct PeckPlan
     double fullDepth = 0.0;
 };
 
-PeckPlan peckPlan(const ContourParam& param, const glm::AABB& holeBox)
+// `breakthrough`: how far a through hole is drilled past its bottom (or the
+// stock's), so that the drill's full diameter leaves it.
+PeckPlan peckPlan(const ContourParam& param, const glm::AABB& holeBox, double breakthrough)
 {
     const double holeDepth = std::min(-static_cast<double>(holeBox.min.z),
                                       static_cast<double>(param.measuredDepthLimit));
-    const double depth = static_cast<double>(param.positionOffset) + holeDepth;
+    const double depth = static_cast<double>(param.positionOffset) + holeDepth + breakthrough;
     const double t = depth - param.startDepth;
     PeckPlan plan;
     plan.count = static_cast<int>(std::ceil(std::abs(t) / std::abs(param.stepDown)));
@@ -106,6 +111,18 @@ PeckPlan peckPlan(const ContourParam& param, const glm::AABB& holeBox)
     }
     plan.step = static_cast<float>(step);
     return plan;
+}
+
+// Whether the hole's faces belong to a closed hole without a floor, by the
+// model's current face records.
+bool throughHole(Mesh* mesh, const std::set<int>& faces)
+{
+    if (faces.empty() || !StepFaceSelection::ensureCurrentStepFaceSignatures(mesh))
+        return false;
+    for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceWorldRecords)
+        if (faces.count(r.faceIndex) != 0 && r.inClosedHole && !r.closedHoleHasFloor)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -239,7 +256,14 @@ void PathGenerator::parseDrill3D(Mesh* mesh, const ContourParam& param)
 
     if (param.toolRadius <= 0.0f || param.stepDown == 0.0f)
         return;
-    const PeckPlan plan = peckPlan(param, holeBox);
+    // Only a drill's point is shorter than its diameter; other cutters
+    // drilling a hole cut their full width at the tip.
+    const bool pointed = param.toolType == static_cast<int32_t>(ToolType::Drill);
+    const double breakthrough =
+        pointed && throughHole(mesh, faces)
+            ? DrillHoleFit::pointLength(2.0 * param.toolRadius, param.toolHalfAngle)
+            : 0.0;
+    const PeckPlan plan = peckPlan(param, holeBox, breakthrough);
 
     std::vector<glm::vec3> work = holePoints;
     if (work.empty())

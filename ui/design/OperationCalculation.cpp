@@ -269,6 +269,18 @@ int OperationCalculation::generateDrill3D(Paths* path)
     op->setDepth(depth);
     if (refusedByGate(op))
         return -1;
+    QStringList refusals;
+    QStringList notes;
+    m_facade->drill3DFindings(op, refusals, notes);
+    if (!refusals.isEmpty()) {
+        op->setPathState(PathState::Failed);
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                        refusals.join(QLatin1Char('\n')));
+        return -1;
+    }
+    if (!notes.isEmpty())
+        warnCalculation(m_parent, CutterPathDesignArea::tr("Warning"),
+                        notes.join(QLatin1Char('\n')));
     const int r = m_facade->generate3DDrillPath(op, false);
     if (r == -6)
         warnCalculation(m_parent, CutterPathDesignArea::tr("error"),

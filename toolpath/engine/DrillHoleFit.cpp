@@ -1,0 +1,195 @@
+#include "toolpath/engine/DrillHoleFit.h"
+
+#include "cad/step/StepFaceCache.h"
+#include "cad/step/selection/StepFaceQueries.h"
+#include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/DrillUnits.h"
+
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace DrillHoleFit {
+
+namespace {
+
+// The records' radii are exact; a drill within this of the hole is its size.
+constexpr double kDiameterTolerance = 0.02;
+constexpr double kDegrees = 3.14159265358979323846 / 180.0;
+
+struct ZRange
+{
+    float low = std::numeric_limits<float>::infinity();
+    float high = -std::numeric_limits<float>::infinity();
+};
+
+// Height range of each face id of the mesh, in work coordinates.
+std::map<int, ZRange> faceHeights(const Mesh& mesh, const glm::mat4& toWork)
+{
+    std::map<int, ZRange> ranges;
+    const Geometry& g = *mesh.geometry;
+    const glm::mat4 m = toWork * mesh.worldMatrix;
+    for (size_t v = 0; v < g.position.data.size() && v < g.face_id.data.size(); ++v) {
+        const float z = (m * glm::vec4(g.position.data[v], 1.0f)).z;
+        ZRange& r = ranges[static_cast<int>(g.face_id.data[v])];
+        r.low = std::min(r.low, z);
+        r.high = std::max(r.high, z);
+    }
+    return ranges;
+}
+
+const StepFaceRecord* recordOf(const Mesh& mesh, int32_t face)
+{
+    for (const StepFaceRecord& r : mesh.stepFaceCache->stepFaceWorldRecords)
+        if (r.faceIndex == face)
+            return &r;
+    return nullptr;
+}
+
+bool measureUnit(Mesh& mesh, const std::vector<int32_t>& faces, const glm::mat4& toWork,
+                 DrillHole& hole)
+{
+    if (mesh.geometry == nullptr || faces.empty() ||
+        !StepFaceSelection::ensureCurrentStepFaceSignatures(&mesh))
+        return false;
+    const std::map<int, ZRange> heights = faceHeights(mesh, toWork);
+    const glm::mat4 recordToWork =
+        toWork * mesh.worldMatrix * glm::inverse(mesh.stepFaceCache->stepFaceWorldMatrix);
+    float lowest = std::numeric_limits<float>::infinity();
+    struct Wall
+    {
+        const StepFaceRecord* record;
+        ZRange z;
+    };
+    std::vector<Wall> walls;
+    for (int32_t id : faces) {
+        const auto h = heights.find(id);
+        if (h == heights.end())
+            continue;
+        lowest = std::min(lowest, h->second.low);
+        const StepFaceRecord* r = recordOf(mesh, id);
+        if (r == nullptr)
+            continue;
+        if (r->inClosedHole && !r->closedHoleHasFloor)
+            hole.through = true;
+        if (r->surfaceKind == 1 && r->radius > 0.0 && std::isfinite(r->radius))
+            walls.push_back({r, h->second});
+    }
+    if (!std::isfinite(lowest))
+        return false;
+    hole.bottomDepth = -static_cast<double>(lowest);
+    if (walls.empty())
+        return true;
+    const Wall& bore =
+        *std::min_element(walls.begin(), walls.end(), [](const Wall& a, const Wall& b) {
+            return a.record->radius < b.record->radius;
+        });
+    hole.diameter = 2.0 * bore.record->radius;
+    hole.centre = glm::vec2(recordToWork * glm::vec4(bore.record->origin, 1.0f));
+    hole.topDepth = -static_cast<double>(bore.z.high);
+    // Wider round walls on the bore's axis that stand on its top, picked or
+    // not, step by step upwards: counterbores the drill leaves.
+    float top = bore.z.high;
+    double radius = bore.record->radius;
+    for (bool found = true; found;) {
+        found = false;
+        for (const StepFaceRecord& r : mesh.stepFaceCache->stepFaceWorldRecords) {
+            const auto h = heights.find(r.faceIndex);
+            if (r.surfaceKind != 1 || h == heights.end() || !(r.radius > radius + 0.01) ||
+                std::abs(h->second.low - top) > 0.01f)
+                continue;
+            const glm::vec2 axis(recordToWork * glm::vec4(r.origin, 1.0f));
+            if (glm::length(axis - hole.centre) > 0.01f)
+                continue;
+            hole.counterbores.push_back(
+                {2.0 * r.radius, static_cast<double>(h->second.high - h->second.low)});
+            top = h->second.high;
+            radius = r.radius;
+            found = true;
+            break;
+        }
+    }
+    return true;
+}
+
+std::string where(const DrillHole& hole)
+{
+    return fmt::format("at ({:.2f}, {:.2f})", hole.centre.x, hole.centre.y);
+}
+
+} // namespace
+
+double pointLength(double diameter, double halfAngleDegrees)
+{
+    if (!(halfAngleDegrees > 0.0 && halfAngleDegrees < 90.0) || !(diameter > 0.0))
+        return 0.0;
+    return 0.5 * diameter / std::tan(halfAngleDegrees * kDegrees);
+}
+
+std::vector<DrillHole> measureDrillHoles(Scene& scene, const std::vector<Mesh*>& models)
+{
+    std::vector<Mesh*> steps;
+    for (Mesh* mesh : models)
+        if (mesh != nullptr && mesh->kind == MeshType::StepModel &&
+            std::find(steps.begin(), steps.end(), mesh) == steps.end())
+            steps.push_back(mesh);
+    const glm::mat4 toWork = glm::inverse(OffsetEngine::activeCoordinateMatrix(scene));
+    std::vector<DrillHole> holes;
+    for (const auto& unit :
+         DrillUnits::drillUnits(StepFaceSelection::buildClosedHoleProcessingUnits(steps))) {
+        DrillHole hole;
+        if (unit.mesh != nullptr && measureUnit(*unit.mesh, unit.faceIds, toWork, hole))
+            holes.push_back(hole);
+    }
+    return holes;
+}
+
+Findings drillFindings(const DrillTool& tool, const std::vector<DrillHole>& holes, double deepest)
+{
+    Findings found;
+    const double point = pointLength(tool.diameter, tool.halfAngle);
+    for (const DrillHole& hole : holes) {
+        // As deep as the pecks go: the hole's bottom within the stock, a
+        // through hole by the drill's point further.
+        const double bottom = std::min(hole.bottomDepth, deepest) + (hole.through ? point : 0.0);
+        const double inMaterial = bottom - std::max(0.0, hole.topDepth);
+        if (tool.fluteLength > 0.0 && inMaterial > tool.fluteLength + 1e-6)
+            found.refusals.push_back(fmt::format(
+                "The hole {} is {:.2f} mm deep, but the drill's flute is only {:.2f} mm long: "
+                "its chips could not leave the hole. Choose a drill with a longer flute.",
+                where(hole), inMaterial, tool.fluteLength));
+        if (tool.stickoutLength > 0.0 && bottom > tool.stickoutLength + 1e-6)
+            found.refusals.push_back(fmt::format(
+                "The drill reaches {:.2f} mm below the work zero {}, but stands only {:.2f} mm "
+                "out of its holder: the holder would hit the stock. Choose a longer drill.",
+                bottom, where(hole), tool.stickoutLength));
+        if (hole.diameter > 0.0 && tool.diameter > hole.diameter + kDiameterTolerance)
+            found.refusals.push_back(fmt::format(
+                "The drill of diameter {:.3f} is larger than the hole of diameter {:.2f} {}: it "
+                "would cut into the part.",
+                tool.diameter, hole.diameter, where(hole)));
+        else if (hole.diameter > 0.0 && tool.diameter < hole.diameter - kDiameterTolerance)
+            found.notes.push_back(fmt::format(
+                "The drill of diameter {:.3f} is smaller than the hole of diameter {:.2f} {}: a "
+                "drill cannot make a larger hole, so the hole is left at the drill's diameter. "
+                "Mill it to size with a contour or pocket operation.",
+                tool.diameter, hole.diameter, where(hole)));
+        for (const Counterbore& c : hole.counterbores)
+            found.notes.push_back(fmt::format(
+                "The counterbore of diameter {:.2f} and depth {:.2f} above the hole {} is left: "
+                "a drill does not make it. Mill it with a pocket operation.",
+                c.diameter, c.height, where(hole)));
+    }
+    return found;
+}
+
+} // namespace DrillHoleFit
