@@ -425,6 +425,9 @@ public:
     int generate2DThreadPath(Thread2DPath* path, bool flag);
     int generate3DThreadPath(Thread3DPath* path, bool flag);
     int generate2DVToolPath(VToolPath* path);
+    // Whether the last V-bit carving stopped at the stock's bottom or the
+    // Max Depth where its shapes' width asks for more.
+    bool vToolStoppedAtDepthLimit();
 
     // --- Rotary relief (InteractionGenerateRotary.cpp) ---
     int generateRotationReliefPath(RotationReliefPath* path);

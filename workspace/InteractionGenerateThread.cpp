@@ -126,6 +126,9 @@ int Interaction::generate2DVToolPath(VToolPath* path)
         ContourParam p = SetContourParam(path, GetContourParam(tool));
         p.pathOrder = RecordConversions::copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
         p.maxFeedRate = GenerationRun::machineMaxFeedRate();
+        double bottom = 0.0;
+        if (stockBottomDepth(bottom))
+            p.measuredDepthLimit = static_cast<float>(bottom);
         records.push_back(std::move(p));
     }
     VPathGenerator& generator = *app->vPathGenerator;
@@ -140,4 +143,10 @@ int Interaction::generate2DVToolPath(VToolPath* path)
         GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
                                     generator.getProcessingTime(), getScene());
     return result;
+}
+
+bool Interaction::vToolStoppedAtDepthLimit()
+{
+    Application* app = getApp();
+    return app && app->vPathGenerator && app->vPathGenerator->stoppedAtDepthLimit();
 }

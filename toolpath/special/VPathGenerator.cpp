@@ -15,6 +15,7 @@
 
 #include <glm/vec4.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -66,6 +67,10 @@ ToolPathPlanner::LayerOptions layerOptionsOf(const std::vector<ContourParam>& pa
     o.start_depth = static_cast<double>(chosen.startDepth);
     o.layer_step = static_cast<double>(chosen.stepDown);
     o.depth_limit = chosen.enableLastLayer ? static_cast<double>(chosen.finishStepDown) : 1e6;
+    // Below the stock's bottom lies the machine bed: a wide shape stops
+    // there, shallower than the bit's angle would carve it.
+    if (std::isfinite(chosen.measuredDepthLimit))
+        o.depth_limit = std::min(o.depth_limit, static_cast<double>(chosen.measuredDepthLimit));
     o.radius_offset = 0.0;
     o.tolerance = 1e-6;
     return o;
@@ -101,6 +106,21 @@ ToolPathPlanner::Options chainOptions()
     return o;
 }
 
+// Whether a carving was held at the depth limit: some toolpath lies on it,
+// where the cone, touching both walls, would have gone on down.
+bool reachesDepthLimit(const std::vector<ToolPathPlanner::Layer>& layers,
+                       const ToolPathPlanner::LayerOptions& o)
+{
+    if (!(o.depth_limit < 1e6))
+        return false;
+    for (const ToolPathPlanner::Layer& layer : layers)
+        for (const ToolPathPlanner::LayerToolpath& tp : layer.toolpaths)
+            for (const auto& p : tp.points)
+                if (-static_cast<double>(p[2]) >= o.depth_limit - 1e-4)
+                    return true;
+    return false;
+}
+
 } // namespace
 
 VPathGenerator::PreviewMap VPathGenerator::generateToScene(int& result)
@@ -123,6 +143,7 @@ int VPathGenerator::parseSelected(const PathsD& contours)
     if (!hasVBit)
         return -1;
     const std::vector<ToolPathPlanner::Layer> layers = generateLayerPath(contours);
+    depthLimitReached = reachesDepthLimit(layers, layerOptionsOf(contourParams));
 
     std::map<int32_t, std::vector<ToolPathPlanner::LayerToolpath>> byTool;
     for (const ToolPathPlanner::Layer& layer : layers)

@@ -53,6 +53,11 @@ public:
         contourParams = params;
     }
 
+    // Whether the last generation stopped a carving at its depth limit (the
+    // stock's bottom, `ContourParam::measuredDepthLimit`, or the Max Depth
+    // setting) where the shape's width and the bit's angle ask for more.
+    bool stoppedAtDepthLimit() const { return depthLimitReached; }
+
     // Plans the contours, estimates the time and builds the previews: 0, or
     // -1 without a V-bit record (nothing planned, nothing sent, nothing changed).
     int parseSelected(const Clipper2Lib::PathsD& contours);
@@ -68,6 +73,7 @@ protected:
     std::vector<ContourParam> contourParams;
     PreviewMap previewMap;
     double processingTime = 0.0;
+    bool depthLimitReached = false;
 };
 
 // Outer boundaries (counter-clockwise) each followed by their holes

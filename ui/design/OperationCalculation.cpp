@@ -233,8 +233,18 @@ int OperationCalculation::generate(Paths* path)
         return generateChamfer3D(path);
     case PathType::Rotation4D:
         return generateRotation4D(path);
-    case PathType::VTool:
-        return gated(as<VToolPath>(path), [&](auto* op) { return facade.generate2DVToolPath(op); });
+    case PathType::VTool: {
+        const int r =
+            gated(as<VToolPath>(path), [&](auto* op) { return facade.generate2DVToolPath(op); });
+        if (r == 0 && facade.vToolStoppedAtDepthLimit())
+            warnCalculation(
+                m_parent, CutterPathDesignArea::tr("Warning"),
+                CutterPathDesignArea::tr(
+                    "The V-bit carving stops at the stock's bottom face or at its Max Depth: "
+                    "the widest parts of the shapes are carved shallower than the bit's angle "
+                    "gives them."));
+        return r;
+    }
     case PathType::TangentialCut:
         return gated(
             as<TangentialCutPath>(path),

@@ -120,7 +120,9 @@ public:
         if (!enclosed)
             return;
         std::vector<ToolPathPlanner::LayerToolpath> rings;
-        for (const PathD& ring : vcarve::offsetPaths(contours, -reach, JoinType::Bevel)) {
+        // Round joins: a bevel's chord across a hole's corner comes nearer
+        // to the corner than the cone's rim at this depth reaches.
+        for (const PathD& ring : vcarve::offsetPaths(contours, -reach, JoinType::Round)) {
             if (ring.size() < 3 || std::abs(Area(ring)) < 0.01)
                 continue;
             const int64_t id = nextId_++;
@@ -242,6 +244,11 @@ std::vector<ToolPathPlanner::Layer> ToolPathPlanner::generateLayerToolpaths(
         layer.regions = vcarve::layerRegions(contours, reach);
         double reached = 0;
         const auto band = createFirtBandVoronoiMedialAxis(layer, o, axis, reached);
+        // The band only holds the axis near the edge: the wide middle of a
+        // stroke lies in the inner region until the cone is deep enough to
+        // touch both its walls, so the carving ends where the whole axis
+        // ends, not where the band's part of it does.
+        reached = std::max(reached, depth(widest));
         const bool last = layer.bottom_depth - o.tolerance > reached;
         if (last)
             layer.bottom_depth = std::max(layer.top_depth, reached);

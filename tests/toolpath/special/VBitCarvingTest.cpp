@@ -1,0 +1,210 @@
+// V-bit carving over seeded families of shapes (strokes of several widths,
+// rounded rectangles, letters with counters): no pass below the stock's
+// bottom, the cone inside the shape's edge everywhere, and every shape
+// carved as deep as its width and the bit's angle give, up to the stock's
+// bottom or the Max Depth.
+
+#include "tests/toolpath/special/SpecialScene.h"
+
+#include "geometry/MathConstants.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "toolpath/special/VPathGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+using Clipper2Lib::PathD;
+using Clipper2Lib::PathsD;
+using Clipper2Lib::PointD;
+
+ContourParam vbit(float angle, float stepDown)
+{
+    ContourParam p;
+    p.toolType = 2;
+    p.toolAngle = angle;
+    p.stepDown = stepDown;
+    p.tipRadius = 0.1f;
+    p.stepOver = 40;
+    p.feedRate = 600;
+    p.plungeFeedRate = 300;
+    return p;
+}
+
+PathD rectangle(double x, double y, double w, double h, bool hole = false)
+{
+    PathD p{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    if (hole)
+        std::reverse(p.begin(), p.end());
+    return p;
+}
+
+PathD roundedRectangle(double x, double y, double w, double h, double r)
+{
+    // Corners anticlockwise from the lower right, 16 chords each.
+    const double cx[4] = {x + w - r, x + w - r, x + r, x + r};
+    const double cy[4] = {y + r, y + h - r, y + h - r, y + r};
+    PathD p;
+    for (int k = 0; k < 4; ++k)
+        for (int s = 0; s <= 16; ++s) {
+            const double a = (-90.0 + 90.0 * k + 90.0 * s / 16.0) * Math::kPi / 180.0;
+            p.push_back({cx[k] + r * std::cos(a), cy[k] + r * std::sin(a)});
+        }
+    return p;
+}
+
+double segmentDistance(const PointD& p, const PointD& a, const PointD& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double u = len2 == 0 ? 0.0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2;
+    u = std::clamp(u, 0.0, 1.0);
+    return std::hypot(a.x + u * dx - p.x, a.y + u * dy - p.y);
+}
+
+// Distance from p to the shape's edge, negative outside (even-odd).
+double signedEdgeDistance(const PathsD& shape, const PointD& p)
+{
+    double d = std::numeric_limits<double>::infinity();
+    bool inside = false;
+    for (const PathD& ring : shape) {
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const PointD& a = ring[i];
+            const PointD& b = ring[(i + 1) % ring.size()];
+            d = std::min(d, segmentDistance(p, a, b));
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                inside = !inside;
+        }
+    }
+    return inside ? d : -d;
+}
+
+// The radius of the largest circle inside the shape, on a 0.05 mm grid.
+double inscribedRadius(const PathsD& shape)
+{
+    double lx = 1e9, ly = 1e9, hx = -1e9, hy = -1e9;
+    for (const PathD& ring : shape)
+        for (const PointD& p : ring) {
+            lx = std::min(lx, p.x), ly = std::min(ly, p.y);
+            hx = std::max(hx, p.x), hy = std::max(hy, p.y);
+        }
+    double best = 0.0;
+    for (double x = lx; x <= hx; x += 0.05)
+        for (double y = ly; y <= hy; y += 0.05)
+            best = std::max(best, signedEdgeDistance(shape, {x, y}));
+    return best;
+}
+
+struct Shape
+{
+    std::string name;
+    PathsD rings; // outer anticlockwise, holes clockwise
+};
+
+std::vector<Shape> shapeFamily(std::mt19937& random)
+{
+    std::uniform_real_distribution<double> width(1.0, 12.0);
+    std::uniform_real_distribution<double> length(15.0, 40.0);
+    std::vector<Shape> shapes;
+    for (int k = 0; k < 4; ++k) {
+        const double w = width(random);
+        shapes.push_back({"stroke " + std::to_string(w), {rectangle(0, 0, length(random), w)}});
+    }
+    shapes.push_back({"40 x 20 R3", {roundedRectangle(0, 0, 40, 20, 3)}});
+    // A letter with two counters, as a bold B's outer ring and holes.
+    const double stem = 3.0 + width(random) / 3.0;
+    shapes.push_back(
+        {"letter with counters",
+         {rectangle(0, 0, 20 + 2 * stem, 30 + 3 * stem), rectangle(stem, stem, 20, 15, true),
+          rectangle(stem, 2 * stem + 15, 20, 15, true)}});
+    return shapes;
+}
+
+// The carving of one shape: every cutting point with its depth.
+struct Carved
+{
+    std::vector<std::array<float, 3>> points;
+    bool stopped = false;
+};
+
+Carved carve(const PathsD& rings, const ContourParam& record)
+{
+    brenwick::test::EngineScene world;
+    VPathGenerator generator(&world.scene);
+    generator.setContourParamList({record});
+    Carved out;
+    if (generator.parseSelected(rings) != 0)
+        return out;
+    for (const ToolPathPlanner::Layer& layer : generator.generateLayerPath(rings))
+        for (const ToolPathPlanner::LayerToolpath& tp : layer.toolpaths)
+            out.points.insert(out.points.end(), tp.points.begin(), tp.points.end());
+    out.stopped = generator.stoppedAtDepthLimit();
+    return out;
+}
+
+TEST(VBitWithinStock, NoPassBelowTheStockBottomAndTheStopIsReported)
+{
+    std::mt19937 random(1882);
+    std::uniform_real_distribution<double> stock(0.5, 6.0);
+    for (const Shape& shape : shapeFamily(random)) {
+        for (float angle : {60.0f, 90.0f}) {
+            const double t = std::tan(angle * Math::kPi / 360.0);
+            const double wanted = inscribedRadius(shape.rings) / t;
+            ContourParam record = vbit(angle, 1.0f);
+            const double bottom = stock(random);
+            record.measuredDepthLimit = static_cast<float>(bottom);
+            const Carved c = carve(shape.rings, record);
+            ASSERT_FALSE(c.points.empty()) << shape.name;
+            double deepest = 0.0;
+            for (const auto& p : c.points)
+                deepest = std::max(deepest, -static_cast<double>(p[2]));
+            EXPECT_LE(deepest, bottom + 1e-4) << shape.name << " at " << angle;
+            EXPECT_EQ(c.stopped, wanted > bottom + 0.05)
+                << shape.name << " at " << angle << ": wants " << wanted << ", stock " << bottom;
+        }
+    }
+}
+
+TEST(VBitDepthFromWidth, EveryShapeAsDeepAsItsWidthGivesWithTheConeInside)
+{
+    std::mt19937 random(188);
+    for (const Shape& shape : shapeFamily(random)) {
+        for (float angle : {60.0f, 90.0f}) {
+            const double t = std::tan(angle * Math::kPi / 360.0);
+            const double inscribed = inscribedRadius(shape.rings);
+            for (const bool maxDepth : {false, true}) {
+                ContourParam record = vbit(angle, 0.2f + 0.8f * (angle == 90.0f));
+                double limit = std::numeric_limits<double>::infinity();
+                if (maxDepth) {
+                    record.enableLastLayer = true;
+                    record.finishStepDown = 2.0f;
+                    limit = 2.0;
+                }
+                const Carved c = carve(shape.rings, record);
+                ASSERT_FALSE(c.points.empty()) << shape.name;
+                double deepest = 0.0;
+                double excursion = 0.0;
+                for (const auto& p : c.points) {
+                    const double depth = -static_cast<double>(p[2]);
+                    deepest = std::max(deepest, depth);
+                    // The cone's rim at this depth lies depth * t from its axis.
+                    const double room = signedEdgeDistance(shape.rings, {p[0], p[1]});
+                    excursion = std::max(excursion, depth * t - room);
+                }
+                const std::string what = shape.name + " at " + std::to_string(angle) +
+                                         (maxDepth ? " with Max Depth 2" : "");
+                EXPECT_LE(excursion, 0.05) << what;
+                EXPECT_NEAR(deepest, std::min(inscribed / t, limit), 0.05 + 0.02 * inscribed / t)
+                    << what;
+            }
+        }
+    }
+}
+
+} // namespace
