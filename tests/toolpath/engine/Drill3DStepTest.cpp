@@ -4,12 +4,10 @@
 // a counterbore left), and how far a through hole is drilled.
 
 #include "tests/support/EngineScene.h"
-#include "tests/support/StepKit.h"
+#include "tests/support/StepScene.h"
 
 #include "cad/step/StepFaceCache.h"
 #include "cad/step/selection/StepFaceQueries.h"
-#include "geometry/FileHelper.h"
-#include "import/LoadingManager.h"
 #include "model/ToolType.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -19,12 +17,6 @@
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/engine/PathHelper.h"
-
-#include <BRepBuilderAPI_Transform.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <Message_PrinterOStream.hxx>
-#include <gp_Trsf.hxx>
 
 #include <QTemporaryDir>
 
@@ -48,27 +40,15 @@ protected:
     void SetUp() override
     {
         using namespace brenwick::test::stepkit;
-        Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
         view.mainScene = &world.scene;
         SceneView::install(&view);
         ASSERT_TRUE(folder.isValid());
-        TopoDS_Shape block =
-            boxWithBores(80, 60, 25, {{20, 30, 3.4, 18}, {55, 30, 8, 6}, {55, 30, 5, 0}});
-        gp_Trsf down;
-        down.SetTranslation(gp_Vec(0, 0, -25));
-        block = BRepBuilderAPI_Transform(block, down, true).Shape();
-        const std::string file = folder.filePath("block.step").toStdString();
-        ASSERT_TRUE(writeStep(block, file));
-        LoadingManager loader;
-        const std::vector<Mesh*> loaded =
-            loader.load(Utility::utf8ToWstring(file), LoadFormat::ByExtension);
-        ASSERT_EQ(loaded.size(), 1u) << loader.lastError();
-        ASSERT_NE(world.scene.addToCoordinate(loaded.front()), nullptr);
-        for (Mesh* child : loaded.front()->children)
-            if (child->kind == MeshType::StepModel)
-                model = child;
-        ASSERT_NE(model, nullptr);
-        ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(model));
+        std::string error;
+        model = loadIntoScene(
+            world.scene,
+            boxWithBores(80, 60, 25, {{20, 30, 3.4, 18}, {55, 30, 8, 6}, {55, 30, 5, 0}}), 25,
+            folder.filePath("block.step").toStdString(), error);
+        ASSERT_NE(model, nullptr) << error;
     }
     void TearDown() override
     {

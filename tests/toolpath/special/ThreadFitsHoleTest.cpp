@@ -4,13 +4,11 @@
 // circles and on the walls of a STEP block written through OpenCASCADE.
 
 #include "tests/support/EngineScene.h"
-#include "tests/support/StepKit.h"
+#include "tests/support/StepScene.h"
 #include "tests/toolpath/special/SpecialScene.h"
 
 #include "cad/step/StepFaceCache.h"
 #include "cad/step/selection/StepFaceQueries.h"
-#include "geometry/FileHelper.h"
-#include "import/LoadingManager.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -19,12 +17,6 @@
 #include "toolpath/special/Screw2DGenerator.h"
 #include "toolpath/special/Thread3DGenerator.h"
 #include "toolpath/special/ThreadFit.h"
-
-#include <BRepBuilderAPI_Transform.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <Message_PrinterOStream.hxx>
-#include <gp_Trsf.hxx>
 
 #include <QTemporaryDir>
 
@@ -185,29 +177,17 @@ protected:
     void SetUp() override
     {
         using namespace brenwick::test::stepkit;
-        Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
         view.mainScene = &world.scene;
         SceneView::install(&view);
         ASSERT_TRUE(folder.isValid());
         // The block, 80 x 60 x 25 with its top at z 0: a blind
         // 6.8 mm hole 18 deep at (20, 30) and a 10 mm through hole at
         // (55, 30).
-        TopoDS_Shape block = boxWithBores(80, 60, 25, {{20, 30, 3.4, 18}, {55, 30, 5, 0}});
-        gp_Trsf down;
-        down.SetTranslation(gp_Vec(0, 0, -25));
-        block = BRepBuilderAPI_Transform(block, down, true).Shape();
-        const std::string file = folder.filePath("block.step").toStdString();
-        ASSERT_TRUE(writeStep(block, file));
-        LoadingManager loader;
-        const std::vector<Mesh*> loaded =
-            loader.load(Utility::utf8ToWstring(file), LoadFormat::ByExtension);
-        ASSERT_EQ(loaded.size(), 1u) << loader.lastError();
-        ASSERT_NE(world.scene.addToCoordinate(loaded.front()), nullptr);
-        for (Mesh* child : loaded.front()->children)
-            if (child->kind == MeshType::StepModel)
-                model = child;
-        ASSERT_NE(model, nullptr);
-        ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(model));
+        std::string error;
+        model = loadIntoScene(world.scene,
+                              boxWithBores(80, 60, 25, {{20, 30, 3.4, 18}, {55, 30, 5, 0}}), 25,
+                              folder.filePath("block.step").toStdString(), error);
+        ASSERT_NE(model, nullptr) << error;
     }
     void TearDown() override { SceneView::install(nullptr); }
 
