@@ -14,6 +14,7 @@
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBClearanceHeights.h"
+#include "pcb/services/toolpath/PCBCopperCutters.h"
 #include "pcb/services/toolpath/PCBLaserToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBMachiningMeshIds.h"
 #include "pcb/services/toolpath/PCBMachiningStepNames.h"
@@ -71,9 +72,11 @@ std::unique_ptr<Pocket2DPath> copperPocket(const PCBLayerStrategyInfo& process,
     path->setType(PathType::Pocket2D);
     path->loadJsonFile(QStringLiteral("Pocket2DPath.json"));
     PCBClearance::apply(*path);
+    const double depth =
+        process.parameters.value(QStringLiteral("endDepthMm")).toDouble(kCopperDefaultDepthMm);
     path->clearTools();
     for (const Tool& tool : tools)
-        path->appendTool(new Tool(tool));
+        path->appendTool(new Tool(PCBCopperCutters::pocketTool(tool, depth)));
     path->setId(QUuid::createUuid().toString().toStdString());
     path->setPathName(path->getToolNumberStr() + QStringLiteral("Copper"));
     std::vector<std::string> selected;
@@ -85,8 +88,7 @@ std::unique_ptr<Pocket2DPath> copperPocket(const PCBLayerStrategyInfo& process,
     path->setDirection(Direction(2));
     path->setPathOrder(PathOrderCLear(0));
     path->getDepth()->setStartDepth(0.0);
-    path->getDepth()->setEndDepth(
-        process.parameters.value(QStringLiteral("endDepthMm")).toDouble(kCopperDefaultDepthMm));
+    path->getDepth()->setEndDepth(depth);
     return path;
 }
 

@@ -1,0 +1,256 @@
+// The copper isolation judged against gerbv over a table of the ways
+// Gerber files are written: inch and millimetre units; leading and
+// trailing zeros left out in several formats; circle, rectangle, obround
+// and polygon apertures; aperture macros; regions with arcs; dark and
+// clear polarity; step and repeat; multi- and single-quadrant arcs; a
+// first draw with no move before it; pads larger and much smaller than
+// the tool; tracks wider than the tool; a copper pour with holes. Each
+// case's artwork is the Top and the Bottom copper of a two-sided board
+// inside an outline 0.35 inch around it, and both sides' copper jobs are
+// judged: no cutting move comes within its tool's radius of copper, and
+// every copper feature is shut in by the cut.
+
+#include "tests/pcb/PcbIsolationOracle.h"
+#include "tests/pcb/GerberWriting.h"
+
+#include <functional>
+
+namespace {
+
+using pcbtest::GerberStyle;
+using pcbtest::GerberText;
+
+struct ArtworkCase
+{
+    const char* name;
+    GerberStyle style;
+    std::function<void(GerberText&)> draw;
+};
+
+void padsAndTracks(GerberText& w)
+{
+    w.aperture(10, "C", {1.6});
+    w.aperture(11, "C", {0.25});
+    w.select(11);
+    w.move({0, 0});
+    w.draw({10, 0});
+    w.draw({10, 8});
+    w.move({20, 0});
+    w.draw({20, 8});
+    w.select(10);
+    for (const glm::dvec2& p : {glm::dvec2(0, 0), {10, 0}, {10, 8}, {20, 0}, {20, 8}, {0, 8}})
+        w.flash(p);
+}
+
+// The first draw starts at the origin: no move comes before it.
+void firstDrawFromOrigin(GerberText& w)
+{
+    w.aperture(10, "C", {5.08});
+    w.aperture(11, "C", {1.2});
+    w.select(10);
+    w.draw({25.4, 0});
+    w.draw({25.4, 12.7});
+    w.select(11);
+    w.flash({12.7, 12.7});
+}
+
+void standardApertures(GerberText& w)
+{
+    w.aperture(10, "C", {2.0});
+    w.aperture(11, "R", {3.0, 1.5});
+    w.aperture(12, "O", {1.2, 3.0});
+    w.aperture(13, "P", {2.5}, "X6X15");
+    // Much smaller than the tool, and a pad with a round hole.
+    w.aperture(14, "C", {0.15});
+    w.aperture(15, "R", {0.2, 0.2});
+    w.aperture(16, "C", {3.0, 1.0});
+    w.select(10);
+    w.flash({0, 0});
+    w.select(11);
+    w.flash({6, 0});
+    w.select(12);
+    w.flash({12, 0});
+    w.select(13);
+    w.flash({18, 0});
+    w.select(14);
+    w.flash({0, 6});
+    w.select(15);
+    w.flash({6, 6});
+    w.select(16);
+    w.flash({12, 6});
+}
+
+void macros(GerberText& w)
+{
+    // A round pad with a bar across, a turned square and a hole left out.
+    const QByteArray macro = "%AMPADBAR*\n1,1,$1,0,0*\n21,1,$2,$3,0,0,0*\n4,1,4," + w.size(-1.0) +
+                             "," + w.size(-1.0) + "," + w.size(1.0) + "," + w.size(-1.0) + "," +
+                             w.size(1.0) + "," + w.size(1.0) + "," + w.size(-1.0) + "," +
+                             w.size(1.0) + "," + w.size(-1.0) + "," + w.size(-1.0) +
+                             ",30*\n1,0,$4,0,0*%";
+    w.line(macro);
+    w.macroAperture(20, "PADBAR",
+                    w.size(2.0) + "X" + w.size(4.0) + "X" + w.size(0.6) + "X" + w.size(0.5), 2.0);
+    w.select(20);
+    for (const glm::dvec2& p : {glm::dvec2(0, 0), {8, 0}, {4, 6}})
+        w.flash(p);
+}
+
+// A rounded rectangle as a region, its corners counter-clockwise arcs.
+void regionWithArcs(GerberText& w)
+{
+    w.line("G75*");
+    w.line("G36*");
+    const double r = 1.5;
+    w.move({r, 0});
+    w.line("G01*");
+    w.draw({12 - r, 0});
+    w.arc({12 - r, 0}, {12, r}, {12 - r, r}, false);
+    w.line("G01*");
+    w.draw({12, 8 - r});
+    w.arc({12, 8 - r}, {12 - r, 8}, {12 - r, 8 - r}, false);
+    w.line("G01*");
+    w.draw({r, 8});
+    w.arc({r, 8}, {0, 8 - r}, {r, 8 - r}, false);
+    w.line("G01*");
+    w.draw({0, r});
+    w.arc({0, r}, {r, 0}, {r, r}, false);
+    w.line("G37*");
+    w.aperture(10, "C", {1.0});
+    w.select(10);
+    w.flash({17, 4});
+}
+
+// A pour with two holes cut by clear flashes, a pad standing in each.
+void pourWithHoles(GerberText& w)
+{
+    w.aperture(10, "C", {5.0});
+    w.aperture(11, "C", {1.6});
+    w.line("G36*");
+    w.move({0, 0});
+    w.line("G01*");
+    w.draw({20, 0});
+    w.draw({20, 12});
+    w.draw({0, 12});
+    w.draw({0, 0});
+    w.line("G37*");
+    w.polarity(true);
+    w.select(10);
+    w.flash({5, 6});
+    w.flash({15, 6});
+    w.polarity(false);
+    w.select(11);
+    w.flash({5, 6});
+    w.flash({15, 6});
+}
+
+void stepAndRepeat(GerberText& w)
+{
+    w.aperture(10, "C", {1.6});
+    w.aperture(11, "C", {0.3});
+    w.aperture(12, "R", {1.2, 1.2});
+    w.stepAndRepeat(3, 2, 8.0, 8.0);
+    w.select(11);
+    w.move({0, 0});
+    w.draw({3, 0});
+    w.select(10);
+    w.flash({0, 0});
+    w.select(12);
+    w.flash({3, 0});
+    w.endRepeat();
+}
+
+void arcs(GerberText& w)
+{
+    w.aperture(10, "C", {0.3});
+    w.aperture(11, "C", {0.4});
+    w.line("G75*");
+    w.select(10);
+    w.move({0, 0});
+    w.arc({0, 0}, {10, 0}, {5, 0}, false);
+    // A full circle: the arc ends where it starts.
+    w.select(11);
+    w.move({23, 5});
+    w.arc({23, 5}, {23, 5}, {20, 5}, true);
+    // A single-quadrant arc with unsigned centre offsets.
+    w.line("G74*");
+    w.select(10);
+    w.move({0, 10});
+    w.arc({0, 10}, {3, 13}, {3, 10}, true, false);
+    w.line("G75*");
+}
+
+void wideTracks(GerberText& w)
+{
+    w.aperture(10, "C", {2.5});
+    w.aperture(11, "R", {3.0, 3.0});
+    w.select(10);
+    w.move({0, 0});
+    w.draw({15, 0});
+    w.draw({15, 10});
+    w.select(11);
+    w.flash({0, 10});
+}
+
+const ArtworkCase kCases[] = {
+    {"MillimetreLeading46", {false, 4, 6, 'L'}, padsAndTracks},
+    {"InchLeading34FirstDrawFromOrigin", {true, 3, 4, 'L'}, firstDrawFromOrigin},
+    {"InchTrailing25", {true, 2, 5, 'T'}, padsAndTracks},
+    {"MillimetreTrailing33", {false, 3, 3, 'T'}, standardApertures},
+    {"InchLeading36Apertures", {true, 3, 6, 'L'}, standardApertures},
+    {"MillimetreMacros", {false, 3, 5, 'L'}, macros},
+    {"InchMacros", {true, 2, 4, 'T'}, macros},
+    {"MillimetreRegionArcs", {false, 4, 4, 'L'}, regionWithArcs},
+    {"InchRegionArcs", {true, 2, 6, 'L'}, regionWithArcs},
+    {"MillimetrePourWithHoles", {false, 4, 6, 'T'}, pourWithHoles},
+    {"InchStepAndRepeat", {true, 3, 4, 'L'}, stepAndRepeat},
+    {"MillimetreStepAndRepeat", {false, 4, 6, 'L'}, stepAndRepeat},
+    {"InchArcs", {true, 2, 5, 'L'}, arcs},
+    {"MillimetreArcs", {false, 3, 4, 'T'}, arcs},
+    {"InchWideTracks", {true, 3, 4, 'L'}, wideTracks},
+};
+
+class PcbIsolationOracle : public PcbIsolationBoardFixture,
+                           public ::testing::WithParamInterface<ArtworkCase>
+{
+};
+
+} // namespace
+
+TEST_P(PcbIsolationOracle, BothSidesKeepAndEncloseTheCopper)
+{
+    const ArtworkCase& artwork = GetParam();
+    GerberText text(artwork.style);
+    artwork.draw(text);
+    const glm::dvec2 margin(0.35 * 25.4);
+    IsolationBoard board;
+    board.top = board.bottom = text.finished();
+    const glm::dvec2 low = text.low() - margin;
+    const glm::dvec2 high = text.high() + margin;
+    board.outline = outlineRectangle(low, high);
+    board.drills = drillFile({{low + glm::dvec2(3.0), 0.8}});
+    board.low = low - glm::dvec2(1.0);
+    board.high = high + glm::dvec2(1.0);
+    ASSERT_NO_FATAL_FAILURE(generateBoard(board, QString::fromLatin1(artwork.name)));
+    for (Side side : {Side::Top, Side::Bottom}) {
+        SCOPED_TRACE(side == Side::Top ? "Top" : "Bottom");
+        const IsolationVerdict verdict =
+            judge(side, side == Side::Top ? topFile : bottomFile, board);
+        EXPECT_GT(verdict.cuts, 10);
+        EXPECT_GT(verdict.features, 0);
+        EXPECT_EQ(verdict.intoCopper, 0) << "of " << verdict.cuts << ", first "
+                                         << verdict.firstBreach << ", worst " << verdict.worstMm;
+        EXPECT_EQ(verdict.centreInCopper, 0);
+        EXPECT_EQ(verdict.unenclosed, 0) << "of " << verdict.features << " features";
+        std::printf("[ isolation ] %s %s: %d cutting moves, %d into copper, %d features, "
+                    "%.0f mm cut, %.1f mm run twice, %.2f h\n",
+                    artwork.name, side == Side::Top ? "Top" : "Bottom", verdict.cuts,
+                    verdict.intoCopper, verdict.features, verdict.cutMm, verdict.retracedMm,
+                    verdict.hours);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writing, PcbIsolationOracle, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ArtworkCase>& info) {
+                             return std::string(info.param.name);
+                         });
