@@ -222,8 +222,20 @@ void PCBSourceService::refreshBoardMode(SchemeInfoPCB& pcb)
             source.executionSide = executionSide(source.sourceSide);
             continue;
         }
+        // A drill file the user gave a side of its own keeps it, whatever
+        // side another layer is given later.
+        const bool ownDrillSide =
+            source.layerType == PCBLayerType::Drill &&
+            source.classificationSource == PCBClassificationSource::User &&
+            (source.sourceSide == PCBSourceSide::Top || source.sourceSide == PCBSourceSide::Bottom);
+        if (ownDrillSide) {
+            source.executionSide = executionSide(source.sourceSide);
+            continue;
+        }
         source.executionSide = sharedSide;
-        if (source.layerType == PCBLayerType::Drill)
+        if (source.layerType == PCBLayerType::Drill &&
+            !(source.classificationSource == PCBClassificationSource::User &&
+              source.sourceSide == PCBSourceSide::SharedMechanical))
             source.sourceSide = drillSide;
     }
 }
