@@ -111,8 +111,8 @@ void auditRapids(const ProgramRecord& program, const AuditLimits& limits, Breach
                 const double least = leastRadius(known);
                 if (over && least < std::min(top, cutSoFar) - limits.slack)
                     breaches.add('a', &move,
-                                 "a rapid runs inside the turning stock, " + millimetres(top - least) +
-                                     " under its radius",
+                                 "a rapid runs inside the turning stock, " +
+                                     millimetres(top - least) + " under its radius",
                                  top - least);
             } else {
                 const double least = std::min(known.from[2], move.to[2]);
