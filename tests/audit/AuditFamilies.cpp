@@ -365,6 +365,13 @@ FamilyPart gear(std::uint32_t seed, const std::string& path, const std::string& 
         }
     }
     writeBinaryStl(out, path);
+    Triangles solid;
+    for (int k = 0; k < around; ++k) {
+        const glm::dvec2 a = outline(k), b = outline((k + 1) % around);
+        addQuad(solid, lift(a, 0), lift(b, 0), lift(b, thickness), lift(a, thickness));
+        addTriangle(solid, lift(centre, thickness), lift(a, thickness), lift(b, thickness));
+        addTriangle(solid, lift(centre, 0), lift(b, 0), lift(a, 0));
+    }
 
     std::ofstream dxf(outlinePath);
     dxf.imbue(std::locale::classic());
@@ -384,6 +391,8 @@ FamilyPart gear(std::uint32_t seed, const std::string& path, const std::string& 
         throw std::runtime_error("cannot write " + outlinePath);
 
     FamilyPart part;
+    part.triangles = out;
+    part.outerTriangles = solid;
     part.description = "gear of " + std::to_string(teeth) + " teeth, R" + number(outer) + ", " +
                        number(thickness) + " thick" +
                        (bore > 0.0 ? ", bore R" + number(bore) : std::string(", no bore"));
@@ -436,10 +445,9 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
     return part;
 }
 
-std::vector<std::uint32_t> auditSeeds(int standard)
+std::vector<std::uint32_t> auditSeeds(std::uint32_t first)
 {
-    int count = standard;
-    std::uint32_t first = 1;
+    int count = 1;
     if (const char* text = std::getenv("AUDIT_SEEDS"))
         count = std::max(1, std::atoi(text));
     if (const char* text = std::getenv("AUDIT_FIRST_SEED"))

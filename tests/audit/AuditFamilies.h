@@ -7,6 +7,8 @@
 // a flat, on either side of the default bar's diameter, and extruded
 // outlines (gears, with or without a bore). Sizes in mm.
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +28,13 @@ struct FamilyPart
     // The 2D outline of an extruded part as a DXF beside it; empty for the
     // other families.
     std::string outline;
-    double height = 0.0;    // along Z from its lowest point
+    double height = 0.0; // along Z from its lowest point
+    // An extruded part's solid as written, every three corners a triangle:
+    // the 2D road's drawing stands for it through the whole stock.
+    std::vector<glm::vec3> triangles;
+    // The same without its bore: what a pocket of the outer outline alone
+    // clears.
+    std::vector<glm::vec3> outerTriangles;
     double maxRadius = 0.0; // a part of revolution's largest radius
 };
 
@@ -35,8 +43,8 @@ struct FamilyPart
 // cannot be written.
 FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& folder);
 
-// The seeds of a run: AUDIT_SEEDS in the environment (a count from
-// AUDIT_FIRST_SEED, 1 by default), else `standard` seeds from 1.
-std::vector<std::uint32_t> auditSeeds(int standard);
+// The seeds of a run: AUDIT_SEEDS in the environment (a count) from
+// AUDIT_FIRST_SEED, else one seed, `first`.
+std::vector<std::uint32_t> auditSeeds(std::uint32_t first);
 
 } // namespace audit

@@ -29,7 +29,9 @@
 #include "tests/support/WaitFor.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/SelectObject3DCard.h"
+#include "ui/operations/BasePathWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
+#include "ui/schemes/cards/SchemeItemCardBase.h"
 #include "workspace/Interaction.h"
 
 #include <QApplication>
@@ -151,6 +153,117 @@ protected:
         return pick ? pickPart() : testing::AssertionSuccess();
     }
 
+    // The drawings of the current coordinate system, largest first.
+    std::vector<Mesh*> drawings() const
+    {
+        std::vector<Mesh*> out;
+        if (Coordinates* system = ProjectManager::getInstance().getCurCoordinates())
+            for (const Graphics* layer : system->getGraphics())
+                for (const std::string& id : layer->getMeshesUuidList())
+                    if (Mesh* root = design.scene->getMeshById(id))
+                        root->traverse([&](Mesh* node) {
+                            if (node->kind == MeshType::Vector2D && node->geometry)
+                                out.push_back(node);
+                        });
+        const auto area = [](Mesh* mesh) {
+            const glm::AABB b = mesh->getWorldBounds();
+            return (b.max.x - b.min.x) * (b.max.y - b.min.y);
+        };
+        std::stable_sort(out.begin(), out.end(),
+                         [&](Mesh* a, Mesh* b) { return area(a) > area(b); });
+        return out;
+    }
+
+    // The mode's new project with the drawing added.
+    testing::AssertionResult startWithDrawing(const QString& mode, const QString& file)
+    {
+        if (auto shown = showProgramWindow(1400, 950); !shown)
+            return shown;
+        if (auto made = roadsteps::newSchemeProject(*window, mode, design); !made)
+            return made;
+        script.answerFile({file});
+        if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
+            return testing::AssertionFailure() << "MenuBtn_Add cannot be clicked";
+        return testwait::pumpUntil("the drawing in the scene", [&] { return !drawings().empty(); });
+    }
+
+    // The outline's corner nearest the view's bottom edge: a click there
+    // lands on its line, whatever its shape.
+    static glm::vec3 lowestCorner(Mesh& outline)
+    {
+        glm::vec3 best(0.0f, 1e9f, 0.0f);
+        for (const glm::vec3& p : outline.geometry->position.data) {
+            const glm::vec3 q(outline.worldMatrix * glm::vec4(p, 1.0f));
+            if (q.y < best.y)
+                best = q;
+        }
+        return best;
+    }
+
+    // The card's recommended cutter once its objects are chosen; its
+    // Recommend pressed where none came by itself. A card for which the
+    // library holds none says so in a box.
+    testing::AssertionResult cardRecommended(QWidget* card)
+    {
+        auto* base = dynamic_cast<SchemeItemCardBase*>(card);
+        if (!base)
+            return testing::AssertionSuccess();
+        const std::size_t boxes = script.boxes.size();
+        const auto answered = [&] {
+            return base->currentTool().getDiameter() > 0.0 || script.boxes.size() > boxes;
+        };
+        if (testwait::pumpUntil("the card's cutter", answered, std::chrono::seconds(5)))
+            return testing::AssertionSuccess();
+        if (!byhand::scrollTo(base->recommendButton()) || !byhand::click(base->recommendButton()))
+            return testing::AssertionFailure() << "Recommend cannot be clicked";
+        return testwait::pumpUntil("the card's cutter", answered, std::chrono::seconds(60));
+    }
+
+    // The 2D road: on the contour page a card on the outer outline, Next
+    // through the others, then Generate Path. (A pocket card in a gear's
+    // bore finds no recommended cutter and the road then stops: noted for
+    // the road's owner, it would hide the contour's audit.)
+    testing::AssertionResult walkVectorRoad()
+    {
+        const std::vector<Mesh*> outlines = drawings();
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        if (!stack)
+            return testing::AssertionFailure() << "no scheme pages";
+        for (int step = 0; step < 8 && generatedOperations() == 0; ++step) {
+            SchemeStepWidget* page = roadsteps::shownSchemePage(design);
+            if (page && page->schemeItems().isEmpty()) {
+                std::vector<Mesh*> chosen;
+                if (page->config().pathType == PathType::Contour2D)
+                    chosen = {outlines.front()};
+                if (!chosen.empty()) {
+                    QWidget* card = roadsteps::addSchemeCard<QWidget>(page);
+                    if (!card)
+                        return testing::AssertionFailure() << "no card added";
+                    if (auto taken = chooseOnCard(card, {lowestCorner(*chosen.front())}); !taken)
+                        return taken;
+                }
+            }
+            const int before = stack->currentIndex();
+            const std::size_t boxes = script.boxes.size();
+            QWidget* next = roadsteps::shownNamed(design.page, QStringLiteral("btnTxtMainNext"));
+            if (!next || !next->isEnabled())
+                return testing::AssertionFailure() << "no Next to press" << boxTexts();
+            byhand::click(next);
+            if (!testwait::pumpUntil(
+                    "the next page or the toolpaths",
+                    [&] {
+                        return stack->currentIndex() != before || generatedOperations() > 0 ||
+                               script.boxes.size() > boxes;
+                    },
+                    std::chrono::seconds(300)) ||
+                (stack->currentIndex() == before && generatedOperations() == 0))
+                return testing::AssertionFailure() << "the road stopped" << boxTexts();
+        }
+        if (generatedOperations() == 0)
+            return testing::AssertionFailure() << "no toolpath after the last page" << boxTexts();
+        return testing::AssertionSuccess();
+    }
+
     // A click on the part's top in the view, as a user picks it: at its
     // middle, or beside it where the middle is a hole.
     testing::AssertionResult pickPart()
@@ -213,6 +326,14 @@ protected:
         QWidget* card = roadsteps::addSchemeCard<QWidget>(page);
         if (!card)
             return testing::AssertionFailure() << "no card added";
+        return chooseOnCard(card, partPoints(partBounds()));
+    }
+
+    // The card's objects chosen by hand: its choose button (unless its page
+    // started the choice), clicks at `points` in the view until one picks
+    // something, the selection card's confirm, then its cutter.
+    testing::AssertionResult chooseOnCard(QWidget* card, const std::vector<glm::vec3>& points)
+    {
         auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
         if (!chooser)
             return testing::AssertionFailure() << "the card has no choose button";
@@ -227,7 +348,7 @@ protected:
             !testwait::pumpUntil("the selection card", [&] { return byhand::onScreen(selection); }))
             return testing::AssertionFailure() << "no selection card";
         Scene& scene = *design.scene;
-        for (const glm::vec3& at : partPoints(partBounds())) {
+        for (const glm::vec3& at : points) {
             const std::size_t before = scene.selectedMeshes.size();
             if (byhand::clickView(*design.view, at) &&
                 testwait::pumpUntil(
@@ -237,10 +358,15 @@ protected:
         }
         if (!byhand::click(selection->chooseObjBtn(), QStringLiteral("btnImgOkObj")))
             return testing::AssertionFailure() << "the confirm cannot be clicked";
-        return testwait::pumpUntil("the choice ended", [&] {
-            return !selection->isVisible() && chooser->getIsEndChoose() &&
-                   chooser->getObjCount() > 0;
-        });
+        if (auto ended = testwait::pumpUntil("the choice ended",
+                                             [&] {
+                                                 return !selection->isVisible() &&
+                                                        chooser->getIsEndChoose() &&
+                                                        chooser->getObjCount() > 0;
+                                             });
+            !ended)
+            return ended;
+        return cardRecommended(card);
     }
 
     // "... does not fit its stock", or a recommendation that asks for the
@@ -371,6 +497,93 @@ protected:
             },
             std::chrono::seconds(300));
         return testing::AssertionSuccess();
+    }
+
+    // The shown operation panel of the page.
+    BasePathWgt* shownPanel() const
+    {
+        for (BasePathWgt* panel : design.page->findChildren<BasePathWgt*>())
+            if (byhand::onScreen(panel))
+                return panel;
+        return nullptr;
+    }
+
+    // A custom project's operation of `kind` as a user makes it: "Next"
+    // where the page has it, "Add Toolpath", the kind's card; the library's
+    // `cutter` where the panel holds none, then Calculate until the
+    // operation has its toolpath or says why not.
+    testing::AssertionResult customOperation(const QString& kind, const QString& cutter)
+    {
+        Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+        if (!system)
+            return testing::AssertionFailure() << "no coordinate system";
+        const int before = system->getPath().size();
+        if (byhand::onScreen(roadsteps::shownNamed(design.page, QStringLiteral("Next"))) &&
+            !byhand::click(design.page, QStringLiteral("Next")))
+            return testing::AssertionFailure() << "Next cannot be clicked";
+        if (!byhand::click(design.page, QStringLiteral("btnTxtAddPath")))
+            return testing::AssertionFailure() << "Add Toolpath cannot be clicked";
+        QWidget* card = byhand::findAll(nullptr, kind).value(0);
+        if (!card || !byhand::scrollTo(card) ||
+            !byhand::click(card->parentWidget(), QStringLiteral("pushButton")))
+            return testing::AssertionFailure() << "no kind card " << kind.toStdString();
+        BasePathWgt* panel = nullptr;
+        if (auto shown = testwait::pumpUntil("the operation's panel",
+                                             [&] {
+                                                 panel = shownPanel();
+                                                 return panel &&
+                                                        system->getPath().size() == before + 1;
+                                             });
+            !shown)
+            return shown;
+        Paths* operation = system->getPath().last();
+        if (operation->getTools().isEmpty()) {
+            script.act([cutter](QDialog& dialog, const ModalSeam::BoxRecord&) {
+                return roadsteps::chooseInLibraryByHand(dialog, cutter);
+            });
+            QWidget* add = byhand::findAll(panel, QStringLiteral("pushButton_AddTool")).value(0);
+            if (!add || !byhand::scrollTo(add) || !byhand::click(add))
+                return testing::AssertionFailure() << "the panel's tool button cannot be clicked";
+            if (!testwait::pumpUntil("the cutter chosen",
+                                     [&] { return !operation->getTools().isEmpty(); }))
+                return testing::AssertionFailure() << "no cutter taken" << boxTexts();
+        }
+        const std::size_t boxes = script.boxes.size();
+        QWidget* calculate = byhand::findAll(panel, QStringLiteral("btnMainCalculate")).value(0);
+        if (!calculate || !byhand::scrollTo(calculate) || !byhand::click(calculate))
+            return testing::AssertionFailure() << "Calculate cannot be clicked";
+        if (auto done = testwait::pumpUntil(
+                "the toolpath",
+                [&] {
+                    return operation->getPathState() != PathState::None ||
+                           script.boxes.size() > boxes;
+                },
+                std::chrono::seconds(300));
+            !done)
+            return done;
+        testwait::pumpUntil(
+            "the toolpath", [&] { return operation->getPathState() != PathState::None; },
+            std::chrono::seconds(300));
+        const bool made = operation->getPathState() == PathState::Success;
+        // Close, as a user leaves the panel for the next operation.
+        if (QWidget* close = byhand::findAll(panel, QStringLiteral("pushButton_cancel")).value(0);
+            close && byhand::click(close))
+            testwait::pumpUntil("the panel closed", [&] { return !byhand::onScreen(panel); });
+        if (!made)
+            return testing::AssertionFailure() << "the operation has no toolpath" << boxTexts();
+        return testing::AssertionSuccess();
+    }
+
+    // The drawing picked by a click on its line.
+    testing::AssertionResult pickDrawing()
+    {
+        const std::vector<Mesh*> outlines = drawings();
+        if (outlines.empty())
+            return testing::AssertionFailure() << "no drawing";
+        if (!byhand::clickView(*design.view, lowestCorner(*outlines.front())))
+            return testing::AssertionFailure() << "the drawing cannot be clicked";
+        return testwait::pumpUntil("the drawing picked",
+                                   [&] { return !design.scene->selectedMeshes.empty(); });
     }
 
     // "A 4 mm collet would hold ..." among the boxes from `first` on: that

@@ -23,8 +23,20 @@ inline const Pending kPending[] = {
     // The guided rotary road's lateral and rotary rapids run at the swept
     // radius of the stock (Z 24.75 on the 35 x 35 default), not above it.
     {"rotary", "", "", 'a', "rotary", "rotary rapids keep no clearance above the stock"},
-    // The rotary header's TIME is about a third above the moves' time.
+    // The rotary headers' TIME is a third (guided) to three quarters
+    // (custom) above the moves' time.
     {"rotary", "", "", 'e', "writer", "header TIME is not the moves' time"},
+    {"custom4d", "", "", 'e', "writer", "header TIME is not the moves' time"},
+    // Custom "Rotary Carving" cuts into the part of revolution (0.6 to
+    // 0.9 mm) and down to the axis.
+    {"custom4d", "", "", 'c', "rotary", "rotary carving cuts into the part"},
+    // Custom "3D Relief" on height fields as high as or lower than the
+    // stock cuts under the stock's bottom (to 2.8 mm).
+    {"custom3d", "heightfield", "", 'c', "roads", "relief cuts under the stock bottom"},
+    // The 2D road's contour card on a gear outline: "Recommended tools"
+    // finds none and says nothing; Generate: "Recommended tool is
+    // required."
+    {"vector2d", "gear", "", 'r', "roads", "no cutter recommended, none named"},
     // With the advised 4 mm collet the relief road stops at its finishing
     // stage: "Toolpath generation failed at item 2/4 (3D Relief)".
     {"relief", "", "", 'r', "roads", "the relief finishing stage fails, no stage made"},

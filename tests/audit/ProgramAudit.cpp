@@ -272,21 +272,31 @@ void auditModel(const ProgramRecord& program, const ModelSolid& model, const Aud
         const auto toPart = [&](double x, double y, double z) {
             return glm::dvec3(x, y * ca - z * sa, y * sa + z * ca);
         };
-        const double allowance = limits.of(p.move->toolpath).allowance;
+        const ToolpathLimits& own = limits.of(p.move->toolpath);
+        const double allowance = own.allowance;
+        // Inside the solid the part is what lies outside it, under the top.
+        const double top = program.stock.top();
+        const auto depthAt = [&](const glm::dvec3& q) {
+            if (!own.insideTheSolid)
+                return model.depth(q);
+            return q.z < top && !model.inside(q) ? std::min(model.distance(q), top - q.z) : 0.0;
+        };
         for (const CutterSolid::Ring& ring : solid->second.rings()) {
             const glm::dvec3 centre = toPart(p.at[0], p.at[1], p.at[2] + ring.height);
             const double reach = ring.reach;
-            if (centre.x + reach < low.x || centre.x - reach > high.x || centre.y + reach < low.y ||
-                centre.y - reach > high.y || centre.z + reach < low.z || centre.z - reach > high.z)
+            const bool away = centre.x + reach < low.x || centre.x - reach > high.x ||
+                              centre.y + reach < low.y || centre.y - reach > high.y ||
+                              centre.z + reach < low.z || centre.z - reach > high.z;
+            if (away && !own.insideTheSolid)
                 continue;
-            // A ring whose centre stands outside, farther from the surface
-            // than the ring reaches, lies wholly outside.
+            // A ring whose centre stands on the free side, farther from the
+            // surface than the ring reaches, lies wholly there.
             const double clear = model.distance(centre);
-            if (clear > reach + allowance && !model.inside(centre))
+            if (clear > reach + allowance && model.inside(centre) == own.insideTheSolid)
                 continue;
             for (const CutterSolid::Point& s : ring.points) {
                 const glm::dvec3 q = toPart(p.at[0] + s.x, p.at[1] + s.y, p.at[2] + s.z);
-                const double depth = model.depth(q);
+                const double depth = depthAt(q);
                 largest = std::max(largest, depth);
                 if (depth > allowance + limits.slack)
                     breaches.add('c', p.move,

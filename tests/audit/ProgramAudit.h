@@ -38,6 +38,9 @@ struct ToolpathLimits
     double allowance = 0.05;   // how deep it may go into the model
     double breakthrough = 0.0; // how far a through cut may pass the stock bottom
     bool throughProfile = false;
+    // A pocket inside the model's outline: the part is all of the stock
+    // outside the model's solid, and the cutter must stay within it.
+    bool insideTheSolid = false;
 };
 
 struct AuditLimits

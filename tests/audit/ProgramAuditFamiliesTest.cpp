@@ -18,10 +18,35 @@
 #include <cstdio>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The custom project's operations, each kind with the library cutter a
+// user would take for it, by family.
+struct CustomKind
+{
+    const char* kind;
+    const char* cutter;
+};
+
+std::vector<CustomKind> customKinds(const std::string& road, audit::Family family)
+{
+    // The 3D pocket and contour panels work on faces and contours chosen
+    // on the part, which the guided 3D road chooses for them; the drill,
+    // thread and 3D chamfer kinds are audited by the holes' own suites.
+    if (road == "custom2d")
+        return {{"2D Contour", "Flat End 3.175 mm"},
+                {"2D Pocket", "Flat End 3.175 mm"},
+                {"2D Chamfer", "V-Bit 6 mm"}};
+    if (road == "custom4d")
+        return {{"Rotary Carving", "Flat End 3.175 mm"}};
+    if (family == audit::Family::HeightField || family == audit::Family::Gear)
+        return {{"3D Relief", "Ball Nose 3.175 mm"}};
+    return {};
+}
 
 struct RoadCase
 {
@@ -36,6 +61,10 @@ void PrintTo(const RoadCase& c, std::ostream* out)
     *out << c.road << "/" << audit::familyName(c.family) << "/" << c.seed;
 }
 
+// Each road on the families it is made for. The CI run takes one seed a
+// road, chosen so that a family meets several (the parts of revolution
+// under and over the bar, the height fields as high as, taller and lower
+// than the stock); scripts/audit --seeds N takes N from there.
 std::vector<RoadCase> roadCases()
 {
     const struct
@@ -43,16 +72,28 @@ std::vector<RoadCase> roadCases()
         const char* road;
         const char* mode;
         audit::Family family;
+        std::uint32_t first;
     } roads[] = {
-        {"rotary", "4-Axis Rotary Carving", audit::Family::Revolution},
-        {"relief", "3-Axis Relief Carving", audit::Family::HeightField},
-        {"relief", "3-Axis Relief Carving", audit::Family::Gear},
-        {"model3d", "3D Model Machining", audit::Family::Plate},
+        {"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 1},
+        {"custom4d", "Custom 4-Axis Machining", audit::Family::Revolution, 2},
+        {"relief", "3-Axis Relief Carving", audit::Family::HeightField, 1},
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::HeightField, 2},
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::HeightField, 3},
+        {"relief", "3-Axis Relief Carving", audit::Family::Gear, 4},
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::Gear, 2},
+        {"vector2d", "2D Vector Machining", audit::Family::Gear, 1},
+        {"custom2d", "Custom 3-Axis Machining", audit::Family::Gear, 3},
+        {"model3d", "3D Model Machining", audit::Family::Plate, 1},
     };
     std::vector<RoadCase> cases;
+    std::set<std::string> named; // a longer run gives two entries the same seeds
     for (const auto& road : roads)
-        for (std::uint32_t seed : audit::auditSeeds(2))
-            cases.push_back({road.road, road.mode, road.family, seed});
+        for (std::uint32_t seed : audit::auditSeeds(road.first))
+            if (named
+                    .insert(std::string(road.road) + audit::familyName(road.family) +
+                            std::to_string(seed))
+                    .second)
+                cases.push_back({road.road, road.mode, road.family, seed});
     return cases;
 }
 
@@ -68,6 +109,41 @@ std::string figure(double value)
 std::string kindName(const Paths& path)
 {
     return path.getPathName().toStdString();
+}
+
+std::vector<glm::vec3> drawingThroughStock(const std::vector<glm::vec3>& solid,
+                                           const roadsteps::DesignPage& design)
+{
+    Scene& scene = *design.scene;
+    glm::mat4 toFrame(1.0f);
+    if (AxisNodeMesh* frame = scene.getCoordinateById(scene.currentCoordinateId))
+        toFrame = glm::inverse(frame->worldMatrix);
+    glm::vec3 drawnLow(1e9f), drawnHigh(-1e9f);
+    for (const Coordinates* system : auditroad::project().lstCoordinate)
+        for (const Graphics* layer : system ? system->getGraphics() : QList<Graphics*>())
+            for (const std::string& id : layer->getMeshesUuidList())
+                if (Mesh* root = scene.getMeshById(id))
+                    root->traverse([&](Mesh* node) {
+                        if (node->kind != MeshType::Vector2D || !node->geometry)
+                            return;
+                        for (const glm::vec3& p : node->geometry->position.data) {
+                            const glm::vec3 q(toFrame * node->worldMatrix * glm::vec4(p, 1.0f));
+                            drawnLow = glm::min(drawnLow, q);
+                            drawnHigh = glm::max(drawnHigh, q);
+                        }
+                    });
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (const glm::vec3& p : solid) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    // The 2D road's stock stands on its top face at Z 0.
+    const float depth = static_cast<float>(auditroad::project().stStockInfo.height);
+    std::vector<glm::vec3> out;
+    for (const glm::vec3& p : solid)
+        out.emplace_back(p.x - low.x + drawnLow.x, p.y - low.y + drawnLow.y,
+                         -depth + (p.z - low.z) / (high.z - low.z) * depth);
+    return out;
 }
 
 class ProgramAuditFamilies : public auditroad::GuidedRoad,
@@ -87,12 +163,34 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
                               c.road;
     // The four-axis road takes the part itself; the others work on the
     // selection.
-    const bool pick = std::string(c.road) != "rotary";
-    ASSERT_TRUE(startWithPart(QString::fromUtf8(c.mode), QString::fromStdString(part.file), pick))
+    const std::string road = c.road;
+    const bool pick = road != "rotary";
+    const bool drawn = road == "vector2d" || road == "custom2d";
+    ASSERT_TRUE(
+        drawn ? startWithDrawing(QString::fromUtf8(c.mode), QString::fromStdString(part.outline))
+              : startWithPart(QString::fromUtf8(c.mode), QString::fromStdString(part.file), pick))
         << where;
+    if (road == "custom2d") {
+        ASSERT_TRUE(pickDrawing()) << where;
+    }
     // A road that stops on its way is a finding of its own (rule "r"); the
     // stages it made are audited all the same.
-    if (const testing::AssertionResult walked = walkToToolpaths(); !walked) {
+    // The custom four-axis road: its one rotary operation, with the cutter
+    // the guided road recommends for these parts.
+    // The custom roads: their operations one after another, each with its
+    // cutter; one that makes no toolpath does not keep the next from
+    // being tried.
+    testing::AssertionResult walked = testing::AssertionSuccess();
+    if (road.rfind("custom", 0) == 0) {
+        for (const CustomKind& kind : customKinds(road, c.family))
+            if (testing::AssertionResult made =
+                    customOperation(QString::fromUtf8(kind.kind), QString::fromUtf8(kind.cutter));
+                !made && walked)
+                walked = testing::AssertionFailure() << kind.kind << ": " << made.message();
+    } else {
+        walked = road == "vector2d" ? walkVectorRoad() : walkToToolpaths();
+    }
+    if (!walked) {
         const audit::Pending* pending =
             audit::pendingFor(c.road, audit::familyName(c.family), "", 'r');
         // One line: the last thing the road said.
@@ -115,7 +213,14 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         std::printf("[ collet ] seed %u | %s | %s | the road advised the %s collet\n", c.seed,
                     audit::familyName(c.family), c.road, colletAdvised.toStdString().c_str());
 
-    const audit::ModelSolid model(auditroad::modelTriangles(*design.scene));
+    // The 2D road's part is its drawing through the whole stock: the gear's
+    // solid laid on the outline where the drawing lies, from the stock's
+    // bottom to its top.
+    const audit::ModelSolid model(drawn ? drawingThroughStock(part.triangles, design)
+                                        : auditroad::modelTriangles(*design.scene));
+    // A pocket of the outer outline alone clears the bore's ground too.
+    const audit::ModelSolid outline(drawn ? drawingThroughStock(part.outerTriangles, design)
+                                          : std::vector<glm::vec3>());
     // Finishing leaves the surface within a tenth of a millimetre, and
     // roughing leaves more: no cut goes deeper into the part.
     audit::AuditLimits limits;
@@ -128,7 +233,13 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
             Interaction::getInstance()->exportPathsToGcode({path}, false, false);
         std::ofstream(brenwick::test::testOutputDir() + "/" + kind + ".nc") << program;
         ASSERT_FALSE(program.empty()) << where << ", operation " << kind;
-        const audit::AuditReport report = audit::auditProgram(program, &model, limits);
+        // A 3D part's outside contour cuts it free: through-profile.
+        audit::AuditLimits own = limits;
+        own.toolpaths[1].allowance = limits.standard.allowance;
+        own.toolpaths[1].throughProfile = !drawn && kind.find("3D Contour") != std::string::npos;
+        own.toolpaths[1].insideTheSolid = drawn && kind.find("Pocket") != std::string::npos;
+        const audit::AuditReport report =
+            audit::auditProgram(program, own.toolpaths[1].insideTheSolid ? &outline : &model, own);
         const audit::AuditFigures& f = report.figures;
         std::printf("[ audit ] %s | %s | %u | %s | rapid %s | bottom %s | gouge %s | profile %s | "
                     "time %s / %s\n",

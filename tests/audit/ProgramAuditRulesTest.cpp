@@ -307,3 +307,24 @@ TEST(ProgramAuditRulesModel, TheBoxIsMeasuredFromInsideAndOutside)
 }
 
 } // namespace
+
+namespace {
+
+// A pocket inside an outline: the part is the stock outside the outline's
+// solid. The block job's profile runs outside the box, so read as a pocket
+// of the box it cuts the part; the same moves moved inside the box do not.
+TEST(ProgramAuditRulesPocket, APocketStaysInsideItsOutline)
+{
+    audit::AuditLimits limits;
+    limits.toolpaths[1].insideTheSolid = true;
+    const audit::ModelSolid outline(boxTriangles({0, 0, -10}, {60, 40, 0}));
+    const audit::ModelSolid box(boxTriangles({10, 10, -10}, {50, 30, 0}));
+    std::vector<std::string> lines = blockJob();
+    const audit::AuditReport outside = audit::auditProgram(joined(lines), &box, limits);
+    ASSERT_NE(outside.breach('c'), nullptr) << outside.summary();
+    EXPECT_EQ(outside.breach('c')->text, "G1 Z-10 F300");
+    const audit::AuditReport inside = audit::auditProgram(joined(lines), &outline, limits);
+    EXPECT_EQ(inside.breach('c'), nullptr) << inside.summary();
+}
+
+} // namespace
