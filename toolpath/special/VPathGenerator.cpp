@@ -23,34 +23,78 @@ namespace {
 using Clipper2Lib::PathD;
 using Clipper2Lib::PathsD;
 
-// The closed outlines of the selected line meshes in the active work
-// coordinates, each cleaned by a union; only a union's first path is kept.
+// The closed outline of a line mesh in the active work coordinates, cleaned
+// by a union (only its largest path is kept); empty when the mesh is no
+// closed line.
+PathD outlineOf(const Mesh* mesh, const glm::mat4& frame)
+{
+    if (mesh == nullptr || mesh->geometry == nullptr || mesh->kind != MeshType::Vector2D)
+        return {};
+    const std::vector<glm::vec3>& vertices = mesh->geometry->position.data;
+    if (vertices.size() < 3)
+        return {};
+    PathD outline;
+    outline.reserve(vertices.size());
+    for (const glm::vec3& v : vertices) {
+        const glm::vec4 p = frame * mesh->worldMatrix * glm::vec4(v, 1.0f);
+        outline.emplace_back(static_cast<double>(p.x), static_cast<double>(p.y));
+    }
+    const double gap = static_cast<double>(0.1f);
+    if (std::abs(outline.front().x - outline.back().x) > gap ||
+        std::abs(outline.front().y - outline.back().y) > gap)
+        return {};
+    Clipper2Lib::ClipperD clipper(2);
+    clipper.AddSubject({outline});
+    PathsD cleaned;
+    clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, cleaned);
+    return cleaned.empty() ? PathD{} : vcarve::largestPath(cleaned);
+}
+
+bool insideOf(const PathD& inner, const PathD& outer)
+{
+    return std::all_of(inner.begin(), inner.end(), [&](const Clipper2Lib::PointD& p) {
+        return Clipper2Lib::PointInPolygon(p, outer) == Clipper2Lib::PointInPolygonResult::IsInside;
+    });
+}
+
+// The closed outlines of the selected line meshes, with the counters of a
+// picked letter: closed outlines beside a picked one (under the same
+// drawing) that lie directly inside it. A letter's counters are objects of
+// their own, and a click on its edge picks only the outer ring; carving the
+// ring solid would cut through the counters.
 PathsD selectedOutlines(Scene& scene, const std::vector<Mesh*>& meshes)
 {
     const glm::mat4 frame = SpecialPaths::toActiveFrame(scene);
     PathsD contours;
     for (Mesh* mesh : meshes) {
-        if (mesh == nullptr || mesh->geometry == nullptr || mesh->kind != MeshType::Vector2D)
+        PathD outline = outlineOf(mesh, frame);
+        if (!outline.empty())
+            contours.push_back(std::move(outline));
+    }
+    PathsD counters;
+    std::vector<const Mesh*> seen(meshes.begin(), meshes.end());
+    for (Mesh* mesh : meshes) {
+        if (mesh == nullptr || mesh->parent == nullptr)
             continue;
-        const std::vector<glm::vec3>& vertices = mesh->geometry->position.data;
-        if (vertices.size() < 3)
-            continue;
-        PathD outline;
-        outline.reserve(vertices.size());
-        for (const glm::vec3& v : vertices) {
-            const glm::vec4 p = frame * mesh->worldMatrix * glm::vec4(v, 1.0f);
-            outline.emplace_back(static_cast<double>(p.x), static_cast<double>(p.y));
+        for (const Mesh* sibling : mesh->parent->children) {
+            if (std::find(seen.begin(), seen.end(), sibling) != seen.end())
+                continue;
+            seen.push_back(sibling);
+            PathD outline = outlineOf(sibling, frame);
+            const bool inside = !outline.empty() &&
+                                std::any_of(contours.begin(), contours.end(),
+                                            [&](const PathD& c) { return insideOf(outline, c); });
+            if (inside)
+                counters.push_back(std::move(outline));
         }
-        const double gap = static_cast<double>(0.1f);
-        if (std::abs(outline.front().x - outline.back().x) > gap ||
-            std::abs(outline.front().y - outline.back().y) > gap)
-            continue;
-        Clipper2Lib::ClipperD clipper(2);
-        clipper.AddSubject({outline});
-        PathsD cleaned;
-        clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, cleaned);
-        if (!cleaned.empty())
-            contours.push_back(vcarve::largestPath(cleaned));
+    }
+    // Only the outermost of them: an island inside a counter stays uncut.
+    for (size_t i = 0; i < counters.size(); ++i) {
+        const bool nested = std::any_of(counters.begin(), counters.end(), [&](const PathD& other) {
+            return &other != &counters[i] && insideOf(counters[i], other);
+        });
+        if (!nested)
+            contours.push_back(counters[i]);
     }
     return contours;
 }

@@ -8,6 +8,9 @@
 
 #include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 #include "toolpath/special/VPathGenerator.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +208,52 @@ TEST(VBitDepthFromWidth, EveryShapeAsDeepAsItsWidthGivesWithTheConeInside)
             }
         }
     }
+}
+
+// A bold B as a new user picks it: a click on its edge takes the outer
+// ring alone, its two counters being objects of their own beside it. The
+// counters are holes of the ring all the same: no cut reaches into them.
+TEST(VBitWithinStock, ALetterPickedByItsOuterRingKeepsItsCounters)
+{
+    const double stem = 4.0;
+    const PathsD letter = {rectangle(0, 0, 20 + 2 * stem, 30 + 3 * stem),
+                           rectangle(stem, stem, 20, 15, true),
+                           rectangle(stem, 2 * stem + 15, 20, 15, true)};
+    brenwick::test::EngineScene world;
+    auto* drawing = new Mesh("drawing", nullptr, MeshType::Model);
+    std::vector<Mesh*> rings;
+    for (const PathD& ring : letter) {
+        std::vector<glm::dvec2> points;
+        for (const PointD& p : ring)
+            points.emplace_back(p.x, p.y);
+        rings.push_back(specialtest::outlineMesh(points));
+        drawing->add(rings.back());
+    }
+    world.scene.add(drawing);
+    VPathGenerator generator(&world.scene);
+    generator.setContourParamList({vbit(60.0f, 1.0f)});
+    generator.setSelectedMeshes({rings.front()});
+    int result = -1;
+    const auto map = generator.generateToScene(result);
+    ASSERT_EQ(result, 0);
+    const double t = std::tan(30.0 * Math::kPi / 180.0);
+    double excursion = -1.0;
+    for (Mesh* preview : specialtest::previewMeshes(world.scene, map)) {
+        const GCodeGeometry* g = specialtest::polylineOf(preview);
+        ASSERT_NE(g, nullptr);
+        // The cutting moves: blue, the connections red.
+        const auto& points = g->position.data;
+        const auto& colours = g->color.data;
+        for (size_t k = 0; k < points.size() && k < colours.size(); ++k) {
+            if (colours[k].b < 0.5f)
+                continue;
+            const glm::vec3& p = points[k];
+            excursion = std::max(excursion, -static_cast<double>(p.z) * t -
+                                                signedEdgeDistance(letter, {p.x, p.y}));
+        }
+    }
+    EXPECT_GE(excursion, -10.0) << "nothing was carved";
+    EXPECT_LE(excursion, 0.05);
 }
 
 } // namespace
