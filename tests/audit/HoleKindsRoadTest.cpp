@@ -1,0 +1,382 @@
+// The hole kinds and the V-bit by hand in the program's window, from a
+// fresh data folder with the shipped defaults, on parts like a new user's:
+// a DXF plate (R5 corners, six 5 mm and two 8 mm holes, a slot, a 40 x 20
+// R3 rounded rectangle) and an SVG of the letters "BW" as paths, each
+// written here. A drawn circle picked in the view is threaded only when the
+// thread fits it; the drilled, chamfered and carved programs keep the audit's
+// rules, and the V-bit's cone stays inside the letters.
+
+#include "tests/audit/AuditRoads.h"
+#include "tests/audit/ProgramAudit.h"
+#include "tests/support/TestPaths.h"
+
+#include "geometry/MathConstants.h"
+#include "ui/operations/BasePathWgt.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Ring = std::vector<glm::dvec2>;
+
+Ring roundedRectangle(double x, double y, double w, double h, double r)
+{
+    const double cx[4] = {x + w - r, x + w - r, x + r, x + r};
+    const double cy[4] = {y + r, y + h - r, y + h - r, y + r};
+    Ring ring;
+    for (int k = 0; k < 4; ++k)
+        for (int s = 0; s <= 8; ++s) {
+            const double a = (-90.0 + 90.0 * k + 90.0 * s / 8.0) * Math::kPi / 180.0;
+            ring.emplace_back(cx[k] + r * std::cos(a), cy[k] + r * std::sin(a));
+        }
+    return ring;
+}
+
+Ring circle(double cx, double cy, double d)
+{
+    Ring ring;
+    for (int k = 0; k < 72; ++k) {
+        const double a = 2.0 * Math::kPi * k / 72;
+        ring.emplace_back(cx + 0.5 * d * std::cos(a), cy + 0.5 * d * std::sin(a));
+    }
+    return ring;
+}
+
+// The plate, 90 x 60 with R5 corners, every outline a closed polyline.
+std::vector<Ring> plateRings()
+{
+    std::vector<Ring> rings{roundedRectangle(0, 0, 90, 60, 5)};
+    for (double x : {15.0, 30.0, 45.0})
+        for (double y : {15.0, 45.0})
+            rings.push_back(circle(x, y, 5.0));
+    rings.push_back(circle(70, 12, 8.0));
+    rings.push_back(circle(70, 48, 8.0));
+    rings.push_back(roundedRectangle(60, 27, 20, 6, 3)); // the slot
+    rings.push_back(roundedRectangle(10, 22, 40, 20, 3));
+    return rings;
+}
+
+QString writeDxf(const QString& path, const std::vector<Ring>& rings)
+{
+    QByteArray text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n0\nSECTION\n2\n"
+                      "ENTITIES\n";
+    for (const Ring& ring : rings) {
+        text += "0\nLWPOLYLINE\n8\n0\n90\n" + QByteArray::number(static_cast<int>(ring.size())) +
+                "\n70\n1\n";
+        for (const glm::dvec2& p : ring)
+            text += "10\n" + QByteArray::number(p.x, 'f', 4) + "\n20\n" +
+                    QByteArray::number(p.y, 'f', 4) + "\n";
+    }
+    text += "0\nENDSEC\n0\nEOF\n";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+}
+
+// A bold B (its outer ring and two counters) and a W, in SVG's y-down
+// millimetres.
+QString writeLettersSvg(const QString& path)
+{
+    const QByteArray text =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"90mm\" height=\"60mm\" "
+        "viewBox=\"0 0 90 60\">\n"
+        "<path d=\"M5 5 H33 V47 H5 Z M9 9 V24 H29 V9 Z M9 28 V43 H29 V28 Z\" "
+        "fill-rule=\"evenodd\"/>\n"
+        "<path d=\"M40 5 H46 L50 32 L55 12 H61 L66 32 L70 5 H76 L69 47 H63 L58 27 L53 47 "
+        "H47 Z\"/>\n"
+        "</svg>\n";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+}
+
+class HoleKindsRoad : public auditroad::GuidedRoad
+{
+protected:
+    // A new custom three-axis project with the drawing added through the
+    // left menu.
+    testing::AssertionResult startWithDrawing(const QString& file)
+    {
+        if (auto shown = showProgramWindow(1400, 950); !shown)
+            return shown;
+        if (auto made = roadsteps::newCustom3AxisProject(*window, design); !made)
+            return made;
+        script.answerFile({file});
+        if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
+            return testing::AssertionFailure() << "MenuBtn_Add cannot be clicked";
+        return testwait::pumpUntil("the drawing in the scene", [&] { return !outlines().empty(); });
+    }
+
+    std::vector<Mesh*> outlines() const
+    {
+        std::vector<Mesh*> found;
+        Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+        if (!system)
+            return found;
+        for (const Graphics* layer : system->getGraphics())
+            for (const std::string& id : layer->getMeshesUuidList())
+                if (Mesh* root = design.scene->getMeshById(id))
+                    root->traverse([&](Mesh* node) {
+                        if (node->kind == MeshType::Vector2D && node->geometry)
+                            found.push_back(node);
+                    });
+        return found;
+    }
+
+    // The outline whose box is `w` x `h` nearest the drawing's lower left.
+    Mesh* outlineSized(double w, double h) const
+    {
+        Mesh* best = nullptr;
+        double low = std::numeric_limits<double>::infinity();
+        for (Mesh* m : outlines()) {
+            const glm::AABB b = m->getWorldBounds();
+            const glm::vec3 size = b.max - b.min;
+            if (std::abs(size.x - w) > 0.2 || std::abs(size.y - h) > 0.2)
+                continue;
+            if (b.min.x + b.min.y < low) {
+                low = b.min.x + b.min.y;
+                best = m;
+            }
+        }
+        return best;
+    }
+
+    // A click on the outline's lower edge, until it alone is selected.
+    testing::AssertionResult pick(Mesh* outline)
+    {
+        if (!outline)
+            return testing::AssertionFailure() << "no such outline";
+        if (!byhand::clickView(*design.view, roadsteps::lowerEdge(outline)))
+            return testing::AssertionFailure() << "the outline cannot be clicked";
+        Scene& scene = *design.scene;
+        return testwait::pumpUntil("the outline picked", [&] {
+            return scene.selectedMeshes == std::vector<Mesh*>{outline};
+        });
+    }
+
+    static BasePathWgt* shownPanel(QWidget* page)
+    {
+        for (BasePathWgt* panel : page->findChildren<BasePathWgt*>())
+            if (byhand::onScreen(panel))
+                return panel;
+        return nullptr;
+    }
+
+    // "Add Toolpath" and the kind's card, until its panel shows.
+    testing::AssertionResult openOperation(const QString& kind, BasePathWgt*& panel,
+                                           Paths*& operation)
+    {
+        Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+        if (!system)
+            return testing::AssertionFailure() << "no coordinate system";
+        const int before = system->getPath().size();
+        if (byhand::onScreen(roadsteps::shownNamed(design.page, QStringLiteral("Next"))) &&
+            !byhand::click(design.page, QStringLiteral("Next")))
+            return testing::AssertionFailure() << "Next cannot be clicked";
+        if (!byhand::click(design.page, QStringLiteral("btnTxtAddPath")))
+            return testing::AssertionFailure() << "Add Toolpath cannot be clicked";
+        // The kinds' cards stand in a scroll area: the card is brought in
+        // sight first.
+        for (QWidget* label : byhand::findAll(design.page, kind))
+            byhand::scrollTo(label);
+        if (!roadsteps::clickKindCard(design.page, kind))
+            return testing::AssertionFailure()
+                   << "the kind " << kind.toStdString() << " cannot be added";
+        if (auto shown = testwait::pumpUntil("the operation's panel",
+                                             [&] {
+                                                 panel = shownPanel(design.page);
+                                                 return system->getPath().size() == before + 1 &&
+                                                        panel;
+                                             });
+            !shown)
+            return shown;
+        operation = system->getPath().last();
+        return testing::AssertionSuccess();
+    }
+
+    // Calculate, until the operation is computed or refused.
+    testing::AssertionResult calculate(BasePathWgt& panel, Paths& operation)
+    {
+        if (!byhand::click(&panel, QStringLiteral("btnMainCalculate")))
+            return testing::AssertionFailure() << "Calculate cannot be clicked";
+        return testwait::pumpUntil(
+            "the operation computed or refused",
+            [&] { return operation.getPathState() != PathState::None; }, std::chrono::seconds(120));
+    }
+
+    std::string exported(Paths& operation, const std::string& name)
+    {
+        const std::string program =
+            Interaction::getInstance()->exportPathsToGcode({&operation}, false, false);
+        std::ofstream(brenwick::test::testOutputDir() + "/" + name + ".nc") << program;
+        return program;
+    }
+
+    // The outlines in the frame the programs are written in.
+    std::vector<Ring> workRings(const std::vector<Mesh*>& meshes) const
+    {
+        glm::mat4 toFrame(1.0f);
+        if (AxisNodeMesh* frame =
+                design.scene->getCoordinateById(design.scene->currentCoordinateId))
+            toFrame = glm::inverse(frame->worldMatrix);
+        std::vector<Ring> rings;
+        for (Mesh* m : meshes) {
+            Ring ring;
+            for (const glm::vec3& v : m->geometry->position.data) {
+                const glm::vec4 p = toFrame * m->worldMatrix * glm::vec4(v, 1.0f);
+                ring.emplace_back(p.x, p.y);
+            }
+            rings.push_back(ring);
+        }
+        return rings;
+    }
+
+    QTemporaryDir files;
+};
+
+std::string audited(const audit::AuditReport& report, const std::string& what)
+{
+    const audit::AuditFigures& f = report.figures;
+    std::printf("[ audit ] %s | rapid %.3f | bottom %.3f | time %.3f / %.3f\n", what.c_str(),
+                f.lowestLateralRapidAboveTop, f.deepestCutAboveBottom, f.headerSeconds,
+                f.movesSeconds);
+    std::string breaches;
+    for (const audit::Breach& b : report.breaches)
+        if (b.rule != 'e') // header TIME is the writer's
+            breaches += std::string(" (") + b.rule + ") " + b.what + " at line " +
+                        std::to_string(b.line) + ": " + b.text;
+    return breaches;
+}
+
+double segmentDistance(const glm::dvec2& p, const glm::dvec2& a, const glm::dvec2& b)
+{
+    const glm::dvec2 d = b - a;
+    const double len2 = glm::dot(d, d);
+    const double u = len2 == 0.0 ? 0.0 : std::clamp(glm::dot(p - a, d) / len2, 0.0, 1.0);
+    return glm::length(a + u * d - p);
+}
+
+// Distance to the nearest edge, negative outside (even-odd over the rings).
+double signedEdgeDistance(const std::vector<Ring>& rings, const glm::dvec2& p)
+{
+    double d = std::numeric_limits<double>::infinity();
+    bool inside = false;
+    for (const Ring& ring : rings)
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const glm::dvec2& a = ring[i];
+            const glm::dvec2& b = ring[(i + 1) % ring.size()];
+            d = std::min(d, segmentDistance(p, a, b));
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                inside = !inside;
+        }
+    return inside ? d : -d;
+}
+
+TEST_F(HoleKindsRoad, ThreadFitsHoleADrawnHoleRefusesTheShippedM4)
+{
+    ASSERT_TRUE(startWithDrawing(writeDxf(files.filePath("plate.dxf"), plateRings())));
+    ASSERT_TRUE(pick(outlineSized(8, 8)));
+    BasePathWgt* panel = nullptr;
+    Paths* thread = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("2D Thread"), panel, thread));
+    const std::size_t boxes = script.boxes.size();
+    ASSERT_TRUE(calculate(*panel, *thread));
+    EXPECT_EQ(thread->getPathState(), PathState::Failed);
+    EXPECT_TRUE(thread->getMapGcodeMeshesUuid().empty());
+    ASSERT_GT(script.boxes.size(), boxes);
+    const QString said = script.boxes.back().text;
+    EXPECT_TRUE(said.contains(QLatin1String("does not fit the hole of diameter 8.00")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("M8 x 1.25"))) << said.toStdString();
+    byhand::saveGrab(window, QStringLiteral("thread-refused"));
+}
+
+TEST_F(HoleKindsRoad, DrillAndChamferOnThePlateKeepTheRules)
+{
+    ASSERT_TRUE(startWithDrawing(writeDxf(files.filePath("plate.dxf"), plateRings())));
+    struct Kind
+    {
+        const char* name;
+        double w, h;
+    };
+    for (const Kind& kind : {Kind{"2D Drilling", 5, 5}, Kind{"2D Chamfer", 40, 20}}) {
+        ASSERT_TRUE(pick(outlineSized(kind.w, kind.h))) << kind.name;
+        BasePathWgt* panel = nullptr;
+        Paths* operation = nullptr;
+        ASSERT_TRUE(openOperation(QString::fromLatin1(kind.name), panel, operation)) << kind.name;
+        ASSERT_TRUE(calculate(*panel, *operation)) << kind.name;
+        ASSERT_EQ(operation->getPathState(), PathState::Success) << kind.name << boxTexts();
+        const std::string program = exported(*operation, kind.name);
+        ASSERT_FALSE(program.empty()) << kind.name;
+        const audit::AuditReport report = audit::auditProgram(program, nullptr, {});
+        EXPECT_EQ(audited(report, kind.name), "") << kind.name;
+        EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3) << kind.name;
+        // The Close button, named by each form its own way.
+        QWidget* close = nullptr;
+        for (QWidget* button : panel->findChildren<QWidget*>())
+            if (button->objectName().startsWith(QLatin1String("pushButton_cancel")) &&
+                byhand::onScreen(button))
+                close = button;
+        ASSERT_TRUE(close && byhand::click(close)) << kind.name;
+        ASSERT_TRUE(
+            testwait::pumpUntil("the operation list", [&] { return !byhand::onScreen(panel); }));
+    }
+}
+
+TEST_F(HoleKindsRoad, VBitWithinStockTheLettersKeepTheirCounters)
+{
+    ASSERT_TRUE(startWithDrawing(writeLettersSvg(files.filePath("bw.svg"))));
+    const std::vector<Mesh*> rings = outlines();
+    ASSERT_GE(rings.size(), 4u) << "the letters' rings are not objects of their own";
+    // The B's outer ring, picked by its lower edge as a user clicks it.
+    ASSERT_TRUE(pick(outlineSized(28, 42)));
+    BasePathWgt* panel = nullptr;
+    Paths* carving = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("VToolPath"), panel, carving));
+    ASSERT_TRUE(calculate(*panel, *carving));
+    ASSERT_EQ(carving->getPathState(), PathState::Success) << boxTexts();
+    const std::string program = exported(*carving, "vbit-B");
+    const audit::ProgramRecord record = audit::readProgram(program);
+    const audit::AuditReport report = audit::auditProgram(record, nullptr, {});
+    EXPECT_EQ(audited(report, "V-bit B"), "");
+    EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3);
+
+    // The cone's rim at each cut's depth against the letter's edge.
+    std::vector<Mesh*> letterB;
+    const glm::AABB outerB = outlineSized(28, 42)->getWorldBounds();
+    for (Mesh* m : rings) {
+        const glm::AABB b = m->getWorldBounds();
+        if (b.min.x >= outerB.min.x - 0.01f && b.max.x <= outerB.max.x + 0.01f)
+            letterB.push_back(m);
+    }
+    // Its outer ring and its two counters.
+    ASSERT_EQ(letterB.size(), 3u);
+    const std::vector<Ring> shape = workRings(letterB);
+    double t = std::tan(30.0 * Math::kPi / 180.0);
+    for (const auto& [number, cutter] : record.cutters)
+        if (cutter.angle > 0.0)
+            t = std::tan(cutter.angle * Math::kPi / 360.0);
+    const double top = record.stock.top();
+    double excursion = -1.0;
+    for (const audit::Move& m : record.moves)
+        if (m.code != 0 && m.to[2] < top - 1e-3)
+            excursion = std::max(excursion, (top - m.to[2]) * t -
+                                                signedEdgeDistance(shape, {m.to[0], m.to[1]}));
+    std::printf("[ audit ] V-bit B | largest excursion outside the letter %.3f\n", excursion);
+    EXPECT_LE(excursion, 0.05);
+    byhand::saveGrab(window, QStringLiteral("vbit-letters"));
+}
+
+} // namespace
