@@ -85,7 +85,8 @@ TEST_F(PcbBoardToGcode, TheBoardBecomesTheJobsOfBothSides)
 
     // Bottom: the 0.8 mm holes pocketed by the 0.6 mm corn bit on circles
     // of 0.1 about their centres, the 1 mm hole drilled, and the outline
-    // cut 0.5 outside the board with four tabs, all through the stock.
+    // cut 0.5 outside the board with four tabs, the holes 0.1 mm past the
+    // board, the outline to its bottom.
     const std::vector<Move> pockets = jobOf(bottom->getPath()[1], 1);
     int onCircle = 0;
     for (const Move& move : pockets) {
@@ -97,11 +98,11 @@ TEST_F(PcbBoardToGcode, TheBoardBecomesTheJobsOfBothSides)
         ++onCircle;
     }
     EXPECT_GT(onCircle, 8);
-    EXPECT_NEAR(deepest(pockets), -1.6, 1e-6);
+    EXPECT_NEAR(deepest(pockets), -1.7, 1e-6);
 
     const std::vector<Move> drilled = jobOf(bottom->getPath()[2], 1);
     expectPlungesAt(drilled, {{70, 35}});
-    EXPECT_NEAR(deepest(drilled), -1.6, 1e-6);
+    EXPECT_NEAR(deepest(drilled), -1.7, 1e-6);
 
     auto* outline = dynamic_cast<Contour2DPath*>(bottom->getPath()[3]);
     ASSERT_NE(outline, nullptr);

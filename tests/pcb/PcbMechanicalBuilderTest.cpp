@@ -11,6 +11,7 @@
 #include "pcb/services/toolpath/PCBMechanicalToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBMechanicalToolpathBuilderDetail.h"
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -261,7 +262,8 @@ TEST_F(PcbMechanicalBuilder, AMillingToolDrillsWhatItFitsAndPocketsTheRest)
     EXPECT_EQ(pocket->getDirection(), Direction(2));
     EXPECT_EQ(pocket->getPathOrder(), PathOrderCLear(0));
     EXPECT_DOUBLE_EQ(pocket->getDepth()->getStartDepth(), 0.0);
-    EXPECT_DOUBLE_EQ(pocket->getDepth()->getEndDepth(), 1.6);
+    // Through the 1.6 mm board and 0.1 mm beyond: a flat cutter has no point.
+    EXPECT_DOUBLE_EQ(pocket->getDepth()->getEndDepth(), 1.6 + 0.1);
     EXPECT_EQ(pocketed.sides.value(pocket), Side::Top);
     EXPECT_EQ(pocketed.counter, 1);
     ASSERT_EQ(pocket->getTools().size(), 1u);
@@ -336,7 +338,9 @@ TEST_F(PcbMechanicalBuilder, DowelPinsGoEightMillimetresDeepUnlessTheProcessSays
     EXPECT_EQ(pins->getPathName(), pins->getToolNumberStr() + "Dowel Pins");
     EXPECT_EQ(selected(pins).size(), 2);
     EXPECT_DOUBLE_EQ(pins->getDepth()->getEndDepth(), 8.0);
-    EXPECT_DOUBLE_EQ(built.paths[1]->getDepth()->getEndDepth(), 1.6);
+    // The 1 mm drill goes through by its 118° point and 0.1 mm beyond.
+    EXPECT_NEAR(built.paths[1]->getDepth()->getEndDepth(),
+                1.6 + 0.5 / std::tan(59.0 * 3.14159265358979 / 180.0) + 0.1, 1e-9);
 
     process.parameters.insert("registrationPinEndDepthMm", 5.5);
     Built deeper;

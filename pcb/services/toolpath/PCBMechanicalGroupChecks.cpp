@@ -102,6 +102,13 @@ bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
     QSet<QString> drilled, pocketed, pinned;
 
     const bool drillTool = input.tool.getToolType() == kDrillToolType;
+    // A hole deeper than the cutter's flute keeps its chips: such a hole
+    // is refused, as the other drilling operations refuse it.
+    const double flute = input.tool.getFluteLength();
+    const auto deeperThanFlute = [&](double depth) {
+        return positiveFiniteValue(flute) && depth > flute + 1e-6;
+    };
+    const double throughDepth = throughHoleEndDepth(stockThickness(project), input.tool);
     for (const PCBDrillFeatureInfo& feature : group.features) {
         if (!feature.isValid()) {
             Shared::setError(error,
@@ -111,6 +118,26 @@ bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
         const bool pin = isRegistrationPinFeature(pcb, feature);
         if (pin && !positiveFiniteValue(registrationPinEndDepth(pcb, group.executionSide))) {
             Shared::setError(error, QObject::tr("Set a valid positive end depth for Dowel Pins."));
+            return false;
+        }
+        if (pin && deeperThanFlute(registrationPinEndDepth(pcb, group.executionSide))) {
+            Shared::setError(
+                error,
+                QObject::tr("The Dowel Pins holes are %1 mm deep, deeper than the "
+                            "%2 mm flute of their drill: its chips could not leave "
+                            "them. Set a shallower Dowel Pins depth or choose a drill "
+                            "with a longer flute.")
+                    .arg(QString::number(registrationPinEndDepth(pcb, group.executionSide), 'f', 2),
+                         QString::number(flute, 'f', 2)));
+            return false;
+        }
+        if (!pin && deeperThanFlute(throughDepth)) {
+            Shared::setError(error, QObject::tr("The holes of %1 go %2 mm deep to pass through "
+                                                "the board, deeper than the %3 mm flute of its "
+                                                "tool: its chips could not leave them. Choose a "
+                                                "tool with a longer flute.")
+                                        .arg(label, QString::number(throughDepth, 'f', 2),
+                                             QString::number(flute, 'f', 2)));
             return false;
         }
         const bool round = feature.featureType == PCBDrillFeatureType::RoundHole;

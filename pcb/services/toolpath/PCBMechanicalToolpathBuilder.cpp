@@ -173,13 +173,14 @@ PCBMechanicalToolpathBuilder::createPaths(const ProjectInfo& project, int& count
         if (!MechanicalDetail::prepareDrillGroupPathInput(project, group, input, error, true))
             return fail();
         const PCBExecutionSide side = group.executionSide;
+        const double through = MechanicalDetail::throughHoleEndDepth(thickness, input.tool);
         if (!input.drillMeshIds.isEmpty())
             keep(MechanicalDetail::createRoundDrillPath(group, input.tool, input.drillMeshIds,
-                                                        thickness, false),
+                                                        through, false),
                  side);
         if (!input.pocketMeshIds.isEmpty())
             keep(MechanicalDetail::createSlotPocketPath(group, input.tool, input.pocketMeshIds,
-                                                        thickness),
+                                                        through),
                  side);
         if (!input.pinMeshIds.isEmpty())
             keep(MechanicalDetail::createRoundDrillPath(

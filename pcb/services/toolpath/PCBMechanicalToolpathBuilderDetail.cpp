@@ -10,6 +10,7 @@
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectInfo.h"
+#include "toolpath/engine/DrillHoleFit.h"
 
 #include <QJsonValue>
 
@@ -21,6 +22,20 @@ using Shared = PCBToolpathBuilderShared;
 double PCBMechanicalToolpathBuilderDetail::stockThickness(const ProjectInfo& project)
 {
     return project.stStockInfo.height;
+}
+
+double PCBMechanicalToolpathBuilderDetail::throughHoleEndDepth(double thickness, const Tool& tool)
+{
+    constexpr int kDrillToolType = 5;
+    // The hole's bottom edge is cut clean only when the cutter leaves the
+    // board; the spoil board below takes this much.
+    constexpr double kBreakthroughMm = 0.1;
+    double point = 0.0;
+    if (tool.getToolType() == kDrillToolType) {
+        const double half = tool.getAngle() > 0.0 ? 0.5 * tool.getAngle() : tool.getHalfAngle();
+        point = DrillHoleFit::pointLength(effectiveToolDiameter(tool), half);
+    }
+    return thickness + point + kBreakthroughMm;
 }
 
 bool PCBMechanicalToolpathBuilderDetail::isMachinedFallback(const PCBOutlineFallbackState& state)

@@ -38,8 +38,12 @@ public:
         QStringList pinMeshIds;    // dowel-pin holes, always drilled
     };
 
-    // The stock's height: every through cut ends there.
+    // The stock's height: the board outline's cut ends there.
     static double stockThickness(const ProjectInfo& project);
+    // How deep a hole or slot through the board is made with `tool`: past
+    // the board's thickness by the drill's point, so that its full
+    // diameter leaves the board, and by a breakthrough beyond.
+    static double throughHoleEndDepth(double thickness, const Tool& tool);
     // Enabled, machined and not Disabled.
     static bool isMachinedFallback(const PCBOutlineFallbackState& state);
 

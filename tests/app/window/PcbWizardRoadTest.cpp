@@ -504,7 +504,7 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     ASSERT_EQ(bottomOperations.size(), 4u);
     // Holes at file (20, 15), (40, 15) and (30, 35) seen from the Bottom at
     // X = 100 - x: the 0.8 mm ones pocketed on circles of 0.1 about their
-    // centres, the 1 mm one drilled, both through the stock.
+    // centres, the 1 mm one drilled, both 0.1 mm past the board.
     int onCircle = 0;
     for (const Move& move : bottomOperations[1]) {
         if (move.code == 0 || move.z >= 0.0 || !move.movesPlane)
@@ -515,9 +515,9 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
         ++onCircle;
     }
     EXPECT_GT(onCircle, 8);
-    EXPECT_NEAR(deepest(bottomOperations[1]), -1.6, 1e-6);
+    EXPECT_NEAR(deepest(bottomOperations[1]), -1.7, 1e-6);
     expectPlungesAt(bottomOperations[2], {{70, 35}});
-    EXPECT_NEAR(deepest(bottomOperations[2]), -1.6, 1e-6);
+    EXPECT_NEAR(deepest(bottomOperations[2]), -1.7, 1e-6);
 
     // Send of the Top side, its face chosen first: the dialog ticks it.
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTop")));
