@@ -201,31 +201,27 @@ TEST_F(PcbStrategyRefresh, OutlineToolsOnBothSidesNeverReplaceAChoice)
     EXPECT_TRUE(markedChanged());
 }
 
-TEST_F(PcbStrategyRefresh, CopperToolsAreEmptiedOnceUntilTheOutlineIsConfirmed)
+// Without a board outline the copper tools the user chose stay chosen,
+// and the page says what the copper pocket needs.
+TEST_F(PcbStrategyRefresh, CopperToolsStayChosenWithoutAnOutlineAndThePageSaysWhatIsMissing)
 {
-    const struct
-    {
-        QStringList tools;
-        QString toolId;
-    } cases[] = {{{"a", "b"}, "a"}, {{}, "a"}};
-    for (const auto& c : cases) {
-        pcb().layerStrategies.clear();
-        pcb().sources.clear();
-        addSource("cu", Side::Top, Layer::Copper);
-        PCBLayerStrategyInfo& copper = addProcess(Side::Top, Layer::Copper, {"cu"});
-        copper.toolId = c.toolId;
-        copper.parameters.insert("copperToolIds", PCBJson::stringListToJson(c.tools));
-        copper.parameters.insert("copperSecondToolVisible", true);
-        unmark();
-        makePage(Side::Top).refreshFromProject();
-        const PCBLayerStrategyInfo* held = process(Side::Top, Layer::Copper);
-        EXPECT_TRUE(held->toolId.isEmpty());
-        EXPECT_EQ(held->parameters.value("copperToolIds").toArray().size(), 0);
-        EXPECT_TRUE(held->parameters.value("copperToolIds").isArray());
-        EXPECT_FALSE(held->parameters.value("copperSecondToolVisible").toBool(true));
-        EXPECT_TRUE(markedChanged());
-        expectSecondRefreshQuiet();
-    }
+    addSource("cu", Side::Top, Layer::Copper);
+    PCBLayerStrategyInfo& copper = addProcess(Side::Top, Layer::Copper, {"cu"});
+    copper.toolId = "a";
+    copper.parameters.insert("copperToolIds", PCBJson::stringListToJson({"a", "b"}));
+    copper.parameters.insert("copperSecondToolVisible", true);
+    PCBStrategyWidget& page = makePage(Side::Top);
+    page.refreshFromProject();
+    const PCBLayerStrategyInfo* kept = process(Side::Top, Layer::Copper);
+    EXPECT_EQ(kept->toolId, "a");
+    EXPECT_EQ(PCBJson::stringListFromJson(kept->parameters.value("copperToolIds")),
+              (QStringList{"a", "b"}));
+    EXPECT_TRUE(kept->parameters.value("copperSecondToolVisible").toBool());
+    auto* notice = page.findChild<QLabel*>("pcbOutlineNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->text(), "No valid PCB outline is available for the Top copper pocket. Map an "
+                              "Outline file or confirm a manual board outline.");
 }
 
 TEST_F(PcbStrategyRefresh, ASilkscreenSwitchGoesOffWithItsSourcesTheOutlineSwitchStays)

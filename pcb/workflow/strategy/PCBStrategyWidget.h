@@ -80,6 +80,10 @@ public:
     // The heights the job's operations travel at, from the operation
     // defaults (PCBClearance::forJob).
     void updateClearanceNote();
+    // Says, while the side's copper is to be machined and no board outline
+    // is available for it, that the copper pocket needs one and how the
+    // user gives it.
+    void updateOutlineNotice();
 
     void focusGenerationError(PCBLayerType layer);
     void clearGenerationError();

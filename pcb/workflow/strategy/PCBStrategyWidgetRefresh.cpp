@@ -226,20 +226,6 @@ bool fillDefaultTools(SchemeInfoPCB& pcb, PCBExecutionSide side)
     return changed;
 }
 
-// Copper tools are chosen for a confirmed outline only; until then the
-// side's list is emptied once.
-bool holdCopperToolsForOutline(ProjectInfo& project, PCBExecutionSide side)
-{
-    PCBLayerStrategyInfo* copper =
-        findLayerStrategy(project.SchemeInfoPCB, side, PCBLayerType::Copper);
-    if (!copper || isOutlineConfirmed(project) || copperToolIdList(*copper).isEmpty())
-        return false;
-    copper->parameters.insert(QStringLiteral("copperToolIds"), QJsonArray());
-    copper->parameters.insert(QStringLiteral("copperSecondToolVisible"), false);
-    copper->toolId.clear();
-    return true;
-}
-
 } // namespace
 
 bool PCBStrategyWidget::refreshSideProcesses(PCBExecutionSide side)
@@ -265,7 +251,6 @@ bool PCBStrategyWidget::refreshSideProcesses(PCBExecutionSide side)
     changed |= fillDefaultTools(pcb, side);
     changed |=
         PCBDrillToolAssignmentService::rebuild(project, side, detectDrillGroups(project, side));
-    changed |= holdCopperToolsForOutline(project, side);
     return changed;
 }
 
@@ -306,6 +291,7 @@ void PCBStrategyWidget::refreshFromProject()
         currentLayerOnlyTarget = -1;
         setCurrentLayerOnlySwitches(-1);
     }
+    updateOutlineNotice();
     if (changed)
         projects.setIsProjectChanged(true);
     refreshing = false;

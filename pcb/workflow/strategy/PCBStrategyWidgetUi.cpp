@@ -39,6 +39,10 @@ void PCBStrategyWidgetUi::setupUi(QWidget* page)
     labelClearance = formNamed(new QLabel(page), "pcbClearanceHeights");
     labelClearance->setWordWrap(true);
     verticalLayoutRoot->addWidget(labelClearance);
+    labelOutlineNotice = formNamed(new QLabel(page), "pcbOutlineNotice");
+    labelOutlineNotice->setWordWrap(true);
+    labelOutlineNotice->setVisible(false);
+    verticalLayoutRoot->addWidget(labelOutlineNotice);
     lineSeparator = formNamed(new QFrame(page), "lineSeparator");
     lineSeparator->setFrameShape(QFrame::HLine);
     lineSeparator->setFrameShadow(QFrame::Sunken);

@@ -20,6 +20,7 @@ public:
     QLabel* labelTitle = nullptr;
     QLabel* labelDescription = nullptr;
     QLabel* labelClearance = nullptr;
+    QLabel* labelOutlineNotice = nullptr;
     QFrame* lineSeparator = nullptr;
     QWidget* strategySummaryBar = nullptr;
     QHBoxLayout* horizontalLayoutSummary = nullptr;
