@@ -626,6 +626,10 @@ public:
     // empty without a scene.
     std::vector<float> detectSuitableKniefDiameters(Mesh* mesh, const std::vector<float>& diameters,
                                                     bool option);
+    // Runs the two-plane search (FuncYK) over a copy of the selection when
+    // it holds two meshes or more and drops its result: only the meshes'
+    // boxes are brought up to date.
+    void YKTT();
 
     // --- Same-2D group cache (InteractionSameGroupCache.cpp) ---
     // Built when a choosing session starts, cleared when it ends. Groups

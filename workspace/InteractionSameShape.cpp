@@ -7,6 +7,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/FeatureCandidates.h"
+#include "workspace/FuncYK.h"
 
 #include <algorithm>
 #include <optional>
@@ -132,4 +133,15 @@ std::vector<float> Interaction::detectSuitableKniefDiameters(Mesh* mesh,
         return {};
     NarrowestDetector detector;
     return detector.detectSuitableClearKnief(scene, mesh, diameters, standard, option);
+}
+
+void Interaction::YKTT()
+{
+    Scene* scene = getScene();
+    if (!scene)
+        return;
+    // A copy: the search must not see the selection change under it.
+    const std::vector<Mesh*> selected = scene->selectedMeshes;
+    if (selected.size() >= 2)
+        FuncYK::FindMeshesFromTwoPlane3D(selected);
 }

@@ -4,6 +4,7 @@
 #include "tests/workspace/FeatureScene.h"
 
 #include "workspace/FuncYK.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,53 @@ TEST(SimilarFeatures3D, MeshesBetweenTheFirstTwoPlanes)
     EXPECT_EQ(between, (std::vector<Mesh*>{tilted, inside, exact, drawing}));
     EXPECT_TRUE(FuncYK::FindMeshesFromTwoPlane3D({bottom, tilted}).empty());
     EXPECT_TRUE(FuncYK::FindMeshesFromTwoPlane3D({}).empty());
+}
+
+// The two-plane search run over the selection, its result dropped: with
+// two meshes selected or more the meshes' boxes are brought up to date,
+// and nothing else changes (selection, scene, meshes).
+TEST(UncalledPartsBuilt, TheTwoPlaneSearchOverTheSelectionOnlyRefreshesBoxes)
+{
+    struct Case
+    {
+        const char* what;
+        int selected; // of bottom, top, raised
+        bool refreshed;
+    };
+    const Case cases[] = {
+        {"nothing selected", 0, false},
+        {"one plane", 1, false},
+        {"two planes", 2, true},
+        {"two planes and a mesh between", 3, true},
+    };
+    for (const Case& c : cases) {
+        FeatureScene work;
+        Mesh* bottom = plate(work, 0.0f);
+        Mesh* top = plate(work, 10.0f);
+        Mesh* raised = tube(work, 4.0f, 5.0f);
+        const std::vector<Mesh*> all{bottom, top, raised};
+        // Lifted by 1 behind the boxes' back: their kept boxes are stale.
+        std::vector<float> staleLow;
+        for (Mesh* mesh : all) {
+            staleLow.push_back(mesh->worldBounds.min.z);
+            for (glm::vec3& p : mesh->geometry->position.data)
+                p.z += 1.0f;
+        }
+        const std::vector<Mesh*> chosen(all.begin(), all.begin() + c.selected);
+        work.scene().selectedMeshes = chosen;
+        const std::size_t children = work.active()->children.size();
+
+        Interaction::getInstance()->YKTT();
+
+        EXPECT_EQ(work.scene().selectedMeshes, chosen) << c.what;
+        EXPECT_EQ(work.active()->children.size(), children) << c.what;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const float expected = c.refreshed ? staleLow[i] + 1.0f : staleLow[i];
+            if (c.refreshed && int(i) >= c.selected)
+                continue; // the search may look at the rest of the scene
+            EXPECT_FLOAT_EQ(all[i]->worldBounds.min.z, expected) << c.what << ", mesh " << i;
+        }
+    }
 }
 
 } // namespace

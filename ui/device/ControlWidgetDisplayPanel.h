@@ -92,6 +92,10 @@ public:
     // Whether the file's first 100 lines hold the CAM side's whole header
     // (GCodeHeaderCheck.h); loading does not depend on it.
     static bool __validateFileHeader(const QString& path);
+    // The file's text lines, kept as the last count (totalFileLines); 0
+    // for a file that cannot be opened, the kept count left alone.
+    qint64 __countFileLines(const QString& path);
+    qint64 totalFileLines() const;
     QMap<int, QString> getToolsName() const;
 
     // --- The machine's status and the job's read-outs (PanelJobProgress.h) ---

@@ -1,9 +1,11 @@
 // The control panel's own confirmation box, the raw status packets it is
-// offered but reads elsewhere, and the header check no load depends on.
+// offered but reads elsewhere, and the header check and line count no
+// load depends on.
 #include "ui/device/ControlWidgetDisplayPanel.h"
 
 #include "ui/device/BlockingConfirmDialog.h"
 #include "ui/device/GCodeHeaderCheck.h"
+#include "ui/device/PanelGCodeFile.h"
 #include "widgets/ModalSeam.h"
 
 bool ControlWidgetDisplayPanel::execBlockingDialog(const QString& title, const QString& text,
@@ -35,4 +37,14 @@ void ControlWidgetDisplayPanel::onStatusPacketReceived(QByteArray packet)
 bool ControlWidgetDisplayPanel::__validateFileHeader(const QString& path)
 {
     return isGCodeHeaderComplete(path);
+}
+
+qint64 ControlWidgetDisplayPanel::__countFileLines(const QString& path)
+{
+    return m_parts.file->countLines(path);
+}
+
+qint64 ControlWidgetDisplayPanel::totalFileLines() const
+{
+    return m_parts.file->totalFileLines();
 }

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
+#include <QTextStream>
 #include <QTimer>
 
 #include <exception>
@@ -123,6 +124,21 @@ void PanelGCodeFile::openByDialog()
         CNCStateManager::getInstance().setStrSelectFilePath(std::string());
         setSelectedPath(path);
     }
+}
+
+qint64 PanelGCodeFile::countLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    QTextStream stream(&file);
+    qint64 lines = 0;
+    while (!stream.atEnd()) {
+        stream.readLine();
+        ++lines;
+    }
+    m_totalFileLines = lines;
+    return lines;
 }
 
 bool PanelGCodeFile::isTextFileByContent(const QString& path, bool* opened)

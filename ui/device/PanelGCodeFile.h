@@ -41,6 +41,11 @@ public:
     // large, declares a picture past the bounds or does not decode.
     static QImage thumbnailImage(const QByteArray& base64);
 
+    // Counts the file's text lines and keeps the count; 0, and the kept
+    // count left alone, when the file cannot be opened.
+    qint64 countLines(const QString& path);
+    qint64 totalFileLines() const { return m_totalFileLines; }
+
     const QMap<int, QString>& toolNames() const { return m_toolNames; }
     const StockMaterialInfo& stockMaterialInfo() const { return m_stock; }
 
@@ -69,4 +74,5 @@ private:
     std::optional<bool> m_verdict;
     QMap<int, QString> m_toolNames;
     StockMaterialInfo m_stock;
+    qint64 m_totalFileLines = 0;
 };
