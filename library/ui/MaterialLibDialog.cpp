@@ -316,6 +316,11 @@ void MaterialLibDialog::updateMaterialData()
     refreshMaterialCache(QStringLiteral("MaterialLibDialog"));
 }
 
+void MaterialLibDialog::saveSql()
+{
+    MaterialLibWrites::saveCategories(MaterialDataCtrl::getInstance()->getLstMaterial());
+}
+
 void MaterialLibDialog::sltAddOrUpdateMaterialObj(QString parentId, QString materialObjId,
                                                   QString text, bool addFlag, bool)
 {

@@ -48,6 +48,10 @@ public:
     void setEditingMode(bool editing);
     // Refills the material cache from the database.
     void updateMaterialData();
+    // Writes the cached material categories into the category table, each
+    // value into its own column (MaterialLibWrites::saveCategories); stamps
+    // nothing, refreshes nothing, marks nothing changed.
+    void saveSql();
     // Disables the panel, closes and sends "ok". Nothing in the form
     // triggers it, so it is no slot.
     void on_pushButton_close_released();

@@ -2,6 +2,7 @@
 
 #include "library/DeletionQueue.h"
 #include "library/LibrarySqlOpen.h"
+#include "library/MaterialInfo.h"
 #include "library/MaterialSpec.h"
 
 #include <QDebug>
@@ -248,6 +249,37 @@ Outcome saveSpec(const MaterialSpec& spec, bool add, const QDateTime& when)
                          : "Table update t_CustomerMaterialSpecs! ");
         return rows > 0;
     });
+}
+
+int saveCategories(const QList<MaterialInfo>& categories)
+{
+    QSqlDatabase database = LibrarySqlOpen::defaultConnection();
+    if (!database.open()) {
+        qDebug() << "Error: Failed to connect database." << database.lastError().text();
+        return 0;
+    }
+    qDebug() << "connect database.";
+    int inserted = 0;
+    for (const MaterialInfo& category : categories) {
+        QSqlQuery q(database);
+        q.prepare(QStringLiteral(
+            "INSERT INTO t_MaterialCategory (materialCategoryID, materialCategoryName, "
+            "materialPic, metalDuty, lastUpdateDate) VALUES (:materialCategoryID, "
+            ":materialCategoryName, :materialPic, :metalDuty, :lastUpdateDate)"));
+        q.bindValue(QStringLiteral(":materialCategoryID"), category.id);
+        q.bindValue(QStringLiteral(":materialCategoryName"), category.name);
+        q.bindValue(QStringLiteral(":materialPic"), category.picture);
+        q.bindValue(QStringLiteral(":metalDuty"), category.metalDuty);
+        q.bindValue(QStringLiteral(":lastUpdateDate"), category.lastUpdateDate);
+        if (q.exec()) {
+            qDebug() << "Table insert tool! ";
+            ++inserted;
+        } else {
+            qDebug() << "Error: Fail to insert table tool. " << q.lastError().text();
+        }
+    }
+    database.close();
+    return inserted;
 }
 
 } // namespace MaterialLibWrites

@@ -7,8 +7,10 @@
 // into lastUpdateDate, deletionDate and the stamp alike.
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
+struct MaterialInfo;
 struct MaterialSpec;
 
 namespace MaterialLibWrites {
@@ -34,5 +36,11 @@ Outcome deleteSpec(const QString& specId, const QDateTime& when);
 
 // Inserts (`add`) or updates a stock size of a user material.
 Outcome saveSpec(const MaterialSpec& spec, bool add, const QDateTime& when);
+
+// Inserts each material category of `categories` into the category table,
+// every value into its own column; one statement per category, each logged,
+// outside any transaction. A category whose id is stored already fails and
+// leaves that row as it was. Nothing is stamped. Returns the rows inserted.
+int saveCategories(const QList<MaterialInfo>& categories);
 
 } // namespace MaterialLibWrites

@@ -707,4 +707,55 @@ TEST_F(MatLibDialog, ClosingSendsOneNoticeOnlyAfterAChange)
     EXPECT_EQ(changed.count(), 1);
 }
 
+// Saving the cached categories: every value in its own column of the
+// category table, one insert per category. A category stored already keeps
+// its row; the materials table, the change stamp and the changed flag are
+// left alone.
+class MaterialCategorySql : public MatLibDialog
+{
+};
+
+TEST_F(MaterialCategorySql, EachValueGoesIntoItsOwnColumn)
+{
+    seed();
+    open();
+    const QStringList materialsBefore =
+        rows("SELECT * FROM t_CustomerMaterialList ORDER BY materialID");
+    const QByteArray stonePicture = solidPng(qRgb(0, 0, 255));
+    MaterialInfo renamedMetal;
+    renamedMetal.id = "cat-metal";
+    renamedMetal.name = "Steel";
+    renamedMetal.picture = solidPng(qRgb(9, 9, 9));
+    MaterialInfo stone;
+    stone.id = "cat-stone";
+    stone.name = "Stone";
+    stone.picture = stonePicture;
+    stone.metalDuty = 1;
+    stone.lastUpdateDate = "2026-03-04T05:06:07Z";
+    MaterialDataCtrl::getInstance()->setLstMaterial({renamedMetal, stone});
+
+    dialog->saveSql();
+
+    EXPECT_EQ(rows("SELECT materialCategoryID, materialCategoryName, metalDuty, lastUpdateDate "
+                   "FROM t_MaterialCategory ORDER BY materialCategoryID"),
+              (QStringList{"cat-metal|Metal|NULL|NULL", "cat-stone|Stone|1|2026-03-04T05:06:07Z",
+                           "cat-wood|Wood|NULL|NULL"}));
+    QSqlDatabase database = file.arrange();
+    QSqlQuery pictures(database);
+    ASSERT_TRUE(pictures.exec("SELECT materialCategoryID, materialPic FROM t_MaterialCategory"));
+    while (pictures.next()) {
+        const QString id = pictures.value(0).toString();
+        const QByteArray bytes = pictures.value(1).toByteArray();
+        if (id == "cat-stone") {
+            EXPECT_EQ(bytes, stonePicture) << "the picture's own bytes in the picture column";
+        } else if (id == "cat-metal") {
+            EXPECT_EQ(bytes, solidPng(qRgb(255, 0, 0))) << "a stored category keeps its row";
+        }
+    }
+    EXPECT_EQ(rows("SELECT * FROM t_CustomerMaterialList ORDER BY materialID"), materialsBefore)
+        << "no category lands among the materials";
+    EXPECT_EQ(stamp(), kOldStamp);
+    EXPECT_FALSE(dialog->isDataChanged());
+}
+
 } // namespace matlibtest
