@@ -17,10 +17,14 @@ SHAFT_HALF = 0.003
 HEAD_LENGTH = 0.025
 HEAD_HALF = 0.008
 
+# Name, material, colour and the sign of the arrow's direction. The Z arrow
+# is stored pointing down its axis: the gizmo mirrors the Y and Z arrows in
+# their own Z when it shows a work origin, so on screen it points up, as
+# the work's +Z does.
 ARROWS = (
-    ("axis_x", "red", (1.0, 0.0, 0.0)),
-    ("axis_y", "green", (0.0, 1.0, 0.0)),
-    ("axis_z", "blue", (0.0, 0.0, 1.0)),
+    ("axis_x", "red", (1.0, 0.0, 0.0), 1.0),
+    ("axis_y", "green", (0.0, 1.0, 0.0), 1.0),
+    ("axis_z", "blue", (0.0, 0.0, 1.0), -1.0),
 )
 
 
@@ -39,11 +43,12 @@ def box_faces(lo, hi):
     return tris
 
 
-def arrow_along(axis):
-    """A square shaft and a four-sided head along the given axis (0, 1, 2)."""
+def arrow_along(axis, sign):
+    """A square shaft and a four-sided head along the given axis (0, 1, 2),
+    pointing its positive (sign 1) or negative (sign -1) way."""
     def place(along, u, v):
         p = [0.0, 0.0, 0.0]
-        p[axis] = along
+        p[axis] = sign * along
         p[(axis + 1) % 3] = u
         p[(axis + 2) % 3] = v
         return tuple(p)
@@ -56,28 +61,30 @@ def arrow_along(axis):
             ((-HEAD_HALF, -HEAD_HALF), (HEAD_HALF, -HEAD_HALF),
              (HEAD_HALF, HEAD_HALF), (-HEAD_HALF, HEAD_HALF))]
     tip = place(SHAFT_LENGTH + HEAD_LENGTH, 0.0, 0.0)
-    for i in range(4):
-        tris.append((base[i], base[(i + 1) % 4], tip))
-    tris.append((base[0], base[3], base[2]))
-    tris.append((base[0], base[2], base[1]))
+    head = [(base[i], base[(i + 1) % 4], tip) for i in range(4)]
+    head.append((base[0], base[3], base[2]))
+    head.append((base[0], base[2], base[1]))
+    # A mirrored head keeps its faces wound outwards.
+    tris.extend(head if sign > 0 else [(a, cc, b) for a, b, cc in head])
     return tris
 
 
 def number(v):
-    return f"{v:.6f}"
+    # Adding 0.0 turns a negative zero into a plain one.
+    return f"{v + 0.0:.6f}"
 
 
 def write_axis_model(folder):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "axis.mtl"), "w", encoding="utf-8", newline="\n") as mtl:
-        for _name, material, colour in ARROWS:
+        for _name, material, colour, _sign in ARROWS:
             mtl.write(f"newmtl {material}\n")
             mtl.write("Kd " + " ".join(number(c) for c in colour) + "\n")
             mtl.write("Ka 0.000000 0.000000 0.000000\nd 1.000000\n\n")
     lines = ["# The axis gizmo: three arrows along X, Y and Z.", "mtllib axis.mtl"]
     first = 1
-    for axis, (name, material, _colour) in enumerate(ARROWS):
-        tris = arrow_along(axis)
+    for axis, (name, material, _colour, sign) in enumerate(ARROWS):
+        tris = arrow_along(axis, sign)
         lines.append(f"o {name}")
         lines.append(f"usemtl {material}")
         for tri in tris:

@@ -12,6 +12,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -338,4 +340,99 @@ TEST_F(AxisGizmoCollection, TheRulerIsRebuiltForTheNewArea)
     scene.addNoSave(plain);
     collection->updateRulerMesh(glm::vec4(0.0f, 10.0f, 0.0f, 10.0f), 1.0f);
     EXPECT_FLOAT_EQ(lines->planeHeight, -4.0f);
+}
+
+namespace {
+
+// Where the arrow's tip points from the gizmo's origin, in world space: the
+// direction to its vertex farthest from the origin.
+glm::vec3 tipDirection(const Mesh* gizmo, const Mesh* arrow)
+{
+    const glm::vec3 origin(gizmo->worldMatrix[3]);
+    glm::vec3 tip = origin;
+    for (const glm::vec3& p : arrow->geometry->position.data) {
+        const glm::vec3 world(arrow->worldMatrix * glm::vec4(p, 1.0f));
+        if (glm::length(world - origin) > glm::length(tip - origin))
+            tip = world;
+    }
+    return glm::normalize(tip - origin);
+}
+
+using OriginArrowUp = GizmoSceneFixture;
+
+} // namespace
+
+// The work origin's arrows point as its axes do: +Z up wherever the origin
+// is shown on the top of the stock or as a user coordinate system. At a
+// bottom corner the whole triad is shown turned over (X and Z reversed).
+TEST_F(OriginArrowUp, TheZArrowPointsAsTheWorkZDoes)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(GizmoCollection&)> show;
+        glm::vec3 x, y, z;
+    };
+    const Case cases[] = {
+        {"as loaded", [](GizmoCollection&) {}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {"a top corner",
+         [](GizmoCollection& c) { c.selectAxis(glm::vec3(-10, 20, 30)); },
+         {1, 0, 0},
+         {0, 1, 0},
+         {0, 0, 1}},
+        {"the top face's centre",
+         [](GizmoCollection& c) { c.selectAxis(glm::vec3(0, 0, 30)); },
+         {1, 0, 0},
+         {0, 1, 0},
+         {0, 0, 1}},
+        {"the stock's centre",
+         [](GizmoCollection& c) { c.selectAxis(glm::vec3(0)); },
+         {1, 0, 0},
+         {0, 1, 0},
+         {0, 0, 1}},
+        {"a bottom corner",
+         [](GizmoCollection& c) { c.selectAxis(glm::vec3(10, -20, -30)); },
+         {-1, 0, 0},
+         {0, 1, 0},
+         {0, 0, -1}},
+        {"a user system",
+         [](GizmoCollection& c) {
+             c.showAxis(glm::vec3(3, 4, 5), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0),
+                        glm::vec3(0, 0, 1));
+         },
+         {1, 0, 0},
+         {0, 1, 0},
+         {0, 0, 1}},
+        {"a user system turned a quarter about Z",
+         [](GizmoCollection& c) {
+             c.showAxis(glm::vec3(3, 4, 5), glm::vec3(0, 1, 0), glm::vec3(-1, 0, 0),
+                        glm::vec3(0, 0, 1));
+         },
+         {0, 1, 0},
+         {-1, 0, 0},
+         {0, 0, 1}},
+        {"a user system upside down",
+         [](GizmoCollection& c) {
+             c.showAxis(glm::vec3(0), glm::vec3(1, 0, 0), glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
+         },
+         {1, 0, 0},
+         {0, -1, 0},
+         {0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        auto collection = makeCollection();
+        Mesh* gizmo = collection->axisGizmo;
+        ASSERT_NE(gizmo, nullptr) << c.what;
+        ASSERT_EQ(gizmo->children.size(), 3u);
+        c.show(*collection);
+        gizmo->syncTransform();
+        for (Mesh* arrow : gizmo->children)
+            arrow->syncTransform();
+        const glm::vec3 expected[] = {c.x, c.y, c.z};
+        const char* names[] = {"X", "Y", "Z"};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::string what = std::string(c.what) + ": the " + names[i] + " arrow";
+            expectNear(tipDirection(gizmo, gizmo->children[i]), expected[i], what.c_str());
+        }
+    }
 }
