@@ -162,5 +162,8 @@ private:
     // The monitor's own memory, for the life of the manager.
     bool m_lastPlaying = false;
     double m_lastAnnouncedSpeed = 0;
+    // The monitor has told of the position beyond the plausible bound that
+    // the record still shows.
+    bool m_positionBeyondBoundTold = false;
     QTimer* m_monitorTimer = nullptr;
 };

@@ -77,12 +77,25 @@ void CNCStateManager::emitCommit(const CommitNotice& notice)
 void CNCStateManager::onUpdateTimeout()
 {
     checkForStateChanges();
-    if (!validateStatus(getCurrentStatus())) {
-        sendMessage(1, "Invalid status detected, resetting state monitor");
-        // A bad report says nothing about the controller's configuration,
-        // which is downloaded only once per connection: keep it.
-        resetRecord(true);
+    const CNCStatus status = getCurrentStatus();
+    if (validateStatus(status)) {
+        m_positionBeyondBoundTold = false;
+        return;
     }
+    if (machine_state::plausibleBesidesPosition(status)) {
+        // The machine's own report of where it stands: wiping the record
+        // would blank the Device page until the position came back, so the
+        // record stays (the page marks the position) and it is told once.
+        if (!m_positionBeyondBoundTold)
+            sendMessage(1, std::string("Machine position outside the travel range on ") +
+                               machine_state::axisBeyondBound(status));
+        m_positionBeyondBoundTold = true;
+        return;
+    }
+    sendMessage(1, "Invalid status detected, resetting state monitor");
+    // A bad report says nothing about the controller's configuration,
+    // which is downloaded only once per connection: keep it.
+    resetRecord(true);
 }
 
 void CNCStateManager::checkForStateChanges()

@@ -1,5 +1,7 @@
 #include "machine/protocol/MachineStateTable.h"
 
+#include <utility>
+
 namespace machine_state {
 
 namespace {
@@ -68,11 +70,23 @@ StateColor color(CNCState state)
 
 bool plausible(const CNCStatus& status)
 {
-    const AxisPosition& p = status.machinePos;
+    return axisBeyondBound(status) == 0 && plausibleBesidesPosition(status);
+}
+
+bool plausibleBesidesPosition(const CNCStatus& status)
+{
     // Comparisons with not-a-number are false, so such values pass.
-    return !(outside(p.x, -10000, 10000) || outside(p.y, -10000, 10000) ||
-             outside(p.z, -10000, 10000) || outside(status.spindle.speed, 0, 30000) ||
-             outside(status.feed.feedRate, 0, 100000));
+    return !(outside(status.spindle.speed, 0, 30000) || outside(status.feed.feedRate, 0, 100000));
+}
+
+char axisBeyondBound(const CNCStatus& status)
+{
+    const AxisPosition& p = status.machinePos;
+    const std::pair<char, double> axes[] = {{'X', p.x}, {'Y', p.y}, {'Z', p.z}};
+    for (const auto& [axis, value] : axes)
+        if (outside(value, -kPositionBound, kPositionBound))
+            return axis;
+    return 0;
 }
 
 } // namespace machine_state

@@ -1,5 +1,6 @@
 #include "ui/device/PanelStatusReadOuts.h"
 
+#include "machine/protocol/MachineStateTable.h"
 #include "ui/device/StorageUseReadOut.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,6 +98,11 @@ QWidget* PanelStatusReadOuts::buildTiles(QWidget* parent, QObject* eventFilter)
         tile->installEventFilter(eventFilter);
     }
     column->addWidget(points);
+    warning = namedLabel(group, QStringLiteral("label_positionWarning"), QString());
+    warning->setWordWrap(true);
+    warning->setStyleSheet(QStringLiteral("color: #e74c3c;"));
+    warning->hide();
+    column->addWidget(warning);
     return group;
 }
 
@@ -157,6 +164,41 @@ void PanelStatusReadOuts::showStatus(const CNCStatus& status)
     laser.machine->setText(reading(status.laser.scalePercent) + QLatin1Char('%'));
     tool.work->setText(toolText(status.tool.toolNumber));
     tool.machine->setText(QStringLiteral("TLO:") + reading(status.tool.toolLengthOffset));
+    markPositions(status);
+}
+
+void PanelStatusReadOuts::markPositions(const CNCStatus& status)
+{
+    const double bound = machine_state::kPositionBound;
+    const struct
+    {
+        const char* axis;
+        const Tile& tile;
+        double value;
+    } axes[] = {{"X", x, status.machinePos.x},
+                {"Y", y, status.machinePos.y},
+                {"Z", z, status.machinePos.z}};
+    QStringList beyond;
+    for (const auto& axis : axes) {
+        const bool outside = axis.value < -bound || axis.value > bound;
+        QWidget* tile = axis.tile.machine->parentWidget();
+        if (tile->property("outsideTravel").toBool() != outside) {
+            tile->setProperty("outsideTravel", outside);
+            axis.tile.machine->setStyleSheet(outside ? QStringLiteral("color: #e74c3c;")
+                                                     : QString());
+        }
+        if (outside)
+            beyond << QStringLiteral("%1 %2").arg(QLatin1String(axis.axis), position(axis.value));
+    }
+    if (!warning)
+        return;
+    warning->setVisible(!beyond.isEmpty());
+    warning->setText(
+        beyond.isEmpty()
+            ? QString()
+            : panelText("Machine position outside the travel range (±%1 mm): %2. "
+                        "Check the machine's homing and position.")
+                  .arg(QString::number(bound, 'f', 0), beyond.join(QStringLiteral(", "))));
 }
 
 void PanelStatusReadOuts::showStorage(const CNCStatus& status)

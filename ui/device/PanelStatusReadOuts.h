@@ -27,7 +27,11 @@ public:
     QProgressBar* buildStorageGauge(QWidget* parent);
 
     // Positions with three decimals, the rest as the machine reports them.
+    // A machine position beyond the plausible bound is shown all the same:
+    // its tile is marked ("outsideTravel") and `label_positionWarning`
+    // says which axis stands where.
     void showStatus(const CNCStatus& status);
+    QLabel* positionWarning() const { return warning; }
     void showStorage(const CNCStatus& status);
 
     // In the order X, Y, Z, A, feed, spindle, tool, laser.
@@ -45,7 +49,10 @@ private:
     };
     Tile addTile(QWidget* parent, const char* key, const QString& work, const QString& machine);
 
+    void markPositions(const CNCStatus& status);
+
     Tile x, y, z, a, feed, spindle, laser, tool;
+    QLabel* warning = nullptr;
     QList<QWidget*> tileList;
     QLabel* storageText = nullptr;
     QProgressBar* storageGauge = nullptr;

@@ -396,7 +396,7 @@ TEST_F(StatusReport, ImplausibleStatusResetsButKeepsConfiguration)
 {
     manager.parseContent("coordinate.worksize_x = 400");
     manager.setStrSelectFilePath("/sd/job.nc");
-    parse("<Idle|MPos:10000.5,0,0|C:2,0,0,1>");
+    parse("<Idle|MPos:1,0,0|S:30001,0,100,0|C:2,0,0,1>");
     EXPECT_FALSE(CNCStateManager::validateStatus(manager.getCurrentStatus()));
 
     QSignalSpy models(&manager, &CNCStateManager::sendMachineType);
@@ -422,6 +422,35 @@ TEST_F(StatusReport, ImplausibleStatusResetsButKeepsConfiguration)
     probe.spindle.speed = 0;
     probe.feed.feedRate = -1;
     EXPECT_FALSE(CNCStateManager::validateStatus(probe));
+}
+
+// A machine position beyond the plausible bound is the machine's own word:
+// the record keeps it with state, model and selected file, and the monitor
+// tells of it once, until the position comes back.
+TEST_F(StatusReport, APositionBeyondTheBoundKeepsTheRecordAndIsToldOnce)
+{
+    manager.setStrSelectFilePath("/sd/job.nc");
+    QSignalSpy models(&manager, &CNCStateManager::sendMachineType);
+    parse("<Idle|MPos:0,10000.5,0|C:2,0,0,1>");
+    models.clear();
+    EXPECT_FALSE(CNCStateManager::validateStatus(manager.getCurrentStatus()));
+    manager.onUpdateTimeout();
+    manager.onUpdateTimeout();
+    EXPECT_EQ(messages,
+              (decltype(messages){{1, "Machine position outside the travel range on Y"}}));
+    const CNCStatus s = manager.getCurrentStatus();
+    EXPECT_EQ(s.state, CNCState::Idle);
+    EXPECT_DOUBLE_EQ(s.machinePos.y, 10000.5);
+    EXPECT_EQ(manager.getStrSelectFilePath(), "/sd/job.nc");
+    EXPECT_EQ(models.count(), 0) << "the model stays known";
+
+    parse("<Idle|MPos:0,5,0|C:2,0,0,1>");
+    manager.onUpdateTimeout();
+    parse("<Idle|MPos:0,0,-10001|C:2,0,0,1>");
+    manager.onUpdateTimeout();
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages.back(), (decltype(messages)::value_type{
+                                   1, "Machine position outside the travel range on Z"}));
 }
 
 TEST_F(StatusReport, ExplicitResetReturnsToStartValues)
