@@ -1,6 +1,7 @@
 #include "machine/control/SafetyManager.h"
 
 #include "machine/control/MachineFrameTarget.h"
+#include "machine/control/MachineTravelRange.h"
 #include "machine/protocol/CommandNumberText.h"
 
 #include <QDir>
@@ -236,8 +237,10 @@ char SafetyManager::axisBeyondTravel(double x, double y, double z, double a)
         if (std::isnan(value))
             continue;
         const QString name(QChar::fromLatin1(axis));
-        const double min = getAxisMin(name);
-        const double max = getAxisMax(name);
+        const AxisLimits range =
+            travelRangeOf(axis, {getAxisMin(name), getAxisMax(name)}, m_machineTravel);
+        const double min = range.min;
+        const double max = range.max;
         if (value >= min && value <= max)
             continue;
         const double limit = value < min ? min : max;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "machine/control/MachineTravel.h"
 #include "machine/control/SafetyLimitsFile.h"
 #include "machine/protocol/CNCStatus.h"
 #include "machine/protocol/ModuleBase.h"
@@ -42,7 +43,9 @@ public:
     bool validateMove(double x, double y, double z, double a, const AxisPosition& workOffset);
     // The first axis of a point in the machine's frame that lies outside its
     // travel range ('X', 'Y', 'Z', 'A'; safetyLimitExceeded tells the value
-    // and the limit), or 0 when every given axis is inside.
+    // and the limit), or 0 when every given axis is inside. An axis left at
+    // the built-in range is checked against the machine's travel when that
+    // is known (MachineTravelRange.h).
     char axisBeyondTravel(double x, double y, double z, double a);
     bool checkSoftwareZCollision(double z, double x, double y); // true: refused
     bool validateJog(const QString& axis, double distance);
@@ -70,6 +73,11 @@ public:
     double spindleRpmLimit() const { return m_spindleRpmLimit; }
     int toolNumberLimit() const { return m_toolNumberLimit; }
 
+    // The connected machine's travel, from its configuration or model; the
+    // default (nothing known) when no machine is connected. Not saved.
+    void setMachineTravel(const MachineTravel& travel) { m_machineTravel = travel; }
+    const MachineTravel& machineTravel() const { return m_machineTravel; }
+
     void emergencyStop();
     void clearEmergencyStop();
     void setSafetyOverride(bool enabled);
@@ -94,6 +102,7 @@ private:
     void saveIfChanged();
 
     QHash<QByteArray, AxisLimits> m_axisLimits;
+    MachineTravel m_machineTravel;
     double m_feedrateLimit = 100000.0;
     double m_spindleRpmLimit = 24000.0;
     int m_toolNumberLimit = 20;

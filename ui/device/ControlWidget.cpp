@@ -1,12 +1,15 @@
 #include "ui/device/ControlWidget.h"
 
+#include "library/MaterialDataCtrl.h"
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
+#include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/ControlPanelVideo.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/DeviceIdentityPanel.h"
 #include "ui/device/FileStorageRequests.h"
+#include "ui/device/MachineTravelSource.h"
 #include "ui/device/connection/ControlEquipmentDiagnosis.h"
 #include "ui/device/connection/ControlFirmwareUpdate.h"
 #include "ui/device/connection/ControlParameterSettings.h"
@@ -188,6 +191,7 @@ void ControlWidget::wireSettingsPages()
                 panel->connectMachineUpdateUI(modelCode);
                 if (camera && controller->connectionManager())
                     panel->setConnectAddress(controller->connectionManager()->getConnectAddress());
+                applyMachineTravel();
             });
     // Reports come from the controller's thread; the page as context keeps
     // the handling on this thread.
@@ -198,8 +202,26 @@ void ControlWidget::wireSettingsPages()
                 const int end = data.indexOf('\0');
                 diagnosis->updateMachineStatus(QString::fromUtf8(end < 0 ? data : data.left(end)));
             });
-    connect(&CNCStateManager::getInstance(), &CNCStateManager::sigConfigLoaded, this,
-            [this] { parameters->reloadValues(); });
+    connect(&CNCStateManager::getInstance(), &CNCStateManager::sigConfigLoaded, this, [this] {
+        parameters->reloadValues();
+        applyMachineTravel();
+    });
+}
+
+void ControlWidget::applyMachineTravel()
+{
+    SafetyManager* limits = controller ? controller->safetyManager() : nullptr;
+    if (!limits)
+        return;
+    if (!isDeviceConnected()) {
+        limits->setMachineTravel({});
+        return;
+    }
+    const CNCStatus status = CNCStateManager::getInstance().getCurrentStatus();
+    const cam_MachineInfo* model =
+        machineModelEntry(MaterialDataCtrl::getInstance()->getLstMachine(),
+                          QString::fromStdString(status.info.modelName));
+    limits->setMachineTravel(machineTravelOf(status.config, model));
 }
 
 bool ControlWidget::isDeviceConnected() const

@@ -199,6 +199,10 @@ protected:
 
 private:
     void selectNavigation(QWidget* item);
+    // The safety limits learn the connected machine's travel from its
+    // configuration and model (MachineTravelSource.h); without a machine
+    // they know none.
+    void applyMachineTravel();
     void wireSettingsPages();
     void wireConnection();
     void wireControlPanel();

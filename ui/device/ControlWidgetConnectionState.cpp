@@ -158,6 +158,7 @@ void ControlWidget::__InitDisConnectStatus(bool manual)
     if (auto* badge = findChild<QLabel*>(QStringLiteral("label_Update_Icon")))
         badge->setStyleSheet(QString());
     CNCStateManager::getInstance().reset();
+    applyMachineTravel();
     updateButtonState(QStringLiteral("N/A"));
     m_bModelInfoReceived = false;
     firmware->clearVersionInfo();
@@ -218,6 +219,7 @@ void ControlWidget::onInitFinished(bool success, const QString& errorMsg)
     identity->showName(configuredMachineName());
     const CNCStatus status = CNCStateManager::getInstance().getCurrentStatus();
     identity->showPicture(status.info.modelCode);
+    applyMachineTravel();
     CNCStateManager::getInstance().setStrSelectFilePath(std::string());
     if (!m_strGCodePath.isEmpty()) {
         const QString pending = m_strGCodePath;
