@@ -15,8 +15,12 @@ std::optional<MdiLogType> consoleLineKind(const QString& line)
     for (const char* part : hidden)
         if (line.contains(QLatin1String(part), Qt::CaseInsensitive))
             return std::nullopt;
-    if (line.contains(QLatin1String("error"), Qt::CaseInsensitive) ||
-        line.contains(QLatin1String("alarm"), Qt::CaseInsensitive))
-        return MdiError;
-    return MdiInfo;
+    const bool error = line.contains(QLatin1String("error"), Qt::CaseInsensitive) ||
+                       line.contains(QLatin1String("alarm"), Qt::CaseInsensitive);
+    // The machine's unpacking reports ("decompart = N", one per block) feed
+    // the Device page's progress bar; only the end and a failure are news.
+    if (!error && line.contains(QLatin1String("decompart =")) &&
+        !line.contains(QLatin1String("upload success:")))
+        return std::nullopt;
+    return error ? MdiError : MdiInfo;
 }

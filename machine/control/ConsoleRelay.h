@@ -12,6 +12,7 @@
 QString consoleText(const QByteArray& payload);
 
 // How an information line shows on the console: hidden (no value) for the
-// replies the initial sequence and the maintenance check consume, an error
-// line when it speaks of an error or alarm, information otherwise.
+// replies the initial sequence and the maintenance check consume and for
+// the machine's unpacking progress, an error line when it speaks of an
+// error or alarm, information otherwise.
 std::optional<MdiLogType> consoleLineKind(const QString& line);

@@ -79,6 +79,9 @@ void ControlPanelVideo::onShowVideo(bool showVideo)
 
 void ControlPanelVideo::setConnectAddress(const QString& address)
 {
+    if (address == m_lastConnectAddress)
+        return;
+    m_lastConnectAddress = address;
     const QString host = MachineVideoAddress::hostOf(address);
     qDebug() << "[Video] setConnectAddress raw:" << address << "-> ip:" << host;
     // The address comes from the link: only a real host goes into the URL.

@@ -72,4 +72,7 @@ private:
     qint64 m_frameCount = 0;
     QImage m_lastFrame;
     QString m_cameraHost;
+    // The address last given, so that a repeat of it (every model report
+    // gives it again) is neither handled nor logged twice.
+    QString m_lastConnectAddress;
 };
