@@ -90,7 +90,7 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), clock(UiClock::
         items->addWidget(item);
         navigation.append(item);
         QWidget* page = nullptr;
-        if (i == 0) {
+        if (i == kControlPanelPage) {
             page = panel;
         } else if (i == kFileStoragePage) {
             fileStorage = new ControlFileStorage;
@@ -279,6 +279,8 @@ void ControlWidget::loadGCode(const QString& path)
         panel->setSelectLocalFilePath(path);
         // A new local job: the next run uploads it.
         CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+        // The job is shown on the control panel, whichever page was open.
+        setCurrentPage(kControlPanelPage);
     }
 }
 

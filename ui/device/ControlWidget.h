@@ -55,6 +55,7 @@ class ControlWidget : public QWidget
 
 public:
     static constexpr int kPageCount = 5;
+    static constexpr int kControlPanelPage = 0;
     static constexpr int kFileStoragePage = 1;
     static constexpr int kDiagnosisPage = 2;
     static constexpr int kFirmwarePage = 3;

@@ -33,6 +33,7 @@
 #include "ui/device/BlockingConfirmDialog.h"
 #include "ui/device/ControlWidget.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
 #include "ui/operations/AddKnifeTypeDlg.h"
@@ -52,6 +53,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -282,6 +284,59 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Sends the computed job by hand: back to the list, its Send to
+    // Machine, the question about connecting answered OK, the fake's row
+    // clicked in the device list; returns once the job is loaded.
+    void sendAndConnect(CutterPathDesignArea* page, ControlWidget* device)
+    {
+        ASSERT_TRUE(byhand::click(page, QStringLiteral("btnImgReturn")));
+        QWidget* send = nullptr;
+        ASSERT_TRUE(pumpUntil("the list's Send to Machine", [&] {
+            send = byhand::find(page, QStringLiteral("btnTxtMainExportPath"));
+            return byhand::onScreen(send);
+        }));
+        ASSERT_TRUE(byhand::click(send));
+        ASSERT_TRUE(pumpUntil("the question about connecting", [&] {
+            return std::any_of(script.boxes.begin(), script.boxes.end(), [](const auto& box) {
+                return box.text.startsWith(QLatin1String("No machine is currently connected."));
+            });
+        })) << boxesSeen();
+        const QString job = device->pendingGCodePath();
+        ASSERT_FALSE(job.isEmpty());
+        ASSERT_GT(QFileInfo(job).size(), 4096) << "the job travels compressed";
+
+        // The list dropped down; the fake's row connects it, and the job waits
+        // for the start-up to end before it is loaded.
+        DevicesConnectDlg* list = nullptr;
+        ASSERT_TRUE(pumpUntil("the device list", [&] {
+            list = device->devicesDialog();
+            return list && byhand::onScreen(list) && devicelist::rowNamed(list, "FakeMill");
+        }));
+        QSignalSpy started(device->machineController(), &MachineController::initSequenceFinished);
+        ASSERT_TRUE(
+            devicelist::clickRow(devicelist::rows(list), devicelist::rowNamed(list, "FakeMill")));
+        ASSERT_TRUE(pumpUntil("the start-up", [&] { return started.count() > 0; }));
+        ASSERT_TRUE(started.at(0).at(0).toBool()) << started.at(0).at(1).toString().toStdString();
+        ControlWidgetDisplayPanel* panel = device->controlPanel();
+        ASSERT_TRUE(pumpUntil("the job loaded", [&] {
+            return device->loadedFile() == job && panel->getSelectLocalFilePath() == job &&
+                   panelPreview(*panel)->getTotalLines() > 0;
+        }));
+        EXPECT_TRUE(device->pendingGCodePath().isEmpty()) << "loaded once";
+    }
+    // Start, Next through the wizard up to its Run page.
+    void openWizardAtRun(ControlWidgetDisplayPanel* panel)
+    {
+        QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
+        ASSERT_TRUE(pumpUntil("Start in reach", [&] { return start && start->isEnabled(); }));
+        ASSERT_TRUE(byhand::click(start));
+        MachiningTaskManager* wizard = panelWizard(*panel);
+        ASSERT_TRUE(pumpUntil("the wizard", [&] { return byhand::onScreen(wizard); }));
+        for (int step = 0; step < 8 && wizard->currentPage() != Page::Run; ++step)
+            ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+        ASSERT_EQ(wizard->currentPage(), Page::Run);
+    }
+
     KnownMachineNetwork network;
     FakeMachine machine;
 };
@@ -304,40 +359,9 @@ TEST_F(DeviceJobRoad, AJobFromTheDesignPageRunsAndStopReachesTheMachineUnderItsB
     script.boxes.clear();
 
     // From here on by hand: back to the list, and its Send to Machine.
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("btnImgReturn")));
-    QWidget* send = nullptr;
-    ASSERT_TRUE(pumpUntil("the list's Send to Machine", [&] {
-        send = byhand::find(page, QStringLiteral("btnTxtMainExportPath"));
-        return byhand::onScreen(send);
-    }));
-    ASSERT_TRUE(byhand::click(send));
-    ASSERT_TRUE(pumpUntil("the question about connecting", [&] {
-        return std::any_of(script.boxes.begin(), script.boxes.end(), [](const auto& box) {
-            return box.text.startsWith(QLatin1String("No machine is currently connected."));
-        });
-    })) << boxesSeen();
-    const QString job = device->pendingGCodePath();
-    ASSERT_FALSE(job.isEmpty());
-    ASSERT_GT(QFileInfo(job).size(), 4096) << "the job travels compressed";
-
-    // The list dropped down; the fake's row connects it, and the job waits
-    // for the start-up to end before it is loaded.
-    DevicesConnectDlg* list = nullptr;
-    ASSERT_TRUE(pumpUntil("the device list", [&] {
-        list = device->devicesDialog();
-        return list && byhand::onScreen(list) && devicelist::rowNamed(list, "FakeMill");
-    }));
-    QSignalSpy started(device->machineController(), &MachineController::initSequenceFinished);
-    ASSERT_TRUE(
-        devicelist::clickRow(devicelist::rows(list), devicelist::rowNamed(list, "FakeMill")));
-    ASSERT_TRUE(pumpUntil("the start-up", [&] { return started.count() > 0; }));
-    ASSERT_TRUE(started.at(0).at(0).toBool()) << started.at(0).at(1).toString().toStdString();
+    ASSERT_NO_FATAL_FAILURE(sendAndConnect(page, device));
+    const QString job = device->loadedFile();
     ControlWidgetDisplayPanel* panel = device->controlPanel();
-    ASSERT_TRUE(pumpUntil("the job loaded", [&] {
-        return device->loadedFile() == job && panel->getSelectLocalFilePath() == job &&
-               panelPreview(*panel)->getTotalLines() > 0;
-    }));
-    EXPECT_TRUE(device->pendingGCodePath().isEmpty()) << "loaded once";
     if (!byhand::onScreen(device)) {
         ASSERT_TRUE(byhand::click(window, QStringLiteral("btnControl")));
     }
@@ -354,14 +378,8 @@ TEST_F(DeviceJobRoad, AJobFromTheDesignPageRunsAndStopReachesTheMachineUnderItsB
     machine.withCore([&](FakeMachineCore& core) { core.setPlayPlan(plan); });
 
     // Start, Next through the wizard, Run.
-    QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
-    ASSERT_TRUE(pumpUntil("Start in reach", [&] { return start && start->isEnabled(); }));
-    ASSERT_TRUE(byhand::click(start));
+    ASSERT_NO_FATAL_FAILURE(openWizardAtRun(panel));
     MachiningTaskManager* wizard = panelWizard(*panel);
-    ASSERT_TRUE(pumpUntil("the wizard", [&] { return byhand::onScreen(wizard); }));
-    for (int step = 0; step < 8 && wizard->currentPage() != Page::Run; ++step)
-        ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
-    ASSERT_EQ(wizard->currentPage(), Page::Run);
     bool decompressionShown = false;
     int decompressionLines = 0;
     QObject::connect(
@@ -436,4 +454,124 @@ TEST_F(DeviceJobRoad, AJobFromTheDesignPageRunsAndStopReachesTheMachineUnderItsB
     ASSERT_TRUE(pumpUntil("A1 18 at the machine", [&] { return stopCharacterSent(); }));
     EXPECT_TRUE(alarm->isVisible());
     EXPECT_TRUE(spindle->isVisible());
+}
+
+namespace {
+
+using SendOpensJob = DeviceJobRoad;
+using UploadProgressQuiet = DeviceJobRoad;
+
+// Every log line the program writes while one lives.
+struct LogLines
+{
+    LogLines()
+    {
+        current = this;
+        previous = qInstallMessageHandler(&LogLines::handle);
+    }
+    ~LogLines()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    int containing(const QString& part) const
+    {
+        return int(std::count_if(lines.begin(), lines.end(),
+                                 [&](const QString& line) { return line.contains(part); }));
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (current)
+            current->lines << text;
+        if (current && current->previous)
+            current->previous(type, context, text);
+    }
+
+    QStringList lines;
+    QtMessageHandler previous = nullptr;
+    static LogLines* current;
+};
+
+LogLines* LogLines::current = nullptr;
+
+} // namespace
+
+// The Device page was left on its File Storage tab; the job just sent is
+// shown on the control panel, where it is loaded.
+TEST_F(SendOpensJob, TheDevicePageOpensOnTheLoadedJob)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    ControlWidget* device = window->controlWidget();
+    ASSERT_NE(device, nullptr);
+    CutterPathDesignArea* page = nullptr;
+    ASSERT_TRUE(computeJob(files, page));
+    script.boxes.clear();
+
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("btnControl")));
+    ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(device); }));
+    ASSERT_TRUE(byhand::click(device, QStringLiteral("widget_FileStorage")));
+    ASSERT_EQ(device->currentPage(), ControlWidget::kFileStoragePage);
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("btnDesign")));
+    ASSERT_TRUE(pumpUntil("the Design page", [&] { return byhand::onScreen(page); }));
+
+    ASSERT_NO_FATAL_FAILURE(sendAndConnect(page, device));
+    ControlWidgetDisplayPanel* panel = device->controlPanel();
+    EXPECT_EQ(device->currentPage(), ControlWidget::kControlPanelPage);
+    ASSERT_TRUE(pumpUntil("the job in view", [&] { return byhand::onScreen(panel); }));
+    EXPECT_EQ(byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))),
+              QFileInfo(device->loadedFile()).fileName());
+    byhand::saveGrab(window, QStringLiteral("send-opens-job"));
+}
+
+// A compressed upload and its unpacking: the progress goes to the
+// decompression dialog's bar, not one console line a block; the camera's
+// address is logged once for the connection, not with every model report.
+TEST_F(UploadProgressQuiet, UnpackingFillsTheBarAndNotTheConsole)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    ControlWidget* device = window->controlWidget();
+    ASSERT_NE(device, nullptr);
+    device->machineController()->connectionManager()->fileTransferManager()->setSqueezerPath(
+        QString::fromUtf8(brenwick::test::squeezerProgramPath()));
+    CutterPathDesignArea* page = nullptr;
+    ASSERT_TRUE(computeJob(files, page));
+    script.boxes.clear();
+    LogLines log;
+
+    ASSERT_NO_FATAL_FAILURE(sendAndConnect(page, device));
+    ControlWidgetDisplayPanel* panel = device->controlPanel();
+    ASSERT_TRUE(pumpUntil("the file type", [] {
+        return CNCStateManager::getInstance().getFtype() == QLatin1String("lz");
+    }));
+    ASSERT_NO_FATAL_FAILURE(openWizardAtRun(panel));
+    int blocks = 0;
+    int barHighest = -1;
+    QObject::connect(device->machineController(),
+                     &MachineController::sigResponseGCodesUpLoadFileInfo, window,
+                     [&](const std::string& line) {
+                         if (line.find("decompart =") == std::string::npos)
+                             return;
+                         ++blocks;
+                         if (QProgressDialog* bar = device->decompressDialog())
+                             barHighest = std::max(barHighest, bar->value());
+                     });
+    ASSERT_TRUE(byhand::click(panelWizard(*panel), QStringLiteral("btnMain_nextOrRun")));
+    ASSERT_TRUE(pumpUntil("the play", [&] { return lineIndex("play ") >= 0; }));
+    // Many more status reports, each naming the machine's model.
+    const size_t reports = machine.frames().size();
+    ASSERT_TRUE(pumpUntil("more reports", [&] { return machine.frames().size() > reports + 20; }));
+
+    ASSERT_GE(blocks, 2);
+    EXPECT_GT(barHighest, 0) << "the bar moved";
+    auto* console = panel->findChild<DisplayGCodeMDIWdg*>(QStringLiteral("widget_GcodeMDI"));
+    ASSERT_NE(console, nullptr);
+    int unpackLines = 0;
+    for (const MdiLogEntry& entry : console->logEntries())
+        unpackLines += entry.text.contains(QLatin1String("decompart =")) ? 1 : 0;
+    EXPECT_EQ(unpackLines, 0);
+    EXPECT_EQ(log.containing(QStringLiteral("[Video] setConnectAddress")), 1);
 }
