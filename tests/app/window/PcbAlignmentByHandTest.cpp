@@ -40,6 +40,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QJsonArray>
@@ -932,4 +933,160 @@ TEST_F(PcbToolDefaults, AFreshLibraryDrillsTheHolesAndTheDowelPins)
               (std::vector<std::string>{(corn06 + ": Holes: <b>0.8&nbsp;mm</b>").toStdString(),
                                         (corn10 + ": Holes: <b>1&nbsp;mm</b>").toStdString()}));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-seed-drills")).isEmpty());
+}
+
+namespace {
+
+// A board without an outline file, on the library a fresh data folder
+// holds: the pages that machine copper say at once that the copper pocket
+// needs an outline, the Bottom copper's cutter picked from the library by
+// hand is taken, and Back keeps it.
+class PcbNoOutlineRoad : public PcbToolDefaults
+{
+protected:
+    testing::AssertionResult newBoardWithoutOutline()
+    {
+        if (auto made =
+                roadsteps::newSchemeProject(*window, QStringLiteral("Machining PCB"), design);
+            !made)
+            return made;
+        QStringList board;
+        for (const char* name : {"board-top.gtl", "board-top.gts", "board-top.gto", "board-top.gtp",
+                                 "board-bottom.gbl", "board.drl"})
+            board << boardFile(name);
+        script.answerFile(board);
+        if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
+            return testing::AssertionFailure() << "MenuBtn_Add cannot be clicked";
+        return pumpUntil("the six sources", [&] { return pcb().sources.size() == 6; });
+    }
+    testing::AssertionResult onStrategyPage(Side side)
+    {
+        if (auto shown = pumpUntil("the strategy page",
+                                   [&] {
+                                       return shownStrategyPage() &&
+                                              !shownStrategyPage()->isDrillPage() &&
+                                              shownStrategyPage()->side() == side;
+                                   });
+            !shown)
+            return shown;
+        return pumpUntil("the progress dialog closed",
+                         [] { return QApplication::activeModalWidget() == nullptr; });
+    }
+    // The page's word on the missing outline, once it is in sight.
+    QString outlineNotice()
+    {
+        QLabel* notice = nullptr;
+        const bool shown = pumpUntil("the outline notice", [&] {
+            notice =
+                shownStrategyPage()
+                    ? shownStrategyPage()->findChild<QLabel*>(QStringLiteral("pcbOutlineNotice"))
+                    : nullptr;
+            return notice && byhand::onScreen(notice);
+        });
+        return shown ? byhand::shownText(notice) : QString();
+    }
+    QWidget* copperToolButton()
+    {
+        QFrame* card = cardTitled(shownStrategyPage(), QStringLiteral("Copper Layer"));
+        return card ? byhand::findAll(card, QStringLiteral("btnImgEdit")).value(0) : nullptr;
+    }
+    // The user picks `tool` of `group` in the library the copper card's
+    // first selector opens.
+    testing::AssertionResult pickCopperTool(const QString& group, const QString& tool)
+    {
+        bool chosen = false;
+        script.act([&](QDialog& box, const ModalSeam::BoxRecord&) {
+            box.setResult(0);
+            box.show();
+            auto* tree = box.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+            auto* tools = box.findChild<QTableWidget*>(QStringLiteral("tableWidget_tool"));
+            QTreeWidgetItem* item =
+                tree ? tree->findItems(group, Qt::MatchExactly | Qt::MatchRecursive).value(0)
+                     : nullptr;
+            if (!testwait::windowExposed(&box) || !item || !tools)
+                return 0;
+            tree->scrollToItem(item);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              tree->visualItemRect(item).center());
+            for (int row = 0; row < tools->rowCount(); ++row)
+                if (tools->item(row, 0)->text() == tool)
+                    roadsteps::clickRow(*tools, tools->model()->index(row, 0));
+            auto* materials = box.findChild<QTableWidget*>(QStringLiteral("tableWidget_material"));
+            if (materials && materials->rowCount() > 0 && materials->selectedItems().isEmpty())
+                roadsteps::clickRow(*materials, materials->model()->index(0, 0));
+            byhand::click(&box, QStringLiteral("btnTxtMainChoose"));
+            chosen = box.result() != 0;
+            box.hide();
+            return box.result();
+        });
+        if (auto clicked = pumpUntil("the copper tool button clicked",
+                                     [&] {
+                                         QWidget* pick = copperToolButton();
+                                         if (!pick || !byhand::scrollTo(pick))
+                                             return false;
+                                         pick = copperToolButton();
+                                         return pick && byhand::click(pick);
+                                     });
+            !clicked)
+            return clicked;
+        return chosen ? testing::AssertionSuccess()
+                      : testing::AssertionFailure() << tool.toStdString() << " was not chosen";
+    }
+};
+
+} // namespace
+
+TEST_F(PcbNoOutlineRoad, TheToolIsTakenBackKeepsItAndThePageSaysWhatIsMissing)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    ASSERT_TRUE(newBoardWithoutOutline());
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(pumpUntil("the mapping page", [&] {
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        return stack && stack->currentWidget() &&
+               stack->currentWidget()->objectName() == QLatin1String("PCBLayerMappingPanel");
+    }));
+    for (const Side side : {Side::Top, Side::Bottom}) {
+        ASSERT_TRUE(next());
+        ASSERT_TRUE(pumpUntil("the alignment page",
+                              [&] { return shownPage() && shownPage()->side() == side; }));
+    }
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(onStrategyPage(Side::Top));
+    EXPECT_EQ(outlineNotice().toStdString(),
+              "No valid PCB outline is available for the Top copper pocket. Map an Outline file "
+              "or confirm a manual board outline.");
+
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(onStrategyPage(Side::Bottom));
+    EXPECT_EQ(outlineNotice().toStdString(),
+              "No valid PCB outline is available for the Bottom copper pocket. Map an Outline "
+              "file or confirm a manual board outline.");
+    const QString engraving = seedCutterId(QStringLiteral("Engraving 3.175 mm"));
+    ASSERT_FALSE(engraving.isEmpty());
+    ASSERT_TRUE(
+        pickCopperTool(QStringLiteral("Engraving Bits"), QStringLiteral("Engraving 3.175 mm")));
+    ASSERT_TRUE(pumpUntil("the Bottom copper tool taken", [&] {
+        return copperTools(Side::Bottom) == QStringList{engraving};
+    })) << copperTools(Side::Bottom).join(", ").toStdString();
+
+    // Back to the Top page and on again: the choice stands, on its card too.
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnBcak")));
+    ASSERT_TRUE(onStrategyPage(Side::Top));
+    EXPECT_EQ(copperTools(Side::Bottom), QStringList{engraving});
+    ASSERT_TRUE(next());
+    ASSERT_TRUE(onStrategyPage(Side::Bottom));
+    EXPECT_EQ(copperTools(Side::Bottom), QStringList{engraving});
+    QFrame* card = cardTitled(shownStrategyPage(), QStringLiteral("Copper Layer"));
+    ASSERT_NE(card, nullptr);
+    auto* selector = card->findChild<QComboBox*>();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_NE(selector->currentText().indexOf(QLatin1String("Engraving")), -1)
+        << selector->currentText().toStdString();
+    EXPECT_FALSE(outlineNotice().isEmpty());
+    ASSERT_TRUE(pumpUntil("the Copper card in sight", [&] {
+        QFrame* shown = cardTitled(shownStrategyPage(), QStringLiteral("Copper Layer"));
+        return shown && byhand::scrollTo(shown) && byhand::onScreen(shown);
+    }));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-no-outline-bottom")).isEmpty());
 }
