@@ -319,7 +319,7 @@ protected:
         if (!page || !page->schemeItems().isEmpty())
             return testing::AssertionSuccess();
         const PathType kind = page->config().pathType;
-        if (kind != PathType::Pocket3D && kind != PathType::Contour3D)
+        if (std::find(cardKinds.begin(), cardKinds.end(), kind) == cardKinds.end())
             return testing::AssertionSuccess();
         if (!byhand::onScreen(roadsteps::shownNamed(page, QStringLiteral("btnTxtAddPath"))))
             return testing::AssertionSuccess();
@@ -615,6 +615,8 @@ protected:
 
     std::unique_ptr<librarytest::LibraryFile> library;
     roadsteps::DesignPage design;
+    // The scheme pages on which the part gets a card of its own.
+    std::vector<PathType> cardKinds{PathType::Pocket3D, PathType::Contour3D};
     // The collet the road advised and the user took, if any.
     QString colletAdvised;
     // Whether the stock was typed to hold the part when the road asked.

@@ -43,6 +43,8 @@ inline const Pending kPending[] = {
     // On a plate taller than the default stock the 3D pocket roughing finds
     // no cutter and names none that would serve; the road stops.
     {"model3d", "plate", "", 'r', "roads", "3D pocket roughing finds no cutter, names none"},
+    // The same for the outside "3D Contour" of a plate alone.
+    {"model3dcontour", "plate", "", 'r', "roads", "3D contour finds no cutter, names none"},
 };
 
 inline const Pending* pendingFor(const std::string& road, const std::string& family,

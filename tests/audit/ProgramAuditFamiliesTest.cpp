@@ -84,6 +84,8 @@ std::vector<RoadCase> roadCases()
         {"vector2d", "2D Vector Machining", audit::Family::Gear, 1},
         {"custom2d", "Custom 3-Axis Machining", audit::Family::Gear, 3},
         {"model3d", "3D Model Machining", audit::Family::Plate, 1},
+        // The outside contour alone, which the pocket's stop would hide.
+        {"model3dcontour", "3D Model Machining", audit::Family::Plate, 2},
     };
     std::vector<RoadCase> cases;
     std::set<std::string> named; // a longer run gives two entries the same seeds
@@ -166,6 +168,8 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     const std::string road = c.road;
     const bool pick = road != "rotary";
     const bool drawn = road == "vector2d" || road == "custom2d";
+    if (road == "model3dcontour")
+        cardKinds = {PathType::Contour3D};
     ASSERT_TRUE(
         drawn ? startWithDrawing(QString::fromUtf8(c.mode), QString::fromStdString(part.outline))
               : startWithPart(QString::fromUtf8(c.mode), QString::fromStdString(part.file), pick))
