@@ -135,9 +135,9 @@ protected:
         return all;
     }
 
-    // The mode's new project with the part added, and picked in the view
-    // where the road works on the selection; false with the reason.
-    testing::AssertionResult startWithPart(const QString& mode, const QString& file, bool pick)
+    // The window, the mode's new project and the left menu's Add, its file
+    // dialog answered with `file`.
+    testing::AssertionResult newProjectAdding(const QString& mode, const QString& file)
     {
         if (auto shown = showProgramWindow(1400, 950); !shown)
             return shown;
@@ -146,6 +146,15 @@ protected:
         script.answerFile({file});
         if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
             return testing::AssertionFailure() << "MenuBtn_Add cannot be clicked";
+        return testing::AssertionSuccess();
+    }
+
+    // The mode's new project with the part added, and picked in the view
+    // where the road works on the selection; false with the reason.
+    testing::AssertionResult startWithPart(const QString& mode, const QString& file, bool pick)
+    {
+        if (auto opened = newProjectAdding(mode, file); !opened)
+            return opened;
         if (auto added = testwait::pumpUntil("the part in the scene",
                                              [&] { return !project().lst3DModels.isEmpty(); });
             !added)
@@ -177,13 +186,8 @@ protected:
     // The mode's new project with the drawing added.
     testing::AssertionResult startWithDrawing(const QString& mode, const QString& file)
     {
-        if (auto shown = showProgramWindow(1400, 950); !shown)
-            return shown;
-        if (auto made = roadsteps::newSchemeProject(*window, mode, design); !made)
-            return made;
-        script.answerFile({file});
-        if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
-            return testing::AssertionFailure() << "MenuBtn_Add cannot be clicked";
+        if (auto opened = newProjectAdding(mode, file); !opened)
+            return opened;
         return testwait::pumpUntil("the drawing in the scene", [&] { return !drawings().empty(); });
     }
 
