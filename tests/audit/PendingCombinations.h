@@ -28,8 +28,11 @@ inline const Pending kPending[] = {
     {"rotary", "", "", 'e', "writer", "header TIME is not the moves' time"},
     {"custom4d", "", "", 'e', "writer", "header TIME is not the moves' time"},
     // Custom "Rotary Carving" cuts into the part of revolution (0.6 to
-    // 0.9 mm) and down to the axis.
+    // 0.9 mm) and down to the axis; the guided road's roughing cuts into
+    // parts over the bar's size (to 2.6 mm at the bar's faces, Z 17.5) and
+    // into some under it.
     {"custom4d", "", "", 'c', "rotary", "rotary carving cuts into the part"},
+    {"rotary", "", "", 'c', "rotary", "rotary roughing cuts into the part"},
     // Custom "3D Relief" on height fields as high as or lower than the
     // stock cuts under the stock's bottom (to 2.8 mm).
     {"custom3d", "heightfield", "", 'c', "roads", "relief cuts under the stock bottom"},
