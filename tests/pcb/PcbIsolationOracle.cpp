@@ -65,16 +65,6 @@ std::vector<glm::dvec2> samplesOf(const brenwick::test::ProgramMove& from,
     return points;
 }
 
-double pointSegmentDistance(const glm::dvec2& p, const glm::dvec2& a, const glm::dvec2& b)
-{
-    const glm::dvec2 d = b - a;
-    const double length = d.x * d.x + d.y * d.y;
-    const double t =
-        length > 0.0 ? std::clamp(((p - a).x * d.x + (p - a).y * d.y) / length, 0.0, 1.0) : 0.0;
-    const glm::dvec2 q = a + d * t - p;
-    return std::hypot(q.x, q.y);
-}
-
 // The radius of `tool` at the copper's surface while its tip is at `z`:
 // a pointed cutter's cone there, else its diameter.
 double cuttingRadius(const Tool& tool, double z)
@@ -285,8 +275,7 @@ IsolationVerdict PcbIsolationBoardFixture::judge(Side side, const QString& file,
         copper.pixelOf(glm::max(piece.a, piece.b) + glm::dvec2(piece.r), c1, r0);
         for (int row = r0; row <= r1; ++row)
             for (int column = c0; column <= c1; ++column)
-                if (pointSegmentDistance(copper.pixelCentre(column, row), piece.a, piece.b) <=
-                    piece.r)
+                if (segmentDistance(copper.pixelCentre(column, row), piece.a, piece.b) <= piece.r)
                     swept[static_cast<std::size_t>(row) * w + column] = 1;
     }
     const std::vector<int> feature = copperFeatures(copper, verdict.features);

@@ -443,6 +443,37 @@ protected:
                          [] { return QApplication::activeModalWidget() == nullptr; });
     }
 
+    // The step that answers the cutter library a card's selector opens:
+    // `tool` of `group` picked by mouse, the first material if none is,
+    // then Choose; `chosen` tells whether the library took the pick.
+    static ModalScript::Step libraryPick(const QString& group, const QString& tool, bool& chosen)
+    {
+        return [group, tool, &chosen](QDialog& box, const ModalSeam::BoxRecord&) {
+            box.setResult(0);
+            box.show();
+            auto* tree = box.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+            auto* tools = box.findChild<QTableWidget*>(QStringLiteral("tableWidget_tool"));
+            QTreeWidgetItem* item =
+                tree ? tree->findItems(group, Qt::MatchExactly | Qt::MatchRecursive).value(0)
+                     : nullptr;
+            if (!testwait::windowExposed(&box) || !item || !tools)
+                return 0;
+            tree->scrollToItem(item);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              tree->visualItemRect(item).center());
+            for (int row = 0; row < tools->rowCount(); ++row)
+                if (tools->item(row, 0)->text() == tool)
+                    roadsteps::clickRow(*tools, tools->model()->index(row, 0));
+            auto* materials = box.findChild<QTableWidget*>(QStringLiteral("tableWidget_material"));
+            if (materials && materials->rowCount() > 0 && materials->selectedItems().isEmpty())
+                roadsteps::clickRow(*materials, materials->model()->index(0, 0));
+            byhand::click(&box, QStringLiteral("btnTxtMainChoose"));
+            chosen = box.result() != 0;
+            box.hide();
+            return box.result();
+        };
+    }
+
     std::unique_ptr<pcbtest::PcbCutterLibrary> cutters;
     std::unique_ptr<ProgressDialogsSeen> progressDialogs;
 };
@@ -754,31 +785,7 @@ TEST_F(PcbDowelDrillFit, AWiderDrillForTheDowelHolesIsSaid)
         return pick && byhand::scrollTo(pick);
     }));
     bool chosen = false;
-    script.act([&](QDialog& box, const ModalSeam::BoxRecord&) {
-        box.setResult(0);
-        box.show();
-        auto* tree = box.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
-        auto* tools = box.findChild<QTableWidget*>(QStringLiteral("tableWidget_tool"));
-        QTreeWidgetItem* drills =
-            tree ? tree->findItems(QStringLiteral("Drills"), Qt::MatchExactly | Qt::MatchRecursive)
-                       .value(0)
-                 : nullptr;
-        if (!testwait::windowExposed(&box) || !drills || !tools)
-            return 0;
-        tree->scrollToItem(drills);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          tree->visualItemRect(drills).center());
-        for (int row = 0; row < tools->rowCount(); ++row)
-            if (tools->item(row, 0)->text() == QLatin1String("Drill 3.175 mm"))
-                roadsteps::clickRow(*tools, tools->model()->index(row, 0));
-        auto* materials = box.findChild<QTableWidget*>(QStringLiteral("tableWidget_material"));
-        if (materials && materials->rowCount() > 0 && materials->selectedItems().isEmpty())
-            roadsteps::clickRow(*materials, materials->model()->index(0, 0));
-        byhand::click(&box, QStringLiteral("btnTxtMainChoose"));
-        chosen = box.result() != 0;
-        box.hide();
-        return box.result();
-    });
+    script.act(libraryPick(QStringLiteral("Drills"), QStringLiteral("Drill 3.175 mm"), chosen));
     ASSERT_TRUE(pumpUntil("the pins' drill button clicked", [&] {
         QWidget* pick = pinsDrillButton();
         if (!pick || !byhand::scrollTo(pick))
@@ -995,30 +1002,7 @@ protected:
     testing::AssertionResult pickCopperTool(const QString& group, const QString& tool)
     {
         bool chosen = false;
-        script.act([&](QDialog& box, const ModalSeam::BoxRecord&) {
-            box.setResult(0);
-            box.show();
-            auto* tree = box.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
-            auto* tools = box.findChild<QTableWidget*>(QStringLiteral("tableWidget_tool"));
-            QTreeWidgetItem* item =
-                tree ? tree->findItems(group, Qt::MatchExactly | Qt::MatchRecursive).value(0)
-                     : nullptr;
-            if (!testwait::windowExposed(&box) || !item || !tools)
-                return 0;
-            tree->scrollToItem(item);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              tree->visualItemRect(item).center());
-            for (int row = 0; row < tools->rowCount(); ++row)
-                if (tools->item(row, 0)->text() == tool)
-                    roadsteps::clickRow(*tools, tools->model()->index(row, 0));
-            auto* materials = box.findChild<QTableWidget*>(QStringLiteral("tableWidget_material"));
-            if (materials && materials->rowCount() > 0 && materials->selectedItems().isEmpty())
-                roadsteps::clickRow(*materials, materials->model()->index(0, 0));
-            byhand::click(&box, QStringLiteral("btnTxtMainChoose"));
-            chosen = box.result() != 0;
-            box.hide();
-            return box.result();
-        });
+        script.act(libraryPick(group, tool, chosen));
         if (auto clicked = pumpUntil("the copper tool button clicked",
                                      [&] {
                                          QWidget* pick = copperToolButton();
