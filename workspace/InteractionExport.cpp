@@ -11,6 +11,7 @@
 #include "project/ProjectManager.h"
 #include "render/Application.h"
 #include "scene/Scene.h"
+#include "toolpath/engine/ContourParam.h"
 #include "toolpath/gcode/JobExport.h"
 #include "toolpath/gcode/JobHeader.h"
 #include "toolpath/gcode/ProgramTime.h"

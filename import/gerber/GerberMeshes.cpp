@@ -5,6 +5,7 @@
 #include "import/gerber/MyGerberParser.h"
 #include "render/core/Geometry.h"
 #include "render/core/Material.h"
+#include "render/core/MeshInstanceLineMaterial.h"
 #include "render/core/SharedLineLooks.h"
 #include "scene/AxisGeometry.h"
 #include "scene/LineGeometry.h"

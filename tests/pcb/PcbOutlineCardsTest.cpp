@@ -10,9 +10,11 @@
 #include "ui/operations/cutter/CutterCmbWgt.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QToolButton>
 
 namespace {
 

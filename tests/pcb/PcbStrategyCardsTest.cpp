@@ -7,6 +7,7 @@
 #include "pcb/model/PCBJson.h"
 #include "pcb/workflow/strategy/PCBStrategyCardFrame.h"
 
+#include <QBoxLayout>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>

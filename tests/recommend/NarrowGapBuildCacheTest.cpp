@@ -7,6 +7,7 @@
 #include "geometry/gpu/ClProgramCache.h"
 #include "geometry/gpu/ComputeDeviceChoice.h"
 #include "tests/support/shapes/DetectorMeshes.h"
+#include "tests/support/shapes/DrawingRings.h"
 
 #include <gtest/gtest.h>
 

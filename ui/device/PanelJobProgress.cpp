@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QSlider>
 
 #include <algorithm>
 #include <cmath>

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace {
 

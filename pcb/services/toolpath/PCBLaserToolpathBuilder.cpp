@@ -1,5 +1,6 @@
 #include "pcb/services/toolpath/PCBLaserToolpathBuilder.h"
 
+#include "model/LaserVectorPath.h"
 #include "pcb/services/toolpath/PCBLaserToolpathBuilderDetail.h"
 #include "pcb/services/toolpath/PCBSinglePassBuilders.h"
 

@@ -1,5 +1,6 @@
 #include "pcb/services/toolpath/PCBSoldermaskToolpathBuilder.h"
 
+#include "model/Pocket2DPath.h"
 #include "pcb/services/toolpath/PCBSinglePassBuilders.h"
 #include "pcb/services/toolpath/PCBSoldermaskToolpathBuilderDetail.h"
 

@@ -8,6 +8,7 @@
 #include "render/core/ShaderProgram.h"
 #include "scene/Mesh.h"
 #include "tests/import/gerber/BoardFiles.h"
+#include "tests/import/gerber/ShapeFixtures.h"
 
 #include <glm/geometric.hpp>
 

@@ -2,6 +2,7 @@
 // the selection aligned to the stock for each origin choice and anchor, the
 // uniform refit ratio and scale, and the Z anchor suited to the objects.
 #include "geometry/GizmoMath.h"
+#include "scene/AxisNodeMesh.h"
 #include "tests/ui/design/DesignPageFixture.h"
 #include "ui/design/StockAlignTarget.h"
 

@@ -4,6 +4,7 @@
 #include "tests/ui/objects/ObjectDialogFixture.h"
 #include "ui/objects/RotateDlg.h"
 
+#include <QAbstractButton>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QSignalSpy>

@@ -8,6 +8,7 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
+#include "scene/AxisNodeMesh.h"
 #include "tests/support/ModalScript.h"
 #include "tests/ui/objects/ObjectDialogFixture.h"
 #include "ui/objects/TraceDlg.h"

@@ -6,6 +6,7 @@
 #include "tests/ui/device/connection/FirmwareServiceFixture.h"
 
 #include "ui/device/connection/ControlUpdateLogDlg.h"
+#include "ui/device/connection/LoadingSpinner.h"
 #include "widgets/MyMessageBox.h"
 #include "widgets/NoticeText.h"
 
