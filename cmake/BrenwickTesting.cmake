@@ -46,7 +46,9 @@ function(brenwick_add_test name)
                          -Wno-subobject-linkage)
   brenwick_warnings(${name})
   target_precompile_headers(${name} REUSE_FROM brenwick_test_pch)
-  set(props TIMEOUT 300)
+  # A program whose one test was skipped exits with 77
+  # (tests/support/OpenClDevice.h): CTest lists it as skipped.
+  set(props TIMEOUT 300 SKIP_RETURN_CODE 77)
   if(T_LABEL)
     # The first label here; a longer list is set whole below.
     list(GET T_LABEL 0 first_label)

@@ -5,6 +5,7 @@
 #include "cutsim/CNC.h"
 #include "cutsim/DexelMillingSession.h"
 #include "tests/libcutsim/ToolMapOclSupport.h"
+#include "tests/support/OpenClDevice.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST(DeviceStocksAgree, TheDeviceAndTheProcessorMillTheSameCells)
         ASSERT_FALSE(job.content.empty());
         const MilledStock device = mill(job.content, false);
         if (device.log.find("backend=OpenCL") == std::string::npos)
-            GTEST_SKIP() << "no OpenCL device built the maps: " << device.log;
+            BRENWICK_NO_OPENCL_DEVICE("no OpenCL device built the maps: " << device.log);
         EXPECT_EQ(device.log.find("backend=CPU"), std::string::npos) << device.log;
         const MilledStock processor = mill(job.content, true);
         ASSERT_NE(processor.log.find("backend=CPU"), std::string::npos) << processor.log;

@@ -5,6 +5,7 @@
 #include "cutsim/ToolMapsOpenCL.h"
 #include "libcutsim/src/KernelCacheTurn.h"
 #include "tests/libcutsim/ToolMapOclSupport.h"
+#include "tests/support/OpenClDevice.h"
 #include "tests/support/ProgramRuns.h"
 #include "tests/support/WaitFor.h"
 
@@ -46,7 +47,7 @@ TEST(SharedKernelCache, ToolMapRunsOnOneFolderAtOnceAllSucceed)
     {
         cutsim::OpenCLBatchStats stats;
         if (!buildTwoMaps(stats) && !stats.deviceFound)
-            GTEST_SKIP() << "no OpenCL device: " << stats.message;
+            BRENWICK_NO_OPENCL_DEVICE("no OpenCL device: " << stats.message);
     }
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -66,7 +67,7 @@ TEST(SharedKernelCache, AToolMapBuildWaitsItsTurnOnTheFolder)
     {
         cutsim::OpenCLBatchStats stats;
         if (!buildTwoMaps(stats) && !stats.deviceFound)
-            GTEST_SKIP() << "no OpenCL device: " << stats.message;
+            BRENWICK_NO_OPENCL_DEVICE("no OpenCL device: " << stats.message);
     }
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

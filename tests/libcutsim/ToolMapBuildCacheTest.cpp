@@ -4,6 +4,7 @@
 #include "cutsim/ToolMapsOpenCL.h"
 #include "libcutsim/src/ClProgramStore.h"
 #include "tests/libcutsim/ToolMapOclSupport.h"
+#include "tests/support/OpenClDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST(KernelBuildCache, ToolMapProgramBuiltOnceAcrossBatches)
     ScopedEnv cpu("TOVRIN_DEXEL_FORCE_CPU_TOOL_CACHE", nullptr);
     const CacheBatch first = runCacheBatch();
     if (!first.stats.deviceFound)
-        GTEST_SKIP() << "no OpenCL device: " << first.stats.message;
+        BRENWICK_NO_OPENCL_DEVICE("no OpenCL device: " << first.stats.message);
     ASSERT_TRUE(first.ok) << first.stats.message;
     const std::size_t builds = ClProgramStore::shared().buildCount();
     EXPECT_GE(builds, 1u);

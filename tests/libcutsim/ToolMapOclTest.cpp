@@ -5,6 +5,7 @@
 #include "libcutsim/src/OpenClDeviceChoice.h"
 #include "libcutsim/src/ToolMaps.h"
 #include "tests/libcutsim/ToolMapOclSupport.h"
+#include "tests/support/OpenClDevice.h"
 
 #include <cmath>
 
@@ -170,7 +171,7 @@ TEST(ToolMapOcl, DeviceMapsEqualProcessorMaps)
             ClogCapture log;
             const bool built = deviceBatch(xs, ys, angles, maps, stats, fromY);
             if (noDevice(stats))
-                GTEST_SKIP() << "no OpenCL device: " << stats.message;
+                BRENWICK_NO_OPENCL_DEVICE("no OpenCL device: " << stats.message);
             ASSERT_TRUE(built) << stats.message;
             EXPECT_EQ(stats.message, "ok");
             EXPECT_TRUE(stats.deviceFound);
@@ -200,7 +201,7 @@ TEST(ToolMapOcl, FullTurnBatches)
     const bool built =
         cutsim::BuildDexelMaps360OpenCL({1, 1}, {0, 6}, 24, 0.25f, maps, stats, 4, false);
     if (noDevice(stats))
-        GTEST_SKIP() << "no OpenCL device: " << stats.message;
+        BRENWICK_NO_OPENCL_DEVICE("no OpenCL device: " << stats.message);
     ASSERT_TRUE(built) << stats.message;
     ASSERT_EQ(maps.size(), 4u);
     for (int k = 0; k < 4; ++k)
@@ -230,7 +231,7 @@ TEST(ToolMapOcl, CellsBeyondTheDexelCapacityFailTheBatch)
         ClogCapture log;
         const bool built = deviceBatch(xs, ys, {0}, maps, stats);
         if (noDevice(stats))
-            GTEST_SKIP() << "no OpenCL device: " << stats.message;
+            BRENWICK_NO_OPENCL_DEVICE("no OpenCL device: " << stats.message);
         EXPECT_FALSE(built) << bulges;
         EXPECT_EQ(stats.message, "OpenCL tool map contains invalid segments") << bulges;
         EXPECT_TRUE(maps.empty());
@@ -272,7 +273,7 @@ TEST(ToolMapOcl, BadInputAndCancel)
     const bool built = cutsim::BuildDexelMapsOpenCL({1, 1}, {0, 1}, 24, 0.5f, {0, 90}, maps, stats,
                                                     false, &cancel);
     if (noDevice(stats))
-        GTEST_SKIP() << "no OpenCL device: " << stats.message;
+        BRENWICK_NO_OPENCL_DEVICE("no OpenCL device: " << stats.message);
     EXPECT_FALSE(built);
     EXPECT_EQ(stats.message, "Cancelled");
     EXPECT_TRUE(maps.empty());

@@ -6,6 +6,7 @@
 
 #include "geometry/gpu/ClProgramCache.h"
 #include "geometry/gpu/ComputeDeviceChoice.h"
+#include "tests/support/OpenClDevice.h"
 #include "tests/support/shapes/DetectorMeshes.h"
 #include "tests/support/shapes/DrawingRings.h"
 
@@ -38,7 +39,7 @@ TEST(KernelBuildCache, NarrowGapSearchBuildsOnceAndTheDefaultTakesTheFasterPath)
     const detect::GapSearchResult first = detect::smallestCountedDistance(
         points, segments, 100.0f, 0.5f, detect::GapDevice::Automatic);
     if (!first.onDevice)
-        GTEST_SKIP() << "no OpenCL device: " << first.deviceError;
+        BRENWICK_NO_OPENCL_DEVICE("no OpenCL device: " << first.deviceError);
     const std::size_t builds = ClProgramCache::shared().buildCount();
     EXPECT_GE(builds, 1u);
     const detect::GapSearchResult second = detect::smallestCountedDistance(

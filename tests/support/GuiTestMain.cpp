@@ -13,5 +13,5 @@ int main(int argc, char** argv)
     // As the program starts: every view context shares its objects.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return brenwick::test::testProgramExit(RUN_ALL_TESTS());
 }

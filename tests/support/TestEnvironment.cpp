@@ -1,6 +1,9 @@
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/OpenClDevice.h"
 #include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
 
 #include <cctype>
 #include <clocale>
@@ -104,6 +107,15 @@ void prepareTestProcess(int argc, char** argv)
     if (platform != nullptr && std::string(platform) == "offscreen")
         setIfUnset("QT_QPA_OFFSCREEN_NO_GLX", "1");
     std::setlocale(LC_ALL, "");
+}
+
+int testProgramExit(int result)
+{
+    const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+    if (result == 0 && run.skipped_test_count() > 0 && run.successful_test_count() == 0 &&
+        run.failed_test_count() == 0)
+        return kSkipExitCode;
+    return result;
 }
 
 } // namespace brenwick::test

@@ -13,4 +13,10 @@ namespace brenwick::test {
 // off the display even when one is present.
 void prepareTestProcess(int argc, char** argv);
 
+// The program's exit code after RUN_ALL_TESTS returned `result`: a run in
+// which no test passed or failed and some were skipped ends with the code
+// CTest counts as a skip (kSkipExitCode, tests/support/OpenClDevice.h), so
+// that a skipped test never shows as passed.
+int testProgramExit(int result);
+
 } // namespace brenwick::test

@@ -6,5 +6,5 @@ int main(int argc, char** argv)
 {
     brenwick::test::prepareTestProcess(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return brenwick::test::testProgramExit(RUN_ALL_TESTS());
 }

@@ -6,6 +6,7 @@
 #include "geometry/gpu/BvhDiagnostics.h"
 #include "geometry/gpu/ComputeDeviceChoice.h"
 #include "tests/geometry/BvhTestMeshes.h"
+#include "tests/support/OpenClDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(KernelBuildCache, OneBuildPerDeviceSourceAndOptions)
 {
     const cl_device_id device = computeDevice();
     if (!device)
-        GTEST_SKIP() << "no OpenCL device";
+        BRENWICK_NO_OPENCL_DEVICE("no OpenCL device");
     ClProgramCache cache;
     const ClBuiltProgram first = cache.program(device, {kAddOne});
     ASSERT_TRUE(first.ok()) << first.log;
@@ -77,7 +78,7 @@ TEST(KernelBuildCache, AFailedBuildIsReportedEachTimeAndNotKept)
 {
     const cl_device_id device = computeDevice();
     if (!device)
-        GTEST_SKIP() << "no OpenCL device";
+        BRENWICK_NO_OPENCL_DEVICE("no OpenCL device");
     ClProgramCache cache;
     for (int round = 1; round <= 2; ++round) {
         const ClBuiltProgram broken = cache.program(device, {"__kernel void f( { nonsense }"});
@@ -96,7 +97,7 @@ TEST(KernelBuildCache, ThreadsAskingTogetherShareOneBuild)
 {
     const cl_device_id device = computeDevice();
     if (!device)
-        GTEST_SKIP() << "no OpenCL device";
+        BRENWICK_NO_OPENCL_DEVICE("no OpenCL device");
     ClProgramCache cache;
     std::vector<ClBuiltProgram> got(8);
     std::vector<std::thread> threads;
@@ -123,7 +124,7 @@ TEST(KernelBuildCache, TwoTreesShareTheQueryBuild)
         BVHImp::BVH tree(geometry_test::bumpySurface(40, 20.0f));
         tree.initGPU();
         if (!tree.hasGPU())
-            GTEST_SKIP() << "no OpenCL device";
+            BRENWICK_NO_OPENCL_DEVICE("no OpenCL device");
         maps[run].assign(64 * 48, 0.0f);
         ASSERT_TRUE(tree.IntersectGPUDepthMap(64, 48, maps[run].data()));
         buildsAfter[run] = ClProgramCache::shared().buildCount();

@@ -5,6 +5,7 @@
 #include "geometry/gpu/ClProgramCache.h"
 #include "geometry/gpu/ComputeDeviceChoice.h"
 #include "geometry/gpu/KernelCacheLock.h"
+#include "tests/support/OpenClDevice.h"
 #include "tests/support/ProgramRuns.h"
 
 #include <QTemporaryDir>
@@ -92,7 +93,7 @@ TEST(SharedKernelCacheRun, BuildsAndLaunchesEachProgram)
 TEST(SharedKernelCache, RunsBuildingIntoOneFolderAtOnceAllSucceed)
 {
     if (!sharedCacheDevice())
-        GTEST_SKIP() << "no OpenCL device";
+        BRENWICK_NO_OPENCL_DEVICE("no OpenCL device");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string path = folder.path().toStdString();

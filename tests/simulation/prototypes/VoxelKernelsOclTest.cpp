@@ -5,6 +5,7 @@
 #include "simulation/prototypes/VoxelDeviceCl.h"
 #include "simulation/prototypes/VoxelDeviceCpu.h"
 #include "tests/simulation/prototypes/VoxelTestSupport.h"
+#include "tests/support/OpenClDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
     {
         cl = VoxelDeviceCl::create(0);
         if (!cl)
-            GTEST_SKIP() << "no OpenCL device";
+            BRENWICK_NO_OPENCL_DEVICE("no OpenCL device");
     }
 
     // Both devices over the same stock and tool.
@@ -125,7 +126,7 @@ TEST(KernelBuildCache, AVoxelPipelineAfterTheFirstBuildsNothing)
 {
     const std::unique_ptr<VoxelDeviceCl> first = VoxelDeviceCl::create(0);
     if (!first)
-        GTEST_SKIP() << "no OpenCL device";
+        BRENWICK_NO_OPENCL_DEVICE("no OpenCL device");
     // The process's program cache built it (nothing else here builds).
     const std::size_t builds = ClProgramCache::shared().buildCount();
     EXPECT_GE(builds, 1u);

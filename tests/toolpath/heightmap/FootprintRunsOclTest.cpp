@@ -2,6 +2,7 @@
 // footprint's rows) beside the cell-by-cell processor forms: the same
 // bytes on the cases of FootprintCases.h, the awkward heights included.
 // Skipped with a message where no OpenCL platform is found.
+#include "tests/support/OpenClDevice.h"
 #include "tests/toolpath/heightmap/FootprintCases.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
@@ -74,7 +75,7 @@ TEST(FootprintRunsOcl, PlanarKernelMatchesCellByCell)
         [](const HeightMap<glm::vec3>& map, const HeightMap<float>& knife,
            HeightMap<glm::vec3>& out) { fbvh::maxHeightFilterCellByCell(map, knife, out, 0.75f); });
     if (!ran)
-        GTEST_SKIP() << "no OpenCL platform found";
+        BRENWICK_NO_OPENCL_DEVICE("no OpenCL platform found");
 }
 
 TEST(FootprintRunsOcl, CylinderKernelMatchesCellByCell)
@@ -87,7 +88,7 @@ TEST(FootprintRunsOcl, CylinderKernelMatchesCellByCell)
             fbvh::cylinderFootprintFilterCellByCell(map, knife, out, 1.5f);
         });
     if (!ran)
-        GTEST_SKIP() << "no OpenCL platform found";
+        BRENWICK_NO_OPENCL_DEVICE("no OpenCL platform found");
 }
 
 TEST(FootprintRunsOcl, WindowsLongerThanTheTopLevelTakeSeveralSteps)
@@ -107,5 +108,5 @@ TEST(FootprintRunsOcl, WindowsLongerThanTheTopLevelTakeSeveralSteps)
         },
         longRunFootprints(), kLongRunMaps);
     if (!planar || !cylinder)
-        GTEST_SKIP() << "no OpenCL platform found";
+        BRENWICK_NO_OPENCL_DEVICE("no OpenCL platform found");
 }

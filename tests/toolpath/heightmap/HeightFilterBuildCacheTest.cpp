@@ -3,6 +3,7 @@
 // cylinder filter, the image filter) builds nothing and gives the same
 // bytes as the first.
 #include "geometry/gpu/ClProgramCache.h"
+#include "tests/support/OpenClDevice.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 #include "toolpath/heightmap/engine/ImageMaxFilter.h"
 
@@ -108,7 +109,7 @@ TEST(KernelBuildCache, EachHeightMapFilterBuildsOnce)
         SCOPED_TRACE(name);
         const TwoRuns runs = runTwice(filter);
         if (runs.secondRunBuilds < 0)
-            GTEST_SKIP() << "no OpenCL platform found";
+            BRENWICK_NO_OPENCL_DEVICE("no OpenCL platform found");
         // The first run builds unless an earlier one in this process did.
         EXPECT_LE(runs.firstRunBuilds, 1);
         EXPECT_EQ(runs.secondRunBuilds, 0);

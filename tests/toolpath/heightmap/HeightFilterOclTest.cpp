@@ -2,6 +2,7 @@
 // twins, and the footprint query of the safe-height projection on the
 // device. Skipped with a message where no OpenCL platform is found.
 #include "geometry/Bvh.h"
+#include "tests/support/OpenClDevice.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 #include "toolpath/heightmap/engine/ImageMaxFilter.h"
 
@@ -49,7 +50,8 @@ Filtered filterBoth(const HeightMap<glm::vec3>& in, const HeightMap<float>& knif
 
 #define SKIP_WITHOUT_PLATFORM(code)                                                                \
     if ((code) == -1)                                                                              \
-    GTEST_SKIP() << "no OpenCL platform found: the device half of this test did not run"
+    BRENWICK_NO_OPENCL_DEVICE("no OpenCL platform found: the device half of this test did not "    \
+                              "run")
 
 bool bitwiseEqual(const HeightMap<glm::vec3>& a, const HeightMap<glm::vec3>& b)
 {
@@ -165,7 +167,7 @@ TEST(PlanarFilterOcl, FootprintQueryOnTheDeviceMatchesTheProcessor)
     e.meshBvh->initGPU();
     const std::string errors = testing::internal::GetCapturedStderr();
     if (!e.meshBvh->hasGPU())
-        GTEST_SKIP() << "no OpenCL device for the tree: " << errors;
+        BRENWICK_NO_OPENCL_DEVICE("no OpenCL device for the tree: " << errors);
     std::vector<glm::vec3> piece;
     for (int k = 0; k < 3000; ++k)
         piece.emplace_back(1.0f + float(k % 60) * 0.3f, 1.0f + float(k / 60) * 0.35f, 0.0f);

@@ -3,6 +3,7 @@
 // give bitwise-equal maps. Without a platform (the process points the ICD
 // loader at an empty vendor folder) the device call reports -1, prints
 // nothing and leaves its output alone.
+#include "tests/support/OpenClDevice.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gmock/gmock.h>
@@ -87,7 +88,8 @@ void expectDeviceAgrees(const BothFiltered& f)
         return;
     }
     if (f.code == -1)
-        GTEST_SKIP() << "no OpenCL platform found: the device half of this test did not run";
+        BRENWICK_NO_OPENCL_DEVICE(
+            "no OpenCL platform found: the device half of this test did not run");
     ASSERT_EQ(f.code, 0);
     EXPECT_THAT(f.printed, testing::EndsWith("Image processing complete.\n"));
     EXPECT_TRUE(bitwiseEqual(f.device, f.twin));
