@@ -378,9 +378,11 @@ TEST_F(ModelUploadBridge, TheHeadDecidesWhatMayBeUploaded)
     ASSERT_TRUE(start());
     bridgepage::Connection largest(port);
     largest.send(uploadHead(bridge::kMaxFileBytes));
-    ASSERT_TRUE(testwait::pumpUntil("the work file",
-                                    [] { return folderEntries().contains("part.stl.part"); }));
-    EXPECT_TRUE(service->isUploadInProgress());
+    // The service raises the flag on its own thread after it made the work
+    // file: wait on the flag, then the file is there.
+    ASSERT_TRUE(testwait::pumpUntil("the upload under way",
+                                    [this] { return service->isUploadInProgress(); }));
+    EXPECT_TRUE(folderEntries().contains("part.stl.part"));
     largest.close();
     ASSERT_TRUE(testwait::pumpUntil("the work file removed",
                                     [] { return !folderEntries().contains("part.stl.part"); }));

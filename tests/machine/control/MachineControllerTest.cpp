@@ -152,10 +152,15 @@ TEST_F(MachineControllerTest, OneSpindleWarningAndQuietAfterDismissal)
     c().onSpindleOverheated(nowUs());
     EXPECT_EQ(warnings.count(), 1);
 
+    // The quiet time is 600 s from the dismissal, on the steady clock: read
+    // before and after it, however long the call took.
+    const qlonglong beforeDismissal = nowUs();
     c().dismissSpindleWarning();
+    const qlonglong afterDismissal = nowUs();
     const qlonglong quietUntilUs = (c().spindleWarningQuietUntilNs() + 999) / 1000;
     const qlonglong dismissedUs = quietUntilUs - 600LL * 1000000;
-    EXPECT_NEAR(double(dismissedUs), double(nowUs()), 5e6); // the quiet time is 600 s
+    EXPECT_GE(dismissedUs, beforeDismissal);
+    EXPECT_LE(dismissedUs, afterDismissal + 1);
     c().onSpindleOverheated(dismissedUs + 599LL * 1000000);
     EXPECT_EQ(warnings.count(), 1);
     c().onSpindleOverheated(dismissedUs + 600LL * 1000000);
