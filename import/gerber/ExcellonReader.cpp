@@ -223,6 +223,23 @@ private:
         record(command);
     }
 
+    // Holes a repeat code adds follow what the file writes out: a row or
+    // a panel repeats some of its holes a few times over, while a few
+    // bytes asking for tens of thousands of holes (hundreds of megabytes of
+    // meshes) are refused.
+    void checkRepeatBudget(int count)
+    {
+        const std::int64_t written = features - repeated;
+        const std::int64_t budget =
+            std::max(gerber::kMinRepeatedHoles, gerber::kRepeatedHolesPerWritten * written);
+        repeated += count;
+        if (repeated > budget)
+            throw std::runtime_error(fmt::format(
+                "The repeat codes ask for {} holes, more than the {} that the file's {} written "
+                "holes and routed pieces allow",
+                repeated, budget, written));
+    }
+
     void record(const GCommand& command)
     {
         gerber::checkCommandCount(g.commands.size());
@@ -308,6 +325,7 @@ private:
             const int count = checkedRepeatCount(findFirstNumString(rest));
             const double dx = beginsWith(rest, "X") ? readCoordinate(rest) : 0.0;
             const double dy = beginsWith(rest, "Y") ? readCoordinate(rest) : 0.0;
+            checkRepeatBudget(count);
             for (int k = 1; k <= count; ++k) {
                 g.currentX = gerber::checkedValue(g.currentX + dx, "coordinate");
                 g.currentY = gerber::checkedValue(g.currentY + dy, "coordinate");
@@ -367,6 +385,8 @@ private:
     // coordinates continue, until G05 (or G81) drills again.
     int routeMotion = -1;
     std::int64_t features = 0;
+    // Of the features, those repeat codes made.
+    std::int64_t repeated = 0;
 };
 
 } // namespace
@@ -386,7 +406,7 @@ bool MyGerberParser::loadDrill(const std::string& text)
             interpreter.line(prepared.substr(from, end - from));
             from = end + 1;
         }
-        gerber::checkOutlinePoints(layers.back(), text.size());
+        gerber::checkOutlinePoints(layers.back(), gerber::excellonContentBytes(prepared));
     } catch (...) {
         // Nothing of a failed read stays behind.
         layers.pop_back();

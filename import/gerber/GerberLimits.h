@@ -17,6 +17,10 @@ constexpr std::int64_t kMaxRepeatCount = 100000;
 // Holes and routed pieces of one drill file, repeats included: each becomes
 // a mesh of its own, and the largest boards hold some forty thousand.
 constexpr std::int64_t kMaxDrillFeatures = 50000;
+// Holes repeat codes add: this many for each hole or routed piece the file
+// writes out, and at least this many.
+constexpr std::int64_t kRepeatedHolesPerWritten = 20;
+constexpr std::int64_t kMinRepeatedHoles = 1000;
 constexpr int kMaxDigits = 9;
 constexpr std::size_t kMaxCommands = 10000000;
 constexpr int kMinPolygonVertices = 3;

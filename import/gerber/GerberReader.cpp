@@ -63,8 +63,8 @@ std::string lowerExtensionOf(const std::string& path)
 class GerberInterpreter
 {
 public:
-    // `fileBytes`: the size of the file, which bounds what step and repeat
-    // may add.
+    // `fileBytes`: the size of the file's commands, which bounds what step
+    // and repeat may add.
     GerberInterpreter(GStruct& layer, std::size_t fileBytes)
         : g(layer), repeatLimit(gerber::maxRepeatedCommands(fileBytes))
     {
@@ -507,13 +507,15 @@ bool MyGerberParser::readGerber(const std::string& text)
     layers.emplace_back();
     currentLayer = static_cast<std::int32_t>(layers.size()) - 1;
     GStruct& g = layers.back();
-    GerberInterpreter interpreter(g, text.size());
+    // The bounds follow the commands, not the comments around them.
+    const std::size_t contentBytes = gerber::gerberContentBytes(compact);
+    GerberInterpreter interpreter(g, contentBytes);
     gerber::forEachCommandBlock(compact, [&](const std::vector<std::string>& commands) {
         Sigs::get()->sigLoadProgress(4);
         interpreter.block(commands);
     });
     interpreter.finish();
-    gerber::checkOutlinePoints(g, text.size());
+    gerber::checkOutlinePoints(g, contentBytes);
     // The commands grew by doubling; a large layer keeps them while its
     // meshes are made.
     g.commands.shrink_to_fit();

@@ -175,6 +175,38 @@ std::string prepareExcellonText(const std::string& text)
     return out;
 }
 
+std::size_t excellonContentBytes(const std::string& prepared)
+{
+    std::size_t bytes = 0;
+    std::size_t from = 0;
+    while (from < prepared.size()) {
+        std::size_t end = prepared.find('\n', from);
+        if (end == std::string::npos)
+            end = prepared.size();
+        if (end > from && prepared[from] != ';')
+            bytes += end - from + 1;
+        from = end + 1;
+    }
+    return bytes;
+}
+
+std::size_t gerberContentBytes(const std::string& compact)
+{
+    std::size_t bytes = 0;
+    std::size_t from = 0;
+    while (from < compact.size()) {
+        while (from < compact.size() && compact[from] == '%')
+            ++from;
+        std::size_t end = compact.find('*', from);
+        if (end == std::string::npos)
+            end = compact.size();
+        if (compact.compare(from, 3, "G04") != 0)
+            bytes += end - from + 1;
+        from = end + 1;
+    }
+    return bytes;
+}
+
 void forEachCommandBlock(const std::string& text,
                          const std::function<void(const std::vector<std::string>&)>& each)
 {

@@ -38,6 +38,15 @@ bool fileFunctionIsDrill(const std::string& function);
 // removed, then every white space but the line feed ("[^\S\n]+").
 std::string prepareExcellonText(const std::string& text);
 
+// The bytes of the commands that mean something, comments left out: the
+// bounds that grow with a file follow these, so that a file padded with
+// comments is allowed no more than its commands alone. Of a prepared
+// Excellon text, every line but empty ones and ";" comments, each with its
+// line feed; of a Gerber text without white space, every "*"-ended
+// command but "G04" comments, each with its "*".
+std::size_t excellonContentBytes(const std::string& prepared);
+std::size_t gerberContentBytes(const std::string& compact);
+
 // Calls `each` with the command texts of every "%" block of a text without
 // white space: empty blocks are dropped, a block ending in "*" is cut at
 // every "*" (empty texts kept), any other block has no commands.

@@ -143,7 +143,7 @@ TEST_F(ExcellonReader, BadDefinitionsAndBoundsFailAndLeaveNoLayer)
          "The number format asks for 25 digits, more than the limit of 9"},
         {"M48\n%\nX99999999999\n", "A coordinate is not a finite number within the limit of 1e+09"},
         {"M48\nT1C1000.5\n%\n", "An aperture or tool size of 1000.5 is above the limit of 1000"},
-        {"M48\n%\nX9\nR100000X99999\n",
+        {"M48\n%\nX9\nR1000X999999999\n",
          "A coordinate is not a finite number within the limit of 1e+09"},
     };
     for (const Case& c : cases) {

@@ -106,14 +106,18 @@ TEST_F(ExcellonRoutesAndHoles, HolesOfOneToolShareAParentAndTheShaderText)
 
 TEST_F(ExcellonRoutesAndHoles, HolesAndRoutedPiecesPastTheTotalFail)
 {
+    // 2 400 holes written out allow repeat codes twenty times as many.
+    std::string written = "M48\n%\n";
+    for (int k = 0; k < 2400; ++k)
+        written += "X" + std::to_string(k) + "Y0\n";
     const struct
     {
         const char* what;
         std::string text;
     } cases[] = {
-        {"repeats past the hole total", "M48\n%\nX0Y0\nR30000X1\nR30000X1\n"},
-        {"routes past the total", "M48\n%\nX0Y0\nR49998X1\nG00X0Y0\nG01X5Y5\n"},
-        {"routed arcs past the total", "M48\n%\nX0Y0\nR49998X1\nG00X0Y0\nG03X2Y0A1\n"},
+        {"repeats past the hole total", written + "R24000X1\nR23601X1\n"},
+        {"routes past the total", written + "R47599X1\nG00X0Y0\nG01X5Y5\n"},
+        {"routed arcs past the total", written + "R47599X1\nG00X0Y0\nG03X2Y0A1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,7 +127,7 @@ TEST_F(ExcellonRoutesAndHoles, HolesAndRoutedPiecesPastTheTotalFail)
     }
     // Up to the bound the file is read.
     reader.layers.clear();
-    EXPECT_TRUE(reader.loadDrill("M48\n%\nX0Y0\nR49998X1\nG00X0Y0\n"));
+    EXPECT_TRUE(reader.loadDrill(written + "R47599X1\nG00X0Y0\n"));
     EXPECT_EQ(reader.layers.back().commands.size(), 50000u);
 }
 
