@@ -193,13 +193,16 @@ void readMarkers(const std::string& line, ParsedProgram& program, ReaderState& s
 
 // The letters and G codes (in tenths) the reader knows. Besides motion,
 // planes, units, distance modes and offsets, the codes our own writers emit
-// that change no geometry here: G28 (home), G53, G54 (the only work system),
-// G92.4 (the rotary axis' wrap), G94, and the cancel and path modes G40,
+// that change no geometry here: G28 (home), G53, G54 to G59 (the work
+// systems: their offsets live in the controller, and a program is read
+// against the job's own origin, whichever system it selects), G92.4 (the
+// rotary axis' wrap), G94, and the cancel and path modes G40,
 // G49, G80, G61, G64, with the dwell G4. B and C are known only to be
 // refused with their own message.
 constexpr const char* kKnownLetters = "ABCFGIJKMNPRSTXYZ";
-constexpr long kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280, 400,
-                            490, 530, 540, 610, 640, 800, 900, 910, 920, 921, 924, 940};
+constexpr long kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210,
+                            280, 400, 490, 530, 540, 550, 560, 570, 580, 590,
+                            610, 640, 800, 900, 910, 920, 921, 924, 940};
 
 std::string lineError(std::uint64_t lineNumber, const std::string& what)
 {

@@ -38,12 +38,15 @@ std::string upperAscii(std::string text)
 
 // The letters and G codes (in tenths) the reader knows. Besides motion,
 // planes, units, distance modes and offsets, the codes our own writers emit
-// that change no geometry here: G28 (home), G53, G54 (the only work system),
-// G92.4 (the rotary axis' wrap), G94, and the cancel and path modes G40,
+// that change no geometry here: G28 (home), G53, G54 to G59 (the work
+// systems: their offsets live in the controller, and a program is read
+// against the job's own origin, whichever system it selects), G92.4 (the
+// rotary axis' wrap), G94, and the cancel and path modes G40,
 // G49, G80, G61, G64, with the dwell G4.
 constexpr const char* kKnownLetters = "ABCFGIJKMNPRSTXYZ";
-constexpr std::int32_t kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280, 400,
-                                    490, 530, 540, 610, 640, 800, 900, 910, 920, 921, 924, 940};
+constexpr std::int32_t kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210,
+                                    280, 400, 490, 530, 540, 550, 560, 570, 580, 590,
+                                    610, 640, 800, 900, 910, 920, 921, 924, 940};
 
 void requireKnownCodes(const std::vector<std::int32_t>& codes, std::uint64_t lineNumber)
 {
@@ -152,6 +155,15 @@ private:
         return letterValue(line, letter, m_lineNumber, out);
     }
 
+    bool hasArcWords(const std::string& line) const
+    {
+        float unused = 0.0f;
+        for (char letter : {'I', 'J', 'K', 'R'})
+            if (value(line, letter, unused))
+                return true;
+        return false;
+    }
+
     void readGCode(const std::string& line)
     {
         if (line.empty())
@@ -183,8 +195,16 @@ private:
         const bool hasX = value(line, 'X', x), hasY = value(line, 'Y', y),
                    hasZ = value(line, 'Z', z);
         const bool hasB = value(line, 'B', b), hasC = value(line, 'C', c);
-        if (motion < 0 && (s.motion < 0 || !(hasX || hasY || hasZ || hasA || hasB || hasC)))
+        const bool hasAxis = hasX || hasY || hasZ || hasA || hasB || hasC;
+        if (motion < 0 && (s.motion < 0 || !hasAxis))
             return;
+        // An arc word alone on its line ("G02", its end and centre on the
+        // next) sets the mode the next line moves in; a move needs an end
+        // point or the centre of a full circle.
+        if ((motion == 2 || motion == 3) && !hasAxis && !hasArcWords(line)) {
+            s.motion = motion;
+            return;
+        }
 
         CNCMove move;
         move.machineCoordinates = contains(g, 53);

@@ -291,12 +291,12 @@ TEST(TriDexelController, SpeedLevelsAreClampedAndSetTheBatchSize)
 TEST(TriDexelController, RejectedProgramFailsWithItsMessage)
 {
     MillingTridexel sim;
-    sim.load("G1 X1\nG55\n", 0.5);
+    sim.load("G1 X1\nG65\n", 0.5);
     ASSERT_TRUE(waitReady(sim));
     const Status s = sim.status();
     EXPECT_TRUE(s.failed);
     EXPECT_FALSE(s.ready || s.loading);
-    EXPECT_EQ(s.message, "G-code line 2: unsupported code G55");
+    EXPECT_EQ(s.message, "G-code line 2: unsupported code G65");
     SurfaceMesh mesh;
     mesh.indices = {1, 2, 3};
     EXPECT_FALSE(sim.consumeSurface(mesh));

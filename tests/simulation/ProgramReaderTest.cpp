@@ -59,7 +59,7 @@ TEST(TriDexelReader, RefusedProgramsEndWithTheirMessage)
         {";@KSW|STOCK|id=cuboid|length=10|width=10|height=5\n",
          "G-code contains no supported movement"},
         {"G0 X10\nG0 Y10\n", "G-code contains no cutting movement"},
-        {"G1 X1\nG55\n", "G-code line 2: unsupported code G55"},
+        {"G1 X1\nG65\n", "G-code line 2: unsupported code G65"},
         {"G1 X1\nG1 X2 H3 ; no tool lengths here\n", "G-code line 2: unsupported word 'H'"},
         {"G1 X1\nM3 C1\n", "Only XYZ+A motion is supported"},
         {"G1 X1 B2\n", "Only XYZ+A motion is supported"},

@@ -155,12 +155,63 @@ TEST(ProgramWordCases, BothReaders)
          0.0,
          "line 2: unsupported word 'Q'"},
         {"an unknown code names its line",
-         "G1 X1\ng55\n",
+         "G1 X1\ng65\n",
          {},
          {},
          {},
          0.0,
-         "line 2: unsupported code G55"},
+         "line 2: unsupported code G65"},
+    });
+}
+
+// G54 to G59 select a work system of the controller, in every dialect; the
+// program is read against the job's own origin whichever it selects.
+TEST(WorkOffsetWords, BothReaders)
+{
+    std::vector<Case> cases;
+    for (const char* code : {"G54", "G55", "G56", "G57", "G58", "g59"}) {
+        cases.push_back({code,
+                         nullptr,
+                         {{2, {10, 0, 0}}, {3, {10, 5, 0}}},
+                         {0, 0, 0},
+                         {10, 5, 0},
+                         15.0,
+                         nullptr});
+    }
+    std::vector<std::string> texts;
+    for (const Case& c : cases)
+        texts.push_back(std::string("G21 G90 ") + c.what + "\nG1 X10 F300\n" + c.what + " G1 Y5\n");
+    for (std::size_t k = 0; k < cases.size(); ++k)
+        cases[k].text = texts[k].c_str();
+    runBoth(cases);
+}
+
+// An arc word alone on its line and the arc's words on the next read as
+// one arc by both readers, as if they stood on one line.
+TEST(BareArcLine, BothReaders)
+{
+    runBoth({
+        {"G02 then its end and centre",
+         "G1 X10\nG02\nX20 Y0 I5 J0\n",
+         {{1, {10, 0, 0}}, {3, {20, 0, 0}}},
+         {0, 0, 0},
+         {20, 5, 0},
+         10.0 + 5.0 * kPi,
+         nullptr},
+        {"G03 then its end and radius, then a second arc in the mode",
+         "G1 X10\nG03\nX0 Y10 R10\nX-10 Y0 R10\n",
+         {{1, {10, 0, 0}}, {3, {0, 10, 0}}, {4, {-10, 0, 0}}},
+         {-10, 0, 0},
+         {10, 10, 0},
+         10.0 + 10.0 * kPi,
+         nullptr},
+        {"the same on one line",
+         "G1 X10\nG02 X20 Y0 I5 J0\n",
+         {{1, {10, 0, 0}}, {2, {20, 0, 0}}},
+         {0, 0, 0},
+         {20, 5, 0},
+         10.0 + 5.0 * kPi,
+         nullptr},
     });
 }
 
