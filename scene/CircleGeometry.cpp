@@ -17,6 +17,14 @@ void CircleGeometry::setPos(glm::vec2 newCenter, float newRadius, float newZ)
     updateSegments(segments);
 }
 
+void CircleGeometry::setPos(glm::vec2 newCenter, float newRadius, float newZ, int chords)
+{
+    center = newCenter;
+    radius = newRadius;
+    z = newZ;
+    updateSegments(chords);
+}
+
 void CircleGeometry::updateSegments(int n)
 {
     const bool valid = std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(z) &&

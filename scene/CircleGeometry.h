@@ -19,6 +19,9 @@ public:
     // finite) empty the positions, set `segments` to 0 and raise
     // std::out_of_range.
     void setPos(glm::vec2 center, float radius, float z);
+    // The same with n chords, clamped as updateSegments does: for a reader
+    // whose curves follow a chord error rather than a chord length.
+    void setPos(glm::vec2 center, float radius, float z, int chords);
     // Rebuilds with n chords, clamped to 12..65536; invalid values as above.
     void updateSegments(int n);
 

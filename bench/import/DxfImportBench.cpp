@@ -1,6 +1,8 @@
-// Reading a DXF drawing of 27 500 LINEs and 2 500 ARCs (2 500 closed
-// contours of eleven lines and an arc, spread over ten layers and written
-// in shuffled order, so joining has to find its partners far apart): our
+// Reading a DXF drawing of 27 500 LINEs and 2 500 large ARCs (2 500 closed
+// contours of eleven lines and a half circle of radius 300, spread over ten
+// layers and written in shuffled order, so joining has to find its partners
+// far apart; large arcs, as a real drawing's are, are where a chord rule
+// shows): our
 // reader reads, converts and joins it; ezdxf (the system Python's, which
 // scripts/bench installs) reads the same file with ezdxf.readfile. Its own
 // main prints both times, the ratio, and each one's peak memory above what
@@ -38,6 +40,9 @@ namespace {
 
 constexpr int kContours = 2500;
 constexpr int kLinesPerContour = 11;
+// The contours' radius and spacing, in drawing units.
+constexpr double kRadius = 300.0;
+constexpr double kSpacing = 1000.0;
 
 std::string number(double value)
 {
@@ -55,15 +60,15 @@ std::string pair(int code, const std::string& value)
 // closed back to the first by a half-circle arc.
 std::vector<std::string> contourEntities(int index)
 {
-    const double cx = (index % 50) * 10.0, cy = (index / 50) * 10.0;
+    const double cx = (index % 50) * kSpacing, cy = (index / 50) * kSpacing;
     const std::string layer = "L" + std::to_string(index % 10);
     std::vector<std::string> out;
-    // Corners on a circle of radius 3 from angle 0 to pi (12 corners), the
-    // arc of radius 3 from pi back round to 2 pi closes it.
+    // Corners on a circle of kRadius from angle 0 to pi (12 corners), the
+    // arc of kRadius from pi back round to 2 pi closes it.
     std::vector<std::pair<double, double>> corners;
     for (int k = 0; k <= kLinesPerContour; ++k) {
         const double a = Math::kPi * k / kLinesPerContour;
-        corners.emplace_back(cx + 3.0 * std::cos(a), cy + 3.0 * std::sin(a));
+        corners.emplace_back(cx + kRadius * std::cos(a), cy + kRadius * std::sin(a));
     }
     for (int k = 0; k < kLinesPerContour; ++k)
         out.push_back(pair(0, "LINE") + pair(8, layer) + pair(10, number(corners[k].first)) +
@@ -71,7 +76,7 @@ std::vector<std::string> contourEntities(int index)
                       pair(11, number(corners[k + 1].first)) +
                       pair(21, number(corners[k + 1].second)) + pair(31, "0"));
     out.push_back(pair(0, "ARC") + pair(8, layer) + pair(10, number(cx)) + pair(20, number(cy)) +
-                  pair(30, "0") + pair(40, "3") + pair(50, "180") + pair(51, "360"));
+                  pair(30, "0") + pair(40, number(kRadius)) + pair(50, "180") + pair(51, "360"));
     return out;
 }
 

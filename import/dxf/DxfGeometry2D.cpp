@@ -11,7 +11,6 @@ namespace dxfwrap {
 namespace {
 
 constexpr float kJoinDistance = 1e-4f;
-constexpr float kChordLength = 0.005f;
 
 bool near(const glm::vec2& p, const glm::vec2& q)
 {
@@ -119,11 +118,16 @@ void Circle::transform(const glm::mat2& linear, const glm::vec2& offset)
 
 int arcChordCount(float radius, float sweep)
 {
-    const double length = static_cast<double>(radius * sweep);
-    const double count = length / static_cast<double>(kChordLength) + 0.5;
-    if (!std::isfinite(count) || count < 0.0)
+    const double r = std::fabs(static_cast<double>(radius));
+    const double turn = std::fabs(static_cast<double>(sweep));
+    if (!std::isfinite(r) || !std::isfinite(turn) || r == 0.0 || turn == 0.0)
         return 0;
-    return count >= kMaxArcChords ? kMaxArcChords : static_cast<int>(count);
+    // A chord of angle t lies r (1 - cos(t / 2)) inside its arc at most;
+    // at most a quarter turn each, so that a tiny circle keeps its shape.
+    const double cosine = std::max(-1.0, 1.0 - static_cast<double>(kArcChordError) / r);
+    const double step = std::min(Math::kHalfPi, 2.0 * std::acos(cosine));
+    const double count = std::ceil(turn / step - 1e-9);
+    return count >= kMaxArcChords ? kMaxArcChords : std::max(1, static_cast<int>(count));
 }
 
 Arc::Arc(const Circle& circle, const glm::vec2& start, const glm::vec2& end, std::string layer,
@@ -135,7 +139,7 @@ Arc::Arc(const Circle& circle, const glm::vec2& start, const glm::vec2& end, std
     type = ArcType;
     sweep = endAngle - startAngle;
     const int n = arcChordCount(radius, sweep);
-    if (n <= 2) {
+    if (n <= 1) {
         points = {startPoint, endPoint};
     } else {
         const float step = sweep / static_cast<float>(n);

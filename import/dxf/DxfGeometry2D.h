@@ -96,8 +96,15 @@ public:
     float sweep = 0.0f;
 };
 
-// The chord count of an arc of `radius` and `sweep`: about one chord per
-// 0.005 units, at most kMaxArcChords, 0 for a non-finite length.
+// The farthest a chord of a drawing's arc or circle lies from the curve, in
+// drawing units: well below what the display shows and the toolpaths cut
+// at (a micrometre in a millimetre drawing). Chords by a fixed length made
+// an arc of radius 1000 some million chords.
+constexpr float kArcChordError = 0.001f;
+
+// The chord count of an arc of `radius` and `sweep` (radians): the fewest
+// chords within kArcChordError of it, each at most a quarter turn, at most
+// kMaxArcChords; 0 for a radius or sweep of 0 or not finite.
 int arcChordCount(float radius, float sweep);
 
 } // namespace dxfwrap

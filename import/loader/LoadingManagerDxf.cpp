@@ -3,6 +3,8 @@
 
 #include "import/LoadingManager.h"
 
+#include "geometry/MathConstants.h"
+#include "import/dxf/DxfGeometry2D.h"
 #include "import/dxf/DxfReader.h"
 #include "render/core/MeshInstanceLineMaterial.h"
 #include "scene/CircleGeometry.h"
@@ -13,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -25,7 +28,6 @@ MeshOwner lineChild(Geometry* geometry, const char* prefix)
     auto mesh = std::make_unique<Mesh>(owned.release(), material.release(), MeshType::Vector2D);
     mesh->kind = MeshType::Vector2D;
     mesh->name = prefix + mesh->uuid;
-    mesh->updateBoundingBox();
     return mesh;
 }
 
@@ -45,12 +47,31 @@ MeshOwner childOf(const dxfwrap::Geometry2D& record)
     case dxfwrap::CircleType: {
         const auto& circle = static_cast<const dxfwrap::Circle&>(record);
         auto geometry = std::make_unique<CircleGeometry>();
-        geometry->setPos(circle.center, circle.radius, 0.0f);
+        // By the same chord error as the arcs.
+        geometry->setPos(circle.center, circle.radius, 0.0f,
+                         dxfwrap::arcChordCount(circle.radius, Math::kTwoPiF));
         return lineChild(geometry.release(), "circle_");
     }
     default:
         return nullptr;
     }
+}
+
+// The boxes of all children in one parallel loop: a drawing holds thousands
+// of contours, and a region of threads started for each large one cost the
+// import more than its boxes. A box inside the loop is worked out on its
+// thread alone, and each child's box is its own, so the result does not
+// depend on the threads.
+void updateBoxes(const std::map<std::string, std::vector<MeshOwner>>& layers)
+{
+    std::vector<Mesh*> children;
+    for (const auto& layer : layers)
+        for (const MeshOwner& child : layer.second)
+            children.push_back(child.get());
+    const auto n = static_cast<long long>(children.size());
+#pragma omp parallel for schedule(static) if (n > 1)
+    for (long long i = 0; i < n; ++i)
+        children[static_cast<std::size_t>(i)]->updateBoundingBox();
 }
 
 } // namespace
@@ -72,6 +93,7 @@ std::vector<Mesh*> LoadingManager::loadDxf(const std::wstring& path, bool)
                 layers[record->layerName].push_back(std::move(child));
             }
         }
+        updateBoxes(layers);
         std::vector<MeshOwner> groups;
         for (auto& [layer, children] : layers) {
             auto group = std::make_unique<Mesh>(layer, nullptr, MeshType::Model);

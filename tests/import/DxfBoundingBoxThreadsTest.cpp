@@ -1,8 +1,9 @@
-// A drawing's line meshes get their bounding boxes on the calling thread:
-// a parallel region for a box of a few thousand points costs more than the
-// box, and a drawing of thousands of contours would spend its import
-// starting and stopping threads. The OpenMP runtime's entry for a parallel
-// region is replaced in this binary (it is one of its own) to count them.
+// A drawing's line meshes get their bounding boxes in one parallel region
+// for the whole drawing, each box on one thread: a region for a box of a
+// few thousand points costs more than the box, and a drawing of thousands
+// of contours would spend its import starting and stopping threads. The
+// OpenMP runtime's entry for a parallel region is replaced in this binary
+// (it is one of its own) to count them.
 
 #include "tests/import/DxfFiles.h"
 
@@ -44,10 +45,10 @@ class DxfBoundingBoxThreads : public importtest::DxfReaderFixture
 {
 };
 
-TEST_F(DxfBoundingBoxThreads, ADrawingsMeshesStartNoParallelRegion)
+TEST_F(DxfBoundingBoxThreads, ADrawingsMeshesStartOneParallelRegion)
 {
     omp_set_num_threads(4);
-    // 300 circles of radius 5 on ten layers: some 6 000 points each.
+    // 300 circles of radius 5 on ten layers.
     std::string entities;
     for (int k = 0; k < 300; ++k)
         entities += codes({{0, "CIRCLE"},
@@ -68,8 +69,8 @@ TEST_F(DxfBoundingBoxThreads, ADrawingsMeshesStartNoParallelRegion)
             points = std::max(points, child->geometry->position.data.size());
         EXPECT_FALSE(group->getWorldBounds().isEmpty());
     }
-    EXPECT_GT(points, 1000u);
-    EXPECT_EQ(parallelRegions.load(), 0);
+    EXPECT_GT(points, 100u);
+    EXPECT_EQ(parallelRegions.load(), 1);
     for (Mesh* group : groups)
         delete group;
 
@@ -82,6 +83,43 @@ TEST_F(DxfBoundingBoxThreads, ADrawingsMeshesStartNoParallelRegion)
     big->updateBoundingBox();
     EXPECT_GE(parallelRegions.load(), 1);
     EXPECT_EQ(big->getWorldBounds().max, glm::vec3(999.0f, 999.0f, 0.0f));
+}
+
+// A drawing of many large arcs (radius 2000, half turns): chords by the
+// chord error keep each a few thousand points, where a chord per 0.005
+// units made each over a million, and the whole import starts one region.
+TEST_F(DxfBoundingBoxThreads, DxfChordToleranceManyLargeArcsStartOneRegion)
+{
+    omp_set_num_threads(4);
+    std::string entities;
+    for (int k = 0; k < 200; ++k)
+        entities += codes({{0, "ARC"},
+                           {8, "L" + std::to_string(k % 4)},
+                           {10, std::to_string(5000 * (k % 20))},
+                           {20, std::to_string(5000 * (k / 20))},
+                           {30, "0"},
+                           {40, "2000"},
+                           {50, "0"},
+                           {51, "180"}});
+    const std::string file = write("arcs.dxf", drawing(section("ENTITIES", entities)));
+    LoadingManager loader;
+    parallelRegions = 0;
+    const std::vector<Mesh*> groups =
+        loader.load(Utility::utf8ToWstring(file), LoadFormat::ByExtension);
+    ASSERT_EQ(groups.size(), 4u) << loader.lastError();
+    std::size_t most = 0, children = 0;
+    for (Mesh* group : groups) {
+        for (Mesh* child : group->children) {
+            most = std::max(most, child->geometry->position.data.size());
+            ++children;
+        }
+    }
+    EXPECT_EQ(children, 200u);
+    EXPECT_GT(most, 1000u);
+    EXPECT_LT(most, 20000u);
+    EXPECT_EQ(parallelRegions.load(), 1);
+    for (Mesh* group : groups)
+        delete group;
 }
 
 } // namespace

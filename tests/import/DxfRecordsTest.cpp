@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -37,7 +38,7 @@ Arc arcOf(glm::vec2 centre, float radius, float a0, float a1, const std::string&
 TEST(DxfRecords, ArcsAreFlattenedIntoDoubledChordsBetweenTheExactEnds)
 {
     const Arc quarter = arcOf({2.0f, 3.0f}, 1.0f, 0.0f, Math::kHalfPiF);
-    ASSERT_EQ(quarter.points.size(), 628u);
+    ASSERT_EQ(quarter.points.size(), 36u); // 18 chords within 0.001 of the arc
     EXPECT_EQ(quarter.points.front(), quarter.startPoint);
     EXPECT_EQ(quarter.points.back(), quarter.endPoint);
     for (std::size_t i = 1; i + 1 < quarter.points.size(); i += 2) {
@@ -56,8 +57,8 @@ TEST(DxfRecords, ArcsAreFlattenedIntoDoubledChordsBetweenTheExactEnds)
         std::size_t points;
     };
     const Case cases[] = {
-        {1.0f, 0.0124f, 2u}, // shorter than 0.0125: one chord
-        {1.0f, 0.0126f, 6u}, // three chords
+        {1.0f, 0.089f, 2u}, // within the chord error with one chord
+        {1.0f, 0.09f, 4u},  // two
         {1.0e6f, Math::kTwoPiF, 2u * kMaxArcChords},
         {std::numeric_limits<float>::quiet_NaN(), 1.0f, 2u},
         {std::numeric_limits<float>::infinity(), 1.0f, 2u},
@@ -66,6 +67,38 @@ TEST(DxfRecords, ArcsAreFlattenedIntoDoubledChordsBetweenTheExactEnds)
         SCOPED_TRACE(c.radius);
         EXPECT_EQ(arcOf({0.0f, 0.0f}, c.radius, 0.0f, c.sweep).points.size(), c.points);
     }
+}
+
+// Every chord of an arc, of any radius and sweep, lies within the chord
+// error of the curve, and no arc takes more chords than that needs (one
+// more than the exact quotient); an arc of radius 1000 takes a few
+// thousand, not a million.
+TEST(DxfChordTolerance, EveryChordWithinTheErrorAndNoMoreChordsThanItNeeds)
+{
+    std::mt19937 random(185);
+    std::uniform_real_distribution<float> exponent(-2.5f, 4.0f);
+    std::uniform_real_distribution<float> turn(0.001f, Math::kTwoPiF);
+    for (int k = 0; k < 400; ++k) {
+        const float radius = std::pow(10.0f, exponent(random));
+        const float sweep = turn(random);
+        const float a0 = turn(random) - Math::kPiF;
+        SCOPED_TRACE(::testing::Message() << "radius " << radius << " sweep " << sweep);
+        const Arc arc = arcOf({5.0f, -7.0f}, radius, a0, a0 + sweep);
+        const std::size_t chords = arc.points.size() / 2;
+        double worst = 0.0;
+        for (std::size_t i = 0; i + 1 < arc.points.size(); i += 2) {
+            const glm::dvec2 mid =
+                0.5 * (glm::dvec2(arc.points[i]) + glm::dvec2(arc.points[i + 1]));
+            worst = std::max(worst, double(radius) - glm::length(mid - glm::dvec2(arc.center)));
+        }
+        // The points are floats, good to a few parts in ten million of the
+        // radius and of the centre's place.
+        EXPECT_LE(worst, double(kArcChordError) + 2e-6 + 2e-7 * double(radius));
+        const double step =
+            std::min(Math::kHalfPi, 2.0 * std::acos(std::max(-1.0, 1.0 - 0.001 / double(radius))));
+        EXPECT_LE(double(chords), std::ceil(double(sweep) / step) + 1.0);
+    }
+    EXPECT_LT(arcOf({0.0f, 0.0f}, 1000.0f, 0.0f, Math::kTwoPiF).points.size(), 2u * 2300u);
 }
 
 TEST(DxfRecords, RecordsJoinAtMeetingEndsOnTheSameLayer)
