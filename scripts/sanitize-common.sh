@@ -114,13 +114,61 @@ sanitize_build() {
 
 # sanitize_ctest DIR CTEST_ARGUMENT...: the tests below DIR, $test_jobs
 # (else $jobs) at once, run through $runner: nothing, or what the script
-# puts there from $xvfb and $gl_driver.
+# puts there from $xvfb and $gl_driver. A selection that finds no test, or
+# no test for one of the groups its -R names ("A|B|C": a test of each),
+# fails before anything runs: a script whose tests moved to another folder
+# or program must not pass having tested nothing. The tests found are
+# counted on the log ("sanitize-x: N tests in DIR").
 runner=()
 test_jobs=""
 sanitize_ctest() {
   local dir="$1"
   shift
+  sanitize_count_tests "$dir" "$@" || return 1
   "${runner[@]}" ctest --test-dir "$dir" --output-on-failure --parallel "${test_jobs:-$jobs}" "$@"
+}
+
+# sanitize_count_tests DIR CTEST_ARGUMENT...: lists the selection (ctest
+# --show-only) and checks it as sanitize_ctest says; each test program in
+# $count_programs (when the script sets it) must give at least one test.
+count_programs=()
+sanitize_count_tests() {
+  local dir="$1" listed names regex="" previous="" argument count group program
+  local -a groups missing=()
+  shift
+  for argument in "$@"; do
+    [ "$previous" = "-R" ] && regex="$argument"
+    previous="$argument"
+  done
+  if ! listed=$(ctest --test-dir "$dir" --show-only=json-v1 "$@" 2>/dev/null |
+    python3 -c '
+import json, os, sys
+for test in json.load(sys.stdin).get("tests", []):
+    command = test.get("command") or ["?"]
+    print(os.path.basename(command[0]) + "\t" + test["name"])'); then
+    echo "$script: ctest cannot list the tests in $dir" >&2
+    return 1
+  fi
+  names=$(cut -f2 <<<"$listed")
+  count=$(grep -c . <<<"$listed" || true)
+  if [ "$count" -eq 0 ]; then
+    echo "$script: no test in $dir${regex:+ matches $regex}" >&2
+    return 1
+  fi
+  if [ -n "$regex" ]; then
+    IFS='|' read -ra groups <<<"$regex"
+    for group in "${groups[@]}"; do
+      grep -qE -- "$group" <<<"$names" || missing+=("$group")
+    done
+  fi
+  for program in "${count_programs[@]}"; do
+    cut -f1 <<<"$listed" | grep -qx -- "$program" || missing+=("$program")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "$script: no test in $dir for ${missing[*]}${regex:+ (of $regex)}" >&2
+    return 1
+  fi
+  echo "$script: $count tests in $dir"
 }
 
 # An X server of the run's own. -noreset: see scripts/test.

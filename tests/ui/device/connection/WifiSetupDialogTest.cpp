@@ -483,7 +483,13 @@ TEST(WifiSetupDialogLeastClient, ConnectFindsNoCachedDeviceAndReportsDisconnecte
     ASSERT_GE(lines.size(), 1);
     EXPECT_EQ(lines.at(0), QStringLiteral("Error: Device address not found in scan cache!"));
     EXPECT_TRUE(client->getWifiState().isEmpty());
+    // Deleted on its own thread, and waited for: a test that ends first
+    // leaves the client and its connections to the process's exit, where
+    // the leak check counts them.
+    bool gone = false;
+    QObject::connect(client, &QObject::destroyed, &receiver, [&] { gone = true; });
     client->deleteLater();
+    ASSERT_TRUE(testwait::pumpUntil("the client deleted", [&] { return gone; }));
 }
 
 TEST_F(WifiSetupDialogBlufi, WatchdogMessageTable)
