@@ -5,9 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <ctime>
 #include <exception>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace dxfwrap {
@@ -17,6 +22,8 @@ namespace {
 constexpr char kResult = 'R';
 constexpr char kNothing = 'N';
 constexpr char kError = 'E';
+
+std::atomic<bool> inProcess{false};
 
 bool writeAll(int fd, const char* data, std::size_t size)
 {
@@ -102,11 +109,54 @@ bool takeHere(const std::function<std::optional<std::string>()>& work,
     return true;
 }
 
+// Reaps the child, waiting at most `limit`; false when it is still running
+// then. The import thread blocks here, so the child is looked at every few
+// milliseconds rather than woken on.
+bool reapWithin(pid_t child, int& status, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const pid_t reaped = ::waitpid(child, &status, WNOHANG);
+        if (reaped == child)
+            return true;
+        if (reaped < 0 && errno != EINTR) {
+            // Reaped by someone else's handler: the answer's last byte tells.
+            status = 0;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        const timespec pause{0, 2 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+void stopChild(pid_t child)
+{
+    ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 } // namespace
 
-bool runInChildProcess(const std::function<std::optional<std::string>()>& work,
-                       const std::function<void(std::string_view)>& take)
+void setReadInProcess(bool here)
 {
+    inProcess.store(here);
+}
+
+bool readsInProcess()
+{
+    return inProcess.load();
+}
+
+bool runInChildProcess(const std::function<std::optional<std::string>()>& work,
+                       const std::function<void(std::string_view)>& take,
+                       std::chrono::milliseconds limit)
+{
+    if (readsInProcess())
+        return takeHere(work, take);
     // The answer goes through a file in memory rather than a pipe: the
     // child writes it at once and the parent maps it once the child ended.
     const int fd = ::memfd_create("brenwick-dxf-read", MFD_CLOEXEC);
@@ -119,16 +169,19 @@ bool runInChildProcess(const std::function<std::optional<std::string>()>& work,
     if (child == 0)
         childRun(fd, work);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        // Reaped by someone else's handler: the answer's last byte tells.
-        if (errno != EINTR) {
-            status = 0;
-            break;
-        }
+    if (!reapWithin(child, status, limit)) {
+        stopChild(child);
+        throw std::runtime_error("DXF file could not be read: its reading was stopped after " +
+                                 std::to_string(limit.count()) + " ms without an end");
     }
-    // A child that died (a crash inside the library) read nothing.
+    // A crash inside the library, or a sanitizer's report in a sanitized
+    // build: nothing was read, and the caller hears why.
+    if (WIFSIGNALED(status))
+        throw std::runtime_error("DXF file could not be read: its reader ended on signal " +
+                                 std::to_string(WTERMSIG(status)));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
+        throw std::runtime_error("DXF file could not be read: its reader ended with status " +
+                                 std::to_string(WEXITSTATUS(status)));
     return takeAnswer(fd, take);
 }
 

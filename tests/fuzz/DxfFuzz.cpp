@@ -5,6 +5,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "geometry/FileHelper.h"
+#include "import/dxf/DxfChildRead.h"
 #include "import/dxf/DxfReader.h"
 #include "import/dxf/DxfTextFont.h"
 
@@ -33,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string file = [] {
         // Looked up once: the font file for every run's TEXT entities.
         dxfwrap::setTextFontFile(dxfwrap::resolveTextFontFile());
+        // In this process: the fuzzer follows the library's code, and a
+        // fault inside it ends the run rather than a child.
+        dxfwrap::setReadInProcess(true);
         return (fuzz::privateFolder() + "/drawing.dxf").toStdString();
     }();
     {
