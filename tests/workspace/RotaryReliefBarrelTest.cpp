@@ -317,11 +317,11 @@ TEST_F(ROTARY_BARREL_SUITE, LinesAlongTheAxisFollowTheBarrel)
     ASSERT_EQ(g->vertexValues.size(), g->position.data.size());
     checkSurface(*g);
     // Passes at whole columns; neighbouring ones at most a stride apart:
-    // 0.4 mm on the sampling circle is 8 of the 1332 columns round the
-    // ball's box (its diagonal of 15 x 1.414 mm at 0.05 mm a column).
+    // 0.4 mm is 8 of the 942 columns round the ball itself (15 x pi mm at
+    // 0.05 mm a column), one step-over apart on its crown.
     std::set<int> angles(g->vertexCodes.begin(), g->vertexCodes.end());
     ASSERT_GT(angles.size(), 100u);
-    const double stride = 8.0 * 360000.0 / 1332.0;
+    const double stride = 8.0 * 360000.0 / 942.0;
     for (auto it = std::next(angles.begin()); it != angles.end(); ++it)
         EXPECT_LE(*it - *std::prev(it), stride + 1.0) << *it;
     EXPECT_LT(*angles.rbegin(), 360000);

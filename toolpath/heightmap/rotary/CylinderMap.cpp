@@ -26,6 +26,8 @@ const char* const kCylinderTooLarge = "Cylinder map exceeds the supported cell c
 // Angles and axial intervals are each capped here.
 constexpr int kMaxCylinderSteps = 20000;
 constexpr float kNoSurface = 100000.0f;
+// How far outside the part's farthest corner the rays start at least.
+constexpr double kClearOfModel = 0.5;
 
 void requireCellSize(float cellSize)
 {
@@ -121,6 +123,7 @@ void FBVH::generateCylinerMap2(const std::vector<Mesh*>& meshes, const std::vect
         const double b = std::max(std::fabs(double(grid.min.z)), std::fabs(double(grid.max.z)));
         diameter = 2.0 * std::sqrt(a * a + b * b);
     }
+    diameter = clearOfModelDiameter(diameter, triangles, glm::vec2(-w.y, -w.z), kClearOfModel);
     const float radius = float(diameter / 2.0);
     const int intervals = axialIntervals(d.x, cellSize);
     const int columns = angleCount(diameter, cellSize);

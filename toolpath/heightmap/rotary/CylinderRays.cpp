@@ -5,6 +5,7 @@
 #include "geometry/ElapseTime.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace fbvh {
 
@@ -32,6 +33,24 @@ std::vector<float> castCylinderRays(const std::vector<bvh::Triangle<float>>& tri
     tree.IntersectGPUArray(rays, distances.data());
     tree.releaseGPU();
     return distances;
+}
+
+double clearOfModelDiameter(double stockDiameter,
+                            const std::vector<bvh::Triangle<float>>& triangles, glm::vec2 axis,
+                            double margin)
+{
+    double farthest = 0.0;
+    const auto reach = [&](const glm::vec3& p) {
+        farthest = std::max(farthest, std::hypot(double(p.y - axis.x), double(p.z - axis.y)));
+    };
+    for (const bvh::Triangle<float>& t : triangles) {
+        reach(t.p0);
+        reach(t.p1());
+        reach(t.p2());
+    }
+    if (triangles.empty() || !std::isfinite(farthest) || 2.0 * farthest < stockDiameter)
+        return stockDiameter;
+    return 2.0 * (farthest + margin);
 }
 
 } // namespace fbvh

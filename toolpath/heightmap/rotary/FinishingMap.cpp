@@ -26,6 +26,8 @@ namespace {
 // Angles and axial rows are each capped here.
 constexpr int kFinishingMaxSteps = 20000;
 constexpr float kFinishingNoSurface = 100000.0f;
+// How far outside the part's farthest corner the rays start at least.
+constexpr double kFinishingClearOfModel = 0.5;
 
 void requireFinishingCellSize(float cellSize)
 {
@@ -47,19 +49,6 @@ glm::AABB finishingMeshBounds(const std::vector<Mesh*>& meshes)
         if (mesh)
             box.extend(mesh->getWorldBounds());
     return box;
-}
-
-// Distance of the farthest (y, z) corner of a world box from the rotary
-// axis (the world X axis), doubled.
-double cornerDiameter(const glm::AABB& box)
-{
-    double farthest = 0.0;
-    if (box.isEmpty())
-        return 0.0;
-    for (const float y : {box.min.y, box.max.y})
-        for (const float z : {box.min.z, box.max.z})
-            farthest = std::max(farthest, std::hypot(double(y), double(z)));
-    return 2.0 * farthest;
 }
 
 // The sampling diameter: the stock's cross-section diagonal for a square
@@ -92,8 +81,16 @@ void FBVH::generateCylinerMap(const std::vector<Mesh*>& meshes, const std::vecto
     const glm::vec3 extent = all.getDiagonal();
 
     // Both diameters about the axis the rays converge on.
-    const double diameter = samplingDiameter(checkStockBox, extent, stock);
-    const double modelDiameter = cornerDiameter(selection);
+    const double diameter =
+        clearOfModelDiameter(samplingDiameter(checkStockBox, extent, stock), triangles,
+                             glm::vec2(-o.y, -o.z), kFinishingClearOfModel);
+    // One column a cell's width round the part's own farthest reach, not
+    // round its box's corner (half as far again on a turned part): the
+    // cutter's footprint, laid out in cells, then spans the cutter's width
+    // round the part instead of two thirds of it.
+    const double modelDiameter =
+        selection.isEmpty() ? 0.0
+                            : clearOfModelDiameter(0.0, triangles, glm::vec2(-o.y, -o.z), 0.0);
     const int columns = cappedSteps(std::trunc(float(modelDiameter) * Math::kPiF / cellSize));
     const int rows = cappedSteps(std::ceil(extent.x / cellSize));
     if (std::size_t(columns) * std::size_t(rows) > kMaxCylinderCells)

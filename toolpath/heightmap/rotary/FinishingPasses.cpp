@@ -31,8 +31,10 @@ FinishingCell finishingCell(const FBVH& e, int column, int row, float depth)
     if (depth > 10000.0f) {
         out.position = glm::vec3(c.start.x, e.cylinderOrigin.y, e.cylinderOrigin.z);
     } else {
-        out.position = c.start + c.inward * depth;
-        out.zFlag = double(depth) > e.cylinderDiameter * 0.5 ? 1u : 0u;
+        // Never past the axis: a ray that crosses it without meeting the
+        // part stops the tip there, on the part's far side it would cut.
+        const auto axis = float(e.cylinderDiameter * 0.5);
+        out.position = c.start + c.inward * std::min(depth, axis);
     }
     return out;
 }

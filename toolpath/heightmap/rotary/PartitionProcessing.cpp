@@ -206,6 +206,15 @@ void FBVH::partitionProcessing(int direction, HeightMap<glm::vec3>& map)
                 const glm::vec3 p = cell.start - float(lift) * cell.inward;
                 out.add(glm::vec4(p, 0.8f), int(angles[j].x), 0u, cell.start, 1.0);
             }
+            // The turn is made up there too: a link between the two ends of
+            // a turn (one cell, a whole turn apart) has no traverse, and its
+            // descent would sweep the turn through the stock.
+            const auto at0 = std::size_t(cur.vertexIndex);
+            if (!out.vertices.empty() && out.flags.back() != pathFlags.at(at0)) {
+                const RayCell above = rayCell(*this, cur.column, cur.row);
+                out.add(glm::vec4(above.start - float(lift) * above.inward, 0.8f),
+                        pathFlags.at(at0), 0u, above.start, 1.0);
+            }
             LocationIndex above = cur;
             above.layer -= 1;
             const auto descentDepth =

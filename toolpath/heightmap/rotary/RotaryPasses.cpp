@@ -46,7 +46,9 @@ public:
                 linesLayer();
             else
                 ringsLayer();
-            if (!layerCuts_ || layer + 1 == std::max(2, 2 * layers_))
+            // The last layer lies on the axis: past it the cutter would
+            // come out on the part's far side.
+            if (!layerCuts_ || layer >= layers_)
                 break;
             if (horizontal_)
                 adaptLineStep();

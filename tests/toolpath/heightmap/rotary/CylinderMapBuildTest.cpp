@@ -106,12 +106,15 @@ TEST(CylinderMapBuild, CapCutsDeepHitsBackAndFillsMissesOnlyWithoutAPositiveMarg
     // pass the axis before they meet it, so hits deeper than the radius
     // exist.
     ShaftScene f(rotarytest::twoStepShaft(), glm::vec3(-5, -11, -11), glm::vec3(55, 11, 11));
-    const float r = CylinderFixture::kRadius;
     Mesh* plate = f.own(heightmaptest::boxMesh(glm::vec3(-5, -11, -11), glm::vec3(-1, 11, -10.5f)));
     f.engine.setTrianglesFromMeshes(&f.scene, {f.shaft, plate});
     f.engine.cellSize = 0.5f;
     f.engine.generateCylinerMap2({f.shaft}, {}, 0, false);
     const fbvh::HeightMap<glm::vec3> open = *f.engine.heightMap;
+    // The plate's corners reach past the stock's circle: the rays start
+    // clear of them.
+    const auto r = float(f.engine.cylinderDiameter / 2.0);
+    ASSERT_GT(r, CylinderFixture::kRadius);
 
     for (const float margin : {-(r - 7.0f), 0.0f, 1.0f}) {
         SCOPED_TRACE(margin);
@@ -164,6 +167,9 @@ TEST(CylinderMapBuild, TooThinACylinderHasNoAngles)
 TEST(CylinderMapBuild, SquareRuleSpansTheCombinedBoxRoundRuleOnlyTheStockAboutTheAxis)
 {
     // The shaft (radius 10) reaches out of a stock of y -3 .. 4, z -6 .. 2.
+    // The square rule's combined box holds it; the round rule's stock
+    // circle (radius 7.2) does not, and the rays start 0.5 outside the
+    // shaft instead: from inside it they would meet its far side first.
     struct RuleCase
     {
         bool square;
@@ -171,7 +177,7 @@ TEST(CylinderMapBuild, SquareRuleSpansTheCombinedBoxRoundRuleOnlyTheStockAboutTh
         double diameter;
     };
     const double square = std::sqrt(20.0 * 20.0 + 20.0 * 20.0);
-    const double round = 2.0 * std::sqrt(4.0 * 4.0 + 6.0 * 6.0);
+    const double round = 2.0 * (10.0 + 0.5);
     for (const RuleCase c :
          {RuleCase{true, glm::vec3(0.0f), square}, RuleCase{true, glm::vec3(3, 2, 1), square},
           RuleCase{false, glm::vec3(0.0f), round}, RuleCase{false, glm::vec3(3, 2, 1), round}}) {

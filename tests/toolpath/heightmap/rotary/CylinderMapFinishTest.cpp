@@ -51,11 +51,12 @@ float fromAxis(const glm::vec4& p)
 
 } // namespace
 
-TEST(CylinderMapFinish, RaysPastTheAxisAndRaysWithoutMaterial)
+TEST(CylinderMapFinish, RaysPastTheAxisStopAtItAndRaysWithoutMaterialToo)
 {
-    // A block wholly below the axis: rays from above cross the axis and meet
-    // its top beyond it, rays from below meet its underside, rays from the
-    // sides miss it.
+    // A block wholly below the axis: rays from above cross the axis and
+    // would meet its top beyond it, where the cutter would come out on the
+    // part's far side; they stop on the axis. Rays from below meet its
+    // underside, rays from the sides miss it and lie on the axis as well.
     heightmaptest::HeightmapScene s;
     s.addStock(glm::vec3(0, -10, -10), glm::vec3(30, 10, 10));
     Mesh* block = s.own(heightmaptest::boxMesh(glm::vec3(10, -3, -8), glm::vec3(20, 3, -4)));
@@ -68,27 +69,21 @@ TEST(CylinderMapFinish, RaysPastTheAxisAndRaysWithoutMaterial)
     e.generateCylinerMap({block}, {}, 0, false);
     const double half = e.cylinderDiameter / 2.0;
     ASSERT_GT(e.pathVertex.size(), 3u);
-    bool beyond = false;
     bool below = false;
-    bool onAxis = false;
+    int onAxis = 0;
     for (std::size_t k = 1; k < e.pathVertex.size(); ++k) {
         const glm::vec4& p = e.pathVertex[k];
         const glm::vec3& start = e.rayPathVertex[k];
-        // A point past the axis lies on the far side from its ray's start.
-        const bool past = p.y * start.y + p.z * start.z < -1e-3f;
-        EXPECT_EQ(e.pathZFlags[k], past ? 1u : 0u) << k;
-        if (past && std::fabs(p.y) <= 3.0f && std::fabs(p.z + 4.0f) < 1e-3f)
-            beyond = true;
-        if (!past && std::fabs(p.y) <= 3.0f && std::fabs(p.z + 8.0f) < 1e-3f)
+        // A point past the axis would lie on the far side from its start.
+        EXPECT_GE(p.y * start.y + p.z * start.z, -1e-3f) << k;
+        EXPECT_EQ(e.pathZFlags[k], 0u) << k;
+        if (std::fabs(p.y) <= 3.0f && std::fabs(p.z + 8.0f) < 1e-3f)
             below = true;
-        if (fromAxis(p) < 1e-4f) {
-            onAxis = true;
-            EXPECT_EQ(e.pathZFlags[k], 0u);
-        }
+        onAxis += fromAxis(p) < 1e-4f;
     }
-    EXPECT_TRUE(beyond);
     EXPECT_TRUE(below);
-    EXPECT_TRUE(onAxis);
+    // The rays from above as well as those that miss.
+    EXPECT_GT(onAxis, int(e.pathVertex.size() / 4));
     EXPECT_GT(half, 8.0);
 }
 
@@ -196,8 +191,9 @@ TEST(CylinderMapFinish, SamplesStayBelowAWholeTurnAndRawCellsKeepTheirHits)
     const fbvh::FBVH& e = f.engine;
     const int columns = e.cylinderColumns;
     ASSERT_GT(columns, 0);
-    // Dm = 2 x the shaft box corner's reach: 2 x 10 sqrt 2.
-    EXPECT_EQ(columns, int(std::trunc(float(20.0 * std::sqrt(2.0)) * Math::kPiF / 0.5f)));
+    // Dm = 2 x the shaft's own reach (its facets' corners at radius 10),
+    // not its box corner's 10 sqrt 2: a cell's width a column round it.
+    EXPECT_EQ(columns, int(std::trunc(20.0f * Math::kPiF / 0.5f)));
     EXPECT_EQ(e.cylinderRows, 40);
     float largest = 0.0f;
     for (const glm::vec4& s : e.cylinderRays)

@@ -134,18 +134,18 @@ TEST(RotaryRoughPasses, StepOverBelowTwoCellsStepsOneRow)
     }
 }
 
-TEST(RotaryRoughPasses, LayersEndAtTheFirstWithoutCuttingAndAtMostTwoNMinusOne)
+TEST(RotaryRoughPasses, LayersEndAtTheFirstWithoutCuttingAndAtTheAxis)
 {
     struct LayerCase
     {
         float depth;
         int layers;
     };
-    // N = 2. No surface: the axis layer cuts, the one past it does not.
-    // Depth 3 is finished by layer 1; depth 14 lies past the axis and the
-    // third layer still cuts it, where the count stops.
+    // N = 2. Depth 3 is finished by layer 1, and layer 2 finds nothing to
+    // cut. No surface, depth 9 and depth 14 (past the axis) all end at the
+    // axis layer: past it the cutter would come out on the far side.
     for (const LayerCase c :
-         {LayerCase{100000.0f, 3}, LayerCase{3.0f, 2}, LayerCase{9.0f, 3}, LayerCase{14.0f, 3}}) {
+         {LayerCase{100000.0f, 2}, LayerCase{3.0f, 2}, LayerCase{9.0f, 2}, LayerCase{14.0f, 2}}) {
         for (const int horizontal : {0, 1}) {
             SyntheticShaft f(12, c.depth);
             f.record(horizontal);
