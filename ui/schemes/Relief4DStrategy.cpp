@@ -3,6 +3,7 @@
 #include "model/CutterChoice.h"
 #include "model/RotationReliefPath.h"
 #include "project/ProjectManager.h"
+#include "project/RotaryPlacement.h"
 #include "schemes/core/ISchemeContext.h"
 #include "schemes/core/SchemeOperationBuilding.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
@@ -27,6 +28,7 @@ struct RotaryInputs
 {
     bool tailstock = false;
     bool squareStock = false;
+    float stockRadius = 0.0f;
 };
 
 // A rotary carving with a copy of the cutter, working on the objects.
@@ -42,6 +44,9 @@ std::unique_ptr<RotationReliefPath> rotaryOperation(const Tool& tool, int number
         objects);
     path->setHaveTailTop(inputs.tailstock);
     path->setIsSquareStockShape(inputs.squareStock);
+    // Round the stock's axis as an operation added by hand: its rapids
+    // clear the bar by 3 mm, not at its surface.
+    placeAroundRotaryAxis(*path, inputs.stockRadius);
     return path;
 }
 
@@ -91,6 +96,7 @@ QList<Paths*> Relief4DStrategy::convertSchemeToPaths(ISchemeContext* context)
     RotaryInputs inputs;
     inputs.tailstock = scheme.bEnableTailstock;
     inputs.squareStock = projects.getPrjWorkblankInfo().StockShape == Square;
+    inputs.stockRadius = rotaryStockRadius(project.stStockInfo);
     const bool metal = project.stStockInfo.material.metalDuty != 0;
     // The finishing passes work on the scheme's objects as chosen, the
     // roughing ones on the rotary supports too.

@@ -229,3 +229,44 @@ TEST_F(SchemeConvertRelief4D, NoCuttersNoOperationsAndNoObjectsOnlyTheSupports)
     EXPECT_TRUE(paths[1]->getSelectedMeshesUuid().empty());
     EXPECT_EQ(paths[1]->getSelectObjCount(), 0);
 }
+
+// The guided road's operations stand round the bar as one added by hand
+// does: their clearance and retract heights 3 mm above the bar's surface
+// (a round bar's radius, a square one's corner), the cut starting on it.
+// At the bar's own radius every lateral rapid would graze the stock.
+TEST(RotaryRapidClearance, GuidedOperationsClearTheBarAsAddedByHand)
+{
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const SchemeInfo4DRelief savedScheme = project.SchemeInfo4DRelief;
+    const StockInfo savedStock = project.stStockInfo;
+    struct Case
+    {
+        StockShapeType shape;
+        double size;
+        double surface;
+    };
+    for (const Case& c :
+         {Case{RoundBar, 35.0, 17.5}, Case{Square, 35.0, 24.7487}, Case{RoundBar, 60.0, 30.0}}) {
+        SCOPED_TRACE(c.size);
+        project.SchemeInfo4DRelief = SchemeInfo4DRelief();
+        project.stStockInfo.StockShape = c.shape;
+        project.stStockInfo.length = 100.0;
+        project.stStockInfo.width = project.stStockInfo.height = project.stStockInfo.diameter =
+            c.size;
+        project.SchemeInfo4DRelief.lstSelectMashID = {"part"};
+        project.SchemeInfo4DRelief.nSelectObjCount = 1;
+        project.SchemeInfo4DRelief.lstRoughTools = {rotaryCutter("{r}")};
+        project.SchemeInfo4DRelief.lstFineTools = {rotaryCutter("{f}")};
+        Relief4DStrategy strategy;
+        const QList<Paths*> paths = strategy.convertSchemeToPaths(nullptr);
+        ASSERT_EQ(paths.size(), 2);
+        for (const Paths* path : paths) {
+            EXPECT_NEAR(path->getSafePosition().getSafeZ(), c.surface + 3.0, 1e-3);
+            EXPECT_NEAR(path->getSafePosition().getStartZ(), c.surface + 3.0, 1e-3);
+            EXPECT_NEAR(path->getDepth()->getStartDepth(), -c.surface, 1e-3);
+        }
+        qDeleteAll(paths);
+    }
+    project.SchemeInfo4DRelief = savedScheme;
+    project.stStockInfo = savedStock;
+}

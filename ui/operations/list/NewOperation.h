@@ -4,13 +4,13 @@
 // and on the rotary axis placed around the stock's axis.
 
 #include "model/PathType.h"
+#include "project/RotaryPlacement.h"
 
 #include <QString>
 
 #include <memory>
 
 class Paths;
-struct StockInfo;
 
 // The kind's name in the list (translated), for example "2D Pocket"; an
 // empty text outside 0 to 17.
@@ -21,11 +21,3 @@ QString operationKindText(int type);
 // "<tool-number prefix><kind text>"; null outside 0 to 17. Defaults that
 // cannot be read leave the constructor's values and the requested kind.
 std::unique_ptr<Paths> createOperationOfKind(int type);
-
-// Half the stock's cross-section: a round bar's radius, else half the
-// diagonal of width and height.
-float rotaryStockRadius(const StockInfo& stock);
-
-// Starts the cut on the stock's surface and moves the retract heights 3 mm
-// above it; the chamfers keep their end depth, the others go r deeper.
-void placeAroundRotaryAxis(Paths& path, float radius);
