@@ -10,6 +10,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "scene/services/MeshDepths.h"
+#include "workspace/ModelRadialReach.h"
 #include "workspace/RotaryCutDepth.h"
 
 #include <glm/vec4.hpp>
@@ -57,8 +58,10 @@ std::optional<int> faceNumber(float value)
 // On a four-axis job the stock turns about the axis through its centre
 // parallel to X: the cutter goes in radially from the stock's surface down
 // to the model's smallest outer radius.
-double rotaryCutDepth(Scene* scene, const std::vector<std::string>& ids, const glm::mat4& inverse,
-                      const StockInfo& stock, const glm::AABB& stockBox)
+// The corners of the models' triangles, three a triangle, in the frame
+// `inverse` maps the world into.
+std::vector<glm::vec3> frameTriangles(Scene* scene, const std::vector<std::string>& ids,
+                                      const glm::mat4& inverse)
 {
     std::vector<glm::vec3> triangles;
     for (const std::string& id : ids)
@@ -70,6 +73,13 @@ double rotaryCutDepth(Scene* scene, const std::vector<std::string>& ids, const g
                 for (const glm::vec3& p : node->geometry->getTriangleList())
                     triangles.push_back(transformPoint(toFrame, p));
             });
+    return triangles;
+}
+
+double rotaryCutDepth(Scene* scene, const std::vector<std::string>& ids, const glm::mat4& inverse,
+                      const StockInfo& stock, const glm::AABB& stockBox)
+{
+    const std::vector<glm::vec3> triangles = frameTriangles(scene, ids, inverse);
     const glm::vec3 centre = stockBox.getCenter();
     const std::optional<double> smallest =
         RotaryCutDepth::smallestOuterRadius(triangles, glm::vec2(centre.y, centre.z));
@@ -234,4 +244,21 @@ double Interaction::getRequiredCutDepth(const std::vector<std::string>& ids)
     if (project.b4DType)
         return rotaryCutDepth(scene, ids, inverse, stock, stockBox);
     return double(stockBox.max.z) - double(chosen.min.z);
+}
+
+double modelsRadialReach(Interaction& facade, const std::vector<std::string>& ids)
+{
+    Scene* scene = facade.getScene();
+    AxisNodeMesh* node = meshdepths::activeFrame(scene);
+    if (ids.empty() || !node)
+        return Interaction::kNoDepth;
+    const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    const glm::AABB stockBox = facade.buildStockAABBInCoordFromSize(
+        scene, stock.length, stock.width, stock.height, stock.diameter);
+    if (stockBox.isEmpty())
+        return Interaction::kNoDepth;
+    const glm::vec3 centre = stockBox.getCenter();
+    const std::optional<double> reach = RotaryCutDepth::largestRadius(
+        frameTriangles(scene, ids, glm::inverse(node->worldMatrix)), glm::vec2(centre.y, centre.z));
+    return reach ? *reach : Interaction::kNoDepth;
 }

@@ -65,6 +65,16 @@ std::optional<double> smallestOuterRadius(const std::vector<glm::vec3>& triangle
     return smallest;
 }
 
+std::optional<double> largestRadius(const std::vector<glm::vec3>& triangles, glm::vec2 axis)
+{
+    if (triangles.size() < 3)
+        return std::nullopt;
+    double largest = 0.0;
+    for (const glm::vec3& p : triangles)
+        largest = std::max(largest, std::hypot(double(p.y) - axis.x, double(p.z) - axis.y));
+    return largest;
+}
+
 double stockRadius(bool roundBar, double diameter, double width, double height)
 {
     return roundBar ? 0.5 * diameter : 0.5 * std::max(width, height);

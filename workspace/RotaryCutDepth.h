@@ -19,6 +19,10 @@ namespace RotaryCutDepth {
 // triangle, in the frame of the axis. Nothing when there is no triangle.
 std::optional<double> smallestOuterRadius(const std::vector<glm::vec3>& triangles, glm::vec2 axis);
 
+// The farthest any corner of the model reaches from the rotary axis; nothing
+// when there is no triangle.
+std::optional<double> largestRadius(const std::vector<glm::vec3>& triangles, glm::vec2 axis);
+
 // The stock's radius as the cutter meets it: half the diameter of a round
 // bar, half the larger side of a square one.
 double stockRadius(bool roundBar, double diameter, double width, double height);

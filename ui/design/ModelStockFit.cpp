@@ -4,6 +4,7 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/ModelRadialReach.h"
 
 #include <QStringList>
 
@@ -44,20 +45,63 @@ QString outsideText(const glm::AABB& models, const glm::AABB& stock)
         .arg(parts.join(QStringLiteral(", ")));
 }
 
+QString outsideBarText(double reach, double radius, const glm::AABB& models, const glm::AABB& stock)
+{
+    if (!(reach >= 0.0) || models.isEmpty() || stock.isEmpty())
+        return QString();
+    const auto surface = static_cast<float>(reach - radius);
+    const float ends = std::max(stock.min.x - models.min.x, models.max.x - stock.max.x);
+    QStringList parts;
+    if (surface > kAllowed)
+        parts
+            << CutterPathDesignArea::tr("%1 mm beyond the bar's surface").arg(millimetres(surface));
+    if (ends > kAllowed)
+        parts << CutterPathDesignArea::tr("%1 mm beyond its ends").arg(millimetres(ends));
+    if (parts.isEmpty())
+        return QString();
+    return CutterPathDesignArea::tr("The model does not fit its stock: it reaches %1.")
+        .arg(parts.join(QStringLiteral(", ")));
+}
+
+namespace {
+
+// The sentence for the project's stock: the bar of a four-axis job (round:
+// by the models' reach from its axis; square: by its box), else the block.
+QString outsideProjectStock(Interaction& facade, const std::vector<std::string>& ids)
+{
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const glm::AABB models = facade.getModelsAABBInCoord(ids);
+    const glm::AABB stock = facade.getStockAABBInCoord();
+    if (!project.b4DType)
+        return outsideText(models, stock);
+    if (project.stStockInfo.StockShape == RoundBar)
+        return outsideBarText(modelsRadialReach(facade, ids), project.stStockInfo.diameter / 2.0,
+                              models, stock);
+    if (models.isEmpty() || stock.isEmpty())
+        return QString();
+    const float across = std::max({stock.min.y - models.min.y, models.max.y - stock.max.y,
+                                   stock.min.z - models.min.z, models.max.z - stock.max.z});
+    const double half = std::max(stock.max.y - stock.min.y, stock.max.z - stock.min.z) / 2.0;
+    return outsideBarText(half + std::max(0.0f, across), half, models, stock);
+}
+
+} // namespace
+
 bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids)
 {
-    if (ProjectManager::getInstance().getProjectInfo().b4DType)
-        return true;
-    const QString outside =
-        outsideText(facade.getModelsAABBInCoord(ids), facade.getStockAABBInCoord());
+    const QString outside = outsideProjectStock(facade, ids);
     if (outside.isEmpty())
         return true;
+    const bool bar = ProjectManager::getInstance().getProjectInfo().b4DType;
     const QString text =
         outside + QStringLiteral("\n\n") +
-        CutterPathDesignArea::tr(
-            "Fit it in the set-up panel first: choose Top center, Center, Bottom center or "
-            "Automatic scaling and press Apply. Generate the toolpath with the model as it "
-            "lies?");
+        (bar ? CutterPathDesignArea::tr(
+                   "Choose a bar that holds it in the set-up panel first. Generate the toolpath "
+                   "with the model as it lies?")
+             : CutterPathDesignArea::tr(
+                   "Fit it in the set-up panel first: choose Top center, Center, Bottom center or "
+                   "Automatic scaling and press Apply. Generate the toolpath with the model as it "
+                   "lies?"));
     return MyMessageBox::question(parent, CutterPathDesignArea::tr("Stock"), text,
                                   QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No),
                                   QMessageBox::No) == QMessageBox::Yes;

@@ -24,9 +24,17 @@ namespace ModelStockFit {
 // of the boxes is empty.
 QString outsideText(const glm::AABB& models, const glm::AABB& stock);
 
-// Compares the operation's models with the stock (three-axis projects;
-// none on a four-axis one, whose stock is a bar) and, when they do not
-// fit, asks whether to generate anyway. True to go on; a closed box is no.
+// How far models reach out of a four-axis job's bar: past its surface
+// (`reach`, the models' farthest distance from the axis, against the
+// bar's `radius`; a square bar's section is its box) and past its ends
+// (the boxes' X), as a sentence; empty when they lie inside within
+// 0.01 mm or there is nothing to measure (`reach` below 0, a box empty).
+QString outsideBarText(double reach, double radius, const glm::AABB& models,
+                       const glm::AABB& stock);
+
+// Compares the operation's models with the stock (a block, or the bar of
+// a four-axis project) and, when they do not fit, asks whether to
+// generate anyway. True to go on; a closed box is no.
 bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids);
 
 } // namespace ModelStockFit
