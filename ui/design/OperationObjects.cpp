@@ -16,6 +16,7 @@ bool takesViewSelection(PathType type)
     case PathType::LaserVector:
     case PathType::VCarve:
     case PathType::Relief3D:
+    case PathType::RotationRelief:
     case PathType::Thread2D:
     case PathType::Chamfer2D:
     case PathType::VTool:

@@ -33,6 +33,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -153,7 +154,7 @@ protected:
     {
         // The loader centres the part's box on the axis: the flat moves the
         // belly out by a third of a millimetre more.
-        EXPECT_NE(boxTexts().find("The model does not fit its bar: it reaches 0.7"),
+        EXPECT_NE(boxTexts().find("The model does not fit its stock: it reaches 0.7"),
                   std::string::npos)
             << boxTexts();
         EXPECT_GT(v.moves, 1000u);
@@ -274,3 +275,65 @@ TEST_F(RotaryThroughAxisByHand, TheCustomRoadKeepsOutOfThePartAndClearOfTheBar)
     ASSERT_TRUE(relief->getPathState() == PathState(1)) << boxTexts();
     expectAskedAndSound(judgeJob(part));
 }
+
+namespace {
+
+using RotaryPanelSelection = RotaryThroughAxisByHand;
+
+// A custom "Rotary Carving" opened with nothing selected, the part then
+// picked in the view: the panel says it works on the selected part,
+// Calculate cuts it without a word and keeps it as the operation's own.
+TEST_F(RotaryPanelSelection, APanelOpenedEmptyWorksOnThePartPickedAfter)
+{
+    ASSERT_TRUE(showProgramWindow(1400, 950));
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("Custom 4-Axis Machining"), design));
+    turned::TurnedPart part;
+    part.profile = {{0, 8}, {20, 12}, {40, 8}};
+    script.answerFile({writePart(part)});
+    Mesh* model = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickModel(design, model));
+    // A click on the empty floor beside it lets the pick go.
+    Scene& scene = *design.scene;
+    const glm::AABB bounds = model->getWorldBounds();
+    ASSERT_TRUE(byhand::clickView(*design.view,
+                                  glm::vec3(bounds.max.x + 40, bounds.max.y + 40, bounds.min.z)));
+    ASSERT_TRUE(pumpUntil("nothing selected", [&] { return scene.selectedMeshes.empty(); }));
+
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    ASSERT_NE(system, nullptr);
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("Next")));
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtAddPath")));
+    QWidget* kind = byhand::findAll(nullptr, QStringLiteral("Rotary Carving")).value(0);
+    ASSERT_TRUE(byhand::scrollTo(kind));
+    ASSERT_TRUE(byhand::click(kind->parentWidget(), QStringLiteral("pushButton")));
+    BasePathWgt* panel = nullptr;
+    ASSERT_TRUE(pumpUntil("the rotary panel", [&] {
+        panel = shownPanel(design.page);
+        return panel && system->getPath().size() == 1;
+    }));
+    Paths* relief = system->getPath().last();
+    ASSERT_TRUE(relief->getSelectedMeshesUuid().empty());
+    auto* line = qobject_cast<QLabel*>(
+        roadsteps::shownNamed(design.page, QStringLiteral("lblOperationObjects")));
+    ASSERT_NE(line, nullptr) << "the panel does not say what it works on";
+    EXPECT_EQ(line->text(), "Select the objects to work on in the view.");
+
+    ASSERT_TRUE(roadsteps::pickModel(design, model));
+    ASSERT_TRUE(pumpUntil("the panel following the pick", [&] {
+        return line->text() == "Works on the selected object.";
+    })) << line->text().toStdString();
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("rotary-panel-selection")).isEmpty());
+
+    ASSERT_TRUE(chooseCutter(*panel, QStringLiteral("Flat End 4 mm")));
+    script.boxes.clear();
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnMainCalculate")));
+    ASSERT_TRUE(pumpUntil("the toolpath", [&] { return relief->getPathState() != PathState(0); }))
+        << boxTexts();
+    EXPECT_TRUE(script.boxes.empty()) << boxTexts();
+    EXPECT_TRUE(relief->getPathState() == PathState(1)) << boxTexts();
+    EXPECT_EQ(relief->getSelectedMeshesUuid(), std::vector<std::string>{model->uuid});
+    EXPECT_EQ(line->text(), "Works on its 1 chosen object.");
+}
+
+} // namespace
