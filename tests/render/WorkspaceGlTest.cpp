@@ -3,6 +3,7 @@
 // clicks resolved by the frame.
 #include "tests/render/WorkspaceGlFixture.h"
 
+#include "render/gizmo/GizmoCollection.h"
 #include "render/gizmo/GizmoController.h"
 
 #include "commands/CommandManager.h"
@@ -52,6 +53,11 @@ TEST_F(FrameDraw, WithoutOcclusionTheMainPassDrawsStraightIntoTheView)
     app->aoEnabled = false;
     solidBox(*app->scene, glm::vec3(-20, -20, 0), glm::vec3(20, 20, 10), glm::vec3(1, 0, 0));
     app->scene->getMeshByName("grid")->show(false);
+    // The work origin's Z arrow points up at the camera from the box's
+    // centre: hidden with its gizmo, so the centre shows the box.
+    app->gizmoCollection->activeGizmo = nullptr;
+    if (Mesh* axis = app->scene->getMeshByName("axis_axis"))
+        axis->show(false);
     host->frame();
     // Background with the clear alpha of one half, the box in its colour.
     const auto corner = host->pixel(5, 5);
