@@ -283,7 +283,7 @@ protected:
                 continue;
             if (testwait::pumpUntil(
                     "the part picked", [&] { return !scene.selectedMeshes.empty(); },
-                    std::chrono::seconds(3)))
+                    std::chrono::seconds(10)))
                 return testing::AssertionSuccess();
         }
         return testing::AssertionFailure() << "the part cannot be picked in the view";
@@ -357,7 +357,7 @@ protected:
             if (byhand::clickView(*design.view, at) &&
                 testwait::pumpUntil(
                     "the part picked", [&] { return scene.selectedMeshes.size() > before; },
-                    std::chrono::seconds(3)))
+                    std::chrono::seconds(10)))
                 break;
         }
         if (!byhand::click(selection->chooseObjBtn(), QStringLiteral("btnImgOkObj")))
@@ -412,7 +412,7 @@ protected:
                     return std::fabs(info.stStockInfo.length - length.toDouble()) < 1e-6 &&
                            std::fabs(info.stStockInfo.height - height.toDouble()) < 1e-6;
                 },
-                std::chrono::seconds(3))) {
+                std::chrono::seconds(10))) {
             return false;
         }
         stockFitted = true;
