@@ -105,6 +105,22 @@ inline std::vector<glm::vec3> modelTriangles(Scene& scene)
     return out;
 }
 
+// A drawing's corners where the view draws them: its bounds are kept
+// in the world, while the corners of an outline the import moved may
+// stand where the file put them, so they are shifted onto the bounds.
+inline std::vector<glm::vec3> worldCorners(Mesh& outline)
+{
+    const std::vector<glm::vec3>& corners = outline.geometry->position.data;
+    glm::vec3 low(1e9f);
+    for (const glm::vec3& p : corners)
+        low = glm::min(low, p);
+    const glm::vec3 shift = outline.getWorldBounds().min - low;
+    std::vector<glm::vec3> out;
+    for (const glm::vec3& p : corners)
+        out.push_back(p + shift);
+    return out;
+}
+
 class GuidedRoad : public WindowFixture
 {
 protected:
@@ -191,16 +207,15 @@ protected:
         return testwait::pumpUntil("the drawing in the scene", [&] { return !drawings().empty(); });
     }
 
-    // The outline's corner nearest the view's bottom edge: a click there
-    // lands on its line, whatever its shape.
-    static glm::vec3 lowestCorner(Mesh& outline)
+    // The outline's corner farthest up the view: a click there lands on
+    // its line whatever its shape, and away from the origin's arrows along
+    // X at Y 0.
+    static glm::vec3 farthestCorner(Mesh& outline)
     {
-        glm::vec3 best(0.0f, 1e9f, 0.0f);
-        for (const glm::vec3& p : outline.geometry->position.data) {
-            const glm::vec3 q(outline.worldMatrix * glm::vec4(p, 1.0f));
-            if (q.y < best.y)
+        glm::vec3 best(0.0f, -1e9f, 0.0f);
+        for (const glm::vec3& q : worldCorners(outline))
+            if (q.y > best.y)
                 best = q;
-        }
         return best;
     }
 
@@ -243,7 +258,7 @@ protected:
                     QWidget* card = roadsteps::addSchemeCard<QWidget>(page);
                     if (!card)
                         return testing::AssertionFailure() << "no card added";
-                    if (auto taken = chooseOnCard(card, {lowestCorner(*chosen.front())}); !taken)
+                    if (auto taken = chooseOnCard(card, {farthestCorner(*chosen.front())}); !taken)
                         return taken;
                 }
             }
@@ -584,7 +599,7 @@ protected:
         const std::vector<Mesh*> outlines = drawings();
         if (outlines.empty())
             return testing::AssertionFailure() << "no drawing";
-        if (!byhand::clickView(*design.view, lowestCorner(*outlines.front())))
+        if (!byhand::clickView(*design.view, farthestCorner(*outlines.front())))
             return testing::AssertionFailure() << "the drawing cannot be clicked";
         return testwait::pumpUntil("the drawing picked",
                                    [&] { return !design.scene->selectedMeshes.empty(); });

@@ -128,8 +128,8 @@ std::vector<glm::vec3> drawingThroughStock(const std::vector<glm::vec3>& solid,
                     root->traverse([&](Mesh* node) {
                         if (node->kind != MeshType::Vector2D || !node->geometry)
                             return;
-                        for (const glm::vec3& p : node->geometry->position.data) {
-                            const glm::vec3 q(toFrame * node->worldMatrix * glm::vec4(p, 1.0f));
+                        for (const glm::vec3& p : auditroad::worldCorners(*node)) {
+                            const glm::vec3 q(toFrame * glm::vec4(p, 1.0f));
                             drawnLow = glm::min(drawnLow, q);
                             drawnHigh = glm::max(drawnHigh, q);
                         }
