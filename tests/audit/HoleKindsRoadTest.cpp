@@ -6,7 +6,9 @@
 // thread fits it; the drilled, chamfered and carved programs keep the audit's
 // rules, and the V-bit's cone stays inside the letters.
 
+#include "tests/audit/AuditFamilies.h"
 #include "tests/audit/AuditRoads.h"
+#include "tests/audit/PendingCombinations.h"
 #include "tests/audit/ProgramAudit.h"
 #include "tests/support/TestPaths.h"
 
@@ -153,12 +155,24 @@ protected:
         return best;
     }
 
-    // A click on the outline's lower edge, until it alone is selected.
+    // The outline's lowest vertex in the world, a point on its line.
+    static glm::vec3 lowestPoint(const Mesh& outline)
+    {
+        glm::vec3 low(0.0f, std::numeric_limits<float>::infinity(), 0.0f);
+        for (const glm::vec3& v : outline.geometry->position.data) {
+            const glm::vec3 p(outline.worldMatrix * glm::vec4(v, 1.0f));
+            if (p.y < low.y)
+                low = p;
+        }
+        return low;
+    }
+
+    // A click on the outline's lowest point, until it alone is selected.
     testing::AssertionResult pick(Mesh* outline)
     {
         if (!outline)
             return testing::AssertionFailure() << "no such outline";
-        if (!byhand::clickView(*design.view, roadsteps::lowerEdge(outline)))
+        if (!byhand::clickView(*design.view, lowestPoint(*outline)))
             return testing::AssertionFailure() << "the outline cannot be clicked";
         Scene& scene = *design.scene;
         return testwait::pumpUntil("the outline picked", [&] {
@@ -246,17 +260,27 @@ protected:
     QTemporaryDir files;
 };
 
-std::string audited(const audit::AuditReport& report, const std::string& what)
+// The breaches of a report that no owner is mending (rule (e), the header's
+// time, is the writer's; the pending list names the others), one text.
+std::string audited(const audit::AuditReport& report, const std::string& what,
+                    const char* family = "", const std::string& operation = "")
 {
     const audit::AuditFigures& f = report.figures;
     std::printf("[ audit ] %s | rapid %.3f | bottom %.3f | time %.3f / %.3f\n", what.c_str(),
                 f.lowestLateralRapidAboveTop, f.deepestCutAboveBottom, f.headerSeconds,
                 f.movesSeconds);
     std::string breaches;
-    for (const audit::Breach& b : report.breaches)
-        if (b.rule != 'e') // header TIME is the writer's
-            breaches += std::string(" (") + b.rule + ") " + b.what + " at line " +
-                        std::to_string(b.line) + ": " + b.text;
+    for (const audit::Breach& b : report.breaches) {
+        if (b.rule == 'e')
+            continue;
+        const std::string text = std::string(" (") + b.rule + ") " + b.what + " at line " +
+                                 std::to_string(b.line) + ": " + b.text;
+        if (audit::pendingFor("holes", family, operation, b.rule)) {
+            std::printf("[ pending ] %s |%s\n", what.c_str(), text.c_str());
+            continue;
+        }
+        breaches += text;
+    }
     return breaches;
 }
 
@@ -282,6 +306,37 @@ double signedEdgeDistance(const std::vector<Ring>& rings, const glm::dvec2& p)
                 inside = !inside;
         }
     return inside ? d : -d;
+}
+
+// How far the V-bit's cone, at each cutting move's end, reaches past the
+// shape's edge: its rim lies depth x tan(half angle) from its axis.
+double coneExcursion(const audit::ProgramRecord& record, const std::vector<Ring>& shape)
+{
+    double t = std::tan(30.0 * Math::kPi / 180.0);
+    for (const auto& [number, cutter] : record.cutters)
+        if (cutter.angle > 0.0)
+            t = std::tan(cutter.angle * Math::kPi / 360.0);
+    const double top = record.stock.top();
+    double excursion = -1.0;
+    for (const audit::Move& m : record.moves)
+        if (m.code != 0 && m.to[2] < top - 1e-3)
+            excursion = std::max(excursion, (top - m.to[2]) * t -
+                                                signedEdgeDistance(shape, {m.to[0], m.to[1]}));
+    return excursion;
+}
+
+// The panel's Close button, named by each form its own way, until the
+// operation list shows again.
+testing::AssertionResult closePanel(BasePathWgt& panel)
+{
+    QWidget* close = nullptr;
+    for (QWidget* button : panel.findChildren<QWidget*>())
+        if (button->objectName().startsWith(QLatin1String("pushButton_cancel")) &&
+            byhand::onScreen(button))
+            close = button;
+    if (!close || !byhand::click(close))
+        return testing::AssertionFailure() << "Close cannot be clicked";
+    return testwait::pumpUntil("the operation list", [&] { return !byhand::onScreen(&panel); });
 }
 
 TEST_F(HoleKindsRoad, ThreadFitsHoleADrawnHoleRefusesTheShippedM4)
@@ -323,15 +378,7 @@ TEST_F(HoleKindsRoad, DrillAndChamferOnThePlateKeepTheRules)
         const audit::AuditReport report = audit::auditProgram(program, nullptr, {});
         EXPECT_EQ(audited(report, kind.name), "") << kind.name;
         EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3) << kind.name;
-        // The Close button, named by each form its own way.
-        QWidget* close = nullptr;
-        for (QWidget* button : panel->findChildren<QWidget*>())
-            if (button->objectName().startsWith(QLatin1String("pushButton_cancel")) &&
-                byhand::onScreen(button))
-                close = button;
-        ASSERT_TRUE(close && byhand::click(close)) << kind.name;
-        ASSERT_TRUE(
-            testwait::pumpUntil("the operation list", [&] { return !byhand::onScreen(panel); }));
+        ASSERT_TRUE(closePanel(*panel)) << kind.name;
     }
 }
 
@@ -363,20 +410,77 @@ TEST_F(HoleKindsRoad, VBitWithinStockTheLettersKeepTheirCounters)
     }
     // Its outer ring and its two counters.
     ASSERT_EQ(letterB.size(), 3u);
-    const std::vector<Ring> shape = workRings(letterB);
-    double t = std::tan(30.0 * Math::kPi / 180.0);
-    for (const auto& [number, cutter] : record.cutters)
-        if (cutter.angle > 0.0)
-            t = std::tan(cutter.angle * Math::kPi / 360.0);
-    const double top = record.stock.top();
-    double excursion = -1.0;
-    for (const audit::Move& m : record.moves)
-        if (m.code != 0 && m.to[2] < top - 1e-3)
-            excursion = std::max(excursion, (top - m.to[2]) * t -
-                                                signedEdgeDistance(shape, {m.to[0], m.to[1]}));
+    const double excursion = coneExcursion(record, workRings(letterB));
     std::printf("[ audit ] V-bit B | largest excursion outside the letter %.3f\n", excursion);
     EXPECT_LE(excursion, 0.05);
     byhand::saveGrab(window, QStringLiteral("vbit-letters"));
 }
+
+// The V-bit, the 2D chamfer and the 2D drill join the audit over the
+// seeded gear family: its outline as a drawing (the bore, when it has one,
+// a circle beside the rim), each kind made by hand on it and audited, the
+// V-bit's cone against the outline with its bore.
+class HoleKindsOnGears : public HoleKindsRoad, public ::testing::WithParamInterface<std::uint32_t>
+{
+};
+
+TEST_P(HoleKindsOnGears, EveryKindKeepsTheRules)
+{
+    const std::uint32_t seed = GetParam();
+    const audit::FamilyPart part =
+        audit::makeFamilyPart(audit::Family::Gear, seed, files.path().toStdString());
+    const std::string where = "seed " + std::to_string(seed) + " (" + part.description + ")";
+    ASSERT_TRUE(startWithDrawing(QString::fromStdString(part.outline))) << where;
+    const std::vector<Mesh*> drawn = outlines();
+    Mesh* rim = nullptr;
+    Mesh* bore = nullptr;
+    for (Mesh* m : drawn) {
+        const glm::AABB b = m->getWorldBounds();
+        if (!rim ||
+            (b.max.x - b.min.x) > (rim->getWorldBounds().max.x - rim->getWorldBounds().min.x))
+            rim = m;
+    }
+    for (Mesh* m : drawn)
+        if (m != rim)
+            bore = m;
+    ASSERT_NE(rim, nullptr) << where;
+
+    struct Kind
+    {
+        const char* name;
+        Mesh* picked;
+    };
+    std::vector<Kind> kinds{{"VToolPath", rim}, {"2D Chamfer", rim}};
+    if (bore)
+        kinds.push_back({"2D Drilling", bore});
+    for (const Kind& kind : kinds) {
+        const std::string what = where + ", " + kind.name;
+        ASSERT_TRUE(pick(kind.picked)) << what;
+        BasePathWgt* panel = nullptr;
+        Paths* operation = nullptr;
+        ASSERT_TRUE(openOperation(QString::fromLatin1(kind.name), panel, operation)) << what;
+        ASSERT_TRUE(calculate(*panel, *operation)) << what;
+        ASSERT_EQ(operation->getPathState(), PathState::Success) << what << boxTexts();
+        const std::string program = exported(*operation, kind.name + std::to_string(seed));
+        const audit::ProgramRecord record = audit::readProgram(program);
+        const audit::AuditReport report = audit::auditProgram(record, nullptr, {});
+        EXPECT_EQ(audited(report, what, "gear", operation->getPathName().toStdString()), "")
+            << what;
+        if (std::string(kind.name) == "VToolPath") {
+            std::vector<Mesh*> shape{rim};
+            if (bore)
+                shape.push_back(bore);
+            const double excursion = coneExcursion(record, workRings(shape));
+            std::printf("[ audit ] %s | largest excursion outside the shape %.3f\n", what.c_str(),
+                        excursion);
+            EXPECT_LE(excursion, 0.05) << what;
+        }
+        ASSERT_TRUE(closePanel(*panel)) << what;
+    }
+}
+
+// One seed a run, this road's own first unless AUDIT_FIRST_SEED says (AUDIT_SEEDS
+// for more).
+INSTANTIATE_TEST_SUITE_P(Seeds, HoleKindsOnGears, ::testing::ValuesIn(audit::auditSeeds(188)));
 
 } // namespace

@@ -120,6 +120,23 @@ std::vector<Shape> shapeFamily(std::mt19937& random)
         shapes.push_back({"stroke " + std::to_string(w), {rectangle(0, 0, length(random), w)}});
     }
     shapes.push_back({"40 x 20 R3", {roundedRectangle(0, 0, 40, 20, 3)}});
+    // A gear's rim: wide enough that the stock's bottom stops it.
+    {
+        PathD rim;
+        const int teeth = 14;
+        const double outer = 35.0, root = outer - 2.25 * 2.0 * outer / (teeth + 2);
+        for (int k = 0; k < teeth * 16; ++k) {
+            const double phase = (k % 16) / 16.0;
+            const double lift = phase < 0.15   ? phase / 0.15
+                                : phase < 0.4  ? 1.0
+                                : phase < 0.55 ? 1.0 - (phase - 0.4) / 0.15
+                                               : 0.0;
+            const double r = root + (outer - root) * lift;
+            const double a = 2.0 * Math::kPi * k / (teeth * 16);
+            rim.push_back({outer + r * std::cos(a), outer + r * std::sin(a)});
+        }
+        shapes.push_back({"gear rim", {rim}});
+    }
     // A letter with two counters, as a bold B's outer ring and holes.
     const double stem = 3.0 + width(random) / 3.0;
     shapes.push_back(
