@@ -260,7 +260,11 @@ TEST_F(ProjectCommands, HandedOverFilesGoWhereTheirKindBelongs)
     for (const char* name : {"job.nc", "job.gcode"}) {
         const QString path = makeFile(name);
         w->sltOpenProject(path);
-        EXPECT_EQ(recording.control->calls.last(), "load " + path);
+        // Loaded, then shown on the control panel (page 0), where the job is.
+        const QStringList& calls = recording.control->calls;
+        ASSERT_GE(calls.size(), 2);
+        EXPECT_EQ(calls[calls.size() - 2], "load " + path);
+        EXPECT_EQ(calls.last(), "page 0");
         EXPECT_EQ(w->form()->stackedWidget->currentWidget(), recording.control);
     }
     EXPECT_TRUE(script.boxes.empty());
