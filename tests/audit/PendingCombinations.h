@@ -20,17 +20,14 @@ struct Pending
 };
 
 inline const Pending kPending[] = {
-    // The guided rotary road's lateral and rotary rapids run at the swept
-    // radius of the stock (Z 24.75 on the 35 x 35 default), not above it.
-    {"rotary", "", "", 'a', "rotary", "rotary rapids keep no clearance above the stock"},
     // The rotary headers' TIME is a third (guided) to three quarters
     // (custom) above the moves' time.
     {"rotary", "", "", 'e', "writer", "header TIME is not the moves' time"},
     {"custom4d", "", "", 'e', "writer", "header TIME is not the moves' time"},
-    // Custom "Rotary Carving" cuts into the part of revolution (0.6 to
-    // 0.9 mm) and down to the axis; the guided road's roughing cuts into
-    // parts over the bar's size (to 2.6 mm at the bar's faces, Z 17.5) and
-    // into some under it.
+    // Rotary carving no longer cuts past the axis or through parts over
+    // the bar's size, but on some parts of this family the custom "Rotary
+    // Carving" (0.4 to 2.2 mm, seeds 2-8) and the guided roughing (0.2 to
+    // 1.4 mm, seeds 4-8) still bring the cutter into the part.
     {"custom4d", "", "", 'c', "rotary", "rotary carving cuts into the part"},
     {"rotary", "", "", 'c', "rotary", "rotary roughing cuts into the part"},
     // Custom "3D Relief" on height fields as high as or lower than the
