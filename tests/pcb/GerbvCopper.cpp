@@ -51,6 +51,9 @@ bool GerbvCopper::render(const QString& file, const glm::dvec2& lowMm, const glm
     QProcess gerbv;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
+    // gerbv reads its decimal options through the C library's locale: under
+    // a comma-decimal one "--origin=0.5x0.2" falls outside every window.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     gerbv.setProcessEnvironment(environment);
     gerbv.start(QStringLiteral("gerbv"), arguments);
     if (!gerbv.waitForFinished(120000) || gerbv.exitStatus() != QProcess::NormalExit ||
