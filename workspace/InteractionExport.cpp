@@ -59,6 +59,10 @@ JobHeaderProject currentHeaderProject()
     project.materialSpecId = stock.materialspec.gId;
     project.materialSpecName = stock.materialspec.materialName;
     project.materialSpecShape = stock.materialspec.materialShape;
+    project.materialSpecLength = stock.materialspec.length;
+    project.materialSpecWidth = stock.materialspec.width;
+    project.materialSpecHeight = stock.materialspec.height;
+    project.materialSpecDiameter = stock.materialspec.diameter;
     project.materialName = stock.material.name;
     project.materialCategory = stock.materialobj.materialSubcategoryName;
     project.materialId = stock.material.id;

@@ -81,15 +81,31 @@ std::string stockSizeText(const JobHeaderProject& project)
            headerReal(project.height) + " mm";
 }
 
-// Whether the chosen size of the material is one of the stock's shape; a
-// size without a shape is taken as it is.
+bool sameSize(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-6;
+}
+
+// Whether the chosen size of the material names the stock as it is: one of
+// the stock's shape, and, where the entry has sizes, of the stock's sizes
+// (a stock resized by hand is no longer the entry's). An entry of the
+// user's own ("other": a name without an id or sizes) names no size.
 bool specFitsStock(const JobHeaderProject& project)
 {
-    if (project.materialSpecShape == QLatin1String("R"))
-        return project.stockShape != 0;
-    if (project.materialSpecShape == QLatin1String("C"))
-        return project.stockShape == 0;
-    return true;
+    if (project.materialSpecShape == QLatin1String("R") && project.stockShape == 0)
+        return false;
+    if (project.materialSpecShape == QLatin1String("C") && project.stockShape != 0)
+        return false;
+    const bool sized = project.materialSpecLength > 0.0 || project.materialSpecWidth > 0.0 ||
+                       project.materialSpecHeight > 0.0 || project.materialSpecDiameter > 0.0;
+    if (!sized)
+        return project.materialSpecId.isEmpty() ? project.materialSpecName.isEmpty() : true;
+    if (!sameSize(project.materialSpecLength, project.length))
+        return false;
+    if (project.stockShape == 0)
+        return sameSize(project.materialSpecDiameter, project.diameter);
+    return sameSize(project.materialSpecWidth, project.width) &&
+           sameSize(project.materialSpecHeight, project.height);
 }
 
 bool isLaserKind(PathType type)

@@ -31,6 +31,12 @@ struct JobHeaderProject
     // materialspec.materialShape: "R" a block, "C" a round bar; a size of
     // the other shape than the stock's does not describe the stock.
     QString materialSpecShape;
+    // materialspec's own sizes; all 0 when the entry has none (the user's
+    // "other" size, or no entry).
+    double materialSpecLength = 0.0;
+    double materialSpecWidth = 0.0;
+    double materialSpecHeight = 0.0;
+    double materialSpecDiameter = 0.0;
     QString materialName;     // material.name
     QString materialCategory; // materialobj.materialSubcategoryName
     QString materialId;       // material.id

@@ -277,6 +277,17 @@ void ProjectBasicInfoWidget::__emitStockSize()
     emit sigStockSizeChanged(ui->dspbLength->getValue(), ui->dspbWidth->getValue(),
                              ui->dspbHeight->getValue(), ui->dspbDiameter->getValue(),
                              StockShapeType(ui->cmbShape->currentIndex()));
+    __dropUnfittingSpec();
+}
+
+void ProjectBasicInfoWidget::__dropUnfittingSpec()
+{
+    StockInfo& stock = openProject().stStockInfo;
+    if (choice::specFitsStock(stock.materialspec, stock))
+        return;
+    stock.materialspec = choice::otherSpec();
+    const QSignalBlocker blocker(ui->cmbMaterial_3);
+    ui->cmbMaterial_3->setCurrentIndex(ui->cmbMaterial_3->findData(choice::kOtherSpecId));
 }
 
 void ProjectBasicInfoWidget::on_cmbShape_activated(int index)
@@ -300,6 +311,7 @@ void ProjectBasicInfoWidget::__updateShape(int shape)
     emit sigStockSizeChanged(ui->dspbLength->getValue(), ui->dspbWidth->getValue(),
                              ui->dspbHeight->getValue(), ui->dspbDiameter->getValue(),
                              StockShapeType(shape));
+    __dropUnfittingSpec();
     emit sigProjectDataModified();
 }
 

@@ -89,7 +89,12 @@ private:
     void __updateShape(int shape);
     void __updateSizeUI(int shape);
     void __sizeEdited(double value, double stored);
+    // Announces the typed stock, then __dropUnfittingSpec.
     void __emitStockSize();
+    // A size entry that no longer describes the stock (resized or reshaped
+    // by hand) gives way to "other", so the entry box and the program's
+    // header name the stock as it is.
+    void __dropUnfittingSpec();
     void __relayout();
 
     Ui::ProjectBasicInfoWidget* ui = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace StockMaterialChoice {
 
 const QString kOtherSpecId = QStringLiteral("other_id");
@@ -12,6 +14,19 @@ MaterialSpec otherSpec()
     spec.materialSpecId = kOtherSpecId;
     spec.materialName = QStringLiteral("other");
     return spec;
+}
+
+bool specFitsStock(const MaterialSpec& spec, const StockInfo& stock)
+{
+    const bool sized =
+        spec.length > 0.0 || spec.width > 0.0 || spec.height > 0.0 || spec.diameter > 0.0;
+    if (spec.materialSpecId == kOtherSpecId || !sized)
+        return true;
+    const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-6; };
+    if (isBlock(spec) != (stock.StockShape != RoundBar) || !same(spec.length, stock.length))
+        return false;
+    return isBlock(spec) ? same(spec.width, stock.width) && same(spec.height, stock.height)
+                         : same(spec.diameter, stock.diameter);
 }
 
 bool isBlock(const MaterialSpec& spec)

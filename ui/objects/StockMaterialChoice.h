@@ -10,6 +10,7 @@
 #include "library/MaterialSpec.h"
 #include "library/cam_MachineInfo.h"
 #include "project/SchemeType.h"
+#include "project/StockInfo.h"
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,11 @@ MaterialSpec otherSpec();
 
 // Whether a size entry is a rectangular block ("R"), else a round bar.
 bool isBlock(const MaterialSpec& spec);
+
+// Whether a size entry still describes the stock: its shape, and its
+// length with the width and height of a block or the diameter of a bar.
+// The "other" entry and an entry without sizes always do.
+bool specFitsStock(const MaterialSpec& spec, const StockInfo& stock);
 
 // The four-axis schemes offer round bars too; the others blocks only.
 bool offersRoundBars(SchemeType scheme);

@@ -80,4 +80,55 @@ TEST(HeaderTimeFromMoves, RoundBarHeaderNamesTheBarNotABlock)
     }
 }
 
+// The header's material line names the stock as it is: a size entry whose
+// sizes the stock no longer has, or the user's own "other" size, gives way
+// to the stock's own size.
+TEST(HeaderStockName, TheMaterialLineNamesTheStockAsItIs)
+{
+    struct Case
+    {
+        const char* what;
+        const char* specId;
+        const char* specName;
+        const char* specShape;
+        double specLength, specWidth, specHeight, specDiameter;
+        int stockShape;
+        double length, width, height, diameter;
+        const char* name3;
+    };
+    const std::vector<Case> cases = {
+        {"the entry's own block", "s-1", "100 x 100 x 10 mm", "R", 100, 100, 10, 0, 1, 100, 100, 10,
+         0, "id=s-1|name3=100 x 100 x 10 mm"},
+        {"a block grown by hand", "s-1", "100 x 100 x 10 mm", "R", 100, 100, 10, 0, 1, 200, 150, 20,
+         0, "id=|name3=200 x 150 x 20 mm"},
+        {"a block made thinner", "s-1", "Plate", "R", 100, 100, 10, 0, 1, 100, 100, 8, 0,
+         "id=|name3=100 x 100 x 8 mm"},
+        {"the entry's own bar", "s-2", "Bar 35", "C", 120, 0, 0, 35, 0, 120, 80, 10, 35,
+         "id=s-2|name3=Bar 35"},
+        {"a thicker bar", "s-2", "Bar 35", "C", 120, 0, 0, 35, 0, 120, 80, 10, 40,
+         "id=|name3=Round 40 x 120 mm"},
+        {"the user's own size", "", "other", "", 0, 0, 0, 0, 1, 200, 150, 20, 0,
+         "id=|name3=200 x 150 x 20 mm"},
+        {"no entry at all", "", "", "", 0, 0, 0, 0, 1, 200, 150, 20, 0, "id=|name3="},
+    };
+    for (const Case& c : cases) {
+        JobHeaderProject project;
+        project.materialSpecId = c.specId;
+        project.materialSpecName = c.specName;
+        project.materialSpecShape = c.specShape;
+        project.materialSpecLength = c.specLength;
+        project.materialSpecWidth = c.specWidth;
+        project.materialSpecHeight = c.specHeight;
+        project.materialSpecDiameter = c.specDiameter;
+        project.stockShape = c.stockShape;
+        project.length = c.length;
+        project.width = c.width;
+        project.height = c.height;
+        project.diameter = c.diameter;
+        const std::string header = buildJobHeader(project, {});
+        const std::string expected = std::string(";@KSW|MATERIAL|") + c.name3 + "|name1=";
+        EXPECT_NE(header.find(expected), std::string::npos) << c.what << "\n" << header;
+    }
+}
+
 } // namespace
