@@ -34,11 +34,17 @@ ProjectInfo& stockProject()
     return ProjectManager::getInstance().getProjectInfo();
 }
 
+// Measured afresh: the stock's corner moves the work system, and a moved
+// node leaves its children's world matrices and its box as they were until
+// the next frame (a STEP model is a group over its face meshes).
 glm::AABB boxOf(const std::vector<Mesh*>& meshes)
 {
     glm::AABB box;
-    for (Mesh* mesh : meshes)
+    for (Mesh* mesh : meshes) {
+        mesh->traverse([](Mesh* node) { node->syncTransform(); });
+        mesh->updateBoundingBox();
         box.extend(mesh->getWorldBounds());
+    }
     return box;
 }
 

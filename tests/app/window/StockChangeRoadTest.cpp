@@ -1,0 +1,172 @@
+// The stock changed on a guided project's set-up page, by hand in the
+// program's window ("3D Model Machining", a STEP plate): the plate keeps
+// its place on the stock, and the size entry gives way to "other" once the
+// stock is no longer its size.
+#include "commands/WorkspaceServices.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/HolePlate.h"
+#include "tests/app/window/RoadSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/library/LibraryDbFixture.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/WaitFor.h"
+#include "ui/design/CutterPathDesignArea.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using testwait::pumpUntil;
+
+// The plate's STEP model under the work system, once it stands there.
+Mesh* stepModelOf(Scene& scene)
+{
+    Mesh* found = nullptr;
+    const auto models = scene.layers.find(scene.coordinateLayerName);
+    if (models == scene.layers.end())
+        return nullptr;
+    for (Mesh* root : models->second)
+        if (root)
+            root->traverse([&](Mesh* node) {
+                if (!found && node->kind == MeshType::StepModel && node->geometry)
+                    found = node;
+            });
+    return found;
+}
+
+glm::AABB boundsOf(Mesh* mesh)
+{
+    mesh->updateBoundingBox();
+    return mesh->getWorldBounds();
+}
+
+class StockChangeRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        library = std::make_unique<librarytest::LibraryFile>();
+        ASSERT_TRUE(roadsteps::seedLibrary(*library, {}));
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        library.reset();
+        resetFacadeState();
+    }
+    // A guided project of the mode `title` with the plate added through
+    // the menu.
+    void plateProject(const QTemporaryDir& files,
+                      const QString& title = QStringLiteral("3D Model Machining"))
+    {
+        ASSERT_TRUE(showProgramWindow(1280, 1000));
+        ASSERT_TRUE(roadsteps::newSchemeProject(*window, title, design));
+        const QString plateFile = files.filePath("plate.step");
+        ASSERT_TRUE(holeplate::writePlate(plateFile.toStdString()));
+        script.answerFile({plateFile});
+        ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+        ASSERT_TRUE(pumpUntil("the plate", [&] { return (plate = stepModelOf(*design.scene)); }));
+        panel = roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt"));
+        ASSERT_NE(panel, nullptr);
+    }
+    ::testing::AssertionResult typeStock(double l, double w, double h)
+    {
+        const auto text = [](double v) { return QString::number(v); };
+        if (!byhand::type(panel, QStringLiteral("dspbLength"), text(l)) ||
+            !byhand::type(panel, QStringLiteral("dspbWidth"), text(w)) ||
+            !byhand::type(panel, QStringLiteral("dspbHeight"), text(h)))
+            return ::testing::AssertionFailure() << "a size cannot be typed";
+        const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+        return pumpUntil("the stock typed", [&] {
+            return stock.length == l && stock.width == w && stock.height == h;
+        });
+    }
+    // The stock 100 x 100 x 10 with the plate centred on it, grown from the
+    // stock's corner to 200 x 150 x 20 and back: the plate stays centred at
+    // the same depth below the top.
+    void growAndShrink();
+    QComboBox* box(const char* name) const
+    {
+        return panel->findChild<QComboBox*>(QLatin1String(name));
+    }
+
+    std::unique_ptr<librarytest::LibraryFile> library;
+    roadsteps::DesignPage design;
+    Mesh* plate = nullptr;
+    QWidget* panel = nullptr;
+};
+
+using StockChangeKeepsModel = StockChangeRoad;
+using HeaderStockName = StockChangeRoad;
+
+} // namespace
+
+TEST_F(StockChangeKeepsModel, ThePlateStaysCentredAsTheStockGrows)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(plateProject(files));
+    ASSERT_NO_FATAL_FAILURE(growAndShrink());
+}
+
+TEST_F(StockChangeKeepsModel, ThePlateStaysCentredInReliefCarvingToo)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(plateProject(files, QStringLiteral("3-Axis Relief Carving")));
+    ASSERT_NO_FATAL_FAILURE(growAndShrink());
+}
+
+void StockChangeRoad::growAndShrink()
+{
+    ASSERT_TRUE(typeStock(100, 100, 10));
+    const glm::AABB before = WorkspaceServices::get().gridBox();
+    const glm::AABB placed = boundsOf(plate);
+    ASSERT_NEAR(placed.getCenter().x, before.getCenter().x, 1e-3f) << "set up centred";
+    ASSERT_NEAR(placed.getCenter().y, before.getCenter().y, 1e-3f);
+
+    // Grown from the stock's corner, 200 x 150 x 20, then back.
+    for (const glm::vec3 size : {glm::vec3(200, 150, 20), glm::vec3(100, 100, 10)}) {
+        ASSERT_TRUE(typeStock(size.x, size.y, size.z));
+        const glm::AABB stock = WorkspaceServices::get().gridBox();
+        ASSERT_NEAR(stock.getDiagonal().x, size.x, 1e-3f);
+        const glm::AABB now = boundsOf(plate);
+        EXPECT_NEAR(now.getCenter().x, stock.getCenter().x, 1e-3f) << size.x;
+        EXPECT_NEAR(now.getCenter().y, stock.getCenter().y, 1e-3f) << size.x;
+        EXPECT_NEAR(stock.max.z - now.max.z, before.max.z - placed.max.z, 1e-3f)
+            << "the same depth below the stock's top";
+    }
+}
+
+TEST_F(HeaderStockName, AResizedStockIsNoLongerTheSizeEntryItCameFrom)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(plateProject(files));
+    ASSERT_TRUE(roadsteps::chooseOnBox(box("cmbMaterial"), QStringLiteral("Metal")));
+    ASSERT_TRUE(roadsteps::chooseOnBox(box("cmbMaterial_2"), QStringLiteral("Aluminium 6061")));
+    ASSERT_TRUE(roadsteps::chooseOnBox(box("cmbMaterial_3"), QStringLiteral("100 x 100 x 10 mm")));
+    const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    EXPECT_EQ(stock.materialspec.materialName, "100 x 100 x 10 mm");
+    EXPECT_DOUBLE_EQ(stock.height, 10.0);
+
+    // The same size typed again keeps the entry; another gives "other".
+    ASSERT_TRUE(typeStock(100, 100, 10));
+    EXPECT_EQ(box("cmbMaterial_3")->currentText(), "100 x 100 x 10 mm");
+    ASSERT_TRUE(typeStock(200, 150, 20));
+    EXPECT_EQ(box("cmbMaterial_3")->currentText(), "other");
+    EXPECT_EQ(stock.materialspec.materialName, "other");
+    EXPECT_EQ(box("cmbMaterial_2")->currentText(), "Aluminium 6061") << "the material stays";
+    byhand::saveGrab(window, QStringLiteral("stock-resized"));
+}
