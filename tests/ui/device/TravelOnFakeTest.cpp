@@ -20,9 +20,12 @@ namespace {
 using namespace pageonfake;
 
 // Where the fake stands, in machine coordinates, its work zero there.
+// The report as the machine writes it, with a decimal point whatever this
+// process's locale (std::to_string follows it; QString::number does not).
 std::string standingAt(double x, double y, double z)
 {
-    const std::string p = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z);
+    const auto number = [](double v) { return QString::number(v, 'f', 3).toStdString(); };
+    const std::string p = number(x) + "," + number(y) + "," + number(z);
     return "<Idle|MPos:" + p + ",0|WPos:0,0,0,0|C:" + std::to_string(kOv1) + ",0,0,0>";
 }
 
