@@ -88,7 +88,8 @@ double signedEdgeDistance(const PathsD& shape, const PointD& p)
     return inside ? d : -d;
 }
 
-// The radius of the largest circle inside the shape, on a 0.05 mm grid.
+// The radius of the largest circle inside the shape, on a 0.05 mm grid
+// (0.1 mm on shapes wider than 50 mm, whose depth tolerance is wider).
 double inscribedRadius(const PathsD& shape)
 {
     double lx = 1e9, ly = 1e9, hx = -1e9, hy = -1e9;
@@ -97,9 +98,10 @@ double inscribedRadius(const PathsD& shape)
             lx = std::min(lx, p.x), ly = std::min(ly, p.y);
             hx = std::max(hx, p.x), hy = std::max(hy, p.y);
         }
+    const double step = std::max(hx - lx, hy - ly) > 50.0 ? 0.1 : 0.05;
     double best = 0.0;
-    for (double x = lx; x <= hx; x += 0.05)
-        for (double y = ly; y <= hy; y += 0.05)
+    for (double x = lx; x <= hx; x += step)
+        for (double y = ly; y <= hy; y += step)
             best = std::max(best, signedEdgeDistance(shape, {x, y}));
     return best;
 }
@@ -173,9 +175,10 @@ TEST(VBitWithinStock, NoPassBelowTheStockBottomAndTheStopIsReported)
     std::mt19937 random(1882);
     std::uniform_real_distribution<double> stock(0.5, 6.0);
     for (const Shape& shape : shapeFamily(random)) {
+        const double inscribed = inscribedRadius(shape.rings);
         for (float angle : {60.0f, 90.0f}) {
             const double t = std::tan(angle * Math::kPi / 360.0);
-            const double wanted = inscribedRadius(shape.rings) / t;
+            const double wanted = inscribed / t;
             ContourParam record = vbit(angle, 1.0f);
             const double bottom = stock(random);
             record.measuredDepthLimit = static_cast<float>(bottom);
@@ -195,11 +198,14 @@ TEST(VBitDepthFromWidth, EveryShapeAsDeepAsItsWidthGivesWithTheConeInside)
 {
     std::mt19937 random(188);
     for (const Shape& shape : shapeFamily(random)) {
+        const double inscribed = inscribedRadius(shape.rings);
         for (float angle : {60.0f, 90.0f}) {
             const double t = std::tan(angle * Math::kPi / 360.0);
-            const double inscribed = inscribedRadius(shape.rings);
             for (const bool maxDepth : {false, true}) {
-                ContourParam record = vbit(angle, 0.2f + 0.8f * (angle == 90.0f));
+                // Thin layers on the narrow shapes, where the carving once
+                // stopped after two; the wide ones would need hundreds.
+                const bool thin = angle == 60.0f && inscribed < 8.0;
+                ContourParam record = vbit(angle, thin ? 0.2f : 1.0f);
                 double limit = std::numeric_limits<double>::infinity();
                 if (maxDepth) {
                     record.enableLastLayer = true;
