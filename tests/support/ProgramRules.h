@@ -1,12 +1,13 @@
 #pragma once
 // Rules every written program keeps, checked over its text: after a tool
 // change the tool rises to the clearance height before it moves across the
-// work (the change leaves it at a height nobody knows), no height line
-// repeats the line before it, and no rapid goes to where the tool already
-// stands. Each check gives the offending line, or an empty text when the
-// program keeps the rule.
+// work (the change leaves it at a height nobody knows), no lift comes after
+// a move across, no height line repeats the line before it, and no rapid
+// goes to where the tool already stands. Each check gives the offending line, or an empty text when
+// the program keeps the rule.
 
 #include <charconv>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,34 @@ inline bool isMotion(const std::string& line)
     return line.rfind("G0 ", 0) == 0 || line.rfind("G1 ", 0) == 0 || line.rfind("G2 ", 0) == 0 ||
            line.rfind("G3 ", 0) == 0;
 }
+
+inline bool hasWord(const std::string& line, char letter)
+{
+    return wordIn(line, letter, nullptr);
+}
+
+inline bool movesAcross(const std::string& line)
+{
+    return hasWord(line, 'X') || hasWord(line, 'Y') || hasWord(line, 'A');
+}
+
+// Follows the height through a program's lines: unknown at the start and
+// after a tool change.
+struct HeightTrack
+{
+    double z = std::numeric_limits<double>::quiet_NaN();
+
+    void read(const std::string& line)
+    {
+        if (line.find(" M6") != std::string::npos) {
+            z = std::numeric_limits<double>::quiet_NaN();
+            return;
+        }
+        double value = 0.0;
+        if (isMotion(line) && wordIn(line, 'Z', &value))
+            z = value;
+    }
+};
 
 } // namespace programrules
 
@@ -110,6 +139,37 @@ inline std::string rapidToWhereItStands(const std::string& program)
         }
         if (across && !moves && line.rfind("G0 ", 0) == 0)
             return line;
+    }
+    return std::string();
+}
+
+// The first line of a run of rapids (G0 lines, with only non-motion lines
+// between them) that rises after the run moved across with no descent in
+// between, or that rises and moves across at once.
+inline std::string riseAfterTravel(const std::string& program)
+{
+    programrules::HeightTrack height;
+    bool travelled = false;
+    int number = 0;
+    for (const std::string& line : programrules::textLines(program)) {
+        ++number;
+        const double before = height.z;
+        height.read(line);
+        if (line.find(" M6") != std::string::npos)
+            travelled = false; // the change leaves the tool where it will
+        if (!programrules::isMotion(line))
+            continue;
+        if (line.rfind("G0 ", 0) != 0) {
+            travelled = false;
+            continue;
+        }
+        const bool rises = programrules::hasWord(line, 'Z') && !(height.z <= before);
+        if (rises && (travelled || programrules::movesAcross(line)))
+            return "line " + std::to_string(number) + ": " + line;
+        // Gone down since, the tool travelled above where it now stands.
+        if (programrules::hasWord(line, 'Z') && height.z < before)
+            travelled = false;
+        travelled = travelled || programrules::movesAcross(line);
     }
     return std::string();
 }

@@ -14,6 +14,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "tests/audit/ProgramAudit.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -265,6 +266,34 @@ TEST_F(HeaderTimeFromMoves, FourAxisProgramIsTimedFromItsMoves)
     const std::string job =
         Interaction::getInstance()->exportPathsToGcode({&fourAxis}, false, false);
     EXPECT_NE(job.find(";@KSW|TIME|seconds=76.708\n"), std::string::npos) << job;
+}
+
+// The custom four-axis job: whatever time the operation carries, the
+// header says what the stored program's moves take (the audit counts them,
+// a turn of A along the circle it sweeps at the tool's distance from the
+// axis, combined with the move along it).
+using RotaryHeaderTime = JobExportFacade;
+
+TEST_F(RotaryHeaderTime, CustomFourAxisJobTellsItsMovesTime)
+{
+    RotationV4DPath::setCalculator([](RotationV4DPath&, std::string& program, QString&) {
+        program = "G21\nG90\nT1 M6\nG0 Z20\nG0 X5 A0\nG1 Z12 F300\nG1 X40 A720 F800\n"
+                  "G1 A1080\nG1 X5 Z8 A0 F600\nG0 Z20\nM5\nM30\n";
+        return true;
+    });
+    RotationV4DPath fourAxis;
+    fourAxis.initializeStageTools();
+    ASSERT_EQ(fourAxis.calculate(), 0);
+    fourAxis.setPathState(PathState::Success);
+    ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 3000.0;
+    fourAxis.setEstimatedProcessingTime(18404.0); // a stale estimate
+    answerWith([this](Application::OffscreenRequest r) { r.done(picture); });
+    const std::string job =
+        Interaction::getInstance()->exportPathsToGcode({&fourAxis}, false, false);
+    const audit::ProgramRecord record = audit::readProgram(job);
+    const double moves = audit::movesSeconds(record);
+    ASSERT_GT(moves, 0.0) << job;
+    EXPECT_NEAR(record.headerSeconds, moves, 0.005 * moves) << job;
 }
 
 TEST_F(JobExportFacade, FourAxisBesideAnotherIsRefusedWithAWarning)

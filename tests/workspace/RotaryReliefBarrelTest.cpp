@@ -10,6 +10,7 @@
 // generated on one thread and on four.
 
 #include "geometry/MathConstants.h"
+#include "tests/audit/ProgramAudit.h"
 #include "tests/import/ImportFiles.h"
 #include "tests/support/fouraxis/StandingStock.h"
 
@@ -24,6 +25,8 @@
 #include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
 #include "workspace/Interaction.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <omp.h>
@@ -33,6 +36,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <sstream>
 
@@ -340,6 +344,29 @@ TEST_F(ROTARY_BARREL_SUITE, HeaderTimeFromMovesOfBothStages)
     EXPECT_NE(path.getEstimatedProcessingTime(), 3120.0);
     EXPECT_EQ(path.getEstimatedProcessingTime(), app.rotation4dGenerator->getProcessingTime());
 }
+
+#ifndef BRENWICK_EMPTY_ICD_DIR
+// The job's header tells the time its moves take as the machine runs them
+// (counted by the audit, which shares no code with the writers; a turn of A
+// along the circle it sweeps at the tool's distance from the axis), not
+// the generator's estimate.
+using RotaryHeaderTime = ROTARY_BARREL_SUITE;
+
+TEST_F(RotaryHeaderTime, TheHeaderTellsTheMovesOfBothStages)
+{
+    ASSERT_NE(generate(0), nullptr);
+    // No picture: the job is written at once.
+    app.onOffscreenRequest = [this] { app.takeOffscreenRequest().done(QImage()); };
+    const std::string job = Interaction::getInstance()->exportPathsToGcode({&path}, false, false);
+    const audit::ProgramRecord record = audit::readProgram(job);
+    const double moves = audit::movesSeconds(record);
+    ASSERT_GT(moves, 0.0);
+    std::cout << "[ header time ] rotary relief: header " << record.headerSeconds << " s, moves "
+              << moves << " s, the generator's " << path.getEstimatedProcessingTime() << " s"
+              << std::endl;
+    EXPECT_NEAR(record.headerSeconds, moves, 0.005 * moves);
+}
+#endif
 
 TEST_F(ROTARY_BARREL_SUITE, RingsTurnOneWayAndFollowTheBarrel)
 {

@@ -23,6 +23,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "tests/audit/ProgramAudit.h"
 #include "tests/support/ProgramRules.h"
 #include "tests/workspace/GCodeMoves.h"
 #include "workspace/Interaction.h"
@@ -237,6 +238,35 @@ TEST_P(ToolChangeRetractFirstOnRoads, AndSingleRetractLines)
     EXPECT_EQ(brenwick::test::repeatedHeightLine(program), "") << program;
 }
 
+// The same programs: no lift after a move across anywhere in them.
+using LiftBeforeEveryMove = ShippedOperationDefaults;
+
+TEST_P(LiftBeforeEveryMove, OnTheShippedRoads)
+{
+    std::string program;
+    ASSERT_NO_FATAL_FAILURE(makeProgram(GetParam(), program));
+    EXPECT_EQ(brenwick::test::riseAfterTravel(program), "") << program;
+}
+
+// The header's time is the time of the moves as the machine runs them
+// (counted by the audit, which shares no code with the writers): a drill's
+// plunges at the plunge feed, not at the cutting feed, and every other
+// kind alike.
+using DrillPlungeTime = ShippedOperationDefaults;
+
+TEST_P(DrillPlungeTime, TheHeaderTellsTheMovesTime)
+{
+    const DefaultsCase& kind = GetParam();
+    std::string program;
+    ASSERT_NO_FATAL_FAILURE(makeProgram(kind, program));
+    const audit::ProgramRecord record = audit::readProgram(program);
+    const double moves = audit::movesSeconds(record);
+    ASSERT_GT(moves, 0.0) << program;
+    std::cout << "[ header time ] " << kind.name << ": header " << record.headerSeconds
+              << " s, moves " << moves << " s\n";
+    EXPECT_NEAR(record.headerSeconds, moves, 0.005 * moves + 0.05) << kind.name;
+}
+
 std::string caseName(const ::testing::TestParamInfo<DefaultsCase>& info)
 {
     std::string name = info.param.name;
@@ -250,5 +280,8 @@ INSTANTIATE_TEST_SUITE_P(EachKind, ShippedOperationDefaults, ::testing::ValuesIn
                          caseName);
 INSTANTIATE_TEST_SUITE_P(EachKind, ToolChangeRetractFirstOnRoads,
                          ::testing::ValuesIn(defaultsCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(EachKind, LiftBeforeEveryMove, ::testing::ValuesIn(defaultsCases()),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(EachKind, DrillPlungeTime, ::testing::ValuesIn(defaultsCases()), caseName);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "toolpath/gcode/JobExport.h"
 
 #include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/JobHeader.h"
 #include "toolpath/gcode/JobRecords.h"
 
 #include "model/CutterChoice.h"
@@ -186,6 +187,7 @@ Job assemble(const QList<Paths*>& paths, const std::string& header, bool preview
         if (!storedProgram(program, text, job.error))
             return job;
         job.text = header + "\n" + text;
+        stampJobTime(job.text, ContourParam().maxFeedRate);
         return job;
     }
 
@@ -206,6 +208,9 @@ Job assemble(const QList<Paths*>& paths, const std::string& header, bool preview
     if (!paths.isEmpty() && isLaserKind(paths.last()))
         out += "M05\nM322\n";
     out += "M05\nG28\nM02\n";
+    // The header tells the time of the moves just written, not the sum of
+    // the generators' estimates.
+    stampJobTime(out, ContourParam().maxFeedRate);
     job.text = std::move(out);
     return job;
 }

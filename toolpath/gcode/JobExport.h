@@ -47,7 +47,8 @@ struct Job
 QString fourAxisTitle();
 QString fourAxisRefusal();
 
-// The job text without the thumbnail block, after `header`.
+// The job text without the thumbnail block, after `header`; the header's
+// TIME line is set to the time of the job's moves (stampJobTime).
 Job assemble(const QList<Paths*>& paths, const std::string& header, bool preview, bool arcFitting,
              const Sources& sources);
 

@@ -5,6 +5,7 @@
 #include "model/Tool.h"
 
 #include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/ProgramTime.h"
 
 #include <fmt/format.h>
 
@@ -214,6 +215,42 @@ std::string buildJobHeader(const JobHeaderProject& project, const QList<Paths*>&
     }
     out += ";@KSW|END\n";
     return out;
+}
+
+namespace {
+
+// Where the header's line that starts with `key` starts; npos when the
+// header block has none.
+std::size_t headerLine(const std::string& job, const std::string& key)
+{
+    const std::size_t end = job.find(";@KSW|END");
+    std::size_t at = job.compare(0, key.size(), key) == 0 ? 0 : job.find("\n" + key);
+    if (at != 0 && at != std::string::npos)
+        ++at;
+    return end != std::string::npos && at < end ? at : std::string::npos;
+}
+
+} // namespace
+
+void stampJobTime(std::string& job, double defaultRapidFeed)
+{
+    const std::string timeKey = ";@KSW|TIME|seconds=";
+    const std::size_t time = headerLine(job, timeKey);
+    if (time == std::string::npos)
+        return;
+    double rapid = 0.0;
+    const std::string feedKey = ";@KSW|MAXFEEDRATE|value=";
+    const std::size_t feed = headerLine(job, feedKey);
+    if (feed != std::string::npos) {
+        const char* first = job.data() + feed + feedKey.size();
+        std::from_chars(first, job.data() + job.size(), rapid);
+    }
+    if (!(rapid > 0.0))
+        rapid = defaultRapidFeed;
+    const std::string seconds = headerReal(gcode::programSeconds(job, rapid));
+    const std::size_t value = time + timeKey.size();
+    const std::size_t lineEnd = job.find('\n', value);
+    job.replace(value, (lineEnd == std::string::npos ? job.size() : lineEnd) - value, seconds);
 }
 
 QString jobHeaderProgramVersion()

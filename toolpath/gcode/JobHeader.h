@@ -70,6 +70,13 @@ JobHeaderOrigin jobHeaderOrigin(int32_t code, double length, double width, doubl
 // for a size, feed or time that is not finite.
 std::string buildJobHeader(const JobHeaderProject& project, const QList<Paths*>& paths);
 
+// Sets the TIME line of a whole job (header and program) to the time of
+// the job's own moves (gcode::programSeconds): what the machine will take,
+// whatever the generators estimated. Rapids run at the header's
+// MAXFEEDRATE, or at `defaultRapidFeed` where the header gives none. A text
+// without a TIME line in its header is left as it is.
+void stampJobTime(std::string& job, double defaultRapidFeed);
+
 // The program version from "setting.ini" in the server settings folder
 // (AppSettings); empty when the file or the key is missing.
 QString jobHeaderProgramVersion();

@@ -1,45 +1,67 @@
 #include "toolpath/gcode/ProgramTime.h"
 
 #include "geometry/MathConstants.h"
+#include "toolpath/gcode/WordReader.h"
 
-#include <charconv>
 #include <cmath>
-#include <map>
+#include <string_view>
+#include <vector>
 
 namespace gcode {
 
 namespace {
 
-// The words of one line up to its comment, each letter's last value.
-std::map<char, double> lineWords(const std::string& program, std::size_t begin, std::size_t end)
+// Our own writers' text: ";" comments, "(...)" comments, words apart or
+// run together, no exponent.
+WordRules writtenProgramRules()
 {
-    std::map<char, double> words;
-    std::size_t at = begin;
-    while (at < end) {
-        const char letter = program[at];
-        if (letter == ';' || letter == '(')
-            break;
-        if (letter < 'A' || letter > 'Z') {
-            ++at;
-            continue;
-        }
-        double value = 0.0;
-        const char* first = program.data() + at + 1;
-        const auto parsed = std::from_chars(first, program.data() + end, value);
-        if (parsed.ec == std::errc() && parsed.ptr != first) {
-            words[letter] = value;
-            at = static_cast<std::size_t>(parsed.ptr - program.data());
-        } else {
-            ++at;
-        }
-    }
-    return words;
+    WordRules rules;
+    rules.parentheses = WordRules::Parentheses::Flat;
+    return rules;
 }
 
 struct Axes
 {
     double x = 0.0, y = 0.0, z = 0.0, a = 0.0;
 };
+
+// What one line asks: its motion code (-1 when it names none), whether it
+// is a set-up rather than a move, and its axis, centre and feed words.
+struct LineWords
+{
+    int motion = -1;
+    bool setUp = false;
+    bool has[4] = {false, false, false, false}; // X, Y, Z, A
+    double axis[4] = {0.0, 0.0, 0.0, 0.0};
+    bool hasCentre = false;
+    double i = 0.0, j = 0.0;
+    double feed = 0.0;
+};
+
+LineWords lineWords(const std::vector<Word>& words)
+{
+    constexpr std::string_view axisLetters = "XYZA";
+    LineWords line;
+    for (const Word& word : words) {
+        const double v = word.value;
+        if (word.letter == 'G') {
+            if (v == 0.0 || v == 1.0 || v == 2.0 || v == 3.0)
+                line.motion = static_cast<int>(v);
+            else if (v == 92.4 || v == 28.0)
+                line.setUp = true;
+        } else if (word.letter == 'I' || word.letter == 'J') {
+            line.hasCentre = true;
+            (word.letter == 'I' ? line.i : line.j) = v;
+        } else if (word.letter == 'F') {
+            line.feed = v;
+        } else if (const std::size_t k = axisLetters.find(word.letter);
+                   k != std::string_view::npos) {
+            line.has[k] = true;
+            line.axis[k] = v;
+        }
+    }
+    return line;
+}
 
 // The swept angle from `from` to `to` about the centre, clockwise for G2;
 // the same point gives a full turn.
@@ -53,18 +75,17 @@ double sweep(const Axes& from, const Axes& to, double cx, double cy, bool clockw
     return angle;
 }
 
-double moveLength(int code, const Axes& from, const Axes& to, const std::map<char, double>& words)
+// The length of the move over the work: the X, Y and Z path with the turn
+// of A along the circle it sweeps at the tool's mean distance from the X
+// axis.
+double moveLength(int code, const Axes& from, const Axes& to, const LineWords& line)
 {
     const double dz = to.z - from.z;
-    // Along the circle the A turn sweeps at the tool's mean distance from
-    // the X axis.
     const double radius = 0.5 * (std::hypot(from.y, from.z) + std::hypot(to.y, to.z));
     const double turn = std::fabs(to.a - from.a) * Math::kPi / 180.0 * radius;
-    if ((code == 2 || code == 3) && (words.count('I') || words.count('J'))) {
-        const double i = words.count('I') ? words.at('I') : 0.0;
-        const double j = words.count('J') ? words.at('J') : 0.0;
-        const double r = std::hypot(i, j);
-        const double arc = r * sweep(from, to, from.x + i, from.y + j, code == 2);
+    if ((code == 2 || code == 3) && line.hasCentre) {
+        const double r = std::hypot(line.i, line.j);
+        const double arc = r * sweep(from, to, from.x + line.i, from.y + line.j, code == 2);
         return std::sqrt(arc * arc + dz * dz + turn * turn);
     }
     const double dx = to.x - from.x;
@@ -78,6 +99,8 @@ double programSeconds(const std::string& program, double rapidFeed)
 {
     if (!(rapidFeed > 0.0))
         return 0.0;
+    WordReader reader(writtenProgramRules());
+    std::vector<Word> words;
     Axes at;
     int code = -1;
     double feed = 0.0;
@@ -87,33 +110,29 @@ double programSeconds(const std::string& program, double rapidFeed)
         std::size_t end = program.find('\n', begin);
         if (end == std::string::npos)
             end = program.size();
-        const std::map<char, double> words = lineWords(program, begin, end);
+        const std::string_view text(program.data() + begin, end - begin);
         begin = end + 1;
-        if (words.count('F') && words.at('F') > 0.0)
-            feed = words.at('F');
-        if (words.count('G')) {
-            const double g = words.at('G');
-            if (g == 0.0 || g == 1.0 || g == 2.0 || g == 3.0)
-                code = static_cast<int>(g);
-            else if (g == 92.4 || g == 28.0)
-                continue; // a set-up of the axis or a homing, not a move to time
-        }
-        if (code < 0)
+        if (!reader.read(text, words))
+            continue; // the rules skip every problem: never here
+        const LineWords line = lineWords(words);
+        if (line.feed > 0.0)
+            feed = line.feed;
+        if (line.motion >= 0)
+            code = line.motion;
+        if (line.setUp || code < 0)
             continue;
         Axes to = at;
+        double* const target[4] = {&to.x, &to.y, &to.z, &to.a};
         bool moves = false;
-        for (const auto& [letter, target] :
-             {std::pair<char, double*>{'X', &to.x}, {'Y', &to.y}, {'Z', &to.z}, {'A', &to.a}}) {
-            const auto found = words.find(letter);
-            if (found != words.end()) {
-                *target = found->second;
+        for (int k = 0; k < 4; ++k)
+            if (line.has[k]) {
+                *target[k] = line.axis[k];
                 moves = true;
             }
-        }
         if (!moves)
             continue;
         const double speed = code == 0 || feed <= 0.0 ? rapidFeed : feed;
-        seconds += moveLength(code, at, to, words) / speed * 60.0;
+        seconds += moveLength(code, at, to, line) / speed * 60.0;
         at = to;
     }
     return seconds;

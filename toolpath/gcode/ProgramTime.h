@@ -1,11 +1,13 @@
 #pragma once
 // The machining time of a written program, read from its moves as a
 // machine runs them: each G1, G2 or G3 at the feed in force, each G0 (and a
-// feed move before any F word) at the rapid speed. Arcs are measured along
-// the arc (I and J give the centre), helical ones with their Z, and turns
-// of the A axis along the circle they sweep at the tool's distance from the
-// X axis. Lines starting with ";" and text in parentheses are comments.
-// Numbers are read whatever the locale.
+// feed move before any F word) at the rapid speed. F is the tool's speed
+// over the work along the whole move: arcs are measured along the arc (I
+// and J give the centre), helical ones with their Z, and a turn of the A
+// axis along the circle it sweeps at the tool's mean distance from the X
+// axis, combined with the X, Y and Z path. Lines starting with ";" and text
+// in parentheses are comments; G92.4 (setting the A position) and G28
+// (homing) are no moves to time. Numbers are read whatever the locale.
 
 #include <string>
 

@@ -26,68 +26,12 @@ namespace {
 using brenwick::test::makeToolpath;
 using brenwick::test::millingParam;
 using brenwick::test::PathVertexSpec;
+using brenwick::test::riseAfterTravel;
+using brenwick::test::programrules::HeightTrack;
+using brenwick::test::programrules::movesAcross;
 namespace rules = brenwick::test::programrules;
 
 // --- the checker: it reads only the text ---
-
-bool hasWord(const std::string& line, char letter)
-{
-    return rules::wordIn(line, letter, nullptr);
-}
-
-bool movesAcross(const std::string& line)
-{
-    return hasWord(line, 'X') || hasWord(line, 'Y') || hasWord(line, 'A');
-}
-
-// Follows the height through a program's lines: unknown at the start and
-// after a tool change.
-struct HeightTrack
-{
-    double z = std::numeric_limits<double>::quiet_NaN();
-
-    void read(const std::string& line)
-    {
-        if (line.find(" M6") != std::string::npos) {
-            z = std::numeric_limits<double>::quiet_NaN();
-            return;
-        }
-        double value = 0.0;
-        if (rules::isMotion(line) && rules::wordIn(line, 'Z', &value))
-            z = value;
-    }
-};
-
-// The first line of a run of rapids (G0 lines, with only non-motion lines
-// between them) that rises after the run moved across with no descent in
-// between, or that rises and moves across at once.
-std::string riseAfterTravel(const std::string& program)
-{
-    HeightTrack height;
-    bool travelled = false;
-    int number = 0;
-    for (const std::string& line : rules::textLines(program)) {
-        ++number;
-        const double before = height.z;
-        height.read(line);
-        if (line.find(" M6") != std::string::npos)
-            travelled = false; // the change leaves the tool where it will
-        if (!rules::isMotion(line))
-            continue;
-        if (line.rfind("G0 ", 0) != 0) {
-            travelled = false;
-            continue;
-        }
-        const bool rises = hasWord(line, 'Z') && !(height.z <= before);
-        if (rises && (travelled || movesAcross(line)))
-            return "line " + std::to_string(number) + ": " + line;
-        // Gone down since, the tool travelled above where it now stands.
-        if (hasWord(line, 'Z') && height.z < before)
-            travelled = false;
-        travelled = travelled || movesAcross(line);
-    }
-    return std::string();
-}
 
 // The first move across (X, Y or A) of a toolpath's text made below
 // `clearance`, or with the height unknown; `z` is where the tool stands

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,12 @@ TEST(HeaderTimeFromMoves, ProgramSecondsFromItsMoves)
          0.2 + quarter / 600.0 * 60.0},
         {"a clockwise arc the long way", "G0 X10\nG2 X0 Y10 I-10 J0 F600\n",
          0.2 + 3.0 * quarter / 600.0 * 60.0},
+        // F is the speed over the work: a turn counts along the circle the
+        // tool sweeps, combined with the move along the axis.
         {"an A turn at the tool's distance from the axis", "G0 Z10\nG1 A90 F600\n",
          0.2 + quarter / 600.0 * 60.0},
+        {"a turn combined with a move along the axis", "G0 Z10\nG1 X30 A180 F600\n",
+         0.2 + std::hypot(30.0, 2.0 * quarter) / 600.0 * 60.0},
         {"comments and set-up lines time nothing",
          ";@KSW|TIME|seconds=3120\n(G1 X1000)\nG92.4 A0 R0\nT1 M6\nG1 X60 F60 ; to the edge\n",
          60.0},
