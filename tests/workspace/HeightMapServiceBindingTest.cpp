@@ -164,7 +164,7 @@ TEST(HeightMapServiceBinding, UnreadableProgramReportsFailure)
     BindingScope scope;
     auto sim = HeightMapServices::get().makeResidualSimulator();
     ASSERT_NE(sim, nullptr);
-    sim->load("G1 X1\nG55\n", 0.5); // only the G54 work system is read
+    sim->load("G1 X1\nG38.2 Z-5\n", 0.5); // a probing move is no cut
     ASSERT_TRUE(testwait::pollUntil("loading ended", [&] {
         const ResidualStockStatus s = sim->status();
         return s.loaded || s.failed;
@@ -172,7 +172,7 @@ TEST(HeightMapServiceBinding, UnreadableProgramReportsFailure)
     const ResidualStockStatus s = sim->status();
     EXPECT_TRUE(s.failed);
     EXPECT_FALSE(s.loaded);
-    EXPECT_EQ(s.text, "G-code line 2: unsupported code G55");
+    EXPECT_EQ(s.text, "G-code line 2: unsupported code G38.2");
     ResidualStockSurface surface;
     EXPECT_FALSE(sim->consumeSurface(surface));
 }
