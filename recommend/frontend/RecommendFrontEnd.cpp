@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -105,41 +106,70 @@ bool runEngine(ToolRecommender& engine, const QJsonObject& job, const QList<Tool
     return true;
 }
 
-// With no cutter for the project's collets: the collet the library's
-// cutters would need, or, when none serves with any collet, how far the
-// longest flute falls short of the cut depth.
-QString whatWouldServe(ToolRecommender& engine, const QJsonObject& job, const QString& materialId,
-                       const QList<double>& collets, double requiredDepth)
+// The first collet the project lacks whose cutters `trial` finds one
+// among (its name), as a sentence; empty when none serves.
+QString otherColletServes(const QList<double>& collets, const std::function<QString(double)>& trial)
 {
-    const QList<double> every = ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4});
-    QList<double> others;
-    for (double collet : every)
-        if (!collets.contains(collet))
-            others << collet;
-    for (double collet : others) {
-        const QList<Tool> tools =
-            CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial({collet},
-                                                                                materialId);
-        if (tools.isEmpty())
+    for (double collet : ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4})) {
+        if (collets.contains(collet))
             continue;
-        QVector<ToolRecommendationParseOutcome> outcomes;
-        ToolRecommendationResponse trial;
-        if (!runEngine(engine, job, tools, outcomes))
-            continue;
-        RecommendJob::answerGeneral(outcomes, tools.size(), trial);
-        if (trial.status == ToolRecommendationStatus::Success && !trial.results.isEmpty())
+        const QString served = trial(collet);
+        if (!served.isEmpty())
             return frontEndText("A %1 mm collet would hold %2, which serves this toolpath.")
-                .arg(QString::number(collet, 'g', 6), trial.results.first().tool.getToolName());
+                .arg(QString::number(collet, 'g', 6), served);
     }
+    return QString();
+}
+
+// When no collet serves: how far the longest flute of the library, for any
+// collet, falls short of the cut depth; empty when it does not.
+QString longestFluteShort(const QString& materialId, double requiredDepth)
+{
     double longest = 0.0;
-    for (const Tool& tool :
-         CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(every, materialId))
+    for (const Tool& tool : CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(
+             ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4}), materialId))
         longest = std::max(longest, tool.getFluteLength());
     if (requiredDepth > 0.0 && longest > 0.0 && longest < requiredDepth)
         return frontEndText("The cut depth is %1 mm; the longest flute in the library, for any "
                             "collet, is %2 mm. Add a cutter that reaches the depth.")
             .arg(QString::number(requiredDepth, 'f', 1), QString::number(longest, 'g', 6));
     return QString();
+}
+
+// With no cutter for the project's collets: the collet the library's
+// cutters would need, or, when none serves with any collet, how far the
+// longest flute falls short of the cut depth.
+QString whatWouldServe(ToolRecommender& engine, const QJsonObject& job, const QString& materialId,
+                       const QList<double>& collets, double requiredDepth)
+{
+    const QString collet = otherColletServes(collets, [&](double other) {
+        const QList<Tool> tools =
+            CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial({other},
+                                                                                materialId);
+        QVector<ToolRecommendationParseOutcome> outcomes;
+        ToolRecommendationResponse trial;
+        if (tools.isEmpty() || !runEngine(engine, job, tools, outcomes))
+            return QString();
+        RecommendJob::answerGeneral(outcomes, tools.size(), trial);
+        return trial.status == ToolRecommendationStatus::Success && !trial.results.isEmpty()
+                   ? trial.results.first().tool.getToolName()
+                   : QString();
+    });
+    return collet.isEmpty() ? longestFluteShort(materialId, requiredDepth) : collet;
+}
+
+// The cutters of `collets` a 3D feature request may use: its material's,
+// of the duty it asks for when it asks for one.
+QList<Tool> feature3DTools(const Feature3DRecommendParams& params, const QList<double>& collets)
+{
+    QList<Tool> tools = ToolFilter::initialTools(params.materialId, collets);
+    if (params.metalDutyFilter != 0 && params.metalDutyFilter != 1)
+        return tools;
+    QList<Tool> kept;
+    for (const Tool& tool : tools)
+        if (tool.getMetalDuty() == params.metalDutyFilter)
+            kept << tool;
+    return kept;
 }
 
 const char* const kNoObjectsMessage =
@@ -244,20 +274,13 @@ ToolRecommendationAPI::recommend3DFeature(Feature3DRecommendParams params)
     }
     const QJsonObject job = RecommendJob::feature3D(
         ProjectManager::getInstance().getProjectInfo().stStockInfo, params, model);
-    QList<Tool> tools = ToolFilter::initialTools(params.materialId, params.chuckDiameters);
-    if (params.metalDutyFilter == 0 || params.metalDutyFilter == 1) {
-        const int before = tools.size();
-        QList<Tool> kept;
-        for (const Tool& tool : tools)
-            if (tool.getMetalDuty() == params.metalDutyFilter)
-                kept << tool;
-        if (kept.isEmpty() && before > 0) {
-            fail(response, ToolRecommendationStatus::NoMatchingTool, before, before,
-                 {QStringLiteral("No tools match the required workpiece material duty.")},
-                 frontEndText("No tools match the workpiece material type for this toolpath."));
-            return response;
-        }
-        tools = kept;
+    const int before = ToolFilter::initialTools(params.materialId, params.chuckDiameters).size();
+    const QList<Tool> tools = feature3DTools(params, params.chuckDiameters);
+    if (tools.isEmpty() && before > 0) {
+        fail(response, ToolRecommendationStatus::NoMatchingTool, before, before,
+             {QStringLiteral("No tools match the required workpiece material duty.")},
+             frontEndText("No tools match the workpiece material type for this toolpath."));
+        return response;
     }
     QVector<ToolRecommendationParseOutcome> outcomes;
     if (!runEngine(engine, job, tools, outcomes)) {
@@ -265,6 +288,23 @@ ToolRecommendationAPI::recommend3DFeature(Feature3DRecommendParams params)
         return response;
     }
     RecommendJob::answerFeature3D(outcomes, tools.size(), response);
+    if (response.status == ToolRecommendationStatus::NoMatchingTool ||
+        response.status == ToolRecommendationStatus::EmptyLibrary) {
+        QString hint = otherColletServes(params.chuckDiameters, [&](double other) {
+            const QList<Tool> others = feature3DTools(params, {other});
+            QVector<ToolRecommendationParseOutcome> trialOutcomes;
+            ToolRecommendationResponse trial;
+            if (others.isEmpty() || !runEngine(engine, job, others, trialOutcomes))
+                return QString();
+            RecommendJob::answerFeature3D(trialOutcomes, others.size(), trial);
+            return hasValidRecommendedTool(trial) ? trial.results.first().tool.getToolName()
+                                                  : QString();
+        });
+        if (hint.isEmpty())
+            hint = longestFluteShort(params.materialId, params.machiningDepth);
+        if (!hint.isEmpty())
+            response.failure.message += QStringLiteral("\n") + hint;
+    }
     return response;
 }
 

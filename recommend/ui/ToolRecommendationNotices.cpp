@@ -99,6 +99,14 @@ QString ToolRecommendationNotifier::buildUserMessage(const ToolRecommendationFai
     QString text = info.message;
     if (text.isEmpty() && !info.reasons.isEmpty())
         text = info.reasons.first();
+    // The rules the cutters failed: "none satisfy" alone leaves the user
+    // guessing what to change.
+    QStringList failed;
+    for (const QString& reason : info.reasons)
+        if (!reason.isEmpty() && !text.contains(reason) && !failed.contains(reason))
+            failed << reason;
+    if (!failed.isEmpty())
+        text += noticeText("\nRules not met: %1").arg(failed.join(QStringLiteral("; ")));
     if (!info.toolpathName.isEmpty())
         text = QStringLiteral("[%1] %2").arg(info.toolpathName, text);
     return text.trimmed();

@@ -431,3 +431,49 @@ TEST_F(ReliefRoughingCollet, ANoMatchSaysWhatWouldServe)
         EXPECT_EQ(lines.last().toStdString(), c.hint) << r.failure.message.toStdString();
     }
 }
+
+namespace {
+
+using RecommendationSaysWhy = frontendroad::RecommendFrontEndRoad;
+
+} // namespace
+
+// The 3D roughing of a plate deeper than the flute of every cutter the
+// project's collet holds: the answer names the rules the cutters failed
+// and the collet that would hold one that serves, or how far the longest
+// flute falls short when none would.
+TEST_F(RecommendationSaysWhy, AFeatureRoughingNoMatchSaysWhatWouldServe)
+{
+    using strategytest::cutter;
+    using strategytest::group;
+    struct Case
+    {
+        const char* what;
+        double longFlute; // of the 6 mm flat end
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"a 6 mm collet serves", 30.0,
+         "A 6 mm collet would hold name f6, which serves this toolpath."},
+        {"no collet serves", 12.0,
+         "The cut depth is 20.0 mm; the longest flute in the library, for any collet, is 12 mm. "
+         "Add a cutter that reaches the depth."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        library.official({group("g", "Flat", "",
+                                {cutter("f6", 1, 6, 6, {alu}, c.longFlute),
+                                 cutter("f3", 1, 3.175, 3.175, {alu}, 9.52)})});
+        ToolFilter::invalidateInitialToolsCache();
+        ProjectInfo& info = frontendroad::FrontEndProject::info();
+        info.vecClamDiameter = {1}; // the 3.175 mm collet a new project has
+        info.lstClamDiameter = {3.175};
+        const ToolRecommendationResponse r =
+            ToolRecommendationAPI::recommend3DFeature(featureRequest("3d_feature_roughing", 20));
+        ASSERT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool)
+            << r.failure.message.toStdString();
+        const QStringList lines = r.failure.message.split('\n');
+        EXPECT_EQ(lines.last().toStdString(), c.hint) << r.failure.message.toStdString();
+        EXPECT_FALSE(r.failure.reasons.isEmpty());
+    }
+}

@@ -74,7 +74,7 @@ TEST(RecommendNotices, WhatNotifyShows)
           "cleanup_small_tool"}},
         {failedResponse(ToolRecommendationStatus::NoMatchingTool, "Pocket 2", "", {"a", "b"}),
          Policy::Immediate,
-         {"[Pocket 2] a"}},
+         {"[Pocket 2] a\nRules not met: b"}},
         {failedResponse(ToolRecommendationStatus::ParseError, "", ""),
          Policy::Deferred,
          {"Tool recommendation failed."}},
@@ -83,6 +83,45 @@ TEST(RecommendNotices, WhatNotifyShows)
         ModalScript script;
         ToolRecommendationNotifier::notify(nullptr, c.response, c.policy);
         EXPECT_EQ(shownTexts(script), c.shown);
+    }
+}
+
+// "None satisfy the rules" says which rules the cutters failed, beside the
+// collet that would serve when the front end found one; a reason already
+// in the text is not repeated.
+TEST(RecommendationSaysWhy, TheRulesTheCuttersFailedAreNamed)
+{
+    const QString none =
+        ToolRecommendationAPI::standardMessage(ToolRecommendationStatus::NoMatchingTool);
+    const QString collet = "A 4 mm collet would hold Flat End 4 mm, which serves this toolpath.";
+    struct Case
+    {
+        QString message;
+        QStringList reasons;
+        QString shown;
+    };
+    const Case cases[] = {
+        {none,
+         {"Flute is shorter than the cut depth", "Cutter type does not suit this stage"},
+         "[Roughing] " + none +
+             "\nRules not met: Flute is shorter than the cut depth; Cutter type does not suit "
+             "this stage"},
+        {none + "\n" + collet,
+         {"Flute is shorter than the cut depth"},
+         "[Roughing] " + none + "\n" + collet +
+             "\nRules not met: Flute is shorter than the cut depth"},
+        {none, {}, "[Roughing] " + none},
+        {"Flute is shorter than the cut depth",
+         {"Flute is shorter than the cut depth", ""},
+         "[Roughing] Flute is shorter than the cut depth"},
+    };
+    for (const Case& c : cases) {
+        ModalScript script;
+        ToolRecommendationNotifier::notify(nullptr,
+                                           failedResponse(ToolRecommendationStatus::NoMatchingTool,
+                                                          "Roughing", c.message, c.reasons),
+                                           Policy::Immediate);
+        EXPECT_EQ(shownTexts(script), std::vector<QString>{c.shown});
     }
 }
 
