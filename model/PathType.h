@@ -33,6 +33,13 @@ inline bool isKnownPathType(int32_t value)
     return value >= kFirstPathType && value <= kLastPathType;
 }
 
+// V-carving has no generator: nothing computes its moves, so an operation
+// of the kind never holds a toolpath to show as made or to export.
+inline bool computesNoToolpath(PathType type)
+{
+    return type == PathType::VCarve;
+}
+
 // Stored as the number in "emPathState".
 enum class PathState : int32_t {
     None = 0,    // not generated since the last change

@@ -7,6 +7,7 @@
 #include "model/CutterChoice.h"
 #include "model/LaserImagePath.h"
 #include "model/LaserVectorPath.h"
+#include "model/PathType.h"
 #include "model/Paths.h"
 #include "model/RotationV4DPath.h"
 #include "scene/GCodeGeometry.h"
@@ -116,6 +117,12 @@ std::string meshText(GCodeGenerator& writer, Paths& path, const Tool* tool, Mesh
 void appendOperation(std::string& out, GCodeGenerator& writer, Paths& path, bool lastOperation,
                      bool preview, bool arcFitting, const Sources& sources)
 {
+    // A kind that computes nothing would stand in the job as an empty
+    // toolpath, as if it had been machined.
+    if (computesNoToolpath(path.getType()))
+        throw std::invalid_argument("Operation \"" + utf8(path.getPathName()) +
+                                    "\" is a V-carving, a kind that computes no toolpath: remove "
+                                    "it from the list to export the others.");
     // Moves under a made-up cutter are no program for a machine.
     if (lacksCutter(path) && !path.getMapGcodeMeshesUuid().empty())
         throw std::invalid_argument("Operation \"" + utf8(path.getPathName()) +

@@ -14,6 +14,7 @@
 #include "model/RotationReliefPath.h"
 #include "model/RotationV4DPath.h"
 #include "model/Thread2DPath.h"
+#include "model/VCarvePath.h"
 #include "scene/GCodeGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -344,6 +345,31 @@ TEST(NoToolNoProgram, JobExportRefusesMovesWithoutAChosenCutter)
     none->appendTool(cutter(2, 500));
     EXPECT_FALSE(
         JobExport::assemble({none.get()}, kHeader, false, false, scene.sources()).text.empty());
+}
+
+// A V-carving, which computes no toolpath, never stands in a job as an
+// empty toolpath: the export is refused and names it, alone or among
+// operations that hold moves.
+TEST(VCarveKindSays, TheJobExportRefusesAKindThatComputesNothing)
+{
+    FakeScene scene;
+    const std::string a = scene.add(loop(10).release());
+    auto good = operation<Pocket2DPath>(PathType::Pocket2D, "Good");
+    good->appendTool(cutter(1, 500));
+    good->setMapGcodeMeshesUuid({{0, {a}}});
+    auto carve = operation<VCarvePath>(PathType::VCarve, "Letters");
+    carve->appendTool(cutter(2, 500));
+    carve->setPathState(PathState::Success); // as an older project stored it
+    for (const QList<Paths*>& list :
+         {QList<Paths*>{carve.get()}, QList<Paths*>{good.get(), carve.get()}}) {
+        const JobExport::Job job =
+            JobExport::assemble(list, kHeader, false, false, scene.sources());
+        EXPECT_TRUE(job.text.empty());
+        EXPECT_TRUE(job.error.contains("Letters")) << job.error.toStdString();
+        EXPECT_TRUE(job.error.contains("computes no toolpath")) << job.error.toStdString();
+    }
+    EXPECT_FALSE(
+        JobExport::assemble({good.get()}, kHeader, false, false, scene.sources()).text.empty());
 }
 
 TEST(JobExportRecords, MillingRecordFromOperationAndCutter)

@@ -2,6 +2,7 @@
 
 #include "library/ui/CutterLibWgt.h"
 #include "model/CutterChoice.h"
+#include "model/PathType.h"
 #include "model/Paths.h"
 #include "model/ToolNumberService.h"
 #include "project/ProjectManager.h"
@@ -383,14 +384,21 @@ void KnifePathDragWdg::updatePathState(const PathState& given)
 {
     // Without a cutter there is no toolpath: never a green tick, whatever
     // an older project stored, and the state button says why.
+    // A kind that computes nothing holds no toolpath either, whatever was
+    // stored.
     const bool noCutter = path && lacksCutter(*path);
-    const PathState state = noCutter && given == PathState::Success ? PathState::None : given;
+    const bool noGenerator = path && computesNoToolpath(path->getType());
+    const PathState state =
+        (noCutter || noGenerator) && given == PathState::Success ? PathState::None : given;
     if (path)
         path->setPathState(state);
-    btnApplyPath->setToolTip(
-        noCutter
-            ? tr("No cutter is chosen (\"None\"): choose a cutter, then generate the toolpath.")
-            : QString());
+    QString why;
+    if (noGenerator)
+        why = tr("V-carving computes no toolpath: nothing is generated or exported for this "
+                 "operation.");
+    else if (noCutter)
+        why = tr("No cutter is chosen (\"None\"): choose a cutter, then generate the toolpath.");
+    btnApplyPath->setToolTip(why);
     QString icon = QStringLiteral(":/images/ToolPath/PathStateNone.svg");
     if (state == PathState(1))
         icon = QStringLiteral(":/images/ToolPath/PathStateSuccess.svg");

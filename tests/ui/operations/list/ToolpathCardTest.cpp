@@ -5,6 +5,7 @@
 
 #include "library/ui/CutterLibWgt.h"
 #include "model/Pocket2DPath.h"
+#include "model/VCarvePath.h"
 #include "project/ProjectManager.h"
 #include "tests/library/CutterLibraryFixture.h"
 #include "tests/support/ModalScript.h"
@@ -257,6 +258,30 @@ TEST_F(ToolpathCard, NoToolNoProgramShowsNoTickAndSaysWhy)
     emit selector(0)->sigCutterChanged(*libraryTool("flat6", "Flat 6", 1));
     EXPECT_EQ(path->getTools().at(0)->getToolName(), "Flat 6");
     EXPECT_TRUE(generate->toolTip().isEmpty());
+}
+
+using VCarveKindSays = ToolpathCard;
+
+// A V-carving's card never shows the green tick, whatever an older project
+// stored, and its state button says that the kind computes no toolpath.
+TEST_F(VCarveKindSays, TheCardSaysTheKindComputesNoToolpath)
+{
+    auto* carve = new VCarvePath;
+    carve->setType(PathType::VCarve);
+    carve->setPathName("[T1]Letters");
+    carve->setTools({libraryTool("vbit", "V-Bit 60", 1)});
+    carve->setPathState(PathState::Success);
+    QList<Paths*> paths = system->getPath();
+    paths.append(carve);
+    system->setPath(paths);
+    card.setPathInfo(carve);
+    auto* generate = qobject_cast<QPushButton*>(child("btnApplyPath"));
+    ASSERT_NE(generate, nullptr);
+    EXPECT_EQ(carve->getPathState(), PathState::None);
+    EXPECT_EQ(generate->icon().pixmap(16).toImage(),
+              QIcon(":/images/ToolPath/PathStateNone.svg").pixmap(16).toImage());
+    EXPECT_TRUE(generate->toolTip().contains("computes no toolpath"))
+        << generate->toolTip().toStdString();
 }
 
 TEST_F(ToolpathCard, NoToTheToolNumberQuestionChangesNothing)
