@@ -212,9 +212,11 @@ Job assemble(const QList<Paths*>& paths, const std::string& header, bool preview
         job.error = QString::fromUtf8(error.what());
         return job;
     }
+    // The spindle (or the beam, before laser mode ends) stops once.
+    out += "M05\n";
     if (!paths.isEmpty() && isLaserKind(paths.last()))
-        out += "M05\nM322\n";
-    out += "M05\nG28\nM02\n";
+        out += "M322\n";
+    out += "G28\nM02\n";
     // The header tells the time of the moves just written, not the sum of
     // the generators' estimates.
     stampJobTime(out, ContourParam().maxFeedRate);

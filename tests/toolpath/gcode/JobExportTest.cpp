@@ -19,11 +19,14 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/PlaneGeometry.h"
+#include "tests/support/ProgramRules.h"
 #include "tests/toolpath/gcode/WriterFixtures.h"
 #include "toolpath/gcode/GCodeGenerator.h"
 
 #include <QBuffer>
 #include <QImage>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -111,8 +114,8 @@ template <typename T> std::unique_ptr<T> operation(PathType type, const char* na
 
 std::string body(const std::string& operations, bool laserLast = false)
 {
-    return kHeader + "\nG90 G21\n" + operations + (laserLast ? "M05\nM322\n" : "") +
-           "M05\nG28\nM02\n";
+    return kHeader + "\nG90 G21\n" + operations + "M05\n" + (laserLast ? "M322\n" : "") +
+           "G28\nM02\n";
 }
 
 std::string marker(int number)
@@ -267,7 +270,78 @@ TEST(JobExport, LaserOperations)
     ASSERT_GE(all.size(), 4u);
     EXPECT_EQ(Lines(all.end() - 4, all.end()),
               (Lines{marker(2).substr(0, marker(2).size() - 1), "M05", "G28", "M02"}));
-    EXPECT_EQ(laserFirst.text.find("M322\nM05\nG28"), std::string::npos);
+    EXPECT_EQ(laserFirst.text.find("M322\nG28"), std::string::npos);
+}
+
+// The end of a job stops the spindle (or the beam) once, whatever the last
+// operation is; after laser work the laser mode ends between the stop and
+// the homing.
+TEST(SingleEndLines, EveryJobStopsItsSpindleOnce)
+{
+    FakeScene scene;
+    const std::string square = scene.add(loop(8).release());
+    auto vector = operation<LaserVectorPath>(PathType::LaserVector, "Lines");
+    vector->setSpeed(900.0f);
+    vector->setLaserPower(50.0f);
+    vector->setMapGcodeMeshesUuid({{0, {square}}});
+    auto pocket = operation<Pocket2DPath>(PathType::Pocket2D, "Pocket");
+    pocket->appendTool(cutter(1, 800));
+    pocket->setMapGcodeMeshesUuid({{0, {square}}});
+    struct Case
+    {
+        const char* name;
+        QList<Paths*> list;
+        Lines end;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, {"M05", "G28", "M02"}},
+        {"milling last", {vector.get(), pocket.get()}, {"M05", "G28", "M02"}},
+        {"laser last", {pocket.get(), vector.get()}, {"M05", "M322", "G28", "M02"}},
+    };
+    for (const Case& c : cases) {
+        const JobExport::Job job =
+            JobExport::assemble(c.list, kHeader, false, false, scene.sources());
+        const Lines all = lines(job.text);
+        ASSERT_GE(all.size(), c.end.size()) << c.name;
+        EXPECT_EQ(Lines(all.end() - c.end.size(), all.end()), c.end) << c.name;
+        // After the last move nothing stops the spindle a second time.
+        const auto lastMove = std::find_if(all.rbegin(), all.rend(), [](const std::string& line) {
+            return brenwick::test::programrules::isMotion(line);
+        });
+        const auto stops = std::count_if(lastMove.base(), all.end(), [](const std::string& line) {
+            return line == "M05" || line == "M5";
+        });
+        EXPECT_EQ(stops, 1) << c.name << "\n" << job.text;
+    }
+}
+
+// A writer goes to a start position once: the segment-milling writer does
+// not travel again to a first vertex under it, nor the four-axis writer to
+// the axis's plane it stands in.
+TEST(SingleEndLines, WritersTravelToWhereTheToolStandsNoMore)
+{
+    ContourParam param = brenwick::test::millingParam();
+    param.enableStartPosition = true;
+    param.startX = 0.0f;
+    param.startY = 0.0f;
+    GCodeGenerator segment;
+    const auto milling = brenwick::test::makeToolpath(
+        {{{0, 0, -1}}, {{10, 0, -1}}, {{10, 0, 5}, true}, {{20, 0, 5}, true}, {{20, 0, -1}}});
+    const std::string segmentText = segment.getGCodeNew(milling.get(), param, true);
+    EXPECT_EQ(brenwick::test::rapidToWhereItStands(segmentText), "") << segmentText;
+    const Lines segmentLines = lines(segmentText);
+    EXPECT_EQ(std::count(segmentLines.begin(), segmentLines.end(), "G0 X0 Y0"), 1) << segmentText;
+
+    const glm::AABB work(glm::vec3(0, -10, -10), glm::vec3(50, 10, 10));
+    for (const float startX : {0.0f, 7.0f}) {
+        GCodeGenerator rotary;
+        param.startX = startX;
+        const std::unique_ptr<GCodeGeometry> ring = loop(10);
+        const std::string rotaryText = rotary.getGCodeForAaxis(ring.get(), param, true, work);
+        EXPECT_EQ(brenwick::test::rapidToWhereItStands(rotaryText), "") << rotaryText;
+        const Lines rotaryLines = lines(rotaryText);
+        EXPECT_EQ(std::count(rotaryLines.begin(), rotaryLines.end(), "G0 Y0"), 1) << rotaryText;
+    }
 }
 
 TEST(JobExport, MeshesThatDoNotFitGiveNoText)
