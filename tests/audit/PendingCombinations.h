@@ -20,10 +20,6 @@ struct Pending
 };
 
 inline const Pending kPending[] = {
-    // The rotary headers' TIME is a third (guided) to three quarters
-    // (custom) above the moves' time.
-    {"rotary", "", "", 'e', "writer", "header TIME is not the moves' time"},
-    {"custom4d", "", "", 'e', "writer", "header TIME is not the moves' time"},
     // Rotary carving no longer cuts past the axis or through parts over
     // the bar's size, but on some parts of this family the custom "Rotary
     // Carving" (0.4 to 2.2 mm, seeds 2-8) and the guided roughing (0.2 to
