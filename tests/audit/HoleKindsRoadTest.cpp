@@ -16,6 +16,7 @@
 #include "ui/operations/BasePathWgt.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -220,6 +221,18 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // The plate drawn, its hole of diameter `d` picked and a 2D thread
+    // opened on it.
+    testing::AssertionResult threadOnPlateHole(double d, BasePathWgt*& panel, Paths*& thread)
+    {
+        if (auto started = startWithDrawing(writeDxf(files.filePath("plate.dxf"), plateRings()));
+            !started)
+            return started;
+        if (auto picked = pick(outlineSized(d, d)); !picked)
+            return picked;
+        return openOperation(QStringLiteral("2D Thread"), panel, thread);
+    }
+
     // Calculate, until the operation is computed or refused.
     testing::AssertionResult calculate(BasePathWgt& panel, Paths& operation)
     {
@@ -341,11 +354,9 @@ testing::AssertionResult closePanel(BasePathWgt& panel)
 
 TEST_F(HoleKindsRoad, ThreadFitsHoleADrawnHoleRefusesTheShippedM4)
 {
-    ASSERT_TRUE(startWithDrawing(writeDxf(files.filePath("plate.dxf"), plateRings())));
-    ASSERT_TRUE(pick(outlineSized(8, 8)));
     BasePathWgt* panel = nullptr;
     Paths* thread = nullptr;
-    ASSERT_TRUE(openOperation(QStringLiteral("2D Thread"), panel, thread));
+    ASSERT_TRUE(threadOnPlateHole(8, panel, thread));
     const std::size_t boxes = script.boxes.size();
     ASSERT_TRUE(calculate(*panel, *thread));
     EXPECT_EQ(thread->getPathState(), PathState::Failed);
@@ -356,6 +367,36 @@ TEST_F(HoleKindsRoad, ThreadFitsHoleADrawnHoleRefusesTheShippedM4)
         << said.toStdString();
     EXPECT_TRUE(said.contains(QLatin1String("M8 x 1.25"))) << said.toStdString();
     byhand::saveGrab(window, QStringLiteral("thread-refused"));
+}
+
+// The thread panel opened on a 5 mm hole, then the 8 mm hole picked in the
+// view: the panel says and Calculate takes the pick, not what it opened with
+// (the shipped M4 is then refused for the 8 mm hole).
+TEST_F(HoleKindsRoad, ThreadPanelSelectionAPickWithThePanelOpenIsWhatItThreads)
+{
+    BasePathWgt* panel = nullptr;
+    Paths* thread = nullptr;
+    ASSERT_TRUE(threadOnPlateHole(5, panel, thread));
+    auto* line = qobject_cast<QLabel*>(
+        roadsteps::shownNamed(design.page, QStringLiteral("lblOperationObjects")));
+    ASSERT_NE(line, nullptr) << "the panel does not say what it works on";
+    EXPECT_EQ(line->text(), "Works on its 1 chosen object.");
+
+    Mesh* wide = outlineSized(8, 8);
+    ASSERT_TRUE(pick(wide));
+    EXPECT_TRUE(testwait::pumpUntil("the panel following the pick", [&] {
+        return line->text() == "Works on the selected object.";
+    })) << line->text().toStdString();
+    byhand::saveGrab(window, QStringLiteral("thread-panel-selection"));
+
+    const std::size_t boxes = script.boxes.size();
+    ASSERT_TRUE(calculate(*panel, *thread));
+    EXPECT_EQ(thread->getSelectedMeshesUuid(), std::vector<std::string>{wide->uuid});
+    ASSERT_GT(script.boxes.size(), boxes);
+    const QString said = script.boxes.back().text;
+    EXPECT_TRUE(said.contains(QLatin1String("does not fit the hole of diameter 8.00")))
+        << said.toStdString();
+    EXPECT_EQ(line->text(), "Works on its 1 chosen object.");
 }
 
 TEST_F(HoleKindsRoad, DrillAndChamferOnThePlateKeepTheRules)

@@ -25,15 +25,19 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
     m_bSchemeGenerationRunning = false;
     if (!path)
         return -1;
-    // Calculate in an operation's panel works on what the panel says: its
-    // own objects, else the view's selection, which it then keeps.
+    // Calculate in an operation's panel works on what the panel says: a
+    // selection picked with it open, else its own objects, else the view's
+    // selection; a selection it works on becomes its own.
     if (dialog && m_pInteraction) {
-        const OperationObjects objects = objectsToWorkOn(*path, *m_pInteraction);
+        const OperationObjects objects = objectsToWorkOn(
+            *path, *m_pInteraction, ui->lblOperationObjects->selectionWhenOpened(*path));
         if (objects.fromSelection && !objects.ids.empty()) {
             int count = 0;
             m_pInteraction->getMapSelectedMeshes(count);
             path->setSelectedMeshesUuid(objects.ids);
             path->setSelectObjCount(count);
+            // Now its own: a pick counts as a new choice from here on.
+            ui->lblOperationObjects->showFor(path);
         }
     }
     const std::vector<std::string> ids = path->getSelectedMeshesUuid();

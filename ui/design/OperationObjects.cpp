@@ -6,6 +6,9 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "workspace/Interaction.h"
 
+#include <algorithm>
+#include <utility>
+
 bool takesViewSelection(PathType type)
 {
     switch (type) {
@@ -27,20 +30,50 @@ bool takesViewSelection(PathType type)
     }
 }
 
-OperationObjects objectsToWorkOn(const Paths& operation, Interaction& facade)
+std::vector<std::string> viewSelection(Interaction& facade)
+{
+    std::vector<std::string> ids;
+    for (const Mesh* mesh : facade.getSelectedMeshes())
+        if (mesh)
+            ids.push_back(mesh->uuid);
+    return ids;
+}
+
+namespace {
+
+bool sameObjectIds(std::vector<std::string> a, std::vector<std::string> b)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+} // namespace
+
+OperationObjects objectsToWorkOn(const Paths& operation, Interaction& facade,
+                                 const std::vector<std::string>& openedWith)
 {
     OperationObjects objects;
     Scene* scene = facade.getScene();
     if (!scene)
         return objects;
+    const bool viewKind = takesViewSelection(operation.getType());
+    // Picking in the view with the panel open is choosing what it works on,
+    // whatever it was opened with.
+    if (viewKind) {
+        std::vector<std::string> picked = viewSelection(facade);
+        if (!picked.empty() && !sameObjectIds(picked, openedWith)) {
+            objects.ids = std::move(picked);
+            objects.fromSelection = true;
+            return objects;
+        }
+    }
     for (const std::string& id : operation.getSelectedMeshesUuid())
         if (scene->getMeshById(id))
             objects.ids.push_back(id);
-    if (!objects.ids.empty() || !takesViewSelection(operation.getType()))
+    if (!objects.ids.empty() || !viewKind)
         return objects;
-    for (const Mesh* mesh : facade.getSelectedMeshes())
-        if (mesh)
-            objects.ids.push_back(mesh->uuid);
+    objects.ids = viewSelection(facade);
     objects.fromSelection = true;
     return objects;
 }

@@ -25,9 +25,15 @@ struct OperationObjects
 // in a session of their own).
 bool takesViewSelection(PathType type);
 
-// The operation's own objects that still stand in the scene, else (for the
-// kinds above) the scene's selection.
-OperationObjects objectsToWorkOn(const Paths& operation, Interaction& facade);
+// The scene's selection, as mesh ids.
+std::vector<std::string> viewSelection(Interaction& facade);
+
+// For the kinds above, a selection the user picked while the panel was open
+// (not empty, and not the one it opened with, `openedWith`); else the
+// operation's own objects that still stand in the scene; else (for the kinds
+// above) the scene's selection.
+OperationObjects objectsToWorkOn(const Paths& operation, Interaction& facade,
+                                 const std::vector<std::string>& openedWith);
 
 // What the panel says about them.
 QString operationObjectsText(const OperationObjects& objects);

@@ -27,6 +27,8 @@ OperationObjectsLine::OperationObjectsLine(QWidget* parent) : QLabel(parent)
 void OperationObjectsLine::showFor(const Paths* operation)
 {
     m_operationId = operation ? operation->getId() : std::string();
+    Interaction* facade = Interaction::getInstance();
+    m_openedWith = facade ? viewSelection(*facade) : std::vector<std::string>();
     refresh();
 }
 
@@ -41,6 +43,14 @@ void OperationObjectsLine::refresh()
         hide();
         return;
     }
-    setText(operationObjectsText(objectsToWorkOn(*operation, *facade)));
+    setText(operationObjectsText(objectsToWorkOn(*operation, *facade, m_openedWith)));
     show();
+}
+
+std::vector<std::string> OperationObjectsLine::selectionWhenOpened(const Paths& operation) const
+{
+    if (operation.getId() == m_operationId)
+        return m_openedWith;
+    Interaction* facade = Interaction::getInstance();
+    return facade ? viewSelection(*facade) : std::vector<std::string>();
 }

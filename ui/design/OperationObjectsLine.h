@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include <string>
+#include <vector>
 
 class Paths;
 
@@ -21,9 +22,13 @@ public:
     // its id, so an operation deleted meanwhile is never read.
     void showFor(const Paths* operation);
     void refresh();
+    // The view's selection when the operation's panel opened; for another
+    // operation, the selection as it stands (nothing picked since).
+    std::vector<std::string> selectionWhenOpened(const Paths& operation) const;
 
 private:
     std::string m_operationId;
+    std::vector<std::string> m_openedWith;
     boost::signals2::scoped_connection m_selection;
     boost::signals2::scoped_connection m_selectionEnd;
 };
