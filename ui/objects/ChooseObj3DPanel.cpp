@@ -321,10 +321,40 @@ void ChooseObj3DPanel::forceFinish()
 {
     if (!pPathInfo)
         return;
+    __finishOrCancel();
+}
+
+void ChooseObj3DPanel::__finishOrCancel()
+{
     if (__canCommitContourSelection())
         __sltEndChooseContour();
+    else if (__canCommitChamferFaces())
+        __commitChamferFaces();
     else
         __cancelChooseDlg();
+}
+
+bool ChooseObj3DPanel::__canCommitChamferFaces() const
+{
+    const auto* chamfer = dynamic_cast<const Chamfer3DPath*>(pPathInfo);
+    return variant == Variant::Chamfer && chamfer && chamfer->alreadyChamfer &&
+           !chamfer->getModelMeshList().empty();
+}
+
+void ChooseObj3DPanel::__commitChamferFaces()
+{
+    // The model's own chamfer faces are the chamfer: its edge lines come
+    // from them at generation, so the faces are the choice and no contour
+    // pick is needed.
+    const std::vector<std::string> models = modelListOf(pPathInfo);
+    const int count = modelCountOf(pPathInfo);
+    bChooseContour = false;
+    pPathInfo->setSelectedMeshesUuid(models);
+    pPathInfo->setSelectObjCount(count);
+    if (isVisible())
+        close();
+    emit sigChooseFinished(models, count);
+    emit sigCloseChooseDlg();
 }
 
 bool ChooseObj3DPanel::isOpen() const
@@ -552,10 +582,7 @@ void ChooseObj3DPanel::on_btnClose_clicked()
     close();
     if (!pPathInfo)
         return;
-    if (__canCommitContourSelection())
-        __sltEndChooseContour();
-    else
-        __cancelChooseDlg();
+    __finishOrCancel();
 }
 
 void ChooseObj3DPanel::__setPathChooseModeFromUi()

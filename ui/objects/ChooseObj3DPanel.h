@@ -54,6 +54,11 @@ private:
     void __beginContourChoose();
     void __syncObjBtnFromPath();
     bool __canCommitContourSelection() const;
+    // Close and force-finish: commit the contour pick, else (chamfer panel)
+    // the picked chamfer faces, else cancel.
+    void __finishOrCancel();
+    bool __canCommitChamferFaces() const;
+    void __commitChamferFaces();
     void __cancelChooseDlg();
     void __setPathChooseModeFromUi();
     void __setRadiosEnabled(bool enabled);

@@ -305,6 +305,36 @@ TEST_F(ContourChoosePanels, TheChamferPanelPicksFaces)
     EXPECT_EQ(trace->entries, QStringList{"panel.sigStartChooseObj([],wgtChooseObjBtn,1)"});
 }
 
+// The flat-edge chamfer works on the model's own chamfer faces: closing the
+// panel or finishing it from outside after the faces were picked keeps them
+// as the operation's objects, where it once threw them away for want of a
+// contour pick.
+using Chamfer3DFacesKept = ContourChoosePanels;
+
+TEST_F(Chamfer3DFacesKept, CloseAndForceFinishKeepThePickedFaces)
+{
+    for (const bool byClose : {true, false}) {
+        SCOPED_TRACE(byClose ? "close" : "force finish");
+        make(Panel::Chamfer);
+        ASSERT_TRUE(dynamic_cast<Chamfer3DPath*>(operation.get())->alreadyChamfer);
+        open();
+        pickObjects({"block"});
+        ASSERT_TRUE(testwait::pumpPastTimers(0));
+        trace->clear();
+        if (byClose)
+            click(panel->findChild<QPushButton*>(QStringLiteral("btnClose")));
+        else
+            panel->forceFinish();
+        EXPECT_FALSE(panel->isOpen());
+        EXPECT_EQ(trace->entries,
+                  (QStringList{"panel.sigChooseFinished([block],1)", "panel.sigCloseChooseDlg()"}));
+        EXPECT_EQ(models(), std::vector<std::string>{"block"});
+        EXPECT_EQ(operation->getSelectedMeshesUuid(), std::vector<std::string>{"block"});
+        EXPECT_EQ(operation->getSelectObjCount(), 1);
+        panel.reset();
+    }
+}
+
 TEST_F(ContourChoosePanels, AnEmptyGenerateStillReadsClearContour)
 {
     for (Panel which : kAll) {
