@@ -48,7 +48,9 @@ function(brenwick_add_test name)
   target_precompile_headers(${name} REUSE_FROM brenwick_test_pch)
   # A program whose one test was skipped exits with 77
   # (tests/support/OpenClDevice.h): CTest lists it as skipped.
-  set(props TIMEOUT 300 SKIP_RETURN_CODE 77)
+  # The time limit only ends a hung test: a test of some seconds alone
+  # takes several times as long on a loaded machine.
+  set(props TIMEOUT 900 SKIP_RETURN_CODE 77)
   if(T_LABEL)
     # The first label here; a longer list is set whole below.
     list(GET T_LABEL 0 first_label)

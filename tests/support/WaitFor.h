@@ -23,8 +23,10 @@
 
 namespace testwait {
 
-// Ends a hung test; no healthy test comes near it, however loaded the machine.
-constexpr std::chrono::milliseconds kLimit{30000};
+// Ends a hung test; no healthy test comes near it, however loaded the machine:
+// a wait that takes a few seconds alone took over thirty beside a full
+// build (load 70 on fifteen cores).
+constexpr std::chrono::milliseconds kLimit{120000};
 
 namespace detail {
 
