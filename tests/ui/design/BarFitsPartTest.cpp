@@ -7,6 +7,7 @@
 #include "model/Drill3DPath.h"
 #include "ui/design/ModelStockFit.h"
 
+#include <QMessageBox>
 #include <QStringList>
 
 namespace {
