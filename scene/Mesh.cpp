@@ -133,7 +133,9 @@ void Mesh::add(Mesh* child)
 {
     children.push_back(child);
     child->parent = this;
-    child->syncTransform();
+    // The whole subtree moves with its new parent: a child left with its
+    // old world matrix would be measured where it was before.
+    child->traverse([](Mesh* node) { node->syncTransform(); });
     // Dirties the child's subtree and every ancestor, this node included;
     // the siblings' bounds do not change, and walking them made adding n
     // children to one node cost n squared.

@@ -81,9 +81,12 @@ void Mesh::markBoundsDirty()
 void Mesh::updateBoundingBox()
 {
     glm::AABB box;
-    syncTransform();
     const bool skipTabs = kind != MeshType::TabMarker;
+    // Parents first, so that every node is measured where its parent is
+    // now, not where it was when it last synchronised: a box over fresh
+    // and stale matrices mixes two frames.
     traverse([&](Mesh* node) {
+        node->syncTransform();
         if (!node->geometry)
             return;
         if (skipTabs && node->kind == MeshType::TabMarker)

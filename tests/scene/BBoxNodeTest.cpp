@@ -61,3 +61,25 @@ TEST(BBoxNode, NodeBoxFollowsGeometryAndWorldPosition)
     node.highlight(0, true);
     EXPECT_FALSE(node.boundingMesh->visible);
 }
+
+// A layer made at the origin and then hung under a frame, or moved: its
+// nodes are measured where they are now, never where they were made.
+TEST(BBoxNode, BoundsFollowTheWholeSubtreeOfAMovedNode)
+{
+    Mesh frame("frame", nullptr, MeshType::Model);
+    frame.setPosLocal({-50, -40, 0});
+    auto* layer = new Mesh("layer", nullptr, MeshType::Model);
+    auto* group = new Mesh("group", nullptr, MeshType::Model);
+    auto* pad = new Mesh(new CubeGeometry({0, 0, 0}, {1, 1, 1}), new Material(), MeshType::Model);
+    group->add(pad);
+    layer->add(group);
+    frame.add(layer);
+    EXPECT_EQ(glm::vec3(pad->worldMatrix[3]), glm::vec3(-50, -40, 0)) << "added with its parent";
+    EXPECT_EQ(layer->getWorldBounds().min, glm::vec3(-50, -40, 0));
+
+    layer->setPosLocal({5, 3, 0});
+    const glm::AABB moved = layer->getWorldBounds();
+    EXPECT_EQ(moved.min, glm::vec3(-45, -37, 0));
+    EXPECT_EQ(moved.max, glm::vec3(-44, -36, 1));
+    EXPECT_EQ(glm::vec3(pad->worldMatrix[3]), glm::vec3(-45, -37, 0));
+}
