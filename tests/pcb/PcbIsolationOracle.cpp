@@ -3,6 +3,7 @@
 #include "library/LibraryProvisioning.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <deque>
 #include <set>
@@ -20,10 +21,11 @@ bool wordValue(const std::string& line, char letter, double& value)
     for (std::size_t k = 0; k < line.size(); ++k) {
         if (line[k] != letter)
             continue;
+        // A decimal point whatever this process's locale (strtod follows it).
         const char* begin = line.c_str() + k + 1;
-        char* end = nullptr;
-        value = std::strtod(begin, &end);
-        if (end != begin)
+        if (*begin == '+')
+            ++begin;
+        if (std::from_chars(begin, line.c_str() + line.size(), value).ptr != begin)
             return true;
     }
     return false;

@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -120,11 +121,17 @@ inline double inside(const TurnedPart& part, double x, double rho, double angle)
     return best;
 }
 
+// Numbers as the writer writes them, with a decimal point whatever this
+// process's locale (strtod would follow it and stop at the point).
 inline bool readWord(const std::string& line, char letter, double& value)
 {
     for (std::size_t k = 0; k + 1 < line.size(); ++k)
         if (std::toupper(line[k]) == letter && (k == 0 || line[k - 1] == ' ')) {
-            value = std::strtod(line.c_str() + k + 1, nullptr);
+            const char* first = line.data() + k + 1;
+            if (*first == '+')
+                ++first;
+            value = 0.0;
+            std::from_chars(first, line.data() + line.size(), value);
             return true;
         }
     return false;
