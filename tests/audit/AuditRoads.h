@@ -400,16 +400,35 @@ protected:
                     script.boxes[i].text.contains(QLatin1String("adjusting the stock blank size"));
         if (!asked || !backToSetUp())
             return false;
+        return typeStockToHoldThePart(
+            roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt")));
+    }
+
+    // A custom project's stock typed on its project panel where the part
+    // does not fit it: the generation would otherwise ask and stop.
+    bool fitCustomStockToThePart()
+    {
+        const glm::AABB part = partBounds();
+        const glm::vec3 size = part.max - part.min;
+        const StockInfo& stock = project().stStockInfo;
+        if (size.x <= stock.length && size.y <= stock.width && size.z <= stock.height)
+            return true;
+        return typeStockToHoldThePart(
+            roadsteps::shownNamed(design.page, QStringLiteral("wgtCusProjectInfo")));
+    }
+
+    // The stock's sizes typed on the panel to hold the part: its footprint
+    // with a margin, its height exactly.
+    bool typeStockToHoldThePart(QWidget* setup)
+    {
+        if (!setup)
+            return false;
         const glm::AABB part = partBounds();
         const glm::vec3 size = part.max - part.min;
         const ProjectInfo& info = project();
         const auto up = [](double need, double have) {
             return QString::number(std::max(have, std::ceil(need) + 2.0));
         };
-        QWidget* setup = roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt"));
-
-        if (!setup)
-            return false;
         const QString length = up(size.x, info.stStockInfo.length);
         const QString width = up(size.y, info.stStockInfo.width);
         const QString height =
@@ -427,8 +446,17 @@ protected:
                     return std::fabs(info.stStockInfo.length - length.toDouble()) < 1e-6 &&
                            std::fabs(info.stStockInfo.height - height.toDouble()) < 1e-6;
                 },
-                std::chrono::seconds(10))) {
+                std::chrono::seconds(10)))
             return false;
+        // The part set on the stock's bottom face, as the fit question
+        // tells a user to: "Bottom center", then Apply.
+        QWidget* bottom = byhand::findAll(setup, QStringLiteral("rbBottomCenter")).value(0);
+        QWidget* apply = byhand::findAll(setup, QStringLiteral("btnAlign")).value(0);
+        if (byhand::onScreen(bottom) && byhand::onScreen(apply) && byhand::scrollTo(bottom)) {
+            QTest::mouseClick(bottom, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(bottom->height() / 2, bottom->height() / 2));
+            if (byhand::scrollTo(apply))
+                byhand::click(apply);
         }
         stockFitted = true;
         return true;

@@ -29,6 +29,11 @@ inline const Pending kPending[] = {
     // Custom "3D Relief" on height fields as high as or lower than the
     // stock cuts under the stock's bottom (to 2.8 mm).
     {"custom3d", "heightfield", "", 'c', "roads", "relief cuts under the stock bottom"},
+    // A part taller than the default stock in a custom project: with the
+    // stock typed to its height it stays placed below the stock's bottom
+    // ("reaches 4.250 mm below the stock's bottom face") and the fit
+    // question stops the 3D relief; the panel shows no alignment to apply.
+    {"custom3d", "", "", 'r', "roads", "a taller part stays below the typed stock"},
     // The 2D road's contour card on a gear outline: "Recommended tools"
     // finds none and says nothing; Generate: "Recommended tool is
     // required."

@@ -354,9 +354,12 @@ void auditModel(const ProgramRecord& program, const ModelSolid& model, const Aud
 
 double movesSeconds(const ProgramRecord& program)
 {
+    // A machine record without its ceiling runs rapids at the program's
+    // own default fast-move speed.
+    const double rapid = program.maxFeed > 0.0 ? program.maxFeed : 3000.0;
     double seconds = 0.0;
     for (const Move& move : program.moves) {
-        const double speed = move.code == 0 || move.feed <= 0.0 ? program.maxFeed : move.feed;
+        const double speed = move.code == 0 || move.feed <= 0.0 ? rapid : move.feed;
         if (speed > 0.0)
             seconds += moveLength(move) / speed * 60.0;
     }

@@ -17,8 +17,9 @@
 //  (d) A through-profile of a part that reaches the stock's bottom goes as
 //      deep as the part's lowest point.
 //  (e) The header's time is within a share of the moves' time: G0 at the
-//      header's feed ceiling, G1 to G3 at the feed in force, a turn of A
-//      along the circle it sweeps at the tool's distance from the axis.
+//      header's feed ceiling (3000 mm/min where it says none), G1 to G3 at
+//      the feed in force, a turn of A along the circle it sweeps at the
+//      tool's distance from the axis.
 //
 // Shares nothing with the writers: the words come through gcode::WordReader
 // and the distances through the triangle BVH, all else is the audit's own.

@@ -186,6 +186,9 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     // being tried.
     testing::AssertionResult walked = testing::AssertionSuccess();
     if (road.rfind("custom", 0) == 0) {
+        if (road == "custom3d") {
+            EXPECT_TRUE(fitCustomStockToThePart()) << where << ": the stock cannot be typed";
+        }
         for (const CustomKind& kind : customKinds(road, c.family))
             if (testing::AssertionResult made =
                     customOperation(QString::fromUtf8(kind.kind), QString::fromUtf8(kind.cutter));
