@@ -39,6 +39,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTest>
 
 #include <glm/matrix.hpp>
@@ -415,6 +416,41 @@ protected:
             return true;
         return typeStockToHoldThePart(
             roadsteps::shownNamed(design.page, QStringLiteral("wgtCusProjectInfo")));
+    }
+
+    // A custom four-axis project's bar typed on its project panel to hold
+    // the part where the part reaches past it: the generation would ask
+    // and stop.
+    bool fitCustomBarToThePart()
+    {
+        double radius = 0.0;
+        for (const glm::vec3& p : modelTriangles(*design.scene))
+            radius = std::max(radius, std::hypot(double(p.y), double(p.z)));
+        const StockInfo& stock = project().stStockInfo;
+        const bool round = static_cast<int>(stock.StockShape) == 0;
+        const double across = round ? stock.diameter : std::min(stock.width, stock.height);
+        if (2.0 * radius <= across)
+            return true;
+        QWidget* panel = roadsteps::shownNamed(design.page, QStringLiteral("wgtCusProjectInfo"));
+        if (!panel)
+            return false;
+        const QString size = QString::number(std::ceil(2.0 * radius) + 1.0);
+        const QStringList fields =
+            round ? QStringList{QStringLiteral("dspbDiameter")}
+                  : QStringList{QStringLiteral("dspbWidth"), QStringLiteral("dspbHeight")};
+        for (const QString& field : fields) {
+            QWidget* input = byhand::findAll(panel, field).value(0);
+            if (!input || !byhand::scrollTo(input) || !byhand::type(input, size))
+                return false;
+        }
+        stockFitted = testwait::pumpUntil(
+            "the bar typed",
+            [&] {
+                const double now = round ? stock.diameter : std::min(stock.width, stock.height);
+                return std::fabs(now - size.toDouble()) < 1e-6;
+            },
+            std::chrono::seconds(10));
+        return stockFitted;
     }
 
     // The stock's sizes typed on the panel to hold the part: its footprint

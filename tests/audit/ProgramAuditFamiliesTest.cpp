@@ -189,6 +189,9 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         if (road == "custom3d") {
             EXPECT_TRUE(fitCustomStockToThePart()) << where << ": the stock cannot be typed";
         }
+        if (road == "custom4d") {
+            EXPECT_TRUE(fitCustomBarToThePart()) << where << ": the bar cannot be typed";
+        }
         for (const CustomKind& kind : customKinds(road, c.family))
             if (testing::AssertionResult made =
                     customOperation(QString::fromUtf8(kind.kind), QString::fromUtf8(kind.cutter));
