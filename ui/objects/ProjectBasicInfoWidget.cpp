@@ -429,7 +429,14 @@ void ProjectBasicInfoWidget::updateUIInfo()
 {
     ProjectInfo& project = openProject();
     StockInfo& stock = project.stStockInfo;
+    const StockInfo before = stock;
     bool changed = __applyMaterialDefaults(project);
+    // The material's catalogue size replaced the mode's stock: the drawn
+    // stock follows it, or models would be placed in and measured against
+    // a box the record no longer holds.
+    const bool resized = stock.length != before.length || stock.width != before.width ||
+                         stock.height != before.height || stock.diameter != before.diameter ||
+                         stock.StockShape != before.StockShape;
     changed = __applyMachineDefault(project) || changed;
     if (stock.length <= 0.0)
         stock.length = 100.0;
@@ -494,6 +501,9 @@ void ProjectBasicInfoWidget::updateUIInfo()
     ui->dspbHeight->setValue(stock.height);
     ui->dspbDiameter->setValue(stock.diameter);
     __updateShape(stock.StockShape);
+    blockers.clear();
+    if (resized)
+        __emitStockSize();
     if (changed)
         emit sigProjectDataModified();
 }

@@ -1,0 +1,221 @@
+// A relief taller than its stock by hand in the program's window, from a
+// fresh data folder with the shipped defaults: a new "3-Axis Relief
+// Carving" project, whose drawn stock is the one its record holds (the
+// material's catalogue size, 10 mm high), height fields lower than, as
+// tall as and taller than that stock opened through the menu's Add,
+// "Center Align" and Apply on the set-up panel, and Generate Path. Only
+// the taller relief is named before any toolpath, by the fit question the
+// modal seam answers No, and nothing is made then.
+#include "app/window/ApplicationStyle.h"
+#include "library/CutterLibraryStore.h"
+#include "library/LibraryProvisioning.h"
+#include "model/Coordinates.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/RoadSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/library/LibraryDbFixture.h"
+#include "tests/support/FacadeReset.h"
+#include "ui/schemes/SchemeStepWidget.h"
+#include "workspace/Interaction.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+using testwait::pumpUntil;
+
+// An ASCII STL of a closed height field over width x depth, its heights
+// from 0 to `height`: a bump and a groove over a sloping ground, drawn
+// from the seed.
+QString writeHeightFieldStl(const QString& path, float width, float depth, float height,
+                            uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const glm::vec2 bump(width * (0.25f + 0.5f * unit(random)),
+                         depth * (0.25f + 0.5f * unit(random)));
+    const float grooveAt = depth * (0.2f + 0.6f * unit(random));
+    const float ground = 0.3f + 0.3f * unit(random); // of the height
+    const int nx = 32, ny = 20;
+    const auto z = [&](int i, int j) {
+        const float x = width * float(i) / float(nx), y = depth * float(j) / float(ny);
+        const float d = glm::length(glm::vec2(x, y) - bump) / (0.3f * std::min(width, depth));
+        float h = ground * (0.5f + 0.5f * x / width) + (1.0f - ground) * std::exp(-d * d);
+        if (std::abs(y - grooveAt) < depth / float(ny))
+            h *= 0.4f;
+        // The highest point stands at the height exactly.
+        if (i == int(bump.x / width * float(nx) + 0.5f) &&
+            j == int(bump.y / depth * float(ny) + 0.5f))
+            h = 1.0f;
+        return std::min(1.0f, h) * height;
+    };
+    QByteArray text = "solid field\n";
+    const auto facet = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+        const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        text += "facet normal " + QByteArray::number(n.x) + " " + QByteArray::number(n.y) + " " +
+                QByteArray::number(n.z) + "\nouter loop\n";
+        for (const glm::vec3& v : {a, b, c})
+            text += "vertex " + QByteArray::number(v.x) + " " + QByteArray::number(v.y) + " " +
+                    QByteArray::number(v.z) + "\n";
+        text += "endloop\nendfacet\n";
+    };
+    const auto at = [&](int i, int j, float h) {
+        return glm::vec3(width * float(i) / float(nx), depth * float(j) / float(ny), h);
+    };
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) {
+            facet(at(i, j, z(i, j)), at(i + 1, j, z(i + 1, j)), at(i + 1, j + 1, z(i + 1, j + 1)));
+            facet(at(i, j, z(i, j)), at(i + 1, j + 1, z(i + 1, j + 1)), at(i, j + 1, z(i, j + 1)));
+            facet(at(i, j, 0), at(i + 1, j + 1, 0), at(i + 1, j, 0));
+            facet(at(i, j, 0), at(i, j + 1, 0), at(i + 1, j + 1, 0));
+        }
+    for (int i = 0; i < nx; ++i) {
+        facet(at(i, 0, 0), at(i + 1, 0, 0), at(i + 1, 0, z(i + 1, 0)));
+        facet(at(i, 0, 0), at(i + 1, 0, z(i + 1, 0)), at(i, 0, z(i, 0)));
+        facet(at(i + 1, ny, 0), at(i, ny, 0), at(i, ny, z(i, ny)));
+        facet(at(i + 1, ny, 0), at(i, ny, z(i, ny)), at(i + 1, ny, z(i + 1, ny)));
+    }
+    for (int j = 0; j < ny; ++j) {
+        facet(at(0, j + 1, 0), at(0, j, 0), at(0, j, z(0, j)));
+        facet(at(0, j + 1, 0), at(0, j, z(0, j)), at(0, j + 1, z(0, j + 1)));
+        facet(at(nx, j, 0), at(nx, j + 1, 0), at(nx, j + 1, z(nx, j + 1)));
+        facet(at(nx, j, 0), at(nx, j + 1, z(nx, j + 1)), at(nx, j, z(nx, j)));
+    }
+    text += "endsolid field\n";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+}
+
+// The relief's height above or below the stock's (positive: taller).
+struct FieldCase
+{
+    const char* name;
+    float overStock;
+    uint32_t seed;
+};
+
+class ReliefTallerThanStock : public WindowFixture, public ::testing::WithParamInterface<FieldCase>
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        applyApplicationStyle(*qApp);
+        library = std::make_unique<librarytest::LibraryFile>();
+        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
+        CutterLibraryStore::instance().getAllToolListFromDatabase();
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        library.reset();
+        resetFacadeState();
+    }
+    std::string boxTexts() const
+    {
+        std::string all;
+        for (const ModalSeam::BoxRecord& box : script.boxes)
+            all += "\n  box: " + box.text.toStdString();
+        return all;
+    }
+
+    std::unique_ptr<librarytest::LibraryFile> library;
+    roadsteps::DesignPage design;
+};
+
+TEST_P(ReliefTallerThanStock, AskedBeforeAnyToolpathInTheStockTheRecordHolds)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("3-Axis Relief Carving"), design));
+    // The stock the view draws, places models in and measures them against
+    // is the one the project records (and its program header names).
+    const StockInfo& record = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    const glm::AABB stock = Interaction::getInstance()->getStockAABBInCoord();
+    ASSERT_FALSE(stock.isEmpty());
+    EXPECT_NEAR(stock.max.z - stock.min.z, record.height, 1e-3);
+    EXPECT_NEAR(stock.max.x - stock.min.x, record.length, 1e-3);
+    EXPECT_NEAR(stock.max.y - stock.min.y, record.width, 1e-3);
+
+    const FieldCase field = GetParam();
+    const float height = float(record.height) + field.overStock;
+    script.answerFile(
+        {writeHeightFieldStl(files.filePath("field.stl"), 80.0f, 50.0f, height, field.seed)});
+    Mesh* model = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickModel(design, model));
+
+    // "Center Align" and Apply on the set-up panel; the 4 mm collet, as the
+    // recommendation says the shipped 3.175 mm cutters are too short.
+    QWidget* panel = roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt"));
+    ASSERT_NE(panel, nullptr);
+    auto* collet = qobject_cast<QAbstractButton*>(roadsteps::shownNamed(design.page, "ck_4mm"));
+    ASSERT_TRUE(byhand::scrollTo(collet));
+    ASSERT_TRUE(byhand::clickMark(collet));
+    ASSERT_TRUE(pumpUntil("the 4 mm collet", [] {
+        return ProjectManager::getInstance().getProjectInfo().lstClamDiameter.contains(4.0);
+    }));
+    auto* centre = byhand::findAs<QAbstractButton>(panel, QStringLiteral("rbCenter"));
+    ASSERT_NE(centre, nullptr);
+    if (!centre->isChecked()) {
+        ASSERT_TRUE(byhand::clickMark(centre));
+    }
+    QWidget* apply = byhand::findAll(panel, QStringLiteral("btnAlign")).value(0);
+    ASSERT_TRUE(byhand::scrollTo(apply));
+    ASSERT_TRUE(byhand::click(apply));
+
+    // On to the last page; Generate Path, the fit question answered No.
+    QWidget* next = nullptr;
+    for (int step = 0; step < 8; ++step) {
+        next = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
+        ASSERT_NE(next, nullptr);
+        if (byhand::shownText(next) == QLatin1String("Generate Path"))
+            break;
+        const int before = roadsteps::schemeStack(design)->currentIndex();
+        ASSERT_TRUE(byhand::click(next));
+        ASSERT_TRUE(pumpUntil("the next page", [&] {
+            return roadsteps::schemeStack(design)->currentIndex() != before;
+        })) << boxTexts();
+    }
+    ASSERT_TRUE(script.boxes.empty()) << boxTexts();
+    script.answer(QMessageBox::No);
+    ASSERT_TRUE(byhand::click(next));
+    ASSERT_TRUE(pumpUntil("the run's first box", [&] { return !script.boxes.empty(); }));
+    const QString first = script.boxes.front().text;
+    const bool asked = first.contains(QLatin1String("does not fit its stock"));
+    EXPECT_EQ(asked, field.overStock > 0.01f) << first.toStdString();
+    if (asked) {
+        EXPECT_TRUE(first.contains(QLatin1String("below the stock's bottom face")))
+            << first.toStdString();
+        // No: nothing is made.
+        Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+        ASSERT_NE(system, nullptr);
+        EXPECT_TRUE(system->getPath().isEmpty());
+    }
+    EXPECT_FALSE(
+        byhand::saveGrab(window, QStringLiteral("relief-") + QLatin1String(field.name)).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ReliefTallerThanStock,
+                         ::testing::Values(FieldCase{"Lower", -4.0f, 2u},
+                                           FieldCase{"AsTall", 0.0f, 3u},
+                                           FieldCase{"Taller", 1.5f, 1u}),
+                         [](const ::testing::TestParamInfo<FieldCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
