@@ -134,7 +134,7 @@ TEST_F(Drill2DItemCard, TheMessageBehindTheSwitchAndFailuresThatNeverSwitch)
              Case{"own message", drillFailure(S::NoMatchingTool, "None fits."), 1,
                   "[2D Drill] None fits.\nSwitched to milling."},
              Case{"first detail", drillFailure(S::NoMatchingTool, "", {"Flute too short", "x"}), 1,
-                  "[2D Drill] Flute too short\nSwitched to milling."},
+                  "[2D Drill] Flute too short\nSwitched to milling.\nRules not met: x"},
              Case{"nothing said", drillFailure(S::NoMatchingTool, ""), 1,
                   "[2D Drill] No suitable drill tool found.\nSwitched to milling."},
              Case{"status 5", drillFailure(S::InvalidInput, "No hole selected."), 0,
