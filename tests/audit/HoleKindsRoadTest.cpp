@@ -13,6 +13,7 @@
 #include "tests/support/TestPaths.h"
 
 #include "geometry/MathConstants.h"
+#include "model/Tool.h"
 #include "ui/operations/BasePathWgt.h"
 
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,29 @@ protected:
         return rings;
     }
 
+    // The shipped V-bit on the outline picked in the view: Calculate, the
+    // program exported as `name` and audited.
+    testing::AssertionResult carve(Mesh* outline, const std::string& name,
+                                   audit::ProgramRecord& record, audit::AuditReport& report,
+                                   Paths** made = nullptr)
+    {
+        if (auto picked = pick(outline); !picked)
+            return picked;
+        BasePathWgt* panel = nullptr;
+        Paths* carving = nullptr;
+        if (auto opened = openOperation(QStringLiteral("VToolPath"), panel, carving); !opened)
+            return opened;
+        if (auto computed = calculate(*panel, *carving); !computed)
+            return computed;
+        if (carving->getPathState() != PathState::Success)
+            return testing::AssertionFailure() << "the carving failed" << boxTexts();
+        record = audit::readProgram(exported(*carving, name));
+        report = audit::auditProgram(record, nullptr, {});
+        if (made)
+            *made = carving;
+        return testing::AssertionSuccess();
+    }
+
     QTemporaryDir files;
 };
 
@@ -429,15 +454,9 @@ TEST_F(HoleKindsRoad, VBitWithinStockTheLettersKeepTheirCounters)
     const std::vector<Mesh*> rings = outlines();
     ASSERT_GE(rings.size(), 4u) << "the letters' rings are not objects of their own";
     // The B's outer ring, picked by its lower edge as a user clicks it.
-    ASSERT_TRUE(pick(outlineSized(28, 42)));
-    BasePathWgt* panel = nullptr;
-    Paths* carving = nullptr;
-    ASSERT_TRUE(openOperation(QStringLiteral("VToolPath"), panel, carving));
-    ASSERT_TRUE(calculate(*panel, *carving));
-    ASSERT_EQ(carving->getPathState(), PathState::Success) << boxTexts();
-    const std::string program = exported(*carving, "vbit-B");
-    const audit::ProgramRecord record = audit::readProgram(program);
-    const audit::AuditReport report = audit::auditProgram(record, nullptr, {});
+    audit::ProgramRecord record;
+    audit::AuditReport report;
+    ASSERT_TRUE(carve(outlineSized(28, 42), "vbit-B", record, report));
     EXPECT_EQ(audited(report, "V-bit B"), "");
     EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3);
 
@@ -455,6 +474,59 @@ TEST_F(HoleKindsRoad, VBitWithinStockTheLettersKeepTheirCounters)
     std::printf("[ audit ] V-bit B | largest excursion outside the letter %.3f\n", excursion);
     EXPECT_LE(excursion, 0.05);
     byhand::saveGrab(window, QStringLiteral("vbit-letters"));
+}
+
+// The shipped V-bit on the plate's 40 x 20 rectangle: its clearing rings
+// step by its step-over of its diameter (they stood 0.01 mm apart, an
+// 8 hour job), the program keeps the rules, the cone stays inside and the
+// header tells the moves' time.
+TEST_F(HoleKindsRoad, VBitRingSpacingTheShippedBitClearsTheRectangleInRingsItsConeCuts)
+{
+    ASSERT_TRUE(startWithDrawing(writeDxf(files.filePath("plate.dxf"), plateRings())));
+    Mesh* rectangle = outlineSized(40, 20);
+    audit::ProgramRecord record;
+    audit::AuditReport report;
+    Paths* carving = nullptr;
+    ASSERT_TRUE(carve(rectangle, "vbit-rectangle", record, report, &carving));
+    EXPECT_EQ(audited(report, "V-bit 40 x 20"), "");
+    EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3);
+    const double excursion = coneExcursion(record, workRings({rectangle}));
+    std::printf("[ audit ] V-bit 40 x 20 | largest excursion outside the shape %.3f\n", excursion);
+    EXPECT_LE(excursion, 0.05);
+    EXPECT_NEAR(report.figures.headerSeconds, report.figures.movesSeconds,
+                0.01 * report.figures.movesSeconds);
+    // The rings' left sides: straight cuts along Y left of the middle, by
+    // depth. They step by the bit's step-over of its diameter, never wider
+    // than half its tip and cone one layer step deep, on the planner's grid.
+    ASSERT_FALSE(carving->getTools().isEmpty());
+    const Tool& bit = *carving->getTools().first();
+    const double layerCone = 2.0 * bit.getStepDown() * std::tan(bit.getAngle() * Math::kPi / 360.0);
+    const double wanted = std::min(bit.getDiameter() * bit.getStepOver() / 100.0,
+                                   0.5 * (bit.getTipDiameter() + layerCone));
+    const Ring work = workRings({rectangle}).front();
+    double middle = 0.0;
+    for (const glm::dvec2& p : work)
+        middle += p.x / work.size();
+    std::map<long, std::vector<double>> sidesByDepth;
+    for (const audit::Move& m : record.moves)
+        if (m.code == 1 && std::abs(m.to[0] - m.from[0]) < 1e-3 &&
+            std::abs(m.to[1] - m.from[1]) > 1.0 && m.to[0] < middle)
+            sidesByDepth[std::lround(m.to[2] * 1000.0)].push_back(m.to[0]);
+    std::vector<double> spacings;
+    for (auto& [depth, sides] : sidesByDepth) {
+        std::sort(sides.begin(), sides.end());
+        sides.erase(std::unique(sides.begin(), sides.end(),
+                                [](double a, double b) { return b - a < 1e-3; }),
+                    sides.end());
+        for (size_t k = 1; k < sides.size(); ++k)
+            spacings.push_back(sides[k] - sides[k - 1]);
+    }
+    ASSERT_GT(spacings.size(), 10u) << "no clearing rings";
+    std::nth_element(spacings.begin(), spacings.begin() + spacings.size() / 2, spacings.end());
+    const double median = spacings[spacings.size() / 2];
+    std::printf("[ audit ] V-bit 40 x 20 | ring spacing %.3f (wanted %.3f) | time %.0f s\n", median,
+                wanted, report.figures.headerSeconds);
+    EXPECT_NEAR(median, wanted, 0.011);
 }
 
 // The V-bit, the 2D chamfer and the 2D drill join the audit over the

@@ -46,12 +46,6 @@ inline const Pending kPending[] = {
     {"model3d", "plate", "", 'r', "roads", "3D pocket roughing finds no cutter, names none"},
     // The same for the outside "3D Contour" of a plate alone.
     {"model3dcontour", "plate", "", 'r', "roads", "3D contour finds no cutter, names none"},
-    // A fresh custom project's stock is 10 high (the default material's
-    // size, as the header says) while the scene's stock box stays 20 high:
-    // the V-bit's stop at the stock's bottom reads the box, and a wide gear
-    // is carved to Z -20 (helper "holes" found it; owner of the stock box).
-    {"holes", "gear", "[T1]VToolPath", 'c', "stock",
-     "the scene's stock box keeps the default 20 mm height"},
 };
 
 inline const Pending* pendingFor(const std::string& road, const std::string& family,

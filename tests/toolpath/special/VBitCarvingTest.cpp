@@ -233,6 +233,77 @@ TEST(VBitDepthFromWidth, EveryShapeAsDeepAsItsWidthGivesWithTheConeInside)
     }
 }
 
+// The inner region's clearing rings of each layer for a rectangle: their
+// distinct left edges, left to right (the rings are nested rectangles).
+std::vector<std::vector<double>> ringLeftEdges(const PathsD& rings, const ContourParam& record)
+{
+    brenwick::test::EngineScene world;
+    VPathGenerator generator(&world.scene);
+    generator.setContourParamList({record});
+    std::vector<std::vector<double>> layers;
+    for (const ToolPathPlanner::Layer& layer : generator.generateLayerPath(rings)) {
+        if (layer.regions.size() < 2)
+            continue;
+        std::vector<double> edges;
+        for (const ToolPathPlanner::LayerToolpath& tp : layer.toolpaths) {
+            if (!tp.closed || tp.points.empty())
+                continue;
+            double left = std::numeric_limits<double>::infinity();
+            for (const auto& p : tp.points)
+                left = std::min(left, static_cast<double>(p[0]));
+            edges.push_back(left);
+        }
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end(),
+                                [](double a, double b) { return std::abs(a - b) < 1e-4; }),
+                    edges.end());
+        if (edges.size() > 2)
+            layers.push_back(edges);
+    }
+    return layers;
+}
+
+// A V-bit's clearing rings step by its step-over of its diameter, never
+// wider than half what it cuts one layer step deep (its tip and the cone
+// over the step): rings spaced by a share of the bare tip (0.006 mm for
+// the shipped 6 mm bit) took hours on a 40 x 20 rectangle.
+TEST(VBitRingSpacing, RingsStepByTheDiameterShareCappedByTheConeAtTheLayerDepth)
+{
+    struct Bit
+    {
+        const char* name;
+        float diameter, angle, tip, stepOver, stepDown;
+    };
+    const Bit bits[] = {
+        {"the shipped V-Bit 6 mm", 6.0f, 60.0f, 0.2f, 3.0f, 0.24f},
+        {"a sharp 90 degree bit", 12.0f, 90.0f, 0.0f, 10.0f, 0.5f},
+        {"a wide step-over, capped by the cone", 6.35f, 60.0f, 0.1f, 40.0f, 0.3f},
+        {"an engraving point", 3.175f, 30.0f, 0.1f, 5.0f, 0.2f},
+    };
+    std::mt19937 random(18805);
+    std::uniform_real_distribution<double> side(12.0, 30.0);
+    for (const Bit& bit : bits) {
+        ContourParam record = vbit(bit.angle, bit.stepDown);
+        record.toolRadius = 0.5f * bit.diameter;
+        record.tipRadius = 0.5f * bit.tip;
+        record.stepOver = bit.stepOver;
+        record.measuredDepthLimit = 3.0f;
+        const double t = std::tan(bit.angle * Math::kPi / 360.0);
+        const double cap = 0.5 * (bit.tip + 2.0 * bit.stepDown * t);
+        const double wanted = std::min(bit.diameter * bit.stepOver / 100.0, cap);
+        const double w = side(random);
+        const PathsD rectangle40 = {rectangle(0, 0, w + 20.0, w)};
+        const std::vector<std::vector<double>> layers = ringLeftEdges(rectangle40, record);
+        ASSERT_FALSE(layers.empty()) << bit.name << ": no clearing rings";
+        for (const std::vector<double>& edges : layers)
+            // On the planner's 0.01 mm grid; the innermost ring may stand
+            // closer: the region ends there.
+            for (size_t k = 1; k + 1 < edges.size(); ++k)
+                ASSERT_NEAR(edges[k] - edges[k - 1], wanted, 6e-3)
+                    << bit.name << " on " << w + 20.0 << " x " << w << ", ring " << k;
+    }
+}
+
 // A bold B as a new user picks it: a click on its edge takes the outer
 // ring alone, its two counters being objects of their own beside it. The
 // counters are holes of the ring all the same: no cut reaches into them.

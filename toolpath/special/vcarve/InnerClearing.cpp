@@ -3,6 +3,8 @@
 
 #include "geometry/clipper2/Clipper2.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +14,8 @@ using namespace Clipper2Lib;
 
 // The smallest ring spacing the clearing accepts.
 constexpr double kMinClearingStep = 0.001;
+// Neighbouring rings of a V-bit overlap by at least half its cutting width.
+constexpr double kMaxRingShareOfWidth = 0.5;
 
 struct RingContext
 {
@@ -49,6 +53,20 @@ double clearingStep(const ContourParam& tool, double radius)
     return 2.0 * radius * tool.stepOver / 100.0;
 }
 
+// A V-bit's rings: the library's step-over of its diameter, never wider
+// than half what it cuts one layer step deep (its tip and the cone's width
+// over the step), so neighbouring rings overlap and no ridge stands higher
+// than the next layer removes. A share of the bare tip laid the shipped
+// bit's rings 0.006 mm apart: hours for a small rectangle.
+double pointedStep(const ContourParam& vbit, double coneWidthPerLayer)
+{
+    const double width = 2.0 * vbit.tipRadius + coneWidthPerLayer;
+    const double cap = kMaxRingShareOfWidth * width;
+    const double step = clearingStep(vbit, vbit.toolRadius);
+    // No step-over (or no diameter) is no spacing: refused, not guessed.
+    return std::isfinite(step) && step > 0.0 ? std::min(step, cap) : 0.0;
+}
+
 [[noreturn]] void noClearingStep(const ContourParam& tool)
 {
     throw std::invalid_argument("Tool \"" + tool.toolName +
@@ -78,12 +96,7 @@ void ToolPathPlanner::generateInnerContourLayer(Layer& layer,
     if (vbitIndex < 0 || static_cast<size_t>(vbitIndex) >= params.size())
         throw std::invalid_argument("The V-bit record is missing.");
     const ContourParam& vbit = params[static_cast<size_t>(vbitIndex)];
-    // A sharp V-bit has no flat tip to space rings by: it takes the width its
-    // cone cuts one layer step deep, so the ridges left between its rings
-    // stand no higher than the next layer removes.
-    double vbitStep = clearingStep(vbit, vbit.tipRadius);
-    if (!(vbitStep > kMinClearingStep))
-        vbitStep = coneWidthPerLayer * vbit.stepOver / 100.0;
+    const double vbitStep = pointedStep(vbit, coneWidthPerLayer);
 
     const PathsD& region = layer.regions[1];
     RingContext ctx{layer, nextId, firstRing, layerIndex};

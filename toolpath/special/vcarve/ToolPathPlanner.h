@@ -78,10 +78,10 @@ public:
 
     // Clearing rings of the layer's inner region appended to its toolpaths:
     // the clearing tool's first, then the V-bit's over what that tool cannot
-    // reach. A V-bit without a flat tip spaces its rings by
-    // coneWidthPerLayer (the width its cone cuts one layer step deep) times
-    // its step-over. Throws std::invalid_argument without a V-bit record or
-    // when a tool's rings would not advance.
+    // reach. A V-bit spaces its rings by its step-over of its diameter,
+    // never wider than half of its tip plus coneWidthPerLayer (the width its
+    // cone cuts one layer step deep). Throws std::invalid_argument without a
+    // V-bit record or when a tool's rings would not advance.
     static void generateInnerContourLayer(Layer& layer, const std::vector<ContourParam>& params,
                                           int32_t vbitIndex, int32_t clearIndex, int32_t firstRing,
                                           int32_t layerIndex, int32_t& nextId);

@@ -267,8 +267,11 @@ TEST(VBitPlanner, OptionsThatCouldNeverEndAreRefused)
 
 TEST(VBitPlanner, SharpVBitClearsWithTheWidthOfOneLayer)
 {
-    // No flat tip: rings 2 x step x tan(45) x 50 % = 2 mm apart.
-    const Layers layers = plan({rect(0, 0, 20, 20)}, layerOptions(2), {vbit(0.0)});
+    // No flat tip: rings half of 2 x step x tan(45) = 2 mm apart, the 12 mm
+    // bit's 50 % step-over (6 mm) being wider than its cone cuts.
+    ContourParam sharp = vbit(0.0);
+    sharp.toolRadius = 6.0f;
+    const Layers layers = plan({rect(0, 0, 20, 20)}, layerOptions(2), {sharp});
     ASSERT_GE(layers.size(), 1u);
     std::vector<double> widths;
     for (const auto& tp : layers[0].toolpaths) {
