@@ -2,6 +2,7 @@
 // extractPcbArchive, with its checks and its one 64 KiB buffer per entry,
 // beside Info-ZIP's "unzip" on the same archive. Prints both times and
 // their ratio after the runs.
+#include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSummary.h"
 #include "pcb/services/source/PCBArchiveExtraction.h"
 #include "project/ZipUtil.h"
@@ -121,7 +122,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    BenchConsoleReporter console;
+    benchmark::RunSpecifiedBenchmarks(&console);
     benchmark::Shutdown();
     if (g_ourSeconds > 0.0 && g_unzipSeconds > 0.0)
         std::printf("extractPcbArchive %.1f ms, unzip %.1f ms, ratio %.2f\n", g_ourSeconds * 1e3,

@@ -2,6 +2,7 @@
 // pads given as loose segments in one line mesh: pcbClosedContourCandidates
 // beside GEOS's polygonizer on the same segments. Checks that both find one
 // ring per pad and prints both times and their ratio after the runs.
+#include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSummary.h"
 #include "pcb/model/PCBObjectReference.h"
 #include "pcb/services/outline/PCBClosedContours.h"
@@ -132,7 +133,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    BenchConsoleReporter console;
+    benchmark::RunSpecifiedBenchmarks(&console);
     benchmark::Shutdown();
     int status = 0;
     for (const auto& [pads, ours] : g_ours) {

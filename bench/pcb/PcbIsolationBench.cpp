@@ -5,6 +5,7 @@
 // unreached board and the coverage leftover) straight on Clipper 1 on a
 // 10^-4 grid. Prints both times, their ratio and both reach areas, and
 // fails when the areas differ by more than 0.1 %.
+#include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSummary.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -219,7 +220,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    BenchConsoleReporter console;
+    benchmark::RunSpecifiedBenchmarks(&console);
     benchmark::Shutdown();
     if (g_ours.seconds <= 0.0 || g_peer.seconds <= 0.0)
         return 0;

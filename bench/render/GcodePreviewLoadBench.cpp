@@ -7,6 +7,7 @@
 // which scripts/bench installs). The jobs are written here: a header with
 // two tools, two toolpaths of zig-zag passes at falling depths, and the
 // program end. Its own main prints the times, the peaks and the ratios.
+#include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSummary.h"
 #include "bench/support/PeakMemory.h"
 #include "render/gcodepreview/GcodeViewer.h"
@@ -39,7 +40,7 @@ namespace {
 // machine may be shared, and the reader's share of a load is a ratio of
 // processor times within this process (rs274 runs in its own, so only its
 // wall time counts).
-class TimesReporter : public benchmark::ConsoleReporter
+class TimesReporter : public BenchConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& reports) override
@@ -51,7 +52,7 @@ public:
             wall[key] = run.GetAdjustedRealTime();
             cpu[key] = run.GetAdjustedCPUTime();
         }
-        ConsoleReporter::ReportRuns(reports);
+        BenchConsoleReporter::ReportRuns(reports);
     }
     static double of(const std::map<std::string, double>& times, const std::string& key)
     {

@@ -1,6 +1,7 @@
 // Looking up the meshes the gizmo holds, as every frame does, in a scene of
 // a few thousand nodes: the scene's remembered lookup beside the walk of
 // every node it replaced. Its own main prints the ratio of the two times.
+#include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSummary.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -71,14 +72,14 @@ void BM_WalkLookup(benchmark::State& state)
 }
 BENCHMARK(BM_WalkLookup);
 
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public BenchConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
             times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+        BenchConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
 };

@@ -7,6 +7,7 @@
 // A file of zeros as long as the job is restored too: it is all runs
 // (matches from a few bytes back), and its bytes per second are set against
 // the job's in the table.
+#include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSummary.h"
 #include "squeezer/BlockContainer.h"
 
@@ -252,7 +253,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    BenchConsoleReporter console;
+    benchmark::RunSpecifiedBenchmarks(&console);
     benchmark::Shutdown();
     const auto& m = measured();
     const auto original = double(std::filesystem::file_size(workspace().job));

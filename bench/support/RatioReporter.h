@@ -1,9 +1,10 @@
 #pragma once
-// A console reporter that also keeps each benchmark's real time per
+// A console reporter (BenchConsole.h) that also keeps each benchmark's real time per
 // iteration (the mean when repeated), so a benchmark's main can print the
 // ratio of our engine to the reference it is measured against. Keys are the
 // function name, with "/<args>" when the benchmark takes arguments.
 
+#include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSummary.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public BenchConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& reports) override
@@ -26,7 +27,7 @@ public:
                                            benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
             }
         }
-        ConsoleReporter::ReportRuns(reports);
+        BenchConsoleReporter::ReportRuns(reports);
     }
 
     // The time kept for `name`, -1 when it did not run.

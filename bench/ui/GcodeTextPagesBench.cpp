@@ -2,6 +2,7 @@
 // panel's page reader (the line index it builds while counting), beside
 // `sed -n` printing the same lines from the same file in the same run. Its
 // own main prints both times and their ratio for each page.
+#include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSummary.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 
@@ -83,7 +84,7 @@ void BM_SedPageRead(benchmark::State& state)
     }
 }
 
-class TimesReporter : public benchmark::ConsoleReporter
+class TimesReporter : public BenchConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& reports) override
@@ -92,7 +93,7 @@ public:
             if (!run.error_occurred && run.run_type == Run::RT_Iteration)
                 wall[run.run_name.function_name + "/" + run.run_name.args] =
                     run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(reports);
+        BenchConsoleReporter::ReportRuns(reports);
     }
     double of(const std::string& key) const
     {

@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""scripts/bench-run asks its programs for the brief output.
+
+    bench_run_brief_test.py <repository root>
+
+A made-up program writes down what it was given: the switch that keeps
+Google Benchmark's console to failures (bench/support/BenchConsole.h), the
+Qt logging rules that keep the program's debug and info lines out, with a
+rule of the caller's own after them (so that it wins), and a private
+run-time folder when the caller has none.
+"""
+
+import os
+import stat
+import subprocess
+import sys
+import tempfile
+
+SEEN = '''#!/bin/sh
+{{
+  echo "brief=$BRENWICK_BENCH_BRIEF"
+  echo "rules=$QT_LOGGING_RULES"
+  echo "runtime=$XDG_RUNTIME_DIR"
+  stat -c 'mode=%a' "$XDG_RUNTIME_DIR"
+}} >"{out}"
+'''
+
+
+def main(root):
+    script = os.path.join(root, 'scripts', 'bench-run')
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        program = os.path.join(folder, 'bench_seen')
+        out = os.path.join(folder, 'seen.txt')
+        with open(program, 'w', encoding='utf-8') as f:
+            f.write(SEEN.format(out=out))
+        os.chmod(program, stat.S_IRWXU)
+        env = dict(os.environ, DISPLAY=':0', QT_LOGGING_RULES='brenwick.gcode.debug=true')
+        env.pop('XDG_RUNTIME_DIR', None)
+        result = subprocess.run(['bash', script, program], capture_output=True, text=True,
+                                env=env, check=False)
+        if result.returncode != 0:
+            failures.append(f'exit status {result.returncode}: {result.stderr}')
+        with open(out, encoding='utf-8') as f:
+            seen = dict(line.rstrip('\n').split('=', 1) for line in f)
+        if seen.get('brief') != '1':
+            failures.append(f'no brief switch: {seen}')
+        if seen.get('rules') != '*.debug=false;*.info=false;brenwick.gcode.debug=true':
+            failures.append(f'logging rules: {seen.get("rules")}')
+        if not seen.get('runtime') or seen.get('mode') != '700':
+            failures.append(f'run-time folder: {seen}')
+        if seen.get('runtime') and os.path.exists(seen['runtime']):
+            failures.append('the run-time folder outlives the run')
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1]))
