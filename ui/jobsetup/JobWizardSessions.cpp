@@ -199,7 +199,9 @@ bool JobWizardSessions::restoreSuspended(MachiningTaskManager::ResumeMode mode)
     m_nav.probe().loadLevelingFromConfig();
     m_nav.probe().loadZProbeFromConfig();
     m_nav.probe().setLoaded(session.levelingLoaded, session.zProbeLoaded);
-    m_nav.originApply().setWorkOriginApplied(session.workOriginApplied);
+    // A finished probing set this job's origin at the machine: the page
+    // shows that one, not the CAM origin it opens on otherwise.
+    m_nav.originApply().setWorkOriginApplied(session.workOriginApplied || following);
 
     WorkOriginPage& origin = m_nav.origin();
     if (following) {

@@ -475,6 +475,11 @@ bool MachineDiagramWidget::__isWorkOriginPlausible(const QPointF& p) const
     return expanded.contains(p);
 }
 
+bool MachineDiagramWidget::__isOnTable(const QPointF& p) const
+{
+    return !data.table.valid || data.table.tableRect.normalized().contains(p);
+}
+
 double MachineDiagramWidget::__rotaryProbeX() const
 {
     const double d = (machineOptions & 1) ? 7.0 : 3.0;
@@ -507,7 +512,15 @@ void MachineDiagramWidget::__syncDerivedGeometry()
             const double y = data.is4Axis ? base.y() - h / 2 : base.y() + ymin;
             return QRectF(base.x() + xmin, y, w, h);
         };
-        data.toolpathRect = placedAt(solidOriginSet ? solidOrigin : data.workOrigin);
+        // A machine origin off the table (a machine never given one keeps it
+        // at its home corner) is no place the job runs: its solid copy
+        // would only be a stale rectangle beside the bed.
+        if (!solidOriginSet)
+            data.toolpathRect = placedAt(data.workOrigin);
+        else if (__isOnTable(solidOrigin))
+            data.toolpathRect = placedAt(solidOrigin);
+        else
+            data.toolpathRect = QRectF();
         data.targetRect = data.targetVisible ? placedAt(data.workOrigin) : QRectF();
     } else {
         data.toolpathRect = QRectF();

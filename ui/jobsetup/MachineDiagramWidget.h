@@ -87,6 +87,7 @@ protected:
 
 private:
     bool __isWorkOriginPlausible(const QPointF& p) const;
+    bool __isOnTable(const QPointF& p) const;
     QPointF __defaultZProbePoint() const;
     void __refreshDefaultZProbePoint();
     double __rotaryProbeX() const;

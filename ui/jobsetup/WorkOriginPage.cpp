@@ -51,6 +51,7 @@ void WorkOriginPage::enter()
         if (!m_nav.originApply().workOriginApplied()) {
             syncOffsetFromCurrentWorkOrigin();
             apply4AxisEntryClearance();
+            openOnCamOrigin();
         }
         markSyncedOrDirtyByMatch();
         persistWorkOriginToConfig();
@@ -63,6 +64,18 @@ void WorkOriginPage::enter()
         markSyncedOrDirtyByMatch();
         break;
     }
+}
+
+void WorkOriginPage::openOnCamOrigin()
+{
+    const JobWizardState& s = m_nav.state();
+    if (s.is4Axis || !s.hasStock || m_nav.mount().currentMountMode() == 2)
+        return;
+    // Declining to apply keeps the machine's own origin, which the fields
+    // hold now; a snapshot of an earlier job must not come back instead.
+    commitUiSnapshot();
+    const auto offsets = stockOriginOffsetFromBL();
+    setOffsetsGuarded(offsets.first, offsets.second);
 }
 
 void WorkOriginPage::apply4AxisEntryClearance()

@@ -75,6 +75,10 @@ public:
 private:
     // A rotary job's origin has no Y offset and keeps the chuck clearance.
     void apply4AxisEntryClearance();
+    // A three-axis job on a stock at an anchor opens where its CAM origin
+    // puts it, as "Same As CAM" does: the machine's present origin is
+    // often a previous job's or the machine's home corner.
+    void openOnCamOrigin();
 
     JobWizardNavigator& m_nav;
     Committed m_committed;

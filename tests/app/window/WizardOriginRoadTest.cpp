@@ -9,7 +9,9 @@
 // reaches the machine while an apply waits; Run hands the job's run
 // configuration on. Only input events reach the widgets, boxes and the
 // file dialog are answered through the modal seam, and the window's
-// picture of the origin page is saved for a look.
+// picture of the origin page is saved for a look. On a machine never given
+// an origin (its home corner beside the table), the page opens job after
+// job on that job's CAM origin and draws nothing off the table.
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
@@ -23,6 +25,7 @@
 #include "ui/gcodepreview/GCodeGLWidget.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -131,47 +134,76 @@ protected:
             }));
     }
 
+    // The program's window on the Device page, connected to the fake
+    // machine through the device list.
+    testing::AssertionResult showDevicePage()
+    {
+        if (!showProgramWindow(1280, 900))
+            return testing::AssertionFailure() << "no program window";
+        if (!byhand::click(window, QStringLiteral("btnControl")))
+            return testing::AssertionFailure() << "btnControl cannot be clicked";
+        page = window->findChild<ControlWidget*>();
+        if (!page)
+            return testing::AssertionFailure() << "no Device page";
+        if (auto shown = pumpUntil("the Device page", [&] { return byhand::onScreen(page); });
+            !shown)
+            return shown;
+        if (auto connected = devicelist::connect(page, QStringLiteral("FakeMill")); !connected)
+            return connected;
+        panel = page->controlPanel();
+        return testing::AssertionSuccess();
+    }
+    // The open button, the file dialog answered with a job of this text,
+    // until the panel shows it.
+    testing::AssertionResult openJob(const QString& name, const char* text)
+    {
+        if (!jobs.isValid())
+            return testing::AssertionFailure() << "no folder for jobs";
+        const QString job = jobs.filePath(name);
+        QFile file(job);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0)
+            return testing::AssertionFailure() << "cannot write " << job.toStdString();
+        file.close();
+        script.answerFile({job});
+        if (!byhand::click(panel, QStringLiteral("btnOpenGCode")))
+            return testing::AssertionFailure() << "btnOpenGCode cannot be clicked";
+        return pumpUntil("the job shown", [&] {
+            return panelPreview(*panel)->getTotalLines() > 0 &&
+                   byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))) == name;
+        });
+    }
+    // Start, until the wizard and the diagram above it are on screen.
+    testing::AssertionResult startWizard()
+    {
+        QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
+        if (auto reach = pumpUntil("Start in reach", [&] { return start && start->isEnabled(); });
+            !reach)
+            return reach;
+        if (!byhand::click(start))
+            return testing::AssertionFailure() << "Start cannot be clicked";
+        return pumpUntil("the wizard on screen", [&] {
+            return byhand::onScreen(panelWizard(*panel)) && byhand::onScreen(panelDiagram(*panel));
+        });
+    }
+
     KnownMachineNetwork network;
     FakeMachine machine;
     QTemporaryDir jobs;
+    ControlWidget* page = nullptr;
+    ControlWidgetDisplayPanel* panel = nullptr;
 };
 
 } // namespace
 
 TEST_F(WizardOriginRoad, TheOriginTypedInTheWizardIsAppliedAtTheMachineBeforeItMovesOn)
 {
-    ASSERT_TRUE(jobs.isValid());
-    const QString job = jobs.filePath(QStringLiteral("stock.nc"));
-    {
-        QFile file(job);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kStockJob);
-    }
-    ASSERT_TRUE(showProgramWindow(1280, 900));
-    ASSERT_TRUE(byhand::click(window, QStringLiteral("btnControl")));
-    auto* page = window->findChild<ControlWidget*>();
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
-    ASSERT_TRUE(devicelist::connect(page, QStringLiteral("FakeMill")));
-    ControlWidgetDisplayPanel* panel = page->controlPanel();
-    script.answerFile({job});
-    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
-    ASSERT_TRUE(pumpUntil("the job shown", [&] {
-        return panelPreview(*panel)->getTotalLines() > 0 &&
-               byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))) ==
-                   QLatin1String("stock.nc");
-    }));
+    ASSERT_TRUE(showDevicePage());
+    ASSERT_TRUE(openJob("stock.nc", kStockJob));
     ASSERT_TRUE(pumpUntil("the machine's origin at anchor 1",
                           [&] { return machineOriginIs(-360.158, -234.568); }));
-
-    // Start: the diagram above the wizard, on Set Stock with Anchor1.
-    QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
-    ASSERT_TRUE(pumpUntil("Start in reach", [&] { return start && start->isEnabled(); }));
-    ASSERT_TRUE(byhand::click(start));
+    ASSERT_TRUE(startWizard());
     MachiningTaskManager* wizard = panelWizard(*panel);
     MachineDiagramWidget* diagram = panelDiagram(*panel);
-    ASSERT_TRUE(pumpUntil("the wizard on screen",
-                          [&] { return byhand::onScreen(wizard) && byhand::onScreen(diagram); }));
     EXPECT_EQ(wizard->currentPage(), Page::SetStock);
     auto* anchor1 = byhand::findAs<QRadioButton>(wizard, QStringLiteral("rbMountAnchor1"));
     ASSERT_NE(anchor1, nullptr);
@@ -254,4 +286,113 @@ TEST_F(WizardOriginRoad, TheOriginTypedInTheWizardIsAppliedAtTheMachineBeforeItM
     EXPECT_DOUBLE_EQ(run.dYMin, 0);
     EXPECT_DOUBLE_EQ(run.dXMax, 60);
     EXPECT_DOUBLE_EQ(run.dYMax, 30);
+}
+
+namespace {
+
+// A machine that was never given an origin: its work origin is its
+// machine zero, at the far corner beyond the table.
+class OriginStepFresh : public WizardOriginRoad
+{
+protected:
+    void SetUp() override
+    {
+        WizardOriginRoad::SetUp();
+        machine.withCore([](FakeMachineCore& core) {
+            core.setReply("?", {statusFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
+        });
+    }
+
+    // A 100 x 80 stock whose CAM origin has this id, and a 60 x 30
+    // outline from that origin.
+    static std::string stockJob(int originId)
+    {
+        std::string text = kStockJob;
+        const std::string id = ";@KSW|ORIGIN|id=0";
+        text.replace(text.find(id), id.size(), ";@KSW|ORIGIN|id=" + std::to_string(originId));
+        return text;
+    }
+    // The typed offset, read also once the page is left.
+    double offset(const char* name) const
+    {
+        return panelWizard(*panel)->findChild<UnitDoubleSpinBox*>(QLatin1String(name))->getValue();
+    }
+    double offsetX() const { return offset("dWorkOriginXOffset"); }
+    double offsetY() const { return offset("dWorkOriginYOffset"); }
+    // Every toolpath rectangle the diagram draws lies on the table.
+    static testing::AssertionResult drawnOnTheTable(const MachineDiagramData& d)
+    {
+        const QRectF table = d.table.tableRect.normalized();
+        std::vector<QRectF> drawn;
+        // An empty rectangle is not drawn.
+        if (d.toolpathVisible && !d.toolpathRect.isEmpty())
+            drawn.push_back(d.toolpathRect.normalized());
+        if (d.toolpathVisible && d.targetVisible && !d.targetRect.isEmpty())
+            drawn.push_back(d.targetRect.normalized());
+        if (drawn.empty())
+            return testing::AssertionFailure() << "no toolpath drawn";
+        for (const QRectF& r : drawn)
+            if (!table.contains(r))
+                return testing::AssertionFailure()
+                       << "a toolpath drawn at (" << r.x() << ", " << r.y() << ") " << r.width()
+                       << " x " << r.height() << " off the table at (" << table.x() << ", "
+                       << table.y() << ") " << table.width() << " x " << table.height();
+        return testing::AssertionSuccess();
+    }
+};
+
+} // namespace
+
+// Job after job, the origin page opens on where each job's CAM origin puts
+// the stock (as "Same As CAM" does) and draws only that job's path, on the
+// table; declining to apply keeps the machine's own origin.
+TEST_F(OriginStepFresh, OpensOnEachJobsOwnOriginAndDrawsNothingStale)
+{
+    struct Case
+    {
+        int originId;
+        double x, y; // the CAM origin from the stock's corner
+    };
+    const Case cases[] = {{0, 0, 0}, {2, 50, 40}, {4, 100, 80}};
+    ASSERT_TRUE(showDevicePage());
+    const QPointF anchor1(-360.158, -234.568);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("origin id " + std::to_string(c.originId));
+        const QString name = QStringLiteral("stock%1.nc").arg(c.originId);
+        ASSERT_TRUE(openJob(name, stockJob(c.originId).c_str()));
+        ASSERT_TRUE(startWizard());
+        MachiningTaskManager* wizard = panelWizard(*panel);
+        MachineDiagramWidget* diagram = panelDiagram(*panel);
+        ASSERT_EQ(wizard->currentPage(), Page::SetStock);
+        ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+        ASSERT_EQ(wizard->currentPage(), Page::SetOrigin);
+
+        EXPECT_DOUBLE_EQ(offsetX(), c.x);
+        EXPECT_DOUBLE_EQ(offsetY(), c.y);
+        EXPECT_TRUE(wizardState(*wizard).workOriginDirty) << "not applied at the machine yet";
+        const MachineDiagramData& d = diagram->diagramData();
+        EXPECT_EQ(d.workOrigin, anchor1 + QPointF(c.x, c.y));
+        EXPECT_TRUE(drawnOnTheTable(d));
+        if (c.originId == 2)
+            byhand::saveGrab(window, QStringLiteral("origin-step-fresh"));
+
+        // "Same As CAM" changes nothing: the page already stands there.
+        ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_AutoSetOffset")));
+        EXPECT_DOUBLE_EQ(offsetX(), c.x);
+        EXPECT_DOUBLE_EQ(offsetY(), c.y);
+        EXPECT_TRUE(drawnOnTheTable(diagram->diagramData()));
+
+        // No: the machine keeps its origin, which the page shows again.
+        script.answer(QMessageBox::No);
+        ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+        ASSERT_EQ(wizard->currentPage(), Page::AutoProbe);
+        EXPECT_NEAR(offsetX(), 360.158, 1e-9);
+        EXPECT_NEAR(offsetY(), 234.568, 1e-9);
+        EXPECT_TRUE(machineOriginIs(0, 0));
+        EXPECT_FALSE(machineGotLine("G10L2P0X-360.158Y-234.568"));
+
+        // Closing the wizard for the next job.
+        ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_cancel")));
+        ASSERT_TRUE(pumpUntil("the wizard closed", [&] { return !byhand::onScreen(wizard); }));
+    }
 }

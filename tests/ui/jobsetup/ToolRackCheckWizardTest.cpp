@@ -109,11 +109,14 @@ TEST_F(ToolRackCheckWizard, LeavingTheOriginPageAndRunCheckTheMachinesOrigin)
     wizard->startTask(false, stock(60, 100, 0), true);
     click("btnMain_nextOrRun");
     ASSERT_EQ(page(), 1);
+    // The page opens on the job's own origin; No keeps the machine's.
+    boxes.answer(QMessageBox::No);
     boxes.answer(QMessageBox::Cancel);
     click("btnMain_nextOrRun");
     EXPECT_EQ(page(), 1) << "Cancel stays";
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].title, "Collision Risk");
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].title, "Work Origin");
+    EXPECT_EQ(boxes.boxes[1].title, "Collision Risk");
 
     boxes.answer(QMessageBox::Ignore);
     click("btnMain_nextOrRun");
@@ -128,7 +131,7 @@ TEST_F(ToolRackCheckWizard, LeavingTheOriginPageAndRunCheckTheMachinesOrigin)
     boxes.answer(QMessageBox::Ignore);
     click("btnMain_nextOrRun");
     EXPECT_EQ(run.count(), 1);
-    EXPECT_EQ(boxes.boxes.size(), 4u);
+    EXPECT_EQ(boxes.boxes.size(), 5u);
 }
 
 } // namespace
