@@ -1,9 +1,8 @@
 #include "widgets/MessageDrawerBox.h"
 
-#include <QHBoxLayout>
+#include "widgets/NoticeFrame.h"
+
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -28,25 +27,13 @@ void MessageDrawerBox::setupUI()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    headerWidget = new QWidget(this);
-    headerWidget->setObjectName(QStringLiteral("MessageDrawerBoxHeaderWidget"));
-    headerWidget->setFixedHeight(50);
-    auto* header = new QHBoxLayout(headerWidget);
-    header->setContentsMargins(15, 10, 15, 10);
-    titleLabel = new QLabel(tr("Notification"), headerWidget);
-    titleLabel->setObjectName(QStringLiteral("MessageDrawerBoxTitleLabel"));
-    QFont titleFont = titleLabel->font();
-    titleFont.setBold(true);
-    titleFont.setWeight(75);
-    titleFont.setPointSize(titleFont.pointSize() + 1);
-    titleLabel->setFont(titleFont);
-    closeButton = new QPushButton(QStringLiteral("×"), headerWidget);
-    closeButton->setObjectName(QStringLiteral("MessageDrawerBoxCloseButton"));
-    closeButton->setFixedSize(24, 24);
+    const NoticeHeader header =
+        makeNoticeHeader(this, tr("Notification"), QStringLiteral("MessageDrawerBox"),
+                         QStringLiteral("MessageDrawerBoxCloseButton"));
+    headerWidget = header.widget;
+    titleLabel = header.title;
+    closeButton = header.close;
     connect(closeButton, &QPushButton::clicked, this, &MessageDrawerBox::onCloseClicked);
-    header->addWidget(titleLabel);
-    header->addStretch();
-    header->addWidget(closeButton);
 
     scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("MessageDrawerBoxScrollArea"));
@@ -117,11 +104,5 @@ void MessageDrawerBox::updateSeparators()
 
 void MessageDrawerBox::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, width(), height()), 10, 10);
-    painter.setPen(QColor(QStringLiteral("#e0e0e0")));
-    painter.setBrush(QColor(QStringLiteral("#ffffff")));
-    painter.drawPath(path);
+    paintNoticeCard(this);
 }

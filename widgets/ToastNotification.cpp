@@ -1,12 +1,11 @@
 #include "widgets/ToastNotification.h"
 
+#include "widgets/NoticeFrame.h"
 #include "widgets/NoticeText.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -39,25 +38,13 @@ void ToastNotification::setupUI()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    headerWidget = new QWidget(this);
-    headerWidget->setObjectName(QStringLiteral("ToastNotificationHeaderWidget"));
-    headerWidget->setFixedHeight(50);
-    auto* header = new QHBoxLayout(headerWidget);
-    header->setContentsMargins(15, 10, 15, 10);
-    titleLabel = new QLabel(tr("Notification"), headerWidget);
-    titleLabel->setObjectName(QStringLiteral("ToastNotificationTitleLabel"));
-    QFont titleFont = titleLabel->font();
-    titleFont.setBold(true);
-    titleFont.setWeight(75);
-    titleFont.setPointSize(titleFont.pointSize() + 1);
-    titleLabel->setFont(titleFont);
-    titleCloseButton = new QPushButton(QStringLiteral("×"), headerWidget);
-    titleCloseButton->setObjectName(QStringLiteral("ToastNotificationTitleCloseButton"));
-    titleCloseButton->setFixedSize(24, 24);
+    const NoticeHeader header =
+        makeNoticeHeader(this, tr("Notification"), QStringLiteral("ToastNotification"),
+                         QStringLiteral("ToastNotificationTitleCloseButton"));
+    headerWidget = header.widget;
+    titleLabel = header.title;
+    titleCloseButton = header.close;
     connect(titleCloseButton, &QPushButton::clicked, this, &ToastNotification::onTitleCloseClicked);
-    header->addWidget(titleLabel);
-    header->addStretch();
-    header->addWidget(titleCloseButton);
 
     auto* body = new QWidget(this);
     auto* bodyLayout = new QHBoxLayout(body);
@@ -161,11 +148,5 @@ void ToastNotification::onTitleCloseClicked()
 
 void ToastNotification::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, width(), height()), 10, 10);
-    painter.setPen(QColor(QStringLiteral("#e0e0e0")));
-    painter.setBrush(QColor(QStringLiteral("#ffffff")));
-    painter.drawPath(path);
+    paintNoticeCard(this);
 }
