@@ -1,12 +1,8 @@
 #include "render/core/MeshBasicLineMaterial.h"
 
 #include "render/core/Camera.h"
-#include "render/core/Geometry.h"
 #include "render/core/GlFunctions.h"
-#include "render/core/GlNameRelease.h"
-#include "render/core/ScreenDashes.h"
 #include "render/core/ShaderProgram.h"
-#include "render/core/TextureManager.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 
@@ -111,45 +107,15 @@ void main()
 
 MeshBasicLineMaterial::MeshBasicLineMaterial(const glm::vec3& colour,
                                              const std::string& texturePath, bool deferGenerate)
-    : Material(NoProgram{})
+    : ScreenDashedMaterial("MeshBasicLineMaterial", colour, texturePath, 1.2f)
 {
-    name = "MeshBasicLineMaterial";
-    color = colour;
-    currentColor = colour;
-    if (!texturePath.empty())
-        texture = TextureManager::get()->loadTexture(texturePath, false);
     if (!deferGenerate)
         MeshBasicLineMaterial::generate();
-}
-
-MeshBasicLineMaterial::~MeshBasicLineMaterial()
-{
-    GlNameRelease::later(distanceContext, GlNameRelease::Kind::Buffer, distanceBuffer);
 }
 
 void MeshBasicLineMaterial::generate()
 {
     setProgram(kMeshBasicLineVertex, kMeshBasicLineFragment, kGeometry);
-}
-
-void MeshBasicLineMaterial::bindGeometry(Geometry* geometry)
-{
-    auto* gl = RenderGl::functions();
-    if (!gl || !geometry || !program)
-        return;
-    bindPositionNormalUv(geometry);
-    if (dotted)
-        ScreenDashes::bind(geometry, lastCamera, program, distances, distanceBuffer,
-                           distanceBufferBytes);
-    if (distanceBuffer)
-        distanceContext = RenderGl::currentContext();
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry->indexBuffer);
-}
-
-void MeshBasicLineMaterial::setHighlightState(int state)
-{
-    Material::setHighlightState(state);
-    ScreenDashes::styleFor(state).applyTo(*this);
 }
 
 void MeshBasicLineMaterial::apply(Camera* camera)
@@ -167,14 +133,7 @@ void MeshBasicLineMaterial::apply(Camera* camera)
 
 void MeshBasicLineMaterial::copyLineFieldsTo(MeshBasicLineMaterial& other) const
 {
-    copyBaseTo(other);
-    other.lastCamera = lastCamera;
-    other.lineWidth = lineWidth;
-    other.distances = distances;
-    other.dotted = dotted;
-    other.dashSize = dashSize;
-    other.gapSize = gapSize;
-    other.texture = texture;
+    copyDashFieldsTo(other);
     other.drawOnTop = drawOnTop;
 }
 

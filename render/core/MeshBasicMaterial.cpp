@@ -1,14 +1,10 @@
 #include "render/core/MeshBasicMaterial.h"
 
 #include "render/core/Camera.h"
-#include "render/core/Geometry.h"
 #include "render/core/GlFunctions.h"
-#include "render/core/GlNameRelease.h"
-#include "render/core/ScreenDashes.h"
 #include "render/core/ShaderProgram.h"
 #include "render/core/ShaderSnippets.h"
 #include "render/core/TextureItem.h"
-#include "render/core/TextureManager.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 
@@ -79,46 +75,20 @@ void main()
 } // namespace
 
 MeshBasicMaterial::MeshBasicMaterial(const glm::vec3& colour, const std::string& texturePath)
-    : Material(NoProgram{})
+    : ScreenDashedMaterial("MeshBasicMaterial", colour, texturePath, 2.0f)
 {
-    name = "MeshBasicMaterial";
-    color = colour;
-    currentColor = colour;
-    if (!texturePath.empty())
-        texture = TextureManager::get()->loadTexture(texturePath, false);
     MeshBasicMaterial::generate();
 }
 
-// Clones grow buffers of their own, so the distance buffer is this one's.
-MeshBasicMaterial::~MeshBasicMaterial()
+// For clones, which take every setting from their original.
+MeshBasicMaterial::MeshBasicMaterial() : ScreenDashedMaterial("MeshBasicMaterial", {}, {}, 2.0f)
 {
-    GlNameRelease::later(distanceContext, GlNameRelease::Kind::Buffer, distanceBuffer);
 }
 
 void MeshBasicMaterial::generate()
 {
     setProgram(ShaderSnippets::kVersion + kMeshBasicVertex,
                ShaderSnippets::kVersion + kMeshBasicFragment);
-}
-
-void MeshBasicMaterial::bindGeometry(Geometry* geometry)
-{
-    auto* gl = RenderGl::functions();
-    if (!gl || !geometry || !program)
-        return;
-    bindPositionNormalUv(geometry);
-    if (dotted)
-        ScreenDashes::bind(geometry, lastCamera, program, distances, distanceBuffer,
-                           distanceBufferBytes);
-    if (distanceBuffer)
-        distanceContext = RenderGl::currentContext();
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry->indexBuffer);
-}
-
-void MeshBasicMaterial::setHighlightState(int state)
-{
-    Material::setHighlightState(state);
-    ScreenDashes::styleFor(state).applyTo(*this);
 }
 
 void MeshBasicMaterial::apply(Camera* camera)
@@ -147,18 +117,9 @@ void MeshBasicMaterial::apply(Camera* camera)
 Material* MeshBasicMaterial::clone()
 {
     auto* copy = new MeshBasicMaterial();
-    copyBaseTo(*copy);
-    // The copy grows its own distance buffer: a shared one would be deleted
-    // under the other material when either grows it.
-    copy->lastCamera = lastCamera;
-    copy->lineWidth = lineWidth;
-    copy->distances = distances;
-    copy->dotted = dotted;
-    copy->dashSize = dashSize;
-    copy->gapSize = gapSize;
+    copyDashFieldsTo(*copy);
     copy->alpha = alpha;
     copy->role = role;
-    copy->texture = texture;
     copy->generate();
     return copy;
 }
