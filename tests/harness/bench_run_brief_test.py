@@ -7,7 +7,9 @@ A made-up program writes down what it was given: the switch that keeps
 Google Benchmark's console to failures (bench/support/BenchConsole.h), the
 Qt logging rules that keep the program's debug and info lines out, with a
 rule of the caller's own after them (so that it wins), and a private
-run-time folder when the caller has none.
+run-time folder when the caller has none. The engines' own timing lines
+("<step> time:<seconds> s") stay out of the output, the program's figures
+stay in.
 """
 
 import os
@@ -17,6 +19,9 @@ import sys
 import tempfile
 
 SEEN = '''#!/bin/sh
+echo "build bvh time:0.011855 s"
+echo "ring nesting 1.769 ms, PolyTree 0.928 ms, ratio 1.91"
+echo "begin build bvh time:1e-06 s"
 {{
   echo "brief=$BRENWICK_BENCH_BRIEF"
   echo "rules=$QT_LOGGING_RULES"
@@ -41,6 +46,11 @@ def main(root):
                                 env=env, check=False)
         if result.returncode != 0:
             failures.append(f'exit status {result.returncode}: {result.stderr}')
+        shown = result.stdout.splitlines()
+        if 'ring nesting 1.769 ms, PolyTree 0.928 ms, ratio 1.91' not in shown:
+            failures.append(f'the figures of the program are missing:\n{result.stdout}')
+        if any(' time:' in line for line in shown):
+            failures.append(f'engine timing lines shown:\n{result.stdout}')
         with open(out, encoding='utf-8') as f:
             seen = dict(line.rstrip('\n').split('=', 1) for line in f)
         if seen.get('brief') != '1':
