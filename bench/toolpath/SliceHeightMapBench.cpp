@@ -1,12 +1,12 @@
 // The slice-path height map of a 100 x 100 mm relief of about 50 000
-// triangles at 0.05: the kernel on PoCL (every pair in one launch), its
-// processor twin (each triangle over its own cells), the engine's own
-// top-down map (one ray a cell down its triangle tree) and Embree 3
-// downward rays, values compared where both hit; then the knife search of one
-// 2 000-sample contour on PoCL and on the twin. The device tests every
-// pair, so its window is a 10 x 10 mm part of the map; the processor
-// runs cover the same window and the whole map, and the generator's own
-// call the window (the twin on a processor device).
+// triangles at 0.05: the kernel on PoCL (a point's grid cell against the
+// triangles listed for it), its processor twin (each triangle over its own
+// cells), the engine's own top-down map (one ray a cell down its triangle
+// tree) and Embree 3 downward rays, values compared where both hit; then
+// the knife search of one 2 000-sample contour on PoCL and on the twin.
+// The window is a 10 x 10 mm part of the map; the twin also covers the
+// whole map, and the generator's own call the window (the twin on a
+// processor device).
 #include "bench/support/RatioReporter.h"
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/heightmap/engine/DownwardCast.h"
@@ -69,6 +69,9 @@ std::vector<float> twinWindow, deviceWindow, embreeWindow, topDownWindow;
 void BM_HeightMapPoCL(benchmark::State& state)
 {
     const std::vector<Point_CL> points = grid(45.0f, 10.0f);
+    // The program is built once a process: one untimed call builds it, as
+    // the first map of a job does.
+    deviceWindow = heightMapOpenCL(points, relief());
     for (auto _ : state)
         deviceWindow = heightMapOpenCL(points, relief());
     state.counters["points"] = static_cast<double>(points.size());
@@ -211,9 +214,11 @@ void BM_KnifeSearchTwin(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_HeightMapPoCL)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeightMapTwinWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeightMapGenerator)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The window's calls take milliseconds: ten of each, so that one slow
+// moment of a shared machine does not make the ratio.
+BENCHMARK(BM_HeightMapPoCL)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightMapTwinWindow)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightMapGenerator)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightMapEmbreeRays)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightMapTopDownFbvh)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightMapTwinWhole)->Iterations(1)->Unit(benchmark::kMillisecond);

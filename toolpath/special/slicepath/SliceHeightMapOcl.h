@@ -1,6 +1,9 @@
 #pragma once
 // The height map of generate_height_map on the OpenCL device the compute
-// rule picks (geometry/gpu): raw values, as heightMapTwin gives them.
+// rule picks (geometry/gpu): raw values, as heightMapTwin gives them. The
+// host buckets the points on the twin's grid (SlicePointGrid.h) and lists
+// for each cell the triangles whose box meets it; the kernel takes one
+// point a work item over its cell's list.
 
 #include "toolpath/special/slicepath/kernels/SlicePathRecords.h"
 

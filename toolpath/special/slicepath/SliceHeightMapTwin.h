@@ -11,7 +11,7 @@
 
 // One value per point, in point order; 0 where no positive height reaches.
 // Each triangle is tested only against the points in the grid cells under
-// its box, which gives the values of testing every pair.
+// its box (SlicePointGrid.h), which gives the values of testing every pair.
 std::vector<float> heightMapTwin(const std::vector<Point_CL>& points,
                                  const std::vector<Triangle_CL>& triangles);
 

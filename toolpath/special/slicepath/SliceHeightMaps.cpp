@@ -92,9 +92,10 @@ std::vector<float> SlicePathGenerator::generateHeightMap(const std::vector<Point
 {
     if (points.empty() || triangles.empty())
         return {};
-    // The kernel tests every pair of point and triangle; the twin only the
-    // points under each triangle's box. On a processor device (PoCL) the
-    // twin is hundreds of times faster, with the same values.
+    // Both test the same pairs (the points of a grid cell against the
+    // triangles whose box meets it) and give the same values; on a
+    // processor device (PoCL) the twin saves the device's set-up, about
+    // twice its own time on a 200 x 200 window.
     std::vector<float> heights;
     if (computeDeviceIsProcessor()) {
         heights = heightMapTwin(points, triangles);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 using namespace slicetest;
 
@@ -26,6 +28,39 @@ TEST(SliceHeightMapOcl, TheDeviceEqualsTheProcessorTwin)
     }
     EXPECT_GT(hits, 5000);
     EXPECT_LT(hits, static_cast<int>(twin.size()));
+}
+
+// The device walks each point's cell for its triangles, the twin each
+// triangle's cells for their points: the same bits over seeded reliefs,
+// with windows inside, across and beyond the relief, points on its grid
+// lines and vertices, and points scattered at random (some twice).
+TEST(SliceHeightMapOcl, TheDeviceGivesTheTwinsBitsOnEveryFamily)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        const int cells = 6 + static_cast<int>(seed) * 3;
+        const std::vector<Triangle_CL> relief = roughRelief(cells, seed);
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> across(-2.0f, static_cast<float>(cells) + 2.0f);
+        std::vector<Point_CL> scattered;
+        for (int i = 0; i < 3000; ++i)
+            scattered.push_back({across(random), across(random), 0.0f});
+        scattered.push_back(scattered.front());
+        const std::vector<std::vector<Point_CL>> families{
+            pointGrid(1.37f, 0.011f, 120),                          // a window inside
+            pointGrid(static_cast<float>(cells) - 1.5f, 0.05f, 80), // across the edge
+            pointGrid(static_cast<float>(cells) + 1.0f, 0.1f, 20),  // beyond it
+            pointGrid(0.0f, 0.5f, 2 * cells + 1),                   // on lines and vertices
+            scattered};
+        for (std::size_t f = 0; f < families.size(); ++f) {
+            const std::vector<float> device = heightMapOpenCL(families[f], relief);
+            const std::vector<float> twin = heightMapTwin(families[f], relief);
+            ASSERT_EQ(device.size(), twin.size());
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < twin.size(); ++i)
+                differ += std::memcmp(&device[i], &twin[i], sizeof(float)) != 0;
+            EXPECT_EQ(differ, 0u) << "seed " << seed << ", family " << f;
+        }
+    }
 }
 
 TEST(SliceHeightMapOcl, TheGeneratorsMapOnTheDevice)

@@ -87,37 +87,46 @@ static float len_sq(Point_CL a)
     return dot_p(a, a);
 }
 
-// The highest triangle plane above each point's x and y: an atomic maximum
-// on the float's bits, which orders positive floats as floats do (the map
-// starts at 0, so only positive heights count).
+// The highest triangle plane above each point's x and y, over the
+// triangles the host listed for the point's grid cell (cell_starts[c] to
+// cell_starts[c + 1] in cell_tris): a maximum on the float's bits, which
+// orders positive floats as floats do (the height starts at 0, so only
+// positive heights count). One work item a point.
 __kernel void generate_height_map(__global const Point_CL* points,
                                   __global const Triangle_CL* tris,
+                                  __global const uint* point_cells,
+                                  __global const uint* cell_starts,
+                                  __global const uint* cell_tris,
                                   __global float* height_map,
-                                  int point_count, int tri_count)
+                                  int point_count)
 {
     int p = get_global_id(0);
-    int t = get_global_id(1);
-    if (p >= point_count || t >= tri_count)
+    if (p >= point_count)
         return;
     Point_CL P = points[p];
-    Triangle_CL tri = tris[t];
-    Point_CL e0 = sub(tri.b, tri.a);
-    Point_CL e1 = sub(tri.c, tri.a);
-    Point_CL n = cross_p(e0, e1);
-    if (len_sq(n) < 1e-12f || fabs(n.z) < 1e-8f)
-        return;
-    float z_hit = tri.a.z - (n.x * (P.x - tri.a.x) + n.y * (P.y - tri.a.y)) / n.z;
-    Point_CL q = {P.x, P.y, z_hit};
-    Point_CL d = sub(q, tri.a);
-    float e00 = dot_p(e0, e0), e01 = dot_p(e0, e1), e11 = dot_p(e1, e1);
-    float d0 = dot_p(d, e0), d1 = dot_p(d, e1);
-    float det = e00 * e11 - e01 * e01;
-    if (fabs(det) < 1e-12f)
-        return;
-    float u = (e11 * d0 - e01 * d1) / det;
-    float v = (e00 * d1 - e01 * d0) / det;
-    if (u >= 0.0f && v >= 0.0f && u + v <= 1.0f)
-        atomic_max((volatile __global int*)&height_map[p], as_int(z_hit));
+    uint cell = point_cells[p];
+    int best = 0;
+    for (uint k = cell_starts[cell]; k < cell_starts[cell + 1]; ++k) {
+        Triangle_CL tri = tris[cell_tris[k]];
+        Point_CL e0 = sub(tri.b, tri.a);
+        Point_CL e1 = sub(tri.c, tri.a);
+        Point_CL n = cross_p(e0, e1);
+        if (len_sq(n) < 1e-12f || fabs(n.z) < 1e-8f)
+            continue;
+        float z_hit = tri.a.z - (n.x * (P.x - tri.a.x) + n.y * (P.y - tri.a.y)) / n.z;
+        Point_CL q = {P.x, P.y, z_hit};
+        Point_CL d = sub(q, tri.a);
+        float e00 = dot_p(e0, e0), e01 = dot_p(e0, e1), e11 = dot_p(e1, e1);
+        float d0 = dot_p(d, e0), d1 = dot_p(d, e1);
+        float det = e00 * e11 - e01 * e01;
+        if (fabs(det) < 1e-12f)
+            continue;
+        float u = (e11 * d0 - e01 * d1) / det;
+        float v = (e00 * d1 - e01 * d0) / det;
+        if (u >= 0.0f && v >= 0.0f && u + v <= 1.0f && as_int(z_hit) > best)
+            best = as_int(z_hit);
+    }
+    height_map[p] = as_float(best);
 }
 
 static Point_CL closest_point_segment(Point_CL p, Point_CL a, Point_CL b)
