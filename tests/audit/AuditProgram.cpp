@@ -131,6 +131,8 @@ ProgramRecord readProgram(const std::string& text)
     double at[4] = {0.0, 0.0, 0.0, 0.0};
     int code = -1;
     double feed = 0.0;
+    double speed = 0.0; // S in force
+    bool on = false;    // M3 or M4 since the last M5
     double scale = 1.0;
     bool absolute = true;
     bool heightKnown = false;
@@ -181,6 +183,12 @@ ProgramRecord readProgram(const std::string& text)
                 if (const gcode::Word* t = lastWord(words, 'T'))
                     tool = static_cast<int>(t->value);
                 heightKnown = false;
+            } else if (word.letter == 'M' && (word.value == 3.0 || word.value == 4.0)) {
+                on = true;
+            } else if (word.letter == 'M' && word.value == 5.0) {
+                on = false;
+            } else if (word.letter == 'S') {
+                speed = word.value;
             } else if (word.letter == 'F' && word.value > 0.0) {
                 feed = word.value * scale;
             }
@@ -243,6 +251,7 @@ ProgramRecord readProgram(const std::string& text)
             heightKnown = true;
         move.heightKnown = heightKnown;
         move.feed = feed;
+        move.power = on ? speed : 0.0;
         move.toolpath = toolpath;
         move.tool = tool;
         move.line = lineNumber;

@@ -59,10 +59,13 @@ struct Move
     double feed = 0.0;       // mm/min in force, 0 when none was said
     bool heightKnown = true; // a Z word came since the start or the last tool change
     bool startKnown = true;  // so before this move: `from` is where the tool stood
-    int toolpath = 0;        // 1 for the first ";@KSW|TOOLPATH" start in the text, 0 before any
-    int tool = 0;            // the cutter in the spindle, 0 before a change
-    int line = 0;            // from 1
-    std::string text;        // the line as written
+    // The spindle's speed or the beam's power in force while the spindle or
+    // beam is on (M3/M4 up to M5), 0 while it is off.
+    double power = 0.0;
+    int toolpath = 0; // 1 for the first ";@KSW|TOOLPATH" start in the text, 0 before any
+    int tool = 0;     // the cutter in the spindle, 0 before a change
+    int line = 0;     // from 1
+    std::string text; // the line as written
 };
 
 struct ProgramRecord

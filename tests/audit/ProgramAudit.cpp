@@ -163,6 +163,26 @@ void auditRapids(const ProgramRecord& program, const AuditLimits& limits, Breach
     figures.lowestLateralRapidAboveTop = std::isfinite(lowestLateral) ? lowestLateral : kNone;
 }
 
+// (a) for a laser: the beam is off on every rapid; the lowest lateral
+// rapid is its figure all the same.
+void auditBeam(const ProgramRecord& program, Breaches& breaches, AuditFigures& figures)
+{
+    const double top = program.stock.top();
+    double lowestLateral = std::numeric_limits<double>::infinity();
+    for (const Move& move : program.moves) {
+        if (move.code != 0)
+            continue;
+        if (lateral(move) && move.heightKnown)
+            lowestLateral = std::min(lowestLateral, std::min(move.from[2], move.to[2]) - top);
+        if (move.power > 0.0)
+            breaches.add('a', &move,
+                         "a rapid runs with the beam on at power " +
+                             std::to_string(static_cast<long>(move.power)),
+                         move.power);
+    }
+    figures.lowestLateralRapidAboveTop = std::isfinite(lowestLateral) ? lowestLateral : kNone;
+}
+
 // (c) on the stock: nothing below the bottom or past the axis.
 void auditDepths(const ProgramRecord& program, const AuditLimits& limits, Breaches& breaches,
                  AuditFigures& figures)
@@ -273,11 +293,14 @@ void auditModel(const ProgramRecord& program, const ModelSolid& model, const Aud
         if (solid == solids.end())
             continue;
         // The part turned by A: a point of the machine's frame lies in the
-        // part's frame turned about X by the angle.
+        // part's frame turned back about X by the angle, so that at A 90
+        // the tool above the axis stands over the part's +Y side (as the
+        // generators place their columns and the simulation turns the
+        // stock).
         const double a = p.at[3] * kHalfTurnRadians / 180.0;
         const double ca = std::cos(a), sa = std::sin(a);
         const auto toPart = [&](double x, double y, double z) {
-            return glm::dvec3(x, y * ca - z * sa, y * sa + z * ca);
+            return glm::dvec3(x, y * ca + z * sa, z * ca - y * sa);
         };
         const ToolpathLimits& own = limits.of(p.move->toolpath);
         const double allowance = own.allowance;
@@ -402,9 +425,12 @@ AuditReport auditProgram(const ProgramRecord& program, const ModelSolid* model,
     Breaches breaches;
     if (!program.hasHeader)
         breaches.add('a', nullptr, "the program has no job header: no stock to check against", 0.0);
-    auditRapids(program, limits, breaches, report.figures);
+    if (limits.beam)
+        auditBeam(program, breaches, report.figures);
+    else
+        auditRapids(program, limits, breaches, report.figures);
     auditDepths(program, limits, breaches, report.figures);
-    if (model)
+    if (model && !limits.beam)
         auditModel(program, *model, limits, breaches, report.figures);
     const double moves = report.figures.movesSeconds;
     if (program.headerSeconds < 0.0)

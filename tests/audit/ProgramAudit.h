@@ -16,6 +16,10 @@
 //      model deeper than the operation's stated allowance.
 //  (d) A through-profile of a part that reaches the stock's bottom goes as
 //      deep as the part's lowest point.
+//  A laser's program steers a beam whose Z is its focus, not a cutter's
+//  tip: for it (a) asks that every rapid runs with the beam off, (b) and
+//  the model's rules do not apply, and (c) keeps the focus above the stock
+//  bottom.
 //  (e) The header's time is within a share of the moves' time: G0 at the
 //      header's feed ceiling (3000 mm/min where it says none), G1 to G3 at
 //      the feed in force, a turn of A along the circle it sweeps at the
@@ -52,6 +56,8 @@ struct AuditLimits
     // The default for toolpaths without an entry of their own.
     ToolpathLimits standard;
     std::map<int, ToolpathLimits> toolpaths;
+    // The program steers a laser's beam (see above).
+    bool beam = false;
     double timeShare = 0.05;
     double slack = 0.005; // mm of rounding the text may carry
     // At most this many cutter positions are measured against the model,

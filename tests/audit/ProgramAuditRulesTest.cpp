@@ -328,3 +328,96 @@ TEST(ProgramAuditRulesPocket, APocketStaysInsideItsOutline)
 }
 
 } // namespace
+
+namespace {
+
+// Which way A turns the part: at A 90 the tool above the axis stands over
+// the part's +Y side, at A -90 over its -Y side (the generators' columns
+// and the simulation's stock turn so). A ridge on the +Y side only, 4 to
+// 12 from the axis, is cut into by a pass at radius 8 at A 90 and cleared
+// at A -90.
+TEST(ProgramAuditRulesTurn, APositiveTurnBringsThePlusYSideUnderTheTool)
+{
+    const audit::ModelSolid ridge(boxTriangles({10, 4, -3}, {50, 12, 3}));
+    const struct
+    {
+        const char* angle;
+        bool cuts;
+    } turns[] = {{"90", true}, {"-90", false}, {"0", false}};
+    for (const auto& turn : turns) {
+        const std::vector<std::string> job = barJob();
+        // Its header, then a pass at the turn.
+        std::vector<std::string> lines(job.begin(), job.begin() + 8);
+        for (const std::string& line :
+             {std::string("T2 M6"), std::string("G0 Z20"), "G0 A" + std::string(turn.angle),
+              std::string("G0 X10"), std::string("G0 Z18"), std::string("G1 Z8 F1000"),
+              std::string("G1 X50"), std::string("G0 Z20")})
+            lines.push_back(line);
+        const audit::AuditReport report = audit::auditProgram(joined(lines), &ridge, {});
+        EXPECT_EQ(report.breach('c') != nullptr, turn.cuts) << "A" << turn.angle << "\n"
+                                                            << report.summary();
+        if (turn.cuts) {
+            EXPECT_GT(report.figures.largestGouge, 2.0) << "A" << turn.angle;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A laser's job on the block: its Z is the beam's focus at the stock top,
+// its rapids run there with the beam off. By hand: rapids 9.899 + 46 mm at
+// 3000 mm/min, burns 46 + 26 + 26 mm at 1000: 6.998 s.
+std::vector<std::string> laserJob()
+{
+    // The block's stock, origin and feed ceiling, no cutter.
+    const std::vector<std::string> block = blockJob();
+    std::vector<std::string> lines(block.begin(), block.begin() + 4);
+    for (const char* line :
+         {";@KSW|TIME|seconds=6.998", ";@KSW|END", ";@KSW|TOOLPATH_START|toolpath_number=1", "M321",
+          "G0 Z0", "S0", "M3", "G0 X7 Y7", "G1 X53 S800 F1000", "G1 Y33", "G1 S0", "G0 X7 Y33",
+          "G1 Y7 S800", "G1 S0", "M5"})
+        lines.emplace_back(line);
+    return lines;
+}
+
+// The laser's rules: the clean job keeps them (a cutter's rapids at the
+// top would not), a rapid with the beam on and a focus under the stock's
+// bottom are found at their lines.
+TEST(ProgramAuditRulesLaser, TheBeamIsOffOnRapidsAndTheFocusAboveTheBottom)
+{
+    audit::AuditLimits beam;
+    beam.beam = true;
+    const struct
+    {
+        const char* name;
+        std::function<void(std::vector<std::string>&)> edit;
+        char rule;
+        const char* offendingLine;
+    } cases[] = {
+        {"clean", [](auto&) {}, 0, ""},
+        {"rapid with the beam on", [](auto& l) { replaceLine(l, "G1 S0", {}); }, 'a', "G0 X7 Y33"},
+        {"focus under the bottom", [](auto& l) { replaceLine(l, "G0 Z0", {"G0 Z-10.5"}); }, 'c',
+         "G1 X53 S800 F1000"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = laserJob();
+        c.edit(lines);
+        const audit::AuditReport report = audit::auditProgram(joined(lines), nullptr, beam);
+        EXPECT_TRUE(report.problems.empty()) << c.name << "\n" << report.summary();
+        if (c.rule == 0) {
+            EXPECT_TRUE(report.breaches.empty()) << c.name << "\n" << report.summary();
+            EXPECT_NEAR(report.figures.movesSeconds, 6.998, 0.001);
+            EXPECT_NEAR(report.figures.lowestLateralRapidAboveTop, 0.0, 1e-9);
+            // Read as a cutter's job, its rapids at the top break (a).
+            EXPECT_NE(audit::auditProgram(joined(lines), nullptr, {}).breach('a'), nullptr);
+            continue;
+        }
+        const audit::Breach* breach = report.breach(c.rule);
+        ASSERT_NE(breach, nullptr) << c.name << "\n" << report.summary();
+        EXPECT_EQ(breach->text, c.offendingLine) << c.name;
+    }
+}
+
+} // namespace
