@@ -226,7 +226,8 @@ protected:
     testing::AssertionResult cardRecommended(QWidget* card)
     {
         auto* base = dynamic_cast<SchemeItemCardBase*>(card);
-        if (!base)
+        // A card without Recommend takes no cutter (a laser's).
+        if (!base || !base->recommendButton())
             return testing::AssertionSuccess();
         const std::size_t boxes = script.boxes.size();
         const auto answered = [&] {
@@ -239,8 +240,8 @@ protected:
         return testwait::pumpUntil("the card's cutter", answered, std::chrono::seconds(60));
     }
 
-    // The 2D road: on the contour page a card on the outer outline, Next
-    // through the others, then Generate Path. (A pocket card in a gear's
+    // The 2D and laser roads: on the contour or laser vector page a card on
+    // the outer outline, Next through the others, then Generate Path. (A pocket card in a gear's
     // bore finds no recommended cutter and the road then stops: noted for
     // the road's owner, it would hide the contour's audit.)
     testing::AssertionResult walkVectorRoad()
@@ -253,7 +254,8 @@ protected:
             SchemeStepWidget* page = roadsteps::shownSchemePage(design);
             if (page && page->schemeItems().isEmpty()) {
                 std::vector<Mesh*> chosen;
-                if (page->config().pathType == PathType::Contour2D)
+                const PathType kind = page->config().pathType;
+                if (kind == PathType::Contour2D || kind == PathType::LaserVector)
                     chosen = {outlines.front()};
                 if (!chosen.empty()) {
                     QWidget* card = roadsteps::addSchemeCard<QWidget>(page);
@@ -512,6 +514,14 @@ protected:
         return stack && stack->currentIndex() == 0;
     }
 
+    static bool insideACard(const QWidget* widget)
+    {
+        for (const QWidget* up = widget; up; up = up->parentWidget())
+            if (dynamic_cast<const SchemeItemCardBase*>(up))
+                return true;
+        return false;
+    }
+
     // Whether a cutter list of the shown page holds a cutter.
     bool cuttersListed() const
     {
@@ -532,8 +542,11 @@ protected:
         for (int step = 0; step < 12 && generatedOperations() == 0; ++step) {
             if (auto added = addCardForThePart(); !added)
                 return added;
+            // The page's own "Calculate Tools"; a card's button of that name
+            // (the 3D thread's) recommends for the card alone.
             for (QWidget* calculate : byhand::findAll(design.page, "btnTxtGenerateCutter"))
-                if (byhand::onScreen(calculate) && calculate->isEnabled()) {
+                if (byhand::onScreen(calculate) && calculate->isEnabled() &&
+                    !insideACard(calculate)) {
                     const std::size_t boxes = script.boxes.size();
                     byhand::scrollTo(calculate);
                     byhand::click(calculate);
@@ -582,6 +595,23 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // The panel's Close button, named by each form its own way, until the
+    // operation list shows again.
+    static testing::AssertionResult closePanel(BasePathWgt& panel)
+    {
+        QWidget* close = nullptr;
+        for (QWidget* button : panel.findChildren<QWidget*>()) {
+            const QString name = button->objectName();
+            if ((name == QLatin1String("pushButton_cancel") ||
+                 name == QLatin1String("pushButton_cancel_2")) &&
+                byhand::onScreen(button))
+                close = button;
+        }
+        if (!close || !byhand::click(close))
+            return testing::AssertionFailure() << "Close cannot be clicked";
+        return testwait::pumpUntil("the operation list", [&] { return !byhand::onScreen(&panel); });
+    }
+
     // The shown operation panel of the page.
     BasePathWgt* shownPanel() const
     {
@@ -593,8 +623,8 @@ protected:
 
     // A custom project's operation of `kind` as a user makes it: "Next"
     // where the page has it, "Add Toolpath", the kind's card; the library's
-    // `cutter` where the panel holds none, then Calculate until the
-    // operation has its toolpath or says why not.
+    // `cutter` where the panel holds none (none for a laser's kinds), then
+    // Calculate until the operation has its toolpath or says why not.
     testing::AssertionResult customOperation(const QString& kind, const QString& cutter)
     {
         Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
@@ -620,7 +650,8 @@ protected:
             !shown)
             return shown;
         Paths* operation = system->getPath().last();
-        if (operation->getTools().isEmpty()) {
+        // A laser's kinds take no cutter.
+        if (!cutter.isEmpty() && operation->getTools().isEmpty()) {
             script.act([cutter](QDialog& dialog, const ModalSeam::BoxRecord&) {
                 return roadsteps::chooseInLibraryByHand(dialog, cutter);
             });
@@ -649,9 +680,7 @@ protected:
             std::chrono::seconds(300));
         const bool made = operation->getPathState() == PathState::Success;
         // Close, as a user leaves the panel for the next operation.
-        if (QWidget* close = byhand::findAll(panel, QStringLiteral("pushButton_cancel")).value(0);
-            close && byhand::click(close))
-            testwait::pumpUntil("the panel closed", [&] { return !byhand::onScreen(panel); });
+        closePanel(*panel);
         if (!made)
             return testing::AssertionFailure() << "the operation has no toolpath" << boxTexts();
         return testing::AssertionSuccess();

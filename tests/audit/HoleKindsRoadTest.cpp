@@ -363,20 +363,6 @@ double coneExcursion(const audit::ProgramRecord& record, const std::vector<Ring>
     return excursion;
 }
 
-// The panel's Close button, named by each form its own way, until the
-// operation list shows again.
-testing::AssertionResult closePanel(BasePathWgt& panel)
-{
-    QWidget* close = nullptr;
-    for (QWidget* button : panel.findChildren<QWidget*>())
-        if (button->objectName().startsWith(QLatin1String("pushButton_cancel")) &&
-            byhand::onScreen(button))
-            close = button;
-    if (!close || !byhand::click(close))
-        return testing::AssertionFailure() << "Close cannot be clicked";
-    return testwait::pumpUntil("the operation list", [&] { return !byhand::onScreen(&panel); });
-}
-
 TEST_F(HoleKindsRoad, ThreadFitsHoleADrawnHoleRefusesTheShippedM4)
 {
     BasePathWgt* panel = nullptr;

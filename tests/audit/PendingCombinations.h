@@ -28,24 +28,27 @@ inline const Pending kPending[] = {
     {"rotary", "", "", 'c', "rotary", "rotary roughing cuts into the part"},
     // Custom "3D Relief" on height fields as high as or lower than the
     // stock cuts under the stock's bottom (to 2.8 mm).
-    {"custom3d", "heightfield", "", 'c', "roads", "relief cuts under the stock bottom"},
+    {"custom3d", "heightfield", "", 'c', "relief", "relief cuts under the stock bottom"},
     // A part taller than the default stock in a custom project: with the
     // stock typed to its height it stays placed below the stock's bottom
     // ("reaches 4.250 mm below the stock's bottom face") and the fit
     // question stops the 3D relief; the panel shows no alignment to apply.
-    {"custom3d", "", "", 'r', "roads", "a taller part stays below the typed stock"},
+    {"custom3d", "", "", 'r', "relief", "a taller part stays below the typed stock"},
     // The 2D road's contour card on a gear outline: "Recommended tools"
     // finds none and says nothing; Generate: "Recommended tool is
     // required."
-    {"vector2d", "gear", "", 'r', "roads", "no cutter recommended, none named"},
+    {"vector2d", "gear", "", 'r', "lead", "no cutter recommended, none named"},
     // With the advised 4 mm collet the relief road stops at its finishing
     // stage: "Toolpath generation failed at item 2/4 (3D Relief)".
-    {"relief", "", "", 'r', "roads", "the relief finishing stage fails, no stage made"},
+    {"relief", "", "", 'r', "relief", "the relief finishing stage fails, no stage made"},
     // On a plate taller than the default stock the 3D pocket roughing finds
     // no cutter and names none that would serve; the road stops.
-    {"model3d", "plate", "", 'r', "roads", "3D pocket roughing finds no cutter, names none"},
-    // The same for the outside "3D Contour" of a plate alone.
-    {"model3dcontour", "plate", "", 'r', "roads", "3D contour finds no cutter, names none"},
+    {"model3d", "plate", "", 'r', "model3d", "3D pocket roughing finds no cutter, names none"},
+    // The outside "3D Contour" of a plate alone, on a plate taller than the
+    // default stock: the road asks no fit question, the part stands below
+    // the stock's bottom and the contour stops at that bottom (seed 2: 8.66
+    // mm above the part's foot), so the part is never cut free.
+    {"model3dcontour", "plate", "", 'd', "model3d", "no fit question for a taller plate"},
 };
 
 inline const Pending* pendingFor(const std::string& road, const std::string& family,

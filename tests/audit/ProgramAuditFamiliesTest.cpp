@@ -40,7 +40,8 @@ std::vector<CustomKind> customKinds(const std::string& road, audit::Family famil
     if (road == "custom2d")
         return {{"2D Contour", "Flat End 3.175 mm"},
                 {"2D Pocket", "Flat End 3.175 mm"},
-                {"2D Chamfer", "V-Bit 6 mm"}};
+                {"2D Chamfer", "V-Bit 6 mm"},
+                {"Laser Vector", ""}};
     if (road == "custom4d")
         return {{"Rotary Carving", "Flat End 3.175 mm"}};
     if (family == audit::Family::HeightField || family == audit::Family::Gear)
@@ -82,6 +83,7 @@ std::vector<RoadCase> roadCases()
         {"relief", "3-Axis Relief Carving", audit::Family::Gear, 4},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Gear, 2},
         {"vector2d", "2D Vector Machining", audit::Family::Gear, 1},
+        {"laser", "Laser Engraving & Cutting", audit::Family::Gear, 2},
         {"custom2d", "Custom 3-Axis Machining", audit::Family::Gear, 3},
         {"model3d", "3D Model Machining", audit::Family::Plate, 1},
         // The outside contour alone, which the pocket's stop would hide.
@@ -167,7 +169,7 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     // selection.
     const std::string road = c.road;
     const bool pick = road != "rotary";
-    const bool drawn = road == "vector2d" || road == "custom2d";
+    const bool drawn = road == "vector2d" || road == "custom2d" || road == "laser";
     if (road == "model3dcontour")
         cardKinds = {PathType::Contour3D};
     ASSERT_TRUE(
@@ -198,13 +200,14 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
                 !made && walked)
                 walked = testing::AssertionFailure() << kind.kind << ": " << made.message();
     } else {
-        walked = road == "vector2d" ? walkVectorRoad() : walkToToolpaths();
+        walked = drawn ? walkVectorRoad() : walkToToolpaths();
     }
     if (!walked) {
         const audit::Pending* pending =
             audit::pendingFor(c.road, audit::familyName(c.family), "", 'r');
-        // One line: the last thing the road said.
-        QString said = script.boxes.empty() ? QString() : script.boxes.back().text;
+        // One line: the last thing the road said, or where it stood.
+        QString said = script.boxes.empty() ? QString::fromStdString(walked.message())
+                                            : script.boxes.back().text;
         said.replace(QLatin1Char('\n'), QLatin1Char(' '));
         std::printf("[ %s ] seed %u | %s | %s | - | (r) the road stops | %s\n",
                     pending ? "pending" : "BREACH", c.seed, audit::familyName(c.family), c.road,
@@ -248,8 +251,12 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         own.toolpaths[1].allowance = limits.standard.allowance;
         own.toolpaths[1].throughProfile = !drawn && kind.find("3D Contour") != std::string::npos;
         own.toolpaths[1].insideTheSolid = drawn && kind.find("Pocket") != std::string::npos;
+        // A laser's beam has no body to measure against the part.
+        own.beam =
+            path->getType() == PathType::LaserVector || path->getType() == PathType::LaserImage;
+        const audit::ModelSolid* part = own.toolpaths[1].insideTheSolid ? &outline : &model;
         const audit::AuditReport report =
-            audit::auditProgram(program, own.toolpaths[1].insideTheSolid ? &outline : &model, own);
+            audit::auditProgram(program, own.beam ? nullptr : part, own);
         const audit::AuditFigures& f = report.figures;
         std::printf("[ audit ] %s | %s | %u | %s | rapid %s | bottom %s | gouge %s | profile %s | "
                     "time %s / %s\n",
