@@ -11,6 +11,39 @@ namespace {
 
 const char* const kKey = "TEXT PRIMARY KEY NOT NULL";
 
+enum class WithGlobalId { No, Yes };
+
+// The columns of the two cutter lists, the maker's and the user's: the same
+// in the same order, but for the maker's catalogue id (g_ID) before the
+// update date.
+std::vector<Column> cutterListColumns(WithGlobalId globalId)
+{
+    std::vector<Column> columns = {{"cutterId", kKey},
+                                   {"groupId", "TEXT"},
+                                   {"cutterName", "TEXT"},
+                                   {"cutterNumber", "INTEGER"},
+                                   {"cutterCategoryId", "INTEGER"},
+                                   {"cutterDiameter", "REAL"},
+                                   {"cutterStickoutLength", "REAL"},
+                                   {"cutterShoulderLength", "REAL"},
+                                   {"cutterFluteLength", "REAL"},
+                                   {"cutterMaxDiameter", "REAL"},
+                                   {"cutterTipDiameter", "REAL"},
+                                   {"cutterCornerRadius", "REAL"},
+                                   {"cutterAngle", "REAL"},
+                                   {"cutterHalfAngle", "REAL"},
+                                   {"threadSpecification", "REAL"},
+                                   {"pitch", "REAL"},
+                                   {"threadAngle", "REAL"},
+                                   {"drillDiameter", "REAL"},
+                                   {"sellProduct", "INTEGER"}};
+    if (globalId == WithGlobalId::Yes)
+        columns.push_back({"g_ID", "TEXT"});
+    columns.push_back({"lastUpdateDate", "TEXT"});
+    columns.push_back({"metalDuty", "INTEGER"});
+    return columns;
+}
+
 std::vector<Table> makeTables()
 {
     // Version 1: the columns the system's statements read and write. Where
@@ -97,31 +130,8 @@ std::vector<Table> makeTables()
           {"lastUpdateDate", "TEXT"}},
          "CutterCategory Table created!",
          "Error: Fail to create CutterCategory table. "},
-        {"t_TovrinCutterList",
-         {{"cutterId", kKey},
-          {"groupId", "TEXT"},
-          {"cutterName", "TEXT"},
-          {"cutterNumber", "INTEGER"},
-          {"cutterCategoryId", "INTEGER"},
-          {"cutterDiameter", "REAL"},
-          {"cutterStickoutLength", "REAL"},
-          {"cutterShoulderLength", "REAL"},
-          {"cutterFluteLength", "REAL"},
-          {"cutterMaxDiameter", "REAL"},
-          {"cutterTipDiameter", "REAL"},
-          {"cutterCornerRadius", "REAL"},
-          {"cutterAngle", "REAL"},
-          {"cutterHalfAngle", "REAL"},
-          {"threadSpecification", "REAL"},
-          {"pitch", "REAL"},
-          {"threadAngle", "REAL"},
-          {"drillDiameter", "REAL"},
-          {"sellProduct", "INTEGER"},
-          {"g_ID", "TEXT"},
-          {"lastUpdateDate", "TEXT"},
-          {"metalDuty", "INTEGER"}},
-         "TovrinCutterList Table created!",
-         "Error: Fail to create TovrinCutterList table. "},
+        {"t_TovrinCutterList", cutterListColumns(WithGlobalId::Yes),
+         "TovrinCutterList Table created!", "Error: Fail to create TovrinCutterList table. "},
         {"t_TovrinCutterProperties",
          {{"propertiesId", kKey},
           {"materialId", "TEXT"},
@@ -199,30 +209,8 @@ std::vector<Table> makeTables()
           {"lastUpdateDate", "TEXT"}},
          "CustomerCutterGroup Table created!",
          "Error: Fail to create CustomerCutterGroup table. "},
-        {"t_CustomCutterList",
-         {{"cutterId", kKey},
-          {"groupId", "TEXT"},
-          {"cutterName", "TEXT"},
-          {"cutterNumber", "INTEGER"},
-          {"cutterCategoryId", "INTEGER"},
-          {"cutterDiameter", "REAL"},
-          {"cutterStickoutLength", "REAL"},
-          {"cutterShoulderLength", "REAL"},
-          {"cutterFluteLength", "REAL"},
-          {"cutterMaxDiameter", "REAL"},
-          {"cutterTipDiameter", "REAL"},
-          {"cutterCornerRadius", "REAL"},
-          {"cutterAngle", "REAL"},
-          {"cutterHalfAngle", "REAL"},
-          {"threadSpecification", "REAL"},
-          {"pitch", "REAL"},
-          {"threadAngle", "REAL"},
-          {"drillDiameter", "REAL"},
-          {"sellProduct", "INTEGER"},
-          {"lastUpdateDate", "TEXT"},
-          {"metalDuty", "INTEGER"}},
-         "CustomCutterList Table created!",
-         "Error: Fail to create_CustomCutterList table. "},
+        {"t_CustomCutterList", cutterListColumns(WithGlobalId::No),
+         "CustomCutterList Table created!", "Error: Fail to create_CustomCutterList table. "},
         {"t_CustomerCutterProperties",
          {{"propertiesId", kKey},
           {"materialId", "TEXT"},
