@@ -4,6 +4,7 @@
 // commands.
 
 #include "import/gerber/GerberLimits.h"
+#include "import/gerber/GerberReading.h"
 #include "import/gerber/GerberScan.h"
 #include "import/gerber/GerberTextPasses.h"
 #include "import/gerber/MyGerberParser.h"
@@ -168,39 +169,15 @@ private:
         std::string size = rest.substr(c);
         const double diameter = gerber::checkApertureSize(
             gerber::checkedValue(gerber::toDouble(findFirstNumString(size)), "drill diameter"));
-        const auto index = static_cast<std::size_t>(n);
-        if (g.apertures.size() <= index)
-            g.apertures.resize(index + 1);
-        GAperture tool;
-        tool.name = "C";
-        tool.params = {diameter};
-        g.apertures[index] = std::move(tool);
+        gerber::storeAperture(g, static_cast<std::size_t>(n), GAperture{"C", {diameter}, {}, {}});
     }
 
     double coordinateToValue(const std::string& digits) const
     {
-        bool negative = false;
-        std::size_t k = 0;
-        while (k < digits.size() && (digits[k] == '+' || digits[k] == '-')) {
-            if (digits[k] == '-')
-                negative = !negative;
-            ++k;
-        }
-        std::string t = digits.substr(k);
-        double value = 0.0;
-        if (t != "0") {
-            const auto total = static_cast<std::size_t>(g.totalDigits);
-            if (t.size() < total) {
-                if (g.leadingZerosOmitted)
-                    t.insert(0, total - t.size(), '0');
-                else
-                    t.append(total - t.size(), '0');
-            }
+        return gerber::coordinateFromDigits(digits, g, [this](std::string& t) {
             if (g.integerDigits != 0 && t.find('.') == std::string::npos)
                 t.insert(std::min(t.size(), static_cast<std::size_t>(g.integerDigits)), 1, '.');
-            value = gerber::toDouble(t);
-        }
-        return gerber::checkedValue(negative ? -value : value, "coordinate");
+        });
     }
 
     double readCoordinate(std::string& text) const

@@ -3,10 +3,10 @@
 // the box of everything read.
 
 #include "geometry/ClipperHelper.h"
-#include "geometry/FileHelper.h"
 #include "import/gerber/GerberFormatStatement.h"
 #include "import/gerber/GerberLimits.h"
 #include "import/gerber/GerberParser.h"
+#include "import/gerber/GerberReading.h"
 #include "import/gerber/GerberScan.h"
 #include "import/gerber/GerberTextPasses.h"
 #include "scene/CircleGeometry.h"
@@ -16,9 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 namespace {
 
@@ -87,14 +85,7 @@ std::vector<std::string> apertureSizeTexts(const std::string& name, std::string&
         findFirstNotnumString(t);
         texts.push_back(findFirstNumString(t));
     } else {
-        std::size_t from = 0;
-        while (true) {
-            const std::size_t x = t.find('X', from);
-            texts.push_back(t.substr(from, x - from));
-            if (x == std::string::npos)
-                break;
-            from = x + 1;
-        }
+        texts = gerber::xSeparatedFields(t);
     }
     return texts;
 }
@@ -144,10 +135,7 @@ void defineAperture(GStruct& g, const std::string& w)
                 entry.params.push_back(
                     gerber::checkedValue(gerber::toDouble(text), "aperture size"));
     }
-    const auto index = static_cast<std::size_t>(d - 10);
-    if (g.apertures.size() <= index)
-        g.apertures.resize(index + 1);
-    g.apertures[index] = std::move(entry);
+    gerber::storeAperture(g, static_cast<std::size_t>(d - 10), std::move(entry));
     if (d - 10 < g.currentAperture)
         g.currentAperture = d - 10;
 }
@@ -307,15 +295,7 @@ void GerberParser::freeDrillCircles()
 
 bool GerberParser::load(const std::string& path)
 {
-    const std::wstring widePath = Utility::utf8ToWstring(path);
-    {
-        std::error_code ec;
-        const auto bytes = std::filesystem::file_size(std::filesystem::u8path(path), ec);
-        if (!ec)
-            gerber::checkFileSize(static_cast<std::size_t>(bytes));
-    }
-    const std::string text = Utility::FileHelper::readTextW(widePath);
-    gerber::checkFileSize(text.size());
+    const std::string text = gerber::readBoundedText(path);
     if (text.empty())
         return false;
     const std::size_t layersBefore = layers.size();
@@ -339,28 +319,10 @@ bool GerberParser::load(const std::string& path)
 
 double GerberParser::numVal(const std::string& digits) const
 {
-    bool negative = false;
-    std::size_t k = 0;
-    while (k < digits.size() && (digits[k] == '+' || digits[k] == '-')) {
-        if (digits[k] == '-')
-            negative = !negative;
-        ++k;
-    }
-    std::string t = digits.substr(k);
-    double value = 0.0;
-    if (t != "0") {
-        const GStruct& g = layers.at(static_cast<std::size_t>(currentLayer));
-        const auto total = static_cast<std::size_t>(g.totalDigits);
-        if (t.size() < total) {
-            if (g.leadingZerosOmitted)
-                t.insert(0, total - t.size(), '0');
-            else
-                t.append(total - t.size(), '0');
-        }
+    const GStruct& g = layers.at(static_cast<std::size_t>(currentLayer));
+    return gerber::coordinateFromDigits(digits, g, [&g](std::string& t) {
         t.insert(std::min(t.size(), static_cast<std::size_t>(g.integerDigits)), 1, '.');
-        value = gerber::toDouble(t);
-    }
-    return gerber::checkedValue(negative ? -value : value, "coordinate");
+    });
 }
 
 double GerberParser::getNum(std::string& word, int n)
@@ -432,10 +394,8 @@ bool GerberParser::load_drill(const std::string& text)
                 const int tool = legacyToolNumber(gerber::toInt(findFirstNumString(s)));
                 const double diameter =
                     gerber::checkedValue(gerber::toDouble(findFirstNumString(s)), "drill diameter");
-                const auto index = static_cast<std::size_t>(tool);
-                if (g.apertures.size() <= index)
-                    g.apertures.resize(index + 1);
-                g.apertures[index] = GAperture{"C", {diameter}, {}, {}};
+                gerber::storeAperture(g, static_cast<std::size_t>(tool),
+                                      GAperture{"C", {diameter}, {}, {}});
             } else if (legacyStartsWith(line, "METRIC,LZ")) {
                 units(1.0, false, 3, 3);
             } else if (legacyStartsWith(line, "METRIC,TZ") || legacyStartsWith(line, "M71")) {

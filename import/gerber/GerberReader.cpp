@@ -2,9 +2,9 @@
 // the Excellon hand-off and the X2 drill check.
 
 #include "geometry/ClipperHelper.h"
-#include "geometry/FileHelper.h"
 #include "import/gerber/GerberFormatStatement.h"
 #include "import/gerber/GerberLimits.h"
+#include "import/gerber/GerberReading.h"
 #include "import/gerber/GerberScan.h"
 #include "import/gerber/GerberTextPasses.h"
 #include "import/gerber/MacroEval.h"
@@ -16,9 +16,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 namespace {
 
@@ -30,19 +28,6 @@ bool startsWith(const std::string& text, const char* prefix)
 int digitValue(char c)
 {
     return gerber::isAsciiDigit(c) ? c - '0' : 0;
-}
-
-// The signs in front of a number, applied without recursion.
-std::string stripSigns(std::string digits, bool& negative)
-{
-    negative = false;
-    std::size_t k = 0;
-    while (k < digits.size() && (digits[k] == '+' || digits[k] == '-')) {
-        if (digits[k] == '-')
-            negative = !negative;
-        ++k;
-    }
-    return digits.substr(k);
 }
 
 std::string lowerExtensionOf(const std::string& path)
@@ -277,14 +262,7 @@ private:
                 texts.push_back(findFirstNumString(t));
             }
         } else {
-            std::size_t from = 0;
-            while (true) {
-                const std::size_t x = t.find('X', from);
-                texts.push_back(t.substr(from, x - from));
-                if (x == std::string::npos)
-                    break;
-                from = x + 1;
-            }
+            texts = gerber::xSeparatedFields(t);
         }
         const int d = checkedDCode(gerber::toInt(number));
 
@@ -312,33 +290,18 @@ private:
                 if (k == 0 || (!polygon && (circle || box)) || (polygon && k >= 3))
                     gerber::checkApertureSize(entry.params[k]);
         }
-        const auto index = static_cast<std::size_t>(d - 10);
-        if (g.apertures.size() <= index)
-            g.apertures.resize(index + 1);
-        g.apertures[index] = std::move(entry);
+        gerber::storeAperture(g, static_cast<std::size_t>(d - 10), std::move(entry));
         if (d - 10 < g.currentAperture)
             g.currentAperture = -1;
     }
 
     double coordinateToValue(const std::string& text) const
     {
-        bool negative = false;
-        std::string t = stripSigns(text, negative);
-        double value = 0.0;
-        if (t != "0") {
-            const auto total = static_cast<std::size_t>(g.totalDigits);
-            if (t.size() < total) {
-                if (g.leadingZerosOmitted)
-                    t.insert(0, total - t.size(), '0');
-                else
-                    t.append(total - t.size(), '0');
-            }
+        return gerber::coordinateFromDigits(text, g, [this](std::string& t) {
             const auto decimals = std::min(t.size(), static_cast<std::size_t>(g.decimalDigits));
             if (decimals > 0)
                 t.insert(t.size() - decimals, 1, '.');
-            value = gerber::toDouble(t);
-        }
-        return gerber::checkedValue(negative ? -value : value, "coordinate");
+        });
     }
 
     double readCoordinate(std::string& c) const
@@ -465,16 +428,7 @@ bool MyGerberParser::load(const std::string& path)
     const std::string extension = lowerExtensionOf(path);
     isOutline = extension == ".gko";
 
-    const std::wstring widePath = Utility::utf8ToWstring(path);
-    {
-        // Refuse a huge file before reading it into memory.
-        std::error_code ec;
-        const auto bytes = std::filesystem::file_size(std::filesystem::u8path(path), ec);
-        if (!ec)
-            gerber::checkFileSize(static_cast<std::size_t>(bytes));
-    }
-    const std::string text = Utility::FileHelper::readTextW(widePath);
-    gerber::checkFileSize(text.size());
+    const std::string text = gerber::readBoundedText(path);
     if (text.empty())
         return false;
     if (extension == ".txt" && !gerber::txtLooksLikeBoardFile(text))
