@@ -1,6 +1,9 @@
 // The scene file loader on hostile bytes. A load that fails names a reason
 // and leaves the scene exactly as it was; a load that succeeds gives a scene
-// whose saved file loads again and saves to the same bytes.
+// whose saved file loads again and saves to the same bytes. One change on
+// the way is the format's own: a toolpath mesh with a plain geometry is
+// written as a plane and comes back as one, whose quad fills the arrays
+// the file left empty; then the second save is the fixed point.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "cad/step/StepFaceCacheRebuild.h"
@@ -10,6 +13,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneFileRecords.h"
 
+#include "render/core/Geometry.h"
 #include "render/core/Material.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "render/core/TextureItem.h"
@@ -86,6 +90,23 @@ void releaseScene(Scene& scene)
     release(roots);
 }
 
+// Whether a toolpath preview holds a geometry the file names by a kind it
+// is not: the format writes any such geometry as a plane.
+bool holdsRenamedToolpathGeometry(Scene& scene)
+{
+    bool renamed = false;
+    for (auto& layer : scene.layers)
+        for (Mesh* root : layer.second)
+            if (root)
+                root->traverse([&](Mesh* mesh) {
+                    if (mesh->kind != MeshType::Toolpath || !mesh->geometry)
+                        return;
+                    const std::string kind = mesh->geometry->className();
+                    renamed = renamed || (kind != "GCodeGeometry" && kind != "PlaneGeometry");
+                });
+    return renamed;
+}
+
 // Loads as the program does once its undo history is cleared: a load that
 // succeeds retires what the systems' layer held and the systems' contents,
 // and they are released here.
@@ -139,7 +160,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!load(again, fileIn("first.scene"), error))
         fuzz::fail("a saved scene does not load again: " + error);
     const std::string second = save(again, "second.scene");
-    fuzz::require(first == second, "a saved scene changes over a reload");
+    if (holdsRenamedToolpathGeometry(scene)) {
+        Scene third;
+        if (!load(third, fileIn("second.scene"), error))
+            fuzz::fail("a saved scene does not load again: " + error);
+        fuzz::require(save(third, "third.scene") == second, "a saved scene changes over a reload");
+        releaseScene(third);
+    } else {
+        fuzz::require(first == second, "a saved scene changes over a reload");
+    }
     releaseScene(again);
     releaseScene(scene);
     return 0;
