@@ -21,6 +21,7 @@ Outline outlineOf(const Mesh& mesh, bool world)
 {
     Outline points;
     const std::vector<glm::vec3>& v = mesh.geometry->position.data;
+    points.reserve((v.size() + 1) / 2);
     for (std::size_t k = 0; k < v.size(); k += 2) {
         const glm::vec3 p = world ? glm::vec3(mesh.worldMatrix * glm::vec4(v[k], 1.0f)) : v[k];
         points.emplace_back(p.x, p.y);
@@ -28,36 +29,35 @@ Outline outlineOf(const Mesh& mesh, bool world)
     return points;
 }
 
-std::pair<int, float> containment(Mesh* a, Mesh* b, bool world)
+std::pair<int, float> containment(const PreparedOutline& a, const PreparedOutline& b)
 {
-    if (!isOutlineMesh(a) || !isOutlineMesh(b))
+    if (!a.tested || !b.tested)
         return {0, 0.0f};
-    const glm::AABB boxA = world ? a->getWorldBounds() : a->getLocalBounding();
-    const glm::AABB boxB = world ? b->getWorldBounds() : b->getLocalBounding();
-    const int q1 = boxA.intersect(boxB);
+    const int q1 = a.box.intersect(b.box);
     if (q1 == 2)
         return {0, 0.0f};
-    const int q2 = boxB.intersect(boxA);
+    const int q2 = b.box.intersect(a.box);
 
-    Outline outer = outlineOf(*a, world), inner = outlineOf(*b, world);
+    const PreparedOutline* outer = &a;
+    const PreparedOutline* inner = &b;
     bool swapped = q1 != 0 && q2 == 0;
     if (swapped)
         std::swap(outer, inner);
 
-    const auto [points, stretches] = countCrossings(outer, inner);
+    const auto [points, stretches] = countCrossings(outer->points, inner->points);
     if (points > 1 || stretches > 1)
         return {-1, 0.0f};
-    if (windingNumber(outer, inner.front()) % 2 == 0) {
+    if (windingNumber(outer->points, inner->points.front()) % 2 == 0) {
         // When neither box holds the other (outlines that are not flat, at
         // several heights), the boxes cannot tell the container: `a` may
         // still lie in `b`.
         const bool undecided = q1 != 0 && q2 != 0;
-        if (!undecided || windingNumber(inner, outer.front()) % 2 == 0)
+        if (!undecided || windingNumber(inner->points, outer->points.front()) % 2 == 0)
             return {0, 0.0f};
         swapped = true;
     }
 
-    float ratio = static_cast<float>(std::abs(signedArea(outer) / signedArea(inner)));
+    float ratio = static_cast<float>(std::abs(outer->area / inner->area));
     if (ratio > 1.0f)
         ratio = 1.0f / ratio;
     // The relation names the outline found inside, whichever box held which.
@@ -72,14 +72,31 @@ bool isOutlineMesh(const Mesh* mesh)
            mesh->geometry->position.data.size() >= 3;
 }
 
+PreparedOutline prepareOutline(Mesh* mesh, bool world)
+{
+    PreparedOutline prepared;
+    if (!isOutlineMesh(mesh))
+        return prepared;
+    prepared.tested = true;
+    prepared.box = world ? mesh->getWorldBounds() : mesh->getLocalBounding();
+    prepared.points = outlineOf(*mesh, world);
+    prepared.area = signedArea(prepared.points);
+    return prepared;
+}
+
+std::pair<int, float> outlineContainment(const PreparedOutline& a, const PreparedOutline& b)
+{
+    return containment(a, b);
+}
+
 std::pair<int, float> outlineContainment(Mesh* a, Mesh* b, bool world)
 {
-    return containment(a, b, world);
+    return containment(prepareOutline(a, world), prepareOutline(b, world));
 }
 
 std::pair<int, float> outlineContainmentOfTested(Mesh* a, Mesh* b)
 {
-    return containment(a, b, true);
+    return outlineContainment(a, b, true);
 }
 
 } // namespace MeshContours

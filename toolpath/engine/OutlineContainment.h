@@ -3,6 +3,10 @@
 // segments only, crossings and shared stretches counted, then the winding of
 // one point. The nesting and the booleans of outline meshes are built on it.
 
+#include "toolpath/engine/PolylineCrossings.h"
+
+#include "geometry/Aabb.h"
+
 #include <utility>
 
 class Mesh;
@@ -22,6 +26,20 @@ bool isOutlineMesh(const Mesh* mesh);
 // XY (through each mesh's world matrix) when `world` is set, else as stored.
 // Reads only.
 std::pair<int, float> outlineContainment(Mesh* a, Mesh* b, bool world);
+
+// One side of the test, measured once for the many pairs a nesting tries:
+// whether the mesh takes part, its box, its outline points and their
+// signed area.
+struct PreparedOutline
+{
+    bool tested = false;
+    glm::AABB box;
+    Outline points;
+    double area = 0.0;
+};
+PreparedOutline prepareOutline(Mesh* mesh, bool world);
+// outlineContainment of the two meshes the outlines were prepared from.
+std::pair<int, float> outlineContainment(const PreparedOutline& a, const PreparedOutline& b);
 
 // The same test in world XY.
 std::pair<int, float> outlineContainmentOfTested(Mesh* a, Mesh* b);

@@ -63,8 +63,21 @@ std::vector<int> PathGenerator::computeInsideOrNot(const std::vector<Mesh*>& out
             mesh->updateBoundingBox();
     std::vector<int> parent(outlines.size(), -1);
     std::vector<float> best(outlines.size(), 0.0f);
-    for (const auto& [i, j] : pairsWithMeetingBoxes(outlines, world)) {
-        const auto [relation, score] = contain2D(outlines[i], outlines[j], world);
+    const std::vector<std::pair<std::size_t, std::size_t>> pairs =
+        pairsWithMeetingBoxes(outlines, world);
+    // Each outline is measured once, not once for every pair it is in: the
+    // test is contain2D's.
+    std::vector<MeshContours::PreparedOutline> prepared(outlines.size());
+    std::vector<bool> measured(outlines.size(), false);
+    const auto outline = [&](std::size_t i) -> const MeshContours::PreparedOutline& {
+        if (!measured[i]) {
+            prepared[i] = MeshContours::prepareOutline(outlines[i], world);
+            measured[i] = true;
+        }
+        return prepared[i];
+    };
+    for (const auto& [i, j] : pairs) {
+        const auto [relation, score] = MeshContours::outlineContainment(outline(i), outline(j));
         if (relation == -1)
             return {};
         // The tightest container (the highest area ratio) is the direct one.

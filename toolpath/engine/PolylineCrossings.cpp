@@ -72,6 +72,32 @@ bool onStretch(const glm::dvec2& p, const std::pair<glm::dvec2, glm::dvec2>& s)
     return t >= -1e-9 && t <= 1.0 + 1e-9;
 }
 
+// An edge's box, widened by what intersectSegments lets through: a
+// crossing lies within kCrossingEps of both edges, and a shared stretch
+// within kCrossingEps of one edge's line plus kCrossingEps of either's
+// length along it. Edges whose widened boxes are apart meet nowhere, so
+// the pair test can be left out for them.
+struct EdgeBox
+{
+    double x0, y0, x1, y1;
+
+    EdgeBox(const glm::dvec2& p, const glm::dvec2& p2)
+    {
+        const glm::dvec2 d = p2 - p;
+        const double margin = 2.0 * kCrossingEps * (1.0 + std::sqrt(d.x * d.x + d.y * d.y));
+        x0 = std::min(p.x, p2.x) - margin;
+        x1 = std::max(p.x, p2.x) + margin;
+        y0 = std::min(p.y, p2.y) - margin;
+        y1 = std::max(p.y, p2.y) + margin;
+    }
+    // False only when apart; boxes of coordinates that are not numbers
+    // are never apart.
+    bool meets(const EdgeBox& o) const
+    {
+        return !(x1 < o.x0 || o.x1 < x0 || y1 < o.y0 || o.y1 < y0);
+    }
+};
+
 } // namespace
 
 // Distinct crossing points (vertex hits are found by both edges at a vertex)
@@ -79,9 +105,18 @@ bool onStretch(const glm::dvec2& p, const std::pair<glm::dvec2, glm::dvec2>& s)
 std::pair<std::size_t, std::size_t> countCrossings(const Outline& a, const Outline& b)
 {
     Crossings found;
-    for (std::size_t i = 0; i < a.size(); ++i)
+    std::vector<EdgeBox> boxesOfB;
+    boxesOfB.reserve(b.size());
+    for (std::size_t j = 0; j < b.size(); ++j)
+        boxesOfB.emplace_back(b[j], b[(j + 1) % b.size()]);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const glm::dvec2& p = a[i];
+        const glm::dvec2& p2 = a[(i + 1) % a.size()];
+        const EdgeBox box(p, p2);
         for (std::size_t j = 0; j < b.size(); ++j)
-            intersectSegments(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()], found);
+            if (box.meets(boxesOfB[j]))
+                intersectSegments(p, p2, b[j], b[(j + 1) % b.size()], found);
+    }
 
     std::vector<glm::dvec2> points;
     for (const glm::dvec2& p : found.points) {

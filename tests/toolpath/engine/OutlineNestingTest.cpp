@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -163,6 +164,67 @@ TEST_F(NestingGroups, ManyClustersNestWithinThemselvesInAnyOrder)
 
     listed.push_back(outline(meshfixture::square(36, 36, 8))); // across four clusters
     EXPECT_TRUE(generator.computeInsideOrNot(listed, true).empty());
+}
+
+TEST_F(NestingGroups, TheNestingIsThePlainLoopOfTheContainmentTest)
+{
+    // Seeded families of squares and diamonds on a half-millimetre grid
+    // (so sides and corners often touch), nested, apart and, in some
+    // seeds, crossing: the nesting, which measures each outline once and
+    // tries only the pairs whose boxes meet, answers what contain2D over
+    // every pair in a plain double loop answers.
+    int crossingFamilies = 0;
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> cell(0, 60), size(1, 16), shape(0, 3);
+        std::vector<Mesh*> rings;
+        for (int k = 0; k < 3 + static_cast<int>(seed % 4); ++k) {
+            const double x = cell(random) * 0.5, y = cell(random) * 0.5, side = size(random) * 0.5;
+            if (shape(random) == 0) {
+                const double h = side / 2;
+                rings.push_back(
+                    outline({{x + h, y}, {x + side, y + h}, {x + h, y + side}, {x, y + h}}));
+            } else {
+                rings.push_back(outline(meshfixture::square(x, y, side)));
+            }
+        }
+        for (const bool world : {false, true}) {
+            std::vector<int> parent(rings.size(), -1);
+            std::vector<float> best(rings.size(), 0.0f);
+            bool crossing = false;
+            for (std::size_t i = 0; i < rings.size() && !crossing; ++i)
+                for (std::size_t j = i + 1; j < rings.size() && !crossing; ++j) {
+                    const auto [relation, score] = generator.contain2D(rings[i], rings[j], world);
+                    crossing = relation == -1;
+                    if (relation == 1 && score > best[j]) {
+                        parent[j] = static_cast<int>(i);
+                        best[j] = score;
+                    } else if (relation == 2 && score > best[i]) {
+                        parent[i] = static_cast<int>(j);
+                        best[i] = score;
+                    }
+                }
+            if (crossing)
+                parent.clear();
+            crossingFamilies += crossing && world;
+            EXPECT_EQ(generator.computeInsideOrNot(rings, world), parent)
+                << "seed " << seed << (world ? ", world" : ", local");
+        }
+        // The same rings spread apart so that none crosses: a nesting of
+        // many levels and neighbours sharing sides.
+        std::vector<Mesh*> apart;
+        for (int k = 0; k < 12; ++k) {
+            const double x = (k % 4) * 10.0, inset = (k / 4) * 1.0 + 0.5 * (seed % 2);
+            apart.push_back(outline(meshfixture::square(x + inset, inset, 10.0 - 2 * inset)));
+        }
+        std::vector<int> expected(apart.size(), -1);
+        for (std::size_t k = 4; k < apart.size(); ++k)
+            expected[k] = static_cast<int>(k - 4);
+        EXPECT_EQ(generator.computeInsideOrNot(apart, true), expected) << "seed " << seed;
+    }
+    // The families hold both kinds of answer.
+    EXPECT_GT(crossingFamilies, 0);
+    EXPECT_LT(crossingFamilies, 24);
 }
 
 TEST_F(NestingGroups, SeparateOutlinesFormOwnGroupsAndCrossingOnesNone)
