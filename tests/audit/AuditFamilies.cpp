@@ -452,6 +452,9 @@ std::vector<std::uint32_t> auditSeeds(std::uint32_t first)
         count = std::max(1, std::atoi(text));
     if (const char* text = std::getenv("AUDIT_FIRST_SEED"))
         first = static_cast<std::uint32_t>(std::max(0, std::atoi(text)));
+    // A share of a longer run, run beside the others.
+    if (const char* text = std::getenv("AUDIT_SKIP_SEEDS"))
+        first += static_cast<std::uint32_t>(std::max(0, std::atoi(text)));
     std::vector<std::uint32_t> seeds;
     for (int i = 0; i < count; ++i)
         seeds.push_back(first + static_cast<std::uint32_t>(i));

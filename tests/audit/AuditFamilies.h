@@ -44,7 +44,8 @@ struct FamilyPart
 FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& folder);
 
 // The seeds of a run: AUDIT_SEEDS in the environment (a count) from
-// AUDIT_FIRST_SEED, else one seed, `first`.
+// AUDIT_FIRST_SEED, else one seed, `first`; AUDIT_SKIP_SEEDS of them
+// skipped first (a share of a run split over several programs).
 std::vector<std::uint32_t> auditSeeds(std::uint32_t first);
 
 } // namespace audit

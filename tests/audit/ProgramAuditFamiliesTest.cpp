@@ -17,8 +17,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
+#include <locale>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,9 +108,11 @@ std::string figure(double value)
 {
     if (std::isnan(value))
         return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    return text;
+    // With a decimal point whatever the locale, for scripts/audit's table.
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::fixed << std::setprecision(3) << value;
+    return text.str();
 }
 
 std::string kindName(const Paths& path)
