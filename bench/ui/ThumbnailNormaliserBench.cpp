@@ -1,8 +1,9 @@
 // ThumbnailBlockProcessor::ProcessFile on a 500 MB job: one whose block is
 // already normal (only the tail is read) and one whose block needs a
-// rewrite (the whole file is streamed into a new one), beside cp of the same
-// file. Each iteration first makes the file new to the normaliser's cache
-// (a new modification time) and, for the rewrite, puts the long block lines
+// rewrite (the whole file is streamed into a new one, which is on the disk
+// before it replaces the old), beside cp of the same file, and beside cp
+// followed by the same flushes for the rewrite. Each iteration first makes the file new to the
+// normaliser's cache (a new modification time) and, for the rewrite, puts the long block lines
 // back; that set-up is outside the timing.
 #include "bench/support/RatioReporter.h"
 #include "ui/device/storage/ThumbnailBlockProcessor.h"
@@ -17,6 +18,8 @@
 
 #include <cstdio>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -122,11 +125,45 @@ void BM_CpSameFile(benchmark::State& state)
     }
 }
 
+// Flushes `path` (a file, or with O_DIRECTORY a folder) to the disk.
+bool flushToDisk(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
+// The rewrite replaces the job with a new file that is on the disk before
+// the old one goes (the new file flushed, renamed over the old, the folder
+// flushed): cp of the same file to a new name, replacing a copy made
+// before, with the same flushes, does the same work.
+void BM_CpSameFileSynced(benchmark::State& state)
+{
+    const QString fresh = jobs().copy + ".new";
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool placed = QFile::exists(jobs().copy) || QFile::copy(jobs().normal, jobs().copy);
+        QFile::remove(fresh);
+        ::sync();
+        state.ResumeTiming();
+        if (!placed || QProcess::execute("cp", {jobs().normal, fresh}) != 0 ||
+            !flushToDisk(fresh, 0) ||
+            ::rename(QFile::encodeName(fresh).constData(),
+                     QFile::encodeName(jobs().copy).constData()) != 0 ||
+            !flushToDisk(jobs().dir.path(), O_DIRECTORY))
+            state.SkipWithError("cp, its flush or its rename failed");
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_ProcessFileNormalBlock)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ProcessFileRewrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CpSameFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CpSameFileSynced)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -138,15 +175,16 @@ int main(int argc, char** argv)
     const double normal = reporter.timeOf("BM_ProcessFileNormalBlock");
     const double rewrite = reporter.timeOf("BM_ProcessFileRewrite");
     const double cp = reporter.timeOf("BM_CpSameFile");
-    if (normal > 0.0 && rewrite > 0.0 && cp > 0.0)
-        std::printf("500 MB job: normal block %.3f ms (ratio to cp %.4f), rewrite %.1f ms (ratio "
-                    "to cp %.2f), cp %.1f ms\n",
-                    normal, normal / cp, rewrite, rewrite / cp, cp);
+    const double synced = reporter.timeOf("BM_CpSameFileSynced");
+    if (normal > 0.0 && rewrite > 0.0 && cp > 0.0 && synced > 0.0)
+        std::printf("500 MB job: normal block %.3f ms (ratio to cp %.4f); rewrite %.1f ms, ratio "
+                    "%.2f to cp (%.1f ms) and %.2f to cp replacing a copy, flushed (%.1f ms)\n",
+                    normal, normal / cp, rewrite, rewrite / cp, cp, rewrite / synced, synced);
     // The rows of the run's summary table.
     reporter.summarize("500 MB job, normal block vs cp of the file", "BM_ProcessFileNormalBlock",
                        "BM_CpSameFile");
-    reporter.summarize("500 MB job, rewrite vs cp of the file", "BM_ProcessFileRewrite",
-                       "BM_CpSameFile");
+    reporter.summarize("500 MB job, rewrite vs cp replacing a copy, flushed",
+                       "BM_ProcessFileRewrite", "BM_CpSameFileSynced");
     benchmark::Shutdown();
     return 0;
 }
