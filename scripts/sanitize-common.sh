@@ -156,7 +156,27 @@ for test in json.load(sys.stdin).get("tests", []):
     return 1
   fi
   if [ -n "$regex" ]; then
-    IFS='|' read -ra groups <<<"$regex"
+    # The groups are the alternatives at the top level: "^File(A|B)\." is
+    # one group, whose parenthesised alternatives are not split.
+    mapfile -t groups < <(python3 -c '
+import sys
+depth, group, escaped = 0, "", False
+for c in sys.argv[1]:
+    if escaped:
+        group, escaped = group + c, False
+        continue
+    if c == "\\":
+        escaped = True
+    elif c in "([":
+        depth += 1
+    elif c in ")]":
+        depth -= 1
+    elif c == "|" and depth == 0:
+        print(group)
+        group = ""
+        continue
+    group += c
+print(group)' "$regex")
     for group in "${groups[@]}"; do
       grep -qE -- "$group" <<<"$names" || missing+=("$group")
     done

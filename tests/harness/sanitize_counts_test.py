@@ -30,6 +30,13 @@ CASES = {
                                         'sanitize-case: 2 tests in', ['Alpha.One', 'Beta.Two'], []),
     'AGroupWithoutATestFailsAndRunsNothing': (
         ['-R', 'Alpha|Gamma'], False, 'no test in {build} for Gamma (of Alpha|Gamma)', [], []),
+    # Alternatives in parentheses belong to their group: split there, each
+    # half would be a broken pattern that finds nothing.
+    'AGroupOfAlternativesIsOneGroup': (['-R', r'^(Alpha|Beta)\.(One|Two)$'], True,
+                                       'sanitize-case: 2 tests in', ['Alpha.One', 'Beta.Two'], []),
+    'AGroupOfAlternativesWithoutATestFails': (
+        ['-R', r'Alpha|^(Gamma|Delta)\.'], False,
+        r'no test in {build} for ^(Gamma|Delta)\. (of Alpha|^(Gamma|Delta)\.)', [], []),
     'NoTestAtAllFails': (['-R', 'Delta'], False, 'no test in {build} matches Delta', [], []),
     'AllTestsOfAFolderRun': ([], True, 'sanitize-case: 2 tests in', ['Alpha.One', 'Beta.Two'],
                              ['cmake']),
