@@ -136,6 +136,7 @@ FamilyPart plate(std::uint32_t seed, const std::string& path)
                        .Shape());
         text += ", through-hole R" + number(radius);
     }
+    std::vector<glm::vec3> floors;
     const int pockets = dice.count(1, 2);
     for (int i = 0; i < pockets; ++i, ++cell) {
         const double dx = dice.between(0.35, 0.7) * cellX;
@@ -147,6 +148,7 @@ FamilyPart plate(std::uint32_t seed, const std::string& path)
                                        dx, dy, depth + 1.0)
                        .Shape());
         text += ", pocket " + number(dx) + " x " + number(dy) + " x " + number(depth);
+        floors.emplace_back(c.X(), c.Y(), thickness - depth);
     }
     double top = thickness;
     if (dice.count(0, 2) > 0 && cell < 6) {
@@ -166,6 +168,7 @@ FamilyPart plate(std::uint32_t seed, const std::string& path)
     FamilyPart part;
     part.description = text;
     part.height = top;
+    part.pocketFloors = floors;
     return part;
 }
 

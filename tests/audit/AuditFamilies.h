@@ -36,6 +36,9 @@ struct FamilyPart
     // clears.
     std::vector<glm::vec3> outerTriangles;
     double maxRadius = 0.0; // a part of revolution's largest radius
+    // A plate's blind pockets: the middle of each floor, in the file's
+    // frame (its lowest corner at the origin).
+    std::vector<glm::vec3> pocketFloors;
 };
 
 // Writes the part of the family for the seed into `folder`; the file's

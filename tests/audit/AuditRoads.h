@@ -11,6 +11,7 @@
 
 #include "app/window/ApplicationStyle.h"
 #include "library/LibraryProvisioning.h"
+#include "model/Contour3DPath.h"
 #include "model/Coordinates.h"
 #include "model/DefaultParamFiles.h"
 #include "model/Graphics.h"
@@ -27,9 +28,12 @@
 #include "tests/library/LibraryDbFixture.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
+#include "ui/objects/ChooseObj3DContourDlg.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/SelectObject3DCard.h"
 #include "ui/operations/BasePathWgt.h"
+#include "ui/operations/KnifePathControl.h"
+#include "ui/operations/list/KnifePathDragWdg.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/cards/SchemeItemCardBase.h"
 #include "workspace/Interaction.h"
@@ -370,15 +374,23 @@ protected:
             !testwait::pumpUntil("the selection card", [&] { return byhand::onScreen(selection); }))
             return testing::AssertionFailure() << "no selection card";
         Scene& scene = *design.scene;
+        // A click picks the part, or one of its faces where the card
+        // chooses faces.
+        ChooseObjBtnWgt* executor = selection->chooseObjBtn();
         for (const glm::vec3& at : points) {
             const std::size_t before = scene.selectedMeshes.size();
+            const int counted = executor->getObjCount();
             if (byhand::clickView(*design.view, at) &&
                 testwait::pumpUntil(
-                    "the part picked", [&] { return scene.selectedMeshes.size() > before; },
+                    "the part picked",
+                    [&] {
+                        return scene.selectedMeshes.size() > before ||
+                               executor->getObjCount() > counted;
+                    },
                     std::chrono::seconds(10)))
                 break;
         }
-        if (!byhand::click(selection->chooseObjBtn(), QStringLiteral("btnImgOkObj")))
+        if (!byhand::click(executor, QStringLiteral("btnImgOkObj")))
             return testing::AssertionFailure() << "the confirm cannot be clicked";
         if (auto ended = testwait::pumpUntil("the choice ended",
                                              [&] {
@@ -663,27 +675,126 @@ protected:
                 return testing::AssertionFailure() << "no cutter taken" << boxTexts();
         }
         const std::size_t boxes = script.boxes.size();
+        // The kinds that choose their faces or contours once made: the
+        // panel closed, the choice on the operation's card in the list, and
+        // the card's Generate Toolpath.
+        const PathType type = operation->getType();
+        if (type == PathType::Pocket3D || type == PathType::Contour3D) {
+            if (auto closed = closePanel(*panel); !closed)
+                return closed;
+            KnifePathDragWdg* card = operationCard(*operation);
+            if (!card)
+                return testing::AssertionFailure() << "no card for " << kind.toStdString();
+            if (auto chosen = type == PathType::Pocket3D ? chooseOnCard(card, facePoints)
+                                                         : chooseContourOnCard(*card, *operation);
+                !chosen)
+                return chosen;
+            QWidget* generate = byhand::findAll(card, QStringLiteral("btnApplyPath")).value(0);
+            if (!generate || !byhand::scrollTo(generate) || !byhand::click(generate))
+                return testing::AssertionFailure() << "Generate Toolpath cannot be clicked";
+            return madeOrSaid(*operation, boxes);
+        }
         QWidget* calculate = byhand::findAll(panel, QStringLiteral("btnMainCalculate")).value(0);
         if (!calculate || !byhand::scrollTo(calculate) || !byhand::click(calculate))
             return testing::AssertionFailure() << "Calculate cannot be clicked";
+        const testing::AssertionResult made = madeOrSaid(*operation, boxes);
+        // Close, as a user leaves the panel for the next operation.
+        closePanel(*panel);
+        return made;
+    }
+
+    // Until the operation has its toolpath or a box (from `boxes` on) says
+    // why not.
+    testing::AssertionResult madeOrSaid(const Paths& operation, std::size_t boxes)
+    {
         if (auto done = testwait::pumpUntil(
                 "the toolpath",
                 [&] {
-                    return operation->getPathState() != PathState::None ||
+                    return operation.getPathState() != PathState::None ||
                            script.boxes.size() > boxes;
                 },
                 std::chrono::seconds(300));
             !done)
             return done;
         testwait::pumpUntil(
-            "the toolpath", [&] { return operation->getPathState() != PathState::None; },
+            "the toolpath", [&] { return operation.getPathState() != PathState::None; },
             std::chrono::seconds(300));
-        const bool made = operation->getPathState() == PathState::Success;
-        // Close, as a user leaves the panel for the next operation.
-        closePanel(*panel);
-        if (!made)
+        if (operation.getPathState() != PathState::Success)
             return testing::AssertionFailure() << "the operation has no toolpath" << boxTexts();
         return testing::AssertionSuccess();
+    }
+
+    // The operation's card in the operation list, once on screen.
+    KnifePathDragWdg* operationCard(const Paths& operation)
+    {
+        auto* list = design.page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+        KnifePathDragWdg* card = nullptr;
+        if (!list || !testwait::pumpUntil("the operation's card", [&] {
+                card = list->cardOf(operation.getId());
+                return card && byhand::onScreen(card);
+            }))
+            return nullptr;
+        // The operation's panel took the keyboard with it; the window takes
+        // it back as a window manager would give it.
+        window->activateWindow();
+        testwait::pumpUntil("the window active",
+                            [&] { return QApplication::activeWindow() == window; });
+        return card;
+    }
+
+    // A 3D contour's two-step choice on its card: the part by a click on
+    // its top, then, of the contours that makes, the outer one (the widest)
+    // by a click on its line.
+    testing::AssertionResult chooseContourOnCard(KnifePathDragWdg& card, Paths& operation)
+    {
+        auto* chooser = card.findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+        if (!chooser || !byhand::click(chooser, QStringLiteral("btnChooseObj")))
+            return testing::AssertionFailure() << "the card's choose button cannot be clicked";
+        auto* panel = qobject_cast<ChooseObj3DContourDlg*>(chooser->popup());
+        if (!panel ||
+            !testwait::pumpUntil("the contour panel", [&] { return byhand::onScreen(panel); }))
+            return testing::AssertionFailure() << "no contour panel";
+        auto* objects = panel->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObjBtn"));
+        auto* contours = panel->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseContourBtn"));
+        if (!objects || !contours || !byhand::click(objects, QStringLiteral("btnChooseObj")))
+            return testing::AssertionFailure() << "the panel's object button cannot be clicked";
+        for (const glm::vec3& at : partPoints(partBounds())) {
+            if (byhand::clickView(*design.view, at) &&
+                testwait::pumpUntil(
+                    "the part picked", [&] { return objects->getObjCount() > 0; },
+                    std::chrono::seconds(10)))
+                break;
+        }
+        if (objects->getObjCount() == 0)
+            return testing::AssertionFailure() << "the part cannot be picked for the contour";
+        auto* contour = dynamic_cast<Contour3DPath*>(&operation);
+        if (!byhand::click(objects, QStringLiteral("btnImgOkObj")) || !contour ||
+            contour->getContourMeshList().empty())
+            return testing::AssertionFailure() << "no contour made" << boxTexts();
+        if (!testwait::pumpUntil("the contour phase", [&] { return !contours->getIsEndChoose(); }))
+            return testing::AssertionFailure() << "the contour phase does not start";
+        Mesh* outer = nullptr;
+        const auto width = [](Mesh* line) {
+            const glm::AABB b = line->getWorldBounds();
+            return (b.max.x - b.min.x) + (b.max.y - b.min.y);
+        };
+        for (const std::string& id : contour->getContourMeshList()) {
+            Mesh* line = design.scene->getMeshById(id);
+            if (line && line->geometry && line->geometry->position.data.size() >= 2 &&
+                (!outer || width(line) > width(outer)))
+                outer = line;
+        }
+        if (!outer)
+            return testing::AssertionFailure() << "the contours have no lines";
+        // A corner of the outline.
+        const glm::vec3 at(outer->worldMatrix *
+                           glm::vec4(outer->geometry->position.data.front(), 1.0f));
+        if (!byhand::clickView(*design.view, at) ||
+            !testwait::pumpUntil("the contour picked", [&] { return contours->getObjCount() > 0; }))
+            return testing::AssertionFailure() << "the outer contour cannot be picked";
+        if (!byhand::click(contours, QStringLiteral("btnImgOkObj")))
+            return testing::AssertionFailure() << "the contours' confirm cannot be clicked";
+        return testwait::pumpUntil("the panel closed", [&] { return !panel->isVisible(); });
     }
 
     // The drawing picked by a click on its line.
@@ -727,6 +838,8 @@ protected:
 
     std::unique_ptr<librarytest::LibraryFile> library;
     roadsteps::DesignPage design;
+    // Where the custom 3D pocket's faces are picked in the view (world).
+    std::vector<glm::vec3> facePoints;
     // The scheme pages on which the part gets a card of its own.
     std::vector<PathType> cardKinds{PathType::Pocket3D, PathType::Contour3D};
     // The collet the road advised and the user took, if any.

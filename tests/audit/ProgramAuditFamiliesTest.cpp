@@ -49,6 +49,9 @@ std::vector<CustomKind> customKinds(const std::string& road, audit::Family famil
         return {{"Rotary Carving", "Flat End 3.175 mm"}};
     if (family == audit::Family::HeightField || family == audit::Family::Gear)
         return {{"3D Relief", "Ball Nose 3.175 mm"}};
+    // A plate's pocket floor picked in the view, and its outside contour.
+    if (family == audit::Family::Plate)
+        return {{"3D Pocket", "Flat End 3.175 mm"}, {"3D Contour", "Flat End 3.175 mm"}};
     return {};
 }
 
@@ -89,6 +92,7 @@ std::vector<RoadCase> roadCases()
         {"laser", "Laser Engraving & Cutting", audit::Family::Gear, 2},
         {"custom2d", "Custom 3-Axis Machining", audit::Family::Gear, 3},
         {"model3d", "3D Model Machining", audit::Family::Plate, 1},
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::Plate, 3},
         // The outside contour alone, which the pocket's stop would hide.
         {"model3dcontour", "3D Model Machining", audit::Family::Plate, 2},
     };
@@ -195,6 +199,10 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     if (road.rfind("custom", 0) == 0) {
         if (road == "custom3d") {
             EXPECT_TRUE(fitCustomStockToThePart()) << where << ": the stock cannot be typed";
+            // The file's lowest corner where the part now lies.
+            const glm::vec3 placed = partBounds().min;
+            for (const glm::vec3& floor : part.pocketFloors)
+                facePoints.push_back(floor + placed);
         }
         if (road == "custom4d") {
             EXPECT_TRUE(fitCustomBarToThePart()) << where << ": the bar cannot be typed";
