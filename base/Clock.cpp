@@ -17,6 +17,13 @@ public:
 
 } // namespace
 
+std::int64_t steadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::shared_ptr<Clock> Clock::steady()
 {
     static const std::shared_ptr<Clock> clock = std::make_shared<SteadyClock>();

@@ -23,3 +23,7 @@ public:
     // The platform's monotonic clock.
     static std::shared_ptr<Clock> steady();
 };
+
+// Nanoseconds of the platform's monotonic clock, for the stamps of machine
+// states and warnings: only differences mean anything.
+std::int64_t steadyNowNs();

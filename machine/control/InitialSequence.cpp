@@ -1,11 +1,11 @@
 #include "machine/control/InitialSequence.h"
 
+#include "base/Clock.h"
 #include "machine/control/CommandDispatcher.h"
 #include "machine/control/InitSequenceSteps.h"
 #include "machine/control/MachineConnection.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
-#include "machine/protocol/SteadyClock.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The controller's construction, hooks, clean-up, connection and commands.
 // Its companions' members forward in MachineControllerCompanions.cpp.
 #include "machine/control/MachineController.h"
-#include "machine/protocol/SteadyClock.h"
+#include "base/Clock.h"
 
 #include "machine/ble/BleWorker.h"
 #include "machine/control/AdvancedProcessingManager.h"

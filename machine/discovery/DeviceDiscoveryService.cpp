@@ -24,7 +24,8 @@ DeviceDiscoveryService::DeviceDiscoveryService(QObject* parent) : QObject(parent
     m_batchTimer = new QTimer(this);
     m_filter = &DeviceDiscoveryService::defaultFilter;
     m_sorter = &DeviceDiscoveryService::defaultOrder;
-    m_clock = [] { return nowSeconds(); };
+    m_wallClock = [] { return nowSeconds(); };
+    m_clock = ::Clock::steady();
 
     m_ownDetector = std::make_unique<MachineDetector>();
     m_ownDetector->moveToThread(thread());

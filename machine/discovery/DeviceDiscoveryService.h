@@ -63,8 +63,10 @@ public:
     // peripherals that stand for the scanner's (none is made then).
     using UsbLister = std::function<QList<QUsbDeviceInfo>()>;
     using BluetoothSource = std::function<std::vector<DiscoveredDevice>()>;
-    // Wall-clock seconds since the epoch.
-    using Clock = std::function<int64_t()>;
+    // Wall-clock seconds since the epoch: the lastSeen stamps. Ages run on
+    // the steady clock from when the service heard of a device, so that a
+    // step of the wall clock neither drops devices nor keeps them.
+    using WallClock = std::function<int64_t()>;
 
     explicit DeviceDiscoveryService(QObject* parent = nullptr);
     ~DeviceDiscoveryService() override;
@@ -81,7 +83,8 @@ public:
     bool sharesDetector() const { return m_detector != m_ownDetector.get(); }
     void setUsbLister(UsbLister lister) { m_usbLister = std::move(lister); }
     void setBluetoothSource(BluetoothSource source) { m_bluetoothSource = std::move(source); }
-    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setWallClock(WallClock clock) { m_wallClock = std::move(clock); }
+    void setClock(std::shared_ptr<::Clock> clock) { m_clock = std::move(clock); }
     // Makes the Bluetooth LE scanner (controller profile) on the BLE
     // thread unless it exists, and waits until it is set up there.
     void ensureBleDiscoverer();
@@ -185,6 +188,11 @@ private:
     void checkScanCompletion();
     // The caller holds m_deviceMutex.
     bool removeDeviceInternal(const std::string& id);
+    // The caller holds m_deviceMutex. Stamps the device as heard lastSeen
+    // seconds of the wall clock ago.
+    void stampHeard(const DiscoveredDevice& device);
+    // The caller holds m_deviceMutex. Whole seconds since it was heard.
+    int64_t ageSeconds(const std::string& id, int64_t steadyNowMs) const;
     void sweepType(ConnectionType type, const std::set<std::string>& present);
     void reportProgress(ConnectionType type);
     void reportSweepProgress(ConnectionType type);
@@ -209,10 +217,14 @@ private:
     bool m_bleSignalsConnected = false;
     UsbLister m_usbLister;
     BluetoothSource m_bluetoothSource;
-    Clock m_clock;
+    WallClock m_wallClock;
+    std::shared_ptr<::Clock> m_clock;
 
     mutable std::mutex m_deviceMutex;
     std::map<std::string, DiscoveredDevice> m_devices;
+    // On the steady clock, when each device was last heard: its lastSeen
+    // age at arrival taken back from the time it arrived.
+    std::map<std::string, int64_t> m_heardAtMs;
     Filter m_filter;
     Sorter m_sorter;
     uint32_t m_totalAdded = 0;

@@ -5,6 +5,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -51,6 +52,7 @@ bool DeviceDiscoveryService::addOrUpdateDevice(const DiscoveredDevice& device)
     bool added = false;
     if (stored == m_devices.end()) {
         m_devices.emplace(device.id, device);
+        stampHeard(device);
         ++m_totalAdded;
         ++m_scanAdded;
         added = true;
@@ -60,6 +62,7 @@ bool DeviceDiscoveryService::addOrUpdateDevice(const DiscoveredDevice& device)
             old.isOnline == device.isOnline && old.lastSeen == device.lastSeen)
             return false;
         stored->second = device;
+        stampHeard(device);
     }
     std::lock_guard batch(m_batchMutex);
     (added ? m_pendingDiscovered : m_pendingUpdated).push_back(device);
@@ -78,6 +81,7 @@ bool DeviceDiscoveryService::removeDeviceInternal(const std::string& entryId)
         m_pendingLost.push_back(id);
     }
     m_devices.erase(stored);
+    m_heardAtMs.erase(id);
     ++m_totalRemoved;
     ++m_scanRemoved;
     qDebug() << "Device removed:" << QString::fromStdString(id);
@@ -118,19 +122,33 @@ bool DeviceDiscoveryService::markDeviceBusy(const std::string& id, bool busy)
 
 bool DeviceDiscoveryService::updateDeviceLastSeen(const std::string& id)
 {
-    const int64_t now = m_clock();
     std::lock_guard lock(m_deviceMutex);
     const auto stored = m_devices.find(id);
     if (stored == m_devices.end())
         return false;
-    stored->second.lastSeen = now;
+    stored->second.lastSeen = m_wallClock();
+    m_heardAtMs[id] = m_clock->now();
     return true;
+}
+
+void DeviceDiscoveryService::stampHeard(const DiscoveredDevice& device)
+{
+    const int64_t agoSeconds = std::max<int64_t>(0, m_wallClock() - device.lastSeen);
+    m_heardAtMs[device.id] = m_clock->now() - agoSeconds * 1000;
+}
+
+int64_t DeviceDiscoveryService::ageSeconds(const std::string& id, int64_t steadyNowMs) const
+{
+    const auto heard = m_heardAtMs.find(id);
+    return heard == m_heardAtMs.end() ? std::numeric_limits<int64_t>::max() / 2
+                                      : (steadyNowMs - heard->second) / 1000;
 }
 
 void DeviceDiscoveryService::clearAllDevices()
 {
     std::lock_guard lock(m_deviceMutex);
     m_devices.clear();
+    m_heardAtMs.clear();
     m_totalAdded = m_totalRemoved = m_scanAdded = m_scanRemoved = 0;
 }
 
@@ -138,7 +156,12 @@ void DeviceDiscoveryService::clearAppointTypeDevice(ConnectionType type)
 {
     std::lock_guard lock(m_deviceMutex);
     for (auto it = m_devices.begin(); it != m_devices.end();)
-        it = it->second.type == type ? m_devices.erase(it) : std::next(it);
+        if (it->second.type == type) {
+            m_heardAtMs.erase(it->first);
+            it = m_devices.erase(it);
+        } else {
+            it = std::next(it);
+        }
 }
 
 void DeviceDiscoveryService::setFilter(Filter filter)
@@ -211,8 +234,9 @@ std::vector<DiscoveredDevice> DeviceDiscoveryService::findDevicesByVidPid(uint16
 
 std::vector<DiscoveredDevice> DeviceDiscoveryService::getOnlineDevices(int maxAgeSeconds) const
 {
-    return selectSorted([this, maxAgeSeconds](const DiscoveredDevice& device) {
-        return m_clock() - device.lastSeen <= maxAgeSeconds && m_filter(device);
+    const int64_t now = m_clock->now();
+    return selectSorted([this, maxAgeSeconds, now](const DiscoveredDevice& device) {
+        return ageSeconds(device.id, now) <= maxAgeSeconds && m_filter(device);
     });
 }
 
@@ -301,13 +325,13 @@ void DeviceDiscoveryService::onCleanupTimer()
 
 void DeviceDiscoveryService::cleanupExpiredDevices(int maxAgeSeconds)
 {
-    const int64_t now = m_clock();
+    const int64_t now = m_clock->now();
     int removed = 0;
     {
         std::lock_guard lock(m_deviceMutex);
         std::vector<std::string> expired;
         for (const auto& entry : m_devices)
-            if (now - entry.second.lastSeen > maxAgeSeconds)
+            if (ageSeconds(entry.first, now) > maxAgeSeconds)
                 expired.push_back(entry.first);
         for (const std::string& id : expired)
             removed += removeDeviceInternal(id);

@@ -25,7 +25,8 @@ MachineDetector::MachineDetector(const DeviceLinkSettings& settings, QObject* pa
 {
     registerProtocolMetaTypes(); // std::string in signals
     qRegisterMetaType<DiscoveredMachine>("DiscoveredMachine");
-    m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    m_wallClock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    m_clock = Clock::steady();
     m_socket = new QUdpSocket(this);
     connect(m_socket, &QUdpSocket::readyRead, this, &MachineDetector::onUdpDataReceived);
     m_discoveryTimer = new QTimer(this);
@@ -48,12 +49,22 @@ MachineDetector::~MachineDetector()
 
 void MachineDetector::setWallClock(WallClock clock)
 {
+    m_wallClock = std::move(clock);
+}
+
+void MachineDetector::setClock(std::shared_ptr<Clock> clock)
+{
     m_clock = std::move(clock);
 }
 
 qint64 MachineDetector::nowMs() const
 {
-    return m_clock();
+    return m_clock->now();
+}
+
+std::time_t MachineDetector::wallSeconds() const
+{
+    return std::time_t(m_wallClock() / 1000);
 }
 
 bool MachineDetector::bindSocket()

@@ -13,6 +13,7 @@
 // the connection that follows) at another; the table holds at most
 // kMaxMachines records.
 
+#include "base/Clock.h"
 #include "machine/discovery/DeviceLinkSettings.h"
 #include "machine/discovery/DiscoveredMachine.h"
 #include "machine/protocol/ModuleBase.h"
@@ -21,7 +22,9 @@
 #include <QHostAddress>
 #include <QString>
 
+#include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,7 +40,9 @@ public:
     static constexpr int kMaxMachines = 1024;
     static constexpr int kCleanupIntervalMs = 10000;
     static constexpr int kOfflineAgeSeconds = 30;
-    // Wall-clock milliseconds since the epoch; tests put in their own.
+    // Wall-clock milliseconds since the epoch, for the records' lastSeen
+    // stamps; ages run on the steady clock, so that a step of the wall
+    // clock neither drops machines nor keeps them. Tests put in their own.
     using WallClock = std::function<qint64()>;
 
     // On the program's link settings.
@@ -49,6 +54,7 @@ public:
     void cleanup() override {}
 
     void setWallClock(WallClock clock);
+    void setClock(std::shared_ptr<Clock> clock);
 
     // ---- the shared socket ----
     // Binds the port for a listener, who keeps it bound from then on (also
@@ -114,13 +120,17 @@ private:
     bool bindSocket();
     // Closes the socket unless a listener keeps it.
     void releaseSocket();
+    // The steady clock's milliseconds, which ages are counted in.
     qint64 nowMs() const;
+    // The wall clock's seconds since the epoch, for lastSeen.
+    std::time_t wallSeconds() const;
     // Whole seconds since the machine was last heard, rounded toward zero.
     qint64 ageSeconds(const std::string& machineId, qint64 now) const;
     std::vector<DiscoveredMachine> newestFirst(std::vector<DiscoveredMachine> machines) const;
 
     DeviceLinkSettings m_settings;
-    WallClock m_clock;
+    WallClock m_wallClock;
+    std::shared_ptr<Clock> m_clock;
     QUdpSocket* m_socket = nullptr;
     bool m_keptByListener = false;
     int m_counted = 0;

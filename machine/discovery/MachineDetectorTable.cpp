@@ -32,7 +32,7 @@ void MachineDetector::processAnnouncement(const QByteArray& datagram, const QStr
         const bool busyChanged = machine.isBusy != busy;
         machine.name = name;
         machine.isBusy = busy;
-        machine.lastSeen = std::time_t(now / 1000);
+        machine.lastSeen = wallSeconds();
         m_heardAtMs[id] = now;
         if (!nameChanged && !busyChanged)
             return;
@@ -58,7 +58,7 @@ void MachineDetector::processAnnouncement(const QByteArray& datagram, const QStr
     machine.isBusy = busy;
     machine.extraInfo = reply.state();
     machine.isOnline = true;
-    machine.lastSeen = std::time_t(now / 1000);
+    machine.lastSeen = wallSeconds();
     m_machines.emplace(id, machine);
     m_heardAtMs[id] = now;
     emit machineDiscovered(machine);
@@ -70,7 +70,7 @@ void MachineDetector::updateMachinePresence(const std::string& machineId)
     if (known == m_machines.end())
         return;
     const qint64 now = nowMs();
-    known->second.lastSeen = std::time_t(now / 1000);
+    known->second.lastSeen = wallSeconds();
     m_heardAtMs[machineId] = now;
 }
 

@@ -1,8 +1,8 @@
 // The manager's record, accessors, model and state tables, and state queries.
 #include "machine/protocol/CNCStateManager.h"
+#include "base/Clock.h"
 #include "machine/protocol/MachineModelTable.h"
 #include "machine/protocol/MachineStateTable.h"
-#include "machine/protocol/SteadyClock.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // Diagnose reports (packet 0x82) and information texts (packet 0x90).
+#include "base/Clock.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "machine/protocol/DiagnoseReportText.h"
 #include "machine/protocol/InformationReportText.h"
 #include "machine/protocol/Logger.h"
 #include "machine/protocol/MachineModelTable.h"
-#include "machine/protocol/SteadyClock.h"
 
 #include <chrono>
 #include <exception>

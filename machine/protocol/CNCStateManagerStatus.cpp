@@ -1,9 +1,9 @@
 // Status reports, the commit, the 100 ms monitor and the reset.
+#include "base/Clock.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "machine/protocol/MachineStateTable.h"
 #include "machine/protocol/StatusReportApply.h"
 #include "machine/protocol/StatusReportText.h"
-#include "machine/protocol/SteadyClock.h"
 
 #include <chrono>
 #include <cmath>

@@ -4,6 +4,7 @@
 // within its bound and the lists hand it out newest first; every record
 // converts to a device entry of the same address.
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/ManualClock.h"
 
 #include "machine/discovery/DeviceDiscoveryService.h"
 #include "machine/discovery/MachineDetector.h"
@@ -41,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DeviceLinkSettings settings;
     settings.localPort = 0;
     MachineDetector detector(settings);
-    qint64 nowMs = 1'700'000'000'000;
-    detector.setWallClock([&nowMs] { return nowMs; });
+    auto steady = std::make_shared<ManualClock>(0);
+    detector.setWallClock([steady] { return 1'700'000'000'000 + steady->now(); });
+    detector.setClock(steady);
     detector.setLogCallback([](LogLevel, const std::string&) {});
     std::map<std::string, QString> senders;
     QObject::connect(&detector, &MachineDetector::machineDiscovered,
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!input.empty()) {
         const QString sender = senderOf(input);
         const QByteArray datagram = QByteArray::fromStdString(input.piece());
-        nowMs += input.byte() * 1000;
+        steady->advance(input.byte() * 1000);
         const MachineQueryReply reply = MachineQueryReply::parse(datagram);
         const size_t before = detector.getDiscoveredMachines().size();
         detector.processAnnouncement(datagram, sender);

@@ -5,6 +5,7 @@
 #include "machine/discovery/MachineDetector.h"
 #include "machine/discovery/SerialPortScanner.h"
 #include "tests/machine/support/MachineTestSupport.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/WaitFor.h"
 
 #include <QSignalSpy>
@@ -72,7 +73,8 @@ protected:
         settings.localPort = 0;
         settings.listenAddress = QHostAddress(QStringLiteral("127.0.0.1"));
         detector = std::make_unique<MachineDetector>(settings);
-        detector->setWallClock([this] { return nowMs; });
+        detector->setWallClock([this] { return kNow * 1000 + steady->now(); });
+        detector->setClock(steady);
         service = std::make_unique<Service>();
         service->setMachineDetector(detector.get());
         service->setUsbLister([this] { return usb; });
@@ -104,7 +106,8 @@ protected:
                                       QStringLiteral("10.0.0.5"));
     }
 
-    qint64 nowMs = kNow * 1000;
+    // Ages run on it; the wall clock (lastSeen) moves with it.
+    std::shared_ptr<ManualClock> steady = std::make_shared<ManualClock>(0);
     DeviceLinkSettings settings;
     std::unique_ptr<MachineDetector> detector;
     std::unique_ptr<Service> service;
@@ -163,7 +166,7 @@ TEST_F(DiscoveryMerge, ANetworkWindowMergesTheMachinesHeardWithinAMinute)
     EXPECT_EQ(names(service->getSortedDevices()), (std::vector<std::string>{"Shop", "Mill"}));
 
     // Later, only Shop was heard within the last minute.
-    nowMs += 61'000;
+    steady->advance(61'000);
     said.clear();
     service->startDiscovery(Service::DISCOVERY_NETWORK, 3000);
     announce("Shop", 2222);
@@ -173,7 +176,7 @@ TEST_F(DiscoveryMerge, ANetworkWindowMergesTheMachinesHeardWithinAMinute)
 
     // A machine reported lost leaves the list, and counts as new when heard again.
     detector->cleanupOfflineMachines(0);
-    nowMs += 1000;
+    steady->advance(1000);
     detector->cleanupOfflineMachines(0);
     EXPECT_EQ(service->deviceCount(), 0);
     service->startDiscovery(Service::DISCOVERY_NETWORK, 3000);
@@ -297,7 +300,8 @@ TEST_F(DiscoveryMerge, AddedThenRemovedInOneBatch)
 TEST_F(DiscoveryMerge, AgesOnTheServicesClock)
 {
     int64_t now = kNow;
-    service->setClock([&now] { return now; });
+    service->setWallClock([&now] { return now; });
+    service->setClock(std::make_shared<ManualClock>(0));
     DiscoveredDevice fresh = entry("u1", ConnectionType::USB, "Fresh");
     DiscoveredDevice older = entry("u2", ConnectionType::USB, "Older");
     older.lastSeen = kNow - 1;
@@ -324,6 +328,24 @@ TEST_F(DiscoveryMerge, AgesOnTheServicesClock)
     said.clear();
     service->stopDiscovery(Service::DISCOVERY_ALL);
     EXPECT_EQ(said.back(), "completed 0/0/0");
+}
+
+TEST_F(DiscoveryMerge, AWallClockStepNeitherDropsNorKeepsADevice)
+{
+    int64_t wall = kNow;
+    service->setWallClock([&wall] { return wall; });
+    auto steadyClock = std::make_shared<ManualClock>(0);
+    service->setClock(steadyClock);
+    service->addOrUpdateDevice(entry("u1", ConnectionType::USB, "Mill"));
+    wall += 3600; // the wall clock set an hour ahead
+    service->cleanupExpiredDevices(Service::kNetworkSweepAgeSeconds);
+    EXPECT_TRUE(service->hasDevice("u1"));
+    EXPECT_EQ(service->getOnlineDevices(Service::kNetworkSweepAgeSeconds).size(), 1u);
+    wall -= 7200; // then an hour behind: the device still ages
+    steadyClock->advance(61'000);
+    EXPECT_TRUE(service->getOnlineDevices(Service::kNetworkSweepAgeSeconds).empty());
+    service->cleanupExpiredDevices(Service::kNetworkSweepAgeSeconds);
+    EXPECT_FALSE(service->hasDevice("u1"));
 }
 
 } // namespace

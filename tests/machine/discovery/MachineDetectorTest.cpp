@@ -3,6 +3,7 @@
 // shared socket over loopback with its windows, listeners and name query.
 #include "machine/discovery/MachineDetector.h"
 #include "tests/machine/support/MachineTestSupport.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachineUdp.h"
 
@@ -30,7 +31,8 @@ protected:
         settings.localPort = 0;
         settings.listenAddress = kHost;
         detector = std::make_unique<MachineDetector>(settings);
-        detector->setWallClock([this] { return nowMs; });
+        detector->setWallClock([this] { return kStartMs + steady->now(); });
+        detector->setClock(steady);
         detector->setLogCallback(
             [this](LogLevel level, const std::string& text) { logs.emplace_back(level, text); });
     }
@@ -61,7 +63,8 @@ protected:
         detector->processAnnouncement(datagram, sender);
     }
 
-    qint64 nowMs = kStartMs;
+    // Ages run on it; the wall clock (lastSeen) moves with it.
+    std::shared_ptr<ManualClock> steady = std::make_shared<ManualClock>(0);
     DeviceLinkSettings settings;
     std::unique_ptr<MachineDetector> detector;
     std::vector<std::pair<LogLevel, std::string>> logs;
@@ -83,7 +86,7 @@ TEST_F(MachineDetectorTest, OneAnnouncementAfterAnother)
     EXPECT_EQ(m1.lastSeen, kStartMs / 1000);
 
     // Again: only the time moves on.
-    nowMs += 5000;
+    steady->advance(5000);
     logs.clear();
     hear("M1,10.0.0.5,2222,0");
     EXPECT_EQ(discovered.count(), 1);
@@ -179,16 +182,32 @@ TEST_F(MachineDetectorTest, TheTableHoldsAtMostItsBound)
     EXPECT_EQ(updated.count(), 1);
 }
 
+TEST_F(MachineDetectorTest, AWallClockStepNeitherDropsNorKeepsAMachine)
+{
+    qint64 wallMs = kStartMs;
+    detector->setWallClock([&wallMs] { return wallMs; });
+    hear("Shop,10.0.0.5,1,0");
+    EXPECT_EQ(only("10.0.0.5:1").lastSeen, kStartMs / 1000);
+    wallMs += 3'600'000; // the wall clock set an hour ahead
+    detector->cleanupOfflineMachines(MachineDetector::kOfflineAgeSeconds);
+    EXPECT_TRUE(detector->isMachineOnline("10.0.0.5:1", MachineDetector::kOfflineAgeSeconds));
+    wallMs -= 7'200'000; // then an hour behind: the machine still ages
+    steady->advance(31'000);
+    EXPECT_FALSE(detector->isMachineOnline("10.0.0.5:1", MachineDetector::kOfflineAgeSeconds));
+    detector->cleanupOfflineMachines(MachineDetector::kOfflineAgeSeconds);
+    EXPECT_TRUE(detector->getDiscoveredMachines().empty());
+}
+
 TEST_F(MachineDetectorTest, AgesOnTheInjectedClock)
 {
     QSignalSpy lost(detector.get(), &MachineDetector::machineLost);
     // Heard 31, 30.9 and 30 s before the check, and one just now.
     hear("Old,10.0.0.5,1,0");
-    nowMs += 100;
+    steady->advance(100);
     hear("Nearly,10.0.0.5,2,0");
-    nowMs += 900;
+    steady->advance(900);
     hear("Thirty,10.0.0.5,3,0");
-    nowMs += 30'000;
+    steady->advance(30'000);
     hear("Fresh,10.0.0.5,4,0");
     const std::vector<DiscoveredMachine> all = detector->getDiscoveredMachines();
     ASSERT_EQ(all.size(), 4u);
@@ -204,13 +223,13 @@ TEST_F(MachineDetectorTest, AgesOnTheInjectedClock)
     EXPECT_FALSE(detector->isMachineOnline("10.0.0.5:1", 30));
 
     // Exactly 60 s old is still online at 60.
-    nowMs += 29'000; // "Thirty" heard 59 s ago, "Nearly" 59.9 s ago
-    nowMs += 1000;
+    steady->advance(29'000); // "Thirty" heard 59 s ago, "Nearly" 59.9 s ago
+    steady->advance(1000);
     std::vector<std::string> online;
     for (const DiscoveredMachine& machine : detector->getOnlineMachines(60))
         online.push_back(machine.name);
     EXPECT_EQ(online, (std::vector<std::string>{"Fresh", "Thirty", "Nearly"}));
-    nowMs += 100;
+    steady->advance(100);
     EXPECT_EQ(detector->getOnlineMachines(60).size(), 2u);
 
     detector->clearDiscoveredMachines();

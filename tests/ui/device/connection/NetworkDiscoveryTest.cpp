@@ -7,6 +7,7 @@
 #include "machine/discovery/DeviceDiscoveryService.h"
 #include "machine/discovery/MachineDetector.h"
 #include "tests/base/LogCollector.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachineUdp.h"
 
@@ -55,8 +56,9 @@ TEST_F(NetworkDiscovery, NoModeWarnsAndStartsNothing)
 
 TEST_F(NetworkDiscovery, AWindowKeepsTheMachinesThatSpeakForThemselves)
 {
-    qint64 nowMs = 1'700'000'000'000;
-    detector->setWallClock([&nowMs] { return nowMs; });
+    auto steady = std::make_shared<ManualClock>(0);
+    detector->setWallClock([steady] { return 1'700'000'000'000 + steady->now(); });
+    detector->setClock(steady);
     QSignalSpy completed(&service, &DeviceDiscoveryService::scanCompleted);
     service.startDiscovery(DeviceDiscoveryService::Network, 60000);
     ASSERT_TRUE(service.isDiscovering());
@@ -90,7 +92,7 @@ TEST_F(NetworkDiscovery, AWindowKeepsTheMachinesThatSpeakForThemselves)
 
     // A minute later only Shop speaks: the machines not heard for over
     // 60 s leave the list.
-    nowMs += 61'000;
+    steady->advance(61'000);
     service.startDiscovery(DeviceDiscoveryService::Network, 60000);
     announce(FakeMachineUdp::fields("Shop", "127.0.0.2", 2222, false));
     ASSERT_TRUE(testwait::pumpUntil("heard", [&] { return service.announcementsHeard() >= 1; }));
