@@ -267,6 +267,10 @@ FamilyPart revolution(std::uint32_t seed, const std::string& path)
     const double grooveAt = dice.between(0.15, 0.85), grooveWidth = 4.0, grooveDepth = 2.0;
     const bool flat = dice.count(0, 3) > 0;
     const double flatAt = dice.between(0.8, 0.9) * largest;
+    // The flat faces any way about X, most often off the plane Y 0 about
+    // which a part looks the same from either turn of A.
+    const double flatFacing = dice.between(0.0, kTurn);
+    const double facingY = std::cos(flatFacing), facingZ = std::sin(flatFacing);
     const int steps = 120, around = 72;
     std::vector<double> radius(steps + 1);
     double widest = 0.0;
@@ -288,9 +292,11 @@ FamilyPart revolution(std::uint32_t seed, const std::string& path)
         const double r = radius[static_cast<std::size_t>(i)];
         const double a = kTurn * k / around;
         double y = r * std::cos(a), z = r * std::sin(a);
-        if (flat && z > flatAt) {
-            y *= flatAt / z;
-            z = flatAt;
+        // Beyond the flat's plane a point comes in along its radius onto it.
+        const double out = y * facingY + z * facingZ;
+        if (flat && out > flatAt) {
+            y *= flatAt / out;
+            z *= flatAt / out;
         }
         return glm::vec3(static_cast<float>(length * i / steps), static_cast<float>(y),
                          static_cast<float>(z));
@@ -310,7 +316,9 @@ FamilyPart revolution(std::uint32_t seed, const std::string& path)
     part.description = "revolution " + number(length) + " long, diameter " + number(2.0 * largest) +
                        ", ends R" + number(radius.front()) + " and R" + number(radius.back()) +
                        ", groove at " + number(grooveAt * length) +
-                       (flat ? ", flat at " + number(flatAt) : std::string(", no flat"));
+                       (flat ? ", flat at " + number(flatAt) + " facing " +
+                                   number(flatFacing * 360.0 / kTurn) + " deg from +Y"
+                             : std::string(", no flat"));
     part.height = 2.0 * largest;
     part.maxRadius = largest;
     return part;
@@ -329,6 +337,10 @@ FamilyPart gear(std::uint32_t seed, const std::string& path, const std::string& 
     const double bore = dice.count(0, 2) > 0 ? dice.between(0.12, 0.3) * root : 0.0;
     const int perTooth = 16;
     const int around = teeth * perTooth;
+    // Every fourth part is a cam of smooth lobes instead of teeth, its
+    // valleys at 0.7 of its reach: an outline with no straight flank.
+    const bool cam = seed % 4 == 3;
+    const int lobes = 3 + teeth % 4;
     // A tooth: flank, tip, flank, root gap, in the shares of one pitch.
     const auto outline = [&](int k) {
         const double phase = static_cast<double>(k % perTooth) / perTooth;
@@ -339,8 +351,9 @@ FamilyPart gear(std::uint32_t seed, const std::string& path, const std::string& 
             lift = 1.0;
         else if (phase < 0.55)
             lift = 1.0 - (phase - 0.4) / 0.15;
-        const double r = root + (outer - root) * lift;
         const double a = kTurn * k / around;
+        const double r =
+            cam ? outer * (0.85 + 0.15 * std::cos(lobes * a)) : root + (outer - root) * lift;
         return glm::dvec2(outer + r * std::cos(a), outer + r * std::sin(a));
     };
     const auto boreAt = [&](int k) {
@@ -396,8 +409,9 @@ FamilyPart gear(std::uint32_t seed, const std::string& path, const std::string& 
     FamilyPart part;
     part.triangles = out;
     part.outerTriangles = solid;
-    part.description = "gear of " + std::to_string(teeth) + " teeth, R" + number(outer) + ", " +
-                       number(thickness) + " thick" +
+    part.description = (cam ? "cam of " + std::to_string(lobes) + " lobes"
+                            : "gear of " + std::to_string(teeth) + " teeth") +
+                       ", R" + number(outer) + ", " + number(thickness) + " thick" +
                        (bore > 0.0 ? ", bore R" + number(bore) : std::string(", no bore"));
     part.height = thickness;
     return part;

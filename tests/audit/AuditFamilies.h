@@ -4,8 +4,9 @@
 // blind pockets and bosses (written as STEP through OpenCASCADE), height
 // fields lower than, as high as and taller than the default stock with
 // grooves and bumps, parts of revolution along X with bellies, grooves and
-// a flat, on either side of the default bar's diameter, and extruded
-// outlines (gears, with or without a bore). Sizes in mm.
+// a flat facing any way about X, on either side of the default bar's
+// diameter, and extruded outlines (gears, and every fourth a cam of smooth
+// lobes, with or without a bore). Sizes in mm.
 
 #include <glm/vec3.hpp>
 
