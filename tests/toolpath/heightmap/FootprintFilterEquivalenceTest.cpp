@@ -7,6 +7,7 @@
 #include "toolpath/heightmap/engine/FootprintRuns.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <cstring>
@@ -95,4 +96,38 @@ TEST(FootprintFilterEquivalence, OneValueFootprintsAsRuns)
     EXPECT_FALSE(fbvh::flatFootprint(profile(2, 0.8f, 0.0f, 0.1f)).has_value());
     EXPECT_FALSE(fbvh::flatFootprint(filled(2, 2, kInf)).has_value());
     EXPECT_TRUE(fbvh::flatFootprint(filled(2, 2, -1.0f))->runs.empty());
+}
+
+// A filter's team: one thread for little work, else one a share of the
+// work, never more than the process's threads nor than the cores the
+// machine's load leaves free (at least the caller's own).
+TEST(FilterTeam, SizedByWorkThreadsAndFreeCores)
+{
+    const std::size_t share = fbvh::kFilterWorkPerThread;
+    struct Case
+    {
+        const char* name;
+        std::size_t work;
+        int threads, cores;
+        double load;
+        int team;
+    };
+    const Case cases[] = {
+        {"little work", fbvh::kParallelFilterWork - 1, 15, 15, 0.0, 1},
+        {"one share", share, 15, 15, 0.0, 1},
+        {"six shares, idle", 6 * share + 1, 15, 15, 0.0, 6},
+        {"many shares, idle", 100 * share, 15, 15, 0.4, 15},
+        {"many shares, one thread", 100 * share, 1, 15, 0.0, 1},
+        {"many shares, half busy", 100 * share, 15, 15, 7.6, 7},
+        {"many shares, every core busy", 100 * share, 15, 15, 15.0, 1},
+        {"many shares, three times the cores busy", 100 * share, 15, 15, 52.0, 1},
+        {"load unknown", 100 * share, 8, 8, std::nan(""), 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fbvh::filterTeam(c.work, c.threads, c.cores, c.load), c.team) << c.name;
+    // Whatever the machine does now, at least one thread and no more than
+    // the process has.
+    const int team = fbvh::filterTeam(100 * share);
+    EXPECT_GE(team, 1);
+    EXPECT_LE(team, omp_get_max_threads());
 }

@@ -173,7 +173,8 @@ void maxHeightFilterFlat(const HeightMap<glm::vec3>& input, const HeightMap<floa
     const std::size_t stride = std::size_t(width) + 2 * std::size_t(pad);
     constexpr float none = -std::numeric_limits<float>::infinity();
     std::vector<float> padded(stride * std::size_t(height), none);
-#pragma omp parallel for schedule(static) if (footprintRunsInParallel(input, flat))
+    const int copiers = filterTeam(std::size_t(width) * std::size_t(height));
+#pragma omp parallel for schedule(static) num_threads(copiers) if (copiers > 1)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const float z = input.data[std::size_t(y) * std::size_t(width) + std::size_t(x)].z;

@@ -119,11 +119,10 @@ int runFootprintRunsKernel(clcall::CallObjects& call, const FootprintRunsCall& k
     return 0;
 }
 
-bool footprintRunsInParallel(const HeightMap<glm::vec3>& map, const FlatFootprint& flat)
+int footprintRunsTeam(const HeightMap<glm::vec3>& map, const FlatFootprint& flat)
 {
-    return std::size_t(map.width) * std::size_t(map.height) *
-               std::max<std::size_t>(flat.runs.size(), 1) >=
-           kParallelFilterWork;
+    return filterTeam(std::size_t(map.width) * std::size_t(map.height) *
+                      std::max<std::size_t>(flat.runs.size(), 1));
 }
 
 int filterOnFastest(DeviceFootprintFilter device, ProcessorFootprintFilter processor,

@@ -48,8 +48,8 @@ int runFootprintRunsKernel(clcall::CallObjects& call, const FootprintRunsCall& k
                            const HeightMap<glm::vec3>& map, const FlatFootprint& flat,
                            HeightMap<glm::vec3>& out);
 
-// Whether a filter over the runs is worth a team of threads.
-bool footprintRunsInParallel(const HeightMap<glm::vec3>& map, const FlatFootprint& flat);
+// filterTeam of a filter over the flat footprint's runs.
+int footprintRunsTeam(const HeightMap<glm::vec3>& map, const FlatFootprint& flat);
 
 using WidenRow = void (*)(const float* row, int count, int length, float* out,
                           std::vector<float>& prefix, std::vector<float>& suffix);
@@ -84,9 +84,9 @@ void filterByFootprintRuns(const HeightMap<glm::vec3>& map, const HeightMap<floa
     const int offsetX = -(footprint.width / 2);
     const int offsetY = -(footprint.height / 2);
     const std::size_t stride = std::size_t(width) + 2 * std::size_t(pad);
-    const bool parallel = footprintRunsInParallel(map, flat);
+    const int team = footprintRunsTeam(map, flat);
     std::vector<glm::vec3> cells(map.data.size());
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) num_threads(team) if (team > 1)
     for (int y = 0; y < height; ++y) {
         std::vector<float> best(std::size_t(width), none);
         std::vector<float> prefix, suffix;

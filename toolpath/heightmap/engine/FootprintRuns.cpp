@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+
+#include <omp.h>
 
 namespace fbvh {
 
@@ -110,6 +113,26 @@ void widenRowMin(const float* row, int count, int length, float* out, std::vecto
                  std::vector<float>& suffix)
 {
     widenRow<TakeMin>(row, count, length, out, prefix, suffix);
+}
+
+int filterTeam(std::size_t work, int threads, int cores, double load)
+{
+    if (work < kParallelFilterWork || threads <= 1)
+        return 1;
+    const std::size_t byWork = std::max<std::size_t>(work / kFilterWorkPerThread, 1);
+    // The cores the rest of the machine leaves: at least one, the caller's.
+    const double idle = std::isfinite(load) && load > 0.0 ? double(cores) - load : double(cores);
+    const int free = std::max(1, int(std::floor(idle + 0.5)));
+    return int(std::min<std::size_t>({byWork, std::size_t(threads), std::size_t(free)}));
+}
+
+int filterTeam(std::size_t work)
+{
+    if (work < kParallelFilterWork)
+        return 1;
+    double load[1] = {0.0};
+    const double lastMinute = ::getloadavg(load, 1) == 1 ? load[0] : 0.0;
+    return filterTeam(work, omp_get_max_threads(), omp_get_num_procs(), lastMinute);
 }
 
 } // namespace fbvh

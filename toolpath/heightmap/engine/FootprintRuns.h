@@ -31,6 +31,21 @@ struct FlatFootprint
 // Filters whose work (map cells times footprint cells or runs) is below
 // this run on the calling thread: starting a team of threads costs more.
 constexpr std::size_t kParallelFilterWork = std::size_t(1) << 18;
+// Work that keeps one thread of a team busy for a few milliseconds.
+constexpr std::size_t kFilterWorkPerThread = std::size_t(1) << 21;
+
+// The threads a filter of `work` (map cells times footprint runs or cells)
+// takes: 1 (the calling thread) below kParallelFilterWork, else one for
+// each kFilterWorkPerThread, no more than `threads` nor than the cores
+// that a machine `load` (runnable threads, the one-minute average) leaves
+// free. A team larger than the free cores waits at its loop's end for
+// threads that have no core: on a busy machine a team of every core took
+// several times as long as one of a few. The rows of a filter do not
+// depend on each other, so the bytes do not depend on the team.
+int filterTeam(std::size_t work, int threads, int cores, double load);
+// The same for this process's OpenMP threads and the machine's cores and
+// load now.
+int filterTeam(std::size_t work);
 
 // The runs of the cells at or above 0 when they all hold the same finite
 // bits; none otherwise (cells below 0 or NaN take no part in either

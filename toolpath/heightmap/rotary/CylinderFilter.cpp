@@ -138,14 +138,15 @@ namespace {
 
 // Each row's depths with `pad` columns from across the seam on either
 // side; depths that take no part (at or below -10000, NaN) become +inf.
-std::vector<float> paddedDepths(const HeightMap<glm::vec3>& map, int pad, bool parallel)
+std::vector<float> paddedDepths(const HeightMap<glm::vec3>& map, int pad)
 {
     const int width = map.width;
     const int height = map.height;
     const std::size_t stride = std::size_t(width) + 2 * std::size_t(pad);
     constexpr float none = std::numeric_limits<float>::infinity();
     std::vector<float> padded(stride * std::size_t(height));
-#pragma omp parallel for schedule(static) if (parallel)
+    const int team = filterTeam(stride * std::size_t(height));
+#pragma omp parallel for schedule(static) num_threads(team) if (team > 1)
     for (int y = 0; y < height; ++y)
         for (int q = 0; q < int(stride); ++q) {
             int x = (q - pad) % width;
@@ -167,7 +168,7 @@ void cylinderFootprintFilterFlat(const HeightMap<glm::vec3>& map, const HeightMa
                                  float knifeMaxHeight)
 {
     const int pad = knife.width;
-    const std::vector<float> padded = paddedDepths(map, pad, footprintRunsInParallel(map, flat));
+    const std::vector<float> padded = paddedDepths(map, pad);
     const float value = flat.value;
     filterByFootprintRuns(
         map, knife, flat, padded, pad, widenRowMin, std::numeric_limits<float>::infinity(),
@@ -276,7 +277,7 @@ int runCylinderRunsKernel(const HeightMap<glm::vec3>& map, const HeightMap<float
     kernels.runsKernel = "cylinder_runs";
     // On the calling thread: a team of threads started here would spin on
     // the cores the device's own threads are about to take.
-    kernels.plane = paddedDepths(map, pad, false);
+    kernels.plane = paddedDepths(map, pad);
     kernels.planeWidth = map.width + 2 * pad;
     kernels.trailing = {knife.height}; // after the runs: the footprint's rows
     kernels.shape[0] = kernels.planeWidth;
