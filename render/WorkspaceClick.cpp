@@ -6,13 +6,18 @@
 #include "render/gizmo/GizmoCollection.h"
 #include "render/gizmo/GizmoController.h"
 
+#include "cad/step/selection/HolePickFromAbove.h"
 #include "render/core/Camera.h"
+#include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
+#include "scene/MeshType.h"
 #include "scene/Scene.h"
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -45,6 +50,21 @@ ClickSelectionContext clickContext(Application& app)
     return context;
 }
 
+// The scene's shown STEP model meshes: a click into a hole's opening meets
+// none of them.
+std::vector<Mesh*> shownStepModels(Scene& scene)
+{
+    std::vector<Mesh*> models;
+    for (const auto& layer : scene.layers)
+        for (Mesh* root : layer.second)
+            if (root)
+                root->traverse([&](Mesh* mesh) {
+                    if (mesh && mesh->kind == MeshType::StepModel && mesh->visibility())
+                        models.push_back(mesh);
+                });
+    return models;
+}
+
 } // namespace
 
 void Application::leftUpProcessing(const glm::vec3& releasePoint)
@@ -74,6 +94,20 @@ void Application::leftUpProcessing(const glm::vec3& releasePoint)
         for (Mesh* mesh : scene->pickFrustumMesh(camera.get(), frustum, true))
             if (std::find(candidates.begin(), candidates.end(), mesh) == candidates.end())
                 candidates.push_back(mesh);
+    }
+    if (pointClick) {
+        // The click's ray (window origin lower left) in the active work
+        // frame, where the holes are measured from above.
+        const float y = static_cast<float>(height) - mousePosition.y;
+        glm::mat4 toFrame(1.0f);
+        if (const AxisNodeMesh* frame = scene->getCoordinateById(scene->currentCoordinateId))
+            toFrame = glm::inverse(frame->worldMatrix);
+        const auto inFrame = [&](float depth) {
+            return glm::vec3(toFrame *
+                             glm::vec4(camera->unproject(mousePosition.x, y, depth), 1.0f));
+        };
+        StepFaceSelection::redirectHolePicks(candidates, shownStepModels(*scene), inFrame(0.0f),
+                                             inFrame(1.0f));
     }
     ClickSelectionContext context = clickContext(*this);
     applyClickedMeshes(context, candidates, pointClick);

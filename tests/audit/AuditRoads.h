@@ -625,13 +625,7 @@ protected:
     }
 
     // The shown operation panel of the page.
-    BasePathWgt* shownPanel() const
-    {
-        for (BasePathWgt* panel : design.page->findChildren<BasePathWgt*>())
-            if (byhand::onScreen(panel))
-                return panel;
-        return nullptr;
-    }
+    BasePathWgt* shownPanel() const { return roadsteps::shownPanel(design.page); }
 
     // A custom project's operation of `kind` as a user makes it: "Next"
     // where the page has it, "Add Toolpath", the kind's card; the library's
@@ -639,29 +633,10 @@ protected:
     // Calculate until the operation has its toolpath or says why not.
     testing::AssertionResult customOperation(const QString& kind, const QString& cutter)
     {
-        Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-        if (!system)
-            return testing::AssertionFailure() << "no coordinate system";
-        const int before = system->getPath().size();
-        if (byhand::onScreen(roadsteps::shownNamed(design.page, QStringLiteral("Next"))) &&
-            !byhand::click(design.page, QStringLiteral("Next")))
-            return testing::AssertionFailure() << "Next cannot be clicked";
-        if (!byhand::click(design.page, QStringLiteral("btnTxtAddPath")))
-            return testing::AssertionFailure() << "Add Toolpath cannot be clicked";
-        QWidget* card = byhand::findAll(nullptr, kind).value(0);
-        if (!card || !byhand::scrollTo(card) ||
-            !byhand::click(card->parentWidget(), QStringLiteral("pushButton")))
-            return testing::AssertionFailure() << "no kind card " << kind.toStdString();
         BasePathWgt* panel = nullptr;
-        if (auto shown = testwait::pumpUntil("the operation's panel",
-                                             [&] {
-                                                 panel = shownPanel();
-                                                 return panel &&
-                                                        system->getPath().size() == before + 1;
-                                             });
-            !shown)
-            return shown;
-        Paths* operation = system->getPath().last();
+        Paths* operation = nullptr;
+        if (auto opened = roadsteps::openOperation(design, kind, panel, operation); !opened)
+            return opened;
         // A laser's kinds take no cutter.
         if (!cutter.isEmpty() && operation->getTools().isEmpty()) {
             script.act([cutter](QDialog& dialog, const ModalSeam::BoxRecord&) {

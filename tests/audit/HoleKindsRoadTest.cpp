@@ -7,10 +7,7 @@
 // rules, and the V-bit's cone stays inside the letters.
 
 #include "tests/audit/AuditFamilies.h"
-#include "tests/audit/AuditRoads.h"
-#include "tests/audit/PendingCombinations.h"
-#include "tests/audit/ProgramAudit.h"
-#include "tests/support/TestPaths.h"
+#include "tests/audit/OperationRoad.h"
 
 #include "geometry/MathConstants.h"
 #include "model/Tool.h"
@@ -24,7 +21,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <string>
@@ -32,6 +28,7 @@
 
 namespace {
 
+using auditroad::audited;
 using Ring = std::vector<glm::dvec2>;
 
 Ring roundedRectangle(double x, double y, double w, double h, double r)
@@ -107,7 +104,7 @@ QString writeLettersSvg(const QString& path)
     return path;
 }
 
-class HoleKindsRoad : public auditroad::GuidedRoad
+class HoleKindsRoad : public auditroad::OperationRoad
 {
 protected:
     // A new custom three-axis project with the drawing added through the
@@ -183,46 +180,6 @@ protected:
         });
     }
 
-    static BasePathWgt* shownPanel(QWidget* page)
-    {
-        for (BasePathWgt* panel : page->findChildren<BasePathWgt*>())
-            if (byhand::onScreen(panel))
-                return panel;
-        return nullptr;
-    }
-
-    // "Add Toolpath" and the kind's card, until its panel shows.
-    testing::AssertionResult openOperation(const QString& kind, BasePathWgt*& panel,
-                                           Paths*& operation)
-    {
-        Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-        if (!system)
-            return testing::AssertionFailure() << "no coordinate system";
-        const int before = system->getPath().size();
-        if (byhand::onScreen(roadsteps::shownNamed(design.page, QStringLiteral("Next"))) &&
-            !byhand::click(design.page, QStringLiteral("Next")))
-            return testing::AssertionFailure() << "Next cannot be clicked";
-        if (!byhand::click(design.page, QStringLiteral("btnTxtAddPath")))
-            return testing::AssertionFailure() << "Add Toolpath cannot be clicked";
-        // The kinds' cards stand in a scroll area: the card is brought in
-        // sight first.
-        for (QWidget* label : byhand::findAll(design.page, kind))
-            byhand::scrollTo(label);
-        if (!roadsteps::clickKindCard(design.page, kind))
-            return testing::AssertionFailure()
-                   << "the kind " << kind.toStdString() << " cannot be added";
-        if (auto shown = testwait::pumpUntil("the operation's panel",
-                                             [&] {
-                                                 panel = shownPanel(design.page);
-                                                 return system->getPath().size() == before + 1 &&
-                                                        panel;
-                                             });
-            !shown)
-            return shown;
-        operation = system->getPath().last();
-        return testing::AssertionSuccess();
-    }
-
     // The plate drawn, its hole of diameter `d` picked and a 2D thread
     // opened on it.
     testing::AssertionResult threadOnPlateHole(double d, BasePathWgt*& panel, Paths*& thread)
@@ -233,24 +190,6 @@ protected:
         if (auto picked = pick(outlineSized(d, d)); !picked)
             return picked;
         return openOperation(QStringLiteral("2D Thread"), panel, thread);
-    }
-
-    // Calculate, until the operation is computed or refused.
-    testing::AssertionResult calculate(BasePathWgt& panel, Paths& operation)
-    {
-        if (!byhand::click(&panel, QStringLiteral("btnMainCalculate")))
-            return testing::AssertionFailure() << "Calculate cannot be clicked";
-        return testwait::pumpUntil(
-            "the operation computed or refused",
-            [&] { return operation.getPathState() != PathState::None; }, std::chrono::seconds(120));
-    }
-
-    std::string exported(Paths& operation, const std::string& name)
-    {
-        const std::string program =
-            Interaction::getInstance()->exportPathsToGcode({&operation}, false, false);
-        std::ofstream(brenwick::test::testOutputDir() + "/" + name + ".nc") << program;
-        return program;
     }
 
     // The outlines in the frame the programs are written in.
@@ -297,30 +236,6 @@ protected:
 
     QTemporaryDir files;
 };
-
-// The breaches of a report that no owner is mending (rule (e), the header's
-// time, is the writer's; the pending list names the others), one text.
-std::string audited(const audit::AuditReport& report, const std::string& what,
-                    const char* family = "", const std::string& operation = "")
-{
-    const audit::AuditFigures& f = report.figures;
-    std::printf("[ audit ] %s | rapid %.3f | bottom %.3f | time %.3f / %.3f\n", what.c_str(),
-                f.lowestLateralRapidAboveTop, f.deepestCutAboveBottom, f.headerSeconds,
-                f.movesSeconds);
-    std::string breaches;
-    for (const audit::Breach& b : report.breaches) {
-        if (b.rule == 'e')
-            continue;
-        const std::string text = std::string(" (") + b.rule + ") " + b.what + " at line " +
-                                 std::to_string(b.line) + ": " + b.text;
-        if (audit::pendingFor("holes", family, operation, b.rule)) {
-            std::printf("[ pending ] %s |%s\n", what.c_str(), text.c_str());
-            continue;
-        }
-        breaches += text;
-    }
-    return breaches;
-}
 
 double segmentDistance(const glm::dvec2& p, const glm::dvec2& a, const glm::dvec2& b)
 {

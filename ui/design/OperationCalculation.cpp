@@ -294,7 +294,7 @@ int OperationCalculation::generateDrill3D(Paths* path)
     const int r = m_facade->generate3DDrillPath(op, false);
     if (r == -6)
         warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                        CutterPathDesignArea::tr("No 3D surfaces has been selected!"));
+                        CutterPathDesignArea::tr(noHoleChosenText()));
     else if (r == -5)
         warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
                         CutterPathDesignArea::tr("no tool selected"));

@@ -34,6 +34,11 @@ constexpr const char* kNoGraphics =
     QT_TRANSLATE_NOOP("CutterPathDesignArea", "no graphics are selected");
 constexpr const char* kNoContour = QT_TRANSLATE_NOOP(
     "CutterPathDesignArea", "no contour be selected. please generate contour at first.");
+constexpr const char* kNoHoleChosen = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea",
+    "No hole has been chosen. Click \"Select\" on the operation's card in the list, then the "
+    "holes in the view: a hole's wall, a blind hole's floor, or (from above) into a "
+    "through-hole.");
 constexpr const char* kWrongToolType =
     QT_TRANSLATE_NOOP("CutterPathDesignArea", "Incorrect tool type!");
 constexpr const char* kThreadPreDrill = QT_TRANSLATE_NOOP(
@@ -159,7 +164,7 @@ const CodeText kThread3D[] = {
      QT_TRANSLATE_NOOP("CutterPathDesignArea", "The selected surface is less than the tool size.")},
     {-8, kThreadPreDrill},
     {-7, kScrewdriver},
-    {-6, QT_TRANSLATE_NOOP("CutterPathDesignArea", "no valid 3D surfaces are selected")},
+    {-6, kNoHoleChosen},
     {-5, kNoTool},
     {-4, kNoGraphics},
     {-2, kOpenArea},
@@ -206,4 +211,9 @@ const char* operationWarningText(WarningFamily family, int code)
 const char* noCutterText()
 {
     return kNoCutter;
+}
+
+const char* noHoleChosenText()
+{
+    return kNoHoleChosen;
 }

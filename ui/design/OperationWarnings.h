@@ -22,6 +22,11 @@ enum class WarningFamily {
 // guided run say the same.
 const char* noCutterText();
 
+// Why a 3D drill or thread has no hole to work on, and how holes are
+// chosen: from above a hole shows no wall, so the text names what can be
+// clicked (translation context "CutterPathDesignArea", untranslated).
+const char* noHoleChosenText();
+
 // The untranslated text (translation context "CutterPathDesignArea") for
 // the code, or null when the family shows nothing for it (0 included).
 const char* operationWarningText(WarningFamily family, int code);

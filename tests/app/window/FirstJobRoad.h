@@ -58,13 +58,7 @@ protected:
     }
 
     // The shown operation panel of the page.
-    static BasePathWgt* shownPanel(QWidget* page)
-    {
-        for (BasePathWgt* panel : page->findChildren<BasePathWgt*>())
-            if (byhand::onScreen(panel))
-                return panel;
-        return nullptr;
-    }
+    static BasePathWgt* shownPanel(QWidget* page) { return roadsteps::shownPanel(page); }
 
     // A new custom three-axis project with a width x height rectangle added
     // through the menu and picked in the view; with `letGo` nothing is
@@ -120,27 +114,7 @@ protected:
     testing::AssertionResult openOperation(const roadsteps::DesignPage& design, const QString& kind,
                                            BasePathWgt*& panel, Paths*& operation)
     {
-        Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-        if (!system)
-            return testing::AssertionFailure() << "no coordinate system";
-        const int before = system->getPath().size();
-        if (byhand::onScreen(roadsteps::shownNamed(design.page, QStringLiteral("Next"))) &&
-            !byhand::click(design.page, QStringLiteral("Next")))
-            return testing::AssertionFailure() << "Next cannot be clicked";
-        if (!byhand::click(design.page, QStringLiteral("btnTxtAddPath")) ||
-            !roadsteps::clickKindCard(design.page, kind))
-            return testing::AssertionFailure()
-                   << "the kind " << kind.toStdString() << " cannot be added";
-        if (auto shown = testwait::pumpUntil("the operation's panel",
-                                             [&] {
-                                                 panel = shownPanel(design.page);
-                                                 return system->getPath().size() == before + 1 &&
-                                                        panel;
-                                             });
-            !shown)
-            return shown;
-        operation = system->getPath().last();
-        return testing::AssertionSuccess();
+        return roadsteps::openOperation(design, kind, panel, operation);
     }
 
     // The library's cutter `name` into the panel's tool list; `look` sees

@@ -10,6 +10,7 @@
 #include "library/LibraryProvisioning.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
+#include "model/Paths.h"
 #include "model/ToolType.h"
 #include "project/ProjectManager.h"
 #include "render/Application.h"
@@ -23,6 +24,7 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/SelectObject3DCard.h"
+#include "ui/operations/BasePathWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "workspace/MainWidget.h"
 
@@ -137,6 +139,46 @@ inline bool clickKindCard(QWidget* root, const QString& name)
     QWidget* label = byhand::find(root, name);
     QWidget* card = label ? label->parentWidget() : nullptr;
     return card && byhand::click(card, QStringLiteral("pushButton"));
+}
+
+// The operation panel shown on the page, if any.
+inline BasePathWgt* shownPanel(QWidget* page)
+{
+    for (BasePathWgt* panel : page->findChildren<BasePathWgt*>())
+        if (byhand::onScreen(panel))
+            return panel;
+    return nullptr;
+}
+
+// "Next" where the page has it, "Add Toolpath" and the kind card `kind`
+// (the kinds stand in a scroll area: brought in sight first), until its
+// panel is shown with the new operation.
+inline testing::AssertionResult openOperation(const DesignPage& design, const QString& kind,
+                                              BasePathWgt*& panel, Paths*& operation)
+{
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    if (!system)
+        return testing::AssertionFailure() << "no coordinate system";
+    const int before = system->getPath().size();
+    if (byhand::onScreen(shownNamed(design.page, QStringLiteral("Next"))) &&
+        !byhand::click(design.page, QStringLiteral("Next")))
+        return testing::AssertionFailure() << "Next cannot be clicked";
+    if (!byhand::click(design.page, QStringLiteral("btnTxtAddPath")))
+        return testing::AssertionFailure() << "Add Toolpath cannot be clicked";
+    QWidget* card = byhand::findAll(design.page, kind).value(0);
+    if (!card || !byhand::scrollTo(card) ||
+        !byhand::click(card->parentWidget(), QStringLiteral("pushButton")))
+        return testing::AssertionFailure()
+               << "the kind " << kind.toStdString() << " cannot be added";
+    if (auto shown = testwait::pumpUntil("the operation's panel",
+                                         [&] {
+                                             panel = shownPanel(design.page);
+                                             return system->getPath().size() == before + 1 && panel;
+                                         });
+        !shown)
+        return shown;
+    operation = system->getPath().last();
+    return testing::AssertionSuccess();
 }
 
 // "Create Project" on the Home page, then the "Custom 3-Axis Machining" card,

@@ -83,7 +83,10 @@ TEST(OperationWarnings, EachFamilyShowsItsOwnTextsAndIgnoresOtherCodes)
          "The offset setting is incorrect.Please adjust and try again."},
         {"thread 3D", Page::Thread3DMessageWarning, -13,
          "The selected surface is wrong, please select cylindrical sidewall"},
-        {"thread 3D", Page::Thread3DMessageWarning, -6, "no valid 3D surfaces are selected"},
+        {"thread 3D", Page::Thread3DMessageWarning, -6,
+         "No hole has been chosen. Click \"Select\" on the operation's card in the list, then "
+         "the holes in the view: a hole's wall, a blind hole's floor, or (from above) into a "
+         "through-hole."},
         {"thread 3D", Page::Thread3DMessageWarning, -3, nullptr},
         {"thread 3D", Page::Thread3DMessageWarning, -15, nullptr},
     };

@@ -1,0 +1,95 @@
+#include "cad/step/selection/HolePickFromAbove.h"
+
+#include "cad/step/selection/StepFaceChooseState.h"
+#include "cad/step/selection/TopViewHoles.h"
+
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace StepFaceSelection {
+
+namespace {
+
+bool holeSessionRuns()
+{
+    const int32_t kind = stepFaceChooseState().chooseSessionKind;
+    return kind == StepFaceChooseSessionKind::ThreadHole ||
+           kind == StepFaceChooseSessionKind::ThreadWall;
+}
+
+std::vector<TopViewCircularHoleFeature> holesOf(Mesh* mesh)
+{
+    if (!mesh || mesh->kind != MeshType::StepModel)
+        return {};
+    // The walk reaches down from a model's group to its face meshes: only
+    // the mesh's own holes have its face ids.
+    std::vector<TopViewCircularHoleFeature> holes =
+        collectTopViewCircularHoleFeaturesFromObjects({mesh->uuid});
+    holes.erase(std::remove_if(holes.begin(), holes.end(),
+                               [&](const TopViewCircularHoleFeature& hole) {
+                                   return hole.meshUuid != mesh->uuid;
+                               }),
+                holes.end());
+    return holes;
+}
+
+} // namespace
+
+int32_t holeFaceForFloorPick(Mesh* mesh, int32_t faceId)
+{
+    if (faceId < 1)
+        return faceId;
+    for (const TopViewCircularHoleFeature& hole : holesOf(mesh))
+        if (hole.blind && !hole.faceIds.empty() &&
+            std::binary_search(hole.bottomFaceIds.begin(), hole.bottomFaceIds.end(), faceId))
+            return hole.faceIds.front();
+    return faceId;
+}
+
+int32_t holeFaceUnderRay(Mesh* mesh, const glm::vec3& near, const glm::vec3& far)
+{
+    const glm::vec3 direction = far - near;
+    if (!(direction.z < 0.0f))
+        return 0;
+    int32_t best = 0;
+    double narrowest = std::numeric_limits<double>::infinity();
+    for (const TopViewCircularHoleFeature& hole : holesOf(mesh)) {
+        if (!hole.centerValid || hole.faceIds.empty() || !(hole.diameter < narrowest))
+            continue;
+        const double t = (hole.topZ - near.z) / direction.z;
+        const double x = near.x + t * direction.x;
+        const double y = near.y + t * direction.y;
+        if (std::hypot(x - hole.centerX, y - hole.centerY) < 0.5 * hole.diameter) {
+            best = hole.faceIds.front();
+            narrowest = hole.diameter;
+        }
+    }
+    return best;
+}
+
+void redirectHolePicks(std::vector<Mesh*>& candidates, const std::vector<Mesh*>& models,
+                       const glm::vec3& near, const glm::vec3& far)
+{
+    if (!holeSessionRuns())
+        return;
+    bool stepCandidate = false;
+    for (Mesh* mesh : candidates)
+        if (mesh && mesh->kind == MeshType::StepModel) {
+            stepCandidate = true;
+            mesh->pickedFace = holeFaceForFloorPick(mesh, mesh->pickedFace);
+        }
+    if (stepCandidate)
+        return;
+    for (Mesh* mesh : models)
+        if (const int32_t wall = holeFaceUnderRay(mesh, near, far); wall > 0) {
+            mesh->pickedFace = wall;
+            candidates.insert(candidates.begin(), mesh);
+            return;
+        }
+}
+
+} // namespace StepFaceSelection

@@ -1,0 +1,37 @@
+#pragma once
+// The STEP block of the 3D hole roads, like a new user's part: 80 x 60 x 25
+// with a blind hole of 6.8 mm 18 deep, a 10 mm through-hole under a
+// 16 x 6 counterbore and an 8 mm through-hole, its top edges chamfered by
+// 2 mm; written through OpenCASCADE in a unit of its own (its headers and
+// the program's name some things alike). Sizes in mm, the block's corner
+// at the origin, its top at z = kHeight.
+
+#include <string>
+
+namespace holeblock {
+
+constexpr double kLength = 80.0;
+constexpr double kWidth = 60.0;
+constexpr double kHeight = 25.0;
+constexpr double kChamfer = 2.0;
+
+struct Hole
+{
+    double x, y;     // the axis, from the block's corner
+    double diameter; // the hole's own, below any counterbore
+    double depth;    // from the top; kHeight for a through-hole
+    double counterboreDiameter = 0.0;
+    double counterboreDepth = 0.0;
+    bool through() const { return depth >= kHeight; }
+    // Where the hole itself starts, below its counterbore.
+    double topDepth() const { return counterboreDepth; }
+};
+
+constexpr Hole kBlind{20.0, 20.0, 6.8, 18.0};
+constexpr Hole kCounterbored{55.0, 30.0, 10.0, kHeight, 16.0, 6.0};
+constexpr Hole kThrough{20.0, 42.0, 8.0, kHeight};
+
+// True when the file was written.
+bool writeBlock(const std::string& path);
+
+} // namespace holeblock
