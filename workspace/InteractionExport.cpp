@@ -12,7 +12,7 @@
 #include "render/Application.h"
 #include "scene/Scene.h"
 #include "toolpath/engine/ContourParam.h"
-#include "toolpath/gcode/JobExport.h"
+#include "toolpath/gcode/JobAssembly.h"
 #include "toolpath/gcode/JobHeader.h"
 #include "toolpath/gcode/ProgramTime.h"
 

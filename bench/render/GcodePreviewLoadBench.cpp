@@ -11,7 +11,7 @@
 #include "bench/support/BenchSummary.h"
 #include "bench/support/PeakMemory.h"
 #include "render/gcodepreview/GcodeViewer.h"
-#include "render/gcodepreview/Mesh.h"
+#include "render/gcodepreview/PreviewMesh.h"
 
 #include "cutsim/CNC.h"
 

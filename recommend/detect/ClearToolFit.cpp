@@ -2,7 +2,7 @@
 // the tool radius must keep the outline count and nearly all the area.
 #include "recommend/detect/NarrowestDetector.h"
 
-#include "recommend/detect/MeshOutlines.h"
+#include "recommend/detect/DrawingOutlines.h"
 
 #include "geometry/ClipperHelper.h"
 #include "geometry/clipper2/Clipper2.h"

@@ -2,7 +2,7 @@
 // drawings, nested outlines measured with alternating turn senses.
 #include "recommend/detect/RoundCornerDetector.h"
 
-#include "recommend/detect/MeshOutlines.h"
+#include "recommend/detect/DrawingOutlines.h"
 
 #include "geometry/ContourContainmentTree.h"
 

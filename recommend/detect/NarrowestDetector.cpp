@@ -1,7 +1,7 @@
 // The narrowest gap of drawings, paths and 3D segments.
 #include "recommend/detect/NarrowestDetector.h"
 
-#include "recommend/detect/MeshOutlines.h"
+#include "recommend/detect/DrawingOutlines.h"
 #include "recommend/detect/NarrowGapSearch.h"
 
 #include "geometry/ContourContainmentTree.h"

@@ -6,7 +6,7 @@
 // Holds no state; the work lives in PartsNormals.cpp and PartsPlanes.cpp.
 
 #include "geometry/Polygon.h"
-#include "recommend/detect/Plane.h"
+#include "recommend/detect/DetectionPlane.h"
 #include "recommend/detect/TriangleTopology.h"
 #include "toolpath/slicing/SlicingTypes.h"
 

@@ -6,7 +6,7 @@
 // are taken as 1e20, so an unreachable voxel stays large instead of
 // spoiling the envelope. Holds no state.
 
-#include "recommend/detect/VoxelGrid.h"
+#include "recommend/detect/DetectionVoxelGrid.h"
 #include "toolpath/slicing/SlicingTypes.h"
 
 #include <vector>

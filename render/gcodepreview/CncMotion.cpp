@@ -1,7 +1,7 @@
 // CNC: the words of a line applied to the parser state, the points of the
 // move they make, and the state carried past it.
 #include "geometry/MathConstants.h"
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,9 +17,9 @@
 // toolpaths return empty values while `loading` is set). Everything else
 // runs on the thread that owns the GL context, with it current.
 
-#include "render/gcodepreview/CNC.h"
 #include "render/gcodepreview/CutBounds.h"
-#include "render/gcodepreview/LineGeometry.h"
+#include "render/gcodepreview/PreviewCnc.h"
+#include "render/gcodepreview/PreviewLineGeometry.h"
 #include "render/gcodepreview/TimeSegment.h"
 #include "render/gcodepreview/ToolPathInfo.h"
 #include "render/gcodepreview/ToolpathGeometryBuild.h"

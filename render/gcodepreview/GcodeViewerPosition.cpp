@@ -3,7 +3,7 @@
 #include "render/gcodepreview/GcodeViewer.h"
 
 #include "render/gcodepreview/CuttingTimeEstimate.h"
-#include "render/gcodepreview/Mesh.h"
+#include "render/gcodepreview/PreviewMesh.h"
 #include "render/gcodepreview/ToolMeshManager.h"
 
 #include "cutsim/CNC.h"

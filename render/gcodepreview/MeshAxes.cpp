@@ -2,7 +2,7 @@
 // toolpath's extent, and the label strokes the line program turns to face
 // the camera.
 #include "geometry/MathConstants.h"
-#include "render/gcodepreview/Mesh.h"
+#include "render/gcodepreview/PreviewMesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Mesh: GL objects made and filled in the drawing context, the draw, and
 // the names given back.
-#include "render/gcodepreview/Mesh.h"
+#include "render/gcodepreview/PreviewMesh.h"
 
 #include "geometry/MathConstants.h"
 #include "render/core/GlFunctions.h"

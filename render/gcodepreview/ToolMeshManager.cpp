@@ -1,6 +1,6 @@
 #include "render/gcodepreview/ToolMeshManager.h"
 
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 
 #include "cutsim/CNC.h"
 #include "geometry/MathConstants.h"

@@ -4,7 +4,7 @@
 // by the visible tools and toolpaths.
 
 #include "render/gcodepreview/CutBounds.h"
-#include "render/gcodepreview/LineGeometry.h"
+#include "render/gcodepreview/PreviewLineGeometry.h"
 
 #include "cutsim/CNC.h"
 

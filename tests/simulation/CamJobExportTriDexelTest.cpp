@@ -13,7 +13,7 @@
 #include "scene/GCodeGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
-#include "toolpath/gcode/JobExport.h"
+#include "toolpath/gcode/JobAssembly.h"
 #include "toolpath/gcode/JobHeader.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 // cutting time summed move by move.
 #include "tests/workspace/PlateJobExport.h"
 
-#include "render/gcodepreview/CNC.h"
 #include "render/gcodepreview/GcodeViewer.h"
-#include "render/gcodepreview/Mesh.h"
+#include "render/gcodepreview/PreviewCnc.h"
+#include "render/gcodepreview/PreviewMesh.h"
 #include "render/gcodepreview/ToolMeshManager.h"
 
 #include <QOffscreenSurface>

@@ -1,6 +1,6 @@
 #include "ui/device/PanelDirectRunSummary.h"
 
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 #include "ui/device/ControlPanelForm.h"
 #include "ui/device/ControlPanelParts.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"

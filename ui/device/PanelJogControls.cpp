@@ -3,7 +3,7 @@
 #include "machine/control/MachineController.h"
 #include "machine/control/MotionController.h"
 #include "machine/protocol/CNCStateManager.h"
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 #include "ui/device/CircularControlWidget.h"
 #include "ui/device/ControlPanelForm.h"
 #include "ui/device/ControlPanelParts.h"

@@ -1,7 +1,7 @@
 #include "ui/device/PanelTaskFlowHost.h"
 
 #include "machine/protocol/CNCStateManager.h"
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 #include "ui/device/ControlPanelForm.h"
 #include "ui/device/ControlPanelParts.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"

@@ -1,7 +1,7 @@
 #include "ui/gcodepreview/GCodeGLWidget.h"
 
-#include "render/gcodepreview/CNC.h"
 #include "render/gcodepreview/GcodeViewer.h"
+#include "render/gcodepreview/PreviewCnc.h"
 #include "widgets/UiClock.h"
 
 #include <QDebug>

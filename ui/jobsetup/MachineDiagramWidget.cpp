@@ -1,7 +1,7 @@
 #include "ui/jobsetup/MachineDiagramWidget.h"
 
 #include "machine/protocol/CNCStateManager.h"
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 #include "ui/jobsetup/MachineLayout.h"
 
 #include <QMouseEvent>

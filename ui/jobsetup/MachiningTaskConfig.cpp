@@ -1,7 +1,7 @@
 #include "ui/jobsetup/MachiningTaskConfig.h"
 
 #include "machine/protocol/CNCStateManager.h"
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 
 namespace {
 

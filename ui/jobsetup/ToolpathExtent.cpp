@@ -1,6 +1,6 @@
 #include "ui/jobsetup/ToolpathExtent.h"
 
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 
 ToolpathExtent loadedToolpathExtent()
 {

@@ -9,7 +9,7 @@
 #include "machine/control/MachineController.h"
 #include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/StoragePlateJob.h"

@@ -4,7 +4,7 @@
 // that fails to link, and GL names given back.
 #include "render/core/GlNameRelease.h"
 #include "render/gcodepreview/GcodeViewer.h"
-#include "render/gcodepreview/Mesh.h"
+#include "render/gcodepreview/PreviewMesh.h"
 #include "render/gcodepreview/PreviewShaderSources.h"
 #include "render/gcodepreview/Shader.h"
 #include "render/gcodepreview/ToolMesh.h"

@@ -1,8 +1,8 @@
 // The preview's meshes as CPU data, without a display: cutter solids from
 // tool profiles, the tool mesh table, and the line mesh's axes, display
 // position and masks.
-#include "render/gcodepreview/CNC.h"
-#include "render/gcodepreview/Mesh.h"
+#include "render/gcodepreview/PreviewCnc.h"
+#include "render/gcodepreview/PreviewMesh.h"
 #include "render/gcodepreview/ToolMesh.h"
 #include "render/gcodepreview/ToolMeshManager.h"
 

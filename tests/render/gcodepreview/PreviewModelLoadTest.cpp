@@ -1,9 +1,9 @@
 // The preview model's load without a display: what it reads from the
 // program reader and from its own scan, the drawn segments, the filters,
 // its errors, and whose bounds it writes.
-#include "render/gcodepreview/CNC.h"
 #include "render/gcodepreview/GcodeViewer.h"
-#include "render/gcodepreview/Mesh.h"
+#include "render/gcodepreview/PreviewCnc.h"
+#include "render/gcodepreview/PreviewMesh.h"
 #include "tests/render/gcodepreview/PreviewStreams.h"
 
 #include "cutsim/CNC.h"

@@ -1,7 +1,7 @@
 // The display position, the cutter placed at it, and the cutting-time
 // estimate of the preview model, without a display.
 #include "render/gcodepreview/GcodeViewer.h"
-#include "render/gcodepreview/Mesh.h"
+#include "render/gcodepreview/PreviewMesh.h"
 #include "render/gcodepreview/ToolMeshManager.h"
 
 #include <gtest/gtest.h>

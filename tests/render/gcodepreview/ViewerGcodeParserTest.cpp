@@ -1,8 +1,8 @@
 // The viewer's own line parser: tool and toolpath comment lines, modes,
 // arcs and canned cycles, the cap on the points of one line, number text
 // in the C locale, and the locked variable table under a concurrent load.
-#include "render/gcodepreview/CNC.h"
 #include "render/gcodepreview/GcodeViewer.h"
+#include "render/gcodepreview/PreviewCnc.h"
 
 #include <gtest/gtest.h>
 

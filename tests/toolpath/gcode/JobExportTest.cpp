@@ -1,8 +1,8 @@
 // The job export: the layout around the writers' texts, the writer and
 // record chosen for each kind, the last-piece flag, the four-axis job, the
 // refusals that make no job at all, and the thumbnail block.
-#include "toolpath/gcode/JobExport.h"
 #include "geometry/MathConstants.h"
+#include "toolpath/gcode/JobAssembly.h"
 #include "toolpath/gcode/JobRecords.h"
 
 #include "model/Contour2DPath.h"

@@ -2,7 +2,7 @@
 // a huge and a negative-zero value come out as plain decimals, and a NaN or
 // an infinity in a coordinate, feed, power or angle is refused before any
 // line is written or any state of the job changes.
-#include "toolpath/gcode/JobExport.h"
+#include "toolpath/gcode/JobAssembly.h"
 
 #include "model/Pocket2DPath.h"
 #include "model/RotationV4DPath.h"

@@ -4,8 +4,8 @@
 // model changes.
 #include "library/MaterialDataCtrl.h"
 #include "machine/protocol/CNCStateManager.h"
-#include "render/gcodepreview/CNC.h"
 #include "render/gcodepreview/GcodeViewer.h"
+#include "render/gcodepreview/PreviewCnc.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 #include "ui/jobsetup/MachiningTaskConfig.h"

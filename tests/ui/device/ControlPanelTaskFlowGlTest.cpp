@@ -3,7 +3,7 @@
 // the machine as a command, its Run hands the job's run configuration on
 // and Cancel brings the monitor page back.
 #include "machine/protocol/CNCStateManager.h"
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"

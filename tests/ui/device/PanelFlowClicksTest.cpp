@@ -3,7 +3,7 @@
 // the machine goes: a Device page connected to the fake machine over
 // loopback TCP.
 #include "machine/protocol/MachineMetaTypes.h"
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 #include "tests/support/PanelParts.h"
 #include "tests/ui/device/DevicePageOnFake.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"

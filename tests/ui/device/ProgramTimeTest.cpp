@@ -1,6 +1,6 @@
 // The program's own time from its header, and when a played job counts as
 // finished.
-#include "ui/device/ProgramTime.h"
+#include "ui/device/HeaderProgramTime.h"
 #include "ui/device/JobEndWatch.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "machine/protocol/CNCStateManager.h"
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "machine/control/AdvancedProcessingManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 #include "tests/machine/control/ManagerTestSupport.h"
 #include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"

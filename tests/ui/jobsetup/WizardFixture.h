@@ -5,7 +5,7 @@
 // with updateStatus, and every origin the wizard announces is recorded.
 
 #include "machine/protocol/CNCStateManager.h"
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 #include "tests/support/ManualTimerClock.h"
 #include "tests/support/ModalScript.h"
 #include "ui/jobsetup/JobWizardNavigator.h"

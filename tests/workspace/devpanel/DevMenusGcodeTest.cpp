@@ -5,7 +5,7 @@
 #include "commands/ChangeGridCommand.h"
 #include "render/DeveloperPanelHooks.h"
 #include "render/gcodepreview/GcodeViewer.h"
-#include "render/gcodepreview/Mesh.h"
+#include "render/gcodepreview/PreviewMesh.h"
 #include "tests/base/AppSandbox.h"
 #include "tests/render/WorkspaceFixture.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"

@@ -1,4 +1,4 @@
-#include "toolpath/gcode/JobExport.h"
+#include "toolpath/gcode/JobAssembly.h"
 
 #include "toolpath/gcode/GCodeGenerator.h"
 #include "toolpath/gcode/JobHeader.h"

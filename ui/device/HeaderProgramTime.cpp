@@ -1,4 +1,4 @@
-#include "ui/device/ProgramTime.h"
+#include "ui/device/HeaderProgramTime.h"
 
 #include <cmath>
 

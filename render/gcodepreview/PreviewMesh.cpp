@@ -1,6 +1,6 @@
 // Mesh: construction and geometry on the CPU; the axes are built in
 // MeshAxes.cpp and the GL side lives in MeshDraw.cpp.
-#include "render/gcodepreview/Mesh.h"
+#include "render/gcodepreview/PreviewMesh.h"
 
 #include "geometry/MathConstants.h"
 #include "render/gcodepreview/PreviewShaderSources.h"

@@ -11,8 +11,8 @@
 // draws nothing. GL names go back through releaseGL() (also called by the
 // destructor) to the deferred-release list of the context that made them.
 
-#include "render/gcodepreview/LineGeometry.h"
 #include "render/gcodepreview/Point4D.h"
+#include "render/gcodepreview/PreviewLineGeometry.h"
 #include "render/gcodepreview/Shader.h"
 #include "render/gcodepreview/Vertex.h"
 

@@ -1,6 +1,6 @@
 // CNC: line classification, comment and header lines; the motion words
 // live in CncMotion.cpp.
-#include "render/gcodepreview/CNC.h"
+#include "render/gcodepreview/PreviewCnc.h"
 
 #include "geometry/MathConstants.h"
 #include "render/gcodepreview/GcodeNumberText.h"

@@ -1,4 +1,4 @@
-#include "recommend/detect/MeshOutlines.h"
+#include "recommend/detect/DrawingOutlines.h"
 
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
