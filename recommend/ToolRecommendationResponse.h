@@ -14,4 +14,7 @@ struct ToolRecommendationResponse
     ToolRecommendationStatus status = ToolRecommendationStatus::ParseError;
     QList<RecommendedToolResult> results; // in request order
     ToolRecommendationFailureInfo failure;
+    // What the user should know of a successful answer (a cutter that
+    // serves with a limit); empty for most.
+    QString note;
 };

@@ -3,6 +3,7 @@
 // cutters and read its answer back.
 #include "recommend/ToolRecommendationAPI.h"
 
+#include "recommend/RecommendedToolValidity.h"
 #include "recommend/ToolRecommendationHandler.h"
 #include "recommend/engine/ToolRecommender.h"
 #include "recommend/frontend/RecommendJobRecords.h"
@@ -172,6 +173,61 @@ QList<Tool> feature3DTools(const Feature3DRecommendParams& params, const QList<d
     return kept;
 }
 
+// The narrowest width a drawing's measures ask a cutter to pass: its
+// narrowest gap or the diameter of its smallest inside corner; 0 when
+// neither was measured.
+double narrowestFeature(const Graph2DRecommendParams& params)
+{
+    double width = 0.0;
+    for (double measured : {static_cast<double>(params.minLineSpacing),
+                            2.0 * static_cast<double>(params.minCornerRadius)})
+        if (measured > 0.0 && (width == 0.0 || measured < width))
+            width = measured;
+    return width;
+}
+
+// With no cutter as narrow as the drawing's narrowest feature (a gear's
+// tooth gaps and roots against the smallest cutter of the collet): the
+// narrowest cutter that meets every other rule and fits inside the
+// selection, as a machinist would take. The cut keeps material only where
+// the drawing is narrower than the cutter, which the note says. False when
+// no cutter serves even so.
+bool narrowestThatServes(ToolRecommender& engine, QJsonObject job, const QList<Tool>& tools,
+                         const SelectionBounds& bounds, const Graph2DRecommendParams& params,
+                         ToolRecommendationResponse& response)
+{
+    const double width = narrowestFeature(params);
+    if (width <= 0.0)
+        return false;
+    QJsonObject model = job.value(QStringLiteral("model")).toObject();
+    model.remove(QStringLiteral("minCornerRadius"));
+    model.remove(QStringLiteral("minLineSpacing"));
+    job.insert(QStringLiteral("model"), model);
+    const double inside = std::min(bounds.extentX, bounds.extentY);
+    QList<Tool> fitting;
+    for (const Tool& tool : tools)
+        if (tool.getDiameter() < inside)
+            fitting << tool;
+    QVector<ToolRecommendationParseOutcome> outcomes;
+    ToolRecommendationResponse trial = startedResponse(params.toolpathName, QString());
+    if (fitting.isEmpty() || !runEngine(engine, job, fitting, outcomes))
+        return false;
+    RecommendJob::answerGraph2D(outcomes, fitting.size(), params.isPocket, trial);
+    if (!ToolRecommendationAPI::hasValidRecommendedTool(trial))
+        return false;
+    RecommendedToolResult& first = trial.results.first();
+    for (const Tool& other : first.alternatives)
+        if (RecommendedToolValidity::isValidTool(other) &&
+            other.getDiameter() < first.tool.getDiameter())
+            first.tool = other;
+    trial.note = frontEndText("No cutter in the library is as narrow as the drawing's narrowest "
+                              "feature (%1 mm). %2, the narrowest that meets the other rules, "
+                              "leaves material where the drawing is narrower than it.")
+                     .arg(QString::number(width, 'f', 2), first.tool.getToolName());
+    response = trial;
+    return true;
+}
+
 const char* const kNoObjectsMessage =
     "No valid machining objects selected. Please select objects for this toolpath first.";
 
@@ -240,6 +296,29 @@ ToolRecommendationResponse ToolRecommendationAPI::recommendGraph2D(Graph2DRecomm
         return response;
     }
     RecommendJob::answerGraph2D(outcomes, tools.size(), params.isPocket, response);
+    if (response.status != ToolRecommendationStatus::NoMatchingTool &&
+        response.status != ToolRecommendationStatus::EmptyLibrary)
+        return response;
+    if (narrowestThatServes(engine, job, tools, bounds, params, response))
+        return response;
+    // The default collet's cutters are too short for a cut through the
+    // default stock: the collet whose cutters serve, as the 3D roads say.
+    QString hint = otherColletServes(params.chuckDiameters, [&](double other) {
+        const QList<Tool> others = ToolFilter::initialTools(params.materialId, {other});
+        QVector<ToolRecommendationParseOutcome> trialOutcomes;
+        ToolRecommendationResponse trial = startedResponse(params.toolpathName, QString());
+        if (others.isEmpty() || !runEngine(engine, job, others, trialOutcomes))
+            return QString();
+        RecommendJob::answerGraph2D(trialOutcomes, others.size(), params.isPocket, trial);
+        if (!hasValidRecommendedTool(trial) &&
+            !narrowestThatServes(engine, job, others, bounds, params, trial))
+            return QString();
+        return trial.results.first().tool.getToolName();
+    });
+    if (hint.isEmpty())
+        hint = longestFluteShort(params.materialId, params.machiningEndDepth);
+    if (!hint.isEmpty())
+        response.failure.message += QStringLiteral("\n") + hint;
     return response;
 }
 

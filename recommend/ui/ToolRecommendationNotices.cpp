@@ -84,8 +84,17 @@ void ToolRecommendationNotifier::showWarning(QWidget* parent, const QString& tex
 void ToolRecommendationNotifier::notify(QWidget* parent, const ToolRecommendationResponse& response,
                                         ToolRecommendationNotifyPolicy policy)
 {
-    if (showsNothing(policy) || !needsFailureNotice(response))
+    if (showsNothing(policy))
         return;
+    if (!needsFailureNotice(response)) {
+        // A cutter that serves with a limit the user should know of.
+        if (!response.note.isEmpty())
+            showWarning(parent, response.failure.toolpathName.isEmpty()
+                                    ? response.note
+                                    : QStringLiteral("[%1] %2").arg(response.failure.toolpathName,
+                                                                    response.note));
+        return;
+    }
     ToolRecommendationFailureInfo info = failureToReport(response);
     if (info.message.isEmpty() && info.reasons.isEmpty())
         info.message = noticeText("Tool recommendation failed.");

@@ -477,3 +477,89 @@ TEST_F(RecommendationSaysWhy, AFeatureRoughingNoMatchSaysWhatWouldServe)
         EXPECT_FALSE(r.failure.reasons.isEmpty());
     }
 }
+
+// A drawing narrower somewhere than every cutter the collets hold (a
+// gear's tooth gaps and roots against the smallest cutter): the narrowest
+// cutter that meets the other rules and fits inside the selection is
+// recommended, with a note that it leaves material where the drawing is
+// narrower; a selection narrower than every cutter still gets none.
+TEST_F(RecommendationSaysWhy, ADrawingNarrowerThanEveryCutterTakesTheNarrowest)
+{
+    struct Case
+    {
+        const char* what;
+        bool pocket;
+        float cornerRadius; // mm
+        float gap;          // mm; negative: not measured
+        float outlineWidth; // mm; of the selection, 50 for the road's plate
+        const char* cutter; // recommended; empty for none
+        const char* note;
+    };
+    const Case cases[] = {
+        {"contour, a cutter fits the corner", false, 2.0f, -1.0f, 50.0f, "name f3", ""},
+        {"contour, corners narrower than every cutter", false, 1.0f, -1.0f, 50.0f, "name b3",
+         "No cutter in the library is as narrow as the drawing's narrowest feature (2.00 mm). "
+         "name b3, the narrowest that meets the other rules, leaves material where the drawing "
+         "is narrower than it."},
+        {"pocket, gaps and corners narrower than every cutter", true, 1.0f, 2.0f, 50.0f, "name f3",
+         "No cutter in the library is as narrow as the drawing's narrowest feature (2.00 mm). "
+         "name f3, the narrowest that meets the other rules, leaves material where the drawing "
+         "is narrower than it."},
+        {"pocket narrower than every cutter", true, 1.0f, 2.0f, 2.5f, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Graph2DRecommendParams request = pocketRequest();
+        request.isPocket = c.pocket;
+        request.operation = c.pocket ? QString() : QStringLiteral("2d_contour");
+        request.minCornerRadius = c.cornerRadius;
+        request.minLineSpacing = c.gap;
+        if (c.outlineWidth < 50.0f) {
+            const Mesh* narrow = work.outline(frontendroad::rectangleRing(
+                c.outlineWidth, c.outlineWidth, 0.0f, glm::vec3(150, 60, 0)));
+            request.objectIds = {narrow->uuid};
+        }
+        const ToolRecommendationResponse r = ToolRecommendationAPI::recommendGraph2D(request);
+        if (!*c.cutter) {
+            EXPECT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool);
+            EXPECT_TRUE(r.note.isEmpty()) << r.note.toStdString();
+            continue;
+        }
+        ASSERT_EQ(r.status, ToolRecommendationStatus::Success) << r.failure.message.toStdString();
+        ASSERT_FALSE(r.results.isEmpty());
+        EXPECT_EQ(r.results.first().tool.getToolName().toStdString(), c.cutter);
+        EXPECT_EQ(r.note.toStdString(), c.note);
+    }
+}
+
+// A 2D contour or pocket through a stock deeper than the flutes the
+// project's collet holds: the answer names the collet whose cutter serves,
+// as the 3D roads do, also where that cutter is wider than the drawing's
+// narrowest feature.
+TEST_F(RecommendationSaysWhy, A2DCutTooDeepForTheColletSaysWhichServes)
+{
+    using strategytest::cutter;
+    using strategytest::group;
+    library.official(
+        {group("g", "Flat", "",
+               {cutter("f6", 1, 6, 6, {alu}, 18.0), cutter("f3", 1, 3.175, 3.175, {alu}, 9.52)})});
+    ToolFilter::invalidateInitialToolsCache();
+    ProjectInfo& info = frontendroad::FrontEndProject::info();
+    info.vecClamDiameter = {1}; // the 3.175 mm collet a new project has
+    info.lstClamDiameter = {3.175};
+    for (bool pocket : {false, true})
+        for (float cornerRadius : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(std::string(pocket ? "pocket" : "contour") + ", corner radius " +
+                         std::to_string(cornerRadius));
+            Graph2DRecommendParams request = pocketRequest();
+            request.isPocket = pocket;
+            request.operation = pocket ? QString() : QStringLiteral("2d_contour");
+            request.machiningEndDepth = 10.0;
+            request.minCornerRadius = cornerRadius;
+            const ToolRecommendationResponse r = ToolRecommendationAPI::recommendGraph2D(request);
+            ASSERT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool);
+            EXPECT_EQ(r.failure.message.split('\n').last().toStdString(),
+                      "A 6 mm collet would hold name f6, which serves this toolpath.")
+                << r.failure.message.toStdString();
+        }
+}
