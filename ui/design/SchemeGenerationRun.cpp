@@ -105,6 +105,12 @@ std::vector<std::string> chosenModels(const QList<Paths*>& paths)
     for (const Paths* path : paths) {
         const std::vector<std::string> ids = path->getSelectedMeshesUuid();
         models.insert(models.end(), ids.begin(), ids.end());
+        // A 3D contour's selection is the outline drawn round the model:
+        // the model it cuts free is what must fit the stock.
+        if (const auto* contour = dynamic_cast<const Contour3DPath*>(path)) {
+            const std::vector<std::string> cut = contour->getModelMeshList();
+            models.insert(models.end(), cut.begin(), cut.end());
+        }
     }
     return models;
 }

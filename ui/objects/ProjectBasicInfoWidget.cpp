@@ -488,7 +488,11 @@ void ProjectBasicInfoWidget::updateUIInfo()
         ui->lblShape->hide();
         ui->cmbShape->hide();
         ui->widget_tailstock->hide();
-        ui->widget_align->setVisible(project.emSchemeType == SchemeType::Relief3D && !m_embedded);
+        // The fit question sends the user here to place the model on a
+        // stock it outgrows: the 3D model road as well as the relief's.
+        ui->widget_align->setVisible((project.emSchemeType == SchemeType::Relief3D ||
+                                      project.emSchemeType == SchemeType::CNC3D) &&
+                                     !m_embedded);
     }
     // A laser head sits in no spindle collet.
     const bool colletsShown = project.emSchemeType != SchemeType::Laser;

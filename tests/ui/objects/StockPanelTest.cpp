@@ -437,6 +437,32 @@ TEST_F(StockMachinePanel, TheTailstockRowFollowsTheScheme)
     }
 }
 
+// The fit question of a model that outgrows its block sends the user to
+// this panel's alignment ("Top center, Center, Bottom center or Automatic
+// scaling ... Apply"): the row is there wherever a model is placed in a
+// block by hand.
+TEST_F(StockMachinePanel, TheAlignmentRowFollowsTheScheme)
+{
+    struct Case
+    {
+        SchemeType scheme;
+        bool shown;
+    };
+    const Case cases[] = {{SchemeType::Relief3D, true},
+                          {SchemeType::CNC3D, true},
+                          {SchemeType::CNC2D, false},
+                          {SchemeType::Custom3D, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.scheme));
+        ProjectManager::getInstance().resetProjectInfo();
+        chosenProject(Square, 100, 100, 10, 20);
+        project().emSchemeType = c.scheme;
+        project().b4DType = false;
+        panel->updateUIInfo();
+        EXPECT_EQ(!child<QWidget>("widget_align")->isHidden(), c.shown);
+    }
+}
+
 TEST_F(StockSpecCascade, ACategoryWithMaterialsEndsAtOtherAndKeepsTheSizes)
 {
     chosenProject(Square, 100, 60, 10, 20);
