@@ -17,6 +17,7 @@
 #include "model/Graphics.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
+#include "recommend/RecommendedToolValidity.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
@@ -33,6 +34,7 @@
 #include "ui/objects/SelectObject3DCard.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/cards/SchemeItemCardBase.h"
@@ -52,6 +54,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -224,18 +227,20 @@ protected:
         return best;
     }
 
-    // The card's recommended cutter once its objects are chosen; its
-    // Recommend pressed where none came by itself. A card for which the
-    // library holds none says so in a box.
-    testing::AssertionResult cardRecommended(QWidget* card)
+    // The card's recommended cutter once its objects are chosen (boxes
+    // from `boxes` on are its notices); its Recommend pressed where none
+    // came by itself. A card for which the library holds none says so in a
+    // box.
+    testing::AssertionResult cardRecommended(QWidget* card, std::size_t boxes)
     {
         auto* base = dynamic_cast<SchemeItemCardBase*>(card);
         // A card without Recommend takes no cutter (a laser's).
         if (!base || !base->recommendButton())
             return testing::AssertionSuccess();
-        const std::size_t boxes = script.boxes.size();
         const auto answered = [&] {
-            return base->currentTool().getDiameter() > 0.0 || script.boxes.size() > boxes;
+            // A card without a cutter holds a default one, diameter and all.
+            return RecommendedToolValidity::isValidTool(base->currentTool()) ||
+                   script.boxes.size() > boxes;
         };
         if (testwait::pumpUntil("the card's cutter", answered, std::chrono::seconds(5)))
             return testing::AssertionSuccess();
@@ -254,7 +259,7 @@ protected:
         QStackedWidget* stack = roadsteps::schemeStack(design);
         if (!stack)
             return testing::AssertionFailure() << "no scheme pages";
-        for (int step = 0; step < 8 && generatedOperations() == 0; ++step) {
+        for (int step = 0; step < 16 && generatedOperations() == 0; ++step) {
             SchemeStepWidget* page = roadsteps::shownSchemePage(design);
             if (page && page->schemeItems().isEmpty()) {
                 std::vector<Mesh*> chosen;
@@ -282,8 +287,13 @@ protected:
                                script.boxes.size() > boxes;
                     },
                     std::chrono::seconds(300)) ||
-                (stack->currentIndex() == before && generatedOperations() == 0))
+                (stack->currentIndex() == before && generatedOperations() == 0)) {
+                // The road said which collet would serve: the user takes it,
+                // and the cards recommend afresh on their way back.
+                if (colletAdvised.isEmpty() && takeAdvisedCollet(0))
+                    continue;
                 return testing::AssertionFailure() << "the road stopped" << boxTexts();
+            }
         }
         if (generatedOperations() == 0)
             return testing::AssertionFailure() << "no toolpath after the last page" << boxTexts();
@@ -390,6 +400,7 @@ protected:
                     std::chrono::seconds(10)))
                 break;
         }
+        const std::size_t boxes = script.boxes.size();
         if (!byhand::click(executor, QStringLiteral("btnImgOkObj")))
             return testing::AssertionFailure() << "the confirm cannot be clicked";
         if (auto ended = testwait::pumpUntil("the choice ended",
@@ -400,7 +411,7 @@ protected:
                                              });
             !ended)
             return ended;
-        return cardRecommended(card);
+        return cardRecommended(card, boxes);
     }
 
     // "... does not fit its stock", or a recommendation that asks for the
@@ -473,6 +484,14 @@ protected:
     {
         if (!setup)
             return false;
+        // The window active again, as a user's is when they type into it:
+        // a box or progress dialog closed under Xvfb (no window manager)
+        // leaves no window active, and the field would then never lose
+        // the focus that ends its entry.
+        window->activateWindow();
+        if (!testwait::pumpUntil("the window active",
+                                 [&] { return QApplication::activeWindow() == window; }))
+            return false;
         const glm::AABB part = partBounds();
         const glm::vec3 size = part.max - part.min;
         const ProjectInfo& info = project();
@@ -502,7 +521,8 @@ protected:
         // tells a user to: "Bottom center", then Apply.
         QWidget* bottom = byhand::findAll(setup, QStringLiteral("rbBottomCenter")).value(0);
         QWidget* apply = byhand::findAll(setup, QStringLiteral("btnAlign")).value(0);
-        if (byhand::onScreen(bottom) && byhand::onScreen(apply) && byhand::scrollTo(bottom)) {
+        // Below the sizes, scrolled into view where the panel is short.
+        if (bottom && apply && bottom->isVisible() && byhand::scrollTo(bottom)) {
             QTest::mouseClick(bottom, Qt::LeftButton, Qt::NoModifier,
                               QPoint(bottom->height() / 2, bottom->height() / 2));
             if (byhand::scrollTo(apply))
@@ -534,12 +554,17 @@ protected:
         return false;
     }
 
-    // Whether a cutter list of the shown page holds a cutter.
+    // Whether a cutter list of the shown page holds a cutter, or a card's
+    // tool slot on it shows one.
     bool cuttersListed() const
     {
         for (QListWidget* list : design.page->findChildren<QListWidget*>())
             if (byhand::onScreen(list) && list->objectName().endsWith(QLatin1String("Cutter")) &&
                 list->count() > 0)
+                return true;
+        for (CutterCmbWgt* slot : design.page->findChildren<CutterCmbWgt*>())
+            if (byhand::onScreen(slot) &&
+                RecommendedToolValidity::isValidTool(slot->getCurrentTool()))
                 return true;
         return false;
     }
@@ -555,10 +580,14 @@ protected:
             if (auto added = addCardForThePart(); !added)
                 return added;
             // The page's own "Calculate Tools"; a card's button of that name
-            // (the 3D thread's) recommends for the card alone.
+            // (the 3D cards') recommends for the card alone, which a user
+            // presses again on each page once the advised collet is ticked:
+            // those cards recommend only when asked.
+            const bool afresh =
+                !colletAdvised.isEmpty() && recommendedAfresh.insert(stack->currentIndex()).second;
             for (QWidget* calculate : byhand::findAll(design.page, "btnTxtGenerateCutter"))
                 if (byhand::onScreen(calculate) && calculate->isEnabled() &&
-                    !insideACard(calculate)) {
+                    (afresh || !insideACard(calculate))) {
                     const std::size_t boxes = script.boxes.size();
                     byhand::scrollTo(calculate);
                     byhand::click(calculate);
@@ -819,6 +848,8 @@ protected:
     std::vector<PathType> cardKinds{PathType::Pocket3D, PathType::Contour3D};
     // The collet the road advised and the user took, if any.
     QString colletAdvised;
+    // The scheme pages whose cards recommended again with that collet.
+    std::set<int> recommendedAfresh;
     // Whether the stock was typed to hold the part when the road asked.
     bool stockFitted = false;
 };
