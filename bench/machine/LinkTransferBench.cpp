@@ -26,7 +26,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <sstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -64,6 +67,40 @@ const std::string& payloadMd5()
     return md5;
 }
 
+double processCpuSeconds()
+{
+    timespec spent{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return double(spent.tv_sec) + double(spent.tv_nsec) * 1e-9;
+}
+
+// Processor time of one timed upload: the whole process's and the fake
+// machine's serving thread's. The rest of the process is the uploading
+// side (the program's threads, or the bare client).
+struct CpuSplit
+{
+    double process = 0.0, machine = 0.0;
+    double uploader() const { return process - machine; }
+};
+std::map<std::string, CpuSplit> g_cpu;
+
+class CpuClock
+{
+public:
+    explicit CpuClock(fakemachine::FakeMachine& machine)
+        : m_machine(machine), m_process(processCpuSeconds()), m_served(machine.serveCpuSeconds())
+    {
+    }
+    void stopInto(const char* name)
+    {
+        g_cpu[name] = {processCpuSeconds() - m_process, m_machine.serveCpuSeconds() - m_served};
+    }
+
+private:
+    fakemachine::FakeMachine& m_machine;
+    double m_process, m_served;
+};
+
 // The fake machine on loopback for one run; the run is skipped when it
 // does not start.
 bool listening(fakemachine::FakeMachine& machine, benchmark::State& state)
@@ -77,7 +114,7 @@ bool listening(fakemachine::FakeMachine& machine, benchmark::State& state)
 
 // One upload of the payload through the engine; `onSocketThread` runs the
 // exchange where the program runs it, otherwise on the calling thread.
-void engineUpload(benchmark::State& state, bool onSocketThread)
+void engineUpload(benchmark::State& state, bool onSocketThread, const char* name)
 {
     ensureApplication();
     const std::string& data = payload();
@@ -91,6 +128,7 @@ void engineUpload(benchmark::State& state, bool onSocketThread)
         stream.open("127.0.0.1:" + std::to_string(machine.port()));
         std::istringstream input(data);
         state.ResumeTiming();
+        CpuClock cpu(machine);
 
         stream.send(fakemachine::encodeFrame(0xB0, std::string("upload /sd/gcodes/bench.nc")));
         stream.pauseOtherOperations();
@@ -103,6 +141,7 @@ void engineUpload(benchmark::State& state, bool onSocketThread)
         else
             exchange();
         stream.resumeOtherOperations();
+        cpu.stopInto(name);
         if (result != 6)
             state.SkipWithError("upload did not succeed");
     }
@@ -111,12 +150,12 @@ void engineUpload(benchmark::State& state, bool onSocketThread)
 
 void BM_EngineUploadOverLoopback(benchmark::State& state)
 {
-    engineUpload(state, true);
+    engineUpload(state, true, "engine");
 }
 
 void BM_EngineUploadHandedAcrossThreads(benchmark::State& state)
 {
-    engineUpload(state, false);
+    engineUpload(state, false, "handed");
 }
 
 int connectTo(uint16_t port)
@@ -226,8 +265,10 @@ void BM_BareStopAndWaitOverLoopback(benchmark::State& state)
         if (!listening(machine, state))
             return;
         state.ResumeTiming();
+        CpuClock cpu(machine);
         if (!bareUpload(uint16_t(machine.port()), payload(), payloadMd5()))
             state.SkipWithError("bare upload did not succeed");
+        cpu.stopInto("bare");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
 }
@@ -314,6 +355,26 @@ int main(int argc, char** argv)
         std::printf("50 MB upload: engine %.0f ms = the protocol's stop-and-wait against the "
                     "machine %.0f ms (a bare client) + ours %.0f ms; plain copy %.1f ms\n",
                     engine->second, floor->second, engine->second - floor->second, copy->second);
+    // Where the time goes: the processor time of each side, and the rest of
+    // the wall time, in which each side waits for the other (the exchange
+    // stops after every block until the machine asks for the next).
+    for (const char* side : {"engine", "bare"}) {
+        const auto split = g_cpu.find(side);
+        const auto wall = ms.find(std::string(side) == "engine" ? "BM_EngineUploadOverLoopback"
+                                                                : "BM_BareStopAndWaitOverLoopback");
+        if (split == g_cpu.end() || wall == ms.end())
+            continue;
+        const double uploader = split->second.uploader() * 1e3;
+        const double machine = split->second.machine * 1e3;
+        std::printf("%s: %.0f ms; processor time: %s %.0f ms, the fake machine %.0f ms\n",
+                    std::string(side) == "engine" ? "the program's upload" : "the bare client's",
+                    wall->second, std::string(side) == "engine" ? "the program" : "the client",
+                    uploader, machine);
+    }
+    const auto ours = g_cpu.find("engine"), bare = g_cpu.find("bare");
+    if (ours != g_cpu.end() && bare != g_cpu.end())
+        addSummaryRow("50 MB block upload, the program's processor time vs a bare client's",
+                      ours->second.uploader() * 1e3, bare->second.uploader() * 1e3);
     if (engine != ms.end() && handed != ms.end())
         std::printf("the same engine driven from another thread: %.0f ms, the hand-overs "
                     "between threads %.0f ms of it\n",

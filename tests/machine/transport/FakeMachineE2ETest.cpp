@@ -88,6 +88,23 @@ TEST_F(FakeMachineEndToEnd, WifiUploadAndDownloadAreByteIdentical)
     EXPECT_EQ(back, std::string(source.begin(), source.end()));
 }
 
+// The machine's own processor time (a benchmark's share of the machine):
+// nothing before it serves, then a count that only grows as it serves.
+TEST_F(FakeMachineEndToEnd, TheServingThreadsProcessorTimeGrowsAsItServes)
+{
+    FakeMachine machine;
+    EXPECT_EQ(machine.serveCpuSeconds(), 0.0);
+    ASSERT_TRUE(machine.startTcp());
+    const double started = machine.serveCpuSeconds();
+    EXPECT_GE(started, 0.0);
+    WIFIStream stream;
+    ASSERT_TRUE(stream.open("127.0.0.1:" + std::to_string(machine.port())));
+    Host host{stream, "wifiMode"};
+    const Bytes source = patternBytes(512 * 1024, 3);
+    EXPECT_EQ(host.upload("/sd/gcodes/timed.nc", source, md5Hex(source)), UploadSuccess);
+    EXPECT_GT(machine.serveCpuSeconds(), started);
+}
+
 TEST_F(FakeMachineEndToEnd, SerialUploadOverAPtyIsByteIdentical)
 {
     FakeMachine machine;

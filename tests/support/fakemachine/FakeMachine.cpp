@@ -5,7 +5,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -83,6 +85,18 @@ bool FakeMachine::startPty()
     m_serving = true;
     m_thread = std::thread(&FakeMachine::run, this);
     return true;
+}
+
+double FakeMachine::serveCpuSeconds()
+{
+    if (!m_thread.joinable())
+        return 0.0;
+    clockid_t clock{};
+    timespec spent{};
+    if (::pthread_getcpuclockid(m_thread.native_handle(), &clock) != 0 ||
+        ::clock_gettime(clock, &spent) != 0)
+        return 0.0;
+    return double(spent.tv_sec) + double(spent.tv_nsec) * 1e-9;
 }
 
 std::string FakeMachine::ptyPath() const

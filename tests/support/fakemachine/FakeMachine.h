@@ -63,6 +63,10 @@ public:
     int acceptedClients() const { return m_accepted; }
     // Bytes written to the link so far, counted once they are written.
     size_t sentBytes() const { return m_sentBytes; }
+    // Processor time the machine's serving thread has used so far, in
+    // seconds; 0 before it starts. A benchmark tells the machine's share
+    // of a transfer from the program's with it.
+    double serveCpuSeconds();
     // Waits until `done` holds for the core; false after `timeoutMs`, whose
     // default only ends a test that hangs.
     bool waitFor(const std::function<bool(const FakeMachineCore&)>& done,
