@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -149,31 +150,59 @@ void BM_SurfaceField(benchmark::State& state)
         fieldRadii = build();
 }
 
+constexpr float kOutside = kStock + 10.0f;
+
+// The ray from outside the stock towards the axis at `height` in the
+// direction of column j.
+glm::ray radialRay(float height, std::int32_t j, std::int32_t samples)
+{
+    const float theta = float(j) * Math::kTwoPiF / float(samples);
+    const glm::vec3 towards(std::cos(theta), std::sin(theta), 0.0f);
+    return {kOutside * towards + glm::vec3(0, 0, height), -towards};
+}
+
+// The radii the rays find: NaN for a miss, below 0 for a hit on the far
+// side.
+std::vector<float> radiiOf(BVHImp::BVH& tree, const std::vector<glm::ray>& rays)
+{
+    std::vector<float> distances(rays.size());
+    tree.IntersectCPUArray(rays, distances.data());
+    std::vector<float> radii(distances.size());
+    for (std::size_t i = 0; i < distances.size(); ++i)
+        radii[i] = distances[i] < 0.0f ? std::nanf("") : kOutside - distances[i];
+    return radii;
+}
+
+BVHImp::BVH& partTree()
+{
+    static const std::unique_ptr<BVHImp::BVH> tree = [] {
+        std::vector<glm::vec3> corners;
+        for (const auto& t : fieldInput().planning.Triangles)
+            corners.insert(corners.end(), {t.v0, t.v1, t.v2});
+        auto built = std::make_unique<BVHImp::BVH>(corners);
+        built->Build();
+        return built;
+    }();
+    return *tree;
+}
+
 // One ray per slice and column from outside the stock towards the axis:
 // the first hit is the part's largest radius in that direction. The part is
 // closed, so a miss (NaN) slipped through both the near and the far side.
 void BM_RadialRayCasts(benchmark::State& state)
 {
     const FieldInput& in = fieldInput();
-    std::vector<glm::vec3> corners;
-    for (const auto& t : in.planning.Triangles)
-        corners.insert(corners.end(), {t.v0, t.v1, t.v2});
-    BVHImp::BVH tree(corners);
-    tree.Build();
-    const float outside = kStock + 10.0f;
+    BVHImp::BVH& tree = partTree();
     std::vector<glm::ray> rays;
     for (const float height : in.heights)
-        for (std::int32_t j = 0; j < in.samples; ++j) {
-            const float theta = float(j) * Math::kTwoPiF / float(in.samples);
-            const glm::vec3 towards(std::cos(theta), std::sin(theta), 0.0f);
-            rays.push_back({outside * towards + glm::vec3(0, 0, height), -towards});
-        }
+        for (std::int32_t j = 0; j < in.samples; ++j)
+            rays.push_back(radialRay(height, j, in.samples));
     std::vector<float> distances(rays.size());
     const auto cast = [&] {
         tree.IntersectCPUArray(rays, distances.data());
         rayRadii.resize(distances.size());
         for (std::size_t i = 0; i < distances.size(); ++i)
-            rayRadii[i] = distances[i] < 0.0f ? std::nanf("") : outside - distances[i];
+            rayRadii[i] = distances[i] < 0.0f ? std::nanf("") : kOutside - distances[i];
     };
     cast();
     for (auto _ : state)
@@ -188,6 +217,64 @@ BENCHMARK(BM_PlanRoughing)
     ->Iterations(1);
 BENCHMARK(BM_SurfaceField)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kTimedRuns);
 BENCHMARK(BM_RadialRayCasts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kTimedRuns);
+
+// Each sample that differs from its ray, judged on its own. The field
+// raises a slice to every mesh vertex nearer to it than to the slices on
+// either side, so a sample is right when it lies between the part's radius
+// at the slice (its ray) and the part's largest radius in that direction
+// over the band of heights the slice takes vertices from (midway to each
+// neighbour, the band's own ends and any height of the shaft's steps in it
+// looked at from just below and above): the conservative side of a step or
+// an end. The band's largest radius is found by rays as well.
+struct SampleVerdicts
+{
+    std::size_t judged = 0, conservative = 0, beyond = 0, belowRay = 0;
+    double worstBeyond = 0.0;
+};
+
+SampleVerdicts judgeDifferingSamples(float stepPitch)
+{
+    SampleVerdicts verdicts;
+    const FieldInput& in = fieldInput();
+    const std::vector<float>& heights = in.heights;
+    const std::size_t rows = heights.size();
+    for (std::size_t i = 0; i < fieldRadii.size(); ++i) {
+        if (std::isnan(rayRadii[i]) || rayRadii[i] < 0.0f)
+            continue;
+        const double d = double(fieldRadii[i]) - double(rayRadii[i]);
+        if (std::fabs(d) <= 0.01)
+            continue;
+        ++verdicts.judged;
+        const std::size_t c = i / std::size_t(in.samples);
+        const auto j = std::int32_t(i % std::size_t(in.samples));
+        const float lo = c > 0 ? 0.5f * (heights[c - 1] + heights[c]) : heights[c] - 1e3f;
+        const float hi = c + 1 < rows ? 0.5f * (heights[c] + heights[c + 1]) : heights[c] + 1e3f;
+        // The band within the part's length (the shaft runs from 0 to
+        // three step pitches), sampled every tenth and at the steps.
+        const float from = std::max(lo, 0.0f), to = std::min(hi, 3.0f * stepPitch);
+        std::vector<glm::ray> rays;
+        for (int k = 0; k <= 10; ++k)
+            rays.push_back(radialRay(from + (to - from) * float(k) / 10.0f, j, in.samples));
+        for (float step = 0.0f; step <= 3.0f * stepPitch; step += stepPitch)
+            if (step >= lo && step <= hi)
+                for (const float side : {-1e-3f, 1e-3f})
+                    rays.push_back(radialRay(step + side, j, in.samples));
+        float bandLargest = rayRadii[i];
+        for (const float r : radiiOf(partTree(), rays))
+            if (!std::isnan(r) && r >= 0.0f)
+                bandLargest = std::max(bandLargest, r);
+        if (d < -0.01) {
+            ++verdicts.belowRay;
+        } else if (double(fieldRadii[i]) <= double(bandLargest) + 0.01) {
+            ++verdicts.conservative;
+        } else {
+            ++verdicts.beyond;
+            verdicts.worstBeyond =
+                std::max(verdicts.worstBeyond, double(fieldRadii[i]) - double(bandLargest));
+        }
+    }
+    return verdicts;
+}
 
 } // namespace
 
@@ -247,6 +334,14 @@ int main(int argc, char** argv)
                     field, rays, fieldRadii.size(), field / rays, compared, largest,
                     compared ? sum / double(compared) : 0.0, apart, fieldHigher, nearSteps, slipped,
                     missed);
+    }
+    if (fieldRadii.size() == rayRadii.size() && !fieldRadii.empty()) {
+        const SampleVerdicts v = judgeDifferingSamples(20.0f);
+        std::printf("Of the %zu samples apart by more than 0.01 mm: %zu between the ray's radius "
+                    "and the part's largest radius over the heights the slice takes vertices "
+                    "from (the conservative side of a step or an end), %zu above that (by up to "
+                    "%.5f mm), %zu below the ray\n",
+                    v.judged, v.conservative, v.beyond, v.worstBeyond, v.belowRay);
     }
     // The row of the run's summary table.
     reporter.summarize("radial surface field vs BVH radial rays", "BM_SurfaceField",
