@@ -87,7 +87,7 @@ void writeLaserPass(GCodeGenerator& state, const ToolpathVertices& vertices,
 void writeLaserOpening(GCodeGenerator& state, const ContourParam& param, std::string& out)
 {
     if (!state.laserMode)
-        out += laserOnLines();
+        out += laserOnLines(state.lastToolNumber != -1);
     writeRotaryPosition(state, param, out);
     state.laserMode = true;
 }

@@ -164,7 +164,7 @@ void writeReliefLaserPath(GCodeGenerator& state, const ToolpathVertices& vertice
                           const ContourParam& param, bool rotaryPosition, std::string& out)
 {
     if (!state.laserMode)
-        out += laserOnLines();
+        out += laserOnLines(state.lastToolNumber != -1);
     if (rotaryPosition)
         writeRotaryPosition(state, param, out);
     state.laserMode = true;

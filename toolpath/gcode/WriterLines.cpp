@@ -21,9 +21,9 @@ std::string spindleLine(float speed)
     return fmt::format("S{} M3\n", floatText(speed));
 }
 
-std::string laserOnLines()
+std::string laserOnLines(bool afterMilling)
 {
-    return "M321\nG0 Z0\nS0\nM3\n";
+    return std::string(afterMilling ? "M5\n" : "") + "M321\nG0 Z0\nS0\nM3\n";
 }
 
 std::string rapidZLine(double z)

@@ -17,8 +17,10 @@ std::string toolChangeLine(int32_t toolNumber);
 std::string spindleLine(float speed);
 // Laser mode on at the work's height, the power set to 0 before the beam
 // is switched on, so the first travel after "M3" burns nothing whatever
-// power was in force: "M321", "G0 Z0", "S0", "M3".
-std::string laserOnLines();
+// power was in force: "M321", "G0 Z0", "S0", "M3". After milling the
+// spindle stops first ("M5"): its speed would otherwise be the beam's
+// power on the way down to the work.
+std::string laserOnLines(bool afterMilling);
 // "G0 Z<z>", "G0 X<x>", "G0 Y<y>", "G0 X<x> Y<y>", "G0 X<x> Y<y> Z<z>":
 // values already rounded by the caller.
 std::string rapidZLine(double z);

@@ -315,6 +315,48 @@ TEST(SingleEndLines, EveryJobStopsItsSpindleOnce)
     }
 }
 
+// The beam's mode comes on with the spindle stopped: a pocket's S800 M3
+// left running would be the beam's power on the way down to the work (the
+// program audit found it in a PCB job's silkscreen after its copper). A
+// laser first has no spindle to stop.
+TEST(LaserAfterMilling, TheSpindleStopsBeforeTheBeamMode)
+{
+    FakeScene scene;
+    const std::string square = scene.add(loop(8).release());
+    auto vector = operation<LaserVectorPath>(PathType::LaserVector, "Lines");
+    vector->setSpeed(900.0f);
+    vector->setLaserPower(50.0f);
+    vector->setMapGcodeMeshesUuid({{0, {square}}});
+    auto pocket = operation<Pocket2DPath>(PathType::Pocket2D, "Pocket");
+    pocket->appendTool(cutter(1, 800));
+    pocket->setMapGcodeMeshesUuid({{0, {square}}});
+    const struct
+    {
+        const char* name;
+        QList<Paths*> list;
+        bool stops;
+    } cases[] = {
+        {"after milling", {pocket.get(), vector.get()}, true},
+        {"laser first", {vector.get(), pocket.get()}, false},
+    };
+    for (const auto& c : cases) {
+        const Lines all =
+            lines(JobExport::assemble(c.list, kHeader, false, false, scene.sources()).text);
+        const auto mode = std::find(all.begin(), all.end(), "M321");
+        ASSERT_NE(mode, all.end()) << c.name;
+        // The lines since the last move before laser mode.
+        const auto lastMove =
+            std::find_if(std::make_reverse_iterator(mode), all.rend(), [](const std::string& line) {
+                return brenwick::test::programrules::isMotion(line);
+            });
+        const bool stopped = std::find(lastMove.base(), mode, "M5") != mode;
+        EXPECT_EQ(stopped, c.stops) << c.name;
+        EXPECT_EQ(std::vector<std::string>(mode, mode + 4),
+                  (std::vector<std::string>{"M321", "G0 Z0", "S0", "M3"}))
+            << c.name;
+    }
+}
+
 // A writer goes to a start position once: the segment-milling writer does
 // not travel again to a first vertex under it, nor the four-axis writer to
 // the axis's plane it stands in.

@@ -69,14 +69,15 @@ TEST(ReliefWriter, JobStateCarriesOverBetweenToolpaths)
     EXPECT_EQ(lines(writer.getGCodeRelief(path.get(), param, true)), second);
     EXPECT_EQ(writer.currentZ, 15.0f);
 
-    // A laser toolpath switches laser mode on once, the next milling
-    // toolpath switches it off and changes the tool with the spindle stop.
+    // A laser toolpath stops the milling spindle and switches laser mode
+    // on once, the next milling toolpath switches it off and changes the
+    // tool with the spindle stop.
     ContourParam laser = millingParam();
     laser.toolType = -1;
     laser.spindleSpeed = 40.0f;
     const Lines laserText = lines(writer.getGCodeRelief(path.get(), laser, false));
-    EXPECT_EQ(Lines(laserText.begin(), laserText.begin() + 4),
-              (Lines{"M321", "G0 Z0", "S0", "M3"}));
+    EXPECT_EQ(Lines(laserText.begin(), laserText.begin() + 5),
+              (Lines{"M5", "M321", "G0 Z0", "S0", "M3"}));
     const Lines again = lines(writer.getGCodeRelief(path.get(), laser, false));
     EXPECT_EQ(again.front(), "G0 X0 Y0");
     param.toolNumber = 3;
