@@ -49,6 +49,9 @@ std::string_view fieldText(const std::vector<std::string_view>& fields, std::str
 struct HeaderOrigin
 {
     double x = 0.0, y = 0.0, z = 0.0;
+    // A bottom origin works on the stock turned over about Y (a board's
+    // far side): its x and z run the other way.
+    bool turnedOver = false;
 };
 
 // The header's record lines; the stock is placed once the origin is known.
@@ -71,6 +74,7 @@ void readHeaderLine(std::string_view line, ProgramRecord& program, HeaderOrigin&
         origin.x = fieldNumber(fields, "x", 0.0);
         origin.y = fieldNumber(fields, "y", 0.0);
         origin.z = fieldNumber(fields, "z", 0.0);
+        origin.turnedOver = fieldText(fields, "type_name").substr(0, 6) == "bottom";
     } else if (record == "MAXFEEDRATE") {
         program.maxFeed = fieldNumber(fields, "value", 0.0);
     } else if (record == "TIME") {
@@ -106,6 +110,11 @@ void placeStock(StockRecord& stock, const HeaderOrigin& origin)
     for (int i = 0; i < 3; ++i) {
         stock.low[i] = -half[i] - at[i];
         stock.high[i] = half[i] - at[i];
+        if (origin.turnedOver && i != 1) {
+            const double low = stock.low[i];
+            stock.low[i] = -stock.high[i];
+            stock.high[i] = -low;
+        }
     }
 }
 

@@ -84,6 +84,8 @@ void auditRapids(const ProgramRecord& program, const AuditLimits& limits, Breach
     int toolpath = -1, tool = -1;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Move& move = moves[i];
+        if (limits.of(move.toolpath).beam)
+            continue;
         if (move.toolpath != toolpath || move.tool != tool) {
             toolpath = move.toolpath;
             tool = move.tool;
@@ -150,7 +152,8 @@ void auditRapids(const ProgramRecord& program, const AuditLimits& limits, Breach
                          std::fabs(move.to[2] - move.from[2]));
             continue;
         }
-        for (std::size_t j = i + 1; j < moves.size() && moves[j].code == 0; ++j)
+        for (std::size_t j = i + 1;
+             j < moves.size() && moves[j].code == 0 && !limits.of(moves[j].toolpath).beam; ++j)
             if (moves[j].to[2] > move.to[2] + limits.slack) {
                 breaches.add('b', &move,
                              "the lift to " + millimetres(moves[j].to[2]) +
@@ -163,14 +166,15 @@ void auditRapids(const ProgramRecord& program, const AuditLimits& limits, Breach
     figures.lowestLateralRapidAboveTop = std::isfinite(lowestLateral) ? lowestLateral : kNone;
 }
 
-// (a) for a laser: the beam is off on every rapid; the lowest lateral
-// rapid is its figure all the same.
-void auditBeam(const ProgramRecord& program, Breaches& breaches, AuditFigures& figures)
+// (a) for a laser's toolpaths: the beam is off on every rapid. Their
+// lowest lateral rapid is the figure of a program that holds nothing else.
+void auditBeam(const ProgramRecord& program, const AuditLimits& limits, Breaches& breaches,
+               AuditFigures& figures)
 {
     const double top = program.stock.top();
     double lowestLateral = std::numeric_limits<double>::infinity();
     for (const Move& move : program.moves) {
-        if (move.code != 0)
+        if (move.code != 0 || !limits.of(move.toolpath).beam)
             continue;
         if (lateral(move) && move.heightKnown)
             lowestLateral = std::min(lowestLateral, std::min(move.from[2], move.to[2]) - top);
@@ -180,7 +184,8 @@ void auditBeam(const ProgramRecord& program, Breaches& breaches, AuditFigures& f
                              std::to_string(static_cast<long>(move.power)),
                          move.power);
     }
-    figures.lowestLateralRapidAboveTop = std::isfinite(lowestLateral) ? lowestLateral : kNone;
+    if (std::isnan(figures.lowestLateralRapidAboveTop) && std::isfinite(lowestLateral))
+        figures.lowestLateralRapidAboveTop = lowestLateral;
 }
 
 // (c) on the stock: nothing below the bottom or past the axis.
@@ -269,7 +274,7 @@ void auditModel(const ProgramRecord& program, const ModelSolid& model, const Aud
     };
     std::vector<Position> positions;
     for (const Move& move : program.moves) {
-        if (move.code == 0 || !move.heightKnown)
+        if (move.code == 0 || !move.heightKnown || limits.of(move.toolpath).beam)
             continue;
         const auto solid = solids.find(move.tool);
         const double step =
@@ -425,12 +430,10 @@ AuditReport auditProgram(const ProgramRecord& program, const ModelSolid* model,
     Breaches breaches;
     if (!program.hasHeader)
         breaches.add('a', nullptr, "the program has no job header: no stock to check against", 0.0);
-    if (limits.beam)
-        auditBeam(program, breaches, report.figures);
-    else
-        auditRapids(program, limits, breaches, report.figures);
+    auditRapids(program, limits, breaches, report.figures);
+    auditBeam(program, limits, breaches, report.figures);
     auditDepths(program, limits, breaches, report.figures);
-    if (model && !limits.beam)
+    if (model)
         auditModel(program, *model, limits, breaches, report.figures);
     const double moves = report.figures.movesSeconds;
     if (program.headerSeconds < 0.0)

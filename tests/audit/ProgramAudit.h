@@ -16,7 +16,7 @@
 //      model deeper than the operation's stated allowance.
 //  (d) A through-profile of a part that reaches the stock's bottom goes as
 //      deep as the part's lowest point.
-//  A laser's program steers a beam whose Z is its focus, not a cutter's
+//  A laser's toolpath steers a beam whose Z is its focus, not a cutter's
 //  tip: for it (a) asks that every rapid runs with the beam off, (b) and
 //  the model's rules do not apply, and (c) keeps the focus above the stock
 //  bottom.
@@ -46,6 +46,8 @@ struct ToolpathLimits
     // A pocket inside the model's outline: the part is all of the stock
     // outside the model's solid, and the cutter must stay within it.
     bool insideTheSolid = false;
+    // The toolpath steers a laser's beam (see above).
+    bool beam = false;
 };
 
 struct AuditLimits
@@ -56,8 +58,6 @@ struct AuditLimits
     // The default for toolpaths without an entry of their own.
     ToolpathLimits standard;
     std::map<int, ToolpathLimits> toolpaths;
-    // The program steers a laser's beam (see above).
-    bool beam = false;
     double timeShare = 0.05;
     double slack = 0.005; // mm of rounding the text may carry
     // At most this many cutter positions are measured against the model,

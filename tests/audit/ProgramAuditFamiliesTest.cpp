@@ -265,11 +265,11 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         own.toolpaths[1].throughProfile = !drawn && kind.find("3D Contour") != std::string::npos;
         own.toolpaths[1].insideTheSolid = drawn && kind.find("Pocket") != std::string::npos;
         // A laser's beam has no body to measure against the part.
-        own.beam =
+        own.standard.beam = own.toolpaths[1].beam =
             path->getType() == PathType::LaserVector || path->getType() == PathType::LaserImage;
         const audit::ModelSolid* part = own.toolpaths[1].insideTheSolid ? &outline : &model;
         const audit::AuditReport report =
-            audit::auditProgram(program, own.beam ? nullptr : part, own);
+            audit::auditProgram(program, own.toolpaths[1].beam ? nullptr : part, own);
         const audit::AuditFigures& f = report.figures;
         std::printf("[ audit ] %s | %s | %u | %s | rapid %s | bottom %s | gouge %s | profile %s | "
                     "time %s / %s\n",

@@ -140,6 +140,15 @@ const std::vector<RuleCase>& ruleCases()
     static const std::vector<RuleCase> cases = {
         {"CleanBlock", false, [](auto&) {}, 0, ""},
         {"CleanBar", true, [](auto&) {}, 0, ""},
+        // A bottom origin works on the block turned over (a board's far
+        // side): the same corner seen from below, X and Z the other way, so
+        // the job still runs down from the top.
+        {"CleanBlockTurnedOver", false,
+         [](auto& l) {
+             replaceLine(l, ";@KSW|ORIGIN|id=0|type_name=topFrontLeft|x=-30|y=-20|z=5",
+                         {";@KSW|ORIGIN|id=5|type_name=bottomFrontLeft|x=30|y=-20|z=-5"});
+         },
+         0, ""},
         // (a) rapids
         {"RapidIntoTheBlock", false, [](auto& l) { replaceLine(l, "G0 Z3", {"G0 Z-2"}); }, 'a',
          "G0 Z-2"},
@@ -388,7 +397,7 @@ std::vector<std::string> laserJob()
 TEST(ProgramAuditRulesLaser, TheBeamIsOffOnRapidsAndTheFocusAboveTheBottom)
 {
     audit::AuditLimits beam;
-    beam.beam = true;
+    beam.standard.beam = true;
     const struct
     {
         const char* name;
