@@ -34,9 +34,11 @@
 #include "tests/app/window/PcbBoardLaminate.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/audit/ProgramAudit.h"
 #include "tests/pcb/PcbCutterLibrary.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/TestData.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/ZipBytes.h"
 #include "tests/workspace/EngineHeightsGuard.h"
@@ -51,6 +53,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +112,9 @@ QStringList jobFiles()
 
 using Move = brenwick::test::ProgramMove;
 
+// The dowel pins' holes go this deep from the board's top (the default).
+constexpr double kDowelDepth = 8.0;
+
 // The moves of each of the job's operations, split at their start
 // records; each move read on from the state the lines before it left.
 std::vector<std::vector<Move>> operationsOf(const QString& path)
@@ -137,6 +143,54 @@ std::vector<std::vector<Move>> operationsOf(const QString& path)
     }
     EXPECT_EQ(next, moves.size());
     return operations;
+}
+
+// The job against the program audit's rules (tests/audit): a through-hole
+// and the board's outline may go 0.1 mm past the board, a twist drill
+// further by its point, the dowel pins to their own depth below the board;
+// the copper never; the laser's silkscreen by a beam's rules. The breaches in a line, and the
+// figures printed as the audit's table reads them.
+std::string auditBreaches(const QString& path, const char* job)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "no job " + path.toStdString();
+    const std::string text = file.readAll().toStdString();
+    const audit::ProgramRecord record = audit::readProgram(text);
+    audit::AuditLimits limits;
+    const QRegularExpression toolpath(
+        QStringLiteral("^;@KSW\\|TOOLPATH\\|number=(\\d+)\\|tool_number=(\\d+)\\|name=(.*)$"),
+        QRegularExpression::MultilineOption);
+    for (auto found = toolpath.globalMatch(QString::fromStdString(text)); found.hasNext();) {
+        const QRegularExpressionMatch m = found.next();
+        const QString name = m.captured(3);
+        audit::ToolpathLimits& own = limits.toolpaths[m.captured(1).toInt()];
+        // A toolpath without a cutter is the laser's (the silkscreen).
+        own.beam = m.captured(2).toInt() == 0;
+        if (name.contains(QLatin1String("Dowel Pins"))) {
+            own.breakthrough = kDowelDepth - record.stock.height;
+        } else if (!name.contains(QLatin1String("Copper"))) {
+            const auto cutter = record.cutters.find(m.captured(2).toInt());
+            double point = 0.0;
+            if (cutter != record.cutters.end() && cutter->second.type == "Drill")
+                point = cutter->second.diameter / 2.0 /
+                        std::tan(cutter->second.angle / 2.0 * 3.14159265358979 / 180.0);
+            own.breakthrough = 0.1 + point;
+        }
+    }
+    const audit::AuditReport report = audit::auditProgram(record, nullptr, limits);
+    const audit::AuditFigures& f = report.figures;
+    std::printf("[ audit ] pcb | board | 0 | %s | rapid %s | bottom %s | gouge - | profile - | "
+                "time %s / %s\n",
+                job, QString::number(f.lowestLateralRapidAboveTop, 'f', 3).toUtf8().constData(),
+                QString::number(f.deepestCutAboveBottom, 'f', 3).toUtf8().constData(),
+                QString::number(f.headerSeconds, 'f', 3).toUtf8().constData(),
+                QString::number(f.movesSeconds, 'f', 3).toUtf8().constData());
+    if (report.breaches.empty())
+        return std::string();
+    QFile::copy(path, QString::fromStdString(brenwick::test::testOutputDir()) + QLatin1Char('/') +
+                          QString::fromLatin1(job) + QStringLiteral(".nc"));
+    return report.summary();
 }
 
 double deepest(const std::vector<Move>& moves)
@@ -500,6 +554,7 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     ASSERT_TRUE(pumpUntil("the Bottom job", [&] { return QFile::exists(bottomJob); }))
         << boxTexts();
     EXPECT_EQ(exported, bottom->getPath());
+    EXPECT_EQ(auditBreaches(bottomJob, "Bottom job"), "");
     const std::vector<std::vector<Move>> bottomOperations = operationsOf(bottomJob);
     ASSERT_EQ(bottomOperations.size(), 4u);
     // Holes at file (20, 15), (40, 15) and (30, 35) seen from the Bottom at
@@ -538,11 +593,13 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainExportPath")));
     ASSERT_TRUE(pumpUntil("the Top job", [&] { return jobFiles().size() == 1; })) << boxTexts();
     EXPECT_EQ(sent, top->getPath());
-    const std::vector<std::vector<Move>> topOperations =
-        operationsOf(AppSettings::appDataDir() + QStringLiteral("/GCodes/") + jobFiles().first());
+    const QString topJob =
+        AppSettings::appDataDir() + QStringLiteral("/GCodes/") + jobFiles().first();
+    EXPECT_EQ(auditBreaches(topJob, "Top job"), "");
+    const std::vector<std::vector<Move>> topOperations = operationsOf(topJob);
     ASSERT_EQ(topOperations.size(), 4u);
     expectPlungesAt(topOperations[3], {{5, 5}, {95, 5}});
-    EXPECT_NEAR(deepest(topOperations[3]), -8.0, 1e-6);
+    EXPECT_NEAR(deepest(topOperations[3]), -kDowelDepth, 1e-6);
     const std::vector<std::vector<glm::vec3>> copperBefore = toolpathOf(*top->getPath()[0]);
     ASSERT_FALSE(copperBefore.empty());
     const int sources = pcb().sources.size();
