@@ -113,22 +113,30 @@ bool ModelSolid::inside(const glm::dvec3& p) const
     if (!tree_ || p.x < low_.x || p.y < low_.y || p.z < low_.z || p.x > high_.x || p.y > high_.y ||
         p.z > high_.z)
         return false;
-    // Crossings along one oblique ray: an odd count is inside. The slant
-    // keeps the ray off the edges of axis-aligned faces.
-    const glm::vec3 direction = glm::normalize(glm::vec3(0.0137f, 0.0291f, 1.0f));
-    glm::vec3 origin(p);
-    int crossings = 0;
-    for (int guard = 0; guard < 256; ++guard) {
-        BVHImp::Ray ray;
-        ray.O = origin;
-        ray.D = direction;
-        ray.rD = glm::vec3(1.0f) / direction;
-        if (!tree_->Intersect(ray) || ray.hit.t >= BVHImp::kNoHit)
-            break;
-        ++crossings;
-        origin = origin + direction * (ray.hit.t + 1e-4f);
+    // Crossings along oblique rays: an odd count is inside. The slants keep
+    // the rays off the edges of axis-aligned faces; three rays vote, so a
+    // ray that slips through the seam between two triangles of a mesh (a
+    // gear's many walls) cannot turn a point outside into one inside.
+    static const glm::vec3 directions[3] = {glm::normalize(glm::vec3(0.0137f, 0.0291f, 1.0f)),
+                                            glm::normalize(glm::vec3(-0.0233f, 0.0119f, -1.0f)),
+                                            glm::normalize(glm::vec3(0.0311f, -0.0173f, 1.0f))};
+    int votes = 0;
+    for (const glm::vec3& direction : directions) {
+        glm::vec3 origin(p);
+        int crossings = 0;
+        for (int guard = 0; guard < 256; ++guard) {
+            BVHImp::Ray ray;
+            ray.O = origin;
+            ray.D = direction;
+            ray.rD = glm::vec3(1.0f) / direction;
+            if (!tree_->Intersect(ray) || ray.hit.t >= BVHImp::kNoHit)
+                break;
+            ++crossings;
+            origin = origin + direction * (ray.hit.t + 1e-4f);
+        }
+        votes += crossings % 2;
     }
-    return crossings % 2 == 1;
+    return votes >= 2;
 }
 
 double ModelSolid::depth(const glm::dvec3& p) const

@@ -34,13 +34,6 @@ inline const Pending kPending[] = {
     // ("reaches 4.250 mm below the stock's bottom face") and the fit
     // question stops the 3D relief; the panel shows no alignment to apply.
     {"custom3d", "", "", 'r', "relief", "a taller part stays below the typed stock"},
-    // The 2D road's through contour on gears with the cutter it now
-    // recommends (Flat End 4 mm on the advised collet): the audit finds the
-    // cutter up to 0.13 mm in the gear (seed 1, line 11462 "G1 X69.07
-    // Y25.01"), where the cutter's centre stands 1.995 mm from the gear's
-    // own outline polygon, 0.005 mm for its 2 mm radius: the audit's
-    // measure of the extruded gear is under question (helper "model3d").
-    {"vector2d", "gear", "", 'c', "audit", "gouge figure of the gear's through contour"},
     // With the advised 4 mm collet the relief road stops at its finishing
     // stage: "Toolpath generation failed at item 2/4 (3D Relief)".
     {"relief", "", "", 'r', "relief", "the relief finishing stage fails, no stage made"},

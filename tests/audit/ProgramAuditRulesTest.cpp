@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cmath>
@@ -427,6 +429,67 @@ TEST(ProgramAuditRulesLaser, TheBeamIsOffOnRapidsAndTheFocusAboveTheBottom)
         ASSERT_NE(breach, nullptr) << c.name << "\n" << report.summary();
         EXPECT_EQ(breach->text, c.offendingLine) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A prism over a toothed outline (24 teeth of 16 points, as the gear
+// family's), its walls split in two triangles a quad and its faces fans
+// from the middle: the seams a ray may slip through are many.
+std::vector<glm::vec3> toothedPrism(const std::vector<glm::dvec2>& ring, float height)
+{
+    std::vector<glm::vec3> out;
+    const auto at = [](const glm::dvec2& p, float z) {
+        return glm::vec3(static_cast<float>(p.x), static_cast<float>(p.y), z);
+    };
+    const glm::vec3 low(0.0f), high(0.0f, 0.0f, height);
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const glm::dvec2& a = ring[k];
+        const glm::dvec2& b = ring[(k + 1) % ring.size()];
+        for (const glm::vec3& v :
+             {at(a, 0), at(b, 0), at(b, height), at(a, 0), at(b, height), at(a, height), high,
+              at(a, height), at(b, height), low, at(b, 0), at(a, 0)})
+            out.push_back(v);
+    }
+    return out;
+}
+
+// Points a twentieth of a millimetre off the walls of the toothed prism,
+// at heights through it: every one outside is outside, every one inside
+// inside, whatever seam its ray meets.
+TEST(ProgramAuditRulesModel, AToothedPrismIsToldFromInsideAndOutsideAtItsWalls)
+{
+    std::vector<glm::dvec2> ring;
+    const int teeth = 24, perTooth = 16;
+    for (int k = 0; k < teeth * perTooth; ++k) {
+        const double phase = static_cast<double>(k % perTooth) / perTooth;
+        const double lift = phase < 0.15   ? phase / 0.15
+                            : phase < 0.4  ? 1.0
+                            : phase < 0.55 ? 1.0 - (phase - 0.4) / 0.15
+                                           : 0.0;
+        const double r = 30.0 + 4.0 * lift;
+        const double a = 2.0 * 3.14159265358979 * k / (teeth * perTooth);
+        ring.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    const audit::ModelSolid prism(toothedPrism(ring, 10.0f));
+    int wrongOutside = 0, wrongInside = 0, points = 0;
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const glm::dvec2 a = ring[k], b = ring[(k + 1) % ring.size()];
+        const glm::dvec2 along = b - a;
+        const glm::dvec2 outward = glm::normalize(glm::dvec2(along.y, -along.x));
+        for (double t : {0.25, 0.5, 0.75})
+            for (double z : {0.5, 3.3, 6.1, 9.5}) {
+                const glm::dvec2 p = a + t * along;
+                const glm::dvec2 out = p + 0.05 * outward, in = p - 0.05 * outward;
+                wrongOutside += prism.inside({out.x, out.y, z});
+                wrongInside += !prism.inside({in.x, in.y, z});
+                ++points;
+            }
+    }
+    EXPECT_EQ(wrongOutside, 0) << "of " << points;
+    EXPECT_EQ(wrongInside, 0) << "of " << points;
 }
 
 } // namespace
