@@ -276,17 +276,28 @@ TEST(JobExport, LaserOperations)
 // The end of a job stops the spindle (or the beam) once, whatever the last
 // operation is; after laser work the laser mode ends between the stop and
 // the homing.
+// A laser's lines and a pocket with cutter 1 on one drawn square.
+struct LaserAndPocket
+{
+    LaserAndPocket()
+    {
+        const std::string square = scene.add(loop(8).release());
+        vector->setSpeed(900.0f);
+        vector->setLaserPower(50.0f);
+        vector->setMapGcodeMeshesUuid({{0, {square}}});
+        pocket->appendTool(cutter(1, 800));
+        pocket->setMapGcodeMeshesUuid({{0, {square}}});
+    }
+    FakeScene scene;
+    std::unique_ptr<LaserVectorPath> vector =
+        operation<LaserVectorPath>(PathType::LaserVector, "Lines");
+    std::unique_ptr<Pocket2DPath> pocket = operation<Pocket2DPath>(PathType::Pocket2D, "Pocket");
+};
+
 TEST(SingleEndLines, EveryJobStopsItsSpindleOnce)
 {
-    FakeScene scene;
-    const std::string square = scene.add(loop(8).release());
-    auto vector = operation<LaserVectorPath>(PathType::LaserVector, "Lines");
-    vector->setSpeed(900.0f);
-    vector->setLaserPower(50.0f);
-    vector->setMapGcodeMeshesUuid({{0, {square}}});
-    auto pocket = operation<Pocket2DPath>(PathType::Pocket2D, "Pocket");
-    pocket->appendTool(cutter(1, 800));
-    pocket->setMapGcodeMeshesUuid({{0, {square}}});
+    LaserAndPocket drawn;
+    Paths* vector = drawn.vector.get();
     struct Case
     {
         const char* name;
@@ -295,12 +306,12 @@ TEST(SingleEndLines, EveryJobStopsItsSpindleOnce)
     };
     const std::vector<Case> cases = {
         {"nothing", {}, {"M05", "G28", "M02"}},
-        {"milling last", {vector.get(), pocket.get()}, {"M05", "G28", "M02"}},
-        {"laser last", {pocket.get(), vector.get()}, {"M05", "M322", "G28", "M02"}},
+        {"milling last", {vector, drawn.pocket.get()}, {"M05", "G28", "M02"}},
+        {"laser last", {drawn.pocket.get(), vector}, {"M05", "M322", "G28", "M02"}},
     };
     for (const Case& c : cases) {
         const JobExport::Job job =
-            JobExport::assemble(c.list, kHeader, false, false, scene.sources());
+            JobExport::assemble(c.list, kHeader, false, false, drawn.scene.sources());
         const Lines all = lines(job.text);
         ASSERT_GE(all.size(), c.end.size()) << c.name;
         EXPECT_EQ(Lines(all.end() - c.end.size(), all.end()), c.end) << c.name;
@@ -321,27 +332,20 @@ TEST(SingleEndLines, EveryJobStopsItsSpindleOnce)
 // laser first has no spindle to stop.
 TEST(LaserAfterMilling, TheSpindleStopsBeforeTheBeamMode)
 {
-    FakeScene scene;
-    const std::string square = scene.add(loop(8).release());
-    auto vector = operation<LaserVectorPath>(PathType::LaserVector, "Lines");
-    vector->setSpeed(900.0f);
-    vector->setLaserPower(50.0f);
-    vector->setMapGcodeMeshesUuid({{0, {square}}});
-    auto pocket = operation<Pocket2DPath>(PathType::Pocket2D, "Pocket");
-    pocket->appendTool(cutter(1, 800));
-    pocket->setMapGcodeMeshesUuid({{0, {square}}});
+    LaserAndPocket drawn;
+    Paths* pocket = drawn.pocket.get();
     const struct
     {
         const char* name;
         QList<Paths*> list;
         bool stops;
     } cases[] = {
-        {"after milling", {pocket.get(), vector.get()}, true},
-        {"laser first", {vector.get(), pocket.get()}, false},
+        {"after milling", {pocket, drawn.vector.get()}, true},
+        {"laser first", {drawn.vector.get(), pocket}, false},
     };
     for (const auto& c : cases) {
         const Lines all =
-            lines(JobExport::assemble(c.list, kHeader, false, false, scene.sources()).text);
+            lines(JobExport::assemble(c.list, kHeader, false, false, drawn.scene.sources()).text);
         const auto mode = std::find(all.begin(), all.end(), "M321");
         ASSERT_NE(mode, all.end()) << c.name;
         // The lines since the last move before laser mode.
