@@ -54,7 +54,7 @@ bool writeBlock(const std::string& path)
         chamferTopEdges(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), kLength, kWidth, kHeight).Shape());
     if (block.IsNull())
         return false;
-    for (const Hole& hole : {kBlind, kCounterbored, kThrough}) {
+    for (const Hole& hole : {kBlind, kCounterbored, kThrough, kShallowTap}) {
         block = bore(block, hole.x, hole.y, hole.diameter, hole.depth);
         if (hole.counterboreDepth > 0.0)
             block = bore(block, hole.x, hole.y, hole.counterboreDiameter, hole.counterboreDepth);

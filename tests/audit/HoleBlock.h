@@ -1,10 +1,10 @@
 #pragma once
 // The STEP block of the 3D hole roads, like a new user's part: 80 x 60 x 25
 // with a blind hole of 6.8 mm 18 deep, a 10 mm through-hole under a
-// 16 x 6 counterbore and an 8 mm through-hole, its top edges chamfered by
-// 2 mm; written through OpenCASCADE in a unit of its own (its headers and
-// the program's name some things alike). Sizes in mm, the block's corner
-// at the origin, its top at z = kHeight.
+// 16 x 6 counterbore, an 8 mm through-hole and a shallower 6.8 mm hole 12
+// deep, its top edges chamfered by 2 mm; written through OpenCASCADE in a unit of its own (its
+// headers and the program's name some things alike). Sizes in mm, the block's corner at the origin,
+// its top at z = kHeight.
 
 #include <string>
 
@@ -30,6 +30,7 @@ struct Hole
 constexpr Hole kBlind{20.0, 20.0, 6.8, 18.0};
 constexpr Hole kCounterbored{55.0, 30.0, 10.0, kHeight, 16.0, 6.0};
 constexpr Hole kThrough{20.0, 42.0, 8.0, kHeight};
+constexpr Hole kShallowTap{65.0, 50.0, 6.8, 12.0};
 
 // True when the file was written.
 bool writeBlock(const std::string& path);

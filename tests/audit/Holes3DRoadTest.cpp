@@ -12,6 +12,7 @@
 
 #include "cad/step/StepFaceCache.h"
 #include "cad/step/selection/StepFaceQueries.h"
+#include "model/Tool.h"
 #include "ui/design/OperationWarnings.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/SelectObject3DCard.h"
@@ -20,6 +21,8 @@
 
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -27,6 +30,7 @@
 
 namespace {
 
+using auditroad::audited;
 using holeblock::Hole;
 
 class Holes3DRoad : public auditroad::OperationRoad
@@ -156,6 +160,58 @@ protected:
         });
     }
 
+    // The card's Generate Toolpath, until the operation is computed or
+    // refused.
+    testing::AssertionResult generateOnCard(Paths& operation)
+    {
+        KnifePathDragWdg* card = cardOf(operation);
+        if (!card || !byhand::click(card, QStringLiteral("btnApplyPath")))
+            return testing::AssertionFailure() << "Generate Toolpath cannot be clicked";
+        return testwait::pumpUntil(
+            "the operation computed or refused",
+            [&] { return operation.getPathState() != PathState::None; }, std::chrono::seconds(120));
+    }
+
+    // The panel's cutter replaced by the library's `name`: the library's
+    // box answered by hand, then Calculate (which keeps the panel's fields
+    // into the operation; with no hole chosen yet it says how they are
+    // chosen) and Close.
+    testing::AssertionResult takeCutter(BasePathWgt& panel, Paths& operation, const QString& name)
+    {
+        const std::size_t boxes = script.boxes.size();
+        script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            return roadsteps::chooseInLibraryByHand(dialog, name);
+        });
+        QWidget* choose = byhand::findAll(&panel, QStringLiteral("btnChooseTool")).value(0);
+        if (!choose || !byhand::scrollTo(choose) || !byhand::click(choose))
+            return testing::AssertionFailure() << "the panel's cutter cannot be chosen";
+        if (auto asked = testwait::pumpUntil("the library asked",
+                                             [&] { return script.boxes.size() > boxes; });
+            !asked)
+            return asked;
+        if (auto computed = calculate(panel, operation); !computed)
+            return computed;
+        if (auto closed = closePanel(panel); !closed)
+            return closed;
+        operation.setPathState(PathState::None);
+        if (operation.getTools().isEmpty() || operation.getTools().first()->getToolName() != name)
+            return testing::AssertionFailure()
+                   << "the operation's cutter is not " << name.toStdString();
+        return testing::AssertionSuccess();
+    }
+
+    // The operation's program exported and audited against the stock its
+    // header names and the block's own mesh; its figures printed.
+    audit::AuditReport auditedProgram(Paths& operation, const std::string& name,
+                                      const audit::AuditLimits& limits = {})
+    {
+        const audit::ModelSolid model(auditroad::modelTriangles(*design.scene));
+        const audit::AuditReport report =
+            audit::auditProgram(exported(operation, name), &model, limits);
+        std::printf("[ audit ] %s | gouge %.3f\n", name.c_str(), report.figures.largestGouge);
+        return report;
+    }
+
     QTemporaryDir files;
     Mesh* block = nullptr;
     glm::AABB blockBounds;
@@ -199,6 +255,79 @@ TEST_F(Holes3DRoad, HolePickedByFloorFromTheTopViewEachHoleTakesItsWalls)
             EXPECT_TRUE(r.inClosedHole && r.surfaceKind == 1) << "face " << r.faceIndex;
         }
     }
+}
+
+// The 3D drill by hand: the library's 6.35 mm drill (its flute 19.05) in
+// the blind 6.8 mm hole drills it to its floor within the stock and the
+// block, and the header tells the moves' time; the holes deeper than its
+// flute (the 8 mm one and the 10 mm one under its counterbore, 25 and 19
+// deep) are refused before anything is made.
+TEST_F(Holes3DRoad, DrillByHandTheBlindHoleDrilledTheDeepOnesRefused)
+{
+    ASSERT_TRUE(startWithBlock());
+    BasePathWgt* panel = nullptr;
+    Paths* drill = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("3D Drilling"), panel, drill));
+    ASSERT_TRUE(takeCutter(*panel, *drill, QStringLiteral("Drill 6.35 mm"))) << boxTexts();
+    ASSERT_TRUE(chooseFromAbove(*drill, {clickPoint(holeblock::kBlind)}));
+    ASSERT_TRUE(generateOnCard(*drill));
+    ASSERT_EQ(drill->getPathState(), PathState::Success) << boxTexts();
+    const audit::AuditReport report = auditedProgram(*drill, "drill-3d-blind");
+    EXPECT_EQ(audited(report, "3D drill, blind 6.8 hole"), "");
+    EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3);
+    EXPECT_LE(report.figures.largestGouge, 0.01);
+    EXPECT_NEAR(report.figures.headerSeconds, report.figures.movesSeconds,
+                0.01 * report.figures.movesSeconds);
+
+    const std::size_t boxes = script.boxes.size();
+    ASSERT_TRUE(chooseFromAbove(
+        *drill, {clickPoint(holeblock::kThrough), clickPoint(holeblock::kCounterbored)}));
+    drill->setPathState(PathState::None);
+    ASSERT_TRUE(generateOnCard(*drill));
+    EXPECT_EQ(drill->getPathState(), PathState::Failed);
+    ASSERT_GT(script.boxes.size(), boxes);
+    EXPECT_TRUE(script.boxes.back().text.contains(QLatin1String("flute"))) << boxTexts();
+}
+
+// The 3D thread by hand with the library's M8 x 1.25 thread mill (14.5 mm
+// out of its holder): the 18 mm deep tap hole is refused, its holder would
+// hit the block; the 12 mm deep one is threaded within the stock and the
+// block, to the thread's own depth in its wall.
+TEST_F(Holes3DRoad, ThreadByHandTheTapHoleThreadedAndAudited)
+{
+    ASSERT_TRUE(startWithBlock());
+    BasePathWgt* panel = nullptr;
+    Paths* thread = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("3D Thread"), panel, thread));
+    ASSERT_TRUE(takeCutter(*panel, *thread, QStringLiteral("Thread 6 mm"))) << boxTexts();
+    ASSERT_TRUE(chooseFromAbove(*thread, {clickPoint(holeblock::kBlind)}));
+    const std::size_t boxes = script.boxes.size();
+    ASSERT_TRUE(generateOnCard(*thread));
+    EXPECT_EQ(thread->getPathState(), PathState::Failed);
+    ASSERT_GT(script.boxes.size(), boxes);
+    EXPECT_TRUE(script.boxes.back().text.contains(QLatin1String("the holder would hit the part")))
+        << boxTexts();
+
+    // The deep hole's floor clicked again leaves the choice, the shallow
+    // one's joins it.
+    ASSERT_TRUE(chooseFromAbove(
+        *thread, {clickPoint(holeblock::kBlind), clickPoint(holeblock::kShallowTap)}));
+    EXPECT_EQ(chosenDiameters(chosenFaces), std::multiset<double>{holeblock::kShallowTap.diameter});
+    thread->setPathState(PathState::None);
+    ASSERT_TRUE(generateOnCard(*thread));
+    ASSERT_EQ(thread->getPathState(), PathState::Success) << boxTexts();
+    // The thread itself goes into the hole's wall, to its major diameter:
+    // the model's allowance is its depth.
+    const double threadDepth = 0.5 * (8.0 - holeblock::kShallowTap.diameter);
+    audit::AuditLimits limits;
+    limits.standard.allowance += threadDepth;
+    const audit::AuditReport report = auditedProgram(*thread, "thread-3d-tap", limits);
+    EXPECT_EQ(audited(report, "3D thread, 12 deep 6.8 hole"), "");
+    std::printf("[ audit ] 3D thread | beyond the thread's major diameter %.3f\n",
+                report.figures.largestGouge - threadDepth);
+    EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3);
+    EXPECT_NEAR(report.figures.headerSeconds, report.figures.movesSeconds,
+                0.01 * report.figures.movesSeconds);
 }
 
 } // namespace

@@ -17,7 +17,11 @@
 #include "toolpath/engine/PathHelper.h"
 #include "toolpath/engine/SceneModels.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -44,16 +48,33 @@ std::vector<Mesh*> unitMeshes(const std::vector<StepFaceSelection::StepFaceProce
     return meshes;
 }
 
-// A thread that does not fit one of the placed walls is refused before the
-// earlier previews go: the mill would cut air in a wider hole.
+// A thread deeper in its hole than the mill stands out of its holder would
+// bring the holder down onto the part around the hole's top.
+std::string holderReachProblem(const SpecialPaths::ThreadWallHole& hole, const Thread3DPara& para)
+{
+    const double reach = para.tool.getStickoutLength();
+    const double length = std::fabs(static_cast<double>(hole.endDepth - hole.startDepth));
+    if (hole.side != SpecialPaths::Inner || !(reach > 0.0) || !(length > reach + 1e-3))
+        return {};
+    return fmt::format("The thread reaches {:.2f} mm down the hole at ({:.2f}, {:.2f}), but the "
+                       "thread mill stands only {:.2f} mm out of its holder: the holder would "
+                       "hit the part. Choose a thread mill that stands out farther.",
+                       length, hole.centre.x, hole.centre.y, reach);
+}
+
+// A thread that does not fit one of the placed walls, or that the mill
+// cannot reach down, is refused before the earlier previews go: the mill
+// would cut air in a wider hole, or its holder hit the part.
 void refuseUnfittingWalls(const SpecialPaths::ThreadWallPlan& plan, const Thread3DPara& para)
 {
     if (plan.abandoned)
         return;
     for (const SpecialPaths::ThreadWallHole& hole : plan.holes) {
-        const std::string problem = SpecialPaths::threadFitProblem(
+        std::string problem = SpecialPaths::threadFitProblem(
             2.0 * hole.radius, para.threadSpecification, para.pitch, para.drillDiameter,
             hole.side == SpecialPaths::Inner, SpecialPaths::ThreadHoleKind::ModelWall);
+        if (problem.empty())
+            problem = holderReachProblem(hole, para);
         if (!problem.empty())
             throw std::invalid_argument(problem);
     }

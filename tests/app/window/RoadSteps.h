@@ -339,13 +339,32 @@ inline int chooseInLibraryByHand(QDialog& box, const QString& name)
     box.setResult(0);
     box.show();
     EXPECT_TRUE(testwait::windowExposed(&box));
-    if (auto* tree = box.findChild<QTreeWidget*>("treeWidget");
-        tree && tree->topLevelItemCount() > 0)
-        clickRow(*tree, tree->model()->index(0, 0));
     auto* tools = box.findChild<QTableWidget*>("tableWidget_tool");
-    for (int row = 0; tools && row < tools->rowCount(); ++row)
-        if (tools->item(row, 0) && tools->item(row, 0)->text() == name)
-            clickRow(*tools, tools->model()->index(row, 0));
+    const auto listed = [&] {
+        for (int row = 0; tools && row < tools->rowCount(); ++row)
+            if (tools->item(row, 0) && tools->item(row, 0)->text() == name)
+                return row;
+        return -1;
+    };
+    // The library's groups, the first one first, until one lists the cutter
+    // (drills and thread mills stand in groups of their own).
+    if (auto* tree = box.findChild<QTreeWidget*>("treeWidget")) {
+        std::vector<QModelIndex> groups;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QModelIndex top = tree->model()->index(i, 0);
+            groups.push_back(top);
+            if (tree->isExpanded(top))
+                for (int j = 0; j < tree->model()->rowCount(top); ++j)
+                    groups.push_back(tree->model()->index(j, 0, top));
+        }
+        for (const QModelIndex& group : groups) {
+            clickRow(*tree, group);
+            if (listed() >= 0)
+                break;
+        }
+    }
+    if (const int row = listed(); row >= 0)
+        clickRow(*tools, tools->model()->index(row, 0));
     auto* materials = box.findChild<QTableWidget*>("tableWidget_material");
     if (materials && materials->rowCount() > 0 && materials->selectedItems().isEmpty())
         clickRow(*materials, materials->model()->index(0, 0));

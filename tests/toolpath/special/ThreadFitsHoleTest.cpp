@@ -200,6 +200,20 @@ protected:
         return ids;
     }
 
+    // The hole's wall of `radius` picked as a user chooses it: the
+    // generator's selection.
+    std::vector<int32_t> pickWall(double radius, Thread3DGenerator& generator)
+    {
+        const std::vector<int32_t> wall = wallOf(radius);
+        EXPECT_FALSE(wall.empty());
+        if (!wall.empty()) {
+            model->selectedFaces = wall;
+            model->pickedFace = wall.back();
+        }
+        generator.setSelectedMeshes({model});
+        return wall;
+    }
+
     static Thread3DPara record(Thread thread)
     {
         Thread3DPara para;
@@ -212,6 +226,8 @@ protected:
         para.feedRate = 650.0f;
         para.plungeFeedRate = 216.0f;
         para.layerCount = 1;
+        // A mill that reaches the 18 mm deep hole's bottom from its holder.
+        para.tool.setStickoutLength(30.0);
         return para;
     }
 
@@ -223,12 +239,9 @@ protected:
 
 TEST_F(ThreadFitsHoleStep, TheBlindTapHoleTakesM8AndRefusesM4)
 {
-    const std::vector<int32_t> wall = wallOf(3.4);
-    ASSERT_FALSE(wall.empty());
-    model->selectedFaces = wall;
-    model->pickedFace = wall.back();
     Thread3DGenerator generator(&world.scene);
-    generator.setSelectedMeshes({model});
+    const std::vector<int32_t> wall = pickWall(3.4, generator);
+    ASSERT_FALSE(wall.empty());
 
     Thread3DPara m4 = record(kM4);
     EXPECT_THROW(generator.CreateThreadMesh(m4), std::invalid_argument);
@@ -257,6 +270,30 @@ TEST_F(ThreadFitsHoleStep, TheTenMillimetreHoleRefusesM8)
     } catch (const std::invalid_argument& error) {
         EXPECT_NE(std::string(error.what()).find("M12 x 1.75"), std::string::npos) << error.what();
     }
+}
+
+// The thread mill reaches down its hole only as far as it stands out of
+// its holder: the library's M8 mill (14.5 mm out) in the 18 mm deep tap
+// hole would bring its holder onto the block's top and is refused; one
+// that stands 20 mm out threads the hole.
+TEST_F(ThreadFitsHoleStep, TheHolderStaysAboveThePart)
+{
+    Thread3DGenerator generator(&world.scene);
+    ASSERT_FALSE(pickWall(3.4, generator).empty());
+    Thread3DPara shortMill = record(kM8);
+    shortMill.tool.setStickoutLength(14.5);
+    try {
+        generator.CreateThreadMesh(shortMill);
+        FAIL() << "the holder was brought into the part";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_NE(std::string(error.what()).find("stands only 14.50 mm out of its holder"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(generator.getGcodeMeshesUuidMap().empty());
+    Thread3DPara longMill = record(kM8);
+    longMill.tool.setStickoutLength(20.0);
+    EXPECT_EQ(generator.CreateThreadMesh(longMill), 0);
 }
 
 } // namespace
