@@ -238,8 +238,15 @@ protected:
         if (!base || !base->recommendButton())
             return testing::AssertionSuccess();
         const auto answered = [&] {
-            // A card without a cutter holds a default one, diameter and all.
+            // A card without a cutter holds a default one, diameter and all;
+            // a pocket's cutters are in its slots.
+            const QList<CutterCmbWgt*> toolSlots = card->findChildren<CutterCmbWgt*>();
             return RecommendedToolValidity::isValidTool(base->currentTool()) ||
+                   std::any_of(toolSlots.begin(), toolSlots.end(),
+                               [](const CutterCmbWgt* slot) {
+                                   return RecommendedToolValidity::isValidTool(
+                                       slot->getCurrentTool());
+                               }) ||
                    script.boxes.size() > boxes;
         };
         if (testwait::pumpUntil("the card's cutter", answered, std::chrono::seconds(5)))

@@ -12,8 +12,12 @@
 #include "tests/audit/ProgramAudit.h"
 #include "tests/support/TestPaths.h"
 
+#include "recommend/RecommendedToolValidity.h"
+#include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
+
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -291,6 +295,106 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
                               << breach.text;
         }
     }
+}
+
+// The 2D road's pocket in a gear's bore, at the card's own depth: the card
+// recommends a cutter of the default collet, and the pocket the road makes
+// keeps the audit's rules inside the bore.
+// A round hole's solid from the stock's bottom (Z -depth) to its top: a
+// prism of many sides a little outside the circle, so that a cut to the
+// circle itself stays inside.
+std::vector<glm::vec3> boreThroughStock(const glm::vec3& centre, float radius, float depth)
+{
+    constexpr int kSides = 720;
+    const float outside = radius / std::cos(3.14159265f / kSides);
+    std::vector<glm::vec3> out;
+    const auto at = [&](int k, float z) {
+        const float a = 2.0f * 3.14159265f * static_cast<float>(k % kSides) / kSides;
+        return glm::vec3(centre.x + outside * std::cos(a), centre.y + outside * std::sin(a), z);
+    };
+    const glm::vec3 top(centre.x, centre.y, 0.0f), bottom(centre.x, centre.y, -depth);
+    for (int k = 0; k < kSides; ++k) {
+        const glm::vec3 a0 = at(k, -depth), b0 = at(k + 1, -depth), a1 = at(k, 0.0f),
+                        b1 = at(k + 1, 0.0f);
+        out.insert(out.end(), {a0, b0, b1, a0, b1, a1, top, a1, b1, bottom, b0, a0});
+    }
+    return out;
+}
+
+class GearBorePocket : public auditroad::GuidedRoad
+{
+};
+
+TEST_F(GearBorePocket, TheCardFindsACutterAndThePocketKeepsTheRules)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const audit::FamilyPart part =
+        audit::makeFamilyPart(audit::Family::Gear, 1, folder.path().toStdString());
+    ASSERT_NE(part.description.find("bore"), std::string::npos) << part.description;
+    ASSERT_TRUE(startWithDrawing(QStringLiteral("2D Vector Machining"),
+                                 QString::fromStdString(part.outline)));
+    const std::vector<Mesh*> outlines = drawings(); // largest first: the bore is the last
+    QStackedWidget* stack = roadsteps::schemeStack(design);
+    ASSERT_TRUE(stack);
+    SchemeStepWidget* page = nullptr;
+    for (int step = 0; step < 12 && !page; ++step) {
+        SchemeStepWidget* shown = roadsteps::shownSchemePage(design);
+        if (shown && shown->config().pathType == PathType::Pocket2D) {
+            page = shown;
+            break;
+        }
+        const int before = stack->currentIndex();
+        ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+        ASSERT_TRUE(testwait::pumpUntil("the next page", [&] {
+            return stack->currentIndex() != before;
+        })) << boxTexts();
+    }
+    ASSERT_TRUE(page) << "no pocket page";
+    auto* card = roadsteps::addSchemeCard<Pocket2DSchemeItemWgt>(page);
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(chooseOnCard(card, {farthestCorner(*outlines.back())})) << boxTexts();
+    const QList<Tool> tools = card->getSchemeItemInfo().lstTools;
+    EXPECT_TRUE(std::any_of(tools.begin(), tools.end(), [](const Tool& tool) {
+        return RecommendedToolValidity::isValidTool(tool);
+    })) << boxTexts();
+
+    ASSERT_TRUE(walkVectorRoad()) << boxTexts();
+    // The bore's solid through the stock, where the view draws the circle
+    // in the programs' frame: the pocket stays inside it.
+    glm::mat4 toFrame(1.0f);
+    if (AxisNodeMesh* frame = design.scene->getCoordinateById(design.scene->currentCoordinateId))
+        toFrame = glm::inverse(frame->worldMatrix);
+    const glm::AABB drawn = outlines.back()->getWorldBounds();
+    const glm::vec3 centre(toFrame * glm::vec4(drawn.getCenter(), 1.0f));
+    const float radius = (drawn.max.x - drawn.min.x) / 2.0f;
+    const auto depth = static_cast<float>(auditroad::project().stStockInfo.height);
+    const audit::ModelSolid outline(boreThroughStock(centre, radius, depth));
+    bool audited = false;
+    for (Paths* path : auditroad::operations()) {
+        const std::string kind = kindName(*path);
+        if (kind.find("Pocket") == std::string::npos || path->getPathState() != PathState::Success)
+            continue;
+        const std::string program =
+            Interaction::getInstance()->exportPathsToGcode({path}, false, false);
+        audit::AuditLimits limits;
+        limits.standard.allowance = 0.1;
+        limits.toolpaths[1].allowance = 0.1;
+        limits.toolpaths[1].insideTheSolid = true;
+        const audit::AuditReport report = audit::auditProgram(program, &outline, limits);
+        for (const audit::Breach& breach : report.breaches)
+            ADD_FAILURE() << kind << ": (" << breach.rule << ") " << breach.what << " at line "
+                          << breach.line << ": " << breach.text;
+        std::printf("[ audit ] vector2d | gear | 1 | %s | rapid %s | bottom %s | gouge %s | "
+                    "time %s / %s\n",
+                    kind.c_str(), figure(report.figures.lowestLateralRapidAboveTop).c_str(),
+                    figure(report.figures.deepestCutAboveBottom).c_str(),
+                    figure(report.figures.largestGouge).c_str(),
+                    figure(report.figures.headerSeconds).c_str(),
+                    figure(report.figures.movesSeconds).c_str());
+        audited = true;
+    }
+    EXPECT_TRUE(audited) << "no pocket program" << boxTexts();
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ProgramAuditFamilies, ::testing::ValuesIn(roadCases()),
