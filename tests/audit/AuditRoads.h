@@ -589,12 +589,14 @@ protected:
             // The page's own "Calculate Tools"; a card's button of that name
             // (the 3D cards') recommends for the card alone, which a user
             // presses again on each page once the advised collet is ticked:
-            // those cards recommend only when asked.
+            // those cards recommend only when asked. Once a finishing cutter
+            // is chosen by hand, a new calculation would put the rows back
+            // at "None".
             const bool afresh =
                 !colletAdvised.isEmpty() && recommendedAfresh.insert(stack->currentIndex()).second;
             for (QWidget* calculate : byhand::findAll(design.page, "btnTxtGenerateCutter"))
                 if (byhand::onScreen(calculate) && calculate->isEnabled() &&
-                    (afresh || !insideACard(calculate))) {
+                    (afresh || !insideACard(calculate)) && finishingChosen.isEmpty()) {
                     const std::size_t boxes = script.boxes.size();
                     byhand::scrollTo(calculate);
                     byhand::click(calculate);
@@ -621,9 +623,11 @@ protected:
                 return testing::AssertionFailure() << "the road stands still" << boxTexts();
             if (stack->currentIndex() == before && generatedOperations() == 0) {
                 // The road said which collet would serve: the user takes it.
-                if (colletAdvised.isEmpty() && takeAdvisedCollet(0))
+                if (takeAdvisedCollet(0))
                     continue;
                 if (!stockFitted && fitStockToThePart(0))
+                    continue;
+                if (chooseFinishingCutters())
                     continue;
                 return testing::AssertionFailure() << "the road stopped" << boxTexts();
             }
@@ -820,31 +824,53 @@ protected:
                                    [&] { return !design.scene->selectedMeshes.empty(); });
     }
 
-    // "A 4 mm collet would hold ..." among the boxes from `first` on: that
-    // collet ticked on the set-up page.
+    // "A 4 mm collet would hold ..." among the boxes from `first` on: the
+    // first such collet the project lacks ticked on the set-up page.
     bool takeAdvisedCollet(std::size_t first)
     {
         const QRegularExpression advice(QStringLiteral("A ([0-9.]+) mm collet would hold"));
         for (std::size_t i = first; i < script.boxes.size(); ++i) {
-            const QRegularExpressionMatch match = advice.match(script.boxes[i].text);
-            if (!match.hasMatch())
-                continue;
-            QString name = QStringLiteral("ck_") + match.captured(1) + QStringLiteral("mm");
-            name.replace(QLatin1Char('.'), QLatin1Char('_'));
-            // The collets are on the set-up page.
-            if (!backToSetUp())
-                return false;
-            auto* box = qobject_cast<QCheckBox*>(roadsteps::shownNamed(design.page, name));
-            if (!box || !byhand::scrollTo(box))
-                return false;
-            // On its indicator: the box's rectangle reaches past its text.
-            if (!box->isChecked())
-                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
-                                  QPoint(box->height() / 2, box->height() / 2));
-            colletAdvised = match.captured(1) + QStringLiteral(" mm");
-            return box->isChecked();
+            for (QRegularExpressionMatchIterator it = advice.globalMatch(script.boxes[i].text);
+                 it.hasNext();) {
+                const QString size = it.next().captured(1);
+                if (project().lstClamDiameter.contains(size.toDouble()))
+                    continue;
+                QString name = QStringLiteral("ck_") + size + QStringLiteral("mm");
+                name.replace(QLatin1Char('.'), QLatin1Char('_'));
+                // The collets are on the set-up page.
+                if (!backToSetUp())
+                    return false;
+                auto* box = qobject_cast<QCheckBox*>(roadsteps::shownNamed(design.page, name));
+                if (!box || !byhand::scrollTo(box))
+                    return false;
+                // On its indicator: the box's rectangle reaches past its text.
+                if (!box->isChecked())
+                    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
+                                      QPoint(box->height() / 2, box->height() / 2));
+                colletAdvised += (colletAdvised.isEmpty() ? QString() : QStringLiteral(", ")) +
+                                 size + QStringLiteral(" mm");
+                return box->isChecked();
+            }
         }
         return false;
+    }
+
+    // "No suitable finishing tool found" said, and the road's word that
+    // no library cutter serves with any collet: on the page where it
+    // stopped, each finishing row left at "None" gets `cutter` from the
+    // library by hand, as the road tells a user to.
+    bool chooseFinishingCutters(const QString& cutter = QStringLiteral("Ball Nose 3.175 mm"))
+    {
+        const bool said = std::any_of(
+            script.boxes.begin(), script.boxes.end(), [](const ModalSeam::BoxRecord& box) {
+                return box.text.contains(QLatin1String("No suitable finishing tool found"));
+            });
+        if (!said)
+            return false;
+        const int chosen = roadsteps::chooseCutterOnEmptyRows(design.page, script, cutter);
+        if (chosen > 0)
+            finishingChosen = cutter;
+        return chosen > 0;
     }
 
     std::unique_ptr<librarytest::LibraryFile> library;
@@ -857,6 +883,8 @@ protected:
     QString colletAdvised;
     // The scheme pages whose cards recommended again with that collet.
     std::set<int> recommendedAfresh;
+    // The finishing cutter chosen by hand where the road found none.
+    QString finishingChosen;
     // Whether the stock was typed to hold the part when the road asked.
     bool stockFitted = false;
 };

@@ -34,9 +34,6 @@ inline const Pending kPending[] = {
     // ("reaches 4.250 mm below the stock's bottom face") and the fit
     // question stops the 3D relief; the panel shows no alignment to apply.
     {"custom3d", "", "", 'r', "relief", "a taller part stays below the typed stock"},
-    // With the advised 4 mm collet the relief road stops at its finishing
-    // stage: "Toolpath generation failed at item 2/4 (3D Relief)".
-    {"relief", "", "", 'r', "relief", "the relief finishing stage fails, no stage made"},
 };
 
 inline const Pending* pendingFor(const std::string& road, const std::string& family,

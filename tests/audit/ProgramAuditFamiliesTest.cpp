@@ -239,6 +239,11 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
             "x %g\n",
             c.seed, audit::familyName(c.family), c.road, auditroad::project().stStockInfo.length,
             auditroad::project().stStockInfo.width, auditroad::project().stStockInfo.height);
+    if (!finishingChosen.isEmpty())
+        std::printf("[ cutter ] seed %u | %s | %s | no library cutter met the finishing rules: "
+                    "%s chosen on the row by hand\n",
+                    c.seed, audit::familyName(c.family), c.road,
+                    finishingChosen.toStdString().c_str());
     if (!colletAdvised.isEmpty())
         std::printf("[ collet ] seed %u | %s | %s | the road advised the %s collet\n", c.seed,
                     audit::familyName(c.family), c.road, colletAdvised.toStdString().c_str());

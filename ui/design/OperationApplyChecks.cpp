@@ -185,15 +185,24 @@ bool OperationApplyChecks::schemePageReady()
     case SchemeType::Relief3D: {
         if (index <= 0)
             return true;
-        auto* page = qobject_cast<SchemeStepWidget*>(pages->widget(index));
-        if (page && page->hasValidCutter())
-            return true;
-        warnApply(m_parent, CutterPathDesignArea::tr("Warning"),
-                  CutterPathDesignArea::tr("At least one tool is required before proceeding.") +
-                      QStringLiteral("\n") +
-                      CutterPathDesignArea::tr(
-                          "Please calculate tools on the current scheme page first."));
-        return false;
+        // This page and the ones passed before it: Generate on the last
+        // page makes every stage, and a stage without a cutter would fail
+        // there or be left out.
+        for (int i = 1; i <= index; ++i) {
+            auto* page = qobject_cast<SchemeStepWidget*>(pages->widget(i));
+            if (page ? page->hasValidCutter() : i < index)
+                continue;
+            const QString missing = page ? page->missingCutterNotice() : QString();
+            warnApply(m_parent, CutterPathDesignArea::tr("Warning"),
+                      CutterPathDesignArea::tr("At least one tool is required before proceeding.") +
+                          QStringLiteral("\n") +
+                          (missing.isEmpty()
+                               ? CutterPathDesignArea::tr(
+                                     "Please calculate tools on the current scheme page first.")
+                               : missing));
+            return false;
+        }
+        return true;
     }
     case SchemeType::CNC3D: {
         auto* page = index > 0 ? qobject_cast<SchemeStepWidget*>(pages->widget(index)) : nullptr;
@@ -222,6 +231,11 @@ bool OperationApplyChecks::schemePageReady()
                           QStringLiteral("\n") +
                           CutterPathDesignArea::tr(
                               "Please calculate roughing tools on the scheme page first."));
+            return false;
+        }
+        // A finishing row at "None" would be left out of the job.
+        if (const QString missing = relief->missingFinishingNotice(); !missing.isEmpty()) {
+            warnApply(m_parent, CutterPathDesignArea::tr("Warning"), missing);
             return false;
         }
         if (!relief->hasSelectedObjects()) {

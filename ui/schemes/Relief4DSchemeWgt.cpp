@@ -3,9 +3,10 @@
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 
+#include "model/CutterChoice.h"
 #include "project/ProjectManager.h"
 #include "recommend/ToolRecommendationAPI.h"
-#include "recommend/strategies/ReliefFinishingToolStrategy.h"
+#include "recommend/strategies/ReliefFinishingChoice.h"
 #include "recommend/strategies/SchemeCommFunc.h"
 #include "recommend/ui/ToolRecommendationNotifier.h"
 #include "widgets/CusComboBox.h"
@@ -47,9 +48,16 @@ ToolRecommendationResponse askRoughRules()
 
 QList<RecommendedToolResult> askFinishingRules()
 {
-    const ProjectInfo& info = ProjectManager::getInstance().getProjectInfo();
-    return ReliefFinishingToolStrategy().getRecommendations(
-        info.lstClamDiameter, info.stStockInfo.materialobj.materialId);
+    return relieffinishing::usableRecommendations(
+        ProjectManager::getInstance().getProjectInfo().lstClamDiameter);
+}
+
+QString finishingNotice(int row)
+{
+    return QStringLiteral("[%1] %2").arg(
+        Relief4DSchemeWgt::tr("Finishing"),
+        relieffinishing::noCutterNotice(
+            ProjectManager::getInstance().getProjectInfo().lstClamDiameter, row));
 }
 
 Relief4DSchemeWgt::Recommender& recommender()
@@ -381,7 +389,18 @@ ToolRecommendationResponse Relief4DSchemeWgt::fetchRoughRecommendation()
 
 QList<RecommendedToolResult> Relief4DSchemeWgt::fetchFineRecommendations() const
 {
-    return recommender().fine();
+    QList<RecommendedToolResult> fine;
+    for (const RecommendedToolResult& entry : recommender().fine())
+        fine << relieffinishing::withUsableTool(entry);
+    return fine;
+}
+
+QString Relief4DSchemeWgt::missingFinishingNotice() const
+{
+    for (int row = 0; row < fineTools.size(); ++row)
+        if (!isChosenCutter(&fineTools[row]))
+            return finishingNotice(row);
+    return QString();
 }
 
 void Relief4DSchemeWgt::generateRecommendedTool()
@@ -405,6 +424,10 @@ void Relief4DSchemeWgt::generateRecommendedTool()
     emit sigRoughCutterListChanged();
     if (!usable)
         ToolRecommendationNotifier::notify(this, rough, ToolRecommendationNotifyPolicy::Immediate);
+    // A finishing row no cutter qualifies for stays for one chosen by
+    // hand, and says what would serve.
+    if (const QString missing = missingFinishingNotice(); !missing.isEmpty())
+        ToolRecommendationNotifier::showWarning(this, missing);
 }
 
 void Relief4DSchemeWgt::on_btnTxtGenerateCutter_clicked()

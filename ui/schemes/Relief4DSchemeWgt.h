@@ -57,6 +57,10 @@ public:
 
     int roughCutterCount() const;
     bool hasRoughCutter() const { return roughCutterCount() > 0; }
+    // The first finishing row left at "None" (no cutter qualified and none
+    // was chosen), named with the collet or cutter that would serve it;
+    // empty when every finishing row has its cutter.
+    QString missingFinishingNotice() const;
     bool hasSelectedObjects() const;
     std::vector<std::string> getObjectIDList() const;
 

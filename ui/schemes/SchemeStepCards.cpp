@@ -15,7 +15,7 @@
 #include "ui/schemes/cards/Thread3DSchemeItemWgt.h"
 
 #include "project/ProjectManager.h"
-#include "recommend/strategies/ReliefFinishingToolStrategy.h"
+#include "recommend/strategies/ReliefFinishingChoice.h"
 
 SchemeItemCardBase* createSchemeCard(const SchemeStepConfig& config, const QString& title,
                                      const std::vector<std::string>& ids, int count,
@@ -74,7 +74,6 @@ bool schemePageUsesReliefCards(const SchemeStepConfig& config)
 
 QList<RecommendedToolResult> schemeFinishingRecommendations()
 {
-    const ProjectInfo& info = ProjectManager::getInstance().getProjectInfo();
-    return ReliefFinishingToolStrategy().getRecommendations(
-        info.lstClamDiameter, info.stStockInfo.materialobj.materialId);
+    return relieffinishing::usableRecommendations(
+        ProjectManager::getInstance().getProjectInfo().lstClamDiameter);
 }

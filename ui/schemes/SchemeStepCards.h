@@ -26,5 +26,7 @@ bool schemePageHoldsOneCard(const SchemeStepConfig& config);
 // relief scheme.
 bool schemePageUsesReliefCards(const SchemeStepConfig& config);
 // The finishing cutters of relief machining for the open project's chucks
-// and stock: two on metal, one otherwise.
+// and stock: two on metal, one otherwise; each entry's tool the cutter to
+// machine with (its first alternative where the wanted one is missing),
+// or no named cutter where none qualifies.
 QList<RecommendedToolResult> schemeFinishingRecommendations();

@@ -1,6 +1,8 @@
 // The tools of a page's cards: relief pages rebuilt from the recommender,
 // the other pages' tool slots marked stale, and the relief pages' check that
-// every card has a cutter.
+// every card has a cutter. A finishing card for which no cutter qualifies
+// keeps its empty row, for a cutter chosen by hand, and the page says which
+// collet or cutter would serve: the stage is never dropped in silence.
 
 #include "ui/schemes/SchemeStepWidget.h"
 
@@ -16,7 +18,13 @@
 #include "ui/schemes/cards/Thread2DSchemeItemWgt.h"
 #include "ui/schemes/cards/Thread3DSchemeItemWgt.h"
 
+#include "project/ProjectManager.h"
+#include "recommend/RecommendedToolValidity.h"
+#include "recommend/ToolRecommendationResponse.h"
+#include "recommend/strategies/ReliefFinishingChoice.h"
 #include "recommend/strategies/ToolFilter.h"
+#include "recommend/ui/ToolRecommendationNotifier.h"
+#include "recommend/ui/ToolRecommendationSession.h"
 
 #include <algorithm>
 
@@ -29,6 +37,38 @@ template <typename... Cards> bool markDirtyAs(QWidget* widget)
             ...);
 }
 
+QList<double> projectCollets()
+{
+    return ProjectManager::getInstance().getProjectInfo().lstClamDiameter;
+}
+
+bool hasCutter(const QWidget* widget)
+{
+    const auto* card = qobject_cast<const BasePathItemWgt*>(widget);
+    if (!card)
+        return false;
+    const QList<Tool> tools = card->getCurToolList();
+    return std::any_of(tools.begin(), tools.end(), RecommendedToolValidity::isValidTool);
+}
+
+// The finishing card at `row` holds no cutter: said with the page's other
+// failures when a session collects them, else at once.
+void reportNoFinishingCutter(QWidget* card, int row, ToolRecommendationSession* session)
+{
+    ToolRecommendationResponse response;
+    response.status = ToolRecommendationStatus::NoMatchingTool;
+    response.failure.status = ToolRecommendationStatus::NoMatchingTool;
+    response.failure.stage = QStringLiteral("finishing");
+    if (const auto* item = dynamic_cast<const BaseItem*>(card))
+        response.failure.toolpathName = item->itemTitle();
+    response.failure.message = relieffinishing::noCutterNotice(projectCollets(), row);
+    if (session)
+        session->report(response, ToolRecommendationNotifyPolicy::Deferred);
+    else
+        ToolRecommendationNotifier::notify(card, response,
+                                           ToolRecommendationNotifyPolicy::Immediate);
+}
+
 } // namespace
 
 void SchemeStepWidget::updateRecommendedTools(ToolRecommendationSession* session)
@@ -39,8 +79,12 @@ void SchemeStepWidget::updateRecommendedTools(ToolRecommendationSession* session
     }
     clearListWidget(false);
     if (stepConfig.pathType == PathType::Relief3D && stepConfig.finishing) {
-        for (const RecommendedToolResult& result : schemeFinishingRecommendations())
-            addListItem({result}, nullptr);
+        const QList<RecommendedToolResult> results = schemeFinishingRecommendations();
+        for (int row = 0; row < results.size(); ++row) {
+            QWidget* card = addListItem({results[row]}, nullptr);
+            if (card && !relieffinishing::holdsCutter(results[row]))
+                reportNoFinishingCutter(card, row, session);
+        }
     } else if (stepConfig.pathType == PathType::Relief3D ||
                stepConfig.pathType == PathType::Contour3D) {
         addListItem({}, session);
@@ -60,14 +104,23 @@ bool SchemeStepWidget::hasValidCutter() const
 {
     if (stepConfig.schemeType != SchemeType::Relief3D)
         return true;
-    for (QWidget* widget : schemeItems()) {
-        auto* card = qobject_cast<BasePathItemWgt*>(widget);
-        if (!card)
-            return false;
-        const QList<Tool> tools = card->getCurToolList();
-        if (std::none_of(tools.begin(), tools.end(),
-                         [](const Tool& tool) { return !tool.getId().isEmpty(); }))
-            return false;
+    const QList<QWidget*> cards = schemeItems();
+    return std::all_of(cards.begin(), cards.end(), hasCutter);
+}
+
+QString SchemeStepWidget::missingCutterNotice() const
+{
+    if (stepConfig.schemeType != SchemeType::Relief3D ||
+        stepConfig.pathType != PathType::Relief3D || !stepConfig.finishing)
+        return QString();
+    const QList<QWidget*> cards = schemeItems();
+    for (int row = 0; row < cards.size(); ++row) {
+        if (hasCutter(cards[row]))
+            continue;
+        const auto* item = dynamic_cast<const BaseItem*>(cards[row]);
+        return QStringLiteral("[%1] %2").arg(
+            item ? item->itemTitle() : QString(),
+            relieffinishing::noCutterNotice(projectCollets(), row));
     }
-    return true;
+    return QString();
 }

@@ -72,8 +72,13 @@ public:
     // `session` when given); on the others the cards' tools are marked
     // stale.
     void updateRecommendedTools(ToolRecommendationSession* session);
-    // On a 3D relief page: every card has a current tool with an id.
+    // On a 3D relief page: every card has a current cutter (an id and a
+    // name; a blank "None" is none).
     bool hasValidCutter() const;
+    // On the 3D relief finishing page: the first card without a cutter,
+    // named, with the collet or cutter that would serve it; empty on the
+    // other pages and where every card has one.
+    QString missingCutterNotice() const;
 
     // --- checks before leaving the step or generating ---
     // 3D CNC pages: every card has objects and its tools; the reason goes to

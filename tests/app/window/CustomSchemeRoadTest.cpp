@@ -179,8 +179,11 @@ TEST_F(FinishRecommendSays, AFinishingCardSaysWhenNoCutterFits)
     ASSERT_TRUE(byhand::click(recommend));
     ASSERT_TRUE(pumpUntil("the card's answer", [&] { return !script.boxes.empty(); }))
         << "the recommendation said nothing";
+    // It says so, then what would serve.
     EXPECT_TRUE(
-        script.boxes.back().text.endsWith(QLatin1String("No suitable finishing tool found.")))
+        script.boxes.back().text.contains(QLatin1String("No suitable finishing tool found. ")))
+        << script.boxes.back().text.toStdString();
+    EXPECT_TRUE(script.boxes.back().text.contains(QLatin1String("would serve")))
         << script.boxes.back().text.toStdString();
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("finishing-card")).isEmpty());
 }

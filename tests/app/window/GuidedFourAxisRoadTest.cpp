@@ -4,9 +4,11 @@
 // "4-Axis Rotary Carving" project on its 35 mm bar, a 30 x 20 x 20 block
 // added as an STL through the left menu, "Next" to the scheme page, which
 // takes the block, "Calculate Tools", which finds a roughing cutter for the
-// radial depth the block asks (7.5 mm from the bar's faces), and "Generate
-// Path", which makes the toolpaths. Only input events reach the widgets;
-// the file dialog is answered by the modal seam.
+// radial depth the block asks (7.5 mm from the bar's faces) and says that
+// no cutter of the library meets the finishing rules on the default
+// aluminium, a finishing cutter chosen on its row from the library, and
+// "Generate Path", which makes every stage. Only input events reach the
+// widgets; the file dialog and the library are answered by the modal seam.
 
 #include "app/window/ApplicationStyle.h"
 #include "library/LibraryProvisioning.h"
@@ -111,7 +113,14 @@ TEST_F(GuidedFourAxisRoad, ABlockOnTheDefaultBarReachesItsToolpaths)
     ASSERT_TRUE(pumpUntil("the four-axis scheme page", [&] { return byhand::onScreen(relief); }))
         << boxTexts();
     ASSERT_TRUE(pumpUntil("the block chosen", [&] { return chooser->getObjCount() == 1; }));
-    EXPECT_EQ(script.boxes.size(), boxesBeforeNext) << boxTexts();
+    // The finishing stage has no cutter, and the road says so at once.
+    const auto saysNoFinishing = [&](std::size_t from) {
+        return script.boxes.size() == from + 1 &&
+               script.boxes.back().text.contains(
+                   QLatin1String("No suitable finishing tool found.")) &&
+               script.boxes.back().text.contains(QLatin1String("would serve"));
+    };
+    EXPECT_TRUE(saysNoFinishing(boxesBeforeNext)) << boxTexts();
 
     // The required depth is radial: the bar's faces stand 17.5 from the
     // axis, the block's 10.
@@ -124,7 +133,13 @@ TEST_F(GuidedFourAxisRoad, ABlockOnTheDefaultBarReachesItsToolpaths)
         return rough->count() > 0 || script.boxes.size() > boxesBeforeTools;
     })) << boxTexts();
     ASSERT_GT(rough->count(), 0) << boxTexts();
-    EXPECT_EQ(script.boxes.size(), boxesBeforeTools) << boxTexts();
+    EXPECT_TRUE(saysNoFinishing(boxesBeforeTools)) << boxTexts();
+    // The user takes a ball nose for the finishing rows, as it says.
+    auto* fine = relief->findChild<QListWidget*>(QStringLiteral("lwFineCutter"));
+    ASSERT_NE(fine, nullptr);
+    ASSERT_GT(fine->count(), 0);
+    EXPECT_EQ(roadsteps::chooseCutterOnEmptyRows(relief, script, "Ball Nose 3.175 mm"),
+              fine->count());
 
     QWidget* generate = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
     ASSERT_NE(generate, nullptr);
@@ -134,6 +149,8 @@ TEST_F(GuidedFourAxisRoad, ABlockOnTheDefaultBarReachesItsToolpaths)
         return generatedOperations() > 0 || script.boxes.size() > boxesBeforeGenerate;
     })) << boxTexts();
     EXPECT_EQ(script.boxes.size(), boxesBeforeGenerate) << boxTexts();
-    EXPECT_GT(generatedOperations(), 0);
+    ASSERT_TRUE(pumpUntil("every stage", [&] {
+        return generatedOperations() == rough->count() + fine->count();
+    })) << boxTexts();
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("guided-four-axis-generated")).isEmpty());
 }

@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -179,6 +180,8 @@ TEST_P(ReliefTallerThanStock, AskedBeforeAnyToolpathInTheStockTheRecordHolds)
     ASSERT_TRUE(byhand::click(apply));
 
     // On to the last page; Generate Path, the fit question answered No.
+    // No library cutter meets the finishing rules on the default aluminium:
+    // the road says so, and the finishing rows get a ball nose by hand.
     QWidget* next = nullptr;
     for (int step = 0; step < 8; ++step) {
         next = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
@@ -186,24 +189,42 @@ TEST_P(ReliefTallerThanStock, AskedBeforeAnyToolpathInTheStockTheRecordHolds)
         if (byhand::shownText(next) == QLatin1String("Generate Path"))
             break;
         const int before = roadsteps::schemeStack(design)->currentIndex();
+        const std::size_t boxes = script.boxes.size();
         ASSERT_TRUE(byhand::click(next));
-        ASSERT_TRUE(pumpUntil("the next page", [&] {
-            return roadsteps::schemeStack(design)->currentIndex() != before;
+        ASSERT_TRUE(pumpUntil("the next page or a box", [&] {
+            return roadsteps::schemeStack(design)->currentIndex() != before ||
+                   script.boxes.size() > boxes;
         })) << boxTexts();
+        if (roadsteps::schemeStack(design)->currentIndex() != before)
+            continue;
+        ASSERT_GT(roadsteps::chooseCutterOnEmptyRows(design.page, script, "Ball Nose 3.175 mm"), 0)
+            << boxTexts();
     }
-    ASSERT_TRUE(script.boxes.empty()) << boxTexts();
+    // Nothing else said so far (the library's own box has no text).
+    for (const ModalSeam::BoxRecord& box : script.boxes)
+        EXPECT_TRUE(box.text.isEmpty() ||
+                    box.text.contains(QLatin1String("No suitable finishing tool found.")))
+            << boxTexts();
+    const std::size_t said = script.boxes.size();
     script.answer(QMessageBox::No);
     ASSERT_TRUE(byhand::click(next));
-    ASSERT_TRUE(pumpUntil("the run's first box", [&] { return !script.boxes.empty(); }));
-    const QString first = script.boxes.front().text;
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    ASSERT_NE(system, nullptr);
+    const auto made = [&] {
+        const QList<Paths*> paths = system->getPath();
+        return !paths.isEmpty() && std::all_of(paths.begin(), paths.end(), [](const Paths* p) {
+            return p->getPathState() != PathState::None;
+        });
+    };
+    ASSERT_TRUE(pumpUntil("the fit question or the toolpaths",
+                          [&] { return script.boxes.size() > said || made(); }));
+    const QString first = script.boxes.size() > said ? script.boxes[said].text : QString();
     const bool asked = first.contains(QLatin1String("does not fit its stock"));
     EXPECT_EQ(asked, field.overStock > 0.01f) << first.toStdString();
     if (asked) {
         EXPECT_TRUE(first.contains(QLatin1String("below the stock's bottom face")))
             << first.toStdString();
         // No: nothing is made.
-        Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-        ASSERT_NE(system, nullptr);
         EXPECT_TRUE(system->getPath().isEmpty());
     }
     EXPECT_FALSE(

@@ -19,19 +19,23 @@
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/library/LibraryDbFixture.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WaitForWindow.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/SelectObject3DCard.h"
 #include "ui/operations/BasePathWgt.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "workspace/MainWidget.h"
 
 #include <QAbstractItemView>
 #include <QByteArray>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -374,6 +378,30 @@ inline int chooseInLibraryByHand(QDialog& box, const QString& name)
     return result;
 }
 
+// Each cutter row shown under `page` that is left at "None" given the
+// library's cutter `name` by hand: the row's edit button, the library's box
+// answered through `script`. How many rows took it; -1 where one did not.
+inline int chooseCutterOnEmptyRows(QWidget* page, ModalScript& script, const QString& name)
+{
+    // Rows a recalculation replaced are deleted later, as the program's
+    // event loop does by now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int chosen = 0;
+    for (CutterCmbWgt* row : page->findChildren<CutterCmbWgt*>()) {
+        if (!byhand::onScreen(row) || !row->getCurrentTool().getToolName().isEmpty())
+            continue;
+        script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            return chooseInLibraryByHand(dialog, name);
+        });
+        if (!byhand::scrollTo(row) || !byhand::click(row, QStringLiteral("btnImgEdit")) ||
+            !testwait::pumpUntil("the row's cutter chosen",
+                                 [&] { return row->getCurrentTool().getToolName() == name; }))
+            return -1;
+        ++chosen;
+    }
+    return chosen;
+}
+
 // A cutter a road puts into the library before the window starts; the
 // diameters and lengths in millimetres.
 struct LibraryCutter
@@ -390,18 +418,12 @@ struct LibraryCutter
     double drillDiameter = 0.0;
 };
 
-// The library database built from the program's own seed, as on a first
-// start, then `cutters` added to the maker's list (in a group of its
-// cutters), each with cutting data
-// for every material of the seed, and the cutter store read again; all
-// before the window starts.
-inline testing::AssertionResult seedLibrary(librarytest::LibraryFile& file,
-                                            const std::vector<LibraryCutter>& cutters)
+// `cutters` added to the library database's maker's list (in a group of
+// its cutters), each with cutting data for every material of the seed, and
+// the cutter store read again.
+inline testing::AssertionResult addLibraryCutters(librarytest::LibraryFile& file,
+                                                  const std::vector<LibraryCutter>& cutters)
 {
-    const LibraryProvisioning::Result made = LibraryProvisioning().ensure();
-    if (made.status != LibraryProvisioning::Status::Created)
-        return testing::AssertionFailure()
-               << "the seeded library was not made: " << made.text.toStdString();
     {
         QSqlDatabase database = file.arrange();
         QSqlQuery query(database);
@@ -446,6 +468,18 @@ inline testing::AssertionResult seedLibrary(librarytest::LibraryFile& file,
             return testing::AssertionFailure() << "the store lists no " << cutter.id.toStdString();
     }
     return testing::AssertionSuccess();
+}
+
+// The library database built from the program's own seed, as on a first
+// start, then `cutters` added; all before the window starts.
+inline testing::AssertionResult seedLibrary(librarytest::LibraryFile& file,
+                                            const std::vector<LibraryCutter>& cutters)
+{
+    const LibraryProvisioning::Result made = LibraryProvisioning().ensure();
+    if (made.status != LibraryProvisioning::Status::Created)
+        return testing::AssertionFailure()
+               << "the seeded library was not made: " << made.text.toStdString();
+    return addLibraryCutters(file, cutters);
 }
 
 // The world point on the wall of a round hole standing along Z (`top` the

@@ -580,9 +580,12 @@ TEST_F(MachiningPageTest, ApplyOperationChecksTheSchemePageBeforeGenerating)
         answer.results = {result};
         return answer;
     });
+    // A cutter has its id and its name; a blank Tool keeps a fresh id
+    // without a name and is none.
     auto reliefTools = [&](const QString& id) {
         Tool tool;
         tool.setId(id);
+        tool.setToolName(id.isEmpty() ? QString() : QStringLiteral("Flat End"));
         BaseSchemeItemInfo record;
         record.lstTools = {tool};
         project().SchemeInfo3DRelief.lstRoughScheme = {record};

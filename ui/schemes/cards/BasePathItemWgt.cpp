@@ -2,6 +2,7 @@
 
 #include "project/ProjectManager.h"
 #include "recommend/ToolRecommendationAPI.h"
+#include "recommend/strategies/ReliefFinishingChoice.h"
 #include "recommend/strategies/ReliefFinishingToolStrategy.h"
 #include "recommend/ui/ToolRecommendationNotifier.h"
 #include "recommend/ui/ToolRecommendationSession.h"
@@ -168,13 +169,12 @@ void BasePathItemWgt::__generateFinishingRecommendedTool(ToolRecommendationNotif
     // The first finishing card takes the first entry, the second the
     // second; cards beyond the entries take the first again.
     const int row = __resolveFinishingRecommendIndex();
-    RecommendedToolResult chosen = row < results.size() ? results.at(row) : results.first();
     // A rule that matched no cutter hands back a blank tool (fresh id, no
     // name): the best candidate stands in for it, and with none the card
     // says that nothing fits rather than showing an empty slot.
-    if (chosen.tool.getToolName().isEmpty() && !chosen.alternatives.isEmpty())
-        chosen.tool = chosen.alternatives.first();
-    if (chosen.tool.getToolName().isEmpty()) {
+    const RecommendedToolResult chosen =
+        relieffinishing::withUsableTool(row < results.size() ? results.at(row) : results.first());
+    if (!relieffinishing::holdsCutter(chosen)) {
         reportFinishingFailure(policy);
         return;
     }
@@ -183,12 +183,15 @@ void BasePathItemWgt::__generateFinishingRecommendedTool(ToolRecommendationNotif
 
 void BasePathItemWgt::reportFinishingFailure(ToolRecommendationNotifyPolicy policy)
 {
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     ToolRecommendationResponse response;
     response.status = ToolRecommendationStatus::NoMatchingTool;
     response.failure.toolpathName = header()->getTitle();
     response.failure.stage = itemStage();
     response.failure.status = ToolRecommendationStatus::NoMatchingTool;
-    response.failure.message = tr("No suitable finishing tool found.");
+    // Which collet or cutter would serve, after the card's own words.
+    response.failure.message = relieffinishing::noCutterNotice(project.lstClamDiameter,
+                                                               __resolveFinishingRecommendIndex());
     // Straight to the notifier, which shows a deferred failure at once:
     // the page's session does not collect it.
     ToolRecommendationNotifier::notify(this, response, policy);

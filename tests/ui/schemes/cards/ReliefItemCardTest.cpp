@@ -135,8 +135,12 @@ TEST_F(ReliefItemCard, AFailedFinishingIsShownAtOnceEvenWhileASessionCollects)
         card.generateRecommendedTool(ToolRecommendationNotifyPolicy::Deferred, &session);
         EXPECT_TRUE(session.failures().isEmpty());
         ASSERT_EQ(caseBoxes.boxes.size(), 1u);
-        EXPECT_EQ(caseBoxes.boxes[0].text,
-                  "[3D Relief Finishing-1] No suitable finishing tool found.");
+        // Then what would serve: here no collet gives a cutter, so the
+        // cutter the library lacks.
+        const QString text = caseBoxes.boxes[0].text;
+        EXPECT_TRUE(text.startsWith("[3D Relief Finishing-1] No suitable finishing tool found. "))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("would serve")) << text.toStdString();
         ASSERT_EQ(card.getCurToolList().size(), 1) << "the card is unchanged";
         EXPECT_EQ(card.getCurToolList()[0].getId(), "kept");
     }

@@ -1,0 +1,184 @@
+// A road never drops a stage silently: the guided roads with a finishing
+// stage (3-axis relief, 4-axis rotary carving) by hand in the program's
+// window from a fresh data folder, on parts of the audit's families, with
+// the shipped library or a cutter the user added to it. Where the
+// recommendation finds a finishing cutter every stage is made with it;
+// where none qualifies the road says which collet or which cutter would
+// serve, and Generate refuses in the same words rather than make the job
+// without its finishing; once the user has done what it said, every stage
+// is made.
+
+#include "model/CutterChoice.h"
+#include "model/ToolType.h"
+#include "tests/audit/AuditFamilies.h"
+#include "tests/audit/AuditRoads.h"
+
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StageCase
+{
+    const char* name;
+    const char* road; // "relief" or "rotary"
+    audit::Family family;
+    std::uint32_t seed;
+    // Cutters the user has added to the shipped library.
+    std::vector<roadsteps::LibraryCutter> cutters;
+    // What the road says where no finishing cutter qualifies; empty where
+    // the recommendation finds one.
+    const char* advice;
+};
+
+// A small ball nose of the kind the finishing rules on metal look for.
+roadsteps::LibraryCutter smallBall(double shank)
+{
+    roadsteps::LibraryCutter ball;
+    ball.id = QStringLiteral("{b15-on-") + QString::number(shank) + QLatin1Char('}');
+    ball.name = QStringLiteral("Ball Nose 1.5 mm");
+    ball.type = ToolType::BallNose;
+    ball.shank = shank;
+    ball.diameter = 1.5;
+    ball.flute = 12.0;
+    return ball;
+}
+
+void PrintTo(const StageCase& c, std::ostream* out)
+{
+    *out << c.name << " (" << audit::familyName(c.family) << " seed " << c.seed << ")";
+}
+
+const char* const kNoFinishing = "No suitable finishing tool found.";
+
+class NoStageDroppedSilently : public auditroad::GuidedRoad,
+                               public ::testing::WithParamInterface<StageCase>
+{
+protected:
+    bool rotary() const { return std::string(GetParam().road) == "rotary"; }
+
+    // The stages the road's pages hold: the relief pages' cards, or the
+    // rotary page's roughing and finishing rows.
+    int stagesOnThePages() const
+    {
+        int stages = 0;
+        if (rotary()) {
+            for (const char* list : {"lwRoughCutter", "lwFineCutter"})
+                if (auto* rows = design.page->findChild<QListWidget*>(QLatin1String(list)))
+                    stages += rows->count();
+            return stages;
+        }
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        for (int i = 1; stack && i < stack->count(); ++i)
+            if (auto* page = qobject_cast<SchemeStepWidget*>(stack->widget(i)))
+                stages += page->schemeItems().size();
+        return stages;
+    }
+
+    std::vector<QString> finishingNotices() const
+    {
+        std::vector<QString> out;
+        for (const ModalSeam::BoxRecord& box : script.boxes)
+            if (box.text.contains(QLatin1String(kNoFinishing)))
+                out.push_back(box.title + QStringLiteral(": ") + box.text);
+        return out;
+    }
+};
+
+TEST_P(NoStageDroppedSilently, EveryStageIsMadeOrTheRoadSaysWhatWouldServe)
+{
+    const StageCase& c = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const audit::FamilyPart part =
+        audit::makeFamilyPart(c.family, c.seed, folder.path().toStdString());
+    const QString mode = rotary() ? QStringLiteral("4-Axis Rotary Carving")
+                                  : QStringLiteral("3-Axis Relief Carving");
+    ASSERT_TRUE(roadsteps::addLibraryCutters(*library, c.cutters));
+    ASSERT_TRUE(startWithPart(mode, QString::fromStdString(part.file), !rotary()));
+
+    // The road as a user takes it: the collet it advises ticked, the stock
+    // fitted where it asks, and a finishing cutter chosen on its row from
+    // the library where it says that none in it qualifies.
+    ASSERT_TRUE(walkToToolpaths()) << part.description << boxTexts();
+
+    const std::vector<QString> notices = finishingNotices();
+    std::string said;
+    for (const QString& notice : notices)
+        said += "\n  " + notice.toStdString();
+    if (!*c.advice) {
+        EXPECT_TRUE(notices.empty()) << said;
+        EXPECT_TRUE(finishingChosen.isEmpty());
+    } else {
+        EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [&](const QString& notice) {
+            return notice.contains(QString::fromUtf8(c.advice));
+        })) << said;
+        // Named cutters alone are chosen by hand: a collet the road names
+        // is ticked, and the recommendation then fills the row.
+        const bool namesCollet = QString::fromUtf8(c.advice).contains(QLatin1String("collet"));
+        EXPECT_EQ(finishingChosen.isEmpty(), namesCollet);
+        if (!namesCollet) {
+            // Generate refused in the same words: nothing was made without
+            // the finishing.
+            EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [](const QString& notice) {
+                return notice.startsWith(QLatin1String("Warning:"));
+            })) << said;
+        }
+    }
+
+    // Every stage on the pages is an operation, made with a cutter someone
+    // chose.
+    const std::vector<Paths*> made = auditroad::operations();
+    EXPECT_GT(stagesOnThePages(), 1);
+    EXPECT_EQ(static_cast<int>(made.size()), stagesOnThePages()) << boxTexts();
+    for (const Paths* path : made) {
+        const QList<Tool*> tools = path->getTools();
+        EXPECT_EQ(path->getPathState(), PathState::Success) << path->getPathName().toStdString();
+        EXPECT_TRUE(std::any_of(tools.begin(), tools.end(), isChosenCutter))
+            << path->getPathName().toStdString() << " has no cutter";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, NoStageDroppedSilently,
+    ::testing::Values(
+        // The shipped library on the default aluminium: no cutter meets the
+        // finishing rules with any collet (no engraving cutter has
+        // aluminium data, no ball nose is small enough).
+        StageCase{"ReliefShippedLibrary",
+                  "relief",
+                  audit::Family::HeightField,
+                  1,
+                  {},
+                  "a ball nose cutter of at most 2 mm would serve"},
+        StageCase{"ReliefGearShippedLibrary",
+                  "relief",
+                  audit::Family::Gear,
+                  4,
+                  {},
+                  "a ball nose cutter of at most 2 mm would serve"},
+        StageCase{"RotaryShippedLibrary",
+                  "rotary",
+                  audit::Family::Revolution,
+                  1,
+                  {},
+                  "a ball nose cutter of at most 2 mm would serve"},
+        // A small ball nose on the default collet serves both metal passes.
+        StageCase{"ReliefSmallBall", "relief", audit::Family::Gear, 5, {smallBall(3.175)}, ""},
+        StageCase{
+            "RotarySmallBall", "rotary", audit::Family::Revolution, 2, {smallBall(3.175)}, ""},
+        // On a 6 mm shank: the road names the collet that holds it.
+        StageCase{"ReliefSmallBallOnSixMillimetres",
+                  "relief",
+                  audit::Family::HeightField,
+                  3,
+                  {smallBall(6.0)},
+                  "A 6 mm collet would hold Ball Nose 1.5 mm"}),
+    [](const ::testing::TestParamInfo<StageCase>& info) { return std::string(info.param.name); });
+
+} // namespace
