@@ -160,36 +160,11 @@ void PathGenerator::parseClipperNew(std::vector<Mesh*> group, const ContourParam
     }
     if (polygons.empty())
         return;
-    if (!pathHelper)
-        pathHelper = std::make_shared<PathHelper>();
-    clear();
-
-    float layerStep = 0.0f;
-    int layerCount = 0;
-    if (!LayerRules::olderDepthLayers(param, layerStep, layerCount))
+    GroupTabs::Rules tabRules;
+    tabRules.thicknessFromEveryRecord = true;
+    if (!runOffsetLayers(group, param, nextToolRadius, supports, tabRules,
+                         &PathHelper::genOffsetPathVertexNew))
         return;
-    PathMode mode = ParallelOneWay;
-    float offset = 0.0f;
-    float stepover = 0.0f;
-    LayerRules::olderPathParams(param, mode, offset, stepover);
-    if (!param.chamferMode && scene != nullptr) {
-        GroupTabs::Rules rules;
-        rules.thicknessFromEveryRecord = true;
-        GroupTabs::build(*scene, *pathHelper, param, supports, group, offset, rules);
-    }
-    const bool pocket = param.contourType == 3 || param.contourType == 4;
-    const PathOrders order = pocket ? LayerRules::pathOrder(param.offsetDirection) : KeepOrder;
-    const bool climb = param.workDirection != 0;
-    DepthLayerLoop::run(
-        DepthLayerLoop::olderPlan(param, layerStep, layerCount),
-        [&](bool firstLayer, float thickness, bool /*finishing*/) {
-            pathHelper->genOffsetPathVertexNew(
-                polygons, mode, param.useRamping ? 1 : 0, firstLayer, param.parallelAngle, stepover,
-                offset, -param.positionOffset, nextToolRadius, param.rampingDistance,
-                param.rampAngle, param.rampAngle2, param.rampingZ, thickness, climb, order);
-        },
-        progressStep);
-    genFirstClinestoMeshes();
     std::vector<std::vector<glm::vec4>> unused = colours;
     genGCodeGeometryToSceneNew(param, meshIds, params, uuidMap, unused);
 }

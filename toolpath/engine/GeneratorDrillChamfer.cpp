@@ -137,36 +137,11 @@ void PathGenerator::parseClipper(std::vector<Mesh*> group, const ContourParam& p
     }
     if (polygons.empty())
         return;
-    if (!pathHelper)
-        pathHelper = std::make_shared<PathHelper>();
-    clear();
-
-    float layerStep = 0.0f;
-    int layerCount = 0;
-    if (!LayerRules::olderDepthLayers(param, layerStep, layerCount))
+    GroupTabs::Rules tabRules;
+    tabRules.needsOutlineMesh = true;
+    tabRules.thicknessFromEveryRecord = true;
+    if (!runOffsetLayers(group, param, nextToolRadius, param.supports, tabRules,
+                         &PathHelper::genOffsetPathVertex))
         return;
-    PathMode mode = ParallelOneWay;
-    float offset = 0.0f;
-    float stepover = 0.0f;
-    LayerRules::olderPathParams(param, mode, offset, stepover);
-    if (!param.chamferMode && scene != nullptr) {
-        GroupTabs::Rules rules;
-        rules.needsOutlineMesh = true;
-        rules.thicknessFromEveryRecord = true;
-        GroupTabs::build(*scene, *pathHelper, param, param.supports, group, offset, rules);
-    }
-    const bool pocket = param.contourType == 3 || param.contourType == 4;
-    const PathOrders order = pocket ? LayerRules::pathOrder(param.offsetDirection) : KeepOrder;
-    const bool climb = param.workDirection != 0;
-    DepthLayerLoop::run(
-        DepthLayerLoop::olderPlan(param, layerStep, layerCount),
-        [&](bool firstLayer, float thickness, bool /*finishing*/) {
-            pathHelper->genOffsetPathVertex(
-                polygons, mode, param.useRamping ? 1 : 0, firstLayer, param.parallelAngle, stepover,
-                offset, -param.positionOffset, nextToolRadius, param.rampingDistance,
-                param.rampAngle, param.rampAngle2, param.rampingZ, thickness, climb, order);
-        },
-        progressStep);
-    genFirstClinestoMeshes();
     genGCodeGeometryToScene(param);
 }

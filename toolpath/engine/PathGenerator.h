@@ -31,6 +31,10 @@
 #include <utility>
 #include <vector>
 
+namespace GroupTabs {
+struct Rules;
+}
+
 class GCodeHelper;
 class QString;
 class Mesh;
@@ -354,6 +358,14 @@ public:
     // The layered plain passes of one group with this pipeline's plan
     // (LayerRules::olderDepthLayers), published as one preview.
     void parseClipper(std::vector<Mesh*> group, const ContourParam& param, float nextToolRadius);
+    // What both 2D pipelines do with the outlines in `polygons`: the older
+    // depth layers of `param`, the tabs of `tabs` (unless chamfering),
+    // each layer's passes from `passes`, and the first lines as meshes.
+    // False, with nothing made, when the depths give no layer.
+    using OffsetPasses = decltype(&PathHelper::genOffsetPathVertex);
+    bool runOffsetLayers(const std::vector<Mesh*>& group, const ContourParam& param,
+                         float nextToolRadius, const std::vector<support>& tabs,
+                         const GroupTabs::Rules& tabRules, OffsetPasses passes);
 
     // --- Alternative 2D pipeline (GeneratorAlternative2D.cpp) ---
     // parseSelected_2D for `generator` over `scene`'s own selection, with
