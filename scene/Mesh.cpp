@@ -15,6 +15,7 @@
 
 namespace {
 
+std::atomic<std::uint64_t> meshesMade{0};
 std::atomic<std::uint64_t> meshesDestroyed{0};
 
 const std::string kCloneSuffix = "_clone";
@@ -68,6 +69,7 @@ Mesh* cloneSubtree(const Mesh& source)
 
 Mesh::Mesh(Geometry* newGeometry, Material* newMaterial, int newKind)
 {
+    meshesMade.fetch_add(1, std::memory_order_relaxed);
     uuid = get_uuid();
     name = uuid;
     // The kind is stored last, so every node made this way gets a
@@ -81,6 +83,7 @@ Mesh::Mesh(Geometry* newGeometry, Material* newMaterial, int newKind)
 Mesh::Mesh(const std::string& newName, Mesh* newParent, int newKind)
     : name(newName), kind(newKind), parent(newParent)
 {
+    meshesMade.fetch_add(1, std::memory_order_relaxed);
     uuid = get_uuid();
     if (name.empty())
         name = uuid;
@@ -103,6 +106,12 @@ Mesh::~Mesh()
 std::uint64_t meshesDestroyedSoFar()
 {
     return meshesDestroyed.load(std::memory_order_relaxed);
+}
+
+std::uint64_t meshesAlive()
+{
+    return meshesMade.load(std::memory_order_relaxed) -
+           meshesDestroyed.load(std::memory_order_relaxed);
 }
 
 void Mesh::setGeometry(Geometry* newGeometry)

@@ -5,3 +5,5 @@
 #include <cstdint>
 
 std::uint64_t meshesDestroyedSoFar();
+// How many meshes live now: what a closed project leaves behind shows here.
+std::uint64_t meshesAlive();

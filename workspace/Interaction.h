@@ -105,6 +105,8 @@ public:
     // Empties the undo history, then every saved mesh of the scene; the
     // workspace's unsaved helpers stay.
     void clearScene();
+    // clearScene for a closed project: its coordinate systems go as well.
+    void clearProjectScene();
     // No effect (kept for the pages that call them).
     void resetScene() {}
     void hideGraphics(int) {}

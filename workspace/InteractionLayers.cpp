@@ -30,6 +30,20 @@ void Interaction::clearScene()
     }
 }
 
+void Interaction::clearProjectScene()
+{
+    clearScene();
+    Scene* scene = getScene();
+    if (!scene)
+        return;
+    // The next project makes its own work systems: kept ones would pile up
+    // with every New, each with what hangs on it.
+    for (AxisNodeMesh* system : scene->getCoordinates())
+        scene->retire(system);
+    scene->currentCoordinateId.clear();
+    scene->releaseRetiredMeshes();
+}
+
 void Interaction::changeGrid(float x, float y, float z, bool blockStock, bool threeAxis)
 {
     // Run at once and never recorded: a resize is not undoable.

@@ -275,7 +275,7 @@ void ProjectBinding::close()
     if (auto* dialog = qobject_cast<BasePathWgt*>(m_in.form->scrollArea_3->widget()))
         dialog->setPathInfo(nullptr);
 
-    m_in.facade->clearScene();
+    m_in.facade->clearProjectScene();
     m_in.page.update();
     m_in.form->PathListWidget->clearProject();
     m_in.form->widgetRight->hide();

@@ -15,6 +15,7 @@
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
+#include "scene/MeshLifetime.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
@@ -33,8 +34,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -42,7 +45,11 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iostream>
+#include <vector>
 
 namespace {
 
@@ -212,3 +219,112 @@ TEST_F(NewProjectRoad, ModeCardsLeadToTheSchemePagesAndToTheToolpathList)
 }
 
 } // namespace
+
+namespace {
+
+// A binary STL of a sphere of `radius` around (radius, radius, radius), in
+// `rings` x `sectors` quads: a model of as many triangles as a road wants.
+QString writeSphereStl(const QString& path, float radius, int rings, int sectors)
+{
+    std::vector<glm::vec3> triangles;
+    const auto at = [&](int ring, int sector) {
+        const float theta = float(M_PI) * float(ring) / float(rings);
+        const float phi = 2.0f * float(M_PI) * float(sector) / float(sectors);
+        return glm::vec3(radius) + radius * glm::vec3(std::sin(theta) * std::cos(phi),
+                                                      std::sin(theta) * std::sin(phi),
+                                                      std::cos(theta));
+    };
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < sectors; ++s) {
+            const glm::vec3 a = at(r, s), b = at(r + 1, s), c = at(r + 1, s + 1), d = at(r, s + 1);
+            triangles.insert(triangles.end(), {a, b, c, a, c, d});
+        }
+    QByteArray bytes(80, '\0');
+    const auto put = [&](const void* data, int size) {
+        bytes.append(static_cast<const char*>(data), size);
+    };
+    const uint32_t count = uint32_t(triangles.size() / 3);
+    put(&count, 4);
+    for (size_t i = 0; i < triangles.size(); i += 3) {
+        const glm::vec3 n =
+            glm::cross(triangles[i + 1] - triangles[i], triangles[i + 2] - triangles[i]);
+        const glm::vec3 unit = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, 0, 1);
+        put(&unit, 12);
+        for (int k = 0; k < 3; ++k)
+            put(&triangles[i + k], 12);
+        const uint16_t attributes = 0;
+        put(&attributes, 2);
+    }
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    return path;
+}
+
+// The resident memory of this process in kB, from /proc/self/status.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+class NewFreesMeshes : public NewProjectRoad
+{
+};
+
+} // namespace
+
+// Project after project, each with a model drawn in the view: what lives
+// once the next project shows its model is that project's alone, so the
+// count of live meshes stays as it was after the first. The resident size
+// after each is printed for a look (it is no verdict).
+TEST_F(NewFreesMeshes, ANewProjectLeavesNothingOfTheOldOneAlive)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    struct Model
+    {
+        const char* name;
+        QString path;
+    };
+    const Model models[] = {
+        {"box", roadsteps::writeBoxStl(files.filePath("box.stl"), glm::vec3(40, 30, 10))},
+        {"sphere", writeSphereStl(files.filePath("sphere.stl"), 20, 100, 200)},
+    };
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    std::vector<std::uint64_t> alive;
+    for (const Model& model : models)
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(model.name) + " project " + std::to_string(round + 1));
+            if (!alive.empty()) {
+                // Ctrl+N, "Do not save", the custom mode again.
+                script.answer(QMessageBox::Discard);
+                QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+                ASSERT_TRUE(roadsteps::clickModeCard(QStringLiteral("Custom 3-Axis Machining")));
+                design.page = window->designArea();
+                design.view = design.page->mainWidget();
+                ASSERT_TRUE(pumpUntil("the view drawing", [&] {
+                    return design.view->application() && design.view->isValid();
+                }));
+                design.scene = design.view->application()->getScene();
+            }
+            script.answerFile({model.path});
+            Mesh* shown = nullptr;
+            // Drawn, so the view has made its buffers for it.
+            ASSERT_TRUE(roadsteps::addModel(design, shown));
+            ASSERT_TRUE(byhand::framesPainted(*design.view));
+            EXPECT_EQ(design.scene->getCoordinates().size(), 1u)
+                << "the new project's work system alone";
+            alive.push_back(meshesAlive());
+            std::cout << "[NewFreesMeshes] " << model.name << " project " << round + 1
+                      << ": meshes alive " << alive.back() << ", resident " << residentKb() << " kB"
+                      << std::endl;
+            EXPECT_EQ(alive.back(), alive.front());
+        }
+}

@@ -300,10 +300,8 @@ inline testing::AssertionResult pickModel(const DesignPage& design, Mesh* model)
 }
 
 // The left menu's "MenuBtn_Add" (the road answers its file dialog with a
-// model first), until the model stands under the work coordinate system;
-// then a click on the middle of its top in the view, until it alone is
-// selected.
-inline testing::AssertionResult addAndPickModel(const DesignPage& design, Mesh*& model)
+// model first), until the model stands under the work coordinate system.
+inline testing::AssertionResult addModel(const DesignPage& design, Mesh*& model)
 {
     using testwait::pumpUntil;
     if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
@@ -322,7 +320,14 @@ inline testing::AssertionResult addAndPickModel(const DesignPage& design, Mesh*&
                 });
         return model != nullptr;
     };
-    if (auto added = pumpUntil("the model in the scene", modelAdded); !added)
+    return pumpUntil("the model in the scene", modelAdded);
+}
+
+// addModel, then a click on the middle of its top in the view, until it
+// alone is selected.
+inline testing::AssertionResult addAndPickModel(const DesignPage& design, Mesh*& model)
+{
+    if (auto added = addModel(design, model); !added)
         return added;
     return pickModel(design, model);
 }
