@@ -12,6 +12,7 @@
 
 #include "cad/step/StepFaceCache.h"
 #include "cad/step/selection/StepFaceQueries.h"
+#include "model/Chamfer3DPath.h"
 #include "model/Tool.h"
 #include "ui/design/OperationWarnings.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
@@ -328,6 +329,54 @@ TEST_F(Holes3DRoad, ThreadByHandTheTapHoleThreadedAndAudited)
     EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3);
     EXPECT_NEAR(report.figures.headerSeconds, report.figures.movesSeconds,
                 0.01 * report.figures.movesSeconds);
+}
+
+// The 3D chamfer by hand on the block's chamfered top edges: its card's
+// Select, "Select Faces", two chamfer faces clicked from above, the choice
+// confirmed and the dialog closed, then Generate Toolpath. The run cuts
+// nothing on these faces; it says so and shows no toolpath as made (it
+// reported success with an empty program).
+TEST_F(Holes3DRoad, Chamfer3DByHandARunThatCutsNothingIsNoToolpath)
+{
+    ASSERT_TRUE(startWithBlock());
+    BasePathWgt* panel = nullptr;
+    Paths* chamfer = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("3D Chamfer"), panel, chamfer));
+    ASSERT_TRUE(closePanel(*panel));
+    KnifePathDragWdg* card = cardOf(*chamfer);
+    ASSERT_NE(card, nullptr);
+    auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(byhand::click(chooser, QStringLiteral("btnChooseObj")));
+    SelectObjectPopupBase* popup = chooser->popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(testwait::pumpUntil("the chamfer's choice", [&] { return popup->isOpen(); }));
+    auto* faces = popup->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObjBtn"));
+    ASSERT_NE(faces, nullptr);
+    ASSERT_TRUE(byhand::click(faces, QStringLiteral("btnChooseObj")));
+    // The chamfers along the block's left and right top edges, 1 mm in.
+    const glm::AABB& b = blockBounds;
+    const float middle = 0.5f * (b.min.y + b.max.y);
+    for (const glm::vec3& at : {glm::vec3(b.min.x + 1.0f, middle, b.max.z - 1.0f),
+                                glm::vec3(b.max.x - 1.0f, middle, b.max.z - 1.0f)}) {
+        const int before = faces->getObjCount();
+        ASSERT_TRUE(byhand::hoverAndClickView(*design.view, at));
+        ASSERT_TRUE(
+            testwait::pumpUntil("the face counted", [&] { return faces->getObjCount() > before; }));
+    }
+    ASSERT_TRUE(byhand::click(faces, QStringLiteral("btnImgOkObj")));
+    // The contour phase follows the faces' choice; the user closes it.
+    if (popup->isOpen()) {
+        ASSERT_TRUE(byhand::click(popup, QStringLiteral("btnClose")));
+    }
+    ASSERT_TRUE(testwait::pumpUntil("the choice closed", [&] { return !popup->isOpen(); }));
+
+    const std::size_t boxes = script.boxes.size();
+    ASSERT_TRUE(generateOnCard(*chamfer));
+    EXPECT_EQ(chamfer->getPathState(), PathState::Failed);
+    EXPECT_TRUE(chamfer->getMapGcodeMeshesUuid().empty());
+    ASSERT_GT(script.boxes.size(), boxes);
+    EXPECT_EQ(script.boxes.back().text, CutterPathDesignArea::tr(noChamferCutText())) << boxTexts();
 }
 
 } // namespace

@@ -402,8 +402,17 @@ int OperationCalculation::generateChamfer3D(Paths* path)
                 delete line;
         }
     } edgeLines;
-    const int r = facade.generate3DChamferPath(op, false, edgeLines.lines);
-    warnGenerator(WarningFamily::Chamfer3D, r);
+    int r = facade.generate3DChamferPath(op, false, edgeLines.lines);
+    // A run that cut nothing is no chamfer: saying it was computed would
+    // show an empty toolpath as made.
+    if (r == 0 && op->getMapGcodeMeshesUuid().empty()) {
+        op->setPathState(PathState::Failed);
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                        CutterPathDesignArea::tr(noChamferCutText()));
+        r = -1;
+    } else {
+        warnGenerator(WarningFamily::Chamfer3D, r);
+    }
     if (op->getChooseType() != 0 && !op->isReturnedToList && r != kNoContourCode)
         hideChosenContours(facade, chosen, op->getContourMeshList());
     return r;

@@ -39,6 +39,9 @@ constexpr const char* kNoHoleChosen = QT_TRANSLATE_NOOP(
     "No hole has been chosen. Click \"Select\" on the operation's card in the list, then the "
     "holes in the view: a hole's wall, a blind hole's floor, or (from above) into a "
     "through-hole.");
+constexpr const char* kNoChamferCut =
+    QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                      "The chosen faces gave no chamfer edge to cut, so no toolpath was made.");
 constexpr const char* kWrongToolType =
     QT_TRANSLATE_NOOP("CutterPathDesignArea", "Incorrect tool type!");
 constexpr const char* kThreadPreDrill = QT_TRANSLATE_NOOP(
@@ -216,4 +219,9 @@ const char* noCutterText()
 const char* noHoleChosenText()
 {
     return kNoHoleChosen;
+}
+
+const char* noChamferCutText()
+{
+    return kNoChamferCut;
 }

@@ -27,6 +27,10 @@ const char* noCutterText();
 // clicked (translation context "CutterPathDesignArea", untranslated).
 const char* noHoleChosenText();
 
+// Why a 3D chamfer that cut nothing has no toolpath, and what to do
+// (translation context "CutterPathDesignArea", untranslated).
+const char* noChamferCutText();
+
 // The untranslated text (translation context "CutterPathDesignArea") for
 // the code, or null when the family shows nothing for it (0 included).
 const char* operationWarningText(WarningFamily family, int code);
