@@ -26,14 +26,13 @@ inline const Pending kPending[] = {
     // 1.4 mm, seeds 4-8) still bring the cutter into the part.
     {"custom4d", "", "", 'c', "rotary", "rotary carving cuts into the part"},
     {"rotary", "", "", 'c', "rotary", "rotary roughing cuts into the part"},
-    // Custom "3D Relief" on height fields as high as or lower than the
-    // stock cuts under the stock's bottom (to 2.8 mm).
-    {"custom3d", "heightfield", "", 'c', "relief", "relief cuts under the stock bottom"},
-    // A part taller than the default stock in a custom project: with the
-    // stock typed to its height it stays placed below the stock's bottom
-    // ("reaches 4.250 mm below the stock's bottom face") and the fit
-    // question stops the 3D relief; the panel shows no alignment to apply.
-    {"custom3d", "", "", 'r', "relief", "a taller part stays below the typed stock"},
+    // The custom "3D Contour" on a plate's outer contour line, now that the
+    // plate stands in the stock typed to its height (it stood half above
+    // the top before): its end depth is the depth measured from the chosen
+    // line's faces, not the plate's foot, so the profile stops above the
+    // part's lowest point (seed 3: 8.33 mm, "G1 Z-11.31") and the part is
+    // never cut free.
+    {"custom3d", "plate", "[T1]3D Contour", 'd', "lead", "custom 3D contour stops above the foot"},
 };
 
 inline const Pending* pendingFor(const std::string& road, const std::string& family,

@@ -86,6 +86,40 @@ std::vector<std::vector<Mesh*>> entriesCentredOn(Scene& scene, const glm::AABB& 
     return centred;
 }
 
+// The meshes of every model that reaches above the stock's top or below
+// its bottom, one list per model.
+std::vector<std::vector<Mesh*>> modelsOutOfHeight(Scene& scene, const glm::AABB& stock)
+{
+    constexpr float kTolerance = 1e-3f;
+    std::vector<std::vector<Mesh*>> out;
+    for (const Graphics* model : stockProject().lst3DModels) {
+        if (!model || model->getType() == kSupportEntry)
+            continue;
+        std::vector<Mesh*> meshes;
+        for (const std::string& id : model->getMeshesUuidList())
+            if (Mesh* mesh = scene.getMeshById(id))
+                meshes.push_back(mesh);
+        const glm::AABB box = boxOf(meshes);
+        if (!box.isEmpty() &&
+            (box.max.z > stock.max.z + kTolerance || box.min.z < stock.min.z - kTolerance))
+            out.push_back(std::move(meshes));
+    }
+    return out;
+}
+
+// How far along Z a model must move to lie within the stock's height, by
+// its nearer face: none where it fits already or is taller than the stock.
+float intoStockHeight(const glm::AABB& model, const glm::AABB& stock)
+{
+    if (model.max.z - model.min.z > stock.max.z - stock.min.z + 1e-3f)
+        return 0.0f;
+    if (model.max.z > stock.max.z)
+        return stock.max.z - model.max.z;
+    if (model.min.z < stock.min.z)
+        return stock.min.z - model.min.z;
+    return 0.0f;
+}
+
 // Moves the meshes by `shift` in world space; a mesh whose parent is among
 // them goes along with its parent.
 void shiftMeshes(const std::vector<Mesh*>& meshes, const glm::vec3& shift)
@@ -123,6 +157,10 @@ void StockFitting::setStockSize(double dLength, double dWidth, double dHeight, d
         const std::vector<std::vector<Mesh*>> centred = scene && !before.isEmpty()
                                                             ? entriesCentredOn(*scene, before)
                                                             : std::vector<std::vector<Mesh*>>();
+        const std::vector<std::vector<Mesh*>> outside =
+            scene && !before.isEmpty() && cuboid && !project.b4DType
+                ? modelsOutOfHeight(*scene, before)
+                : std::vector<std::vector<Mesh*>>();
         m_facade->changeGrid(static_cast<float>(dLength),
                              static_cast<float>(cuboid ? dWidth : side),
                              static_cast<float>(cuboid ? dHeight : side), cuboid, !project.b4DType);
@@ -137,6 +175,16 @@ void StockFitting::setStockSize(double dLength, double dWidth, double dHeight, d
             glm::vec3 shift = after.getCenter() - box.getCenter();
             shift.z = 0.0f;
             shiftMeshes(meshes, shift);
+        }
+        // A model that stuck out of the old stock's height and fits the
+        // new one is brought inside by its nearer face, as the stock was
+        // made to hold it: the rest keep their depth below the top.
+        for (const std::vector<Mesh*>& meshes : outside) {
+            const glm::AABB box = boxOf(meshes);
+            if (after.isEmpty() || box.isEmpty())
+                continue;
+            if (const float dz = intoStockHeight(box, after); dz != 0.0f)
+                shiftMeshes(meshes, glm::vec3(0.0f, 0.0f, dz));
         }
         m_facade->updateStockBoundaryRendering();
     }

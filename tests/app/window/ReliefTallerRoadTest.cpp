@@ -5,8 +5,10 @@
 // tall as and taller than that stock opened through the menu's Add,
 // "Center Align" and Apply on the set-up panel, and Generate Path. Only
 // the taller relief is named before any toolpath, by the fit question the
-// modal seam answers No, and nothing is made then.
+// modal seam answers No, and nothing is made then. In a custom project the
+// same fields stand in the stock once it is typed to hold them.
 #include "app/window/ApplicationStyle.h"
+#include "commands/WorkspaceServices.h"
 #include "library/CutterLibraryStore.h"
 #include "library/LibraryProvisioning.h"
 #include "model/Coordinates.h"
@@ -229,6 +231,51 @@ TEST_P(ReliefTallerThanStock, AskedBeforeAnyToolpathInTheStockTheRecordHolds)
     }
     EXPECT_FALSE(
         byhand::saveGrab(window, QStringLiteral("relief-") + QLatin1String(field.name)).isEmpty());
+}
+
+// A new "Custom 3-Axis Machining" project, the field added through the
+// menu, and the stock's height typed on its project panel to hold it (as
+// the fit question asks): the field then lies within the stock, however it
+// stood before, and a field that fitted keeps its depth below the top.
+TEST_P(ReliefTallerThanStock, InACustomProjectTheStockTypedToHoldItHoldsIt)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("Custom 3-Axis Machining"), design));
+    const StockInfo& record = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    const FieldCase field = GetParam();
+    const float height = float(record.height) + field.overStock;
+    script.answerFile(
+        {writeHeightFieldStl(files.filePath("field.stl"), 80.0f, 50.0f, height, field.seed)});
+    Mesh* model = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickModel(design, model));
+    // Both in the world: the part's box and the stock's.
+    const auto partBox = [&] {
+        model->updateBoundingBox();
+        return model->getWorldBounds();
+    };
+    const float before = WorkspaceServices::get().gridBox().max.z - partBox().max.z;
+
+    QWidget* panel = roadsteps::shownNamed(design.page, QStringLiteral("wgtCusProjectInfo"));
+    ASSERT_NE(panel, nullptr);
+    const double typed = std::max(record.height, std::ceil(double(height) * 100.0) / 100.0);
+    QWidget* input = byhand::findAll(panel, QStringLiteral("dspbHeight")).value(0);
+    ASSERT_TRUE(byhand::scrollTo(input));
+    ASSERT_TRUE(byhand::type(input, QString::number(typed)));
+    ASSERT_TRUE(
+        pumpUntil("the stock typed", [&] { return std::fabs(record.height - typed) < 1e-6; }));
+
+    const glm::AABB stock = WorkspaceServices::get().gridBox();
+    const glm::AABB part = partBox();
+    EXPECT_NEAR(stock.max.z - stock.min.z, typed, 1e-3);
+    EXPECT_GE(part.min.z, stock.min.z - 1e-3f) << "below the stock's bottom";
+    EXPECT_LE(part.max.z, stock.max.z + 1e-3f) << "above the stock's top";
+    if (field.overStock <= 0.0f) {
+        EXPECT_NEAR(stock.max.z - part.max.z, before, 1e-3f)
+            << "a field that fitted keeps its depth below the top";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, ReliefTallerThanStock,
