@@ -135,6 +135,15 @@ protected:
         return all;
     }
 
+    // The field of the case, `height` high, written into `files`, added
+    // through the menu and picked.
+    testing::AssertionResult addField(const QTemporaryDir& files, float height, Mesh*& model)
+    {
+        script.answerFile({writeHeightFieldStl(files.filePath("field.stl"), 80.0f, 50.0f, height,
+                                               GetParam().seed)});
+        return roadsteps::addAndPickModel(design, model);
+    }
+
     std::unique_ptr<librarytest::LibraryFile> library;
     roadsteps::DesignPage design;
 };
@@ -157,10 +166,8 @@ TEST_P(ReliefTallerThanStock, AskedBeforeAnyToolpathInTheStockTheRecordHolds)
 
     const FieldCase field = GetParam();
     const float height = float(record.height) + field.overStock;
-    script.answerFile(
-        {writeHeightFieldStl(files.filePath("field.stl"), 80.0f, 50.0f, height, field.seed)});
     Mesh* model = nullptr;
-    ASSERT_TRUE(roadsteps::addAndPickModel(design, model));
+    ASSERT_TRUE(addField(files, height, model));
 
     // "Center Align" and Apply on the set-up panel; the 4 mm collet, as the
     // recommendation says the shipped 3.175 mm cutters are too short.
@@ -247,10 +254,8 @@ TEST_P(ReliefTallerThanStock, InACustomProjectTheStockTypedToHoldItHoldsIt)
     const StockInfo& record = ProjectManager::getInstance().getProjectInfo().stStockInfo;
     const FieldCase field = GetParam();
     const float height = float(record.height) + field.overStock;
-    script.answerFile(
-        {writeHeightFieldStl(files.filePath("field.stl"), 80.0f, 50.0f, height, field.seed)});
     Mesh* model = nullptr;
-    ASSERT_TRUE(roadsteps::addAndPickModel(design, model));
+    ASSERT_TRUE(addField(files, height, model));
     // Both in the world: the part's box and the stock's.
     const auto partBox = [&] {
         model->updateBoundingBox();
