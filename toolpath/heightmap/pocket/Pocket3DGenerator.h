@@ -25,6 +25,7 @@
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/engine/PathVertex.h"
 #include "toolpath/heightmap/pocket/PocketUnitMeshes.h"
+#include "toolpath/heightmap/pocket/PocketUnitRun.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -246,6 +247,15 @@ protected:
                           const std::vector<glm::polygon>& outlines, const ContourParam& p,
                           const ContourParam& q, bool world, OwnedPocketMeshes& widened,
                           std::vector<std::vector<Mesh*>>& ordered);
+    // orderedUnitGroups for unit `unit` (from 1) of `run`: true with
+    // `ordered` to cut. False when the unit has no group to cut, its
+    // failure taken by the run; meshes that form no group end the run at
+    // its last unit too (`run.end`).
+    bool unitGroupsInRun(PocketUnitRun& run, int unit, PathGenerator& generator,
+                         const OwnedPocketMeshes& regions,
+                         const std::vector<glm::polygon>& outlines, const ContourParam& p,
+                         const ContourParam& q, bool world, OwnedPocketMeshes& widened,
+                         std::vector<std::vector<Mesh*>>& ordered);
 
     std::shared_ptr<fbvh::FBVH> fbvh;
     Scene* scene = nullptr; // borrowed

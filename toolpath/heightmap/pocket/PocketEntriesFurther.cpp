@@ -98,15 +98,7 @@ int Pocket3DGenerator::parseSelectedNew2(const ContourParam& p)
     const std::vector<Mesh*> models = getAll3DMeshesFromScene();
     prepareEngine(p, models, int(units.size()), 11);
     const int count = int(units.size());
-    bool produced = false;
-    int lastFailure = Done;
-    // As on the live road: a single unit ends the run with its failure,
-    // among several it is skipped, and a run that machined nothing reports
-    // the last unit's failure.
-    const auto fail = [&](int code) {
-        lastFailure = code;
-        return count == 1;
-    };
+    PocketUnitRun run(count);
     for (int i = 1; i <= count; ++i) {
         if (i >= 2)
             openUnitProgress(i, count, 8, progressStep);
@@ -117,7 +109,7 @@ int Pocket3DGenerator::parseSelectedNew2(const ContourParam& p)
              getMeshesFromPolygonListNew(models, outlines, units[std::size_t(i - 1)], false))
             regions.emplace_back(m);
         if (floorMinZ > -p.startDepth) {
-            if (fail(FloorAboveStart))
+            if (run.fail(FloorAboveStart))
                 return FloorAboveStart;
             continue;
         }
@@ -127,17 +119,9 @@ int Pocket3DGenerator::parseSelectedNew2(const ContourParam& p)
         PathGenerator generator(scene);
         OwnedPocketMeshes widened;
         std::vector<std::vector<Mesh*>> ordered;
-        const int unit =
-            orderedUnitGroups(generator, regions, outlines, p, q, true, widened, ordered);
-        if (unit != Done) {
-            if (fail(unit))
-                return unit;
-            continue;
-        }
-        if (ordered.empty()) {
-            lastFailure = NoGroup;
-            if (count == 1 || i == count)
-                return NoGroup;
+        if (!unitGroupsInRun(run, i, generator, regions, outlines, p, q, true, widened, ordered)) {
+            if (run.end)
+                return *run.end;
             continue;
         }
         passVertices.clear();
@@ -147,15 +131,15 @@ int Pocket3DGenerator::parseSelectedNew2(const ContourParam& p)
             passVertices.insert(passVertices.end(), passes.begin(), passes.end());
         }
         if (passVertices.empty()) {
-            if (fail(NoPass))
+            if (run.fail(NoPass))
                 return NoPass;
             continue;
         }
         advance();
         parses({}, q, false);
-        produced = true;
+        run.produced = true;
     }
-    return produced || count == 0 ? Done : lastFailure;
+    return run.result();
 }
 
 std::vector<std::vector<Mesh*>>

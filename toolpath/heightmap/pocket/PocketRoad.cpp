@@ -204,14 +204,7 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
 
     PocketFrame::FaceSelectionGuard restore(selectedMeshes);
     const int count = int(units.size());
-    bool produced = false;
-    int lastFailure = Done;
-    // A single unit ends the run with its failure; among several it is
-    // skipped and remembered.
-    const auto fail = [&](int code) {
-        lastFailure = code;
-        return count == 1;
-    };
+    PocketUnitRun run(count);
     for (int i = 1; i <= count; ++i) {
         const StepFaceSelection::StepFaceProcessingUnit& u = units[std::size_t(i - 1)];
         if (u.mesh != nullptr && u.mesh->kind == MeshType::StepModel && !u.faceIds.empty())
@@ -238,7 +231,7 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
             floorIsFlat = std::abs(u.zMax - u.zMin) < 0.01;
         }
         if (floorMinZ > -p.startDepth || (!stockBox.isEmpty() && floorMinZ > stockBox.max.z)) {
-            if (fail(FloorAboveStart))
+            if (run.fail(FloorAboveStart))
                 return FloorAboveStart;
             continue;
         }
@@ -255,17 +248,9 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
         PathGenerator generator(scene);
         OwnedPocketMeshes widened;
         std::vector<std::vector<Mesh*>> ordered;
-        const int unit =
-            orderedUnitGroups(generator, regions, outlines, p, q, false, widened, ordered);
-        if (unit != Done) {
-            if (fail(unit))
-                return unit;
-            continue;
-        }
-        if (ordered.empty()) {
-            lastFailure = NoGroup;
-            if (count == 1 || i == count)
-                return NoGroup;
+        if (!unitGroupsInRun(run, i, generator, regions, outlines, p, q, false, widened, ordered)) {
+            if (run.end)
+                return *run.end;
             continue;
         }
 
@@ -283,13 +268,13 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
             unitPassed = true;
         }
         if (!unitPassed) {
-            if (fail(NoPass))
+            if (run.fail(NoPass))
                 return NoPass;
             continue;
         }
-        produced = true;
+        run.produced = true;
     }
-    return produced || count == 0 ? Done : lastFailure;
+    return run.result();
 }
 
 void Pocket3DGenerator::parses(std::vector<Mesh*>, const ContourParam& q, bool)

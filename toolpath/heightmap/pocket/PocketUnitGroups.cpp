@@ -35,3 +35,23 @@ int Pocket3DGenerator::orderedUnitGroups(PathGenerator& generator, const OwnedPo
     advance();
     return Done;
 }
+
+bool Pocket3DGenerator::unitGroupsInRun(PocketUnitRun& run, int unit, PathGenerator& generator,
+                                        const OwnedPocketMeshes& regions,
+                                        const std::vector<glm::polygon>& outlines,
+                                        const ContourParam& p, const ContourParam& q, bool world,
+                                        OwnedPocketMeshes& widened,
+                                        std::vector<std::vector<Mesh*>>& ordered)
+{
+    const int code = orderedUnitGroups(generator, regions, outlines, p, q, world, widened, ordered);
+    if (code != Done) {
+        run.fail(code);
+        return false;
+    }
+    if (!ordered.empty())
+        return true;
+    run.lastFailure = NoGroup;
+    if (run.count == 1 || unit == run.count)
+        run.end = NoGroup;
+    return false;
+}
