@@ -409,6 +409,9 @@ FamilyPart gear(std::uint32_t seed, const std::string& path, const std::string& 
     FamilyPart part;
     part.triangles = out;
     part.outerTriangles = solid;
+    for (int k = 0; k < around; ++k)
+        part.outerRing.push_back(outline(k));
+    part.boreRadius = bore;
     part.description = (cam ? "cam of " + std::to_string(lobes) + " lobes"
                             : "gear of " + std::to_string(teeth) + " teeth") +
                        ", R" + number(outer) + ", " + number(thickness) + " thick" +

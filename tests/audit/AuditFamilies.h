@@ -8,6 +8,7 @@
 // diameter, and extruded outlines (gears, and every fourth a cam of smooth
 // lobes, with or without a bore). Sizes in mm.
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -36,6 +37,10 @@ struct FamilyPart
     // The same without its bore: what a pocket of the outer outline alone
     // clears.
     std::vector<glm::vec3> outerTriangles;
+    // An extruded part's outer outline, and its bore's radius (0 for
+    // none) about the middle of its box, in the file's frame.
+    std::vector<glm::dvec2> outerRing;
+    double boreRadius = 0.0;
     double maxRadius = 0.0; // a part of revolution's largest radius
     // A plate's blind pockets: the middle of each floor, in the file's
     // frame (its lowest corner at the origin).

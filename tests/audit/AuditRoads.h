@@ -215,6 +215,28 @@ protected:
         return testwait::pumpUntil("the drawing in the scene", [&] { return !drawings().empty(); });
     }
 
+    // The pictures in the scene.
+    std::vector<Mesh*> pictures() const
+    {
+        std::vector<Mesh*> out;
+        for (auto& layer : design.scene->layers)
+            for (Mesh* root : layer.second)
+                if (root)
+                    root->traverse([&](Mesh* node) {
+                        if (node->kind == MeshType::Image)
+                            out.push_back(node);
+                    });
+        return out;
+    }
+
+    // The mode's new project with the picture added.
+    testing::AssertionResult startWithPicture(const QString& mode, const QString& file)
+    {
+        if (auto opened = newProjectAdding(mode, file); !opened)
+            return opened;
+        return testwait::pumpUntil("the picture in the scene", [&] { return !pictures().empty(); });
+    }
+
     // The outline's corner farthest up the view: a click there lands on
     // its line whatever its shape, and away from the origin's arrows along
     // X at Y 0.
@@ -271,13 +293,23 @@ protected:
             if (page && page->schemeItems().isEmpty()) {
                 std::vector<Mesh*> chosen;
                 const PathType kind = page->config().pathType;
-                if (kind == PathType::Contour2D || kind == PathType::LaserVector)
+                if ((kind == PathType::Contour2D || kind == PathType::LaserVector) &&
+                    !outlines.empty())
                     chosen = {outlines.front()};
                 if (!chosen.empty()) {
                     QWidget* card = roadsteps::addSchemeCard<QWidget>(page);
                     if (!card)
                         return testing::AssertionFailure() << "no card added";
                     if (auto taken = chooseOnCard(card, {farthestCorner(*chosen.front())}); !taken)
+                        return taken;
+                } else if (kind == PathType::LaserImage && !pictures().empty()) {
+                    // The picture chosen by a click on its middle.
+                    QWidget* card = roadsteps::addSchemeCard<QWidget>(page);
+                    if (!card)
+                        return testing::AssertionFailure() << "no card added";
+                    if (auto taken =
+                            chooseOnCard(card, {pictures().front()->getWorldBounds().getCenter()});
+                        !taken)
                         return taken;
                 }
             }

@@ -15,7 +15,12 @@
 #include "recommend/RecommendedToolValidity.h"
 #include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
 #include <QTemporaryDir>
+
+#include <glm/common.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +99,8 @@ std::vector<RoadCase> roadCases()
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Gear, 2},
         {"vector2d", "2D Vector Machining", audit::Family::Gear, 1},
         {"laser", "Laser Engraving & Cutting", audit::Family::Gear, 2},
+        // The same outline as a picture, engraved by the laser's image page.
+        {"laserimage", "Laser Engraving & Cutting", audit::Family::Gear, 3},
         {"custom2d", "Custom 3-Axis Machining", audit::Family::Gear, 3},
         {"model3d", "3D Model Machining", audit::Family::Plate, 1},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Plate, 3},
@@ -163,6 +170,40 @@ std::vector<glm::vec3> drawingThroughStock(const std::vector<glm::vec3>& solid,
     return out;
 }
 
+// An extruded part's outline as a picture beside it: black on white at
+// ten pixels a millimetre, its bore left white.
+QString writePicture(const audit::FamilyPart& part)
+{
+    glm::dvec2 low(1e9), high(-1e9);
+    for (const glm::dvec2& p : part.outerRing) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    constexpr double kPixels = 10.0;
+    const auto pixel = [&](const glm::dvec2& p) {
+        return QPointF((p.x - low.x) * kPixels, (high.y - p.y) * kPixels);
+    };
+    QImage picture(static_cast<int>(std::ceil((high.x - low.x) * kPixels)) + 1,
+                   static_cast<int>(std::ceil((high.y - low.y) * kPixels)) + 1,
+                   QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    QPolygonF outline;
+    for (const glm::dvec2& p : part.outerRing)
+        outline << pixel(p);
+    painter.drawPolygon(outline);
+    if (part.boreRadius > 0.0) {
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(pixel((low + high) * 0.5), part.boreRadius * kPixels,
+                            part.boreRadius * kPixels);
+    }
+    painter.end();
+    const QString path = QString::fromStdString(part.file) + QStringLiteral(".png");
+    return picture.save(path) ? path : QString();
+}
+
 class ProgramAuditFamilies : public auditroad::GuidedRoad,
                              public ::testing::WithParamInterface<RoadCase>
 {
@@ -185,10 +226,16 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     const bool drawn = road == "vector2d" || road == "custom2d" || road == "laser";
     if (road == "model3dcontour")
         cardKinds = {PathType::Contour3D};
-    ASSERT_TRUE(
-        drawn ? startWithDrawing(QString::fromUtf8(c.mode), QString::fromStdString(part.outline))
-              : startWithPart(QString::fromUtf8(c.mode), QString::fromStdString(part.file), pick))
-        << where;
+    const bool picture = road == "laserimage";
+    if (picture) {
+        ASSERT_TRUE(startWithPicture(QString::fromUtf8(c.mode), writePicture(part))) << where;
+    } else {
+        ASSERT_TRUE(
+            drawn
+                ? startWithDrawing(QString::fromUtf8(c.mode), QString::fromStdString(part.outline))
+                : startWithPart(QString::fromUtf8(c.mode), QString::fromStdString(part.file), pick))
+            << where;
+    }
     if (road == "custom2d") {
         ASSERT_TRUE(pickDrawing()) << where;
     }
@@ -217,7 +264,7 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
                 !made && walked)
                 walked = testing::AssertionFailure() << kind.kind << ": " << made.message();
     } else {
-        walked = drawn ? walkVectorRoad() : walkToToolpaths();
+        walked = drawn || picture ? walkVectorRoad() : walkToToolpaths();
     }
     if (!walked) {
         const audit::Pending* pending =
