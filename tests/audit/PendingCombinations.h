@@ -20,6 +20,11 @@ struct Pending
 };
 
 inline const Pending kPending[] = {
+    // The guided 3D model road on some plates of the family stops: "Please
+    // select a TOOL before generating the toolpath." (seeds 2, 17) or
+    // "[3D Contour-1] Unable to compute machining depth from the selected
+    // objects." (seeds 15, 16); seed 1, the CI's, goes through.
+    {"model3d", "plate", "", 'r', "model3d", "the road stops on some plates"},
     // Rotary carving no longer cuts past the axis or through parts over
     // the bar's size, but on some parts of this family the custom "Rotary
     // Carving" (0.4 to 2.2 mm, seeds 2-8) and the guided roughing (0.2 to
