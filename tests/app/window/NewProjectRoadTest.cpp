@@ -9,17 +9,21 @@
 // a click on the card adds a 2D contour on that outline. The menu's Move
 // opens the move dialog, and closing the dialog releases the button. Only
 // input events reach the widgets; boxes and file dialogs are answered by the
-// modal seam.
+// modal seam. Further down: New after New frees the old project's meshes,
+// and each mode's project starts from its own setup.
 #include "app/window/ApplicationStyle.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
+#include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
+#include "project/StockShapeType.h"
 #include "scene/Mesh.h"
 #include "scene/MeshLifetime.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/FacadeReset.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
@@ -31,14 +35,19 @@
 #include "ui/schemes/ModeSelectorWidget.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "widgets/CustomGridWidget.h"
+#include "widgets/UnitDoubleSpinBox.h"
+#include "workspace/MainWidget.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -304,15 +313,8 @@ TEST_F(NewFreesMeshes, ANewProjectLeavesNothingOfTheOldOneAlive)
             SCOPED_TRACE(std::string(model.name) + " project " + std::to_string(round + 1));
             if (!alive.empty()) {
                 // Ctrl+N, "Do not save", the custom mode again.
-                script.answer(QMessageBox::Discard);
-                QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
-                ASSERT_TRUE(roadsteps::clickModeCard(QStringLiteral("Custom 3-Axis Machining")));
-                design.page = window->designArea();
-                design.view = design.page->mainWidget();
-                ASSERT_TRUE(pumpUntil("the view drawing", [&] {
-                    return design.view->application() && design.view->isValid();
-                }));
-                design.scene = design.view->application()->getScene();
+                ASSERT_TRUE(roadsteps::newProjectByKeys(
+                    *window, script, QStringLiteral("Custom 3-Axis Machining"), design));
             }
             script.answerFile({model.path});
             Mesh* shown = nullptr;
@@ -327,4 +329,122 @@ TEST_F(NewFreesMeshes, ANewProjectLeavesNothingOfTheOldOneAlive)
                       << std::endl;
             EXPECT_EQ(alive.back(), alive.front());
         }
+}
+
+namespace {
+
+// The setup a project shows on its panel: the collets ticked, the stock's
+// shape and size, each as the widgets read and as the project holds them.
+struct ShownSetup
+{
+    QStringList collets;
+    QString shape;
+    double length = 0, width = 0, height = 0, diameter = 0;
+};
+
+ShownSetup shownSetup(QWidget* panel)
+{
+    ShownSetup shown;
+    for (auto* box : panel->findChildren<QCheckBox*>(QRegularExpression("^ck_")))
+        if (box->isChecked())
+            shown.collets << box->objectName();
+    shown.shape = panel->findChild<QComboBox*>(QStringLiteral("cmbShape"))->currentText();
+    const auto value = [panel](const char* name) {
+        return panel->findChild<UnitDoubleSpinBox*>(QLatin1String(name))->getValue();
+    };
+    shown.length = value("dspbLength");
+    shown.width = value("dspbWidth");
+    shown.height = value("dspbHeight");
+    shown.diameter = value("dspbDiameter");
+    return shown;
+}
+
+class NewProjectDefaults : public NewProjectRoad
+{
+protected:
+    // The setup panel of the shown project (the custom page's or the
+    // guided set-up page's).
+    QWidget* setupPanel() const
+    {
+        for (const char* name : {"wgtCusProjectInfo", "pageStockWgt"})
+            if (QWidget* panel = roadsteps::shownNamed(window, QLatin1String(name)))
+                return panel;
+        return nullptr;
+    }
+    // The project's setup and the panel's agree, and are `expected`.
+    void expectSetup(const ShownSetup& expected, QVector<int> codes, StockShapeType shape)
+    {
+        QWidget* panel = setupPanel();
+        ASSERT_NE(panel, nullptr);
+        const ShownSetup shown = shownSetup(panel);
+        EXPECT_EQ(shown.collets, expected.collets);
+        EXPECT_EQ(shown.shape, expected.shape);
+        EXPECT_DOUBLE_EQ(shown.length, expected.length);
+        const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        EXPECT_EQ(project.vecClamDiameter, codes);
+        const StockInfo& stock = project.stStockInfo;
+        EXPECT_EQ(stock.StockShape, shape);
+        EXPECT_DOUBLE_EQ(stock.length, expected.length);
+        if (shape == RoundBar) {
+            EXPECT_DOUBLE_EQ(shown.diameter, expected.diameter);
+            EXPECT_DOUBLE_EQ(stock.diameter, expected.diameter);
+        } else {
+            EXPECT_DOUBLE_EQ(shown.width, expected.width);
+            EXPECT_DOUBLE_EQ(shown.height, expected.height);
+            EXPECT_DOUBLE_EQ(stock.width, expected.width);
+            EXPECT_DOUBLE_EQ(stock.height, expected.height);
+        }
+    }
+};
+
+} // namespace
+
+// A four-axis project set up by hand (a 6 mm collet beside the 3.175 one
+// that is always at hand, a round bar 120 long and 50 across) and left
+// with Next: a new project in another mode starts from that mode's own
+// defaults, and a new project in the first mode from the setup the first
+// one left.
+TEST_F(NewProjectDefaults, EachModeStartsFromItsOwnDefaultsOrItsLastSetup)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    roadsteps::DesignPage design;
+    const ShownSetup squareBar{{"ck_3_175mm"}, "Square", 100, 35, 35, 0};
+    const ShownSetup roundBar{{"ck_3_175mm", "ck_6mm"}, "RoundBar", 120, 0, 0, 50};
+
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("Custom 4-Axis Machining"), design));
+    ASSERT_NO_FATAL_FAILURE(expectSetup(squareBar, {1}, Square));
+    QWidget* panel = setupPanel();
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("ck_6mm")));
+    ASSERT_TRUE(roadsteps::chooseOnBox(panel->findChild<QComboBox*>(QStringLiteral("cmbShape")),
+                                       QStringLiteral("RoundBar")));
+    ASSERT_TRUE(byhand::type(panel, QStringLiteral("dspbLength"), QStringLiteral("120")));
+    ASSERT_TRUE(byhand::type(panel, QStringLiteral("dspbDiameter"), QStringLiteral("50")));
+    ASSERT_NO_FATAL_FAILURE(expectSetup(roundBar, {1, 3}, RoundBar));
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnMainCusNext")));
+
+    // Other modes, four-axis and not: each its own defaults, nothing of
+    // the last project.
+    const struct
+    {
+        const char* mode;
+        ShownSetup defaults;
+    } others[] = {
+        {"4-Axis Rotary Carving", squareBar},
+        {"3D Model Machining", {{"ck_3_175mm"}, "Square", 100, 100, 20, 0}},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.mode);
+        ASSERT_TRUE(
+            roadsteps::newProjectByKeys(*window, script, QLatin1String(other.mode), design));
+        ASSERT_NO_FATAL_FAILURE(expectSetup(other.defaults, {1}, Square));
+    }
+
+    // The first mode again: the setup its last project left.
+    ASSERT_TRUE(roadsteps::newProjectByKeys(*window, script,
+                                            QStringLiteral("Custom 4-Axis Machining"), design));
+    {
+        SCOPED_TRACE("Custom 4-Axis Machining again");
+        ASSERT_NO_FATAL_FAILURE(expectSetup(roundBar, {1, 3}, RoundBar));
+    }
 }

@@ -37,6 +37,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
+#include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -208,14 +209,12 @@ inline testing::AssertionResult newCustom3AxisProject(MainWindow& window, Design
     return testing::AssertionSuccess();
 }
 
-// "Create Project", then the guided mode card titled `title`, until the
-// Design page's view draws.
-inline testing::AssertionResult newSchemeProject(MainWindow& window, const QString& title,
-                                                 DesignPage& design)
+// A click on the mode card titled `title` of the selector on screen, until
+// the new project's Design page view draws.
+inline testing::AssertionResult modeCardProject(MainWindow& window, const QString& title,
+                                                DesignPage& design)
 {
     using testwait::pumpUntil;
-    if (!byhand::click(&window, QStringLiteral("Create Project")))
-        return testing::AssertionFailure() << "Create Project cannot be clicked";
     if (auto clicked = clickModeCard(title); !clicked)
         return clicked;
     design.page = window.designArea();
@@ -229,6 +228,27 @@ inline testing::AssertionResult newSchemeProject(MainWindow& window, const QStri
         return drawn;
     design.scene = view->application()->getScene();
     return testing::AssertionSuccess();
+}
+
+// "Create Project", then the guided mode card titled `title`, until the
+// Design page's view draws.
+inline testing::AssertionResult newSchemeProject(MainWindow& window, const QString& title,
+                                                 DesignPage& design)
+{
+    if (!byhand::click(&window, QStringLiteral("Create Project")))
+        return testing::AssertionFailure() << "Create Project cannot be clicked";
+    return modeCardProject(window, title, design);
+}
+
+// Ctrl+N (a changed project's save question answered "Do not save"), then
+// the mode card titled `title`, until the new project's view draws.
+inline testing::AssertionResult newProjectByKeys(MainWindow& window, ModalScript& script,
+                                                 const QString& title, DesignPage& design)
+{
+    if (ProjectManager::getInstance().getIsProjectChanged())
+        script.answer(QMessageBox::Discard);
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+    return modeCardProject(window, title, design);
 }
 
 // The left menu's "MenuBtn_Add" (the road answers its file dialog first),
