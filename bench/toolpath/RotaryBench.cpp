@@ -22,6 +22,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/rotary/CylinderEnvelope.h"
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
@@ -370,6 +371,32 @@ void BM_ToolMapStages(benchmark::State& state)
     }
 }
 
+// The same map as a turned part's: the sampling circle a column a cell
+// wide, the cutter's envelope at each ray's own angle, flat end and ball.
+void toolMapEnvelope(benchmark::State& state, int kind)
+{
+    const ToolMapInput& in = toolMapInput();
+    fbvh::FBVH engine;
+    engine.cellSize = 0.05f;
+    engine.genKnifeHeightMap(kind, 2.0f, 2.0f, 0.0f, 0.0f, 0.0f, 10.0f);
+    const double radius = ToolMapInput::kWidth * 0.05 / Math::kTwoPi;
+    fbvh::HeightMap<glm::vec3> out;
+    for (auto _ : state) {
+        fbvh::cylinderCutterEnvelope(in.map, radius, 0.05, engine.knifeProfile, out);
+        benchmark::DoNotOptimize(out.data.data());
+    }
+}
+
+void BM_ToolMapEnvelopeFlat(benchmark::State& state)
+{
+    toolMapEnvelope(state, 0);
+}
+
+void BM_ToolMapEnvelopeBall(benchmark::State& state)
+{
+    toolMapEnvelope(state, 2);
+}
+
 void BM_ToolMapErode(benchmark::State& state)
 {
     const ToolMapInput& in = toolMapInput();
@@ -474,6 +501,8 @@ BENCHMARK(BM_BarrelRaysEmbree)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapTwin)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapPocl)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapStages)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToolMapEnvelopeFlat)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToolMapEnvelopeBall)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapErode)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartitionLayer)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NearestNeighbourLayer)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -234,7 +234,7 @@ protected:
         EXPECT_EQ(v.cutsPastAxis, 0u) << "deepest " << v.lowestCut.say();
         EXPECT_GE(v.lowestCut.value, 0.0) << v.lowestCut.say();
         EXPECT_LE(v.tipGouge(), kTipTolerance) << v.tipClearance.say();
-        EXPECT_LE(v.gouge(), kCutterTolerance) << v.clearance.say();
+        EXPECT_LE(v.gouge(), cutterTolerance) << v.clearance.say();
         const double clear = std::max(barRadius + kBarClearance, part->largestRadius());
         EXPECT_GE(v.lowestSideRapid.value, clear - 0.01) << v.lowestSideRapid.say();
         std::cout << "[ rotary ] " << road << ": lowest cut Z " << v.lowestCut.value << ", gouge "
@@ -259,6 +259,7 @@ protected:
     turned::Placement placed;
     double barRadius = 0.0;
     int kept = 0;
+    double cutterTolerance = kCutterTolerance;
     const turned::TurnedPart* part = nullptr;
 };
 
@@ -270,6 +271,24 @@ TEST_F(RotaryThroughAxis, TheBellyWithAFlatOnTheRoundBar)
 TEST_F(RotaryThroughAxis, TheBellyWithAFlatOnTheSquareBar)
 {
     carveBoth(turned::bellyWithFlatAndGroove(), false);
+}
+
+// A shape the carving was not tuned on: a slender part, half the bar's
+// size (so a cutter's width spans three times the angle it spans on the
+// sampling circle), with two flats off the Y = 0 plane that overlap along
+// the axis, one across a groove. A flat end's corner beside a flat stands
+// where the part's surface is three times as far round as on the circle:
+// the whole cutter stays within the 0.1 a finish may leave.
+TEST_F(RotaryThroughAxis, TwoFlatsAtOtherAnglesOnASlenderPart)
+{
+    cutterTolerance = 0.1;
+    turned::TurnedPart slender;
+    slender.profile = {{0, 6}, {12, 9}, {40, 9}, {55, 7}};
+    slender.grooves = {{30, 33, 1.5}};
+    slender.flats = {{8, 36, 6.0, 70.0 * M_PI / 180.0}, {20, 50, 6.5, 215.0 * M_PI / 180.0}};
+    slender.shift = 7.0;
+    SCOPED_TRACE(slender.describe());
+    carveBoth(slender, true);
 }
 
 // One part a seed, on a fresh facade each; the seed and the part are said

@@ -16,6 +16,7 @@
 #include "geometry/Polygon.h"
 #include "geometry/bvh/Tree.h"
 #include "toolpath/engine/PathVertex.h"
+#include "toolpath/heightmap/engine/KnifeProfile.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -335,6 +336,8 @@ public:
     std::vector<LocationIndex> locationIndexes;
     glm::AABB remainBox;
     float knifeHeight = 0.0f;
+    // The footprint's shape by distance from the axis, set with the map.
+    KnifeProfile knifeProfile;
     std::vector<glm::vec4> cylinderRays;
     glm::AABB cylinderBox;
     glm::AABB cylinderMeshBox;

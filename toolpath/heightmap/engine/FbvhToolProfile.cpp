@@ -49,6 +49,35 @@ int cellCount(float size, float cellSize)
 
 } // namespace
 
+double KnifeProfile::height(double q) const
+{
+    switch (kind) {
+    case 1:
+        return q < tip ? lift : lift - rise * (q - tip) / (reach - tip);
+    case 2:
+        return std::sqrt(std::max(0.0, reach * reach - q * q)) + lift - reach;
+    case 3:
+        return q < tip ? std::sqrt(std::max(0.0, tip * tip - q * q)) + taper + lift - rise
+                       : lift - rise * (q - tip) / (reach - tip);
+    default:
+        return lift;
+    }
+}
+
+double KnifeProfile::slope(double q) const
+{
+    switch (kind) {
+    case 1:
+        return q < tip ? 0.0 : -rise / (reach - tip);
+    case 2:
+        return -q / std::sqrt(std::max(1e-12, reach * reach - q * q));
+    case 3:
+        return q < tip ? -q / std::sqrt(std::max(1e-12, tip * tip - q * q)) : -rise / (reach - tip);
+    default:
+        return 0.0;
+    }
+}
+
 void FBVH::genKnifeHeightMap(int kind, float sizeX, float sizeY, float angle, float baseOffset,
                              float tipRadius, float taperHeight)
 {
@@ -124,6 +153,15 @@ void FBVH::genKnifeHeightMap(int kind, float sizeX, float sizeY, float angle, fl
         break; // an unknown kind leaves the footprint all zero
     }
     knifeHeightMap = std::move(map);
+    knifeProfile = KnifeProfile();
+    if (kind >= 0 && kind <= 3) {
+        knifeProfile.kind = kind;
+        knifeProfile.reach = r;
+        knifeProfile.tip = kind == 1 || kind == 3 ? e : 0.0;
+        knifeProfile.rise = kind == 2 ? r : knifeHeight;
+        knifeProfile.taper = f;
+        knifeProfile.lift = h;
+    }
 }
 
 } // namespace fbvh

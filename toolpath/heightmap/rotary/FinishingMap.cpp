@@ -6,6 +6,7 @@
 #include "geometry/MathConstants.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
+#include "toolpath/heightmap/rotary/CylinderEnvelope.h"
 #include "toolpath/heightmap/rotary/CylinderRays.h"
 #include "toolpath/heightmap/rotary/FinishingPasses.h"
 
@@ -157,7 +158,9 @@ void FBVH::generateCylinerMap(const std::vector<Mesh*>& meshes, const std::vecto
     HeightMap<glm::vec3> tool(columns, rows);
     HeightMap<float> point(1, 1);
     const HeightMap<float>& knife = knifeHeightMap ? *knifeHeightMap : point;
-    if (cells > 0)
+    if (cells > 0 && knifeProfile.known())
+        cylinderCutterEnvelope(*heightMap, diameter / 2.0, double(pitch), knifeProfile, tool);
+    else if (cells > 0)
         cylinderFootprintFilterFastest(*heightMap, knife, tool, knifeHeight);
 
     const float strideCells = std::trunc(stepOver / cellSize);

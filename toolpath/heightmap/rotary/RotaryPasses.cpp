@@ -8,6 +8,8 @@
 
 #include "toolpath/heightmap/rotary/RotaryPasses.h"
 
+#include "toolpath/heightmap/rotary/CylinderEnvelope.h"
+
 #include "toolpath/heightmap/rotary/RotaryCells.h"
 #include "toolpath/heightmap/rotary/RotaryRamps.h"
 
@@ -355,7 +357,13 @@ void FBVH::genCylinderToScene3(const std::vector<Mesh*>&, glm::AABB, int horizon
     HeightMap<glm::vec3> tool(cylinder.width, cylinder.height);
     HeightMap<float> point(1, 1);
     const HeightMap<float>& knife = knifeHeightMap ? *knifeHeightMap : point;
-    cylinderFootprintFilterFastest(cylinder, knife, tool, knifeHeight);
+    if (knifeProfile.known()) {
+        const double pitch =
+            cylinderRows > 0 ? double(cylinderSize.x) / double(cylinderRows) : double(cellSize);
+        cylinderCutterEnvelope(cylinder, cylinderDiameter / 2.0, pitch, knifeProfile, tool);
+    } else {
+        cylinderFootprintFilterFastest(cylinder, knife, tool, knifeHeight);
+    }
 
     clearData();
     recordRotaryPasses(*this, tool, horizontal);
