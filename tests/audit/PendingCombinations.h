@@ -25,12 +25,6 @@ inline const Pending kPending[] = {
     // "[3D Contour-1] Unable to compute machining depth from the selected
     // objects." (seeds 15, 16); seed 1, the CI's, goes through.
     {"model3d", "plate", "", 'r', "model3d", "the road stops on some plates"},
-    // Rotary carving no longer cuts past the axis or through parts over
-    // the bar's size, but on some parts of this family the custom "Rotary
-    // Carving" (0.4 to 2.2 mm, seeds 2-8) and the guided roughing (0.2 to
-    // 1.4 mm, seeds 4-8) still bring the cutter into the part.
-    {"custom4d", "", "", 'c', "rotary", "rotary carving cuts into the part"},
-    {"rotary", "", "", 'c', "rotary", "rotary roughing cuts into the part"},
     // The custom "3D Contour" on a plate's outer contour line, now that the
     // plate stands in the stock typed to its height (it stood half above
     // the top before): its end depth is the depth measured from the chosen
