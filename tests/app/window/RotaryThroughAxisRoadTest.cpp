@@ -236,6 +236,12 @@ TEST_F(RotaryThroughAxisByHand, TheGuidedRoadKeepsOutOfThePartAndClearOfTheBar)
     ASSERT_TRUE(byhand::scrollTo(calculate));
     ASSERT_TRUE(byhand::click(calculate));
     ASSERT_TRUE(pumpUntil("a roughing cutter", [&] { return rough->count() > 0; })) << boxTexts();
+    // No library cutter qualifies for the finishing on the default
+    // material, and the road says so: the user chooses one on its rows.
+    ASSERT_GE(roadsteps::chooseCutterOnEmptyRows(design.page, script,
+                                                 QStringLiteral("Ball Nose 3.175 mm")),
+              0)
+        << boxTexts();
 
     QWidget* generate = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
     ASSERT_NE(generate, nullptr);
