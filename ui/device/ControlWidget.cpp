@@ -52,7 +52,12 @@ const Page kPages[ControlWidget::kPageCount] = {
 
 } // namespace
 
-ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), clock(UiClock::system())
+ControlWidget::ControlWidget(QWidget* parent)
+    : QWidget(parent), clock(UiClock::system()),
+      runUpload(std::make_unique<RunUploadWait>(
+          this, [this](int milliseconds, std::function<void()> step) {
+              later(milliseconds, std::move(step));
+          }))
 {
     setObjectName(QStringLiteral("ControlWidget"));
     setAttribute(Qt::WA_StyledBackground);
@@ -295,12 +300,12 @@ void ControlWidget::loadAndUploadGCode(const QString& filePath)
         return;
     localFile = local;
     panel->setSelectLocalFilePath(local);
-    m_strRunRemotePath = folder + name;
+    runUpload->setRemotePath(folder + name);
     // Selected on the machine only once the machine reports the upload.
     CNCStateManager::getInstance().setStrSelectFilePath(std::string());
-    qInfo() << "# remotePath : " << m_strRunRemotePath;
+    qInfo() << "# remotePath : " << runUpload->remotePath();
     if (!fileHandlers->startUpload(local, folder, name, UploadPurpose::LoadAndUpload))
-        m_strRunRemotePath.clear();
+        runUpload->setRemotePath(QString());
 }
 
 void ControlWidget::sendToMachine(const QString& ncPath)

@@ -25,6 +25,7 @@
 #include "machine/protocol/CNCStatus.h"
 #include "machine/transport/ConnectionType.h"
 #include "machine/transport/TransState.h"
+#include "ui/device/RunUploadWait.h"
 #include "ui/jobsetup/OperationRunConfig.h"
 
 #include <QPointer>
@@ -138,11 +139,11 @@ public:
 
     // A run waits for its upload (and the machine's decompression) in a
     // nested event loop: the page stays live meanwhile.
-    bool runUploadPending() const { return m_runWait != nullptr; }
-    QString runRemotePath() const { return m_strRunRemotePath; }
+    bool runUploadPending() const { return runUpload->pending(); }
+    QString runRemotePath() const { return runUpload->remotePath(); }
     // How long the run's wait goes without a word of the transfer or of
     // the machine's decompression before it gives up.
-    void setRunUploadWatchMs(int milliseconds) { m_runUploadWatchMs = milliseconds; }
+    void setRunUploadWatchMs(int milliseconds) { runUpload->setWatchMs(milliseconds); }
     QProgressDialog* decompressDialog() const { return m_pDecompressDialog; }
     // The running transfer's progress; made with the controller.
     QProgressDialog* transferProgressDialog() const { return m_pProgressDialog; }
@@ -285,11 +286,7 @@ private:
     int m_resetStartDelayMs = 60000;
     int m_resetLoopIntervalMs = 1000;
 
-    struct RunWait;
-    RunWait* m_runWait = nullptr;
-    QString m_strUploadingRemotePath;
-    QString m_strRunRemotePath;
-    int m_runUploadWatchMs = 120000;
+    std::unique_ptr<RunUploadWait> runUpload;
     QPointer<QProgressDialog> m_pDecompressDialog;
     int m_nTotalFileBlocks = 0;
     QPointer<QProgressDialog> m_pProgressDialog;

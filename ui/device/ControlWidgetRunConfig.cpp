@@ -1,13 +1,8 @@
 // Starting a job on the machine: the panel's local job is uploaded unless
-// the machine holds it already, the run waits for the transfer (and for a
-// compressed file the machine's decompression), the tool in the spindle is
+// the machine holds it already (RunUploadWait), the tool in the spindle is
 // confirmed where the model needs it, the preparation line goes out and a
-// buffered run plays the file.
-//
-// The wait runs a nested event loop that ends with the transfer's outcome,
-// a lost link or the decompression report, and gives up when neither the
-// transfer nor the machine says a word for a while. Before a preparation
-// moves the machine over the work, ProbeSafety must agree.
+// buffered run plays the file. Before a preparation moves the machine over
+// the work, ProbeSafety must agree.
 
 #include "ui/device/ControlWidget.h"
 
@@ -25,8 +20,6 @@
 #include "widgets/MyMessageBox.h"
 #include "widgets/QuietProgress.h"
 
-#include <QEventLoop>
-#include <QFileInfo>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QtDebug>
@@ -35,19 +28,6 @@
 #include <string>
 
 namespace {
-
-const QString kRunFolder = QStringLiteral("/sd/gcodes/");
-
-bool isFailedUpload(TransState state)
-{
-    return state == UploadCanceledByUser || state == UploadFailed || state == UploadAlarm ||
-           state == UploadCanceledByMachine;
-}
-
-bool linkIsGone(ConnectionState state)
-{
-    return state == StateReconnecting || state == 9 || state == StateDeviceRemoved;
-}
 
 // The machine path after "upload success:", unescaped and without the
 // ".lz" of the compressed transfer; empty when the line names none.
@@ -93,18 +73,6 @@ private:
 
 } // namespace
 
-struct ControlWidget::RunWait
-{
-    QEventLoop loop;
-    TransState result = UploadFailed;
-    bool done = false;
-    bool timedOut = false;
-    bool expectDecompression = false;
-    QString machinePath;
-    // Counts the watch's re-arms: only the latest one may give up.
-    int watch = 0;
-};
-
 void ControlWidget::wireRunFlow()
 {
     connect(panel, &ControlWidgetDisplayPanel::sigRunConfig, this, &ControlWidget::sltRunConfig);
@@ -116,7 +84,7 @@ void ControlWidget::wireRunFlow()
 
 void ControlWidget::sltRunConfig(OperationRunConfig config, bool bBuffer)
 {
-    if (m_runWait) {
+    if (runUpload->pending()) {
         MyMessageBox::information(this, tr("information"), tr("A job is already being prepared."));
         return;
     }
@@ -204,88 +172,7 @@ void ControlWidget::confirmToolForRun(const OperationRunConfig&, bool preparatio
 
 bool ControlWidget::uploadForRun()
 {
-    QString local = panel->getSelectLocalFilePath();
-    if (local.isEmpty() || !CNCStateManager::getInstance().getStrSelectFilePath().empty())
-        return true;
-    QString name;
-    if (!fileHandlers->prepareUpload(local, kRunFolder, name))
-        return false;
-    RunWait wait;
-    wait.machinePath = kRunFolder + name;
-    m_strUploadingRemotePath = wait.machinePath;
-    m_strRunRemotePath = wait.machinePath;
-    wait.expectDecompression = CNCStateManager::getInstance().getFtype() == QLatin1String("lz") &&
-                               QFileInfo(local).size() >= 4097 &&
-                               !name.endsWith(QLatin1String(".bin"));
-
-    auto finish = [this, &wait](TransState state, const QString& message) {
-        if (FileSystemNetworkManager* fs = controller ? controller->fileSystemManager() : nullptr)
-            fs->resetOpCode();
-        qInfo() << "Run upload finish, upload state: " << int(state) << ", message" << message;
-        CNCStateManager::getInstance().setStrSelectFilePath(
-            state == UploadSuccess ? wait.machinePath.toUtf8().toStdString() : std::string());
-        wait.result = state;
-        wait.done = true;
-        m_strUploadingRemotePath.clear();
-        if (state != UploadSuccess)
-            m_strRunRemotePath.clear();
-        wait.loop.quit();
-    };
-    auto complete = [this, &wait, finish](TransState state, const QString& message, bool isUpload,
-                                          bool decompressed) {
-        if (!isUpload || wait.done)
-            return;
-        const bool accepted =
-            (state == UploadSuccess && (!wait.expectDecompression || decompressed)) ||
-            isFailedUpload(state);
-        if (!accepted || m_strUploadingRemotePath != wait.machinePath)
-            return;
-        finish(state, message);
-    };
-    // A word of the transfer or of the machine re-arms the watch.
-    auto rearm = [this, &wait, finish] {
-        const int watch = ++wait.watch;
-        QPointer<QEventLoop> alive(&wait.loop);
-        later(m_runUploadWatchMs, [alive, &wait, watch, finish] {
-            if (!alive || wait.done || watch != wait.watch)
-                return;
-            wait.timedOut = true;
-            finish(UploadFailed, QStringLiteral("no report"));
-        });
-    };
-    QObject* context = &wait.loop;
-    connect(controller, &MachineController::sigTransferFinished, context,
-            [complete](TransState state, const QString& message, bool isUpload) {
-                complete(state, message, isUpload, false);
-            });
-    connect(this, &ControlWidget::sigFinishDepressFile, context, complete);
-    connect(controller, &MachineController::sigConnectionState, context,
-            [complete](ConnectionState state) {
-                if (linkIsGone(state))
-                    complete(UploadFailed, tr("The machine was disconnected."), true, false);
-            });
-    connect(controller, &MachineController::sigTransferProgress, context, rearm);
-    connect(controller, &MachineController::sigUploadCompressionProgress, context, rearm);
-    connect(controller, &MachineController::sigResponseGCodesUpLoadFileInfo, context, rearm);
-
-    m_runWait = &wait;
-    const bool started =
-        fileHandlers->startUpload(local, kRunFolder, name, UploadPurpose::RunUpload);
-    if (started && !wait.done) {
-        rearm();
-        wait.loop.exec();
-    }
-    m_runWait = nullptr;
-    if (!started) {
-        m_strUploadingRemotePath.clear();
-        m_strRunRemotePath.clear();
-        CNCStateManager::getInstance().setStrSelectFilePath(std::string());
-        return false;
-    }
-    if (wait.timedOut)
-        MyMessageBox::warning(this, tr("Upload Failed"),
-                              tr("The machine did not report the end of the upload."));
-    return wait.result == UploadSuccess;
+    return runUpload->upload(controller, fileHandlers, panel->getSelectLocalFilePath());
 }
 
 void ControlWidget::sltHandleCompressFinished(int totalFileBlocks)
@@ -346,14 +233,14 @@ void ControlWidget::sltHandleUpLoadFileInfo(const std::string& response)
         // The report of another file is not this upload's end: the run's
         // wait and the selection stay as they are.
         const QString reported = reportedUploadPath(text);
-        if (selects && !reported.isEmpty() && !m_strRunRemotePath.isEmpty() &&
-            reported != m_strRunRemotePath) {
+        if (selects && !reported.isEmpty() && !runUpload->remotePath().isEmpty() &&
+            reported != runUpload->remotePath()) {
             qInfo() << "# upload report of another file:" << reported;
             return;
         }
         if (purpose == UploadPurpose::LoadAndUpload)
             CNCStateManager::getInstance().setStrSelectFilePath(
-                m_strRunRemotePath.toUtf8().toStdString());
+                runUpload->remotePath().toUtf8().toStdString());
         if (purpose == UploadPurpose::RunUpload)
             emit sigFinishDepressFile(UploadSuccess, tr("finished decompress"), true, true);
         later(500, [this] {
