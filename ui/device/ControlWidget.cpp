@@ -59,6 +59,7 @@ ControlWidget::ControlWidget(QWidget* parent)
               later(milliseconds, std::move(step));
           }))
 {
+    resetLoop = std::make_unique<FirmwareUpgradeWatch>(firmwareUpgradePage());
     setObjectName(QStringLiteral("ControlWidget"));
     setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QHBoxLayout(this);

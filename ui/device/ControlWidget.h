@@ -25,6 +25,7 @@
 #include "machine/protocol/CNCStatus.h"
 #include "machine/transport/ConnectionType.h"
 #include "machine/transport/TransState.h"
+#include "ui/device/FirmwareUpgradeWatch.h"
 #include "ui/device/RunUploadWait.h"
 #include "ui/jobsetup/OperationRunConfig.h"
 
@@ -131,8 +132,8 @@ public:
     // The firmware page's requests: uploads, the update badge, the reset
     // that the machine follows through its upgrade, and the machine's name.
     void changeMachineWifiName(const QString& name);
-    QProgressDialog* firmwareProgressDialog() const { return m_pFirmwareProgressDialog; }
-    bool resetLoopRunning() const { return m_resetLoopTimer != 0; }
+    QProgressDialog* firmwareProgressDialog() const { return resetLoop->progressDialog(); }
+    bool resetLoopRunning() const { return resetLoop->running(); }
     // The wait before a machine without upgrade status is asked again,
     // and the loop's beat.
     void setResetLoopTiming(int startDelayMs, int intervalMs);
@@ -210,9 +211,9 @@ private:
     void wireControlPanel();
     void wireMachineDialogs();
     void wireFirmwarePage();
-    void startResetLoop();
-    void endResetLoop();
-    void finishFirmwareUpgrade();
+    // What the firmware reset loop borrows: the link, the clock, the
+    // model's answer.
+    FirmwareUpgradePage firmwareUpgradePage();
     void wireRunFlow();
     void wireTransfers();
     void showTransferStep(const QString& label, int maximum, int value);
@@ -276,15 +277,7 @@ private:
     int m_nSpecialTool = -1;
     int m_nSpecialToolAction = -1;
 
-    // The reset loop: its timer on the page's clock (0 when idle), the
-    // progress dialog, and what it has seen.
-    int m_resetLoopTimer = 0;
-    QPointer<QProgressDialog> m_pFirmwareProgressDialog;
-    bool m_bHasOta = false;
-    int m_resetLoopTicks = 0;
-    int m_previousOtaStatus = 0;
-    int m_resetStartDelayMs = 60000;
-    int m_resetLoopIntervalMs = 1000;
+    std::unique_ptr<FirmwareUpgradeWatch> resetLoop;
 
     std::unique_ptr<RunUploadWait> runUpload;
     QPointer<QProgressDialog> m_pDecompressDialog;

@@ -1,23 +1,16 @@
 // The firmware page's requests carried out on the machine: the firmware
 // upload, the update badge, the reset and the loop that follows the
-// machine through its upgrade, and the machine's Wi-Fi name.
-//
-// A machine that reports its own upgrade status is followed until it
-// reports the end; one that does not is asked for its model once a second
-// (after a minute's wait when it restarts slowly) until it answers, for a
-// minute at most.
+// machine through its upgrade (FirmwareUpgradeWatch), and the machine's
+// Wi-Fi name.
 
 #include "ui/device/ControlWidget.h"
 
 #include "machine/control/MachineController.h"
-#include "machine/protocol/CNCStateManager.h"
-#include "machine/transfer/FileSystemNetworkManager.h"
 #include "ui/device/DeviceIdentityPanel.h"
 #include "ui/device/FileStorageRequests.h"
 #include "ui/device/connection/ControlFirmwareUpdate.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
-#include "widgets/QuietProgress.h"
 #include "widgets/UiClock.h"
 
 #include <QCoreApplication>
@@ -31,21 +24,12 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
-constexpr int kNoOtaStatus = 255;
-constexpr int kModelCommandTimeoutMs = 60000;
 constexpr int kMaxMachineNameLength = 23;
-
-bool isQuickRestartModel(int modelCode)
-{
-    return modelCode == 0 || modelCode == 4; // the QB1 boards
-}
-
-CNCStatus firmwareStatusNow()
-{
-    return CNCStateManager::getInstance().getCurrentStatus();
-}
 
 // The machine stores its name in a configuration line: a control
 // character would end the line and the command early.
@@ -80,10 +64,31 @@ void ControlWidget::wireFirmwarePage()
             [this] { setCurrentPage(0); });
 }
 
+FirmwareUpgradePage ControlWidget::firmwareUpgradePage()
+{
+    FirmwareUpgradePage page;
+    page.widget = this;
+    page.controller = [this] { return controller; };
+    page.startTimer = [this](int milliseconds, std::function<void()> beat) {
+        const int id = clock->startTimer(milliseconds, std::move(beat));
+        pendingTimers.insert(id);
+        return id;
+    };
+    page.stopTimer = [this](int id) {
+        clock->stopTimer(id);
+        pendingTimers.remove(id);
+    };
+    page.later = [this](int milliseconds, std::function<void()> step) {
+        later(milliseconds, std::move(step));
+    };
+    page.modelInfoReceived = [this] { return m_bModelInfoReceived; };
+    page.forgetModelInfo = [this] { m_bModelInfoReceived = false; };
+    return page;
+}
+
 void ControlWidget::setResetLoopTiming(int startDelayMs, int intervalMs)
 {
-    m_resetStartDelayMs = startDelayMs;
-    m_resetLoopIntervalMs = intervalMs;
+    resetLoop->setTiming(startDelayMs, intervalMs);
 }
 
 void ControlWidget::sltUpdateFirmware(QString filePath)
@@ -115,153 +120,12 @@ void ControlWidget::sltControlFirmwareUpdate(bool need)
 
 void ControlWidget::sltResetFirmware()
 {
-    if (!controller) {
-        qWarning() << "AAAA_MachineController is NULL!";
-        return;
-    }
-    if (FileSystemNetworkManager* fs = controller->fileSystemManager())
-        fs->resetFirmware();
-    endResetLoop();
-    auto* dialog = new QProgressDialog(tr("Upgrading"), QString(), 0, 0, this);
-    dialog->setObjectName(QStringLiteral("FirmwareProgressDialog"));
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumDuration(0);
-    dialog->setWindowTitle(tr("Firmware Upgrade"));
-    dialog->setWindowFlags(dialog->windowFlags() & ~Qt::WindowCloseButtonHint);
-    dialog->setMinimumWidth(320);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    m_pFirmwareProgressDialog = dialog;
-    dialog->show();
-
-    const CNCStatus status = firmwareStatusNow();
-    m_bHasOta = status.ota1 != kNoOtaStatus;
-    if (!m_bHasOta && !isQuickRestartModel(status.info.modelCode)) {
-        qInfo() << "No OTA and non-Quenby machine, waiting 60 seconds before starting timer";
-        later(m_resetStartDelayMs, [this] {
-            m_bModelInfoReceived = false;
-            startResetLoop();
-        });
-        return;
-    }
-    qInfo() << "Has OTA or Quenby machine, starting timer immediately";
-    startResetLoop();
-}
-
-void ControlWidget::startResetLoop()
-{
-    m_resetLoopTicks = 0;
-    m_resetLoopTimer = clock->startTimer(m_resetLoopIntervalMs, [this] { sltResetFirmwareLoop(); });
-    pendingTimers.insert(m_resetLoopTimer);
-}
-
-void ControlWidget::endResetLoop()
-{
-    if (m_resetLoopTimer) {
-        clock->stopTimer(m_resetLoopTimer);
-        pendingTimers.remove(m_resetLoopTimer);
-        m_resetLoopTimer = 0;
-    }
-    if (m_pFirmwareProgressDialog) {
-        m_pFirmwareProgressDialog->close();
-        m_pFirmwareProgressDialog->deleteLater();
-        m_pFirmwareProgressDialog = nullptr;
-    }
+    resetLoop->start();
 }
 
 void ControlWidget::sltResetFirmwareLoop()
 {
-    if (!controller) {
-        qWarning() << "m_pMachineControl is null, stopping timer";
-        endResetLoop();
-        return;
-    }
-    // The stopwatch runs from the loop's first beat, on the page's clock.
-    const qint64 elapsedMs = qint64(m_resetLoopTicks) * m_resetLoopIntervalMs;
-    ++m_resetLoopTicks;
-    if (!m_bHasOta && elapsedMs > kModelCommandTimeoutMs) {
-        qWarning() << "Model command timeout, stopping timer after 1 minute";
-        endResetLoop();
-        return;
-    }
-    if (controller->isConnected()) {
-        qInfo() << "send command model!";
-        controller->executeCommand("model", true);
-    }
-    const CNCStatus status = firmwareStatusNow();
-    const int ota = status.ota1;
-    const int progress = status.ota2;
-    if (!m_bHasOta) {
-        if (m_bModelInfoReceived) {
-            qInfo() << "get right model !";
-            qInfo() << "# new Version : " << QString::fromStdString(status.info.firmwareVersion);
-            controller->executeCommand("version", false);
-            endResetLoop();
-        }
-        return;
-    }
-    switch (ota) {
-    case 0:
-        if (m_previousOtaStatus == 1 || m_previousOtaStatus == 2 || m_previousOtaStatus == 4) {
-            qInfo() << "OTA status changed from " << m_previousOtaStatus
-                    << " to 0, firmware upgrade considered successful";
-            finishFirmwareUpgrade();
-            return;
-        }
-        qInfo() << "OTA status: 0 (idle), waiting for upgrade process to start...";
-        m_previousOtaStatus = 0;
-        break;
-    case 1:
-        qInfo() << "OTA status: 1 (upgrading main board), progress: " << progress << "%";
-        if (m_pFirmwareProgressDialog)
-            m_pFirmwareProgressDialog->setLabelText(tr("Upgrading main board firmware..."));
-        m_previousOtaStatus = 1;
-        break;
-    case 2:
-        qInfo() << "OTA status: 2 (upgrading motion control board), progress: " << progress << "%";
-        if (m_pFirmwareProgressDialog) {
-            m_pFirmwareProgressDialog->setLabelText(
-                tr("Upgrading motion control board firmware..."));
-            m_pFirmwareProgressDialog->setMaximum(100);
-            setProgressQuietly(*m_pFirmwareProgressDialog, progress);
-        }
-        m_previousOtaStatus = 2;
-        break;
-    case 3: {
-        qInfo() << "OTA status: 3 (upgrade failed)";
-        // No beat may run while the box waits for the user.
-        clock->stopTimer(m_resetLoopTimer);
-        MyMessageBox::warning(this, tr("Firmware Upgrade Failed"),
-                              tr("Firmware upgrade failed. Please try again."));
-        m_previousOtaStatus = 0;
-        endResetLoop();
-        return;
-    }
-    case 4:
-        qInfo() << "OTA status: 4 (upgrade successful)";
-        m_previousOtaStatus = 4;
-        clock->stopTimer(m_resetLoopTimer);
-        MyMessageBox::warning(
-            this, tr("Firmware Upgrade Success"),
-            tr("Firmware upgrade success. Please power off and restart the machine."));
-        finishFirmwareUpgrade();
-        return;
-    default:
-        qInfo() << "OTA status: unknown (" << ota << ")";
-        m_previousOtaStatus = ota;
-        break;
-    }
-}
-
-void ControlWidget::finishFirmwareUpgrade()
-{
-    qInfo() << "OTA firmware upgrade completed!";
-    qInfo() << "# new Version : "
-            << QString::fromStdString(firmwareStatusNow().info.firmwareVersion);
-    m_previousOtaStatus = 0;
-    if (controller)
-        controller->executeCommand("version", false);
-    endResetLoop();
+    resetLoop->beat();
 }
 
 void ControlWidget::changeMachineWifiName(const QString& name)
