@@ -25,6 +25,7 @@
 #include "machine/protocol/CNCStatus.h"
 #include "machine/transport/ConnectionType.h"
 #include "machine/transport/TransState.h"
+#include "ui/device/AtcToolConfirmation.h"
 #include "ui/device/FirmwareUpgradeWatch.h"
 #include "ui/device/RunUploadWait.h"
 #include "ui/jobsetup/OperationRunConfig.h"
@@ -270,12 +271,7 @@ private:
     QPointer<BlockingConfirmDialog> m_pBlockingDialog;
     QString m_strBlockingKind;
     bool m_bInToolState = false;
-    int m_nLastAtcSlot = -1;
-    int m_nLastAtcExpected = -1;
-    bool m_bSpecialToolPending = false;
-    bool m_bSpecialToolShown = false;
-    int m_nSpecialTool = -1;
-    int m_nSpecialToolAction = -1;
+    AtcToolConfirmation atcTool;
 
     std::unique_ptr<FirmwareUpgradeWatch> resetLoop;
 

@@ -24,22 +24,15 @@
 #include <QtDebug>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
-constexpr int kToolChangerModel = 5;
-constexpr int kLaserModule = 8888;
-constexpr int kWiredProbe = 9999;
 constexpr int kFirstResetAlarm = 21;
 
 CNCStatus machineStatusNow()
 {
     return CNCStateManager::getInstance().getCurrentStatus();
-}
-
-bool isSpecialModule(int slot)
-{
-    return slot == kLaserModule || slot == kWiredProbe;
 }
 
 // A refusal of the motion layer (moving, emergency stop) is told in a box.
@@ -135,17 +128,12 @@ void ControlWidget::closeBlockingDialog()
 void ControlWidget::resetAtcToolConfirmation()
 {
     m_bInToolState = false;
-    m_bSpecialToolPending = false;
-    m_bSpecialToolShown = false;
-    m_nLastAtcSlot = -1;
-    m_nLastAtcExpected = -1;
-    m_nSpecialTool = -1;
-    m_nSpecialToolAction = -1;
+    atcTool.reset();
 }
 
 bool ControlWidget::isAtcVisionEnabled() const
 {
-    return machineStatusNow().info.modelCode == kToolChangerModel &&
+    return machineStatusNow().info.modelCode == AtcToolConfirmation::kToolChangerModel &&
            CNCStateManager::getInstance().getBool(QStringLiteral("atc.vision.enable"), false);
 }
 
@@ -168,7 +156,7 @@ void ControlWidget::followStateDialogs(const CNCStatus& status)
     }
     m_bInToolState = tool;
     if (tool) {
-        if (status.info.modelCode == kToolChangerModel)
+        if (status.info.modelCode == AtcToolConfirmation::kToolChangerModel)
             handleAtcToolChange(status);
         else if (m_strBlockingKind != QLatin1String("Tool") && status.tool.targetTool != -1)
             showManualToolChange(status.tool.targetTool);
@@ -228,97 +216,30 @@ void ControlWidget::showManualToolChange(int target)
 
 void ControlWidget::handleAtcToolChange(const CNCStatus& status)
 {
-    if (status.stateText != "Tool" || status.info.modelCode != kToolChangerModel)
+    const std::optional<AtcToolPrompt> prompt = atcTool.prompt(status, isAtcVisionEnabled());
+    if (!prompt)
         return;
-    if (m_bSpecialToolPending) {
-        if (m_bSpecialToolShown)
-            return;
-        const QString name = m_nSpecialTool == kWiredProbe ? tr("wired 3D probe")
-                             : m_nSpecialTool == kLaserModule
-                                 ? tr("laser module")
-                                 : tr("special tool T%1").arg(m_nSpecialTool);
-        const QString message =
-            m_nSpecialToolAction == 1
-                ? tr("Make sure the %1 is correctly installed and move your hands clear of the "
-                     "machine.\nThen click Confirm or short-press the machine's main button. The "
-                     "machine will start moving.")
-                : tr("Make sure the %1 has been removed and taken away from the machine, and move "
-                     "your hands clear of the machine.\nThen click Confirm or short-press the "
-                     "machine's main button. The machine will start moving.");
-        m_bSpecialToolShown = true;
-        showBlockingDialog(tr("Special Tool Confirmation"), message.arg(name), tr("Confirm"),
-                           tr("Ignore"), [this] {
-                               const CNCStatus now = machineStatusNow();
-                               if (!m_bInToolState || now.info.modelCode != kToolChangerModel ||
-                                   now.stateText != "Tool" || !controller)
-                                   return;
-                               if (m_strBlockingKind == QLatin1String("SpecialTool")) {
-                                   m_strBlockingKind = QStringLiteral("SpecialToolConfirmed");
-                                   controller->executeCommand("M490.5", false);
-                               }
-                           });
-        m_strBlockingKind = QStringLiteral("SpecialTool");
-        return;
-    }
-    const int slot = status.tool.atcSlot;
-    const int expected = status.tool.atcSlotMode;
-    const bool special = isSpecialModule(slot);
-    if (expected == -1 || (!special && !isAtcVisionEnabled()))
-        return;
-    if (slot == m_nLastAtcSlot && expected == m_nLastAtcExpected)
-        return;
-    QString message;
-    if (special) {
-        m_nSpecialTool = slot;
-        m_nSpecialToolAction = expected;
-        const QString name = slot == kLaserModule ? tr("laser module") : tr("wired 3D probe");
-        message = expected == 1
-                      ? tr("Please install the %1 correctly, then click Confirm to continue.")
-                      : tr("Please hold the %1 securely to prevent it from falling.\nThen click "
-                           "Confirm or short-press the machine's main button to release it.");
-        message = message.arg(name);
-    } else {
-        message = expected == 1
-                      ? tr("Tool slot T%1 should contain a tool. Please check and correct "
-                           "it, then click Confirm to continue.")
-                      : tr("Tool slot T%1 should be empty. Please check and clear it, "
-                           "then click Confirm to continue.");
-        message = message.arg(slot);
-    }
-    m_nLastAtcSlot = slot;
-    m_nLastAtcExpected = expected;
-    showBlockingDialog(tr("Tool Change Confirmation"), message, tr("Confirm"), tr("Ignore"),
-                       [this, slot, expected, special] {
-                           const CNCStatus now = machineStatusNow();
-                           if (!m_bInToolState || now.info.modelCode != kToolChangerModel ||
-                               now.stateText != "Tool" || now.tool.atcSlot != slot ||
-                               now.tool.atcSlotMode != expected ||
-                               !(special || isAtcVisionEnabled()) || !controller)
-                               return;
-                           if (m_strBlockingKind == QLatin1String("AtcTool")) {
-                               m_strBlockingKind = QStringLiteral("AtcToolConfirmed");
-                               controller->executeCommand("M490.4", false);
-                           }
-                       });
-    m_strBlockingKind = QStringLiteral("AtcTool");
+    showBlockingDialog(
+        prompt->title, prompt->message, tr("Confirm"), tr("Ignore"), [this, asked = *prompt] {
+            if (!m_bInToolState || !controller ||
+                !AtcToolConfirmation::stillAsked(asked, machineStatusNow(), isAtcVisionEnabled()))
+                return;
+            if (m_strBlockingKind == asked.kind) {
+                m_strBlockingKind = asked.kind + QStringLiteral("Confirmed");
+                controller->executeCommand(asked.command, false);
+            }
+        });
+    m_strBlockingKind = prompt->kind;
 }
 
 void ControlWidget::onSpecialToolAction(int tool, bool installing)
 {
-    if (tool >= 0 && machineStatusNow().info.modelCode == kToolChangerModel &&
-        !m_bSpecialToolShown) {
-        m_nSpecialTool = tool;
-        m_nSpecialToolAction = installing ? 1 : 0;
-    }
+    atcTool.noteSpecialToolAction(tool, installing, machineStatusNow().info.modelCode);
 }
 
 void ControlWidget::onSpecialToolConfirmation(int tool)
 {
-    if (machineStatusNow().info.modelCode != kToolChangerModel || tool != m_nSpecialTool ||
-        m_nSpecialToolAction == -1 || m_bSpecialToolShown)
-        return;
-    m_bSpecialToolPending = true;
-    if (m_bInToolState)
+    if (atcTool.specialToolDue(tool, machineStatusNow().info.modelCode) && m_bInToolState)
         handleAtcToolChange(machineStatusNow());
 }
 

@@ -1,0 +1,125 @@
+#include "ui/device/AtcToolConfirmation.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int kAtcLaserModule = 8888;
+constexpr int kAtcWiredProbe = 9999;
+
+bool isAtcSpecialModule(int slot)
+{
+    return slot == kAtcLaserModule || slot == kAtcWiredProbe;
+}
+
+} // namespace
+
+std::optional<AtcToolPrompt> AtcToolConfirmation::prompt(const CNCStatus& status,
+                                                         bool visionEnabled)
+{
+    if (status.stateText != "Tool" || status.info.modelCode != kToolChangerModel)
+        return std::nullopt;
+    if (m_specialPending)
+        return specialToolPrompt();
+    const int slot = status.tool.atcSlot;
+    const int expected = status.tool.atcSlotMode;
+    const bool special = isAtcSpecialModule(slot);
+    if (expected == -1 || (!special && !visionEnabled))
+        return std::nullopt;
+    if (slot == m_lastSlot && expected == m_lastExpected)
+        return std::nullopt;
+    QString message;
+    if (special) {
+        m_specialTool = slot;
+        m_specialAction = expected;
+        const QString name = slot == kAtcLaserModule ? tr("laser module") : tr("wired 3D probe");
+        message = expected == 1
+                      ? tr("Please install the %1 correctly, then click Confirm to continue.")
+                      : tr("Please hold the %1 securely to prevent it from falling.\nThen "
+                           "click Confirm or short-press the machine's main button to "
+                           "release it.");
+        message = message.arg(name);
+    } else {
+        message = expected == 1
+                      ? tr("Tool slot T%1 should contain a tool. Please check and correct "
+                           "it, then click Confirm to continue.")
+                      : tr("Tool slot T%1 should be empty. Please check and clear it, "
+                           "then click Confirm to continue.");
+        message = message.arg(slot);
+    }
+    m_lastSlot = slot;
+    m_lastExpected = expected;
+    AtcToolPrompt asked;
+    asked.title = tr("Tool Change Confirmation");
+    asked.message = message;
+    asked.kind = QStringLiteral("AtcTool");
+    asked.command = "M490.4";
+    asked.followsSlot = true;
+    asked.slot = slot;
+    asked.expected = expected;
+    asked.special = special;
+    return asked;
+}
+
+std::optional<AtcToolPrompt> AtcToolConfirmation::specialToolPrompt()
+{
+    if (m_specialShown)
+        return std::nullopt;
+    const QString name = m_specialTool == kAtcWiredProbe ? tr("wired 3D probe")
+                         : m_specialTool == kAtcLaserModule
+                             ? tr("laser module")
+                             : tr("special tool T%1").arg(m_specialTool);
+    const QString message =
+        m_specialAction == 1
+            ? tr("Make sure the %1 is correctly installed and move your hands clear of the "
+                 "machine.\nThen click Confirm or short-press the machine's main button. The "
+                 "machine will start moving.")
+            : tr("Make sure the %1 has been removed and taken away from the machine, and "
+                 "move your hands clear of the machine.\nThen click Confirm or short-press "
+                 "the machine's main button. The machine will start moving.");
+    m_specialShown = true;
+    AtcToolPrompt asked;
+    asked.title = tr("Special Tool Confirmation");
+    asked.message = message.arg(name);
+    asked.kind = QStringLiteral("SpecialTool");
+    asked.command = "M490.5";
+    return asked;
+}
+
+bool AtcToolConfirmation::stillAsked(const AtcToolPrompt& asked, const CNCStatus& now,
+                                     bool visionEnabled)
+{
+    if (now.info.modelCode != kToolChangerModel || now.stateText != "Tool")
+        return false;
+    if (!asked.followsSlot)
+        return true;
+    return now.tool.atcSlot == asked.slot && now.tool.atcSlotMode == asked.expected &&
+           (asked.special || visionEnabled);
+}
+
+void AtcToolConfirmation::noteSpecialToolAction(int tool, bool installing, int modelCode)
+{
+    if (tool >= 0 && modelCode == kToolChangerModel && !m_specialShown) {
+        m_specialTool = tool;
+        m_specialAction = installing ? 1 : 0;
+    }
+}
+
+bool AtcToolConfirmation::specialToolDue(int tool, int modelCode)
+{
+    if (modelCode != kToolChangerModel || tool != m_specialTool || m_specialAction == -1 ||
+        m_specialShown)
+        return false;
+    m_specialPending = true;
+    return true;
+}
+
+void AtcToolConfirmation::reset()
+{
+    m_specialPending = false;
+    m_specialShown = false;
+    m_lastSlot = -1;
+    m_lastExpected = -1;
+    m_specialTool = -1;
+    m_specialAction = -1;
+}
