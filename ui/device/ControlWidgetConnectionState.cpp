@@ -8,7 +8,7 @@
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
-#include "machine/transport/USBStream.h"
+#include "ui/device/ConnectionStateLook.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/DeviceIdentityPanel.h"
 #include "ui/device/connection/ControlFirmwareUpdate.h"
@@ -71,52 +71,24 @@ void ControlWidget::sltConnectionState(ConnectionState state)
     updateButtonState(currentStateWord());
     identity->connectStateLabel()->show();
     identity->setStateVisible(false);
-
-    QString detail;
-    if (state == StateConnectFailed || state == StateReconnectFailed) {
-        const ConnectionManager* link = controller ? controller->connectionManager() : nullptr;
-        if (link && link->currentConnectionType() == ConnectionType::USB && link->usbStream() &&
-            link->usbStream()->isAmbiguousMatch())
-            detail = tr("Unable to uniquely identify the USB device. Multiple devices match the "
-                        "selected entry.");
-    }
+    const QString word = ConnectionStateLook::stateWord(state);
+    if (!word.isEmpty())
+        identity->showConnectState(word);
+    const QString failure = ConnectionStateLook::failureMessage(state, controller);
+    if (!failure.isEmpty())
+        MyMessageBox::warning(this, tr("Connection Failed"), failure);
 
     switch (state) {
-    case StateConnecting:
-        identity->showConnectState(tr("Connecting..."));
-        break;
     case StateConnected:
         ++linkGeneration;
         identity->hideConnectState();
         qDebug() << "# 连接成功.";
         identity->setStateVisible(true);
         break;
-    case StateConnectFailed:
-        identity->showConnectState(tr("Connect Failed!"));
-        MyMessageBox::warning(
-            this, tr("Connection Failed"),
-            detail.isEmpty()
-                ? tr("Failed to connect to the device. Please check that the device is powered "
-                     "on and online, the IP address is correct, and the network is reachable, "
-                     "then try again.")
-                : detail);
-        break;
     case StateReconnecting:
-        identity->showConnectState(tr("Reconnecting..."));
         qDebug() << "# 重连中...";
         break;
-    case StateReconnectAttemptFailed:
-        identity->showConnectState(tr("Reconnect Failed."));
-        break;
     case StateReconnectFailed: {
-        identity->showConnectState(tr("Reconnect Failed."));
-        MyMessageBox::warning(
-            this, tr("Connection Failed"),
-            detail.isEmpty()
-                ? tr("Failed to reconnect to the device after multiple attempts. Please check "
-                     "that the device is powered on and online, the IP address is correct, and "
-                     "the network is reachable, then try connecting again.")
-                : detail);
         // The look without a machine follows a little later, unless the
         // user has opened another link meanwhile: that one stays.
         const int generation = linkGeneration;
@@ -139,6 +111,8 @@ void ControlWidget::sltConnectionState(ConnectionState state)
         __InitDisConnectStatus(false);
         break;
     }
+    default:
+        break;
     }
 }
 
