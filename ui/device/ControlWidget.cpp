@@ -19,6 +19,7 @@
 #include "widgets/UiClock.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,6 +51,28 @@ const Page kPages[ControlWidget::kPageCount] = {
      QT_TRANSLATE_NOOP("ControlWidget", "Parameter Settings")},
 };
 
+// A navigation button: icon, label and arrow, and on the firmware page's
+// button the badge that tells of newer firmware.
+QWidget* navigationItem(QWidget* column, const Page& entry, bool withBadge)
+{
+    auto* item = new QWidget(column);
+    item->setObjectName(QString::fromLatin1(entry.item));
+    item->setAttribute(Qt::WA_Hover);
+    auto* row = new QHBoxLayout(item);
+    auto* icon = new QLabel(item);
+    auto* text = new QLabel(QCoreApplication::translate("ControlWidget", entry.label), item);
+    auto* arrow = new QLabel(item);
+    row->addWidget(icon);
+    row->addWidget(text, 1);
+    if (withBadge) {
+        auto* badge = new QLabel(item);
+        badge->setObjectName(QStringLiteral("label_Update_Icon"));
+        row->addWidget(badge);
+    }
+    row->addWidget(arrow);
+    return item;
+}
+
 } // namespace
 
 ControlWidget::ControlWidget(QWidget* parent)
@@ -76,22 +99,7 @@ ControlWidget::ControlWidget(QWidget* parent)
     connect(panel, &ControlWidgetDisplayPanel::sigOpenProject, this,
             &ControlWidget::sigOpenProject);
     for (int i = 0; i < kPageCount; ++i) {
-        auto* item = new QWidget(column);
-        item->setObjectName(QString::fromLatin1(kPages[i].item));
-        item->setAttribute(Qt::WA_Hover);
-        auto* row = new QHBoxLayout(item);
-        auto* icon = new QLabel(item);
-        auto* text = new QLabel(tr(kPages[i].label), item);
-        auto* arrow = new QLabel(item);
-        row->addWidget(icon);
-        row->addWidget(text, 1);
-        if (i == kFirmwarePage) {
-            // The badge that tells of newer firmware.
-            auto* badge = new QLabel(item);
-            badge->setObjectName(QStringLiteral("label_Update_Icon"));
-            row->addWidget(badge);
-        }
-        row->addWidget(arrow);
+        QWidget* item = navigationItem(column, kPages[i], i == kFirmwarePage);
         item->installEventFilter(this);
         items->addWidget(item);
         navigation.append(item);
