@@ -1,12 +1,16 @@
 // Stock fitting, done by the page's StockFitting.
 #include "ui/design/CutterPathDesignArea.h"
 
+#include "ui/design/HubEventRouter.h"
 #include "ui/design/StockFitting.h"
 
 void CutterPathDesignArea::sltStockSizeChanged(double dLength, double dWidth, double dHeight,
                                                double dDiameter, StockShapeType emShapeType)
 {
     m_pStockFitting->setStockSize(dLength, dWidth, dHeight, dDiameter, emShapeType);
+    // The work system moved with the stock's corner and a centred
+    // selection with the stock's centre: its readouts are stale.
+    m_pHubEvents->refreshSelectionTexts();
 }
 void CutterPathDesignArea::sltSelectAndSetAnchorMode(int nAnchorMode)
 {

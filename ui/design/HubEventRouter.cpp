@@ -159,6 +159,22 @@ void HubEventRouter::showPlacementHint(const QString& hint)
         showSelectionTexts(scene->selectedMeshes, true);
 }
 
+void HubEventRouter::refreshSelectionTexts()
+{
+    Scene* scene = m_in.facade ? m_in.facade->getScene() : nullptr;
+    glm::vec3 position;
+    if (!m_in.form || !scene || scene->selectedMeshes.empty() ||
+        !gizmoPositionInCoordinate(position))
+        return;
+    m_in.selectionPosition = position;
+    showSelectionTexts(scene->selectedMeshes, true);
+    if (m_in.dialogs.move)
+        m_in.dialogs.move->setObjPos(position.x, position.y, position.z);
+    if (m_in.dialogs.scale)
+        m_in.dialogs.scale->setObjSize(m_in.selectionSize.x, m_in.selectionSize.y,
+                                       m_in.selectionSize.z);
+}
+
 void HubEventRouter::showSelectionTexts(const std::vector<Mesh*>& meshes, bool withSize)
 {
     m_in.form->lblGraphPos->setText(CutterPathDesignArea::tr("Position") +

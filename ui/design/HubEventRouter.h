@@ -65,6 +65,9 @@ public:
     // The cursor's work coordinates in the status bar.
     void showCursorPosition();
     void showUnselectedObjectHint();
+    // The selection's position and size texts (and the move and scale
+    // dialogs) read again, after something other than the gizmo moved it.
+    void refreshSelectionTexts();
     // While a created shape waits for its click, the status line says so
     // in place of the size; empty gives the line back.
     void showPlacementHint(const QString& hint);

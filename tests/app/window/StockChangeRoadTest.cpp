@@ -5,6 +5,7 @@
 #include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "render/Application.h"
+#include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -18,8 +19,11 @@
 #include "ui/design/CutterPathDesignArea.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -169,4 +173,54 @@ TEST_F(HeaderStockName, AResizedStockIsNoLongerTheSizeEntryItCameFrom)
     EXPECT_EQ(stock.materialspec.materialName, "other");
     EXPECT_EQ(box("cmbMaterial_2")->currentText(), "Aluminium 6061") << "the material stays";
     byhand::saveGrab(window, QStringLiteral("stock-resized"));
+}
+
+namespace {
+
+// The X and Y the status line's "Position X: .. Y: .." reads.
+glm::vec2 readPosition(const QLabel& label)
+{
+    const QRegularExpressionMatch read =
+        QRegularExpression(QStringLiteral("X: (-?[0-9.]+) Y: (-?[0-9.]+)")).match(label.text());
+    return read.hasMatch() ? glm::vec2(read.captured(1).toFloat(), read.captured(2).toFloat())
+                           : glm::vec2(NAN);
+}
+
+// Where the work system's origin stands in the world.
+glm::vec3 workOrigin(Scene& scene)
+{
+    const Mesh* system = scene.getCoordinateById(scene.currentCoordinateId);
+    return system ? glm::vec3(system->worldMatrix[3]) : glm::vec3(NAN);
+}
+
+} // namespace
+
+// The plate picked, the stock grown from its corner: the status line's
+// position follows the plate in the work system as it now stands.
+TEST_F(StockChangeKeepsModel, ThePositionReadoutFollowsTheStock)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(plateProject(files));
+    ASSERT_TRUE(typeStock(100, 100, 10));
+    // A click on the middle of the plate's top picks it (with its model).
+    const glm::AABB top = boundsOf(plate);
+    ASSERT_TRUE(byhand::clickView(*design.view,
+                                  glm::vec3(top.getCenter().x, top.getCenter().y, top.max.z)));
+    ASSERT_TRUE(
+        pumpUntil("the plate picked", [&] { return !design.scene->selectedMeshes.empty(); }));
+    auto* readout = qobject_cast<QLabel*>(roadsteps::shownNamed(design.page, "lblGraphPos"));
+    ASSERT_NE(readout, nullptr);
+    const glm::vec2 before = readPosition(*readout);
+    ASSERT_FALSE(std::isnan(before.x)) << readout->text().toStdString();
+    const glm::vec3 placedBefore = boundsOf(plate).getCenter() - workOrigin(*design.scene);
+
+    ASSERT_TRUE(typeStock(200, 150, 20));
+    const glm::vec3 placedAfter = boundsOf(plate).getCenter() - workOrigin(*design.scene);
+    const glm::vec2 moved(placedAfter.x - placedBefore.x, placedAfter.y - placedBefore.y);
+    ASSERT_GT(glm::length(moved), 1.0f) << "the plate stands elsewhere in the work system";
+    const glm::vec2 expected = before + moved;
+    EXPECT_TRUE(pumpUntil("the readout following",
+                          [&] { return glm::length(readPosition(*readout) - expected) < 2e-3f; }))
+        << readout->text().toStdString() << " expected X " << expected.x << " Y " << expected.y;
 }
