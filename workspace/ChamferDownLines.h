@@ -12,10 +12,13 @@
 class Mesh;
 class WorkspaceServices;
 
-// For each selected STEP model, in selection order: refreshes its bounding
-// box, appends its world box to `boxes` (which is never cleared) and
-// collects the edge lines below its chamfer faces. The lines are new
-// meshes outside the scene: the caller owns them.
+// For each selected STEP model, in selection order, and each of its picked
+// face units (the walls of a closed hole together, any other face alone;
+// the whole model when none is picked): collects the line below the unit
+// and appends the unit's world box to `boxes` (which is never cleared)
+// once per line, so lines and boxes pair up. The model's face choice is
+// the same afterwards. The lines are new meshes outside the scene: the
+// caller owns them.
 std::vector<Mesh*> collectChamferDownLines(std::vector<glm::AABB>& boxes);
 
 // Installs collectChamferDownLines on the workspace's generator, when it

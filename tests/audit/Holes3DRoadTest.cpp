@@ -22,6 +22,7 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 
 #include <algorithm>
@@ -333,10 +334,11 @@ TEST_F(Holes3DRoad, ThreadByHandTheTapHoleThreadedAndAudited)
 
 // The 3D chamfer by hand on the block's chamfered top edges: its card's
 // Select, "Select Faces", two chamfer faces clicked from above, the choice
-// confirmed and the dialog closed, then Generate Toolpath. The run cuts
-// nothing on these faces; it says so and shows no toolpath as made (it
-// reported success with an empty program).
-TEST_F(Holes3DRoad, Chamfer3DByHandARunThatCutsNothingIsNoToolpath)
+// confirmed and the dialog closed, then Generate Toolpath. Each picked
+// face gives its own edge (the whole top outline once per face, moved into
+// the work frame twice, matched no face and cut nothing): the program runs
+// along the left and right edges only, within the stock and the block.
+TEST_F(Holes3DRoad, Chamfer3DByHandThePickedFacesMakeAChamferToolpath)
 {
     ASSERT_TRUE(startWithBlock());
     BasePathWgt* panel = nullptr;
@@ -371,12 +373,34 @@ TEST_F(Holes3DRoad, Chamfer3DByHandARunThatCutsNothingIsNoToolpath)
     }
     ASSERT_TRUE(testwait::pumpUntil("the choice closed", [&] { return !popup->isOpen(); }));
 
-    const std::size_t boxes = script.boxes.size();
     ASSERT_TRUE(generateOnCard(*chamfer));
-    EXPECT_EQ(chamfer->getPathState(), PathState::Failed);
-    EXPECT_TRUE(chamfer->getMapGcodeMeshesUuid().empty());
-    ASSERT_GT(script.boxes.size(), boxes);
-    EXPECT_EQ(script.boxes.back().text, CutterPathDesignArea::tr(noChamferCutText())) << boxTexts();
+    ASSERT_EQ(chamfer->getPathState(), PathState::Success) << boxTexts();
+    EXPECT_FALSE(chamfer->getMapGcodeMeshesUuid().empty());
+    const audit::AuditReport report = auditedProgram(*chamfer, "chamfer-3d-faces");
+    EXPECT_EQ(audited(report, "3D chamfer, two picked top edges"), "");
+    EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3);
+    EXPECT_LE(report.figures.largestGouge, 0.01);
+    // Below the stock top it cuts along the two picked edges only, one line
+    // just outside each, over the edge's whole length.
+    const audit::ProgramRecord program =
+        audit::readProgram(exported(*chamfer, "chamfer-3d-faces-moves"));
+    std::set<long> sides;
+    double lowY = 1e9;
+    double highY = -1e9;
+    for (const audit::Move& move : program.moves) {
+        if (move.code != 1 || move.to[2] >= program.stock.top() - 1e-3)
+            continue;
+        sides.insert(std::lround(move.to[0]));
+        lowY = std::min(lowY, move.to[1]);
+        highY = std::max(highY, move.to[1]);
+    }
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_GT(*sides.rbegin() - *sides.begin(), b.max.x - b.min.x);
+    EXPECT_NEAR(highY - lowY, b.max.y - b.min.y, 0.01);
+    std::printf("[ audit ] 3D chamfer | deepest above bottom %.3f, gouge %.3f, header %.1f s, "
+                "moves %.1f s\n",
+                report.figures.deepestCutAboveBottom, report.figures.largestGouge,
+                report.figures.headerSeconds, report.figures.movesSeconds);
 }
 
 } // namespace

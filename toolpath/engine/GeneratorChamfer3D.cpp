@@ -31,20 +31,23 @@ struct ChamferHeights
     double high = 0.0;
 };
 
-ChamferHeights chamferMeshHeights(Scene& scene, Mesh* mesh)
+ChamferHeights chamferBoxHeights(Scene& scene, const glm::AABB& box)
 {
-    const glm::AABB box = mesh->getWorldBounds();
     const glm::mat4 toWork = glm::inverse(OffsetEngine::activeCoordinateMatrix(scene));
     return {(toWork * glm::vec4(box.min, 1.0f)).z, (toWork * glm::vec4(box.max, 1.0f)).z};
 }
 
-// The depths of one record from a mesh's height: the end below its lowest
+ChamferHeights chamferMeshHeights(Scene& scene, Mesh* mesh)
+{
+    return chamferBoxHeights(scene, mesh->getWorldBounds());
+}
+
+// The depths of one record from a mesh's heights: the end below its lowest
 // point, the start (with `fromMesh`, the box form's already-chamfered edge)
-// one full mesh height above the tip offset.
-void chamferDepthRule(Scene& scene, Mesh* mesh, ContourParam& param, bool endFromBounds,
+// one full height above the tip offset.
+void chamferDepthRule(const ChamferHeights& z, ContourParam& param, bool endFromBounds,
                       bool startFromBounds, bool fromMesh)
 {
-    const ChamferHeights z = chamferMeshHeights(scene, mesh);
     if (endFromBounds)
         param.endDepth = static_cast<float>(param.chamferEndDepth - z.low);
     if (startFromBounds)
@@ -167,7 +170,8 @@ int PathGenerator::parseSelected_3DChamfer(ContourParam& param, bool endFromBoun
 
     auto depthsOf = [&](const std::vector<Mesh*>& group, ContourParam& record) {
         for (Mesh* mesh : group)
-            chamferDepthRule(sc, mesh, record, endFromBounds, startFromBounds, false);
+            chamferDepthRule(chamferMeshHeights(sc, mesh), record, endFromBounds, startFromBounds,
+                             false);
     };
     int total = 0;
     for (const auto& group : groups) {
@@ -245,13 +249,30 @@ int PathGenerator::parseSelected_3DChamfer(std::vector<glm::AABB> modelBoxes,
         return -1;
     if (param.pathOrder == 0)
         GroupOrdering::sortGroups(*scene, groups, param);
+    // The line below each picked face comes with that face's box: its
+    // heights are the chamfer's (the flat line has none of its own).
+    const bool paired = param.alreadyChamfer && modelBoxes.size() == downLines.size();
+    const auto boxOf = [&](Mesh* line) -> std::optional<glm::AABB> {
+        const auto at = std::find(downLines.begin(), downLines.end(), line);
+        if (!paired || at == downLines.end())
+            return std::nullopt;
+        return modelBoxes[static_cast<size_t>(at - downLines.begin())];
+    };
     for (const auto& group : groups) {
-        for (Mesh* mesh : group)
-            chamferDepthRule(*scene, mesh, param, endFromBounds, startFromBounds, true);
+        std::vector<glm::AABB> groupBoxes;
+        for (Mesh* mesh : group) {
+            const std::optional<glm::AABB> box = boxOf(mesh);
+            if (box)
+                groupBoxes.push_back(*box);
+            chamferDepthRule(box ? chamferBoxHeights(*scene, *box)
+                                 : chamferMeshHeights(*scene, mesh),
+                             param, endFromBounds, startFromBounds, true);
+        }
         // The depths only decide whether the group is cut; its layers come
         // from the model box.
         if (param.startDepth < param.endDepth)
-            parseClipperChamfer(modelBoxes, group, param, 0.0f);
+            parseClipperChamfer(groupBoxes.size() == group.size() ? groupBoxes : modelBoxes, group,
+                                param, 0.0f);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 // stands on that floor (handed to the caller only).
 #include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
+#include "toolpath/heightmap/pocket/ChamferLowerEdge.h"
 #include "toolpath/heightmap/pocket/PocketFrame.h"
 
 #include "render/core/Geometry.h"
@@ -77,18 +78,23 @@ std::vector<Mesh*> Pocket3DGenerator::getMeshesFromPolygonList_OutYK(std::vector
 
 Mesh* Pocket3DGenerator::getMeshesFromPolygonList_AllYK_Chamfer3D(Mesh* floorMesh)
 {
+    if (floorMesh == nullptr)
+        return faceContourMesh({});
     glm::AABB box;
-    const glm::polygon bottom = getSelectedMeshesPolygonOnlyMinZ(floorMesh, box);
-    // The box is the mesh's world box here, so this floor is a world height.
-    floorMinZ = box.min.z;
-    const float z = (PocketFrame::worldToFrame(scene) * glm::vec4(box.min, 1.0f)).z;
+    const std::vector<glm::vec3> chain =
+        PocketFrame::chamferLowerEdge(*floorMesh, PocketFrame::worldToFrame(scene), box);
+    if (!box.isEmpty())
+        floorMinZ = box.min.z; // a world height
     std::vector<glm::vec3> segments;
-    const std::vector<glm::dvec2>& p = bottom.points;
-    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-        segments.emplace_back(float(p[i].x), float(p[i].y), z);
-        segments.emplace_back(float(p[i + 1].x), float(p[i + 1].y), z);
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        segments.push_back(chain[i]);
+        segments.push_back(chain[i + 1]);
     }
-    return faceContourMesh(segments);
+    Mesh* line = faceContourMesh(segments);
+    // The points are in the active frame; the line's own matrix puts them
+    // in the world, so readers that take it to the frame get them once.
+    line->setTransform(PocketFrame::frameToWorld(scene), false);
+    return line;
 }
 
 void debugRenderCLinesToScene(Scene* scene, const std::vector<std::vector<glm::dvec2>>& contours,

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -60,16 +63,52 @@ TEST_F(PocketFaceContours, AHoledFaceGivesItsHull)
         EXPECT_EQ(p.z, 1.0f);
 }
 
-TEST_F(PocketFaceContours, ChamferFloorsAreOpenChainsOfTheBottomVertices)
+// The chamfer's line below the chosen faces is their lower edge, in order
+// and once: the whole model's is its bottom outline closed (the floor's
+// diagonal is no edge), a picked chamfer face's only its own lower edge.
+TEST_F(PocketFaceContours, ChamferFloorsAreTheLowerEdgeOfTheChosenFaces)
 {
+    const auto chained = [](const Mesh& line) {
+        const std::vector<glm::vec3>& p = line.geometry->position.data;
+        std::vector<glm::vec3> chain;
+        for (std::size_t i = 0; i + 1 < p.size(); i += 2) {
+            if (chain.empty())
+                chain.push_back(p[i]);
+            EXPECT_EQ(chain.back(), p[i]) << "segments out of order";
+            chain.push_back(p[i + 1]);
+        }
+        return chain;
+    };
     Mesh* cube = box({1, 2, 3}, {4, 5, 6});
-    const std::unique_ptr<Mesh> chain(pocket.getMeshesFromPolygonList_AllYK_Chamfer3D(cube));
-    ASSERT_NE(chain, nullptr);
-    EXPECT_EQ(chain->parent, nullptr);
-    // Vertex order, not around the outline: three segments, none closing.
-    const std::vector<glm::vec3> expected = {{1, 2, 3}, {4, 2, 3}, {4, 2, 3},
-                                             {1, 5, 3}, {1, 5, 3}, {4, 5, 3}};
-    EXPECT_EQ(chain->geometry->position.data, expected);
+    const std::unique_ptr<Mesh> outline(pocket.getMeshesFromPolygonList_AllYK_Chamfer3D(cube));
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->parent, nullptr);
+    const std::vector<glm::vec3> ring = chained(*outline);
+    ASSERT_EQ(ring.size(), 5u);
+    EXPECT_EQ(ring.front(), ring.back());
+    for (const glm::vec3& p : ring) {
+        EXPECT_EQ(p.z, 3.0f);
+        EXPECT_TRUE((p.x == 1 || p.x == 4) && (p.y == 2 || p.y == 5));
+    }
+
+    // A top face 2..8 with 2 mm chamfers on its left and right, 10 wide:
+    // the left chamfer's lower edge runs along x 0 at height 8.
+    FaceModel model;
+    model.quad({2, 0, 10}, {8, 0, 10}, {8, 6, 10}, {2, 6, 10});
+    const int32_t left = model.quad({0, 0, 8}, {2, 0, 10}, {2, 6, 10}, {0, 6, 8});
+    model.quad({8, 0, 10}, {10, 0, 8}, {10, 6, 8}, {8, 6, 10});
+    Mesh* part = underFrame(model.build());
+    part->selectedFaces = {left};
+    part->pickedFace = left;
+    const std::unique_ptr<Mesh> edge(pocket.getMeshesFromPolygonList_AllYK_Chamfer3D(part));
+    ASSERT_NE(edge, nullptr);
+    const std::vector<glm::vec3> line = chained(*edge);
+    ASSERT_EQ(line.size(), 2u);
+    for (const glm::vec3& p : line) {
+        EXPECT_EQ(p.x, 0.0f);
+        EXPECT_EQ(p.z, 8.0f);
+    }
+    EXPECT_EQ(std::abs(line[1].y - line[0].y), 6.0f);
 
     Mesh* spike = underFrame(
         heightmaptest::meshOf({{0, 0, 0}, {1, 0, 2}, {0, 1, 2}}, {0, 1, 2}, MeshType::Model));
