@@ -41,9 +41,11 @@ def rows_of(lines):
             what = fields[0]
             road = "holes"
             family, kind = "drawing", what
+            # The hole kinds' seeded parts are the extruded family's
+            # ("gear of ..." or "cam of ...").
             seeded = re.match(r"seed \d+ \((\w+).*\), (.+)$", what)
             if seeded:
-                family, kind = seeded.group(1), seeded.group(2)
+                family, kind = "gear", seeded.group(2)
             rapid, bottom = number(fields[1]), number(fields[2])
             gouge = profile = None
             times = fields[3]
