@@ -13,6 +13,7 @@
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/Interaction.h"
 
 #include <QAbstractButton>
 #include <QStackedWidget>

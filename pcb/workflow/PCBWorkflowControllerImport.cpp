@@ -16,6 +16,7 @@
 #include "project/ProjectManager.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/Interaction.h"
 
 #include <QPushButton>
 #include <QStackedWidget>

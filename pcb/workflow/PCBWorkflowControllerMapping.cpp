@@ -8,6 +8,7 @@
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/Interaction.h"
 
 #include <QPointer>
 #include <QStackedWidget>

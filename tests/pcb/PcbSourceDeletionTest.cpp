@@ -4,6 +4,8 @@
 
 #include "tests/pcb/PcbProjectFixture.h"
 
+#include "pcb/services/PcbSceneContext.h"
+
 #include "scene/MeshType.h"
 
 namespace {
@@ -146,4 +148,76 @@ TEST_F(PcbSourceDeletion, LegacyLayersAreGroupedByTheirFile)
     EXPECT_TRUE(PCBSourceService::recoverLegacySources(project()));
     EXPECT_EQ(outline->getName(), "PCB outline");
     EXPECT_EQ(pcb().sources.size(), 3);
+}
+
+namespace {
+
+// The facade's scene work, counted: the service is handed this instead of
+// the facade, so each count says the service asked its context.
+class CountingPcbScene : public PcbSceneContext
+{
+public:
+    explicit CountingPcbScene(PcbSceneContext& inner) : inner(inner) {}
+
+    int selectionsCleared = 0;
+    QList<Graphics*> deletedLayers;
+
+    Scene* currentScene() const override { return inner.currentScene(); }
+    std::vector<Mesh*> meshesWithIds(const std::vector<std::string>& uuids) override
+    {
+        return inner.meshesWithIds(uuids);
+    }
+    std::vector<Mesh*> selectedSceneMeshes() override { return inner.selectedSceneMeshes(); }
+    void selectLayer(Graphics* layer) override { inner.selectLayer(layer); }
+    void clearSelection() override
+    {
+        ++selectionsCleared;
+        inner.clearSelection();
+    }
+    void importFile(const QString& path) override { inner.importFile(path); }
+    void deleteLayer(Graphics* layer) override
+    {
+        deletedLayers.append(layer);
+        inner.deleteLayer(layer);
+    }
+    void colourLayer(Graphics* layer, float r, float g, float b) override
+    {
+        inner.colourLayer(layer, r, g, b);
+    }
+    void deleteToolpathMeshes(Paths* path) override { inner.deleteToolpathMeshes(path); }
+    void showToolpath(const std::string& uuid, bool show, int pickMode) override
+    {
+        inner.showToolpath(uuid, show, pickMode);
+    }
+    std::string addNamedCoordinateSystem(const glm::vec3& origin, const glm::vec3& a,
+                                         const glm::vec3& b, const std::string& name) override
+    {
+        return inner.addNamedCoordinateSystem(origin, a, b, name);
+    }
+    void activateCoordinateSystem(const std::string& uuid) override
+    {
+        inner.activateCoordinateSystem(uuid);
+    }
+
+private:
+    PcbSceneContext& inner;
+};
+
+} // namespace
+
+TEST_F(PcbSourceDeletion, TheSceneWorkGoesThroughTheContextItIsHanded)
+{
+    importAll({"board-top.gtl", "board-outline.gko"});
+    PCBSourceRecord* top = source("board-top.gtl");
+    ASSERT_NE(top, nullptr);
+    const QList<Graphics*> layers = PCBSourceService::graphicsForSource(project(), *top);
+    ASSERT_FALSE(layers.isEmpty());
+    const std::string mesh = layers.front()->getMeshesUuidList().front();
+
+    CountingPcbScene context(facade);
+    EXPECT_TRUE(PCBSourceService::deleteSource(top->sourceId, &context));
+    EXPECT_EQ(context.selectionsCleared, 1);
+    EXPECT_EQ(context.deletedLayers, layers);
+    EXPECT_EQ(scene()->getMeshById(mesh), nullptr);
+    EXPECT_EQ(source("board-top.gtl"), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "commands/WorkspaceServices.h"
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "pcb/services/outline/PCBClosedContours.h"
 #include "pcb/services/outline/PCBOutlineCenterlineService.h"
 #include "pcb/services/outline/PCBOutlineDetection.h"
@@ -14,7 +15,6 @@
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/Interaction.h"
 
 #include <QMap>
 #include <QObject>
@@ -48,14 +48,15 @@ int meshCount(const QList<PCBObjectReference>& references)
 // The selected geometry that belongs to the source's layers on the side,
 // one reference per layer: a selected mesh at or below a layer mesh, or the
 // layer mesh below a selected ancestor.
-QList<PCBObjectReference> selectionReferences(const ProjectInfo& project, Interaction* interaction,
-                                              PCBExecutionSide side, const QString& sourceId)
+QList<PCBObjectReference> selectionReferences(const ProjectInfo& project,
+                                              PcbSceneContext* interaction, PCBExecutionSide side,
+                                              const QString& sourceId)
 {
     QList<PCBObjectReference> references;
     Scene* scene = mainScene();
     if (!interaction || !scene)
         return references;
-    const std::vector<Mesh*> selected = interaction->getSelectedMeshes();
+    const std::vector<Mesh*> selected = interaction->selectedSceneMeshes();
     if (selected.empty())
         return references;
     QMap<int, QStringList> byLayer;
@@ -167,7 +168,7 @@ bool refuse(QString* error, const QString& text)
 } // namespace
 
 int PCBOutlineSelectionService::currentSelectionCount(const ProjectInfo& project,
-                                                      Interaction* interaction,
+                                                      PcbSceneContext* interaction,
                                                       PCBExecutionSide side)
 {
     if (!interaction || !isEditableSide(project.SchemeInfoPCB, side))
@@ -178,7 +179,8 @@ int PCBOutlineSelectionService::currentSelectionCount(const ProjectInfo& project
     return meshCount(selectionReferences(project, interaction, side, sourceId));
 }
 
-bool PCBOutlineSelectionService::useCurrentSelection(ProjectInfo& project, Interaction* interaction,
+bool PCBOutlineSelectionService::useCurrentSelection(ProjectInfo& project,
+                                                     PcbSceneContext* interaction,
                                                      PCBExecutionSide side, QString* error)
 {
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-class Interaction;
+class PcbSceneContext;
 class PCBOutlineFallbackState;
 class PCBSourceRecord;
 class ProjectInfo;
@@ -47,7 +47,7 @@ public:
                                     const QString& sourceId);
     // Gives every mesh the pickable flag it had before the outline pick
     // filter, forgets the saved flags and clears the selection.
-    static void restoreSelectionFilter(Interaction* interaction);
+    static void restoreSelectionFilter(PcbSceneContext* interaction);
 
     // Takes the board-outline loops of `side` out of the line meshes that
     // `meshIds` names: a mesh of outline loops only is dropped, one with
@@ -63,7 +63,7 @@ public:
     static void disableBottomMachining(SchemeInfoPCB& pcb);
     // Leaves only the side's chosen outline source (and what belongs to no
     // source) pickable; an earlier filter is removed first.
-    static void applySelectionFilter(const ProjectInfo& project, Interaction* interaction,
+    static void applySelectionFilter(const ProjectInfo& project, PcbSceneContext* interaction,
                                      PCBExecutionSide side);
     // Brings the side's outline state in line with the layers, detecting
     // the outline where none is known; `changed` (may be null) says whether
@@ -81,12 +81,12 @@ public:
     static bool isEditableSide(const SchemeInfoPCB& pcb, PCBExecutionSide side);
 
     // The canvas selection's meshes on the side's chosen source.
-    static int currentSelectionCount(const ProjectInfo& project, Interaction* interaction,
+    static int currentSelectionCount(const ProjectInfo& project, PcbSceneContext* interaction,
                                      PCBExecutionSide side);
     // Makes the selected contour (or nested pair) the side's outline, in
     // use and machined; false with a sentence for the user otherwise, the
     // state left as it was.
-    static bool useCurrentSelection(ProjectInfo& project, Interaction* interaction,
+    static bool useCurrentSelection(ProjectInfo& project, PcbSceneContext* interaction,
                                     PCBExecutionSide side, QString* error);
     // Single or double line on an editable side; true when it changed.
     static bool setMode(ProjectInfo& project, PCBExecutionSide side, PCBOutlineFallbackMode mode);

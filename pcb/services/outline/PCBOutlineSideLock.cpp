@@ -33,7 +33,7 @@ bool PCBOutlineSelectionService::isEditableSide(const SchemeInfoPCB& pcb, PCBExe
 }
 
 void PCBOutlineSelectionService::applySelectionFilter(const ProjectInfo& project,
-                                                      Interaction* interaction,
+                                                      PcbSceneContext* interaction,
                                                       PCBExecutionSide side)
 {
     restoreSelectionFilter(interaction);

@@ -6,13 +6,13 @@
 #include "commands/WorkspaceServices.h"
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "pcb/services/outline/PCBOutlineCenterlineService.h"
 #include "pcb/services/outline/PCBOutlineSelectionTables.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/Interaction.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ bool PCBOutlineSelectionService::setSelectedSourceId(ProjectInfo& project, PCBEx
     return true;
 }
 
-void PCBOutlineSelectionService::restoreSelectionFilter(Interaction* interaction)
+void PCBOutlineSelectionService::restoreSelectionFilter(PcbSceneContext* interaction)
 {
     QMap<QString, bool>& saved = PCBOutlineSelectionTables::savedPickableFlags();
     if (Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr)
@@ -147,5 +147,5 @@ void PCBOutlineSelectionService::restoreSelectionFilter(Interaction* interaction
                 mesh->pickable = it.value();
     saved.clear();
     if (interaction)
-        interaction->unSelectedMeshes();
+        interaction->clearSelection();
 }

@@ -6,12 +6,12 @@
 #include "commands/WorkspaceServices.h"
 #include "geometry/Aabb.h"
 #include "model/Coordinates.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "project/ProjectManager.h"
 #include "render/core/Camera.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "workspace/Interaction.h"
 
 #include <QObject>
 
@@ -168,7 +168,7 @@ PCBAlignmentDatumPair PCBSourceService::alignmentDatumPair(const ProjectInfo& pr
     return pair;
 }
 
-bool PCBSourceService::activateExecutionSide(PCBExecutionSide side, Interaction* interaction)
+bool PCBSourceService::activateExecutionSide(PCBExecutionSide side, PcbSceneContext* interaction)
 {
     if (!interaction || (side != PCBExecutionSide::Top && side != PCBExecutionSide::Bottom))
         return false;
@@ -187,7 +187,7 @@ bool PCBSourceService::activateExecutionSide(PCBExecutionSide side, Interaction*
         if (each)
             each->setActiveState(false);
     coordinate->setActiveState(true);
-    interaction->activeCoordinateSystem(coordinate->getUuid());
+    interaction->activateCoordinateSystem(coordinate->getUuid());
     turnCamera(side);
     return true;
 }

@@ -9,11 +9,11 @@
 #include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "project/ProjectManager.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/Interaction.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ bool fail(QString* error, const QString& text, bool changed)
 } // namespace
 
 bool PCBSourceService::removeSharedBottomCopy(ProjectInfo& project, PCBObjectReference& reference,
-                                              Interaction* interaction)
+                                              PcbSceneContext* interaction)
 {
     if (!reference.hasReference())
         return false;
@@ -77,7 +77,7 @@ bool PCBSourceService::removeSharedBottomCopy(ProjectInfo& project, PCBObjectRef
             if (Mesh* mesh = scene ? scene->getMeshById(uuid) : nullptr)
                 meshes.push_back(mesh);
         if (interaction)
-            interaction->deleteModelGraphics(layer);
+            interaction->deleteLayer(layer);
         for (Mesh* mesh : meshes)
             scene->retire(mesh);
         delete layer;
@@ -86,7 +86,7 @@ bool PCBSourceService::removeSharedBottomCopy(ProjectInfo& project, PCBObjectRef
     return true;
 }
 
-bool PCBSourceService::synchronizeSharedOutlineRepresentations(Interaction* interaction,
+bool PCBSourceService::synchronizeSharedOutlineRepresentations(PcbSceneContext* interaction,
                                                                QString* error)
 {
     if (error)

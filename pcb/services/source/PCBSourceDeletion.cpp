@@ -8,17 +8,17 @@
 #include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/Interaction.h"
 
 #include <QPair>
 #include <QUuid>
 
 #include <algorithm>
 
-bool PCBSourceService::deleteSource(const QString& sourceId, Interaction* interaction)
+bool PCBSourceService::deleteSource(const QString& sourceId, PcbSceneContext* interaction)
 {
     ProjectManager& projects = ProjectManager::getInstance();
     ProjectInfo& project = projects.getProjectInfo();
@@ -38,7 +38,7 @@ bool PCBSourceService::deleteSource(const QString& sourceId, Interaction* intera
         if (!doomed.contains(layer))
             doomed.append(layer);
 
-    interaction->unSelectedMeshes();
+    interaction->clearSelection();
     // Every listing goes first, so that no system keeps a freed layer.
     for (Coordinates* system : project.lstCoordinate) {
         if (!system)
@@ -57,7 +57,7 @@ bool PCBSourceService::deleteSource(const QString& sourceId, Interaction* intera
         for (const std::string& uuid : layer->getMeshesUuidList())
             if (Mesh* mesh = scene ? scene->getMeshById(uuid) : nullptr)
                 meshes.push_back(mesh);
-        interaction->deleteModelGraphics(layer);
+        interaction->deleteLayer(layer);
         // Taken out for good: the scene frees them once no history can
         // bring them back.
         for (Mesh* mesh : meshes)

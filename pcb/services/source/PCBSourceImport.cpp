@@ -11,8 +11,8 @@
 
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "project/ProjectManager.h"
-#include "workspace/Interaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +28,7 @@ struct PCBImportRun
 {
     SchemeInfoPCB& pcb;
     QStringList* messages = nullptr;
-    Interaction* interaction = nullptr;
+    PcbSceneContext* interaction = nullptr;
     const PCBSourceService::DuplicateCallback& onDuplicate;
     bool changed = false;
     QStringList restored;
@@ -46,12 +46,12 @@ QList<Graphics*> currentBoardLayers()
     return layers;
 }
 
-QList<Graphics*> importIntoScene(Interaction* interaction, const QString& path)
+QList<Graphics*> importIntoScene(PcbSceneContext* interaction, const QString& path)
 {
     QSet<int> before;
     for (const Graphics* layer : currentBoardLayers())
         before.insert(layer->getId());
-    interaction->importModelFile(path);
+    interaction->importFile(path);
     QList<Graphics*> made;
     for (Graphics* layer : currentBoardLayers())
         if (!before.contains(layer->getId()))
@@ -168,7 +168,7 @@ void importArchive(PCBImportRun& run, const QString& archive)
 
 } // namespace
 
-bool PCBSourceService::importFiles(Interaction* interaction, const QList<QString>& paths,
+bool PCBSourceService::importFiles(PcbSceneContext* interaction, const QList<QString>& paths,
                                    QStringList* messages, const DuplicateCallback& onDuplicate)
 {
     if (messages)
@@ -178,7 +178,7 @@ bool PCBSourceService::importFiles(Interaction* interaction, const QList<QString
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     if (project.emSchemeType != SchemeType::PCB) {
         for (const QString& path : paths)
-            interaction->importModelFile(path);
+            interaction->importFile(path);
         return false;
     }
     if (project.SchemeInfoPCB.bReadOnly) {
@@ -205,7 +205,7 @@ bool PCBSourceService::importFiles(Interaction* interaction, const QList<QString
     return run.changed;
 }
 
-bool PCBSourceService::removeOrphanedSources(Interaction* interaction)
+bool PCBSourceService::removeOrphanedSources(PcbSceneContext* interaction)
 {
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     if (!interaction || project.emSchemeType != SchemeType::PCB || project.SchemeInfoPCB.bReadOnly)

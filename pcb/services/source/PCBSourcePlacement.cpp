@@ -12,11 +12,11 @@
 #include "geometry/Aabb.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "project/ProjectManager.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/Interaction.h"
 
 #include <QHash>
 #include <QSet>
@@ -111,7 +111,7 @@ bool mirrorPlane(const ProjectInfo& project, const QList<Graphics*>& bottomLayer
 
 Coordinates* PCBSourceService::ensureMachiningCoordinate(ProjectInfo& project,
                                                          PCBExecutionSide side,
-                                                         Interaction* interaction)
+                                                         PcbSceneContext* interaction)
 {
     const int id = side == Side::Bottom ? 1 : 0;
     if (Coordinates* existing = project.lstCoordinate.value(id, nullptr))
@@ -127,7 +127,7 @@ Coordinates* PCBSourceService::ensureMachiningCoordinate(ProjectInfo& project,
     // The Bottom origin is the Top one turned half a turn about Y.
     const glm::vec3 origin(float(bottom ? -corners[k][0] : corners[k][0]), float(corners[k][1]),
                            float(bottom ? -h : h));
-    const std::string uuid = interaction->addInitCoordinateSystem(
+    const std::string uuid = interaction->addNamedCoordinateSystem(
         origin, glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, bottom ? -1.0f : 1.0f),
         std::string());
     if (uuid.empty())
@@ -181,7 +181,7 @@ bool PCBSourceService::layerRootsWorldBounds(const QList<Graphics*>& layers, Sce
 
 bool PCBSourceService::mirrorBottomPlacement(ProjectInfo& project,
                                              const QList<Graphics*>& bottomLayers,
-                                             Interaction* interaction, Scene* scene,
+                                             PcbSceneContext* interaction, Scene* scene,
                                              bool recordStep)
 {
     if (!scene || !interaction)
@@ -346,7 +346,7 @@ bool moveLayersToTheirSides(const std::vector<std::pair<Graphics*, Side>>& assig
 
 } // namespace
 
-bool PCBSourceService::reconcileCoordinatePlacement(Interaction* interaction, QString* error)
+bool PCBSourceService::reconcileCoordinatePlacement(PcbSceneContext* interaction, QString* error)
 {
     if (error)
         error->clear();

@@ -21,7 +21,7 @@
 
 class Coordinates;
 class Graphics;
-class Interaction;
+class PcbSceneContext;
 class Mesh;
 class Scene;
 namespace glm {
@@ -139,11 +139,11 @@ public:
     // file (or layer entry of a ZIP archive) becomes a source; elsewhere the
     // files only go to the scene import. `messages` (may be null) receives
     // at most 20 HTML fragments and one note. True when the PCB part changed.
-    static bool importFiles(Interaction* interaction, const QList<QString>& paths,
+    static bool importFiles(PcbSceneContext* interaction, const QList<QString>& paths,
                             QStringList* messages,
                             const DuplicateCallback& onDuplicate = DuplicateCallback());
     // Deletes the sources whose scene layers are all gone; true when any.
-    static bool removeOrphanedSources(Interaction* interaction);
+    static bool removeOrphanedSources(PcbSceneContext* interaction);
 
     // --- lookup, visibility and selection (PCBSourceVisibility.cpp) ---
     static const PCBSourceRecord* findSourceById(const SchemeInfoPCB& pcb, const QString& sourceId);
@@ -155,21 +155,21 @@ public:
                                                   const PCBSourceRecord& source,
                                                   PCBExecutionSide side);
     // The layers one machining side's pages show.
-    static void applyStrategyVisibility(PCBExecutionSide side, Interaction* interaction);
+    static void applyStrategyVisibility(PCBExecutionSide side, PcbSceneContext* interaction);
     // Every PCB layer as its own show state says.
-    static void restoreGraphicsVisibility(Interaction* interaction);
+    static void restoreGraphicsVisibility(PcbSceneContext* interaction);
     static void applySourcesVisibility(const ProjectInfo& project, PCBExecutionSide side,
-                                       const QStringList& sourceIds, Interaction* interaction);
+                                       const QStringList& sourceIds, PcbSceneContext* interaction);
     // The mapping page: the sources the user did not hide.
     static void applyMappingVisibility(const QSet<QString>& hiddenSourceIds,
-                                       Interaction* interaction);
-    static void selectSourceGraphics(const QString& sourceId, Interaction* interaction);
+                                       PcbSceneContext* interaction);
+    static void selectSourceGraphics(const QString& sourceId, PcbSceneContext* interaction);
 
     // --- deletion and legacy recovery (PCBSourceDeletion.cpp) ---
     // The source, its scene layers (its shared Bottom copy's too) and its
     // mentions in the layer strategies. False, with nothing changed, for an
-    // unknown id, no interaction or a read-only part.
-    static bool deleteSource(const QString& sourceId, Interaction* interaction);
+    // unknown id, no scene context or a read-only part.
+    static bool deleteSource(const QString& sourceId, PcbSceneContext* interaction);
     // A PCB project saved before its layers were sources: one source per
     // file the scene's layers came from, marked for review. Also brings
     // derived layer names up to date. True when anything changed.
@@ -187,7 +187,7 @@ public:
     // nothing; `changed` is set when the record was rewritten.
     static SublayerRestoreOutcome restoreMissingGerberSublayers(const QString& path,
                                                                 PCBSourceRecord& source,
-                                                                Interaction* interaction,
+                                                                PcbSceneContext* interaction,
                                                                 QString* error, bool& changed);
     // World matrices of the mesh's ancestors, the mesh and its subtree
     // brought up to date, from the root down.
@@ -198,14 +198,15 @@ public:
     // Bottom id 1, created when missing), the Bottom side mirrored once
     // and the shared outline copied to it. False with `error` on failure;
     // a failure that changed anything still marks the project changed.
-    static bool reconcileCoordinatePlacement(Interaction* interaction, QString* error = nullptr);
+    static bool reconcileCoordinatePlacement(PcbSceneContext* interaction,
+                                             QString* error = nullptr);
     static Coordinates* ensureMachiningCoordinate(ProjectInfo& project, PCBExecutionSide side,
-                                                  Interaction* interaction);
+                                                  PcbSceneContext* interaction);
     // Mirrors the Bottom layers left-right, as one step of the undo history
     // unless `recordStep` is false (taking the mirror back before layers
     // move). True when a mesh was mirrored.
     static bool mirrorBottomPlacement(ProjectInfo& project, const QList<Graphics*>& bottomLayers,
-                                      Interaction* interaction, Scene* scene,
+                                      PcbSceneContext* interaction, Scene* scene,
                                       bool recordStep = true);
     // The layers' meshes (derived layers left out) that no other of them
     // contains, in layer order.
@@ -217,12 +218,12 @@ public:
     // --- the shared outline's Bottom copy (PCBSharedOutline.cpp) ---
     // Keeps a copy of every shared outline's layers in the Bottom machining
     // coordinate and drops copies no longer wanted.
-    static bool synchronizeSharedOutlineRepresentations(Interaction* interaction,
+    static bool synchronizeSharedOutlineRepresentations(PcbSceneContext* interaction,
                                                         QString* error = nullptr);
     // Deletes the copy's layers and meshes and clears the reference; true
     // when it named something.
     static bool removeSharedBottomCopy(ProjectInfo& project, PCBObjectReference& reference,
-                                       Interaction* interaction);
+                                       PcbSceneContext* interaction);
 
     // --- scene layers of a reference ---
     // The PCB layers of the project the reference designates, by id or by
@@ -240,7 +241,7 @@ public:
     // Makes the side's machining coordinate the active one of the project
     // and the scene and turns the camera to it; false, with no coordinate
     // touched, when that cannot be done.
-    static bool activateExecutionSide(PCBExecutionSide side, Interaction* interaction);
+    static bool activateExecutionSide(PCBExecutionSide side, PcbSceneContext* interaction);
     // Turns the camera only: from above for Top, from below for Bottom.
     static void applyExecutionView(PCBExecutionSide side);
 };

@@ -8,11 +8,11 @@
 #include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "workspace/Interaction.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr int kPickable = 2;
 constexpr int kNotPickable = 1;
 
 void applyGraphicsVisibility(const ProjectInfo& project, const QSet<Graphics*>* allowed,
-                             Interaction* interaction)
+                             PcbSceneContext* interaction)
 {
     if (!interaction)
         return;
@@ -38,8 +38,7 @@ void applyGraphicsVisibility(const ProjectInfo& project, const QSet<Graphics*>* 
             const bool locked =
                 pinsLocked && PCBSourceService::derivedLayerKind(layer) == Layer::RegistrationPins;
             for (const std::string& uuid : layer->getMeshesUuidList())
-                interaction->showOrhideToolPath(uuid, shown,
-                                                shown && !locked ? kPickable : kNotPickable);
+                interaction->showToolpath(uuid, shown, shown && !locked ? kPickable : kNotPickable);
         }
     }
 }
@@ -78,12 +77,12 @@ QList<Graphics*> PCBSourceService::graphicsForSourceSide(const ProjectInfo& proj
                                                     : source.objectReference);
 }
 
-void PCBSourceService::restoreGraphicsVisibility(Interaction* interaction)
+void PCBSourceService::restoreGraphicsVisibility(PcbSceneContext* interaction)
 {
     applyGraphicsVisibility(ProjectManager::getInstance().getProjectInfo(), nullptr, interaction);
 }
 
-void PCBSourceService::applyStrategyVisibility(PCBExecutionSide side, Interaction* interaction)
+void PCBSourceService::applyStrategyVisibility(PCBExecutionSide side, PcbSceneContext* interaction)
 {
     if (!interaction)
         return;
@@ -114,7 +113,7 @@ void PCBSourceService::applyStrategyVisibility(PCBExecutionSide side, Interactio
 
 void PCBSourceService::applySourcesVisibility(const ProjectInfo& project, PCBExecutionSide side,
                                               const QStringList& sourceIds,
-                                              Interaction* interaction)
+                                              PcbSceneContext* interaction)
 {
     if (!interaction)
         return;
@@ -126,7 +125,7 @@ void PCBSourceService::applySourcesVisibility(const ProjectInfo& project, PCBExe
 }
 
 void PCBSourceService::applyMappingVisibility(const QSet<QString>& hiddenSourceIds,
-                                              Interaction* interaction)
+                                              PcbSceneContext* interaction)
 {
     if (!interaction)
         return;
@@ -138,11 +137,11 @@ void PCBSourceService::applyMappingVisibility(const QSet<QString>& hiddenSourceI
     applyGraphicsVisibility(project, &allowed, interaction);
 }
 
-void PCBSourceService::selectSourceGraphics(const QString& sourceId, Interaction* interaction)
+void PCBSourceService::selectSourceGraphics(const QString& sourceId, PcbSceneContext* interaction)
 {
     if (!interaction)
         return;
-    interaction->unSelectedMeshes();
+    interaction->clearSelection();
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     const PCBSourceRecord* source =
         sourceId.isEmpty() ? nullptr : findSourceById(project.SchemeInfoPCB, sourceId);
@@ -150,7 +149,7 @@ void PCBSourceService::selectSourceGraphics(const QString& sourceId, Interaction
         return;
     const QList<Graphics*> layers = graphicsForReference(project, source->objectReference);
     for (Graphics* layer : layers)
-        interaction->selectMeshes(layer);
+        interaction->selectLayer(layer);
     Scene* scene = WorkspaceServices::get().scene();
     if (!scene)
         return;

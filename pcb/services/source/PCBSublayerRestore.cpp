@@ -10,11 +10,11 @@
 #include "import/LoadingManager.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "project/ProjectManager.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/Interaction.h"
 
 #include <QCoreApplication>
 
@@ -183,7 +183,7 @@ public:
     }
 
     // Puts the missing roles into the scene; how many layers were made.
-    int restore(ProjectInfo& project, Interaction* interaction, ParsedMeshes& parsed,
+    int restore(ProjectInfo& project, PcbSceneContext* interaction, ParsedMeshes& parsed,
                 const QString& hash)
     {
         QList<Graphics*> sourceLayers = m_existing;
@@ -212,8 +212,8 @@ public:
             PCBSourceService::syncMeshHierarchy(mesh);
             mesh->updateBoundingBox();
             if (interaction)
-                interaction->setModelMeshColor(layer, float(colour.redF()), float(colour.greenF()),
-                                               float(colour.blueF()));
+                interaction->colourLayer(layer, float(colour.redF()), float(colour.greenF()),
+                                         float(colour.blueF()));
             systemLayers.append(layer);
             sourceLayers.append(layer);
             m_roles[role] = layer;
@@ -273,7 +273,7 @@ void PCBSourceService::syncMeshHierarchy(Mesh* mesh)
 
 PCBSourceService::SublayerRestoreOutcome
 PCBSourceService::restoreMissingGerberSublayers(const QString& path, PCBSourceRecord& source,
-                                                Interaction* interaction, QString* error,
+                                                PcbSceneContext* interaction, QString* error,
                                                 bool& changed)
 {
     const auto refuse = [error](const QString& text) {

@@ -1,9 +1,9 @@
 #include "pcb/services/toolpath/PCBClearanceContours.h"
 
+#include "pcb/services/PcbSceneContext.h"
 #include "pcb/services/outline/PCBWeldGrid.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
-#include "workspace/Interaction.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -156,7 +156,7 @@ bool ringsOf(Mesh* mesh, Clipper2Lib::PathsD& out, QString& error, bool copper, 
 bool extractClearanceContours(const QStringList& meshIds, Clipper2Lib::PathsD& out, QString& error,
                               const QString& kind)
 {
-    Interaction* interaction = Interaction::getInstance();
+    PcbSceneContext* interaction = PcbSceneContext::workspace();
     if (!interaction) {
         error = QObject::tr("PCB clearance analysis cannot access the current scene.");
         return false;
@@ -164,7 +164,7 @@ bool extractClearanceContours(const QStringList& meshIds, Clipper2Lib::PathsD& o
     const std::size_t before = out.size();
     const bool copper = kind == QLatin1String("copper");
     for (const QString& id : meshIds) {
-        const std::vector<Mesh*> meshes = interaction->getMeshesByIds({id.toStdString()});
+        const std::vector<Mesh*> meshes = interaction->meshesWithIds({id.toStdString()});
         if (meshes.empty()) {
             error = QObject::tr("A PCB clearance analysis object is no longer available.");
             return false;

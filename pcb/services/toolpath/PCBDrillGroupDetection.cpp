@@ -2,6 +2,7 @@
 
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "pcb/services/outline/PCBOutlineGeometry.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
@@ -10,7 +11,6 @@
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
-#include "workspace/Interaction.h"
 
 #include <QRegularExpression>
 #include <QUuid>
@@ -117,11 +117,11 @@ bool duplicates(const MeshSignature& earlier, const MeshSignature& later)
 bool featureLineMeshes(const PCBDrillFeatureInfo& feature, QList<Mesh*>& meshes)
 {
     const QStringList& ids = feature.objectReference.meshUuids;
-    Interaction* interaction = Interaction::getInstance();
+    PcbSceneContext* interaction = PcbSceneContext::workspace();
     if (ids.isEmpty() || !interaction)
         return false;
     for (const QString& id : ids) {
-        const std::vector<Mesh*> found = interaction->getMeshesByIds({id.toStdString()});
+        const std::vector<Mesh*> found = interaction->meshesWithIds({id.toStdString()});
         if (found.empty())
             return false;
         for (Mesh* mesh : found)

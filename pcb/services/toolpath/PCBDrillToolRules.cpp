@@ -6,11 +6,11 @@
 #include "model/Paths.h"
 #include "pcb/model/PCBJson.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
 #include "project/ProjectInfo.h"
 #include "recommend/strategies/SchemeCommFunc.h"
 #include "scene/Mesh.h"
-#include "workspace/Interaction.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -241,13 +241,13 @@ void invalidateDrillToolpaths(ProjectInfo& info, PCBExecutionSide side,
         }
     }
 
-    Interaction* interaction = Interaction::getInstance();
+    PcbSceneContext* interaction = PcbSceneContext::workspace();
     QSet<QString> machined;
     for (const QString& id : ids) {
         machined.insert(id);
         if (!interaction)
             continue;
-        for (const Mesh* mesh : interaction->getMeshesByIds({id.toStdString()}))
+        for (const Mesh* mesh : interaction->meshesWithIds({id.toStdString()}))
             if (mesh)
                 appendTree(mesh, machined);
     }
@@ -265,7 +265,7 @@ void invalidateDrillToolpaths(ProjectInfo& info, PCBExecutionSide side,
             continue;
         for (const auto& toolpath : path->getMapGcodeMeshesUuid())
             for (const std::string& uuid : toolpath.second)
-                interaction->showOrhideToolPath(uuid, false, 1);
+                interaction->showToolpath(uuid, false, 1);
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
-#include "workspace/Interaction.h"
 
 #include <QObject>
 
@@ -55,9 +55,10 @@ void PCBToolpathBuilderShared::appendMachiningLeafMeshes(const Mesh* mesh, QStri
 void PCBToolpathBuilderShared::appendSceneMesh(const QString& id, QStringList& ids,
                                                QSet<QString>& seen)
 {
-    if (id.isEmpty())
+    PcbSceneContext* scene = PcbSceneContext::workspace();
+    if (id.isEmpty() || !scene)
         return;
-    for (const Mesh* mesh : Interaction::getInstance()->getMeshesByIds({id.toStdString()}))
+    for (const Mesh* mesh : scene->meshesWithIds({id.toStdString()}))
         appendMachiningLeafMeshes(mesh, ids, seen);
 }
 

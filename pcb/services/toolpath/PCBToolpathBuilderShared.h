@@ -30,7 +30,7 @@ public:
     // A line mesh with vertices is taken whole; any other node hands the
     // call to its children.
     static void appendMachiningLeafMeshes(const Mesh* mesh, QStringList& ids, QSet<QString>& seen);
-    // The meshes with that id in the scene, through the workspace facade.
+    // The meshes with that id in the scene, through the workspace's scene context.
     static void appendSceneMesh(const QString& id, QStringList& ids, QSet<QString>& seen);
     // Every mesh of the layer.
     static void appendGraphicsMeshes(const Graphics* graphics, QStringList& ids,

@@ -25,7 +25,7 @@
 #include <string>
 #include <unordered_map>
 
-class Interaction;
+class PcbSceneContext;
 class PCBLayerStrategyInfo;
 class Paths;
 class ProjectInfo;
@@ -46,20 +46,20 @@ public:
     // The same checks without any scene geometry.
     bool canGenerateConfiguration(QString* error) const;
 
-    bool prepare(Interaction* interaction, QString* error);
+    bool prepare(PcbSceneContext* interaction, QString* error);
     // The new operations in generation order, owned by the caller; empty on
     // failure, nothing left over.
     QList<Paths*> createPaths(QString* error);
-    bool activateForPath(Paths* path, Interaction* interaction, QString* error);
+    bool activateForPath(Paths* path, PcbSceneContext* interaction, QString* error);
     // All or nothing: on failure nothing is stored and the operations stay
     // with the caller.
-    bool commitPaths(QList<Paths*>& paths, Interaction* interaction, QString* error);
+    bool commitPaths(QList<Paths*>& paths, PcbSceneContext* interaction, QString* error);
     void finish();
     bool failureOrigin(const Paths* path, PCBExecutionSide& side, PCBLayerType& layer) const;
     // After a failure: the former operations back in their coordinates,
     // their toolpaths shown as they were, and the coordinate current before
     // the run active again.
-    void restoreBeforeGenerationCoordinate(Interaction* interaction);
+    void restoreBeforeGenerationCoordinate(PcbSceneContext* interaction);
 
     bool isPrepared() const { return prepared; }
 
@@ -96,11 +96,11 @@ private:
                                            const PCBLayerStrategyInfo& process,
                                            QStringList& meshIds, QString* error);
     // Deletes the detached operations and their meshes.
-    void dropDetached(Interaction* interaction);
+    void dropDetached(PcbSceneContext* interaction);
     // Gives the detached operations back to their coordinates, their
     // meshes shown as they were; those of a coordinate that is gone are
-    // deleted. `interaction` may be null (the workspace's is used).
-    void reattachDetached(Interaction* interaction);
+    // deleted. `interaction` may be null (the workspace's context is used).
+    void reattachDetached(PcbSceneContext* interaction);
 
     QHash<const Paths*, PCBExecutionSide> sides;
     QHash<const Paths*, PCBLayerType> layerTypes;

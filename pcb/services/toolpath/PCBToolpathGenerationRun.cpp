@@ -10,6 +10,7 @@
 #include "model/Pocket2DPath.h"
 #include "model/Tool.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "pcb/services/outline/PCBOutlineCenterlineService.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/source/PCBSourceService.h"
@@ -25,7 +26,6 @@
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/Interaction.h"
 
 #include <QObject>
 #include <QSet>
@@ -59,10 +59,10 @@ std::vector<std::string> shownMeshesOf(const Paths& path)
     return ids;
 }
 
-Scene* workspaceScene(Interaction* interaction)
+Scene* workspaceScene(PcbSceneContext* interaction)
 {
-    Interaction* facade = interaction ? interaction : Interaction::getInstance();
-    return facade ? facade->getScene() : nullptr;
+    PcbSceneContext* facade = interaction ? interaction : PcbSceneContext::workspace();
+    return facade ? facade->currentScene() : nullptr;
 }
 
 std::unique_ptr<Pocket2DPath> copperPocket(const PCBLayerStrategyInfo& process,
@@ -101,7 +101,7 @@ PCBToolpathGeneration::~PCBToolpathGeneration()
     reattachDetached(nullptr);
 }
 
-bool PCBToolpathGeneration::prepare(Interaction* interaction, QString* error)
+bool PCBToolpathGeneration::prepare(PcbSceneContext* interaction, QString* error)
 {
     if (!interaction) {
         Shared::setError(error, QObject::tr("PCB toolpath interaction is unavailable."));
@@ -218,7 +218,8 @@ QList<Paths*> PCBToolpathGeneration::createPaths(QString* error)
     return result;
 }
 
-bool PCBToolpathGeneration::activateForPath(Paths* path, Interaction* interaction, QString* error)
+bool PCBToolpathGeneration::activateForPath(Paths* path, PcbSceneContext* interaction,
+                                            QString* error)
 {
     const PCBExecutionSide side =
         path ? sides.value(path, PCBExecutionSide::Unassigned) : PCBExecutionSide::Unassigned;
@@ -239,7 +240,7 @@ bool PCBToolpathGeneration::activateForPath(Paths* path, Interaction* interactio
     return false;
 }
 
-bool PCBToolpathGeneration::commitPaths(QList<Paths*>& paths, Interaction* interaction,
+bool PCBToolpathGeneration::commitPaths(QList<Paths*>& paths, PcbSceneContext* interaction,
                                         QString* error)
 {
     QList<Paths*> topList;
@@ -299,7 +300,7 @@ bool PCBToolpathGeneration::failureOrigin(const Paths* path, PCBExecutionSide& s
            (side == PCBExecutionSide::Top || side == PCBExecutionSide::Bottom);
 }
 
-void PCBToolpathGeneration::restoreBeforeGenerationCoordinate(Interaction* interaction)
+void PCBToolpathGeneration::restoreBeforeGenerationCoordinate(PcbSceneContext* interaction)
 {
     if (!prepared)
         return;
@@ -312,7 +313,7 @@ void PCBToolpathGeneration::restoreBeforeGenerationCoordinate(Interaction* inter
     finish();
 }
 
-void PCBToolpathGeneration::reattachDetached(Interaction* interaction)
+void PCBToolpathGeneration::reattachDetached(PcbSceneContext* interaction)
 {
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     Scene* scene = workspaceScene(interaction);
@@ -322,10 +323,10 @@ void PCBToolpathGeneration::reattachDetached(Interaction* interaction)
         Coordinates* system = project.lstCoordinate.value(index, nullptr);
         if (!system) {
             // The coordinate itself is gone: nothing to give them back to.
-            Interaction* facade = interaction ? interaction : Interaction::getInstance();
+            PcbSceneContext* facade = interaction ? interaction : PcbSceneContext::workspace();
             for (Paths* path : detached[index]) {
                 if (facade)
-                    facade->deletePathMeshesFromPaths(path);
+                    facade->deleteToolpathMeshes(path);
                 delete path;
             }
             detached[index].clear();
@@ -345,12 +346,12 @@ void PCBToolpathGeneration::reattachDetached(Interaction* interaction)
     detachedMeshVisibility.clear();
 }
 
-void PCBToolpathGeneration::dropDetached(Interaction* interaction)
+void PCBToolpathGeneration::dropDetached(PcbSceneContext* interaction)
 {
     for (QList<Paths*>& list : detached) {
         for (Paths* path : list) {
             if (interaction)
-                interaction->deletePathMeshesFromPaths(path);
+                interaction->deleteToolpathMeshes(path);
             delete path;
         }
         list.clear();
