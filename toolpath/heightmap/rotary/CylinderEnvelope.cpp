@@ -87,34 +87,39 @@ double demand(const KnifeProfile& knife, double S, double c, double s, double u)
     return std::max({fa, fb, at(limit)});
 }
 
-} // namespace
-
-void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, double rowPitch,
-                            const KnifeProfile& knife, HeightMap<glm::vec3>& out)
+// What the envelope reads of the map, gathered once.
+struct EnvelopeTables
 {
-    const int width = map.width, height = map.height;
-    out.width = width;
-    out.height = height;
-    out.data = map.data;
-    if (width <= 0 || height <= 0 || !knife.known())
-        return;
-    const auto cells = std::size_t(width) * std::size_t(height);
-    const double pitch = rowPitch > 0.0 ? rowPitch : knife.reach;
-
     // Each ray's material out to radius S; none where it missed or met the
     // part only past the axis.
-    std::vector<double> reachOut(cells, kNone);
+    std::vector<double> reachOut;
+    // The rows on either side within the cutter's reach.
+    int window = 0;
+    // Per column and row: its own demand, its farthest material and that
+    // material's nearest row distance; per row the largest of the first
+    // two; per block of rows each column's farthest material.
+    std::vector<double> own, farthest, across, rowFarthest, rowOwn, blockFarthest;
+    int blocks = 0;
+};
+
+EnvelopeTables envelopeTables(const HeightMap<glm::vec3>& map, double radius, double pitch,
+                              const KnifeProfile& knife)
+{
+    const int width = map.width, height = map.height;
+    const auto cells = std::size_t(width) * std::size_t(height);
+    EnvelopeTables t;
+    t.reachOut.assign(cells, kNone);
     for (std::size_t k = 0; k < cells; ++k) {
-        const float t = map.data[k].z;
-        if (std::isfinite(t) && t <= kMissDepth && radius - double(t) > 0.0)
-            reachOut[k] = radius - double(t);
+        const float z = map.data[k].z;
+        if (std::isfinite(z) && z <= kMissDepth && radius - double(z) > 0.0)
+            t.reachOut[k] = radius - double(z);
     }
 
     // The rows within the cutter's reach and the profile's height there.
-    const int window = int(std::floor(knife.reach / pitch));
+    t.window = int(std::floor(knife.reach / pitch));
     std::vector<double> rise;
     std::vector<int> offsets;
-    for (int d = -window; d <= window; ++d)
+    for (int d = -t.window; d <= t.window; ++d)
         if (std::fabs(d * pitch) < knife.reach) {
             offsets.push_back(d);
             rise.push_back(knife.height(std::fabs(d * pitch)));
@@ -126,8 +131,11 @@ void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, doub
     // angle demands grows with the material's reach and falls with the
     // row's distance, so that farthest material on the middle row bounds
     // it from above, and on its own row from below.
-    std::vector<double> own(cells, kNone), farthest(cells, kNone), across(cells, 0.0);
-    std::vector<double> rowFarthest(std::size_t(height), kNone), rowOwn(std::size_t(height), kNone);
+    t.own.assign(cells, kNone);
+    t.farthest.assign(cells, kNone);
+    t.across.assign(cells, 0.0);
+    t.rowFarthest.assign(std::size_t(height), kNone);
+    t.rowOwn.assign(std::size_t(height), kNone);
 #pragma omp parallel for schedule(static)
     for (int j = 0; j < height; ++j) {
         double top = kNone, topOwn = kNone;
@@ -137,7 +145,7 @@ void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, doub
                 const int l = j + offsets[n];
                 if (l < 0 || l >= height)
                     continue;
-                const double S = reachOut[std::size_t(l) * std::size_t(width) + std::size_t(i)];
+                const double S = t.reachOut[std::size_t(l) * std::size_t(width) + std::size_t(i)];
                 if (S == kNone)
                     continue;
                 best = std::max(best, S + rise[n]);
@@ -148,25 +156,49 @@ void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, doub
                 }
             }
             const std::size_t at = std::size_t(j) * std::size_t(width) + std::size_t(i);
-            own[at] = best;
-            farthest[at] = far;
-            across[at] = offset;
+            t.own[at] = best;
+            t.farthest[at] = far;
+            t.across[at] = offset;
             top = std::max(top, far);
             topOwn = std::max(topOwn, best);
         }
-        rowFarthest[std::size_t(j)] = top;
-        rowOwn[std::size_t(j)] = topOwn;
+        t.rowFarthest[std::size_t(j)] = top;
+        t.rowOwn[std::size_t(j)] = topOwn;
     }
 
     // Each column's farthest material over blocks of rows.
-    const int blocks = (height + kBlock - 1) / kBlock;
-    std::vector<double> blockFarthest(std::size_t(blocks) * std::size_t(width), kNone);
+    t.blocks = (height + kBlock - 1) / kBlock;
+    t.blockFarthest.assign(std::size_t(t.blocks) * std::size_t(width), kNone);
     for (int l = 0; l < height; ++l)
         for (int i = 0; i < width; ++i) {
             double& far =
-                blockFarthest[std::size_t(l / kBlock) * std::size_t(width) + std::size_t(i)];
-            far = std::max(far, reachOut[std::size_t(l) * std::size_t(width) + std::size_t(i)]);
+                t.blockFarthest[std::size_t(l / kBlock) * std::size_t(width) + std::size_t(i)];
+            far = std::max(far, t.reachOut[std::size_t(l) * std::size_t(width) + std::size_t(i)]);
         }
+
+    return t;
+}
+
+} // namespace
+
+void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, double rowPitch,
+                            const KnifeProfile& knife, HeightMap<glm::vec3>& out)
+{
+    const int width = map.width, height = map.height;
+    out.width = width;
+    out.height = height;
+    out.data = map.data;
+    if (width <= 0 || height <= 0 || !knife.known())
+        return;
+    const double pitch = rowPitch > 0.0 ? rowPitch : knife.reach;
+
+    const EnvelopeTables t = envelopeTables(map, radius, pitch, knife);
+    const std::vector<double>& reachOut = t.reachOut;
+    const std::vector<double>& own = t.own;
+    const std::vector<double>& farthest = t.farthest;
+    const std::vector<double>& across = t.across;
+    const std::vector<double>& blockFarthest = t.blockFarthest;
+    const int window = t.window, blocks = t.blocks;
 
     // A sample's demand at an angle is at most its own column's turned:
     // c (S + height(u)) + (1 - c) height(u), and height(u) <= highest.
@@ -194,14 +226,14 @@ void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, doub
 
 #pragma omp parallel for schedule(dynamic, 4)
     for (int j = 0; j < height; ++j) {
-        const double rowTop = rowFarthest[std::size_t(j)];
+        const double rowTop = t.rowFarthest[std::size_t(j)];
         if (rowTop == kNone) {
             // No material under any cutter on this row.
             for (int i = 0; i < width; ++i)
                 stopOnTheAxis(std::size_t(j) * std::size_t(width) + std::size_t(i));
             continue;
         }
-        const double rowOwnTop = std::max(rowOwn[std::size_t(j)], highest);
+        const double rowOwnTop = std::max(t.rowOwn[std::size_t(j)], highest);
         const std::size_t row = std::size_t(j) * std::size_t(width);
         for (int i = 0; i < width; ++i) {
             const std::size_t at = row + std::size_t(i);
