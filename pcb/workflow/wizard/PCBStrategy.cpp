@@ -10,6 +10,7 @@
 #include "project/ProjectDefaultConfigManager.h"
 #include "project/ProjectManager.h"
 #include "schemes/core/ISchemeContext.h"
+#include "workspace/Interaction.h"
 
 #include <QDebug>
 #include <QFileInfo>
