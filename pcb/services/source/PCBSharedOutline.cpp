@@ -19,14 +19,6 @@ namespace {
 
 using pcbsource::tr;
 
-bool isSharedOutline(const SchemeInfoPCB& pcb, const PCBSourceRecord& source)
-{
-    return pcb.boardMode == PCBBoardMode::DoubleSided &&
-           source.sourceSide == PCBSourceSide::SharedMechanical &&
-           source.layerType == PCBLayerType::Outline && source.status == PCBParseStatus::Ready &&
-           source.objectReference.hasReference();
-}
-
 bool markValid(PCBObjectReference& reference)
 {
     if (reference.referenceState == PCBReferenceState::Valid)
@@ -101,7 +93,7 @@ bool PCBSourceService::synchronizeSharedOutlineRepresentations(PcbSceneContext* 
     bool changed = false;
     bool anyShared = false;
     for (PCBSourceRecord& source : pcb.sources) {
-        if (isSharedOutline(pcb, source))
+        if (pcbsource::isSharedOutline(pcb, source))
             anyShared = true;
         else
             changed =
@@ -124,7 +116,7 @@ bool PCBSourceService::synchronizeSharedOutlineRepresentations(PcbSceneContext* 
                         changed);
 
         for (PCBSourceRecord& source : pcb.sources) {
-            if (!isSharedOutline(pcb, source))
+            if (!pcbsource::isSharedOutline(pcb, source))
                 continue;
             QList<Graphics*> topLayers = graphicsForReference(project, source.objectReference);
             if (topLayers.isEmpty())

@@ -31,14 +31,6 @@ namespace {
 using pcbsource::tr;
 using Side = PCBExecutionSide;
 
-bool isSharedOutline(const SchemeInfoPCB& pcb, const PCBSourceRecord& source)
-{
-    return pcb.boardMode == PCBBoardMode::DoubleSided &&
-           source.sourceSide == PCBSourceSide::SharedMechanical &&
-           source.layerType == PCBLayerType::Outline && source.status == PCBParseStatus::Ready &&
-           source.objectReference.hasReference();
-}
-
 int cornerOf(int originPoint)
 {
     return originPoint >= 0 && originPoint <= 9 ? originPoint % 5 : 0;
@@ -253,7 +245,7 @@ LayerSides assignLayerSides(const ProjectInfo& project, const SchemeInfoPCB& pcb
                                 .arg(source.displayName);
             return sides;
         }
-        const bool shared = isSharedOutline(pcb, source);
+        const bool shared = pcbsource::isSharedOutline(pcb, source);
         const Side target = shared ? Side::Top : source.executionSide;
         for (Graphics* layer : layers) {
             if (!layer)
