@@ -1,0 +1,209 @@
+// The check after generation: a program's tool against the part's
+// triangles. Passes over and beside boxes whose faces are exact planes, so
+// the depth the tool reaches into the part is known without the check.
+#include "simulation/PartCollision.h"
+#include "simulation/ProgramMoves.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+using tridexel::findPartCollision;
+using tridexel::MillingTool;
+using tridexel::ParsedProgram;
+using tridexel::PartCollision;
+using tridexel::PartSolid;
+
+namespace {
+
+// The twelve triangles of the box, as corner triples.
+std::vector<glm::dvec3> boxCorners(const glm::dvec3& low, const glm::dvec3& high)
+{
+    const glm::dvec3 c[8] = {{low.x, low.y, low.z},    {high.x, low.y, low.z},
+                             {high.x, high.y, low.z},  {low.x, high.y, low.z},
+                             {low.x, low.y, high.z},   {high.x, low.y, high.z},
+                             {high.x, high.y, high.z}, {low.x, high.y, high.z}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    std::vector<glm::dvec3> out;
+    for (const auto& f : faces)
+        for (int v : f)
+            out.push_back(c[v]);
+    return out;
+}
+
+MillingTool cutter(int kind, double radius)
+{
+    MillingTool tool;
+    tool.kind = kind;
+    tool.radius = radius;
+    tool.tipRadius = kind == 3 ? 0.1 : radius;
+    tool.halfAngle = kind == 3 ? 45.0 : 0.0;
+    tool.fluteLength = 20.0;
+    return tool;
+}
+
+// A program through the given machine points at the given A angles
+// (degrees), all with tool 1, cut into pieces as the program reader cuts
+// them (a turn every 2 degrees of A); each move's pieces carry its number.
+ParsedProgram program(const MillingTool& tool, const std::vector<glm::dvec3>& points,
+                      const std::vector<double>& angles = {}, bool rapid = false)
+{
+    ParsedProgram out;
+    out.tools[1] = tool;
+    tridexel::MoveSink sink{out.moves};
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const std::size_t first = out.moves.size();
+        tridexel::appendMove(sink, rapid ? 1 : 0, points[i], points[i + 1], 1,
+                             angles.empty() ? 0.0 : angles[i],
+                             angles.empty() ? 0.0 : angles[i + 1]);
+        for (std::size_t k = first; k < out.moves.size(); ++k)
+            out.moves[k].sourceLine = i + 1;
+    }
+    return out;
+}
+
+const char* kindName(int kind)
+{
+    return kind == 0 ? "ball" : kind == 1 ? "flat" : "V-bit";
+}
+
+} // namespace
+
+// A 40 x 30 x 10 block with its top at Z 0; the tool passes over it, beside
+// it and through it. `depth` is how far the cutter's surface goes into the
+// block (0: none).
+TEST(CollisionNotSuccess, TheCheckFindsTheToolInsideThePartAndNothingElse)
+{
+    const PartSolid block(boxCorners({0, 0, -10}, {40, 30, 0}));
+    const double tolerance = 0.1;
+    struct Case
+    {
+        const char* what;
+        int kind;
+        std::vector<glm::dvec3> points;
+        bool rapid;
+        double depth;
+    };
+    const Case cases[] = {
+        {"ball across the top, touching", 0, {{-10, 15, 0}, {50, 15, 0}}, false, 0.0},
+        {"ball across the top, 0.05 in", 0, {{-10, 15, -0.05}, {50, 15, -0.05}}, false, 0.0},
+        {"ball across the top, 1.5 in", 0, {{-10, 15, -1.5}, {50, 15, -1.5}}, false, 1.5},
+        {"flat along the side wall, clear", 1, {{-3.02, -5, -8}, {-3.02, 35, -8}}, false, 0.0},
+        {"flat along the side wall, 1 in", 1, {{-2, -5, -8}, {-2, 35, -8}}, false, 1.0},
+        {"flat plunging into the top", 1, {{20, 15, 10}, {20, 15, -2}}, false, 2.0},
+        {"ball past the block's front, clear", 0, {{-10, -3.2, -5}, {50, -3.2, -5}}, false, 0.0},
+        {"rapid through the block", 1, {{-10, 15, -4}, {50, 15, -4}}, true, 3.0},
+        {"V-bit into the top edge", 3, {{-10, 15, -1}, {50, 15, -1}}, false, 0.55},
+        {"V-bit over the top", 3, {{-10, 15, 0.02}, {50, 15, 0.02}}, false, 0.0},
+    };
+    for (const Case& c : cases) {
+        const PartCollision found = findPartCollision(
+            program(cutter(c.kind, 3.0), c.points, {}, c.rapid), block, tolerance);
+        EXPECT_EQ(found.found, c.depth > 0.0) << c.what;
+        if (!found.found || !(c.depth > 0.0))
+            continue;
+        EXPECT_EQ(found.sourceLine, 1u) << c.what;
+        EXPECT_EQ(found.rapid, c.rapid) << c.what;
+        EXPECT_NEAR(found.depth, c.depth, 0.15) << c.what;
+    }
+}
+
+// A laser's beam passes through the part and makes no finding; a program
+// whose first moves are clear names the first move that is not.
+TEST(CollisionNotSuccess, TheFirstMoveInThePartIsNamedAndBeamsAreNoTool)
+{
+    const PartSolid block(boxCorners({0, 0, -10}, {40, 30, 0}));
+    MillingTool beam = cutter(1, 0.2);
+    beam.mechanicalTool = false;
+    EXPECT_FALSE(findPartCollision(program(beam, {{-10, 15, -5}, {50, 15, -5}}), block, 0.1).found);
+
+    std::vector<glm::dvec3> points = {{-10, -10, 5}};
+    for (int i = 0; i < 200; ++i)
+        points.push_back({-10 + i * 0.3, -10, 5}); // clear, above the top
+    points.push_back({20, 15, 5});
+    points.push_back({20, 15, -3}); // the plunge, move 202
+    points.push_back({30, 15, -3});
+    const PartCollision found = findPartCollision(program(cutter(0, 3.0), points), block, 0.1);
+    ASSERT_TRUE(found.found);
+    EXPECT_EQ(found.sourceLine, 202u);
+    EXPECT_FALSE(found.rapid);
+
+    EXPECT_FALSE(findPartCollision(program(cutter(0, 3.0), points), PartSolid({}), 0.1).found);
+}
+
+// A square bar 8 x 8 about the X axis turns under the tool: at A 0 its flat
+// top lies 4 from the axis, at A 45 its edge 5.66. A tip 5 above the axis
+// clears the flat and is 0.66 inside the edge.
+TEST(CollisionNotSuccess, TheTurnedPartIsCheckedAtItsAngle)
+{
+    const PartSolid bar(boxCorners({0, -4, -4}, {20, 4, 4}));
+    const MillingTool ball = cutter(0, 1.5);
+    struct Case
+    {
+        const char* what;
+        double a0, a1;
+        double radius;
+        bool found;
+    };
+    // The turning moves run along the circle the machine follows.
+    const Case cases[] = {
+        {"along X over the flat", 0, 0, 5.0, false},
+        {"along X over the edge", 45, 45, 5.0, true},
+        {"turning from the flat over the edge", 0, 90, 5.0, true},
+        {"turning far above the edge", 0, 90, 5.8, false},
+        {"along X into the flat", 90, 90, 3.5, true},
+    };
+    for (const Case& c : cases) {
+        const PartCollision found = findPartCollision(
+            program(ball, {{2, 0, c.radius}, {18, 0, c.radius}}, {c.a0, c.a1}), bar, 0.1);
+        EXPECT_EQ(found.found, c.found) << c.what;
+    }
+}
+
+// Over seeded families of blocks, cutters and passes: a pass clear of the
+// block by more than the tolerance finds nothing, one that goes in deeper
+// than the tolerance and half the check's pose step finds the block, at
+// about the depth it went in.
+TEST(CollisionNotSuccess, OverSeededBlocksOnlyPassesInsideTheBlockAreFound)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        const glm::dvec3 low(-50 + 100 * unit(random), -50 + 100 * unit(random),
+                             -30 * unit(random));
+        const glm::dvec3 size(10 + 80 * unit(random), 10 + 80 * unit(random),
+                              2 + 20 * unit(random));
+        const PartSolid block(boxCorners(low, low + size));
+        const int kind = static_cast<int>(random() % 2);
+        const double radius = 0.5 + 4 * unit(random);
+        const MillingTool tool = cutter(kind, radius);
+        const double tolerance = 0.1;
+        // Negative: into the block; over the top or beside the wall at the
+        // block's middle height.
+        const double offset =
+            unit(random) < 0.5 ? -(0.3 + 2 * unit(random)) : tolerance + 0.02 + 3 * unit(random);
+        const bool overTop = unit(random) < 0.5;
+        const double midY = low.y + size.y * (0.2 + 0.6 * unit(random));
+        std::vector<glm::dvec3> points;
+        if (overTop) {
+            const double z = low.z + size.z + offset;
+            points = {{low.x - radius - 5, midY, z}, {low.x + size.x + radius + 5, midY, z}};
+        } else {
+            const double x = low.x - radius - offset;
+            points = {{x, low.y - radius - 5, low.z + 1},
+                      {x, low.y + size.y + radius + 5, low.z + 1}};
+        }
+        const PartCollision found = findPartCollision(program(tool, points), block, tolerance);
+        const std::string where = "seed " + std::to_string(seed) + " " + kindName(kind) +
+                                  (overTop ? " over the top" : " beside the wall") + " offset " +
+                                  std::to_string(offset);
+        EXPECT_EQ(found.found, offset < 0.0) << where;
+        if (found.found && offset < 0.0) {
+            EXPECT_NEAR(found.depth, std::min(-offset, radius), 0.05) << where;
+        }
+    }
+}
