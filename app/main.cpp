@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
     });
     // The four-axis operation computes through the engine's synchronous job
     // call; the driver knows the engine only as a callable.
-    FourAxisDriver::install(path4d::GenerateGCode);
+    FourAxisDriver::install(Path4d::GenerateGCode);
     // The developer panel, shown only under its switch; its file dialogs are
     // the program's.
     installDeveloperPanel({&ModalSeam::getOpenFileName, &ModalSeam::getSaveFileName});

@@ -100,7 +100,7 @@ glm::mat4 worldOf(Mesh* mesh)
 std::string calculateProgram(RotationV4DPath& path, const Engine& engine, Scene* scene)
 {
     const StockInfo stock = ProjectManager::getInstance().getPrjWorkblankInfo();
-    path4d::GCodeJobConfig config = stageConfig(path.getTools(), stock);
+    Path4d::GCodeJobConfig config = stageConfig(path.getTools(), stock);
     if (!scene)
         throw std::runtime_error("Four-axis scene is unavailable.");
     if (!engine)
@@ -122,7 +122,7 @@ std::string calculateProgram(RotationV4DPath& path, const Engine& engine, Scene*
             config.vertices.emplace_back(toWork *
                                          glm::vec4(model.vertices.at(triangle[corner]), 1.0f));
 
-    const path4d::GCodeJobResult result = engine(config);
+    const Path4d::GCodeJobResult result = engine(config);
 
     const glm::mat4 display = work * result.simulationTransform;
     const std::string lines =
@@ -138,7 +138,7 @@ std::string calculateProgram(RotationV4DPath& path, const Engine& engine, Scene*
 
 } // namespace
 
-path4d::GCodeJobConfig stageConfig(const QList<Tool*>& tools, const StockInfo& stock)
+Path4d::GCodeJobConfig stageConfig(const QList<Tool*>& tools, const StockInfo& stock)
 {
     if (tools.size() != 3 || !tools[0] || !tools[1] || !tools[2])
         throw std::invalid_argument("Select three tools in rough, middle, finish order.");
@@ -146,7 +146,7 @@ path4d::GCodeJobConfig stageConfig(const QList<Tool*>& tools, const StockInfo& s
     const Tool& middle = *tools[1];
     const Tool& finish = *tools[2];
 
-    path4d::GCodeJobConfig config;
+    Path4d::GCodeJobConfig config;
     config.roughToolShape = roughOrMiddleKind(rough.getToolType());
     config.middleToolShape = roughOrMiddleKind(middle.getToolType());
     config.finishToolShape = finishKind(finish.getToolType());

@@ -23,7 +23,7 @@ class Tool;
 
 namespace FourAxisDriver {
 
-using Engine = std::function<path4d::GCodeJobResult(const path4d::GCodeJobConfig&)>;
+using Engine = std::function<Path4d::GCodeJobResult(const Path4d::GCodeJobConfig&)>;
 // The scene the previews go into; null when the workspace has none.
 using SceneSource = std::function<Scene*()>;
 
@@ -38,7 +38,7 @@ void install(Engine engine);
 // Stage cutters, diameters, numbers, stick-outs, feeds, speeds, coolant and
 // the stock radius (half the bar's diameter, else half the section's
 // diagonal). Throws std::invalid_argument with the user's message.
-path4d::GCodeJobConfig stageConfig(const QList<Tool*>& tools, const StockInfo& stock);
+Path4d::GCodeJobConfig stageConfig(const QList<Tool*>& tools, const StockInfo& stock);
 
 // The display-frame line: sixteen "|m<column><row>=" entries of `display`.
 std::string frameLine(const glm::mat4& display);

@@ -30,14 +30,14 @@ Mesh* stageMesh(const RotationV4DPath& path, int stage, const std::vector<glm::v
 } // namespace
 
 void replaceStageMeshes(RotationV4DPath& path, Scene& scene, AxisNodeMesh* node,
-                        const path4d::GCodeJobConfig& config,
-                        const std::vector<path4d::ToolpathLine>& lines)
+                        const Path4d::GCodeJobConfig& config,
+                        const std::vector<Path4d::ToolpathLine>& lines)
 {
     Paths::GcodeMeshesUuidMap map;
     for (int stage = 0; stage < 3; ++stage) {
         std::vector<glm::vec3> points;
         std::vector<glm::vec3> colours;
-        for (const path4d::ToolpathLine& line : lines) {
+        for (const Path4d::ToolpathLine& line : lines) {
             if (line.toolNumber != config.toolNumbers[stage])
                 continue;
             const glm::vec3 colour =

@@ -19,7 +19,7 @@ namespace FourAxisDriver {
 // meshes of the operation's old toolpath map and stores the new map (key 0
 // rough, 1 middle, 2 finish).
 void replaceStageMeshes(RotationV4DPath& path, Scene& scene, AxisNodeMesh* node,
-                        const path4d::GCodeJobConfig& config,
-                        const std::vector<path4d::ToolpathLine>& lines);
+                        const Path4d::GCodeJobConfig& config,
+                        const std::vector<Path4d::ToolpathLine>& lines);
 
 } // namespace FourAxisDriver

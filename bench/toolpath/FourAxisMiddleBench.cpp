@@ -2,7 +2,7 @@
 // C-profile (each face split into 64 triangles) in the planning frame, with
 // passes of a ball end all round it, swept through the connector's own
 // triangle hierarchy beside a loop over every triangle with the same exact
-// distance test. The whole job: path4d::GenerateGCode with all three stages
+// distance test. The whole job: Path4d::GenerateGCode with all three stages
 // on a shallow C-profile of 49 920 triangles (a deeper opening is refused at
 // the rest stage: the rest tool would engage more stock than its diameter),
 // FAST and FULL validation, on one
@@ -158,9 +158,9 @@ const std::vector<glm::vec3>& jobModel()
 
 // All three stages: flat ends of 3 and 2 mm, a 3 mm ball to finish, layers
 // and samples 1 mm apart.
-path4d::GCodeJobConfig jobConfig(bool full)
+Path4d::GCodeJobConfig jobConfig(bool full)
 {
-    path4d::GCodeJobConfig config;
+    Path4d::GCodeJobConfig config;
     config.vertices = jobModel();
     config.mode = 3;
     config.roughToolShape = 0;
@@ -200,8 +200,8 @@ void BM_GenerateGCode(benchmark::State& state)
     // The job interface's own conversion, then the pipeline with a progress
     // callback (the synchronous call has none) whose elapsed seconds time
     // the stages.
-    path4d::GCodeJobConfig job = jobConfig(full);
-    cpu_pathplan::GenerateConfig config = path4d::ToGenerateConfig(job);
+    Path4d::GCodeJobConfig job = jobConfig(full);
+    cpu_pathplan::GenerateConfig config = Path4d::ToGenerateConfig(job);
     std::array<double, 7> at{};
     config.progress = [&at](const std::string&, int step, int, double elapsed) {
         at[std::size_t(step)] = elapsed;

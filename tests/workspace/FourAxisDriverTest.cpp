@@ -25,9 +25,9 @@ namespace {
 
 const std::string kEngineProgram = "G0 X0\n;@KSW|TRIDEXEL_TRANSFORM|m00=7\nG1 A90\n";
 
-path4d::ToolpathLine segment(glm::vec3 a, glm::vec3 b, int tool, bool rapid = false)
+Path4d::ToolpathLine segment(glm::vec3 a, glm::vec3 b, int tool, bool rapid = false)
 {
-    path4d::ToolpathLine line;
+    Path4d::ToolpathLine line;
     line.start = a;
     line.end = b;
     line.rapid = rapid;
@@ -74,7 +74,7 @@ protected:
     void install()
     {
         RotationV4DPath::setCalculator(FourAxisDriver::makeCalculator(
-            [this](const path4d::GCodeJobConfig& config) {
+            [this](const Path4d::GCodeJobConfig& config) {
                 ++engineCalls;
                 seen = config;
                 if (failure)
@@ -92,8 +92,8 @@ protected:
     Mesh* model = nullptr;
     Mesh* other = nullptr;
     RotationV4DPath path;
-    path4d::GCodeJobResult result;
-    path4d::GCodeJobConfig seen;
+    Path4d::GCodeJobResult result;
+    Path4d::GCodeJobConfig seen;
     int engineCalls = 0;
     const char* failure = nullptr;
     bool withScene = true;
@@ -170,7 +170,7 @@ TEST_F(FourAxisDriverTest, JobRecordFromTheStageTools)
     EXPECT_EQ(seen.spindleSpeeds, (std::array<int32_t, 3>{12000, 12000, 24000}));
     EXPECT_EQ(seen.coolant, (std::array<bool, 3>{false, false, true}));
     EXPECT_EQ(seen.mode, 3);
-    EXPECT_EQ(seen.sampleSpacing, path4d::GCodeJobConfig().sampleSpacing);
+    EXPECT_EQ(seen.sampleSpacing, Path4d::GCodeJobConfig().sampleSpacing);
     // The part's four triangles, once although named twice, as they lie:
     // no coordinate system, so the work frame is the world.
     ASSERT_EQ(seen.vertices.size(), 12u);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace path4d {
+namespace Path4d {
 
 // Lengths in mm, angles in degrees, feeds in mm/min, speeds in rpm. Arrays of
 // three are indexed by stage: 0 roughing, 1 middle (rest), 2 finishing.
@@ -93,4 +93,4 @@ struct GCodeJobStatus
     bool hasFinish = false;
 };
 
-} // namespace path4d
+} // namespace Path4d

@@ -113,7 +113,7 @@ Tool* makeToolpath4dTool(int stage, const Toolpath4dToolInputs& inputs)
     return tool;
 }
 
-void importToolpath4dLines(std::vector<path4d::ToolpathLine> lines)
+void importToolpath4dLines(std::vector<Path4d::ToolpathLine> lines)
 {
     Application* app = Application::this_instance;
     if (!app || !app->scene || lines.empty())
@@ -122,7 +122,7 @@ void importToolpath4dLines(std::vector<path4d::ToolpathLine> lines)
     Toolpath4dWindowState& state = toolpath4dWindowState();
 
     std::vector<glm::vec3> points[kToolpath4dStageCount], colours[kToolpath4dStageCount];
-    for (const path4d::ToolpathLine& line : lines) {
+    for (const Path4d::ToolpathLine& line : lines) {
         const int stage = line.toolNumber - 1;
         if (stage < 0 || stage >= kToolpath4dStageCount)
             continue;

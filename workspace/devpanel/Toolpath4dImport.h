@@ -16,4 +16,4 @@ class Tool;
 Tool* makeToolpath4dTool(int stage, const Toolpath4dToolInputs& inputs);
 
 // Lines whose stage number (their tool number) is not 1 to 3 are skipped.
-void importToolpath4dLines(std::vector<path4d::ToolpathLine> lines);
+void importToolpath4dLines(std::vector<Path4d::ToolpathLine> lines);

@@ -5,11 +5,11 @@
 Toolpath4dJobCalls defaultToolpath4dJobCalls()
 {
     Toolpath4dJobCalls calls;
-    calls.StartGCodeJob = &path4d::StartGCodeJob;
-    calls.GetGCodeJobStatus = &path4d::GetGCodeJobStatus;
-    calls.ConsumeGeneratedToolpath = &path4d::ConsumeGeneratedToolpath;
-    calls.GetGeneratedGCode = &path4d::GetGeneratedGCode;
-    calls.ExportGeneratedGCode = &path4d::ExportGeneratedGCode;
+    calls.StartGCodeJob = &Path4d::StartGCodeJob;
+    calls.GetGCodeJobStatus = &Path4d::GetGCodeJobStatus;
+    calls.ConsumeGeneratedToolpath = &Path4d::ConsumeGeneratedToolpath;
+    calls.GetGeneratedGCode = &Path4d::GetGeneratedGCode;
+    calls.ExportGeneratedGCode = &Path4d::ExportGeneratedGCode;
     return calls;
 }
 

@@ -11,9 +11,9 @@
 
 struct Toolpath4dJobCalls
 {
-    std::function<bool(const path4d::GCodeJobConfig&)> StartGCodeJob;
-    std::function<path4d::GCodeJobStatus()> GetGCodeJobStatus;
-    std::function<bool(std::vector<path4d::ToolpathLine>&)> ConsumeGeneratedToolpath;
+    std::function<bool(const Path4d::GCodeJobConfig&)> StartGCodeJob;
+    std::function<Path4d::GCodeJobStatus()> GetGCodeJobStatus;
+    std::function<bool(std::vector<Path4d::ToolpathLine>&)> ConsumeGeneratedToolpath;
     std::function<bool(const std::string& header, const std::vector<int>& stages,
                        std::string& gcode, std::string& error)>
         GetGeneratedGCode;

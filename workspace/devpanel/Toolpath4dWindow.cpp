@@ -52,7 +52,7 @@ void setMessage(Toolpath4dWindowState& state, std::string text, bool error)
     state.messageIsError = error;
 }
 
-bool stageHasProgram(const path4d::GCodeJobStatus& status, int stage)
+bool stageHasProgram(const Path4d::GCodeJobStatus& status, int stage)
 {
     const bool has[kToolpath4dStageCount] = {status.hasRough, status.hasMiddle, status.hasFinish};
     return has[stage];
@@ -114,7 +114,7 @@ void drawStageBoxes(Toolpath4dWindowState& state)
     }
 }
 
-void drawGenerateRow(const Toolpath4dWindowState& state, const path4d::GCodeJobStatus& status)
+void drawGenerateRow(const Toolpath4dWindowState& state, const Path4d::GCodeJobStatus& status)
 {
     if (status.running) {
         ImGui::Button("Generating...", ImVec2(-1.0f, 0.0f));
@@ -140,7 +140,7 @@ void drawGenerateRow(const Toolpath4dWindowState& state, const path4d::GCodeJobS
     note4dItem("Generate all");
 }
 
-void drawExportAndSimulation(Toolpath4dWindowState& state, const path4d::GCodeJobStatus& status,
+void drawExportAndSimulation(Toolpath4dWindowState& state, const Path4d::GCodeJobStatus& status,
                              const std::vector<int>& stages)
 {
     if (!status.running && !state.exportPending) {
@@ -167,7 +167,7 @@ void drawExportAndSimulation(Toolpath4dWindowState& state, const path4d::GCodeJo
     note4dItem("TriDexel simulation");
 }
 
-void drawStatus(const path4d::GCodeJobStatus& status)
+void drawStatus(const Path4d::GCodeJobStatus& status)
 {
     ImGui::Separator();
     ImGui::TextWrapped("Status: %s", status.status.c_str());
@@ -223,7 +223,7 @@ bool toolpath4dInputsValid(const Toolpath4dToolInputs& in)
            in.finishTipDiameter <= in.finishShankDiameter;
 }
 
-std::vector<int> visibleToolpath4dStages(const path4d::GCodeJobStatus& status)
+std::vector<int> visibleToolpath4dStages(const Path4d::GCodeJobStatus& status)
 {
     const Toolpath4dWindowState& state = toolpath4dWindowState();
     Application* app = Application::this_instance;
@@ -246,10 +246,10 @@ void displayToolpath4dWindow()
     if (!state.open)
         return;
     Toolpath4dJobCalls& job = toolpath4dJobCalls();
-    auto lines = std::make_shared<std::vector<path4d::ToolpathLine>>();
+    auto lines = std::make_shared<std::vector<Path4d::ToolpathLine>>();
     if (job.ConsumeGeneratedToolpath(*lines))
         queue4dAction([lines] { importToolpath4dLines(std::move(*lines)); });
-    const path4d::GCodeJobStatus status = job.GetGCodeJobStatus();
+    const Path4d::GCodeJobStatus status = job.GetGCodeJobStatus();
 
     ImGui::SetNextWindowSize(ImVec2(560.0f, 360.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Toolpath4D", &state.open, 0)) {
@@ -286,7 +286,7 @@ void generateToolpath4dGCode(int mode)
             if (mesh)
                 state.jobMeshUuids.push_back(mesh->uuid);
 
-    path4d::GCodeJobConfig config;
+    Path4d::GCodeJobConfig config;
     config.mode = mode;
     config.roughToolShape = state.roughToolKind;
     config.middleToolShape = state.middleToolKind;

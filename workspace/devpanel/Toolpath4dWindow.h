@@ -20,7 +20,7 @@ bool toolpath4dInputsValid(const Toolpath4dToolInputs& inputs);
 
 // The stage numbers (1 to 3) whose check box is on, whose mesh the scene
 // still holds and for which the last job left a program.
-std::vector<int> visibleToolpath4dStages(const path4d::GCodeJobStatus& status);
+std::vector<int> visibleToolpath4dStages(const Path4d::GCodeJobStatus& status);
 
 // The job for `mode` (0 rough, 1 middle, 2 finish, 3 all) on the selected
 // models; the cutter inputs become the job's tools once it has started.

@@ -16,9 +16,9 @@
 
 namespace {
 
-path4d::ToolpathLine line(int stage, float x)
+Path4d::ToolpathLine line(int stage, float x)
 {
-    path4d::ToolpathLine l;
+    Path4d::ToolpathLine l;
     l.start = glm::vec3(x, 0, 0);
     l.end = glm::vec3(x + 1, 2, 3);
     l.color = glm::vec3(0, 0, 1);

@@ -29,9 +29,9 @@ namespace {
 // The job interface as a script: what the window asked and what it is told.
 struct ScriptedJob
 {
-    path4d::GCodeJobStatus status;
-    std::vector<path4d::ToolpathLine> pendingLines;
-    std::vector<path4d::GCodeJobConfig> started;
+    Path4d::GCodeJobStatus status;
+    std::vector<Path4d::ToolpathLine> pendingLines;
+    std::vector<Path4d::GCodeJobConfig> started;
     bool startAnswer = true;
     std::vector<std::vector<int>> exportedStages;
     std::vector<std::string> exportedPaths;
@@ -42,12 +42,12 @@ struct ScriptedJob
     void install()
     {
         Toolpath4dJobCalls& calls = toolpath4dJobCalls();
-        calls.StartGCodeJob = [this](const path4d::GCodeJobConfig& config) {
+        calls.StartGCodeJob = [this](const Path4d::GCodeJobConfig& config) {
             started.push_back(config);
             return startAnswer;
         };
         calls.GetGCodeJobStatus = [this] { return status; };
-        calls.ConsumeGeneratedToolpath = [this](std::vector<path4d::ToolpathLine>& lines) {
+        calls.ConsumeGeneratedToolpath = [this](std::vector<Path4d::ToolpathLine>& lines) {
             if (pendingLines.empty())
                 return false;
             lines = std::move(pendingLines);
@@ -73,9 +73,9 @@ struct ScriptedJob
     }
 };
 
-path4d::ToolpathLine stageLine(int stage)
+Path4d::ToolpathLine stageLine(int stage)
 {
-    path4d::ToolpathLine l;
+    Path4d::ToolpathLine l;
     l.end = glm::vec3(1.0f, 2.0f, 3.0f);
     l.toolNumber = stage;
     return l;
@@ -223,7 +223,7 @@ TEST_F(Toolpath4dWindow, AJobStartsOnTheSelectionAndKeepsItsCutters)
     frame();
     ASSERT_TRUE(click("Generate middle"));
     ASSERT_EQ(job.started.size(), 1u);
-    const path4d::GCodeJobConfig& config = job.started.front();
+    const Path4d::GCodeJobConfig& config = job.started.front();
     EXPECT_EQ(config.mode, 1);
     EXPECT_EQ(config.middleToolShape, 1);
     EXPECT_FLOAT_EQ(config.middleToolDiameter, 2.0f);

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace path4d {
+namespace Path4d {
 
 cpu_pathplan::GenerateConfig ToGenerateConfig(GCodeJobConfig& config)
 {
@@ -56,4 +56,4 @@ GCodeJobResult GenerateGCode(const GCodeJobConfig& config)
     return result;
 }
 
-} // namespace path4d
+} // namespace Path4d

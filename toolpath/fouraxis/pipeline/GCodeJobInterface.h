@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace path4d {
+namespace Path4d {
 
 // Runs the whole pipeline on the calling thread. Every exception of the
 // conversion ("Unsupported toolpath mode.") and of the pipeline reaches the
@@ -53,4 +53,4 @@ bool GetGeneratedSimulationTransform(glm::mat4& transform);
 bool ExportGeneratedGCode(const std::string& path, const std::string& header,
                           const std::vector<int>& stages, std::string& error);
 
-} // namespace path4d
+} // namespace Path4d

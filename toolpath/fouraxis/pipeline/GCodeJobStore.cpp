@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-namespace path4d {
+namespace Path4d {
 namespace {
 
 double storeSecondsSince(std::chrono::steady_clock::time_point start)
@@ -146,4 +146,4 @@ bool GetGeneratedSimulationTransform(glm::mat4& transform)
     return true;
 }
 
-} // namespace path4d
+} // namespace Path4d

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace path4d {
+namespace Path4d {
 
 // What a stored stage program was made on. Programs of different
 // fingerprints never share a recombination: their handoffs would be checked
@@ -110,4 +110,4 @@ struct JobOutcome
 
 void StoreJobOutcome(JobOutcome outcome);
 
-} // namespace path4d
+} // namespace Path4d

@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-namespace path4d {
+namespace Path4d {
 namespace {
 
 double jobSecondsSince(std::chrono::steady_clock::time_point start)
@@ -125,4 +125,4 @@ bool StartGCodeJob(const GCodeJobConfig& config)
     return true;
 }
 
-} // namespace path4d
+} // namespace Path4d

@@ -64,7 +64,7 @@ struct GenerateConfig
     EarlierStageProgram earlierRest;
 };
 
-using ToolpathLine = path4d::ToolpathLine;
+using ToolpathLine = Path4d::ToolpathLine;
 
 struct GenerateResult
 {

@@ -51,9 +51,9 @@ constexpr float kOpStepover = 0.5f;
 constexpr double kOpRough = 6.0, kOpMiddle = 4.0, kOpFinish = 2.0, kOpLength = 30.0;
 
 // mode: 3 all three stages, 0 the roughing alone.
-path4d::GCodeJobConfig operationJob(const opRoad::Triangles& model, std::int32_t mode = 3)
+Path4d::GCodeJobConfig operationJob(const opRoad::Triangles& model, std::int32_t mode = 3)
 {
-    path4d::GCodeJobConfig config;
+    Path4d::GCodeJobConfig config;
     config.vertices = opRoad::cornerSoup(model);
     config.mode = mode;
     config.roughToolShape = 0;
@@ -74,10 +74,10 @@ path4d::GCodeJobConfig operationJob(const opRoad::Triangles& model, std::int32_t
 }
 
 // The job through the job interface, its report lines kept from the log.
-path4d::GCodeJobResult runOperation(const path4d::GCodeJobConfig& job)
+Path4d::GCodeJobResult runOperation(const Path4d::GCodeJobConfig& job)
 {
     const opRoad::ReportCapture quiet;
-    return path4d::GenerateGCode(job);
+    return Path4d::GenerateGCode(job);
 }
 
 ToolGeometry flatOrBall(std::int32_t kind, double diameter)
@@ -191,7 +191,7 @@ std::vector<std::array<glm::dvec2, 2>> sectionAt(const opRoad::Triangles& model,
 struct OperationRun
 {
     opRoad::Triangles model;
-    path4d::GCodeJobResult result;
+    Path4d::GCodeJobResult result;
     OpProgram program;
 
     explicit OperationRun(opRoad::Triangles part, std::int32_t mode = 3)
@@ -389,7 +389,7 @@ void expectFinishingRapidsThroughUnfinishedStock(const OperationRun& run,
 // of each section, in the section's tool.
 void expectDisplayLines(const OperationRun& run)
 {
-    const std::vector<path4d::ToolpathLine>& lines = run.result.toolpathLines;
+    const std::vector<Path4d::ToolpathLine>& lines = run.result.toolpathLines;
     ASSERT_EQ(lines.size() + run.program.sections.size(), run.program.blocks.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < run.program.blocks.size(); ++i) {
@@ -510,7 +510,7 @@ struct RestFailure
     double radius = -1.0;
 };
 
-RestFailure restFailureOf(const path4d::GCodeJobConfig& job)
+RestFailure restFailureOf(const Path4d::GCodeJobConfig& job)
 {
     RestFailure failure;
     try {
@@ -576,10 +576,10 @@ TEST(FourAxisOperationRoad, SameBytesOnOneAndFourThreads)
     const opRoad::Triangles profile = opRoad::cProfile(20.0f, 30.0f, 5.0f, 12.0f);
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
-    const path4d::GCodeJobResult one = runOperation(operationJob(model));
+    const Path4d::GCodeJobResult one = runOperation(operationJob(model));
     const RestFailure failedOne = restFailureOf(operationJob(profile));
     omp_set_num_threads(4);
-    const path4d::GCodeJobResult four = runOperation(operationJob(model));
+    const Path4d::GCodeJobResult four = runOperation(operationJob(model));
     const RestFailure failedFour = restFailureOf(operationJob(profile));
     omp_set_num_threads(threads);
     EXPECT_NE(one.gcode.find("|name=FINISHING\n"), std::string::npos);

@@ -31,9 +31,9 @@ namespace restShapes = brenwick::test::fouraxis;
 
 // The short, shallow C-profile whose opening round the axis holds rest
 // material the rest tool can reach.
-path4d::GCodeJobConfig cProfileJob(int mode)
+Path4d::GCodeJobConfig cProfileJob(int mode)
 {
-    path4d::GCodeJobConfig config;
+    Path4d::GCodeJobConfig config;
     config.vertices = restShapes::cornerSoup(restShapes::cProfile(6.0f, 16.0f, 3.0f, 3.0f));
     config.mode = mode;
     config.roughToolDiameter = 3.0f;
@@ -50,12 +50,12 @@ path4d::GCodeJobConfig cProfileJob(int mode)
 }
 
 // A plain bar, coarse enough to plan in a moment: another model.
-path4d::GCodeJobConfig barJob()
+Path4d::GCodeJobConfig barJob()
 {
     brenwick::test::ShaftShape bar;
     bar.sections = {{10.0f, 5.0f}};
     bar.facets = 48;
-    path4d::GCodeJobConfig config;
+    Path4d::GCodeJobConfig config;
     config.vertices = restShapes::cornerSoup(restShapes::shaftTriangles(bar));
     config.mode = 0;
     config.layerHeight = 1.0f;
@@ -68,18 +68,18 @@ class RestApproachCutSpace : public ::testing::Test
 protected:
     void SetUp() override
     {
-        path4d::ResetGCodeJobStore();
+        Path4d::ResetGCodeJobStore();
         // Each job's body runs on the calling thread.
-        path4d::SetJobThreadStarter([](std::function<void()> body) { body(); });
+        Path4d::SetJobThreadStarter([](std::function<void()> body) { body(); });
     }
-    void TearDown() override { path4d::ResetGCodeJobStore(); }
+    void TearDown() override { Path4d::ResetGCodeJobStore(); }
 
-    static path4d::GCodeJobStatus run(const path4d::GCodeJobConfig& job)
+    static Path4d::GCodeJobStatus run(const Path4d::GCodeJobConfig& job)
     {
-        EXPECT_TRUE(path4d::StartGCodeJob(job));
+        EXPECT_TRUE(Path4d::StartGCodeJob(job));
         EXPECT_TRUE(testwait::pollUntil("the four-axis job to end",
-                                        [] { return !path4d::GetGCodeJobStatus().running; }));
-        return path4d::GetGCodeJobStatus();
+                                        [] { return !Path4d::GetGCodeJobStatus().running; }));
+        return Path4d::GetGCodeJobStatus();
     }
     restShapes::ReportCapture quiet_;
 };
@@ -109,9 +109,9 @@ TEST_F(RestApproachCutSpace, EveryWayOntoARestPassRunsThroughClearedSpace)
     // thinner walls.
     const float walls[] = {3.0f, 2.0f};
     for (const float wall : walls) {
-        path4d::GCodeJobConfig job = cProfileJob(1);
+        Path4d::GCodeJobConfig job = cProfileJob(1);
         job.vertices = restShapes::cornerSoup(restShapes::cProfile(6.0f, 16.0f, wall, 3.0f));
-        cpu_pathplan::GenerateConfig config = path4d::ToGenerateConfig(job);
+        cpu_pathplan::GenerateConfig config = Path4d::ToGenerateConfig(job);
         config.runRough = true;
         const cpu_pathplan::GenerateResult result = cpu_pathplan::GenerateGCode(config);
         ASSERT_FALSE(result.middleGCode.empty()) << wall;
@@ -163,11 +163,11 @@ TEST_F(RestApproachCutSpace, AFinishingJobCountsTheRestAnEarlierJobMilled)
         {"the rest milled, then a job on another model", {{3, false}, {0, true}}, false},
     };
     for (const Case& c : cases) {
-        path4d::ResetGCodeJobStore();
-        path4d::SetJobThreadStarter([](std::function<void()> body) { body(); });
+        Path4d::ResetGCodeJobStore();
+        Path4d::SetJobThreadStarter([](std::function<void()> body) { body(); });
         for (const auto& [mode, other] : c.before)
             ASSERT_TRUE(run(other ? barJob() : cProfileJob(mode)).succeeded) << c.name;
-        const path4d::GCodeJobStatus finish = run(cProfileJob(2));
+        const Path4d::GCodeJobStatus finish = run(cProfileJob(2));
         EXPECT_EQ(finish.succeeded, c.finishes) << c.name << ": " << finish.status;
         if (!c.finishes) {
             EXPECT_EQ(finish.status.rfind("Failed: Finishing: the tool would engage", 0), 0u)
@@ -181,10 +181,10 @@ TEST_F(RestApproachCutSpace, AFinishingJobCountsTheRestAnEarlierJobMilled)
 TEST_F(RestApproachCutSpace, ARestMilledInAnotherFrameIsNotCounted)
 {
     ASSERT_TRUE(run(cProfileJob(3)).succeeded);
-    path4d::GCodeJobConfig job = cProfileJob(2);
-    cpu_pathplan::GenerateConfig finish = path4d::ToGenerateConfig(job);
+    Path4d::GCodeJobConfig job = cProfileJob(2);
+    cpu_pathplan::GenerateConfig finish = Path4d::ToGenerateConfig(job);
     {
-        path4d::GCodeJobStore& store = path4d::JobStore();
+        Path4d::GCodeJobStore& store = Path4d::JobStore();
         const std::lock_guard<std::mutex> lock(store.mutex);
         finish.earlierRest.text = store.stagePrograms[1].text;
         finish.earlierRest.tool = store.stagePrograms[1].tool;
