@@ -9,7 +9,7 @@
 #include "bench/support/RatioReporter.h"
 #include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2.h"
-#include "toolpath/fouraxis/collision/AtomClearance.h"
+#include "toolpath/fouraxis/contours/AtomClearance.h"
 #include "toolpath/fouraxis/contours/AtomReachability.h"
 #include "toolpath/fouraxis/contours/ContourAtoms.h"
 #include "toolpath/fouraxis/contours/DirectionTable.h"

@@ -13,8 +13,8 @@
 #include "toolpath/fouraxis/finishing/ExportSweepChecks.h"
 #include "toolpath/fouraxis/finishing/FinishExportRoute.h"
 #include "toolpath/fouraxis/finishing/FinishProgramBlocks.h"
+#include "toolpath/fouraxis/finishing/FinishStage.h"
 #include "toolpath/fouraxis/finishing/FinishTipPlacement.h"
-#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>

@@ -8,8 +8,8 @@
 
 #include "bench/support/RatioReporter.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/contours/LayerClosedRegions.h"
 #include "toolpath/fouraxis/pipeline/CombineGCode.h"
-#include "toolpath/fouraxis/pipeline/LayerClosedRegions.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>

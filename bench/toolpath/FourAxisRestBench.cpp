@@ -16,9 +16,9 @@
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
 #include "toolpath/fouraxis/rest/PassProximity.h"
 #include "toolpath/fouraxis/rest/RestPlanner.h"
-#include "toolpath/fouraxis/rest/RestRegions.h"
 #include "toolpath/fouraxis/rest/SliceSegmentIndex.h"
 #include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
+#include "toolpath/fouraxis/roughing/RestRegions.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/common.hpp>

@@ -10,9 +10,9 @@
 #include "bench/support/RatioReporter.h"
 #include "geometry/MathConstants.h"
 
-#include "toolpath/fouraxis/rest/SegmentBvh.h"
-#include "toolpath/fouraxis/rest/SliceLoopContours.h"
 #include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
+#include "toolpath/fouraxis/roughing/SegmentBvh.h"
+#include "toolpath/fouraxis/roughing/SliceLoopContours.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>

@@ -10,9 +10,9 @@
 
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
-#include "toolpath/fouraxis/research/CylindricalDexelMap.h"
 #include "toolpath/fouraxis/research/Path4dSliceAtoms.h"
 #include "toolpath/fouraxis/research/ResearchZxACoverage.h"
+#include "toolpath/fouraxis/rest/CylindricalDexelMap.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/icl/interval_set.hpp>

@@ -3,7 +3,7 @@
 #include "toolpath/fouraxis/contours/AtomReachability.h"
 #include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContourPlanners.h"
-#include "toolpath/fouraxis/collision/AtomClearance.h"
+#include "toolpath/fouraxis/contours/AtomClearance.h"
 #include "toolpath/fouraxis/contours/AtomTree.h"
 #include "toolpath/fouraxis/contours/ContourAtoms.h"
 #include "toolpath/fouraxis/contours/DirectionTable.h"

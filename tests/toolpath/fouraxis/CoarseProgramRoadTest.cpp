@@ -13,8 +13,8 @@
 #include "tests/support/fouraxis/RoughingCoverage.h"
 #include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanner.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <gtest/gtest.h>
 

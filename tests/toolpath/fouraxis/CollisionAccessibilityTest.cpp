@@ -3,8 +3,8 @@
 
 #include "toolpath/fouraxis/contours/CollisionAccessibility.h"
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/collision/TaperedCollisionProfile.h"
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/TaperedCollisionProfile.h"
 
 #include <gtest/gtest.h>
 

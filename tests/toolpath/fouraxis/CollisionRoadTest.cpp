@@ -7,9 +7,9 @@
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/collision/FinishPoseTransition.h"
 #include "toolpath/fouraxis/collision/FinishRetraction.h"
 #include "toolpath/fouraxis/contours/RobustOuterContours.h"
-#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // visited out of order and reversed, give back the outline.
 
 #include "toolpath/fouraxis/roughing/ContourOrderedPoses.h"
-#include "toolpath/fouraxis/rest/SliceLoopPlanning.h"
+#include "toolpath/fouraxis/roughing/SliceLoopPlanning.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include "toolpath/fouraxis/roughing/FinishingCircuits.h"
 #include "geometry/MathConstants.h"
 #include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 #include "toolpath/fouraxis/roughing/FinishingMoves.h"
 #include "toolpath/fouraxis/roughing/LayerConnectionStrategies.h"
 #include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
 #include "toolpath/fouraxis/roughing/ReachIntervals.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/SegmentPoses.h"
 
 #include <gtest/gtest.h>

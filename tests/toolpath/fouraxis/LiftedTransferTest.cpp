@@ -2,9 +2,9 @@
 // and swung transfers, and the connection of loops into a slice path.
 
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/rest/LoopConnection.h"
-#include "toolpath/fouraxis/rest/LoopTransfers.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/LoopConnection.h"
+#include "toolpath/fouraxis/roughing/LoopTransfers.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
-#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
+#include "toolpath/fouraxis/collision/FinishPoseTransition.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // code: sizes, moves, coverage, components split by an island, end turns.
 
 #include "toolpath/fouraxis/roughing/RadialCoverage.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
-#include "toolpath/fouraxis/rest/OccludedRegion.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
-#include "toolpath/fouraxis/rest/SliceLoopPlanning.h"
+#include "toolpath/fouraxis/roughing/OccludedRegion.h"
 #include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
 #include "toolpath/fouraxis/roughing/RadialCoverage.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/RoughingComponentConnection.h"
+#include "toolpath/fouraxis/roughing/SliceLoopPlanning.h"
 
 #include <gtest/gtest.h>
 

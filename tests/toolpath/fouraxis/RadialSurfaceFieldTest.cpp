@@ -5,7 +5,7 @@
 #include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
 
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "tests/toolpath/fouraxis/RestSliceFixtures.h"
 #include "toolpath/fouraxis/rest/ClipSegmentToPolygons.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
-#include "toolpath/fouraxis/rest/RestRegions.h"
 #include "toolpath/fouraxis/rest/SixDecimals.h"
+#include "toolpath/fouraxis/roughing/RestRegions.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
 #include "toolpath/fouraxis/rest/RestPlanner.h"
-#include "toolpath/fouraxis/rest/RestRegions.h"
 #include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
+#include "toolpath/fouraxis/roughing/RestRegions.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "geometry/clipper2/Clipper2Core.h"
 #include "toolpath/fouraxis/rest/RestPlanningResult.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>

@@ -1,7 +1,7 @@
 // Roughing components appended to the plan's poses behind arc or lifted
 // transfers, with the program's angle carried on.
 
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/RoughingComponentConnection.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // slice loops, with the contours they follow.
 
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/rest/ClosedContourOrientation.h"
-#include "toolpath/fouraxis/rest/PoseContact.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
-#include "toolpath/fouraxis/rest/SliceLoopContours.h"
+#include "toolpath/fouraxis/roughing/ClosedContourOrientation.h"
 #include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/PoseContact.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/SliceLoopContours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // One slice's loops: the slice loop from its poses, the offset distances,
 // the occluded region and its pieces, and whole slices in both modes.
 
-#include "toolpath/fouraxis/rest/SliceLoopPlanning.h"
-#include "toolpath/fouraxis/rest/OccludedRegion.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/SliceLoopPlanning.h"
+#include "toolpath/fouraxis/roughing/OccludedRegion.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <gtest/gtest.h>
 

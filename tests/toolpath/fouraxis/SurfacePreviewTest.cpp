@@ -1,8 +1,8 @@
 // The single-layer preview of axial roughing: one pass per field column at
 // the lowest clear radius of each slice.
 
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/RadialCoverage.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <gtest/gtest.h>
 

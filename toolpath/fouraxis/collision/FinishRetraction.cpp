@@ -1,7 +1,7 @@
 #include "toolpath/fouraxis/collision/FinishRetraction.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
-#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
+#include "toolpath/fouraxis/collision/FinishPoseTransition.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,7 +1,7 @@
 #include "toolpath/fouraxis/contours/AtomReachability.h"
 
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/collision/AtomClearance.h"
+#include "toolpath/fouraxis/contours/AtomClearance.h"
 #include "toolpath/fouraxis/contours/AtomTree.h"
 #include "toolpath/fouraxis/contours/DirectionTable.h"
 #include "toolpath/fouraxis/contours/FinishPlanner.h"

@@ -3,11 +3,11 @@
 // poses is not clear, each piece marked as closed, mesh-checked or checked
 // in fast mode.
 
-#include "toolpath/fouraxis/collision/TaperedCollisionProfile.h"
 #include "toolpath/fouraxis/contours/AtomTree.h"
 #include "toolpath/fouraxis/contours/CollisionAccessibility.h"
 #include "toolpath/fouraxis/contours/LayerAtoms.h"
 #include "toolpath/fouraxis/contours/MdsSegment.h"
+#include "toolpath/fouraxis/contours/TaperedCollisionProfile.h"
 
 #include <vector>
 

@@ -3,10 +3,10 @@
 // the next: in fast mode by distance and turn alone, otherwise sampled
 // against the material near the layer and the workpiece mesh.
 
-#include "toolpath/fouraxis/collision/TaperedCollisionProfile.h"
 #include "toolpath/fouraxis/contours/AtomTree.h"
 #include "toolpath/fouraxis/contours/CollisionAccessibility.h"
 #include "toolpath/fouraxis/contours/MdsPose.h"
+#include "toolpath/fouraxis/contours/TaperedCollisionProfile.h"
 
 #include "geometry/ToolGeometry.h"
 

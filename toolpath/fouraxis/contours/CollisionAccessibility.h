@@ -5,10 +5,10 @@
 // against the workpiece mesh. Edges next to the atom are only tested where
 // they leave a sphere about its contact point.
 
-#include "toolpath/fouraxis/collision/TaperedCollisionProfile.h"
 #include "toolpath/fouraxis/contours/AtomTree.h"
 #include "toolpath/fouraxis/contours/LayerAtoms.h"
 #include "toolpath/fouraxis/contours/MdsPose.h"
+#include "toolpath/fouraxis/contours/TaperedCollisionProfile.h"
 
 #include <cstdint>
 #include <optional>

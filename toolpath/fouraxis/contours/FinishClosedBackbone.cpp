@@ -1,6 +1,5 @@
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
-#include "toolpath/fouraxis/collision/TaperedCollisionProfile.h"
 #include "toolpath/fouraxis/contours/AtomTree.h"
 #include "toolpath/fouraxis/contours/BackboneSplit.h"
 #include "toolpath/fouraxis/contours/CollisionAccessibility.h"
@@ -10,6 +9,7 @@
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 #include "toolpath/fouraxis/contours/PlanningFrameSetup.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/contours/TaperedCollisionProfile.h"
 
 #include <omp.h>
 

@@ -1,7 +1,7 @@
 #include "toolpath/fouraxis/finishing/BridgeCleanup.h"
 #include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
-#include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
+#include "toolpath/fouraxis/contours/LinkMoveChecks.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

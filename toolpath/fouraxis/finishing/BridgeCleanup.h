@@ -7,10 +7,10 @@
 // every sample without touching a contour) becomes an extra cutting segment
 // of its layer.
 
+#include "toolpath/fouraxis/contours/LayerClosedRegions.h"
+#include "toolpath/fouraxis/contours/LayerFrame.h"
+#include "toolpath/fouraxis/contours/MdsLayerSet.h"
 #include "toolpath/fouraxis/finishing/FinishProgramHeader.h"
-#include "toolpath/fouraxis/pipeline/LayerClosedRegions.h"
-#include "toolpath/fouraxis/pipeline/LayerFrame.h"
-#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

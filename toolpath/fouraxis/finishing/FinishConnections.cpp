@@ -3,9 +3,9 @@
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/collision/FinishPoseTransition.h"
 #include "toolpath/fouraxis/collision/MachineRounding.h"
-#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
-#include "toolpath/fouraxis/pipeline/LayerConnection.h"
+#include "toolpath/fouraxis/contours/LayerConnection.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>

@@ -9,8 +9,8 @@
 #include "geometry/ToolGeometry.h"
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 #include "toolpath/fouraxis/collision/ToolCollisionPose.h"
-#include "toolpath/fouraxis/pipeline/LayerFrame.h"
-#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
+#include "toolpath/fouraxis/contours/LayerFrame.h"
+#include "toolpath/fouraxis/contours/MdsLayerSet.h"
 
 #include <glm/vec3.hpp>
 

@@ -2,8 +2,8 @@
 #include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
-#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
-#include "toolpath/fouraxis/pipeline/LayerFrame.h"
+#include "toolpath/fouraxis/collision/FinishPoseTransition.h"
+#include "toolpath/fouraxis/contours/LayerFrame.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>

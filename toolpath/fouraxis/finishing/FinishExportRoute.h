@@ -7,10 +7,10 @@
 
 #include "geometry/ToolGeometry.h"
 #include "toolpath/fouraxis/collision/FinishLayerPose.h"
+#include "toolpath/fouraxis/contours/MdsLayerSet.h"
 #include "toolpath/fouraxis/finishing/FinishExportSettings.h"
 #include "toolpath/fouraxis/finishing/FinishLayerG1.h"
 #include "toolpath/fouraxis/finishing/FinishRouteChecks.h"
-#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "toolpath/fouraxis/finishing/FinishMdsLayerSets.h"
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/pipeline/MdsLayerSetFill.h"
+#include "toolpath/fouraxis/contours/MdsLayerSetFill.h"
 
 #include <glm/geometric.hpp>
 

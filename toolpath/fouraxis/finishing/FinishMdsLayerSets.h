@@ -5,7 +5,7 @@
 
 #include "geometry/ToolGeometry.h"
 #include "toolpath/fouraxis/contours/FinishPlanningResult.h"
-#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
+#include "toolpath/fouraxis/contours/MdsLayerSet.h"
 
 namespace cpu_pathplan {
 

@@ -1,6 +1,6 @@
 #include "toolpath/fouraxis/finishing/FinishProgramBlocks.h"
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
+#include "toolpath/fouraxis/collision/FinishPoseTransition.h"
 #include "toolpath/fouraxis/finishing/FinishStageMessages.h"
 
 #include <fmt/format.h>

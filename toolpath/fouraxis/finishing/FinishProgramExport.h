@@ -4,8 +4,8 @@
 // their retracts shortened, and written as "finish_toolpath.gcode".
 
 #include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/contours/MdsLayerSet.h"
 #include "toolpath/fouraxis/finishing/FinishExportSettings.h"
-#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "toolpath/fouraxis/finishing/FinishRouteChecks.h"
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/pipeline/LinkContext.h"
-#include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
-#include "toolpath/fouraxis/pipeline/MdsLayerSetBuild.h"
-#include "toolpath/fouraxis/pipeline/SlerpDirection.h"
+#include "toolpath/fouraxis/contours/LinkContext.h"
+#include "toolpath/fouraxis/contours/LinkMoveChecks.h"
+#include "toolpath/fouraxis/contours/MdsLayerSetBuild.h"
+#include "toolpath/fouraxis/contours/SlerpDirection.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

@@ -8,9 +8,9 @@
 
 #include "geometry/ToolGeometry.h"
 #include "toolpath/fouraxis/collision/FinishLayerPose.h"
+#include "toolpath/fouraxis/contours/LayerFrame.h"
+#include "toolpath/fouraxis/contours/MdsLayerSet.h"
 #include "toolpath/fouraxis/finishing/FinishExportSettings.h"
-#include "toolpath/fouraxis/pipeline/LayerFrame.h"
-#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 #include <glm/vec3.hpp>
 

@@ -5,9 +5,13 @@
 // and routing use it for tapered cutters only, the program validation for
 // every kind, so no finishing program is written unproven.
 
+#include "toolpath/fouraxis/finishing/FinishStage.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 #include "toolpath/fouraxis/contours/FinishToolSafeContours.h"
+#include "toolpath/fouraxis/contours/LayerClosedRegions.h"
+#include "toolpath/fouraxis/contours/LayerContourSelection.h"
+#include "toolpath/fouraxis/contours/MdsAssembly.h"
 #include "toolpath/fouraxis/contours/RobustOuterContours.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
 #include "toolpath/fouraxis/finishing/BridgeCleanup.h"
@@ -17,10 +21,6 @@
 #include "toolpath/fouraxis/finishing/FinishStageHooks.h"
 #include "toolpath/fouraxis/finishing/FinishStageMessages.h"
 #include "toolpath/fouraxis/finishing/FinishStageSteps.h"
-#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
-#include "toolpath/fouraxis/pipeline/LayerClosedRegions.h"
-#include "toolpath/fouraxis/pipeline/LayerContourSelection.h"
-#include "toolpath/fouraxis/pipeline/MdsAssembly.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>

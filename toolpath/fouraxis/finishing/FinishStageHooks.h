@@ -4,7 +4,7 @@
 // into the workpiece and watch the export refuse it. The program installs
 // none.
 
-#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
+#include "toolpath/fouraxis/contours/MdsLayerSet.h"
 
 #include <functional>
 

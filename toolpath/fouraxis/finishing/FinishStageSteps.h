@@ -4,9 +4,9 @@
 
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 #include "toolpath/fouraxis/contours/FinishPlannerParameters.h"
-#include "toolpath/fouraxis/pipeline/LayerFrame.h"
-#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
-#include "toolpath/fouraxis/pipeline/StageSettings.h"
+#include "toolpath/fouraxis/contours/LayerFrame.h"
+#include "toolpath/fouraxis/contours/MdsLayerSet.h"
+#include "toolpath/fouraxis/contours/StageSettings.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/middle/MiddleStageMessages.h"
-#include "toolpath/fouraxis/rest/RestRegions.h"
+#include "toolpath/fouraxis/roughing/RestRegions.h"
 
 #include <fmt/format.h>
 

@@ -8,8 +8,8 @@
 
 #include "geometry/clipper2/Clipper2.h"
 #include "toolpath/fouraxis/collision/PlanningFrame.h"
-#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
-#include "toolpath/fouraxis/pipeline/StageSettings.h"
+#include "toolpath/fouraxis/contours/MdsLayerSet.h"
+#include "toolpath/fouraxis/contours/StageSettings.h"
 #include "toolpath/fouraxis/rest/MiddleIntersection.h"
 #include "toolpath/fouraxis/rest/RestPlanningResult.h"
 

@@ -5,17 +5,17 @@
 // layers, and the stage-4 connector and program. Without rest material it
 // ends without a program, so the job goes on to finishing.
 
+#include "toolpath/fouraxis/middle/MiddleStage.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/contours/LayerClosedRegions.h"
+#include "toolpath/fouraxis/contours/LayerContourSelection.h"
+#include "toolpath/fouraxis/contours/MdsAssembly.h"
+#include "toolpath/fouraxis/contours/MdsLayerSetBuild.h"
 #include "toolpath/fouraxis/contours/ToolSafeContours.h"
 #include "toolpath/fouraxis/middle/MiddleRestBoundaries.h"
 #include "toolpath/fouraxis/middle/MiddleStageSteps.h"
 #include "toolpath/fouraxis/middle/MiddleToolStage4Connector.h"
-#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
-#include "toolpath/fouraxis/pipeline/LayerClosedRegions.h"
-#include "toolpath/fouraxis/pipeline/LayerContourSelection.h"
-#include "toolpath/fouraxis/pipeline/MdsAssembly.h"
-#include "toolpath/fouraxis/pipeline/MdsLayerSetBuild.h"
 #include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"

@@ -4,11 +4,11 @@
 // middle offsets, the collision gate after the selection, the mesh in the
 // planning frame for the connector and the connector's statistics lines.
 
+#include "toolpath/fouraxis/contours/MdsLayerSet.h"
 #include "toolpath/fouraxis/contours/PlannerParameters.h"
+#include "toolpath/fouraxis/contours/StageSettings.h"
+#include "toolpath/fouraxis/middle/MiddleStage.h"
 #include "toolpath/fouraxis/middle/Stage4Connection.h"
-#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
-#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
-#include "toolpath/fouraxis/pipeline/StageSettings.h"
 #include "toolpath/fouraxis/rest/RestPlannerParameters.h"
 #include "toolpath/fouraxis/rest/RestPlanningResult.h"
 #include "toolpath/fouraxis/rest/ThreeSliceSelection.h"

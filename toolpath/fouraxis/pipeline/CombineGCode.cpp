@@ -1,6 +1,6 @@
 #include "toolpath/fouraxis/pipeline/CombineGCode.h"
 
-#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
+#include "toolpath/fouraxis/contours/PipelineMessages.h"
 #include "toolpath/gcode/GCodeNumbers.h"
 
 #include <fmt/format.h>

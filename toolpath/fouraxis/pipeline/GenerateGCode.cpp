@@ -1,9 +1,10 @@
 #include "toolpath/fouraxis/pipeline/GenerateConfig.h"
 
+#include "toolpath/fouraxis/contours/PipelineMessages.h"
 #include "toolpath/fouraxis/contours/RobustOuterContours.h"
+#include "toolpath/fouraxis/finishing/FinishStage.h"
+#include "toolpath/fouraxis/middle/MiddleStage.h"
 #include "toolpath/fouraxis/pipeline/CombineGCode.h"
-#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
-#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
 #include "toolpath/fouraxis/pipeline/ProgramDisplay.h"
 #include "toolpath/fouraxis/pipeline/StageEngagement.h"
 #include "toolpath/fouraxis/pipeline/StageWorkDirectory.h"

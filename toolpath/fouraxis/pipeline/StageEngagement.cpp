@@ -1,7 +1,7 @@
 #include "toolpath/fouraxis/pipeline/StageEngagement.h"
 
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
+#include "toolpath/fouraxis/contours/PipelineMessages.h"
 
 #include <fmt/format.h>
 

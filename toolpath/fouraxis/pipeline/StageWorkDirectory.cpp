@@ -1,6 +1,6 @@
 #include "toolpath/fouraxis/pipeline/StageWorkDirectory.h"
 
-#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
+#include "toolpath/fouraxis/contours/PipelineMessages.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "toolpath/fouraxis/research/ContinuousCutCheck.h"
 
-#include "toolpath/fouraxis/collision/AtomClearance.h"
+#include "toolpath/fouraxis/contours/AtomClearance.h"
 #include "toolpath/fouraxis/contours/BackboneTransition.h"
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"

@@ -5,7 +5,7 @@
 // boundaries between them. Material stays on the left of every edge.
 
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/research/CylindricalDexelMap.h"
+#include "toolpath/fouraxis/rest/CylindricalDexelMap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // that a path never jumps by a whole turn. The rest planner's two wrapping
 // functions are the bodies; these are the names the research code reads.
 
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 namespace FourAxis::research {
 

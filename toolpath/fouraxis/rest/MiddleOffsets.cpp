@@ -5,9 +5,9 @@
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/rest/MiddleOffsetInputs.h"
 #include "toolpath/fouraxis/rest/RestPlanner.h"
-#include "toolpath/fouraxis/rest/SegmentBvh.h"
-#include "toolpath/fouraxis/rest/SliceLoopPlanning.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanner.h"
+#include "toolpath/fouraxis/roughing/SegmentBvh.h"
+#include "toolpath/fouraxis/roughing/SliceLoopPlanning.h"
 
 #include <unordered_map>
 #include <utility>

@@ -2,7 +2,7 @@
 // A rest analysis as the rest contour file reads it: only the cylindrical
 // dexel map of the material around the axis. Nothing builds one yet.
 
-#include "toolpath/fouraxis/research/CylindricalDexelMap.h"
+#include "toolpath/fouraxis/rest/CylindricalDexelMap.h"
 
 namespace Path4d {
 

@@ -2,8 +2,8 @@
 
 #include "geometry/SafeFileWrite.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
-#include "toolpath/fouraxis/rest/RestRegions.h"
 #include "toolpath/fouraxis/rest/ThreeSliceRestSteps.h"
+#include "toolpath/fouraxis/roughing/RestRegions.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #include "toolpath/fouraxis/rest/ThreeSliceBridging.h"
 
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "toolpath/fouraxis/rest/ClipSegmentToPolygons.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
-#include "toolpath/fouraxis/rest/RestRegions.h"
 #include "toolpath/fouraxis/rest/SixDecimals.h"
 #include "toolpath/fouraxis/rest/ThreeSliceRestSteps.h"
+#include "toolpath/fouraxis/roughing/RestRegions.h"
 
 #include <cmath>
 #include <map>

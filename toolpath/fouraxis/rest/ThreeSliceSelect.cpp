@@ -3,10 +3,10 @@
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/rest/SliceSegmentIndex.h"
 #include "toolpath/fouraxis/rest/ThreeSliceBridging.h"
 #include "toolpath/fouraxis/rest/ThreeSlicePoseCheck.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #include "toolpath/fouraxis/roughing/FinishingCircuitJoin.h"
 
-#include "toolpath/fouraxis/rest/LoopTransfers.h"
-#include "toolpath/fouraxis/rest/PoseContact.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/LoopTransfers.h"
+#include "toolpath/fouraxis/roughing/PoseContact.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <stdexcept>
 #include <string>

@@ -3,9 +3,9 @@
 // reached by a lifted transfer from the last pose, walked backwards when
 // only its end can be reached.
 
-#include "toolpath/fouraxis/rest/SegmentBvh.h"
 #include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanningResult.h"
+#include "toolpath/fouraxis/roughing/SegmentBvh.h"
 
 #include <cstddef>
 #include <vector>

@@ -3,13 +3,13 @@
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
-#include "toolpath/fouraxis/rest/LoopTransfers.h"
-#include "toolpath/fouraxis/rest/PoseContact.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
 #include "toolpath/fouraxis/roughing/FinishingMoves.h"
 #include "toolpath/fouraxis/roughing/LayerConnectionStrategies.h"
+#include "toolpath/fouraxis/roughing/LoopTransfers.h"
+#include "toolpath/fouraxis/roughing/PoseContact.h"
 #include "toolpath/fouraxis/roughing/ReachIntervals.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>

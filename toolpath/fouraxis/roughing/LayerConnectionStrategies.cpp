@@ -1,9 +1,9 @@
 #include "toolpath/fouraxis/roughing/LayerConnectionStrategies.h"
 
 #include "toolpath/fouraxis/FourAxisReport.h"
-#include "toolpath/fouraxis/rest/LoopTransfers.h"
-#include "toolpath/fouraxis/rest/PoseContact.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/LoopTransfers.h"
+#include "toolpath/fouraxis/roughing/PoseContact.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/SegmentPoses.h"
 
 #include <glm/geometric.hpp>

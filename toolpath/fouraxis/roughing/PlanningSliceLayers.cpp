@@ -1,7 +1,7 @@
 #include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
 
 #include "geometry/clipper2/Clipper2.h"
-#include "toolpath/fouraxis/rest/SliceLoopContours.h"
+#include "toolpath/fouraxis/roughing/SliceLoopContours.h"
 
 #include <glm/geometric.hpp>
 

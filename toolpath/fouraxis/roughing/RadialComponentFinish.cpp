@@ -1,6 +1,6 @@
 #include "toolpath/fouraxis/roughing/RadialComponentFinish.h"
 
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <algorithm>
 #include <cmath>

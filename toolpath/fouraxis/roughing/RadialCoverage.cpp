@@ -1,10 +1,10 @@
 #include "toolpath/fouraxis/roughing/RadialCoverage.h"
 
 #include "toolpath/fouraxis/FourAxisParallel.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/RadialComponentFinish.h"
 #include "toolpath/fouraxis/roughing/RadialGridLimit.h"
 #include "toolpath/fouraxis/roughing/RadialSurfaceField.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/SurfacePreview.h"
 
 #include <glm/geometric.hpp>

@@ -1,7 +1,7 @@
 #include "toolpath/fouraxis/roughing/RadialFieldRow.h"
 
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/ApproximateAxisAngle.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include "geometry/MathConstants.h"
 

@@ -1,9 +1,9 @@
 #include "toolpath/fouraxis/roughing/RadialSurfaceField.h"
 
 #include "toolpath/fouraxis/FourAxisParallel.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
 #include "toolpath/fouraxis/roughing/RadialFieldRow.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include "geometry/MathConstants.h"
 

@@ -1,8 +1,8 @@
 #include "toolpath/fouraxis/roughing/ReachIntervals.h"
 
-#include "toolpath/fouraxis/rest/PoseContact.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
-#include "toolpath/fouraxis/rest/SegmentBvh.h"
+#include "toolpath/fouraxis/roughing/PoseContact.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/SegmentBvh.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

@@ -3,9 +3,9 @@
 // each continues the program's angle, and is reached by an arc transfer on a
 // safe circle (axial strategy) or a lifted transfer (rotary strategy).
 
-#include "toolpath/fouraxis/rest/SegmentBvh.h"
 #include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanningResult.h"
+#include "toolpath/fouraxis/roughing/SegmentBvh.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "toolpath/fouraxis/roughing/RadialCoverage.h"
 
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <glm/geometric.hpp>
 

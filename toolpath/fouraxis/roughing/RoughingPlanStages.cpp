@@ -2,10 +2,10 @@
 
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
-#include "toolpath/fouraxis/rest/SliceLoopPlanning.h"
 #include "toolpath/fouraxis/roughing/ContourOrderedPoses.h"
 #include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
 #include "toolpath/fouraxis/roughing/RadialCoverage.h"
+#include "toolpath/fouraxis/roughing/SliceLoopPlanning.h"
 
 #include <fmt/format.h>
 

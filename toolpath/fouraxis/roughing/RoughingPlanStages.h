@@ -4,9 +4,9 @@
 // strategies, each returning its components in program order.
 
 #include "toolpath/fouraxis/collision/MeshSlicerTriangle.h"
-#include "toolpath/fouraxis/rest/SegmentBvh.h"
 #include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanningResult.h"
+#include "toolpath/fouraxis/roughing/SegmentBvh.h"
 
 #include <glm/vec3.hpp>
 

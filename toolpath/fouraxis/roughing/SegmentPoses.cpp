@@ -1,8 +1,8 @@
 #include "toolpath/fouraxis/roughing/SegmentPoses.h"
 
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/ReachIntervals.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <algorithm>
 #include <cmath>

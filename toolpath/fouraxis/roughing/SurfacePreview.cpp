@@ -1,7 +1,7 @@
 #include "toolpath/fouraxis/roughing/SurfacePreview.h"
 
 #include "toolpath/fouraxis/FourAxisParallel.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <glm/geometric.hpp>
 

@@ -5,7 +5,7 @@
 
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/contours/RobustOuterContours.h"
-#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
+#include "toolpath/fouraxis/finishing/FinishStage.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "toolpath/fouraxis/finishing/FinishTipPlacement.h"
 #include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/BallOverCylinder.h"
-#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
+#include "toolpath/fouraxis/collision/FinishPoseTransition.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "tests/support/fouraxis/ReportCapture.h"
 #include "tests/toolpath/fouraxis/finishing/FinishStageJob.h"
 #include "toolpath/fouraxis/contours/RobustOuterContours.h"
+#include "toolpath/fouraxis/finishing/FinishStage.h"
 #include "toolpath/fouraxis/finishing/FinishStageHooks.h"
-#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
 
 #include <QTemporaryDir>
 

@@ -4,13 +4,13 @@
 // stage on a turned part without undercuts and on a C-profile whose opening
 // holds the rotary axis, so its walls shadow rest material.
 
+#include "toolpath/fouraxis/middle/MiddleStage.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "tests/support/fouraxis/ReportCapture.h"
 #include "tests/support/fouraxis/StandingStock.h"
 #include "toolpath/fouraxis/contours/RobustOuterContours.h"
 #include "toolpath/fouraxis/middle/MiddleStageMessages.h"
 #include "toolpath/fouraxis/middle/MiddleStageSteps.h"
-#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

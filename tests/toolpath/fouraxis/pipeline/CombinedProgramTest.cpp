@@ -1,5 +1,5 @@
+#include "toolpath/fouraxis/contours/PipelineMessages.h"
 #include "toolpath/fouraxis/pipeline/CombineGCode.h"
-#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "toolpath/fouraxis/pipeline/ContourIndex.h"
-#include "toolpath/fouraxis/pipeline/SlerpDirection.h"
+#include "toolpath/fouraxis/contours/ContourIndex.h"
+#include "toolpath/fouraxis/contours/SlerpDirection.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "tests/support/fouraxis/MachineAxes.h"
 #include "tests/support/fouraxis/ReportCapture.h"
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/contours/PipelineMessages.h"
 #include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
 #include "toolpath/fouraxis/pipeline/GCodeJobStore.h"
-#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
 #include "toolpath/fouraxis/pipeline/RecombinedHeader.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/contours/PipelineMessages.h"
 #include "toolpath/fouraxis/pipeline/GenerateConfig.h"
-#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
 #include "toolpath/fouraxis/pipeline/ProgramDisplay.h"
 #include "toolpath/fouraxis/pipeline/StageWorkDirectory.h"
 

@@ -1,4 +1,4 @@
-#include "toolpath/fouraxis/pipeline/LayerConnection.h"
+#include "toolpath/fouraxis/contours/LayerConnection.h"
 #include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 

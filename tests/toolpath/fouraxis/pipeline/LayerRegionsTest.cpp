@@ -1,4 +1,4 @@
-#include "toolpath/fouraxis/pipeline/LayerClosedRegions.h"
+#include "toolpath/fouraxis/contours/LayerClosedRegions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
+#include "toolpath/fouraxis/contours/LinkMoveChecks.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "toolpath/fouraxis/pipeline/MdsAssembly.h"
+#include "toolpath/fouraxis/contours/MdsAssembly.h"
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/pipeline/DetourSelection.h"
+#include "toolpath/fouraxis/contours/DetourSelection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/pipeline/LayerContourSelection.h"
-#include "toolpath/fouraxis/pipeline/MdsLayerSetBuild.h"
+#include "toolpath/fouraxis/contours/LayerContourSelection.h"
+#include "toolpath/fouraxis/contours/MdsLayerSetBuild.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "toolpath/fouraxis/pipeline/SegmentLinks.h"
+#include "toolpath/fouraxis/contours/SegmentLinks.h"
 #include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
-#include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
+#include "toolpath/fouraxis/contours/LinkMoveChecks.h"
 
 #include <gtest/gtest.h>
 

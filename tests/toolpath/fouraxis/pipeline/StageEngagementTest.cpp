@@ -3,7 +3,7 @@
 // the stock carried from one stage to the next, and a stage deeper than its
 // tool can cut fails with a sentence naming the region.
 #include "toolpath/fouraxis/pipeline/StageEngagement.h"
-#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
+#include "toolpath/fouraxis/contours/PipelineMessages.h"
 
 #include <gtest/gtest.h>
 

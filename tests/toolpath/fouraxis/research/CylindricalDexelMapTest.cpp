@@ -1,7 +1,7 @@
 // The cylindrical dexel map's interval arithmetic, loading and ring
 // tracing, on maps and interval lists made in code.
 
-#include "toolpath/fouraxis/research/CylindricalDexelMap.h"
+#include "toolpath/fouraxis/rest/CylindricalDexelMap.h"
 
 #include "geometry/MathConstants.h"
 

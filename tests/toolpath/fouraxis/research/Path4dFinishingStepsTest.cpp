@@ -8,12 +8,12 @@
 #include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/research/Path4dPlanSettings.h"
 #include "toolpath/fouraxis/rest/RestPlanner.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
 #include "toolpath/fouraxis/roughing/FinishingCircuits.h"
 #include "toolpath/fouraxis/roughing/FinishingMoves.h"
 #include "toolpath/fouraxis/roughing/LayerConnectionStrategies.h"
 #include "toolpath/fouraxis/roughing/ReachIntervals.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
 #include <gtest/gtest.h>
 

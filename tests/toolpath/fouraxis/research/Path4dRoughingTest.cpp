@@ -5,10 +5,10 @@
 #include "geometry/MathConstants.h"
 #include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/research/ResearchZxACoverage.h"
-#include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/FinishingCircuitJoin.h"
 #include "toolpath/fouraxis/roughing/RadialCoverage.h"
 #include "toolpath/fouraxis/roughing/RadialGridLimit.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/RoughingComponentConnection.h"
 #include "toolpath/fouraxis/roughing/RoughingPlanStages.h"
 

@@ -1,0 +1,44 @@
+#include "toolpath/fouraxis/contours/MdsLayerSetFill.h"
+
+#include "geometry/MathConstants.h"
+
+#include <glm/matrix.hpp>
+
+#include <cmath>
+
+namespace cpu_pathplan {
+namespace {
+
+// Every direction reachable: the arc spans the whole turn (less a rounding).
+constexpr float kSpanWholeTurn = Math::kTwoPiF - 1e-5f;
+
+} // namespace
+
+float AtomSpanAngle(const FourAxis::ContourAtom& atom, const FourAxis::DirectionArc& span)
+{
+    float a = span.width >= kSpanWholeTurn ? std::atan2(atom.normal.y, atom.normal.x)
+                                           : span.start + span.width / 2.0f;
+    a = std::fmod(a, Math::kTwoPiF);
+    if (a < 0.0f)
+        a += Math::kTwoPiF;
+    return a;
+}
+
+MdsPose PipelineAtomPose(const MdsLayerSet& set, const FourAxis::ContourAtom& atom,
+                         const glm::vec3& toolPoint, const glm::vec3& planning,
+                         std::uint8_t adjusted)
+{
+    const glm::mat3 back = glm::transpose(set.rotation);
+    MdsPose pose;
+    pose.position = back * (toolPoint - set.translation);
+    pose.toolDirection = glm::normalize(back * planning);
+    pose.surfaceNormal = glm::normalize(back * atom.normal);
+    pose.adjusted = adjusted;
+    FourAxis::DirectionSet mask;
+    for (const FourAxis::DirectionArc& arc : atom.arcs)
+        mask |= arc.directions;
+    pose.directionMask = DirectionMaskWords(mask);
+    return pose;
+}
+
+} // namespace cpu_pathplan
