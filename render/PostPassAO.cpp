@@ -1,6 +1,7 @@
 #include "render/PostPassAO.h"
 
 #include "render/FrameBuffer.h"
+#include "render/OcclusionReuse.h"
 #include "render/ScreenPassGeometry.h"
 #include "render/SsaoKernel.h"
 #include "render/SsaoShaders.h"
@@ -84,7 +85,8 @@ PostPassAO::PostPassAO()
                                                   std::string())),
       compositeProgram(std::make_unique<ShaderProgram>(
           SsaoShaders::kVertex, SsaoShaders::kCompositeFragment, std::string())),
-      triangle(std::make_unique<ScreenPassGeometry>(fullScreenTriangle()))
+      triangle(std::make_unique<ScreenPassGeometry>(fullScreenTriangle())),
+      occlusionReuse(std::make_unique<OcclusionReuse>())
 {
 }
 
@@ -144,46 +146,52 @@ void PostPassAO::draw(Camera* camera, int width, int height)
     const uint32_t aoMap = aoTarget->attachments[0].first;
     const uint32_t blurMap = blurTarget->attachments[0].first;
 
-    // Occlusion at half resolution; the clear leaves unoccluded white.
-    aoTarget->bind();
-    gl->glViewport(0, 0, halfWidth, halfHeight);
-    gl->glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    gl->glClear(GL_COLOR_BUFFER_BIT);
-    useProgram(*occlusionProgram);
-    occlusionProgram->setUniformMat4("projection", projection);
-    occlusionProgram->setUniformMat4("inverseProjection", glm::inverse(projection));
-    occlusionProgram->setUniformVec2("fullResolution", fullResolution);
-    occlusionProgram->setUniformF("radiusPixels", radiusPixels);
-    occlusionProgram->setUniformF("biasRatio", biasRatio);
-    occlusionProgram->setUniformF("aoPower", aoPower);
-    gl->glUniform3fv(gl->glGetUniformLocation(occlusionProgram->id, "samples"),
-                     static_cast<GLsizei>(kernel.size()), &kernel[0].x);
-    bindSampler(gl, *occlusionProgram, "gDepth", depth);
-    bindSampler(gl, *occlusionProgram, "gNormal", normal);
-    triangle->draw();
-    gl->glUseProgram(0);
-    aoTarget->release();
-
-    // The separable blur: across into blurTarget, then down back into aoTarget.
-    const auto blur = [&](FrameBuffer& into, uint32_t source, const glm::vec2& direction) {
-        into.bind();
+    // A settled view draws the G-buffer it drew the last frame: the occlusion
+    // drawn from it then still lies in aoTarget.
+    const OcclusionReuse::Settings settings{projection, width,  height, radiusPixels, biasRatio,
+                                            aoPower,    kernel, aoMap,  blurMap};
+    if (!occlusionReuse->sameAsLast(settings, depth, normal)) {
+        // Occlusion at half resolution; the clear leaves unoccluded white.
+        aoTarget->bind();
         gl->glViewport(0, 0, halfWidth, halfHeight);
+        gl->glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         gl->glClear(GL_COLOR_BUFFER_BIT);
-        useProgram(*blurProgram);
-        blurProgram->setUniformVec2("aoTexelSize", texelSize);
-        blurProgram->setUniformVec2("blurDirection", direction);
-        blurProgram->setUniformMat4("projection", projection);
-        blurProgram->setUniformVec2("fullResolution", fullResolution);
-        blurProgram->setUniformF("radiusPixels", radiusPixels);
-        bindSampler(gl, *blurProgram, "aoMap", source);
-        bindSampler(gl, *blurProgram, "gDepth", depth);
-        bindSampler(gl, *blurProgram, "gNormal", normal);
+        useProgram(*occlusionProgram);
+        occlusionProgram->setUniformMat4("projection", projection);
+        occlusionProgram->setUniformMat4("inverseProjection", glm::inverse(projection));
+        occlusionProgram->setUniformVec2("fullResolution", fullResolution);
+        occlusionProgram->setUniformF("radiusPixels", radiusPixels);
+        occlusionProgram->setUniformF("biasRatio", biasRatio);
+        occlusionProgram->setUniformF("aoPower", aoPower);
+        gl->glUniform3fv(gl->glGetUniformLocation(occlusionProgram->id, "samples"),
+                         static_cast<GLsizei>(kernel.size()), &kernel[0].x);
+        bindSampler(gl, *occlusionProgram, "gDepth", depth);
+        bindSampler(gl, *occlusionProgram, "gNormal", normal);
         triangle->draw();
         gl->glUseProgram(0);
-        into.release();
-    };
-    blur(*blurTarget, aoMap, glm::vec2(1.0f, 0.0f));
-    blur(*aoTarget, blurMap, glm::vec2(0.0f, 1.0f));
+        aoTarget->release();
+
+        // The separable blur: across into blurTarget, then down back into aoTarget.
+        const auto blur = [&](FrameBuffer& into, uint32_t source, const glm::vec2& direction) {
+            into.bind();
+            gl->glViewport(0, 0, halfWidth, halfHeight);
+            gl->glClear(GL_COLOR_BUFFER_BIT);
+            useProgram(*blurProgram);
+            blurProgram->setUniformVec2("aoTexelSize", texelSize);
+            blurProgram->setUniformVec2("blurDirection", direction);
+            blurProgram->setUniformMat4("projection", projection);
+            blurProgram->setUniformVec2("fullResolution", fullResolution);
+            blurProgram->setUniformF("radiusPixels", radiusPixels);
+            bindSampler(gl, *blurProgram, "aoMap", source);
+            bindSampler(gl, *blurProgram, "gDepth", depth);
+            bindSampler(gl, *blurProgram, "gNormal", normal);
+            triangle->draw();
+            gl->glUseProgram(0);
+            into.release();
+        };
+        blur(*blurTarget, aoMap, glm::vec2(1.0f, 0.0f));
+        blur(*aoTarget, blurMap, glm::vec2(0.0f, 1.0f));
+    }
 
     // Composite into the framebuffer that was bound on entry.
     gl->glViewport(0, 0, width, height);

@@ -4,7 +4,9 @@
 // targets, lists their textures here before every `draw` (resizing renames
 // them), and `draw` composites the colour darkened by the occlusion into the
 // framebuffer bound at the call. Occlusion and its depth- and normal-aware
-// blur run at half resolution; background pixels are never darkened.
+// blur run at half resolution; background pixels are never darkened. A
+// frame whose G-buffer is the last one's keeps the occlusion it has
+// (OcclusionReuse).
 //
 // Programs are built and targets made at the first draw in the drawing
 // context; nothing here needs a context before that. Destruction hands the
@@ -20,6 +22,7 @@
 
 class Camera;
 class FrameBuffer;
+class OcclusionReuse;
 class ScreenPassGeometry;
 class ShaderProgram;
 
@@ -69,4 +72,6 @@ public:
 
 private:
     std::unique_ptr<ScreenPassGeometry> triangle;
+    // The G-buffer the occlusion in aoTarget was drawn from.
+    std::unique_ptr<OcclusionReuse> occlusionReuse;
 };

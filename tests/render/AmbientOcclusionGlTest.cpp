@@ -5,8 +5,10 @@
 #include "tests/scene/GlTestContext.h"
 
 #include "render/FrameBuffer.h"
+#include "render/OcclusionReuse.h"
 #include "render/PostPassAO.h"
 #include "render/SsaoKernel.h"
+#include "render/core/GlFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +90,28 @@ protected:
     {
         const auto [w, h] = ssaoHalfSize(kAoSide, kAoSide);
         return PassTestTextures::readRed(gl.gl, pass.aoTexture, w, h);
+    }
+
+    // Every pixel of the test framebuffer, rows from the bottom.
+    std::vector<std::array<unsigned char, 4>> frame()
+    {
+        std::vector<std::array<unsigned char, 4>> pixels;
+        for (int y = 0; y < kAoSide; ++y)
+            for (int x = 0; x < kAoSide; ++x)
+                pixels.push_back(gl.pixel(x, y));
+        return pixels;
+    }
+
+    // Writes `value` into a `side` x `side` block of a texture's texels.
+    template <typename Texel>
+    void writeBlock(GLuint texture, GLenum format, int x, int y, int side, Texel value)
+    {
+        const std::vector<Texel> block(static_cast<std::size_t>(side) * side, value);
+        gl.gl->glBindTexture(GL_TEXTURE_2D, texture);
+        gl.gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl.gl->glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, side, side, format, GL_FLOAT, block.data());
+        gl.gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gl.gl->glBindTexture(GL_TEXTURE_2D, 0);
     }
 
     GlTestContext gl;
@@ -294,4 +319,103 @@ TEST_F(AmbientOcclusion, PutsBackTheStateItChanges)
         EXPECT_EQ(viewport[2], kAoSide);
     }
     EXPECT_EQ(f->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A view that stands keeps the occlusion it has; each change of what the
+// occlusion reads must give, frame for frame, what a pass that never drew
+// before gives on the same inputs.
+TEST_F(AmbientOcclusion, ASettledViewShowsWhatAFreshPassDrawsAfterEveryChange)
+{
+    PostPassAO settled;
+    feed(settled, stepDepth(-1.0f), {0.0f, 0.0f, 1.0f});
+    const GLuint depth = settled.textures["gDepth"].name;
+    const GLuint normal = settled.textures["gNormal"].name;
+    const glm::vec2 tilted =
+        PassTestTextures::encodeNormal(glm::normalize(glm::vec3(0.6f, 0.0f, 0.8f)));
+    struct Change
+    {
+        const char* what;
+        std::function<void(PostPassAO&)> apply;
+        bool changesOcclusion;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [](PostPassAO&) {}, false},
+        {"nothing again", [](PostPassAO&) {}, false},
+        {"a raised block of depth",
+         [&](PostPassAO&) { writeBlock(depth, GL_RED, 12, 20, 4, -0.4f); }, true},
+        {"a tilted block of normals",
+         [&](PostPassAO&) { writeBlock(normal, GL_RG, 40, 40, 4, tilted); }, true},
+        {"the radius", [](PostPassAO& pass) { pass.radiusPixels = 10.0f; }, true},
+        {"the projection", [this](PostPassAO&) { gl.camera.orthoRight = 1.5f; }, true},
+        {"the strength alone", [](PostPassAO& pass) { pass.aoStrength = 1.0f; }, false},
+    };
+    drawInto(settled);
+    std::vector<float> before = occlusion(settled);
+    for (const Change& change : changes) {
+        change.apply(settled);
+        drawInto(settled);
+        const std::vector<std::array<unsigned char, 4>> shown = frame();
+        const std::vector<float> kept = occlusion(settled);
+        PostPassAO fresh;
+        fresh.textures = settled.textures;
+        fresh.radiusPixels = settled.radiusPixels;
+        fresh.aoStrength = settled.aoStrength;
+        drawInto(fresh);
+        EXPECT_EQ(shown, frame()) << change.what;
+        EXPECT_EQ(kept, occlusion(fresh)) << change.what;
+        EXPECT_EQ(kept != before, change.changesOcclusion) << change.what;
+        before = kept;
+    }
+}
+
+// Where the reuse takes part (a software rasteriser, as under Xvfb), one
+// bit of either texture, or any setting, is a change.
+TEST_F(AmbientOcclusion, TheKeptGBufferIsComparedBitForBit)
+{
+    if (!RenderGl::softwareRasteriser())
+        GTEST_SKIP() << "the occlusion is kept on a software rasteriser only";
+    std::vector<float> depthTexels = stepDepth(-1.0f);
+    std::vector<glm::vec2> normalTexels(depthTexels.size(), glm::vec2(0.5f, 0.5f));
+    const GLuint depth = PassTestTextures::upload(gl.gl, kAoSide, kAoSide, GL_R32F, GL_RED,
+                                                  GL_FLOAT, depthTexels.data());
+    const GLuint normal = PassTestTextures::upload(gl.gl, kAoSide, kAoSide, GL_RG16F, GL_RG,
+                                                   GL_FLOAT, normalTexels.data());
+    const std::vector<unsigned char> bytes(4 * depthTexels.size(), 7);
+    const GLuint colour = PassTestTextures::upload(gl.gl, kAoSide, kAoSide, GL_RGBA8, GL_RGBA,
+                                                   GL_UNSIGNED_BYTE, bytes.data());
+    OcclusionReuse reuse;
+    OcclusionReuse::Settings settings;
+    settings.width = settings.height = kAoSide;
+    settings.kernel = makeSsaoKernel();
+    EXPECT_FALSE(reuse.sameAsLast(settings, depth, normal)) << "nothing kept yet";
+    EXPECT_TRUE(reuse.sameAsLast(settings, depth, normal));
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const float lastDepth = depthTexels.back();
+    const std::vector<Change> changes = {
+        {"the last depth by one step",
+         [&] {
+             writeBlock(depth, GL_RED, kAoSide - 1, kAoSide - 1, 1,
+                        std::nextafter(lastDepth, 0.0f));
+         }},
+        {"the first normal", [&] { writeBlock(normal, GL_RG, 0, 0, 1, glm::vec2(0.5f, 0.75f)); }},
+        {"the power", [&] { settings.aoPower = 2.0f; }},
+        {"a kernel sample", [&] { settings.kernel[3].x += 0.125f; }},
+        {"the occlusion target", [&] { settings.occlusionTarget = 99; }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        EXPECT_FALSE(reuse.sameAsLast(settings, depth, normal)) << change.what;
+        EXPECT_TRUE(reuse.sameAsLast(settings, depth, normal)) << change.what << ", kept";
+    }
+    // Textures of other formats take no part: nothing is kept for them.
+    EXPECT_FALSE(reuse.sameAsLast(settings, colour, normal));
+    EXPECT_FALSE(reuse.sameAsLast(settings, colour, normal));
+    EXPECT_FALSE(reuse.sameAsLast(settings, depth, normal)) << "forgotten";
+    EXPECT_EQ(gl.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const GLuint textures[3] = {depth, normal, colour};
+    gl.gl->glDeleteTextures(3, textures);
 }

@@ -1,0 +1,59 @@
+#pragma once
+// The occlusion a settled view already has. The occlusion and its blur read
+// only the G-buffer (depth and normal), the projection, the drawing size and
+// the pass's settings, so a frame whose G-buffer is, bit for bit, the one
+// the last occlusion was drawn from keeps that occlusion instead of drawing
+// it again. On a software rasteriser those three screen passes are most of
+// an unchanged frame, and reading the G-buffer back costs a few
+// milliseconds; a graphics card draws them sooner than it reads back, so
+// only a software rasteriser takes part. The G-buffer is read in strips and
+// kept once (8 bytes a pixel), in the context of the last call.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
+
+class QOpenGLContext;
+
+class OcclusionReuse
+{
+public:
+    // Everything besides the G-buffer's pixels that decides the occlusion.
+    struct Settings
+    {
+        glm::mat4 projection{1.0f};
+        int width = 0, height = 0;
+        float radiusPixels = 0.0f, biasRatio = 0.0f, aoPower = 0.0f;
+        std::vector<glm::vec3> kernel;
+        // The targets the occlusion lies in: made again, they hold nothing.
+        std::uint32_t occlusionTarget = 0, blurTarget = 0;
+        bool operator==(const Settings& other) const;
+    };
+
+    OcclusionReuse() = default;
+    OcclusionReuse(const OcclusionReuse&) = delete;
+    OcclusionReuse& operator=(const OcclusionReuse&) = delete;
+    // Calls no OpenGL: the framebuffer goes to its context's release list.
+    ~OcclusionReuse();
+
+    // Reads `depth` (R32F) and `normal` (RG16F) back in the current
+    // context: true when they and `settings` are those of the last call, so
+    // the occlusion drawn after it still holds. Otherwise keeps them for the
+    // next call (the caller draws the occlusion now) and gives false; false
+    // too, keeping nothing, off a software rasteriser or for other formats.
+    bool sameAsLast(const Settings& settings, std::uint32_t depth, std::uint32_t normal);
+
+private:
+    void release();
+
+    QOpenGLContext* m_context = nullptr;
+    std::uint64_t m_serial = 0;
+    std::uint32_t m_framebuffer = 0;
+    Settings m_settings;
+    bool m_haveKept = false;
+    // Depth then normal, 4 bytes a pixel each, rows from the bottom.
+    std::vector<std::uint8_t> m_kept;
+    std::vector<std::uint8_t> m_strip;
+};
