@@ -134,6 +134,11 @@ void Geometry::upload(bool reupload, bool keepOldHandles)
 {
     auto* gl = RenderGl::functions();
     QOpenGLContext* context = RenderGl::currentContext();
+    // The context may be one that draws no scene frame (a window's
+    // compositing context, current while a file is read): what the models
+    // made in it left behind goes before it makes more, or it piles up
+    // there with every project.
+    GlNameRelease::drainCurrent();
     if (!keepOldHandles) {
         if (ownsVao && vao != 0 && context == ownerContext && gl->glIsVertexArray(vao)) {
             gl->glDeleteVertexArrays(1, &vao);

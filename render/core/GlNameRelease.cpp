@@ -192,4 +192,13 @@ std::size_t pending(const QOpenGLContext* context)
     return found == lists().end() ? 0 : found->second.names.size();
 }
 
+std::size_t pendingEverywhere()
+{
+    const std::lock_guard<std::recursive_mutex> lock(listsLock());
+    std::size_t count = 0;
+    for (const auto& entry : lists())
+        count += entry.second.names.size();
+    return count;
+}
+
 } // namespace GlNameRelease

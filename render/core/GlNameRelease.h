@@ -4,7 +4,10 @@
 // wherever the last owner lets go, often with no context or another one
 // current. They hand their names to the list of the context that made them;
 // the list is emptied with that context current, at the start of its next
-// frame (Scene::draw) and when its owner releases its GL objects.
+// frame (Scene::draw), when its owner releases its GL objects, and before
+// it uploads a geometry: a context that draws no scene frame (a window's
+// compositing context, current between the view's frames while a file is
+// read) gives back what its last models left before it takes more.
 //
 // Buffers, programs, textures and renderbuffers belong to the context's share
 // group: when a context goes away with names still listed, they move to
@@ -51,6 +54,9 @@ std::size_t drainCurrent();
 
 // How many names wait for `context`.
 std::size_t pending(const QOpenGLContext* context);
+// How many names wait for any context: what a closed project leaves in
+// graphics memory shows here.
+std::size_t pendingEverywhere();
 
 // Another context of `context`'s share group, which keeps the group's names
 // when `context` goes; null when it shares with none.

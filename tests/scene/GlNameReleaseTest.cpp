@@ -1,9 +1,10 @@
 // GL names of destroyed meshes, materials and textures: never deleted by a
-// destructor, but at the next frame of the context that made them, and never
-// in another context.
+// destructor, but at the next frame of the context that made them (or its
+// next upload of a geometry), and never in another context.
 #include "tests/scene/GlTestContext.h"
 #include "tests/scene/SceneDrawFixtures.h"
 
+#include "render/core/Geometry.h"
 #include "render/core/GlNameRelease.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "render/core/MeshDashedLineMaterial.h"
@@ -209,4 +210,42 @@ TEST_F(GlNameReleaseAtFrames, AMeshWhoseProgramFailedDrawsNothing)
     const std::array<unsigned char, 4> black{0, 0, 0, 255};
     EXPECT_EQ(gl.pixelAt(0, 0), black);
     EXPECT_EQ(gl.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A model read while a context that draws no scene frame is current (a
+// window's compositing context between the view's frames): its buffers are
+// made there, the view draws it, and it is destroyed with none current. Its
+// names wait for the context that made them, which gives them back before it
+// uploads the next geometry (the next project's model), not only at a frame
+// it may never draw.
+TEST_F(GlNameReleaseAtFrames, AContextThatDrawsNoFrameGivesBackBeforeItUploadsAgain)
+{
+    GlTestContext idle(&gl);
+    ASSERT_TRUE(idle.valid());
+    ASSERT_TRUE(idle.makeCurrent());
+    std::unique_ptr<Mesh> square(flatSquare(0, 0, 0.5f, 0));
+    const GLuint buffer = square->geometry->position.buffer;
+    const GLuint index = square->geometry->indexBuffer;
+    ASSERT_NE(buffer, 0u);
+    ASSERT_NE(index, 0u);
+
+    ASSERT_TRUE(gl.makeCurrent());
+    square->draw(&gl.camera, false, 0);
+    gl.context.doneCurrent();
+    square.reset();
+    EXPECT_GT(GlNameRelease::pending(&idle.context), 0u);
+
+    ASSERT_TRUE(idle.makeCurrent());
+    EXPECT_TRUE(idle.gl->glIsBuffer(buffer));
+    std::unique_ptr<Mesh> next(flatSquare(0, 0, 0.25f, 0));
+    EXPECT_EQ(GlNameRelease::pending(&idle.context), 0u);
+    // A freed name may be the next model's again.
+    const Geometry& made = *next->geometry;
+    for (GLuint name : {buffer, index})
+        if (name != made.position.buffer && name != made.indexBuffer) {
+            EXPECT_FALSE(idle.gl->glIsBuffer(name)) << name;
+        }
+    EXPECT_EQ(idle.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    next.reset();
+    GlNameRelease::drainCurrent();
 }

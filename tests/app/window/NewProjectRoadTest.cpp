@@ -17,6 +17,7 @@
 #include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
 #include "project/StockShapeType.h"
+#include "render/core/GlNameRelease.h"
 #include "scene/Mesh.h"
 #include "scene/MeshLifetime.h"
 #include "tests/app/window/ByHand.h"
@@ -289,8 +290,11 @@ class NewFreesMeshes : public NewProjectRoad
 
 // Project after project, each with a model drawn in the view: what lives
 // once the next project shows its model is that project's alone, so the
-// count of live meshes stays as it was after the first. The resident size
-// after each is printed for a look (it is no verdict).
+// count of live meshes stays as it was after the first, and so does the
+// count of GL names given up and not yet deleted (the model's buffers are
+// made while the window's compositing context is current, which draws no
+// scene frame). The resident size after each is printed for a look (it is
+// no verdict).
 TEST_F(NewFreesMeshes, ANewProjectLeavesNothingOfTheOldOneAlive)
 {
     QTemporaryDir files;
@@ -308,6 +312,7 @@ TEST_F(NewFreesMeshes, ANewProjectLeavesNothingOfTheOldOneAlive)
     roadsteps::DesignPage design;
     ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
     std::vector<std::uint64_t> alive;
+    std::vector<std::size_t> waiting;
     for (const Model& model : models)
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(std::string(model.name) + " project " + std::to_string(round + 1));
@@ -324,10 +329,12 @@ TEST_F(NewFreesMeshes, ANewProjectLeavesNothingOfTheOldOneAlive)
             EXPECT_EQ(design.scene->getCoordinates().size(), 1u)
                 << "the new project's work system alone";
             alive.push_back(meshesAlive());
+            waiting.push_back(GlNameRelease::pendingEverywhere());
             std::cout << "[NewFreesMeshes] " << model.name << " project " << round + 1
-                      << ": meshes alive " << alive.back() << ", resident " << residentKb() << " kB"
-                      << std::endl;
+                      << ": meshes alive " << alive.back() << ", GL names waiting "
+                      << waiting.back() << ", resident " << residentKb() << " kB" << std::endl;
             EXPECT_EQ(alive.back(), alive.front());
+            EXPECT_EQ(waiting.back(), waiting.front()) << "the old project's GL buffers kept";
         }
 }
 
