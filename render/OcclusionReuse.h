@@ -6,16 +6,16 @@
 // it again. On a software rasteriser those three screen passes are most of
 // an unchanged frame, and reading the G-buffer back costs a few
 // milliseconds; a graphics card draws them sooner than it reads back, so
-// only a software rasteriser takes part. The G-buffer is read in strips and
-// kept once (8 bytes a pixel), in the context of the last call.
+// only a software rasteriser takes part. The G-buffer is kept once
+// (TexelRecord, 8 bytes a pixel).
+
+#include "render/TexelRecord.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <vector>
-
-class QOpenGLContext;
 
 class OcclusionReuse
 {
@@ -32,12 +32,6 @@ public:
         bool operator==(const Settings& other) const;
     };
 
-    OcclusionReuse() = default;
-    OcclusionReuse(const OcclusionReuse&) = delete;
-    OcclusionReuse& operator=(const OcclusionReuse&) = delete;
-    // Calls no OpenGL: the framebuffer goes to its context's release list.
-    ~OcclusionReuse();
-
     // Reads `depth` (R32F) and `normal` (RG16F) back in the current
     // context: true when they and `settings` are those of the last call, so
     // the occlusion drawn after it still holds. Otherwise keeps them for the
@@ -46,14 +40,6 @@ public:
     bool sameAsLast(const Settings& settings, std::uint32_t depth, std::uint32_t normal);
 
 private:
-    void release();
-
-    QOpenGLContext* m_context = nullptr;
-    std::uint64_t m_serial = 0;
-    std::uint32_t m_framebuffer = 0;
     Settings m_settings;
-    bool m_haveKept = false;
-    // Depth then normal, 4 bytes a pixel each, rows from the bottom.
-    std::vector<std::uint8_t> m_kept;
-    std::vector<std::uint8_t> m_strip;
+    TexelRecord m_gBuffer;
 };

@@ -1,5 +1,6 @@
 #include "render/PostPassAO.h"
 
+#include "render/CompositeReuse.h"
 #include "render/FrameBuffer.h"
 #include "render/OcclusionReuse.h"
 #include "render/ScreenPassGeometry.h"
@@ -86,7 +87,8 @@ PostPassAO::PostPassAO()
       compositeProgram(std::make_unique<ShaderProgram>(
           SsaoShaders::kVertex, SsaoShaders::kCompositeFragment, std::string())),
       triangle(std::make_unique<ScreenPassGeometry>(fullScreenTriangle())),
-      occlusionReuse(std::make_unique<OcclusionReuse>())
+      occlusionReuse(std::make_unique<OcclusionReuse>()),
+      compositeReuse(std::make_unique<CompositeReuse>())
 {
 }
 
@@ -150,7 +152,8 @@ void PostPassAO::draw(Camera* camera, int width, int height)
     // drawn from it then still lies in aoTarget.
     const OcclusionReuse::Settings settings{projection, width,  height, radiusPixels, biasRatio,
                                             aoPower,    kernel, aoMap,  blurMap};
-    if (!occlusionReuse->sameAsLast(settings, depth, normal)) {
+    const bool occlusionKept = occlusionReuse->sameAsLast(settings, depth, normal);
+    if (!occlusionKept) {
         // Occlusion at half resolution; the clear leaves unoccluded white.
         aoTarget->bind();
         gl->glViewport(0, 0, halfWidth, halfHeight);
@@ -193,8 +196,16 @@ void PostPassAO::draw(Camera* camera, int width, int height)
         blur(*aoTarget, blurMap, glm::vec2(0.0f, 1.0f));
     }
 
-    // Composite into the framebuffer that was bound on entry.
+    // Composite into the framebuffer that was bound on entry, unless that
+    // view stands and its composite is kept.
     gl->glViewport(0, 0, width, height);
+    const CompositeReuse::Settings look{projection,   width,      height,
+                                        radiusPixels, aoStrength, debugView};
+    if (compositeReuse->putKept(look, occlusionKept, colour)) {
+        aoTexture = aoMap;
+        saved.restore();
+        return;
+    }
     useProgram(*compositeProgram);
     bindSampler(gl, *compositeProgram, "rt_map", colour);
     bindSampler(gl, *compositeProgram, "aoMap", aoMap);
@@ -208,6 +219,7 @@ void PostPassAO::draw(Camera* camera, int width, int height)
     compositeProgram->setUniformInt("debugView", debugView);
     triangle->draw();
     gl->glUseProgram(0);
+    compositeReuse->keep();
     for (int unit = 3; unit >= 0; --unit) {
         gl->glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         gl->glBindTexture(GL_TEXTURE_2D, 0);

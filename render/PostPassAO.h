@@ -6,7 +6,8 @@
 // framebuffer bound at the call. Occlusion and its depth- and normal-aware
 // blur run at half resolution; background pixels are never darkened. A
 // frame whose G-buffer is the last one's keeps the occlusion it has
-// (OcclusionReuse).
+// (OcclusionReuse), and its composite while the colour stays too
+// (CompositeReuse).
 //
 // Programs are built and targets made at the first draw in the drawing
 // context; nothing here needs a context before that. Destruction hands the
@@ -21,6 +22,7 @@
 #include <vector>
 
 class Camera;
+class CompositeReuse;
 class FrameBuffer;
 class OcclusionReuse;
 class ScreenPassGeometry;
@@ -74,4 +76,6 @@ private:
     std::unique_ptr<ScreenPassGeometry> triangle;
     // The G-buffer the occlusion in aoTarget was drawn from.
     std::unique_ptr<OcclusionReuse> occlusionReuse;
+    // The composite of a view that stands.
+    std::unique_ptr<CompositeReuse> compositeReuse;
 };

@@ -321,13 +321,19 @@ TEST_F(AmbientOcclusion, PutsBackTheStateItChanges)
     EXPECT_EQ(f->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// A view that stands keeps the occlusion it has; each change of what the
-// occlusion reads must give, frame for frame, what a pass that never drew
+// A view that stands keeps the occlusion and the composite it has; each
+// change of what they read must give, frame for frame, what a pass that never drew
 // before gives on the same inputs.
 TEST_F(AmbientOcclusion, ASettledViewShowsWhatAFreshPassDrawsAfterEveryChange)
 {
     PostPassAO settled;
     feed(settled, stepDepth(-1.0f), {0.0f, 0.0f, 1.0f});
+    // The scene colour unsized, as the workspace's colour target is.
+    {
+        const std::vector<unsigned char> colour(4 * kAoSide * kAoSide, 90);
+        settled.textures["rt_map"].name = PassTestTextures::upload(
+            gl.gl, kAoSide, kAoSide, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, colour.data());
+    }
     const GLuint depth = settled.textures["gDepth"].name;
     const GLuint normal = settled.textures["gNormal"].name;
     const glm::vec2 tilted =
@@ -348,6 +354,14 @@ TEST_F(AmbientOcclusion, ASettledViewShowsWhatAFreshPassDrawsAfterEveryChange)
         {"the radius", [](PostPassAO& pass) { pass.radiusPixels = 10.0f; }, true},
         {"the projection", [this](PostPassAO&) { gl.camera.orthoRight = 1.5f; }, true},
         {"the strength alone", [](PostPassAO& pass) { pass.aoStrength = 1.0f; }, false},
+        {"a block of scene colour",
+         [&](PostPassAO& pass) {
+             writeBlock(pass.textures["rt_map"].name, GL_RGBA, 30, 30, 4,
+                        glm::vec4(0.2f, 0.9f, 0.3f, 1.0f));
+         },
+         false},
+        {"the occlusion view", [](PostPassAO& pass) { pass.debugView = 1; }, false},
+        {"the composite again", [](PostPassAO& pass) { pass.debugView = 0; }, false},
     };
     drawInto(settled);
     std::vector<float> before = occlusion(settled);
@@ -360,6 +374,7 @@ TEST_F(AmbientOcclusion, ASettledViewShowsWhatAFreshPassDrawsAfterEveryChange)
         fresh.textures = settled.textures;
         fresh.radiusPixels = settled.radiusPixels;
         fresh.aoStrength = settled.aoStrength;
+        fresh.debugView = settled.debugView;
         drawInto(fresh);
         EXPECT_EQ(shown, frame()) << change.what;
         EXPECT_EQ(kept, occlusion(fresh)) << change.what;
