@@ -63,10 +63,8 @@ QString outsideBarText(double reach, double radius, const glm::AABB& models, con
         .arg(parts.join(QStringLiteral(", ")));
 }
 
-namespace {
-
-// The sentence for the project's stock: the bar of a four-axis job (round:
-// by the models' reach from its axis; square: by its box), else the block.
+// The bar of a four-axis job (round: by the models' reach from its axis;
+// square: by its box), else the block.
 QString outsideProjectStock(Interaction& facade, const std::vector<std::string>& ids)
 {
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
@@ -85,26 +83,29 @@ QString outsideProjectStock(Interaction& facade, const std::vector<std::string>&
     return outsideBarText(half + std::max(0.0f, across), half, models, stock);
 }
 
-} // namespace
+bool askGoOn(QWidget* parent, const QString& outside, NextStep next)
+{
+    const bool bar = ProjectManager::getInstance().getProjectInfo().b4DType;
+    const QString fit =
+        bar ? CutterPathDesignArea::tr("Choose a bar that holds it in the set-up panel first.")
+            : CutterPathDesignArea::tr(
+                  "Fit it in the set-up panel first: choose Top center, Center, Bottom center or "
+                  "Automatic scaling and press Apply.");
+    const QString goOn =
+        next == NextStep::Toolpath
+            ? CutterPathDesignArea::tr("Generate the toolpath with the model as it lies?")
+            : CutterPathDesignArea::tr(
+                  "Recommend the cutters and go on with the model as it lies?");
+    const QString text = outside + QStringLiteral("\n\n") + fit + QLatin1Char(' ') + goOn;
+    return MyMessageBox::question(parent, CutterPathDesignArea::tr("Stock"), text,
+                                  QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No),
+                                  QMessageBox::No) == QMessageBox::Yes;
+}
 
 bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids)
 {
     const QString outside = outsideProjectStock(facade, ids);
-    if (outside.isEmpty())
-        return true;
-    const bool bar = ProjectManager::getInstance().getProjectInfo().b4DType;
-    const QString text =
-        outside + QStringLiteral("\n\n") +
-        (bar ? CutterPathDesignArea::tr(
-                   "Choose a bar that holds it in the set-up panel first. Generate the toolpath "
-                   "with the model as it lies?")
-             : CutterPathDesignArea::tr(
-                   "Fit it in the set-up panel first: choose Top center, Center, Bottom center or "
-                   "Automatic scaling and press Apply. Generate the toolpath with the model as it "
-                   "lies?"));
-    return MyMessageBox::question(parent, CutterPathDesignArea::tr("Stock"), text,
-                                  QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No),
-                                  QMessageBox::No) == QMessageBox::Yes;
+    return outside.isEmpty() || askGoOn(parent, outside);
 }
 
 } // namespace ModelStockFit

@@ -32,9 +32,20 @@ QString outsideText(const glm::AABB& models, const glm::AABB& stock);
 QString outsideBarText(double reach, double radius, const glm::AABB& models,
                        const glm::AABB& stock);
 
-// Compares the operation's models with the stock (a block, or the bar of
-// a four-axis project) and, when they do not fit, asks whether to
-// generate anyway. True to go on; a closed box is no.
+// How far the models reach out of the project's stock (a block, or the
+// bar of a four-axis project), as the sentence above; empty when they fit.
+QString outsideProjectStock(Interaction& facade, const std::vector<std::string>& ids);
+
+// What the user goes on to with models that do not fit.
+enum class NextStep { Toolpath, Recommendation };
+
+// The question for `outside` (a sentence of outsideProjectStock): whether
+// to go on to `next` with the models as they lie. True to go on; a closed
+// box is no.
+bool askGoOn(QWidget* parent, const QString& outside, NextStep next = NextStep::Toolpath);
+
+// Compares the operation's models with the stock and, when they do not
+// fit, asks whether to generate anyway. True to go on.
 bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids);
 
 } // namespace ModelStockFit

@@ -189,6 +189,11 @@ bool SchemeGenerationRun::setupStep()
         const std::vector<std::string> ids = model->getMeshesUuidList();
         modelMeshes.insert(modelMeshes.end(), ids.begin(), ids.end());
     }
+    // Before any recommendation: the cutters are chosen for the model as it
+    // lies, so a model outside its stock is the user's call first.
+    if (scheme != SchemeType::Custom3D && scheme != SchemeType::Custom4D &&
+        !modelsFitOrAccepted(modelMeshes, true))
+        return false;
     project.stModelInfo.modelLength = m_page.selectionSize().x;
     project.stModelInfo.modelWidth = m_page.selectionSize().y;
     project.stModelInfo.modelHeight = m_page.selectionSize().z;
@@ -222,6 +227,20 @@ bool SchemeGenerationRun::setupStep()
         session.flush(&m_page, true);
     }
     advanceSchemePage(m_in.schemePages, *m_page.pcbWorkflow(), scheme == SchemeType::PCB);
+    return true;
+}
+
+bool SchemeGenerationRun::modelsFitOrAccepted(const std::vector<std::string>& ids,
+                                              bool beforeRecommendation)
+{
+    const QString outside = ModelStockFit::outsideProjectStock(*m_in.facade, ids);
+    if (outside.isEmpty() || outside == m_fitAccepted)
+        return true;
+    if (!ModelStockFit::askGoOn(&m_page, outside,
+                                beforeRecommendation ? ModelStockFit::NextStep::Recommendation
+                                                     : ModelStockFit::NextStep::Toolpath))
+        return false;
+    m_fitAccepted = outside;
     return true;
 }
 
@@ -314,7 +333,7 @@ bool SchemeGenerationRun::generateToolpaths()
         m_page.update();
     });
     // Before any toolpath: models outside their stock are the user's call.
-    if (!ModelStockFit::confirmFits(&m_page, *m_in.facade, chosenModels(paths)))
+    if (!modelsFitOrAccepted(chosenModels(paths), false))
         return false;
     if (!runPasses(*strategy, paths, transaction))
         return false;

@@ -10,6 +10,7 @@
 // the page through its public members and the Inputs the page lends it.
 
 #include <QList>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -24,7 +25,6 @@ class KnifePathControl;
 class Paths;
 class QProgressDialog;
 class QStackedWidget;
-class QString;
 class SchemeStrategy;
 class ToolpathGenerationTransaction;
 
@@ -64,6 +64,9 @@ public:
 
 private:
     bool setupStep();
+    // Whether the models `ids` fit the project's stock or the user goes on
+    // with them as they lie (asked once for one way of not fitting).
+    bool modelsFitOrAccepted(const std::vector<std::string>& ids, bool beforeRecommendation);
     // The 3D model scheme's pages for the holes its visible models offer.
     void alignCNC3DPages();
     // Generate Path: true when the scheme became committed operations.
@@ -95,4 +98,7 @@ private:
 
     CutterPathDesignArea& m_page;
     Inputs m_in;
+    // The last fit sentence the user chose to go on with: the same models
+    // against the same stock are not asked about again.
+    QString m_fitAccepted;
 };

@@ -3,9 +3,10 @@
 // Carving" project, whose drawn stock is the one its record holds (the
 // material's catalogue size, 10 mm high), height fields lower than, as
 // tall as and taller than that stock opened through the menu's Add,
-// "Center Align" and Apply on the set-up panel, and Generate Path. Only
-// the taller relief is named before any toolpath, by the fit question the
-// modal seam answers No, and nothing is made then. In a custom project the
+// "Center Align" and Apply on the set-up panel, Next to Generate Path.
+// Only the taller relief is named, on the set-up page's Next before any
+// cutter is recommended, by the fit question the modal seam answers No,
+// and nothing is made then. In a custom project the
 // same fields stand in the stock once it is typed to hold them.
 #include "app/window/ApplicationStyle.h"
 #include "commands/WorkspaceServices.h"
@@ -15,6 +16,7 @@
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/GeneratedStl.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/library/LibraryDbFixture.h"
@@ -35,71 +37,8 @@
 
 namespace {
 
+using generatedstl::writeHeightFieldStl;
 using testwait::pumpUntil;
-
-// An ASCII STL of a closed height field over width x depth, its heights
-// from 0 to `height`: a bump and a groove over a sloping ground, drawn
-// from the seed.
-QString writeHeightFieldStl(const QString& path, float width, float depth, float height,
-                            uint32_t seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const glm::vec2 bump(width * (0.25f + 0.5f * unit(random)),
-                         depth * (0.25f + 0.5f * unit(random)));
-    const float grooveAt = depth * (0.2f + 0.6f * unit(random));
-    const float ground = 0.3f + 0.3f * unit(random); // of the height
-    const int nx = 32, ny = 20;
-    const auto z = [&](int i, int j) {
-        const float x = width * float(i) / float(nx), y = depth * float(j) / float(ny);
-        const float d = glm::length(glm::vec2(x, y) - bump) / (0.3f * std::min(width, depth));
-        float h = ground * (0.5f + 0.5f * x / width) + (1.0f - ground) * std::exp(-d * d);
-        if (std::abs(y - grooveAt) < depth / float(ny))
-            h *= 0.4f;
-        // The highest point stands at the height exactly.
-        if (i == int(bump.x / width * float(nx) + 0.5f) &&
-            j == int(bump.y / depth * float(ny) + 0.5f))
-            h = 1.0f;
-        return std::min(1.0f, h) * height;
-    };
-    QByteArray text = "solid field\n";
-    const auto facet = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
-        const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
-        text += "facet normal " + QByteArray::number(n.x) + " " + QByteArray::number(n.y) + " " +
-                QByteArray::number(n.z) + "\nouter loop\n";
-        for (const glm::vec3& v : {a, b, c})
-            text += "vertex " + QByteArray::number(v.x) + " " + QByteArray::number(v.y) + " " +
-                    QByteArray::number(v.z) + "\n";
-        text += "endloop\nendfacet\n";
-    };
-    const auto at = [&](int i, int j, float h) {
-        return glm::vec3(width * float(i) / float(nx), depth * float(j) / float(ny), h);
-    };
-    for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < ny; ++j) {
-            facet(at(i, j, z(i, j)), at(i + 1, j, z(i + 1, j)), at(i + 1, j + 1, z(i + 1, j + 1)));
-            facet(at(i, j, z(i, j)), at(i + 1, j + 1, z(i + 1, j + 1)), at(i, j + 1, z(i, j + 1)));
-            facet(at(i, j, 0), at(i + 1, j + 1, 0), at(i + 1, j, 0));
-            facet(at(i, j, 0), at(i, j + 1, 0), at(i + 1, j + 1, 0));
-        }
-    for (int i = 0; i < nx; ++i) {
-        facet(at(i, 0, 0), at(i + 1, 0, 0), at(i + 1, 0, z(i + 1, 0)));
-        facet(at(i, 0, 0), at(i + 1, 0, z(i + 1, 0)), at(i, 0, z(i, 0)));
-        facet(at(i + 1, ny, 0), at(i, ny, 0), at(i, ny, z(i, ny)));
-        facet(at(i + 1, ny, 0), at(i, ny, z(i, ny)), at(i + 1, ny, z(i + 1, ny)));
-    }
-    for (int j = 0; j < ny; ++j) {
-        facet(at(0, j + 1, 0), at(0, j, 0), at(0, j, z(0, j)));
-        facet(at(0, j + 1, 0), at(0, j, z(0, j)), at(0, j + 1, z(0, j + 1)));
-        facet(at(nx, j, 0), at(nx, j + 1, 0), at(nx, j + 1, z(nx, j + 1)));
-        facet(at(nx, j, 0), at(nx, j + 1, z(nx, j + 1)), at(nx, j, z(nx, j)));
-    }
-    text += "endsolid field\n";
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    return path;
-}
 
 // The relief's height above or below the stock's (positive: taller).
 struct FieldCase
@@ -188,11 +127,16 @@ TEST_P(ReliefTallerThanStock, AskedBeforeAnyToolpathInTheStockTheRecordHolds)
     ASSERT_TRUE(byhand::scrollTo(apply));
     ASSERT_TRUE(byhand::click(apply));
 
-    // On to the last page; Generate Path, the fit question answered No.
-    // No library cutter meets the finishing rules on the default aluminium:
+    // On to the last page, the fit question answered No wherever it comes:
+    // on the set-up page's Next, before any cutter is recommended. No
+    // library cutter meets the finishing rules on the default aluminium:
     // the road says so, and the finishing rows get a ball nose by hand.
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    ASSERT_NE(system, nullptr);
+    QString question;
+    int askedOnPage = -1;
     QWidget* next = nullptr;
-    for (int step = 0; step < 8; ++step) {
+    for (int step = 0; step < 8 && question.isEmpty(); ++step) {
         next = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
         ASSERT_NE(next, nullptr);
         if (byhand::shownText(next) == QLatin1String("Generate Path"))
@@ -206,33 +150,43 @@ TEST_P(ReliefTallerThanStock, AskedBeforeAnyToolpathInTheStockTheRecordHolds)
         })) << boxTexts();
         if (roadsteps::schemeStack(design)->currentIndex() != before)
             continue;
+        if (script.boxes[boxes].text.contains(QLatin1String("does not fit its stock"))) {
+            question = script.boxes[boxes].text;
+            askedOnPage = before;
+            // Nothing was said before it.
+            for (std::size_t i = 0; i < boxes; ++i)
+                EXPECT_TRUE(script.boxes[i].text.isEmpty()) << boxTexts();
+            break;
+        }
         ASSERT_GT(roadsteps::chooseCutterOnEmptyRows(design.page, script, "Ball Nose 3.175 mm"), 0)
             << boxTexts();
     }
-    // Nothing else said so far (the library's own box has no text).
-    for (const ModalSeam::BoxRecord& box : script.boxes)
-        EXPECT_TRUE(box.text.isEmpty() ||
-                    box.text.contains(QLatin1String("No suitable finishing tool found.")))
-            << boxTexts();
-    const std::size_t said = script.boxes.size();
-    script.answer(QMessageBox::No);
-    ASSERT_TRUE(byhand::click(next));
-    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-    ASSERT_NE(system, nullptr);
-    const auto made = [&] {
-        const QList<Paths*> paths = system->getPath();
-        return !paths.isEmpty() && std::all_of(paths.begin(), paths.end(), [](const Paths* p) {
-            return p->getPathState() != PathState::None;
-        });
-    };
-    ASSERT_TRUE(pumpUntil("the fit question or the toolpaths",
-                          [&] { return script.boxes.size() > said || made(); }));
-    const QString first = script.boxes.size() > said ? script.boxes[said].text : QString();
-    const bool asked = first.contains(QLatin1String("does not fit its stock"));
-    EXPECT_EQ(asked, field.overStock > 0.01f) << first.toStdString();
-    if (asked) {
-        EXPECT_TRUE(first.contains(QLatin1String("below the stock's bottom face")))
-            << first.toStdString();
+    if (question.isEmpty()) {
+        // Nothing else said so far (the library's own box has no text).
+        for (const ModalSeam::BoxRecord& box : script.boxes)
+            EXPECT_TRUE(box.text.isEmpty() ||
+                        box.text.contains(QLatin1String("No suitable finishing tool found.")))
+                << boxTexts();
+        const std::size_t said = script.boxes.size();
+        script.answer(QMessageBox::No);
+        ASSERT_TRUE(byhand::click(next));
+        const auto made = [&] {
+            const QList<Paths*> paths = system->getPath();
+            return !paths.isEmpty() && std::all_of(paths.begin(), paths.end(), [](const Paths* p) {
+                return p->getPathState() != PathState::None;
+            });
+        };
+        ASSERT_TRUE(pumpUntil("the fit question or the toolpaths",
+                              [&] { return script.boxes.size() > said || made(); }));
+        if (script.boxes.size() > said &&
+            script.boxes[said].text.contains(QLatin1String("does not fit its stock")))
+            question = script.boxes[said].text;
+    }
+    EXPECT_EQ(!question.isEmpty(), field.overStock > 0.01f) << question.toStdString();
+    if (!question.isEmpty()) {
+        EXPECT_EQ(askedOnPage, 0) << "asked on the set-up page";
+        EXPECT_TRUE(question.contains(QLatin1String("below the stock's bottom face")))
+            << question.toStdString();
         // No: nothing is made.
         EXPECT_TRUE(system->getPath().isEmpty());
     }

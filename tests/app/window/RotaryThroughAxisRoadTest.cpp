@@ -40,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -229,6 +230,9 @@ TEST_F(RotaryThroughAxisByHand, TheGuidedRoadKeepsOutOfThePartAndClearOfTheBar)
     auto* calculate = relief->findChild<QPushButton*>(QStringLiteral("btnTxtGenerateCutter"));
     auto* rough = relief->findChild<QListWidget*>(QStringLiteral("lwRoughCutter"));
     ASSERT_TRUE(chooser && calculate && rough);
+    // The part larger than its bar is asked about on the set-up page's
+    // Next, before any cutter is recommended: answered yes.
+    script.answer(QMessageBox::Yes);
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
     ASSERT_TRUE(pumpUntil("the four-axis scheme page", [&] { return byhand::onScreen(relief); }))
         << boxTexts();
@@ -243,12 +247,18 @@ TEST_F(RotaryThroughAxisByHand, TheGuidedRoadKeepsOutOfThePartAndClearOfTheBar)
               0)
         << boxTexts();
 
+    // Not asked again for the same part in the same bar.
     QWidget* generate = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
     ASSERT_NE(generate, nullptr);
-    script.answer(QMessageBox::Yes);
     ASSERT_TRUE(byhand::click(generate));
     ASSERT_TRUE(pumpUntil("the toolpaths", [&] { return !generated().isEmpty(); })) << boxTexts();
     expectAskedAndSound(judgeJob(part));
+    EXPECT_EQ(std::count_if(script.boxes.begin(), script.boxes.end(),
+                            [](const ModalSeam::BoxRecord& box) {
+                                return box.text.contains(QLatin1String("does not fit its stock"));
+                            }),
+              1)
+        << boxTexts();
 }
 
 TEST_F(RotaryThroughAxisByHand, TheCustomRoadKeepsOutOfThePartAndClearOfTheBar)
