@@ -7,6 +7,7 @@
 #include "tests/support/shapes/DrawingRings.h"
 #include "tests/workspace/FeatureScene.h"
 
+#include "recommend/ToolRecommendationAPI.h"
 #include "recommend/ToolRecommendationHandler.h"
 #include "recommend/engine/ToolRecommender.h"
 #include "recommend/frontend/RecommendJobRecords.h"
@@ -26,6 +27,8 @@
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -197,8 +200,14 @@ TEST_F(RecommendRoad, AnMdfPocketGetsNonMetalCutters)
     ASSERT_FALSE(answer.results.isEmpty());
     EXPECT_TRUE(isSeedCutter(file, answer.results[0].tool.getId()));
     EXPECT_EQ(answer.results[0].tool.getMetalDuty(), 0);
-    for (const Tool& alternative : answer.results[0].alternatives)
-        EXPECT_EQ(alternative.getMetalDuty(), 0) << alternative.getToolName().toStdString();
+    // Metal-duty cutters cut MDF too, after every cutter made for it.
+    bool metalSeen = false;
+    for (const Tool& alternative : answer.results[0].alternatives) {
+        metalSeen = metalSeen || alternative.getMetalDuty() == 1;
+        if (metalSeen) {
+            EXPECT_EQ(alternative.getMetalDuty(), 1) << alternative.getToolName().toStdString();
+        }
+    }
 }
 
 TEST_F(RecommendRoad, WithoutAMaterialTheNoticeIsShownOnce)
@@ -217,6 +226,67 @@ TEST_F(RecommendRoad, WithoutAMaterialTheNoticeIsShownOnce)
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, "[Pocket 1] Workpiece material is not set. Please configure "
                                     "material in project settings first.");
+}
+
+// Every material of the seed: the relief and rotary roughing (the general
+// rules' roughing stage) finds a flat or ball cutter for the default
+// 3.175 mm collet where its flutes reach, whatever the stock; metal stock
+// only with metal-duty cutters, others with any, those made for them
+// first. Deeper, the answer names the collet or the flute that would serve.
+TEST_F(RecommendRoad, ReliefRoughingServesEveryMaterialOfTheSeed)
+{
+    QSqlQuery query(file.arrange());
+    ASSERT_TRUE(query.exec("SELECT m.materialSubcategoryName FROM t_MaterialList m"));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    file.arrange().close();
+    ASSERT_FALSE(names.isEmpty());
+
+    struct Depth
+    {
+        float required;
+        const char* says; // empty: a cutter is found
+    };
+    const Depth depths[] = {
+        {5.0f, ""},
+        {9.0f, ""},
+        {11.5f, "A 4 mm collet would hold"},
+        {25.0f, "the longest flute in the library, for any collet, is 19.05 mm"},
+    };
+    ProjectInfo& info = ProjectManager::getInstance().getProjectInfo();
+    info.vecClamDiameter = {1};
+    for (const QString& name : names) {
+        const SeedMaterial material = seedMaterial(file, name);
+        useMaterial(material);
+        for (const Depth& depth : depths) {
+            for (const char* road : {"3D Relief Rough-1", "4-Axis Relief"}) {
+                SCOPED_TRACE(name.toStdString() + ", " + road + ", depth " +
+                             std::to_string(depth.required));
+                info.stModelInfo.requiredCutDepth = depth.required;
+                const ToolRecommendationResponse answer = ToolRecommendationAPI::recommend(
+                    QLatin1String(road), QStringLiteral("roughing"), QString());
+                if (*depth.says) {
+                    EXPECT_NE(answer.status, ToolRecommendationStatus::Success);
+                    EXPECT_TRUE(answer.failure.message.contains(QLatin1String(depth.says)))
+                        << answer.failure.message.toStdString();
+                    continue;
+                }
+                ASSERT_EQ(answer.status, ToolRecommendationStatus::Success)
+                    << answer.failure.message.toStdString();
+                ASSERT_FALSE(answer.results.isEmpty());
+                const Tool& tool = answer.results[0].tool;
+                EXPECT_TRUE(isSeedCutter(file, tool.getId()));
+                EXPECT_TRUE(tool.getToolType() == 0 || tool.getToolType() == 1)
+                    << tool.getToolName().toStdString();
+                EXPECT_DOUBLE_EQ(tool.getHandleDiameter(), 3.175);
+                EXPECT_GE(tool.getFluteLength(), depth.required - 0.4);
+                if (material.metalDuty == 1) {
+                    EXPECT_EQ(tool.getMetalDuty(), 1) << tool.getToolName().toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace

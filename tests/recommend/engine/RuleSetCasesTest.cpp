@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 QJsonObject loadCases()
@@ -54,12 +57,13 @@ QString resourceFor(const QString& ruleSet)
     return QStringLiteral(":/config/production_rules.dat");
 }
 
-QStringList texts(const QJsonArray& values, const QJsonObject& names = {})
+// As standard strings, so that a failure prints them readably.
+std::vector<std::string> texts(const QJsonArray& values, const QJsonObject& names = {})
 {
-    QStringList out;
+    std::vector<std::string> out;
     for (const QJsonValue& v : values) {
         const QString s = v.isObject() ? v.toObject().value("toolId").toString() : v.toString();
-        out << (names.contains(s) ? names.value(s).toString() : s);
+        out.push_back((names.contains(s) ? names.value(s).toString() : s).toStdString());
     }
     return out;
 }
