@@ -24,6 +24,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/library/LibraryDbFixture.h"
@@ -129,16 +130,12 @@ inline std::vector<glm::vec3> worldCorners(Mesh& outline)
     return out;
 }
 
-class GuidedRoad : public WindowFixture
+class GuidedRoad : public FreshLibraryWindow
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        applyApplicationStyle(*qApp);
-        library = std::make_unique<librarytest::LibraryFile>();
-        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
+        FreshLibraryWindow::SetUp();
         QString error;
         ASSERT_TRUE(DefaultParamFiles::installShippedDefaults(&error)) << error.toStdString();
         Interaction::setThumbnailWaitLimit(0);
@@ -146,9 +143,7 @@ protected:
     void TearDown() override
     {
         Interaction::setThumbnailWaitLimit(5000);
-        WindowFixture::TearDown();
-        library.reset();
-        resetFacadeState();
+        FreshLibraryWindow::TearDown();
     }
 
     std::string boxTexts() const
@@ -905,8 +900,6 @@ protected:
         return chosen > 0;
     }
 
-    std::unique_ptr<librarytest::LibraryFile> library;
-    roadsteps::DesignPage design;
     // Where the custom 3D pocket's faces are picked in the view (world).
     std::vector<glm::vec3> facePoints;
     // The scheme pages on which the part gets a card of its own.

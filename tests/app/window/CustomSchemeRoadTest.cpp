@@ -7,6 +7,7 @@
 #include "library/LibraryProvisioning.h"
 #include "project/ZipUtil.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/library/LibraryDbFixture.h"
@@ -26,27 +27,8 @@ namespace {
 
 using testwait::pumpUntil;
 
-class CustomSchemeRecords : public WindowFixture
+class CustomSchemeRecords : public FreshLibraryWindow
 {
-protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        applyApplicationStyle(*qApp);
-        library = std::make_unique<librarytest::LibraryFile>();
-        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
-        // The store keeps the cutters it read last: an earlier test's file
-        // in this process, not this seed, until it reads again.
-        CutterLibraryStore::instance().getAllToolListFromDatabase();
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        library.reset();
-        resetFacadeState();
-    }
-    std::unique_ptr<librarytest::LibraryFile> library;
 };
 
 // The pockets the saved project's 2D scheme record lists.

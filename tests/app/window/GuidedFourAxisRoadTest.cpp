@@ -17,6 +17,7 @@
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/library/LibraryDbFixture.h"
@@ -38,24 +39,14 @@ namespace {
 
 using testwait::pumpUntil;
 
-class GuidedFourAxisRoad : public WindowFixture
+class GuidedFourAxisRoad : public FreshLibraryWindow
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        applyApplicationStyle(*qApp);
-        library = std::make_unique<librarytest::LibraryFile>();
-        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
+        FreshLibraryWindow::SetUp();
         QString error;
         ASSERT_TRUE(DefaultParamFiles::installShippedDefaults(&error)) << error.toStdString();
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        library.reset();
-        resetFacadeState();
     }
     std::string boxTexts() const
     {
@@ -76,9 +67,6 @@ protected:
                         ++count;
         return count;
     }
-
-    std::unique_ptr<librarytest::LibraryFile> library;
-    roadsteps::DesignPage design;
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/library/LibraryDbFixture.h"
@@ -91,33 +92,8 @@ bool findOutlines(Scene& scene, Mesh*& outer, Mesh*& inner)
     return outer && inner;
 }
 
-class GuidedSchemeRoad : public WindowFixture
+class GuidedSchemeRoad : public FreshLibraryWindow
 {
-protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        applyApplicationStyle(*qApp);
-        library = std::make_unique<librarytest::LibraryFile>();
-        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        library.reset();
-        resetFacadeState();
-    }
-    std::string boxTexts() const
-    {
-        std::string all;
-        for (const ModalSeam::BoxRecord& box : script.boxes)
-            all += "\n  box: " + box.text.toStdString();
-        return all;
-    }
-
-    std::unique_ptr<librarytest::LibraryFile> library;
-    roadsteps::DesignPage design;
 };
 
 TEST_F(GuidedSchemeRoad, APocketIsGeneratedAfterAContourWithBadDepthsIsRefusedAndDeleted)

@@ -7,18 +7,13 @@
 // anything else is said; answered No the road stays on the set-up page and
 // recommends nothing, answered Yes it goes on. A model that fits asks
 // nothing. Sizes are drawn from seeds, so a failure names its shape.
-#include "app/window/ApplicationStyle.h"
 #include "commands/WorkspaceServices.h"
-#include "library/CutterLibraryStore.h"
-#include "library/LibraryProvisioning.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/GeneratedStl.h"
 #include "tests/app/window/RoadSteps.h"
-#include "tests/app/window/WindowFixture.h"
-#include "tests/library/LibraryDbFixture.h"
-#include "tests/support/FacadeReset.h"
 
 #include <QMessageBox>
 #include <QStackedWidget>
@@ -80,34 +75,8 @@ Shape drawShape(const ShapeCase& c, glm::vec3 stock)
     return shape;
 }
 
-class ModelFitsStock : public WindowFixture, public ::testing::WithParamInterface<ShapeCase>
+class ModelFitsStock : public FreshLibraryWindow, public ::testing::WithParamInterface<ShapeCase>
 {
-protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        applyApplicationStyle(*qApp);
-        library = std::make_unique<librarytest::LibraryFile>();
-        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
-        CutterLibraryStore::instance().getAllToolListFromDatabase();
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        library.reset();
-        resetFacadeState();
-    }
-    std::string boxTexts() const
-    {
-        std::string all;
-        for (const ModalSeam::BoxRecord& box : script.boxes)
-            all += "\n  box: " + box.text.toStdString();
-        return all;
-    }
-
-    std::unique_ptr<librarytest::LibraryFile> library;
-    roadsteps::DesignPage design;
 };
 
 TEST_P(ModelFitsStock, AskedOnNextBeforeAnyRecommendation)
@@ -115,9 +84,7 @@ TEST_P(ModelFitsStock, AskedOnNextBeforeAnyRecommendation)
     const ShapeCase c = GetParam();
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
-    ASSERT_TRUE(showProgramWindow(1280, 1000));
-    ASSERT_TRUE(
-        roadsteps::newSchemeProject(*window, QStringLiteral("3-Axis Relief Carving"), design));
+    ASSERT_TRUE(newProjectShown(QStringLiteral("3-Axis Relief Carving")));
     const StockInfo& record = ProjectManager::getInstance().getProjectInfo().stStockInfo;
     const Shape shape =
         drawShape(c, glm::vec3(float(record.length), float(record.width), float(record.height)));

@@ -8,19 +8,14 @@
 // cutter is recommended, by the fit question the modal seam answers No,
 // and nothing is made then. In a custom project the
 // same fields stand in the stock once it is typed to hold them.
-#include "app/window/ApplicationStyle.h"
 #include "commands/WorkspaceServices.h"
-#include "library/CutterLibraryStore.h"
-#include "library/LibraryProvisioning.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/GeneratedStl.h"
 #include "tests/app/window/RoadSteps.h"
-#include "tests/app/window/WindowFixture.h"
-#include "tests/library/LibraryDbFixture.h"
-#include "tests/support/FacadeReset.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "workspace/Interaction.h"
 
@@ -48,32 +43,10 @@ struct FieldCase
     uint32_t seed;
 };
 
-class ReliefTallerThanStock : public WindowFixture, public ::testing::WithParamInterface<FieldCase>
+class ReliefTallerThanStock : public FreshLibraryWindow,
+                              public ::testing::WithParamInterface<FieldCase>
 {
 protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        applyApplicationStyle(*qApp);
-        library = std::make_unique<librarytest::LibraryFile>();
-        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
-        CutterLibraryStore::instance().getAllToolListFromDatabase();
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        library.reset();
-        resetFacadeState();
-    }
-    std::string boxTexts() const
-    {
-        std::string all;
-        for (const ModalSeam::BoxRecord& box : script.boxes)
-            all += "\n  box: " + box.text.toStdString();
-        return all;
-    }
-
     // The field of the case, `height` high, written into `files`, added
     // through the menu and picked.
     testing::AssertionResult addField(const QTemporaryDir& files, float height, Mesh*& model)
@@ -82,18 +55,13 @@ protected:
                                                GetParam().seed)});
         return roadsteps::addAndPickModel(design, model);
     }
-
-    std::unique_ptr<librarytest::LibraryFile> library;
-    roadsteps::DesignPage design;
 };
 
 TEST_P(ReliefTallerThanStock, AskedBeforeAnyToolpathInTheStockTheRecordHolds)
 {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
-    ASSERT_TRUE(showProgramWindow(1280, 1000));
-    ASSERT_TRUE(
-        roadsteps::newSchemeProject(*window, QStringLiteral("3-Axis Relief Carving"), design));
+    ASSERT_TRUE(newProjectShown(QStringLiteral("3-Axis Relief Carving")));
     // The stock the view draws, places models in and measures them against
     // is the one the project records (and its program header names).
     const StockInfo& record = ProjectManager::getInstance().getProjectInfo().stStockInfo;
@@ -202,9 +170,7 @@ TEST_P(ReliefTallerThanStock, InACustomProjectTheStockTypedToHoldItHoldsIt)
 {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
-    ASSERT_TRUE(showProgramWindow(1280, 1000));
-    ASSERT_TRUE(
-        roadsteps::newSchemeProject(*window, QStringLiteral("Custom 3-Axis Machining"), design));
+    ASSERT_TRUE(newProjectShown(QStringLiteral("Custom 3-Axis Machining")));
     const StockInfo& record = ProjectManager::getInstance().getProjectInfo().stStockInfo;
     const FieldCase field = GetParam();
     const float height = float(record.height) + field.overStock;

@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace roadsteps {
@@ -95,6 +96,16 @@ inline QString writeBoxStl(const QString& path, glm::vec3 size)
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
     return path;
+}
+
+// What the boxes the script answered said, each on a line of its own, for
+// a failure's message.
+inline std::string saidInBoxes(const ModalScript& script)
+{
+    std::string all;
+    for (const ModalSeam::BoxRecord& box : script.boxes)
+        all += "\n  box: " + box.text.toStdString();
+    return all;
 }
 
 // The widget named `key` among all shown windows that a user sees.

@@ -18,6 +18,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/import/ImportFiles.h"
@@ -50,25 +51,15 @@ namespace {
 using testwait::pumpUntil;
 namespace turned = brenwick::test::turned;
 
-class RotaryThroughAxisByHand : public WindowFixture
+class RotaryThroughAxisByHand : public FreshLibraryWindow
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        applyApplicationStyle(*qApp);
-        library = std::make_unique<librarytest::LibraryFile>();
-        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
+        FreshLibraryWindow::SetUp();
         QString error;
         ASSERT_TRUE(DefaultParamFiles::installShippedDefaults(&error)) << error.toStdString();
         ASSERT_TRUE(files.isValid());
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        library.reset();
-        resetFacadeState();
     }
     std::string boxTexts() const
     {
@@ -197,8 +188,6 @@ protected:
     }
 
     QTemporaryDir files;
-    std::unique_ptr<librarytest::LibraryFile> library;
-    roadsteps::DesignPage design;
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/library/LibraryDbFixture.h"
@@ -121,35 +122,8 @@ PlateOutlines findOutlines(Scene& scene)
     return found;
 }
 
-class SchemeCards2DRoad : public WindowFixture
+class SchemeCards2DRoad : public FreshLibraryWindow
 {
-protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        applyApplicationStyle(*qApp);
-        library = std::make_unique<librarytest::LibraryFile>();
-        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        library.reset();
-        resetFacadeState();
-    }
-
-    // What the boxes said, for a failure's message.
-    std::string boxTexts() const
-    {
-        std::string all;
-        for (const ModalSeam::BoxRecord& box : script.boxes)
-            all += "\n  box: " + box.text.toStdString();
-        return all;
-    }
-
-    std::unique_ptr<librarytest::LibraryFile> library;
-    roadsteps::DesignPage design;
 };
 
 TEST_F(SchemeCards2DRoad, ThreeCardsChosenInTheViewAreSavedAndOpenedAgain)

@@ -148,13 +148,7 @@ protected:
     }
 
     // What the boxes said, for a failure's message.
-    std::string boxTexts() const
-    {
-        std::string all;
-        for (const ModalSeam::BoxRecord& box : script.boxes)
-            all += "\n  box: " + box.text.toStdString();
-        return all;
-    }
+    std::string boxTexts() const { return roadsteps::saidInBoxes(script); }
 
     std::unique_ptr<librarytest::LibraryFile> library;
     roadsteps::DesignPage design;

@@ -19,6 +19,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/library/LibraryDbFixture.h"
@@ -87,26 +88,11 @@ int graphicsCount(const Coordinates* system)
     return system ? system->getGraphics().size() : 0;
 }
 
-class SetupPanelRoad : public WindowFixture
+class SetupPanelRoad : public FreshLibraryWindow
 {
 protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        applyApplicationStyle(*qApp);
-        library = std::make_unique<librarytest::LibraryFile>();
-        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        library.reset();
-        resetFacadeState();
-    }
     static ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
 
-    std::unique_ptr<librarytest::LibraryFile> library;
     MenuScript menus;
 };
 
