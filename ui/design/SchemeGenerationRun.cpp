@@ -98,6 +98,17 @@ void showCalculationProgress(QProgressDialog& progress)
     QApplication::processEvents();
 }
 
+// Why an item that chose nothing makes no toolpath, in its kind's words: a
+// laser image item is engraved from the pictures chosen on its card.
+QString nothingChosenText(const Paths& path)
+{
+    if (path.getType() == PathType::LaserImage)
+        return CutterPathDesignArea::tr("No image has been selected!") + QLatin1Char(' ') +
+               CutterPathDesignArea::tr(
+                   "Choose the pictures to engrave on its card, or delete the card.");
+    return CutterPathDesignArea::tr("Please select objects before generating toolpaths.");
+}
+
 // The models every operation works on.
 std::vector<std::string> chosenModels(const QList<Paths*>& paths)
 {
@@ -459,10 +470,8 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Pat
         Paths* path = paths.at(i);
         if (!strategy.activateToolpathGenerationContext(path, m_in.facade))
             return failItem(i, QString());
-        if (path->getSelectObjCount() < 1) {
-            qDebug() << "pPathInfo->getSelectedMeshesUuid().empty()";
-            return failItem(i, QString());
-        }
+        if (path->getSelectObjCount() < 1)
+            return failItem(i, nothingChosenText(*path));
         // A card left at "None" has no toolpath to make, whatever its kind.
         if (lacksCutter(*path))
             return failItem(i, CutterPathDesignArea::tr(noCutterText()));

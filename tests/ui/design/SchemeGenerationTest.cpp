@@ -247,10 +247,12 @@ TEST_F(SchemeGeneration, AFailingItemIsNamedShownAndRolledBack)
         int withoutObjectsAt; // this item has no chosen object
         int generatorFailsAt; // the generator's run (from 1) that fails
         const char* shownName;
+        const char* why; // after the item's line, when the road knows why
     } cases[] = {
-        {"refused activation", PathType::Contour3D, 2, -1, -1, "3D Contour"},
-        {"no chosen object", PathType::Contour3D, -1, 2, -1, "3D Contour"},
-        {"generator failure", PathType::Contour2D, -1, -1, 3, "2D Contour"},
+        {"refused activation", PathType::Contour3D, 2, -1, -1, "3D Contour", ""},
+        {"no chosen object", PathType::Contour3D, -1, 2, -1, "3D Contour",
+         "\n\nPlease select objects before generating toolpaths."},
+        {"generator failure", PathType::Contour2D, -1, -1, 3, "2D Contour", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,8 +276,8 @@ TEST_F(SchemeGeneration, AFailingItemIsNamedShownAndRolledBack)
         ASSERT_FALSE(boxes->boxes.empty());
         EXPECT_EQ(boxes->boxes.back().text,
                   QString("Toolpath generation failed at item 3/5 (%1).\nPlease check the tool, "
-                          "selected objects, and parameters for this step, then try again.")
-                      .arg(c.shownName));
+                          "selected objects, and parameters for this step, then try again.%2")
+                      .arg(c.shownName, QLatin1String(c.why)));
         auto* pages = page->findChild<QStackedWidget*>("stackedWidgetScheme");
         EXPECT_EQ(pages->currentWidget(), pageOf[c.third]);
         EXPECT_EQ(pageOf[c.third]->activeSchemeItem(), 2);
