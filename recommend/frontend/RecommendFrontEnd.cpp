@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -157,6 +158,17 @@ QString whatWouldServe(ToolRecommender& engine, const QJsonObject& job, const QS
                    : QString();
     });
     return collet.isEmpty() ? longestFluteShort(materialId, requiredDepth) : collet;
+}
+
+// The cutter a request filtered by metal duty (0 or 1) would need, as a
+// sentence; empty without the filter.
+QString dutyWanted(std::int32_t metalDutyFilter)
+{
+    if (metalDutyFilter == 1)
+        return frontEndText("Add a metal-duty cutter for this toolpath to the library.");
+    if (metalDutyFilter == 0)
+        return frontEndText("Add a non-metal-duty cutter for this toolpath to the library.");
+    return QString();
 }
 
 // The cutters of `collets` a 3D feature request may use: its material's,
@@ -353,12 +365,30 @@ ToolRecommendationAPI::recommend3DFeature(Feature3DRecommendParams params)
     }
     const QJsonObject job = RecommendJob::feature3D(
         ProjectManager::getInstance().getProjectInfo().stStockInfo, params, model);
+    // The collet whose cutters of the asked duty would serve, if any.
+    const auto otherCollet = [&] {
+        return otherColletServes(params.chuckDiameters, [&](double other) {
+            const QList<Tool> others = feature3DTools(params, {other});
+            QVector<ToolRecommendationParseOutcome> trialOutcomes;
+            ToolRecommendationResponse trial;
+            if (others.isEmpty() || !runEngine(engine, job, others, trialOutcomes))
+                return QString();
+            RecommendJob::answerFeature3D(trialOutcomes, others.size(), trial);
+            return hasValidRecommendedTool(trial) ? trial.results.first().tool.getToolName()
+                                                  : QString();
+        });
+    };
     const int before = ToolFilter::initialTools(params.materialId, params.chuckDiameters).size();
     const QList<Tool> tools = feature3DTools(params, params.chuckDiameters);
     if (tools.isEmpty() && before > 0) {
         fail(response, ToolRecommendationStatus::NoMatchingTool, before, before,
              {QStringLiteral("No tools match the required workpiece material duty.")},
              frontEndText("No tools match the workpiece material type for this toolpath."));
+        // What would serve: another collet's cutter of that duty, or one
+        // of that duty added to the library.
+        const QString hint = otherCollet();
+        response.failure.message +=
+            QStringLiteral("\n") + (hint.isEmpty() ? dutyWanted(params.metalDutyFilter) : hint);
         return response;
     }
     QVector<ToolRecommendationParseOutcome> outcomes;
@@ -369,18 +399,13 @@ ToolRecommendationAPI::recommend3DFeature(Feature3DRecommendParams params)
     RecommendJob::answerFeature3D(outcomes, tools.size(), response);
     if (response.status == ToolRecommendationStatus::NoMatchingTool ||
         response.status == ToolRecommendationStatus::EmptyLibrary) {
-        QString hint = otherColletServes(params.chuckDiameters, [&](double other) {
-            const QList<Tool> others = feature3DTools(params, {other});
-            QVector<ToolRecommendationParseOutcome> trialOutcomes;
-            ToolRecommendationResponse trial;
-            if (others.isEmpty() || !runEngine(engine, job, others, trialOutcomes))
-                return QString();
-            RecommendJob::answerFeature3D(trialOutcomes, others.size(), trial);
-            return hasValidRecommendedTool(trial) ? trial.results.first().tool.getToolName()
-                                                  : QString();
-        });
+        QString hint = otherCollet();
         if (hint.isEmpty())
             hint = longestFluteShort(params.materialId, params.machiningDepth);
+        // Only cutters of the stock's duty were judged: one more of them
+        // is what would serve.
+        if (hint.isEmpty())
+            hint = dutyWanted(params.metalDutyFilter);
         if (!hint.isEmpty())
             response.failure.message += QStringLiteral("\n") + hint;
     }

@@ -317,7 +317,23 @@ TEST_F(RecommendFrontEndRoad, MetalDutyFilterAndEmptyLibrary)
     EXPECT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool);
     EXPECT_EQ(r.failure.libraryCount, 3);
     EXPECT_EQ(r.failure.rejectedCount, 3);
-    EXPECT_EQ(r.failure.message, "No tools match the workpiece material type for this toolpath.");
+    // The refusal says what would serve: no collet holds a metal-duty cutter.
+    EXPECT_EQ(r.failure.message, "No tools match the workpiece material type for this toolpath.\n"
+                                 "Add a metal-duty cutter for this toolpath to the library.");
+
+    // A cutter of the duty in a collet the project lacks: that collet is
+    // named.
+    Tool metal = frontendroad::cutter("f6m", 1, 6, 6, {alu});
+    metal.setMetalDuty(1);
+    library.official({frontendroad::group(
+        "g", "Flat", "", {frontendroad::cutter("f3", 1, 3.175, 3.175, {alu}), metal})});
+    FrontEndProject::info().lstClamDiameter = {3.175};
+    ToolFilter::invalidateInitialToolsCache();
+    r = ToolRecommendationAPI::recommend3DFeature(request);
+    EXPECT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool);
+    EXPECT_TRUE(r.failure.message.endsWith(
+        "A 6 mm collet would hold name f6m, which serves this toolpath."))
+        << r.failure.message.toStdString();
 
     // With no cutter at all the engine itself reports the empty library.
     library.official({});
