@@ -138,9 +138,19 @@ QString longestFluteShort(const QString& materialId, double requiredDepth)
     return QString();
 }
 
+// The last word where neither another collet nor a longer flute would
+// serve: what the user must bring is a cutter that meets the rules the
+// notice lists after it.
+QString noCutterServesAnyCollet()
+{
+    return frontEndText("No cutter in the library meets these rules with any collet: add one "
+                        "that does.");
+}
+
 // With no cutter for the project's collets: the collet the library's
 // cutters would need, or, when none serves with any collet, how far the
-// longest flute falls short of the cut depth.
+// longest flute falls short of the cut depth, or that a cutter meeting
+// the rules is wanted.
 QString whatWouldServe(ToolRecommender& engine, const QJsonObject& job, const QString& materialId,
                        const QList<double>& collets, double requiredDepth)
 {
@@ -157,7 +167,10 @@ QString whatWouldServe(ToolRecommender& engine, const QJsonObject& job, const QS
                    ? trial.results.first().tool.getToolName()
                    : QString();
     });
-    return collet.isEmpty() ? longestFluteShort(materialId, requiredDepth) : collet;
+    if (!collet.isEmpty())
+        return collet;
+    const QString flute = longestFluteShort(materialId, requiredDepth);
+    return flute.isEmpty() ? noCutterServesAnyCollet() : flute;
 }
 
 // The cutter a request filtered by metal duty (0 or 1) would need, as a
@@ -329,8 +342,9 @@ ToolRecommendationResponse ToolRecommendationAPI::recommendGraph2D(Graph2DRecomm
     });
     if (hint.isEmpty())
         hint = longestFluteShort(params.materialId, params.machiningEndDepth);
-    if (!hint.isEmpty())
-        response.failure.message += QStringLiteral("\n") + hint;
+    if (hint.isEmpty())
+        hint = noCutterServesAnyCollet();
+    response.failure.message += QStringLiteral("\n") + hint;
     return response;
 }
 
@@ -406,8 +420,9 @@ ToolRecommendationAPI::recommend3DFeature(Feature3DRecommendParams params)
         // is what would serve.
         if (hint.isEmpty())
             hint = dutyWanted(params.metalDutyFilter);
-        if (!hint.isEmpty())
-            response.failure.message += QStringLiteral("\n") + hint;
+        if (hint.isEmpty())
+            hint = noCutterServesAnyCollet();
+        response.failure.message += QStringLiteral("\n") + hint;
     }
     return response;
 }

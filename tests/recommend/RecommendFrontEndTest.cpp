@@ -412,7 +412,9 @@ using ReliefRoughingCollet = frontendroad::RecommendFrontEndRoad;
 
 // A relief deeper than every flute the project's collets hold finds no
 // roughing cutter; the answer says which collet would hold one that
-// serves, or, when none would, how far the longest flute falls short.
+// serves, or, when none would, how far the longest flute falls short, or,
+// where the depth is not what stands in the way, that a cutter meeting the
+// rules is wanted.
 TEST_F(ReliefRoughingCollet, ANoMatchSaysWhatWouldServe)
 {
     using strategytest::cutter;
@@ -420,21 +422,26 @@ TEST_F(ReliefRoughingCollet, ANoMatchSaysWhatWouldServe)
     struct Case
     {
         const char* what;
-        double longFlute; // of the 6 mm flat end
+        int type;         // of both cutters: 1 flat end, 2 V-bit
+        double longFlute; // of the 6 mm one
         const char* hint;
     };
     const Case cases[] = {
-        {"a 6 mm collet serves", 18.0,
+        {"a 6 mm collet serves", 1, 18.0,
          "A 6 mm collet would hold name f6, which serves this toolpath."},
-        {"no collet serves", 10.0,
+        {"no collet serves", 1, 10.0,
          "The cut depth is 13.0 mm; the longest flute in the library, for any collet, is 10 mm. "
          "Add a cutter that reaches the depth."},
+        // The flute would reach; a rule other than the depth's stands in
+        // the way with every collet (V-bits do not rough).
+        {"no collet serves, the flute reaches", 2, 18.0,
+         "No cutter in the library meets these rules with any collet: add one that does."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         library.official({group("g", "Flat", "",
-                                {cutter("f6", 1, 6, 6, {alu}, c.longFlute),
-                                 cutter("f3", 1, 3.175, 3.175, {alu}, 9.52)})});
+                                {cutter("f6", c.type, 6, 6, {alu}, c.longFlute),
+                                 cutter("f3", c.type, 3.175, 3.175, {alu}, 9.52)})});
         ToolFilter::invalidateInitialToolsCache();
         ProjectInfo& info = frontendroad::FrontEndProject::info();
         info.vecClamDiameter = {1}; // the 3.175 mm collet a new project has
