@@ -61,12 +61,13 @@ public:
     void setModelMeshList(const std::vector<std::string>& value) { modelMeshList = value; }
     QList<support> getSupportList() const { return supportList; }
     void setSupportList(const QList<support>& value) { supportList = value; }
-    // An outside contour around whole bodies, not a clearing: it frees the
-    // part, so its depth is measured at the bodies' foot, not at the height
-    // of the outline their upward faces project to.
+    // A contour along the outlines of whole bodies, not a clearing: around
+    // them it frees the part, through a hole it opens the hole, so its depth
+    // is measured at the bodies' lowest point inside its outlines, not at
+    // the height of the outline their upward faces project to.
     bool cutsAroundWholeModels() const
     {
-        return outerContourOnly && selectModel && !isShowStrategy2 && !modelMeshList.empty();
+        return selectModel && !isShowStrategy2 && !modelMeshList.empty();
     }
 
     // true: the area inside the outlines is cleared with the pocket strategy.

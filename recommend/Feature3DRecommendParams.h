@@ -18,7 +18,11 @@ struct Feature3DRecommendParams
     double zReserveThickness = 0.0; // mm left in Z for a later pass
     double machiningDepth = 0.0;    // mm below the top, positive
     bool cutThrough = false;        // read by the strategies only
-    float minCornerRadius = -1.0f;  // mm; negative: not measured
+    // A contour along whole models' outlines (`objectIds` the outlines,
+    // `modelMeshIds` the models): as deep as the models' lowest point
+    // inside them, where the generator cuts it.
+    bool aroundWholeModels = false;
+    float minCornerRadius = -1.0f; // mm; negative: not measured
     std::vector<std::string> objectIds;
     std::vector<std::string> modelMeshIds;
     std::map<std::string, std::vector<std::int32_t>> faceSelection; // faces per object

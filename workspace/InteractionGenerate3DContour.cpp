@@ -14,6 +14,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "scene/services/MeshDepths.h"
 #include "toolpath/engine/DrillHoleFit.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/gcode/ContourParamFill.h"
@@ -90,9 +91,10 @@ int Interaction::generate3DContourPath(Contour3DPath* path, bool)
     if (stockBottomDepth(bottom))
         p.measuredDepthLimit = static_cast<float>(bottom);
     if (path->cutsAroundWholeModels()) {
-        const glm::AABB models = getModelsAABBInCoord(path->getModelMeshList());
-        if (!models.isEmpty())
-            p.modelLowestZ = models.min.z;
+        const double lowest = meshdepths::lowestInsideOutlines(getScene(), path->getModelMeshList(),
+                                                               path->getSelectedMeshesUuid());
+        if (lowest != meshdepths::kNoDepth)
+            p.modelLowestZ = static_cast<float>(-lowest);
     }
 
     PathGenerator& generator = *app->pathGenerator;

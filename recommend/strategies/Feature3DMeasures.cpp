@@ -11,6 +11,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "scene/services/MeshDepths.h"
 
 namespace {
 
@@ -72,6 +73,18 @@ Feature3DToolStrategy::computeContourMachiningDepth(const std::vector<std::strin
     if (!(depth > 0.0) || depth == kNoMeshDepth || depth == kMixedDepth)
         return {false, 0.0};
     return {true, depth};
+}
+
+std::pair<bool, double>
+Feature3DToolStrategy::computeContourMachiningDepth(const Feature3DRecommendParams& request)
+{
+    if (request.aroundWholeModels && !request.modelMeshIds.empty()) {
+        const double depth = meshdepths::lowestInsideOutlines(
+            RecommendContext::currentScene(), request.modelMeshIds, request.objectIds);
+        if (depth != meshdepths::kNoDepth && depth > 0.0)
+            return {true, depth};
+    }
+    return computeContourMachiningDepth(request.objectIds);
 }
 
 double Feature3DToolStrategy::resolveZReserveThickness(const QString& operation)

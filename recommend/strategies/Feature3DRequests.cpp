@@ -174,7 +174,7 @@ Feature3DToolStrategy::recommendContour(Feature3DRecommendParams& request)
         return featureFailure(working, request.stage, noObjects());
     double depth = 0.0;
     if (!working.cutThrough) {
-        const std::pair<bool, double> measured = computeContourMachiningDepth(working.objectIds);
+        const std::pair<bool, double> measured = computeContourMachiningDepth(working);
         depth = measured.second;
         if (!measured.first || isNoDepth(depth))
             return featureFailure(

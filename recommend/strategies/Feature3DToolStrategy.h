@@ -41,6 +41,11 @@ public:
     // the work frame, else (false, 0).
     static std::pair<bool, double>
     computeContourMachiningDepth(const std::vector<std::string>& ids);
+    // The depth a contour request cuts to: for one around whole models the
+    // depth of their lowest point inside its outlines, else as above from
+    // its objects.
+    static std::pair<bool, double>
+    computeContourMachiningDepth(const Feature3DRecommendParams& request);
     // The floor left by 3D roughing: 0.1 mm on metal stock, else 0.4 mm; 0
     // for every other operation.
     static double resolveZReserveThickness(const QString& operation);

@@ -1,13 +1,92 @@
 #include "scene/services/MeshDepths.h"
 
 #include "geometry/FramePoint.h"
+#include "geometry/PointClassifier.h"
+#include "geometry/clipper2/Clipper2Core.h"
+#include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 
 #include <glm/matrix.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
 namespace meshdepths {
+
+namespace {
+
+// A vertex this close to an outline's edge counts as on it.
+constexpr double kOnOutline = 0.01;
+
+// The mesh's own vertices in the frame `toFrame` maps world points into.
+std::vector<glm::vec3> verticesIn(const Mesh& mesh, const glm::mat4& toFrame)
+{
+    std::vector<glm::vec3> points;
+    if (!mesh.geometry)
+        return points;
+    const glm::mat4 toward = toFrame * mesh.worldMatrix;
+    points.reserve(mesh.geometry->position.data.size());
+    for (const glm::vec3& p : mesh.geometry->position.data)
+        points.push_back(transformPoint(toward, p));
+    return points;
+}
+
+double squaredDistanceToSegment(const Clipper2Lib::PointD& p, const Clipper2Lib::PointD& a,
+                                const Clipper2Lib::PointD& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    double t = length > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return ex * ex + ey * ey;
+}
+
+// One closed outline seen from above: inside, on, or within kOnOutline of
+// its edges. It stays where it was made: its classifier refers to its ring.
+class OutlineRegion
+{
+public:
+    explicit OutlineRegion(Clipper2Lib::PathD outline) : ring(std::move(outline)), classifier(ring)
+    {
+        lowX = lowY = std::numeric_limits<double>::infinity();
+        highX = highY = -std::numeric_limits<double>::infinity();
+        for (const Clipper2Lib::PointD& p : this->ring) {
+            lowX = std::min(lowX, p.x);
+            lowY = std::min(lowY, p.y);
+            highX = std::max(highX, p.x);
+            highY = std::max(highY, p.y);
+        }
+    }
+
+    bool holds(const Clipper2Lib::PointD& p) const
+    {
+        if (p.x < lowX - kOnOutline || p.x > highX + kOnOutline || p.y < lowY - kOnOutline ||
+            p.y > highY + kOnOutline)
+            return false;
+        if (classifier.classify(p) != Clipper2Lib::PointInPolygonResult::IsOutside)
+            return true;
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            if (squaredDistanceToSegment(p, ring[i == 0 ? ring.size() - 1 : i - 1], ring[i]) <=
+                kOnOutline * kOnOutline)
+                return true;
+        return false;
+    }
+
+    OutlineRegion(const OutlineRegion&) = delete;
+    OutlineRegion& operator=(const OutlineRegion&) = delete;
+
+private:
+    Clipper2Lib::PathD ring;
+    Utility::contour::PointClassifier classifier;
+    double lowX, lowY, highX, highY;
+};
+
+} // namespace
 
 double common(const std::vector<double>& depths)
 {
@@ -41,6 +120,41 @@ double belowActiveFrame(Scene* scene, const std::vector<std::string>& ids)
         depths.push_back(-double(transformPoint(inverse, world.min).z));
     }
     return common(depths);
+}
+
+double lowestInsideOutlines(Scene* scene, const std::vector<std::string>& models,
+                            const std::vector<std::string>& outlines)
+{
+    AxisNodeMesh* node = activeFrame(scene);
+    if (!node || models.empty() || outlines.empty())
+        return kNoDepth;
+    const glm::mat4 toFrame = glm::inverse(node->worldMatrix);
+    std::vector<std::unique_ptr<OutlineRegion>> regions;
+    for (const std::string& id : outlines) {
+        const Mesh* outline = scene->getMeshById(id);
+        if (!outline)
+            return kNoDepth;
+        Clipper2Lib::PathD ring;
+        for (const glm::vec3& p : verticesIn(*outline, toFrame))
+            ring.emplace_back(p.x, p.y);
+        if (ring.size() >= 3)
+            regions.push_back(std::make_unique<OutlineRegion>(std::move(ring)));
+    }
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const std::string& id : models) {
+        const Mesh* model = scene->getMeshById(id);
+        if (!model)
+            return kNoDepth;
+        for (const glm::vec3& p : verticesIn(*model, toFrame)) {
+            if (!(p.z < lowest))
+                continue;
+            const Clipper2Lib::PointD seen(p.x, p.y);
+            if (std::any_of(regions.begin(), regions.end(),
+                            [&](const auto& region) { return region->holds(seen); }))
+                lowest = p.z;
+        }
+    }
+    return std::isfinite(lowest) ? -lowest : kNoDepth;
 }
 
 } // namespace meshdepths

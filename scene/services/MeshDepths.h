@@ -9,6 +9,7 @@
 #include <vector>
 
 class AxisNodeMesh;
+class Mesh;
 class Scene;
 
 namespace meshdepths {
@@ -26,5 +27,14 @@ AxisNodeMesh* activeFrame(Scene* scene);
 // The bottom of each mesh's world box below the active frame, as common()
 // joins them; ids the scene does not hold and empty boxes are skipped.
 double belowActiveFrame(Scene* scene, const std::vector<std::string>& ids);
+
+// How deep a contour around whole models must reach: the depth below the
+// active frame of the models' lowest vertex that lies, seen from above,
+// inside one of the closed `outlines` or on it (to a hundredth of a mm:
+// a wall's foot lies on the outline its top projects to). Outlines are
+// line meshes, models the bodies they were drawn around; kNoDepth when no
+// vertex lies inside, a mesh is missing or there is no active frame.
+double lowestInsideOutlines(Scene* scene, const std::vector<std::string>& models,
+                            const std::vector<std::string>& outlines);
 
 } // namespace meshdepths

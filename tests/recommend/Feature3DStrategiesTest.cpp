@@ -222,6 +222,34 @@ TEST_F(FeatureStrategies3D, ContourDepthFromTheMeshesOrTheStock)
     }
 }
 
+// A contour along whole models' outlines is as deep as their lowest point
+// inside its outline, where the generator cuts it, also where the outline
+// lies on the work plane (a plate's projected top at the stock's top, which
+// measured no depth at all); a deeper model beside the outline changes
+// nothing.
+TEST_F(FeatureStrategies3D, ContourAroundWholeModelsIsAsDeepAsTheirLowestPointInside)
+{
+    using namespace brenwick::test::shapes;
+    const double sharp[4] = {0, 0, 0, 0};
+    TriangleSoup part, other;
+    addWalls(part, roundedRectangleRing(10, 10, 60, 30, sharp, 1, 0.3), -12.0f, 0.0f);
+    addWalls(other, roundedRectangleRing(150, 10, 20, 20, sharp, 1, 0.3), -30.0f, 0.0f);
+    Mesh* inside = work.mesh(MeshType::Model, part.positions, nullptr, part.indices);
+    Mesh* beside = work.mesh(MeshType::Model, other.positions, nullptr, other.indices);
+    FrontEndProject::info().stStockInfo.height = 40;
+    Feature3DRecommendParams request = card("contour", plate);
+    request.modelMeshIds = {inside->uuid, beside->uuid};
+    const ToolRecommendationResponse outlineOnly = Feature3DToolStrategy::recommendContour(request);
+    EXPECT_EQ(outlineOnly.failure.message,
+              "Unable to compute machining depth from the selected objects.");
+
+    request.aroundWholeModels = true;
+    const ToolRecommendationResponse got = Feature3DToolStrategy::recommendContour(request);
+    EXPECT_NEAR(request.machiningDepth, 12.0, 1e-5);
+    EXPECT_EQ(request.operation, "3d_feature_contour");
+    expectFrontEndAnswer(got, request);
+}
+
 TEST_F(FeatureStrategies3D, RoughingOpeningTakesTheWallWhenNoDepthIsGiven)
 {
     Feature3DRecommendParams request = card("finishing", walls);

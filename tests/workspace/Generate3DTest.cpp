@@ -260,10 +260,11 @@ TEST_F(Generate3DContourTest, ContourStrategyRecord)
 
 using ThroughProfileDepth = Generate3DContourTest;
 
-// An outside contour around whole models hands the generator their foot
-// (their projected outline lies higher, at their upward faces) and, like
-// every 3D contour, the stock's bottom as the deepest a measure may reach;
-// a clearing, a contour of chosen faces or one without models keeps its
+// A contour along whole models' outlines, outside or inner, hands the
+// generator their lowest point inside its outline (the outline lies
+// higher, at their upward faces) and, like every 3D contour, the stock's
+// bottom as the deepest a measure may reach; a clearing, a contour of
+// chosen faces, one without models or one around none of them keeps its
 // outline's height.
 TEST_F(ThroughProfileDepth, TheBridgeHandsTheModelsFootAndTheStockBottom)
 {
@@ -278,20 +279,24 @@ TEST_F(ThroughProfileDepth, TheBridgeHandsTheModelsFootAndTheStockBottom)
     struct Case
     {
         const char* name;
-        bool outer, bodies, clearing, models;
+        bool outer, bodies, clearing, models, besideThem;
         float foot; // NaN: none handed
     };
     const float none = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"around whole models", true, true, false, true, -8.0f},
-        {"a clearing of their top", true, true, true, true, none},
-        {"around chosen faces", true, false, false, true, none},
-        {"inner outlines too", false, true, false, true, none},
-        {"no models known", true, true, false, false, none},
+        {"around whole models", true, true, false, true, false, -8.0f},
+        {"a clearing of their top", true, true, true, true, false, none},
+        {"around chosen faces", true, false, false, true, false, none},
+        {"inner outlines too", false, true, false, true, false, -8.0f},
+        {"no models known", true, true, false, false, false, none},
+        {"an outline beside the models", true, true, false, true, true, none},
     };
+    Mesh* beside = rectangle(60, 0, 20, 20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Contour3DPath* path = contour();
+        if (c.besideThem)
+            path->setSelectedMeshesUuid({beside->uuid});
         path->getDepth()->setEndDepth(1.0);
         path->outerContourOnly = c.outer;
         path->selectModel = c.bodies;

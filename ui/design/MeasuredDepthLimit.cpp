@@ -1,6 +1,7 @@
 #include "ui/design/MeasuredDepthLimit.h"
 
 #include "model/Contour3DPath.h"
+#include "scene/services/MeshDepths.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "workspace/Interaction.h"
 
@@ -41,10 +42,10 @@ double contourEndDepth(Interaction& facade, const Contour3DPath& path, double ou
 {
     if (!path.cutsAroundWholeModels())
         return outlines;
-    const glm::AABB models = facade.getModelsAABBInCoord(path.getModelMeshList());
-    if (models.isEmpty())
+    const double foot = meshdepths::lowestInsideOutlines(facade.getScene(), path.getModelMeshList(),
+                                                         path.getSelectedMeshesUuid());
+    if (foot == meshdepths::kNoDepth)
         return outlines;
-    const double foot = -static_cast<double>(models.min.z);
     // The not-set values of the outline measure lie far below any foot.
     return outlines == Interaction::kDifferentDepths ? foot : std::max(outlines, foot);
 }

@@ -22,8 +22,9 @@ bool stockBottomDepth(Interaction& facade, double& depth);
 double withinStock(double measured, double bottom, QString* note);
 
 // The depth a 3D contour measures from its outlines (`outlines`, or the
-// not-set value it stands for), or, for a contour around whole models, the
-// deeper depth of those models' lowest point, where the generator takes it.
+// not-set value it stands for), or, for a contour along whole models'
+// outlines, the deeper depth of those models' lowest point inside its
+// outlines, where the generator takes it.
 double contourEndDepth(Interaction& facade, const Contour3DPath& path, double outlines);
 
 } // namespace MeasuredDepthLimit

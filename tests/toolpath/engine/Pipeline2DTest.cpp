@@ -6,6 +6,7 @@
 #include "toolpath/engine/GroupOrdering.h"
 
 #include "scene/Sigs.h"
+#include "scene/services/MeshDepths.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,14 @@ struct Pipeline2D : ::testing::Test, enginetest::PipelineScene
             if (v.moveKind != PathVertex::kRapid)
                 heights.insert(std::round(v.z * 1e4) / 1e4);
         return heights;
+    }
+    // A model of the triangles under the work frame.
+    Mesh* placed(const meshfixture::Corners& corners)
+    {
+        Mesh* model = meshfixture::triangleMesh(corners);
+        world.scene.addToCoordinate(model);
+        model->updateBoundingBox();
+        return model;
     }
     // Smallest x of the cuts at one height.
     double leftmostCut() const
@@ -113,8 +122,8 @@ TEST_F(ThroughProfileDepth, TheModelsFootPlusTheOffsetWithinTheStock)
     }
 }
 
-// A part of a generated family: a plate with a blind pocket and a lowered
-// step, or a gear of straight teeth, its top at `top`.
+// A part of a generated family: a plate with a blind pocket (or a through
+// hole) and a lowered step, or a gear of straight teeth, its top at `top`.
 struct GeneratedPart
 {
     std::string name;
@@ -122,7 +131,8 @@ struct GeneratedPart
     float foot;
 };
 
-GeneratedPart plateWithPocket(std::mt19937& random, float top)
+// With `through` the pocket has no floor: a through hole.
+GeneratedPart plateWithPocket(std::mt19937& random, float top, bool through = false)
 {
     const auto between = [&](float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(random);
@@ -132,19 +142,24 @@ GeneratedPart plateWithPocket(std::mt19937& random, float top)
     const float px1 = between(px0 + 4, w * 0.6f), py1 = between(py0 + 4, d - 3);
     const float pocket = between(1, t - 1), step = between(1, t - 1), body = w * 0.8f;
     const float b = top - t;
+    std::vector<std::pair<glm::vec3, glm::vec3>> boxes{{{0, 0, b}, {px0, d, top}},
+                                                       {{px1, 0, b}, {body, d, top}},
+                                                       {{px0, 0, b}, {px1, py0, top}},
+                                                       {{px0, py1, b}, {px1, d, top}},
+                                                       {{body, 0, b}, {w, d, top - step}}};
+    if (!through)
+        boxes.push_back({{px0, py0, b}, {px1, py1, top - pocket}});
     meshfixture::Corners c;
-    for (const auto& [lo, hi] :
-         std::vector<std::pair<glm::vec3, glm::vec3>>{{{0, 0, b}, {px0, d, top}},
-                                                      {{px1, 0, b}, {body, d, top}},
-                                                      {{px0, 0, b}, {px1, py0, top}},
-                                                      {{px0, py1, b}, {px1, d, top}},
-                                                      {{px0, py0, b}, {px1, py1, top - pocket}},
-                                                      {{body, 0, b}, {w, d, top - step}}}) {
+    for (const auto& [lo, hi] : boxes) {
         const meshfixture::Corners box = meshfixture::boxCorners(lo, hi);
         c.insert(c.end(), box.begin(), box.end());
     }
     std::ostringstream name;
-    name << "plate " << w << " x " << d << " x " << t << ", pocket " << pocket << " deep";
+    name << "plate " << w << " x " << d << " x " << t << ", ";
+    if (through)
+        name << "a through hole";
+    else
+        name << "pocket " << pocket << " deep";
     return {name.str(), c, b};
 }
 
@@ -184,9 +199,7 @@ TEST_F(ThroughProfileDepth, GeneratedPlatesAndGearsAreCutToTheirFoot)
         const float top = -std::uniform_real_distribution<float>(0, 2)(random);
         const GeneratedPart part = seed % 2 ? plateWithPocket(random, top) : gear(random, top);
         SCOPED_TRACE(testing::Message() << "seed " << seed << ": " << part.name);
-        Mesh* model = meshfixture::triangleMesh(part.corners);
-        world.scene.addToCoordinate(model);
-        model->updateBoundingBox();
+        Mesh* model = placed(part.corners);
         const std::vector<Mesh*> outlines = generator.generateContour2DByProjectMesh_DozIr(
             {model}, {1, 0, 0}, false, PathGenerator::LargestContour);
         ASSERT_EQ(outlines.size(), 1u);
@@ -203,6 +216,53 @@ TEST_F(ThroughProfileDepth, GeneratedPlatesAndGearsAreCutToTheirFoot)
         EXPECT_EQ(generator.parseSelected_YK(p, true), 0);
         EXPECT_NEAR(*cutHeights().begin(), part.foot, 1e-3);
     }
+}
+
+// Every outline a contour around a whole part may take (the outside, a
+// through hole), wherever the projection lays it (a pocket's floor, a top
+// at the work plane), reaches the lowest point of the part inside it; a
+// deeper part beside it changes nothing, and an outline around no part
+// measures nothing.
+TEST_F(ThroughProfileDepth, EveryOutlineOfAWholePartReachesItsLowestPointInside)
+{
+    const auto oneCut = [&](Mesh* outline, float lowest) {
+        generator.generatedParams.clear();
+        if (generator.pathHelper)
+            generator.pathHelper->vertices.clear();
+        generator.selectedMeshes = {outline};
+        ContourParam p;
+        p.contourType = 1;
+        p.toolRadius = 3.0f;
+        p.stepDown = 5.0f;
+        p.modelLowestZ = lowest;
+        p.measuredDepthLimit = 100.0f;
+        EXPECT_EQ(generator.parseSelected_YK(p, true), 0);
+        return generator.pathHelper->vertices.empty() ? 0.0 : *cutHeights().begin();
+    };
+    Mesh* beside = placed(meshfixture::boxCorners({400, 0, -60}, {420, 20, 0}));
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        std::mt19937 random(seed);
+        // Every fourth part's top lies on the work plane.
+        const float top =
+            seed % 4 == 0 ? 0.0f : -std::uniform_real_distribution<float>(0, 2)(random);
+        const GeneratedPart part =
+            seed % 3 == 0 ? gear(random, top) : plateWithPocket(random, top, seed % 3 == 2);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ": " << part.name);
+        Mesh* model = placed(part.corners);
+        const std::vector<Mesh*> outlines = generator.generateContour2DByProjectMesh_DozIr(
+            {model}, {1, 0, 0}, false, PathGenerator::AllContours);
+        ASSERT_EQ(outlines.size(), part.name.find("through hole") != std::string::npos ? 2u : 1u);
+        for (Mesh* outline : outlines) {
+            const double depth = meshdepths::lowestInsideOutlines(
+                &world.scene, {model->uuid, beside->uuid}, {outline->uuid});
+            EXPECT_NEAR(depth, -part.foot, 1e-4);
+            EXPECT_NEAR(oneCut(outline, static_cast<float>(-depth)), part.foot, 1e-3);
+        }
+    }
+    Mesh* nowhere = meshfixture::lineMesh(meshfixture::square(300, 300, 20), 0.0f);
+    world.scene.addToCoordinate(nowhere);
+    EXPECT_EQ(meshdepths::lowestInsideOutlines(&world.scene, {beside->uuid}, {nowhere->uuid}),
+              meshdepths::kNoDepth);
 }
 
 ContourParam olderContour(float end, float stepDown, bool finishing = false, float finish = 0.0f)

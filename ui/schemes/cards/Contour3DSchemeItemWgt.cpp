@@ -331,6 +331,7 @@ Feature3DRecommendParams Contour3DSchemeItemWgt::buildRecommendParams() const
     params.minCornerRadius = -1.0f;
     params.objectIds = resolveRecommendMeshIds();
     params.modelMeshIds = resolveRecommendModelMeshIds();
+    params.aroundWholeModels = m_pPath && m_pPath->cutsAroundWholeModels();
     Feature3DToolStrategy::fillProjectContext(params);
     return params;
 }
