@@ -13,6 +13,7 @@
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
 #include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
 #include "ui/schemes/cards/Pocket3DSchemeItemWgt.h"
+#include "ui/schemes/cards/SchemeItemCardBase.h"
 #include "ui/schemes/cards/Thread2DSchemeItemWgt.h"
 #include "ui/schemes/cards/Thread3DSchemeItemWgt.h"
 
@@ -228,6 +229,18 @@ std::optional<Required> requiredOf(const QWidget* card, PathType kind)
     return std::nullopt;
 }
 
+// A card without its cutter: after the plain request, what its
+// recommendation said, so that the user who pressed on with the defaults
+// learns which collet or cutter would serve.
+QString noToolReason(const QWidget* card)
+{
+    QString reason = checkText("Please select a TOOL before generating the toolpath.");
+    const auto* base = dynamic_cast<const SchemeItemCardBase*>(card);
+    if (base && !base->noCutterNotice().isEmpty())
+        reason += checkText(" The recommendation found none:\n%1").arg(base->noCutterNotice());
+    return reason;
+}
+
 } // namespace
 
 bool SchemeStepWidget::validateRequiredInputs(QString* error)
@@ -243,7 +256,7 @@ bool SchemeStepWidget::validateRequiredInputs(QString* error)
         if (!hasObjects(required->count, required->ids))
             reason = checkText("Please select OBJECTS before generating the toolpath.");
         else if (!idSet(required->cutter))
-            reason = checkText("Please select a TOOL before generating the toolpath.");
+            reason = noToolReason(card);
         else if (auto* thread = dynamic_cast<const Thread3DSchemeItemWgt*>(card)) {
             const Thread3DSchemeItemInfo info = thread->getSchemeItemInfo();
             if (info.bEnableDrilling && !idSet(info.drillID))

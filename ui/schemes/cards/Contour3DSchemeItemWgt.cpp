@@ -357,6 +357,7 @@ void Contour3DSchemeItemWgt::refreshToolsIfDirty(bool force, ToolApplyMode mode,
     if (hasSelectedObjects()) {
         Feature3DRecommendParams params = buildRecommendParams();
         const ToolRecommendationResponse response = contour3DRecommender()(params);
+        rememberRecommendation(response);
         applyRecommendation(response, mode);
         ToolRecommendationNotifier::notify(this, response, policy);
     } else {

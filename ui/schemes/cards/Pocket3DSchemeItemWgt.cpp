@@ -447,6 +447,7 @@ void Pocket3DSchemeItemWgt::recommendFinishing(Feature3DRecommendParams& params)
     ToolRecommendationSession session;
     const ToolRecommendationResponse response = Pocket3DCardServices::current().finishing(work);
     m_fMinCornerRadius = work.minCornerRadius;
+    rememberRecommendation(response);
     applyMainRecommendation(response);
     m_bSmallHoleToolRequired = false;
     setSmallHoleToolSlotVisible(false);
@@ -491,6 +492,7 @@ void Pocket3DSchemeItemWgt::recommendRoughing(const Feature3DRecommendParams& pa
     m_strSmallHoleRequirementKey = key;
     m_bSmallHoleRequirementCached = metrics.hasSmallHoles;
     m_fMinCornerRadius = work.minCornerRadius;
+    rememberRecommendation(response);
     applyMainRecommendation(response);
     session.report(response, ToolRecommendationNotifyPolicy::Immediate);
     progress.step(80);

@@ -552,9 +552,18 @@ ToolRecommendationResponse SchemeItemCardBase::requestRecommendation()
     return ToolRecommendationResponse();
 }
 
+void SchemeItemCardBase::rememberRecommendation(const ToolRecommendationResponse& response)
+{
+    m_noCutterNotice.clear();
+    if (!ToolRecommendationAPI::hasValidRecommendedTool(response))
+        m_noCutterNotice = ToolRecommendationNotifier::buildUserMessage(
+            ToolRecommendationNotifier::failureToReport(response));
+}
+
 void SchemeItemCardBase::refreshTool(ToolApplyMode mode, ToolRecommendationNotifyPolicy policy)
 {
     const ToolRecommendationResponse response = requestRecommendation();
+    rememberRecommendation(response);
     putIntoSlot(toolSelector, response, m_curTool, mode);
     ToolRecommendationNotifier::notify(this, response, policy);
 }

@@ -81,6 +81,10 @@ public:
     CutterCmbWgt* toolSlot() const { return toolSelector; }
     QPushButton* recommendButton() const { return btnRecommend; }
     Tool currentTool() const { return m_curTool; }
+    // What the card's last recommendation said when it found no cutter
+    // (its notice, naming the collet or cutter that would serve where the
+    // recommendation knows one); empty once one was found.
+    QString noCutterNotice() const { return m_noCutterNotice; }
 
 signals:
     void sigDeleteWdg();
@@ -244,6 +248,9 @@ protected:
     finishLoading(const Tool& tool, ToolApplyMode mode,
                   ToolRecommendationNotifyPolicy policy = ToolRecommendationNotifyPolicy::Silent);
     void setCurrentTool(const Tool& tool) { m_curTool = tool; }
+    // Keeps what `response` says for noCutterNotice(): its notice when it
+    // holds no cutter, else nothing.
+    void rememberRecommendation(const ToolRecommendationResponse& response);
 
     void showEvent(QShowEvent* event) override;
 
@@ -257,6 +264,7 @@ protected:
     bool m_bLoading = false;
 
 private:
+    QString m_noCutterNotice;
     void foldSimply(bool fold);
     void foldRemembering(bool fold);
 

@@ -7,6 +7,8 @@
 #include "tests/support/HeadlessWorkspace.h"
 #include "tests/toolpath/engine/MeshFixtures.h"
 
+#include "recommend/Feature3DRecommendParams.h"
+#include "recommend/ToolRecommendationResponse.h"
 #include "scene/SceneView.h"
 
 #include "ui/schemes/cards/Contour2DSchemeItemWgt.h"
@@ -16,6 +18,8 @@
 #include "ui/schemes/cards/Pocket3DSchemeItemWgt.h"
 #include "ui/schemes/cards/Thread2DSchemeItemWgt.h"
 #include "ui/schemes/cards/Thread3DSchemeItemWgt.h"
+
+#include <QTest>
 
 #include <functional>
 
@@ -149,6 +153,49 @@ TEST_F(SchemePageValidation, AnEmptyPagePassesAndAnUntitledCardIsNamedByItsRow)
     EXPECT_FALSE(page->validateSchemeItems(nullptr));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Toolpath 3: Please select objects.");
+}
+
+// A 3D card left without a cutter because its recommendation found none:
+// Next says, after the plain request, what the recommendation said (which
+// cutter would serve), so pressing on with the defaults does not end at a
+// bare "select a tool"; a later recommendation that finds one forgets it.
+TEST_F(SchemePageValidation, AToolLessCardSaysWhyItsRecommendationFoundNone)
+{
+    const QString why = "The cut depth is 24.2 mm; the longest flute in the library, for any "
+                        "collet, is 19.05 mm. Add a cutter that reaches the depth.";
+    bool finds = false;
+    Contour3DSchemeItemWgt::setRecommender([&](Feature3DRecommendParams& params) {
+        if (finds)
+            return schemepagetest::recommending(schemepagetest::tool("reaching", "contour"));
+        ToolRecommendationResponse none;
+        none.status = ToolRecommendationStatus::NoMatchingTool;
+        none.failure.toolpathName = params.toolpathName;
+        none.failure.message = why;
+        return none;
+    });
+    auto page = makePage(SchemeType::CNC3D, PathType::Contour3D);
+    clickAdd(*page);
+    auto* card = cardAt<Contour3DSchemeItemWgt>(*page, 0);
+    Contour3DSchemeItemInfo info = card->getSchemeItemInfo();
+    info.lstModelMeshID = {"m"};
+    info.lstContourMeshID = {"c1"};
+    card->setSchemeItemInfo(info);
+    // The card's own "Calculate Tools".
+    auto* recommend = card->findChild<QPushButton*>(QStringLiteral("btnTxtGenerateCutter"));
+    ASSERT_TRUE(recommend);
+    boxes.answer(QMessageBox::Ok);
+    QTest::mouseClick(recommend, Qt::LeftButton);
+    QString reason;
+    EXPECT_FALSE(page->validateRequiredInputs(&reason));
+    EXPECT_TRUE(reason.startsWith("Please select a TOOL before generating the toolpath."))
+        << reason.toStdString();
+    EXPECT_TRUE(reason.contains("[" + headerOf(card)->getTitle() + "] " + why))
+        << reason.toStdString();
+
+    finds = true;
+    QTest::mouseClick(recommend, Qt::LeftButton);
+    EXPECT_TRUE(card->noCutterNotice().isEmpty());
+    Contour3DSchemeItemWgt::setRecommender({});
 }
 
 TEST_F(SchemePageValidation, RequiredInputsOfThreeDCards)
