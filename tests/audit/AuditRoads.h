@@ -605,12 +605,14 @@ protected:
 
     // "Calculate Tools" where a page has it, "Next" until the toolpaths
     // stand or a page stays; what the road said on its way is in the boxes.
+    // A road may send the user back to the set-up twice (an advised collet,
+    // then the stock's fit) and through its pages again each time.
     testing::AssertionResult walkToToolpaths()
     {
         QStackedWidget* stack = roadsteps::schemeStack(design);
         if (!stack)
             return testing::AssertionFailure() << "no scheme pages";
-        for (int step = 0; step < 12 && generatedOperations() == 0; ++step) {
+        for (int step = 0; step < 24 && generatedOperations() == 0; ++step) {
             if (auto added = addCardForThePart(); !added)
                 return added;
             // The page's own "Calculate Tools"; a card's button of that name

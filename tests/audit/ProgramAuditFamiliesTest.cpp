@@ -104,7 +104,9 @@ std::vector<RoadCase> roadCases()
         {"custom2d", "Custom 3-Axis Machining", audit::Family::Gear, 3},
         {"model3d", "3D Model Machining", audit::Family::Plate, 1},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Plate, 3},
-        // The outside contour alone, which the pocket's stop would hide.
+        // The outside contour alone, which the pocket's stop would hide, on
+        // two plates of the family.
+        {"model3dcontour", "3D Model Machining", audit::Family::Plate, 1},
         {"model3dcontour", "3D Model Machining", audit::Family::Plate, 2},
     };
     std::vector<RoadCase> cases;
@@ -273,10 +275,17 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         QString said = script.boxes.empty() ? QString::fromStdString(walked.message())
                                             : script.boxes.back().text;
         said.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        // No cutter of the library, for any collet, reaches the part's
+        // depth, and the road stops saying which would serve: a user adds
+        // that cutter first. A stop that says nothing of the kind breaches.
+        const bool servesNamed =
+            said.contains(QLatin1String("Add a cutter that reaches the depth"));
         std::printf("[ %s ] seed %u | %s | %s | - | (r) the road stops | %s\n",
-                    pending ? "pending" : "BREACH", c.seed, audit::familyName(c.family), c.road,
-                    said.toStdString().c_str());
-        if (!pending)
+                    servesNamed ? "said"
+                    : pending   ? "pending"
+                                : "BREACH",
+                    c.seed, audit::familyName(c.family), c.road, said.toStdString().c_str());
+        if (!pending && !servesNamed)
             ADD_FAILURE() << where << ": " << walked.message();
         byhand::saveGrab(window, QStringLiteral("road-stop"));
     }
