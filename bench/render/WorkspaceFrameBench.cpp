@@ -1,6 +1,7 @@
 // Whole workspace frames at 1280 x 1024: the owner's draw (hover pick, main
 // pass, halo, overlays, view cube) over 1 000 boxes and one surface of
-// 2 000 000 triangles, with ambient occlusion off and on. Drawn on whatever
+// 2 000 000 triangles, with ambient occlusion off and on, of a view that
+// stands and of one that turns a little each frame. Drawn on whatever
 // OpenGL the display offers (llvmpipe under Xvfb); its own main prints
 // milliseconds per frame of both, the ratio of the occlusion frame to the
 // plain one and the share of pixels the occlusion changed.
@@ -131,7 +132,10 @@ double occludedShare(WorkspaceHost& host)
     return static_cast<double>(changed) / (static_cast<double>(plain.width()) * plain.height());
 }
 
-void drawFrames(benchmark::State& state, bool occlusion)
+// Frames of a view that stands (a settled view keeps what its passes drew
+// while their inputs stay), or of one that turns a little each frame, so
+// each frame draws every pass anew.
+void drawFrames(benchmark::State& state, bool occlusion, bool turning = false)
 {
     if (!workspace || !workspace->ready) {
         state.SkipWithError("no OpenGL 4.1 core context");
@@ -139,8 +143,17 @@ void drawFrames(benchmark::State& state, bool occlusion)
     }
     workspace->host.app->aoEnabled = occlusion;
     workspace->host.frame(); // the first frame uploads and builds programs
-    for (auto _ : state)
+    Camera& camera = *workspace->host.app->camera;
+    const glm::vec3 eye = camera.eye;
+    float step = 0.25f;
+    for (auto _ : state) {
+        if (turning) {
+            camera.eye.x += step;
+            step = -step;
+        }
         workspace->host.frame(1.0f / 60.0f);
+    }
+    camera.eye = eye;
 }
 
 void BM_WorkspaceFrame(benchmark::State& state)
@@ -151,6 +164,14 @@ void BM_WorkspaceFrameWithOcclusion(benchmark::State& state)
 {
     drawFrames(state, true);
 }
+void BM_TurningWorkspaceFrame(benchmark::State& state)
+{
+    drawFrames(state, false, true);
+}
+void BM_TurningWorkspaceFrameWithOcclusion(benchmark::State& state)
+{
+    drawFrames(state, true, true);
+}
 
 } // namespace
 
@@ -158,6 +179,11 @@ void BM_WorkspaceFrameWithOcclusion(benchmark::State& state)
 // ratio taken from their means.
 BENCHMARK(BM_WorkspaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 BENCHMARK(BM_WorkspaceFrameWithOcclusion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3);
+BENCHMARK(BM_TurningWorkspaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_TurningWorkspaceFrameWithOcclusion)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(3);
@@ -186,9 +212,17 @@ int main(int argc, char** argv)
             std::printf("1000 boxes and a 2M-triangle surface at %d x %d: %.3f ms per frame, "
                         "%.3f ms with ambient occlusion, ratio %.2f\n",
                         kViewWidth, kViewHeight, plain, ao, ao / plain);
-        // The row of the run's summary table.
+        const double turning = time("BM_TurningWorkspaceFrame");
+        const double turningAo = time("BM_TurningWorkspaceFrameWithOcclusion");
+        if (turning > 0.0 && turningAo > 0.0)
+            std::printf("the same view turning a little each frame: %.3f ms per frame, %.3f ms "
+                        "with ambient occlusion, ratio %.2f\n",
+                        turning, turningAo, turningAo / turning);
+        // The rows of the run's summary table.
         reporter.summarize("workspace frame with ambient occlusion vs without",
                            "BM_WorkspaceFrameWithOcclusion", "BM_WorkspaceFrame");
+        reporter.summarize("turning view's frame with ambient occlusion vs without",
+                           "BM_TurningWorkspaceFrameWithOcclusion", "BM_TurningWorkspaceFrame");
         if (busy.ready)
             std::printf("ambient occlusion changed %.1f %% of the view's pixels\n", share * 100.0);
         else
