@@ -1,5 +1,6 @@
 #include "pcb/services/toolpath/PCBGroupedOffset.h"
 
+#include "geometry/DisjointSets.h"
 #include "pcb/services/toolpath/PCBClearanceRegions.h"
 
 #include <algorithm>
@@ -60,29 +61,6 @@ std::size_t lowestRing(const PathsD& paths, const std::vector<std::size_t>& memb
     return lowest;
 }
 
-struct DisjointSets
-{
-    std::vector<std::size_t> parent;
-
-    explicit DisjointSets(std::size_t n) : parent(n)
-    {
-        std::iota(parent.begin(), parent.end(), std::size_t{0});
-    }
-    std::size_t root(std::size_t i)
-    {
-        while (parent[i] != i)
-            i = parent[i] = parent[parent[i]];
-        return i;
-    }
-    void join(std::size_t a, std::size_t b)
-    {
-        a = root(a);
-        b = root(b);
-        if (a != b)
-            parent[std::max(a, b)] = std::min(a, b);
-    }
-};
-
 // Groups of rings whose offsets may meet, each in input order, the groups
 // ordered by their first ring.
 std::vector<std::vector<std::size_t>> groupsOf(const PathsD& paths,
@@ -97,7 +75,7 @@ std::vector<std::vector<std::size_t>> groupsOf(const PathsD& paths,
     std::sort(byLeft.begin(), byLeft.end(), [&](std::size_t l, std::size_t r) {
         return spans[l].minX != spans[r].minX ? spans[l].minX < spans[r].minX : l < r;
     });
-    DisjointSets sets(n);
+    geometry::DisjointSets sets(n);
     for (std::size_t a = 0; a < n; ++a) {
         const std::size_t i = byLeft[a];
         for (std::size_t b = a + 1; b < n && spans[byLeft[b]].minX <= spans[i].maxX; ++b) {
@@ -109,7 +87,7 @@ std::vector<std::vector<std::size_t>> groupsOf(const PathsD& paths,
                 (contains(boxes[i], spans[j]) && !edgesReach(paths[i], reach, spans[j])) ||
                 (contains(boxes[j], spans[i]) && !edgesReach(paths[j], reach, spans[i]));
             if (!apart)
-                sets.join(i, j);
+                sets.joinUnderLowest(i, j);
         }
     }
     std::vector<std::vector<std::size_t>> groups;

@@ -1,5 +1,7 @@
 #include "toolpath/fouraxis/contours/RobustOuterContours.h"
 
+#include "geometry/DisjointSets.h"
+
 #include "toolpath/fouraxis/contours/RasterFallback.h"
 #include "toolpath/fouraxis/contours/SliceLoops.h"
 
@@ -73,26 +75,6 @@ struct SliceShared
     float spacing;
     bool wantRaw;
     bool robust;
-};
-
-// Union-find over slice points with path halving.
-struct PointSets
-{
-    std::vector<std::uint32_t> parent;
-    std::uint32_t find(std::uint32_t i)
-    {
-        while (parent[i] != i) {
-            parent[i] = parent[parent[i]];
-            i = parent[i];
-        }
-        return i;
-    }
-    void unite(std::uint32_t i, std::uint32_t j)
-    {
-        const std::uint32_t ri = find(i), rj = find(j);
-        if (ri != rj)
-            parent[rj] = ri;
-    }
 };
 
 struct CellKey
@@ -184,10 +166,9 @@ void sliceLayer(const SliceShared& shared, const std::vector<std::uint32_t>& buc
 
     // Weld points within tol: cells of size tol, 64-bit indices so that
     // points far from the origin keep distinct cells.
-    PointSets sets;
-    sets.parent.resize(points.size());
-    for (std::uint32_t i = 0; i < points.size(); ++i)
-        sets.parent[i] = i;
+    // A welded vertex takes the position of its set's root: the point the
+    // earliest join kept.
+    geometry::BasicDisjointSets<std::uint32_t> sets(points.size());
     const double inverse = 1.0 / double(shared.tol);
     const double tol2 = double(shared.tol) * double(shared.tol);
     std::unordered_map<CellKey, std::vector<std::uint32_t>, CellHash> grid;
@@ -203,7 +184,7 @@ void sliceLayer(const SliceShared& shared, const std::vector<std::uint32_t>& buc
                 for (const std::uint32_t j : it->second) {
                     const glm::vec3 d = points[i] - points[j];
                     if (double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z <= tol2)
-                        sets.unite(i, j);
+                        sets.joinUnderFirst(i, j);
                 }
             }
         }
@@ -213,7 +194,7 @@ void sliceLayer(const SliceShared& shared, const std::vector<std::uint32_t>& buc
     std::unordered_map<std::uint32_t, std::uint32_t> vertexOfRoot;
     vertexOfRoot.reserve(points.size());
     const auto weldedVertexId = [&](std::uint32_t i) {
-        const std::uint32_t r = sets.find(i);
+        const std::uint32_t r = sets.root(i);
         const auto [it, added] = vertexOfRoot.emplace(r, std::uint32_t(vertices.size()));
         if (added)
             vertices.push_back(points[r]);

@@ -21,32 +21,6 @@ glm::dvec3 unitOr(const glm::dvec3& v, const glm::dvec3& fallback)
 
 } // namespace
 
-RegionUnionFind::RegionUnionFind(std::size_t count) : parent_(count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        parent_[i] = i;
-}
-
-std::size_t RegionUnionFind::Find(std::size_t item)
-{
-    std::size_t root = item;
-    while (parent_[root] != root)
-        root = parent_[root];
-    while (parent_[item] != root) {
-        const std::size_t next = parent_[item];
-        parent_[item] = root;
-        item = next;
-    }
-    return root;
-}
-
-void RegionUnionFind::Unite(std::size_t first, std::size_t second)
-{
-    const std::size_t a = Find(first), b = Find(second);
-    if (a != b)
-        parent_[b] = a;
-}
-
 std::vector<RegionSegment> PrepareRegionSegments(std::vector<MiddleIntersectionSegment> input)
 {
     std::vector<RegionSegment> segments;

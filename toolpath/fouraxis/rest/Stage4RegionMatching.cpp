@@ -1,3 +1,4 @@
+#include "geometry/DisjointSets.h"
 #include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/rest/PassProximity.h"
 #include "toolpath/fouraxis/rest/Stage4RegionSteps.h"
@@ -82,7 +83,9 @@ std::uint64_t MatchSpatialRegions(std::vector<PolygonGroup>& groups,
                                   const Stage4RegionSettings& settings)
 {
     const double d = settings.RegionAdjacencyDistance;
-    RegionUnionFind sets(groups.size());
+    // Joins keep the first argument's root, so representatives depend only
+    // on the order of the joins.
+    geometry::DisjointSets sets(groups.size());
     if (settings.LinkAdjacentLayers) {
         std::map<std::int32_t, std::vector<std::uint64_t>> byLayer;
         for (std::size_t g = 0; g < groups.size(); ++g)
@@ -120,14 +123,14 @@ std::uint64_t MatchSpatialRegions(std::vector<PolygonGroup>& groups,
         for (const GroupLinkCandidate& c : candidates) {
             if (usedBelow[c.LowerGroup] || usedAbove[c.UpperGroup])
                 continue;
-            sets.Unite(c.LowerGroup, c.UpperGroup);
+            sets.joinUnderFirst(c.LowerGroup, c.UpperGroup);
             usedBelow[c.LowerGroup] = true;
             usedAbove[c.UpperGroup] = true;
         }
     }
     std::map<std::size_t, std::int32_t> ids;
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        const auto [found, created] = ids.emplace(sets.Find(g), std::int32_t(ids.size()));
+        const auto [found, created] = ids.emplace(sets.root(g), std::int32_t(ids.size()));
         groups[g].SpatialRegionId = found->second;
         for (const std::uint64_t p : groups[g].Passes)
             passes[p].SpatialRegionId = found->second;
@@ -143,7 +146,7 @@ std::vector<std::vector<std::uint64_t>> LinkRegionPasses(const std::vector<Regio
     const double localTolerance = settings.LocalOrientationTolerance * Math::kPi / 180.0;
     const double d = settings.RegionAdjacencyDistance;
     const bool linkLayers = settings.LinkAdjacentLayers;
-    RegionUnionFind clusters(passes.size());
+    geometry::DisjointSets clusters(passes.size());
     std::vector<std::vector<std::uint64_t>> adjacency(passes.size());
 
     std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::uint64_t>> buckets;
@@ -189,7 +192,7 @@ std::vector<std::vector<std::uint64_t>> LinkRegionPasses(const std::vector<Regio
             if (distance > d)
                 continue;
             if (angle <= localTolerance) {
-                clusters.Unite(i, j);
+                clusters.joinUnderFirst(i, j);
                 adjacency[i].push_back(j);
                 adjacency[j].push_back(i);
             } else if (dL != 0) {
@@ -200,14 +203,14 @@ std::vector<std::vector<std::uint64_t>> LinkRegionPasses(const std::vector<Regio
 
     std::map<std::size_t, ClusterSummary> summaries;
     for (std::size_t p = 0; p < passes.size(); ++p) {
-        ClusterSummary& summary = summaries[clusters.Find(p)];
+        ClusterSummary& summary = summaries[clusters.root(p)];
         summary.SpatialRegionId = passes[p].SpatialRegionId;
         summary.MinLayer = std::min(summary.MinLayer, passes[p].SliceLayer);
         summary.MaxLayer = std::max(summary.MaxLayer, passes[p].SliceLayer);
     }
     std::map<std::pair<std::size_t, std::size_t>, BestTurnLink> best;
     for (const TurnLinkCandidate& c : turns) {
-        const std::size_t ra = clusters.Find(c.FirstPass), rb = clusters.Find(c.SecondPass);
+        const std::size_t ra = clusters.root(c.FirstPass), rb = clusters.root(c.SecondPass);
         if (ra == rb || summaries[ra].SpatialRegionId != summaries[rb].SpatialRegionId)
             continue;
         const bool secondLower = summaries[rb].MinLayer < summaries[ra].MinLayer;

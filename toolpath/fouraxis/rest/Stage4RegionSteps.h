@@ -20,19 +20,6 @@ struct PolygonGroup
     std::vector<std::uint64_t> Passes; // ascending
 };
 
-// Union-find whose union makes the first argument's representative the
-// parent, so representatives depend only on the order of unions.
-class RegionUnionFind
-{
-public:
-    explicit RegionUnionFind(std::size_t count);
-    std::size_t Find(std::size_t item);
-    void Unite(std::size_t first, std::size_t second);
-
-private:
-    std::vector<std::size_t> parent_;
-};
-
 // Releases the input's storage.
 std::vector<RegionSegment> PrepareRegionSegments(std::vector<MiddleIntersectionSegment> input);
 

@@ -1,5 +1,7 @@
 #include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
 
+#include "geometry/DisjointSets.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -144,22 +146,12 @@ std::vector<SliceContour> ChainSegmentsIntoContours(const std::vector<SliceSegme
         joined.emplace_back(table.node(s.First, tolerance), table.node(s.Second, tolerance));
 
     // Joined nodes stand for the earliest one of their group.
-    std::vector<std::uint32_t> parent(table.nodes().size());
-    for (std::size_t i = 0; i < parent.size(); ++i)
-        parent[i] = std::uint32_t(i);
-    const auto root = [&parent](std::uint32_t i) {
-        while (parent[i] != i)
-            i = parent[i] = parent[parent[i]];
-        return i;
-    };
-    for (const auto& [first, second] : joined) {
-        const std::uint32_t a = root(first), b = root(second);
-        if (a != b)
-            parent[std::max(a, b)] = std::min(a, b);
-    }
+    geometry::BasicDisjointSets<std::uint32_t> sets(table.nodes().size());
+    for (const auto& [first, second] : joined)
+        sets.joinUnderLowest(first, second);
 
     for (const auto& [first, second] : ends) {
-        const std::uint32_t a = root(first), b = root(second);
+        const std::uint32_t a = sets.root(first), b = sets.root(second);
         if (a == b)
             continue;
         table.nodes()[a].neighbours.push_back(b);
