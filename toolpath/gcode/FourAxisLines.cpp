@@ -21,21 +21,6 @@ bool containsAnyOf(const std::string& line, const char* letters)
     return line.find_first_of(letters) != std::string::npos;
 }
 
-// The writer's own lines: upper case words standing apart, the C++
-// number form with its exponent; a word that does not read so makes the
-// line unreadable, and an unreadable line always stays.
-gcode::WordRules collectedLineRules()
-{
-    gcode::WordRules rules;
-    rules.foldCase = false;
-    rules.blanksAfterLetter = false;
-    rules.exponent = true;
-    rules.bareLetter = gcode::WordRules::Problem::Error;
-    rules.malformedNumber = gcode::WordRules::Problem::Error;
-    rules.wordsStandApart = true;
-    return rules;
-}
-
 // The X value of a plain X move.
 double plainXValue(const std::string& line)
 {
@@ -143,7 +128,9 @@ std::vector<std::string> splitLine(const std::string& line, char separator)
 
 double wordValue(const std::string& line, char separator, char letter, bool& found)
 {
-    thread_local gcode::WordReader reader(collectedLineRules());
+    // The writer's own lines; a word that does not read so makes the line
+    // unreadable, and an unreadable line always stays.
+    thread_local gcode::WordReader reader(gcode::ownWriterRules());
     thread_local std::vector<gcode::Word> words;
     thread_local std::string parted;
     const std::string* text = &line;

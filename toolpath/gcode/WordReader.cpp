@@ -89,6 +89,18 @@ bool startsNumber(char c)
 
 } // namespace
 
+WordRules ownWriterRules()
+{
+    WordRules rules;
+    rules.foldCase = false;
+    rules.blanksAfterLetter = false;
+    rules.exponent = true;
+    rules.bareLetter = WordRules::Problem::Error;
+    rules.malformedNumber = WordRules::Problem::Error;
+    rules.wordsStandApart = true;
+    return rules;
+}
+
 void WordReader::stripComments(std::string_view line)
 {
     code_.clear();

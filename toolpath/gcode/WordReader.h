@@ -42,6 +42,11 @@ struct WordRules
     bool wordsStandApart = false;
 };
 
+// The lines this program's own writers make: upper case words that stand
+// apart, numbers in the C++ form with its exponent; a letter alone or a
+// number that does not read is the line's error.
+WordRules ownWriterRules();
+
 struct Word
 {
     char letter;        // upper case when the rules fold case

@@ -2,6 +2,7 @@
 
 #include "toolpath/fouraxis/contours/PipelineMessages.h"
 #include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/WordReader.h"
 
 #include <fmt/format.h>
 
@@ -63,24 +64,33 @@ struct MotionWords
     bool given[4] = {false, false, false, false};
 };
 
-// Reads the X, Y, Z, A words of a motion line into the modal values.
-MotionWords readMotionWords(const std::string& trimmedLine, MachineAxes& modal)
+// The blank-delimited text around column: what a refused word looked like.
+std::string textAround(const std::string& line, std::size_t column)
 {
+    const std::size_t from = line.find_last_of(kBlank, column);
+    const std::size_t first = from == std::string::npos ? 0 : from + 1;
+    const std::size_t end = std::min(line.find_first_of(kBlank, column), line.size());
+    return line.substr(first, end - first);
+}
+
+// Reads the X, Y, Z, A words of a motion line into the modal values.
+MotionWords readMotionWords(const std::string& trimmedLine, MachineAxes& modal,
+                            gcode::WordReader& reader, std::vector<gcode::Word>& read)
+{
+    if (!reader.read(trimmedLine, read))
+        throw std::runtime_error(std::string(messages::kInvalidCoordinate) +
+                                 textAround(trimmedLine, reader.error().column));
     MotionWords words;
-    std::istringstream in(trimmedLine.substr(3));
-    std::string word;
-    while (in >> word) {
-        if (word[0] == ';' || word[0] == '(')
-            break;
-        const char* axes = "XYZA";
-        const char* axis = std::strchr(axes, word[0]);
+    const char* axes = "XYZA";
+    for (const gcode::Word& word : read) {
+        const char* axis = std::strchr(axes, word.letter);
         if (axis == nullptr)
             continue;
-        const std::optional<double> value = wholeNumber(word.data() + 1, word.data() + word.size());
-        if (!value)
-            throw std::runtime_error(std::string(messages::kInvalidCoordinate) + word);
+        if (!word.inRange)
+            throw std::runtime_error(std::string(messages::kInvalidCoordinate) +
+                                     textAround(trimmedLine, word.column));
         const std::size_t k = std::size_t(axis - axes);
-        modal[k] = *value;
+        modal[k] = word.value;
         words.given[k] = true;
     }
     return words;
@@ -185,7 +195,7 @@ private:
                 continue;
             const bool motion = t.rfind("G0 ", 0) == 0 || t.rfind("G1 ", 0) == 0;
             if (motion) {
-                const MotionWords words = readMotionWords(t, modal);
+                const MotionWords words = readMotionWords(t, modal, reader_, words_);
                 if (firstPending) {
                     firstPending = false;
                     const bool full =
@@ -239,6 +249,9 @@ private:
     MachineAxes current_{0.0, 0.0, 0.0, 0.0};
     bool hasPosition_ = false;
     std::string out_;
+    // The stage programs are our own writers' output.
+    gcode::WordReader reader_{gcode::ownWriterRules()};
+    std::vector<gcode::Word> words_; // reused from line to line
 };
 
 } // namespace

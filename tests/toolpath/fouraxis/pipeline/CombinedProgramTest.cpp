@@ -169,6 +169,11 @@ TEST(CombinedProgram, MalformedProgramsAreRefused)
         {"a turn beyond 180°", opening("0") + "G1 A180.00002\n", messages::kBlockTurnsTooFar},
         {"a turn of 180° is kept", opening("0") + "G1 A180\n", ""},
         {"words after a comment are not read", opening("0") + "G1 X1 ; Xabc\n", ""},
+        {"nor inside parentheses", opening("0") + "G1 X1 (Xabc)\n", ""},
+        {"words run together", opening("0") + "G1 X1Y2\n",
+         std::string(messages::kInvalidCoordinate) + "X1Y2"},
+        {"an out-of-range number", opening("0") + "G1 Z1e999\n",
+         std::string(messages::kInvalidCoordinate) + "Z1e999"},
     };
     for (const Case& c : cases) {
         std::vector<Recorded> calls;
