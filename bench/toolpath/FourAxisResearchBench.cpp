@@ -13,7 +13,7 @@
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 #include "toolpath/fouraxis/research/EndpointTour.h"
-#include "toolpath/fouraxis/research/LayerConnection.h"
+#include "toolpath/fouraxis/research/ResearchLayerConnection.h"
 #include "toolpath/fouraxis/research/ShortMdsClusters.h"
 #include "toolpath/fouraxis/research/UnsafeMotionRepair.h"
 #include "toolpath/fouraxis/research/WholeMeshPlan.h"

@@ -6,7 +6,7 @@
 #include "toolpath/fouraxis/contours/FinishPlannerParameters.h"
 #include "toolpath/fouraxis/contours/FinishPlanningResult.h"
 #include "toolpath/fouraxis/contours/LayerContourMap.h"
-#include "toolpath/fouraxis/contours/TriangleMesh.h"
+#include "toolpath/fouraxis/contours/PlannerTriangleMesh.h"
 
 #include <glm/vec3.hpp>
 

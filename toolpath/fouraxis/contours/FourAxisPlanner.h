@@ -5,8 +5,8 @@
 
 #include "toolpath/fouraxis/contours/LayerContourMap.h"
 #include "toolpath/fouraxis/contours/PlannerParameters.h"
+#include "toolpath/fouraxis/contours/PlannerTriangleMesh.h"
 #include "toolpath/fouraxis/contours/PlanningResult.h"
-#include "toolpath/fouraxis/contours/TriangleMesh.h"
 
 #include <glm/vec3.hpp>
 

@@ -5,7 +5,7 @@
 
 #include "toolpath/fouraxis/contours/LayerAtoms.h"
 #include "toolpath/fouraxis/contours/LayerContourMap.h"
-#include "toolpath/fouraxis/contours/TriangleMesh.h"
+#include "toolpath/fouraxis/contours/PlannerTriangleMesh.h"
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 // The result records of both stages carry the same frame fields.
 
 #include "toolpath/fouraxis/contours/BestSliceDirection.h"
+#include "toolpath/fouraxis/contours/PlannerTriangleMesh.h"
 #include "toolpath/fouraxis/contours/RotationBetweenDirections.h"
 #include "toolpath/fouraxis/contours/TransformMeshToFrame.h"
-#include "toolpath/fouraxis/contours/TriangleMesh.h"
 
 #include <omp.h>
 

@@ -8,7 +8,7 @@
 // line or the file named, or std::invalid_argument / std::out_of_range for a
 // face index that is not a number or does not fit an int32.
 
-#include "toolpath/fouraxis/contours/TriangleMesh.h"
+#include "toolpath/fouraxis/contours/PlannerTriangleMesh.h"
 
 #include <filesystem>
 #include <iosfwd>

@@ -3,7 +3,7 @@
 // the frame's rotation, then shifted so the turned vertices are centred on
 // the axis in x and y and the lowest sits at height 0.
 
-#include "toolpath/fouraxis/contours/TriangleMesh.h"
+#include "toolpath/fouraxis/contours/PlannerTriangleMesh.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>

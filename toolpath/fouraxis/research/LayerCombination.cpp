@@ -10,8 +10,8 @@
 #include "toolpath/fouraxis/contours/LayersFromMesh.h"
 #include "toolpath/fouraxis/contours/MeshPlanningFrame.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
-#include "toolpath/fouraxis/research/LayerConnection.h"
 #include "toolpath/fouraxis/research/PoseStatistics.h"
+#include "toolpath/fouraxis/research/ResearchLayerConnection.h"
 #include "toolpath/fouraxis/research/ShortMdsClusters.h"
 
 #include <fmt/format.h>

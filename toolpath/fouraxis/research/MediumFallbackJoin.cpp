@@ -4,8 +4,8 @@
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 #include "toolpath/fouraxis/research/EndpointPairing.h"
-#include "toolpath/fouraxis/research/LayerConnection.h"
 #include "toolpath/fouraxis/research/ResearchAngles.h"
+#include "toolpath/fouraxis/research/ResearchLayerConnection.h"
 #include "toolpath/fouraxis/research/ResearchMotion.h"
 
 #include <glm/common.hpp>

@@ -13,9 +13,9 @@
 #include "toolpath/fouraxis/contours/LayersFromMesh.h"
 #include "toolpath/fouraxis/contours/MeshPlanningFrame.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
-#include "toolpath/fouraxis/research/LayerConnection.h"
 #include "toolpath/fouraxis/research/MediumFallbackJoin.h"
 #include "toolpath/fouraxis/research/PoseStatistics.h"
+#include "toolpath/fouraxis/research/ResearchLayerConnection.h"
 #include "toolpath/fouraxis/research/ShortMdsClusters.h"
 
 #include <glm/geometric.hpp>

@@ -15,10 +15,10 @@
 #include "toolpath/fouraxis/contours/MeshPlanningFrame.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
 #include "toolpath/fouraxis/research/ContinuousCutCheck.h"
-#include "toolpath/fouraxis/research/LayerConnection.h"
 #include "toolpath/fouraxis/research/Path4dConnector.h"
 #include "toolpath/fouraxis/research/PoseStatistics.h"
 #include "toolpath/fouraxis/research/PoseTransfers.h"
+#include "toolpath/fouraxis/research/ResearchLayerConnection.h"
 #include "toolpath/fouraxis/research/ShortMdsClusters.h"
 #include "toolpath/fouraxis/research/UnsafeMotionRepair.h"
 

@@ -5,8 +5,8 @@
 
 #include "toolpath/fouraxis/research/Path4dConnector.h"
 #include "toolpath/fouraxis/contours/CuttingDirection.h"
-#include "toolpath/fouraxis/research/LayerConnection.h"
 #include "toolpath/fouraxis/research/ResearchAngles.h"
+#include "toolpath/fouraxis/research/ResearchLayerConnection.h"
 #include "toolpath/fouraxis/research/ResearchMotion.h"
 
 #include "tests/toolpath/fouraxis/research/ResearchLayers.h"

@@ -3,7 +3,7 @@
 // of a round contour, forward on a tie, and a layer without a tour.
 
 #include "toolpath/fouraxis/contours/CuttingDirection.h"
-#include "toolpath/fouraxis/research/LayerConnection.h"
+#include "toolpath/fouraxis/research/ResearchLayerConnection.h"
 #include "toolpath/fouraxis/research/ResearchMotion.h"
 
 #include "tests/toolpath/fouraxis/research/ResearchLayers.h"

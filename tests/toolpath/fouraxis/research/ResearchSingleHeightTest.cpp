@@ -4,8 +4,8 @@
 // and the length classes' counts.
 
 #include "toolpath/fouraxis/contours/CuttingDirection.h"
-#include "toolpath/fouraxis/research/LayerConnection.h"
 #include "toolpath/fouraxis/research/MediumFallbackJoin.h"
+#include "toolpath/fouraxis/research/ResearchLayerConnection.h"
 #include "toolpath/fouraxis/research/ResearchMotion.h"
 #include "toolpath/fouraxis/research/SingleHeightPlan.h"
 

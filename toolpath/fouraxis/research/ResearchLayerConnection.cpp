@@ -1,4 +1,4 @@
-#include "toolpath/fouraxis/research/LayerConnection.h"
+#include "toolpath/fouraxis/research/ResearchLayerConnection.h"
 
 #include "toolpath/fouraxis/contours/CuttingDirection.h"
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
