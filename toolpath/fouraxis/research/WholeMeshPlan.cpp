@@ -5,27 +5,20 @@
 
 #include "toolpath/fouraxis/research/WholeMeshPlan.h"
 
-#include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
-#include "toolpath/fouraxis/contours/ContourStageSteps.h"
 #include "toolpath/fouraxis/contours/CuttingDirection.h"
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
-#include "toolpath/fouraxis/contours/LayersFromMesh.h"
-#include "toolpath/fouraxis/contours/MeshPlanningFrame.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
 #include "toolpath/fouraxis/research/ContinuousCutCheck.h"
 #include "toolpath/fouraxis/research/Path4dConnector.h"
-#include "toolpath/fouraxis/research/PoseStatistics.h"
 #include "toolpath/fouraxis/research/PoseTransfers.h"
-#include "toolpath/fouraxis/research/ResearchLayerConnection.h"
-#include "toolpath/fouraxis/research/ShortMdsClusters.h"
+#include "toolpath/fouraxis/research/ResearchLayerPlan.h"
 #include "toolpath/fouraxis/research/UnsafeMotionRepair.h"
 
 #include <fmt/format.h>
 
 #include <stdexcept>
-#include <type_traits>
 
 namespace FourAxis::research {
 namespace {
@@ -131,63 +124,23 @@ std::vector<MdsPose> joinSliceChains(const std::vector<LayerAtoms>& layers,
     return path;
 }
 
-template <typename Segment> using SegmentFilterResult = BasicMdsFilterResult<Segment>;
-
 template <typename Result, typename Segment, typename StagePlanner>
 Result planWholeMesh(const StagePlanner& planner, const TriangleMesh& mesh)
 {
-    constexpr bool middle = std::is_same_v<StagePlanner, Planner>;
     const SteadyClock::time_point entry = SteadyClock::now();
     Result result;
-    const TriangleMesh moved = PlaceMeshInPlanningFrame(result, planner, mesh);
-    Report(ReportStream::Output, "Slicing mesh...\n");
-    result.layers = BuildLayersFromMesh(moved, planner, nullptr);
-    if (result.layers.empty())
-        throw std::runtime_error("Mesh slicing produced no valid contours");
-    const std::size_t n = result.layers.size();
-    result.layer_segments.resize(n);
-    result.layer_stats.resize(n);
-    std::vector<std::vector<MdsPose>> chains(n);
-    Report(ReportStream::Output, fmt::format("Processing {} layers with {} OpenMP workers...\n", n,
-                                             result.openmp_workers));
-
-    ParallelForLowestError(std::int64_t(n), 1, [&](std::int64_t index) {
-        const std::size_t i = std::size_t(index);
-        const SteadyClock::time_point start = SteadyClock::now();
-        LayerAtoms& layer = result.layers[i];
-        detail::StageReachability(layer, planner);
-        std::vector<Segment> segments;
-        std::uint64_t unmachinable = 0;
-        detail::StageSegments(segments, layer, unmachinable);
-        result.layer_segments[i] = segments;
-        SegmentFilterResult<Segment> filtered;
-        std::vector<MdsPose> chain;
-        std::size_t pieceCount = 0;
-        if constexpr (middle) {
-            FourAxis::research::FilterShortMdsSegments(filtered, layer, segments, planner);
-            const std::vector<Segment> pieces = splitUnsafeSweeps(layer, filtered.kept, planner);
-            chain = FourAxis::research::ConnectLayerSegments(layer, pieces, planner, true);
-            pieceCount = pieces.size();
-        } else {
-            FinishPath4d::research::FilterShortMdsSegments(filtered, layer, segments, planner);
-            const std::vector<Segment> pieces = splitUnsafeSweeps(layer, filtered.kept, planner);
-            chain = FinishPath4d::research::ConnectLayerSegments(layer, pieces, planner, true);
-            pieceCount = pieces.size();
-        }
-        if (chain.size() >= 2) {
-            ReorientUnsafeMotions(chain, layer, planner);
-            chain = ReplaceUnsafeMotions(chain, layer, planner);
-        }
-
-        auto& stats = result.layer_stats[i];
-        detail::RecordSegmentCounts(stats, layer, unmachinable, segments.size(), filtered);
-        stats.path_segments = pieceCount; // the pieces, not the kept segments
-        AccumulatePoseStatistics(chain.cbegin(), chain.cend(), stats);
-        stats.layer_seconds = SecondsSince(start);
-        chains[i] = std::move(chain);
-        Report(ReportStream::Output, fmt::format("Layer {}/{} (slice {}) completed in {:.3f} s\n",
-                                                 i + 1, n, layer.layer, stats.layer_seconds));
-    });
+    const std::vector<std::vector<MdsPose>> chains = PlanResearchLayers<Result, Segment>(
+        result, planner, mesh, "Slicing mesh...\n", "completed",
+        [&](const LayerAtoms& layer, const std::vector<Segment>& kept) {
+            const std::vector<Segment> pieces = splitUnsafeSweeps(layer, kept, planner);
+            std::vector<MdsPose> chain = ConnectStageSegments(layer, pieces, planner);
+            if (chain.size() >= 2) {
+                ReorientUnsafeMotions(chain, layer, planner);
+                chain = ReplaceUnsafeMotions(chain, layer, planner);
+            }
+            // The statistics count the pieces, not the kept segments.
+            return ResearchLayerPoses{std::move(chain), pieces.size()};
+        });
 
     result.tool_poses = joinSliceChains(result.layers, chains, planner);
     result.total_seconds = SecondsSince(entry);
