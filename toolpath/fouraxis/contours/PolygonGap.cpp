@@ -1,9 +1,12 @@
 #include "toolpath/fouraxis/contours/PolygonGap.h"
 
+#include "geometry/MedianBoxTree.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace cpu_pathplan {
@@ -76,12 +79,24 @@ double boxGapSquared(const EdgeBox& a, const EdgeBox& b)
 class EdgeTree
 {
 public:
-    explicit EdgeTree(const PathD& path) : path_(path)
+    explicit EdgeTree(const PathD& path)
     {
-        edges_.resize(path.size());
-        for (std::size_t i = 0; i < edges_.size(); ++i)
-            edges_[i] = i;
-        build(0, edges_.size());
+        std::vector<geometry::MedianBoxD> boxes;
+        boxes.reserve(path.size());
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const EdgeBox e = edgeBox(path, i);
+            boxes.push_back({{e.x0, e.y0, 0.0}, {e.x1, e.y1, 0.0}});
+        }
+        const geometry::MedianBoxTreeD tree(std::move(boxes),
+                                            {8, geometry::MedianSplitAxis::NodeBox, false});
+        edges_.assign(tree.order().begin(), tree.order().end());
+        nodes_.reserve(tree.nodes().size());
+        for (const geometry::MedianBoxTreeNodeD& node : tree.nodes())
+            nodes_.push_back({{node.boxMin.x, node.boxMin.y, node.boxMax.x, node.boxMax.y},
+                              std::size_t(node.first),
+                              std::size_t(node.end),
+                              node.left,
+                              node.right});
     }
 
     // Calls visit(j) for every edge whose box may lie within bound² of box.
@@ -118,37 +133,6 @@ private:
         std::int32_t left = -1, right = -1;
     };
 
-    std::int32_t build(std::size_t first, std::size_t end)
-    {
-        const std::int32_t index = std::int32_t(nodes_.size());
-        nodes_.push_back({});
-        EdgeBox box{kNoGap, kNoGap, -kNoGap, -kNoGap};
-        for (std::size_t k = first; k < end; ++k) {
-            const EdgeBox e = edgeBox(path_, edges_[k]);
-            box = {std::min(box.x0, e.x0), std::min(box.y0, e.y0), std::max(box.x1, e.x1),
-                   std::max(box.y1, e.y1)};
-        }
-        nodes_[std::size_t(index)].box = box;
-        nodes_[std::size_t(index)].first = first;
-        nodes_[std::size_t(index)].end = end;
-        if (end - first <= 8)
-            return index;
-        const bool alongX = box.x1 - box.x0 >= box.y1 - box.y0;
-        const std::size_t middle = first + (end - first) / 2;
-        std::nth_element(
-            edges_.begin() + std::ptrdiff_t(first), edges_.begin() + std::ptrdiff_t(middle),
-            edges_.begin() + std::ptrdiff_t(end), [&](std::size_t l, std::size_t r) {
-                const EdgeBox bl = edgeBox(path_, l), br = edgeBox(path_, r);
-                return alongX ? bl.x0 + bl.x1 < br.x0 + br.x1 : bl.y0 + bl.y1 < br.y0 + br.y1;
-            });
-        const std::int32_t left = build(first, middle);
-        const std::int32_t right = build(middle, end);
-        nodes_[std::size_t(index)].left = left;
-        nodes_[std::size_t(index)].right = right;
-        return index;
-    }
-
-    const PathD& path_;
     std::vector<std::size_t> edges_;
     std::vector<Node> nodes_;
 };

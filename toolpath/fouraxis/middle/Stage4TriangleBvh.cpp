@@ -1,10 +1,14 @@
 #include "toolpath/fouraxis/middle/Stage4TriangleBvh.h"
 
+#include "geometry/MedianBoxTree.h"
+
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace Path4d {
 
@@ -52,47 +56,22 @@ Stage4TriangleBvh::Stage4TriangleBvh(
         record.boxMax = glm::max(glm::max(record.corners.a, record.corners.b), record.corners.c);
         triangles.push_back(record);
     }
-    if (!triangles.empty()) {
-        nodes.reserve(2 * triangles.size() / 4 + 1);
-        root = build(0, triangles.size());
-    }
-}
-
-int Stage4TriangleBvh::build(std::size_t first, std::size_t end)
-{
-    Stage4BvhNode node;
-    node.boxMin = triangles[first].boxMin;
-    node.boxMax = triangles[first].boxMax;
-    for (std::size_t i = first + 1; i < end; ++i) {
-        node.boxMin = glm::min(node.boxMin, triangles[i].boxMin);
-        node.boxMax = glm::max(node.boxMax, triangles[i].boxMax);
-    }
-    node.first = first;
-    node.end = end;
-    const int index = int(nodes.size());
-    nodes.push_back(node);
-    const std::size_t count = end - first;
-    if (count <= 8)
-        return index;
-
-    const glm::dvec3 extent = node.boxMax - node.boxMin;
-    int axis = 2;
-    if (extent.x > extent.y && extent.x > extent.z)
-        axis = 0;
-    else if (extent.y > extent.x && extent.y > extent.z)
-        axis = 1;
-    const std::size_t middle = first + count / 2;
-    std::nth_element(triangles.begin() + std::ptrdiff_t(first),
-                     triangles.begin() + std::ptrdiff_t(middle),
-                     triangles.begin() + std::ptrdiff_t(end),
-                     [axis](const Stage4BvhTriangle& a, const Stage4BvhTriangle& b) {
-                         return a.boxMin[axis] + a.boxMax[axis] < b.boxMin[axis] + b.boxMax[axis];
-                     });
-    const int left = build(first, middle);
-    const int right = build(middle, end);
-    nodes[std::size_t(index)].left = left;
-    nodes[std::size_t(index)].right = right;
-    return index;
+    std::vector<geometry::MedianBoxD> boxes;
+    boxes.reserve(triangles.size());
+    for (const Stage4BvhTriangle& record : triangles)
+        boxes.push_back({record.boxMin, record.boxMax});
+    const geometry::MedianBoxTreeD tree(std::move(boxes),
+                                        {8, geometry::MedianSplitAxis::NodeBox, false});
+    std::vector<Stage4BvhTriangle> inLeafOrder;
+    inLeafOrder.reserve(triangles.size());
+    for (const std::uint64_t position : tree.order())
+        inLeafOrder.push_back(triangles[std::size_t(position)]);
+    triangles = std::move(inLeafOrder);
+    nodes.reserve(tree.nodes().size());
+    for (const geometry::MedianBoxTreeNodeD& node : tree.nodes())
+        nodes.push_back({node.boxMin, node.boxMax, node.left, node.right, std::size_t(node.first),
+                         std::size_t(node.end)});
+    root = tree.root();
 }
 
 bool Stage4TriangleBvh::QuadHits(const std::array<glm::dvec3, 4>& quad, const glm::dvec3& axis,

@@ -53,9 +53,6 @@ public:
     std::vector<Stage4BvhTriangle> triangles; // reordered by the build
     std::vector<Stage4BvhNode> nodes;
     int root = -1;
-
-private:
-    int build(std::size_t first, std::size_t end);
 };
 
 } // namespace Path4d

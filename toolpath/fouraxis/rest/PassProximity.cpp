@@ -1,5 +1,7 @@
 #include "toolpath/fouraxis/rest/PassProximity.h"
 
+#include "geometry/MedianBoxTree.h"
+
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -7,6 +9,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace Path4d {
 
@@ -31,44 +35,6 @@ bool boxesApart(const glm::dvec3& minA, const glm::dvec3& maxA, const glm::dvec3
         if (minB[k] > maxA[k] + margin || minA[k] > maxB[k] + margin)
             return true;
     return false;
-}
-
-std::int32_t buildPassNodes(RegionPass& pass, std::uint64_t first, std::uint64_t end)
-{
-    PassBvhNode node;
-    node.BoundsMin = glm::dvec3(DBL_MAX);
-    node.BoundsMax = glm::dvec3(-DBL_MAX);
-    node.First = first;
-    node.End = end;
-    for (std::uint64_t k = first; k < end; ++k) {
-        const RegionSegment& s = pass.Segments[pass.SegmentOrder[k]];
-        node.BoundsMin = glm::min(node.BoundsMin, glm::min(s.Start, s.End));
-        node.BoundsMax = glm::max(node.BoundsMax, glm::max(s.Start, s.End));
-    }
-    const auto number = std::int32_t(pass.Nodes.size());
-    pass.Nodes.push_back(node);
-    if (end - first <= 8)
-        return number;
-    const std::uint64_t mid = (first + end) / 2;
-    const int axis =
-        (node.BoundsMax.y - node.BoundsMin.y) > (node.BoundsMax.x - node.BoundsMin.x) ? 1 : 0;
-    // A NaN key sorts as +infinity, so the order stays total.
-    const auto key = [&](std::uint64_t i) {
-        const double sum = pass.Segments[i].Start[axis] + pass.Segments[i].End[axis];
-        return std::isnan(sum) ? std::numeric_limits<double>::infinity() : sum;
-    };
-    std::nth_element(pass.SegmentOrder.begin() + std::ptrdiff_t(first),
-                     pass.SegmentOrder.begin() + std::ptrdiff_t(mid),
-                     pass.SegmentOrder.begin() + std::ptrdiff_t(end),
-                     [&](std::uint64_t a, std::uint64_t b) {
-                         const double ka = key(a), kb = key(b);
-                         return ka < kb || (ka == kb && a < b);
-                     });
-    const std::int32_t left = buildPassNodes(pass, first, mid);
-    const std::int32_t right = buildPassNodes(pass, mid, end);
-    pass.Nodes[std::size_t(number)].Left = left;
-    pass.Nodes[std::size_t(number)].Right = right;
-    return number;
 }
 
 // Squared distance of the closest points of two closed segments, with the
@@ -165,13 +131,34 @@ struct PairSearch
 
 void BuildSegmentHierarchy(RegionPass& pass)
 {
-    const std::uint64_t n = pass.Segments.size();
-    pass.SegmentOrder.resize(n);
-    for (std::uint64_t k = 0; k < n; ++k)
-        pass.SegmentOrder[k] = k;
+    // The splits run on the longer plan side: the tree is built over the
+    // segments' plan boxes, and each node then bounds its segments in space.
+    std::vector<geometry::MedianBoxD> planBoxes;
+    planBoxes.reserve(pass.Segments.size());
+    for (const RegionSegment& s : pass.Segments) {
+        const PassBox box = segmentBox(s);
+        planBoxes.push_back({{box.Min.x, box.Min.y, 0.0}, {box.Max.x, box.Max.y, 0.0}});
+    }
+    const geometry::MedianBoxTreeD tree(std::move(planBoxes),
+                                        {8, geometry::MedianSplitAxis::NodeBox, true});
+    pass.SegmentOrder = tree.order();
     pass.Nodes.clear();
-    if (n > 0)
-        buildPassNodes(pass, 0, n);
+    pass.Nodes.reserve(tree.nodes().size());
+    for (const geometry::MedianBoxTreeNodeD& treeNode : tree.nodes()) {
+        PassBvhNode node;
+        node.BoundsMin = glm::dvec3(DBL_MAX);
+        node.BoundsMax = glm::dvec3(-DBL_MAX);
+        for (std::uint64_t k = treeNode.first; k < treeNode.end; ++k) {
+            const PassBox box = segmentBox(pass.Segments[pass.SegmentOrder[k]]);
+            node.BoundsMin = glm::min(node.BoundsMin, box.Min);
+            node.BoundsMax = glm::max(node.BoundsMax, box.Max);
+        }
+        node.First = treeNode.first;
+        node.End = treeNode.end;
+        node.Left = treeNode.left;
+        node.Right = treeNode.right;
+        pass.Nodes.push_back(node);
+    }
 }
 
 double PassDistance(const RegionPass& a, const RegionPass& b, bool planOnly, double cutOff)

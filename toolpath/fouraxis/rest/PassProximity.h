@@ -9,7 +9,7 @@
 namespace Path4d {
 
 // Median splits on the longer plan side down to leaves of at most 8
-// segments; sets SegmentOrder to 0 .. n-1 and fills Nodes. For passes of 9
+// segments; sets SegmentOrder to the segments in leaf order and fills Nodes. For passes of 9
 // segments or more, after their bounds are known.
 void BuildSegmentHierarchy(RegionPass& pass);
 

@@ -1,50 +1,16 @@
 #include "toolpath/fouraxis/rest/SliceSegmentIndex.h"
 
+#include "geometry/MedianBoxTree.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Path4d {
 
 namespace {
-
-std::int32_t buildSliceSegmentNodes(SliceSegmentIndex& index, std::uint64_t first,
-                                    std::uint64_t end)
-{
-    const auto number = std::int32_t(index.Nodes.size());
-    SliceSegmentNode node{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, first, end, -1, -1};
-    for (std::uint64_t k = first; k < end; ++k) {
-        const SliceCuttingSegment& s = index.Segments[index.Order[k]];
-        node.MinX = std::min(node.MinX, s.MinX);
-        node.MinY = std::min(node.MinY, s.MinY);
-        node.MaxX = std::max(node.MaxX, s.MaxX);
-        node.MaxY = std::max(node.MaxY, s.MaxY);
-    }
-    index.Nodes.push_back(node);
-    if (end - first <= 12)
-        return number;
-
-    const bool alongY = (node.MaxY - node.MinY) > (node.MaxX - node.MinX);
-    const std::uint64_t mid = first + (end - first) / 2;
-    const auto& segments = index.Segments;
-    std::nth_element(
-        index.Order.begin() + std::ptrdiff_t(first), index.Order.begin() + std::ptrdiff_t(mid),
-        index.Order.begin() + std::ptrdiff_t(end), [&](std::uint64_t a, std::uint64_t b) {
-            // A NaN centre sorts as +infinity: the order must stay total, or
-            // the selection may run past the range.
-            const auto centre = [&](std::uint64_t i) {
-                const float c = alongY ? segments[i].CentreY : segments[i].CentreX;
-                return std::isnan(c) ? INFINITY : c;
-            };
-            const float ca = centre(a), cb = centre(b);
-            return ca < cb || (ca == cb && a < b);
-        });
-    const std::int32_t left = buildSliceSegmentNodes(index, first, mid);
-    const std::int32_t right = buildSliceSegmentNodes(index, mid, end);
-    index.Nodes[std::size_t(number)].Left = left;
-    index.Nodes[std::size_t(number)].Right = right;
-    return number;
-}
 
 float boxSquaredDistance(const SliceSegmentNode& node, float x, float y)
 {
@@ -102,18 +68,19 @@ SliceSegmentIndex BuildSliceSegmentIndex(const std::vector<ToolPose>& finishing)
         s.MinY = std::min(a.ToolPosition.y, b.ToolPosition.y);
         s.MaxX = std::max(a.ToolPosition.x, b.ToolPosition.x);
         s.MaxY = std::max(a.ToolPosition.y, b.ToolPosition.y);
-        s.CentreX = (a.ToolPosition.x + b.ToolPosition.x) / 2.0f;
-        s.CentreY = (a.ToolPosition.y + b.ToolPosition.y) / 2.0f;
         index.Segments.push_back(s);
     }
-    const std::uint64_t n = index.Segments.size();
-    index.Order.resize(n);
-    for (std::uint64_t k = 0; k < n; ++k)
-        index.Order[k] = k;
-    if (n == 0)
-        return index;
-    index.Nodes.reserve(2 * n);
-    buildSliceSegmentNodes(index, 0, n);
+    std::vector<geometry::MedianBox> boxes;
+    boxes.reserve(index.Segments.size());
+    for (const SliceCuttingSegment& s : index.Segments)
+        boxes.push_back({{s.MinX, s.MinY, 0.0f}, {s.MaxX, s.MaxY, 0.0f}});
+    const geometry::MedianBoxTree tree(std::move(boxes),
+                                       {12, geometry::MedianSplitAxis::NodeBox, true});
+    index.Order = tree.order();
+    index.Nodes.reserve(tree.nodes().size());
+    for (const geometry::MedianBoxTreeNode& node : tree.nodes())
+        index.Nodes.push_back({node.boxMin.x, node.boxMin.y, node.boxMax.x, node.boxMax.y,
+                               node.first, node.end, node.left, node.right});
     return index;
 }
 

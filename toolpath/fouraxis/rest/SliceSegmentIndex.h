@@ -15,7 +15,6 @@ struct SliceCuttingSegment
 {
     std::uint64_t Index = 0; // the move runs from pose Index to Index + 1
     float MinX = 0.0f, MinY = 0.0f, MaxX = 0.0f, MaxY = 0.0f;
-    float CentreX = 0.0f, CentreY = 0.0f;
 };
 
 struct SliceSegmentNode
