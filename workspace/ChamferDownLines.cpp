@@ -30,7 +30,8 @@ glm::AABB chamferFacesBox(Mesh& mesh, const std::vector<int32_t>& group)
 
 } // namespace
 
-std::vector<Mesh*> collectChamferDownLines(std::vector<glm::AABB>& boxes)
+std::vector<Mesh*> collectChamferDownLines(std::vector<glm::AABB>& boxes,
+                                           std::vector<float>& widths)
 {
     Interaction& facade = *Interaction::getInstance();
     std::vector<Mesh*> lines;
@@ -52,10 +53,11 @@ std::vector<Mesh*> collectChamferDownLines(std::vector<glm::AABB>& boxes)
                 mesh->selectedFaces = group;
                 mesh->pickedFace = group.back();
             }
-            double size = 0.0; // the projection's size: not needed here
+            double width = 0.0; // the unit's chamfer width across from its edge
             for (Mesh* line :
-                 facade.Get3DModel2DProj_SelectFace_Chamfer3D_AlreadyChamfer(mesh, size)) {
+                 facade.Get3DModel2DProj_SelectFace_Chamfer3D_AlreadyChamfer(mesh, width)) {
                 boxes.push_back(box);
+                widths.push_back(static_cast<float>(width));
                 lines.push_back(line);
             }
         }

@@ -16,10 +16,12 @@ class WorkspaceServices;
 // face units (the walls of a closed hole together, any other face alone;
 // the whole model when none is picked): collects the line below the unit
 // and appends the unit's world box to `boxes` (which is never cleared)
-// once per line, so lines and boxes pair up. The model's face choice is
+// once per line, so lines and boxes pair up, and the unit's chamfer width
+// across from its line to `widths` the same way. The model's face choice is
 // the same afterwards. The lines are new meshes outside the scene: the
 // caller owns them.
-std::vector<Mesh*> collectChamferDownLines(std::vector<glm::AABB>& boxes);
+std::vector<Mesh*> collectChamferDownLines(std::vector<glm::AABB>& boxes,
+                                           std::vector<float>& widths);
 
 // Installs collectChamferDownLines on the workspace's generator, when it
 // has one.

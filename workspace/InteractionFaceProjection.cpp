@@ -101,14 +101,18 @@ std::vector<Mesh*> Interaction::Get3DModel2DProj_SelectFace_Chamfer3D(Mesh* mesh
 }
 
 std::vector<Mesh*> Interaction::Get3DModel2DProj_SelectFace_Chamfer3D_AlreadyChamfer(Mesh* mesh,
-                                                                                     double&)
+                                                                                     double& size)
 {
     Scene* scene = getScene();
     if (!scene)
         return {};
+    // The chamfer's size: the widest of its faces across from their edge.
+    size = 0.0;
     return projectFaces(mesh, [&](Mesh* m) -> std::vector<Mesh*> {
         Pocket3DGenerator generator(scene);
-        if (Mesh* region = generator.getMeshesFromPolygonList_AllYK_Chamfer3D(m))
+        Mesh* region = generator.getMeshesFromPolygonList_AllYK_Chamfer3D(m);
+        size = std::max(size, static_cast<double>(generator.chamferWidth));
+        if (region)
             return {region};
         return {};
     });

@@ -29,18 +29,25 @@ template <typename Chamfer> void setChamferDirections(const Chamfer* path, Conto
     p.contourType = contourMachiningType(path->getContourPosition(), p.contourType);
 }
 
-// The side offset of a V-bit (half its full angle) or an engraving cutter
-// (its half angle); null for any other cutter or an unusable angle.
+// The half angle of a V-bit (half its full angle) or an engraving cutter
+// (its half angle); null for any other cutter.
+std::optional<float> chamferHalfAngle(const ContourParam& p)
+{
+    if (isToolType(p.toolType, ToolType::VBit))
+        return p.toolAngle * 0.5f;
+    if (isToolType(p.toolType, ToolType::Engraving))
+        return p.toolHalfAngle;
+    return std::nullopt;
+}
+
+// The side offset of such a cutter; null for any other cutter or an
+// unusable angle.
 std::optional<float> chamferOffset(const ContourParam& p, const Tool* tool, double tipOffset)
 {
-    float halfAngle = 0.0f;
-    if (isToolType(p.toolType, ToolType::VBit))
-        halfAngle = p.toolAngle * 0.5f;
-    else if (isToolType(p.toolType, ToolType::Engraving))
-        halfAngle = p.toolHalfAngle;
-    else
+    const std::optional<float> halfAngle = chamferHalfAngle(p);
+    if (!halfAngle)
         return std::nullopt;
-    return ChamferOffset::sideOffset(halfAngle, tool->getTipDiameter(), tipOffset);
+    return ChamferOffset::sideOffset(*halfAngle, tool->getTipDiameter(), tipOffset);
 }
 
 } // namespace
@@ -118,6 +125,8 @@ int Interaction::generate3DChamferPath(Chamfer3DPath* path, bool flag, std::vect
     p.chamferMode = true;
     p.alreadyChamfer = path->alreadyChamfer;
     p.chamferClearance = path->chamferClearance;
+    // The cone's slope, for the passes that follow an existing chamfer face.
+    p.chamferConeSlope = ChamferOffset::coneSlope(*chamferHalfAngle(p)).value_or(0.0);
     p.maxFeedRate = GenerationRun::machineMaxFeedRate();
 
     PathGenerator& generator = *app->pathGenerator;

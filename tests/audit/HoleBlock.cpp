@@ -2,11 +2,15 @@
 
 #include "tests/support/StepKit.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Vertex.hxx>
 
@@ -46,7 +50,65 @@ TopoDS_Shape bore(const TopoDS_Shape& shape, double x, double y, double diameter
                           .Shape());
 }
 
+// Which of the block's top edges `edge` is, in the order front, right,
+// back, left; -1 for any other edge.
+int topEdgeSide(const TopoDS_Edge& edge, const ChamferedBlock& block)
+{
+    TopoDS_Vertex a, b;
+    TopExp::Vertices(edge, a, b);
+    if (a.IsNull() || b.IsNull())
+        return -1;
+    const gp_Pnt p = BRep_Tool::Pnt(a), q = BRep_Tool::Pnt(b);
+    constexpr double kOn = 1e-6;
+    if (std::abs(p.Z() - block.height) > kOn || std::abs(q.Z() - block.height) > kOn)
+        return -1;
+    if (std::abs(p.Y()) < kOn && std::abs(q.Y()) < kOn)
+        return 0;
+    if (std::abs(p.X() - block.length) < kOn && std::abs(q.X() - block.length) < kOn)
+        return 1;
+    if (std::abs(p.Y() - block.width) < kOn && std::abs(q.Y() - block.width) < kOn)
+        return 2;
+    if (std::abs(p.X()) < kOn && std::abs(q.X()) < kOn)
+        return 3;
+    return -1;
+}
+
+// The face of `faces` lying flat at the block's top.
+TopoDS_Face topFaceAmong(const TopTools_ListOfShape& faces, double height)
+{
+    for (const TopoDS_Shape& face : faces) {
+        Bnd_Box box;
+        BRepBndLib::Add(face, box);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        if (std::abs(z0 - height) < 1e-3 && std::abs(z1 - height) < 1e-3)
+            return TopoDS::Face(face);
+    }
+    return {};
+}
+
 } // namespace
+
+bool writeChamferedBlock(const ChamferedBlock& block, const std::string& path)
+{
+    const TopoDS_Shape box =
+        BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), block.length, block.width, block.height).Shape();
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    TopExp::MapShapesAndAncestors(box, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    BRepFilletAPI_MakeChamfer chamfer(box);
+    for (int i = 1; i <= edgeFaces.Extent(); ++i) {
+        const TopoDS_Edge& edge = TopoDS::Edge(edgeFaces.FindKey(i));
+        const int side = topEdgeSide(edge, block);
+        if (side < 0 || side >= block.edges)
+            continue;
+        const TopoDS_Face top = topFaceAmong(edgeFaces.FindFromIndex(i), block.height);
+        if (top.IsNull())
+            return false;
+        chamfer.Add(block.chamferWidth, block.chamferHeight, edge, top);
+    }
+    chamfer.Build();
+    return chamfer.IsDone() && writeStep(chamfer.Shape(), path);
+}
 
 bool writeBlock(const std::string& path)
 {

@@ -35,4 +35,18 @@ constexpr Hole kShallowTap{65.0, 50.0, 6.8, 12.0};
 // True when the file was written.
 bool writeBlock(const std::string& path);
 
+// A plain block, its corner at the origin, some of its top edges chamfered
+// `chamferWidth` into the top face and `chamferHeight` down the sides; the
+// edges in the order front (y = 0), right (x = length), back (y = width),
+// left (x = 0), the first `edges` of them.
+struct ChamferedBlock
+{
+    double length, width, height;
+    double chamferWidth, chamferHeight;
+    int edges;
+};
+
+// True when the file was written.
+bool writeChamferedBlock(const ChamferedBlock& block, const std::string& path);
+
 } // namespace holeblock

@@ -20,12 +20,20 @@
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
 
+#include "tests/audit/AuditFamilies.h"
+
+#include "geometry/MathConstants.h"
+
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,7 +49,9 @@ protected:
     // A new custom three-axis project, its stock typed as high as the block
     // (the block then sits in it), the block added through the left menu,
     // until its face records are made.
-    testing::AssertionResult startWithBlock()
+    testing::AssertionResult
+    startWithBlock(double stockHeight = holeblock::kHeight,
+                   const std::function<bool(const std::string&)>& write = holeblock::writeBlock)
     {
         if (auto shown = showProgramWindow(1400, 950); !shown)
             return shown;
@@ -50,15 +60,17 @@ protected:
         QWidget* setup = roadsteps::shownNamed(design.page, QStringLiteral("wgtCusProjectInfo"));
         QWidget* height = setup ? byhand::find(setup, QStringLiteral("dspbHeight")) : nullptr;
         if (!height || !byhand::scrollTo(height) ||
-            !byhand::type(height, QString::number(holeblock::kHeight)))
+            !byhand::type(height, QString::number(stockHeight)))
             return testing::AssertionFailure() << "the stock's height cannot be typed";
         if (auto typed = testwait::pumpUntil(
                 "the stock typed",
-                [] { return auditroad::project().stStockInfo.height == holeblock::kHeight; });
+                [&] {
+                    return std::abs(auditroad::project().stStockInfo.height - stockHeight) < 1e-6;
+                });
             !typed)
             return typed;
         const QString file = files.filePath(QStringLiteral("block.step"));
-        if (!holeblock::writeBlock(file.toStdString()))
+        if (!write(file.toStdString()))
             return testing::AssertionFailure() << "the block cannot be written";
         script.answerFile({file});
         if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
@@ -130,6 +142,56 @@ protected:
                 return card && byhand::onScreen(card);
             });
         return card;
+    }
+
+    // A new 3D chamfer's card Select, "Select Faces", a click from above at
+    // each point until its face is counted, the choice confirmed and the
+    // contour phase that follows closed.
+    testing::AssertionResult chamferFacesByHand(Paths*& chamfer, const std::vector<glm::vec3>& at)
+    {
+        BasePathWgt* panel = nullptr;
+        if (auto opened = openOperation(QStringLiteral("3D Chamfer"), panel, chamfer); !opened)
+            return opened;
+        if (auto closed = closePanel(*panel); !closed)
+            return closed;
+        KnifePathDragWdg* card = cardOf(*chamfer);
+        auto* chooser =
+            card ? card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj")) : nullptr;
+        if (!chooser || !byhand::click(chooser, QStringLiteral("btnChooseObj")))
+            return testing::AssertionFailure() << "the card's Select cannot be clicked";
+        SelectObjectPopupBase* popup = chooser->popup();
+        if (!popup || !testwait::pumpUntil("the chamfer's choice", [&] { return popup->isOpen(); }))
+            return testing::AssertionFailure() << "no chamfer choice";
+        auto* faces = popup->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObjBtn"));
+        if (!faces || !byhand::click(faces, QStringLiteral("btnChooseObj")))
+            return testing::AssertionFailure() << "Select Faces cannot be clicked";
+        for (const glm::vec3& point : at) {
+            const int before = faces->getObjCount();
+            if (auto clicked = byhand::hoverAndClickView(*design.view, point); !clicked)
+                return clicked;
+            if (auto counted = testwait::pumpUntil("the face counted",
+                                                   [&] { return faces->getObjCount() > before; });
+                !counted)
+                return counted << " at " << point.x << ", " << point.y << ", " << point.z;
+        }
+        if (!byhand::click(faces, QStringLiteral("btnImgOkObj")))
+            return testing::AssertionFailure() << "the faces' choice cannot be confirmed";
+        if (popup->isOpen() && !byhand::click(popup, QStringLiteral("btnClose")))
+            return testing::AssertionFailure() << "the choice cannot be closed";
+        return testwait::pumpUntil("the choice closed", [&] { return !popup->isOpen(); });
+    }
+
+    // The block's world bounds in the frame the programs are written in.
+    glm::AABB blockInFrame() const
+    {
+        glm::mat4 toFrame(1.0f);
+        if (AxisNodeMesh* frame =
+                design.scene->getCoordinateById(design.scene->currentCoordinateId))
+            toFrame = glm::inverse(frame->worldMatrix);
+        glm::AABB box;
+        box.extend(glm::vec3(toFrame * glm::vec4(blockBounds.min, 1.0f)));
+        box.extend(glm::vec3(toFrame * glm::vec4(blockBounds.max, 1.0f)));
+        return box;
     }
 
     // The card's Select, a click from above at each point, its confirm.
@@ -341,37 +403,12 @@ TEST_F(Holes3DRoad, ThreadByHandTheTapHoleThreadedAndAudited)
 TEST_F(Holes3DRoad, Chamfer3DByHandThePickedFacesMakeAChamferToolpath)
 {
     ASSERT_TRUE(startWithBlock());
-    BasePathWgt* panel = nullptr;
-    Paths* chamfer = nullptr;
-    ASSERT_TRUE(openOperation(QStringLiteral("3D Chamfer"), panel, chamfer));
-    ASSERT_TRUE(closePanel(*panel));
-    KnifePathDragWdg* card = cardOf(*chamfer);
-    ASSERT_NE(card, nullptr);
-    auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(byhand::click(chooser, QStringLiteral("btnChooseObj")));
-    SelectObjectPopupBase* popup = chooser->popup();
-    ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(testwait::pumpUntil("the chamfer's choice", [&] { return popup->isOpen(); }));
-    auto* faces = popup->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObjBtn"));
-    ASSERT_NE(faces, nullptr);
-    ASSERT_TRUE(byhand::click(faces, QStringLiteral("btnChooseObj")));
     // The chamfers along the block's left and right top edges, 1 mm in.
     const glm::AABB& b = blockBounds;
     const float middle = 0.5f * (b.min.y + b.max.y);
-    for (const glm::vec3& at : {glm::vec3(b.min.x + 1.0f, middle, b.max.z - 1.0f),
-                                glm::vec3(b.max.x - 1.0f, middle, b.max.z - 1.0f)}) {
-        const int before = faces->getObjCount();
-        ASSERT_TRUE(byhand::hoverAndClickView(*design.view, at));
-        ASSERT_TRUE(
-            testwait::pumpUntil("the face counted", [&] { return faces->getObjCount() > before; }));
-    }
-    ASSERT_TRUE(byhand::click(faces, QStringLiteral("btnImgOkObj")));
-    // The contour phase follows the faces' choice; the user closes it.
-    if (popup->isOpen()) {
-        ASSERT_TRUE(byhand::click(popup, QStringLiteral("btnClose")));
-    }
-    ASSERT_TRUE(testwait::pumpUntil("the choice closed", [&] { return !popup->isOpen(); }));
+    Paths* chamfer = nullptr;
+    ASSERT_TRUE(chamferFacesByHand(chamfer, {glm::vec3(b.min.x + 1.0f, middle, b.max.z - 1.0f),
+                                             glm::vec3(b.max.x - 1.0f, middle, b.max.z - 1.0f)}));
 
     ASSERT_TRUE(generateOnCard(*chamfer));
     ASSERT_EQ(chamfer->getPathState(), PathState::Success) << boxTexts();
@@ -384,23 +421,185 @@ TEST_F(Holes3DRoad, Chamfer3DByHandThePickedFacesMakeAChamferToolpath)
     // just outside each, over the edge's whole length.
     const audit::ProgramRecord program =
         audit::readProgram(exported(*chamfer, "chamfer-3d-faces-moves"));
-    std::set<long> sides;
+    const glm::AABB frame = blockInFrame();
+    ASSERT_FALSE(chamfer->getTools().isEmpty());
+    const double reach = holeblock::kChamfer + 0.5 * chamfer->getTools().first()->getDiameter();
+    int left = 0;
+    int right = 0;
     double lowY = 1e9;
     double highY = -1e9;
     for (const audit::Move& move : program.moves) {
         if (move.code != 1 || move.to[2] >= program.stock.top() - 1e-3)
             continue;
-        sides.insert(std::lround(move.to[0]));
+        const bool onLeft = std::abs(move.to[0] - frame.min.x) <= reach;
+        const bool onRight = std::abs(move.to[0] - frame.max.x) <= reach;
+        EXPECT_TRUE(onLeft || onRight) << "a cut at x " << move.to[0];
+        left += onLeft ? 1 : 0;
+        right += onRight ? 1 : 0;
         lowY = std::min(lowY, move.to[1]);
         highY = std::max(highY, move.to[1]);
     }
-    ASSERT_EQ(sides.size(), 2u);
-    EXPECT_GT(*sides.rbegin() - *sides.begin(), b.max.x - b.min.x);
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
     EXPECT_NEAR(highY - lowY, b.max.y - b.min.y, 0.01);
     std::printf("[ audit ] 3D chamfer | deepest above bottom %.3f, gouge %.3f, header %.1f s, "
                 "moves %.1f s\n",
                 report.figures.deepestCutAboveBottom, report.figures.largestGouge,
                 report.figures.headerSeconds, report.figures.movesSeconds);
 }
+
+// A seeded family of plain blocks (30-100 x 25-80 x 10-30 mm, the longer
+// side along X), one to four
+// top edges chamfered 0.5-3 mm wide, either at 45 degrees or as steep as
+// the shipped V-bit's cone, each chamfer face picked from above: the
+// program's cone meets every picked face without crossing it; the deepest
+// pass meets the face's lower edge (the chamfer's depth) where the cone is
+// no wider than the face, and its rim reaches the top edge (the chamfer's
+// width) where the face is as steep as the cone.
+class Chamfer3DOnBlocks : public Holes3DRoad, public ::testing::WithParamInterface<std::uint32_t>
+{
+};
+
+holeblock::ChamferedBlock seededBlock(std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const auto between = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    holeblock::ChamferedBlock block{};
+    // Its long side along X, as the program lays a part down.
+    block.length = std::round(between(30.0, 100.0));
+    block.width = std::round(between(25.0, std::min(80.0, block.length)));
+    block.height = std::round(between(10.0, 30.0));
+    block.chamferWidth = std::round(between(0.5, 3.0) * 10.0) / 10.0;
+    // Steep as a 60 degree cone on odd seeds.
+    block.chamferHeight = seed % 2 ? block.chamferWidth * std::sqrt(3.0) : block.chamferWidth;
+    block.edges = 1 + static_cast<int>(random() % 4);
+    return block;
+}
+
+TEST_P(Chamfer3DOnBlocks, TheConeMeetsEveryPickedChamferFace)
+{
+    const holeblock::ChamferedBlock block = seededBlock(GetParam());
+    const std::string where =
+        "seed " + std::to_string(GetParam()) + " (" + std::to_string(block.length) + " x " +
+        std::to_string(block.width) + " x " + std::to_string(block.height) + ", chamfer " +
+        std::to_string(block.chamferWidth) + " x " + std::to_string(block.chamferHeight) + " on " +
+        std::to_string(block.edges) + " edges)";
+    ASSERT_TRUE(startWithBlock(block.height, [&](const std::string& file) {
+        return holeblock::writeChamferedBlock(block, file);
+    })) << where;
+
+    // Each side: its edge's outward direction across the top view.
+    struct Side
+    {
+        glm::vec2 outward;
+    };
+    const Side sides[] = {{{0.0f, -1.0f}}, {{1.0f, 0.0f}}, {{0.0f, 1.0f}}, {{-1.0f, 0.0f}}};
+    const auto sideOf = [&](const glm::AABB& box, int i) {
+        const glm::vec2 centre = 0.5f * (glm::vec2(box.min) + glm::vec2(box.max));
+        const glm::vec2 half = 0.5f * (glm::vec2(box.max) - glm::vec2(box.min));
+        return glm::dot(centre, sides[i].outward) + glm::dot(half, glm::abs(sides[i].outward));
+    };
+    // The middle of each chamfer face, clicked from above.
+    std::vector<glm::vec3> faces;
+    const glm::vec2 middle = 0.5f * (glm::vec2(blockBounds.min) + glm::vec2(blockBounds.max));
+    for (int i = 0; i < block.edges; ++i) {
+        const glm::vec2 out = sides[i].outward;
+        const float in = static_cast<float>(0.5 * block.chamferWidth);
+        const float edge = sideOf(blockBounds, i) - in;
+        const glm::vec2 at = middle + out * (edge - glm::dot(middle, out));
+        faces.emplace_back(at, blockBounds.max.z - static_cast<float>(0.5 * block.chamferHeight));
+    }
+    Paths* chamfer = nullptr;
+    ASSERT_TRUE(chamferFacesByHand(chamfer, faces)) << where;
+    ASSERT_TRUE(generateOnCard(*chamfer)) << where;
+    ASSERT_EQ(chamfer->getPathState(), PathState::Success) << where << boxTexts();
+
+    const std::string name = "chamfer-3d-block-" + std::to_string(GetParam());
+    const audit::AuditReport report = auditedProgram(*chamfer, name);
+    EXPECT_EQ(audited(report, where), "") << where;
+    EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3) << where;
+    EXPECT_LE(report.figures.largestGouge, 0.02) << where;
+
+    const audit::ProgramRecord program = audit::readProgram(exported(*chamfer, name + "-moves"));
+    ASSERT_FALSE(program.cutters.empty()) << where;
+    const audit::CutterRecord& bit = program.cutters.begin()->second;
+    ASSERT_GT(bit.angle, 0.0) << where;
+    const double slope = std::tan(bit.angle * 0.5 * Math::kPi / 180.0);
+    const double tipRadius = 0.5 * bit.tipDiameter;
+    const double faceSlope = block.chamferWidth / block.chamferHeight;
+    const glm::AABB frame = blockInFrame();
+    const double top = frame.max.z;
+    const double low = top - block.chamferHeight;
+    const double reach = block.chamferWidth + 0.5 * bit.diameter + 1.0;
+    for (int i = 0; i < block.edges; ++i) {
+        const glm::vec2 out = sides[i].outward;
+        const glm::vec2 along(-out.y, out.x);
+        const double plane = sideOf(frame, i);
+        const glm::vec2 centre = 0.5f * (glm::vec2(frame.min) + glm::vec2(frame.max));
+        const double halfLength =
+            glm::dot(0.5f * (glm::vec2(frame.max) - glm::vec2(frame.min)), glm::abs(along));
+        double least = 1e9;      // the least gap between cone and face
+        double deepest = 1e9;    // the deepest tip
+        double atLowEdge = -1e9; // the deepest pass's rim at the lower edge, inward
+        double atTopEdge = -1e9; // the widest rim at the top, inward of the edge
+        int cuts = 0;
+        for (const audit::Move& move : program.moves) {
+            // Level cuts, measured at their middle.
+            if (move.code != 1 || move.to[2] >= top - 1e-3 ||
+                std::abs(move.to[2] - move.from[2]) > 1e-6)
+                continue;
+            const glm::vec2 axis(static_cast<float>(0.5 * (move.from[0] + move.to[0])),
+                                 static_cast<float>(0.5 * (move.from[1] + move.to[1])));
+            const double inward = plane - glm::dot(axis, out);
+            const double alongEdge = glm::dot(axis - centre, along);
+            // Along this edge and clear of its ends (where the next chamfer
+            // or the block's side takes over).
+            if (inward < -reach || inward > block.chamferWidth + 0.5 ||
+                std::abs(alongEdge) > halfLength - block.chamferWidth - 3.0)
+                continue;
+            ++cuts;
+            const double tip = move.to[2];
+            const auto rim = [&](double z) { return inward + tipRadius + (z - tip) * slope; };
+            for (int k = 0; k <= 200; ++k) {
+                const double z = std::max(tip, low) + k / 200.0 * (top - std::max(tip, low));
+                least = std::min(least, (z - low) * faceSlope - rim(z));
+            }
+            if (tip < deepest - 1e-4) {
+                deepest = tip;
+                atLowEdge = rim(low);
+            } else if (std::abs(tip - deepest) <= 1e-4) {
+                atLowEdge = std::max(atLowEdge, rim(low));
+            }
+            atTopEdge = std::max(atTopEdge, rim(top));
+        }
+        const std::string edge = where + ", edge " + std::to_string(i);
+        ASSERT_GT(cuts, 0) << edge << ": no cut along it";
+        std::printf("[ audit ] 3D chamfer %s | cone gap %.3f, deepest tip %.3f below the edge, "
+                    "rim %.3f at the lower edge, %.3f of %.3f at the top\n",
+                    edge.c_str(), least, low - deepest, atLowEdge, atTopEdge, block.chamferWidth);
+        EXPECT_NEAR(least, 0.0, 0.02) << edge << ": the cone does not meet the face";
+        if (slope <= faceSlope + 1e-3) {
+            EXPECT_NEAR(atLowEdge, 0.0, 0.02) << edge << ": the deepest pass misses the depth";
+        }
+        if (slope >= faceSlope - 1e-3) {
+            EXPECT_NEAR(atTopEdge, block.chamferWidth, 0.02)
+                << edge << ": the rim misses the width";
+        } else {
+            EXPECT_LE(atTopEdge, block.chamferWidth + 0.02) << edge;
+        }
+    }
+}
+
+// The family's first seeds unless AUDIT_FIRST_SEED / AUDIT_SEEDS say.
+std::vector<std::uint32_t> chamferBlockSeeds()
+{
+    if (std::getenv("AUDIT_SEEDS") || std::getenv("AUDIT_FIRST_SEED"))
+        return audit::auditSeeds(1);
+    return {1, 2, 3, 4};
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Chamfer3DOnBlocks, ::testing::ValuesIn(chamferBlockSeeds()));
 
 } // namespace

@@ -245,7 +245,7 @@ TEST_F(DesignProjectBinding, ProjectSummaryTexts)
 // Whether the generator's down-line callback is the scene's own function.
 bool hasSceneDownLines(const PathGenerator& generator)
 {
-    using Collect = std::vector<Mesh*> (*)(std::vector<glm::AABB>&);
+    using Collect = std::vector<Mesh*> (*)(std::vector<glm::AABB>&, std::vector<float>&);
     const Collect* installed = generator.chamferDownLines.target<Collect>();
     return installed && *installed == &collectChamferDownLines;
 }

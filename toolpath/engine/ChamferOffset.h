@@ -11,4 +11,7 @@ namespace ChamferOffset {
 // radius to speak of, or none at all.
 std::optional<float> sideOffset(float halfAngleDegrees, double tipDiameter, double tipOffset);
 
+// The cone's radius gained per mm of height, for the same half angles.
+std::optional<double> coneSlope(float halfAngleDegrees);
+
 } // namespace ChamferOffset

@@ -105,6 +105,9 @@ struct ContourParam
     // it as "take the start depth from the mesh height".
     bool alreadyChamfer = false;
     double chamferClearance = 0.0; // set by the 3D chamfer operation
+    // The chamfer cutter's cone: radius gained per mm of height (the tangent
+    // of its half angle), 0 when unknown; set by the 3D chamfer operation.
+    double chamferConeSlope = 0.0;
     std::vector<support> supports; // the operation's placed holding tabs
     double pathAngle = -1.0;       // rotary position; -1 none
     float fluteLength = 15.0f;

@@ -122,13 +122,29 @@ std::optional<WorkRectangle> boxOfLine(const std::vector<WorkRectangle>& boxes, 
     return std::nullopt;
 }
 
-// The chamfer line of one lower edge: a circle grows by d; any other line
-// is offset by d to the side where a small probe stays off the model's
-// rectangle, then trimmed at both ends. Empty when both sides meet it.
-PointList2f chamferLine(const PointList2f& edge, const WorkRectangle& box, float d,
-                        double clearance)
+// Which way a lower edge is offset: a circle grows, any other line goes to
+// the side where a small probe stays off the model's rectangle; none when
+// both sides meet it.
+enum class ChamferSide { None, Grow, Plus, Minus };
+
+ChamferSide chamferSide(const PointList2f& edge, const WorkRectangle& box)
 {
-    if (IsCircle2DMesh(edge)) {
+    if (IsCircle2DMesh(edge))
+        return ChamferSide::Grow;
+    constexpr float kProbe = 0.1f;
+    if (!isAnyPointInAABB(offsetPolygon(edge, kProbe), box.min, box.max))
+        return ChamferSide::Plus;
+    if (!isAnyPointInAABB(offsetPolygon(edge, -kProbe), box.min, box.max))
+        return ChamferSide::Minus;
+    return ChamferSide::None;
+}
+
+// The chamfer line of one lower edge offset by d on its side, trimmed at
+// both ends (a circle is grown and closed instead).
+PointList2f chamferLine(const PointList2f& edge, ChamferSide side, float d, double clearance)
+{
+    switch (side) {
+    case ChamferSide::Grow: {
         // Grown about the mean of its distinct points: a repeated closing
         // point would pull the centre towards itself.
         PointList2f ring = edge;
@@ -139,12 +155,44 @@ PointList2f chamferLine(const PointList2f& edge, const WorkRectangle& box, float
             ring.push_back(ring.front());
         return ring;
     }
-    constexpr float kProbe = 0.1f;
-    if (!isAnyPointInAABB(offsetPolygon(edge, kProbe), box.min, box.max))
+    case ChamferSide::Plus:
         return cutLine(offsetPolygon(edge, d), clearance);
-    if (!isAnyPointInAABB(offsetPolygon(edge, -kProbe), box.min, box.max))
+    case ChamferSide::Minus:
         return cutLine(offsetPolygon(edge, -d), clearance);
+    case ChamferSide::None:
+        break;
+    }
     return {};
+}
+
+// One chamfer face in the cutter's section across its lower edge: the face
+// rises from the edge at `low` to `high`, `width` in from it (0 when not
+// known).
+struct ChamferFace
+{
+    double low = 0.0;
+    double high = 0.0;
+    double width = 0.0;
+};
+
+// How far outside the lower edge the cutter's axis runs with its tip at
+// `tip`, so that its cone (tip radius `tipRadius`, `slope` mm of radius per
+// mm of height) meets the face without crossing it: the cone touches the
+// face where their gap is least, at the lower end of what the cone spans
+// (the edge, or the tip's rim above it) or at the top edge. Without the
+// face's width or the cone's slope the cone passes through the lower edge
+// at the tip offset, `fallback`.
+double chamferAxisOutside(const ChamferFace& face, double tip, double tipRadius, double slope,
+                          float fallback)
+{
+    const double height = face.high - face.low;
+    if (!(face.width > 0.0) || !(height > 0.0) || !(slope > 0.0))
+        return fallback;
+    const double faceSlope = face.width / height;
+    const auto gap = [&](double z) {
+        return (z - face.low) * faceSlope - tipRadius - (z - tip) * slope;
+    };
+    return -std::min(gap(std::max(tip, face.low)), gap(face.high));
 }
 
 } // namespace
@@ -283,45 +331,78 @@ void PathGenerator::parseClipperChamfer(std::vector<glm::AABB> modelBoxes, std::
     if (lines.empty())
         return;
     polygons.clear();
-    const float d = param.toolRadius + param.chamferTipOffset;
     const glm::mat4 toWork = toActiveCoordinate();
     std::vector<WorkRectangle> boxes;
     boxes.reserve(modelBoxes.size());
     for (const glm::AABB& box : modelBoxes)
         boxes.push_back(workRectangle(toWork, box));
 
+    struct Edge
+    {
+        PointList2f points;
+        ChamferSide side;
+        ChamferFace face;
+    };
+    std::vector<Edge> edges;
     std::optional<WorkRectangle> lastBox;
     for (size_t i = 0; i < lines.size(); ++i) {
         const glm::polygon outline = getLineClipper(lines[i], true);
-        PointList2f edge;
-        edge.reserve(outline.points.size());
+        PointList2f points;
+        points.reserve(outline.points.size());
         for (const glm::dvec2& p : outline.points)
-            edge.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
-        const std::optional<WorkRectangle> box = boxOfLine(boxes, lines.size(), i, edge);
+            points.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
+        const std::optional<WorkRectangle> box = boxOfLine(boxes, lines.size(), i, points);
         if (!box)
             continue;
         lastBox = box;
-        glm::polygon line;
-        for (const glm::vec2& p : chamferLine(edge, *box, d, param.chamferClearance))
-            line.addPoint(p.x, p.y);
-        polygons.push_back(std::move(line));
+        const auto width = chamferFaceWidths.find(lines[i]);
+        const ChamferFace face{box->bottom, box->top,
+                               width == chamferFaceWidths.end() ? 0.0 : width->second};
+        const ChamferSide side = chamferSide(points, *box);
+        edges.push_back({std::move(points), side, face});
     }
-    if (polygons.empty() || !lastBox)
+    if (edges.empty() || !lastBox)
         return;
+
+    // The cone at the tip offset below the edge is the side offset; its tip
+    // is that less the cone's growth over the tip offset.
+    const double slope = param.chamferConeSlope;
+    const double tipRadius =
+        std::max(0.0, param.positionOffset - param.chamferTipOffset * std::max(slope, 0.0));
+    const float fallback = param.positionOffset;
+    const auto layerLines = [&](double tip) {
+        std::vector<glm::polygon> layer;
+        for (const Edge& edge : edges) {
+            const float d =
+                static_cast<float>(chamferAxisOutside(edge.face, tip, tipRadius, slope, fallback));
+            glm::polygon line;
+            for (const glm::vec2& p :
+                 chamferLine(edge.points, edge.side, d, param.chamferClearance))
+                line.addPoint(p.x, p.y);
+            layer.push_back(std::move(line));
+        }
+        return layer;
+    };
+    // The lines the deepest layer runs.
+    const double top = lastBox->top;
+    const double bottom = static_cast<double>(lastBox->bottom) - param.chamferTipOffset;
+    polygons = layerLines(bottom);
 
     if (!pathHelper)
         pathHelper = std::make_shared<PathHelper>();
     clear();
     if (param.stepDown == 0.0f)
         return;
-    const double top = lastBox->top;
-    const double height = std::abs(static_cast<double>(lastBox->bottom) - top);
+    // A flat face is no chamfer: no layers.
+    const double height = lastBox->top > lastBox->bottom ? std::abs(bottom - top) : 0.0;
     const int layers = static_cast<int>(std::ceil(height / std::abs(param.stepDown)));
     const bool climb = param.workDirection != 0;
     for (int k = 1; k <= layers; ++k) {
-        PathContant::working_height = top - k * (height / layers);
-        pathHelper->genChamferPathVertex(polygons, Contour, climb, KeepOrder, param.parallelAngle,
-                                         0.0, 0.0, -param.positionOffset, secondRatio);
+        const double tip = top - k * (height / layers);
+        PathContant::working_height = tip;
+        std::vector<glm::polygon> layer = layerLines(tip);
+        pathHelper->genChamferPathVertex(layer, Contour, climb, KeepOrder, param.parallelAngle, 0.0,
+                                         0.0, -param.positionOffset, secondRatio);
         ++progressStep;
         Sigs::get()->sigProgress(progressStep);
     }

@@ -77,8 +77,13 @@ PathGenerator::generateToScene3D_Chamfer(ContourParam& param, int& result, bool,
             return;
         }
         std::vector<glm::AABB> boxes;
-        lineMeshes = chamferDownLines ? chamferDownLines(boxes) : std::vector<Mesh*>{};
+        std::vector<float> widths;
+        lineMeshes = chamferDownLines ? chamferDownLines(boxes, widths) : std::vector<Mesh*>{};
+        chamferFaceWidths.clear();
+        for (size_t i = 0; i < lineMeshes.size() && i < widths.size(); ++i)
+            chamferFaceWidths[lineMeshes[i]] = widths[i];
         result = parseSelected_3DChamfer(boxes, lineMeshes, param, optionA, optionB);
+        chamferFaceWidths.clear();
     });
     return gcodeMeshesUuidMap;
 }

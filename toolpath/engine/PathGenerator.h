@@ -418,8 +418,12 @@ public:
     generateToScene3D_Drill(ContourParam& param, int& result, bool unused);
     static constexpr int kNoGeometryOfKind = -6;
     // The Design page installs this: fills the boxes of the selected STEP
-    // models and returns the lower edge lines of their chamfer faces.
-    std::function<std::vector<Mesh*>(std::vector<glm::AABB>&)> chamferDownLines;
+    // models and returns the lower edge lines of their chamfer faces, with
+    // each face's width across (0 when not known) in `widths`.
+    std::function<std::vector<Mesh*>(std::vector<glm::AABB>& boxes, std::vector<float>& widths)>
+        chamferDownLines;
+    // The chamfer face widths of the lines of the running box form, by line.
+    std::map<const Mesh*, float> chamferFaceWidths;
 
     void setSelectedMeshes(std::vector<Mesh*> meshes);
     std::vector<std::string> getMeshesUUIds() const;
@@ -468,9 +472,10 @@ public:
     int parseSelected_3DChamfer(std::vector<glm::AABB> modelBoxes, std::vector<Mesh*> downLines,
                                 ContourParam& param, bool endFromBounds, bool startFromBounds);
     // The pass builder of the box form: each line offset away from its
-    // model by the tool radius plus the tip offset (a circle grown), its
-    // ends trimmed by chamferClearance, all lines run at each layer from the
-    // box top down to its bottom, published as one preview. A line takes
+    // model (a circle grown) so that the cutter's cone meets the chamfer
+    // face without crossing it, its ends trimmed by chamferClearance, all
+    // lines run at each layer from the box top down to the tip offset below
+    // its bottom, published as one preview. A line takes
     // box i when there are as many lines as boxes, else the first box whose
     // rectangle holds it; a line without a box is left out.
     void parseClipperChamfer(std::vector<glm::AABB> modelBoxes, std::vector<Mesh*> lines,

@@ -134,19 +134,20 @@ struct BoxCase
     glm::AABB box{glm::vec3(0.0f, 0.0f, -2.5f), glm::vec3(20.0f, 10.0f, 0.0f)};
 };
 
-TEST_F(Chamfer3DStrategy, BoxLayersRunFromOneStepBelowTheTopToTheBottom)
+TEST_F(Chamfer3DStrategy, BoxLayersRunFromOneStepBelowTheTopToTheTipOffsetBelowTheBottom)
 {
     const BoxCase model;
     Mesh* line = edge({{2, 0}, {18, 0}}, -2.5f, false);
     ContourParam p = chamferRecord(1);
     generator.parseClipperChamfer({model.box}, {line}, p, 0.0f);
     ASSERT_EQ(generator.polygons.size(), 1u);
-    // Offset by radius + tip offset away from the box: the inner probe
-    // meets it, so the line goes to the outside.
+    // Without the face's width the cone passes through the edge at the tip
+    // offset: the side offset away from the box, where the inner probe
+    // meets it.
     for (const glm::dvec2& point : generator.polygons.front().points)
-        EXPECT_NEAR(point.y, -1.5, 1e-5);
+        EXPECT_NEAR(point.y, -0.5, 1e-5);
     EXPECT_FALSE(generator.polygons.front().closed);
-    EXPECT_EQ(cutHeights(), (std::vector<double>{-0.8333, -1.6667, -2.5}));
+    EXPECT_EQ(cutHeights(), (std::vector<double>{-1.0, -2.0, -3.0}));
     ASSERT_EQ(generator.gcodeMeshesUuidMap[generator.iteration].size(), 1u);
 
     // A flat box: no layers, no vertices, no preview.
@@ -157,6 +158,62 @@ TEST_F(Chamfer3DStrategy, BoxLayersRunFromOneStepBelowTheTopToTheBottom)
     EXPECT_EQ(generator.polygons.size(), 1u);
     EXPECT_TRUE(generator.pathHelper->vertices.empty());
     EXPECT_TRUE(generator.gcodeMeshesUuidMap.empty());
+}
+
+// A chamfer face rising from its lower edge along y = 0 at the box bottom
+// to `width` in at the box top, and cones of several angles: at every layer
+// the cone meets the face without crossing it (their least gap, sampled up
+// the face, is nil), and the deepest layer's tip is the tip offset below
+// the edge.
+TEST_F(Chamfer3DStrategy, BoxFormConeMeetsTheChamferFaceAtEveryLayer)
+{
+    struct Case
+    {
+        double slope; // the cone's radius per mm of height
+        double width;
+        double height;
+    };
+    const double tipRadius = 0.1;
+    const Case cases[] = {
+        {1.0, 2.5, 2.5},    // a 90 degree bit on a 45 degree face: they lie together
+        {0.5774, 2.5, 2.5}, // a 60 degree bit, steeper than the face
+        {0.5774, 1.0, 2.5}, // the same bit on a steeper face: it meets the top edge
+        {1.0, 0.5, 3.0},    // a narrow steep face
+    };
+    for (const Case& c : cases) {
+        generator.gcodeMeshesUuidMap.clear();
+        const glm::AABB face(glm::vec3(0.0f, 0.0f, static_cast<float>(-c.height)),
+                             glm::vec3(20.0f, static_cast<float>(c.width), 0.0f));
+        Mesh* line = edge({{0, 0}, {20, 0}}, static_cast<float>(-c.height), false);
+        generator.chamferFaceWidths = {{line, static_cast<float>(c.width)}};
+        ContourParam p = chamferRecord(1);
+        p.stepDown = 0.4f;
+        p.chamferConeSlope = c.slope;
+        p.positionOffset = static_cast<float>(tipRadius + p.chamferTipOffset * c.slope);
+        generator.parseClipperChamfer({face}, {line}, p, 0.0f);
+        ASSERT_TRUE(generator.pathHelper);
+        double deepest = 0.0;
+        int layers = 0;
+        for (const PathVertex& v : generator.pathHelper->vertices) {
+            if (v.moveKind == PathVertex::kRapid)
+                continue;
+            deepest = std::min(deepest, static_cast<double>(v.z));
+            double least = 1e9;
+            for (int k = 0; k <= 400; ++k) {
+                const double z = std::max(static_cast<double>(v.z), -c.height) +
+                                 k / 400.0 * (0.0 - std::max(static_cast<double>(v.z), -c.height));
+                const double faceIn = (z + c.height) * c.width / c.height;
+                const double coneIn = v.y + tipRadius + (z - v.z) * c.slope;
+                least = std::min(least, faceIn - coneIn);
+            }
+            EXPECT_NEAR(least, 0.0, 2e-3)
+                << "slope " << c.slope << " width " << c.width << " tip at " << v.z;
+            ++layers;
+        }
+        EXPECT_GT(layers, 0) << "slope " << c.slope;
+        EXPECT_NEAR(deepest, -c.height - p.chamferTipOffset, 1e-4) << "slope " << c.slope;
+    }
+    generator.chamferFaceWidths.clear();
 }
 
 TEST_F(Chamfer3DStrategy, CircularEdgeGrowsWithoutProbesAndShortLinesTrimToNothing)
@@ -174,7 +231,7 @@ TEST_F(Chamfer3DStrategy, CircularEdgeGrowsWithoutProbesAndShortLinesTrimToNothi
     ASSERT_GT(generator.polygons.front().points.size(), 60u);
     // Round the true centre (a closing point counted twice would shift it).
     for (const glm::dvec2& point : generator.polygons.front().points)
-        EXPECT_NEAR(glm::length(point - glm::dvec2(10.0, 5.0)), 5.5, 1e-4); // 4 + 1.5
+        EXPECT_NEAR(glm::length(point - glm::dvec2(10.0, 5.0)), 4.5, 1e-4); // 4 + 0.5
     EXPECT_EQ(generator.polygons.front().points.front(), generator.polygons.front().points.back());
 
     // A line of length 3 trimmed by 1.5 at both ends leaves an empty line,

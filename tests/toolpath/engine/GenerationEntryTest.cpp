@@ -169,7 +169,7 @@ TEST_F(GenerationEntry, ChamferEntryAsksTheDialogForDownLinesOnlyForChamferedEdg
 {
     int asked = 0;
     Mesh* line = square(0, 0, 10);
-    generator.chamferDownLines = [&](std::vector<glm::AABB>& boxes) {
+    generator.chamferDownLines = [&](std::vector<glm::AABB>& boxes, std::vector<float>&) {
         ++asked;
         boxes.push_back(glm::AABB(glm::vec3(-1.0f, -1.0f, -2.0f), glm::vec3(11.0f, 11.0f, 0.0f)));
         return std::vector<Mesh*>{line};

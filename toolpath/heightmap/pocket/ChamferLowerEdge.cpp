@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 namespace PocketFrame {
@@ -68,10 +69,32 @@ float chainLength(const std::vector<glm::vec3>& chain)
     return length;
 }
 
+// The farthest any of `points` lies from the chain, across the XY plane.
+float farthestAcross(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& chain)
+{
+    float farthest = 0.0f;
+    for (const glm::vec3& p : points) {
+        const glm::vec2 q(p);
+        float nearest = chain.size() == 1 ? glm::length(q - glm::vec2(chain.front()))
+                                          : std::numeric_limits<float>::infinity();
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            const glm::vec2 a(chain[i - 1]);
+            const glm::vec2 ab = glm::vec2(chain[i]) - a;
+            const float length2 = glm::dot(ab, ab);
+            const float u =
+                length2 > 0.0f ? std::clamp(glm::dot(q - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+            nearest = std::min(nearest, glm::length(a + u * ab - q));
+        }
+        if (std::isfinite(nearest))
+            farthest = std::max(farthest, nearest);
+    }
+    return farthest;
+}
+
 } // namespace
 
 std::vector<glm::vec3> chamferLowerEdge(Mesh& mesh, const glm::mat4& worldToFrame,
-                                        glm::AABB& worldBox)
+                                        glm::AABB& worldBox, float* width)
 {
     if (!carriesTriangles(&mesh))
         return {};
@@ -121,6 +144,8 @@ std::vector<glm::vec3> chamferLowerEdge(Mesh& mesh, const glm::mat4& worldToFram
             longest = std::move(chain);
     for (glm::vec3& p : longest)
         p.z = low;
+    if (width && !longest.empty())
+        *width = farthestAcross(corners, longest);
     return longest;
 }
 

@@ -18,8 +18,10 @@ namespace PocketFrame {
 // triangle rising above it (a flat floor's own diagonals are no edge),
 // chained end to end, in the frame `worldToFrame` leads to; the longest
 // chain when there are several, a closed one ending on its first point.
-// `worldBox` gets the kept triangles' world box.
+// `worldBox` gets the kept triangles' world box and `width` (when given)
+// how far across the frame's XY plane the faces reach from the edge, the
+// chamfer's width.
 std::vector<glm::vec3> chamferLowerEdge(Mesh& mesh, const glm::mat4& worldToFrame,
-                                        glm::AABB& worldBox);
+                                        glm::AABB& worldBox, float* width = nullptr);
 
 } // namespace PocketFrame

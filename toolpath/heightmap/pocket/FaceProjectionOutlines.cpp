@@ -81,8 +81,9 @@ Mesh* Pocket3DGenerator::getMeshesFromPolygonList_AllYK_Chamfer3D(Mesh* floorMes
     if (floorMesh == nullptr)
         return faceContourMesh({});
     glm::AABB box;
-    const std::vector<glm::vec3> chain =
-        PocketFrame::chamferLowerEdge(*floorMesh, PocketFrame::worldToFrame(scene), box);
+    chamferWidth = 0.0f;
+    const std::vector<glm::vec3> chain = PocketFrame::chamferLowerEdge(
+        *floorMesh, PocketFrame::worldToFrame(scene), box, &chamferWidth);
     if (!box.isEmpty())
         floorMinZ = box.min.z; // a world height
     std::vector<glm::vec3> segments;

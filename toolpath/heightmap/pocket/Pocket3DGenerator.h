@@ -203,7 +203,8 @@ public:
     // The first floor polygon only, then the same.
     std::vector<Mesh*> getMeshesFromPolygonList_OutYK(std::vector<Mesh*> meshes, Mesh* floorMesh);
     // One open contour through the mesh's bottom vertices, not in the
-    // scene; never null.
+    // scene; never null. Its faces' width across from it goes to
+    // chamferWidth.
     virtual Mesh* getMeshesFromPolygonList_AllYK_Chamfer3D(Mesh* floorMesh);
 
     // --- further entries (PocketEntriesFurther.cpp) ------------------------
@@ -222,6 +223,8 @@ public:
     float floorMinZ = 0.0f;
     float floorMaxZ = 0.0f;
     bool floorIsFlat = false;
+    // The chamfer faces' width across from their lower edge, last measured.
+    float chamferWidth = 0.0f;
     bool containmentOutside = false;
     std::vector<glm::polygon> clipperPolygons;
     std::vector<PathVertex> passVertices;

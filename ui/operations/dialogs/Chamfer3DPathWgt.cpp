@@ -56,7 +56,8 @@ void Chamfer3DPathWgt::reset()
 
 std::vector<Mesh*> Chamfer3DPathWgt::GetDnLine(std::vector<glm::AABB>& boxes)
 {
-    return collectChamferDownLines(boxes);
+    std::vector<float> widths; // only the generator follows the faces' widths
+    return collectChamferDownLines(boxes, widths);
 }
 
 void Chamfer3DPathWgt::showChosenMeshes()
