@@ -278,6 +278,29 @@ double coneExcursion(const audit::ProgramRecord& record, const std::vector<Ring>
     return excursion;
 }
 
+// How far a chamfer's cone, at each cutting move's end, reaches across the
+// shape's edge beyond the chamfer's own width (`width`): its rim lies its
+// tip radius plus depth x tan(half angle) from its axis.
+double chamferExcursion(const audit::ProgramRecord& record, const std::vector<Ring>& shape,
+                        double width)
+{
+    double t = std::tan(30.0 * Math::kPi / 180.0);
+    double tipRadius = 0.0;
+    for (const auto& [number, cutter] : record.cutters)
+        if (cutter.angle > 0.0) {
+            t = std::tan(cutter.angle * Math::kPi / 360.0);
+            tipRadius = 0.5 * cutter.tipDiameter;
+        }
+    const double top = record.stock.top();
+    double excursion = -width;
+    for (const audit::Move& m : record.moves)
+        if (m.code != 0 && m.to[2] < top - 1e-3)
+            excursion = std::max(
+                excursion, tipRadius + (top - m.to[2]) * t -
+                               std::abs(signedEdgeDistance(shape, {m.to[0], m.to[1]})) - width);
+    return excursion;
+}
+
 TEST_F(HoleKindsRoad, ThreadFitsHoleADrawnHoleRefusesTheShippedM4)
 {
     BasePathWgt* panel = nullptr;
@@ -342,9 +365,24 @@ TEST_F(HoleKindsRoad, DrillAndChamferOnThePlateKeepTheRules)
         ASSERT_EQ(operation->getPathState(), PathState::Success) << kind.name << boxTexts();
         const std::string program = exported(*operation, kind.name);
         ASSERT_FALSE(program.empty()) << kind.name;
-        const audit::AuditReport report = audit::auditProgram(program, nullptr, {});
+        const audit::ProgramRecord record = audit::readProgram(program);
+        const audit::AuditReport report = audit::auditProgram(record, nullptr, {});
         EXPECT_EQ(audited(report, kind.name), "") << kind.name;
         EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3) << kind.name;
+        if (std::string(kind.name) == "2D Chamfer") {
+            // The chamfer's width on the top face is its depth across the
+            // cone; the cone reaches no farther across the edge.
+            double t = 0.0;
+            for (const auto& [number, cutter] : record.cutters)
+                t = std::tan(cutter.angle * Math::kPi / 360.0);
+            const double width = operation->getDepth()->getEndDepth() * t;
+            const double excursion =
+                chamferExcursion(record, workRings({outlineSized(kind.w, kind.h)}), width);
+            std::printf("[ audit ] 2D chamfer 40 x 20 | width %.3f, largest excursion beyond it "
+                        "%.3f\n",
+                        width, excursion);
+            EXPECT_LE(excursion, 0.05);
+        }
         ASSERT_TRUE(closePanel(*panel)) << kind.name;
     }
 }
