@@ -93,6 +93,8 @@ bool writeChamferedBlock(const ChamferedBlock& block, const std::string& path)
 {
     const TopoDS_Shape box =
         BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), block.length, block.width, block.height).Shape();
+    if (block.edges <= 0)
+        return writeStep(box, path);
     TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
     TopExp::MapShapesAndAncestors(box, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
     BRepFilletAPI_MakeChamfer chamfer(box);

@@ -388,6 +388,13 @@ int OperationCalculation::generateChamfer3D(Paths* path)
     op->setDepth(depth);
     if (isDepthNotSet(depth.getEndDepth()))
         return refuseDifferingFaceDepths();
+    // Along chosen contours the depth is the user's alone: none cuts nothing.
+    if (!op->alreadyChamfer && !(depth.getEndDepth() > 0.0)) {
+        op->setPathState(PathState::Failed);
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                        CutterPathDesignArea::tr(noChamferDepthText()));
+        return -1;
+    }
     if (refusedByGate(op))
         return -1;
     // The lower edge lines of chamfered edges are made for this run,

@@ -42,6 +42,10 @@ constexpr const char* kNoHoleChosen = QT_TRANSLATE_NOOP(
 constexpr const char* kNoChamferCut =
     QT_TRANSLATE_NOOP("CutterPathDesignArea",
                       "The chosen faces gave no chamfer edge to cut, so no toolpath was made.");
+constexpr const char* kNoChamferDepth = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea",
+    "The chamfer along the chosen contours is 0 deep, so no toolpath was made. Type its "
+    "Chamfer Depth on the operation's card.");
 constexpr const char* kWrongToolType =
     QT_TRANSLATE_NOOP("CutterPathDesignArea", "Incorrect tool type!");
 constexpr const char* kThreadPreDrill = QT_TRANSLATE_NOOP(
@@ -224,4 +228,9 @@ const char* noHoleChosenText()
 const char* noChamferCutText()
 {
     return kNoChamferCut;
+}
+
+const char* noChamferDepthText()
+{
+    return kNoChamferDepth;
 }

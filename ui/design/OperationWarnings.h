@@ -30,6 +30,8 @@ const char* noHoleChosenText();
 // Why a 3D chamfer that cut nothing has no toolpath, and what to do
 // (translation context "CutterPathDesignArea", untranslated).
 const char* noChamferCutText();
+// A chamfer along chosen contours whose Chamfer Depth is 0.
+const char* noChamferDepthText();
 
 // The untranslated text (translation context "CutterPathDesignArea") for
 // the code, or null when the family shows nothing for it (0 included).

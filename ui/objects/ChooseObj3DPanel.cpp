@@ -2,6 +2,7 @@
 
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
+#include "ui/objects/ChamferContourHint.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/PopupPlacement.h"
 
@@ -226,6 +227,25 @@ void ChooseObj3DPanel::__buildForm()
     column->addWidget(wgtChooseObjBtn);
     column->addWidget(btnGenerateContour);
     column->addWidget(wgtChooseContourBtn);
+    if (chamfer) {
+        lblContourHint = new QLabel(widget);
+        lblContourHint->setObjectName(QStringLiteral("lblContourHint"));
+        lblContourHint->setWordWrap(true);
+        column->addWidget(lblContourHint);
+    }
+}
+
+void ChooseObj3DPanel::__showContourHint()
+{
+    if (!lblContourHint)
+        return;
+    const QString hint = pPathInfo
+                             ? ChamferContourHint::text(!modelListOf(pPathInfo).empty(),
+                                                        !contourListOf(pPathInfo).empty(),
+                                                        !pPathInfo->getSelectedMeshesUuid().empty())
+                             : QString();
+    lblContourHint->setText(hint);
+    lblContourHint->setVisible(!hint.isEmpty());
 }
 
 int ChooseObj3DPanel::__derivedChooseType() const
@@ -286,6 +306,7 @@ void ChooseObj3DPanel::setPathInfo(Paths* path)
         break;
     }
     wgtChooseObjBtn->setEnabled(true);
+    __showContourHint();
 }
 
 void ChooseObj3DPanel::setInitInfo(int chooseType, const std::vector<std::string>& modelList,
@@ -430,6 +451,7 @@ void ChooseObj3DPanel::__sltEndChooseObj()
             return;
         if (contourListOf(bound).empty()) {
             wgtChooseContourBtn->setEnabled(false);
+            __showContourHint();
             return;
         }
         wgtChooseContourBtn->setEnabled(true);
@@ -451,6 +473,7 @@ void ChooseObj3DPanel::__beginContourChoose()
     wgtChooseObjBtn->setEnabled(false);
     wgtChooseContourBtn->setChooseObjList({}, 0, false);
     wgtChooseContourBtn->startChoose();
+    __showContourHint();
 }
 
 void ChooseObj3DPanel::on_btnGenerateContour_clicked()
@@ -524,6 +547,7 @@ void ChooseObj3DPanel::__sltClearChooseObjs()
             emptySelection(pPathInfo);
         }
     }
+    __showContourHint();
     emit sigClearChooseObj();
 }
 

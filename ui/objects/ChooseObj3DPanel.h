@@ -65,6 +65,8 @@ private:
     void __emptyContourChoice();
     bool __contoursShown() const;
     int __derivedChooseType() const;
+    // The chamfer panel's word on the contour choice, from the operation.
+    void __showContourHint();
 
     Variant variant;
     bool bChooseContour = false;
@@ -81,4 +83,7 @@ private:
     ChooseObjBtnWgt* wgtChooseObjBtn = nullptr;
     QPushButton* btnGenerateContour = nullptr;
     ChooseObjBtnWgt* wgtChooseContourBtn = nullptr;
+    // The chamfer panel only: why "Select Contours" has nothing to choose,
+    // or what to do with it.
+    QLabel* lblContourHint = nullptr;
 };

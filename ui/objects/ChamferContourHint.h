@@ -1,0 +1,14 @@
+#pragma once
+// What the 3D chamfer panel says under "Select Contours": why nothing can
+// be chosen yet (no faces, or faces that gave no contour), or what to do
+// when the contours are there.
+
+#include <QString>
+
+namespace ChamferContourHint {
+
+// `faces`: the operation has chosen faces; `contours`: contours were
+// generated from them; `picked`: some of them are the chamfer's.
+QString text(bool faces, bool contours, bool picked);
+
+} // namespace ChamferContourHint
