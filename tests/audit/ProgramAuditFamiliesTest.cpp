@@ -102,11 +102,13 @@ std::vector<RoadCase> roadCases()
         // The same outline as a picture, engraved by the laser's image page.
         {"laserimage", "Laser Engraving & Cutting", audit::Family::Gear, 3},
         {"custom2d", "Custom 3-Axis Machining", audit::Family::Gear, 3},
-        {"model3d", "3D Model Machining", audit::Family::Plate, 1},
+        // A plate the library's flutes reach through (seeds 1-3 are too
+        // thick for them: the road stops and says which cutter would serve).
+        {"model3d", "3D Model Machining", audit::Family::Plate, 4},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Plate, 3},
         // The outside contour alone, which the pocket's stop would hide, on
-        // two plates of the family.
-        {"model3dcontour", "3D Model Machining", audit::Family::Plate, 1},
+        // a plate it cuts free and on one too thick for the library.
+        {"model3dcontour", "3D Model Machining", audit::Family::Plate, 6},
         {"model3dcontour", "3D Model Machining", audit::Family::Plate, 2},
     };
     std::vector<RoadCase> cases;
