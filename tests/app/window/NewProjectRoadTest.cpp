@@ -323,8 +323,9 @@ TEST_F(NewFreesMeshes, ANewProjectLeavesNothingOfTheOldOneAlive)
             }
             script.answerFile({model.path});
             Mesh* shown = nullptr;
-            // Drawn, so the view has made its buffers for it.
-            ASSERT_TRUE(roadsteps::addModel(design, shown));
+            // Drawn, so the view has made its buffers for it, and picked
+            // with one click in the view.
+            ASSERT_TRUE(roadsteps::addAndPickModel(design, shown));
             ASSERT_TRUE(byhand::framesPainted(*design.view));
             EXPECT_EQ(design.scene->getCoordinates().size(), 1u)
                 << "the new project's work system alone";

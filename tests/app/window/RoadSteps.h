@@ -315,11 +315,16 @@ inline testing::AssertionResult chooseOnBox(QComboBox* box, const QString& text)
 
 // A click on the middle of the model's top in the view, until it alone is
 // selected; none when it already is (the view picks on its next frame, and a
-// click on the selection would be seen only after the wait).
+// click on the selection would be seen only after the wait). The click
+// comes once the view has drawn a frame, as a user clicks on what the view
+// shows: before one, the view still has the last frame's gizmo (the old
+// project's selection, after a New) and takes the click for it.
 inline testing::AssertionResult pickModel(const DesignPage& design, Mesh* model)
 {
     if (design.scene->selectedMeshes == std::vector<Mesh*>{model})
         return testing::AssertionSuccess();
+    if (auto drawn = byhand::framesPainted(*design.view, 1); !drawn)
+        return drawn;
     model->updateBoundingBox();
     const glm::AABB bounds = model->getWorldBounds();
     if (!byhand::clickView(*design.view,
