@@ -42,10 +42,12 @@ def rows_of(lines):
             road = "holes"
             family, kind = "drawing", what
             # The hole kinds' seeded parts are the extruded family's
-            # ("gear of ..." or "cam of ...").
+            # ("gear of ..." or "cam of ...") or the 3D hole roads' chamfered
+            # blocks ("block ...").
             seeded = re.match(r"seed \d+ \((\w+).*\), (.+)$", what)
             if seeded:
-                family, kind = "gear", seeded.group(2)
+                family = "block" if seeded.group(1) == "block" else "gear"
+                kind = seeded.group(2)
             rapid, bottom = number(fields[1]), number(fields[2])
             gouge = profile = None
             times = fields[3]

@@ -527,6 +527,16 @@ TEST_P(HoleKindsOnGears, EveryKindKeepsTheRules)
                         excursion);
             EXPECT_LE(excursion, 0.05) << what;
         }
+        if (std::string(kind.name) == "2D Chamfer") {
+            double t = 0.0;
+            for (const auto& [number, cutter] : record.cutters)
+                t = std::tan(cutter.angle * Math::kPi / 360.0);
+            const double width = operation->getDepth()->getEndDepth() * t;
+            const double excursion = chamferExcursion(record, workRings({rim}), width);
+            std::printf("[ audit ] %s | chamfer width %.3f, largest excursion beyond it %.3f\n",
+                        what.c_str(), width, excursion);
+            EXPECT_LE(excursion, 0.05) << what;
+        }
         ASSERT_TRUE(closePanel(*panel)) << what;
     }
 }

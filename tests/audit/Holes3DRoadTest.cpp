@@ -682,11 +682,13 @@ holeblock::ChamferedBlock seededBlock(std::uint32_t seed)
 TEST_P(Chamfer3DOnBlocks, TheConeMeetsEveryPickedChamferFace)
 {
     const holeblock::ChamferedBlock block = seededBlock(GetParam());
-    const std::string where =
-        "seed " + std::to_string(GetParam()) + " (" + std::to_string(block.length) + " x " +
-        std::to_string(block.width) + " x " + std::to_string(block.height) + ", chamfer " +
-        std::to_string(block.chamferWidth) + " x " + std::to_string(block.chamferHeight) + " on " +
-        std::to_string(block.edges) + " edges)";
+    // As the audit's table reads it: the family, then the operation.
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "seed %u (block %g x %g x %g, chamfer %g x %.2f on %d edges), 3D Chamfer",
+                  GetParam(), block.length, block.width, block.height, block.chamferWidth,
+                  block.chamferHeight, block.edges);
+    const std::string where = text;
     ASSERT_TRUE(startWithBlock(block.height, [&](const std::string& file) {
         return holeblock::writeChamferedBlock(block, file);
     })) << where;
