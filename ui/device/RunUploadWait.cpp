@@ -33,14 +33,22 @@ bool runLinkIsGone(ConnectionState state)
     return state == StateReconnecting || state == 9 || state == StateDeviceRemoved;
 }
 
+void selectOnMachine(const QString& machinePath)
+{
+    CNCStateManager::getInstance().setStrSelectFilePath(machinePath.toUtf8().toStdString());
+}
+
 } // namespace
 
 struct RunUploadWait::Wait
 {
     QEventLoop loop;
+    QPointer<MachineController> link;
     TransState result = UploadFailed;
     bool done = false;
     bool timedOut = false;
+    // The page went while the loop ran: its wait must not be touched.
+    bool abandoned = false;
     bool expectDecompression = false;
     QString machinePath;
     // Counts the watch's re-arms: only the latest one may give up.
@@ -50,6 +58,15 @@ struct RunUploadWait::Wait
 RunUploadWait::RunUploadWait(ControlWidget* page, Later later)
     : m_page(page), m_later(std::move(later))
 {
+}
+
+RunUploadWait::~RunUploadWait()
+{
+    if (!m_wait)
+        return;
+    m_wait->abandoned = true;
+    m_wait->done = true;
+    m_wait->loop.quit();
 }
 
 bool RunUploadWait::upload(MachineController* controller, FileStorageRequests* requests,
@@ -62,78 +79,101 @@ bool RunUploadWait::upload(MachineController* controller, FileStorageRequests* r
     if (!requests->prepareUpload(local, kRunUploadFolder, name))
         return false;
     Wait wait;
+    wait.link = controller;
+    begin(wait, local, name);
+    listen(wait, controller);
+    m_wait = &wait;
+    const bool started =
+        requests->startUpload(local, kRunUploadFolder, name, UploadPurpose::RunUpload);
+    if (started && !wait.done) {
+        rearm(wait);
+        wait.loop.exec();
+    }
+    if (wait.abandoned)
+        return false; // this wait and its page are gone
+    m_wait = nullptr;
+    return end(wait, started);
+}
+
+void RunUploadWait::begin(Wait& wait, const QString& local, const QString& name)
+{
     wait.machinePath = kRunUploadFolder + name;
     m_uploadingPath = wait.machinePath;
     m_remotePath = wait.machinePath;
     wait.expectDecompression = CNCStateManager::getInstance().getFtype() == QLatin1String("lz") &&
                                QFileInfo(local).size() >= 4097 &&
                                !name.endsWith(QLatin1String(".bin"));
+}
 
-    QPointer<MachineController> link(controller);
-    auto finish = [this, &wait, link](TransState state, const QString& message) {
-        if (FileSystemNetworkManager* fs = link ? link->fileSystemManager() : nullptr)
-            fs->resetOpCode();
-        qInfo() << "Run upload finish, upload state: " << int(state) << ", message" << message;
-        CNCStateManager::getInstance().setStrSelectFilePath(
-            state == UploadSuccess ? wait.machinePath.toUtf8().toStdString() : std::string());
-        wait.result = state;
-        wait.done = true;
-        m_uploadingPath.clear();
-        if (state != UploadSuccess)
-            m_remotePath.clear();
-        wait.loop.quit();
-    };
-    auto complete = [this, &wait, finish](TransState state, const QString& message, bool isUpload,
-                                          bool decompressed) {
-        if (!isUpload || wait.done)
-            return;
-        const bool accepted =
-            (state == UploadSuccess && (!wait.expectDecompression || decompressed)) ||
-            isFailedRunUpload(state);
-        if (!accepted || m_uploadingPath != wait.machinePath)
-            return;
-        finish(state, message);
-    };
-    // A word of the transfer or of the machine re-arms the watch.
-    auto rearm = [this, &wait, finish] {
-        const int watch = ++wait.watch;
-        QPointer<QEventLoop> alive(&wait.loop);
-        m_later(m_watchMs, [alive, &wait, watch, finish] {
-            if (!alive || wait.done || watch != wait.watch)
-                return;
-            wait.timedOut = true;
-            finish(UploadFailed, QStringLiteral("no report"));
-        });
-    };
+void RunUploadWait::listen(Wait& wait, MachineController* controller)
+{
     QObject* context = &wait.loop;
     QObject::connect(controller, &MachineController::sigTransferFinished, context,
-                     [complete](TransState state, const QString& message, bool isUpload) {
-                         complete(state, message, isUpload, false);
+                     [this, &wait](TransState state, const QString& message, bool isUpload) {
+                         complete(wait, state, message, isUpload, false);
                      });
-    QObject::connect(m_page, &ControlWidget::sigFinishDepressFile, context, complete);
+    QObject::connect(
+        m_page, &ControlWidget::sigFinishDepressFile, context,
+        [this, &wait](TransState state, const QString& message, bool isUpload, bool decompressed) {
+            complete(wait, state, message, isUpload, decompressed);
+        });
     QObject::connect(controller, &MachineController::sigConnectionState, context,
-                     [complete](ConnectionState state) {
+                     [this, &wait](ConnectionState state) {
                          if (runLinkIsGone(state))
-                             complete(UploadFailed, tr("The machine was disconnected."), true,
+                             complete(wait, UploadFailed, tr("The machine was disconnected."), true,
                                       false);
                      });
-    QObject::connect(controller, &MachineController::sigTransferProgress, context, rearm);
-    QObject::connect(controller, &MachineController::sigUploadCompressionProgress, context, rearm);
+    auto word = [this, &wait] { rearm(wait); };
+    QObject::connect(controller, &MachineController::sigTransferProgress, context, word);
+    QObject::connect(controller, &MachineController::sigUploadCompressionProgress, context, word);
     QObject::connect(controller, &MachineController::sigResponseGCodesUpLoadFileInfo, context,
-                     rearm);
+                     word);
+}
 
-    m_wait = &wait;
-    const bool started =
-        requests->startUpload(local, kRunUploadFolder, name, UploadPurpose::RunUpload);
-    if (started && !wait.done) {
-        rearm();
-        wait.loop.exec();
-    }
-    m_wait = nullptr;
+void RunUploadWait::complete(Wait& wait, TransState state, const QString& message, bool isUpload,
+                             bool decompressed)
+{
+    if (!isUpload || wait.done)
+        return;
+    const bool accepted = (state == UploadSuccess && (!wait.expectDecompression || decompressed)) ||
+                          isFailedRunUpload(state);
+    if (!accepted || m_uploadingPath != wait.machinePath)
+        return;
+    finish(wait, state, message);
+}
+
+void RunUploadWait::finish(Wait& wait, TransState state, const QString& message)
+{
+    if (FileSystemNetworkManager* fs = wait.link ? wait.link->fileSystemManager() : nullptr)
+        fs->resetOpCode();
+    qInfo() << "Run upload finish, upload state: " << int(state) << ", message" << message;
+    selectOnMachine(state == UploadSuccess ? wait.machinePath : QString());
+    wait.result = state;
+    wait.done = true;
+    m_uploadingPath.clear();
+    if (state != UploadSuccess)
+        m_remotePath.clear();
+    wait.loop.quit();
+}
+
+void RunUploadWait::rearm(Wait& wait)
+{
+    const int watch = ++wait.watch;
+    QPointer<QEventLoop> alive(&wait.loop);
+    m_later(m_watchMs, [this, alive, &wait, watch] {
+        if (!alive || wait.done || watch != wait.watch)
+            return;
+        wait.timedOut = true;
+        finish(wait, UploadFailed, QStringLiteral("no report"));
+    });
+}
+
+bool RunUploadWait::end(const Wait& wait, bool started)
+{
     if (!started) {
         m_uploadingPath.clear();
         m_remotePath.clear();
-        CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+        selectOnMachine(QString());
         return false;
     }
     if (wait.timedOut)

@@ -4,7 +4,12 @@
 // waits in a nested event loop (the page stays live meanwhile) for the
 // transfer's outcome, a lost link or, for a compressed file, the machine's
 // decompression report. It gives up when neither the transfer nor the
-// machine says a word for a while. The Device page owns one.
+// machine says a word for a while. The Device page owns one; a page
+// destroyed during the wait ends it, and the run stops without touching
+// the page again.
+
+#include "machine/control/ConnectionState.h"
+#include "machine/transport/TransState.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -26,11 +31,13 @@ public:
     using Later = std::function<void(int milliseconds, std::function<void()> step)>;
 
     RunUploadWait(ControlWidget* page, Later later);
+    ~RunUploadWait();
     RunUploadWait(const RunUploadWait&) = delete;
     RunUploadWait& operator=(const RunUploadWait&) = delete;
 
     // Uploads `local` for a run unless it is empty or the machine has a
-    // file selected; false when the run must stop.
+    // file selected; false when the run must stop (the page destroyed
+    // during the wait included).
     bool upload(MachineController* controller, FileStorageRequests* requests, const QString& local);
 
     bool pending() const { return m_wait != nullptr; }
@@ -43,6 +50,17 @@ public:
 
 private:
     struct Wait;
+
+    void begin(Wait& wait, const QString& local, const QString& name);
+    void listen(Wait& wait, MachineController* controller);
+    // The transfer's or the machine's report; only the end of this upload
+    // ends the wait.
+    void complete(Wait& wait, TransState state, const QString& message, bool isUpload,
+                  bool decompressed);
+    void finish(Wait& wait, TransState state, const QString& message);
+    // A word of the transfer or of the machine: the watch starts again.
+    void rearm(Wait& wait);
+    bool end(const Wait& wait, bool started);
 
     ControlWidget* m_page;
     Later m_later;

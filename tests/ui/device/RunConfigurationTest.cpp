@@ -37,9 +37,11 @@ protected:
     }
     void TearDown() override
     {
+        // A test may have closed the page.
         for (const char* axis : {"X", "Y"})
-            page->machineController()->safetyManager()->setAxisLimit(QString::fromLatin1(axis),
-                                                                     -10000, 10000);
+            if (page)
+                page->machineController()->safetyManager()->setAxisLimit(QString::fromLatin1(axis),
+                                                                         -10000, 10000);
         DevicePageOnFake::TearDown();
     }
     QString writeJob(const QString& name, int bytes)
@@ -213,6 +215,29 @@ TEST_F(RunConfiguration, AMachineThatNeverReportsTheEndFailsTheWait)
     EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "");
     clock->advance(1000);
     ASSERT_TRUE(settled());
+    EXPECT_LT(indexOf("buffer M495"), 0);
+    EXPECT_LT(indexOf("play "), 0);
+}
+
+// The window may close while a run waits for the machine's decompression:
+// the wait ends with the page, and the run stops without touching it.
+TEST_F(RunConfiguration, APageClosedDuringTheUploadWaitEndsTheRun)
+{
+    ASSERT_TRUE(useFileType("lz"));
+    loadJob(writeJob(QStringLiteral("big.nc"), 5000));
+    machine.withCore([](fakemachine::FakeMachineCore& core) { core.setDecompressionHeld(true); });
+    bool closedWhileWaiting = false;
+    QObject::connect(page->machineController(), &MachineController::sigTransferFinished, page.get(),
+                     [&](TransState state, const QString&, bool isUpload) {
+                         if (!isUpload || state != UploadSuccess)
+                             return;
+                         closedWhileWaiting = page->runUploadPending();
+                         QTimer::singleShot(0, [&] { page.reset(); });
+                     });
+    run(OperationRunConfig(), true);
+    EXPECT_TRUE(closedWhileWaiting);
+    EXPECT_EQ(page, nullptr);
+    EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "");
     EXPECT_LT(indexOf("buffer M495"), 0);
     EXPECT_LT(indexOf("play "), 0);
 }
