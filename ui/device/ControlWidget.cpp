@@ -10,6 +10,7 @@
 #include "ui/device/DeviceIdentityPanel.h"
 #include "ui/device/FileStorageRequests.h"
 #include "ui/device/MachineTravelSource.h"
+#include "ui/device/PanelMachineRequests.h"
 #include "ui/device/connection/ControlEquipmentDiagnosis.h"
 #include "ui/device/connection/ControlFirmwareUpdate.h"
 #include "ui/device/connection/ControlParameterSettings.h"
@@ -75,14 +76,15 @@ QWidget* navigationItem(QWidget* column, const Page& entry, bool withBadge)
 
 } // namespace
 
-ControlWidget::ControlWidget(QWidget* parent)
-    : QWidget(parent), clock(UiClock::system()),
-      runUpload(std::make_unique<RunUploadWait>(
-          this, [this](int milliseconds, std::function<void()> step) {
-              later(milliseconds, std::move(step));
-          }))
+ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), clock(UiClock::system())
 {
+    const RunUploadWait::Later onPageClock = [this](int milliseconds, std::function<void()> step) {
+        later(milliseconds, std::move(step));
+    };
     resetLoop = std::make_unique<FirmwareUpgradeWatch>(firmwareUpgradePage());
+    runUpload = std::make_unique<RunUploadWait>(this, onPageClock);
+    runStart = std::make_unique<RunStart>(this, *runUpload, onPageClock);
+    uploadReports = std::make_unique<UploadReports>(this);
     setObjectName(QStringLiteral("ControlWidget"));
     setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QHBoxLayout(this);
@@ -185,7 +187,7 @@ MachineController* ControlWidget::machineController()
         fileHandlers->setMachineController(controller);
         wireSettingsPages();
         wireConnection();
-        wireControlPanel();
+        connectPanelMachineRequests(panel, controller, this);
         wireMachineDialogs();
         wireRunFlow();
         wireTransfers();

@@ -27,7 +27,9 @@
 #include "machine/transport/TransState.h"
 #include "ui/device/AtcToolConfirmation.h"
 #include "ui/device/FirmwareUpgradeWatch.h"
+#include "ui/device/RunStart.h"
 #include "ui/device/RunUploadWait.h"
+#include "ui/device/UploadReports.h"
 #include "ui/jobsetup/OperationRunConfig.h"
 
 #include <QPointer>
@@ -146,7 +148,7 @@ public:
     // How long the run's wait goes without a word of the transfer or of
     // the machine's decompression before it gives up.
     void setRunUploadWatchMs(int milliseconds) { runUpload->setWatchMs(milliseconds); }
-    QProgressDialog* decompressDialog() const { return m_pDecompressDialog; }
+    QProgressDialog* decompressDialog() const { return uploadReports->dialog(); }
     // The running transfer's progress; made with the controller.
     QProgressDialog* transferProgressDialog() const { return m_pProgressDialog; }
     // How long a link may stay lost in the middle of a transfer before
@@ -209,7 +211,6 @@ private:
     void applyMachineTravel();
     void wireSettingsPages();
     void wireConnection();
-    void wireControlPanel();
     void wireMachineDialogs();
     void wireFirmwarePage();
     // What the firmware reset loop borrows: the link, the clock, the
@@ -219,10 +220,6 @@ private:
     void wireTransfers();
     void showTransferStep(const QString& label, int maximum, int value);
     void onLinkLostInTransfer();
-    // Uploads the panel's local job unless the machine holds it; false
-    // when the run must stop.
-    bool uploadForRun();
-    void confirmToolForRun(const OperationRunConfig& config, bool preparation, int tool);
     // The dialogs that follow the machine's state, after each status.
     void followStateDialogs(const CNCStatus& status);
     void showManualToolChange(int target);
@@ -276,8 +273,8 @@ private:
     std::unique_ptr<FirmwareUpgradeWatch> resetLoop;
 
     std::unique_ptr<RunUploadWait> runUpload;
-    QPointer<QProgressDialog> m_pDecompressDialog;
-    int m_nTotalFileBlocks = 0;
+    std::unique_ptr<RunStart> runStart;
+    std::unique_ptr<UploadReports> uploadReports;
     QPointer<QProgressDialog> m_pProgressDialog;
     bool m_bCancelling = false;
     int m_transferLossWatchMs = 30000;

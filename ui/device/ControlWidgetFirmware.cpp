@@ -8,41 +8,15 @@
 #include "machine/control/MachineController.h"
 #include "ui/device/DeviceIdentityPanel.h"
 #include "ui/device/FileStorageRequests.h"
+#include "ui/device/MachineRenameDialog.h"
 #include "ui/device/connection/ControlFirmwareUpdate.h"
-#include "widgets/ModalSeam.h"
-#include "widgets/MyMessageBox.h"
 #include "widgets/UiClock.h"
 
-#include <QCoreApplication>
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSpacerItem>
-#include <QVBoxLayout>
-#include <QtDebug>
 
 #include <functional>
 #include <utility>
-
-namespace {
-
-constexpr int kMaxMachineNameLength = 23;
-
-// The machine stores its name in a configuration line: a control
-// character would end the line and the command early.
-bool isStorableMachineName(const QString& name)
-{
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            return false;
-    return true;
-}
-
-} // namespace
 
 void ControlWidget::wireFirmwarePage()
 {
@@ -138,63 +112,6 @@ void ControlWidget::changeMachineWifiName(const QString& name)
 
 void ControlWidget::on_btnImgDevRename_clicked()
 {
-    QDialog dialog(this);
-    auto* form = new QWidget(&dialog);
-    form->setObjectName(QStringLiteral("RenameWidget"));
-    auto* outer = new QVBoxLayout(&dialog);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(form);
-    dialog.resize(400, 114);
-    dialog.setWindowTitle(QCoreApplication::translate("RenameWidget", "Rename"));
-    auto* column = new QVBoxLayout(form);
-    column->setObjectName(QStringLiteral("verticalLayout"));
-    auto* editRow = new QHBoxLayout;
-    editRow->setObjectName(QStringLiteral("horizontalLayout_2"));
-    auto* edit = new QLineEdit(form);
-    edit->setObjectName(QStringLiteral("lineEdit"));
-    edit->setMinimumSize(200, 32);
-    edit->setFixedHeight(32);
-    editRow->addStretch();
-    editRow->addWidget(edit);
-    editRow->addStretch();
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->setObjectName(QStringLiteral("horizontalLayout"));
-    auto makeButton = [form](const char* name, const char* label) {
-        auto* button = new QPushButton(QCoreApplication::translate("RenameWidget", label), form);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setMinimumSize(97, 32);
-        button->setFixedHeight(32);
-        button->setAutoDefault(false);
-        return button;
-    };
-    QPushButton* cancel = makeButton("btnCancel", "Cancel");
-    QPushButton* ok = makeButton("btnMainOK", "OK");
-    buttonRow->addStretch();
-    buttonRow->addWidget(cancel);
-    buttonRow->addWidget(ok);
-    column->addLayout(editRow);
-    column->addLayout(buttonRow);
-
-    edit->setText(identity->deviceName());
-    edit->setMaxLength(kMaxMachineNameLength);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    auto confirm = [this, &dialog, edit] {
-        const QString name = edit->text();
-        if (name.isEmpty()) {
-            MyMessageBox::warning(&dialog, tr("Warning"), tr("The name is not empty!"));
-            return;
-        }
-        if (!isStorableMachineName(name)) {
-            MyMessageBox::warning(&dialog, tr("Warning"),
-                                  tr("The name contains characters the machine cannot store."));
-            return;
-        }
-        changeMachineWifiName(name);
-        MyMessageBox::information(&dialog, tr("information"),
-                                  tr("Rename success. Restart device and Brenwick required."));
-        dialog.accept();
-    };
-    connect(ok, &QPushButton::clicked, &dialog, confirm);
-    connect(edit, &QLineEdit::returnPressed, &dialog, confirm);
-    ModalSeam::execDialog(dialog);
+    askMachineName(this, identity->deviceName(),
+                   [this](const QString& name) { changeMachineWifiName(name); });
 }

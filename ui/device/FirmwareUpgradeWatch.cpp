@@ -115,66 +115,94 @@ void FirmwareUpgradeWatch::beat()
         controller->executeCommand("model", true);
     }
     const CNCStatus status = resetStatusNow();
-    const int ota = status.ota1;
-    const int progress = status.ota2;
-    if (!m_hasOta) {
-        if (m_page.modelInfoReceived()) {
-            qInfo() << "get right model !";
-            qInfo() << "# new Version : " << QString::fromStdString(status.info.firmwareVersion);
-            controller->executeCommand("version", false);
-            end();
-        }
+    if (m_hasOta)
+        followOtaStatus(status.ota1, status.ota2);
+    else
+        followModelAnswer(*controller, status);
+}
+
+void FirmwareUpgradeWatch::followModelAnswer(MachineController& controller, const CNCStatus& status)
+{
+    if (!m_page.modelInfoReceived())
         return;
-    }
+    qInfo() << "get right model !";
+    qInfo() << "# new Version : " << QString::fromStdString(status.info.firmwareVersion);
+    controller.executeCommand("version", false);
+    end();
+}
+
+void FirmwareUpgradeWatch::followOtaStatus(int ota, int progress)
+{
     switch (ota) {
     case 0:
-        if (m_previousOtaStatus == 1 || m_previousOtaStatus == 2 || m_previousOtaStatus == 4) {
-            qInfo() << "OTA status changed from " << m_previousOtaStatus
-                    << " to 0, firmware upgrade considered successful";
-            finishUpgrade();
-            return;
-        }
-        qInfo() << "OTA status: 0 (idle), waiting for upgrade process to start...";
-        m_previousOtaStatus = 0;
-        break;
+        otaIdle();
+        return;
     case 1:
-        qInfo() << "OTA status: 1 (upgrading main board), progress: " << progress << "%";
-        if (m_dialog)
-            m_dialog->setLabelText(tr("Upgrading main board firmware..."));
-        m_previousOtaStatus = 1;
-        break;
     case 2:
-        qInfo() << "OTA status: 2 (upgrading motion control board), progress: " << progress << "%";
-        if (m_dialog) {
-            m_dialog->setLabelText(tr("Upgrading motion control board firmware..."));
-            m_dialog->setMaximum(100);
-            setProgressQuietly(*m_dialog, progress);
-        }
-        m_previousOtaStatus = 2;
-        break;
+        showBoardUpgrade(ota, progress);
+        return;
     case 3:
-        qInfo() << "OTA status: 3 (upgrade failed)";
-        // No beat may run while the box waits for the user.
-        m_page.stopTimer(m_timer);
-        MyMessageBox::warning(m_page.widget, tr("Firmware Upgrade Failed"),
-                              tr("Firmware upgrade failed. Please try again."));
-        m_previousOtaStatus = 0;
-        end();
+        failUpgrade();
         return;
     case 4:
-        qInfo() << "OTA status: 4 (upgrade successful)";
-        m_previousOtaStatus = 4;
-        m_page.stopTimer(m_timer);
-        MyMessageBox::warning(
-            m_page.widget, tr("Firmware Upgrade Success"),
-            tr("Firmware upgrade success. Please power off and restart the machine."));
-        finishUpgrade();
+        succeedUpgrade();
         return;
     default:
         qInfo() << "OTA status: unknown (" << ota << ")";
         m_previousOtaStatus = ota;
-        break;
+        return;
     }
+}
+
+void FirmwareUpgradeWatch::otaIdle()
+{
+    if (m_previousOtaStatus == 1 || m_previousOtaStatus == 2 || m_previousOtaStatus == 4) {
+        qInfo() << "OTA status changed from " << m_previousOtaStatus
+                << " to 0, firmware upgrade considered successful";
+        finishUpgrade();
+        return;
+    }
+    qInfo() << "OTA status: 0 (idle), waiting for upgrade process to start...";
+    m_previousOtaStatus = 0;
+}
+
+void FirmwareUpgradeWatch::showBoardUpgrade(int ota, int progress)
+{
+    m_previousOtaStatus = ota;
+    if (ota == 1) {
+        qInfo() << "OTA status: 1 (upgrading main board), progress: " << progress << "%";
+        if (m_dialog)
+            m_dialog->setLabelText(tr("Upgrading main board firmware..."));
+        return;
+    }
+    qInfo() << "OTA status: 2 (upgrading motion control board), progress: " << progress << "%";
+    if (m_dialog) {
+        m_dialog->setLabelText(tr("Upgrading motion control board firmware..."));
+        m_dialog->setMaximum(100);
+        setProgressQuietly(*m_dialog, progress);
+    }
+}
+
+void FirmwareUpgradeWatch::failUpgrade()
+{
+    qInfo() << "OTA status: 3 (upgrade failed)";
+    // No beat may run while the box waits for the user.
+    m_page.stopTimer(m_timer);
+    MyMessageBox::warning(m_page.widget, tr("Firmware Upgrade Failed"),
+                          tr("Firmware upgrade failed. Please try again."));
+    m_previousOtaStatus = 0;
+    end();
+}
+
+void FirmwareUpgradeWatch::succeedUpgrade()
+{
+    qInfo() << "OTA status: 4 (upgrade successful)";
+    m_previousOtaStatus = 4;
+    m_page.stopTimer(m_timer);
+    MyMessageBox::warning(
+        m_page.widget, tr("Firmware Upgrade Success"),
+        tr("Firmware upgrade success. Please power off and restart the machine."));
+    finishUpgrade();
 }
 
 void FirmwareUpgradeWatch::finishUpgrade()

@@ -13,6 +13,7 @@
 #include <functional>
 
 class MachineController;
+struct CNCStatus;
 class QWidget;
 
 // What the loop borrows from the page.
@@ -58,6 +59,14 @@ public:
 private:
     void startBeats();
     void end();
+    void followModelAnswer(MachineController& controller, const CNCStatus& status);
+    // The machine's upgrade status (0 idle, 1 and 2 a board upgrading, 3
+    // failed, 4 done) and its progress.
+    void followOtaStatus(int ota, int progress);
+    void otaIdle();
+    void showBoardUpgrade(int ota, int progress);
+    void failUpgrade();
+    void succeedUpgrade();
     void finishUpgrade();
 
     FirmwareUpgradePage m_page;
