@@ -28,25 +28,11 @@ std::optional<AtcToolPrompt> AtcToolConfirmation::prompt(const CNCStatus& status
         return std::nullopt;
     if (slot == m_lastSlot && expected == m_lastExpected)
         return std::nullopt;
-    QString message;
     if (special) {
         m_specialTool = slot;
         m_specialAction = expected;
-        const QString name = slot == kAtcLaserModule ? tr("laser module") : tr("wired 3D probe");
-        message = expected == 1
-                      ? tr("Please install the %1 correctly, then click Confirm to continue.")
-                      : tr("Please hold the %1 securely to prevent it from falling.\nThen "
-                           "click Confirm or short-press the machine's main button to "
-                           "release it.");
-        message = message.arg(name);
-    } else {
-        message = expected == 1
-                      ? tr("Tool slot T%1 should contain a tool. Please check and correct "
-                           "it, then click Confirm to continue.")
-                      : tr("Tool slot T%1 should be empty. Please check and clear it, "
-                           "then click Confirm to continue.");
-        message = message.arg(slot);
     }
+    const QString message = slotMessage(slot, expected, special);
     m_lastSlot = slot;
     m_lastExpected = expected;
     AtcToolPrompt asked;
@@ -59,6 +45,25 @@ std::optional<AtcToolPrompt> AtcToolConfirmation::prompt(const CNCStatus& status
     asked.expected = expected;
     asked.special = special;
     return asked;
+}
+
+QString AtcToolConfirmation::slotMessage(int slot, int expected, bool special)
+{
+    if (special) {
+        const QString name = slot == kAtcLaserModule ? tr("laser module") : tr("wired 3D probe");
+        const QString message =
+            expected == 1 ? tr("Please install the %1 correctly, then click Confirm to continue.")
+                          : tr("Please hold the %1 securely to prevent it from falling.\nThen "
+                               "click Confirm or short-press the machine's main button to "
+                               "release it.");
+        return message.arg(name);
+    }
+    const QString message =
+        expected == 1 ? tr("Tool slot T%1 should contain a tool. Please check and correct "
+                           "it, then click Confirm to continue.")
+                      : tr("Tool slot T%1 should be empty. Please check and clear it, "
+                           "then click Confirm to continue.");
+    return message.arg(slot);
 }
 
 std::optional<AtcToolPrompt> AtcToolConfirmation::specialToolPrompt()

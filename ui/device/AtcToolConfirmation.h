@@ -57,6 +57,9 @@ public:
 
 private:
     std::optional<AtcToolPrompt> specialToolPrompt();
+    // What the user checks at a tool-changer slot, or does with a special
+    // module (`special`): `expected` 1 wants a tool or module in, else out.
+    static QString slotMessage(int slot, int expected, bool special);
 
     int m_lastSlot = -1;
     int m_lastExpected = -1;

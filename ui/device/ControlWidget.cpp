@@ -74,6 +74,16 @@ QWidget* navigationItem(QWidget* column, const Page& entry, bool withBadge)
     return item;
 }
 
+// The settings pages keep their own object names (the style sheet's
+// hooks) inside the stack's named page.
+QWidget* settingsHolder(QStackedWidget* stack)
+{
+    auto* page = new QWidget(stack);
+    auto* holder = new QVBoxLayout(page);
+    holder->setContentsMargins(0, 0, 0, 0);
+    return page;
+}
+
 } // namespace
 
 ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), clock(UiClock::system())
@@ -89,51 +99,7 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), clock(UiClock::
     setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget(this);
-    column->setObjectName(QStringLiteral("widget_Containers_Navigation"));
-    auto* items = new QVBoxLayout(column);
-    identity = new DeviceIdentityPanel(column);
-    identity->installEventFilter(this);
-    items->addWidget(identity);
-    stack = new QStackedWidget(this);
-    stack->setObjectName(QStringLiteral("stackedWidget"));
-    panel = new ControlWidgetDisplayPanel(stack);
-    connect(panel, &ControlWidgetDisplayPanel::sigOpenProject, this,
-            &ControlWidget::sigOpenProject);
-    for (int i = 0; i < kPageCount; ++i) {
-        QWidget* item = navigationItem(column, kPages[i], i == kFirmwarePage);
-        item->installEventFilter(this);
-        items->addWidget(item);
-        navigation.append(item);
-        QWidget* page = nullptr;
-        if (i == kControlPanelPage) {
-            page = panel;
-        } else if (i == kFileStoragePage) {
-            fileStorage = new ControlFileStorage;
-            page = fileStorage;
-        } else if (i == kFirmwarePage) {
-            firmware = new ControlFirmwareUpdate(stack);
-            page = firmware;
-        } else if (i == kDiagnosisPage || i == kParameterPage) {
-            // The settings pages keep their own object names (the style
-            // sheet's hooks) inside the stack's named page.
-            page = new QWidget(stack);
-            auto* holder = new QVBoxLayout(page);
-            holder->setContentsMargins(0, 0, 0, 0);
-            if (i == kDiagnosisPage) {
-                diagnosis = new ControlEquipmentDiagnosis(page);
-                holder->addWidget(diagnosis);
-            } else {
-                parameters = new ControlParameterSettings(page);
-                holder->addWidget(parameters);
-            }
-        } else {
-            page = new QWidget(stack);
-        }
-        page->setObjectName(QString::fromLatin1(kPages[i].page));
-        stack->addWidget(page);
-    }
-    items->addStretch();
+    QWidget* column = makeNavigation();
     // A renamed machine: the list reads the table again, the panel shows
     // the new name.
     connect(parameters, &ControlParameterSettings::sigUpdateMachineName, this,
@@ -153,6 +119,60 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), clock(UiClock::
     updateButtonState(QStringLiteral("N/A"));
     qRegisterMetaType<CNCStatus>("CNCStatus");
     qRegisterMetaType<CNCState>("CNCState");
+}
+
+QWidget* ControlWidget::makeNavigation()
+{
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("widget_Containers_Navigation"));
+    auto* items = new QVBoxLayout(column);
+    identity = new DeviceIdentityPanel(column);
+    identity->installEventFilter(this);
+    items->addWidget(identity);
+    stack = new QStackedWidget(this);
+    stack->setObjectName(QStringLiteral("stackedWidget"));
+    panel = new ControlWidgetDisplayPanel(stack);
+    connect(panel, &ControlWidgetDisplayPanel::sigOpenProject, this,
+            &ControlWidget::sigOpenProject);
+    for (int i = 0; i < kPageCount; ++i) {
+        QWidget* item = navigationItem(column, kPages[i], i == kFirmwarePage);
+        item->installEventFilter(this);
+        items->addWidget(item);
+        navigation.append(item);
+        QWidget* page = makePage(i);
+        page->setObjectName(QString::fromLatin1(kPages[i].page));
+        stack->addWidget(page);
+    }
+    items->addStretch();
+    return column;
+}
+
+QWidget* ControlWidget::makePage(int index)
+{
+    switch (index) {
+    case kControlPanelPage:
+        return panel;
+    case kFileStoragePage:
+        fileStorage = new ControlFileStorage;
+        return fileStorage;
+    case kFirmwarePage:
+        firmware = new ControlFirmwareUpdate(stack);
+        return firmware;
+    case kDiagnosisPage: {
+        QWidget* page = settingsHolder(stack);
+        diagnosis = new ControlEquipmentDiagnosis(page);
+        page->layout()->addWidget(diagnosis);
+        return page;
+    }
+    case kParameterPage: {
+        QWidget* page = settingsHolder(stack);
+        parameters = new ControlParameterSettings(page);
+        page->layout()->addWidget(parameters);
+        return page;
+    }
+    default:
+        return new QWidget(stack);
+    }
 }
 
 ControlWidget::~ControlWidget()

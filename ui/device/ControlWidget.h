@@ -204,6 +204,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The navigation column with the identity panel, and the stack of the
+    // pages its buttons show.
+    QWidget* makeNavigation();
+    QWidget* makePage(int index);
     void selectNavigation(QWidget* item);
     // The safety limits learn the connected machine's travel from its
     // configuration and model (MachineTravelSource.h); without a machine
@@ -223,12 +227,18 @@ private:
     // The dialogs that follow the machine's state, after each status.
     void followStateDialogs(const CNCStatus& status);
     void showManualToolChange(int target);
+    void showAlarmDialog(int haltReason);
+    void showSleepDialog();
     void showSpindleWarning();
     void showMaintenanceReminder(qulonglong sessionId);
     // Closes the link (manual: no reconnection) and restores the look
     // without a machine.
     void __InitDisConnectStatus(bool manual);
     void closeInitProgressDialog();
+    // A given-up reconnection, a removed device, a failed start-up.
+    void showDisconnectedLookLater();
+    void onDeviceRemoved();
+    void onInitFailed(const QString& errorMsg);
     void askRetryInitialization(const QString& errorMsg);
     // Runs `step` once after `milliseconds` on the page's clock, unless the
     // page is gone by then.

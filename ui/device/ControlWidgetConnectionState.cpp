@@ -88,32 +88,40 @@ void ControlWidget::sltConnectionState(ConnectionState state)
     case StateReconnecting:
         qDebug() << "# 重连中...";
         break;
-    case StateReconnectFailed: {
-        // The look without a machine follows a little later, unless the
-        // user has opened another link meanwhile: that one stays.
-        const int generation = linkGeneration;
-        later(3000, [this, generation] {
-            if (generation == linkGeneration && !isDeviceConnected())
-                __InitDisConnectStatus(false);
-        });
+    case StateReconnectFailed:
+        showDisconnectedLookLater();
         break;
-    }
-    case StateDeviceRemoved: {
-        const bool reported = m_bDisconnectedInTransfer;
-        m_bDisconnectedInTransfer = false;
-        if (!reported)
-            later(0, [this] {
-                MyMessageBox::warning(this, tr("Device Disconnected"),
-                                      tr("The device has been disconnected because it is no "
-                                         "longer available. Please check the cable and the "
-                                         "device power, then connect again."));
-            });
-        __InitDisConnectStatus(false);
+    case StateDeviceRemoved:
+        onDeviceRemoved();
         break;
-    }
     default:
         break;
     }
+}
+
+void ControlWidget::showDisconnectedLookLater()
+{
+    // The look without a machine follows a little later, unless the user
+    // has opened another link meanwhile: that one stays.
+    const int generation = linkGeneration;
+    later(3000, [this, generation] {
+        if (generation == linkGeneration && !isDeviceConnected())
+            __InitDisConnectStatus(false);
+    });
+}
+
+void ControlWidget::onDeviceRemoved()
+{
+    const bool reported = m_bDisconnectedInTransfer;
+    m_bDisconnectedInTransfer = false;
+    if (!reported)
+        later(0, [this] {
+            MyMessageBox::warning(this, tr("Device Disconnected"),
+                                  tr("The device has been disconnected because it is no longer "
+                                     "available. Please check the cable and the device power, "
+                                     "then connect again."));
+        });
+    __InitDisConnectStatus(false);
 }
 
 void ControlWidget::on_btnImgDisconnectDev_clicked()
@@ -173,20 +181,9 @@ void ControlWidget::onInitFinished(bool success, const QString& errorMsg)
 {
     closeInitProgressDialog();
     if (!success) {
-        ConnectionManager* link = controller ? controller->connectionManager() : nullptr;
-        if (link && link->isAutoReconnectSuppressed()) {
-            if (controller->isConnected())
-                __InitDisConnectStatus(true);
-            return;
-        }
-        if (errorMsg == QLatin1String("RECV_MACHINE_Transferring")) {
-            __InitDisConnectStatus(true);
-            return;
-        }
-        later(0, [this, errorMsg] { askRetryInitialization(errorMsg); });
+        onInitFailed(errorMsg);
         return;
     }
-
     identity->setStateVisible(true);
     qDebug() << "## onInitFinished : m_strGCodePath = " << m_strGCodePath;
     // The file browser lists the card itself once the sequence is through.
@@ -213,6 +210,21 @@ void ControlWidget::onInitFinished(bool success, const QString& errorMsg)
     firmware->setFwVersionOld(fwVersion);
     firmware->setName_Version(static_cast<MachineType>(status.info.modelCode), fwVersion);
     firmware->updatePost();
+}
+
+void ControlWidget::onInitFailed(const QString& errorMsg)
+{
+    ConnectionManager* link = controller ? controller->connectionManager() : nullptr;
+    if (link && link->isAutoReconnectSuppressed()) {
+        if (controller->isConnected())
+            __InitDisConnectStatus(true);
+        return;
+    }
+    if (errorMsg == QLatin1String("RECV_MACHINE_Transferring")) {
+        __InitDisConnectStatus(true);
+        return;
+    }
+    later(0, [this, errorMsg] { askRetryInitialization(errorMsg); });
 }
 
 void ControlWidget::askRetryInitialization(const QString& errorMsg)

@@ -163,43 +163,50 @@ void ControlWidget::followStateDialogs(const CNCStatus& status)
         return;
     }
     if (state == QLatin1String("Alarm")) {
-        if (m_strBlockingKind == QLatin1String("Alarm"))
-            return;
-        const bool reset = status.haltReason >= kFirstResetAlarm;
-        showBlockingDialog(
-            tr("Machine Alarm"),
-            tr("Machine Halted!\nReason: %1").arg(getAlarmMessage(status.haltReason)),
-            reset ? tr("Reset") : tr("Unlock"), tr("Ignore"), [this, reset] {
-                if (!controller)
-                    return;
-                refusalsShown(this, [&] {
-                    if (reset) {
-                        controller->motionController()->systemReset();
-                    } else {
-                        controller->motionController()->unlockMachine();
-                        panel->resetWidgetStatus();
-                        panel->setPreparationStatus(false, false, false);
-                    }
-                });
-            });
-        panel->setGCodeMDIWdgDisplayMode(1);
-        m_strBlockingKind = QStringLiteral("Alarm");
+        if (m_strBlockingKind != QLatin1String("Alarm"))
+            showAlarmDialog(status.haltReason);
         return;
     }
     if (state == QLatin1String("Sleep")) {
-        if (m_strBlockingKind == QLatin1String("Sleep"))
-            return;
-        showBlockingDialog(
-            tr("Machine Sleep"), tr("Machine is in Sleep Mode.\nPress Reset to wake up."),
-            tr("Reset"), tr("Ignore"), [this] {
-                if (controller)
-                    refusalsShown(this, [&] { controller->motionController()->systemReset(); });
-            });
-        m_strBlockingKind = QStringLiteral("Sleep");
+        if (m_strBlockingKind != QLatin1String("Sleep"))
+            showSleepDialog();
         return;
     }
     if (!m_strBlockingKind.isEmpty())
         closeBlockingDialog();
+}
+
+void ControlWidget::showAlarmDialog(int haltReason)
+{
+    const bool reset = haltReason >= kFirstResetAlarm;
+    showBlockingDialog(tr("Machine Alarm"),
+                       tr("Machine Halted!\nReason: %1").arg(getAlarmMessage(haltReason)),
+                       reset ? tr("Reset") : tr("Unlock"), tr("Ignore"), [this, reset] {
+                           if (!controller)
+                               return;
+                           refusalsShown(this, [&] {
+                               if (reset) {
+                                   controller->motionController()->systemReset();
+                               } else {
+                                   controller->motionController()->unlockMachine();
+                                   panel->resetWidgetStatus();
+                                   panel->setPreparationStatus(false, false, false);
+                               }
+                           });
+                       });
+    panel->setGCodeMDIWdgDisplayMode(1);
+    m_strBlockingKind = QStringLiteral("Alarm");
+}
+
+void ControlWidget::showSleepDialog()
+{
+    showBlockingDialog(
+        tr("Machine Sleep"), tr("Machine is in Sleep Mode.\nPress Reset to wake up."), tr("Reset"),
+        tr("Ignore"), [this] {
+            if (controller)
+                refusalsShown(this, [&] { controller->motionController()->systemReset(); });
+        });
+    m_strBlockingKind = QStringLiteral("Sleep");
 }
 
 void ControlWidget::showManualToolChange(int target)

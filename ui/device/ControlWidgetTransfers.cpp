@@ -16,8 +16,12 @@
 #include "widgets/MyMessageBox.h"
 #include "widgets/QuietProgress.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QtDebug>
+
+#include <string>
 
 namespace {
 
@@ -26,11 +30,16 @@ bool isRunUploadPurpose(UploadPurpose purpose)
     return purpose == UploadPurpose::LoadAndUpload || purpose == UploadPurpose::RunUpload;
 }
 
-} // namespace
-
-void ControlWidget::wireTransfers()
+bool isFailedUpload(TransState state)
 {
-    auto* dialog = new QProgressDialog(QString(), tr("Cancel"), 0, 100, this);
+    return state == UploadCanceledByUser || state == UploadCanceledByMachine ||
+           state == UploadFailed;
+}
+
+QProgressDialog* makeTransferDialog(QWidget* page)
+{
+    auto* dialog = new QProgressDialog(
+        QString(), QCoreApplication::translate("ControlWidget", "Cancel"), 0, 100, page);
     dialog->setObjectName(QStringLiteral("TransferProgressDialog"));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAutoClose(false);
@@ -40,26 +49,62 @@ void ControlWidget::wireTransfers()
     // one waits for the first transfer.
     dialog->reset();
     dialog->hide();
-    m_pProgressDialog = dialog;
-    connect(dialog, &QProgressDialog::canceled, this, &ControlWidget::onProgressDialogCanceled);
+    return dialog;
+}
 
-    connect(controller, &MachineController::sigTransferProgress, this,
-            [this](int, int, int percent) {
-                if (!m_pProgressDialog || m_bCancelling)
-                    return;
-                m_pProgressDialog->setLabelText(fileHandlers->operationKind() == Upload
-                                                    ? tr("Uploading file...")
-                                                    : tr("Downloading file..."));
-                // The bar moves without letting queued reports in (the
-                // transfer's end among them), and a finished transfer does
-                // not bring the dialog back.
-                if (percent < 100) {
-                    m_pProgressDialog->show();
-                    setProgressQuietly(*m_pProgressDialog, percent);
-                } else if (m_pProgressDialog->isVisible()) {
-                    setProgressQuietly(*m_pProgressDialog, m_pProgressDialog->maximum());
-                }
-            });
+// The bar moves without letting queued reports in (the transfer's end
+// among them), and a finished transfer does not bring the dialog back.
+void showTransferPercent(QProgressDialog& dialog, const QString& label, int percent)
+{
+    dialog.setLabelText(label);
+    if (percent < 100) {
+        dialog.show();
+        setProgressQuietly(dialog, percent);
+    } else if (dialog.isVisible()) {
+        setProgressQuietly(dialog, dialog.maximum());
+    }
+}
+
+// Back to its idle look, without taking the dialog's own cancel for the
+// user's.
+void restoreTransferDialog(QProgressDialog& dialog)
+{
+    const QSignalBlocker quiet(&dialog);
+    dialog.hide();
+    dialog.reset();
+    dialog.setRange(0, 100);
+    dialog.setCancelButtonText(QCoreApplication::translate("ControlWidget", "Cancel"));
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        button->setEnabled(true);
+}
+
+// The machine's own words, when it gave some, say why.
+QString machineCancelText(const QString& message)
+{
+    QString text = QCoreApplication::translate("ControlWidget", "The machine canceled the upload!");
+    if (!message.isEmpty() && message != FileTransferManager::tr("File uploaded failed"))
+        text +=
+            QStringLiteral("\n") +
+            QCoreApplication::translate("ControlWidget", "The machine answered: %1").arg(message);
+    return text;
+}
+
+} // namespace
+
+void ControlWidget::wireTransfers()
+{
+    m_pProgressDialog = makeTransferDialog(this);
+    connect(m_pProgressDialog, &QProgressDialog::canceled, this,
+            &ControlWidget::onProgressDialogCanceled);
+    connect(
+        controller, &MachineController::sigTransferProgress, this, [this](int, int, int percent) {
+            if (!m_pProgressDialog || m_bCancelling)
+                return;
+            showTransferPercent(*m_pProgressDialog,
+                                fileHandlers->operationKind() == Upload ? tr("Uploading file...")
+                                                                        : tr("Downloading file..."),
+                                percent);
+        });
     connect(controller, &MachineController::sigUploadCompressionProgress, this,
             [this](int percent) { showTransferStep(tr("Compressing file..."), 100, percent); });
     connect(controller, &MachineController::sigUploadTransferStarting, this,
@@ -126,20 +171,13 @@ void ControlWidget::onProgressDialogCanceled()
 
 void ControlWidget::sltTransferFinished(TransState transState, QString message, bool isUpload)
 {
-    if (m_pProgressDialog) {
-        // Reset without taking the dialog's own cancel for the user's.
-        const QSignalBlocker quiet(m_pProgressDialog.data());
-        m_pProgressDialog->hide();
-        m_pProgressDialog->reset();
-        m_pProgressDialog->setRange(0, 100);
-        m_pProgressDialog->setCancelButtonText(tr("Cancel"));
-        for (QPushButton* button : m_pProgressDialog->findChildren<QPushButton*>())
-            button->setEnabled(true);
-    }
+    if (m_pProgressDialog)
+        restoreTransferDialog(*m_pProgressDialog);
     m_bCancelling = false;
     if (!isUpload)
         return; // the browser's requests finish their downloads
-    const UploadPurpose purpose = fileHandlers->uploadPurpose();
+    if (isFailedUpload(transState) && isRunUploadPurpose(fileHandlers->uploadPurpose()))
+        CNCStateManager::getInstance().setStrSelectFilePath(std::string());
     switch (transState) {
     case UploadAlarm:
         MyMessageBox::information(this, tr("information"),
@@ -147,26 +185,15 @@ void ControlWidget::sltTransferFinished(TransState transState, QString message, 
                                      "later!"));
         break;
     case UploadCanceledByUser:
-        if (isRunUploadPurpose(purpose))
-            CNCStateManager::getInstance().setStrSelectFilePath(std::string());
         MyMessageBox::information(this, tr("information"), tr("Brenwick canceled the upload!"));
         break;
-    case UploadCanceledByMachine: {
-        if (isRunUploadPurpose(purpose))
-            CNCStateManager::getInstance().setStrSelectFilePath(std::string());
-        // The machine's own words, when it gave some, say why.
-        QString text = tr("The machine canceled the upload!");
-        if (!message.isEmpty() && message != FileTransferManager::tr("File uploaded failed"))
-            text += QStringLiteral("\n") + tr("The machine answered: %1").arg(message);
-        MyMessageBox::information(this, tr("information"), text);
+    case UploadCanceledByMachine:
+        MyMessageBox::information(this, tr("information"), machineCancelText(message));
         break;
-    }
     case UploadFailed:
         // The transfer layer's text says why (a compression that could not
         // run, a machine that stopped answering); without it the user would
         // see only a wizard or a browser that did not move on.
-        if (isRunUploadPurpose(purpose))
-            CNCStateManager::getInstance().setStrSelectFilePath(std::string());
         MyMessageBox::warning(this, tr("Upload Failed"),
                               message.isEmpty() ? tr("The file could not be uploaded.") : message);
         break;
