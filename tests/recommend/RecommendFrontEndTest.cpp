@@ -12,6 +12,9 @@
 
 #include <QJsonDocument>
 
+#include <initializer_list>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -406,7 +409,48 @@ TEST_F(FeatureStrategies, Graph2DEntriesSendTheirKindAndLeaveTheCardsRequest)
 
 namespace {
 
-using ReliefRoughingCollet = frontendroad::RecommendFrontEndRoad;
+// Recommendations that find no cutter in a library of a 6 mm cutter (its
+// flute the case's) and a 3.175 mm one of the same type, for a project
+// with the 3.175 mm collet a new project has.
+class NoMatchHints : public RecommendFrontEndRoad
+{
+protected:
+    struct Case
+    {
+        const char* what;
+        int type;         // of both cutters: 1 flat end, 2 V-bit
+        double longFlute; // of the 6 mm one
+        const char* hint; // the answer's last line
+    };
+
+    // `ask` arranges the project's request and asks; each answer finds no
+    // cutter and ends with the case's hint. The answers, for more checks.
+    template <typename Ask>
+    std::vector<ToolRecommendationResponse> expectHints(std::initializer_list<Case> cases, Ask ask)
+    {
+        std::vector<ToolRecommendationResponse> answers;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            library.official({strategytest::group(
+                "g", "Flat", "",
+                {strategytest::cutter("f6", c.type, 6, 6, {alu}, c.longFlute),
+                 strategytest::cutter("f3", c.type, 3.175, 3.175, {alu}, 9.52)})});
+            ToolFilter::invalidateInitialToolsCache();
+            ProjectInfo& info = FrontEndProject::info();
+            info.vecClamDiameter = {1};
+            const ToolRecommendationResponse r = ask(info);
+            EXPECT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool)
+                << r.failure.message.toStdString();
+            const QStringList lines = r.failure.message.split('\n');
+            EXPECT_EQ(lines.last().toStdString(), c.hint) << r.failure.message.toStdString();
+            answers.push_back(r);
+        }
+        return answers;
+    }
+};
+
+using ReliefRoughingCollet = NoMatchHints;
+using RecommendationSaysWhy = NoMatchHints;
 
 } // namespace
 
@@ -417,49 +461,22 @@ using ReliefRoughingCollet = frontendroad::RecommendFrontEndRoad;
 // rules is wanted.
 TEST_F(ReliefRoughingCollet, ANoMatchSaysWhatWouldServe)
 {
-    using strategytest::cutter;
-    using strategytest::group;
-    struct Case
-    {
-        const char* what;
-        int type;         // of both cutters: 1 flat end, 2 V-bit
-        double longFlute; // of the 6 mm one
-        const char* hint;
-    };
-    const Case cases[] = {
-        {"a 6 mm collet serves", 1, 18.0,
-         "A 6 mm collet would hold name f6, which serves this toolpath."},
-        {"no collet serves", 1, 10.0,
-         "The cut depth is 13.0 mm; the longest flute in the library, for any collet, is 10 mm. "
-         "Add a cutter that reaches the depth."},
-        // The flute would reach; a rule other than the depth's stands in
-        // the way with every collet (V-bits do not rough).
-        {"no collet serves, the flute reaches", 2, 18.0,
-         "No cutter in the library meets these rules with any collet: add one that does."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        library.official({group("g", "Flat", "",
-                                {cutter("f6", c.type, 6, 6, {alu}, c.longFlute),
-                                 cutter("f3", c.type, 3.175, 3.175, {alu}, 9.52)})});
-        ToolFilter::invalidateInitialToolsCache();
-        ProjectInfo& info = frontendroad::FrontEndProject::info();
-        info.vecClamDiameter = {1}; // the 3.175 mm collet a new project has
-        info.stModelInfo.modelHeight = 13.0f;
-        info.stModelInfo.requiredCutDepth = 13.0f;
-        const ToolRecommendationResponse r =
-            ToolRecommendationAPI::recommend("Rough", "roughing", "");
-        ASSERT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool);
-        const QStringList lines = r.failure.message.split('\n');
-        EXPECT_EQ(lines.last().toStdString(), c.hint) << r.failure.message.toStdString();
-    }
+    expectHints({{"a 6 mm collet serves", 1, 18.0,
+                  "A 6 mm collet would hold name f6, which serves this toolpath."},
+                 {"no collet serves", 1, 10.0,
+                  "The cut depth is 13.0 mm; the longest flute in the library, for any collet, "
+                  "is 10 mm. Add a cutter that reaches the depth."},
+                 // The flute would reach; a rule other than the depth's
+                 // stands in the way with every collet (V-bits do not rough).
+                 {"no collet serves, the flute reaches", 2, 18.0,
+                  "No cutter in the library meets these rules with any collet: add one that "
+                  "does."}},
+                [](ProjectInfo& info) {
+                    info.stModelInfo.modelHeight = 13.0f;
+                    info.stModelInfo.requiredCutDepth = 13.0f;
+                    return ToolRecommendationAPI::recommend("Rough", "roughing", "");
+                });
 }
-
-namespace {
-
-using RecommendationSaysWhy = frontendroad::RecommendFrontEndRoad;
-
-} // namespace
 
 // The 3D roughing of a plate deeper than the flute of every cutter the
 // project's collet holds: the answer names the rules the cutters failed
@@ -467,38 +484,19 @@ using RecommendationSaysWhy = frontendroad::RecommendFrontEndRoad;
 // flute falls short when none would.
 TEST_F(RecommendationSaysWhy, AFeatureRoughingNoMatchSaysWhatWouldServe)
 {
-    using strategytest::cutter;
-    using strategytest::group;
-    struct Case
-    {
-        const char* what;
-        double longFlute; // of the 6 mm flat end
-        const char* hint;
-    };
-    const Case cases[] = {
-        {"a 6 mm collet serves", 30.0,
-         "A 6 mm collet would hold name f6, which serves this toolpath."},
-        {"no collet serves", 12.0,
-         "The cut depth is 20.0 mm; the longest flute in the library, for any collet, is 12 mm. "
-         "Add a cutter that reaches the depth."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        library.official({group("g", "Flat", "",
-                                {cutter("f6", 1, 6, 6, {alu}, c.longFlute),
-                                 cutter("f3", 1, 3.175, 3.175, {alu}, 9.52)})});
-        ToolFilter::invalidateInitialToolsCache();
-        ProjectInfo& info = frontendroad::FrontEndProject::info();
-        info.vecClamDiameter = {1}; // the 3.175 mm collet a new project has
-        info.lstClamDiameter = {3.175};
-        const ToolRecommendationResponse r =
-            ToolRecommendationAPI::recommend3DFeature(featureRequest("3d_feature_roughing", 20));
-        ASSERT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool)
-            << r.failure.message.toStdString();
-        const QStringList lines = r.failure.message.split('\n');
-        EXPECT_EQ(lines.last().toStdString(), c.hint) << r.failure.message.toStdString();
+    const std::vector<ToolRecommendationResponse> answers =
+        expectHints({{"a 6 mm collet serves", 1, 30.0,
+                      "A 6 mm collet would hold name f6, which serves this toolpath."},
+                     {"no collet serves", 1, 12.0,
+                      "The cut depth is 20.0 mm; the longest flute in the library, for any "
+                      "collet, is 12 mm. Add a cutter that reaches the depth."}},
+                    [this](ProjectInfo& info) {
+                        info.lstClamDiameter = {3.175};
+                        return ToolRecommendationAPI::recommend3DFeature(
+                            featureRequest("3d_feature_roughing", 20));
+                    });
+    for (const ToolRecommendationResponse& r : answers)
         EXPECT_FALSE(r.failure.reasons.isEmpty());
-    }
 }
 
 // A drawing narrower somewhere than every cutter the collets hold (a
