@@ -5,7 +5,7 @@
 #include "scene/MeshType.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/Interaction.h"
-#include "workspace/StepFaceGroups.h"
+#include "workspace/PickedStepFaceUnits.h"
 
 #include <cstdint>
 

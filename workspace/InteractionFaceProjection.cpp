@@ -12,7 +12,7 @@
 #include "scene/Scene.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
-#include "workspace/StepFaceGroups.h"
+#include "workspace/PickedStepFaceUnits.h"
 
 #include <QColor>
 

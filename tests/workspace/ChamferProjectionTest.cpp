@@ -7,7 +7,7 @@
 #include "model/Chamfer2DPath.h"
 #include "model/Chamfer3DPath.h"
 #include "workspace/Interaction.h"
-#include "workspace/StepFaceGroups.h"
+#include "workspace/PickedStepFaceUnits.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "workspace/StepFaceGroups.h"
+#include "workspace/PickedStepFaceUnits.h"
 
 #include "cad/step/selection/StepFaceQueries.h"
 #include "scene/Mesh.h"
