@@ -9,6 +9,7 @@
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/DeviceIdentityPanel.h"
 #include "ui/device/FileStorageRequests.h"
+#include "ui/device/MachineStateDialogs.h"
 #include "ui/device/MachineTravelSource.h"
 #include "ui/device/PanelMachineRequests.h"
 #include "ui/device/connection/ControlEquipmentDiagnosis.h"
@@ -95,6 +96,7 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), clock(UiClock::
     runUpload = std::make_unique<RunUploadWait>(this, onPageClock);
     runStart = std::make_unique<RunStart>(this, *runUpload, onPageClock);
     uploadReports = std::make_unique<UploadReports>(this);
+    stateDialogs = std::make_unique<MachineStateDialogs>(this);
     setObjectName(QStringLiteral("ControlWidget"));
     setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QHBoxLayout(this);

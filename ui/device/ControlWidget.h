@@ -25,7 +25,6 @@
 #include "machine/protocol/CNCStatus.h"
 #include "machine/transport/ConnectionType.h"
 #include "machine/transport/TransState.h"
-#include "ui/device/AtcToolConfirmation.h"
 #include "ui/device/FirmwareUpgradeWatch.h"
 #include "ui/device/RunStart.h"
 #include "ui/device/RunUploadWait.h"
@@ -51,6 +50,7 @@ class ControlWidgetDisplayPanel;
 class DeviceIdentityPanel;
 class DevicesConnectDlg;
 class MachineController;
+class MachineStateDialogs;
 class QStackedWidget;
 class UiClock;
 
@@ -154,7 +154,7 @@ public:
     // How long a link may stay lost in the middle of a transfer before
     // the transfer is cancelled.
     void setTransferLossWatchMs(int milliseconds) { m_transferLossWatchMs = milliseconds; }
-    QString blockingKind() const { return m_strBlockingKind; }
+    QString blockingKind() const;
 
 public slots:
     // Every status record the machine sends.
@@ -224,13 +224,6 @@ private:
     void wireTransfers();
     void showTransferStep(const QString& label, int maximum, int value);
     void onLinkLostInTransfer();
-    // The dialogs that follow the machine's state, after each status.
-    void followStateDialogs(const CNCStatus& status);
-    void showManualToolChange(int target);
-    void showAlarmDialog(int haltReason);
-    void showSleepDialog();
-    void showSpindleWarning();
-    void showMaintenanceReminder(qulonglong sessionId);
     // Closes the link (manual: no reconnection) and restores the look
     // without a machine.
     void __InitDisConnectStatus(bool manual);
@@ -275,10 +268,7 @@ private:
     std::shared_ptr<UiClock> clock;
     QSet<int> pendingTimers;
 
-    QPointer<BlockingConfirmDialog> m_pBlockingDialog;
-    QString m_strBlockingKind;
-    bool m_bInToolState = false;
-    AtcToolConfirmation atcTool;
+    std::unique_ptr<MachineStateDialogs> stateDialogs;
 
     std::unique_ptr<FirmwareUpgradeWatch> resetLoop;
 

@@ -11,6 +11,7 @@
 #include "ui/device/ConnectionStateLook.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/DeviceIdentityPanel.h"
+#include "ui/device/MachineStateDialogs.h"
 #include "ui/device/connection/ControlFirmwareUpdate.h"
 #include "ui/device/connection/MachineType.h"
 #include "ui/device/storage/ControlFileStorage.h"
@@ -254,7 +255,7 @@ void ControlWidget::onStatusUpdated(const CNCStatus& status)
     const QString word = QString::fromStdString(status.stateText);
     setDeviceState(word);
     updateButtonState(word);
-    followStateDialogs(status);
+    stateDialogs->follow(status);
 }
 
 void ControlWidget::setDeviceState(const QString& deviceState)
