@@ -6,9 +6,8 @@
 // for bit, as the one the kept composite was drawn from, the kept pixels
 // are put into the target instead of drawing it. Only a software
 // rasteriser takes part (see OcclusionReuse), and only targets that a copy
-// of the kept pixels fills exactly: a framebuffer object of one colour
-// target of at most 8 bits a channel, linear, every channel written, no
-// scissor test.
+// of the kept pixels fills exactly (texture_target::boundPlainColourTarget)
+// with no scissor test.
 
 #include "render/TexelRecord.h"
 

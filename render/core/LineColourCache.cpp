@@ -71,39 +71,16 @@ bool LineColourCache::takesPart(View& view) const
     if (!RenderGl::softwareRasteriser())
         return false;
     auto* gl = RenderGl::functions();
-    GLint framebuffer = 0, samples = 0, drawBuffer = GL_NONE;
-    gl->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    gl->glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-    gl->glGetIntegerv(GL_DRAW_BUFFER0, &drawBuffer);
-    if (framebuffer == 0 || samples != 0 || drawBuffer < GL_COLOR_ATTACHMENT0 ||
-        drawBuffer > GL_COLOR_ATTACHMENT15 || gl->glIsEnabled(GL_STENCIL_TEST) ||
-        gl->glIsEnabled(GL_RASTERIZER_DISCARD) || gl->glIsEnabled(GL_COLOR_LOGIC_OP))
+    const texture_target::PlainColourTarget target = texture_target::boundPlainColourTarget();
+    if (!target.plain || gl->glIsEnabled(GL_STENCIL_TEST))
         return false;
-    for (GLenum i = 1; i < 8; ++i) {
-        GLint other = GL_NONE;
-        gl->glGetIntegerv(GLenum(GL_DRAW_BUFFER0 + i), &other);
-        if (other != GL_NONE)
-            return false;
-    }
-    GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
-    gl->glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-    if (!mask[0] || !mask[1] || !mask[2] || !mask[3])
-        return false;
+    const GLint framebuffer = target.framebuffer;
+    const GLint drawBuffer = GLint(target.drawBuffer);
     auto attachment = [&](GLenum which, GLenum name) {
         GLint value = 0;
         gl->glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, which, name, &value);
         return value;
     };
-    const GLenum colour = GLenum(drawBuffer);
-    if (attachment(colour, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE) == GL_NONE ||
-        attachment(colour, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE) != GL_UNSIGNED_NORMALIZED ||
-        attachment(colour, GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING) != GL_LINEAR)
-        return false;
-    for (const GLenum size :
-         {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
-          GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE})
-        if (attachment(colour, size) > 8)
-            return false;
     if (attachment(GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE) == GL_NONE)
         return false;
     const GLint depthType =

@@ -21,4 +21,17 @@ struct Format
 bool resize(std::uint32_t& framebuffer, std::uint32_t& texture, int width, int height,
             const Format& format);
 
+// The bound draw framebuffer and its one draw buffer, when a copy of its
+// colour through an RGBA8 texture gives its pixels back exactly: a
+// framebuffer object, not multisampled, drawing into one colour target of
+// at most 8 bits a channel, unsigned normalised and linear, every channel
+// written, neither discarded nor combined by a logic operation.
+struct PlainColourTarget
+{
+    bool plain = false;
+    int framebuffer = 0;
+    std::uint32_t drawBuffer = 0;
+};
+PlainColourTarget boundPlainColourTarget();
+
 } // namespace texture_target
