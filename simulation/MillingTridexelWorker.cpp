@@ -4,7 +4,7 @@
 #include "simulation/BatchPlan.h"
 #include "simulation/DualContour.h"
 #include "simulation/MillingTridexelState.h"
-#include "simulation/ProgramReader.h"
+#include "simulation/ProgramParser.h"
 #include "simulation/SurfaceUpdate.h"
 #include "simulation/TriDexelStock.h"
 

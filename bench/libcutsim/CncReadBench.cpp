@@ -7,7 +7,7 @@
 // Its own main prints MB/s for each and the ratios to rs274.
 #include "bench/support/RatioReporter.h"
 #include "cutsim/CNC.h"
-#include "simulation/ProgramReader.h"
+#include "simulation/ProgramParser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include "bench/support/RatioReporter.h"
 #include "simulation/CutSample.h"
 #include "simulation/DualContour.h"
-#include "simulation/ProgramReader.h"
+#include "simulation/ProgramParser.h"
 #include "simulation/TriDexelStock.h"
 
 #include <cutsim/CNC.h>

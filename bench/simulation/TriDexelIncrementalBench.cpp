@@ -11,7 +11,7 @@
 #include "bench/support/FreeCadScript.h"
 #include "bench/support/RatioReporter.h"
 #include "simulation/DualContour.h"
-#include "simulation/ProgramReader.h"
+#include "simulation/ProgramParser.h"
 #include "simulation/SurfaceUpdate.h"
 #include "simulation/TriDexelStock.h"
 

@@ -6,7 +6,7 @@
 // [0, 1].
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "simulation/ProgramReader.h"
+#include "simulation/ProgramParser.h"
 
 #include <cmath>
 #include <exception>

@@ -2,7 +2,7 @@
 // cutsim::CNC and the tri-dexel simulation's reader must agree on the moves,
 // the extents and the path length worked out by hand for each.
 #include "cutsim/CNC.h"
-#include "simulation/ProgramReader.h"
+#include "simulation/ProgramParser.h"
 
 #include <gtest/gtest.h>
 

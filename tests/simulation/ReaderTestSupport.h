@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the simulation reader tests.
 
-#include "simulation/ProgramReader.h"
+#include "simulation/ProgramParser.h"
 #include "tests/support/TestData.h"
 
 #include <fstream>

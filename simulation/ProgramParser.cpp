@@ -1,4 +1,4 @@
-#include "simulation/ProgramReader.h"
+#include "simulation/ProgramParser.h"
 
 #include "simulation/HeaderTool.h"
 #include "simulation/HeaderValues.h"
