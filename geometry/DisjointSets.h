@@ -35,13 +35,7 @@ public:
     {
         a = root(a);
         b = root(b);
-        if (a == b)
-            return false;
-        if (b < a)
-            parent_[a] = b;
-        else
-            parent_[b] = a;
-        return true;
+        return b < a ? link(a, b) : link(b, a);
     }
 
     // Joins the sets of a and b under a's root, so that the representatives
@@ -50,13 +44,18 @@ public:
     {
         a = root(a);
         b = root(b);
-        if (a == b)
-            return false;
-        parent_[b] = a;
-        return true;
+        return link(b, a);
     }
 
 private:
+    bool link(Index childRoot, Index parentRoot)
+    {
+        if (childRoot == parentRoot)
+            return false;
+        parent_[childRoot] = parentRoot;
+        return true;
+    }
+
     std::vector<Index> parent_;
 };
 
