@@ -3,7 +3,8 @@
 // pages and dialogs ask it to generate toolpaths, place holding tabs and
 // project models, and it works on the workspace's scene and generators.
 // Each group of operations lives in a source file of its own
-// (Interaction*.cpp); this header stays lean.
+// (Interaction*.cpp); a concern with a collaborator of its own (import:
+// SceneImport) has its members forward there. This header stays lean.
 //
 // Main thread only. Generation results: 0 done (or nothing to do), -3 ramp
 // settings that cannot be met, -4 and -7 a cutter unfit for a chamfer (-7
@@ -31,6 +32,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +59,7 @@ class QColor;
 class Relief3DPath;
 class RotationReliefPath;
 class Scene;
+class SceneImport;
 class TangentialCutPath;
 class Thread2DPath;
 class Thread3DPath;
@@ -712,6 +715,8 @@ private:
     void __syncSelectionAfterHistoryChange();
 
     MainWidget* parentWidget = nullptr; // not owned
+    // The collaborators the members forward to.
+    std::unique_ptr<SceneImport> importer;
     // The four model-layer connections; they go with the facade.
     std::vector<boost::signals2::scoped_connection> layerConnections;
     // Why the last export made no job; empty after one that did.

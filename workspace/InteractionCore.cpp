@@ -4,6 +4,7 @@
 
 #include "commands/ModelLayerLookup.h"
 #include "workspace/ModelLayers.h"
+#include "workspace/SceneImport.h"
 
 #include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
@@ -46,7 +47,8 @@ void Interaction::resetInstance()
     facadeInstance().reset();
 }
 
-Interaction::Interaction(MainWidget* widget) : parentWidget(widget)
+Interaction::Interaction(MainWidget* widget)
+    : parentWidget(widget), importer(std::make_unique<SceneImport>(*this))
 {
     Sigs* hub = Sigs::get();
     layerConnections.emplace_back(hub->sigModelCreated.connect([](Mesh* mesh) {

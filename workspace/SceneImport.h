@@ -1,0 +1,51 @@
+#pragma once
+// Files into the scene as project layers: drawings, images and board layers
+// of the current coordinate system, 3D models of the whole project, each
+// named, numbered and coloured, models and images placed on the stock. The
+// facade's import members forward here; placing on the stock goes back
+// through the facade's selection and stock-fit members.
+
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class Coordinates;
+class Graphics;
+class Interaction;
+struct ProjectInfo;
+
+class SceneImport
+{
+public:
+    // Layer ids mapped to the uuids of the meshes each layer holds.
+    using ImportResult = std::map<int, std::vector<std::string>>;
+
+    explicit SceneImport(Interaction& facade) : facade(facade) {}
+
+    void importFile(const QString& path);
+    ImportResult importDrawings(const QString& path, int firstId, QList<QString>& names,
+                                bool liftForFourAxis);
+    ImportResult importBoardLayers(const QString& path, int firstId, QList<QString>& names);
+    ImportResult importImage(const QString& path, int id, bool liftForFourAxis);
+    ImportResult importModel(const QString& path, int id);
+    QString uniqueLayerName(const QString& path, bool amongCoordinateLayers);
+    void paintLayer(Graphics* layer, float r, float g, float b);
+    void placeOnLoad(Graphics* layer, bool autoProcess, bool isStep);
+
+private:
+    // One step of importFile per kind of layer the file gives.
+    void addDrawingLayers(const QString& path, int kind, Coordinates& coordinates,
+                          ProjectInfo& project);
+    void addBoardLayers(const QString& path, int kind, Coordinates& coordinates,
+                        ProjectInfo& project);
+    void addImageLayers(const QString& path, int kind, Coordinates& coordinates,
+                        ProjectInfo& project);
+    void addModelLayers(const QString& path, int kind, ProjectInfo& project);
+    // Paints the layer in its own colour.
+    void paintInItsColour(Graphics* layer);
+
+    Interaction& facade;
+};
