@@ -4,7 +4,8 @@
 // project models, and it works on the workspace's scene and generators.
 // Each group of operations lives in a source file of its own
 // (Interaction*.cpp); a concern with a collaborator of its own (import:
-// SceneImport) has its members forward there. This header stays lean.
+// SceneImport, tabs by hand: TabClickPlacement) has its members forward there. This header stays
+// lean.
 //
 // Main thread only. Generation results: 0 done (or nothing to do), -3 ramp
 // settings that cannot be met, -4 and -7 a cutter unfit for a chamfer (-7
@@ -60,6 +61,7 @@ class Relief3DPath;
 class RotationReliefPath;
 class Scene;
 class SceneImport;
+class TabClickPlacement;
 class TangentialCutPath;
 class Thread2DPath;
 class Thread3DPath;
@@ -717,11 +719,9 @@ private:
     MainWidget* parentWidget = nullptr; // not owned
     // The collaborators the members forward to.
     std::unique_ptr<SceneImport> importer;
+    std::unique_ptr<TabClickPlacement> tabPlacement;
     // The four model-layer connections; they go with the facade.
     std::vector<boost::signals2::scoped_connection> layerConnections;
     // Why the last export made no job; empty after one that did.
     QString lastExportError;
-    // The operation whose tabs the clicks place, by id; empty when none.
-    std::string tabPathId;
-    boost::signals2::scoped_connection tabRemovedConnection;
 };

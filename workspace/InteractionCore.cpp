@@ -5,6 +5,7 @@
 #include "commands/ModelLayerLookup.h"
 #include "workspace/ModelLayers.h"
 #include "workspace/SceneImport.h"
+#include "workspace/TabClickPlacement.h"
 
 #include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
@@ -48,7 +49,8 @@ void Interaction::resetInstance()
 }
 
 Interaction::Interaction(MainWidget* widget)
-    : parentWidget(widget), importer(std::make_unique<SceneImport>(*this))
+    : parentWidget(widget), importer(std::make_unique<SceneImport>(*this)),
+      tabPlacement(std::make_unique<TabClickPlacement>(*this))
 {
     Sigs* hub = Sigs::get();
     layerConnections.emplace_back(hub->sigModelCreated.connect([](Mesh* mesh) {

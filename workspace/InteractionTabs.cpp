@@ -1,7 +1,9 @@
-// Holding tabs placed by clicking, their rebuild when the tab settings
-// change, and the small scene operations around tab and connection meshes.
+// Holding tabs placed by clicking (forwarded to TabClickPlacement) and the
+// small scene operations around tab and connection meshes.
 
 #include "workspace/Interaction.h"
+
+#include "workspace/TabClickPlacement.h"
 
 #include "model/Contour2DBasePath.h"
 #include "model/Contour3DPath.h"
@@ -22,113 +24,6 @@
 #include <vector>
 
 namespace {
-
-// The tab list of an operation that has one (2D and 3D contours).
-bool readTabs(Paths* path, QList<support>& tabs)
-{
-    if (auto* contour = dynamic_cast<Contour2DBasePath*>(path)) {
-        tabs = contour->getSupportList();
-        return true;
-    }
-    if (auto* contour = dynamic_cast<Contour3DPath*>(path)) {
-        tabs = contour->getSupportList();
-        return true;
-    }
-    return false;
-}
-
-void writeTabs(Paths* path, const QList<support>& tabs)
-{
-    if (auto* contour = dynamic_cast<Contour2DBasePath*>(path))
-        contour->setSupportList(tabs);
-    else if (auto* contour3D = dynamic_cast<Contour3DPath*>(path))
-        contour3D->setSupportList(tabs);
-}
-
-// The operation being edited when it carries the id, else the project's.
-Paths* findTabOperation(const std::string& id)
-{
-    if (id.empty())
-        return nullptr;
-    ProjectManager& manager = ProjectManager::getInstance();
-    Paths* current = manager.getCurPath();
-    if (current && current->getId() == id)
-        return current;
-    return manager.getPathFromID(id);
-}
-
-void resetTabs(Application* app, int shape, float width, float height, QList<support>& tabs)
-{
-    if (!app || !app->pathGenerator)
-        return;
-    std::vector<support> list(tabs.begin(), tabs.end());
-    app->pathGenerator->resetSupporttabs(shape, width, height, list);
-    tabs = QList<support>(list.begin(), list.end());
-}
-
-glm::vec3 tabFramePoint(const glm::mat4& m, const glm::vec3& p)
-{
-    return glm::vec3(m * glm::vec4(p, 1.0f));
-}
-
-// One click's tab on the clicked outline (the handler of both shapes; only
-// the stored shape differs).
-void placeClickedTab(Interaction& facade, const std::string& pathId, int shape,
-                     const glm::vec3& point, const Utility::ClosetSegInfo& segment, float width,
-                     float height)
-{
-    Application* app = facade.getApp();
-    Scene* scene = facade.getScene();
-    if (!app || !scene)
-        return;
-    Paths* path = findTabOperation(pathId);
-    QList<support> tabs;
-    if (!path || !readTabs(path, tabs)) {
-        // The operation went away while the mode was on: end the mode. The
-        // handlers stay until the mode is left, since one of them runs now.
-        app->placementMode = Application::PlacementNone;
-        scene->pickFilter = 0;
-        return;
-    }
-    Mesh* outline = scene->getMeshById(segment.meshId);
-    if (!outline)
-        return;
-    AxisNodeMesh* node = scene->currentCoordinateId.empty()
-                             ? nullptr
-                             : scene->getCoordinateById(scene->currentCoordinateId);
-    const glm::mat4 V = node ? node->worldMatrix : glm::mat4(1.0f);
-    const glm::mat4 W = outline->worldMatrix;
-    const glm::vec3 t = tabFramePoint(glm::inverse(W) * V, point);
-
-    Mesh* marker = MeshHelper::creatTriangle(t, 0.5f * width);
-    // Under its outline the marker cancels the outline's scale, so every tab
-    // shows at its own size.
-    glm::mat4 rotationScale = marker->localMatrix;
-    rotationScale[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    const glm::vec3 translation(marker->localMatrix[3]);
-    marker->setTransform(glm::translate(glm::mat4(1.0f), translation) *
-                             facade.GetSxyzTransform(glm::inverse(W)) * rotationScale,
-                         true);
-
-    support tab;
-    tab.shape = shape;
-    tab.type = 0;
-    tab.distancenum = 0.0;
-    tab.length = width;
-    tab.width = height;
-    tab.position = t;
-    tab.idmesh = marker->uuid;
-    tab.mesh_uuid = segment.meshId;
-    tab.lineseg_start = segment.segStart;
-    tab.lineseg_end = segment.segEnd;
-    tab.intersect_point = segment.closestPoint;
-    tab.normal = segment.direction;
-    outline->add(marker);
-    // The last click sets the shape and size of every tab of the operation.
-    resetTabs(app, tab.shape, tab.length, tab.width, tabs);
-    tabs.append(tab);
-    writeTabs(path, tabs);
-}
 
 // Origin offsets of the coordinate transfer, by origin code.
 struct OriginShift
@@ -196,78 +91,22 @@ OriginShift toOrigin(int code, double lx, double ly, double h)
 void Interaction::addSupportToMeshes(int mode, int shape, int /*layout*/, float /*distance*/,
                                      float width, float height, Paths* path)
 {
-    Application* app = getApp();
-    if (!app || (mode != 1 && mode != 2))
-        return;
-    app->graphicParameters[0] = width;
-    app->graphicParameters[1] = height;
-    if (mode == 1) {
-        app->placementMode = Application::PlacementNone;
-        return;
-    }
-    app->placementMode = Application::PlacementSupport;
-    if (Scene* scene = getScene())
-        scene->pickFilter = 1;
-    tabPathId = path ? path->getId() : std::string();
-    if (!tabRemovedConnection.connected()) {
-        // A marker a click removed takes its record with it and is freed.
-        tabRemovedConnection = Sigs::get()->sigRemovedMeshId.connect([this](std::string id) {
-            Paths* operation = findTabOperation(tabPathId);
-            QList<support> tabs;
-            if (operation && readTabs(operation, tabs)) {
-                const int before = tabs.size();
-                tabs.erase(std::remove_if(tabs.begin(), tabs.end(),
-                                          [&id](const support& tab) { return tab.idmesh == id; }),
-                           tabs.end());
-                if (tabs.size() != before)
-                    writeTabs(operation, tabs);
-            }
-            Scene* scene = getScene();
-            if (Mesh* marker = scene ? scene->getMeshById(id) : nullptr) {
-                if (marker->kind != MeshType::TabMarker)
-                    return;
-                scene->remove(marker);
-                auto& selected = scene->selectedMeshes;
-                selected.erase(std::remove(selected.begin(), selected.end(), marker),
-                               selected.end());
-                delete marker;
-            }
-        });
-    }
-    if (shape != 0 && shape != 1)
-        return;
-    const std::string pathId = tabPathId;
-    app->supportPlacementCallbacks.push_back(
-        [this, pathId, shape](float x, float y, float z, const Utility::ClosetSegInfo& segment,
-                              float w, float h) {
-            placeClickedTab(*this, pathId, shape, glm::vec3(x, y, z), segment, w, h);
-        });
+    tabPlacement->enter(mode, shape, width, height, path);
 }
 
 void Interaction::ClearSupportFuncs()
 {
-    Application* app = getApp();
-    if (!app)
-        return;
-    while (!app->supportPlacementCallbacks.empty())
-        app->supportPlacementCallbacks.pop_back();
+    tabPlacement->clearClickHandlers();
 }
 
 void Interaction::ResetSupportFuncs(int shape, float width, float height, QList<support>& supports)
 {
-    resetTabs(getApp(), shape, width, height, supports);
+    tabPlacement->resetTabs(shape, width, height, supports);
 }
 
 void Interaction::exitAddSupportMode()
 {
-    Application* app = getApp();
-    if (!app)
-        return;
-    app->placementMode = Application::PlacementNone;
-    ClearSupportFuncs();
-    if (Scene* scene = getScene())
-        scene->pickFilter = 0;
-    tabPathId.clear();
+    tabPlacement->leave();
 }
 
 void Interaction::deletegroupSupportAndMeshes(int group)
