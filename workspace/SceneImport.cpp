@@ -91,15 +91,23 @@ void SceneImport::addDrawingLayers(const QString& path, int kind, Coordinates& c
         importDrawings(path, project.nGraphihcessMaxNum, names, project.b4DType);
     int i = 0;
     for (const auto& entry : result) {
-        const QString name = uniqueLayerName(path + "--" + names.value(i++), true);
-        Graphics* layer = newImportedLayer(kind, name, entry.first, entry.second,
-                                           importlayers::paletteColour(project.nGraphihcessMaxNum));
-        QList<Graphics*> layers = coordinates.getGraphics();
-        layers.append(layer);
-        coordinates.setGraphics(layers);
-        ++project.nGraphihcessMaxNum;
-        paintInItsColour(layer);
+        addNumberedLayer(kind, uniqueLayerName(path + "--" + names.value(i++), true), entry,
+                         coordinates, project);
     }
+}
+
+Graphics* SceneImport::addNumberedLayer(int kind, const QString& name,
+                                        const ImportResult::value_type& entry,
+                                        Coordinates& coordinates, ProjectInfo& project)
+{
+    Graphics* layer = newImportedLayer(kind, name, entry.first, entry.second,
+                                       importlayers::paletteColour(project.nGraphihcessMaxNum));
+    QList<Graphics*> layers = coordinates.getGraphics();
+    layers.append(layer);
+    coordinates.setGraphics(layers);
+    ++project.nGraphihcessMaxNum;
+    paintInItsColour(layer);
+    return layer;
 }
 
 void SceneImport::addBoardLayers(const QString& path, int kind, Coordinates& coordinates,
@@ -126,13 +134,7 @@ void SceneImport::addImageLayers(const QString& path, int kind, Coordinates& coo
     const ImportResult result = importImage(path, project.nGraphihcessMaxNum, project.b4DType);
     for (const auto& entry : result) {
         Graphics* layer =
-            newImportedLayer(kind, uniqueLayerName(path, true), entry.first, entry.second,
-                             importlayers::paletteColour(project.nGraphihcessMaxNum));
-        QList<Graphics*> layers = coordinates.getGraphics();
-        layers.append(layer);
-        coordinates.setGraphics(layers);
-        ++project.nGraphihcessMaxNum;
-        paintInItsColour(layer);
+            addNumberedLayer(kind, uniqueLayerName(path, true), entry, coordinates, project);
         facade.setAnchorMode(0);
         facade.unSelectedMeshes();
         facade.selectMeshes(layer);

@@ -44,6 +44,10 @@ private:
     void addImageLayers(const QString& path, int kind, Coordinates& coordinates,
                         ProjectInfo& project);
     void addModelLayers(const QString& path, int kind, ProjectInfo& project);
+    // A layer of the current system in the next palette colour, numbered
+    // from the project's layer count, painted.
+    Graphics* addNumberedLayer(int kind, const QString& name, const ImportResult::value_type& entry,
+                               Coordinates& coordinates, ProjectInfo& project);
     // Paints the layer in its own colour.
     void paintInItsColour(Graphics* layer);
 
