@@ -104,6 +104,8 @@ QJsonObject Paths::toJson() const
     object["selectedmeshes"] = JsonFields::fromUtf8List(selectedMeshesUuid);
     object["nSelectObjCount"] = selectObjCount;
     object["emPathState"] = static_cast<int>(pathState);
+    if (!partCollision.isEmpty())
+        object["partCollision"] = partCollision;
     object["dPathAngle"] = pathAngle;
     object["processingTime"] = estimatedProcessingTime;
 
@@ -136,6 +138,7 @@ void Paths::fromJson(QJsonObject object)
     selectedMeshesUuid = toUtf8List(object["selectedmeshes"]);
     selectObjCount = toInt32(object["nSelectObjCount"]);
     pathState = static_cast<PathState>(toInt32(object["emPathState"]));
+    partCollision = toText(object["partCollision"]);
     pathAngle = toDouble(object["dPathAngle"]);
     estimatedProcessingTime = toDouble(object["processingTime"]);
 

@@ -39,7 +39,8 @@ public:
     Paths& operator=(const Paths& other);
     virtual ~Paths();
 
-    // The fourteen base keys; subclasses add their own.
+    // The fourteen base keys (and "partCollision" when set); subclasses
+    // add their own.
     virtual QJsonObject toJson() const;
     // Never fails: missing or mistyped keys give empty values. The cutters
     // held before are deleted and replaced by those of the object.
@@ -79,6 +80,11 @@ public:
     void setSelectObjCount(const int32_t& value) { selectObjCount = value; }
     PathState getPathState() const { return pathState; }
     void setPathState(const PathState& value) { pathState = value; }
+    // What the check after generation found of the tool inside the part:
+    // one sentence, empty when it found nothing. Stored as "partCollision"
+    // only when set, so files without it read as before.
+    QString getPartCollision() const { return partCollision; }
+    void setPartCollision(const QString& value) { partCollision = value; }
     double getPathAngle() const { return pathAngle; }
     void setPathAngle(double value) { pathAngle = value; }
     double getEstimatedProcessingTime() const { return estimatedProcessingTime; }
@@ -127,6 +133,7 @@ private:
     std::vector<std::string> selectedMeshesUuid;
     int32_t selectObjCount = 0;
     PathState pathState = PathState::None;
+    QString partCollision;
     double pathAngle = -1.0;                 // not set
     double estimatedProcessingTime = 3120.0; // seconds
     std::string gcodeString;

@@ -169,6 +169,12 @@ public:
     // Why the job export cannot write the operation's program (a toolpath
     // the writer refuses, such as a move at a NaN); empty when it can.
     QString operationProgramError(Paths* path);
+    // What the check after generation finds of the operation's program
+    // against the 3D models it machines (InteractionExport.cpp, the check in
+    // PartCollisionCheck): one sentence when the tool goes into a model
+    // deeper than the operation's tolerance, empty when it stays out or the
+    // kind machines no 3D part.
+    QString operationPartCollision(Paths* path);
     // Stores with the operation the machining time its program gives, read
     // from the moves the job export writes for it (rapids at the machine's
     // feed ceiling), for the kinds whose generators time nothing: the laser

@@ -15,6 +15,7 @@
 #include "toolpath/gcode/JobAssembly.h"
 #include "toolpath/gcode/JobHeader.h"
 #include "toolpath/gcode/ProgramTime.h"
+#include "workspace/PartCollisionCheck.h"
 
 #include <QEventLoop>
 #include <QSaveFile>
@@ -183,6 +184,34 @@ QString Interaction::operationProgramError(Paths* path)
         return QString();
     return JobExport::operationProgram(*path, projectArcFitting(), jobSources(getApp(), getScene()))
         .error;
+}
+
+QString Interaction::operationPartCollision(Paths* path)
+{
+    Scene* scene = getScene();
+    const Coordinates* current = ProjectManager::getInstance().getCurCoordinates();
+    // The models are taken in the current system's frame, the frame of its
+    // own toolpaths only.
+    if (!path || !scene || !current || !current->getPath().contains(path) ||
+        !partcheck::machinesPart(*path))
+        return QString();
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const tridexel::PartSolid part(partcheck::partCorners(*scene, project.lst3DModels));
+    if (part.empty())
+        return QString();
+    // The job as the export writes it for the operation alone, header and
+    // all: the header names the cutters the check follows.
+    JobExport::Job job;
+    try {
+        job = JobExport::assemble({path}, getMetadataHeader({path}, false), false,
+                                  projectArcFitting(), jobSources(getApp(), scene));
+    } catch (const std::invalid_argument&) {
+        return QString();
+    }
+    tridexel::LoadOptions options;
+    options.fourAxis = project.b4DType;
+    options.cylinderStock = project.stStockInfo.StockShape == RoundBar;
+    return partcheck::finding(job.text, options, part, partcheck::tolerance(*path));
 }
 
 void Interaction::storeProgramTime(Paths* path)

@@ -393,3 +393,29 @@ TEST(OperationJson, ConditionalKeysOfTheRotaryAndThreadClasses)
     EXPECT_EQ(read.maxDepth, 1.5);
     EXPECT_TRUE(read.carvingTool.getToolName().isEmpty());
 }
+
+// What the check after generation found of the tool in the part: written
+// only when there is a finding, so the files of operations without one keep
+// their keys; read back as written; a file without the key reads as none.
+TEST(CollisionNotSuccess, TheFindingIsStoredOnlyWhenThereIsOne)
+{
+    Relief3DPath path;
+    path.setPathState(PathState::Success);
+    EXPECT_FALSE(path.toJson().contains("partCollision"));
+
+    const QString finding = "The tool meets the part: the toolpath goes 2.00 mm into the model.";
+    path.setPartCollision(finding);
+    const QJsonObject written = path.toJson();
+    EXPECT_EQ(written["partCollision"].toString(), finding);
+    Relief3DPath read;
+    read.fromJson(written);
+    EXPECT_EQ(read.getPartCollision(), finding);
+    EXPECT_EQ(read.getPathState(), PathState::Success);
+
+    QJsonObject older = written;
+    older.remove("partCollision");
+    read.fromJson(older);
+    EXPECT_TRUE(read.getPartCollision().isEmpty());
+    // A copy is a toolpath to make again, with nothing found yet.
+    EXPECT_TRUE(Relief3DPath(path).getPartCollision().isEmpty());
+}

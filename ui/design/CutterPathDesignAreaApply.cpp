@@ -17,6 +17,7 @@
 #include "workspace/Interaction.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QProgressDialog>
 
 int CutterPathDesignArea::sltApplyPath(Paths* path)
@@ -78,7 +79,10 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
     } else {
         path->setPathState(PathState::Success);
         projects.sltAutoSaveProject();
-        path->save_file(path->toJson(), QString());
+        // The kind's defaults take the settings, not what the check found.
+        QJsonObject defaults = path->toJson();
+        defaults.remove(QStringLiteral("partCollision"));
+        path->save_file(defaults, QString());
     }
     projects.setIsProjectChanged(true);
     ui->PathListWidget->updatePathState(path->getId(), path->getPathState());

@@ -2,6 +2,7 @@
 
 #include "base/AppSettings.h"
 #include "model/Coordinates.h"
+#include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/JobFileName.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QStringList>
 
 // The texts keep the page's translation context (CutterPathDesignArea::tr).
 
@@ -18,7 +21,40 @@ namespace {
 
 const char* const kPreviousExportKey = "Project/previousExport";
 
+// "Name: finding" for each toolpath the check after generation found in
+// the part.
+QStringList partCollisions(const QList<Paths*>& paths)
+{
+    QStringList lines;
+    for (const Paths* path : paths)
+        if (path && path->getPartCollision().size() > 0)
+            lines << path->getPathName() + QStringLiteral(": ") + path->getPartCollision();
+    return lines;
+}
+
 } // namespace
+
+bool JobExport::confirmPartCollisions(const QList<Paths*>& paths, bool send) const
+{
+    const QStringList lines = partCollisions(paths);
+    if (lines.isEmpty())
+        return true;
+    MyMessageBox box(MyMessageBox::Warning, CutterPathDesignArea::tr("Warning"),
+                     CutterPathDesignArea::tr("The tool meets the part in these toolpaths:\n%1\n\n"
+                                              "The machine would cut into the part. Check the "
+                                              "toolpaths, or write the job as it is.")
+                         .arg(lines.join(QLatin1Char('\n'))),
+                     QMessageBox::NoButton, m_parent);
+    QPushButton* goOn = box.addButton(send ? CutterPathDesignArea::tr("Send Anyway")
+                                           : CutterPathDesignArea::tr("Export Anyway"),
+                                      MyMessageBox::AcceptRole);
+    QPushButton* cancel =
+        box.addButton(CutterPathDesignArea::tr("Cancel"), MyMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    ModalSeam::execBox(box, box.modalRecord());
+    // Cancel and a closed box write nothing.
+    return box.clickedButton() == goOn;
+}
 
 QString JobExport::defaultName() const
 {
@@ -33,6 +69,8 @@ QString JobExport::defaultName() const
 void JobExport::exportPaths(const QList<Paths*>& paths)
 {
     if (paths.isEmpty() || !ProjectManager::getInstance().getCurCoordinates())
+        return;
+    if (!confirmPartCollisions(paths, false))
         return;
     const QString folder =
         AppSettings::openConfig()->value(QString::fromLatin1(kPreviousExportKey)).toString();
@@ -54,6 +92,8 @@ void JobExport::exportPaths(const QList<Paths*>& paths)
 void JobExport::sendToMachine(const QList<Paths*>& paths)
 {
     if (!ProjectManager::getInstance().getCurCoordinates())
+        return;
+    if (!confirmPartCollisions(paths, true))
         return;
     const QString folder = AppSettings::appDataDir() + QStringLiteral("/GCodes");
     if (!QDir().mkpath(folder)) {

@@ -1,7 +1,9 @@
 #pragma once
 // Export and send on the Design page: names the job file, has the facade
 // write it and hands a sent job on. A failed write is shown and never
-// announced, so the Device page never uploads a missing or stale file.
+// announced, so the Device page never uploads a missing or stale file; a
+// toolpath that takes the tool into the part is written only after the
+// user says so.
 
 #include <QList>
 #include <QString>
@@ -37,6 +39,9 @@ public:
 
 private:
     QString defaultName() const;
+    // Toolpaths the check after generation found in the part are written
+    // only when the user says so; true when none is among them.
+    bool confirmPartCollisions(const QList<Paths*>& paths, bool send) const;
 
     QWidget* m_parent;
     Interaction* m_facade;

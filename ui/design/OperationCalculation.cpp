@@ -138,6 +138,8 @@ int OperationCalculation::calculate(Paths* path)
 {
     if (!path || !m_facade)
         return -1;
+    // A finding belongs to the toolpath it was made of.
+    path->setPartCollision(QString());
     try {
         const int result = generate(path);
         if (result != 0)
@@ -145,8 +147,12 @@ int OperationCalculation::calculate(Paths* path)
         // A toolpath the job export would refuse (a move at a NaN, say) is
         // no computed operation: it fails now, not when the job is written.
         const QString refusal = m_facade->operationProgramError(path);
-        if (refusal.isEmpty())
+        if (refusal.isEmpty()) {
+            // A toolpath that takes the tool into the part is made, but is
+            // no success: its card and the export say so.
+            path->setPartCollision(m_facade->operationPartCollision(path));
             return 0;
+        }
         path->setPathState(PathState::Failed);
         warnCalculation(m_parent, CutterPathDesignArea::tr("error"), refusal);
         return -1;

@@ -179,6 +179,10 @@ private:
     QMap<int, QList<Paths*>> __getExportMapPathsList();
     void __initExportPathDlg();
     void __showExportPathsDialog(bool preview);
+    // The check after generation again over the toolpaths the dialog
+    // offers: a part moved since may stand in a toolpath's way now. Their
+    // cards follow what it finds.
+    void __recheckPartCollisions(const QMap<int, QList<Paths*>>& offered);
 
     ProjectBasicInfoLabelsWgt* labels = nullptr;
     QPushButton* btnImgReturn = nullptr;

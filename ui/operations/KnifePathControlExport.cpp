@@ -3,9 +3,13 @@
 // to the page.
 #include "ui/operations/KnifePathControl.h"
 
+#include "model/Coordinates.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
 #include "ui/operations/export/ExportPathsWidget.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/Interaction.h"
 
 #include <QPushButton>
 
@@ -27,7 +31,9 @@ void KnifePathControl::__showExportPathsDialog(bool preview)
         return;
     // Every run starts from the project as it is now.
     exportDlg->clearTableData();
-    exportDlg->setMapPathsList(__getExportMapPathsList());
+    const QMap<int, QList<Paths*>> offered = __getExportMapPathsList();
+    __recheckPartCollisions(offered);
+    exportDlg->setMapPathsList(offered);
     exportDlg->UpdateTreeWidgetNew(true);
     exportDlg->setPreviewToolPath(preview);
     if (ModalSeam::execDialog(*exportDlg) != QDialog::Accepted)
@@ -45,6 +51,27 @@ void KnifePathControl::__showExportPathsDialog(bool preview)
     } else {
         emit sigExportToolPaths(chosen);
     }
+}
+
+void KnifePathControl::__recheckPartCollisions(const QMap<int, QList<Paths*>>& offered)
+{
+    Interaction* facade = Interaction::getInstance();
+    const Coordinates* current = ProjectManager::getInstance().getCurCoordinates();
+    if (!facade || !current)
+        return;
+    // The models stand in the current system's frame: only its own
+    // toolpaths are checked against them.
+    const QList<Paths*> own = current->getPath();
+    for (const QList<Paths*>& paths : offered)
+        for (Paths* path : paths) {
+            if (!path || !own.contains(path) || path->getPathState() != PathState::Success)
+                continue;
+            const QString finding = facade->operationPartCollision(path);
+            if (finding == path->getPartCollision())
+                continue;
+            path->setPartCollision(finding);
+            updatePathState(path->getId(), path->getPathState());
+        }
 }
 
 void KnifePathControl::on_btnTxtMainPrevierPath_clicked()

@@ -30,6 +30,7 @@
 #include "ui/schemes/SchemeStepWidget.h"
 #include "workspace/MainWidget.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QByteArray>
 #include <QComboBox>
@@ -366,6 +367,21 @@ inline testing::AssertionResult addAndPickModel(const DesignPage& design, Mesh*&
     if (auto added = addModel(design, model); !added)
         return added;
     return pickModel(design, model);
+}
+
+// Answers a box by hand: shown, its visible button of that text clicked,
+// hidden again; the box's result.
+inline int clickInBox(QDialog& box, const QString& text)
+{
+    box.show();
+    for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
+        if (button->text() == text && button->isVisible()) {
+            byhand::click(button);
+            break;
+        }
+    const int result = box.result();
+    box.hide();
+    return result;
 }
 
 // A left click in the middle of a row's first cell, as a user picks it.

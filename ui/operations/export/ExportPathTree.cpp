@@ -77,6 +77,13 @@ QTreeWidgetItem* makeSurfaceGroupItem(int key, const QList<Paths*>& paths, bool 
         const bool noCutter = path && lacksCutter(*path);
         const PathState state = path && !noCutter ? path->getPathState() : PathState::None;
         child->setIcon(0, pathStateIcon(state));
+        // Made, but with the tool in the part: offered, never shown as a
+        // success (the export asks before it writes it).
+        const QString collision = path ? path->getPartCollision() : QString();
+        if (state == PathState::Success && !collision.isEmpty()) {
+            child->setIcon(0, QIcon(":/images/ToolPath/PathStateCollision.svg"));
+            child->setToolTip(0, plainToolTip(text + "\n" + collision));
+        }
         if (noCutter)
             child->setToolTip(
                 0, plainToolTip(text + "\n" +

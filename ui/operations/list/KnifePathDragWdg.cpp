@@ -398,9 +398,17 @@ void KnifePathDragWdg::updatePathState(const PathState& given)
                  "operation.");
     else if (noCutter)
         why = tr("No cutter is chosen (\"None\"): choose a cutter, then generate the toolpath.");
+    // The check after generation found the tool in the part: made, but no
+    // success to show.
+    const bool collision =
+        path && state == PathState::Success && !path->getPartCollision().isEmpty();
+    if (collision)
+        why = path->getPartCollision();
     btnApplyPath->setToolTip(why);
     QString icon = QStringLiteral(":/images/ToolPath/PathStateNone.svg");
-    if (state == PathState(1))
+    if (collision)
+        icon = QStringLiteral(":/images/ToolPath/PathStateCollision.svg");
+    else if (state == PathState(1))
         icon = QStringLiteral(":/images/ToolPath/PathStateSuccess.svg");
     else if (state == PathState(2))
         icon = QStringLiteral(":/images/ToolPath/PathStateFail.svg");

@@ -239,6 +239,46 @@ TEST_F(ToolpathCard, ToolChangeRebuildsTheNameAndResetsTheState)
     }
 }
 
+// What the check after generation found of the tool in the part: a made
+// toolpath with a finding shows the warning and the finding instead of the
+// green tick; one without shows the tick; a failed one stays failed.
+using CollisionNotSuccess = ToolpathCard;
+
+TEST_F(CollisionNotSuccess, TheCardShowsTheToolInThePartInsteadOfTheTick)
+{
+    const QString finding = "The tool meets the part: the toolpath goes 2.00 mm into the model "
+                            "at \"G1 X50 Y50 Z-5\".";
+    struct Case
+    {
+        const char* what;
+        PathState state;
+        QString partCollision;
+        const char* icon;
+        QString tip;
+    };
+    const Case cases[] = {
+        {"made, tool in the part", PathState::Success, finding,
+         ":/images/ToolPath/PathStateCollision.svg", finding},
+        {"made, clear of the part", PathState::Success, QString(),
+         ":/images/ToolPath/PathStateSuccess.svg", QString()},
+        {"failed, an old finding", PathState::Failed, finding,
+         ":/images/ToolPath/PathStateFail.svg", QString()},
+    };
+    for (const Case& c : cases) {
+        Paths* path = operation("[T1]Relief", {libraryTool("flat6", "Flat 6", 1)});
+        path->setPathState(c.state);
+        path->setPartCollision(c.partCollision);
+        card.setPathInfo(path);
+        auto* generate = qobject_cast<QPushButton*>(child("btnApplyPath"));
+        ASSERT_NE(generate, nullptr);
+        EXPECT_EQ(path->getPathState(), c.state) << c.what;
+        EXPECT_TRUE(generate->icon().pixmap(16).toImage() ==
+                    QIcon(QString::fromLatin1(c.icon)).pixmap(16).toImage())
+            << c.what;
+        EXPECT_EQ(generate->toolTip(), c.tip) << c.what;
+    }
+}
+
 // A cutter left at "None" (a default cutter without a name): no green tick
 // on the card, whatever the operation stored, and its generate button says
 // why; choosing a cutter takes the hint away.
