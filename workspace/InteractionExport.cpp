@@ -189,13 +189,16 @@ QString Interaction::operationProgramError(Paths* path)
 QString Interaction::operationPartCollision(Paths* path)
 {
     Scene* scene = getScene();
-    const Coordinates* current = ProjectManager::getInstance().getCurCoordinates();
-    // The models are taken in the current system's frame, the frame of its
-    // own toolpaths only.
-    if (!path || !scene || !current || !current->getPath().contains(path) ||
-        !partcheck::machinesPart(*path))
-        return QString();
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const Coordinates* current = ProjectManager::getInstance().getCurCoordinates();
+    if (!path || !scene || !current || !partcheck::machinesPart(*path))
+        return QString();
+    // The models are taken in the current system's frame, the frame of the
+    // toolpaths made in it (a guided run's are listed only once all stand):
+    // another system's toolpath is not checked against them.
+    for (const Coordinates* system : project.lstCoordinate)
+        if (system && system != current && system->getPath().contains(path))
+            return QString();
     const tridexel::PartSolid part(partcheck::partCorners(*scene, project.lst3DModels));
     if (part.empty())
         return QString();

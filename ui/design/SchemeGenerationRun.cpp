@@ -506,16 +506,24 @@ bool SchemeGenerationRun::failRun(const ToolpathGenerationTransaction& transacti
 int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>& initialModels,
                                      const SchemeStrategy& strategy)
 {
+    int result = 0;
     switch (path->getType()) {
     case PathType::Relief3D:
-        return m_in.facade->generate3DReliefPath(static_cast<Relief3DPath*>(path));
+        result = m_in.facade->generate3DReliefPath(static_cast<Relief3DPath*>(path));
+        break;
     case PathType::Contour3D:
-        return generateContour3D(static_cast<Contour3DPath*>(path), initialModels, &strategy);
+        result = generateContour3D(static_cast<Contour3DPath*>(path), initialModels, &strategy);
+        break;
     case PathType::RotationRelief:
-        return m_in.facade->generateRotationReliefPath(static_cast<RotationReliefPath*>(path));
+        result = m_in.facade->generateRotationReliefPath(static_cast<RotationReliefPath*>(path));
+        break;
     default:
+        // The page's calculation checks its toolpath against the part itself.
         return m_in.calculate(path);
     }
+    // Made, but with the tool in the part: no success to show.
+    path->setPartCollision(result == 0 ? m_in.facade->operationPartCollision(path) : QString());
+    return result;
 }
 
 int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
