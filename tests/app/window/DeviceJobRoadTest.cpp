@@ -23,6 +23,7 @@
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/PanelParts.h"
@@ -102,20 +103,6 @@ QString writeJobPlateStl(const QString& path)
     return path;
 }
 
-// Shows the box, clicks its button of that text and gives its result.
-int clickButtonIn(QDialog& box, const QString& text)
-{
-    box.show();
-    for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
-        if (button->text() == text && button->isVisible()) {
-            byhand::click(button);
-            break;
-        }
-    const int result = box.result();
-    box.hide();
-    return result;
-}
-
 class DeviceJobRoad : public WindowFixture
 {
 protected:
@@ -155,7 +142,7 @@ protected:
     int answer(QDialog& box, const ModalSeam::BoxRecord& record)
     {
         if (record.text == QLatin1String("This project has not been previewed. Preview it?"))
-            return clickButtonIn(box, QStringLiteral("Send Anyway"));
+            return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
         if (qobject_cast<ExportPathsWidget*>(&box)) {
             box.show();
             byhand::click(&box, QStringLiteral("btnMainSendToMachine"));
@@ -166,7 +153,7 @@ protected:
         if (record.text.startsWith(QLatin1String("No machine is currently connected.")))
             return QMessageBox::Ok;
         if (record.title == QLatin1String("Tool Confirmation"))
-            return clickButtonIn(box, record.buttons.value(0));
+            return roadsteps::clickInBox(box, record.buttons.value(0));
         return 0;
     }
     bool stopCharacterSent() const

@@ -90,20 +90,6 @@ QString writeBoardArchive(const QString& path)
     return path;
 }
 
-// Clicks the shown box's button of that text and gives the box's result.
-int clickIn(QDialog& box, const QString& text)
-{
-    box.show();
-    for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
-        if (button->text() == text && button->isVisible()) {
-            byhand::click(button);
-            break;
-        }
-    const int result = box.result();
-    box.hide();
-    return result;
-}
-
 QStringList jobFiles()
 {
     return QDir(AppSettings::appDataDir() + QStringLiteral("/GCodes"))
@@ -526,7 +512,7 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     const QString bottomJob = files.filePath("bottom.nc");
     script.act([](QDialog& box, const ModalSeam::BoxRecord& record) {
         EXPECT_EQ(record.text, "This project has not been previewed. Preview it?");
-        return clickIn(box, QStringLiteral("Send Anyway"));
+        return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
     });
     QList<Paths*> exported;
     script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
@@ -577,7 +563,7 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     // Send of the Top side, its face chosen first: the dialog ticks it.
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTop")));
     script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
-        return clickIn(box, QStringLiteral("Send Anyway"));
+        return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
     });
     QList<Paths*> sent;
     script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {

@@ -69,20 +69,6 @@ BasePathWgt* shownDialog(QWidget* page)
     return nullptr;
 }
 
-// Clicks the shown box's button of that text and gives the box's result.
-int clickIn(QDialog& box, const QString& text)
-{
-    box.show();
-    for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
-        if (button->text() == text && button->isVisible()) {
-            byhand::click(button);
-            break;
-        }
-    const int result = box.result();
-    box.hide();
-    return result;
-}
-
 QStringList jobFiles()
 {
     return QDir(AppSettings::appDataDir() + QStringLiteral("/GCodes"))
@@ -239,7 +225,7 @@ TEST_F(SendToMachineRoad, PreviewThenSendWithAutoAssignThenRefusedOverTheFeedCei
     // accepted in spite of the shared number ("Continue").
     script.act([](QDialog& box, const ModalSeam::BoxRecord& record) {
         EXPECT_EQ(record.text, "This project has not been previewed. Preview it?");
-        return clickIn(box, QStringLiteral("Preview"));
+        return roadsteps::clickInBox(box, QStringLiteral("Preview"));
     });
     script.act([](QDialog& dialog, const ModalSeam::BoxRecord& record) {
         EXPECT_EQ(record.title, "Dialog");
@@ -256,7 +242,7 @@ TEST_F(SendToMachineRoad, PreviewThenSendWithAutoAssignThenRefusedOverTheFeedCei
     });
     script.act([](QDialog& box, const ModalSeam::BoxRecord& record) {
         EXPECT_EQ(record.buttons, QStringList({"Auto Assign", "Continue", "Cancel"}));
-        return clickIn(box, QStringLiteral("Continue"));
+        return roadsteps::clickInBox(box, QStringLiteral("Continue"));
     });
     ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtMainExportPath")));
     ASSERT_TRUE(pumpUntil("the preview panel", [&] {
@@ -287,7 +273,7 @@ TEST_F(SendToMachineRoad, PreviewThenSendWithAutoAssignThenRefusedOverTheFeedCei
         return result;
     });
     script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
-        return clickIn(box, QStringLiteral("Auto Assign"));
+        return roadsteps::clickInBox(box, QStringLiteral("Auto Assign"));
     });
     script.answer(QMessageBox::Yes);
     script.answer(QMessageBox::Ok);
@@ -345,7 +331,7 @@ TEST_F(SendToMachineRoad, PreviewThenSendWithAutoAssignThenRefusedOverTheFeedCei
     const size_t before = script.boxes.size();
     if (list->needPreview())
         script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
-            return clickIn(box, QStringLiteral("Send Anyway"));
+            return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
         });
     script.act([](QDialog& dialog, const ModalSeam::BoxRecord&) {
         dialog.show();
