@@ -13,6 +13,7 @@
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 #include "toolpath/fouraxis/research/EndpointTour.h"
+#include "toolpath/fouraxis/research/LayerCombination.h"
 #include "toolpath/fouraxis/research/ResearchLayerConnection.h"
 #include "toolpath/fouraxis/research/ShortMdsClusters.h"
 #include "toolpath/fouraxis/research/UnsafeMotionRepair.h"
@@ -187,7 +188,7 @@ void BM_ConnectMdsSegments(benchmark::State& state)
         FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
     const FourAxis::Planner planner = shaftPlanner();
     for (auto _ : state) {
-        const FourAxis::PlanningResult r = planner.ConnectMdsSegments(steppedShaft());
+        const FourAxis::PlanningResult r = FourAxis::ConnectMdsSegments(planner, steppedShaft());
         shaftPoses = r.tool_poses.size();
         benchmark::DoNotOptimize(r);
     }
@@ -236,7 +237,7 @@ void BM_Plan(benchmark::State& state)
         FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
     const FourAxis::Planner planner = planPlanner(strategy);
     for (auto _ : state) {
-        FourAxis::PlanningResult r = planner.Plan(twentyThousandShaft());
+        FourAxis::PlanningResult r = FourAxis::Plan(planner, twentyThousandShaft());
         benchmark::DoNotOptimize(r);
         planResults[strategy] = std::move(r);
     }

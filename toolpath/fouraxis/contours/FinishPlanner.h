@@ -10,8 +10,6 @@
 
 #include <glm/vec3.hpp>
 
-#include <filesystem>
-
 namespace FinishPath4d {
 
 class Planner
@@ -47,24 +45,6 @@ public:
                                                  const LayerContourMap& sliceContours,
                                                  glm::vec3 sliceNormal,
                                                  const PlanningFrame* frame) const;
-
-    // As the middle stage's, over this stage's layers (contracted by the
-    // tool profile), pose builder and collision tool.
-    PlanningResult ConnectMdsSegments(const FourAxis::TriangleMesh& mesh) const;
-    PlanningResult Plan(const FourAxis::TriangleMesh& mesh) const;
-    PlanningResult ConnectMdsSegmentsAtHeight(const FourAxis::TriangleMesh& mesh, float height,
-                                              bool allowCrossContour) const;
-
-    // The research files of a result (research/ContourResearchFiles.cpp):
-    // the pose table, the program in the planning frame and the summary.
-    // Each replaces its file whole; a failure throws std::runtime_error
-    // "Unable to write CSV file: ", "Unable to write G-code file: " or
-    // "Unable to write summary file: " with the path, the old file kept.
-    static void WriteCsv(const PlanningResult& result, const std::filesystem::path& path);
-    static void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
-                           const std::filesystem::path& path);
-    static void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
-                             const std::filesystem::path& path);
 
 private:
     PlannerParameters parameters_;

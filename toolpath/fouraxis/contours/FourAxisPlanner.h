@@ -10,8 +10,6 @@
 
 #include <glm/vec3.hpp>
 
-#include <filesystem>
-
 namespace FourAxis {
 
 class Planner
@@ -49,46 +47,6 @@ public:
     // std::runtime_error "Mesh slicing produced no valid contours" when no
     // layer gives atoms.
     PlanningResult ComputeReachableContours(const TriangleMesh& mesh) const;
-
-    // The all-layers research plan (research/LayerCombination.cpp): the
-    // mesh in its planning frame, sliced; every layer's MDS segments, the
-    // short clusters between long ones removed, joined into one closed pose
-    // list by the connection strategy, layers in parallel; the layers' pose
-    // lists in layer order. Progress lines go to the report sink. Throws
-    // std::runtime_error "Mesh slicing produced no valid contours", or the
-    // error of the lowest failing layer; no partial result.
-    PlanningResult ConnectMdsSegments(const TriangleMesh& mesh) const;
-
-    // The whole-mesh research plan (research/WholeMeshPlan.cpp): as
-    // ConnectMdsSegments, but each layer's segments split where a cutting
-    // motion would sweep through other atoms, its chain repaired or its
-    // unsafe motions replaced by lifted transfers, and the layers joined in
-    // order by transfers tested against every layer's atoms. Throws the
-    // lowest failing layer's error, or std::runtime_error "Unable to
-    // generate a collision-free transfer between slice <a> and slice <b>".
-    PlanningResult Plan(const TriangleMesh& mesh) const;
-
-    // The single-height research plan (research/SingleHeightPlan.cpp): only
-    // the layer nearest `height` (mesh coordinates along the rotary axis;
-    // the lower layer on a tie); at most 256 segments are sorted into
-    // short (dropped), medium (spliced into the links of the long ones'
-    // path) and long (connected) by segment_length_low_mm and
-    // segment_length_high_mm, more go through the short-cluster filter. The
-    // flag is the connector's cross-contour flag. Throws std::runtime_error
-    // "Mesh slicing produced no valid contours" or the connection's errors.
-    PlanningResult ConnectMdsSegmentsAtHeight(const TriangleMesh& mesh, float height,
-                                              bool allowCrossContour) const;
-
-    // The research files of a result (research/ContourResearchFiles.cpp):
-    // the pose table, the program in the planning frame and the summary.
-    // Each replaces its file whole; a failure throws std::runtime_error
-    // "Unable to write CSV file: ", "Unable to write G-code file: " or
-    // "Unable to write summary file: " with the path, the old file kept.
-    static void WriteCsv(const PlanningResult& result, const std::filesystem::path& path);
-    static void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
-                           const std::filesystem::path& path);
-    static void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
-                             const std::filesystem::path& path);
 
 private:
     PlannerParameters parameters_;

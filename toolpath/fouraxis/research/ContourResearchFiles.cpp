@@ -1,8 +1,7 @@
 // The research files of both contour planners: one pose table, one program
 // and one summary layout over either stage's result and settings records.
 
-#include "toolpath/fouraxis/contours/FinishPlanner.h"
-#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/research/ContourResearchFiles.h"
 #include "toolpath/fouraxis/research/ResearchFileText.h"
 #include "toolpath/fouraxis/research/ResearchMotion.h"
 
@@ -88,20 +87,20 @@ fmt::memory_buffer summary(const Result& result, const Parameters& p)
 
 namespace FourAxis {
 
-void Planner::WriteCsv(const PlanningResult& result, const std::filesystem::path& path)
+void WriteCsv(const PlanningResult& result, const std::filesystem::path& path)
 {
     research::WriteResearchFile(path, research::poseTable(result), "Unable to write CSV file: ");
 }
 
-void Planner::WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
-                         const std::filesystem::path& path)
+void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
+                const std::filesystem::path& path)
 {
     research::WriteResearchFile(path, research::program(result, parameters),
                                 "Unable to write G-code file: ");
 }
 
-void Planner::WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
-                           const std::filesystem::path& path)
+void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
+                  const std::filesystem::path& path)
 {
     research::WriteResearchFile(path, research::summary(result, parameters),
                                 "Unable to write summary file: ");
@@ -111,21 +110,21 @@ void Planner::WriteSummary(const PlanningResult& result, const PlannerParameters
 
 namespace FinishPath4d {
 
-void Planner::WriteCsv(const PlanningResult& result, const std::filesystem::path& path)
+void WriteCsv(const PlanningResult& result, const std::filesystem::path& path)
 {
     FourAxis::research::WriteResearchFile(path, FourAxis::research::poseTable(result),
                                           "Unable to write CSV file: ");
 }
 
-void Planner::WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
-                         const std::filesystem::path& path)
+void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
+                const std::filesystem::path& path)
 {
     FourAxis::research::WriteResearchFile(path, FourAxis::research::program(result, parameters),
                                           "Unable to write G-code file: ");
 }
 
-void Planner::WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
-                           const std::filesystem::path& path)
+void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
+                  const std::filesystem::path& path)
 {
     FourAxis::research::WriteResearchFile(path, FourAxis::research::summary(result, parameters),
                                           "Unable to write summary file: ");

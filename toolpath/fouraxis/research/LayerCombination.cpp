@@ -2,6 +2,7 @@
 // planning frame, sliced into layers, and every layer's MDS segments
 // filtered and joined into one closed pose list, layers in parallel.
 
+#include "toolpath/fouraxis/research/LayerCombination.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
@@ -40,18 +41,18 @@ Result connectMdsSegments(const StagePlanner& planner, const TriangleMesh& mesh)
 
 namespace FourAxis {
 
-PlanningResult Planner::ConnectMdsSegments(const TriangleMesh& mesh) const
+PlanningResult ConnectMdsSegments(const Planner& planner, const TriangleMesh& mesh)
 {
-    return research::connectMdsSegments<PlanningResult, MdsSegment>(*this, mesh);
+    return research::connectMdsSegments<PlanningResult, MdsSegment>(planner, mesh);
 }
 
 } // namespace FourAxis
 
 namespace FinishPath4d {
 
-PlanningResult Planner::ConnectMdsSegments(const FourAxis::TriangleMesh& mesh) const
+PlanningResult ConnectMdsSegments(const Planner& planner, const FourAxis::TriangleMesh& mesh)
 {
-    return FourAxis::research::connectMdsSegments<PlanningResult, MdsSegment>(*this, mesh);
+    return FourAxis::research::connectMdsSegments<PlanningResult, MdsSegment>(planner, mesh);
 }
 
 } // namespace FinishPath4d

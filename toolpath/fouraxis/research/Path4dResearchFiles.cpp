@@ -2,10 +2,10 @@
 // toolpath kind, one program per kind with its tool line and radial-layer
 // marks, and the summary with the roughing keys.
 
+#include "toolpath/fouraxis/research/Path4dResearchFiles.h"
 #include "toolpath/fouraxis/FourAxisToolLine.h"
 #include "toolpath/fouraxis/research/ResearchFileText.h"
 #include "toolpath/fouraxis/research/ResearchMotion.h"
-#include "toolpath/fouraxis/rest/RestPlanner.h"
 
 #include <cmath>
 #include <iterator>
@@ -97,7 +97,7 @@ void appendHeader(fmt::memory_buffer& out, const PlanningResult& r, const Planne
 
 } // namespace
 
-void Planner::WriteCsv(const PlanningResult& result, const std::filesystem::path& path)
+void WriteCsv(const PlanningResult& result, const std::filesystem::path& path)
 {
     fmt::memory_buffer out;
     fmt::format_to(std::back_inserter(out),
@@ -115,8 +115,8 @@ void Planner::WriteCsv(const PlanningResult& result, const std::filesystem::path
     WriteResearchFile(path, out, "Unable to write CSV file: ");
 }
 
-void Planner::WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
-                         const std::filesystem::path& path, ToolpathKind kind)
+void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
+                const std::filesystem::path& path, ToolpathKind kind)
 {
     // Checked before anything is written: a program without its path block
     // would look like a finished file.
@@ -153,8 +153,8 @@ void Planner::WriteGCode(const PlanningResult& result, const PlannerParameters& 
     WriteResearchFile(path, out, "Unable to write G-code file: ");
 }
 
-void Planner::WriteSummary(const PlanningResult& r, const PlannerParameters& p,
-                           const std::filesystem::path& path)
+void WriteSummary(const PlanningResult& r, const PlannerParameters& p,
+                  const std::filesystem::path& path)
 {
     fmt::memory_buffer out;
     const auto line = [&out](const char* key, const auto& value) {

@@ -4,7 +4,7 @@
 // research plan's own settings; the axial strategy is the research plan's
 // radial Z x A coverage.
 
-#include "toolpath/fouraxis/rest/RestPlanner.h"
+#include "toolpath/fouraxis/research/Path4dResearchPlan.h"
 
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
@@ -74,10 +74,10 @@ void assembleResearchRoughing(PlanningResult& result, const PlannerParameters& p
 
 } // namespace
 
-PlanningResult Planner::Plan(const TriangleMesh& mesh, bool rawSlices) const
+PlanningResult Plan(const Planner& planner, const TriangleMesh& mesh, bool rawSlices)
 {
     const auto start = FourAxis::SteadyClock::now();
-    const CoarsePath4d::PlannerParameters p = CoarsePlanSettings(parameters_);
+    const CoarsePath4d::PlannerParameters p = CoarsePlanSettings(planner.Parameters());
     PlanningResult result;
     result.OpenMpWorkers = omp_get_max_threads();
 
@@ -119,8 +119,8 @@ PlanningResult Planner::Plan(const TriangleMesh& mesh, bool rawSlices) const
                 ? CoarsePath4d::PlanRotaryRoughing(result, roughing, loops, index)
                 : researchAxialRoughing(result, p, roughing, planning.Triangles, rawSlices);
         result.RoughingGenerationSeconds = FourAxis::SecondsSince(roughingStart);
-        assembleResearchRoughing(result, parameters_, p, roughing, index, std::move(components),
-                                 layerPosition);
+        assembleResearchRoughing(result, planner.Parameters(), p, roughing, index,
+                                 std::move(components), layerPosition);
     }
 
     CoarsePath4d::CircuitJoinInputs join;

@@ -164,10 +164,10 @@ float SegmentCutLength(const LayerAtoms& layer, std::int32_t contour,
 
 namespace FourAxis {
 
-PlanningResult Planner::ConnectMdsSegmentsAtHeight(const TriangleMesh& mesh, float height,
-                                                   bool allowCrossContour) const
+PlanningResult ConnectMdsSegmentsAtHeight(const Planner& planner, const TriangleMesh& mesh,
+                                          float height, bool allowCrossContour)
 {
-    return research::connectAtHeight<PlanningResult, MdsSegment>(*this, mesh, height,
+    return research::connectAtHeight<PlanningResult, MdsSegment>(planner, mesh, height,
                                                                  allowCrossContour);
 }
 
@@ -175,10 +175,11 @@ PlanningResult Planner::ConnectMdsSegmentsAtHeight(const TriangleMesh& mesh, flo
 
 namespace FinishPath4d {
 
-PlanningResult Planner::ConnectMdsSegmentsAtHeight(const FourAxis::TriangleMesh& mesh, float height,
-                                                   bool allowCrossContour) const
+PlanningResult ConnectMdsSegmentsAtHeight(const Planner& planner,
+                                          const FourAxis::TriangleMesh& mesh, float height,
+                                          bool allowCrossContour)
 {
-    return FourAxis::research::connectAtHeight<PlanningResult, MdsSegment>(*this, mesh, height,
+    return FourAxis::research::connectAtHeight<PlanningResult, MdsSegment>(planner, mesh, height,
                                                                            allowCrossContour);
 }
 

@@ -1,12 +1,36 @@
 #pragma once
-// The length classes of the single-height research plan (the plan itself
-// is the planners' ConnectMdsSegmentsAtHeight member).
+// The single-height research plan of both contour planners and its length
+// classes.
 
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 #include "toolpath/fouraxis/contours/LayerAtoms.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+namespace FourAxis {
+
+// Only the layer nearest `height` (mesh coordinates along the rotary axis;
+// the lower layer on a tie) is planned; at most 256 segments are sorted into
+// short (dropped), medium (spliced into the links of the long ones' path)
+// and long (connected) by segment_length_low_mm and segment_length_high_mm,
+// more go through the short-cluster filter. The flag is the connector's
+// cross-contour flag. Throws std::runtime_error "Mesh slicing produced no
+// valid contours" or the connection's errors.
+PlanningResult ConnectMdsSegmentsAtHeight(const Planner& planner, const TriangleMesh& mesh,
+                                          float height, bool allowCrossContour);
+
+} // namespace FourAxis
+
+namespace FinishPath4d {
+
+PlanningResult ConnectMdsSegmentsAtHeight(const Planner& planner,
+                                          const FourAxis::TriangleMesh& mesh, float height,
+                                          bool allowCrossContour);
+
+} // namespace FinishPath4d
 
 namespace FourAxis::research {
 

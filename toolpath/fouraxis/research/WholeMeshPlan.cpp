@@ -185,18 +185,18 @@ std::vector<MdsPose> JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& la
 
 namespace FourAxis {
 
-PlanningResult Planner::Plan(const TriangleMesh& mesh) const
+PlanningResult Plan(const Planner& planner, const TriangleMesh& mesh)
 {
-    return research::planWholeMesh<PlanningResult, MdsSegment>(*this, mesh);
+    return research::planWholeMesh<PlanningResult, MdsSegment>(planner, mesh);
 }
 
 } // namespace FourAxis
 
 namespace FinishPath4d {
 
-PlanningResult Planner::Plan(const FourAxis::TriangleMesh& mesh) const
+PlanningResult Plan(const Planner& planner, const FourAxis::TriangleMesh& mesh)
 {
-    return FourAxis::research::planWholeMesh<PlanningResult, MdsSegment>(*this, mesh);
+    return FourAxis::research::planWholeMesh<PlanningResult, MdsSegment>(planner, mesh);
 }
 
 } // namespace FinishPath4d

@@ -3,9 +3,10 @@
 // slice's segments split wherever the tool would sweep through other atoms
 // between two of their poses, and the slices' repaired chains joined in
 // slice order by lifted transfers tested against every slice's atoms (a
-// chain cut backwards when only its end can be reached). The plan itself is
-// the planners' Plan member.
+// chain cut backwards when only its end can be reached).
 
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 #include "toolpath/fouraxis/contours/LayerAtoms.h"
 #include "toolpath/fouraxis/contours/MdsPose.h"
 #include "toolpath/fouraxis/contours/MdsSegment.h"
@@ -13,11 +14,23 @@
 #include <vector>
 
 namespace FourAxis {
-class Planner;
-}
+
+// As ConnectMdsSegments (research/LayerCombination.h), but each layer's
+// segments split where a cutting motion would sweep through other atoms,
+// its chain repaired or its unsafe motions replaced by lifted transfers,
+// and the layers joined in order by transfers tested against every layer's
+// atoms. Throws the lowest failing layer's error, or std::runtime_error
+// "Unable to generate a collision-free transfer between slice <a> and
+// slice <b>".
+PlanningResult Plan(const Planner& planner, const TriangleMesh& mesh);
+
+} // namespace FourAxis
+
 namespace FinishPath4d {
-class Planner;
-}
+
+PlanningResult Plan(const Planner& planner, const FourAxis::TriangleMesh& mesh);
+
+} // namespace FinishPath4d
 
 namespace FourAxis::research {
 

@@ -7,7 +7,6 @@
 #include "toolpath/fouraxis/rest/RestPlanningResult.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <unordered_set>
 
 namespace Path4d {
@@ -31,30 +30,6 @@ public:
     // slice's std::runtime_error (lowest layer index); no partial result.
     PlanningResult BuildMiddleOffsets(const PlanningResult& input,
                                       const std::unordered_set<std::int32_t>* slices) const;
-
-    // The research plan of a whole part (research/Path4dResearchPlan.cpp):
-    // the slice direction and planning frame, the cylinder stock, the
-    // layers (raw atoms when rawSlices, and then no finishing), every
-    // layer's closed finishing loop in parallel, the optional roughing
-    // (axial Z x A coverage or rotary offset loops), then roughing and
-    // finishing poses joined into one list. Progress goes to the report
-    // sink. Throws std::runtime_error "Mesh slicing produced no valid
-    // contours", the lowest failing layer's or slice's error, the
-    // assembly's errors, and std::length_error "Radial roughing grid
-    // exceeds the supported cell count"; no partial result.
-    PlanningResult Plan(const TriangleMesh& mesh, bool rawSlices) const;
-
-    // The research files of a plan (research/Path4dResearchFiles.cpp), each
-    // replacing its file whole. The program holds the poses of one kind; a
-    // result without any throws "Requested toolpath kind has no poses: "
-    // with the path before a file is touched. Write failures throw "Unable
-    // to write CSV file: ", "Unable to write G-code file: " or "Unable to
-    // write summary file: " with the path, the old file kept.
-    static void WriteCsv(const PlanningResult& result, const std::filesystem::path& path);
-    static void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
-                           const std::filesystem::path& path, ToolpathKind kind);
-    static void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
-                             const std::filesystem::path& path);
 
 private:
     PlannerParameters parameters_;

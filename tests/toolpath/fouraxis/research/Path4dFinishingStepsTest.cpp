@@ -7,6 +7,7 @@
 #include "geometry/MathConstants.h"
 #include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/research/Path4dPlanSettings.h"
+#include "toolpath/fouraxis/research/Path4dResearchPlan.h"
 #include "toolpath/fouraxis/rest/RestPlanner.h"
 #include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
 #include "toolpath/fouraxis/roughing/FinishingCircuits.h"
@@ -343,7 +344,8 @@ TEST(Path4dFinishingBody, AnUnknownStrategyFailsThePlanOnce)
     p.ConnectionStrategy = Path4d::LayerConnectionStrategy(2);
     CaughtReports reports;
     try {
-        Path4d::Planner(p).Plan(meshOf(shapes::boxTriangles({-5, -3, 0}, {5, 3, 20})), false);
+        Path4d::Plan(Path4d::Planner(p), meshOf(shapes::boxTriangles({-5, -3, 0}, {5, 3, 20})),
+                     false);
         ADD_FAILURE() << "planned";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Unknown layer connection strategy");

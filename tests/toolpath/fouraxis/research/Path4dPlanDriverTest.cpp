@@ -6,6 +6,7 @@
 #include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/contours/RotationBetweenDirections.h"
 #include "toolpath/fouraxis/research/Path4dPlanSettings.h"
+#include "toolpath/fouraxis/research/Path4dResearchPlan.h"
 #include "toolpath/fouraxis/research/Path4dSliceAtoms.h"
 #include "toolpath/fouraxis/rest/RestPlanner.h"
 #include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
@@ -129,7 +130,7 @@ TEST(Path4dPlanDriver, FrameFollowsTheSliceDirection)
     const auto mesh = meshOf(shapes::boxTriangles({0, 0, 0}, {30, 40, 10}));
     PlannerParameters p = driverParameters();
     p.SliceDirection = {0, 0, -1};
-    const PlanningResult turned = Path4d::Planner(p).Plan(mesh, true);
+    const PlanningResult turned = Path4d::Plan(Path4d::Planner(p), mesh, true);
     // The half turn about x: y and z change sign.
     const glm::mat3& r = turned.Frame.rotation;
     for (const glm::vec3& v : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)}) {
@@ -149,14 +150,14 @@ TEST(Path4dPlanDriver, FrameFollowsTheSliceDirection)
 
     p.SliceDirection = {0, 0, 1};
     p.CylinderStockRadius = 31.0f;
-    const PlanningResult straight = Path4d::Planner(p).Plan(mesh, true);
+    const PlanningResult straight = Path4d::Plan(Path4d::Planner(p), mesh, true);
     EXPECT_EQ(straight.Frame.rotation, glm::mat3(1.0f));
     EXPECT_FLOAT_EQ(straight.CylinderStockRadius, 31.0f);
 
     // One candidate: the first of the golden-angle spiral.
     p.OptimizeOrientation = true;
     p.OrientationCandidateCount = 1;
-    const PlanningResult one = Path4d::Planner(p).Plan(mesh, true);
+    const PlanningResult one = Path4d::Plan(Path4d::Planner(p), mesh, true);
     EXPECT_NEAR(one.SelectedRotationAxis.x, 0.8660254f, 1e-6f);
     EXPECT_NEAR(one.SelectedRotationAxis.y, 0.0f, 1e-6f);
     EXPECT_NEAR(one.SelectedRotationAxis.z, 0.5f, 1e-6f);
@@ -185,7 +186,7 @@ TEST(Path4dPlanDriver, TheCylindersAxisCandidateWins)
     PlannerParameters p = driverParameters();
     p.OptimizeOrientation = true;
     p.OrientationCandidateCount = kCandidates;
-    const PlanningResult result = Path4d::Planner(p).Plan(meshOf(triangles), true);
+    const PlanningResult result = Path4d::Plan(Path4d::Planner(p), meshOf(triangles), true);
     EXPECT_NEAR(glm::length(result.SelectedRotationAxis - axis), 0.0f, 1e-5f);
 }
 
@@ -196,7 +197,7 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
     PlannerParameters p = driverParameters();
     // Raw atoms: no finishing stage at all, roughing only.
     p.RoughingEnabled = true;
-    const PlanningResult raw = Path4d::Planner(p).Plan(mesh, true);
+    const PlanningResult raw = Path4d::Plan(Path4d::Planner(p), mesh, true);
     ASSERT_FALSE(raw.Layers.empty());
     EXPECT_EQ(raw.FinishingPoseCount, 0u);
     EXPECT_GT(raw.RoughingPoseCount, 0u);
@@ -209,7 +210,7 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
                 EXPECT_EQ(atom.CentrePoint, glm::vec3(0.0f));
 
     // Finishing with roughing: roughing poses first, counted by kind.
-    const PlanningResult both = Path4d::Planner(p).Plan(mesh, false);
+    const PlanningResult both = Path4d::Plan(Path4d::Planner(p), mesh, false);
     ASSERT_GT(both.FinishingPoseCount, 0u);
     ASSERT_GT(both.RoughingPoseCount, 0u);
     EXPECT_EQ(both.FinishingPoseCount + both.RoughingPoseCount, both.Poses.size());
@@ -222,7 +223,7 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
 
     // Without roughing the counts and times of the roughing stay zero.
     p.RoughingEnabled = false;
-    const PlanningResult unroughed = Path4d::Planner(p).Plan(mesh, false);
+    const PlanningResult unroughed = Path4d::Plan(Path4d::Planner(p), mesh, false);
     EXPECT_EQ(unroughed.RoughingPoseCount, 0u);
     EXPECT_EQ(unroughed.RoughingRadialLayerCount, 0u);
     EXPECT_EQ(unroughed.RoughingGenerationSeconds, 0.0);
@@ -230,7 +231,7 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
     EXPECT_GT(unroughed.CylinderStockRadius, 0.0f);
 
     try {
-        Path4d::Planner(p).Plan(Path4d::TriangleMesh{}, false);
+        Path4d::Plan(Path4d::Planner(p), Path4d::TriangleMesh{}, false);
         ADD_FAILURE() << "planned";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Mesh slicing produced no valid contours");

@@ -4,6 +4,8 @@
 // the summary; the poses judged against the box and the stock, and the
 // files compared between one thread and four.
 
+#include "toolpath/fouraxis/research/Path4dResearchFiles.h"
+#include "toolpath/fouraxis/research/Path4dResearchPlan.h"
 #include "toolpath/fouraxis/rest/RestPlanner.h"
 
 #include "tests/support/TextFiles.h"
@@ -91,15 +93,15 @@ WrittenPlan planAndWrite(const Path4d::PlannerParameters& p, int threads, const 
     omp_set_num_threads(threads);
     CaughtReports quiet;
     WrittenPlan w;
-    w.result =
-        Path4d::Planner(p).Plan(meshOf(shapes::boxTriangles({-20, -10, 0}, {20, 10, 60})), false);
+    w.result = Path4d::Plan(Path4d::Planner(p),
+                            meshOf(shapes::boxTriangles({-20, -10, 0}, {20, 10, 60})), false);
     omp_set_num_threads(before);
     const std::string base = folder.toStdString() + "/plan";
     const Path4d::PlannerParameters& used = Path4d::Planner(p).Parameters();
-    Path4d::Planner::WriteCsv(w.result, base + ".csv");
-    Path4d::Planner::WriteGCode(w.result, used, base + "_roughing.nc", ToolpathKind::Roughing);
-    Path4d::Planner::WriteGCode(w.result, used, base + "_finishing.nc", ToolpathKind::Finishing);
-    Path4d::Planner::WriteSummary(w.result, used, base + "_summary.txt");
+    Path4d::WriteCsv(w.result, base + ".csv");
+    Path4d::WriteGCode(w.result, used, base + "_roughing.nc", ToolpathKind::Roughing);
+    Path4d::WriteGCode(w.result, used, base + "_finishing.nc", ToolpathKind::Finishing);
+    Path4d::WriteSummary(w.result, used, base + "_summary.txt");
     w.csv = readWholeFile(base + ".csv");
     w.roughing = readWholeFile(base + "_roughing.nc");
     w.finishing = readWholeFile(base + "_finishing.nc");

@@ -3,6 +3,7 @@
 // failing connection failing the whole call with the lowest failing layer's
 // error on any thread count, and the pose statistics rule.
 
+#include "toolpath/fouraxis/research/LayerCombination.h"
 #include "toolpath/fouraxis/research/PoseStatistics.h"
 #include "toolpath/fouraxis/research/ResearchMotion.h"
 
@@ -47,7 +48,8 @@ TEST(ResearchLayerCombine, AMeshWithoutLayersFailsBeforeAnyLayerWork)
 {
     const ReportCapture report;
     try {
-        FourAxis::Planner(cylinderParameters()).ConnectMdsSegments(FourAxis::TriangleMesh{});
+        FourAxis::ConnectMdsSegments(FourAxis::Planner(cylinderParameters()),
+                                     FourAxis::TriangleMesh{});
         FAIL() << "planned";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Mesh slicing produced no valid contours");
@@ -59,8 +61,8 @@ TEST(ResearchLayerCombine, AMeshWithoutLayersFailsBeforeAnyLayerWork)
 TEST(ResearchLayerCombine, EveryLayerGetsItsRowAndItsPosesInLayerOrder)
 {
     const ReportCapture report;
-    const FourAxis::PlanningResult r =
-        FourAxis::Planner(cylinderParameters()).ConnectMdsSegments(cylinderMesh(8.0f, 32));
+    const FourAxis::PlanningResult r = FourAxis::ConnectMdsSegments(
+        FourAxis::Planner(cylinderParameters()), cylinderMesh(8.0f, 32));
     ASSERT_FALSE(r.layers.empty());
     const std::size_t n = r.layers.size();
     ASSERT_EQ(r.layer_stats.size(), n);
@@ -98,7 +100,7 @@ TEST(ResearchLayerCombine, TheFinishingStagePlansTheSameWay)
     f.requested_slice_direction = {1.0f, 0.0f, 0.0f};
     const ReportCapture quiet;
     const FinishPath4d::PlanningResult r =
-        FinishPath4d::Planner(f).ConnectMdsSegments(cylinderMesh(8.0f, 32));
+        FinishPath4d::ConnectMdsSegments(FinishPath4d::Planner(f), cylinderMesh(8.0f, 32));
     ASSERT_FALSE(r.layers.empty());
     ASSERT_EQ(r.layer_stats.size(), r.layers.size());
     ASSERT_FALSE(r.tool_poses.empty());
@@ -119,14 +121,15 @@ TEST(ResearchLayerCombine, AFailingLayerFailsTheCall)
     EXPECT_THROW(
         {
             try {
-                FourAxis::Planner(p).ConnectMdsSegments(mesh);
+                FourAxis::ConnectMdsSegments(FourAxis::Planner(p), mesh);
             } catch (const std::runtime_error& e) {
                 EXPECT_EQ(std::string(e.what()), "Unknown layer connection strategy");
                 throw;
             }
         },
         std::runtime_error);
-    EXPECT_THROW(FinishPath4d::Planner(f).ConnectMdsSegments(mesh), std::runtime_error);
+    EXPECT_THROW(FinishPath4d::ConnectMdsSegments(FinishPath4d::Planner(f), mesh),
+                 std::runtime_error);
 }
 
 TEST(ResearchLayerCombine, TheLowestFailingLayerNamesTheError)
@@ -150,7 +153,7 @@ TEST(ResearchLayerCombine, TheLowestFailingLayerNamesTheError)
         SCOPED_TRACE(threads);
         omp_set_num_threads(threads);
         try {
-            FourAxis::Planner(cylinderParameters()).ConnectMdsSegments(mesh);
+            FourAxis::ConnectMdsSegments(FourAxis::Planner(cylinderParameters()), mesh);
             ADD_FAILURE() << "planned";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()),

@@ -7,6 +7,8 @@
 
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 #include "toolpath/fouraxis/contours/ObjLoader.h"
+#include "toolpath/fouraxis/research/ContourResearchFiles.h"
+#include "toolpath/fouraxis/research/LayerCombination.h"
 #include "toolpath/fouraxis/research/ResearchMotion.h"
 
 #include "tests/support/TextFiles.h"
@@ -111,7 +113,7 @@ protected:
         omp_set_num_threads(threads);
         const FourAxis::TriangleMesh mesh = FourAxis::ObjLoader::Load(objPath_);
         FourAxis::PlanningResult result =
-            FourAxis::Planner(roadParameters(strategy)).ConnectMdsSegments(mesh);
+            FourAxis::ConnectMdsSegments(FourAxis::Planner(roadParameters(strategy)), mesh);
         omp_set_num_threads(before);
         return result;
     }
@@ -137,9 +139,9 @@ void ResearchMeshToFilesRoad::checkFiles(std::int32_t strategy) const
     ASSERT_FALSE(r.tool_poses.empty());
     EXPECT_EQ(r.openmp_workers, 4);
     const FourAxis::PlannerParameters p = FourAxis::Planner(roadParameters(strategy)).Parameters();
-    FourAxis::Planner::WriteCsv(r, path("poses.csv"));
-    FourAxis::Planner::WriteGCode(r, p, path("program.nc"));
-    FourAxis::Planner::WriteSummary(r, p, path("summary.txt"));
+    FourAxis::WriteCsv(r, path("poses.csv"));
+    FourAxis::WriteGCode(r, p, path("program.nc"));
+    FourAxis::WriteSummary(r, p, path("summary.txt"));
 
     EXPECT_EQ(textLines(readWholeFile(path("poses.csv"))).size(), r.tool_poses.size() + 1);
     const std::vector<std::string> program = textLines(readWholeFile(path("program.nc")));
@@ -199,8 +201,8 @@ TEST_F(ResearchMeshToFilesRoad, ThePoseTableDoesNotDependOnTheThreadCount)
 {
     const brenwick::test::fouraxis::ReportCapture quiet;
     for (const std::int32_t strategy : kRoadStrategies) {
-        FourAxis::Planner::WriteCsv(planOnThreads(1, strategy), path("one.csv"));
-        FourAxis::Planner::WriteCsv(planOnThreads(4, strategy), path("four.csv"));
+        FourAxis::WriteCsv(planOnThreads(1, strategy), path("one.csv"));
+        FourAxis::WriteCsv(planOnThreads(4, strategy), path("four.csv"));
         const std::string one = readWholeFile(path("one.csv"));
         EXPECT_GT(one.size(), 200u) << strategy;
         EXPECT_EQ(one, readWholeFile(path("four.csv"))) << strategy;

@@ -6,7 +6,10 @@
 
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/research/ContourResearchFiles.h"
 #include "toolpath/fouraxis/research/ResearchMotion.h"
+#include "toolpath/fouraxis/research/SingleHeightPlan.h"
+#include "toolpath/fouraxis/research/WholeMeshPlan.h"
 
 #include "tests/support/TextFiles.h"
 #include "tests/support/fouraxis/ContourPlanners.h"
@@ -162,23 +165,27 @@ TEST_F(ResearchShaftRoad, WholeMeshPlansOfBothStagesWithEveryStrategy)
     for (const std::int32_t strategy : {0, 1, 2}) {
         SCOPED_TRACE("strategy " + std::to_string(strategy));
         const FourAxis::Planner middle(middleRoadParameters(strategy));
-        const FourAxis::PlanningResult one = onThreads(1, [&] { return middle.Plan(mesh_); });
-        const FourAxis::PlanningResult four = onThreads(4, [&] { return middle.Plan(mesh_); });
+        const FourAxis::PlanningResult one =
+            onThreads(1, [&] { return FourAxis::Plan(middle, mesh_); });
+        const FourAxis::PlanningResult four =
+            onThreads(4, [&] { return FourAxis::Plan(middle, mesh_); });
         checkProgram(four, strategy);
-        FourAxis::Planner::WriteCsv(one, path("one.csv"));
-        FourAxis::Planner::WriteCsv(four, path("four.csv"));
-        FourAxis::Planner::WriteGCode(one, middle.Parameters(), path("one.nc"));
-        FourAxis::Planner::WriteGCode(four, middle.Parameters(), path("four.nc"));
+        FourAxis::WriteCsv(one, path("one.csv"));
+        FourAxis::WriteCsv(four, path("four.csv"));
+        FourAxis::WriteGCode(one, middle.Parameters(), path("one.nc"));
+        FourAxis::WriteGCode(four, middle.Parameters(), path("four.nc"));
         EXPECT_TRUE(readWholeFile(path("one.csv")) == readWholeFile(path("four.csv")));
         EXPECT_TRUE(maskedProgram(readWholeFile(path("one.nc"))) ==
                     maskedProgram(readWholeFile(path("four.nc"))));
 
         const FinishPath4d::Planner finish(finishRoadParameters(strategy));
-        const FinishPath4d::PlanningResult f1 = onThreads(1, [&] { return finish.Plan(mesh_); });
-        const FinishPath4d::PlanningResult f4 = onThreads(4, [&] { return finish.Plan(mesh_); });
+        const FinishPath4d::PlanningResult f1 =
+            onThreads(1, [&] { return FinishPath4d::Plan(finish, mesh_); });
+        const FinishPath4d::PlanningResult f4 =
+            onThreads(4, [&] { return FinishPath4d::Plan(finish, mesh_); });
         checkProgram(f4, strategy);
-        FinishPath4d::Planner::WriteCsv(f1, path("f1.csv"));
-        FinishPath4d::Planner::WriteCsv(f4, path("f4.csv"));
+        FinishPath4d::WriteCsv(f1, path("f1.csv"));
+        FinishPath4d::WriteCsv(f4, path("f4.csv"));
         EXPECT_TRUE(readWholeFile(path("f1.csv")) == readWholeFile(path("f4.csv")));
     }
     EXPECT_FALSE(report.linesStartingWith("Layer ").empty());
@@ -189,8 +196,8 @@ TEST_F(ResearchShaftRoad, TheMiddleStepAtItsHeight)
     const brenwick::test::fouraxis::ReportCapture report;
     for (const std::int32_t strategy : {0, 1, 2}) {
         SCOPED_TRACE("strategy " + std::to_string(strategy));
-        const FourAxis::PlanningResult r = FourAxis::Planner(middleRoadParameters(strategy, 6.0f))
-                                               .ConnectMdsSegmentsAtHeight(mesh_, 30.0f, true);
+        const FourAxis::PlanningResult r = FourAxis::ConnectMdsSegmentsAtHeight(
+            FourAxis::Planner(middleRoadParameters(strategy, 6.0f)), mesh_, 30.0f, true);
         ASSERT_EQ(r.layers.size(), 1u);
         checkProgram(r, strategy);
         // The middle step's radius is 15: its tool points lie a tip radius

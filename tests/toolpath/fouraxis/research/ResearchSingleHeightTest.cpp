@@ -4,6 +4,7 @@
 // and the length classes' counts.
 
 #include "toolpath/fouraxis/contours/CuttingDirection.h"
+#include "toolpath/fouraxis/research/LayerCombination.h"
 #include "toolpath/fouraxis/research/MediumFallbackJoin.h"
 #include "toolpath/fouraxis/research/ResearchLayerConnection.h"
 #include "toolpath/fouraxis/research/ResearchMotion.h"
@@ -197,7 +198,7 @@ TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
     const ReportCapture quiet;
     const FourAxis::TriangleMesh mesh = heightShaftMesh(5.0f);
     const FourAxis::Planner planner(heightShaftParameters());
-    const FourAxis::PlanningResult all = planner.ConnectMdsSegments(mesh);
+    const FourAxis::PlanningResult all = FourAxis::ConnectMdsSegments(planner, mesh);
     ASSERT_GE(all.layers.size(), 2u);
     struct Case
     {
@@ -211,7 +212,7 @@ TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
     };
     for (const Case& c : cases) {
         const FourAxis::PlanningResult one =
-            planner.ConnectMdsSegmentsAtHeight(mesh, c.height, true);
+            FourAxis::ConnectMdsSegmentsAtHeight(planner, mesh, c.height, true);
         ASSERT_EQ(one.layers.size(), 1u) << c.height;
         EXPECT_EQ(one.layers[0].layer, c.layer) << c.height;
         ASSERT_EQ(one.layer_stats.size(), 1u);
@@ -219,7 +220,8 @@ TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
         EXPECT_FALSE(one.tool_poses.empty()) << c.height;
     }
     // The middle of the part: the layer whose height is nearest.
-    const FourAxis::PlanningResult middle = planner.ConnectMdsSegmentsAtHeight(mesh, 9.0f, true);
+    const FourAxis::PlanningResult middle =
+        FourAxis::ConnectMdsSegmentsAtHeight(planner, mesh, 9.0f, true);
     float nearest = 1e9f;
     std::int32_t expected = -1;
     for (const FourAxis::LayerAtoms& layer : all.layers)
@@ -231,7 +233,7 @@ TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
     // Exactly between two layers: the lower one.
     const float between =
         0.5f * (all.layers[0].height + all.layers[1].height) - all.planning_translation.z;
-    EXPECT_EQ(planner.ConnectMdsSegmentsAtHeight(mesh, between, true).layers[0].layer,
+    EXPECT_EQ(FourAxis::ConnectMdsSegmentsAtHeight(planner, mesh, between, true).layers[0].layer,
               all.layers[0].layer);
     EXPECT_EQ(quiet.linesStartingWith("Combining MDS segments (single layer @ height 9)...").size(),
               1u);
@@ -263,7 +265,7 @@ TEST(ResearchSingleHeight, LengthClassesCountEverySegmentOnce)
         p.segment_length_high_mm = c.high;
         p.connection_strategy = c.strategy;
         const FourAxis::PlanningResult r =
-            FourAxis::Planner(p).ConnectMdsSegmentsAtHeight(mesh, 4.0f, c.flag);
+            FourAxis::ConnectMdsSegmentsAtHeight(FourAxis::Planner(p), mesh, 4.0f, c.flag);
         ASSERT_EQ(r.layer_stats.size(), 1u) << c.name;
         const FourAxis::LayerStatistics& s = r.layer_stats[0];
         ASSERT_EQ(r.layer_segments.size(), 1u);

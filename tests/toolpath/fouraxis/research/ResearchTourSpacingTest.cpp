@@ -2,6 +2,7 @@
 // the atomic spacings a user picks: every layer is finished, every loop
 // closes, and no move of the tool's centre passes through the box.
 
+#include "toolpath/fouraxis/research/Path4dResearchPlan.h"
 #include "toolpath/fouraxis/rest/RestPlanner.h"
 
 #include "tests/support/fouraxis/FourAxisShapes.h"
@@ -53,9 +54,9 @@ TEST(ResearchTourSpacing, EveryLayerOfTheBoxIsToured)
         SCOPED_TRACE("atomic spacing " + std::to_string(spacing));
         CaughtReports quiet;
         Path4d::PlanningResult result;
-        ASSERT_NO_THROW(
-            result = Path4d::Planner(finishingOnly(spacing))
-                         .Plan(meshOf(shapes::boxTriangles({-20, -10, 0}, {20, 10, 60})), false));
+        ASSERT_NO_THROW(result = Path4d::Plan(
+                            Path4d::Planner(finishingOnly(spacing)),
+                            meshOf(shapes::boxTriangles({-20, -10, 0}, {20, 10, 60})), false));
         ASSERT_FALSE(result.Layers.empty());
         for (const auto& layer : result.Layers) {
             std::vector<const ToolPose*> loop;

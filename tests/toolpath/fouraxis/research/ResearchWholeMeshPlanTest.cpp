@@ -65,7 +65,7 @@ TEST(ResearchWholeMeshPlan, AMeshWithoutLayersPrintsOnlyTheSlicingLine)
 {
     const ReportCapture report;
     try {
-        FourAxis::Planner(shaftParameters()).Plan(FourAxis::TriangleMesh{});
+        FourAxis::Plan(FourAxis::Planner(shaftParameters()), FourAxis::TriangleMesh{});
         FAIL() << "planned";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Mesh slicing produced no valid contours");
@@ -176,7 +176,7 @@ TEST(ResearchWholeMeshPlan, AShortCylinderBecomesOneContinuousPath)
         SCOPED_TRACE("strategy " + std::to_string(strategy));
         const ReportCapture report;
         const FourAxis::PlanningResult r =
-            FourAxis::Planner(shaftParameters(strategy)).Plan(shaftMesh(8.0f, 32));
+            FourAxis::Plan(FourAxis::Planner(shaftParameters(strategy)), shaftMesh(8.0f, 32));
         ASSERT_FALSE(r.layers.empty());
         const std::size_t n = r.layers.size();
         ASSERT_EQ(r.layer_stats.size(), n);
@@ -204,7 +204,8 @@ TEST(ResearchWholeMeshPlan, AShortCylinderBecomesOneContinuousPath)
     f.layer_height_mm = 2.0f;
     f.requested_slice_direction = {1.0f, 0.0f, 0.0f};
     const ReportCapture quiet;
-    const FinishPath4d::PlanningResult finish = FinishPath4d::Planner(f).Plan(shaftMesh(8.0f, 32));
+    const FinishPath4d::PlanningResult finish =
+        FinishPath4d::Plan(FinishPath4d::Planner(f), shaftMesh(8.0f, 32));
     EXPECT_FALSE(finish.tool_poses.empty());
     EXPECT_EQ(finish.layer_stats.size(), finish.layers.size());
 }
@@ -226,7 +227,7 @@ TEST(ResearchWholeMeshPlan, TheLowestFailingSliceNamesTheError)
         SCOPED_TRACE(threads);
         omp_set_num_threads(threads);
         try {
-            FourAxis::Planner(shaftParameters()).Plan(mesh);
+            FourAxis::Plan(FourAxis::Planner(shaftParameters()), mesh);
             ADD_FAILURE() << "planned";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()),

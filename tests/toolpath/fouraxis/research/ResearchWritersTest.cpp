@@ -4,6 +4,8 @@
 
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/research/ContourResearchFiles.h"
+#include "toolpath/fouraxis/research/Path4dResearchFiles.h"
 #include "toolpath/fouraxis/rest/RestPlanner.h"
 
 #include "tests/support/TextFiles.h"
@@ -170,22 +172,22 @@ protected:
     {
         const auto four = contourResult<FourAxis::PlanningResult>();
         const auto fourP = contourParameters<FourAxis::PlannerParameters>();
-        FourAxis::Planner::WriteCsv(four, path((prefix + "four.csv").c_str()));
-        FourAxis::Planner::WriteGCode(four, fourP, path((prefix + "four.nc").c_str()));
-        FourAxis::Planner::WriteSummary(four, fourP, path((prefix + "four.txt").c_str()));
+        FourAxis::WriteCsv(four, path((prefix + "four.csv").c_str()));
+        FourAxis::WriteGCode(four, fourP, path((prefix + "four.nc").c_str()));
+        FourAxis::WriteSummary(four, fourP, path((prefix + "four.txt").c_str()));
         const auto finish = contourResult<FinishPath4d::PlanningResult>();
         const auto finishP = contourParameters<FinishPath4d::PlannerParameters>();
-        FinishPath4d::Planner::WriteCsv(finish, path((prefix + "finish.csv").c_str()));
-        FinishPath4d::Planner::WriteGCode(finish, finishP, path((prefix + "finish.nc").c_str()));
-        FinishPath4d::Planner::WriteSummary(finish, finishP, path((prefix + "finish.txt").c_str()));
+        FinishPath4d::WriteCsv(finish, path((prefix + "finish.csv").c_str()));
+        FinishPath4d::WriteGCode(finish, finishP, path((prefix + "finish.nc").c_str()));
+        FinishPath4d::WriteSummary(finish, finishP, path((prefix + "finish.txt").c_str()));
         const auto p4 = path4dResult();
         const auto p4P = path4dParameters();
-        Path4d::Planner::WriteCsv(p4, path((prefix + "p4.csv").c_str()));
-        Path4d::Planner::WriteGCode(p4, p4P, path((prefix + "p4-rough.nc").c_str()),
-                                    Path4d::ToolpathKind::Roughing);
-        Path4d::Planner::WriteGCode(p4, p4P, path((prefix + "p4-finish.nc").c_str()),
-                                    Path4d::ToolpathKind::Finishing);
-        Path4d::Planner::WriteSummary(p4, p4P, path((prefix + "p4.txt").c_str()));
+        Path4d::WriteCsv(p4, path((prefix + "p4.csv").c_str()));
+        Path4d::WriteGCode(p4, p4P, path((prefix + "p4-rough.nc").c_str()),
+                           Path4d::ToolpathKind::Roughing);
+        Path4d::WriteGCode(p4, p4P, path((prefix + "p4-finish.nc").c_str()),
+                           Path4d::ToolpathKind::Finishing);
+        Path4d::WriteSummary(p4, p4P, path((prefix + "p4.txt").c_str()));
     }
 
     QTemporaryDir folder_;
@@ -407,9 +409,8 @@ TEST_F(ResearchWriters, KeyLinesOfTheLayouts)
 TEST_F(ResearchWriters, EmptyResultsWriteHeadersOnly)
 {
     const FourAxis::PlanningResult empty;
-    FourAxis::Planner::WriteCsv(empty, path("empty.csv"));
-    FourAxis::Planner::WriteGCode(empty, contourParameters<FourAxis::PlannerParameters>(),
-                                  path("empty.nc"));
+    FourAxis::WriteCsv(empty, path("empty.csv"));
+    FourAxis::WriteGCode(empty, contourParameters<FourAxis::PlannerParameters>(), path("empty.nc"));
     EXPECT_EQ(readWholeFile(path("empty.csv")),
               "index,layer,motion,cc_x,cc_y,cc_z,cl_x,cl_y,cl_z,dir_x,dir_y,dir_z,angle_deg,"
               "angle_unwrapped_deg\n");
@@ -424,7 +425,7 @@ TEST_F(ResearchWriters, AProgramOfAKindWithoutPosesIsNotWritten)
     r.Poses.resize(3); // roughing poses only
     const std::string target = path("finish.nc");
     try {
-        Path4d::Planner::WriteGCode(r, path4dParameters(), target, Path4d::ToolpathKind::Finishing);
+        Path4d::WriteGCode(r, path4dParameters(), target, Path4d::ToolpathKind::Finishing);
         FAIL() << "written";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Requested toolpath kind has no poses: " + target);
@@ -438,19 +439,17 @@ TEST_F(ResearchWriters, AFolderThatDoesNotExistIsReported)
     const auto four = contourResult<FourAxis::PlanningResult>();
     const auto fourP = contourParameters<FourAxis::PlannerParameters>();
     const std::pair<std::string, std::function<void()>> writes[] = {
-        {"Unable to write CSV file: ", [&] { FourAxis::Planner::WriteCsv(four, missing); }},
-        {"Unable to write G-code file: ",
-         [&] { FourAxis::Planner::WriteGCode(four, fourP, missing); }},
-        {"Unable to write summary file: ",
-         [&] { FourAxis::Planner::WriteSummary(four, fourP, missing); }},
-        {"Unable to write CSV file: ", [&] { Path4d::Planner::WriteCsv(path4dResult(), missing); }},
+        {"Unable to write CSV file: ", [&] { FourAxis::WriteCsv(four, missing); }},
+        {"Unable to write G-code file: ", [&] { FourAxis::WriteGCode(four, fourP, missing); }},
+        {"Unable to write summary file: ", [&] { FourAxis::WriteSummary(four, fourP, missing); }},
+        {"Unable to write CSV file: ", [&] { Path4d::WriteCsv(path4dResult(), missing); }},
         {"Unable to write G-code file: ",
          [&] {
-             Path4d::Planner::WriteGCode(path4dResult(), path4dParameters(), missing,
-                                         Path4d::ToolpathKind::Roughing);
+             Path4d::WriteGCode(path4dResult(), path4dParameters(), missing,
+                                Path4d::ToolpathKind::Roughing);
          }},
         {"Unable to write summary file: ",
-         [&] { Path4d::Planner::WriteSummary(path4dResult(), path4dParameters(), missing); }},
+         [&] { Path4d::WriteSummary(path4dResult(), path4dParameters(), missing); }},
     };
     for (const auto& [message, write] : writes) {
         SCOPED_TRACE(message);
