@@ -8,6 +8,11 @@ includes the full type, the second and third only use it. Each case plants
 the second source's and its header's lines; the batched build must pass in
 every case (the batch is what hides a missing include), and the check must
 fail naming the source that relies on its neighbour, or pass with no name.
+
+The --since cases commit the tree at a base with the second source relying
+on its neighbour or not, commit a change on top, and check only what the
+change can have broken: a source is named only when it or a header it
+includes changed, or when the base is unknown (then every source counts).
 """
 
 import os
@@ -49,23 +54,65 @@ CASES = {
 }
 
 
+RELYING = CASES['ASourceRelyingOnItsNeighbourFails']
+HEADER_RELYING = CASES['AHeaderRelyingOnItsNeighbourFails']
+INCLUDING = CASES['ATreeIncludingWhatItUsesPasses']
+
+# case -> (the second source and Uses.h at the base, the files the next
+# commit writes, the --since revision, the source the check names or None)
+SINCE_CASES = {
+    'AnUnchangedSourceIsNotCheckedAgain': (
+        RELYING[:2], {'Third.cpp': TREE['Third.cpp'] + '\nint more() { return 1; }\n'},
+        'HEAD~1', None),
+    'AChangedSourceIsChecked': (
+        INCLUDING[:2], {'Second.cpp': RELYING[0], 'Uses.h': RELYING[1]}, 'HEAD~1', 'Second.cpp'),
+    'AChangedHeaderChecksItsIncluders': (
+        INCLUDING[:2], {'Uses.h': HEADER_RELYING[1]}, 'HEAD~1', 'Second.cpp'),
+    'AChangedBuildListChecksEverySource': (
+        RELYING[:2], {'CMakeLists.txt': CMAKE + '# the same library\n'}, 'HEAD~1', 'Second.cpp'),
+    'AnUnknownBaseChecksEverySource': (
+        RELYING[:2], {'Third.cpp': TREE['Third.cpp'] + '\n'}, 'no-such-commit', 'Second.cpp'),
+}
+
+
 def run(arguments, folder):
     return subprocess.run(arguments, cwd=folder, stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, text=True, check=False)
 
 
+def write(tree, files):
+    for rel, text in files.items():
+        with open(os.path.join(tree, rel), 'w') as f:
+            f.write(text)
+
+
+def commit(tree, message):
+    git = ['git', '-c', 'user.name=check', '-c', 'user.email=check@localhost']
+    for arguments in (['init', '-q'], ['add', '-A'], ['commit', '-q', '-m', message]):
+        done = run(git + arguments, tree)
+        if done.returncode != 0:
+            raise RuntimeError(f'git {arguments[0]} failed:\n{done.stdout}')
+
+
 def main():
     root = os.path.abspath(sys.argv[1])
     name = sys.argv[2]
-    if name not in CASES:
-        print(f'no case {name}; the cases: {", ".join(CASES)}')
+    if name not in CASES and name not in SINCE_CASES:
+        print(f'no case {name}; the cases: {", ".join(list(CASES) + list(SINCE_CASES))}')
         return 1
-    second, uses, named = CASES[name]
+    since = []
     with tempfile.TemporaryDirectory() as tree:
-        files = dict(TREE, **{'Second.cpp': second, 'Uses.h': uses})
-        for rel, text in files.items():
-            with open(os.path.join(tree, rel), 'w') as f:
-                f.write(text)
+        if name in CASES:
+            second, uses, named = CASES[name]
+            write(tree, dict(TREE, **{'Second.cpp': second, 'Uses.h': uses}))
+        else:
+            (second, uses), change, revision, named = SINCE_CASES[name]
+            write(tree, dict(TREE, **{'Second.cpp': second, 'Uses.h': uses,
+                                      '.gitignore': 'build/\n'}))
+            commit(tree, 'base')
+            write(tree, change)
+            commit(tree, 'change')
+            since = ['--since', revision]
         build = os.path.join(tree, 'build')
         configured = run(['cmake', '-S', tree, '-B', build, '-G', 'Ninja',
                           '-DCMAKE_UNITY_BUILD=ON', '-DCMAKE_UNITY_BUILD_BATCH_SIZE=16',
@@ -75,7 +122,7 @@ def main():
             print(f'the batched build must pass:\n{configured.stdout}{built.stdout}')
             return 1
         checked = run([sys.executable, os.path.join(root, 'scripts', 'check-unbatched'),
-                       '--build', build, '--jobs', '2'], tree)
+                       '--build', build, '--jobs', '2'] + since, tree)
     failing = [line.split(':')[0] for line in checked.stdout.splitlines()
                if line.endswith('compiles only inside its batch (include what it uses):')]
     if named is None:
