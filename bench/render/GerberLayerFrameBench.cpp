@@ -18,6 +18,7 @@
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RandomCopperLayer.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/RenderBenchMain.h"
 
 #include "import/gerber/MyGerberParser.h"
 #include "render/core/Camera.h"
@@ -30,7 +31,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -275,56 +275,55 @@ BENCHMARK(BM_GerbvLayerPicture)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    QGuiApplication application(argc, argv);
-    QTemporaryDir dir;
-    layerPath = writeLayer(dir);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double first = reporter.timeOf("BM_GerberLayerFirstFrame");
-    const double settled = reporter.timeOf("BM_GerberLayerSettledFrame");
-    const double gerbv = reporter.timeOf("BM_GerbvLayerPicture");
-    if (importMilliseconds > 0.0)
-        std::printf("import of the layer (read and mesh): %.1f ms, peak memory %.0f MB (%.0f MB "
-                    "before it)\n",
-                    importMilliseconds, importPeakMegabytes, importBeforeMegabytes);
-    if (first > 0.0 && settled > 0.0)
-        std::printf("a layer of %zu outlines at %d x %d: first frame %.1f ms, the frames after "
-                    "it %.1f ms, ratio %.2f\n",
-                    layerOutlines, kViewWidth, kViewHeight, first, settled, first / settled);
-    if (walkMilliseconds >= 0.0)
-        std::printf("of a frame, the visit of the layer's nodes without drawing: %.1f ms\n",
-                    walkMilliseconds);
-    if (batchDrawMilliseconds >= 0.0)
-        std::printf("of a frame, the draw of the layer's batches alone: %.1f ms\n",
-                    batchDrawMilliseconds);
-    const double panning = reporter.timeOf("BM_GerberLayerPanningFrame");
-    if (panning > 0.0)
-        std::printf("a frame of a view that moves on each frame: %.1f ms\n", panning);
-    const double empty = reporter.timeOf("BM_EmptyWorkspaceFrame");
-    if (empty > 0.0)
-        std::printf("a frame of the same view with nothing imported: %.1f ms\n", empty);
-    if (passesMilliseconds >= 0.0)
-        std::printf("of a frame, the scene's occlusion and colour passes without drawing: %.1f "
-                    "ms\n",
-                    passesMilliseconds);
-    std::printf("memory the first frame added: %.0f MB; segments in the layer's batches: %zu, of "
-                "which a settled frame draws %zu (simplified under half a pixel)\n",
-                firstFrameMegabytes, layerSegments, drawnSegments);
-    if (gerbv > 0.0 && settled > 0.0) {
-        std::printf("gerbv's picture of the same file at the same size and scale: %.1f ms; "
-                    "ratio ours / gerbv: first frame %.3f, the frames after it %.3f\n",
-                    gerbv, first / gerbv, settled / gerbv);
-        reporter.summarize("21.7 MB layer on screen, a settled frame vs gerbv PNG picture",
-                           "BM_GerberLayerSettledFrame", "BM_GerbvLayerPicture");
+    return renderBenchMain(argc, argv, [] {
+        QTemporaryDir dir;
+        layerPath = writeLayer(dir);
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const double first = reporter.timeOf("BM_GerberLayerFirstFrame");
+        const double settled = reporter.timeOf("BM_GerberLayerSettledFrame");
+        const double gerbv = reporter.timeOf("BM_GerbvLayerPicture");
+        if (importMilliseconds > 0.0)
+            std::printf(
+                "import of the layer (read and mesh): %.1f ms, peak memory %.0f MB (%.0f MB "
+                "before it)\n",
+                importMilliseconds, importPeakMegabytes, importBeforeMegabytes);
+        if (first > 0.0 && settled > 0.0)
+            std::printf("a layer of %zu outlines at %d x %d: first frame %.1f ms, the frames after "
+                        "it %.1f ms, ratio %.2f\n",
+                        layerOutlines, kViewWidth, kViewHeight, first, settled, first / settled);
+        if (walkMilliseconds >= 0.0)
+            std::printf("of a frame, the visit of the layer's nodes without drawing: %.1f ms\n",
+                        walkMilliseconds);
+        if (batchDrawMilliseconds >= 0.0)
+            std::printf("of a frame, the draw of the layer's batches alone: %.1f ms\n",
+                        batchDrawMilliseconds);
+        const double panning = reporter.timeOf("BM_GerberLayerPanningFrame");
         if (panning > 0.0)
-            reporter.summarize("21.7 MB layer on screen, a panning view's frame vs gerbv PNG",
-                               "BM_GerberLayerPanningFrame", "BM_GerbvLayerPicture");
-    } else {
-        std::printf("gerbv: no time to compare\n");
-    }
-    benchmark::Shutdown();
-    return first > 0.0 ? 0 : 1;
+            std::printf("a frame of a view that moves on each frame: %.1f ms\n", panning);
+        const double empty = reporter.timeOf("BM_EmptyWorkspaceFrame");
+        if (empty > 0.0)
+            std::printf("a frame of the same view with nothing imported: %.1f ms\n", empty);
+        if (passesMilliseconds >= 0.0)
+            std::printf("of a frame, the scene's occlusion and colour passes without drawing: %.1f "
+                        "ms\n",
+                        passesMilliseconds);
+        std::printf(
+            "memory the first frame added: %.0f MB; segments in the layer's batches: %zu, of "
+            "which a settled frame draws %zu (simplified under half a pixel)\n",
+            firstFrameMegabytes, layerSegments, drawnSegments);
+        if (gerbv > 0.0 && settled > 0.0) {
+            std::printf("gerbv's picture of the same file at the same size and scale: %.1f ms; "
+                        "ratio ours / gerbv: first frame %.3f, the frames after it %.3f\n",
+                        gerbv, first / gerbv, settled / gerbv);
+            reporter.summarize("21.7 MB layer on screen, a settled frame vs gerbv PNG picture",
+                               "BM_GerberLayerSettledFrame", "BM_GerbvLayerPicture");
+            if (panning > 0.0)
+                reporter.summarize("21.7 MB layer on screen, a panning view's frame vs gerbv PNG",
+                                   "BM_GerberLayerPanningFrame", "BM_GerbvLayerPicture");
+        } else {
+            std::printf("gerbv: no time to compare\n");
+        }
+        return first > 0.0 ? 0 : 1;
+    });
 }

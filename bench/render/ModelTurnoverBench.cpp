@@ -13,6 +13,7 @@
 // add another 30 MB.
 #include "bench/support/BenchConsole.h"
 #include "bench/support/PeakMemory.h"
+#include "bench/support/RenderBenchMain.h"
 #include "render/core/Camera.h"
 #include "render/core/Geometry.h"
 #include "render/core/GlNameRelease.h"
@@ -22,7 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -197,26 +197,22 @@ BENCHMARK(BM_TenProjectsReadInTheCompositingContext)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    QGuiApplication application(argc, argv);
-    Window shown;
-    window = &shown;
-    // The programs, the driver's pools and the allocator's arenas are made
-    // once, before either row.
-    if (shown.ready)
-        shown.tenProjects(shown.view);
-    BenchConsoleReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* row : {"view", "compositing"})
-        if (residentAfter.count(row))
-            std::printf("models made in the %-12s resident after %d projects: %7.1f MB, "
-                        "grown by %6.1f MB\n",
-                        row, kProjects, residentAfter[row], grownBy[row]);
-    if (grownBy.count("view") && grownBy.count("compositing"))
-        std::printf("compositing - view: %.1f MB kept over %d projects\n",
-                    grownBy["compositing"] - grownBy["view"], kProjects);
-    window = nullptr;
-    return 0;
+    return renderBenchMain(argc, argv, [] {
+        Window shown;
+        // The programs, the driver's pools and the allocator's arenas are made
+        // once, before either row.
+        if (shown.ready)
+            shown.tenProjects(shown.view);
+        BenchConsoleReporter reporter;
+        runRowsOn(window, shown, reporter);
+        for (const char* row : {"view", "compositing"})
+            if (residentAfter.count(row))
+                std::printf("models made in the %-12s resident after %d projects: %7.1f MB, "
+                            "grown by %6.1f MB\n",
+                            row, kProjects, residentAfter[row], grownBy[row]);
+        if (grownBy.count("view") && grownBy.count("compositing"))
+            std::printf("compositing - view: %.1f MB kept over %d projects\n",
+                        grownBy["compositing"] - grownBy["view"], kProjects);
+        return 0;
+    });
 }

@@ -5,6 +5,7 @@
 // OpenGL the display offers (llvmpipe under Xvfb); its own main prints
 // milliseconds per frame and each pass's cost relative to the plain frame.
 #include "bench/support/RatioReporter.h"
+#include "bench/support/RenderBenchMain.h"
 #include "render/FrameBuffer.h"
 #include "render/PostPassAO.h"
 #include "render/SelectedOutlineHelper.h"
@@ -18,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -190,36 +190,29 @@ BENCHMARK(BM_HaloFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    QGuiApplication application(argc, argv);
-    PassFrame passFrame;
-    frame = &passFrame;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    frame = nullptr;
-    const auto time = [&reporter](const char* name) {
-        const auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? 0.0 : found->second;
-    };
-    const double plain = time("BM_PlainFrame");
-    const double ao = time("BM_AmbientOcclusionFrame");
-    const double halo = time("BM_HaloFrame");
-    if (plain > 0.0) {
-        std::printf("plain frame %.3f ms\n", plain);
-        if (ao > 0.0)
-            std::printf("with ambient occlusion %.3f ms: pass %.3f ms, %.2f x the plain frame\n",
-                        ao, ao - plain, (ao - plain) / plain);
-        if (halo > 0.0)
-            std::printf("with selection halo %.3f ms: pass %.3f ms, %.2f x the plain frame\n", halo,
-                        halo - plain, (halo - plain) / plain);
-    }
-    // The rows of the run's summary table: each pass's frame beside the
-    // plain frame.
-    reporter.summarize("frame with ambient occlusion vs plain frame", "BM_AmbientOcclusionFrame",
-                       "BM_PlainFrame");
-    reporter.summarize("frame with selection halo vs plain frame", "BM_HaloFrame", "BM_PlainFrame");
-    benchmark::Shutdown();
-    return 0;
+    return renderBenchMain(argc, argv, [] {
+        PassFrame passFrame;
+        RatioReporter reporter;
+        runRowsOn(frame, passFrame, reporter);
+        const double plain = reporter.timeOf("BM_PlainFrame");
+        const double ao = reporter.timeOf("BM_AmbientOcclusionFrame");
+        const double halo = reporter.timeOf("BM_HaloFrame");
+        if (plain > 0.0) {
+            std::printf("plain frame %.3f ms\n", plain);
+            if (ao > 0.0)
+                std::printf(
+                    "with ambient occlusion %.3f ms: pass %.3f ms, %.2f x the plain frame\n", ao,
+                    ao - plain, (ao - plain) / plain);
+            if (halo > 0.0)
+                std::printf("with selection halo %.3f ms: pass %.3f ms, %.2f x the plain frame\n",
+                            halo, halo - plain, (halo - plain) / plain);
+        }
+        // The rows of the run's summary table: each pass's frame beside the
+        // plain frame.
+        reporter.summarize("frame with ambient occlusion vs plain frame",
+                           "BM_AmbientOcclusionFrame", "BM_PlainFrame");
+        reporter.summarize("frame with selection halo vs plain frame", "BM_HaloFrame",
+                           "BM_PlainFrame");
+        return 0;
+    });
 }

@@ -5,6 +5,7 @@
 // the view's event routing (render-rate policy, input state, workspace). Its
 // own main prints both frame times and the view's share.
 #include "bench/support/RatioReporter.h"
+#include "bench/support/RenderBenchMain.h"
 
 #include "render/Application.h"
 #include "render/core/MeshPhongMaterial.h"
@@ -142,18 +143,12 @@ BENCHMARK(BM_MouseMoveThroughTheView)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    int status = 0;
-    {
+    return renderBenchMain<QApplication>(argc, argv, [] {
+        int status = 0;
         ViewWindow window;
-        shown = &window;
         RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        shown = nullptr;
+        runRowsOn(shown, window, reporter);
         const double frame = reporter.timeOf("BM_ViewFrame");
         const double draw = reporter.timeOf("BM_WorkspaceDrawOnly");
         if (frame > 0.0 && draw > 0.0)
@@ -166,7 +161,6 @@ int main(int argc, char** argv)
         // The row of the run's summary table.
         reporter.summarize("view frame of 1000 boxes vs the workspace draw alone", "BM_ViewFrame",
                            "BM_WorkspaceDrawOnly");
-    }
-    benchmark::Shutdown();
-    return status;
+        return status;
+    });
 }

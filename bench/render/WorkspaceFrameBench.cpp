@@ -8,6 +8,7 @@
 #include "tests/support/WorkspaceHost.h"
 
 #include "bench/support/RatioReporter.h"
+#include "bench/support/RenderBenchMain.h"
 
 #include "render/core/Camera.h"
 #include "render/core/Geometry.h"
@@ -19,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cmath>
@@ -190,30 +190,20 @@ BENCHMARK(BM_TurningWorkspaceFrameWithOcclusion)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    QGuiApplication application(argc, argv);
-    int status = 0;
-    {
+    return renderBenchMain(argc, argv, [] {
+        int status = 0;
         BusyWorkspace busy;
-        workspace = &busy;
         RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
+        runRowsOn(workspace, busy, reporter);
         const double share = busy.ready ? occludedShare(busy.host) : 0.0;
-        workspace = nullptr;
-        const auto time = [&reporter](const char* name) {
-            const auto found = reporter.times.find(name);
-            return found == reporter.times.end() ? 0.0 : found->second;
-        };
-        const double plain = time("BM_WorkspaceFrame");
-        const double ao = time("BM_WorkspaceFrameWithOcclusion");
+        const double plain = reporter.timeOf("BM_WorkspaceFrame");
+        const double ao = reporter.timeOf("BM_WorkspaceFrameWithOcclusion");
         if (plain > 0.0 && ao > 0.0)
             std::printf("1000 boxes and a 2M-triangle surface at %d x %d: %.3f ms per frame, "
                         "%.3f ms with ambient occlusion, ratio %.2f\n",
                         kViewWidth, kViewHeight, plain, ao, ao / plain);
-        const double turning = time("BM_TurningWorkspaceFrame");
-        const double turningAo = time("BM_TurningWorkspaceFrameWithOcclusion");
+        const double turning = reporter.timeOf("BM_TurningWorkspaceFrame");
+        const double turningAo = reporter.timeOf("BM_TurningWorkspaceFrameWithOcclusion");
         if (turning > 0.0 && turningAo > 0.0)
             std::printf("the same view turning a little each frame: %.3f ms per frame, %.3f ms "
                         "with ambient occlusion, ratio %.2f\n",
@@ -227,7 +217,6 @@ int main(int argc, char** argv)
             std::printf("ambient occlusion changed %.1f %% of the view's pixels\n", share * 100.0);
         else
             status = busy.ready ? 0 : 1;
-    }
-    benchmark::Shutdown();
-    return status;
+        return status;
+    });
 }
