@@ -12,6 +12,19 @@ bool isAtcSpecialModule(int slot)
     return slot == kAtcLaserModule || slot == kAtcWiredProbe;
 }
 
+// The two questions differ only in their texts, the page's kind and the
+// answering line.
+AtcToolPrompt confirmationPrompt(const QString& title, const QString& message, const char* kind,
+                                 const char* command)
+{
+    AtcToolPrompt asked;
+    asked.title = title;
+    asked.message = message;
+    asked.kind = QLatin1String(kind);
+    asked.command = command;
+    return asked;
+}
+
 } // namespace
 
 std::optional<AtcToolPrompt> AtcToolConfirmation::prompt(const CNCStatus& status,
@@ -35,11 +48,8 @@ std::optional<AtcToolPrompt> AtcToolConfirmation::prompt(const CNCStatus& status
     const QString message = slotMessage(slot, expected, special);
     m_lastSlot = slot;
     m_lastExpected = expected;
-    AtcToolPrompt asked;
-    asked.title = tr("Tool Change Confirmation");
-    asked.message = message;
-    asked.kind = QStringLiteral("AtcTool");
-    asked.command = "M490.4";
+    AtcToolPrompt asked =
+        confirmationPrompt(tr("Tool Change Confirmation"), message, "AtcTool", "M490.4");
     asked.followsSlot = true;
     asked.slot = slot;
     asked.expected = expected;
@@ -47,10 +57,19 @@ std::optional<AtcToolPrompt> AtcToolConfirmation::prompt(const CNCStatus& status
     return asked;
 }
 
+QString AtcToolConfirmation::specialModuleName(int tool)
+{
+    if (tool == kAtcWiredProbe)
+        return tr("wired 3D probe");
+    if (tool == kAtcLaserModule)
+        return tr("laser module");
+    return tr("special tool T%1").arg(tool);
+}
+
 QString AtcToolConfirmation::slotMessage(int slot, int expected, bool special)
 {
     if (special) {
-        const QString name = slot == kAtcLaserModule ? tr("laser module") : tr("wired 3D probe");
+        const QString name = specialModuleName(slot);
         const QString message =
             expected == 1 ? tr("Please install the %1 correctly, then click Confirm to continue.")
                           : tr("Please hold the %1 securely to prevent it from falling.\nThen "
@@ -70,10 +89,7 @@ std::optional<AtcToolPrompt> AtcToolConfirmation::specialToolPrompt()
 {
     if (m_specialShown)
         return std::nullopt;
-    const QString name = m_specialTool == kAtcWiredProbe ? tr("wired 3D probe")
-                         : m_specialTool == kAtcLaserModule
-                             ? tr("laser module")
-                             : tr("special tool T%1").arg(m_specialTool);
+    const QString name = specialModuleName(m_specialTool);
     const QString message =
         m_specialAction == 1
             ? tr("Make sure the %1 is correctly installed and move your hands clear of the "
@@ -83,12 +99,8 @@ std::optional<AtcToolPrompt> AtcToolConfirmation::specialToolPrompt()
                  "move your hands clear of the machine.\nThen click Confirm or short-press "
                  "the machine's main button. The machine will start moving.");
     m_specialShown = true;
-    AtcToolPrompt asked;
-    asked.title = tr("Special Tool Confirmation");
-    asked.message = message.arg(name);
-    asked.kind = QStringLiteral("SpecialTool");
-    asked.command = "M490.5";
-    return asked;
+    return confirmationPrompt(tr("Special Tool Confirmation"), message.arg(name), "SpecialTool",
+                              "M490.5");
 }
 
 bool AtcToolConfirmation::stillAsked(const AtcToolPrompt& asked, const CNCStatus& now,

@@ -60,6 +60,9 @@ private:
     // What the user checks at a tool-changer slot, or does with a special
     // module (`special`): `expected` 1 wants a tool or module in, else out.
     static QString slotMessage(int slot, int expected, bool special);
+    // The laser module's and the wired probe's names; another tool by its
+    // number.
+    static QString specialModuleName(int tool);
 
     int m_lastSlot = -1;
     int m_lastExpected = -1;
