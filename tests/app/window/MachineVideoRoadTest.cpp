@@ -7,11 +7,11 @@
 // view; the camera dropping its socket shows "No Signal" until the stream
 // reconnects; unchecking stops it for good. Only input events reach the
 // widgets; the window's picture is saved for a look.
-#include "library/LibraryPaths.h"
 #include "machine/control/MachineController.h"
 #include "machine/discovery/DeviceLinkSettings.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/KnownMachine.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
@@ -31,8 +31,6 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <string>
@@ -51,24 +49,6 @@ Frame info(const std::string& text)
 }
 
 const QColor kCameraColour(40, 160, 80);
-
-// The machine the user connected before, at the fake's address.
-void knowMachine(const QString& name, const QString& address)
-{
-    {
-        QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "known");
-        side.setDatabaseName(LibraryPaths::databaseFile());
-        ASSERT_TRUE(side.open());
-        QSqlQuery query(side);
-        ASSERT_TRUE(query.exec("CREATE TABLE IF NOT EXISTS t_MyDeviceList (strDeviceName TEXT "
-                               "PRIMARY KEY, strIP TEXT)"));
-        ASSERT_TRUE(query.prepare("INSERT INTO t_MyDeviceList VALUES (?, ?)"));
-        query.addBindValue(name);
-        query.addBindValue(address);
-        ASSERT_TRUE(query.exec());
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("known"));
-}
 
 bool cameraColourAt(const QImage& picture, const QPoint& at)
 {
@@ -129,7 +109,8 @@ protected:
 TEST_F(MachineVideoRoad, CameraStreamsSwapsReconnectsAndStops)
 {
     ASSERT_TRUE(machine.startTcp());
-    knowMachine(QStringLiteral("Shop"), QStringLiteral("127.0.0.1:%1").arg(machine.port()));
+    devicelist::knowMachine(QStringLiteral("Shop"),
+                            QStringLiteral("127.0.0.1:%1").arg(machine.port()));
     ASSERT_TRUE(showProgramWindow(1280, 900));
     ASSERT_TRUE(byhand::click(window, QStringLiteral("Device")));
     auto* page = window->findChild<ControlWidget*>();

@@ -17,6 +17,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "tests/app/window/BoxSteps.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/library/LibraryDbFixture.h"
 #include "tests/support/ModalScript.h"
@@ -367,21 +368,6 @@ inline testing::AssertionResult addAndPickModel(const DesignPage& design, Mesh*&
     if (auto added = addModel(design, model); !added)
         return added;
     return pickModel(design, model);
-}
-
-// Answers a box by hand: shown, its visible button of that text clicked,
-// hidden again; the box's result.
-inline int clickInBox(QDialog& box, const QString& text)
-{
-    box.show();
-    for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
-        if (button->text() == text && button->isVisible()) {
-            byhand::click(button);
-            break;
-        }
-    const int result = box.result();
-    box.hide();
-    return result;
 }
 
 // A left click in the middle of a row's first cell, as a user picks it.

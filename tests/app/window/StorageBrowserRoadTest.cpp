@@ -13,11 +13,12 @@
 // video from the card. Only input events reach the widgets, boxes and the
 // dialogs through the modal seam; the window's picture is saved for a look.
 #include "base/AppSettings.h"
-#include "library/LibraryPaths.h"
 #include "machine/control/MachineController.h"
 #include "machine/discovery/DeviceLinkSettings.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "tests/app/window/BoxSteps.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/KnownMachine.h"
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/ModalScript.h"
@@ -49,8 +50,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,38 +112,6 @@ bool shown(const std::vector<ModalSeam::BoxRecord>& boxes, const QString& text)
         if (box.text == text)
             return true;
     return false;
-}
-
-// Shows a message box, clicks its button labelled `text` and hands back
-// what the box's caller reads.
-int clickButtonIn(QDialog& box, const QString& text)
-{
-    box.show();
-    for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
-        if (button->text() == text && button->isVisible()) {
-            byhand::click(button);
-            break;
-        }
-    const int result = box.result();
-    box.hide();
-    return result;
-}
-
-void knowMachine(const QString& name, const QString& address)
-{
-    {
-        QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "known");
-        side.setDatabaseName(LibraryPaths::databaseFile());
-        ASSERT_TRUE(side.open());
-        QSqlQuery query(side);
-        ASSERT_TRUE(query.exec("CREATE TABLE IF NOT EXISTS t_MyDeviceList (strDeviceName TEXT "
-                               "PRIMARY KEY, strIP TEXT)"));
-        ASSERT_TRUE(query.prepare("INSERT INTO t_MyDeviceList VALUES (?, ?)"));
-        query.addBindValue(name);
-        query.addBindValue(address);
-        ASSERT_TRUE(query.exec());
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("known"));
 }
 
 class StorageBrowserRoad : public WindowFixture
@@ -220,7 +187,8 @@ TEST_F(StorageBrowserRoad, EveryOperationOnTheCardByHand)
     ASSERT_FALSE(exported.isEmpty());
 
     ASSERT_TRUE(machine.startTcp());
-    knowMachine(QStringLiteral("Shop"), QStringLiteral("127.0.0.1:%1").arg(machine.port()));
+    devicelist::knowMachine(QStringLiteral("Shop"),
+                            QStringLiteral("127.0.0.1:%1").arg(machine.port()));
     ASSERT_TRUE(showProgramWindow(1280, 900));
     ASSERT_TRUE(byhand::click(window, QStringLiteral("Device")));
     auto* page = window->findChild<ControlWidget*>();
@@ -311,7 +279,7 @@ TEST_F(StorageBrowserRoad, EveryOperationOnTheCardByHand)
     boxes.answerFile({job});
     boxes.act([&](QDialog& box, const ModalSeam::BoxRecord& record) {
         EXPECT_EQ(record.text, taken);
-        return clickButtonIn(box, QStringLiteral("Rename"));
+        return roadsteps::clickInBox(box, QStringLiteral("Rename"));
     });
     QString firstRefusal;
     boxes.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {

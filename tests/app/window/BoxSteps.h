@@ -1,0 +1,30 @@
+#pragma once
+// The step a road takes to answer a box that the modal seam hands it, kept
+// apart from the window's other road steps so that a road over a page whose
+// headers clash with the scene's (the storage browser's file kinds) takes it
+// too.
+
+#include "tests/app/window/ByHand.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QString>
+
+namespace roadsteps {
+
+// Answers a box by hand: shown, its visible button of that text clicked,
+// hidden again; the box's result.
+inline int clickInBox(QDialog& box, const QString& text)
+{
+    box.show();
+    for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
+        if (button->text() == text && button->isVisible()) {
+            byhand::click(button);
+            break;
+        }
+    const int result = box.result();
+    box.hide();
+    return result;
+}
+
+} // namespace roadsteps
