@@ -64,3 +64,17 @@ void Interaction::clearSupportFromMeshes(Paths* path)
         delete marker;
     }
 }
+
+std::string Interaction::get4DReliefSupportMeshId(std::string id)
+{
+    Scene* scene = getScene();
+    Mesh* node = scene ? scene->getMeshById(id) : nullptr;
+    if (!node)
+        return std::string();
+    std::string found;
+    node->traverse([&found](Mesh* mesh) {
+        if (found.empty() && mesh->geometry)
+            found = mesh->uuid;
+    });
+    return found;
+}

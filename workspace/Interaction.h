@@ -4,8 +4,8 @@
 // project models, and it works on the workspace's scene and generators.
 // Each group of operations lives in a source file of its own
 // (Interaction*.cpp); a concern with a collaborator of its own (import:
-// SceneImport, tabs by hand: TabClickPlacement) has its members forward there. This header stays
-// lean.
+// SceneImport, tabs by hand: TabClickPlacement, stock fit: SceneStockFit)
+// has its members forward there. This header stays lean.
 //
 // Main thread only. Generation results: 0 done (or nothing to do), -3 ramp
 // settings that cannot be met, -4 and -7 a cutter unfit for a chamfer (-7
@@ -61,6 +61,7 @@ class Relief3DPath;
 class RotationReliefPath;
 class Scene;
 class SceneImport;
+class SceneStockFit;
 class TabClickPlacement;
 class TangentialCutPath;
 class Thread2DPath;
@@ -160,6 +161,9 @@ public:
     void showOrhideToolPathFastMove(const std::string& uuid, bool show);
     // Takes the operation's tab markers out of the scene and deletes them.
     void clearSupportFromMeshes(Paths* path);
+    // The first node with geometry under a rotary support node; empty when
+    // none.
+    std::string get4DReliefSupportMeshId(std::string id);
     // Stores in the operation the program its toolpath meshes give through
     // the job export's writer (InteractionExport.cpp): the text the export
     // writes for the operation alone between its start marker and the end
@@ -363,7 +367,7 @@ public:
     // one undo step; the rest of its record stays.
     void setImageTransform(double brightness, double contrast, double gamma);
 
-    // --- Stock box and fitting (InteractionStockFit.cpp) ---
+    // --- Stock box and fitting (InteractionStockFit.cpp, SceneStockFit) ---
     // Boxes in the active coordinate system (two-corner rule); empty without
     // a scene, a coordinate node, the stock or a selection.
     glm::AABB getStockAABBInCoord();
@@ -397,13 +401,11 @@ public:
     // project places models automatically and is not a four-axis one.
     void autoProcessOnStockSizeChanged(bool checkXY, bool checkZ);
     enum OffsetType { OffsetInside = 0, OffsetOutside = 1, OffsetPocket = 2 };
-    // The offset outline and region of the meshes, in place of the last.
+    // The offset outline and region of the meshes, in place of the last
+    // (workspace/OffsetPreview).
     void showPreviewArea(std::vector<Mesh*> meshes, float offset, OffsetType type, float,
                          const glm::vec3&);
     void clearPreviewArea();
-    // The first node with geometry under a rotary support node; empty when
-    // none.
-    std::string get4DReliefSupportMeshId(std::string id);
 
     // --- 2D contour, pocket and drill (InteractionGenerate2D.cpp) ---
     int generateContourPath(Contour2DPath* path);
@@ -726,6 +728,7 @@ private:
     // The collaborators the members forward to.
     std::unique_ptr<SceneImport> importer;
     std::unique_ptr<TabClickPlacement> tabPlacement;
+    std::unique_ptr<SceneStockFit> stockFit;
     // The four model-layer connections; they go with the facade.
     std::vector<boost::signals2::scoped_connection> layerConnections;
     // Why the last export made no job; empty after one that did.

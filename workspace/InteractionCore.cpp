@@ -5,6 +5,7 @@
 #include "commands/ModelLayerLookup.h"
 #include "workspace/ModelLayers.h"
 #include "workspace/SceneImport.h"
+#include "workspace/SceneStockFit.h"
 #include "workspace/TabClickPlacement.h"
 
 #include "commands/WorkspaceServices.h"
@@ -50,7 +51,8 @@ void Interaction::resetInstance()
 
 Interaction::Interaction(MainWidget* widget)
     : parentWidget(widget), importer(std::make_unique<SceneImport>(*this)),
-      tabPlacement(std::make_unique<TabClickPlacement>(*this))
+      tabPlacement(std::make_unique<TabClickPlacement>(*this)),
+      stockFit(std::make_unique<SceneStockFit>(*this))
 {
     Sigs* hub = Sigs::get();
     layerConnections.emplace_back(hub->sigModelCreated.connect([](Mesh* mesh) {

@@ -1,299 +1,98 @@
-// The stock and selection boxes in the active coordinate system, the
-// out-of-stock tests, and moving, scaling and turning the selection onto
-// the stock; the offset preview around meshes.
+// The stock-fit members hand their work to the facade's SceneStockFit; the
+// offset preview is made and taken away by workspace/OffsetPreview.
 #include "workspace/Interaction.h"
 
-#include "scene/MeshType.h"
-
-#include "commands/CommandManager.h"
-#include "commands/TransCommand.h"
-#include "commands/WorkspaceServices.h"
-#include "geometry/GizmoMath.h"
-#include "geometry/StockFit.h"
-#include "model/Coordinates.h"
-#include "model/Graphics.h"
-#include "project/ProjectManager.h"
-#include "render/core/Geometry.h"
-#include "scene/AxisNodeMesh.h"
-#include "scene/Mesh.h"
-#include "scene/Scene.h"
-#include "toolpath/engine/ContourParam.h"
-#include "toolpath/engine/PathGenerator.h"
-#include "workspace/SelectedTransformUndo.h"
-
-#include <cmath>
-#include <stdexcept>
-
-namespace {
-
-constexpr float kStockAlignedWithin = 0.000001f;
-
-AxisNodeMesh* activeNode(Scene* scene)
-{
-    return scene ? scene->getCoordinateById(scene->currentCoordinateId) : nullptr;
-}
-
-// Each triangle's world normal (length twice its area) and its area.
-std::vector<std::pair<glm::vec3, float>> worldFaces(const std::vector<Mesh*>& meshes)
-{
-    std::vector<std::pair<glm::vec3, float>> faces;
-    for (Mesh* root : meshes) {
-        if (!root)
-            continue;
-        root->traverse([&faces](Mesh* mesh) {
-            if (!mesh->geometry || mesh->geometry->drawMode != Geometry::kTriangles)
-                return;
-            std::vector<glm::vec3> corners;
-            try {
-                corners = mesh->geometry->getTriangleList();
-            } catch (const std::out_of_range&) {
-                return; // a damaged index list has no faces to weigh
-            }
-            for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
-                const glm::vec3 a(mesh->worldMatrix * glm::vec4(corners[i], 1.0f));
-                const glm::vec3 b(mesh->worldMatrix * glm::vec4(corners[i + 1], 1.0f));
-                const glm::vec3 c(mesh->worldMatrix * glm::vec4(corners[i + 2], 1.0f));
-                const glm::vec3 normal = glm::cross(b - a, c - a);
-                faces.emplace_back(normal, glm::length(normal) / 2.0f);
-            }
-        });
-    }
-    return faces;
-}
-
-} // namespace
+#include "workspace/OffsetPreview.h"
+#include "workspace/SceneStockFit.h"
 
 glm::AABB Interaction::getStockAABBInCoord()
 {
-    Scene* scene = getScene();
-    AxisNodeMesh* node = activeNode(scene);
-    Mesh* grid = scene ? scene->getMeshByName("grid") : nullptr;
-    if (!node || !grid)
-        return glm::AABB();
-    return stockfit::boxInCoordinate(grid->getWorldBounds(), glm::inverse(node->worldMatrix));
+    return stockFit->stockBox();
 }
 
 glm::AABB Interaction::getModelsAABBInCoord(const std::vector<std::string>& ids)
 {
-    Scene* scene = getScene();
-    AxisNodeMesh* node = activeNode(scene);
-    if (!node)
-        return glm::AABB();
-    glm::AABB world;
-    for (const std::string& id : ids) {
-        Mesh* mesh = scene->getMeshById(id);
-        if (!mesh || (mesh->kind != MeshType::Model && mesh->kind != MeshType::StepModel))
-            continue;
-        mesh->updateBoundingBox();
-        world.extend(mesh->getWorldBounds());
-    }
-    if (world.isEmpty())
-        return glm::AABB();
-    return stockfit::boxInCoordinate(world, glm::inverse(node->worldMatrix));
+    return stockFit->modelsBox(ids);
 }
 
 glm::AABB Interaction::getSelectedAABBInCoord()
 {
-    Scene* scene = getScene();
-    AxisNodeMesh* node = activeNode(scene);
-    if (!node || scene->selectedMeshes.empty())
-        return glm::AABB();
-    glm::AABB world;
-    for (Mesh* mesh : scene->selectedMeshes) {
-        if (!mesh)
-            continue;
-        mesh->updateBoundingBox();
-        world.extend(mesh->getWorldBounds());
-    }
-    return stockfit::boxInCoordinate(world, glm::inverse(node->worldMatrix));
+    return stockFit->selectionBox();
 }
 
 glm::AABB Interaction::buildStockAABBInCoordFromSize(Scene* scene, double length, double width,
                                                      double height, double)
 {
-    AxisNodeMesh* node = activeNode(scene);
-    if (!node)
-        return glm::AABB();
-    const glm::vec3 half(static_cast<float>(length / 2.0), static_cast<float>(width / 2.0),
-                         static_cast<float>(height / 2.0));
-    glm::AABB world;
-    world.extend(-half);
-    world.extend(half);
-    return stockfit::boxInCoordinate(world, glm::inverse(node->worldMatrix));
+    return SceneStockFit::stockBoxOfSize(scene, length, width, height);
 }
 
 bool Interaction::isSelectedOutOfStockXY()
 {
-    return stockfit::outOfStockXY(getStockAABBInCoord(), getSelectedAABBInCoord());
+    return stockFit->selectionOutOfStockXY();
 }
 
 bool Interaction::stockBottomDepth(double& depth)
 {
-    if (ProjectManager::getInstance().getProjectInfo().b4DType)
-        return false;
-    const glm::AABB stock = getStockAABBInCoord();
-    if (stock.isEmpty())
-        return false;
-    depth = -static_cast<double>(stock.min.z);
-    return true;
+    return stockFit->stockBottomDepth(depth);
 }
 
 bool Interaction::isSelectedOutOfStockZ()
 {
-    return stockfit::outOfStockZ(getStockAABBInCoord(), getSelectedAABBInCoord());
+    return stockFit->selectionOutOfStockZ();
 }
 
-bool Interaction::isSelectedOutOfStockZ(double length, double width, double height, double diameter)
+bool Interaction::isSelectedOutOfStockZ(double length, double width, double height, double)
 {
-    const glm::AABB stock =
-        buildStockAABBInCoordFromSize(getScene(), length, width, height, diameter);
-    return stockfit::outOfStockZ(stock, getSelectedAABBInCoord());
+    return stockFit->selectionOutOfStockZ(length, width, height);
 }
 
 bool Interaction::is2DCompletelyOutsideStock()
 {
-    return stockfit::completelyOutside2D(getStockAABBInCoord(), getSelectedAABBInCoord());
+    return stockFit->selectionOutsideStock2D();
 }
 
 void Interaction::applyWorldTransformToSelected(const glm::mat4& transform)
 {
-    transformSelectedWithUndo(getScene(), [&transform](Mesh& mesh) -> std::optional<glm::mat4> {
-        return transform * mesh.worldMatrix;
-    });
+    stockFit->transformSelection(transform);
 }
 
 void Interaction::alignSelectedToStock(bool alignXY, bool alignZ, float zOffset)
 {
-    Scene* scene = getScene();
-    AxisNodeMesh* node = activeNode(scene);
-    Coordinates* coordinates = ProjectManager::getInstance().getCurCoordinates();
-    Mesh* grid = scene ? scene->getMeshByName("grid") : nullptr;
-    if (!scene || scene->selectedMeshes.empty() || !coordinates || !node || !grid)
-        return;
-    WorkspaceServices& workspace = WorkspaceServices::get();
-    const glm::AABB stock = grid->getWorldBounds();
-    const glm::vec3 size = stock.getDiagonal();
-    const glm::vec3 anchor(glm::inverse(node->worldMatrix) * workspace.gizmoMatrix()[3]);
-    glm::vec3 move(0.0f);
-    if (alignXY) {
-        const glm::vec3 target =
-            stockfit::alignTarget(static_cast<int>(coordinates->getOriginPoint()), size.x, size.y);
-        move.x = target.x - anchor.x;
-        move.y = target.y - anchor.y;
-    }
-    if (alignZ)
-        move.z = -anchor.z - zOffset;
-    if (std::abs(move.x) < kStockAlignedWithin && std::abs(move.y) < kStockAlignedWithin &&
-        std::abs(move.z) < kStockAlignedWithin)
-        return;
-    workspace.setGizmoOperation(ImGuizmo::TRANSLATE);
-    setTransform(move.x, move.y, move.z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    stockFit->alignSelection(alignXY, alignZ, zOffset);
 }
 
 void Interaction::autoScaleObjectToStockSize()
 {
-    Scene* scene = getScene();
-    if (!scene || scene->selectedMeshes.empty())
-        return;
-    const glm::AABB box = getSelectedAABBInCoord();
-    if (box.isEmpty())
-        return;
-    const StockInfo stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
-    const glm::vec3 extents =
-        stockfit::stockExtents(static_cast<int>(stock.StockShape) == 0, stock.length, stock.width,
-                               stock.height, stock.diameter);
-    const auto factor = stockfit::fitFactor(box.max - box.min, extents);
-    if (!factor)
-        return;
-    const float change = *factor - 1.0f;
-    WorkspaceServices::get().setGizmoOperation(ImGuizmo::SCALE);
-    setTransform(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, change, change, change);
+    stockFit->scaleSelectionToStock();
 }
 
 void Interaction::autoRotateLongAxisHorizontal()
 {
-    Coordinates* coordinates = ProjectManager::getInstance().getCurCoordinates();
-    if (!coordinates)
-        return;
-    moveModeltoCenter(static_cast<int>(coordinates->getOriginPoint()));
-    const glm::AABB box = getSelectedAABBInCoord();
-    Scene* scene = getScene();
-    if (box.isEmpty() || !scene)
-        return;
-    const auto axis = stockfit::longAxisTurn(box.max - box.min);
-    if (!axis)
-        return;
-    WorkspaceServices::get().setGizmoOperation(ImGuizmo::ROTATE_X | ImGuizmo::ROTATE_Y |
-                                               ImGuizmo::ROTATE_Z);
-    scene->manualRotate3D(90.0f, *axis);
+    stockFit->turnLongAxisHorizontal();
 }
 
 void Interaction::autoRotateTableFaceDown()
 {
-    Scene* scene = getScene();
-    if (!scene || scene->selectedMeshes.empty() ||
-        !ProjectManager::getInstance().getCurCoordinates())
-        return;
-    if (const auto turn = stockfit::faceDownTurn(worldFaces(scene->selectedMeshes)))
-        applyWorldTransformToSelected(*turn);
+    stockFit->turnTableFaceDown();
 }
 
 void Interaction::autoProcessOnStockSizeChanged(bool checkXY, bool checkZ)
 {
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    if (!project.stModelAutoProcess.bAutoAlign || project.b4DType)
-        return;
-    unSelectedMeshes();
-    for (Graphics* layer : project.lst3DModels)
-        selectMeshes(layer);
-    if (!isSelected()) {
-        unSelectedMeshes();
-        return;
-    }
-    const bool outXY = checkXY && isSelectedOutOfStockXY();
-    const bool outZ = checkZ && isSelectedOutOfStockZ();
-    if (outXY || outZ)
-        alignSelectedToStock(outXY, outZ, 0.5f);
-    unSelectedMeshes();
+    stockFit->refitModelsAfterStockChange(checkXY, checkZ);
 }
 
 void Interaction::showPreviewArea(std::vector<Mesh*> meshes, float offset, OffsetType type, float,
                                   const glm::vec3&)
 {
     clearPreviewArea();
-    PathGenerator* generator = WorkspaceServices::get().pathGenerator();
-    if (meshes.empty() || !generator)
-        return;
-    ContourParam param;
-    param.contourType = type == OffsetOutside ? 1 : type == OffsetPocket ? 4 : 0;
-    param.positionOffset = offset;
-    previewAreaMeshIds = generator->generatePathClipper(meshes, param, 1);
+    using offsetpreview::Side;
+    const Side side = type == OffsetOutside  ? Side::Outside
+                      : type == OffsetPocket ? Side::Pocket
+                                             : Side::Inside;
+    previewAreaMeshIds = offsetpreview::show(meshes, offset, side);
 }
 
 void Interaction::clearPreviewArea()
 {
-    if (Scene* scene = getScene()) {
-        for (const std::string& id : previewAreaMeshIds) {
-            Mesh* mesh = scene->getMeshById(id);
-            if (!mesh)
-                continue;
-            scene->remove(mesh);
-            delete mesh;
-        }
-    }
-    previewAreaMeshIds.clear();
-}
-
-std::string Interaction::get4DReliefSupportMeshId(std::string id)
-{
-    Scene* scene = getScene();
-    Mesh* node = scene ? scene->getMeshById(id) : nullptr;
-    if (!node)
-        return std::string();
-    std::string found;
-    node->traverse([&found](Mesh* mesh) {
-        if (found.empty() && mesh->geometry)
-            found = mesh->uuid;
-    });
-    return found;
+    offsetpreview::remove(getScene(), previewAreaMeshIds);
 }

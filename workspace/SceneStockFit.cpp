@@ -1,0 +1,253 @@
+#include "workspace/SceneStockFit.h"
+
+#include "commands/TransCommand.h"
+#include "commands/WorkspaceServices.h"
+#include "geometry/GizmoMath.h"
+#include "geometry/StockFit.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/Interaction.h"
+#include "workspace/SelectedTransformUndo.h"
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+constexpr float kStockAlignedWithin = 0.000001f;
+
+AxisNodeMesh* activeStockNode(Scene* scene)
+{
+    return scene ? scene->getCoordinateById(scene->currentCoordinateId) : nullptr;
+}
+
+// Each triangle's world normal (length twice its area) and its area.
+std::vector<std::pair<glm::vec3, float>> worldFaces(const std::vector<Mesh*>& meshes)
+{
+    std::vector<std::pair<glm::vec3, float>> faces;
+    for (Mesh* root : meshes) {
+        if (!root)
+            continue;
+        root->traverse([&faces](Mesh* mesh) {
+            if (!mesh->geometry || mesh->geometry->drawMode != Geometry::kTriangles)
+                return;
+            std::vector<glm::vec3> corners;
+            try {
+                corners = mesh->geometry->getTriangleList();
+            } catch (const std::out_of_range&) {
+                return; // a damaged index list has no faces to weigh
+            }
+            for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+                const glm::vec3 a(mesh->worldMatrix * glm::vec4(corners[i], 1.0f));
+                const glm::vec3 b(mesh->worldMatrix * glm::vec4(corners[i + 1], 1.0f));
+                const glm::vec3 c(mesh->worldMatrix * glm::vec4(corners[i + 2], 1.0f));
+                const glm::vec3 normal = glm::cross(b - a, c - a);
+                faces.emplace_back(normal, glm::length(normal) / 2.0f);
+            }
+        });
+    }
+    return faces;
+}
+
+} // namespace
+
+glm::AABB SceneStockFit::stockBox() const
+{
+    Scene* scene = facade.getScene();
+    AxisNodeMesh* node = activeStockNode(scene);
+    Mesh* grid = scene ? scene->getMeshByName("grid") : nullptr;
+    if (!node || !grid)
+        return glm::AABB();
+    return stockfit::boxInCoordinate(grid->getWorldBounds(), glm::inverse(node->worldMatrix));
+}
+
+glm::AABB SceneStockFit::modelsBox(const std::vector<std::string>& ids) const
+{
+    Scene* scene = facade.getScene();
+    AxisNodeMesh* node = activeStockNode(scene);
+    if (!node)
+        return glm::AABB();
+    glm::AABB world;
+    for (const std::string& id : ids) {
+        Mesh* mesh = scene->getMeshById(id);
+        if (!mesh || (mesh->kind != MeshType::Model && mesh->kind != MeshType::StepModel))
+            continue;
+        mesh->updateBoundingBox();
+        world.extend(mesh->getWorldBounds());
+    }
+    if (world.isEmpty())
+        return glm::AABB();
+    return stockfit::boxInCoordinate(world, glm::inverse(node->worldMatrix));
+}
+
+glm::AABB SceneStockFit::selectionBox() const
+{
+    Scene* scene = facade.getScene();
+    AxisNodeMesh* node = activeStockNode(scene);
+    if (!node || scene->selectedMeshes.empty())
+        return glm::AABB();
+    glm::AABB world;
+    for (Mesh* mesh : scene->selectedMeshes) {
+        if (!mesh)
+            continue;
+        mesh->updateBoundingBox();
+        world.extend(mesh->getWorldBounds());
+    }
+    return stockfit::boxInCoordinate(world, glm::inverse(node->worldMatrix));
+}
+
+glm::AABB SceneStockFit::stockBoxOfSize(Scene* scene, double length, double width, double height)
+{
+    AxisNodeMesh* node = activeStockNode(scene);
+    if (!node)
+        return glm::AABB();
+    const glm::vec3 half(static_cast<float>(length / 2.0), static_cast<float>(width / 2.0),
+                         static_cast<float>(height / 2.0));
+    glm::AABB world;
+    world.extend(-half);
+    world.extend(half);
+    return stockfit::boxInCoordinate(world, glm::inverse(node->worldMatrix));
+}
+
+bool SceneStockFit::selectionOutOfStockXY() const
+{
+    return stockfit::outOfStockXY(stockBox(), selectionBox());
+}
+
+bool SceneStockFit::stockBottomDepth(double& depth) const
+{
+    if (ProjectManager::getInstance().getProjectInfo().b4DType)
+        return false;
+    const glm::AABB stock = stockBox();
+    if (stock.isEmpty())
+        return false;
+    depth = -static_cast<double>(stock.min.z);
+    return true;
+}
+
+bool SceneStockFit::selectionOutOfStockZ() const
+{
+    return stockfit::outOfStockZ(stockBox(), selectionBox());
+}
+
+bool SceneStockFit::selectionOutOfStockZ(double length, double width, double height) const
+{
+    const glm::AABB stock = stockBoxOfSize(facade.getScene(), length, width, height);
+    return stockfit::outOfStockZ(stock, selectionBox());
+}
+
+bool SceneStockFit::selectionOutsideStock2D() const
+{
+    return stockfit::completelyOutside2D(stockBox(), selectionBox());
+}
+
+void SceneStockFit::transformSelection(const glm::mat4& transform)
+{
+    transformSelectedWithUndo(facade.getScene(),
+                              [&transform](Mesh& mesh) -> std::optional<glm::mat4> {
+                                  return transform * mesh.worldMatrix;
+                              });
+}
+
+void SceneStockFit::alignSelection(bool alignXY, bool alignZ, float zOffset)
+{
+    Scene* scene = facade.getScene();
+    AxisNodeMesh* node = activeStockNode(scene);
+    Coordinates* coordinates = ProjectManager::getInstance().getCurCoordinates();
+    Mesh* grid = scene ? scene->getMeshByName("grid") : nullptr;
+    if (!scene || scene->selectedMeshes.empty() || !coordinates || !node || !grid)
+        return;
+    WorkspaceServices& workspace = WorkspaceServices::get();
+    const glm::AABB stock = grid->getWorldBounds();
+    const glm::vec3 size = stock.getDiagonal();
+    const glm::vec3 anchor(glm::inverse(node->worldMatrix) * workspace.gizmoMatrix()[3]);
+    glm::vec3 move(0.0f);
+    if (alignXY) {
+        const glm::vec3 target =
+            stockfit::alignTarget(static_cast<int>(coordinates->getOriginPoint()), size.x, size.y);
+        move.x = target.x - anchor.x;
+        move.y = target.y - anchor.y;
+    }
+    if (alignZ)
+        move.z = -anchor.z - zOffset;
+    if (std::abs(move.x) < kStockAlignedWithin && std::abs(move.y) < kStockAlignedWithin &&
+        std::abs(move.z) < kStockAlignedWithin)
+        return;
+    workspace.setGizmoOperation(ImGuizmo::TRANSLATE);
+    facade.setTransform(move.x, move.y, move.z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void SceneStockFit::scaleSelectionToStock()
+{
+    Scene* scene = facade.getScene();
+    if (!scene || scene->selectedMeshes.empty())
+        return;
+    const glm::AABB box = selectionBox();
+    if (box.isEmpty())
+        return;
+    const StockInfo stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    const glm::vec3 extents =
+        stockfit::stockExtents(static_cast<int>(stock.StockShape) == 0, stock.length, stock.width,
+                               stock.height, stock.diameter);
+    const auto factor = stockfit::fitFactor(box.max - box.min, extents);
+    if (!factor)
+        return;
+    const float change = *factor - 1.0f;
+    WorkspaceServices::get().setGizmoOperation(ImGuizmo::SCALE);
+    facade.setTransform(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, change, change, change);
+}
+
+void SceneStockFit::turnLongAxisHorizontal()
+{
+    Coordinates* coordinates = ProjectManager::getInstance().getCurCoordinates();
+    if (!coordinates)
+        return;
+    facade.moveModeltoCenter(static_cast<int>(coordinates->getOriginPoint()));
+    const glm::AABB box = selectionBox();
+    Scene* scene = facade.getScene();
+    if (box.isEmpty() || !scene)
+        return;
+    const auto axis = stockfit::longAxisTurn(box.max - box.min);
+    if (!axis)
+        return;
+    WorkspaceServices::get().setGizmoOperation(ImGuizmo::ROTATE_X | ImGuizmo::ROTATE_Y |
+                                               ImGuizmo::ROTATE_Z);
+    scene->manualRotate3D(90.0f, *axis);
+}
+
+void SceneStockFit::turnTableFaceDown()
+{
+    Scene* scene = facade.getScene();
+    if (!scene || scene->selectedMeshes.empty() ||
+        !ProjectManager::getInstance().getCurCoordinates())
+        return;
+    if (const auto turn = stockfit::faceDownTurn(worldFaces(scene->selectedMeshes)))
+        transformSelection(*turn);
+}
+
+void SceneStockFit::refitModelsAfterStockChange(bool checkXY, bool checkZ)
+{
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    if (!project.stModelAutoProcess.bAutoAlign || project.b4DType)
+        return;
+    facade.unSelectedMeshes();
+    for (Graphics* layer : project.lst3DModels)
+        facade.selectMeshes(layer);
+    if (!facade.isSelected()) {
+        facade.unSelectedMeshes();
+        return;
+    }
+    const bool outXY = checkXY && selectionOutOfStockXY();
+    const bool outZ = checkZ && selectionOutOfStockZ();
+    if (outXY || outZ)
+        alignSelection(outXY, outZ, 0.5f);
+    facade.unSelectedMeshes();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The stock against the scene's objects: the stock, selection and model
+// boxes in the active coordinate system, the out-of-stock tests, and
+// moving, scaling and turning the selection onto the stock. The facade's
+// stock-fit members forward here; the moves go back through the facade's
+// transform and selection members, so each is one undo step as typed.
+
+#include "geometry/Aabb.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <string>
+#include <vector>
+
+class Interaction;
+class Scene;
+
+class SceneStockFit
+{
+public:
+    explicit SceneStockFit(Interaction& facade) : facade(facade) {}
+
+    // Boxes in the active coordinate system; empty without a scene, a
+    // coordinate node, the stock or a selection.
+    glm::AABB stockBox() const;
+    glm::AABB selectionBox() const;
+    glm::AABB modelsBox(const std::vector<std::string>& ids) const;
+    static glm::AABB stockBoxOfSize(Scene* scene, double length, double width, double height);
+    // Positive downwards below the origin plane; false on a four-axis
+    // project or without a stock box.
+    bool stockBottomDepth(double& depth) const;
+
+    bool selectionOutOfStockXY() const;
+    bool selectionOutOfStockZ() const;
+    bool selectionOutOfStockZ(double length, double width, double height) const;
+    bool selectionOutsideStock2D() const;
+
+    void transformSelection(const glm::mat4& transform);
+    void alignSelection(bool alignXY, bool alignZ, float zOffset);
+    void scaleSelectionToStock();
+    void turnLongAxisHorizontal();
+    void turnTableFaceDown();
+    void refitModelsAfterStockChange(bool checkXY, bool checkZ);
+
+private:
+    Interaction& facade;
+};
