@@ -3,9 +3,9 @@
 // list: a loopback address of the road's own for the fake machine, a
 // library file of the road's own that knows machines by name, the fake
 // machine's UDP side at that address (its announcements and its replies to
-// the name query), the list's network settings aimed there, and the steps a
-// user takes: a press on the identity panel to drop the list down, a click
-// on a machine's row.
+// the name query), the list's network settings aimed there, a machine
+// known to the library file in use, and the steps a user takes: a press on
+// the identity panel to drop the list down, a click on a machine's row.
 #include "library/LibraryPaths.h"
 #include "machine/control/MachineController.h"
 #include "machine/discovery/DeviceDiscoveryService.h"
@@ -170,6 +170,24 @@ private:
 
 namespace devicelist {
 
+// The library file knows the machine `name` at `address`.
+inline void knowMachine(const QString& name, const QString& address)
+{
+    {
+        QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "known");
+        side.setDatabaseName(LibraryPaths::databaseFile());
+        ASSERT_TRUE(side.open());
+        QSqlQuery query(side);
+        ASSERT_TRUE(query.exec("CREATE TABLE IF NOT EXISTS t_MyDeviceList (strDeviceName TEXT "
+                               "PRIMARY KEY, strIP TEXT)"));
+        ASSERT_TRUE(query.prepare("INSERT INTO t_MyDeviceList VALUES (?, ?)"));
+        query.addBindValue(name);
+        query.addBindValue(address);
+        ASSERT_TRUE(query.exec());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("known"));
+}
+
 // A press on the identity panel, until the list is down.
 inline ::testing::AssertionResult open(ControlWidget* page, DevicesConnectDlg*& list)
 {
@@ -224,6 +242,10 @@ inline ::testing::AssertionResult connect(ControlWidget* page, const QString& na
     ::testing::AssertionResult opened = open(page, list);
     if (!opened)
         return opened;
+    ::testing::AssertionResult listed =
+        testwait::pumpUntil("the row of the machine", [&] { return rowNamed(list, name); });
+    if (!listed)
+        return listed;
     QSignalSpy started(page->machineController(), &MachineController::initSequenceFinished);
     if (!clickRow(rows(list), rowNamed(list, name)))
         return ::testing::AssertionFailure() << "no row for " << name.toStdString();

@@ -11,7 +11,7 @@
 #include "machine/discovery/DeviceLinkSettings.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
-#include "tests/app/window/KnownMachine.h"
+#include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
@@ -125,17 +125,8 @@ TEST_F(MachineVideoRoad, CameraStreamsSwapsReconnectsAndStops)
 
     // The device list drops down under the identity panel; the known
     // machine's row connects it.
-    ASSERT_TRUE(byhand::click(page->identityPanel()));
-    DevicesConnectDlg* list = page->devicesDialog();
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(pumpUntil("the list", [&] { return list->isVisible(); }));
-    auto* rows = list->findChild<QListWidget*>(QStringLiteral("listWidget"));
-    ASSERT_TRUE(pumpUntil("the known machine's row", [&] { return rows->count() > 0; }));
+    ASSERT_TRUE(devicelist::connect(page, QStringLiteral("Shop")));
     MachineController* controller = page->machineController();
-    QSignalSpy started(controller, &MachineController::initSequenceFinished);
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
-                      rows->visualItemRect(rows->item(0)).center());
-    ASSERT_TRUE(pumpUntil("the start-up sequence", [&] { return started.count() > 0; }));
     ASSERT_TRUE(controller->isConnected());
 
     // A camera model over Wi-Fi: the camera is offered.

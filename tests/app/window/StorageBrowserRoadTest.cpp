@@ -18,7 +18,7 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/BoxSteps.h"
 #include "tests/app/window/ByHand.h"
-#include "tests/app/window/KnownMachine.h"
+#include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/ModalScript.h"
@@ -196,17 +196,8 @@ TEST_F(StorageBrowserRoad, EveryOperationOnTheCardByHand)
     ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
 
     // Connect the known machine from the device list.
-    ASSERT_TRUE(byhand::click(page->identityPanel()));
-    DevicesConnectDlg* list = page->devicesDialog();
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(pumpUntil("the list", [&] { return list->isVisible(); }));
-    auto* rows = list->findChild<QListWidget*>(QStringLiteral("listWidget"));
-    ASSERT_TRUE(pumpUntil("the known machine's row", [&] { return rows->count() > 0; }));
+    ASSERT_TRUE(devicelist::connect(page, QStringLiteral("Shop")));
     MachineController* controller = page->machineController();
-    QSignalSpy started(controller, &MachineController::initSequenceFinished);
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
-                      rows->visualItemRect(rows->item(0)).center());
-    ASSERT_TRUE(pumpUntil("the start-up sequence", [&] { return started.count() > 0; }));
     ASSERT_TRUE(controller->isConnected());
 
     // The file page lists the job folder: folders first, sizes and times.
