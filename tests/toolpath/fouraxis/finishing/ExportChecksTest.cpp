@@ -1,5 +1,6 @@
 #include "tests/support/fouraxis/BallOverCylinder.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/ReportCapture.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/collision/FinishG1Simplification.h"
@@ -22,6 +23,7 @@
 namespace {
 
 namespace exportShapes = brenwick::test::fouraxis;
+using exportShapes::ReportCapture;
 
 // Cutting poses pointing +x at radius r, from z0 in steps of 0.5 mm.
 std::vector<FinishLayer::Pose> straightRun(double r, double z0, int count, int layer = 0)
@@ -57,25 +59,6 @@ cpu_pathplan::FinishExportSettings g1Settings(bool withMesh)
         settings.collisionMesh = exportShapes::radiusTwentyCylinderMesh();
     return settings;
 }
-
-// Captures the report lines for the life of the object.
-class ReportCapture
-{
-public:
-    ReportCapture()
-    {
-        previous_ =
-            FourAxis::SetReportSink([this](FourAxis::ReportStream stream, const std::string& text) {
-                lines.push_back({stream, text});
-            });
-    }
-    ~ReportCapture() { FourAxis::SetReportSink(previous_); }
-
-    std::vector<std::pair<FourAxis::ReportStream, std::string>> lines;
-
-private:
-    FourAxis::ReportSink previous_;
-};
 
 TEST(FinishMachineMoves, ParallelLoopRethrowsTheLowestFailureAfterRunningEveryLowerIndex)
 {
@@ -246,9 +229,9 @@ TEST(FinishMachineMoves, FastPreCheckSamplesEvery32ndAndFlaggedBlock)
             expected = cpu_pathplan::kProvenContinuous;
         EXPECT_EQ(fast[i], expected) << i;
     }
-    ASSERT_EQ(capture.lines.size(), 1u);
-    EXPECT_EQ(capture.lines[0].first, FourAxis::ReportStream::Error);
-    EXPECT_EQ(capture.lines[0].second, "Finish export sweep checks: 100/100 blocks\n");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].first, FourAxis::ReportStream::Error);
+    EXPECT_EQ(capture.lines()[0].second, "Finish export sweep checks: 100/100 blocks\n");
 
     lists.targets[33] = lists.targets[32];
     // A move straight through the part with both ends clear is not proven.
@@ -294,7 +277,7 @@ TEST(FinishMachineMoves, EndPointCollisionNamesTheLowestBlockAtAnyThreadCount)
         }
     }
     omp_set_num_threads(threads);
-    EXPECT_TRUE(capture.lines.empty());
+    EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST(FinishMachineMoves, ProgressLinesAtEvery50000BlocksAndTheLast)
@@ -304,7 +287,7 @@ TEST(FinishMachineMoves, ProgressLinesAtEvery50000BlocksAndTheLast)
     const std::vector<std::uint8_t> verdicts = lists.run(true);
     EXPECT_EQ(std::count(verdicts.begin(), verdicts.end(), cpu_pathplan::kProvenSampled), 3126);
     std::vector<std::string> lines;
-    for (const auto& line : capture.lines)
+    for (const auto& line : capture.lines())
         lines.push_back(line.second);
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines,
@@ -324,8 +307,8 @@ TEST(FinishMachineMoves, ReportLinesGoToTheStreamTheyNameUnlessASinkIsSet)
     {
         const ReportCapture capture;
         FourAxis::Report(FourAxis::ReportStream::Error, "captured\n");
-        ASSERT_EQ(capture.lines.size(), 1u);
-        EXPECT_EQ(capture.lines[0].second, "captured\n");
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.lines()[0].second, "captured\n");
     }
     FourAxis::Report(FourAxis::ReportStream::Error, "restored\n");
     FourAxis::SetReportSink(previous);

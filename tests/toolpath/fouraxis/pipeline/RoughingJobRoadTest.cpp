@@ -12,7 +12,7 @@
 #include "tests/support/fouraxis/RoughingCoverage.h"
 #include "tests/support/fouraxis/StandingStock.h"
 #include "tests/support/fouraxis/WorldBlocks.h"
-#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "tests/toolpath/fouraxis/roughing/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 #include "toolpath/fouraxis/pipeline/GenerateConfig.h"
 

@@ -5,7 +5,7 @@
 // finishing body under the plan's settings.
 
 #include "geometry/MathConstants.h"
-#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "tests/toolpath/fouraxis/roughing/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/research/Path4dPlanSettings.h"
 #include "toolpath/fouraxis/research/Path4dResearchPlan.h"
 #include "toolpath/fouraxis/rest/RestPlanner.h"

@@ -3,7 +3,7 @@
 // the pose counts.
 
 #include "geometry/MathConstants.h"
-#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "tests/toolpath/fouraxis/roughing/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/contours/RotationBetweenDirections.h"
 #include "toolpath/fouraxis/research/Path4dPlanSettings.h"
 #include "toolpath/fouraxis/research/Path4dResearchPlan.h"

@@ -10,7 +10,7 @@
 
 #include "tests/support/TextFiles.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
-#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "tests/toolpath/fouraxis/roughing/CoarsePlanFixtures.h"
 
 #include <QTemporaryDir>
 

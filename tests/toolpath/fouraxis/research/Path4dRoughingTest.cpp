@@ -3,7 +3,7 @@
 // finishing loops into one pose list.
 
 #include "geometry/MathConstants.h"
-#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "tests/toolpath/fouraxis/roughing/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/research/ResearchZxACoverage.h"
 #include "toolpath/fouraxis/roughing/FinishingCircuitJoin.h"
 #include "toolpath/fouraxis/roughing/RadialCoverage.h"

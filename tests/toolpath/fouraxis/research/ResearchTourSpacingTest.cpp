@@ -6,7 +6,7 @@
 #include "toolpath/fouraxis/rest/RestPlanner.h"
 
 #include "tests/support/fouraxis/FourAxisShapes.h"
-#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "tests/toolpath/fouraxis/roughing/CoarsePlanFixtures.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

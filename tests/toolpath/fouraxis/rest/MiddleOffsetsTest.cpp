@@ -1,7 +1,7 @@
 // The rest planner's settings and its middle-tool offsets over slices made in
 // code, and the roughing planner's variant of the same entry.
 
-#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "tests/toolpath/fouraxis/rest/RestSliceFixtures.h"
 #include "toolpath/fouraxis/rest/RestPlanner.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 

@@ -2,7 +2,7 @@
 // file and the filtered contour and intersection files.
 
 #include "geometry/MathConstants.h"
-#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "tests/toolpath/fouraxis/rest/RestSliceFixtures.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // slices: where the polygons come from, the area filter, the clipping of one
 // move, levels, exclusion by unsafe poses and the six-decimal values.
 
-#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "tests/toolpath/fouraxis/rest/RestSliceFixtures.h"
 #include "toolpath/fouraxis/rest/ClipSegmentToPolygons.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
 #include "toolpath/fouraxis/rest/SixDecimals.h"

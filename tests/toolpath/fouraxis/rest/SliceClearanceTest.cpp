@@ -1,7 +1,7 @@
 // The slice boundary's inside test, the tool capsule's clearance and the
 // nearest-move tree over a finishing path.
 
-#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "tests/toolpath/fouraxis/rest/RestSliceFixtures.h"
 #include "toolpath/fouraxis/rest/SliceBoundary.h"
 #include "toolpath/fouraxis/rest/SliceSegmentIndex.h"
 

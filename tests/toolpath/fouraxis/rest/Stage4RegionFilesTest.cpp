@@ -1,6 +1,6 @@
 // The stage-4 region builder from an intersections file to a regions file.
 
-#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "tests/toolpath/fouraxis/rest/RestSliceFixtures.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
 

@@ -3,7 +3,7 @@
 // path, bridging, its failures and its independence of the thread count.
 
 #include "geometry/MathConstants.h"
-#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "tests/toolpath/fouraxis/rest/RestSliceFixtures.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
 

@@ -1,6 +1,6 @@
 // The three diagnostic CSV files of the middle tool's slice selection.
 
-#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "tests/toolpath/fouraxis/rest/RestSliceFixtures.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
 
 #include <QTemporaryDir>

@@ -11,7 +11,7 @@
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "tests/support/fouraxis/RoughingCoverage.h"
-#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "tests/toolpath/fouraxis/roughing/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 #include "toolpath/fouraxis/roughing/RotaryAngles.h"

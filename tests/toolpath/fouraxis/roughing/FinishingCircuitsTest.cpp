@@ -4,7 +4,7 @@
 
 #include "toolpath/fouraxis/roughing/FinishingCircuits.h"
 #include "geometry/MathConstants.h"
-#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "tests/toolpath/fouraxis/roughing/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 #include "toolpath/fouraxis/roughing/FinishingMoves.h"

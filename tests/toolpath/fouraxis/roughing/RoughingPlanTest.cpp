@@ -3,7 +3,7 @@
 // roughing strategies and the join of the finishing circuits.
 
 #include "geometry/MathConstants.h"
-#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "tests/toolpath/fouraxis/roughing/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 #include "toolpath/fouraxis/roughing/FinishingCircuitJoin.h"
 #include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
