@@ -172,6 +172,114 @@ FamilyPart plate(std::uint32_t seed, const std::string& path)
     return part;
 }
 
+// --- stepped parts ---
+
+// A box from `low` of the given sizes.
+TopoDS_Shape block(double x, double y, double z, double dx, double dy, double dz)
+{
+    return BRepPrimAPI_MakeBox(gp_Pnt(x, y, z), dx, dy, dz).Shape();
+}
+
+TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b)
+{
+    return BRepAlgoAPI_Fuse(a, b).Shape();
+}
+
+// Parts of several levels on one base, whose outer outline does not lie
+// at their lowest level: in turn a block with a step along one end (the
+// base's top between), a thin base with one or two bosses off its centre,
+// and a base with a step in one corner and a second step on that. Each has
+// a through-hole and a blind pocket in the base beside the higher levels.
+FamilyPart stepped(std::uint32_t seed, const std::string& path)
+{
+    Dice dice(seed);
+    const double length = dice.between(50.0, 96.0);
+    const double width = dice.between(30.0, std::min(80.0, length));
+    const double base = dice.between(3.0, 9.0);
+    TopoDS_Shape shape = block(0, 0, 0, length, width, base);
+    double top = base;
+    std::string text;
+    // The base's free part, where the hole and the pocket go: x from 0 to
+    // freeLength.
+    double freeLength = length;
+    switch (seed % 3) {
+    case 0: {
+        const double along = dice.between(0.25, 0.5) * length;
+        const double rise = dice.between(4.0, 12.0);
+        shape = fused(shape, block(length - along, 0, base, along, width, rise));
+        top += rise;
+        freeLength = length - along;
+        text = "stepped block " + number(length) + " x " + number(width) + ", base " +
+               number(base) + ", step " + number(along) + " long x " + number(rise);
+        break;
+    }
+    case 1: {
+        text = "base " + number(length) + " x " + number(width) + " x " + number(base);
+        freeLength = length / 2.0;
+        const int bosses = dice.count(1, 2);
+        for (int i = 0; i < bosses; ++i) {
+            // In the right half, one above the other's row.
+            const double room = std::min(length / 2.0, width / bosses);
+            const double radius = dice.between(0.15, 0.35) * room;
+            const double rise = dice.between(4.0, 12.0);
+            const double x = length / 2.0 + dice.between(0.3, 0.7) * length / 2.0;
+            const double y = (i + dice.between(0.35, 0.65)) * width / bosses;
+            if (dice.count(0, 1) == 0) {
+                shape = fused(shape, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, base), gp::DZ()),
+                                                              radius, rise)
+                                         .Shape());
+                text += ", boss R" + number(radius) + " x " + number(rise);
+            } else {
+                shape = fused(
+                    shape, block(x - radius, y - radius, base, 2.0 * radius, 2.0 * radius, rise));
+                text += ", square boss " + number(2.0 * radius) + " x " + number(rise);
+            }
+            top = std::max(top, base + rise);
+        }
+        break;
+    }
+    default: {
+        const double along = dice.between(0.3, 0.5) * length;
+        const double across = dice.between(0.4, 0.7) * width;
+        const double rise = dice.between(3.0, 7.0);
+        const double second = dice.between(2.0, 6.0);
+        shape = fused(shape, block(length - along, width - across, base, along, across, rise));
+        shape = fused(shape, block(length - along / 2.0, width - across / 2.0, base + rise,
+                                   along / 2.0, across / 2.0, second));
+        top += rise + second;
+        freeLength = length - along;
+        text = "terraced base " + number(length) + " x " + number(width) + " x " + number(base) +
+               ", corner step " + number(along) + " x " + number(across) + " x " + number(rise) +
+               " and " + number(second) + " on it";
+        break;
+    }
+    }
+    // The hole at a third of the free part, the pocket at two thirds.
+    const double room = std::min(freeLength / 2.0, width);
+    const double radius = dice.between(0.1, 0.25) * room;
+    shape = brenwick::test::stepkit::cut(
+        shape,
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(freeLength / 3.0, width / 2.0, -1.0), gp::DZ()),
+                                 radius, base + 2.0)
+            .Shape());
+    text += ", through-hole R" + number(radius);
+    const double dx = dice.between(0.15, 0.3) * freeLength;
+    const double dy = dice.between(0.2, 0.4) * width;
+    const double depth = dice.between(0.3, 0.6) * base;
+    const glm::vec3 floor(static_cast<float>(2.0 * freeLength / 3.0),
+                          static_cast<float>(width / 4.0), static_cast<float>(base - depth));
+    shape = brenwick::test::stepkit::cut(
+        shape, block(floor.x - dx / 2.0, floor.y - dy / 2.0, base - depth, dx, dy, depth + 1.0));
+    text += ", pocket " + number(dx) + " x " + number(dy) + " x " + number(depth);
+    if (!brenwick::test::stepkit::writeStep(shape, path))
+        throw std::runtime_error("cannot write " + path);
+    FamilyPart part;
+    part.description = text + ", " + number(top) + " high";
+    part.height = top;
+    part.pocketFloors = {floor};
+    return part;
+}
+
 // --- height fields ---
 
 FamilyPart heightField(std::uint32_t seed, const std::string& path)
@@ -433,6 +541,8 @@ const char* familyName(Family family)
         return "revolution";
     case Family::Gear:
         return "gear";
+    case Family::Stepped:
+        return "stepped";
     }
     return "";
 }
@@ -444,6 +554,10 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
     switch (family) {
     case Family::Plate:
         part = plate(seed, stem + ".step");
+        part.file = stem + ".step";
+        break;
+    case Family::Stepped:
+        part = stepped(seed, stem + ".step");
         part.file = stem + ".step";
         break;
     case Family::HeightField:

@@ -6,7 +6,9 @@
 // grooves and bumps, parts of revolution along X with bellies, grooves and
 // a flat facing any way about X, on either side of the default bar's
 // diameter, and extruded outlines (gears, and every fourth a cam of smooth
-// lobes, with or without a bore). Sizes in mm.
+// lobes, with or without a bore), and parts of several levels on one base
+// (a step along one end, bosses off the centre, a terrace in a corner),
+// written as STEP. Sizes in mm.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -17,7 +19,7 @@
 
 namespace audit {
 
-enum class Family { Plate, HeightField, Revolution, Gear };
+enum class Family { Plate, HeightField, Revolution, Gear, Stepped };
 
 const char* familyName(Family family);
 
@@ -42,8 +44,8 @@ struct FamilyPart
     std::vector<glm::dvec2> outerRing;
     double boreRadius = 0.0;
     double maxRadius = 0.0; // a part of revolution's largest radius
-    // A plate's blind pockets: the middle of each floor, in the file's
-    // frame (its lowest corner at the origin).
+    // A plate's or stepped part's blind pockets: the middle of each floor,
+    // in the file's frame (its lowest corner at the origin).
     std::vector<glm::vec3> pocketFloors;
 };
 

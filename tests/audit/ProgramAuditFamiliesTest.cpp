@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <locale>
@@ -58,8 +59,9 @@ std::vector<CustomKind> customKinds(const std::string& road, audit::Family famil
         return {{"Rotary Carving", "Flat End 3.175 mm"}};
     if (family == audit::Family::HeightField || family == audit::Family::Gear)
         return {{"3D Relief", "Ball Nose 3.175 mm"}};
-    // A plate's pocket floor picked in the view, and its outside contour.
-    if (family == audit::Family::Plate)
+    // A plate's or stepped part's pocket floor picked in the view, and its
+    // outside contour.
+    if (family == audit::Family::Plate || family == audit::Family::Stepped)
         return {{"3D Pocket", "Flat End 3.175 mm"}, {"3D Contour", "Flat End 3.175 mm"}};
     return {};
 }
@@ -89,6 +91,8 @@ std::vector<RoadCase> roadCases()
         const char* mode;
         audit::Family family;
         std::uint32_t first;
+        // Only in a run of scripts/audit: the whole road is long for CI.
+        bool longRunOnly = false;
     } roads[] = {
         {"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 1},
         {"custom4d", "Custom 4-Axis Machining", audit::Family::Revolution, 2},
@@ -110,12 +114,19 @@ std::vector<RoadCase> roadCases()
         // a plate it cuts free and on one too thick for the library.
         {"model3dcontour", "3D Model Machining", audit::Family::Plate, 6},
         {"model3dcontour", "3D Model Machining", audit::Family::Plate, 2},
+        // Parts of several levels: the outside contour reaches the base's
+        // foot, not the level of a step or a boss.
+        {"model3dcontour", "3D Model Machining", audit::Family::Stepped, 1},
+        {"model3d", "3D Model Machining", audit::Family::Stepped, 3, true},
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::Stepped, 2},
     };
     std::vector<RoadCase> cases;
     std::set<std::string> named; // a longer run gives two entries the same seeds
+    const bool longRun = std::getenv("AUDIT_SEEDS") || std::getenv("AUDIT_FIRST_SEED");
     for (const auto& road : roads)
         for (std::uint32_t seed : audit::auditSeeds(road.first))
-            if (named
+            if ((longRun || !road.longRunOnly) &&
+                named
                     .insert(std::string(road.road) + audit::familyName(road.family) +
                             std::to_string(seed))
                     .second)
@@ -223,6 +234,8 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     const std::string where = std::string("seed ") + std::to_string(c.seed) + ", family " +
                               audit::familyName(c.family) + " (" + part.description + "), road " +
                               c.road;
+    std::printf("[ part ] seed %u | %s | %s\n", c.seed, audit::familyName(c.family),
+                part.description.c_str());
     // The four-axis road takes the part itself; the others work on the
     // selection.
     const std::string road = c.road;
