@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -635,6 +636,11 @@ protected:
                             std::chrono::seconds(120)))
                         return testing::AssertionFailure() << "Calculate Tools gave nothing";
                 }
+            if (beforeNextOnPage) {
+                SchemeStepWidget* page = roadsteps::shownSchemePage(design);
+                if (auto done = beforeNextOnPage(page); !done)
+                    return done;
+            }
             const int before = stack->currentIndex();
             const std::size_t boxes = script.boxes.size();
             QWidget* next = roadsteps::shownNamed(design.page, QStringLiteral("btnTxtMainNext"));
@@ -902,6 +908,9 @@ protected:
         return chosen > 0;
     }
 
+    // What a user does on a page of the guided road before its Next, once
+    // its cards stand (null: nothing); false with the reason stops the road.
+    std::function<testing::AssertionResult(SchemeStepWidget*)> beforeNextOnPage;
     // Where the custom 3D pocket's faces are picked in the view (world).
     std::vector<glm::vec3> facePoints;
     // The scheme pages on which the part gets a card of its own.

@@ -473,6 +473,74 @@ TEST_F(GearBorePocket, TheCardFindsACutterAndThePocketKeepsTheRules)
     EXPECT_TRUE(audited) << "no pocket program" << boxTexts();
 }
 
+class ThroughProfileDepth : public auditroad::GuidedRoad
+{
+};
+
+// The outside contour's card has the part; the user then goes back and
+// picks the pocket's floor on the finishing card too: the contour is still
+// around the whole part, its End Depth the part's foot and its program cut
+// to it, not to the base's top.
+TEST_F(ThroughProfileDepth, AFacePickOnAnotherCardLeavesTheContourAroundTheWholePart)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A block with a step along one end.
+    const audit::FamilyPart part =
+        audit::makeFamilyPart(audit::Family::Stepped, 3, folder.path().toStdString());
+    ASSERT_TRUE(startWithPart(QStringLiteral("3D Model Machining"),
+                              QString::fromStdString(part.file), true));
+    bool repicked = false;
+    beforeNextOnPage = [&](SchemeStepWidget* page) {
+        if (repicked || !page || page->config().pathType != PathType::Contour3D ||
+            page->schemeItems().isEmpty())
+            return testing::AssertionSuccess();
+        repicked = true;
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        const int before = stack->currentIndex();
+        if (!byhand::click(design.page, QStringLiteral("btnBcak")) ||
+            !testwait::pumpUntil("the finishing page",
+                                 [&] { return stack->currentIndex() != before; }))
+            return testing::AssertionFailure() << "Back cannot be clicked";
+        SchemeStepWidget* finishing = roadsteps::shownSchemePage(design);
+        if (!finishing || !finishing->config().finishing || finishing->schemeItems().isEmpty())
+            return testing::AssertionFailure() << "no finishing card";
+        QWidget* card = finishing->schemeItems().front();
+        const glm::vec3 placed = partBounds().min;
+        std::vector<glm::vec3> floors;
+        for (const glm::vec3& floor : part.pocketFloors)
+            floors.push_back(floor + placed);
+        if (auto picked = chooseOnCard(card, floors); !picked)
+            return picked;
+        return roadsteps::nextSchemePageUntil(design, PathType::Contour3D);
+    };
+    ASSERT_TRUE(walkToToolpaths()) << part.description << boxTexts();
+    ASSERT_TRUE(repicked);
+
+    double lowest = 1e9;
+    for (const glm::vec3& p : auditroad::modelTriangles(*design.scene))
+        lowest = std::min(lowest, double(p.z));
+    const Paths* contour = nullptr;
+    for (const Paths* path : auditroad::operations())
+        if (path->getType() == PathType::Contour3D &&
+            path->getPathName().contains(QLatin1String("3D Contour-1")))
+            contour = path;
+    ASSERT_TRUE(contour) << boxTexts();
+    EXPECT_NEAR(contour->getDepth()->getEndDepth(), -lowest, 0.01) << part.description;
+    audit::AuditLimits limits;
+    limits.standard.allowance = 0.1;
+    limits.toolpaths[1].allowance = 0.1;
+    limits.toolpaths[1].throughProfile = true;
+    const audit::ModelSolid model(auditroad::modelTriangles(*design.scene));
+    const audit::AuditReport report = audit::auditProgram(
+        Interaction::getInstance()->exportPathsToGcode({const_cast<Paths*>(contour)}, false, false),
+        &model, limits);
+    for (const audit::Breach& breach : report.breaches)
+        ADD_FAILURE() << "(" << breach.rule << ") " << breach.what << " at line " << breach.line
+                      << ": " << breach.text;
+    EXPECT_NEAR(report.figures.profileDepthOverLowest, 0.0, 0.02);
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, ProgramAuditFamilies, ::testing::ValuesIn(roadCases()),
                          [](const ::testing::TestParamInfo<RoadCase>& info) {
                              return std::string(info.param.road) + "_" +

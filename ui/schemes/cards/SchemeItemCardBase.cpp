@@ -483,6 +483,12 @@ void SchemeItemCardBase::startFaceChoice(const StepFaceSelectionMap& faces,
                                          const std::vector<std::string>& ids, QWidget* widget,
                                          const std::function<void()>& afterStart)
 {
+    // The faces are this card's alone, and it holds no operation: one that
+    // another card left current (a 3D contour's around whole bodies) would
+    // otherwise be switched to single faces and take these faces as its own.
+    const auto* button = qobject_cast<ChooseObjBtnWgt*>(widget);
+    if (!button || !button->getPathInfo())
+        ProjectManager::getInstance().setCurPath(nullptr);
     StepFaceSelection::setCurrentChooseFaceSelectionContext(faces, chooseButton->getObjCount());
     emit sigStartChooseObj(ids, widget, 1);
     if (afterStart)
