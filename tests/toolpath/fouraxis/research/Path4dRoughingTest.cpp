@@ -24,6 +24,7 @@
 namespace path4dRoughingTest {
 
 using brenwick::test::coarse::CaughtReports;
+using brenwick::test::coarse::componentPose;
 using brenwick::test::coarse::finishingPose;
 using brenwick::test::coarse::squareLayer;
 using CoarsePath4d::AtomicSegment;
@@ -248,40 +249,12 @@ TEST(ResearchZxACoverage, TheOversizedGridIsRefusedBeforeAllocating)
     EXPECT_THROW(CoarsePath4d::CheckRadialGridCells(8192.0, 8193.0), std::length_error);
 }
 
-ToolPose componentPose(int slice, float r, float angle, float z)
+// The research plan's join rules over the shared slices.
+struct ResearchAssembly : brenwick::test::coarse::ComponentAssembly
 {
-    ToolPose pose;
-    pose.Slice = slice;
-    pose.OffsetLevel = 0;
-    pose.ToolPosition = pose.ContactPoint = glm::vec3(r * std::cos(angle), r * std::sin(angle), z);
-    pose.ToolDirection = glm::vec3(std::cos(angle), std::sin(angle), 0.0f);
-    pose.Angle = Path4d::WrapAngle(angle);
-    pose.UnwrappedAngle = angle;
-    return pose;
-}
-
-// The research plan's join rules over four empty slices 20 .. 23.
-struct ResearchAssembly
-{
-    CoarsePath4d::PlanningResult result;
-    CoarsePath4d::PlannerParameters planner;
-    CoarsePath4d::RoughingAssembly assembly;
-
     explicit ResearchAssembly(CoarsePath4d::RoughingStrategyKind strategy)
+        : ComponentAssembly(strategy)
     {
-        for (int s = 0; s < 4; ++s) {
-            result.Layers.emplace_back();
-            result.Layers.back().Slice = 20 + s;
-            result.Layers.back().Height = float(s);
-        }
-        planner.RoughingStrategy = strategy;
-        planner.RoughingSafeClearance = 2.0f;
-        planner.ToolTipRadius = planner.ToolShankRadius = 1.0f;
-        planner.ToolLength = 20.0f;
-        assembly.Result = &result;
-        assembly.Planner = &planner;
-        assembly.Transfers = &planner;
-        assembly.StockRadius = 10.0f;
         assembly.SafeCircleOnStock = true;
         assembly.ApproachAsTransfer = true;
         assembly.LayerSegments.resize(4);

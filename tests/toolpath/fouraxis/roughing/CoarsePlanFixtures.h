@@ -1,14 +1,19 @@
 #pragma once
 // Shared pieces of the roughing planner's tests: a mesh record from a
-// triangle list, report lines caught for the life of an object, and
-// hand-made offset layers (square contours about the axis).
+// triangle list, report lines caught for the life of an object, hand-made
+// offset layers (square contours about the axis), and roughing components
+// joined over four empty slices.
 
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanner.h"
+#include "toolpath/fouraxis/roughing/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RoughingComponentConnection.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+
+#include <cmath>
 
 #include <string>
 #include <utility>
@@ -109,5 +114,48 @@ finishingPose(std::int32_t slice, const glm::vec3& p, float angle,
     pose.UnwrappedAngle = angle;
     return pose;
 }
+
+// A pose of a roughing component at radius r and angle (radians) about the
+// axis, at height z, the tool pointing away from the axis.
+inline CoarsePath4d::ToolPose componentPose(int slice, float r, float angle, float z)
+{
+    CoarsePath4d::ToolPose pose;
+    pose.Slice = slice;
+    pose.OffsetLevel = 0;
+    pose.ToolPosition = pose.ContactPoint = glm::vec3(r * std::cos(angle), r * std::sin(angle), z);
+    pose.ToolDirection = glm::vec3(std::cos(angle), std::sin(angle), 0.0f);
+    pose.Angle = Path4d::WrapAngle(angle);
+    pose.UnwrappedAngle = angle;
+    return pose;
+}
+
+// Four empty slices 20 .. 23 at heights 0 .. 3 and the assembly that joins
+// components over them: safe clearance 2, a 1 mm tip and shank on a 20 mm
+// tool, stock radius 10.
+struct ComponentAssembly
+{
+    CoarsePath4d::PlanningResult result;
+    CoarsePath4d::PlannerParameters planner;
+    CoarsePath4d::RoughingAssembly assembly;
+
+    explicit ComponentAssembly(CoarsePath4d::RoughingStrategyKind strategy)
+    {
+        for (int s = 0; s < 4; ++s) {
+            result.Layers.emplace_back();
+            result.Layers.back().Slice = 20 + s;
+            result.Layers.back().Height = float(s);
+        }
+        planner.RoughingStrategy = strategy;
+        planner.RoughingSafeClearance = 2.0f;
+        planner.ToolTipRadius = planner.ToolShankRadius = 1.0f;
+        planner.ToolLength = 20.0f;
+        assembly.Result = &result;
+        assembly.Planner = &planner;
+        assembly.Transfers = &planner;
+        assembly.StockRadius = 10.0f;
+    }
+    ComponentAssembly(const ComponentAssembly&) = delete;
+    ComponentAssembly& operator=(const ComponentAssembly&) = delete;
+};
 
 } // namespace brenwick::test::coarse

@@ -1,6 +1,7 @@
 // Roughing components appended to the plan's poses behind arc or lifted
 // transfers, with the program's angle carried on.
 
+#include "tests/toolpath/fouraxis/roughing/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/roughing/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/RoughingComponentConnection.h"
 
@@ -12,43 +13,17 @@
 
 namespace {
 
+using brenwick::test::coarse::componentPose;
 using CoarsePath4d::PoseMotion;
 using CoarsePath4d::ToolPose;
 
-ToolPose componentPose(int slice, float r, float angle, float z)
+// The connection's own retract distance over the shared slices.
+struct AssemblyFixture : brenwick::test::coarse::ComponentAssembly
 {
-    ToolPose pose;
-    pose.Slice = slice;
-    pose.OffsetLevel = 0;
-    pose.ToolPosition = pose.ContactPoint = glm::vec3(r * std::cos(angle), r * std::sin(angle), z);
-    pose.ToolDirection = glm::vec3(std::cos(angle), std::sin(angle), 0.0f);
-    pose.Angle = Path4d::WrapAngle(angle);
-    pose.UnwrappedAngle = angle;
-    return pose;
-}
-
-struct AssemblyFixture
-{
-    CoarsePath4d::PlanningResult result;
-    CoarsePath4d::PlannerParameters planner;
-    CoarsePath4d::RoughingAssembly assembly;
-
     explicit AssemblyFixture(CoarsePath4d::RoughingStrategyKind strategy)
+        : ComponentAssembly(strategy)
     {
-        for (int s = 0; s < 4; ++s) {
-            result.Layers.emplace_back();
-            result.Layers.back().Slice = 20 + s;
-            result.Layers.back().Height = float(s);
-        }
-        planner.RoughingStrategy = strategy;
-        planner.RoughingSafeClearance = 2.0f;
-        planner.ToolTipRadius = planner.ToolShankRadius = 1.0f;
-        planner.ToolLength = 20.0f;
         planner.RetractDistance = 35.0f;
-        assembly.Result = &result;
-        assembly.Planner = &planner;
-        assembly.Transfers = &planner;
-        assembly.StockRadius = 10.0f;
     }
 };
 
