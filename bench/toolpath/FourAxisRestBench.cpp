@@ -11,6 +11,7 @@
 
 #include "geometry/clipper2/Clipper2.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/OpenPieceLayers.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
@@ -74,22 +75,8 @@ struct CProfileRest
         Path4d::SliceSettings settings;
         settings.LayerHeight = 0.5f;
         Path4d::PlanningResult input;
-        for (const auto& [index, contours] : Path4d::SliceTrianglesByLayer(settings, planning)) {
-            RoughingLayer layer;
-            layer.Slice = index;
-            layer.Height = contours.front().front().z;
-            for (const auto& contour : contours) {
-                layer.Contours.emplace_back();
-                for (std::size_t i = 0; i + 1 < contour.size(); ++i) {
-                    Path4d::AtomicSegment s;
-                    s.Start = contour[i];
-                    s.End = contour[i + 1];
-                    s.BoundsMin = glm::min(s.Start, s.End);
-                    s.BoundsMax = glm::max(s.Start, s.End);
-                    s.SurfacePoint = 0.5f * (s.Start + s.End);
-                    layer.Contours.back().push_back(s);
-                }
-            }
+        for (const RoughingLayer& layer :
+             road::openPieceLayers(Path4d::SliceTrianglesByLayer(settings, planning))) {
             for (Clipper2Lib::PathD loop : Clipper2Lib::InflatePaths(
                      layerPaths(layer), kBenchToolRadius, Clipper2Lib::JoinType::Round,
                      Clipper2Lib::EndType::Polygon, 2.0, 6)) {

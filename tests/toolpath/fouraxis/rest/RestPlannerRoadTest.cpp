@@ -7,6 +7,7 @@
 
 #include "geometry/clipper2/Clipper2.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/OpenPieceLayers.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
@@ -53,26 +54,7 @@ std::vector<RoughingLayer> slicesOf(const road::Triangles& planning, float layer
 {
     Path4d::SliceSettings settings;
     settings.LayerHeight = layerHeight;
-    std::vector<RoughingLayer> layers;
-    for (const auto& [index, contours] : Path4d::SliceTrianglesByLayer(settings, planning)) {
-        RoughingLayer layer;
-        layer.Slice = index;
-        layer.Height = contours.front().front().z;
-        for (const auto& contour : contours) {
-            layer.Contours.emplace_back();
-            for (std::size_t i = 0; i + 1 < contour.size(); ++i) {
-                Path4d::AtomicSegment s;
-                s.Start = contour[i];
-                s.End = contour[i + 1];
-                s.BoundsMin = glm::min(s.Start, s.End);
-                s.BoundsMax = glm::max(s.Start, s.End);
-                s.SurfacePoint = 0.5f * (s.Start + s.End);
-                layer.Contours.back().push_back(s);
-            }
-        }
-        layers.push_back(std::move(layer));
-    }
-    return layers;
+    return road::openPieceLayers(Path4d::SliceTrianglesByLayer(settings, planning));
 }
 
 Clipper2Lib::PathsD contoursOf(const RoughingLayer& layer)

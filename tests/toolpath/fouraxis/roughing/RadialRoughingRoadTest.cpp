@@ -7,6 +7,7 @@
 #include "geometry/clipper2/Clipper2.h"
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/OpenPieceLayers.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 #include "toolpath/fouraxis/roughing/OccludedRegion.h"
@@ -52,30 +53,6 @@ road::Triangles toPlanning(const road::Triangles& model, const PlanningFrame& fr
     return out;
 }
 
-std::vector<RoughingLayer> roughingLayers(const Path4d::SlicedLayers& sliced)
-{
-    std::vector<RoughingLayer> layers;
-    for (const auto& [index, contours] : sliced) {
-        RoughingLayer layer;
-        layer.Slice = index;
-        layer.Height = contours.front().front().z;
-        for (const auto& contour : contours) {
-            layer.Contours.emplace_back();
-            for (std::size_t i = 0; i + 1 < contour.size(); ++i) {
-                CoarsePath4d::AtomicSegment s;
-                s.Start = contour[i];
-                s.End = contour[i + 1];
-                s.BoundsMin = glm::min(s.Start, s.End);
-                s.BoundsMax = glm::max(s.Start, s.End);
-                s.SurfacePoint = 0.5f * (s.Start + s.End);
-                layer.Contours.back().push_back(s);
-            }
-        }
-        layers.push_back(std::move(layer));
-    }
-    return layers;
-}
-
 // The shaft's radius at planning height z, and the largest within reach.
 float sectionRadius(float z)
 {
@@ -109,9 +86,9 @@ struct ShaftRoad
     {
         Path4d::SliceSettings s;
         s.LayerHeight = 2.0f;
-        layers = roughingLayers(Path4d::SliceTrianglesByLayer(s, planning));
+        layers = road::openPieceLayers(Path4d::SliceTrianglesByLayer(s, planning));
         s.LayerHeight = 0.5f; // the collision spacing
-        collision = roughingLayers(Path4d::SliceTrianglesByLayer(s, planning));
+        collision = road::openPieceLayers(Path4d::SliceTrianglesByLayer(s, planning));
         for (const auto& t : planning)
             vertices.insert(vertices.end(), {t.v0, t.v1, t.v2});
     }
@@ -209,7 +186,7 @@ TEST(RadialRoughingRoad, MiddleToolStretchesStayInTheCProfilesHiddenRegion)
     s.LayerHeight = 20.0f;
     const auto sliced = Path4d::SliceTrianglesByLayer(s, planning);
     ASSERT_EQ(sliced.size(), 1u);
-    const std::vector<RoughingLayer> layers = roughingLayers(sliced);
+    const std::vector<RoughingLayer> layers = road::openPieceLayers(sliced);
     const RoughingLayer& layer = layers.front();
     std::vector<ToolPose> loop;
     std::vector<const CoarsePath4d::AtomicSegment*> all;
