@@ -11,6 +11,16 @@
 
 namespace tridexel::dualcontour {
 
+namespace {
+
+// How far past its cell, in cells, a vertex may lie: the planes of a
+// sharp edge or of a wall's tip thinner than a cell meet outside the
+// cell whose corners saw them, by up to this much where the walls end
+// between two dexels.
+constexpr double kVertexReach = 0.2;
+
+} // namespace
+
 inline Crossing Lattice::crossing(const Index3& cell, int edge, unsigned corners,
                                   LazyNeighbourhood& lazyNear) const
 {
@@ -48,6 +58,11 @@ inline Crossing Lattice::crossing(const Index3& cell, int edge, unsigned corners
         c.normal[s] = aInside ? 1.0 : -1.0;
         c.vertical = static_cast<std::int8_t>(aInside ? 1 : -1);
         c.along = static_cast<std::int8_t>(s);
+        return c;
+    }
+    if (exact && slopeNormal(s, A, aInside, unclamped, c.normal)) {
+        c.vertical = verticalOf(c.normal);
+        c.along = alongOf(c.normal);
         return c;
     }
     // Central differences of the signs at both ends, each a whole
@@ -146,7 +161,8 @@ bool Lattice::cellVertex(const Index3& cell, CellVertex& out, SharedCrossings* s
         if (a == 2 && pinned) {
             continue;
         }
-        x[a] = std::clamp(x[a], cellMin[a] - 0.05 * w, cellMin[a] + 1.05 * w);
+        x[a] =
+            std::clamp(x[a], cellMin[a] - kVertexReach * w, cellMin[a] + (1.0 + kVertexReach) * w);
     }
     glm::dvec3 normalSum(0.0);
     for (int c = 0; c < count; ++c) {

@@ -67,10 +67,12 @@ public:
     };
     CentreRange centres() const
     {
-        return {
-            std::max<std::int64_t>(pointLo[0], 1), std::min<std::int64_t>(pointHi[0] - 1, n[0]),
-            std::max<std::int64_t>(pointLo[1], 1), std::min<std::int64_t>(pointHi[1] - 1, n[1]),
-            std::max<std::int64_t>(pointLo[2], 1), std::min<std::int64_t>(pointHi[2] - 1, n[2])};
+        return {std::max<std::int64_t>(pointLo[0], 1),
+                std::min<std::int64_t>(pointHi[0] - 1, lastCentre[0]),
+                std::max<std::int64_t>(pointLo[1], 1),
+                std::min<std::int64_t>(pointHi[1] - 1, lastCentre[1]),
+                std::max<std::int64_t>(pointLo[2], 1),
+                std::min<std::int64_t>(pointHi[2] - 1, lastCentre[2])};
     }
 
     // Calls emit(m0, m1) for the runs of forEachInsideRun with the runs that
@@ -296,6 +298,24 @@ public:
         return kCornerOrder[two(5) | two(6) << 2 | two(9) << 4 | two(10) << 6];
     }
 
+    // The outward normal of the surface where the dexel along `axis`
+    // through lattice point p has its interval end `t` (an end when `top`,
+    // a beginning otherwise), from how far the same kind of end lies in the
+    // four dexels beside it: the slope across each transverse axis. Where
+    // the two sides disagree or one holds no such end within kSlopeReach
+    // cells (a crease, a wall's end), a point of the face across the grid
+    // (crossSlope) gives the slope, else the side that continues the face:
+    // the planes of a sharp edge or a thin wall's tip then meet where the
+    // cut left them. False when neither side of an axis holds such an end
+    // and no point across does (a sliver one dexel wide): the signs'
+    // gradient stands in there.
+    bool slopeNormal(int axis, const Index3& p, bool top, double t, glm::dvec3& normal) const;
+    // The slope across `across` of that surface from the nearest end in the
+    // dexel along `across` through the dexel centre nearest t: a point of
+    // the same face within a cell where the grid's own neighbours lie on
+    // another face or hold none.
+    bool crossSlope(int axis, int across, const Index3& p, double t, double& slope) const;
+
     [[gnu::always_inline]] inline Crossing crossing(const Index3& cell, int edge, unsigned corners,
                                                     LazyNeighbourhood& lazyNear) const;
 
@@ -353,6 +373,13 @@ public:
     [[gnu::always_inline]] static inline bool solve3(double M[3][3], double rhs[3], glm::dvec3& x);
 
     std::int64_t n[3];
+    // The last dexel centre within the stock's box along each axis: a box
+    // that is not a whole number of cells ends its grids with dexels
+    // centred past its far side, full of material the box does not hold,
+    // and sampling them would move the box's far faces out by up to a cell.
+    // Those points are air, so the faces come from the dexels' exact ends.
+    // At least the first centre is kept, for a box thinner than half a cell.
+    std::int64_t lastCentre[3];
     double w = 0.0;
     glm::dvec3 origin{0.0};
     double tol = 0.0;

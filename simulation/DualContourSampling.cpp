@@ -16,6 +16,13 @@ Lattice::Lattice(const TriDexelStock& stock, const BrickRange* brick) : m_stock(
     origin = stock.boundsMin - glm::dvec3(w / 2.0);
     tol = std::max(w * 1e-6, 1e-8);
     for (int a = 0; a < 3; ++a) {
+        lastCentre[a] = n[a];
+        while (lastCentre[a] > 1 &&
+               origin[a] + static_cast<double>(lastCentre[a]) * w > stock.boundsMax[a] + tol) {
+            --lastCentre[a];
+        }
+    }
+    for (int a = 0; a < 3; ++a) {
         if (!brick) {
             cellLo[a] = 0;
             cellHi[a] = n[a] + 1;

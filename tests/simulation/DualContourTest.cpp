@@ -328,7 +328,8 @@ TriDexelStock milledPlate(bool cylinder)
 
 // The mesh of a milled plate, whole and one brick of it, on a box and a
 // cylinder stock, is pinned to the last bit: the meshing may get faster,
-// never different.
+// never different. (Pinned again when the vertices came to follow the
+// dexels' exact ends, DualContourAccuracy.)
 TEST(DualContour, MilledPlateMeshKeepsItsBytes)
 {
     struct Case
@@ -338,10 +339,10 @@ TEST(DualContour, MilledPlateMeshKeepsItsBytes)
         std::uint64_t bytes;
     };
     const Case cases[] = {
-        {false, false, 0x10c671d99e5fb5acull},
-        {false, true, 0xa66e29d4ea24d3a1ull},
-        {true, false, 0xa8c00409cf6b8aabull},
-        {true, true, 0xa13f46359b7bc532ull},
+        {false, false, 0x7d97f486d441eb75ull},
+        {false, true, 0x0f40082c47761b86ull},
+        {true, false, 0xf14010760c310cafull},
+        {true, true, 0x47896cb3cf2b5249ull},
     };
     const BrickRange brick{16, 16, 0, 48, 48, 32};
     for (const Case& c : cases) {
