@@ -258,22 +258,32 @@ print("BENCH_SECONDS", repr(elapsed), count, facets)
 )py";
 }
 
-// Runs the peer's script once per iteration; false (the run marked as
-// failed) when it gave no time line.
-bool timePeer(benchmark::State& state, const std::string& script)
+// The rows at equal accuracy time each side as the best of this many runs:
+// one run of a few tens of milliseconds varies two or three times over on a
+// loaded machine, on both sides alike.
+constexpr int kBestOf = 5;
+
+// Runs the peer's script `runs` times per iteration and keeps the fastest;
+// false (the run marked as failed) when it gave no time line.
+bool timePeer(benchmark::State& state, const std::string& script, int runs = 1)
 {
     for (auto _ : state) {
-        const benchfreecad::ScriptRun run =
-            benchfreecad::runScript(script, QStringLiteral("tridexel_peer.py"), 3600000);
-        if (!run.error.empty() || run.fields.size() < 2) {
-            state.SkipWithError(run.error.empty() ? "FreeCAD's time line is incomplete"
-                                                  : run.error.c_str());
-            return false;
+        double best = HUGE_VAL;
+        for (int r = 0; r < runs; ++r) {
+            const benchfreecad::ScriptRun run =
+                benchfreecad::runScript(script, QStringLiteral("tridexel_peer.py"), 3600000);
+            if (!run.error.empty() || run.fields.size() < 2) {
+                state.SkipWithError(run.error.empty() ? "FreeCAD's time line is incomplete"
+                                                      : run.error.c_str());
+                return false;
+            }
+            state.counters["commands"] = run.fields[0].toDouble();
+            state.counters["facets"] = run.fields[1].toDouble();
+            best = std::min(best, run.seconds);
         }
-        state.counters["commands"] = run.fields[0].toDouble();
-        state.counters["facets"] = run.fields[1].toDouble();
-        state.SetIterationTime(run.seconds);
+        state.SetIterationTime(best);
     }
+    state.counters["runs"] = runs;
     return true;
 }
 
@@ -286,9 +296,9 @@ void BM_FreeCadPathSimulator(benchmark::State& state)
 // Equal accuracy: the largest distance of each simulated surface from the
 // job's exact result, sampled on the mesh 0.05 mm apart and on the exact
 // surface by rays 0.1 mm apart. Ours runs at a few cell sizes, the peer at a
-// few resolutions; each run's distance is measured after its timed part, and
-// the main pairs each of ours with the fastest peer run that is at least as
-// accurate (a row at equal accuracy), or says that none is.
+// few resolutions; each run's distance is measured after its timed part
+// (the best of kBestOf runs on each side), and the main pairs each of ours with the fastest peer
+// run that is at least as accurate (a row at equal accuracy), or says that none is.
 constexpr double kSampleSpacing = 0.05;
 constexpr double kRaySpacing = 0.1;
 // The largest distance does not fall evenly with the cell size (it is
@@ -374,10 +384,19 @@ void BM_TriDexelPlateAtAccuracy(benchmark::State& state)
     omp_set_num_threads(threads);
     tridexel::SurfaceMesh mesh;
     for (auto _ : state) {
-        mesh = simulatePlate(kOurCells[index]);
-        benchmark::DoNotOptimize(mesh.vertices.data());
+        double best = HUGE_VAL;
+        for (int r = 0; r < kBestOf; ++r) {
+            const auto start = std::chrono::steady_clock::now();
+            mesh = simulatePlate(kOurCells[index]);
+            benchmark::DoNotOptimize(mesh.vertices.data());
+            best = std::min(
+                best,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.SetIterationTime(best);
     }
     omp_set_num_threads(saved);
+    state.counters["runs"] = kBestOf;
     if (threads == 1)
         g_ourDistance[index] = ourDistance(mesh);
     state.counters["threads"] = threads;
@@ -390,7 +409,7 @@ void BM_FreeCadAtAccuracy(benchmark::State& state)
     const std::size_t index = static_cast<std::size_t>(state.range(0));
     const QTemporaryDir dir;
     const std::string stlPath = dir.filePath(QStringLiteral("peer.stl")).toStdString();
-    if (!timePeer(state, freecadScript(kPeerCells[index], stlPath)))
+    if (!timePeer(state, freecadScript(kPeerCells[index], stlPath), kBestOf))
         return;
     g_peerDistance[index] = peerDistance(stlPath);
     state.counters["cell"] = kPeerCells[index];
@@ -560,6 +579,7 @@ BENCHMARK(BM_TriDexelPlateAtAccuracy)
     ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kOurCells)) - 1, 1),
                    {1, 0}})
     ->Unit(benchmark::kSecond)
+    ->UseManualTime()
     ->Iterations(1);
 BENCHMARK(BM_FreeCadAtAccuracy)
     ->DenseRange(0, static_cast<int>(std::size(kPeerCells)) - 1)
