@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -75,6 +76,20 @@ inline ShaftShape steppedShaftShape(int facets = 720)
     shape.sections = {{20.0f, 10.0f}, {20.0f, 15.0f}, {20.0f, 20.0f}};
     shape.facets = facets;
     return shape;
+}
+
+// The stepped shaft's radius at height z along its axis, and the largest
+// radius within reach of z either way (what a footprint of that reach
+// meets).
+inline float steppedShaftRadius(float z)
+{
+    return z < 20.0f ? 10.0f : (z < 40.0f ? 15.0f : 20.0f);
+}
+
+inline float steppedShaftEnvelope(float z, float reach)
+{
+    return std::max({steppedShaftRadius(std::max(z - reach, 0.0f)), steppedShaftRadius(z),
+                     steppedShaftRadius(std::min(z + reach, 59.999f))});
 }
 
 // A closed prism: the counter-clockwise outline (u, v) with its cap

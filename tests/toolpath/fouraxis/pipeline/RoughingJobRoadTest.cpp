@@ -58,29 +58,6 @@ GenerateConfig shaftJob(const road::Triangles& model)
     return config;
 }
 
-std::string maskedTimes(const std::string& text)
-{
-    std::string out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("seconds: ") != std::string::npos || line.rfind("; OpenMP workers", 0) == 0)
-            line = line.substr(0, line.find(':')) + ": (masked)";
-        out += line + '\n';
-    }
-    return out;
-}
-
-float jobSectionRadius(float z)
-{
-    return z < 20.0f ? 10.0f : (z < 40.0f ? 15.0f : 20.0f);
-}
-
-float jobEnvelopeRadius(float z, float reach)
-{
-    return std::max({jobSectionRadius(std::max(z - reach, 0.0f)), jobSectionRadius(z),
-                     jobSectionRadius(std::min(z + reach, 59.999f))});
-}
-
 } // namespace
 
 TEST(RoughingJobRoad, SteppedShaftThroughThePipeline)
@@ -152,8 +129,8 @@ TEST(RoughingJobRoad, SteppedShaftThroughThePipeline)
             const double theta = k * 10.0 * pi / 180.0;
             const double deepest =
                 road::deepestCutUnder(cuts, z, theta, kJobCutterRadius, kJobStock + 1.0);
-            EXPECT_LE(deepest, jobEnvelopeRadius(z, float(kJobCutterRadius)) + kJobAllowance +
-                                   kJobStepover + 1e-3)
+            EXPECT_LE(deepest, road::steppedShaftEnvelope(z, float(kJobCutterRadius)) +
+                                   kJobAllowance + kJobStepover + 1e-3)
                 << "z " << z << " angle " << k * 10;
         }
 }
@@ -168,7 +145,7 @@ TEST(RoughingJobRoad, SameBytesOnOneAndFourThreadsAndInAnyLocale)
     omp_set_num_threads(4);
     const std::string four = GenerateGCode(shaftJob(model)).gcode;
     omp_set_num_threads(threads);
-    EXPECT_EQ(maskedTimes(one), maskedTimes(four));
+    EXPECT_EQ(brenwick::test::coarse::maskedTimes(one), brenwick::test::coarse::maskedTimes(four));
 
     const std::string before = std::setlocale(LC_ALL, nullptr);
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
@@ -177,5 +154,6 @@ TEST(RoughingJobRoad, SameBytesOnOneAndFourThreadsAndInAnyLocale)
     const std::string german = GenerateGCode(shaftJob(model)).gcode;
     std::locale::global(previous);
     std::setlocale(LC_ALL, before.c_str());
-    EXPECT_EQ(maskedTimes(german), maskedTimes(one));
+    EXPECT_EQ(brenwick::test::coarse::maskedTimes(german),
+              brenwick::test::coarse::maskedTimes(one));
 }

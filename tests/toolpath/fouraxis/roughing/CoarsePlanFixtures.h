@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,5 +158,19 @@ struct ComponentAssembly
     ComponentAssembly(const ComponentAssembly&) = delete;
     ComponentAssembly& operator=(const ComponentAssembly&) = delete;
 };
+
+// A program or summary text with the lines that report times or the thread
+// count masked, so that two runs compare line by line.
+inline std::string maskedTimes(const std::string& text)
+{
+    std::string out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("seconds: ") != std::string::npos || line.rfind("; OpenMP workers", 0) == 0)
+            line = line.substr(0, line.find(':')) + ": (masked)";
+        out += line + '\n';
+    }
+    return out;
+}
 
 } // namespace brenwick::test::coarse

@@ -153,31 +153,6 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
-// The lines that report times or the thread count masked.
-std::string maskedProgram(const std::string& text)
-{
-    std::string out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("seconds: ") != std::string::npos || line.rfind("; OpenMP workers", 0) == 0)
-            line = line.substr(0, line.find(':')) + ": (masked)";
-        out += line + '\n';
-    }
-    return out;
-}
-
-float sectionRadius(float z)
-{
-    return z < 20.0f ? 10.0f : (z < 40.0f ? 15.0f : 20.0f);
-}
-
-// The largest part radius under a footprint reaching reach either way.
-float envelopeRadius(float z, float reach)
-{
-    return std::max({sectionRadius(std::max(z - reach, 0.0f)), sectionRadius(z),
-                     sectionRadius(std::min(z + reach, 59.999f))});
-}
-
 class CoarseProgramRoad : public ::testing::Test
 {
 protected:
@@ -248,8 +223,8 @@ TEST_F(CoarseProgramRoad, SteppedShaftProgramStaysOffThePartAndClearsTheStock)
             const double theta = k * 10.0 * pi / 180.0;
             const double deepest =
                 road::deepestCutUnder(cuts, z, theta, kCutterRadius, kStock + 1.0);
-            EXPECT_LE(deepest,
-                      envelopeRadius(z, float(kCutterRadius)) + kAllowance + kStepover + 1e-3)
+            EXPECT_LE(deepest, road::steppedShaftEnvelope(z, float(kCutterRadius)) + kAllowance +
+                                   kStepover + 1e-3)
                 << "z " << z << " angle " << k * 10;
         }
 }
@@ -264,7 +239,7 @@ TEST_F(CoarseProgramRoad, SameProgramOnOneAndFourThreads)
     const std::string four = planAndWrite(model, pipelineParameters());
     omp_set_num_threads(threads);
     EXPECT_NE(four.find("; OpenMP workers: 4\n"), std::string::npos);
-    EXPECT_EQ(maskedProgram(one), maskedProgram(four));
+    EXPECT_EQ(brenwick::test::coarse::maskedTimes(one), brenwick::test::coarse::maskedTimes(four));
 }
 
 TEST_F(CoarseProgramRoad, CylinderWithFinishingClosesEveryLayersCircuit)

@@ -53,18 +53,6 @@ road::Triangles toPlanning(const road::Triangles& model, const PlanningFrame& fr
     return out;
 }
 
-// The shaft's radius at planning height z, and the largest within reach.
-float sectionRadius(float z)
-{
-    return z < 20.0f ? 10.0f : (z < 40.0f ? 15.0f : 20.0f);
-}
-
-float envelopeRadius(float z, float reach)
-{
-    return std::max({sectionRadius(std::max(z - reach, 0.0f)), sectionRadius(z),
-                     sectionRadius(std::min(z + reach, 59.999f))});
-}
-
 ToolGeometry roughingCutter(int kind)
 {
     ToolGeometry tool;
@@ -139,8 +127,8 @@ TEST(RadialRoughingRoad, ShaftRoughedAxiallyStaysOffThePartAndCoversTheStock)
                 EXPECT_GE(r, safe - 1e-3f) << i;
             } else if (pose.Motion == PoseMotion::Cut) {
                 // Outside the part plus allowance under the whole footprint.
-                EXPECT_GT(r,
-                          envelopeRadius(pose.ToolPosition.z, kCutterRadius) + kAllowance - 1e-3f)
+                EXPECT_GT(r, road::steppedShaftEnvelope(pose.ToolPosition.z, kCutterRadius) +
+                                 kAllowance - 1e-3f)
                     << i;
                 // The oracle on every 40th cutting pose, cutter grown by the
                 // allowance.
@@ -172,8 +160,8 @@ TEST(RadialRoughingRoad, ShaftRoughedAxiallyStaysOffThePartAndCoversTheStock)
                 if (layer.Height >= lo - 1e-4f && layer.Height <= hi + 1e-4f)
                     deepest = std::min(deepest, std::hypot(b.ToolPosition.x, b.ToolPosition.y));
             }
-            EXPECT_LE(deepest,
-                      envelopeRadius(layer.Height, kCutterRadius) + kAllowance + kStepover + 1e-3f)
+            EXPECT_LE(deepest, road::steppedShaftEnvelope(layer.Height, kCutterRadius) +
+                                   kAllowance + kStepover + 1e-3f)
                 << layer.Height;
         }
     }
