@@ -3,9 +3,12 @@
 // pages and dialogs ask it to generate toolpaths, place holding tabs and
 // project models, and it works on the workspace's scene and generators.
 // Each group of operations lives in a source file of its own
-// (Interaction*.cpp); a concern with a collaborator of its own (import:
-// SceneImport, tabs by hand: TabClickPlacement, stock fit: SceneStockFit)
-// has its members forward there. This header stays lean.
+// (Interaction*.cpp). This header stays lean. A concern with a
+// collaborator of its own has its members forward there:
+//   import: SceneImport
+//   tabs by hand: TabClickPlacement
+//   stock fit: SceneStockFit
+//   arrays and clones: SceneArrays
 //
 // Main thread only. Generation results: 0 done (or nothing to do), -3 ramp
 // settings that cannot be met, -4 and -7 a cutter unfit for a chamfer (-7
@@ -60,6 +63,7 @@ class QColor;
 class Relief3DPath;
 class RotationReliefPath;
 class Scene;
+class SceneArrays;
 class SceneImport;
 class SceneStockFit;
 class TabClickPlacement;
@@ -259,7 +263,7 @@ public:
     void cutSelection();
     void pasteSelection();
 
-    // --- Clones and groups (InteractionClones.cpp) ---
+    // --- Clones and groups (InteractionArrays.cpp, SceneArrays) ---
     // Clones the layer's meshes under the active coordinate system into
     // `to`, which then lists the clones, painted in its colour.
     void cloneModelMeshes(Graphics* from, Graphics* to);
@@ -559,7 +563,7 @@ public:
     // origin signal; 0 when nothing answers) over the project's stock.
     glm::mat4 GetMat4CoordinateTransfer(Mesh* coordinate, AxisNodeMesh* axis);
 
-    // --- Arrays and mirroring (InteractionArrays.cpp) ---
+    // --- Arrays and mirroring (InteractionArrays.cpp, SceneArrays) ---
     // Copies the selection into an array, `countY` rows by `countX` columns
     // (or, with `fillStock`, as far as copies fit on the stock), neighbours
     // `spacing` apart, as one undo step; progress through the hub. False,
@@ -729,6 +733,7 @@ private:
     std::unique_ptr<SceneImport> importer;
     std::unique_ptr<TabClickPlacement> tabPlacement;
     std::unique_ptr<SceneStockFit> stockFit;
+    std::unique_ptr<SceneArrays> arrays;
     // The four model-layer connections; they go with the facade.
     std::vector<boost::signals2::scoped_connection> layerConnections;
     // Why the last export made no job; empty after one that did.

@@ -4,6 +4,7 @@
 
 #include "commands/ModelLayerLookup.h"
 #include "workspace/ModelLayers.h"
+#include "workspace/SceneArrays.h"
 #include "workspace/SceneImport.h"
 #include "workspace/SceneStockFit.h"
 #include "workspace/TabClickPlacement.h"
@@ -52,7 +53,8 @@ void Interaction::resetInstance()
 Interaction::Interaction(MainWidget* widget)
     : parentWidget(widget), importer(std::make_unique<SceneImport>(*this)),
       tabPlacement(std::make_unique<TabClickPlacement>(*this)),
-      stockFit(std::make_unique<SceneStockFit>(*this))
+      stockFit(std::make_unique<SceneStockFit>(*this)),
+      arrays(std::make_unique<SceneArrays>(*this))
 {
     Sigs* hub = Sigs::get();
     layerConnections.emplace_back(hub->sigModelCreated.connect([](Mesh* mesh) {
