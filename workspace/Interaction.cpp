@@ -5,7 +5,6 @@
 #include "model/Contour3DPath.h"
 #include "model/Paths.h"
 #include "render/Application.h"
-#include "render/core/GCodeMaterial.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 
@@ -21,29 +20,6 @@ Application* Interaction::getApp() const
 Scene* Interaction::getScene() const
 {
     return WorkspaceServices::get().scene();
-}
-
-void Interaction::showOrhideSupportMeshes(QList<support> supports, bool show)
-{
-    Scene* scene = getScene();
-    if (!scene)
-        return;
-    for (const support& tab : supports) {
-        if (Mesh* marker = scene->getMeshById(tab.idmesh))
-            marker->show(show);
-    }
-}
-
-void Interaction::showOrhideToolPathFastMove(const std::string& uuid, bool show)
-{
-    Scene* scene = getScene();
-    if (!scene)
-        return;
-    Mesh* mesh = scene->getMeshById(uuid);
-    if (!mesh)
-        return;
-    if (auto* material = dynamic_cast<GCodeMaterial*>(mesh->material))
-        material->showOnlySlowMove = !show;
 }
 
 void Interaction::clearSupportFromMeshes(Paths* path)

@@ -9,6 +9,7 @@
 //   tabs by hand: TabClickPlacement
 //   stock fit: SceneStockFit
 //   arrays and clones: SceneArrays
+//   display: SceneVisibility
 //
 // Main thread only. Generation results: 0 done (or nothing to do), -3 ramp
 // settings that cannot be met, -4 and -7 a cutter unfit for a chamfer (-7
@@ -66,6 +67,7 @@ class Scene;
 class SceneArrays;
 class SceneImport;
 class SceneStockFit;
+class SceneVisibility;
 class TabClickPlacement;
 class TangentialCutPath;
 class Thread2DPath;
@@ -111,8 +113,6 @@ public:
     static void setProjectImageWaitLimit(int milliseconds);
 
     // --- Coordinate systems, layers, scene settings (InteractionLayers.cpp) ---
-    // The colour the view clears to (0..1 each).
-    void setOpenglWidgetBackgroundColor(float r, float g, float b);
     // Empties the undo history, then every saved mesh of the scene; the
     // workspace's unsaved helpers stay.
     void clearScene();
@@ -124,10 +124,6 @@ public:
     void showGraphics(int) {}
     // Fits the workspace to a stock of x by y by z; not undoable.
     void changeGrid(float x, float y, float z, bool blockStock, bool threeAxis);
-    // The scene's stock boundary from the project's stock record.
-    void updateStockBoundaryRendering();
-    // Only the 3D-model layers' meshes keep the stock boundary effect.
-    void syncStockBoundaryModels();
     // The new coordinate-system node's uuid; empty without a scene.
     std::string addInitCoordinateSystem(const glm::vec3& origin, const glm::vec3& a,
                                         const glm::vec3& b, std::string name);
@@ -150,7 +146,7 @@ public:
     // Orders the layer nodes like the current coordinate system's layers.
     void updateLayersOrder();
 
-    // --- Scene lookups and display (Interaction.cpp) ---
+    // --- Scene lookups (Interaction.cpp) ---
     // The scene's meshes with these uuids, in uuid order, each once; unknown
     // uuids skipped; empty without a scene.
     std::vector<Mesh*> getPathSlectedMeshes(std::vector<std::string> uuids);
@@ -159,10 +155,6 @@ public:
     // The same, keeping only uuids that are also in `allowed`.
     static std::vector<Mesh*> GetPathSlectedMeshes(std::vector<std::string> uuids, int kind,
                                                    std::vector<std::string> allowed);
-    // Shows or hides each tab's marker mesh; missing markers are skipped.
-    void showOrhideSupportMeshes(QList<support> supports, bool show);
-    // A toolpath preview shows its rapid moves (`show`) or only its cuts.
-    void showOrhideToolPathFastMove(const std::string& uuid, bool show);
     // Takes the operation's tab markers out of the scene and deletes them.
     void clearSupportFromMeshes(Paths* path);
     // The first node with geometry under a rotary support node; empty when
@@ -609,16 +601,26 @@ public:
     void cancelTraceImage();
     // Hides the image layers whose first mesh is selected.
     void highGraphicImage();
-    // Shows or hides the mesh and the drawn nodes below it (hidden ones
-    // leave the selection; tab markers are never shown); pickMode 1 makes
-    // the mesh unpickable, 2 pickable.
-    void showOrhideToolPath(std::string uuid, bool show, int pickMode);
     // Outlines the selected models into the drawing layer named after the
     // first one's parent (made when missing); 0, or -1 when the selection
     // is empty or holds anything but models.
     int trace3DModelToVector();
 
-    // --- Visibility of operation geometry (InteractionVisibility.cpp) ---
+    // --- Visibility (InteractionVisibility.cpp, SceneVisibility) ---
+    // Shows or hides the mesh and the drawn nodes below it (hidden ones
+    // leave the selection; tab markers are never shown); pickMode 1 makes
+    // the mesh unpickable, 2 pickable.
+    void showOrhideToolPath(std::string uuid, bool show, int pickMode);
+    // Shows or hides each tab's marker mesh; missing markers are skipped.
+    void showOrhideSupportMeshes(QList<support> supports, bool show);
+    // A toolpath preview shows its rapid moves (`show`) or only its cuts.
+    void showOrhideToolPathFastMove(const std::string& uuid, bool show);
+    // The scene's stock boundary from the project's stock record.
+    void updateStockBoundaryRendering();
+    // Only the 3D-model layers' meshes keep the stock boundary effect.
+    void syncStockBoundaryModels();
+    // The colour the view clears to (0..1 each).
+    void setOpenglWidgetBackgroundColor(float r, float g, float b);
     // Ghosts (pale, unpickable) or restores the models of a 3D contour or
     // 3D chamfer operation; other kinds and null do nothing.
     void showOrtransparentModel(Paths* op, bool show);
@@ -632,8 +634,8 @@ public:
     // Shows or hides a 2D drawing; any other kind is left alone.
     void setNormal2DShow(std::string id, bool show);
 
-    // --- STEP display switches (InteractionStepShow.cpp) ---
-    // No effect (kept for the dialogs and helpers that call them).
+    // STEP display switches: no effect (kept for the dialogs and helpers
+    // that call them).
     void setStepShow_ID(std::string id, bool show);
     void ResetStepShow(std::string id);
 
@@ -734,6 +736,7 @@ private:
     std::unique_ptr<TabClickPlacement> tabPlacement;
     std::unique_ptr<SceneStockFit> stockFit;
     std::unique_ptr<SceneArrays> arrays;
+    std::unique_ptr<SceneVisibility> visibility;
     // The four model-layer connections; they go with the facade.
     std::vector<boost::signals2::scoped_connection> layerConnections;
     // Why the last export made no job; empty after one that did.

@@ -7,6 +7,7 @@
 #include "workspace/SceneArrays.h"
 #include "workspace/SceneImport.h"
 #include "workspace/SceneStockFit.h"
+#include "workspace/SceneVisibility.h"
 #include "workspace/TabClickPlacement.h"
 
 #include "commands/WorkspaceServices.h"
@@ -54,7 +55,8 @@ Interaction::Interaction(MainWidget* widget)
     : parentWidget(widget), importer(std::make_unique<SceneImport>(*this)),
       tabPlacement(std::make_unique<TabClickPlacement>(*this)),
       stockFit(std::make_unique<SceneStockFit>(*this)),
-      arrays(std::make_unique<SceneArrays>(*this))
+      arrays(std::make_unique<SceneArrays>(*this)),
+      visibility(std::make_unique<SceneVisibility>(*this))
 {
     Sigs* hub = Sigs::get();
     layerConnections.emplace_back(hub->sigModelCreated.connect([](Mesh* mesh) {

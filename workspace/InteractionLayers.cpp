@@ -14,11 +14,6 @@
 
 #include <memory>
 
-void Interaction::setOpenglWidgetBackgroundColor(float r, float g, float b)
-{
-    WorkspaceServices::get().setBackgroundColor(glm::vec3(r, g, b));
-}
-
 void Interaction::clearScene()
 {
     CommandManager::instance()->clearHistory();
@@ -50,16 +45,6 @@ void Interaction::changeGrid(float x, float y, float z, bool blockStock, bool th
     auto command =
         std::make_unique<ChangeGridCommand>(getScene(), glm::vec3(x, y, z), blockStock, threeAxis);
     command->redo();
-}
-
-void Interaction::updateStockBoundaryRendering()
-{
-    applyStockBoundary(getScene(), ProjectManager::getInstance().getProjectInfo().stStockInfo);
-}
-
-void Interaction::syncStockBoundaryModels()
-{
-    syncStockBoundaryMembers(getScene(), ProjectManager::getInstance().getProjectInfo());
 }
 
 std::string Interaction::addInitCoordinateSystem(const glm::vec3& origin, const glm::vec3& a,

@@ -154,40 +154,6 @@ void Interaction::highGraphicImage()
     }
 }
 
-void Interaction::showOrhideToolPath(std::string uuid, bool show, int pickMode)
-{
-    Scene* scene = getScene();
-    Mesh* root = scene ? scene->getMeshById(uuid) : nullptr;
-    if (!root)
-        return;
-    root->show(show);
-    if (pickMode == 1)
-        root->pickable = false;
-    else if (pickMode == 2)
-        root->pickable = true;
-    root->traverse([scene, show](Mesh* node) {
-        if (!node->geometry)
-            return;
-        if (show) {
-            // Holding-tab markers stay hidden.
-            if (node->kind != MeshType::TabMarker)
-                node->show(true);
-            return;
-        }
-        std::vector<Mesh*>& selected = scene->selectedMeshes;
-        const auto found = std::find(selected.begin(), selected.end(), node);
-        if (found != selected.end()) {
-            if (selected.size() == 1) {
-                scene->unselectMeshes();
-            } else {
-                scene->unselectMesh(node);
-                selected.erase(std::find(selected.begin(), selected.end(), node));
-            }
-        }
-        node->show(false);
-    });
-}
-
 int Interaction::trace3DModelToVector()
 {
     Scene* scene = getScene();
