@@ -3,6 +3,8 @@
 
 #include "workspace/Interaction.h"
 
+#include "workspace/TabMarkers.h"
+
 #include "geometry/FramePoint.h"
 #include "geometry/MathHelper.h"
 #include "model/Contour2DPath.h"
@@ -10,13 +12,11 @@
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
-#include "scene/MeshHelper.h"
 #include "scene/Scene.h"
 #include "toolpath/engine/AutoTabPlacement.h"
 #include "toolpath/engine/PathGenerator.h"
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
 #include <functional>
@@ -29,8 +29,8 @@ using PointPlacer = std::function<std::vector<glm::vec3>(const std::vector<glm::
 // Markers and records for the tab points of one outline (work frame).
 // Returns without a tab when the outline or the active coordinate system is
 // gone: the points would have no frame.
-void placeTabs(Interaction& facade, Scene& scene, Mesh* outline, int shape, float width,
-               float height, const PointPlacer& placer, QList<support>& supports)
+void placeTabs(Scene& scene, Mesh* outline, int shape, float width, float height,
+               const PointPlacer& placer, QList<support>& supports)
 {
     AxisNodeMesh* coordinate = scene.getCoordinateById(scene.currentCoordinateId);
     if (!coordinate || !outline || !outline->geometry)
@@ -63,31 +63,11 @@ void placeTabs(Interaction& facade, Scene& scene, Mesh* outline, int shape, floa
             return;
         const glm::mat4 carrierWorld = carrier->worldMatrix;
         const glm::vec3 t = transformPoint(glm::inverse(carrierWorld) * V, P);
-        std::unique_ptr<Mesh> marker(MeshHelper::creatTriangle(t, 0.5f * width));
-        // The marker hangs under the outline: cancel the outline's scale so
-        // every tab shows at its own size.
-        glm::mat4 rotationScale = marker->localMatrix;
-        rotationScale[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-        const glm::vec3 translation(marker->localMatrix[3]);
-        marker->setTransform(glm::translate(glm::mat4(1.0f), translation) *
-                                 facade.GetSxyzTransform(glm::inverse(carrierWorld)) *
-                                 rotationScale,
-                             true);
+        std::unique_ptr<Mesh> marker = tabmarkers::newMarker(t, width, carrierWorld);
         if (shape != 0 && shape != 1)
             continue; // no record, and the marker is freed
-        support tab;
-        tab.shape = shape;
-        tab.type = 0;
-        tab.distancenum = 0.0;
-        tab.length = width;
-        tab.width = height;
-        tab.position = t;
-        tab.idmesh = marker->uuid;
-        tab.mesh_uuid = outlineId;
-        tab.lineseg_start = segStart;
-        tab.lineseg_end = segEnd;
-        tab.intersect_point = closest;
-        tab.normal = direction;
+        const Utility::ClosetSegInfo seat{outlineId, segStart, segEnd, closest, direction};
+        const support tab = tabmarkers::record(shape, width, height, t, marker->uuid, seat);
         carrier->add(marker.release());
         supports.append(tab);
     }
@@ -97,10 +77,7 @@ void placeTabs(Interaction& facade, Scene& scene, Mesh* outline, int shape, floa
 
 glm::mat4 Interaction::GetSxyzTransform(glm::mat4 m)
 {
-    glm::mat4 scale(1.0f);
-    for (int c = 0; c < 3; ++c)
-        scale[c][c] = glm::length(glm::vec3(m[c][0], m[c][1], m[c][2]));
-    return scale;
+    return tabmarkers::columnScale(m);
 }
 
 void Interaction::addSupportToMeshesAuto(int mode, std::vector<Mesh*> meshes, int shape, int layout,
@@ -122,7 +99,7 @@ void Interaction::addSupportToMeshesAuto(int mode, std::vector<Mesh*> meshes, in
     // Only each group's outer outline is tabbed; its holes are cut free.
     for (const std::vector<Mesh*>& group : app->pathGenerator->groupMeshesForOffset(meshes, true)) {
         if (!group.empty())
-            placeTabs(*this, *scene, group.front(), shape, width, height, placer, supports);
+            placeTabs(*scene, group.front(), shape, width, height, placer, supports);
     }
 }
 
@@ -143,7 +120,7 @@ void Interaction::addSupportToMeshesAutoOLD(int mode, std::vector<Mesh*> meshes,
         return AutoTabPlacement::olderTabPoints(lineList, layout, distance, count);
     };
     for (Mesh* mesh : meshes)
-        placeTabs(*this, *scene, mesh, shape, width, height, placer, supports);
+        placeTabs(*scene, mesh, shape, width, height, placer, supports);
 }
 
 void Interaction::ensureContour2DDefaultSupports(Contour2DBasePath* path)

@@ -6,17 +6,17 @@
 #include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
-#include "scene/MeshHelper.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/Interaction.h"
+#include "workspace/TabMarkers.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -98,30 +98,9 @@ void placeClickedTab(Interaction& facade, const std::string& pathId, int shape,
     const glm::mat4 W = outline->worldMatrix;
     const glm::vec3 t = tabFramePoint(glm::inverse(W) * V, point);
 
-    Mesh* marker = MeshHelper::creatTriangle(t, 0.5f * width);
-    // Under its outline the marker cancels the outline's scale, so every tab
-    // shows at its own size.
-    glm::mat4 rotationScale = marker->localMatrix;
-    rotationScale[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    const glm::vec3 translation(marker->localMatrix[3]);
-    marker->setTransform(glm::translate(glm::mat4(1.0f), translation) *
-                             facade.GetSxyzTransform(glm::inverse(W)) * rotationScale,
-                         true);
-
-    support tab;
-    tab.shape = shape;
-    tab.type = 0;
-    tab.distancenum = 0.0;
-    tab.length = width;
-    tab.width = height;
-    tab.position = t;
-    tab.idmesh = marker->uuid;
-    tab.mesh_uuid = segment.meshId;
-    tab.lineseg_start = segment.segStart;
-    tab.lineseg_end = segment.segEnd;
-    tab.intersect_point = segment.closestPoint;
-    tab.normal = segment.direction;
-    outline->add(marker);
+    std::unique_ptr<Mesh> marker = tabmarkers::newMarker(t, width, W);
+    const support tab = tabmarkers::record(shape, width, height, t, marker->uuid, segment);
+    outline->add(marker.release());
     // The last click sets the shape and size of every tab of the operation.
     resetTabList(app, tab.shape, tab.length, tab.width, tabs);
     tabs.append(tab);
