@@ -10,6 +10,8 @@
 //   stock fit: SceneStockFit
 //   arrays and clones: SceneArrays
 //   display: SceneVisibility
+//   selection: SceneSelection, equal 2D shapes picked together:
+//   SameShapeGroups
 //
 // Main thread only. Generation results: 0 done (or nothing to do), -3 ramp
 // settings that cannot be met, -4 and -7 a cutter unfit for a chamfer (-7
@@ -65,8 +67,10 @@ class Relief3DPath;
 class RotationReliefPath;
 class Scene;
 class SceneArrays;
+class SameShapeGroups;
 class SceneImport;
 class SceneStockFit;
+class SceneSelection;
 class SceneVisibility;
 class TabClickPlacement;
 class TangentialCutPath;
@@ -198,7 +202,7 @@ public:
                                          const glm::vec3& b, const std::string& name) override;
     void activateCoordinateSystem(const std::string& uuid) override;
 
-    // --- Selection (InteractionSelection.cpp) ---
+    // --- Selection (InteractionSelection.cpp, SceneSelection) ---
     // The selection does not enter the undo history. Layer selections bind
     // the gizmo and tell the Design page through the hub.
     std::vector<Mesh*> getSelectedMeshes();
@@ -266,7 +270,8 @@ public:
     // A new scene mesh group of the meshes found; -1 when none is found.
     int makeMeshGroup(const std::vector<std::string>& uuids);
 
-    // --- Selection queries and picking switches (InteractionSelectQueries.cpp) ---
+    // --- Selection queries and picking switches (InteractionSelectQueries.cpp,
+    // SceneSelection) ---
     // The selection forms read the scene's selection; the id-list forms test
     // the meshes the uuids resolve to (unknown ones skipped) and are false
     // when none resolves. None changes anything.
@@ -639,7 +644,7 @@ public:
     void setStepShow_ID(std::string id, bool show);
     void ResetStepShow(std::string id);
 
-    // --- Same-shape search in 2D (InteractionSameShape.cpp) ---
+    // --- Same-shape search in 2D (InteractionSameShape.cpp, SameShapeGroups) ---
     // The visible drawings of every coordinate system measured in the active
     // one (SameShape2D.h). Empty without a scene or an active system.
     std::vector<SameSizeGroup2D> FindSameBox2DFromScene();
@@ -669,7 +674,7 @@ public:
     // boxes are brought up to date.
     void YKTT();
 
-    // --- Same-2D group cache (InteractionSameGroupCache.cpp) ---
+    // --- Same-2D group cache (InteractionSameGroupCache.cpp, SameShapeGroups) ---
     // Built when a choosing session starts, cleared when it ends. Groups
     // keep their members by uuid and resolve them in the scene at every
     // lookup, so a member removed (or freed) meanwhile is never handed out.
@@ -737,6 +742,8 @@ private:
     std::unique_ptr<SceneStockFit> stockFit;
     std::unique_ptr<SceneArrays> arrays;
     std::unique_ptr<SceneVisibility> visibility;
+    std::unique_ptr<SceneSelection> selection;
+    std::unique_ptr<SameShapeGroups> sameShapes;
     // The four model-layer connections; they go with the facade.
     std::vector<boost::signals2::scoped_connection> layerConnections;
     // Why the last export made no job; empty after one that did.

@@ -4,8 +4,10 @@
 
 #include "commands/ModelLayerLookup.h"
 #include "workspace/ModelLayers.h"
+#include "workspace/SameShapeGroups.h"
 #include "workspace/SceneArrays.h"
 #include "workspace/SceneImport.h"
+#include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"
 #include "workspace/SceneVisibility.h"
 #include "workspace/TabClickPlacement.h"
@@ -56,7 +58,9 @@ Interaction::Interaction(MainWidget* widget)
       tabPlacement(std::make_unique<TabClickPlacement>(*this)),
       stockFit(std::make_unique<SceneStockFit>(*this)),
       arrays(std::make_unique<SceneArrays>(*this)),
-      visibility(std::make_unique<SceneVisibility>(*this))
+      visibility(std::make_unique<SceneVisibility>(*this)),
+      selection(std::make_unique<SceneSelection>(*this)),
+      sameShapes(std::make_unique<SameShapeGroups>(*this))
 {
     Sigs* hub = Sigs::get();
     layerConnections.emplace_back(hub->sigModelCreated.connect([](Mesh* mesh) {

@@ -1,96 +1,47 @@
-// The same-shape searches in 2D, the single-shape tests and the thin entry
-// points to the feature detectors.
+// The same-shape searches in 2D and the single-shape tests (forwarded to
+// SameShapeGroups), and the thin entry points to the feature detectors.
 #include "workspace/Interaction.h"
 
 #include "recommend/detect/NarrowestDetector.h"
 #include "recommend/detect/RoundCornerDetector.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/FeatureCandidates.h"
 #include "workspace/FuncYK.h"
-
-#include <algorithm>
-#include <optional>
-
-namespace {
-
-// The mesh's matrix into the active system, or none without a scene, an
-// active system, a mesh or its geometry.
-std::optional<glm::mat4> shapeFrame(Scene* scene, const Mesh* mesh)
-{
-    if (!scene || !mesh || !mesh->geometry)
-        return std::nullopt;
-    const auto inverse = featurecandidates::activeInverse(*scene);
-    if (!inverse)
-        return std::nullopt;
-    return featurecandidates::frameOf(*inverse, *mesh);
-}
-
-bool groupHolds(const std::vector<Mesh*>& meshes, const Mesh* mesh)
-{
-    return std::find(meshes.begin(), meshes.end(), mesh) != meshes.end();
-}
-
-} // namespace
+#include "workspace/SameShapeGroups.h"
 
 std::vector<SameSizeGroup2D> Interaction::FindSameBox2DFromScene()
 {
-    Scene* scene = getScene();
-    return scene ? sameshape::findSameBoxes(*scene) : std::vector<SameSizeGroup2D>();
+    return sameShapes->findSameBoxes();
 }
 
 std::vector<SameSizeGroup2D> Interaction::FindSameRect2DFromScene()
 {
-    Scene* scene = getScene();
-    return scene ? sameshape::findSameRectangles(*scene) : std::vector<SameSizeGroup2D>();
+    return sameShapes->findSameRectangles();
 }
 
 std::vector<SameCircleGroup2D> Interaction::FindSameCircle2DFromScene()
 {
-    Scene* scene = getScene();
-    return scene ? sameshape::findSameCircles(*scene) : std::vector<SameCircleGroup2D>();
+    return sameShapes->findSameCircles();
 }
 
 SameGeometry2DMatch Interaction::FindSameGeometry2DFromScene(Mesh* mesh)
 {
-    if (!mesh || !mesh->geometry)
-        return SameGeometry2DMatch{};
-    const CircleTest circle = IsCircle(mesh);
-    if (circle.isCircle) {
-        for (const SameCircleGroup2D& group : FindSameCircle2DFromScene())
-            if (groupHolds(group.meshes, mesh))
-                return SameGeometry2DMatch{0, group.diameter / 2.0, group.diameter / 2.0,
-                                           group.meshes};
-        return SameGeometry2DMatch{};
-    }
-    const bool rectangle = IsRectangle(mesh).isRectangle;
-    const std::vector<SameSizeGroup2D> groups =
-        rectangle ? FindSameRect2DFromScene() : FindSameBox2DFromScene();
-    for (const SameSizeGroup2D& group : groups)
-        if (groupHolds(group.meshes, mesh))
-            return SameGeometry2DMatch{rectangle ? 1 : 2, group.width, group.length, group.meshes};
-    return SameGeometry2DMatch{};
+    return sameShapes->findSameGeometry(mesh);
 }
 
 int Interaction::ClassifyMeshType(Mesh* mesh)
 {
-    if (IsCircle(mesh).isCircle)
-        return 0;
-    if (IsRectangle(mesh).isRectangle)
-        return 1;
-    return 2;
+    return sameShapes->classify(mesh);
 }
 
 CircleTest Interaction::IsCircle(Mesh* mesh)
 {
-    const auto frame = shapeFrame(getScene(), mesh);
-    return frame ? sameshape::isCircle(*mesh, *frame) : CircleTest{};
+    return sameShapes->circleTest(mesh);
 }
 
 RectangleTest Interaction::IsRectangle(Mesh* mesh)
 {
-    const auto frame = shapeFrame(getScene(), mesh);
-    return frame ? sameshape::isRectangle(*mesh, *frame) : RectangleTest{};
+    return sameShapes->rectangleTest(mesh);
 }
 
 BoxSize2D Interaction::GetBoundingBoxSize(glm::mat4 matrix, Mesh* mesh)

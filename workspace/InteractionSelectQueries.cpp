@@ -1,161 +1,128 @@
 // What the selection (or a list of uuids) holds, narrowing the selection to
 // one kind, grouping it per owner, and the picking switches of the pages'
-// choosing sessions.
+// choosing sessions: forwarded to SceneSelection.
 #include "workspace/Interaction.h"
 
-#include "commands/WorkspaceServices.h"
-#include "scene/Mesh.h"
-#include "scene/MeshType.h"
-#include "scene/Scene.h"
-#include "workspace/SelectionKinds.h"
+#include "workspace/SceneSelection.h"
 
 using selectionkinds::KindRule;
 
-namespace {
-
-bool selectionHolds(Scene* scene, KindRule rule)
-{
-    return scene && selectionkinds::holds(scene->selectedMeshes, rule);
-}
-
-bool idsHold(Scene* scene, const std::vector<std::string>& ids, KindRule rule)
-{
-    return scene && selectionkinds::holds(selectionkinds::resolve(*scene, ids), rule);
-}
-
-} // namespace
-
 bool Interaction::isSelected()
 {
-    Scene* scene = getScene();
-    return scene && !scene->selectedMeshes.empty();
+    return selection->any();
 }
 
 bool Interaction::isSelectedImage()
 {
-    return selectionHolds(getScene(), KindRule::OnlyImages);
+    return selection->holds(KindRule::OnlyImages);
 }
 
 bool Interaction::isSelectedVector()
 {
-    return selectionHolds(getScene(), KindRule::NoModelOrImage);
+    return selection->holds(KindRule::NoModelOrImage);
 }
 
 bool Interaction::isSelected3DModel()
 {
-    return selectionHolds(getScene(), KindRule::OnlyModels);
+    return selection->holds(KindRule::OnlyModels);
 }
 
 bool Interaction::isSelected3DModelAndVector()
 {
-    return selectionHolds(getScene(), KindRule::ModelsAndVectorsNoImage);
+    return selection->holds(KindRule::ModelsAndVectorsNoImage);
 }
 
 bool Interaction::isSelectedStepMesh()
 {
-    return selectionHolds(getScene(), KindRule::OnlyStepModels);
+    return selection->holds(KindRule::OnlyStepModels);
 }
 
 bool Interaction::isSelectedStepMeshModel()
 {
-    return selectionHolds(getScene(), KindRule::OnlyStepParts);
+    return selection->holds(KindRule::OnlyStepParts);
 }
 
 bool Interaction::isSelectedStepMeshOr3DModelOrVector()
 {
-    return selectionHolds(getScene(), KindRule::ModelsVectorsOrStep);
+    return selection->holds(KindRule::ModelsVectorsOrStep);
 }
 
 bool Interaction::isSelectedGCodeMesh()
 {
-    Scene* scene = getScene();
-    return scene && selectionkinds::anyOfKind(scene->selectedMeshes, MeshType::Toolpath);
+    return selection->holdsToolpath();
 }
 
 bool Interaction::isSelected2DShape()
 {
-    return WorkspaceServices::get().gizmoPlanar();
+    return selection->planar();
 }
 
 bool Interaction::isSelectedImage(std::vector<std::string> ids)
 {
-    return idsHold(getScene(), ids, KindRule::OnlyImages);
+    return selection->idsHold(ids, KindRule::OnlyImages);
 }
 
 bool Interaction::isSelectedVector(std::vector<std::string> ids)
 {
-    return idsHold(getScene(), ids, KindRule::NoModelImageOrStep);
+    return selection->idsHold(ids, KindRule::NoModelImageOrStep);
 }
 
 bool Interaction::isSelected3DModel(std::vector<std::string> ids)
 {
-    return idsHold(getScene(), ids, KindRule::NoVectorOrImage);
+    return selection->idsHold(ids, KindRule::NoVectorOrImage);
 }
 
 bool Interaction::isSelected3DModelAndVector(std::vector<std::string> ids)
 {
-    return idsHold(getScene(), ids, KindRule::ModelsAndVectorsNoImage);
+    return selection->idsHold(ids, KindRule::ModelsAndVectorsNoImage);
 }
 
 bool Interaction::isSelectedStepMesh(std::vector<std::string> ids)
 {
-    return idsHold(getScene(), ids, KindRule::OnlyStepModels);
+    return selection->idsHold(ids, KindRule::OnlyStepModels);
 }
 
 bool Interaction::isSelectedStepMeshModel(std::vector<std::string> ids)
 {
-    return idsHold(getScene(), ids, KindRule::OnlyStepParts);
+    return selection->idsHold(ids, KindRule::OnlyStepParts);
 }
 
 bool Interaction::isSelectedStepMeshOr3DModelOrVector(std::vector<std::string> ids)
 {
-    return idsHold(getScene(), ids, KindRule::ModelsVectorsOrStep);
+    return selection->idsHold(ids, KindRule::ModelsVectorsOrStep);
 }
 
 void Interaction::SetSelectedMeshesForType(int type)
 {
-    if (Scene* scene = getScene())
-        scene->selectedMeshes = selectionkinds::ofKind(scene->selectedMeshes, type);
+    selection->narrowToKind(type);
 }
 
 void Interaction::SetSelectedMeshesForTypeAndIDS(int type, std::vector<std::string> ids)
 {
-    if (Scene* scene = getScene())
-        scene->selectedMeshes = selectionkinds::ofKindAndIds(scene->selectedMeshes, type, ids);
+    selection->narrowToKindAndIds(type, ids);
 }
 
 std::map<Mesh*, std::vector<Mesh*>> Interaction::getMapSelectedMeshes(int& count)
 {
-    Scene* scene = getScene();
-    if (!scene)
-        return {};
-    if (!scene->stepSelectAll) {
-        count = static_cast<int>(scene->selectedMeshes.size());
-        return {};
-    }
-    return selectionkinds::groupByOwner(scene->selectedMeshes, count);
+    return selection->perOwner(count);
 }
 
 void Interaction::SetSelectIgnore(int type)
 {
-    if (Scene* scene = getScene())
-        scene->selectIgnoreType = type;
+    selection->setIgnoredKind(type);
 }
 
 void Interaction::SetMousePick(bool pending)
 {
-    WorkspaceServices::get().setMousePickPending(pending);
+    selection->setMousePickPending(pending);
 }
 
 void Interaction::setKeyShiftSimulation(bool on)
 {
-    WorkspaceServices::get().setKeyShiftSimulation(on);
+    selection->setShiftHeld(on);
 }
 
 void Interaction::setStepSelectModeToAll(bool wholeModels, bool expand)
 {
-    if (Scene* scene = getScene()) {
-        scene->stepSelectAll = wholeModels;
-        scene->stepSelectExpand = expand;
-    }
+    selection->setStepPickMode(wholeModels, expand);
 }

@@ -1,0 +1,47 @@
+#pragma once
+// Picking equal 2D shapes together: the scene-wide same-shape searches
+// measured in the active coordinate system, the single-shape tests, and
+// the same-2D group cache a choosing session builds from them and reads by
+// id. The cache's records are the facade's own fields (the Thread card
+// reads the circle groups); this class fills, clears and reads them. The
+// facade's same-shape and group-cache members forward here.
+
+#include "workspace/Same2DGroupCache.h"
+#include "workspace/SameShape2D.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <vector>
+
+class Interaction;
+class Mesh;
+
+class SameShapeGroups
+{
+public:
+    explicit SameShapeGroups(Interaction& facade) : facade(facade) {}
+
+    // --- Searches and single-shape tests (SameShapeGroups.cpp) ---
+    std::vector<SameSizeGroup2D> findSameBoxes() const;
+    std::vector<SameSizeGroup2D> findSameRectangles() const;
+    std::vector<SameCircleGroup2D> findSameCircles() const;
+    SameGeometry2DMatch findSameGeometry(Mesh* mesh) const;
+    // 0 circle, 1 rectangle, 2 anything else.
+    int classify(Mesh* mesh) const;
+    CircleTest circleTest(Mesh* mesh) const;
+    RectangleTest rectangleTest(Mesh* mesh) const;
+
+    // --- The group cache (SameShapeGroupCache.cpp) ---
+    void build(Choose2DSameGroupMode mode);
+    void clear();
+    std::vector<Mesh*> groupOf(Mesh* mesh) const;
+    std::vector<Mesh*> applyPick(const std::vector<Mesh*>& picked,
+                                 const std::vector<Mesh*>& current, bool toggle) const;
+
+private:
+    // One step of build per mode.
+    void buildCircleGroups();
+    void buildShapeGroups();
+
+    Interaction& facade;
+};

@@ -1,0 +1,87 @@
+// What the selection (or a list of uuids) holds, narrowing it to one kind,
+// grouping it per owner, and the picking switches the next pick obeys.
+#include "workspace/SceneSelection.h"
+
+#include "commands/WorkspaceServices.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/Interaction.h"
+
+bool SceneSelection::any() const
+{
+    Scene* scene = facade.getScene();
+    return scene && !scene->selectedMeshes.empty();
+}
+
+bool SceneSelection::holds(selectionkinds::KindRule rule) const
+{
+    Scene* scene = facade.getScene();
+    return scene && selectionkinds::holds(scene->selectedMeshes, rule);
+}
+
+bool SceneSelection::idsHold(const std::vector<std::string>& ids,
+                             selectionkinds::KindRule rule) const
+{
+    Scene* scene = facade.getScene();
+    return scene && selectionkinds::holds(selectionkinds::resolve(*scene, ids), rule);
+}
+
+bool SceneSelection::holdsToolpath() const
+{
+    Scene* scene = facade.getScene();
+    return scene && selectionkinds::anyOfKind(scene->selectedMeshes, MeshType::Toolpath);
+}
+
+bool SceneSelection::planar() const
+{
+    return WorkspaceServices::get().gizmoPlanar();
+}
+
+void SceneSelection::narrowToKind(int type)
+{
+    if (Scene* scene = facade.getScene())
+        scene->selectedMeshes = selectionkinds::ofKind(scene->selectedMeshes, type);
+}
+
+void SceneSelection::narrowToKindAndIds(int type, const std::vector<std::string>& ids)
+{
+    if (Scene* scene = facade.getScene())
+        scene->selectedMeshes = selectionkinds::ofKindAndIds(scene->selectedMeshes, type, ids);
+}
+
+std::map<Mesh*, std::vector<Mesh*>> SceneSelection::perOwner(int& count) const
+{
+    Scene* scene = facade.getScene();
+    if (!scene)
+        return {};
+    if (!scene->stepSelectAll) {
+        count = static_cast<int>(scene->selectedMeshes.size());
+        return {};
+    }
+    return selectionkinds::groupByOwner(scene->selectedMeshes, count);
+}
+
+void SceneSelection::setIgnoredKind(int type)
+{
+    if (Scene* scene = facade.getScene())
+        scene->selectIgnoreType = type;
+}
+
+void SceneSelection::setMousePickPending(bool pending)
+{
+    WorkspaceServices::get().setMousePickPending(pending);
+}
+
+void SceneSelection::setShiftHeld(bool on)
+{
+    WorkspaceServices::get().setKeyShiftSimulation(on);
+}
+
+void SceneSelection::setStepPickMode(bool wholeModels, bool expand)
+{
+    if (Scene* scene = facade.getScene()) {
+        scene->stepSelectAll = wholeModels;
+        scene->stepSelectExpand = expand;
+    }
+}
