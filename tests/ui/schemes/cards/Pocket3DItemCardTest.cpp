@@ -10,6 +10,8 @@
 #include "tests/support/WaitFor.h"
 #include "tests/toolpath/engine/MeshFixtures.h"
 
+#include "model/Contour3DPath.h"
+#include "project/ProjectManager.h"
 #include "recommend/Feature3DRecommendParams.h"
 #include "recommend/ui/ToolSlotHelper.h"
 #include "toolpath/heightmap/pocket/PocketRoughSmallHoleMetrics.h"
@@ -162,6 +164,31 @@ TEST_F(Pocket3DItemCard, AFinishingCardNeverHasASmallHoleTool)
     EXPECT_FLOAT_EQ(card.minCornerRadius(), 0.5f);
     EXPECT_EQ(card.getSchemeItemInfo().cutterID, "e3");
     EXPECT_TRUE(steps.empty()) << "no progress for finishing";
+}
+
+// A finishing card chooses faces for itself and holds no operation: one
+// that another card left current (a 3D contour's around whole bodies) is
+// not current while the choice runs, so the session neither switches it to
+// single faces nor gives it these faces.
+TEST_F(Pocket3DItemCard, AFaceChoiceLeavesNoOtherCardsOperationCurrent)
+{
+    Contour3DPath contour;
+    ProjectManager& projects = ProjectManager::getInstance();
+    projects.setCurPath(&contour);
+    Pocket3DSchemeItemWgt card("3D Pocket Finishing-1", 0, {}, QString(), nullptr);
+    card.setStage("finishing");
+    card.show();
+    std::vector<int> starts;
+    std::vector<Paths*> current;
+    QObject::connect(&card, &SchemeItemCardBase::sigStartChooseObj,
+                     [&](std::vector<std::string>, QWidget*, int type) {
+                         starts.push_back(type);
+                         current.push_back(projects.getCurPath());
+                     });
+    card.chooser()->startChoose();
+    EXPECT_EQ(starts, std::vector<int>{1}) << "a choice of faces";
+    EXPECT_EQ(current, std::vector<Paths*>{nullptr});
+    projects.setCurPath(nullptr);
 }
 
 TEST_F(Pocket3DItemCard, ARestoredSmallHoleToolShowsAtOnceAndOutlivesAChoiceWithoutHoles)
