@@ -18,6 +18,7 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/operations/BasePathWgt.h"
 
 #include <QAbstractItemView>
@@ -107,6 +108,20 @@ protected:
         if (!byhand::clickView(*design.view, roadsteps::lowerEdge(drawing)))
             return testing::AssertionFailure() << "the rectangle's edge cannot be clicked";
         return testwait::pumpUntil("the rectangle picked", picked);
+    }
+
+    // A laser card added with shapes selected takes them a turn of the
+    // event loop later: until it holds exactly `shapes`.
+    static testing::AssertionResult cardHolds(QWidget* card, const std::vector<Mesh*>& shapes)
+    {
+        auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+        if (!chooser)
+            return testing::AssertionFailure() << "the card has no object chooser";
+        std::vector<std::string> ids;
+        for (const Mesh* shape : shapes)
+            ids.push_back(shape->uuid);
+        return testwait::pumpUntil("the card holding its shapes",
+                                   [&] { return chooser->getObjectIDList() == ids; });
     }
 
     // "Next", "Add Toolpath" and the kind card `kind`, until its panel is

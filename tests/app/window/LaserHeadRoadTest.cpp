@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QStackedWidget>
 
 namespace {
 
@@ -25,10 +26,19 @@ TEST_F(LaserHeadHidden, DisplayToolHidesTheLaserHead)
     ASSERT_TRUE(laserVectorPageWithRectangle(design, drawing));
     QWidget* card = roadsteps::addSchemeCard<QWidget>(roadsteps::shownSchemePage(design));
     ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(cardHolds(card, {drawing}));
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    QStackedWidget* pages = roadsteps::schemeStack(design);
+    ASSERT_NE(pages, nullptr);
+    // Next shows the next page, and on the last generates. (A wait for the
+    // toolpath after every Next sat out its whole limit on the page before
+    // the last, and pressed on before the card held the rectangle.)
     for (int step = 0; step < 8 && system->getPath().isEmpty(); ++step) {
+        const int before = pages->currentIndex();
         ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
-        pumpUntil("the next page", [&] { return !system->getPath().isEmpty(); });
+        ASSERT_TRUE(pumpUntil("the next page or the toolpath", [&] {
+            return pages->currentIndex() != before || !system->getPath().isEmpty();
+        }));
     }
     ASSERT_FALSE(system->getPath().isEmpty());
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("laser-generated")).isEmpty());

@@ -23,12 +23,8 @@ TEST_F(LaserCardPreselection, ANewLaserCardTakesTheSelectedShapes)
     ASSERT_TRUE(laserVectorPageWithRectangle(design, drawing));
     QWidget* card = roadsteps::addSchemeCard<QWidget>(roadsteps::shownSchemePage(design));
     ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(cardHolds(card, {drawing}));
     auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(pumpUntil(
-        "the card holding the rectangle",
-        [&] { return chooser->getObjectIDList() == std::vector<std::string>{drawing->uuid}; }))
-        << chooser->getObjCount() << " objects";
     auto* button = chooser->findChild<QAbstractButton*>(QStringLiteral("btnChooseObj"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "1 Objects");
