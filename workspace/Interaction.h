@@ -12,6 +12,7 @@
 //   display: SceneVisibility
 //   selection: SceneSelection, equal 2D shapes picked together:
 //   SameShapeGroups
+//   image and outline tracing: SceneTrace
 //
 // Main thread only. Generation results: 0 done (or nothing to do), -3 ramp
 // settings that cannot be met, -4 and -7 a cutter unfit for a chamfer (-7
@@ -71,6 +72,7 @@ class SameShapeGroups;
 class SceneImport;
 class SceneStockFit;
 class SceneSelection;
+class SceneTrace;
 class SceneVisibility;
 class TabClickPlacement;
 class TangentialCutPath;
@@ -593,7 +595,7 @@ public:
     void addModelDirectly(int kind, glm::vec3 point, double d1, double d2, double height,
                           bool turned);
 
-    // --- Image and outline tracing (InteractionTrace.cpp) ---
+    // --- Image and outline tracing (InteractionTrace.cpp, SceneTrace) ---
     // A preview of every selected image; it hides, and never removes, an
     // image's confirmed trace.
     void setTraceImage(int cutOff, int threshold, QColor colour, bool first, double smoothness,
@@ -721,9 +723,6 @@ public:
     // preview meshes of the current image trace; the scene owns them.
     std::vector<std::string> previewAreaMeshIds;
     std::vector<std::string> traceImageMeshIds;
-    // The images whose confirmed trace a preview hid, shown again by a
-    // cancel or a final trace.
-    std::vector<std::string> traceHiddenImageIds;
 
 private:
     // Connects the hub's model-created, pasted, mirrored and layer-restore
@@ -744,6 +743,7 @@ private:
     std::unique_ptr<SceneVisibility> visibility;
     std::unique_ptr<SceneSelection> selection;
     std::unique_ptr<SameShapeGroups> sameShapes;
+    std::unique_ptr<SceneTrace> tracing;
     // The four model-layer connections; they go with the facade.
     std::vector<boost::signals2::scoped_connection> layerConnections;
     // Why the last export made no job; empty after one that did.

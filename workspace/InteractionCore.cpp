@@ -9,6 +9,7 @@
 #include "workspace/SceneImport.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"
+#include "workspace/SceneTrace.h"
 #include "workspace/SceneVisibility.h"
 #include "workspace/TabClickPlacement.h"
 
@@ -60,7 +61,8 @@ Interaction::Interaction(MainWidget* widget)
       arrays(std::make_unique<SceneArrays>(*this)),
       visibility(std::make_unique<SceneVisibility>(*this)),
       selection(std::make_unique<SceneSelection>(*this)),
-      sameShapes(std::make_unique<SameShapeGroups>(*this))
+      sameShapes(std::make_unique<SameShapeGroups>(*this)),
+      tracing(std::make_unique<SceneTrace>(*this))
 {
     Sigs* hub = Sigs::get();
     layerConnections.emplace_back(hub->sigModelCreated.connect([](Mesh* mesh) {
