@@ -4,6 +4,8 @@
 #include "model/Paths.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/OperationWarnings.h"
+#include "ui/operations/checks/CutterReach.h"
+#include "ui/operations/checks/MachineLimits.h"
 #include "ui/operations/checks/OperationLimitChecks.h"
 
 namespace {
@@ -47,5 +49,8 @@ QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
     else if (!path.getTools().isEmpty() && lacksCutter(path))
         findings << CutterPathDesignArea::tr(noCutterText());
     findings << checkOperationLimits(path, limits);
+    // A rotary job's depths lie on its bar, not below a flat top.
+    if (!limits.fourAxis)
+        findings << cutterReachFindings(path);
     return findings;
 }

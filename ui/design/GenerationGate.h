@@ -2,8 +2,9 @@
 // What stops an operation before its generator runs: no 3D workspace to
 // compute in, a milling operation without a cutter (the facade would
 // answer success with no toolpath) or with cutters left at "None" (they
-// would be machined as a made-up flat end), or a feed, speed or Z travel
-// the machine refuses. One sentence per finding; empty: the generator may run.
+// would be machined as a made-up flat end), a feed, speed or Z travel the
+// machine refuses, or a cutter whose flute does not reach the end depth.
+// One sentence per finding; empty: the generator may run.
 
 #include <QStringList>
 

@@ -28,6 +28,7 @@
 #include "ui/design/SchemePageRules.h"
 #include "ui/design/SchemeToolpathTexts.h"
 #include "ui/operations/KnifePathControl.h"
+#include "ui/operations/checks/CutterReach.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
@@ -61,6 +62,9 @@ constexpr double kSchemeNoDepth = -99999.0;
 constexpr double kSchemeDepthsDiffer = 123456789.0;
 // The generators' answer when nothing was chosen to work on.
 constexpr int kSchemeNothingChosen = -6;
+// A chosen cutter's flute does not reach the operation's depth (no code
+// of a generator's).
+constexpr int kSchemeCutterShort = -100;
 
 bool listedIn(const std::vector<std::string>& ids, const std::string& id)
 {
@@ -479,6 +483,7 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Pat
         m_in.facade->unSelectedMeshes();
         m_in.facade->selectedMeshes(path->getSelectedMeshesUuid());
         int result = 0;
+        m_itemRefusal.clear();
         try {
             result = generateOne(path, initialModels, strategy);
         } catch (const std::exception& error) {
@@ -487,7 +492,7 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Pat
             return failRun(transaction, strategy, paths, failureText(error), true);
         }
         if (result != 0)
-            return failItem(i, QString());
+            return failItem(i, m_itemRefusal);
     }
     return true;
 }
@@ -618,7 +623,13 @@ int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
         path->setSupportList(supports);
     }
 
-    const int result = m_in.facade->generate3DContourPath(path, false);
+    // The depth is final only now: a cutter chosen before the stock or the
+    // part changed may no longer reach it.
+    const QStringList shortFlutes = cutterReachFindings(*path);
+    const int result = shortFlutes.isEmpty() ? m_in.facade->generate3DContourPath(path, false)
+                                             : kSchemeCutterShort;
+    if (!shortFlutes.isEmpty())
+        m_itemRefusal = shortFlutes.join(QLatin1Char('\n'));
     if (projected) {
         path->setContourMeshList(contours);
         path->setSelectedMeshesUuid(contours);

@@ -101,4 +101,7 @@ private:
     // The last fit sentence the user chose to go on with: the same models
     // against the same stock are not asked about again.
     QString m_fitAccepted;
+    // Why the operation being generated was refused before its generator
+    // ran, for the run's failure box; empty otherwise.
+    QString m_itemRefusal;
 };

@@ -20,6 +20,7 @@
 #include "project/ProjectManager.h"
 #include "recommend/RecommendedToolValidity.h"
 #include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
+#include "ui/operations/checks/CutterReach.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,20 @@ bool anyChosen(const QList<Tool>& tools)
     return std::any_of(tools.begin(), tools.end(), chosen);
 }
 
+// A chosen cutter whose flute falls short of the card's depth: it was
+// kept when the stock or the part changed after it was chosen.
+std::optional<QString> shortFlute(const QList<Tool>& tools, double depth)
+{
+    for (const Tool& tool : tools) {
+        if (!chosen(tool))
+            continue;
+        const QString finding = shortFluteFinding(tool, depth);
+        if (!finding.isEmpty())
+            return QStringLiteral("%1: ") + finding;
+    }
+    return std::nullopt;
+}
+
 bool idSet(const QString& id)
 {
     return !id.trimmed().isEmpty();
@@ -83,6 +98,10 @@ std::optional<QString> rule2D(const QWidget* card)
             return checkText("%1: Recommended thread tool is required.");
         if (info.inSide && info.isSetUpToolPath && !chosen(info.toolSelectedDrill))
             return checkText("%1: Recommended opening tool is required.");
+        // The thread mill reaches with its neck; the opening tool cuts with
+        // its flute.
+        if (info.inSide && info.isSetUpToolPath)
+            return shortFlute({info.toolSelectedDrill}, info.endDepth);
         return std::nullopt;
     }
     if (auto* drill = dynamic_cast<const Drill2DSchemeItemWgt*>(card)) {
@@ -91,7 +110,7 @@ std::optional<QString> rule2D(const QWidget* card)
             return objects;
         if (!chosen(info.toolSelected))
             return checkText("%1: Recommended tool is required.");
-        return std::nullopt;
+        return shortFlute({info.toolSelected}, info.tipDepth);
     }
     if (auto* chamfer = dynamic_cast<const Chamfer2DSchemeItemWgt*>(card)) {
         const Chamfer2DSchemeItemInfo info = chamfer->getSchemeItemInfo();
@@ -101,7 +120,7 @@ std::optional<QString> rule2D(const QWidget* card)
             return depths;
         if (!chosen(info.toolSelected))
             return checkText("%1: Recommended tool is required.");
-        return std::nullopt;
+        return shortFlute({info.toolSelected}, info.endDepth);
     }
     if (auto* pocket = dynamic_cast<const Pocket2DSchemeItemWgt*>(card)) {
         const Pocket2DSchemeItemInfo info = pocket->getSchemeItemInfo();
@@ -111,7 +130,7 @@ std::optional<QString> rule2D(const QWidget* card)
             return depths;
         if (!anyChosen(info.lstTools))
             return checkText("%1: At least one recommended tool is required.");
-        return std::nullopt;
+        return shortFlute(info.lstTools, info.endDepth);
     }
     if (auto* contour = dynamic_cast<const Contour2DSchemeItemWgt*>(card)) {
         const Contour2DSchemeItemInfo info = contour->getSchemeItemInfo();
@@ -124,7 +143,7 @@ std::optional<QString> rule2D(const QWidget* card)
             return depths;
         if (!anyChosen(info.lstTools))
             return checkText("%1: Recommended tool is required.");
-        return std::nullopt;
+        return shortFlute(info.lstTools, end);
     }
     return std::nullopt;
 }

@@ -1,7 +1,8 @@
 // The gate before every generator on the Design page: an operation that
 // asks more of the machine than its limits allow (the project record and
-// "safety_limits.json"), a milling operation without a cutter, or any
-// operation without a 3D workspace is refused with one box and no run.
+// "safety_limits.json"), a milling operation without a cutter or with a
+// flute short of its end depth, or any operation without a 3D workspace is
+// refused with one box and no run.
 
 #include "tests/ui/design/MachiningPageFixture.h"
 
@@ -46,8 +47,12 @@ std::unique_ptr<Pocket2DPath> pocketOn(Mesh* outline, double clearance, double e
 {
     auto path = std::make_unique<Pocket2DPath>();
     path->setType(PathType::Pocket2D);
-    if (tool)
+    // The flute reaches the pocket's floor: only the machine's limits are
+    // under test.
+    if (tool) {
+        tool->setFluteLength(end);
         path->appendTool(tool);
+    }
     path->setSelectedMeshesUuid({outline->uuid});
     path->setDepth(Depth(0.0, end));
     SafePosition safe;
@@ -98,6 +103,34 @@ TEST_F(MachiningPageTest, MachineLimitsRefuseAPocketBeforeItsGeneratorRuns)
             EXPECT_EQ(work->paths->runs, 0);
             EXPECT_EQ(shownTexts(), QStringList{c.texts.join('\n')});
         }
+    }
+}
+
+// A cutter chosen before the stock or the part changed keeps its flute: a
+// pocket deeper than it is refused before its generator runs, with why;
+// at the flute's own length it is computed.
+TEST_F(MachiningPageTest, AFluteShorterThanTheEndDepthIsRefusedBeforeItsGeneratorRuns)
+{
+    Mesh* outline = work->rectangle(0, 0, 10, 10);
+    for (const double end : {12.5, 12.0}) {
+        SCOPED_TRACE(end);
+        boxes->boxes.clear();
+        work->paths->runs = 0;
+        auto path = pocketOn(outline, 15, end, bridgetest::cutter());
+        path->getTools().first()->setFluteLength(12.0);
+        const bool reaches = end <= 12.0;
+        EXPECT_EQ(page->sltApplyPath(path.get()), reaches ? 0 : -1);
+        EXPECT_EQ(work->paths->runs, reaches ? 1 : 0);
+        if (reaches) {
+            EXPECT_TRUE(shownTexts().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(static_cast<int>(path->getPathState()), 2);
+        ASSERT_EQ(shownTexts().size(), 1);
+        EXPECT_TRUE(shownTexts().front().startsWith(
+            "Flute is shorter than the cut depth: the cut depth is 12.500 mm; the flute of "
+            "\"Cutter 6\" is 12 mm"))
+            << shownTexts().front().toStdString();
     }
 }
 

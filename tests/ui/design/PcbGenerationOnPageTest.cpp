@@ -93,8 +93,10 @@ protected:
         SchemeInfoPCB& pcb = project().SchemeInfoPCB;
         pcb.boardMode = PCBBoardMode::DoubleSided;
         pcb.bottomFace.manualMirrorApplied = true;
-        library.official({strategytest::group("g", "Corn Bits", "",
-                                              {strategytest::cutter("f10", 1, 1.0, 3.175)})});
+        // Its flute reaches through the page fixture's 20 mm stock, which the
+        // outline is cut through.
+        library.official({strategytest::group(
+            "g", "Corn Bits", "", {strategytest::cutter("f10", 1, 1.0, 3.175, {}, 25.0)})});
         bottom = PCBSourceService::ensureMachiningCoordinate(project(), Side::Bottom, facade);
         ASSERT_NE(bottom, nullptr);
         layer("outline", PCBLayerType::Outline, Side::Top, square(0, 0, 50, 40));

@@ -53,6 +53,8 @@ Tool flatEnd(const QString& id, double diameter, double feed)
     tool.setStepDown(1.0);
     tool.setFeedrate(feed);
     tool.setPlungeFeedrate(300.0);
+    // Longer than any cut here, the stock's full height included.
+    tool.setFluteLength(25.0);
     return tool;
 }
 

@@ -417,7 +417,10 @@ Contour3DPath* contour3D(const std::vector<std::string>& bodies, const char* rol
     auto* path = new Contour3DPath();
     path->setType(PathType::Contour3D);
     path->setPathName(role);
-    path->appendTool(bridgetest::cutter());
+    // Its flute reaches the bottom of the fixtures' 20 mm stock.
+    Tool* cutter = bridgetest::cutter();
+    cutter->setFluteLength(20.0);
+    path->appendTool(cutter);
     path->setModelMeshList(bodies);
     path->setSelectedMeshesUuid(bodies);
     path->setSelectObjCount(count);

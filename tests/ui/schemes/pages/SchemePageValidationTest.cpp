@@ -55,14 +55,29 @@ TEST_F(SchemePageValidation, TwoDCardRulesInTheirOrder)
             card->setSchemeItemInfo(info);
         };
     };
-    const auto contourCard = [](bool cutThrough, double end) {
-        return [cutThrough, end](QWidget* widget) {
+    const auto pocketShortCleanUp = [](QWidget* widget) {
+        auto* card = dynamic_cast<Pocket2DSchemeItemWgt*>(widget);
+        Pocket2DSchemeItemInfo info = card->getSchemeItemInfo();
+        info.startDepth = 0.0;
+        info.endDepth = 4.0;
+        Tool rough = tool("r", "rough");
+        rough.setFluteLength(6.0);
+        Tool cleanUp = tool("c", "clean-up");
+        cleanUp.setFluteLength(3.0);
+        info.lstTools = {rough, cleanUp};
+        card->setSchemeItemInfo(info);
+    };
+    // The cutter chosen before the stock grew keeps its flute.
+    const auto contourCard = [](bool cutThrough, double end, double flute = 12.0) {
+        return [cutThrough, end, flute](QWidget* widget) {
             auto* card = dynamic_cast<Contour2DSchemeItemWgt*>(widget);
             Contour2DSchemeItemInfo info = card->getSchemeItemInfo();
             info.startDepth = 5.0;
             info.endDepth = end;
             info.cutThrough = cutThrough;
-            info.lstTools = {tool("t")};
+            Tool chosen = tool("t");
+            chosen.setFluteLength(flute);
+            info.lstTools = {chosen};
             card->setSchemeItemInfo(info);
         };
     };
@@ -100,6 +115,23 @@ TEST_F(SchemePageValidation, TwoDCardRulesInTheirOrder)
         {"a contour to its own shallow end", PathType::Contour2D, contourCard(false, 5.0005),
          "%1: Data error, start depth must be less than end depth."},
         {"a contour to its own deeper end", PathType::Contour2D, contourCard(false, 12.0), ""},
+        {"a contour cut through with a flute just short of the stock", PathType::Contour2D,
+         contourCard(true, 0.0, 11.9),
+         "%1: Flute is shorter than the cut depth: the cut depth is 12.000 mm; the flute of "
+         "\"cutter\" is 11.9 mm, so its shank would go into the material. Choose a cutter "
+         "whose flute reaches 12.000 mm, on the card or from the library. Add a cutter that "
+         "reaches the depth if there is none."},
+        {"a contour whose own end lies below the flute", PathType::Contour2D,
+         contourCard(false, 8.5, 8.0),
+         "%1: Flute is shorter than the cut depth: the cut depth is 8.500 mm; the flute of "
+         "\"cutter\" is 8 mm, so its shank would go into the material. Choose a cutter whose "
+         "flute reaches 8.500 mm, on the card or from the library. Add a cutter that reaches "
+         "the depth if there is none."},
+        {"a pocket whose clean-up flute stops short", PathType::Pocket2D, pocketShortCleanUp,
+         "%1: Flute is shorter than the cut depth: the cut depth is 4.000 mm; the flute of "
+         "\"clean-up\" is 3 mm, so its shank would go into the material. Choose a cutter whose "
+         "flute reaches 4.000 mm, on the card or from the library. Add a cutter that reaches "
+         "the depth if there is none."},
         {"an internal thread without its opening tool", PathType::Thread2D,
          threadCard(true, true, false), "%1: Recommended opening tool is required."},
         {"an internal thread with its opening tool", PathType::Thread2D,
