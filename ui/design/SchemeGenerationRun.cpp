@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -65,6 +66,16 @@ constexpr int kSchemeNothingChosen = -6;
 // A chosen cutter's flute does not reach the operation's depth (no code
 // of a generator's).
 constexpr int kSchemeCutterShort = -100;
+
+// The add button's text of the scheme page on screen; empty on the set-up
+// page.
+QString shownPageAddButton(QStackedWidget* pages)
+{
+    const auto* step = pages ? qobject_cast<SchemeStepWidget*>(pages->currentWidget()) : nullptr;
+    const auto* add =
+        step ? step->findChild<QPushButton*>(QStringLiteral("btnTxtAddPath")) : nullptr;
+    return add ? add->text() : QString();
+}
 
 bool listedIn(const std::vector<std::string>& ids, const std::string& id)
 {
@@ -433,9 +444,8 @@ bool SchemeGenerationRun::convertScheme(SchemeStrategy& strategy, bool cnc3D, QL
     if (!conversionError.isEmpty()) {
         MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"), conversionError);
     } else {
-        qDebug() << "pPathInfo->getSelectedMeshesUuid().empty()";
         MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
-                              CutterPathDesignArea::tr("Generate Toolpath Failed!"),
+                              schemeNothingToGenerateMessage(shownPageAddButton(m_in.schemePages)),
                               QMessageBox::Yes);
     }
     return false;
@@ -525,6 +535,15 @@ int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>
     default:
         // The page's calculation checks its toolpath against the part itself.
         return m_in.calculate(path);
+    }
+    // The page's calculation says why a generator failed; these calls say
+    // it here, with the run's failure.
+    if (result != 0 && m_itemRefusal.isEmpty()) {
+        const WarningFamily family = path->getType() == PathType::Contour3D
+                                         ? WarningFamily::Contour3D
+                                         : WarningFamily::Relief3D;
+        if (const char* why = operationWarningText(family, result))
+            m_itemRefusal = CutterPathDesignArea::tr(why);
     }
     // Made, but with the tool in the part: no success to show.
     path->setPartCollision(result == 0 ? m_in.facade->operationPartCollision(path) : QString());

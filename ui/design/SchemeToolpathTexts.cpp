@@ -52,3 +52,17 @@ QString schemeToolpathFailureMessage(int index, int total, const QString& name)
         .arg(total)
         .arg(name);
 }
+
+QString schemeNothingToGenerateMessage(const QString& addButton)
+{
+    const QString why =
+        QObject::tr("No toolpath has been set up: no page holds a card with chosen objects.");
+    if (addButton.isEmpty())
+        return why + QLatin1Char(' ') +
+               QObject::tr("Press Next, add a card on a page, choose its objects, then press "
+                           "Generate Path.");
+    return why + QLatin1Char(' ') +
+           QObject::tr("Press %1 on this page (or add a card on another), choose its objects, "
+                       "then press Generate Path.")
+               .arg(addButton);
+}

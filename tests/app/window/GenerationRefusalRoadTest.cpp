@@ -4,8 +4,9 @@
 // recommended cutter; the stock then grows past that cutter's flute on the
 // set-up page, and Generate Path says the flute no longer reaches the cut
 // depth and what to do, keeping the card with its cutter and making no
-// toolpath. Only input events reach the widgets; boxes and file dialogs are
-// answered by the modal seam.
+// toolpath. With no card on any page, Generate Path says there is nothing
+// to generate and what to press. Only input events reach the widgets;
+// boxes and file dialogs are answered by the modal seam.
 #include "model/Coordinates.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
@@ -86,6 +87,7 @@ protected:
 };
 
 using CutterReachRoad = GenerationRefusalRoad;
+using NothingToGenerateRoad = GenerationRefusalRoad;
 
 } // namespace
 
@@ -132,4 +134,23 @@ TEST_F(CutterReachRoad, ACutterChosenBeforeTheStockGrewIsRefusedAndItsCardKept)
     EXPECT_EQ(contours->schemeItems().first(), contour);
     EXPECT_EQ(contour->getSchemeItemInfo().lstTools.value(0).getId(), chosen.getId());
     EXPECT_EQ(contour->getSchemeItemInfo().lstSelectMashID, std::vector<std::string>{plate->uuid});
+}
+
+TEST_F(NothingToGenerateRoad, AnEmptyContourPageSaysWhyAndWhatToPress)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(plateProject(files, 10.0));
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Contour2D));
+    auto* add = roadsteps::shownSchemePage(design)->findChild<QPushButton*>("btnTxtAddPath");
+    ASSERT_NE(add, nullptr);
+
+    EXPECT_EQ(generateRefused(),
+              QStringLiteral("No toolpath has been set up: no page holds a card with chosen "
+                             "objects. Press %1 on this page (or add a card on another), choose "
+                             "its objects, then press Generate Path.")
+                  .arg(add->text()))
+        << boxTexts();
+    EXPECT_TRUE(nothingGenerated());
+    EXPECT_TRUE(roadsteps::shownSchemePage(design)->matchesSchemePage(PathType::Contour2D, false));
 }

@@ -226,7 +226,16 @@ TEST_F(SchemeGeneration, EmptyConversionKeepsTheFormerOperations)
     pressGenerate();
     ASSERT_EQ(boxes->boxes.size(), 1u);
     EXPECT_EQ(boxes->boxes[0].title, "Warning");
-    EXPECT_EQ(boxes->boxes[0].text, "Generate Toolpath Failed!");
+    // Why nothing was made, and the shown page's own button to press.
+    const auto* add = page->findChild<QStackedWidget*>("stackedWidgetScheme")
+                          ->currentWidget()
+                          ->findChild<QPushButton*>("btnTxtAddPath");
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(boxes->boxes[0].text,
+              QStringLiteral("No toolpath has been set up: no page holds a card with chosen "
+                             "objects. Press %1 on this page (or add a card on another), choose "
+                             "its objects, then press Generate Path.")
+                  .arg(add->text()));
     EXPECT_EQ(boxes->boxes[0].buttons, QStringList{"Yes"});
     EXPECT_EQ(script.restores, 1);
     EXPECT_TRUE(script.pausedDuringConversion);
