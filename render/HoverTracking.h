@@ -1,7 +1,8 @@
 #pragma once
 // The frame's hover tracking and the 3D point under the cursor. The hover
 // pick's pixels arrive frames after they were requested; a result is used
-// only while the camera and the cursor still match the request. Meshes are
+// only while the camera and the cursor still match the request (and, for a
+// click, while the scene's geometry is as it was drawn). Meshes are
 // remembered by uuid and looked up when used, so a mesh deleted between
 // frames is simply not found.
 
@@ -9,6 +10,8 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -24,6 +27,9 @@ struct HoverTracking
     glm::vec2 hoverPixel{-1.0f, -1.0f};
     std::vector<std::string> hoveredMeshIds;
     bool hoverValid = false;
+    // Mesh::geometryRevision when the result's pixels were drawn: a click
+    // after the scene changed picks afresh.
+    std::uint64_t geometryRevision = 0;
     // The meshes that received the hover highlight from the last accepted
     // result.
     std::vector<std::string> previousHoverIds;

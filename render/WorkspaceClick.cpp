@@ -1,6 +1,6 @@
 // The pending click of the view, resolved by the frame: the meshes under it
-// (the hover result when the cursor has not moved, else a pick), then the
-// click rules of ClickSelection.
+// (the hover result when neither the cursor nor the scene's geometry has
+// changed since, else a pick), then the click rules of ClickSelection.
 #include "render/Application.h"
 #include "render/MouseTrackRect.h"
 #include "render/gizmo/GizmoCollection.h"
@@ -76,8 +76,11 @@ void Application::leftUpProcessing(const glm::vec3& releasePoint)
     const bool pointClick = mouseTrack->getPickRect(width, height, origin, size);
 
     std::vector<Mesh*> candidates;
-    const bool atHover =
-        pointClick && hover.hoverValid && glm::length(mousePosition - hover.hoverPixel) < 0.5f;
+    // A hover result drawn before a mesh moved (a typed move, say) may show
+    // it where it stood: the click then picks afresh.
+    const bool atHover = pointClick && hover.hoverValid &&
+                         hover.geometryRevision == Mesh::geometryRevision() &&
+                         glm::length(mousePosition - hover.hoverPixel) < 0.5f;
     if (atHover) {
         candidates = resolveMeshIds(*scene, hover.hoveredMeshIds);
         prepareHoverCandidates(*scene, candidates);

@@ -1,9 +1,12 @@
 #pragma once
 // What the hover pick hands back with its meshes: the depth around the
-// cursor and the camera of the moment its pixels were read, so the caller
-// can check an older answer against the current view.
+// cursor, the camera and the scene's geometry revision of the moment its
+// pixels were read, so the caller can check an older answer against the
+// current view and scene.
 
 #include <glm/mat4x4.hpp>
+
+#include <cstdint>
 
 struct HoverPickReadback
 {
@@ -15,6 +18,8 @@ struct HoverPickReadback
     int y = 0;
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
+    // Mesh::geometryRevision when its pixels were drawn.
+    std::uint64_t geometryRevision = 0;
     // A completed read of the requested size was used in this call.
     bool valid = false;
     // A new read completed during this call.

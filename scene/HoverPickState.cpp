@@ -2,6 +2,7 @@
 
 #include "render/core/Camera.h"
 #include "render/core/GlFunctions.h"
+#include "scene/Mesh.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_1_Core>
@@ -53,6 +54,7 @@ void HoverPickState::consume(int slot, HoverPickReadback& readback)
             latestSamplePosition = samplePositions[slot];
             latestView = views[slot];
             latestProjection = projections[slot];
+            latestRevision = revisions[slot];
             lastConsumed = sequences[slot];
             readback.fresh = true;
         }
@@ -80,6 +82,7 @@ void HoverPickState::issue(int slot, int x, int y, int w, int h, int viewportWid
     samplePositions[slot] = {sx + 1, sy + 1};
     views[slot] = camera.viewMatrix();
     projections[slot] = camera.projectionMatrix();
+    revisions[slot] = Mesh::geometryRevision();
     sequences[slot] = nextSequence++;
     fences[slot] = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     nextSlot = 1 - slot;
@@ -115,6 +118,7 @@ bool HoverPickState::exchange(int x, int y, int w, int h, int viewportWidth, int
     readback.y = latestSamplePosition.second;
     readback.view = latestView;
     readback.projection = latestProjection;
+    readback.geometryRevision = latestRevision;
     readback.valid = true;
     return true;
 }

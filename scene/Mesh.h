@@ -115,7 +115,12 @@ public:
     bool bCloseOrOpenGraphic() const;
 
     // --- bounds ---
+    // Also counts the change in geometryRevision.
     void markBoundsDirty();
+    // How many times any node's place, geometry or children changed (each
+    // markBoundsDirty): a pick read before the count moved may show nodes
+    // where they no longer are.
+    static std::uint64_t geometryRevision();
     void updateBoundingBox();
     glm::AABB getStockClassificationBounds();
     void setStockBoundaryEffect(bool on);

@@ -6,9 +6,14 @@
 
 #include <omp.h>
 
+#include <atomic>
+
 #include <vector>
 
 namespace {
+
+// Bumped from any thread that builds meshes; read by the view's frame.
+std::atomic<std::uint64_t> g_geometryRevision{0};
 
 constexpr std::size_t kParallelIndexCount = 100000;
 constexpr std::size_t kParallelPositionCount = 50000;
@@ -65,8 +70,14 @@ void extendByNode(glm::AABB& box, const Mesh& node)
 
 } // namespace
 
+std::uint64_t Mesh::geometryRevision()
+{
+    return g_geometryRevision.load(std::memory_order_relaxed);
+}
+
 void Mesh::markBoundsDirty()
 {
+    g_geometryRevision.fetch_add(1, std::memory_order_relaxed);
     worldBoundsDirty = true;
     stockBoundsDirty = true;
     for (Mesh* child : children)

@@ -1,5 +1,6 @@
 // Clicks and drags resolved by real frames in a work frame at (100, 50, 0):
-// the hover result reused only where it was taken, groups, the
+// the hover result reused only where it was taken and while the scene's
+// geometry is as it was drawn, groups, the
 // centre-to-centre picking states, the rubber band, and a model numbered
 // after a node without geometry.
 #include "tests/render/WorkspaceGlFixture.h"
@@ -13,6 +14,7 @@
 #include <boost/signals2/connection.hpp>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,7 +33,7 @@ bool selectedExactly(Scene& scene, std::vector<Mesh*> expected)
 
 } // namespace
 
-TEST_F(ClickSelect, TheHoverResultIsReusedOnlyWhereItWasTaken)
+TEST_F(ClickSelect, TheHoverResultIsReusedOnlyWhereAndAsItWasTaken)
 {
     // The hover result over empty floor arrives first; a box then appears
     // under the cursor without a frame in between.
@@ -42,12 +44,27 @@ TEST_F(ClickSelect, TheHoverResultIsReusedOnlyWhereItWasTaken)
     Mesh* box = solidBox(*app->scene, glm::vec3(-80, -80, 0), glm::vec3(-40, -40, 10),
                          glm::vec3(1, 0, 0), "box");
 
-    // Same spot: the empty hover result stands, nothing is selected.
+    // Same spot: the empty hover result was drawn before the box came, so
+    // the click picks afresh and finds the box.
+    click(spot);
+    EXPECT_TRUE(selectedExactly(*app->scene, {box}));
+
+    // A hover result over the box, then the box moved away (as a typed
+    // move does) without a frame in between: the click picks afresh, and
+    // the spot holds nothing.
+    click(mouseAt(glm::vec3(60, 60, 5)));
+    EXPECT_TRUE(app->scene->selectedMeshes.empty());
+    moveMouse(spot);
+    for (int i = 0; i < 50 && app->hover.hoveredMeshIds.empty(); ++i)
+        host->frame();
+    ASSERT_EQ(app->hover.hoveredMeshIds, std::vector<std::string>{box->uuid});
+    box->setTransform(glm::translate(glm::mat4(1.0f), glm::vec3(200, 0, 0)) * box->worldMatrix,
+                      true);
     click(spot);
     EXPECT_TRUE(app->scene->selectedMeshes.empty());
-    // One pixel away the click picks afresh and finds the box.
+    // One pixel away the click picks afresh as well.
     click(spot + glm::ivec2(1, 0));
-    EXPECT_TRUE(selectedExactly(*app->scene, {box}));
+    EXPECT_TRUE(app->scene->selectedMeshes.empty());
 }
 
 TEST_F(ClickSelect, AGroupMemberSelectsTheGroupAndShiftTogglesEveryMember)

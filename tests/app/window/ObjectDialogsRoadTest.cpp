@@ -60,6 +60,8 @@ protected:
     }
 };
 
+using MoveThenPickRoad = ObjectDialogsRoad;
+
 glm::AABB worldBox(Mesh* mesh)
 {
     mesh->updateBoundingBox();
@@ -266,3 +268,47 @@ TEST_F(ObjectDialogsRoad, EachDialogFromTheLeftMenuDoesItsEditAsOneStep)
 }
 
 } // namespace
+
+// Two boxes opened one after the other stand at the same place; the taller
+// one, moved away by the Move dialog, no longer stands over the other: a
+// click on the other's top picks the other, not the moved box at its old
+// place.
+TEST_F(MoveThenPickRoad, AClickPicksTheModelWhereItStandsAfterTheOtherWasMoved)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    Scene& scene = *design.scene;
+
+    script.answerFile({roadsteps::writeBoxStl(files.filePath("low.stl"), {30, 20, 4})});
+    Mesh* low = nullptr;
+    ASSERT_TRUE(roadsteps::addModel(design, low));
+    script.answerFile({roadsteps::writeBoxStl(files.filePath("tall.stl"), {12, 10, 8})});
+    Mesh* tall = nullptr;
+    ASSERT_TRUE(roadsteps::addModel(design, tall));
+    // The tall box stands over the low one's middle: the click there takes it.
+    const glm::vec3 lowMiddle = worldBox(low).getCenter();
+    ASSERT_TRUE(roadsteps::pickModel(design, tall));
+
+    // Move, anchored on the centre: an X 20 mm past the low box, with Enter.
+    const float clear = inWork(scene, worldBox(low).max).x + 20.0f;
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Move")));
+    auto* move = design.page->findChild<MoveDlg*>();
+    ASSERT_TRUE(pumpUntil("the move dialog", [&] { return byhand::onScreen(move); }));
+    ASSERT_TRUE(byhand::clickMark(byhand::find(move, QStringLiteral("radioButton_3D_Center"))));
+    ASSERT_TRUE(byhand::clickMark(byhand::find(move, QStringLiteral("radioButton_center"))));
+    ASSERT_TRUE(byhand::type(byhand::find(move, QStringLiteral("lineEdt_Move_X")),
+                             QString::number(clear), Qt::Key_Return));
+    ASSERT_TRUE(pumpUntil("the tall box moved",
+                          [&] { return worldBox(tall).min.x > worldBox(low).max.x; }));
+
+    // A click on the low box's top, where the tall one stood.
+    ASSERT_TRUE(roadsteps::pickModel(design, low))
+        << "selected: "
+        << (scene.selectedMeshes.empty() ? std::string("nothing")
+                                         : scene.selectedMeshes.front()->name);
+    EXPECT_NEAR(worldBox(low).getCenter().x, lowMiddle.x, 1e-4f) << "the low box stayed";
+    byhand::saveGrab(window, QStringLiteral("move-then-pick"));
+}

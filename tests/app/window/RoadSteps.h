@@ -337,25 +337,37 @@ inline testing::AssertionResult pickModel(const DesignPage& design, Mesh* model)
                                [&] { return scene.selectedMeshes == std::vector<Mesh*>{model}; });
 }
 
+// The models under the work coordinate systems, in the order they stand.
+inline std::vector<Mesh*> workModels(Scene& scene)
+{
+    std::vector<Mesh*> found;
+    const auto models = scene.layers.find(scene.coordinateLayerName);
+    if (models == scene.layers.end())
+        return found;
+    for (Mesh* root : models->second)
+        if (root)
+            root->traverse([&](Mesh* node) {
+                if (node->geometry && node->kind == MeshType::Model)
+                    found.push_back(node);
+            });
+    return found;
+}
+
 // The left menu's "MenuBtn_Add" (the road answers its file dialog with a
-// model first), until the model stands under the work coordinate system.
+// model first), until a model stands under the work coordinate system that
+// did not before.
 inline testing::AssertionResult addModel(const DesignPage& design, Mesh*& model)
 {
     using testwait::pumpUntil;
+    Scene& scene = *design.scene;
+    const std::vector<Mesh*> before = workModels(scene);
     if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
         return testing::AssertionFailure() << "MenuBtn_Add cannot be clicked";
-    Scene& scene = *design.scene;
     model = nullptr;
     const auto modelAdded = [&] {
-        const auto models = scene.layers.find(scene.coordinateLayerName);
-        if (models == scene.layers.end())
-            return false;
-        for (Mesh* root : models->second)
-            if (root)
-                root->traverse([&](Mesh* node) {
-                    if (!model && node->geometry && node->kind == MeshType::Model)
-                        model = node;
-                });
+        for (Mesh* node : workModels(scene))
+            if (!model && std::find(before.begin(), before.end(), node) == before.end())
+                model = node;
         return model != nullptr;
     };
     return pumpUntil("the model in the scene", modelAdded);
