@@ -4,6 +4,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshPassRules.h"
 
+#include "render/core/DrawnEdits.h"
 #include "render/core/Geometry.h"
 #include "render/core/Material.h"
 #include "render/core/MeshInstanceLineMaterial.h"
@@ -76,7 +77,7 @@ MeshInstanceLineMaterial* BatchedChildren::batchableLook(const Mesh& child, cons
         return nullptr;
     if (typeid(*child.material) != typeid(MeshInstanceLineMaterial))
         return nullptr;
-    auto* look = static_cast<MeshInstanceLineMaterial*>(child.material);
+    auto* look = static_cast<MeshInstanceLineMaterial*>(child.material.get());
     if (look->dotted || child.worldMatrix != parent.worldMatrix)
         return nullptr;
     return look;
@@ -106,7 +107,8 @@ BatchedChildren::Look BatchedChildren::lookOf(const MeshInstanceLineMaterial& lo
             look.dotted,       look.wireframe, look.cullFace};
 }
 
-void BatchedChildren::begin(const Mesh& parent, bool onlyPickable, MeshRenderPass pass)
+void BatchedChildren::begin(const Mesh& parent, bool onlyPickable, MeshRenderPass pass,
+                            const StockBoundaryRenderState* stock)
 {
     m_nodes.clear();
     m_batched.clear();
@@ -123,6 +125,11 @@ void BatchedChildren::begin(const Mesh& parent, bool onlyPickable, MeshRenderPas
     m_parentTransform = parent.worldTransform;
     m_key = kEmptyKey;
     m_look = nullptr;
+    m_looks.clear();
+    m_fewLooks = true;
+    m_seen = drawn_edits::see();
+    m_stock = stock;
+    m_stockActive = stock && stock->active;
 }
 
 void BatchedChildren::add(const Mesh* child, bool batched)
@@ -142,6 +149,11 @@ void BatchedChildren::add(const Mesh* child, bool batched)
         entry.indexCount = g.indices.data.size();
         entry.revision = g.revision;
         m_firstBatched = std::min(m_firstBatched, index);
+        if (m_fewLooks &&
+            std::find(m_looks.begin(), m_looks.end(), entry.material) == m_looks.end()) {
+            m_looks.push_back(entry.material);
+            m_fewLooks = m_looks.size() <= kMostLooks;
+        }
     } else {
         m_alone.push_back(index);
     }
@@ -196,10 +208,19 @@ bool BatchedChildren::stillHolds(const Mesh& parent, bool onlyPickable, MeshRend
         !sameTransform(parent.worldTransform, m_parentTransform))
         return false;
     const std::vector<Mesh*>& children = parent.children;
-    if (!child_runs::everyRunHolds(children.size(), [&](std::size_t begin, std::size_t end) {
-            return runStillHolds(children, begin, end, onlyPickable, pass, stock);
-        }))
-        return false;
+    if (unedited(onlyPickable, pass, stock)) {
+        if (!sameChildren(children) || !looksHold())
+            return false;
+    } else {
+        const std::uint64_t seen = drawn_edits::see();
+        if (!child_runs::everyRunHolds(children.size(), [&](std::size_t begin, std::size_t end) {
+                return runStillHolds(children, begin, end, onlyPickable, pass, stock);
+            }))
+            return false;
+        m_seen = seen;
+        m_stock = stock;
+        m_stockActive = stock && stock->active;
+    }
     // A child that drew itself must still be outside the batch: not of the
     // look, and not batchable at all before the look's first child (it
     // would give the batch its look).
@@ -209,6 +230,46 @@ bool BatchedChildren::stillHolds(const Mesh& parent, bool onlyPickable, MeshRend
         const MeshInstanceLineMaterial* own =
             batchableLook(*child, parent, onlyPickable, pass, stock);
         if (own && (i < m_firstBatched || hasTheLook(*own)))
+            return false;
+    }
+    return true;
+}
+
+bool BatchedChildren::unedited(bool onlyPickable, MeshRenderPass pass,
+                               const StockBoundaryRenderState* stock) const
+{
+    return m_fewLooks && m_seen == drawn_edits::now() && onlyPickable == m_onlyPickable &&
+           pass == m_pass && stock == m_stock && (stock && stock->active) == m_stockActive;
+}
+
+bool BatchedChildren::sameChildren(const std::vector<Mesh*>& children) const
+{
+    return children.size() == m_nodes.size() &&
+           std::equal(children.begin(), children.end(), m_nodes.begin());
+}
+
+bool BatchedChildren::anyChildHasKindBit(const Mesh& parent, int bit) const
+{
+    const bool same = sameChildren(parent.children);
+    if (same && m_kindSeen == drawn_edits::now() && bit == m_kindBit)
+        return m_kindHeld;
+    const std::uint64_t seen = drawn_edits::see();
+    const bool held = child_runs::anyHasKindBit(parent.children, bit);
+    if (same) {
+        m_kindSeen = seen;
+        m_kindBit = bit;
+        m_kindHeld = held;
+    }
+    return held;
+}
+
+bool BatchedChildren::looksHold() const
+{
+    for (const Material* material : m_looks) {
+        if (typeid(*material) != typeid(MeshInstanceLineMaterial))
+            return false;
+        const auto& look = static_cast<const MeshInstanceLineMaterial&>(*material);
+        if (look.dotted || !hasTheLook(look))
             return false;
     }
     return true;
@@ -247,6 +308,9 @@ bool BatchedChildren::stillLineLeaves(const Mesh& parent) const
     if (!m_checkable || parent.children.size() != m_nodes.size())
         return false;
     const std::vector<Mesh*>& children = parent.children;
+    // Batched children were visible line leaves when the record last held.
+    if (m_fewLooks && m_seen == drawn_edits::now())
+        return sameChildren(children);
     return child_runs::everyRunHolds(children.size(), [&](std::size_t begin, std::size_t end) {
         return runStillLineLeaves(children, begin, end);
     });

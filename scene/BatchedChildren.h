@@ -1,13 +1,16 @@
 #pragma once
 // What a node's line batch was gathered from: which of its children went
-// into the batch and the state of each that decided it. The children's
-// visibility and colours are written directly, with no signal, so each
-// frame reads them again; but comparing them with this record costs a few
-// words a child, where sorting the children afresh synced and checked every
-// one of hundreds of thousands of outlines in full. A layer that large is
-// spread over the heap, so the check of its batched children waits on
-// memory, not on arithmetic: it is shared among threads (`child_runs`),
-// each comparing a run of children with its run of the record.
+// into the batch and the state of each that decided it. While no drawn
+// edit was counted (DrawnEdits) since the record was made or last checked
+// in full, a frame compares only the children's list with the record's
+// and the batch's few materials, not each child: the fields the verdicts
+// read count their changes. After an edit the record is compared with
+// every batched child, a few words a child, where sorting the children
+// afresh synced and checked every one of hundreds of thousands of
+// outlines in full. A layer that large is spread over the heap, so that
+// check waits on memory, not on arithmetic: it is shared among threads
+// (`child_runs`), each comparing a run of children with its run of the
+// record.
 
 #include "scene/MeshRenderPass.h"
 
@@ -44,7 +47,8 @@ public:
 
     // Starts a record of `parent`'s children as a frame in `pass` sorts
     // them; `add` gives each child in order with its verdict.
-    void begin(const Mesh& parent, bool onlyPickable, MeshRenderPass pass);
+    void begin(const Mesh& parent, bool onlyPickable, MeshRenderPass pass,
+               const StockBoundaryRenderState* stock);
     void add(const Mesh* child, bool batched);
     // Ends the record with the batch's key and look (null: nothing batched).
     void end(std::uint64_t key, MeshInstanceLineMaterial* look);
@@ -64,6 +68,11 @@ public:
     // of it and need not visit it. Reads less of each child than
     // `stillHolds`.
     bool stillLineLeaves(const Mesh& parent) const;
+
+    // Whether any of `parent`'s children has a kind with `bit` set; the
+    // answer is kept while nothing is edited and the children are the
+    // record's.
+    bool anyChildHasKindBit(const Mesh& parent, int bit) const;
 
     bool batched(std::size_t index) const { return m_batched[index] != 0; }
     // The indices of the children that draw themselves, in order: while
@@ -102,6 +111,14 @@ private:
     };
     static Look lookOf(const MeshInstanceLineMaterial& look);
     bool hasTheLook(const MeshInstanceLineMaterial& look) const;
+    // Whether nothing was edited since the record last held, in the same
+    // frame set-up: then only the list of children and the batch's
+    // materials need a look.
+    bool unedited(bool onlyPickable, MeshRenderPass pass,
+                  const StockBoundaryRenderState* stock) const;
+    bool sameChildren(const std::vector<Mesh*>& children) const;
+    // Whether each material of the batched children still has the look.
+    bool looksHold() const;
     bool stillBatched(const Mesh& child, const Entry& entry, bool onlyPickable, MeshRenderPass pass,
                       const StockBoundaryRenderState* stock) const;
     // Whether the children [begin, end) are those of the record, each
@@ -131,4 +148,19 @@ private:
     std::uint64_t m_key = kEmptyKey;
     MeshInstanceLineMaterial* m_look = nullptr;
     Look m_lookState;
+    // The materials of the batched children, while they are few (a layer's
+    // outlines share one); past `kMostLooks` every check reads each child.
+    static constexpr std::size_t kMostLooks = 16;
+    std::vector<const Material*> m_looks;
+    bool m_fewLooks = true;
+    // The drawn edits' count as the record last held in full, and the
+    // stock clipping it held under.
+    mutable std::uint64_t m_seen = 0;
+    mutable const StockBoundaryRenderState* m_stock = nullptr;
+    mutable bool m_stockActive = false;
+    // The last answer of `anyChildHasKindBit`, for `m_kindBit`, and the
+    // count it was given at (0: none).
+    mutable std::uint64_t m_kindSeen = 0;
+    mutable int m_kindBit = 0;
+    mutable bool m_kindHeld = false;
 };

@@ -1,5 +1,6 @@
 #include "scene/ChildRuns.h"
 
+#include "scene/BatchedChildren.h"
 #include "scene/Mesh.h"
 #include "scene/MeshKindBits.h"
 
@@ -44,6 +45,13 @@ bool child_runs::everyRunHolds(std::size_t count,
     for (std::thread& helper : helpers)
         helper.join();
     return holds.load(std::memory_order_relaxed);
+}
+
+bool child_runs::anyChildHasKindBit(const Mesh& parent, int bit)
+{
+    if (parent.batchedChildren)
+        return parent.batchedChildren->anyChildHasKindBit(parent, bit);
+    return anyHasKindBit(parent.children, bit);
 }
 
 bool child_runs::anyHasKindBit(const std::vector<Mesh*>& children, int bit)

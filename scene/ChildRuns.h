@@ -28,5 +28,9 @@ bool everyRunHolds(std::size_t count, const std::function<bool(std::size_t, std:
 
 // Whether any of `children` (nulls skipped) has a kind with `bit` set.
 bool anyHasKindBit(const std::vector<Mesh*>& children, int bit);
+// The same for `parent`'s children, answered from the parent's batch
+// record while nothing was edited since it last looked (a frame asks it of
+// a board layer twice).
+bool anyChildHasKindBit(const Mesh& parent, int bit);
 
 } // namespace child_runs

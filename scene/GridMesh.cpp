@@ -38,11 +38,11 @@ GridMesh::GridMesh(Mesh* parentNode) : Mesh("grid", parentNode, MeshType::Model)
 
 void GridMesh::changeTo(const glm::vec3& a, const glm::vec3& b)
 {
-    if (auto* box = dynamic_cast<CubeGeometry*>(geometry))
+    if (auto* box = dynamic_cast<CubeGeometry*>(geometry.get()))
         box->changeTo(a, b);
     for (Mesh* child : children)
         if (child)
-            if (auto* lines = dynamic_cast<CubeLineGeometry*>(child->geometry))
+            if (auto* lines = dynamic_cast<CubeLineGeometry*>(child->geometry.get()))
                 lines->changeTo(a, b);
     updateBoundingBox();
 }

@@ -37,7 +37,7 @@ Mesh* cloneSubtree(const Mesh& source)
         copy->geometry->drawMode = source.geometry->drawMode;
     }
     // A shared look stays shared by the copy.
-    if (Material* from = source.stashedMaterial ? source.stashedMaterial : source.material)
+    if (Material* from = source.stashedMaterial ? source.stashedMaterial : source.material.get())
         copy->material = SharedLineLooks::isShared(from) ? from : from->clone();
     copy->localMatrix = source.localMatrix;
     copy->kind = source.kind;
@@ -93,7 +93,9 @@ Mesh::~Mesh()
 {
     meshesDestroyed.fetch_add(1, std::memory_order_relaxed);
     deleteOwnedMaterial(stashedMaterial);
-    deleteOwnedMaterial(material);
+    Material* own = material;
+    deleteOwnedMaterial(own);
+    material = nullptr;
     delete geometry;
     geometry = nullptr;
     for (Mesh* child : children)

@@ -15,6 +15,7 @@
 #include "cad/step/StepFaceCache.h"
 #include "geometry/Aabb.h"
 #include "geometry/ObjectTransform.h"
+#include "render/core/DrawnValue.h"
 #include "render/core/IRef.h"
 
 #include <QImage>
@@ -134,14 +135,17 @@ public:
     // scene installs the query, the default (no scene) says no.
     static void setStepSingleFaceModeQuery(std::function<bool()> query);
 
+    // What a frame draws a node by counts its changes (DrawnValue.h): a
+    // frame that keeps its record of a large layer sees from the count
+    // whether any node may differ.
     bool selected = false;
     bool dimmed = false;
-    bool pickable = true;
+    DrawnValue<bool> pickable = true;
     bool childPick = false;
-    Geometry* geometry = nullptr;
-    Material* material = nullptr;
+    DrawnValue<Geometry*> geometry = nullptr;
+    DrawnValue<Material*> material = nullptr;
     Material* stashedMaterial = nullptr;
-    glm::mat4 localMatrix{1.0f};
+    DrawnMatrix localMatrix{1.0f};
     glm::mat4 worldMatrix{1.0f};
     Object::Transform localTransform;
     Object::Transform worldTransform;
@@ -153,7 +157,7 @@ public:
     LazyRecord<Image_Attr> imageAttr;
     // Made by the image tracing of this node.
     LazyRecord<TraceState> traceState;
-    int32_t kind = MeshType::Model;
+    DrawnValue<int32_t> kind = MeshType::Model;
     int32_t groupId = -1;
     LazyRecord<std::string> typeText;
     glm::AABB worldBounds;
@@ -161,10 +165,10 @@ public:
     int32_t boundsFaceStamp = -1;
     glm::AABB stockBounds;
     bool stockBoundsDirty = true;
-    bool stockBoundaryEffect = false;
-    bool visible = true;
-    std::vector<Mesh*> children;
-    Mesh* boundingMesh = nullptr;
+    DrawnValue<bool> stockBoundaryEffect = false;
+    DrawnValue<bool> visible = true;
+    DrawnVector<Mesh*> children;
+    DrawnValue<Mesh*> boundingMesh = nullptr;
     Mesh* parent = nullptr;
     // The uuids of the meshes traced from an image mesh.
     LazyRecord<std::vector<std::string>> traceMeshIds;

@@ -124,7 +124,7 @@ bool Mesh::drawSelf(Camera* camera, MeshRenderPass pass)
     if (!gl)
         return false;
     if (geometry->drawMode == Geometry::kLines) {
-        if (auto* lines = dynamic_cast<MeshInstanceLineMaterial*>(material)) {
+        if (auto* lines = dynamic_cast<MeshInstanceLineMaterial*>(material.get())) {
             setPolygonAndCulling(gl, *material, GL_FRONT);
             lines->drawInstancedLines(geometry, camera, worldMatrix);
             return true;
@@ -161,7 +161,7 @@ bool Mesh::drawSelf(Camera* camera, MeshRenderPass pass)
     if (!geometry->bindVertexArray())
         return false;
     material->bindGeometry(geometry);
-    const auto* onTop = dynamic_cast<MeshBasicLineMaterial*>(material);
+    const auto* onTop = dynamic_cast<MeshBasicLineMaterial*>(material.get());
     const bool overlay = onTop && onTop->drawOnTop;
     GLboolean depthTest = GL_FALSE;
     GLboolean depthWrite = GL_TRUE;
@@ -236,7 +236,7 @@ void Mesh::sortChildren(Camera* camera, bool onlyPickable, MeshRenderPass pass)
         batchedChildren = std::make_unique<BatchedChildren>();
     BatchedChildren& record = *batchedChildren;
     const StockBoundaryRenderState* stock = active_stock_boundary_state_;
-    record.begin(*this, onlyPickable, pass);
+    record.begin(*this, onlyPickable, pass, stock);
     MeshInstanceLineMaterial* look = nullptr;
     std::uint64_t key = BatchedChildren::kEmptyKey;
     for (std::size_t i = 0; i < children.size(); ++i) {

@@ -18,6 +18,6 @@ void MeshHelper::updateMeshCubePt(Mesh* mesh, glm::vec3 a, glm::vec3 b)
 {
     if (!mesh || mesh->kind != MeshType::BoundingBox)
         return;
-    if (auto* box = dynamic_cast<CubeLineGeometry*>(mesh->geometry))
+    if (auto* box = dynamic_cast<CubeLineGeometry*>(mesh->geometry.get()))
         box->changeTo(a, b);
 }

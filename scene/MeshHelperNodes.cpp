@@ -79,7 +79,7 @@ void MeshHelper::updateGridCubePt(Mesh* mesh, glm::vec3 a, glm::vec3 b)
 {
     if (!mesh || mesh->kind != MeshType::BoundingBox)
         return;
-    if (auto* box = dynamic_cast<CubeGeometry*>(mesh->geometry))
+    if (auto* box = dynamic_cast<CubeGeometry*>(mesh->geometry.get()))
         box->changeTo(a, b);
 }
 

@@ -14,6 +14,13 @@ void changeMaterialLook(Material*& slot, const std::function<void(Material&)>& c
         change(*slot);
 }
 
+void changeMaterialLook(DrawnValue<Material*>& slot, const std::function<void(Material&)>& change)
+{
+    Material* held = slot;
+    changeMaterialLook(held, change);
+    slot = held;
+}
+
 void changeMeshLook(Mesh& mesh, const std::function<void(Material&)>& change)
 {
     changeMaterialLook(mesh.stashedMaterial, change);

@@ -79,16 +79,20 @@ void Mesh::setTransform(const Object::Transform& t, bool isWorld)
 void Mesh::setTransform(const glm::vec3& scaleFactors, const glm::vec3& rotationDegrees,
                         const glm::vec3& translationVector)
 {
-    ImGuizmo::RecomposeMatrixFromComponents(
-        glm::value_ptr(translationVector), glm::value_ptr(rotationDegrees),
-        glm::value_ptr(scaleFactors), glm::value_ptr(localMatrix));
+    glm::mat4 made(1.0f);
+    ImGuizmo::RecomposeMatrixFromComponents(glm::value_ptr(translationVector),
+                                            glm::value_ptr(rotationDegrees),
+                                            glm::value_ptr(scaleFactors), glm::value_ptr(made));
+    localMatrix = made;
     syncTransform();
     markBoundsDirty();
 }
 
 void Mesh::setPosLocal(glm::vec3 p)
 {
-    localMatrix[3] = glm::vec4(p, 1.0f);
+    glm::mat4 placed = localMatrix;
+    placed[3] = glm::vec4(p, 1.0f);
+    localMatrix = placed;
     syncTransform();
     markBoundsDirty();
 }
@@ -97,14 +101,18 @@ void Mesh::setPosWorld(glm::vec3 p)
 {
     const glm::vec4 local =
         parent ? glm::inverse(parent->worldMatrix) * glm::vec4(p, 1.0f) : glm::vec4(p, 1.0f);
-    localMatrix[3] = glm::vec4(glm::vec3(local), 1.0f);
+    glm::mat4 placed = localMatrix;
+    placed[3] = glm::vec4(glm::vec3(local), 1.0f);
+    localMatrix = placed;
     syncTransform();
     markBoundsDirty();
 }
 
 void Mesh::move(const glm::vec3& d)
 {
-    localMatrix[3] += glm::vec4(d, 0.0f);
+    glm::mat4 moved = localMatrix;
+    moved[3] += glm::vec4(d, 0.0f);
+    localMatrix = moved;
     syncTransform();
     markBoundsDirty();
 }

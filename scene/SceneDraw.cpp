@@ -158,7 +158,7 @@ void drawCoordinatesInFront(Scene& scene, Camera* camera)
             if (hasKindBit(child->kind, MeshType::ModelLayer)) {
                 // A board layer's outlines are no models: told on several
                 // threads.
-                if (!child_runs::anyHasKindBit(child->children, MeshType::Model))
+                if (!child_runs::anyChildHasKindBit(*child, MeshType::Model))
                     continue;
                 for (Mesh* grandchild : child->children)
                     if (grandchild && hasKindBit(grandchild->kind, MeshType::Model))

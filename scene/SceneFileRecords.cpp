@@ -53,7 +53,7 @@ void writeGeometry(SceneByteWriter& out, const Mesh& mesh)
 {
     const Geometry& g = *mesh.geometry;
     out.writeInt(static_cast<int32_t>(g.drawMode));
-    out.writeArray(g.position.data);
+    out.writeArray(g.position.data.elements());
     out.writeArray(g.normal.data);
     out.writeArray(g.uv.data);
     out.writeArray(g.color.data);
@@ -70,7 +70,7 @@ void writeGeometry(SceneByteWriter& out, const Mesh& mesh)
 
 void writeMaterial(SceneByteWriter& out, const Mesh& mesh)
 {
-    const Material* material = mesh.stashedMaterial ? mesh.stashedMaterial : mesh.material;
+    const Material* material = mesh.stashedMaterial ? mesh.stashedMaterial : mesh.material.get();
     if (!material) {
         // A geometry without material is stored with the base look.
         out.writeString("Material");
@@ -281,7 +281,7 @@ void writeMesh(SceneByteWriter& out, Mesh& mesh)
 
     out.writeString(mesh.name);
     out.writeString(mesh.uuid);
-    const float* matrix = glm::value_ptr(mesh.localMatrix);
+    const float* matrix = glm::value_ptr(mesh.localMatrix.matrix());
     for (int i = 0; i < 16; ++i)
         out.writeFloat(matrix[i]);
     out.writeInt(mesh.geometry ? 1 : 0);

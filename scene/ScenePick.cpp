@@ -36,7 +36,7 @@ bool pickableChild(const Mesh* child)
     // A board layer holds hundreds of thousands of children, read every
     // frame by the hover pick.
     if (hasKindBit(child->kind, MeshType::ModelLayer))
-        return child_runs::anyHasKindBit(child->children, MeshType::Model);
+        return child_runs::anyChildHasKindBit(*child, MeshType::Model);
     return hasKindBit(child->kind, MeshType::Model) || hasKindBit(child->kind, MeshType::StepModel);
 }
 

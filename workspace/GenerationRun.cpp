@@ -24,7 +24,7 @@ void showOnlyCuttingMoves(Scene* scene, const PreviewMap& map)
             Mesh* mesh = scene->getMeshById(uuid);
             if (!mesh)
                 continue;
-            if (auto* material = dynamic_cast<GCodeMaterial*>(mesh->material))
+            if (auto* material = dynamic_cast<GCodeMaterial*>(mesh->material.get()))
                 material->showOnlySlowMove = true;
         }
 }

@@ -236,7 +236,7 @@ void SceneVisibility::showRapids(const std::string& id, bool show)
     Mesh* mesh = scene ? scene->getMeshById(id) : nullptr;
     if (!mesh)
         return;
-    if (auto* material = dynamic_cast<GCodeMaterial*>(mesh->material))
+    if (auto* material = dynamic_cast<GCodeMaterial*>(mesh->material.get()))
         material->showOnlySlowMove = !show;
 }
 

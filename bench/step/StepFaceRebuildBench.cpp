@@ -125,7 +125,7 @@ RebuildModel& model()
         // About 700 triangles a block, some 200 000 in all.
         BRepMesh_IncrementalMesh mesher(shape, 0.004, Standard_False, 0.07, Standard_True);
         auto* geometry = new Geometry();
-        collectTriangles(shape, geometry->position.data, geometry->face_id.data,
+        collectTriangles(shape, geometry->position.data.mutableElements(), geometry->face_id.data,
                          geometry->indices.data.mutableElements());
         geometry->face_id.enabled = true;
         built->triangles = geometry->indices.data.size() / 3;

@@ -50,7 +50,7 @@ struct KeyScene
     {
         constexpr int columns = 1000;
         auto* g = new Geometry();
-        std::vector<glm::vec3>& positions = g->position.data;
+        std::vector<glm::vec3>& positions = g->position.data.mutableElements();
         std::vector<uint32_t>& indices = g->indices.data.mutableElements();
         for (int j = 0; indices.size() < 3 * kTriangles; ++j) {
             for (int i = 0; i <= columns; ++i) {

@@ -12,7 +12,7 @@ TextureItem* imageMeshTexture(Mesh* mesh)
 {
     if (!mesh)
         return nullptr;
-    auto* material = dynamic_cast<MeshBasicMaterial*>(mesh->material);
+    auto* material = dynamic_cast<MeshBasicMaterial*>(mesh->material.get());
     return material ? material->texture.get() : nullptr;
 }
 

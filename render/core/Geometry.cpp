@@ -19,6 +19,11 @@ template <typename T> const T* uploadedElements(const std::vector<T>& values, st
     return values.data();
 }
 
+template <typename T> const T* uploadedElements(const DrawnVector<T>& values, std::vector<T>&)
+{
+    return values.data();
+}
+
 const std::uint32_t* uploadedElements(const IndexValues& values,
                                       std::vector<std::uint32_t>& written)
 {
@@ -112,6 +117,7 @@ Geometry* Geometry::clone() const
 void Geometry::generate(bool reupload, bool keepOldHandles)
 {
     ++revision;
+    drawn_edits::edited();
     if (RenderGl::functions()) {
         // A waiting upload folds into this one.
         const bool keep = keepOldHandles || (uploadPending && pendingKeepHandles);
@@ -301,7 +307,7 @@ void Geometry::ensureBuffer(GeometryAttribute<glm::vec2>& attribute)
 {
     ensureBufferOf(attribute);
 }
-void Geometry::ensureBuffer(GeometryAttribute<glm::vec3>& attribute)
+void Geometry::ensureBuffer(PointAttribute& attribute)
 {
     ensureBufferOf(attribute);
 }

@@ -5,6 +5,7 @@
 // context that is current at `generate`, or at the first draw when none is.
 
 #include "render/core/AttributeValues.h"
+#include "render/core/DrawnValue.h"
 #include "render/core/GeometryAttribute.h"
 #include "render/core/IndexValues.h"
 
@@ -22,6 +23,8 @@ class QOpenGLContext;
 // Normals, texture coordinates and colours: often one value for every
 // vertex, then held as that value (AttributeValues).
 template <typename T> using RepeatableAttribute = GeometryAttribute<T, AttributeValues<T>>;
+// The points, whose size and place count as drawn edits.
+using PointAttribute = GeometryAttribute<glm::vec3, DrawnVector<glm::vec3>>;
 
 class Geometry
 {
@@ -68,12 +71,12 @@ public:
     // as GL_ARRAY_BUFFER. Need a current context.
     static void ensureBuffer(GeometryAttribute<float>& attribute);
     static void ensureBuffer(GeometryAttribute<glm::vec2>& attribute);
-    static void ensureBuffer(GeometryAttribute<glm::vec3>& attribute);
+    static void ensureBuffer(PointAttribute& attribute);
     static void ensureBuffer(GeometryAttribute<glm::vec4>& attribute);
     static void ensureBuffer(RepeatableAttribute<glm::vec2>& attribute);
     static void ensureBuffer(RepeatableAttribute<glm::vec3>& attribute);
 
-    GeometryAttribute<glm::vec3> position{"position", true};
+    PointAttribute position{"position", true};
     RepeatableAttribute<glm::vec3> normal{"normal", false};
     RepeatableAttribute<glm::vec2> uv{"uv", false};
     RepeatableAttribute<glm::vec3> color{"color", false};
@@ -86,7 +89,7 @@ public:
     uint32_t vao = 0;
     QOpenGLContext* ownerContext = nullptr;
     uint32_t indexBuffer = 0;
-    uint32_t drawMode = kTriangles;
+    DrawnValue<uint32_t> drawMode = kTriangles;
     // Counts the calls of `generate`, which every filler makes after
     // changing the arrays: a drawing that keeps a copy of them (a layer's
     // line batch) sees from it that the copy is stale.

@@ -5,7 +5,11 @@
 // indexing and comparison answer from the count; a reader that needs the
 // elements themselves (a pointer, a std::vector, an iterator) gets them
 // written out once, under a lock. Any change goes through the full array;
-// only `fillSequence` makes the compact form.
+// only `fillSequence` makes the compact form. A change of the array's size
+// or storage counts as a drawn edit (DrawnEdits); an element written in
+// place does not.
+
+#include "render/core/DrawnEdits.h"
 
 #include <atomic>
 #include <cstddef>
@@ -26,10 +30,19 @@ public:
     using iterator = std::vector<std::uint32_t>::iterator;
     using const_iterator = std::vector<std::uint32_t>::const_iterator;
 
-    IndexValues() = default;
-    IndexValues(const std::vector<std::uint32_t>& values) : values_(values) {}
-    IndexValues(std::vector<std::uint32_t>&& values) : values_(std::move(values)) {}
-    IndexValues(std::initializer_list<std::uint32_t> values) : values_(values) {}
+    IndexValues() { drawn_edits::edited(); }
+    IndexValues(const std::vector<std::uint32_t>& values) : values_(values)
+    {
+        drawn_edits::edited();
+    }
+    IndexValues(std::vector<std::uint32_t>&& values) : values_(std::move(values))
+    {
+        drawn_edits::edited();
+    }
+    IndexValues(std::initializer_list<std::uint32_t> values) : values_(values)
+    {
+        drawn_edits::edited();
+    }
     // A compact array copies as compact.
     IndexValues(const IndexValues& other) { copyFrom(other); }
     IndexValues& operator=(const IndexValues& other)
@@ -42,24 +55,28 @@ public:
     {
         values_ = values;
         count_.store(0, std::memory_order_relaxed);
+        drawn_edits::edited();
         return *this;
     }
     IndexValues& operator=(std::vector<std::uint32_t>&& values)
     {
         values_ = std::move(values);
         count_.store(0, std::memory_order_relaxed);
+        drawn_edits::edited();
         return *this;
     }
     IndexValues& operator=(std::initializer_list<std::uint32_t> values)
     {
         values_ = values;
         count_.store(0, std::memory_order_relaxed);
+        drawn_edits::edited();
         return *this;
     }
 
     // 0, 1, ..., count - 1, held as the count.
     void fillSequence(std::size_t count)
     {
+        drawn_edits::edited();
         std::vector<std::uint32_t>().swap(values_);
         if (count == 0 || count > std::numeric_limits<std::uint32_t>::max()) {
             values_.resize(count);
@@ -109,18 +126,18 @@ public:
     const_iterator cend() const { return end(); }
 
     // --- changing (through the full array) ---
+    // The array itself, for a filler that may change its size.
     std::vector<std::uint32_t>& mutableElements()
     {
-        if (isSequence())
-            writeOut();
-        return values_;
+        drawn_edits::edited();
+        return inPlace();
     }
-    std::uint32_t& operator[](std::size_t k) { return mutableElements()[k]; }
-    std::uint32_t& front() { return mutableElements().front(); }
-    std::uint32_t& back() { return mutableElements().back(); }
-    std::uint32_t* data() { return mutableElements().data(); }
-    iterator begin() { return mutableElements().begin(); }
-    iterator end() { return mutableElements().end(); }
+    std::uint32_t& operator[](std::size_t k) { return inPlace()[k]; }
+    std::uint32_t& front() { return inPlace().front(); }
+    std::uint32_t& back() { return inPlace().back(); }
+    std::uint32_t* data() { return inPlace().data(); }
+    iterator begin() { return inPlace().begin(); }
+    iterator end() { return inPlace().end(); }
     void push_back(std::uint32_t value) { mutableElements().push_back(value); }
     std::uint32_t& emplace_back(std::uint32_t value)
     {
@@ -129,6 +146,7 @@ public:
     void pop_back() { mutableElements().pop_back(); }
     void clear()
     {
+        drawn_edits::edited();
         count_.store(0, std::memory_order_relaxed);
         values_.clear();
     }
@@ -138,11 +156,13 @@ public:
     void shrink_to_fit() { mutableElements().shrink_to_fit(); }
     void assign(std::size_t count, std::uint32_t value)
     {
+        drawn_edits::edited();
         count_.store(0, std::memory_order_relaxed);
         values_.assign(count, value);
     }
     template <typename Iterator> void assign(Iterator first, Iterator last)
     {
+        drawn_edits::edited();
         count_.store(0, std::memory_order_relaxed);
         values_.assign(first, last);
     }
@@ -198,6 +218,13 @@ public:
     }
 
 private:
+    // The full array for elements written in place.
+    std::vector<std::uint32_t>& inPlace()
+    {
+        if (isSequence())
+            writeOut();
+        return values_;
+    }
     void copyFrom(const IndexValues& other)
     {
         const std::uint32_t count = other.count_.load(std::memory_order_acquire);
@@ -206,6 +233,7 @@ private:
         else
             values_ = other.values_;
         count_.store(count, std::memory_order_relaxed);
+        drawn_edits::edited();
     }
 
     // Readers that found the array compact wait here while one of them

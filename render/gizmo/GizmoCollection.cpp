@@ -178,12 +178,13 @@ void GizmoCollection::update(Camera* camera)
         return;
     activeGizmo->show(true);
     float translation[3], rotation[3], scale[3];
-    ImGuizmo::DecomposeMatrixToComponents(glm::value_ptr(activeGizmo->localMatrix), translation,
-                                          rotation, scale);
+    ImGuizmo::DecomposeMatrixToComponents(glm::value_ptr(activeGizmo->localMatrix.matrix()),
+                                          translation, rotation, scale);
     const float width = camera->orthoRight - camera->orthoLeft;
     scale[0] = scale[1] = scale[2] = width;
-    ImGuizmo::RecomposeMatrixFromComponents(translation, rotation, scale,
-                                            glm::value_ptr(activeGizmo->localMatrix));
+    glm::mat4 scaled(1.0f);
+    ImGuizmo::RecomposeMatrixFromComponents(translation, rotation, scale, glm::value_ptr(scaled));
+    activeGizmo->localMatrix = scaled;
     syncSubtree(activeGizmo);
 }
 
@@ -238,7 +239,7 @@ void GizmoCollection::updateRulerMesh(const glm::vec4& box, float value)
 {
     Scene* current = scene();
     Mesh* ruler = current ? current->getMeshByName("ruler") : nullptr;
-    if (auto* lines = ruler ? dynamic_cast<RulerGeomertry*>(ruler->geometry) : nullptr)
+    if (auto* lines = ruler ? dynamic_cast<RulerGeomertry*>(ruler->geometry.get()) : nullptr)
         lines->changeTo(box, value);
 }
 

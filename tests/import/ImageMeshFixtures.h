@@ -52,7 +52,7 @@ inline Mesh* imageMesh(const QImage& picture)
 
 inline TextureItem* textureOf(Mesh* mesh)
 {
-    auto* material = dynamic_cast<MeshBasicMaterial*>(mesh->material);
+    auto* material = dynamic_cast<MeshBasicMaterial*>(mesh->material.get());
     return material ? material->texture.get() : nullptr;
 }
 

@@ -116,7 +116,7 @@ TEST_F(ImagePlane, ImageMeshShowsGreyAndKeepsColour)
     EXPECT_EQ(stage, 2);
     EXPECT_EQ(mesh->kind, MeshType::Image);
     EXPECT_TRUE(mesh->isTransparentImage());
-    auto* material = dynamic_cast<MeshBasicMaterial*>(mesh->material);
+    auto* material = dynamic_cast<MeshBasicMaterial*>(mesh->material.get());
     ASSERT_NE(material, nullptr);
     EXPECT_FALSE(material->useColor);
     EXPECT_EQ(material->name, "MeshBasicMaterial");

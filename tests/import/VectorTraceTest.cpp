@@ -48,7 +48,7 @@ protected:
     }
     ~VectorTrace() override { delete image; }
 
-    std::vector<Mesh*>& system() { return scene.getCoordinateById(coordinate)->children; }
+    DrawnVector<Mesh*>& system() { return scene.getCoordinateById(coordinate)->children; }
 
     Scene scene;
     std::string coordinate;

@@ -59,7 +59,7 @@ protected:
     std::vector<Mesh*> pinMeshes()
     {
         Mesh* group = PCBSourceService::editableRegistrationPinGroup();
-        return group ? group->children : std::vector<Mesh*>();
+        return group ? group->children.elements() : std::vector<Mesh*>();
     }
 
     Coordinates* bottom = nullptr;
@@ -178,7 +178,7 @@ TEST_F(PcbDerivedLayers, PinsBecomeMeshesThatKeepTheirUuids)
     EXPECT_EQ(meshes[1]->uuid, second.toStdString());
     EXPECT_EQ(meshes[0]->name, "pcb_registration_pin_left");
     EXPECT_EQ(meshes[1]->name, "pcb_registration_pin_right");
-    auto* circle = dynamic_cast<CircleGeometry*>(meshes[1]->geometry);
+    auto* circle = dynamic_cast<CircleGeometry*>(meshes[1]->geometry.get());
     ASSERT_NE(circle, nullptr);
     EXPECT_FLOAT_EQ(circle->radius, 1.5f);
     EXPECT_FLOAT_EQ(circle->center.x, 45.0f);

@@ -160,7 +160,7 @@ TEST_F(PcbOutlineFilter, AnOutlineAmongTracksLeavesAHiddenCopyOfTheTracks)
     EXPECT_FALSE(filtered->pickable);
     EXPECT_EQ(filtered->kind, MeshType::Vector2D);
     EXPECT_EQ(scene()->findMeshName(filtered), scene_layer::kNoSave);
-    auto* material = dynamic_cast<MeshBasicLineMaterial*>(filtered->material);
+    auto* material = dynamic_cast<MeshBasicLineMaterial*>(filtered->material.get());
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->color, glm::vec3(0.0f));
     ASSERT_EQ(filtered->geometry->drawMode, Geometry::kLines);

@@ -135,9 +135,9 @@ TEST_F(PcbOutlineRepresentation, AnUnchangedChoiceKeepsItsPreviewAndAMovedOneRep
     EXPECT_FALSE(mesh->pickable);
     EXPECT_EQ(mesh->kind, MeshType::Vector2D);
     EXPECT_EQ(scene()->findMeshName(mesh), scene_layer::kNoSave);
-    auto* material = dynamic_cast<MeshBasicLineMaterial*>(mesh->material);
+    auto* material = dynamic_cast<MeshBasicLineMaterial*>(mesh->material.get());
     ASSERT_NE(material, nullptr);
-    EXPECT_EQ(dynamic_cast<MeshInstanceLineMaterial*>(mesh->material), nullptr);
+    EXPECT_EQ(dynamic_cast<MeshInstanceLineMaterial*>(mesh->material.get()), nullptr);
     EXPECT_FLOAT_EQ(material->lineWidth, 2.0f);
     EXPECT_EQ(material->color, glm::vec3(1.0f, 0.0f, 217.0f / 255.0f));
     // Closed: four segments, the last back to the first point.
@@ -224,7 +224,7 @@ TEST_F(PcbOutlineRepresentation, ADoubleLineGivesItsCentrelineEitherWay)
     Mesh* mesh = preview(direct);
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->name, "PCB double-line centerline fb2 top");
-    EXPECT_NE(dynamic_cast<MeshInstanceLineMaterial*>(mesh->material), nullptr);
+    EXPECT_NE(dynamic_cast<MeshInstanceLineMaterial*>(mesh->material.get()), nullptr);
     EXPECT_FALSE(mesh->visibility());
     const Points& vertices = mesh->geometry->position.data;
     ASSERT_GE(vertices.size(), 6u);

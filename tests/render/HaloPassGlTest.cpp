@@ -83,8 +83,9 @@ TEST(HaloPassRect, TwoDGraphicsAndHiddenSubtreesAddNothingAndACrossingBoxTakesTh
         glm::perspective(glm::radians(45.0f), 1.0f, 0.1f, 100.0f) *
         glm::lookAt(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     std::unique_ptr<Mesh> crossing(haloSquare(-0.5f, -0.5f, 0.5f, 0.5f));
-    crossing->localMatrix = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {1.0f, 0.0f, 0.0f});
-    crossing->localMatrix[3] = glm::vec4(0.0f, 0.0f, 5.0f, 1.0f);
+    glm::mat4 turned = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {1.0f, 0.0f, 0.0f});
+    turned[3] = glm::vec4(0.0f, 0.0f, 5.0f, 1.0f);
+    crossing->localMatrix = turned;
     crossing->syncTransform();
     EXPECT_EQ(OutlineScreenRect::screenRect(perspective, {crossing.get()}, 100, 80),
               (PixelRect{0, 0, 100, 80}));

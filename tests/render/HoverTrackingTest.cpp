@@ -52,7 +52,7 @@ HoverPickReadback readbackAt(const Camera& camera, int x, int y)
 
 bool hovered(const Mesh* mesh)
 {
-    return static_cast<const StateMaterial*>(mesh->material)->state == 1;
+    return static_cast<const StateMaterial*>(mesh->material.get())->state == 1;
 }
 
 class HoverFixture : public ::testing::Test

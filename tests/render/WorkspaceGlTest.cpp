@@ -178,7 +178,7 @@ TEST_F(EmptyStartScene, TheDynamicMeshDrawsNothingUntilItHasContent)
     lookDown(*app->camera, glm::vec3(50.0f, 50.0f, 0.0f));
     Mesh* dynamic = app->scene->getMeshByName("dgmesh");
     ASSERT_NE(dynamic, nullptr);
-    auto* geometry = dynamic_cast<DynamicGeometry*>(dynamic->geometry);
+    auto* geometry = dynamic_cast<DynamicGeometry*>(dynamic->geometry.get());
     ASSERT_NE(geometry, nullptr);
     // Shown, as a pass that shows a whole layer would: still nothing drawn
     // where the geometry's default square would lie.

@@ -19,11 +19,11 @@ TEST(BBoxNode, FactoryMakesAWireBoxWithoutItsOwnBox)
     EXPECT_EQ(box->boundingMesh, nullptr);
     EXPECT_EQ(box->parent, nullptr);
     EXPECT_EQ(box->name, box->uuid);
-    ASSERT_NE(dynamic_cast<CubeLineGeometry*>(box->geometry), nullptr);
+    ASSERT_NE(dynamic_cast<CubeLineGeometry*>(box->geometry.get()), nullptr);
     EXPECT_EQ(box->geometry->drawMode, 1u);
     EXPECT_EQ(box->geometry->bounds.min, glm::vec3(1, 2, 3));
     EXPECT_EQ(box->geometry->bounds.max, glm::vec3(4, 6, 8));
-    auto* material = dynamic_cast<MeshLineMaterial*>(box->material);
+    auto* material = dynamic_cast<MeshLineMaterial*>(box->material.get());
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->lineWidth, 2.0f);
     EXPECT_EQ(material->currentColor, glm::vec3(0.5f));

@@ -251,7 +251,7 @@ TEST_F(InstancedLines, ALineMaterialOutlivingItsContextMakesItsNamesAnewInTheNex
     const float top = shading::rowCentre(48);
     Mesh wanderer(lineList({{-0.5f, top, 0}, {0.5f, top, 0}}, {0, 1}),
                   new MeshInstanceLineMaterial({0, 0, 1}, ""), MeshType::Model);
-    auto* look = static_cast<MeshInstanceLineMaterial*>(wanderer.material);
+    auto* look = static_cast<MeshInstanceLineMaterial*>(wanderer.material.get());
     for (int round = 0; round < 3; ++round) {
         GlTestContext other;
         ASSERT_TRUE(other.valid() && other.makeCurrent());

@@ -9,14 +9,18 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 
+#include "render/core/DrawnValue.h"
+#include "render/core/Geometry.h"
 #include "render/core/MeshInstanceLineMaterial.h"
 #include "render/core/SharedLineLooks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,8 +140,10 @@ TEST(LargeLayerRecord, AChangeToAnyOneChildIsSeen)
          }},
         {"its matrix written without a sync",
          [](Mesh& c) -> std::function<void()> {
-             c.localMatrix[3][1] = 0.05f;
-             return [&c] { c.localMatrix[3][1] = 0.0f; };
+             glm::mat4 moved = c.localMatrix;
+             moved[3][1] = 0.05f;
+             c.localMatrix = moved;
+             return [&c] { c.localMatrix = glm::mat4(1.0f); };
          }},
         {"drawn as triangles",
          [](Mesh& c) -> std::function<void()> {
@@ -318,5 +324,157 @@ TEST(LargeLayerInFront, ALayerHoldingAModelAnywhereIsDrawnInFrontOnce)
         layer->children[k]->kind = MeshType::Model;
         EXPECT_EQ(colourPassDraws(), 2) << "a model at " << k;
         layer->children[k]->kind = MeshType::Vector2D;
+    }
+}
+
+namespace {
+
+// What a sort of the layer's children afresh would batch: the first
+// batchable child's look and every child of the same look, and the key of
+// those.
+struct Sorted
+{
+    std::vector<bool> batched;
+    std::uint64_t key = BatchedChildren::kEmptyKey;
+};
+
+Sorted sortedAfresh(Mesh& layer)
+{
+    Sorted sorted;
+    const MeshInstanceLineMaterial* look = nullptr;
+    for (Mesh* child : layer.children) {
+        bool batched = false;
+        if (child) {
+            child->syncTransform();
+            const MeshInstanceLineMaterial* own =
+                BatchedChildren::batchableLook(*child, layer, false, 1, nullptr);
+            batched = own && (!look || BatchedChildren::sameLook(*own, *look));
+            if (batched && !look)
+                look = own;
+            if (batched)
+                BatchedChildren::foldChild(sorted.key, *child);
+        }
+        sorted.batched.push_back(batched);
+    }
+    return sorted;
+}
+
+// Edits of one outline of every kind that may change what the layer
+// draws, each written as a caller would: straight into the node, its
+// material, geometry or arrays, or into the layer's list of children.
+using Edit = std::function<void(Mesh& layer, std::size_t k, std::mt19937& random)>;
+
+std::vector<std::pair<const char*, Edit>> outlineEdits()
+{
+    auto flip = [](std::mt19937& random) { return (random() & 1u) != 0; };
+    return {
+        {"shown or hidden",
+         [](Mesh& l, std::size_t k, std::mt19937&) {
+             l.children[k]->visible = !l.children[k]->visible;
+         }},
+        {"the layer's look or another",
+         [flip](Mesh& l, std::size_t k, std::mt19937& random) {
+             Mesh& c = *l.children[k];
+             if (!SharedLineLooks::isShared(c.material))
+                 delete c.material;
+             c.material = SharedLineLooks::plain(flip(random) ? kOtherLook : kLayerLook);
+         }},
+        {"an own material's colour written in place",
+         [flip](Mesh& l, std::size_t k, std::mt19937& random) {
+             Mesh& c = *l.children[k];
+             if (SharedLineLooks::isShared(c.material))
+                 c.material = new MeshInstanceLineMaterial(kLayerLook, std::string());
+             else
+                 static_cast<MeshInstanceLineMaterial*>(c.material.get())->currentColor =
+                     flip(random) ? kOtherLook : kLayerLook;
+         }},
+        {"points grown without a fill",
+         [](Mesh& l, std::size_t k, std::mt19937&) {
+             l.children[k]->geometry->position.data.push_back(glm::vec3(0.5f));
+         }},
+        {"points written in place and filled",
+         [](Mesh& l, std::size_t k, std::mt19937&) {
+             Geometry& g = *l.children[k]->geometry;
+             g.position.data[0].x += 0.25f;
+             g.generate(true, false);
+         }},
+        {"another geometry",
+         [](Mesh& l, std::size_t k, std::mt19937&) {
+             Mesh& c = *l.children[k];
+             delete c.geometry;
+             c.geometry = stroke(k);
+         }},
+        {"drawn as triangles or lines",
+         [](Mesh& l, std::size_t k, std::mt19937&) {
+             Geometry& g = *l.children[k]->geometry;
+             g.drawMode = g.drawMode == Geometry::kLines ? Geometry::kTriangles : Geometry::kLines;
+         }},
+        {"its matrix moved or put back",
+         [](Mesh& l, std::size_t k, std::mt19937&) {
+             Mesh& c = *l.children[k];
+             glm::mat4 moved(1.0f);
+             moved[3][1] = c.localMatrix == glm::mat4(1.0f) ? 0.05f : 0.0f;
+             c.localMatrix = moved;
+         }},
+        {"an image or an outline",
+         [](Mesh& l, std::size_t k, std::mt19937&) {
+             Mesh& c = *l.children[k];
+             c.kind = c.kind == MeshType::Image ? MeshType::Vector2D : MeshType::Image;
+         }},
+        {"given a child or its last taken",
+         [](Mesh& l, std::size_t k, std::mt19937&) {
+             DrawnVector<Mesh*>& inner = l.children[k]->children;
+             if (inner.empty())
+                 inner.push_back(nullptr);
+             else
+                 inner.pop_back();
+         }},
+        {"another outline in its place",
+         [](Mesh& l, std::size_t k, std::mt19937&) {
+             auto* other = new Mesh(std::string(), nullptr, MeshType::Vector2D);
+             other->geometry = stroke(k);
+             other->material = SharedLineLooks::plain(kLayerLook);
+             other->parent = &l;
+             delete l.children[k];
+             l.children[k] = other;
+         }},
+    };
+}
+
+} // namespace
+
+// After any run of edits, each written straight into an outline with no
+// call that tells the layer, the next frame's record is the one a sort
+// afresh makes: its verdicts and its batch's key; frames without an edit
+// keep it.
+TEST(LargeLayerRecord, TheFrameAfterAnyEditHoldsWhatASortAfreshMakes)
+{
+    const auto edits = outlineEdits();
+    const std::vector<std::size_t> edges = edgeChildren();
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 random(seed);
+        std::unique_ptr<Mesh> layer = drawnLayer();
+        for (int step = 0; step < 40; ++step) {
+            // Some frames follow no edit; the others one to three.
+            const int count = int(random() % 4);
+            std::string done;
+            for (int e = 0; e < count; ++e) {
+                const auto& [label, edit] = edits[random() % edits.size()];
+                const std::size_t k =
+                    (random() & 1u) ? edges[random() % edges.size()] : random() % kOutlines;
+                edit(*layer, k, random);
+                done += std::string(label) + " at " + std::to_string(k) + "; ";
+            }
+            layer->draw(nullptr, false, 1);
+            const Sorted afresh = sortedAfresh(*layer);
+            const BatchedChildren& record = *layer->batchedChildren;
+            std::size_t wrong = 0;
+            for (std::size_t i = 0; i < kOutlines; ++i)
+                wrong += record.batched(i) != afresh.batched[i];
+            ASSERT_EQ(wrong, 0u) << "seed " << seed << ", step " << step << ": " << done;
+            ASSERT_EQ(record.key(), afresh.key)
+                << "seed " << seed << ", step " << step << ": " << done;
+            ASSERT_TRUE(stillHolds(*layer)) << "seed " << seed << ", step " << step;
+        }
     }
 }

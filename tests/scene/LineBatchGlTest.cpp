@@ -89,7 +89,7 @@ protected:
     {
         int count = 0;
         for (const Mesh* child : group.children)
-            count += static_cast<MeshInstanceLineMaterial*>(child->material)->lineVao != 0;
+            count += static_cast<MeshInstanceLineMaterial*>(child->material.get())->lineVao != 0;
         return count;
     }
 };
@@ -119,7 +119,7 @@ TEST_F(LayerLineBatch, OutlinesOfATexturedLookDrawAsOneWithTheirOwnPixels)
     ASSERT_NE(texture, nullptr);
     std::unique_ptr<Mesh> group = layer();
     for (Mesh* child : group->children)
-        static_cast<MeshInstanceLineMaterial*>(child->material)->texture = texture;
+        static_cast<MeshInstanceLineMaterial*>(child->material.get())->texture = texture;
     const std::vector<Rgba> whole = drawn(*group);
     ASSERT_TRUE(group->lineBatch);
     EXPECT_EQ(outlinesWithOwnBuffers(*group), 0);
@@ -157,7 +157,7 @@ TEST_F(LayerLineBatch, AChangedOutlineShowsInTheNextFrame)
         {"one outline hidden", [](Mesh& g) { g.children[7]->visible = false; }, 0},
         {"one outline refilled elsewhere",
          [](Mesh& g) {
-             auto* geometry = static_cast<AxisGeometry*>(g.children[9]->geometry);
+             auto* geometry = static_cast<AxisGeometry*>(g.children[9]->geometry.get());
              geometry->position.setData(
                  {{-0.95f, shading::rowCentre(62), 0.0f}, {0.95f, shading::rowCentre(62), 0.0f}});
              geometry->generate(true, false);
@@ -170,7 +170,7 @@ TEST_F(LayerLineBatch, AChangedOutlineShowsInTheNextFrame)
          1},
         {"one outline dotted",
          [](Mesh& g) {
-             auto* look = static_cast<MeshInstanceLineMaterial*>(g.children[13]->material);
+             auto* look = static_cast<MeshInstanceLineMaterial*>(g.children[13]->material.get());
              look->dotted = true;
              look->dashSize = look->gapSize = 2.0f;
          },
@@ -226,7 +226,7 @@ TEST_F(LayerLineBatch, AChangeAfterSettledFramesShowsInTheNextFrame)
         std::function<void(Mesh&)> change;
     };
     auto look = [](Mesh& g, int k) {
-        return static_cast<MeshInstanceLineMaterial*>(g.children[k]->material);
+        return static_cast<MeshInstanceLineMaterial*>(g.children[k]->material.get());
     };
     const Case cases[] = {
         {"every colour written into the materials",
@@ -249,7 +249,11 @@ TEST_F(LayerLineBatch, AChangeAfterSettledFramesShowsInTheNextFrame)
          }},
         {"the last outline hidden", [](Mesh& g) { g.children.back()->visible = false; }},
         {"an outline's matrix written without a sync",
-         [](Mesh& g) { g.children[21]->localMatrix[3][1] = 0.05f; }},
+         [](Mesh& g) {
+             glm::mat4 moved = g.children[21]->localMatrix;
+             moved[3][1] = 0.05f;
+             g.children[21]->localMatrix = moved;
+         }},
         {"the layer moved",
          [](Mesh& g) {
              g.setPosLocal({0.1f, 0.0f, 0.0f});
@@ -535,7 +539,7 @@ TEST_F(DenseLayerLineBatch, ATiledDrawGivesThePixelsOfItsLevelsDrawnOneByOne)
     }
     const LineBatchTiles tiles(ends, starts);
     const float lineWidth =
-        static_cast<MeshInstanceLineMaterial*>(group->children[0]->material)->lineWidth;
+        static_cast<MeshInstanceLineMaterial*>(group->children[0]->material.get())->lineWidth;
     struct View
     {
         const char* label;

@@ -53,7 +53,7 @@ std::unique_ptr<Mesh> square(float lift, const glm::mat4& frame = glm::mat4(1.0f
 TEST(MeshHelperFactory, NodesCarryTheirGeometryKindAndBoxNode)
 {
     std::unique_ptr<Mesh> cube(MeshHelper::createCube({1, 2, 3}, {4, 6, 8}, {1, 0, 0}));
-    ASSERT_NE(dynamic_cast<CubeLineGeometry*>(cube->geometry), nullptr);
+    ASSERT_NE(dynamic_cast<CubeLineGeometry*>(cube->geometry.get()), nullptr);
     EXPECT_EQ(cube->kind, MeshType::Model);
     EXPECT_EQ(cube->geometry->bounds.min, glm::vec3(1, 2, 3));
     EXPECT_EQ(cube->geometry->bounds.max, glm::vec3(4, 6, 8));
@@ -63,10 +63,10 @@ TEST(MeshHelperFactory, NodesCarryTheirGeometryKindAndBoxNode)
 
     std::unique_ptr<Mesh> circle(MeshHelper::createCircle({5, 6, 7}, 2));
     EXPECT_EQ(circle->kind, MeshType::Vector2D);
-    EXPECT_NE(dynamic_cast<MeshInstanceLineMaterial*>(circle->material), nullptr);
+    EXPECT_NE(dynamic_cast<MeshInstanceLineMaterial*>(circle->material.get()), nullptr);
     for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
         std::unique_ptr<Mesh> fallback(MeshHelper::createCircle({5, 6, 7}, bad));
-        auto* g = dynamic_cast<CircleGeometry*>(fallback->geometry);
+        auto* g = dynamic_cast<CircleGeometry*>(fallback->geometry.get());
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->radius, 10.0f);
         EXPECT_EQ(g->center, glm::vec2(5, 6));
@@ -77,11 +77,11 @@ TEST(MeshHelperFactory, NodesCarryTheirGeometryKindAndBoxNode)
     EXPECT_NE(rounded, nullptr) << "exactly half the shorter side";
     EXPECT_EQ(MeshHelper::createRoundedRect({0, 0, 0}, 10, 4, 2.01f), nullptr);
     std::unique_ptr<Mesh> corners(MeshHelper::createRoundedRect({1, 1, 0}, 10, 4, 1, 0, 0, 0));
-    EXPECT_NE(dynamic_cast<RectGeometry*>(corners->geometry), nullptr);
+    EXPECT_NE(dynamic_cast<RectGeometry*>(corners->geometry.get()), nullptr);
 
     std::unique_ptr<Mesh> marker(MeshHelper::creatTriangle({3, 4, 5}, 1));
     EXPECT_EQ(marker->kind, MeshType::TabMarker);
-    EXPECT_NE(dynamic_cast<TriangleGeometry*>(marker->geometry), nullptr);
+    EXPECT_NE(dynamic_cast<TriangleGeometry*>(marker->geometry.get()), nullptr);
     EXPECT_EQ(marker->getPosWorld(), glm::vec3(3, 4, 5));
 
     std::unique_ptr<Mesh> sphere(MeshHelper::createSphere({1, 2, 3}, 2));
@@ -106,13 +106,13 @@ TEST(MeshHelperFactory, StockBoxNodes)
     auto* node = dynamic_cast<GridMesh*>(grid.get());
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->name, "grid");
-    EXPECT_NE(dynamic_cast<CubeGeometry*>(node->geometry), nullptr);
-    auto* facing = dynamic_cast<CubeFacingWireframeMaterial*>(node->material);
+    EXPECT_NE(dynamic_cast<CubeGeometry*>(node->geometry.get()), nullptr);
+    auto* facing = dynamic_cast<CubeFacingWireframeMaterial*>(node->material.get());
     ASSERT_NE(facing, nullptr);
     EXPECT_EQ(facing->name, "CubeFacingMaterial");
     EXPECT_TRUE(facing->dotted);
     ASSERT_EQ(node->children.size(), 1u);
-    EXPECT_NE(dynamic_cast<CubeLineGeometry*>(node->children[0]->geometry), nullptr);
+    EXPECT_NE(dynamic_cast<CubeLineGeometry*>(node->children[0]->geometry.get()), nullptr);
 
     node->changeTo({0, 0, 0}, {100, 60, 40});
     EXPECT_EQ(node->geometry->bounds.max, glm::vec3(100, 60, 40));
@@ -120,7 +120,7 @@ TEST(MeshHelperFactory, StockBoxNodes)
     EXPECT_EQ(node->getWorldBounds().max, glm::vec3(100, 60, 40));
 
     std::unique_ptr<Mesh> plain(MeshHelper::createGridCube({0, 0, 0}, {1, 1, 1}, {1, 1, 1}));
-    auto* wire = dynamic_cast<MeshWireframeMaterial*>(plain->material);
+    auto* wire = dynamic_cast<MeshWireframeMaterial*>(plain->material.get());
     ASSERT_NE(wire, nullptr);
     EXPECT_EQ(wire->name, "MeshLineMaterial");
     std::unique_ptr<Material> copy(wire->clone());

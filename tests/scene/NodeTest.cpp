@@ -145,7 +145,9 @@ TEST(Node, CloneIsDeepWithNewIdsAndSurvivesTheSource)
     auto* source = boxNode("box");
     source->add(boxNode("left"));
     source->add(boxNode("right"));
-    source->localMatrix[3] = glm::vec4(5, 0, 0, 1);
+    glm::mat4 placed = source->localMatrix;
+    placed[3] = glm::vec4(5, 0, 0, 1);
+    source->localMatrix = placed;
     source->selected = true;
     source->groupId = 3;
     source->stepFaceCache->stepFaceRecords.resize(2);

@@ -238,14 +238,14 @@ TEST_F(SceneFile, RoundTripIsIdenticalAfterReload)
         if (child->name == "picture")
             picture = child;
     ASSERT_NE(picture, nullptr);
-    auto* image = dynamic_cast<MeshBasicMaterial*>(picture->material);
+    auto* image = dynamic_cast<MeshBasicMaterial*>(picture->material.get());
     ASSERT_NE(image, nullptr);
     ASSERT_NE(image->texture, nullptr);
     EXPECT_EQ(image->texture->width, 2);
     EXPECT_FALSE(image->useColor);
 
     ASSERT_EQ(systems[0]->attached.size(), 1u);
-    auto* line = dynamic_cast<GCodeGeometry*>(systems[0]->attached[0]->geometry);
+    auto* line = dynamic_cast<GCodeGeometry*>(systems[0]->attached[0]->geometry.get());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->vertexCodes, (std::vector<int32_t>{0, 1, 1, 2}));
 }
@@ -432,7 +432,7 @@ TEST_F(SceneFile, TexturePixelsAreTakenOnlyWhenTheSizesMatch)
         ASSERT_TRUE(scene.load(write("tex.scene", b.data), &error)) << error;
         ASSERT_EQ(scene.getCoordinateCount(), 2);
         for (Mesh* mesh : scene.layers["Coordinate"]) {
-            auto* material = dynamic_cast<MeshBasicMaterial*>(mesh->material);
+            auto* material = dynamic_cast<MeshBasicMaterial*>(mesh->material.get());
             ASSERT_NE(material, nullptr);
             EXPECT_EQ(material->texture != nullptr, c.taken);
         }

@@ -116,7 +116,7 @@ TEST(SceneKindsReload, EveryMaterialKindAndATextureComeBackEqual)
             Mesh* mesh = scenetest::box("kind" + std::to_string(i));
             delete mesh->material;
             mesh->material = everyKind()[i].make();
-            if (dynamic_cast<MeshDashedLineMaterial*>(mesh->material))
+            if (dynamic_cast<MeshDashedLineMaterial*>(mesh->material.get()))
                 dashed.reset(mesh->material);
             mesh->material->color = colourOf(i);
             node->add(mesh);
@@ -157,7 +157,7 @@ TEST(SceneKindsReload, EveryMaterialKindAndATextureComeBackEqual)
 
     Mesh* textured = meshes["textured"];
     ASSERT_NE(textured, nullptr);
-    auto* basic = dynamic_cast<MeshBasicMaterial*>(textured->material);
+    auto* basic = dynamic_cast<MeshBasicMaterial*>(textured->material.get());
     ASSERT_NE(basic, nullptr);
     ASSERT_NE(basic->texture.get(), nullptr);
     EXPECT_FALSE(basic->useColor);

@@ -185,7 +185,7 @@ TEST(ShadingHeadless, ASceneHoldingEveryMaterialIsSavedAndLoaded)
             Mesh* mesh = scenetest::box("mesh" + std::to_string(index++));
             delete mesh->material;
             mesh->material = maker.make();
-            if (dynamic_cast<MeshDashedLineMaterial*>(mesh->material))
+            if (dynamic_cast<MeshDashedLineMaterial*>(mesh->material.get()))
                 sharedMaterials.emplace_back(mesh->material);
             stored.push_back(maker.reloadedName);
             node->add(mesh);

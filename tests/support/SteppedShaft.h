@@ -13,7 +13,8 @@ namespace brenwick::test {
 inline Mesh* steppedShaftMesh(const ShaftShape& shape)
 {
     auto* geometry = new Geometry();
-    steppedShaftSoup(shape, geometry->position.data, geometry->indices.data.mutableElements());
+    steppedShaftSoup(shape, geometry->position.data.mutableElements(),
+                     geometry->indices.data.mutableElements());
     auto* mesh = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
     mesh->kind = MeshType::Model;
     mesh->name = "stepped_shaft";

@@ -297,7 +297,7 @@ TEST_F(FourAxisDriverTest, OnePreviewPerStageReplacingTheOldOnes)
     EXPECT_EQ(rough->name, "Rotary stage 1");
     EXPECT_EQ(finish->name, "Rotary stage 3");
     EXPECT_EQ(rough->kind, MeshType::Toolpath);
-    auto* geometry = dynamic_cast<GCodeGeometry*>(rough->geometry);
+    auto* geometry = dynamic_cast<GCodeGeometry*>(rough->geometry.get());
     ASSERT_NE(geometry, nullptr);
     const std::vector<glm::vec3> points = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}};
     const glm::vec3 grey(0.55f, 0.55f, 0.55f);

@@ -90,7 +90,7 @@ TEST_F(BridgeRunTest, NewPreviewsAreStoredAndShowOnlyTheirCuts)
     for (const std::string& id : stored.at(0)) {
         Mesh* preview = app.getScene()->getMeshById(id);
         ASSERT_NE(preview, nullptr);
-        EXPECT_TRUE(static_cast<GCodeMaterial*>(preview->material)->showOnlySlowMove);
+        EXPECT_TRUE(static_cast<GCodeMaterial*>(preview->material.get())->showOnlySlowMove);
     }
     EXPECT_EQ(paths->handed.maxFeedRate, 4321.0);
 }

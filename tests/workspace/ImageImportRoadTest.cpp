@@ -45,7 +45,7 @@ protected:
         return path;
     }
 
-    std::vector<Mesh*>& system()
+    DrawnVector<Mesh*>& system()
     {
         return workspace.mainScene->getCoordinateById(workspace.coordinateId)->children;
     }

@@ -58,7 +58,7 @@ TEST(ImageTraceCommand, TracesTheFirstSelectedImageIntoOneMesh)
     Mesh* image = imagetest::imageMesh(blackSquareOnWhite());
     scene.addToCoordinate(image);
     scene.selectedMeshes = {image};
-    std::vector<Mesh*>& children = scene.getCoordinateById(system)->children;
+    DrawnVector<Mesh*>& children = scene.getCoordinateById(system)->children;
 
     auto* command = new ImageTraceCommand(&scene, traceRecord(0, 128), QColor(0, 0, 255));
     EXPECT_EQ(command->name, "traceimage");

@@ -194,7 +194,9 @@ TEST_F(ManualTabs, CoordinateTransfer)
     stock.width = 60.0;
     stock.height = 20.0;
     Mesh coordinate("system", nullptr, MeshType::Coordinate);
-    coordinate.localMatrix[3] = glm::vec4(12.0f, 7.0f, 3.0f, 1.0f);
+    glm::mat4 placed(1.0f);
+    placed[3] = glm::vec4(12.0f, 7.0f, 3.0f, 1.0f);
+    coordinate.localMatrix = placed;
     AxisNodeMesh axis("axis", nullptr);
     axis.worldMatrix = glm::rotate(glm::mat4(1.0f), 0.5f, glm::vec3(0, 0, 1));
 

@@ -41,7 +41,7 @@ protected:
         out << text;
         return path.toStdWString();
     }
-    std::vector<Mesh*>& system()
+    DrawnVector<Mesh*>& system()
     {
         return workspace.mainScene->getCoordinateById(workspace.coordinateId)->children;
     }

@@ -203,7 +203,7 @@ protected:
                 Mesh* mesh = scene->getMeshById(id);
                 ASSERT_NE(mesh, nullptr);
                 EXPECT_EQ(mesh->parent, scene->getCoordinateById(scene->currentCoordinateId));
-                shown.push_back(dynamic_cast<const GCodeGeometry*>(mesh->geometry));
+                shown.push_back(dynamic_cast<const GCodeGeometry*>(mesh->geometry.get()));
                 ASSERT_NE(shown.back(), nullptr);
             }
         ASSERT_FALSE(shown.empty());

@@ -303,7 +303,7 @@ protected:
                 EXPECT_NE(p.mesh, nullptr) << id;
                 if (p.mesh == nullptr)
                     continue;
-                if (auto* g = dynamic_cast<GCodeGeometry*>(p.mesh->geometry))
+                if (auto* g = dynamic_cast<GCodeGeometry*>(p.mesh->geometry.get()))
                     p.path = pathOf(*g);
                 out.push_back(std::move(p));
             }

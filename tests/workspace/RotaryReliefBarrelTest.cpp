@@ -196,7 +196,7 @@ protected:
             for (const std::string& id : ids)
                 EXPECT_NE(app.getScene()->getMeshById(id), nullptr) << key;
         Mesh* finishing = app.getScene()->getMeshById(map.at(1)[0]);
-        return finishing ? dynamic_cast<const GCodeGeometry*>(finishing->geometry) : nullptr;
+        return finishing ? dynamic_cast<const GCodeGeometry*>(finishing->geometry.get()) : nullptr;
     }
 
     // The tip never enters the ball, and rests on its crown: within 0.5 mm
@@ -235,7 +235,7 @@ protected:
         std::vector<judge::RapidHit> hits;
         for (std::size_t k = 0; k < 2 && k < stages.size(); ++k) {
             Mesh* mesh = app.getScene()->getMeshById(map.at(int(k)).at(0));
-            auto* g = mesh ? dynamic_cast<GCodeGeometry*>(mesh->geometry) : nullptr;
+            auto* g = mesh ? dynamic_cast<GCodeGeometry*>(mesh->geometry.get()) : nullptr;
             EXPECT_NE(g, nullptr) << k;
             if (g == nullptr)
                 break;
@@ -277,7 +277,7 @@ protected:
             Mesh* mesh = map.count(int(k)) && !map.at(int(k)).empty()
                              ? app.getScene()->getMeshById(map.at(int(k))[0])
                              : nullptr;
-            auto* g = mesh ? dynamic_cast<GCodeGeometry*>(mesh->geometry) : nullptr;
+            auto* g = mesh ? dynamic_cast<GCodeGeometry*>(mesh->geometry.get()) : nullptr;
             EXPECT_NE(g, nullptr) << k;
             if (g != nullptr)
                 text += writer.getGCodeForAaxis(g, stages[k], k + 1 == stages.size(), stock);

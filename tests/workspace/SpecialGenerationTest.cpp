@@ -39,7 +39,8 @@ bool showsOnlyCuts(Scene* scene, const PreviewMap& map)
     for (const auto& entry : map)
         for (const std::string& id : entry.second) {
             Mesh* mesh = scene->getMeshById(id);
-            all = all && mesh && static_cast<GCodeMaterial*>(mesh->material)->showOnlySlowMove;
+            all =
+                all && mesh && static_cast<GCodeMaterial*>(mesh->material.get())->showOnlySlowMove;
         }
     return all;
 }

@@ -233,7 +233,7 @@ TEST_F(SpecialToGCode, OneRowPictureBecomesARasterLine)
     ASSERT_EQ(map.size(), 1u);
     Mesh* plane = scene->getMeshById(map.begin()->second.at(0));
     ASSERT_NE(plane, nullptr);
-    auto* geometry = dynamic_cast<PlaneGeometry*>(plane->geometry);
+    auto* geometry = dynamic_cast<PlaneGeometry*>(plane->geometry.get());
     ASSERT_NE(geometry, nullptr);
     EXPECT_NEAR(geometry->position.data.at(1).x, 10.0f, 1e-4);
     EXPECT_NEAR(geometry->position.data.at(1).y, 20.0f, 1e-4);

@@ -142,7 +142,7 @@ TEST_F(VCarveToGCode, SquareCarvedAlongItsHalfDiagonals)
     ASSERT_EQ(map.at(0).size(), 1u);
     Mesh* preview = scene->getMeshById(map.at(0)[0]);
     ASSERT_NE(preview, nullptr);
-    const auto* line = dynamic_cast<GCodeGeometry*>(preview->geometry);
+    const auto* line = dynamic_cast<GCodeGeometry*>(preview->geometry.get());
     ASSERT_NE(line, nullptr);
 
     // Every cutting move lies on one half-diagonal (told apart by the

@@ -120,7 +120,7 @@ TEST(WorkspaceFacadeTest, PreviewRapidsAndTabMarkersShownOrHidden)
     app.getScene()->add("toolpath", preview);
     app.getScene()->add("tabs", marker);
     Interaction* facade = Interaction::getInstance();
-    auto* material = static_cast<GCodeMaterial*>(preview->material);
+    auto* material = static_cast<GCodeMaterial*>(preview->material.get());
 
     facade->showOrhideToolPathFastMove(preview->uuid, false);
     EXPECT_TRUE(material->showOnlySlowMove);

@@ -74,7 +74,7 @@ std::string meshText(GCodeGenerator& writer, Paths& path, const Tool* tool, Mesh
 {
     const PathType type = path.getType();
     if (type == PathType::LaserImage) {
-        auto* plane = dynamic_cast<PlaneGeometry*>(mesh.geometry);
+        auto* plane = dynamic_cast<PlaneGeometry*>(mesh.geometry.get());
         auto* laser = dynamic_cast<LaserImagePath*>(&path);
         if (!plane || !laser)
             return std::string();
@@ -82,7 +82,7 @@ std::string meshText(GCodeGenerator& writer, Paths& path, const Tool* tool, Mesh
         return writer.getGCode(plane, JobRecords::laserImage(*laser), picture.mirrored(false, true),
                                last);
     }
-    auto* geometry = dynamic_cast<GCodeGeometry*>(mesh.geometry);
+    auto* geometry = dynamic_cast<GCodeGeometry*>(mesh.geometry.get());
     if (!geometry)
         return std::string();
     if (type == PathType::LaserVector) {

@@ -264,7 +264,7 @@ ToolpathVertices readVertices(const GCodeGeometry* geometry, bool needRunStarts)
     if (geometry == nullptr)
         throw std::invalid_argument("The toolpath has no geometry to write.");
     ToolpathVertices vertices;
-    vertices.positions = &geometry->position.data;
+    vertices.positions = &geometry->position.data.elements();
     vertices.colours = &geometry->color.data.elements();
     vertices.runStarts = &geometry->vertexCodes;
     const std::size_t count = vertices.positions->size();

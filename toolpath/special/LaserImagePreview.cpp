@@ -32,8 +32,8 @@ void logRasterSize(const QImage& raster, const char* prefix)
 double rotationAboutZ(const Mesh& mesh)
 {
     float translation[3], rotation[3], scale[3];
-    ImGuizmo::DecomposeMatrixToComponents(glm::value_ptr(mesh.localMatrix), translation, rotation,
-                                          scale);
+    ImGuizmo::DecomposeMatrixToComponents(glm::value_ptr(mesh.localMatrix.matrix()), translation,
+                                          rotation, scale);
     return rotation[2];
 }
 

@@ -428,7 +428,7 @@ void DesignTransforms::syncRotateDialog(const std::vector<Mesh*>& meshes)
     float translation[3];
     float rotation[3];
     float scale[3];
-    ImGuizmo::DecomposeMatrixToComponents(glm::value_ptr(source->localMatrix), translation,
+    ImGuizmo::DecomposeMatrixToComponents(glm::value_ptr(source->localMatrix.matrix()), translation,
                                           rotation, scale);
     m_in.dialogs.rotate->setAbsoluteAngle(shownAngle(rotation[0]), shownAngle(rotation[1]),
                                           shownAngle(rotation[2]));

@@ -4,6 +4,7 @@
 #include "workspace/devpanel/ToolpathDump.h"
 
 #include "render/Application.h"
+#include "render/core/DrawnValue.h"
 #include "render/core/Material.h"
 #include "scene/Mesh.h"
 #include "scene/MeshLook.h"
@@ -75,7 +76,7 @@ void drawAoSettings()
 }
 
 // A look shared by many nodes stays as it is for the others.
-void toggleWireframe(Material*& material)
+void toggleWireframe(DrawnValue<Material*>& material)
 {
     changeMaterialLook(material, [](Material& look) { look.wireframe = !look.wireframe; });
 }

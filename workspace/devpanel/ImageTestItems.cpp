@@ -108,7 +108,7 @@ void ImGUIHelper::test_image2gray()
     cv::cvtColor(image, grey, cv::COLOR_RGBA2GRAY);
     cv::cvtColor(grey, grey, cv::COLOR_GRAY2RGBA);
     cv::imwrite("testinvert.png", grey); // a failed write changes nothing else
-    if (auto* material = dynamic_cast<MeshBasicMaterial*>(first->material))
+    if (auto* material = dynamic_cast<MeshBasicMaterial*>(first->material.get()))
         if (TextureItem* texture = material->texture.get())
             texture->updateImageBuffer(grey.cols, grey.rows, grey.ptr<unsigned char>());
     Application::this_instance->scene->unselectMeshes();

@@ -36,7 +36,7 @@ std::string toolpathDumpText()
         for (const auto& [key, ids] : path->getMapGcodeMeshesUuid()) {
             for (const std::string& id : ids) {
                 Mesh* mesh = app->scene->getMeshById(id);
-                auto* lines = mesh ? dynamic_cast<GCodeGeometry*>(mesh->geometry) : nullptr;
+                auto* lines = mesh ? dynamic_cast<GCodeGeometry*>(mesh->geometry.get()) : nullptr;
                 if (!lines)
                     continue;
                 const std::vector<glm::vec3> points = lines->position.data;

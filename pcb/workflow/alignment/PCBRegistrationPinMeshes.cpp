@@ -250,7 +250,7 @@ void showRegistrationPinPreview(const PCBRegistrationPinState& pins, bool double
                          ? resolveRegistrationPinMesh(store.previewUuids.at(j))
                          : nullptr;
         if (mesh && resize) {
-            if (auto* circle = dynamic_cast<CircleGeometry*>(mesh->geometry))
+            if (auto* circle = dynamic_cast<CircleGeometry*>(mesh->geometry.get()))
                 circle->setPos(glm::vec2(0.0f), float(pins.diameterMm / 2.0), 0.0f);
         }
         if (!mesh) {

@@ -327,7 +327,7 @@ TEST_F(AxisGizmoCollection, WithoutAWorkspaceNothingIsLoadedOrLookedUp)
 TEST_F(AxisGizmoCollection, TheRulerIsRebuiltForTheNewArea)
 {
     auto collection = makeCollection();
-    auto* lines = dynamic_cast<RulerGeomertry*>(ruler->geometry);
+    auto* lines = dynamic_cast<RulerGeomertry*>(ruler->geometry.get());
     ASSERT_NE(lines, nullptr);
     const std::size_t before = lines->position.data.size();
     collection->updateRulerMesh(glm::vec4(0.0f, 300.0f, 0.0f, 200.0f), 4.0f);

@@ -49,7 +49,7 @@ protected:
     GCodeGeometry* preview()
     {
         Mesh* mesh = scene.getMeshById(helper.meshUuids.at(0));
-        return mesh ? dynamic_cast<GCodeGeometry*>(mesh->geometry) : nullptr;
+        return mesh ? dynamic_cast<GCodeGeometry*>(mesh->geometry.get()) : nullptr;
     }
 
     Scene scene;

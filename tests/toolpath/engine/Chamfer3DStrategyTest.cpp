@@ -59,7 +59,7 @@ struct Chamfer3DStrategy : ::testing::Test, enginetest::PipelineScene
     {
         const auto& ids = generator.gcodeMeshesUuidMap[generator.iteration];
         Mesh* mesh = index < ids.size() ? world.scene.getMeshById(ids[index]) : nullptr;
-        return mesh ? mesh->geometry->position.data : std::vector<glm::vec3>{};
+        return mesh ? mesh->geometry->position.data.elements() : std::vector<glm::vec3>{};
     }
 };
 

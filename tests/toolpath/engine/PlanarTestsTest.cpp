@@ -134,7 +134,7 @@ TEST(FilledRegions, NestedSquaresAreOneRegionWithAHole)
     const Mesh* region = group->children[0];
     EXPECT_EQ(region->kind, MeshType::ModelLayer);
     EXPECT_FALSE(region->pickable);
-    auto* material = dynamic_cast<MeshBasicMaterial*>(region->material);
+    auto* material = dynamic_cast<MeshBasicMaterial*>(region->material.get());
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->role, 1); // test point in the hole: covered twice
     EXPECT_FLOAT_EQ(material->alpha, 0.45f);
@@ -156,7 +156,7 @@ TEST(FilledRegions, DisjointSquaresAndIslandsAreRegionsOfTheirOwn)
     ASSERT_EQ(two->children.size(), 2u);
     double total = 0.0;
     for (const Mesh* region : two->children) {
-        EXPECT_EQ(dynamic_cast<MeshBasicMaterial*>(region->material)->role, 2);
+        EXPECT_EQ(dynamic_cast<MeshBasicMaterial*>(region->material.get())->role, 2);
         EXPECT_EQ(region->lastColor, glm::vec3(1.0f, 0.65f, 0.2f));
         total += triangleArea(region->geometry->position.data, region->geometry->indices.data);
     }
@@ -194,7 +194,7 @@ TEST(FilledRegions, EmptyInputAndRefusedModulus)
     std::unique_ptr<Mesh> one(
         generator.buildFilledMeshesFromShapes({squareShape(0, 0, 1)}, 4, false, 1));
     ASSERT_EQ(one->children.size(), 1u);
-    EXPECT_EQ(dynamic_cast<MeshBasicMaterial*>(one->children[0]->material)->role, 1);
+    EXPECT_EQ(dynamic_cast<MeshBasicMaterial*>(one->children[0]->material.get())->role, 1);
 }
 
 } // namespace

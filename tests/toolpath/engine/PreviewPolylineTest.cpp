@@ -136,7 +136,7 @@ TEST_F(PreviewPolylineMesh, GoesUnderTheActiveNodeWithItsRecords)
     EXPECT_EQ(mesh->parent, node());
     EXPECT_EQ(mesh->name, "gcode_polyline");
     EXPECT_EQ(mesh->kind, MeshType::Toolpath);
-    auto* geometry = dynamic_cast<GCodeGeometry*>(mesh->geometry);
+    auto* geometry = dynamic_cast<GCodeGeometry*>(mesh->geometry.get());
     ASSERT_NE(geometry, nullptr);
     const OffsetEngine::PreviewPolyline expected = preview(pass, false);
     EXPECT_EQ(geometry->position.data, expected.points);

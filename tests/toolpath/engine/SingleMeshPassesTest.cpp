@@ -295,7 +295,7 @@ TEST_F(SingleMeshPassesParse, DrillingWithRetractAndSymbol)
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(symbol->kind, MeshType::ToolpathPart);
     EXPECT_EQ(symbol->parent, node());
-    auto* geometry = dynamic_cast<DrillGeometry*>(symbol->geometry);
+    auto* geometry = dynamic_cast<DrillGeometry*>(symbol->geometry.get());
     ASSERT_NE(geometry, nullptr);
     EXPECT_FLOAT_EQ(geometry->radius, 1.5f);
 
@@ -334,14 +334,14 @@ TEST_F(SingleMeshPassesParse, NewestEntrySizesTheSymbolByTheOutline)
         EXPECT_EQ(params.size(), 1u);
         Mesh* symbol = world.scene.getMeshById(uuids[0]);
         ASSERT_NE(symbol, nullptr);
-        EXPECT_FLOAT_EQ(dynamic_cast<DrillGeometry*>(symbol->geometry)->radius, c.size);
+        EXPECT_FLOAT_EQ(dynamic_cast<DrillGeometry*>(symbol->geometry.get())->radius, c.size);
         EXPECT_NEAR(symbol->getPosWorld().x, c.width / 2, 1e-5);
         EXPECT_TRUE(generator.gcodeMeshesUuidMap.empty());
 
         // With the parse entry the symbol takes the tool radius.
         generator.parse(mesh, drill);
         Mesh* bySize = world.scene.getMeshById(generator.gcodeMeshesUuidMap[0].back());
-        EXPECT_FLOAT_EQ(dynamic_cast<DrillGeometry*>(bySize->geometry)->radius, 3.0f);
+        EXPECT_FLOAT_EQ(dynamic_cast<DrillGeometry*>(bySize->geometry.get())->radius, 3.0f);
         generator.gcodeMeshesUuidMap.clear();
     }
 }

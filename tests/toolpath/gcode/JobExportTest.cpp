@@ -153,11 +153,11 @@ TEST(JobExport, CuttersOfAnEntryAndTheLastPieceFlag)
     const ContourParam first = JobRecords::milling(*pocket, *pocket->getTools()[0], false);
     const ContourParam second = JobRecords::milling(*pocket, *pocket->getTools()[1], false);
     std::string expected = marker(1);
-    expected += reference.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(a)->geometry),
+    expected += reference.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(a)->geometry.get()),
                                          first, false);
-    expected +=
-        reference.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(b)->geometry), first, true);
-    expected += reference.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(c)->geometry),
+    expected += reference.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(b)->geometry.get()),
+                                         first, true);
+    expected += reference.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(c)->geometry.get()),
                                          second, true);
 
     const JobExport::Job job =
@@ -175,12 +175,12 @@ TEST(JobExport, CuttersOfAnEntryAndTheLastPieceFlag)
     auto after = operation<Pocket2DPath>(PathType::Pocket2D, "After");
     GCodeGenerator plain;
     std::string notLast = marker(1);
-    notLast +=
-        plain.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(a)->geometry), first, false);
-    notLast +=
-        plain.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(b)->geometry), first, false);
-    notLast +=
-        plain.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(c)->geometry), second, false);
+    notLast += plain.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(a)->geometry.get()),
+                                    first, false);
+    notLast += plain.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(b)->geometry.get()),
+                                    first, false);
+    notLast += plain.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(c)->geometry.get()),
+                                    second, false);
     const JobExport::Job two_ops =
         JobExport::assemble({pocket.get(), after.get()}, kHeader, false, false, scene.sources());
     EXPECT_EQ(two_ops.text, body(notLast + marker(2)));
@@ -208,7 +208,7 @@ TEST(JobExport, ArcFittingChoosesTheWriterOfEachKind)
     for (const bool arcs : {false, true}) {
         GCodeGenerator reference;
         auto geometry = [&](const std::string& id) {
-            return static_cast<GCodeGeometry*>(scene.mesh(id)->geometry);
+            return static_cast<GCodeGeometry*>(scene.mesh(id)->geometry.get());
         };
         const ContourParam pr = JobRecords::milling(*pocket, *pocket->getTools()[0], true);
         const ContourParam rr = JobRecords::milling(*relief, *relief->getTools()[0], true);
@@ -251,12 +251,13 @@ TEST(JobExport, LaserOperations)
 
     GCodeGenerator reference;
     std::string expected = marker(1);
-    expected += reference.getGCode(static_cast<PlaneGeometry*>(scene.mesh(plane)->geometry),
+    expected += reference.getGCode(static_cast<PlaneGeometry*>(scene.mesh(plane)->geometry.get()),
                                    JobRecords::laserImage(*image),
                                    scene.picture.mirrored(false, true), false);
     expected += marker(2);
-    expected += reference.getGCode(static_cast<GCodeGeometry*>(scene.mesh(lineMesh)->geometry),
-                                   JobRecords::laserVector(*vector), false);
+    expected +=
+        reference.getGCode(static_cast<GCodeGeometry*>(scene.mesh(lineMesh)->geometry.get()),
+                           JobRecords::laserVector(*vector), false);
     const JobExport::Job job =
         JobExport::assemble({image.get(), vector.get()}, kHeader, false, false, scene.sources());
     EXPECT_EQ(job.text, body(expected, true));

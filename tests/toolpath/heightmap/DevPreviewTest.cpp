@@ -53,7 +53,8 @@ struct PreviewScene : heightmaptest::HeightmapScene
         // Toolpaths hang among the coordinate system's attached meshes.
         std::vector<Mesh*> found;
         AxisNodeMesh* node = scene.getCoordinateById(coordinateId);
-        for (const auto* list : {&node->children, &node->attached})
+        const std::vector<Mesh*>* lists[] = {&node->children.elements(), &node->attached};
+        for (const std::vector<Mesh*>* list : lists)
             for (Mesh* child : *list)
                 if (child->name == "gcode_polyline")
                     found.push_back(child);
@@ -112,7 +113,7 @@ TEST(HeightmapDevPreview, CutsAreLightGreyAndLinksDarker)
     const std::vector<glm::vec4> passes = p.preview();
     ASSERT_GE(passes.size(), 2u);
     ASSERT_EQ(p.polylines().size(), 1u);
-    const auto* geometry = dynamic_cast<const GCodeGeometry*>(p.polylines()[0]->geometry);
+    const auto* geometry = dynamic_cast<const GCodeGeometry*>(p.polylines()[0]->geometry.get());
     ASSERT_NE(geometry, nullptr);
     const auto& points = geometry->position.data;
     const auto& colours = geometry->color.data;

@@ -197,7 +197,7 @@ TEST(ReliefPreviewTime, PublishedUnderTheActiveSystemOrTheRoot)
         EXPECT_EQ(mesh->kind, MeshType::Toolpath);
         EXPECT_EQ(mesh->parent,
                   static_cast<Mesh*>(work.scene.getCoordinateById(work.coordinateId)));
-        auto* geometry = dynamic_cast<GCodeGeometry*>(mesh->geometry);
+        auto* geometry = dynamic_cast<GCodeGeometry*>(mesh->geometry.get());
         ASSERT_NE(geometry, nullptr);
         EXPECT_EQ(geometry->vertexCodes, (std::vector<int32_t>{1, 0}));
         EXPECT_EQ(ReliefPreview::publish(work.scene, segmentsOf({})), nullptr);

@@ -113,7 +113,7 @@ TEST_F(RotaryVRelief, PreviewsAreGreyAndCarryTheRotaryAngle)
     ASSERT_EQ(ids.size(), 1u);
     Mesh* preview = scene.getMeshById(ids.front());
     ASSERT_NE(preview, nullptr);
-    auto* g = dynamic_cast<GCodeGeometry*>(preview->geometry);
+    auto* g = dynamic_cast<GCodeGeometry*>(preview->geometry.get());
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->rotary.rotaryAngle, 0.0);
     bool link = false;
@@ -199,7 +199,7 @@ TEST(RotaryVReliefRaster, RunsOverTheScenesSelectionIntoGreyPreviews)
         for (const std::string& id : vrelief.meshesUuids) {
             Mesh* preview = s.scene.getMeshById(id);
             ASSERT_NE(preview, nullptr);
-            auto* g = dynamic_cast<GCodeGeometry*>(preview->geometry);
+            auto* g = dynamic_cast<GCodeGeometry*>(preview->geometry.get());
             ASSERT_NE(g, nullptr);
             EXPECT_EQ(g->rotary.rotaryAngle, 0.0);
             for (const glm::vec3& colour : g->color.data)

@@ -37,7 +37,7 @@ void expectOutlineMesh(const Mesh& mesh)
     EXPECT_EQ(mesh.kind, MeshType::Vector2D);
     EXPECT_EQ(mesh.name, "cubeMesh");
     EXPECT_EQ(*mesh.typeText, "cubeMesh");
-    EXPECT_NE(dynamic_cast<MatcapMaterial*>(mesh.material), nullptr);
+    EXPECT_NE(dynamic_cast<MatcapMaterial*>(mesh.material.get()), nullptr);
     EXPECT_EQ(mesh.getPosLocal(), glm::vec3(0.0f));
     EXPECT_TRUE(mesh.geometry->indices.data.empty());
     EXPECT_TRUE(mesh.geometry->normal.data.empty());
@@ -62,7 +62,7 @@ TEST(SlicerConversions, PolygonsBecomeOutlineOrPreviewMeshes)
     const Mesh& lines = *preview[0];
     EXPECT_EQ(lines.kind, MeshType::Toolpath);
     EXPECT_EQ(lines.name, "gcode_polyline");
-    ASSERT_NE(dynamic_cast<GCodeGeometry*>(lines.geometry), nullptr);
+    ASSERT_NE(dynamic_cast<GCodeGeometry*>(lines.geometry.get()), nullptr);
     const std::vector<glm::vec3> p = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     EXPECT_EQ(lines.geometry->position.data,
               std::vector<glm::vec3>({p[0], p[1], p[1], p[2], p[2], p[3], p[3], p[0], p[0], p[1]}));

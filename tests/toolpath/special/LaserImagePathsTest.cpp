@@ -104,7 +104,7 @@ protected:
     {
         size_t count = 0;
         world.scene.getCoordinateById(world.coordinateId)->traverse([&](Mesh* m) {
-            count += dynamic_cast<PlaneGeometry*>(m->geometry) != nullptr &&
+            count += dynamic_cast<PlaneGeometry*>(m->geometry.get()) != nullptr &&
                              m->kind == MeshType::Toolpath
                          ? 1
                          : 0;
@@ -125,7 +125,7 @@ TEST_F(LaserImagePaths, PlaneCoversTheFootprintAtOnePixelPerInterval)
     ASSERT_EQ(previews.size(), 1u);
     Mesh* plane = previews[0];
     EXPECT_EQ(plane->kind, MeshType::Toolpath);
-    auto* geometry = dynamic_cast<PlaneGeometry*>(plane->geometry);
+    auto* geometry = dynamic_cast<PlaneGeometry*>(plane->geometry.get());
     ASSERT_NE(geometry, nullptr);
     const auto& corners = geometry->position.data;
     ASSERT_EQ(corners.size(), 4u);

@@ -90,7 +90,7 @@ inline std::vector<Mesh*> previewMeshes(Scene& scene,
 
 inline GCodeGeometry* polylineOf(Mesh* mesh)
 {
-    return mesh ? dynamic_cast<GCodeGeometry*>(mesh->geometry) : nullptr;
+    return mesh ? dynamic_cast<GCodeGeometry*>(mesh->geometry.get()) : nullptr;
 }
 
 } // namespace specialtest

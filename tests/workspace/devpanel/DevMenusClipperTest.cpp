@@ -72,10 +72,12 @@ protected:
     int named(const std::string& name)
     {
         int n = 0;
-        for (AxisNodeMesh* node : scene().getCoordinates())
-            for (const std::vector<Mesh*>* list : {&node->children, &node->attached})
+        for (AxisNodeMesh* node : scene().getCoordinates()) {
+            const std::vector<Mesh*>* lists[] = {&node->children.elements(), &node->attached};
+            for (const std::vector<Mesh*>* list : lists)
                 for (Mesh* mesh : *list)
                     n += mesh && mesh->name == name ? 1 : 0;
+        }
         return n;
     }
     Mesh* addRect(const glm::vec3& centre, float side)

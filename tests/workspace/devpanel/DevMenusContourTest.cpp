@@ -51,7 +51,7 @@ protected:
         std::vector<Mesh*> out;
         for (AxisNodeMesh* node : scene().getCoordinates())
             for (Mesh* child : node->children)
-                if (child && dynamic_cast<DrillGeometry*>(child->geometry))
+                if (child && dynamic_cast<DrillGeometry*>(child->geometry.get()))
                     out.push_back(child);
         return out;
     }

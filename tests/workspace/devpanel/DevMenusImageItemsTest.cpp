@@ -77,7 +77,7 @@ protected:
     }
     TextureItem* textureOf(Mesh* mesh)
     {
-        return dynamic_cast<MeshBasicMaterial*>(mesh->material)->texture.get();
+        return dynamic_cast<MeshBasicMaterial*>(mesh->material.get())->texture.get();
     }
     const std::vector<Mesh*>& contourLayer() { return scene().layers["image contour"]; }
     HeadlessImGui imgui{1000.0f, 900.0f};
@@ -114,7 +114,7 @@ TEST_F(DevMenusImageItems, EdgeContoursBecomeOneLineMeshAndTheSelectionClears)
     scene().selectMeshes({square}, true);
     pick("generate image contour");
     ASSERT_EQ(contourLayer().size(), 1u);
-    auto* lines = dynamic_cast<AxisGeometry*>(contourLayer().front()->geometry);
+    auto* lines = dynamic_cast<AxisGeometry*>(contourLayer().front()->geometry.get());
     ASSERT_NE(lines, nullptr);
     const std::vector<glm::vec3>& points = lines->position.data;
     ASSERT_GT(points.size(), 100u);

@@ -35,7 +35,7 @@ protected:
         ImportFolder::TearDown();
     }
 
-    std::vector<Mesh*>& system()
+    DrawnVector<Mesh*>& system()
     {
         return workspace.mainScene->getCoordinateById(workspace.coordinateId)->children;
     }

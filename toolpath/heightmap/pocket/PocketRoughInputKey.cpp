@@ -111,7 +111,7 @@ void hashMeshNode(KeyFeed& feed, Mesh* node)
     feed.address(geometry);
     if (geometry != nullptr) {
         feed.value(static_cast<int32_t>(geometry->drawMode));
-        feed.list(geometry->position.data);
+        feed.list(geometry->position.data.elements());
         feed.list(geometry->normal.data.elements());
         feed.list(geometry->indices.data.elements());
         feed.list(geometry->face_id.data);

@@ -233,7 +233,7 @@ void RotationVReliefGenerator::genGCodeGeometryToScene(ContourParam param)
     Mesh* mesh = ReliefPreview::publish(*scene, segments);
     if (mesh == nullptr)
         return;
-    if (auto* geometry = dynamic_cast<GCodeGeometry*>(mesh->geometry))
+    if (auto* geometry = dynamic_cast<GCodeGeometry*>(mesh->geometry.get()))
         geometry->rotary.rotaryAngle = double(rotationAngle / Math::kRadPerDegF);
     meshesUuids.push_back(mesh->uuid);
     contourParams.push_back(param);

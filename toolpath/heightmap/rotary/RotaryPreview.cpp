@@ -46,7 +46,7 @@ void Rotation4dGenerator::genGCodeGeometryToScene(ContourParam param)
     Mesh* mesh = ReliefPreview::publish(*scene, segments);
     if (mesh == nullptr)
         return;
-    auto* geometry = static_cast<GCodeGeometry*>(mesh->geometry);
+    auto* geometry = static_cast<GCodeGeometry*>(mesh->geometry.get());
     geometry->vertexCodes = std::move(codes);
     geometry->vertexFlags = std::move(zFlags);
     geometry->vertexValues = std::move(speeds);

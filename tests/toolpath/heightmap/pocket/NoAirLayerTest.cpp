@@ -110,7 +110,7 @@ protected:
         Moves moves;
         const glm::vec3 feed(0, 0, 1);
         for (Mesh* shown : previews(map)) {
-            const auto* g = dynamic_cast<const GCodeGeometry*>(shown->geometry);
+            const auto* g = dynamic_cast<const GCodeGeometry*>(shown->geometry.get());
             if (g == nullptr)
                 continue;
             const std::vector<glm::vec3>& p = g->position.data;

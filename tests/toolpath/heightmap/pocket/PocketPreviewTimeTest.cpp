@@ -32,7 +32,7 @@ TEST_F(PocketPreviewTime, LinksAfterACutGetTheirZeroLengthEnds)
     EXPECT_EQ(shown[0]->name, "gcode_polyline");
     EXPECT_EQ(shown[0]->kind, MeshType::Toolpath);
     EXPECT_EQ(shown[0]->parent, scene.getCoordinateById(coordinateId));
-    auto* g = dynamic_cast<GCodeGeometry*>(shown[0]->geometry);
+    auto* g = dynamic_cast<GCodeGeometry*>(shown[0]->geometry.get());
     ASSERT_NE(g, nullptr);
     // Four extra points only where a link ends on w exactly 0.
     const int order[] = {0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 5};

@@ -75,7 +75,7 @@ struct RotaryRunScene : heightmaptest::HeightmapScene
     GCodeGeometry* previewGeometry(const std::string& uuid)
     {
         Mesh* mesh = scene.getMeshById(uuid);
-        return mesh ? static_cast<GCodeGeometry*>(mesh->geometry) : nullptr;
+        return mesh ? static_cast<GCodeGeometry*>(mesh->geometry.get()) : nullptr;
     }
 
     // Every mesh of the scene, nodes and their descendants.

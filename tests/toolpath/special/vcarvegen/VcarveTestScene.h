@@ -25,7 +25,7 @@ struct VcarveScene : brenwick::test::EngineScene
     AxisGeometry* output(const VcarveGenerator& generator, size_t k) const
     {
         Mesh* mesh = const_cast<Scene&>(scene).getMeshById(generator.meshIds.at(k));
-        return mesh ? dynamic_cast<AxisGeometry*>(mesh->geometry) : nullptr;
+        return mesh ? dynamic_cast<AxisGeometry*>(mesh->geometry.get()) : nullptr;
     }
 };
 

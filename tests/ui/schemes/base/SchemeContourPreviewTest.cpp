@@ -167,7 +167,8 @@ TEST_F(SchemeContourPreview, OuterModeKeepsEvenNestingDepthsPerRootObject)
         EXPECT_EQ(path->getContourMeshList().size(), c.areas.size() + 1);
         EXPECT_EQ(path->getSelectObjCount(), static_cast<int>(c.areas.size() + 1));
         for (const Mesh* contour : contours) {
-            const auto* look = dynamic_cast<const SchemeContourLineMaterial*>(contour->material);
+            const auto* look =
+                dynamic_cast<const SchemeContourLineMaterial*>(contour->material.get());
             ASSERT_NE(look, nullptr);
             EXPECT_EQ(look->color, kPreviewColour);
         }
@@ -298,7 +299,8 @@ TEST_F(SchemeContourPreview, SelectionFollowsOneTurnLaterUnlessClearedFirst)
         } else {
             ASSERT_TRUE(
                 testwait::pumpUntil("the preview selected", [&] { return contour->selected; }));
-            const auto* look = dynamic_cast<const SchemeContourLineMaterial*>(contour->material);
+            const auto* look =
+                dynamic_cast<const SchemeContourLineMaterial*>(contour->material.get());
             ASSERT_NE(look, nullptr);
             EXPECT_TRUE(look->dotted) << "selected contours are dashed";
         }
@@ -314,8 +316,8 @@ TEST_F(SchemeContourPreview, EachStyledMeshGetsAMaterialOfItsOwn)
     Mesh* first = addModel(meshfixture::boxMesh({0, 0, 0}, {10, 10, 5}));
     Mesh* second = addModel(meshfixture::boxMesh({20, 0, 0}, {30, 10, 5}));
     SchemeContourPreviewScene::applySchemeContourLineStyle({first, nullptr, second});
-    const auto* a = dynamic_cast<const SchemeContourLineMaterial*>(first->material);
-    const auto* b = dynamic_cast<const SchemeContourLineMaterial*>(second->material);
+    const auto* a = dynamic_cast<const SchemeContourLineMaterial*>(first->material.get());
+    const auto* b = dynamic_cast<const SchemeContourLineMaterial*>(second->material.get());
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
