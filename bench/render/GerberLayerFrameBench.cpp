@@ -144,8 +144,10 @@ std::size_t drawnSegments = 0;
 double walkMilliseconds = -1.0;
 double batchDrawMilliseconds = -1.0;
 double passesMilliseconds = -1.0;
-// The growth of the process's resident memory over the first frame.
+// The growth of the process's resident memory over the first frame, and
+// the process's high-water mark after it (the import's included).
 double firstFrameMegabytes = 0.0;
+double firstFramePeakMegabytes = -1.0;
 
 // Each repetition draws the first frame of a view of its own: nothing the
 // frame builds is left from the one before.
@@ -164,6 +166,8 @@ void BM_GerberLayerFirstFrame(benchmark::State& state)
         view.host.frame();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         firstFrameMegabytes = benchsupport::statusMegabytes("VmRSS:") - before;
+        if (firstFramePeakMegabytes < 0.0)
+            firstFramePeakMegabytes = benchsupport::statusMegabytes("VmHWM:");
         layerSegments = view.batchedSegments();
     }
 }
@@ -312,6 +316,10 @@ int main(int argc, char** argv)
             "memory the first frame added: %.0f MB; segments in the layer's batches: %zu, of "
             "which a settled frame draws %zu (simplified under half a pixel)\n",
             firstFrameMegabytes, layerSegments, drawnSegments);
+        if (firstFramePeakMegabytes > 0.0 && importPeakMegabytes > 0.0)
+            std::printf("peak memory of the process over the import and the first frame: %.0f MB "
+                        "(the import's alone %.0f MB)\n",
+                        firstFramePeakMegabytes, importPeakMegabytes);
         if (gerbv > 0.0 && settled > 0.0) {
             std::printf("gerbv's picture of the same file at the same size and scale: %.1f ms; "
                         "ratio ours / gerbv: first frame %.3f, the frames after it %.3f\n",
