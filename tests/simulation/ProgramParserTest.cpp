@@ -1,5 +1,5 @@
-#include "geometry/MathConstants.h"
 #include "simulation/ProgramParser.h"
+#include "geometry/MathConstants.h"
 #include "tests/simulation/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
