@@ -13,6 +13,7 @@
 //   selection: SceneSelection, equal 2D shapes picked together:
 //   SameShapeGroups
 //   image and outline tracing: SceneTrace
+//   export: SceneExport
 //
 // Main thread only. Generation results: 0 done (or nothing to do), -3 ramp
 // settings that cannot be met, -4 and -7 a cutter unfit for a chamfer (-7
@@ -69,6 +70,7 @@ class RotationReliefPath;
 class Scene;
 class SceneArrays;
 class SameShapeGroups;
+class SceneExport;
 class SceneImport;
 class SceneStockFit;
 class SceneSelection;
@@ -104,7 +106,8 @@ public:
     // excepted; unknown ids are skipped.
     void setMeshColor(std::vector<std::string> ids, QColor color);
 
-    // --- Scene file and project picture (InteractionSceneFiles.cpp) ---
+    // --- Scene file and project picture (InteractionSceneFiles.cpp; the
+    // picture is SceneExport's) ---
     // The project manager reaches these through its hooks, which the facade
     // installs while it stands. Each returns false with a reason in `error`
     // and changes nothing on failure.
@@ -167,16 +170,16 @@ public:
     // none.
     std::string get4DReliefSupportMeshId(std::string id);
     // Stores in the operation the program its toolpath meshes give through
-    // the job export's writer (InteractionExport.cpp): the text the export
-    // writes for the operation alone between its start marker and the end
-    // lines. A toolpath the writer refuses stores an empty text and leaves
-    // the reason in lastExportError.
+    // the job export's writer (InteractionExport.cpp, SceneExport): the
+    // text the export writes for the operation alone between its start
+    // marker and the end lines. A toolpath the writer refuses stores an
+    // empty text and keeps the reason for exportToolPaths.
     void SetGcodeStringToPath(Paths* path);
     // Why the job export cannot write the operation's program (a toolpath
     // the writer refuses, such as a move at a NaN); empty when it can.
     QString operationProgramError(Paths* path);
     // What the check after generation finds of the operation's program
-    // against the 3D models it machines (InteractionExport.cpp, the check in
+    // against the 3D models it machines (SceneExport, the check in
     // PartCollisionCheck): one sentence when the tool goes into a model
     // deeper than the operation's tolerance, empty when it stays out or the
     // kind machines no 3D part.
@@ -489,7 +492,7 @@ public:
     // The scale part of `m`: the lengths of its first three columns.
     glm::mat4 GetSxyzTransform(glm::mat4 m);
 
-    // --- G-code job export (InteractionExport.cpp) ---
+    // --- G-code job export (InteractionExport.cpp, SceneExport) ---
     // The job's ";@KSW|" header for the current project; `flag` changes
     // nothing.
     std::string getMetadataHeader(QList<Paths*> paths, bool flag);
@@ -744,8 +747,7 @@ private:
     std::unique_ptr<SceneSelection> selection;
     std::unique_ptr<SameShapeGroups> sameShapes;
     std::unique_ptr<SceneTrace> tracing;
+    std::unique_ptr<SceneExport> exporter;
     // The four model-layer connections; they go with the facade.
     std::vector<boost::signals2::scoped_connection> layerConnections;
-    // Why the last export made no job; empty after one that did.
-    QString lastExportError;
 };

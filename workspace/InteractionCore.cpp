@@ -6,6 +6,7 @@
 #include "workspace/ModelLayers.h"
 #include "workspace/SameShapeGroups.h"
 #include "workspace/SceneArrays.h"
+#include "workspace/SceneExport.h"
 #include "workspace/SceneImport.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"
@@ -62,7 +63,8 @@ Interaction::Interaction(MainWidget* widget)
       visibility(std::make_unique<SceneVisibility>(*this)),
       selection(std::make_unique<SceneSelection>(*this)),
       sameShapes(std::make_unique<SameShapeGroups>(*this)),
-      tracing(std::make_unique<SceneTrace>(*this))
+      tracing(std::make_unique<SceneTrace>(*this)),
+      exporter(std::make_unique<SceneExport>(*this))
 {
     Sigs* hub = Sigs::get();
     layerConnections.emplace_back(hub->sigModelCreated.connect([](Mesh* mesh) {

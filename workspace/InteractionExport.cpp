@@ -1,299 +1,63 @@
-// The G-code job export of the facade: the header filled from the current
-// project, the job assembled from the scene's toolpath meshes, the thumbnail
-// asked of the view only once the job text stands, and the file written
-// through a temporary file.
-
+// The G-code job export and the operation programs: the facade's members
+// hand their work to its SceneExport.
 #include "workspace/Interaction.h"
 
-#include "import/image/ImageProgress.h"
-#include "model/Coordinates.h"
-#include "model/Paths.h"
-#include "project/ProjectManager.h"
-#include "render/Application.h"
-#include "scene/Scene.h"
-#include "toolpath/engine/ContourParam.h"
-#include "toolpath/gcode/JobAssembly.h"
-#include "toolpath/gcode/JobHeader.h"
-#include "toolpath/gcode/ProgramTime.h"
-#include "workspace/PartCollisionCheck.h"
+#include "workspace/SceneExport.h"
 
-#include <QEventLoop>
-#include <QSaveFile>
-#include <QTimer>
-#include <QtDebug>
-
-#include <algorithm>
-#include <memory>
-#include <stdexcept>
-
-namespace {
-
-Interaction::WarningReporter& warningReporter()
-{
-    static Interaction::WarningReporter reporter;
-    return reporter;
-}
-
-int& thumbnailWaitLimit()
-{
-    static int milliseconds = 5000;
-    return milliseconds;
-}
-
-void reportWarning(const QString& title, const QString& text)
-{
-    if (warningReporter())
-        warningReporter()(title, text);
-    else
-        qWarning().noquote() << title << ":" << text;
-}
-
-JobHeaderProject currentHeaderProject()
-{
-    ProjectManager& manager = ProjectManager::getInstance();
-    const ProjectInfo& info = manager.getProjectInfo();
-    const StockInfo& stock = info.stStockInfo;
-    JobHeaderProject project;
-    project.machineId = info.machine.g_ID;
-    project.machineModel = info.machine.model;
-    project.maxFeedRate = info.machine.maxFeedRate;
-    project.materialSpecId = stock.materialspec.gId;
-    project.materialSpecName = stock.materialspec.materialName;
-    project.materialSpecShape = stock.materialspec.materialShape;
-    project.materialSpecLength = stock.materialspec.length;
-    project.materialSpecWidth = stock.materialspec.width;
-    project.materialSpecHeight = stock.materialspec.height;
-    project.materialSpecDiameter = stock.materialspec.diameter;
-    project.materialName = stock.material.name;
-    project.materialCategory = stock.materialobj.materialSubcategoryName;
-    project.materialId = stock.material.id;
-    project.stockShape = stock.StockShape;
-    project.length = stock.length;
-    project.width = stock.width;
-    project.height = stock.height;
-    project.diameter = stock.diameter;
-    const Coordinates* current = manager.getCurCoordinates();
-    project.originCode = current ? current->getOriginPoint() : info.emOriginPoint;
-    project.version = jobHeaderProgramVersion();
-    return project;
-}
-
-bool projectArcFitting()
-{
-    return ProjectManager::getInstance().getProjectInfo().bEnableArcFit;
-}
-
-// What the job export reads outside the operations: the scene's meshes, the
-// pictures of image meshes and the workspace's content box.
-JobExport::Sources jobSources(Application* app, Scene* scene)
-{
-    JobExport::Sources sources;
-    if (scene)
-        sources.findMesh = [scene](const std::string& id) { return scene->getMeshById(id); };
-    sources.imageOf = &ImageProgress::getImage;
-    if (app)
-        sources.contentBox = app->getContentBoundingBox();
-    return sources;
-}
-
-// The meshes the picture shows: the operations' own meshes, or, when they
-// name none, their toolpath meshes; with all meshes of their STEP models.
-std::vector<std::string> thumbnailMeshes(const QList<Paths*>& paths, Scene* scene)
-{
-    std::vector<std::string> ids;
-    for (const Paths* path : paths)
-        if (path)
-            for (const std::string& id : path->getSelectedMeshesUuid())
-                if (!id.empty())
-                    ids.push_back(id);
-    if (ids.empty())
-        for (const Paths* path : paths)
-            if (path)
-                for (const auto& entry : path->getMapGcodeMeshesUuid())
-                    for (const std::string& id : entry.second)
-                        if (!id.empty())
-                            ids.push_back(id);
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    return scene ? scene->getRelatedStepMeshesUuid(ids) : ids;
-}
-
-// The picture of the job, asked of the view and waited for in a local event
-// loop, at most the wait limit. The answer may come after the wait ended (or
-// never): it then lands in the shared record and is dropped with it.
-QImage waitForThumbnail(Application& app, const std::vector<std::string>& ids)
-{
-    struct Pending
-    {
-        bool answered = false;
-        QImage image;
-        QEventLoop* loop = nullptr;
-    };
-    auto pending = std::make_shared<Pending>();
-    app.requestOffscreenScreenshot(ids, 800, 600, Application::OffscreenPresetTwo, false,
-                                   [pending](const QImage& image) {
-                                       if (pending->answered)
-                                           return;
-                                       pending->answered = true;
-                                       pending->image = image;
-                                       if (pending->loop)
-                                           pending->loop->quit();
-                                   });
-    if (!pending->answered) {
-        QEventLoop loop;
-        pending->loop = &loop;
-        QTimer::singleShot(std::max(0, thumbnailWaitLimit()), &loop, &QEventLoop::quit);
-        loop.exec();
-        pending->loop = nullptr;
-    }
-    return pending->answered ? pending->image : QImage();
-}
-
-} // namespace
+#include <utility>
 
 void Interaction::setWarningReporter(WarningReporter reporter)
 {
-    warningReporter() = std::move(reporter);
+    SceneExport::setWarningReporter(std::move(reporter));
 }
 
 void Interaction::setThumbnailWaitLimit(int milliseconds)
 {
-    thumbnailWaitLimit() = milliseconds;
+    SceneExport::setThumbnailWaitLimit(milliseconds);
 }
 
 std::string Interaction::getMetadataHeader(QList<Paths*> paths, bool /*flag*/)
 {
-    return buildJobHeader(currentHeaderProject(), paths);
+    return exporter->jobHeader(paths);
 }
 
 void Interaction::SetGcodeStringToPath(Paths* path)
 {
-    if (!path)
-        return;
-    const JobExport::Job job =
-        JobExport::operationProgram(*path, projectArcFitting(), jobSources(getApp(), getScene()));
-    lastExportError = job.error;
-    if (!job.error.isEmpty())
-        qWarning().noquote() << "G-code of operation:" << job.error;
-    path->setGcodeString(job.text);
+    exporter->storeOperationProgram(path);
 }
 
 QString Interaction::operationProgramError(Paths* path)
 {
-    if (!path)
-        return QString();
-    return JobExport::operationProgram(*path, projectArcFitting(), jobSources(getApp(), getScene()))
-        .error;
+    return exporter->operationProgramError(path);
 }
 
 QString Interaction::operationPartCollision(Paths* path)
 {
-    Scene* scene = getScene();
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    const Coordinates* current = ProjectManager::getInstance().getCurCoordinates();
-    if (!path || !scene || !current || !partcheck::machinesPart(*path))
-        return QString();
-    // The models are taken in the current system's frame, the frame of the
-    // toolpaths made in it (a guided run's are listed only once all stand):
-    // another system's toolpath is not checked against them.
-    for (const Coordinates* system : project.lstCoordinate)
-        if (system && system != current && system->getPath().contains(path))
-            return QString();
-    const tridexel::PartSolid part(partcheck::partCorners(*scene, project.lst3DModels));
-    if (part.empty())
-        return QString();
-    // The job as the export writes it for the operation alone, header and
-    // all: the header names the cutters the check follows.
-    JobExport::Job job;
-    try {
-        job = JobExport::assemble({path}, getMetadataHeader({path}, false), false,
-                                  projectArcFitting(), jobSources(getApp(), scene));
-    } catch (const std::invalid_argument&) {
-        return QString();
-    }
-    tridexel::LoadOptions options;
-    options.fourAxis = project.b4DType;
-    options.cylinderStock = project.stStockInfo.StockShape == RoundBar;
-    return partcheck::finding(job.text, options, part, partcheck::tolerance(*path));
+    return exporter->operationPartCollision(path);
 }
 
 void Interaction::storeProgramTime(Paths* path)
 {
-    if (!path)
-        return;
-    const JobExport::Job job =
-        JobExport::operationProgram(*path, projectArcFitting(), jobSources(getApp(), getScene()));
-    if (!job.error.isEmpty() || job.text.empty())
-        return;
-    double rapid = ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate;
-    // A machine record without its ceiling: the engines' own default.
-    if (!(rapid > 0.0))
-        rapid = ContourParam().maxFeedRate;
-    path->setEstimatedProcessingTime(gcode::programSeconds(job.text, rapid));
+    exporter->storeProgramTime(path);
 }
 
 std::string Interaction::exportPathsToGcode(QList<Paths*> paths, bool preview, bool arcFitting)
 {
-    Application* app = getApp();
-    Scene* scene = getScene();
-    const JobExport::Sources sources = jobSources(app, scene);
-
-    JobExport::Job job;
-    try {
-        job = JobExport::assemble(paths, getMetadataHeader(paths, preview), preview, arcFitting,
-                                  sources);
-    } catch (const std::invalid_argument& error) {
-        job.error = QString::fromUtf8(error.what());
-    }
-    if (job.text.empty()) {
-        if (job.refusedFourAxis)
-            reportWarning(JobExport::fourAxisTitle(), job.error);
-        else
-            qWarning().noquote() << "G-code export:" << job.error;
-        lastExportError = job.error;
-        return std::string();
-    }
-    lastExportError.clear();
-    // Asked for last: the event loop of the wait may change the operations,
-    // and nothing of them is read after it.
-    if (app) {
-        const std::vector<std::string> ids = thumbnailMeshes(paths, scene);
-        job.text += JobExport::thumbnailBlock(waitForThumbnail(*app, ids));
-    }
-    return job.text;
+    return exporter->jobText(paths, preview, arcFitting);
 }
 
 std::string Interaction::exportPathsToGcodeForPreview(QList<Paths*> paths)
 {
-    return exportPathsToGcode(paths, true, projectArcFitting());
+    return exporter->jobText(paths, true, SceneExport::projectArcFitting());
 }
 
 std::string Interaction::exportPathsToGcode_imGUI(QList<Paths*> paths, bool preview)
 {
-    return getInstance()->exportPathsToGcode(paths, preview, projectArcFitting());
+    return getInstance()->exporter->jobText(paths, preview, SceneExport::projectArcFitting());
 }
 
 bool Interaction::exportToolPaths(QList<Paths*> paths, QString fileName, bool /*flag*/,
                                   QString* error)
 {
-    auto fail = [error](const QString& text) {
-        if (error)
-            *error = text;
-        return false;
-    };
-    if (fileName.isEmpty())
-        return fail(QStringLiteral("No file name was given for the G-code job."));
-    const std::string text = exportPathsToGcode(paths, false, projectArcFitting());
-    if (text.empty())
-        return fail(lastExportError.isEmpty() ? QStringLiteral("The G-code job is empty.")
-                                              : lastExportError);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
-    const qint64 size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size || !file.commit())
-        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
-    if (error)
-        error->clear();
-    return true;
+    return exporter->writeJob(paths, fileName, error);
 }

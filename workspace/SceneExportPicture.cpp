@@ -1,0 +1,114 @@
+// The project picture: the models drawn off screen by the view, waited for
+// in a local event loop, and written as PNG through a temporary file.
+#include "workspace/SceneExport.h"
+
+#include "commands/WorkspaceServices.h"
+#include "project/ProjectManager.h"
+#include "scene/Scene.h"
+
+#include <QEventLoop>
+#include <QImage>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+int& projectPictureWaitMs()
+{
+    static int limit = 5000;
+    return limit;
+}
+
+// A picture is being waited for: a second request (from a slot run by the
+// wait's own event loop) is refused rather than nested.
+bool& projectPictureWaiting()
+{
+    static bool waiting = false;
+    return waiting;
+}
+
+bool pictureFailure(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// What the wait and the picture callback share; the callback may come after
+// the wait has given up, so it owns nothing of the caller's frame.
+struct PictureWait
+{
+    QImage picture;
+    bool delivered = false;
+    QEventLoop loop;
+};
+
+} // namespace
+
+void SceneExport::setProjectPictureWaitLimit(int milliseconds)
+{
+    projectPictureWaitMs() = milliseconds;
+}
+
+bool SceneExport::saveProjectPicture(const QString& path, QString* error)
+{
+    WorkspaceServices& workspace = WorkspaceServices::get();
+    Scene* scene = workspace.scene();
+    if (!scene)
+        return pictureFailure(error, QStringLiteral("There is no 3D workspace to draw the "
+                                                    "project picture from."));
+    if (projectPictureWaiting())
+        return pictureFailure(error, QStringLiteral("A project picture is already being drawn."));
+
+    // The models, widened to the meshes of the same STEP sources, each once.
+    std::vector<std::string> ids = scene->getAllModelUUIDs();
+    for (const std::string& id : scene->getRelatedStepMeshesUuid(ids))
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+
+    auto wait = std::make_shared<PictureWait>();
+    projectPictureWaiting() = true;
+    const bool asked = workspace.requestOffscreenPicture(
+        ids, 800, 600, 2, ProjectManager::getInstance().getIsProjectChanged(),
+        [wait](const QImage& image) {
+            wait->picture = image;
+            wait->delivered = true;
+            wait->loop.quit();
+        });
+    if (asked && !wait->delivered) {
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &wait->loop, &QEventLoop::quit);
+        limit.start(projectPictureWaitMs());
+        wait->loop.exec();
+    }
+    projectPictureWaiting() = false;
+    if (!wait->delivered) {
+        // Nothing may answer into this finished wait later.
+        workspace.cancelOffscreenPicture();
+        return pictureFailure(error,
+                              asked ? QStringLiteral("The project picture was not drawn in time.")
+                                    : QStringLiteral("Nothing can draw the project picture."));
+    }
+    if (wait->picture.isNull())
+        return pictureFailure(error, QStringLiteral("The project picture could not be drawn."));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return pictureFailure(error, QStringLiteral("The project picture %1 cannot be written: %2")
+                                         .arg(path, file.errorString()));
+    if (!wait->picture.save(&file, "PNG")) {
+        file.cancelWriting();
+        return pictureFailure(
+            error, QStringLiteral("The project picture %1 cannot be written.").arg(path));
+    }
+    if (!file.commit())
+        return pictureFailure(error, QStringLiteral("The project picture %1 cannot be written: %2")
+                                         .arg(path, file.errorString()));
+    return true;
+}
