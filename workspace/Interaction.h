@@ -14,6 +14,7 @@
 //   SameShapeGroups
 //   image and outline tracing: SceneTrace
 //   export: SceneExport
+//   generation: ToolpathGeneration
 //
 // Main thread only. Generation results: 0 done (or nothing to do), -3 ramp
 // settings that cannot be met, -4 and -7 a cutter unfit for a chamfer (-7
@@ -78,6 +79,7 @@ class SceneTrace;
 class SceneVisibility;
 class TabClickPlacement;
 class TangentialCutPath;
+class ToolpathGeneration;
 class Thread2DPath;
 class Thread3DPath;
 class VToolPath;
@@ -393,6 +395,9 @@ public:
     bool isSelectedOutOfStockZ();
     bool isSelectedOutOfStockZ(double length, double width, double height, double diameter);
     bool is2DCompletelyOutsideStock();
+    // Whether the mesh's world box lies within the blank (the floor grid's
+    // box), boundaries included, in the active coordinate system.
+    bool IsBlankInside(Mesh* mesh);
     // Applies a world matrix to every selected mesh (about the world
     // origin), as one undo step.
     void applyWorldTransformToSelected(const glm::mat4& transform);
@@ -413,24 +418,25 @@ public:
                          const glm::vec3&);
     void clearPreviewArea();
 
-    // --- 2D contour, pocket and drill (InteractionGenerate2D.cpp) ---
+    // --- Generation (InteractionGenerate.cpp; ToolpathGeneration*.cpp) ---
+    // 2D contour, pocket and drill.
     int generateContourPath(Contour2DPath* path);
     int generate2DPocketPath(Pocket2DPath* path);
     // Always 0: a drill run's own code is not reported.
     int generate2DDrillPath(Drill2DPath* path);
 
-    // --- 3D relief and 3D pocket (InteractionGenerate3D.cpp) ---
+    // 3D relief and 3D pocket.
     int generate3DReliefPath(Relief3DPath* path);
     int generate3DPocketPath(Pocket3DPath* path);
 
-    // --- Chamfers (InteractionGenerateChamfer.cpp) ---
+    // Chamfers.
     // The flags have no effect on the operations.
     int generate2DChamferPath(Chamfer2DPath* path, bool flag);
     // `meshes` supplies the edges of an already chamfered operation and
     // comes back holding the edge lines the generator found.
     int generate3DChamferPath(Chamfer3DPath* path, bool flag, std::vector<Mesh*>& meshes);
 
-    // --- 3D contour and 3D drill (InteractionGenerate3DContour.cpp) ---
+    // 3D contour and 3D drill.
     int generate3DContourPath(Contour3DPath* path, bool flag);
     int generate3DDrillPath(Drill3DPath* path, bool flag);
     // What the operation's first drill cannot make of its picked holes:
@@ -438,12 +444,6 @@ public:
     // hole) and notes (a drill narrower than the hole, a counterbore left).
     // Nothing when the operation has no tool or no model.
     void drill3DFindings(Drill3DPath* path, QStringList& refusals, QStringList& notes);
-    // Whether the mesh's world box lies within the blank (the floor grid's
-    // box), boundaries included, in the active coordinate system.
-    bool IsBlankInside(Mesh* mesh);
-    // Whether more than 95 % of the points lie within 0.001 of their mean
-    // distance from their centre.
-    bool isCircle2DMesh(std::vector<glm::vec3> points);
 
     // --- Faces and models projected to 2D (InteractionFaceProjection.cpp) ---
     // Region meshes left in the scene; the lists own nothing.
@@ -459,7 +459,7 @@ public:
     // The active coordinate system's world matrix; identity without one.
     glm::mat4 GetCurrentModelWorldTransform();
 
-    // --- Thread and V-bit (InteractionGenerateThread.cpp) ---
+    // Thread and V-bit.
     int generate2DThreadPath(Thread2DPath* path, bool flag);
     int generate3DThreadPath(Thread3DPath* path, bool flag);
     int generate2DVToolPath(VToolPath* path);
@@ -467,11 +467,11 @@ public:
     // Max Depth where its shapes' width asks for more.
     bool vToolStoppedAtDepthLimit();
 
-    // --- Rotary relief (InteractionGenerateRotary.cpp) ---
+    // Rotary relief.
     int generateRotationReliefPath(RotationReliefPath* path);
     int generateToolPath4dPath(RotationReliefPath* path);
 
-    // --- Knife and laser (InteractionGenerateKnifeLaser.cpp) ---
+    // Knife and laser.
     int generateTangentialCutPath(TangentialCutPath* path);
     int generateLaserVectorPath(LaserVectorPath* path);
     int generateLaserImagePath(LaserImagePath* path);
@@ -715,6 +715,9 @@ public:
     static double calcDepthFromSelectedFaces(const StepFaceSelectionMap& faces);
     // From the project stock's top down to the lowest point of the meshes.
     double getRequiredCutDepth(const std::vector<std::string>& ids);
+    // Whether more than 95 % of the points lie within 0.001 of their mean
+    // distance from their centre.
+    bool isCircle2DMesh(std::vector<glm::vec3> points);
 
     // The same-2D group cache: member uuids per group, the group index by
     // uuid, and (SameCircle builds only) the circle groups with diameters.
@@ -748,6 +751,7 @@ private:
     std::unique_ptr<SameShapeGroups> sameShapes;
     std::unique_ptr<SceneTrace> tracing;
     std::unique_ptr<SceneExport> exporter;
+    std::unique_ptr<ToolpathGeneration> generation;
     // The four model-layer connections; they go with the facade.
     std::vector<boost::signals2::scoped_connection> layerConnections;
 };

@@ -13,6 +13,7 @@
 #include "workspace/SceneTrace.h"
 #include "workspace/SceneVisibility.h"
 #include "workspace/TabClickPlacement.h"
+#include "workspace/ToolpathGeneration.h"
 
 #include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
@@ -64,7 +65,8 @@ Interaction::Interaction(MainWidget* widget)
       selection(std::make_unique<SceneSelection>(*this)),
       sameShapes(std::make_unique<SameShapeGroups>(*this)),
       tracing(std::make_unique<SceneTrace>(*this)),
-      exporter(std::make_unique<SceneExport>(*this))
+      exporter(std::make_unique<SceneExport>(*this)),
+      generation(std::make_unique<ToolpathGeneration>(*this))
 {
     Sigs* hub = Sigs::get();
     layerConnections.emplace_back(hub->sigModelCreated.connect([](Mesh* mesh) {

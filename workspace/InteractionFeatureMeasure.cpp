@@ -262,3 +262,33 @@ double modelsRadialReach(Interaction& facade, const std::vector<std::string>& id
         frameTriangles(scene, ids, glm::inverse(node->worldMatrix)), glm::vec2(centre.y, centre.z));
     return reach ? *reach : Interaction::kNoDepth;
 }
+
+bool Interaction::isCircle2DMesh(std::vector<glm::vec3> points)
+{
+    if (points.empty())
+        return false;
+    const double n = static_cast<double>(points.size());
+    double sx = 0.0, sy = 0.0, sz = 0.0;
+    for (const glm::vec3& p : points) {
+        sx += p.x;
+        sy += p.y;
+        sz += p.z;
+    }
+    const glm::vec3 mean(static_cast<float>(sx / n), static_cast<float>(sy / n),
+                         static_cast<float>(sz / n));
+    std::vector<double> distances;
+    distances.reserve(points.size());
+    double sum = 0.0;
+    for (const glm::vec3& p : points) {
+        const glm::vec3 d = p - mean;
+        const double distance = static_cast<double>(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+        distances.push_back(distance);
+        sum += distance;
+    }
+    const double radius = sum / n;
+    std::size_t onCircle = 0;
+    for (double d : distances)
+        if (std::fabs(d - radius) < 0.001)
+            ++onCircle;
+    return static_cast<double>(onCircle) > 0.95 * n;
+}

@@ -51,6 +51,11 @@ bool Interaction::is2DCompletelyOutsideStock()
     return stockFit->selectionOutsideStock2D();
 }
 
+bool Interaction::IsBlankInside(Mesh* mesh)
+{
+    return stockFit->meshInsideBlank(mesh);
+}
+
 void Interaction::applyWorldTransformToSelected(const glm::mat4& transform)
 {
     stockFit->transformSelection(transform);

@@ -2,6 +2,7 @@
 
 #include "commands/TransCommand.h"
 #include "commands/WorkspaceServices.h"
+#include "geometry/FramePoint.h"
 #include "geometry/GizmoMath.h"
 #include "geometry/StockFit.h"
 #include "model/Coordinates.h"
@@ -250,4 +251,26 @@ void SceneStockFit::refitModelsAfterStockChange(bool checkXY, bool checkZ)
     if (outXY || outZ)
         alignSelection(outXY, outZ, 0.5f);
     facade.unSelectedMeshes();
+}
+
+bool SceneStockFit::meshInsideBlank(Mesh* mesh) const
+{
+    Scene* scene = facade.getScene();
+    if (!scene || !mesh)
+        return false;
+    AxisNodeMesh* coordinate = scene->getCoordinateById(scene->currentCoordinateId);
+    Mesh* grid = scene->getMeshByName("grid");
+    if (!coordinate || !grid)
+        return false;
+    const glm::mat4 toWork = glm::inverse(coordinate->worldMatrix);
+    const glm::AABB blank = grid->getWorldBounds();
+    const glm::AABB box = mesh->getWorldBounds();
+    const glm::vec3 blankMin = transformPoint(toWork, blank.min);
+    const glm::vec3 blankMax = transformPoint(toWork, blank.max);
+    const glm::vec3 boxMin = transformPoint(toWork, box.min);
+    const glm::vec3 boxMax = transformPoint(toWork, box.max);
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(blankMin[axis] <= boxMin[axis] && boxMax[axis] <= blankMax[axis]))
+            return false;
+    return true;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Interaction;
+class Mesh;
 class Scene;
 
 class SceneStockFit
@@ -34,6 +35,9 @@ public:
     bool selectionOutOfStockZ() const;
     bool selectionOutOfStockZ(double length, double width, double height) const;
     bool selectionOutsideStock2D() const;
+    // The mesh's world box within the blank (the floor grid's box),
+    // boundaries included.
+    bool meshInsideBlank(Mesh* mesh) const;
 
     void transformSelection(const glm::mat4& transform);
     void alignSelection(bool alignXY, bool alignZ, float zOffset);

@@ -1,7 +1,7 @@
 // The 2D contour, pocket and drill generation operations: one record per
 // cutter from the operation, run by the workspace's path generator.
 
-#include "workspace/Interaction.h"
+#include "workspace/ToolpathGeneration.h"
 
 #include "model/Contour2DPath.h"
 #include "model/Drill2DPath.h"
@@ -10,6 +10,7 @@
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "workspace/GenerationRun.h"
+#include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 
 #include <vector>
@@ -39,9 +40,9 @@ ContourParam pocketRecord(Pocket2DPath* path, Tool* tool)
 
 } // namespace
 
-int Interaction::generateContourPath(Contour2DPath* path)
+int ToolpathGeneration::contour2D(Contour2DPath* path)
 {
-    Application* app = getApp();
+    Application* app = facade.getApp();
     if (!path || !app || !app->pathGenerator)
         return 0;
     const QList<Tool*> tools = path->getTools();
@@ -67,27 +68,27 @@ int Interaction::generateContourPath(Contour2DPath* path)
     if (!fillContourParamRamp(p, path->getRamping()))
         return -3;
 
-    ensureContour2DDefaultSupports(path);
+    facade.ensureContour2DDefaultSupports(path);
     p.supports = supportVector(path->getSupportList());
     p.maxFeedRate = GenerationRun::machineMaxFeedRate();
 
     PathGenerator& generator = *app->pathGenerator;
-    generator.setSelectedMeshes(getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(p, result, true, false);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), getScene());
+                                generator.getProcessingTime(), facade.getScene());
 
     const QList<support> supports = path->getSupportList();
     if (!supports.isEmpty())
-        showOrhideSupportMeshes(supports, false);
+        facade.showOrhideSupportMeshes(supports, false);
     return result;
 }
 
-int Interaction::generate2DPocketPath(Pocket2DPath* path)
+int ToolpathGeneration::pocket2D(Pocket2DPath* path)
 {
-    Application* app = getApp();
+    Application* app = facade.getApp();
     if (!path || !app || !app->pathGenerator)
         return 0;
     const QList<Tool*> tools = path->getTools();
@@ -108,21 +109,21 @@ int Interaction::generate2DPocketPath(Pocket2DPath* path)
 
     PathGenerator& generator = *app->pathGenerator;
     generator.setContourParamList(std::move(further));
-    generator.setSelectedMeshes(getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(first, result, true, false);
     if (result == 0)
         GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                    generator.getProcessingTime(), getScene());
+                                    generator.getProcessingTime(), facade.getScene());
     else
-        GenerationRun::removePreviewMeshes(getScene(), returned);
+        GenerationRun::removePreviewMeshes(facade.getScene(), returned);
     return result;
 }
 
-int Interaction::generate2DDrillPath(Drill2DPath* path)
+int ToolpathGeneration::drill2D(Drill2DPath* path)
 {
-    Application* app = getApp();
+    Application* app = facade.getApp();
     if (!path || !app || !app->pathGenerator)
         return 0;
     const QList<Tool*> tools = path->getTools();
@@ -139,12 +140,12 @@ int Interaction::generate2DDrillPath(Drill2DPath* path)
     p.maxFeedRate = GenerationRun::machineMaxFeedRate();
 
     PathGenerator& generator = *app->pathGenerator;
-    generator.setSelectedMeshes(getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(p, result, false, false);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), getScene());
+                                generator.getProcessingTime(), facade.getScene());
     // The older single pipeline's codes are not meaningful to the page.
     return 0;
 }

@@ -1,17 +1,18 @@
 // The 2D and 3D chamfer generation operations: a V-bit or engraving cutter
 // offset sideways by its cone's radius at the chamfer's tip offset.
 
-#include "model/ToolType.h"
-#include "workspace/Interaction.h"
+#include "workspace/ToolpathGeneration.h"
 
 #include "model/Chamfer2DPath.h"
 #include "model/Chamfer3DPath.h"
+#include "model/ToolType.h"
 #include "render/Application.h"
 #include "scene/MeshType.h"
 #include "toolpath/engine/ChamferOffset.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "workspace/GenerationRun.h"
+#include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/StepFaceLoan.h"
 
@@ -52,13 +53,13 @@ std::optional<float> chamferOffset(const ContourParam& p, const Tool* tool, doub
 
 } // namespace
 
-int Interaction::generate2DChamferPath(Chamfer2DPath* path, bool)
+int ToolpathGeneration::chamfer2D(Chamfer2DPath* path)
 {
-    Application* app = getApp();
+    Application* app = facade.getApp();
     if (!path || !app || !app->pathGenerator)
         return 0;
     const std::vector<Mesh*> meshes =
-        GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::Vector2D);
+        facade.GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::Vector2D);
     const QList<Tool*> tools = path->getTools();
     if (meshes.empty())
         return -6;
@@ -87,13 +88,13 @@ int Interaction::generate2DChamferPath(Chamfer2DPath* path, bool)
     int result = 0;
     const auto returned = generator.generateToScene(p, result, false, false);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), getScene());
+                                generator.getProcessingTime(), facade.getScene());
     return result;
 }
 
-int Interaction::generate3DChamferPath(Chamfer3DPath* path, bool flag, std::vector<Mesh*>& meshes)
+int ToolpathGeneration::chamfer3D(Chamfer3DPath* path, bool flag, std::vector<Mesh*>& meshes)
 {
-    Application* app = getApp();
+    Application* app = facade.getApp();
     if (!path || !app || !app->pathGenerator)
         return 0;
     StepFaceSelectionLoan loan(path);
@@ -102,7 +103,7 @@ int Interaction::generate3DChamferPath(Chamfer3DPath* path, bool flag, std::vect
         return -5;
     std::vector<Mesh*> selected = meshes;
     if (!path->alreadyChamfer) {
-        selected = GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::Vector2D);
+        selected = facade.GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::Vector2D);
         if (selected.empty())
             return -6;
     }
@@ -135,6 +136,6 @@ int Interaction::generate3DChamferPath(Chamfer3DPath* path, bool flag, std::vect
     int result = 0;
     const auto returned = generator.generateToScene3D_Chamfer(p, result, flag, true, true, meshes);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), getScene());
+                                generator.getProcessingTime(), facade.getScene());
     return result;
 }

@@ -2,7 +2,7 @@
 // each with its own allowances and finishing flag, run by the workspace's
 // relief and pocket generators.
 
-#include "workspace/Interaction.h"
+#include "workspace/ToolpathGeneration.h"
 
 #include "model/Pocket3DPath.h"
 #include "model/Relief3DPath.h"
@@ -11,6 +11,7 @@
 #include "toolpath/heightmap/ReliefGenerator.h"
 #include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 #include "workspace/GenerationRun.h"
+#include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/StepFaceLoan.h"
 
@@ -86,9 +87,9 @@ bool pocket3DRecord(Pocket3DPath* path, Tool* tool, int index, ContourParam& p)
 
 } // namespace
 
-int Interaction::generate3DReliefPath(Relief3DPath* path)
+int ToolpathGeneration::relief3D(Relief3DPath* path)
 {
-    Application* app = getApp();
+    Application* app = facade.getApp();
     if (!path || !app || !app->reliefGenerator)
         return 0;
     const QList<Tool*> tools = path->getTools();
@@ -106,19 +107,19 @@ int Interaction::generate3DReliefPath(Relief3DPath* path)
     }
 
     ReliefGenerator& generator = *app->reliefGenerator;
-    generator.setSelectedMeshes(getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
     generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
     generator.setContourParamList(std::move(further));
     int result = 0;
     const auto returned = generator.generateToScene(first, result, false);
     GenerationRun::storePreview(path, returned, returned, generator.getProcessingTime(),
-                                getScene());
+                                facade.getScene());
     return result;
 }
 
-int Interaction::generate3DPocketPath(Pocket3DPath* path)
+int ToolpathGeneration::pocket3D(Pocket3DPath* path)
 {
-    Application* app = getApp();
+    Application* app = facade.getApp();
     if (!path || !app || !app->pocket3DGenerator)
         return 0;
     // The pocket reads the faces to clear from the models themselves.
@@ -138,13 +139,13 @@ int Interaction::generate3DPocketPath(Pocket3DPath* path)
     }
 
     Pocket3DGenerator& generator = *app->pocket3DGenerator;
-    generator.setStockBox(getStockAABBInCoord());
-    generator.setSelectedMeshes(getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setStockBox(facade.getStockAABBInCoord());
+    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
     generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
     generator.setContourParamList(std::move(further));
     int result = 0;
     const auto returned = generator.generateToScene(first, result, false);
     GenerationRun::storePreview(path, returned, generator.getMapGcodeMeshesUuid(),
-                                generator.getProcessingTime(), getScene());
+                                generator.getProcessingTime(), facade.getScene());
     return result;
 }

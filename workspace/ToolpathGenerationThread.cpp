@@ -1,6 +1,6 @@
 // The 2D and 3D thread milling and V-bit carving generation operations.
 
-#include "workspace/Interaction.h"
+#include "workspace/ToolpathGeneration.h"
 
 #include "model/Thread2DPath.h"
 #include "model/Thread3DPath.h"
@@ -12,6 +12,7 @@
 #include "toolpath/special/Thread3DGenerator.h"
 #include "toolpath/special/VPathGenerator.h"
 #include "workspace/GenerationRun.h"
+#include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 
 #include <type_traits>
@@ -99,23 +100,23 @@ int runThread(Interaction& facade, ThreadPath* path, Generator* generator, int k
 
 } // namespace
 
-int Interaction::generate2DThreadPath(Thread2DPath* path, bool)
+int ToolpathGeneration::thread2D(Thread2DPath* path)
 {
-    Application* app = getApp();
-    return runThread<Screw2DPara>(*this, path, app ? app->screw2DGenerator.get() : nullptr,
+    Application* app = facade.getApp();
+    return runThread<Screw2DPara>(facade, path, app ? app->screw2DGenerator.get() : nullptr,
                                   MeshType::Vector2D);
 }
 
-int Interaction::generate3DThreadPath(Thread3DPath* path, bool)
+int ToolpathGeneration::thread3D(Thread3DPath* path)
 {
-    Application* app = getApp();
-    return runThread<Thread3DPara>(*this, path, app ? app->thread3DGenerator.get() : nullptr,
+    Application* app = facade.getApp();
+    return runThread<Thread3DPara>(facade, path, app ? app->thread3DGenerator.get() : nullptr,
                                    MeshType::StepModel);
 }
 
-int Interaction::generate2DVToolPath(VToolPath* path)
+int ToolpathGeneration::vCarve(VToolPath* path)
 {
-    Application* app = getApp();
+    Application* app = facade.getApp();
     if (!path || !app || !app->vPathGenerator)
         return 0;
     const QList<Tool*> tools = path->getTools();
@@ -127,26 +128,26 @@ int Interaction::generate2DVToolPath(VToolPath* path)
         p.pathOrder = RecordConversions::copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
         p.maxFeedRate = GenerationRun::machineMaxFeedRate();
         double bottom = 0.0;
-        if (stockBottomDepth(bottom))
+        if (facade.stockBottomDepth(bottom))
             p.measuredDepthLimit = static_cast<float>(bottom);
         records.push_back(std::move(p));
     }
     VPathGenerator& generator = *app->vPathGenerator;
-    generator.setSelectedMeshes(getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     generator.setContourParamList(records);
     int result = 0;
     const auto returned = generator.generateToScene(result);
     if (result != 0)
-        GenerationRun::removePreviewMeshes(getScene(), returned);
+        GenerationRun::removePreviewMeshes(facade.getScene(), returned);
     else
         GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                    generator.getProcessingTime(), getScene());
+                                    generator.getProcessingTime(), facade.getScene());
     return result;
 }
 
-bool Interaction::vToolStoppedAtDepthLimit()
+bool ToolpathGeneration::vCarveStoppedAtDepthLimit() const
 {
-    Application* app = getApp();
+    Application* app = facade.getApp();
     return app && app->vPathGenerator && app->vPathGenerator->stoppedAtDepthLimit();
 }

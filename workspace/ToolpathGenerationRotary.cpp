@@ -1,13 +1,14 @@
 // The rotary relief generation operations: one record per cutter for the
 // workspace's rotary generator, with the older or the newer path planning.
 
-#include "workspace/Interaction.h"
+#include "workspace/ToolpathGeneration.h"
 
 #include "model/RotationReliefPath.h"
 #include "render/Application.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
 #include "workspace/GenerationRun.h"
+#include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/StepFaceLoan.h"
 
@@ -75,12 +76,12 @@ int runRotary(Interaction& facade, RotationReliefPath* path, bool newer)
 
 } // namespace
 
-int Interaction::generateRotationReliefPath(RotationReliefPath* path)
+int ToolpathGeneration::rotaryRelief(RotationReliefPath* path)
 {
-    return runRotary(*this, path, false);
+    return runRotary(facade, path, false);
 }
 
-int Interaction::generateToolPath4dPath(RotationReliefPath* path)
+int ToolpathGeneration::rotaryRelief4d(RotationReliefPath* path)
 {
-    return runRotary(*this, path, true);
+    return runRotary(facade, path, true);
 }

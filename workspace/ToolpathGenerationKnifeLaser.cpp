@@ -1,6 +1,6 @@
 // The tangential knife and laser generation operations.
 
-#include "workspace/Interaction.h"
+#include "workspace/ToolpathGeneration.h"
 
 #include "model/LaserImagePath.h"
 #include "model/LaserVectorPath.h"
@@ -10,6 +10,7 @@
 #include "toolpath/special/BladeGenerator.h"
 #include "toolpath/special/LaserPathGenerator.h"
 #include "workspace/GenerationRun.h"
+#include "workspace/Interaction.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ int runLaser(Interaction& facade, Paths* path, Param& param,
 
 } // namespace
 
-int Interaction::generateTangentialCutPath(TangentialCutPath* path)
+int ToolpathGeneration::tangentialCut(TangentialCutPath* path)
 {
-    Application* app = getApp();
+    Application* app = facade.getApp();
     if (!path || !app || !app->bladeGenerator)
         return 0;
     const QList<Tool*> tools = path->getTools();
@@ -48,7 +49,7 @@ int Interaction::generateTangentialCutPath(TangentialCutPath* path)
     p.maxFeedRate = GenerationRun::machineMaxFeedRate();
 
     BladeGenerator& generator = *app->bladeGenerator;
-    generator.setSelectedMeshes(getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
     generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(p, result, true);
@@ -60,9 +61,9 @@ int Interaction::generateTangentialCutPath(TangentialCutPath* path)
     return result;
 }
 
-int Interaction::generateLaserVectorPath(LaserVectorPath* path)
+int ToolpathGeneration::laserVector(LaserVectorPath* path)
 {
-    Application* app = getApp();
+    Application* app = facade.getApp();
     if (!path || !app || !app->laserPathGenerator)
         return 0;
     LaserVectorParam param;
@@ -77,12 +78,12 @@ int Interaction::generateLaserVectorPath(LaserVectorPath* path)
     param.zOffset = path->getZOffset();
     param.passesNum = path->getPassesNum();
     param.maxFeedrate = GenerationRun::machineMaxFeedRate();
-    return runLaser<LaserVectorParam>(*this, path, param, &LaserPathGenerator::generateToScene);
+    return runLaser<LaserVectorParam>(facade, path, param, &LaserPathGenerator::generateToScene);
 }
 
-int Interaction::generateLaserImagePath(LaserImagePath* path)
+int ToolpathGeneration::laserImage(LaserImagePath* path)
 {
-    Application* app = getApp();
+    Application* app = facade.getApp();
     if (!path || !app || !app->laserPathGenerator)
         return 0;
     LaserImageParam param;
@@ -97,5 +98,5 @@ int Interaction::generateLaserImagePath(LaserImagePath* path)
     param.zOffset = path->getZOffset();
     param.passesNum = path->getPassesNum();
     param.maxFeedrate = GenerationRun::machineMaxFeedRate();
-    return runLaser<LaserImageParam>(*this, path, param, &LaserPathGenerator::generateToScene1);
+    return runLaser<LaserImageParam>(facade, path, param, &LaserPathGenerator::generateToScene1);
 }

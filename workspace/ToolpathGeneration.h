@@ -1,0 +1,78 @@
+#pragma once
+// Toolpaths made for the operations: each run fills the engine's record
+// from the operation and its cutters, hands the operation's meshes to the
+// workspace's generator of its kind, and keeps the preview meshes and the
+// machining time the generator reports with the operation. The facade's
+// generation members forward here, one file per kind of operation
+// (ToolpathGeneration*.cpp); the codes they return are the facade's.
+
+#include <QStringList>
+
+#include <vector>
+
+class Chamfer2DPath;
+class Chamfer3DPath;
+class Contour2DPath;
+class Contour3DPath;
+class Drill2DPath;
+class Drill3DPath;
+class Interaction;
+class LaserImagePath;
+class LaserVectorPath;
+class Mesh;
+class Pocket2DPath;
+class Pocket3DPath;
+class Relief3DPath;
+class RotationReliefPath;
+class TangentialCutPath;
+class Thread2DPath;
+class Thread3DPath;
+class VToolPath;
+struct ContourParam;
+
+class ToolpathGeneration
+{
+public:
+    explicit ToolpathGeneration(Interaction& facade) : facade(facade) {}
+
+    int contour2D(Contour2DPath* path);
+    int pocket2D(Pocket2DPath* path);
+    int drill2D(Drill2DPath* path);
+
+    int relief3D(Relief3DPath* path);
+    int pocket3D(Pocket3DPath* path);
+
+    int chamfer2D(Chamfer2DPath* path);
+    int chamfer3D(Chamfer3DPath* path, bool flag, std::vector<Mesh*>& meshes);
+
+    int contour3D(Contour3DPath* path);
+    int drill3D(Drill3DPath* path, bool flag);
+    void drill3DFindings(Drill3DPath* path, QStringList& refusals, QStringList& notes);
+
+    int thread2D(Thread2DPath* path);
+    int thread3D(Thread3DPath* path);
+    int vCarve(VToolPath* path);
+    bool vCarveStoppedAtDepthLimit() const;
+
+    int rotaryRelief(RotationReliefPath* path);
+    int rotaryRelief4d(RotationReliefPath* path);
+
+    int tangentialCut(TangentialCutPath* path);
+    int laserVector(LaserVectorPath* path);
+    int laserImage(LaserImagePath* path);
+
+private:
+    // The steps of contour3D (ToolpathGeneration3DContour.cpp). Clearing
+    // the area: the clearing pattern and the ramp (false when it cannot be
+    // met); the operation's holding tabs go.
+    bool contour3DClearing(Contour3DPath* path, ContourParam& p);
+    // How deep the cut may go: the stock's bottom, and around whole models
+    // their lowest point inside the chosen outlines.
+    void contour3DDepthLimits(Contour3DPath* path, ContourParam& p) const;
+    // Runs the generator and keeps what it made; a failed clearing leaves
+    // no preview behind.
+    int contour3DRun(Contour3DPath* path, const std::vector<Mesh*>& outlines, ContourParam& p,
+                     bool clearing);
+
+    Interaction& facade;
+};
