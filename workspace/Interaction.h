@@ -15,6 +15,7 @@
 //   image and outline tracing: SceneTrace
 //   export: SceneExport
 //   generation: ToolpathGeneration
+//   feature measures: FeatureMeasures
 //
 // Main thread only. Generation results: 0 done (or nothing to do), -3 ramp
 // settings that cannot be met, -4 and -7 a cutter unfit for a chamfer (-7
@@ -57,6 +58,7 @@ class Contour3DPath;
 class Coordinates;
 class Drill2DPath;
 class Drill3DPath;
+class FeatureMeasures;
 class Graphics;
 class LaserImagePath;
 class LaserVectorPath;
@@ -694,7 +696,8 @@ public:
     std::vector<Mesh*> applySame2DGroupPick(const std::vector<Mesh*>& picked,
                                             const std::vector<Mesh*>& current, bool toggle) const;
 
-    // --- Feature measures from the selection (InteractionFeatureMeasure.cpp) ---
+    // --- Feature measures from the selection (InteractionFeatureMeasure.cpp,
+    // FeatureMeasures) ---
     // Depths are positive below the active system's origin plane; -99999 no
     // depth, 123456789 depths that differ. Diameters come from the circle
     // groups of the cache (built in SameCircle mode).
@@ -752,6 +755,7 @@ private:
     std::unique_ptr<SceneTrace> tracing;
     std::unique_ptr<SceneExport> exporter;
     std::unique_ptr<ToolpathGeneration> generation;
+    std::unique_ptr<FeatureMeasures> measures;
     // The four model-layer connections; they go with the facade.
     std::vector<boost::signals2::scoped_connection> layerConnections;
 };

@@ -3,6 +3,7 @@
 #include "workspace/Interaction.h"
 
 #include "commands/ModelLayerLookup.h"
+#include "workspace/FeatureMeasures.h"
 #include "workspace/ModelLayers.h"
 #include "workspace/SameShapeGroups.h"
 #include "workspace/SceneArrays.h"
@@ -66,7 +67,8 @@ Interaction::Interaction(MainWidget* widget)
       sameShapes(std::make_unique<SameShapeGroups>(*this)),
       tracing(std::make_unique<SceneTrace>(*this)),
       exporter(std::make_unique<SceneExport>(*this)),
-      generation(std::make_unique<ToolpathGeneration>(*this))
+      generation(std::make_unique<ToolpathGeneration>(*this)),
+      measures(std::make_unique<FeatureMeasures>(*this))
 {
     Sigs* hub = Sigs::get();
     layerConnections.emplace_back(hub->sigModelCreated.connect([](Mesh* mesh) {

@@ -1,138 +1,23 @@
-// Diameters and depths measured from what the user chose: circle diameters
-// from the same-2D group cache, depths of meshes and STEP faces below the
-// active work origin, and the cut depth the stock requires.
+// The measure members hand their work to the facade's FeatureMeasures; the
+// static ones reach it through the process-wide facade.
 #include "workspace/Interaction.h"
 
-#include "geometry/FramePoint.h"
-#include "project/ProjectManager.h"
-#include "render/core/Geometry.h"
-#include "scene/AxisNodeMesh.h"
-#include "scene/Mesh.h"
-#include "scene/Scene.h"
-#include "scene/services/MeshDepths.h"
-#include "workspace/ModelRadialReach.h"
-#include "workspace/RotaryCutDepth.h"
-
-#include <glm/vec4.hpp>
-
-#include <algorithm>
-#include <cmath>
-#include <iterator>
-#include <limits>
-#include <map>
-#include <optional>
-#include <unordered_set>
-
-namespace {
-
-constexpr double kSameDiameterListed = 0.001;
-
-// The circle groups' members that the scene still holds and that are
-// among `ids`, per group.
-std::vector<int> matchesPerGroup(const std::vector<Same2DCircleGroup>& groups,
-                                 const std::vector<std::string>& ids, Scene* scene)
-{
-    const std::unordered_set<std::string> wanted(ids.begin(), ids.end());
-    const auto present = same2dcache::presentMeshes(scene);
-    std::vector<int> matches;
-    for (const Same2DCircleGroup& group : groups) {
-        int count = 0;
-        for (const std::string& id : group.memberIds)
-            if (wanted.count(id) && present.count(id))
-                ++count;
-        matches.push_back(count);
-    }
-    return matches;
-}
-
-// A face number as the geometry stores it, truncated; none when it is not
-// a finite number an int can hold (scene files come from outside).
-std::optional<int> faceNumber(float value)
-{
-    if (!std::isfinite(value) ||
-        std::fabs(double(value)) >= double(std::numeric_limits<int>::max()))
-        return std::nullopt;
-    return static_cast<int>(value);
-}
-
-// On a four-axis job the stock turns about the axis through its centre
-// parallel to X: the cutter goes in radially from the stock's surface down
-// to the model's smallest outer radius.
-// The corners of the models' triangles, three a triangle, in the frame
-// `inverse` maps the world into.
-std::vector<glm::vec3> frameTriangles(Scene* scene, const std::vector<std::string>& ids,
-                                      const glm::mat4& inverse)
-{
-    std::vector<glm::vec3> triangles;
-    for (const std::string& id : ids)
-        if (Mesh* mesh = scene->getMeshById(id))
-            mesh->traverse([&](Mesh* node) {
-                if (!node->geometry || node->geometry->drawMode != Geometry::kTriangles)
-                    return;
-                const glm::mat4 toFrame = inverse * node->worldMatrix;
-                for (const glm::vec3& p : node->geometry->getTriangleList())
-                    triangles.push_back(transformPoint(toFrame, p));
-            });
-    return triangles;
-}
-
-double rotaryCutDepth(Scene* scene, const std::vector<std::string>& ids, const glm::mat4& inverse,
-                      const StockInfo& stock, const glm::AABB& stockBox)
-{
-    const std::vector<glm::vec3> triangles = frameTriangles(scene, ids, inverse);
-    const glm::vec3 centre = stockBox.getCenter();
-    const std::optional<double> smallest =
-        RotaryCutDepth::smallestOuterRadius(triangles, glm::vec2(centre.y, centre.z));
-    if (!smallest)
-        return Interaction::kNoDepth;
-    return RotaryCutDepth::stockRadius(stock.StockShape == RoundBar, stock.diameter, stock.width,
-                                       stock.height) -
-           *smallest;
-}
-
-} // namespace
+#include "workspace/FeatureMeasures.h"
 
 double Interaction::calcMinDiameterFromSelected(const std::vector<std::string>& ids) const
 {
-    if (ids.empty())
-        return 0.0;
-    const std::vector<int> matches = matchesPerGroup(same2DCircleGroups, ids, getScene());
-    for (std::size_t i = 0; i < matches.size(); ++i)
-        if (matches[i] > 0)
-            return same2DCircleGroups[i].diameter;
-    return 0.0;
+    return measures->smallestDiameter(ids);
 }
 
 QList<double>
 Interaction::calcSelectedDiametersFromSelected(const std::vector<std::string>& ids) const
 {
-    QList<double> diameters;
-    if (ids.empty())
-        return diameters;
-    const std::vector<int> matches = matchesPerGroup(same2DCircleGroups, ids, getScene());
-    for (std::size_t i = 0; i < matches.size(); ++i) {
-        if (matches[i] == 0)
-            continue;
-        const double diameter = same2DCircleGroups[i].diameter;
-        const bool listed = std::any_of(diameters.begin(), diameters.end(), [diameter](double d) {
-            return std::fabs(d - diameter) <= kSameDiameterListed;
-        });
-        if (!listed)
-            diameters.append(diameter);
-    }
-    std::sort(diameters.begin(), diameters.end());
-    return diameters;
+    return measures->diameters(ids);
 }
 
 bool Interaction::hasNonCircularSelected(const std::vector<std::string>& ids) const
 {
-    if (ids.empty())
-        return false;
-    const std::unordered_set<std::string> distinct(ids.begin(), ids.end());
-    int circles = 0;
-    for (int count : matchesPerGroup(same2DCircleGroups, ids, getScene()))
-        circles += count;
-    return static_cast<std::size_t>(circles) < distinct.size();
+    return measures->hasNonCircular(ids);
 }
 
 void Interaction::getStepFaceGeomsAndBoxes(Mesh* mesh, const std::vector<int>& faceIds,
@@ -140,155 +25,30 @@ void Interaction::getStepFaceGeomsAndBoxes(Mesh* mesh, const std::vector<int>& f
                                            std::vector<std::vector<glm::vec3>>& geoms,
                                            std::vector<glm::AABB>& boxes)
 {
-    geoms.clear();
-    boxes.clear();
-    if (!mesh || !mesh->geometry || faceIds.empty())
-        return;
-    const Geometry& geometry = *mesh->geometry;
-    const std::vector<glm::vec3>& positions = geometry.position.data;
-    const std::vector<float>& faces = geometry.face_id.data;
-    const std::vector<uint32_t>& indices = geometry.indices.data;
-    if (positions.empty() || faces.empty() || indices.empty())
-        return;
-    std::map<int, std::size_t> faceSlots;
-    for (int id : faceIds) {
-        if (id <= 0 || faceSlots.count(id))
-            continue;
-        faceSlots.emplace(id, geoms.size());
-        geoms.emplace_back();
-        boxes.emplace_back();
-    }
-    if (faceSlots.empty())
-        return;
-    for (uint32_t v : indices) {
-        if (v >= positions.size() || v >= faces.size())
-            continue;
-        const std::optional<int> face = faceNumber(faces[v]);
-        if (!face)
-            continue;
-        const auto slot = faceSlots.find(*face);
-        if (slot == faceSlots.end())
-            continue;
-        const glm::vec3 p = transformPoint(M, positions[v]);
-        geoms[slot->second].push_back(p);
-        boxes[slot->second].extend(p);
-    }
+    FeatureMeasures::stepFaceGeometry(mesh, faceIds, M, geoms, boxes);
 }
 
 double Interaction::calcDepthFromFaceBoxes(const std::vector<glm::AABB>& boxes)
 {
-    // A face without triangles has no bottom to measure.
-    std::vector<double> depths;
-    for (const glm::AABB& box : boxes)
-        if (!box.isEmpty())
-            depths.push_back(-double(box.min.z));
-    return meshdepths::common(depths);
+    return FeatureMeasures::depthOfFaceBoxes(boxes);
 }
 
 double Interaction::calcDepthFromMeshBounds(const std::vector<std::string>& ids)
 {
-    return meshdepths::belowActiveFrame(Interaction::getInstance()->getScene(), ids);
+    return getInstance()->measures->depthOfMeshes(ids);
 }
 
 double Interaction::calcDepthFromSelectedFaces(const StepFaceSelectionMap& faces)
 {
-    Scene* scene = Interaction::getInstance()->getScene();
-    AxisNodeMesh* node = meshdepths::activeFrame(scene);
-    if (faces.empty() || !node)
-        return kNoDepth;
-    const glm::mat4 inverse = glm::inverse(node->worldMatrix);
-    std::vector<glm::AABB> all;
-    for (const auto& [uuid, numbers] : faces) {
-        Mesh* mesh = scene->getMeshById(uuid);
-        if (!mesh)
-            continue;
-        std::vector<int> kept;
-        std::copy_if(numbers.begin(), numbers.end(), std::back_inserter(kept),
-                     [](int n) { return n > 0; });
-        if (kept.empty())
-            continue;
-        std::vector<std::vector<glm::vec3>> geoms;
-        std::vector<glm::AABB> boxes;
-        getStepFaceGeomsAndBoxes(mesh, kept, inverse * mesh->worldMatrix, geoms, boxes);
-        all.insert(all.end(), boxes.begin(), boxes.end());
-    }
-    return calcDepthFromFaceBoxes(all);
+    return getInstance()->measures->depthOfFaces(faces);
 }
 
 double Interaction::getRequiredCutDepth(const std::vector<std::string>& ids)
 {
-    Scene* scene = getScene();
-    AxisNodeMesh* node = meshdepths::activeFrame(scene);
-    if (ids.empty() || !node)
-        return kNoDepth;
-    const glm::mat4 inverse = glm::inverse(node->worldMatrix);
-    glm::AABB chosen;
-    for (const std::string& id : ids) {
-        Mesh* mesh = scene->getMeshById(id);
-        if (!mesh)
-            continue;
-        const glm::AABB world = mesh->getWorldBounds();
-        if (world.isEmpty())
-            continue;
-        chosen.extend(transformPoint(inverse, world.min));
-        chosen.extend(transformPoint(inverse, world.max));
-    }
-    if (chosen.isEmpty())
-        return kNoDepth;
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    const StockInfo stock = project.stStockInfo;
-    const glm::AABB stockBox = buildStockAABBInCoordFromSize(scene, stock.length, stock.width,
-                                                             stock.height, stock.diameter);
-    if (stockBox.isEmpty())
-        return kNoDepth;
-    if (project.b4DType)
-        return rotaryCutDepth(scene, ids, inverse, stock, stockBox);
-    return double(stockBox.max.z) - double(chosen.min.z);
-}
-
-double modelsRadialReach(Interaction& facade, const std::vector<std::string>& ids)
-{
-    Scene* scene = facade.getScene();
-    AxisNodeMesh* node = meshdepths::activeFrame(scene);
-    if (ids.empty() || !node)
-        return Interaction::kNoDepth;
-    const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
-    const glm::AABB stockBox = facade.buildStockAABBInCoordFromSize(
-        scene, stock.length, stock.width, stock.height, stock.diameter);
-    if (stockBox.isEmpty())
-        return Interaction::kNoDepth;
-    const glm::vec3 centre = stockBox.getCenter();
-    const std::optional<double> reach = RotaryCutDepth::largestRadius(
-        frameTriangles(scene, ids, glm::inverse(node->worldMatrix)), glm::vec2(centre.y, centre.z));
-    return reach ? *reach : Interaction::kNoDepth;
+    return measures->requiredCutDepth(ids);
 }
 
 bool Interaction::isCircle2DMesh(std::vector<glm::vec3> points)
 {
-    if (points.empty())
-        return false;
-    const double n = static_cast<double>(points.size());
-    double sx = 0.0, sy = 0.0, sz = 0.0;
-    for (const glm::vec3& p : points) {
-        sx += p.x;
-        sy += p.y;
-        sz += p.z;
-    }
-    const glm::vec3 mean(static_cast<float>(sx / n), static_cast<float>(sy / n),
-                         static_cast<float>(sz / n));
-    std::vector<double> distances;
-    distances.reserve(points.size());
-    double sum = 0.0;
-    for (const glm::vec3& p : points) {
-        const glm::vec3 d = p - mean;
-        const double distance = static_cast<double>(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
-        distances.push_back(distance);
-        sum += distance;
-    }
-    const double radius = sum / n;
-    std::size_t onCircle = 0;
-    for (double d : distances)
-        if (std::fabs(d - radius) < 0.001)
-            ++onCircle;
-    return static_cast<double>(onCircle) > 0.95 * n;
+    return FeatureMeasures::isCircle(points);
 }
