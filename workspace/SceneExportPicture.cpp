@@ -48,6 +48,59 @@ struct PictureWait
     QEventLoop loop;
 };
 
+// The models, widened to the meshes of the same STEP sources, each once.
+std::vector<std::string> pictureMeshes(Scene& scene)
+{
+    std::vector<std::string> ids = scene.getAllModelUUIDs();
+    for (const std::string& id : scene.getRelatedStepMeshesUuid(ids))
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    return ids;
+}
+
+// Asks the view for the picture and waits, at most the wait limit; `asked`
+// tells whether anything took the request.
+std::shared_ptr<PictureWait> drawPicture(WorkspaceServices& workspace,
+                                         const std::vector<std::string>& ids, bool& asked)
+{
+    auto wait = std::make_shared<PictureWait>();
+    projectPictureWaiting() = true;
+    asked = workspace.requestOffscreenPicture(ids, 800, 600, 2,
+                                              ProjectManager::getInstance().getIsProjectChanged(),
+                                              [wait](const QImage& image) {
+                                                  wait->picture = image;
+                                                  wait->delivered = true;
+                                                  wait->loop.quit();
+                                              });
+    if (asked && !wait->delivered) {
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &wait->loop, &QEventLoop::quit);
+        limit.start(projectPictureWaitMs());
+        wait->loop.exec();
+    }
+    projectPictureWaiting() = false;
+    return wait;
+}
+
+// Writes the picture as PNG whole, or leaves any old file as it was.
+bool writePicture(const QString& path, const QImage& picture, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return pictureFailure(error, QStringLiteral("The project picture %1 cannot be written: %2")
+                                         .arg(path, file.errorString()));
+    if (!picture.save(&file, "PNG")) {
+        file.cancelWriting();
+        return pictureFailure(
+            error, QStringLiteral("The project picture %1 cannot be written.").arg(path));
+    }
+    if (!file.commit())
+        return pictureFailure(error, QStringLiteral("The project picture %1 cannot be written: %2")
+                                         .arg(path, file.errorString()));
+    return true;
+}
+
 } // namespace
 
 void SceneExport::setProjectPictureWaitLimit(int milliseconds)
@@ -65,29 +118,8 @@ bool SceneExport::saveProjectPicture(const QString& path, QString* error)
     if (projectPictureWaiting())
         return pictureFailure(error, QStringLiteral("A project picture is already being drawn."));
 
-    // The models, widened to the meshes of the same STEP sources, each once.
-    std::vector<std::string> ids = scene->getAllModelUUIDs();
-    for (const std::string& id : scene->getRelatedStepMeshesUuid(ids))
-        if (std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
-
-    auto wait = std::make_shared<PictureWait>();
-    projectPictureWaiting() = true;
-    const bool asked = workspace.requestOffscreenPicture(
-        ids, 800, 600, 2, ProjectManager::getInstance().getIsProjectChanged(),
-        [wait](const QImage& image) {
-            wait->picture = image;
-            wait->delivered = true;
-            wait->loop.quit();
-        });
-    if (asked && !wait->delivered) {
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, &wait->loop, &QEventLoop::quit);
-        limit.start(projectPictureWaitMs());
-        wait->loop.exec();
-    }
-    projectPictureWaiting() = false;
+    bool asked = false;
+    const std::shared_ptr<PictureWait> wait = drawPicture(workspace, pictureMeshes(*scene), asked);
     if (!wait->delivered) {
         // Nothing may answer into this finished wait later.
         workspace.cancelOffscreenPicture();
@@ -97,18 +129,5 @@ bool SceneExport::saveProjectPicture(const QString& path, QString* error)
     }
     if (wait->picture.isNull())
         return pictureFailure(error, QStringLiteral("The project picture could not be drawn."));
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return pictureFailure(error, QStringLiteral("The project picture %1 cannot be written: %2")
-                                         .arg(path, file.errorString()));
-    if (!wait->picture.save(&file, "PNG")) {
-        file.cancelWriting();
-        return pictureFailure(
-            error, QStringLiteral("The project picture %1 cannot be written.").arg(path));
-    }
-    if (!file.commit())
-        return pictureFailure(error, QStringLiteral("The project picture %1 cannot be written: %2")
-                                         .arg(path, file.errorString()));
-    return true;
+    return writePicture(path, wait->picture, error);
 }
