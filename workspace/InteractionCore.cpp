@@ -65,8 +65,7 @@ Interaction::Interaction(MainWidget* widget)
       visibility(std::make_unique<SceneVisibility>(*this)),
       selection(std::make_unique<SceneSelection>(*this)),
       sameShapes(std::make_unique<SameShapeGroups>(*this)),
-      tracing(std::make_unique<SceneTrace>(*this)),
-      exporter(std::make_unique<SceneExport>(*this)),
+      tracing(std::make_unique<SceneTrace>(*this)), exporter(std::make_unique<SceneExport>(*this)),
       generation(std::make_unique<ToolpathGeneration>(*this)),
       measures(std::make_unique<FeatureMeasures>(*this))
 {
