@@ -6,6 +6,7 @@
 // main prints the time per card and the share of each peer.
 #include "bench/support/CutterLibraryBenchFile.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/RenderBenchMain.h"
 #include "library/CutterLibraryStore.h"
 #include "model/Pocket2DPath.h"
 #include "model/Tool.h"
@@ -145,26 +146,25 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double cards = reporter.timeOf("BM_CardsWithThreeTools");
-    const double bare = reporter.timeOf("BM_CardsWithoutTools");
-    const double lookups = reporter.timeOf("BM_RowLookupsOnly");
-    if (cards > 0.0)
-        std::printf("%d cards of %d tools against %d cutters: %.3f ms per card\n", kCards,
-                    kToolsPerCard, kGroups * kToolsPerGroup, cards / kCards);
-    if (cards > 0.0 && bare > 0.0)
-        std::printf("without tools: %.3f ms per card, ratio with / without tools %.2f\n",
-                    bare / kCards, cards / bare);
-    if (cards > 0.0 && lookups > 0.0)
-        std::printf("library look-ups of the rows alone: %.3f ms per card, %.0f%% of the load\n",
-                    lookups / kCards, 100.0 * lookups / cards);
-    // The row of the run's summary table: what the tool rows add to a card.
-    reporter.summarize("100 cards with three tools vs the same cards without tools",
-                       "BM_CardsWithThreeTools", "BM_CardsWithoutTools");
-    return 0;
+    return renderBenchMain<QApplication>(argc, argv, [] {
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const double cards = reporter.timeOf("BM_CardsWithThreeTools");
+        const double bare = reporter.timeOf("BM_CardsWithoutTools");
+        const double lookups = reporter.timeOf("BM_RowLookupsOnly");
+        if (cards > 0.0)
+            std::printf("%d cards of %d tools against %d cutters: %.3f ms per card\n", kCards,
+                        kToolsPerCard, kGroups * kToolsPerGroup, cards / kCards);
+        if (cards > 0.0 && bare > 0.0)
+            std::printf("without tools: %.3f ms per card, ratio with / without tools %.2f\n",
+                        bare / kCards, cards / bare);
+        if (cards > 0.0 && lookups > 0.0)
+            std::printf(
+                "library look-ups of the rows alone: %.3f ms per card, %.0f%% of the load\n",
+                lookups / kCards, 100.0 * lookups / cards);
+        // The row of the run's summary table: what the tool rows add to a card.
+        reporter.summarize("100 cards with three tools vs the same cards without tools",
+                           "BM_CardsWithThreeTools", "BM_CardsWithoutTools");
+        return 0;
+    });
 }

@@ -5,6 +5,7 @@
 // too.
 
 #include "tests/app/window/ByHand.h"
+#include "tests/support/ModalScript.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -25,6 +26,26 @@ inline int clickInBox(QDialog& box, const QString& text)
     const int result = box.result();
     box.hide();
     return result;
+}
+
+// Answers a dialog by hand: shown, its button of that object name clicked,
+// hidden again; the dialog's result.
+inline int clickNamedInBox(QDialog& dialog, const QString& objectName)
+{
+    dialog.show();
+    byhand::click(&dialog, objectName);
+    const int result = dialog.result();
+    dialog.hide();
+    return result;
+}
+
+// The step that answers the next dialog with a click on its button of that
+// object name.
+inline ModalScript::Step clickingNamed(const QString& objectName)
+{
+    return [objectName](QDialog& dialog, const ModalSeam::BoxRecord&) {
+        return clickNamedInBox(dialog, objectName);
+    };
 }
 
 } // namespace roadsteps

@@ -117,13 +117,7 @@ protected:
         script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
             return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
         });
-        script.act([](QDialog& dialog, const ModalSeam::BoxRecord&) {
-            dialog.show();
-            byhand::click(&dialog, QStringLiteral("btnTxtExport"));
-            const int result = dialog.result();
-            dialog.hide();
-            return result;
-        });
+        script.act(roadsteps::clickingNamed(QStringLiteral("btnTxtExport")));
         if (then)
             script.act(std::move(then));
         if (!byhand::click(design.page, QStringLiteral("btnTxtMainExportPath")))

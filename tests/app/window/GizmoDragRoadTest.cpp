@@ -15,10 +15,9 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/CustomDesignRoad.h"
 #include "tests/app/window/RoadSteps.h"
-#include "tests/app/window/WindowFixture.h"
 #include "tests/render/GlStateSnapshot.h"
-#include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "workspace/MainWidget.h"
@@ -36,20 +35,9 @@ namespace {
 
 using testwait::pumpUntil;
 
-class GizmoDragRoad : public WindowFixture
+class GizmoDragRoad : public CustomDesignRoad
 {
 protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        resetFacadeState();
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        resetFacadeState();
-    }
-
     // Waits until the view has drawn two more frames: the newest input then
     // went through a whole frame of the gizmo.
     bool framesDrawn(MainWidget& view)
@@ -67,12 +55,8 @@ protected:
 
 TEST_F(GizmoDragRoad, TwoArrowDragsAreTwoUndoStepsAlongTheirAxes)
 {
-    QTemporaryDir files;
-    ASSERT_TRUE(files.isValid());
-    ASSERT_TRUE(showProgramWindow(1280, 900));
-
     roadsteps::DesignPage design;
-    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    ASSERT_TRUE(openCustomDesign(design));
     MainWidget& view = *design.view;
     Application& app = *view.application();
     QObject::connect(&view, &MainWidget::updateuistatus, [this] { ++frames; });

@@ -47,13 +47,7 @@ TEST_F(LaserHeadHidden, DisplayToolHidesTheLaserHead)
         return b && b->isEnabled();
     }));
     // The preview dialog with the laser toolpath ticked: its Preview.
-    script.act([](QDialog& dialog, const ModalSeam::BoxRecord&) {
-        dialog.show();
-        byhand::click(&dialog, QStringLiteral("btnTxtExport"));
-        const int result = dialog.result();
-        dialog.hide();
-        return result;
-    });
+    script.act(roadsteps::clickingNamed(QStringLiteral("btnTxtExport")));
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainPrevierPath")));
     QCheckBox* tool = nullptr;
     ASSERT_TRUE(pumpUntil("the preview's playback bar", [&] {

@@ -26,9 +26,8 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/CustomDesignRoad.h"
 #include "tests/app/window/RoadSteps.h"
-#include "tests/app/window/WindowFixture.h"
-#include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/objects/ObjectDialogs.h"
@@ -45,22 +44,8 @@ namespace {
 
 using testwait::pumpUntil;
 
-class ObjectDialogsRoad : public WindowFixture
-{
-protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        resetFacadeState();
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        resetFacadeState();
-    }
-};
-
-using MoveThenPickRoad = ObjectDialogsRoad;
+using ObjectDialogsRoad = CustomDesignRoad;
+using MoveThenPickRoad = CustomDesignRoad;
 
 glm::AABB worldBox(Mesh* mesh)
 {
@@ -83,12 +68,8 @@ void expectNear(const glm::vec3& a, const glm::vec3& b, float tolerance, const c
 
 TEST_F(ObjectDialogsRoad, EachDialogFromTheLeftMenuDoesItsEditAsOneStep)
 {
-    QTemporaryDir files;
-    ASSERT_TRUE(files.isValid());
-    ASSERT_TRUE(showProgramWindow(1280, 900));
-
     roadsteps::DesignPage design;
-    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    ASSERT_TRUE(openCustomDesign(design));
     MainWidget& view = *design.view;
     Scene& scene = *design.scene;
     CutterPathDesignArea& page = *design.page;
@@ -275,11 +256,8 @@ TEST_F(ObjectDialogsRoad, EachDialogFromTheLeftMenuDoesItsEditAsOneStep)
 // place.
 TEST_F(MoveThenPickRoad, AClickPicksTheModelWhereItStandsAfterTheOtherWasMoved)
 {
-    QTemporaryDir files;
-    ASSERT_TRUE(files.isValid());
-    ASSERT_TRUE(showProgramWindow(1280, 900));
     roadsteps::DesignPage design;
-    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    ASSERT_TRUE(openCustomDesign(design));
     Scene& scene = *design.scene;
 
     script.answerFile({roadsteps::writeBoxStl(files.filePath("low.stl"), {30, 20, 4})});
