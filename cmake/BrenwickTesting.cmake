@@ -8,6 +8,14 @@ include(GoogleTest)
 
 # Test units build at -O1: they are parsed far more than they run.
 set(BRENWICK_TEST_OPTIMIZE -O1)
+# A test unit (sixteen test files over the product's headers) makes GCC
+# collect its garbage many times at the default 128 MB threshold; from
+# 1 GB on it collects about once, which compiles a test unit about a tenth
+# faster for about a tenth more memory (product units gain too little to
+# be worth it).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND BRENWICK_TEST_OPTIMIZE --param=ggc-min-heapsize=1048576)
+endif()
 
 # The empty OpenCL vendor folder of the tests that run without a platform,
 # named relative to the folder ctest runs each test in (its build folder):
