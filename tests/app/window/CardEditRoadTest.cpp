@@ -6,8 +6,6 @@
 // "Generate Toolpath" on the card makes the toolpath again. Only input
 // events reach the widgets; boxes, the library and file dialogs are answered
 // by the modal seam.
-#include "app/window/ApplicationStyle.h"
-#include "library/CutterLibraryStore.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
@@ -16,10 +14,9 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/OperationDialogRoad.h"
 #include "tests/app/window/RoadSteps.h"
-#include "tests/app/window/WindowFixture.h"
 #include "tests/library/CutterLibraryFixture.h"
-#include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/operations/BasePathWgt.h"
@@ -32,7 +29,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,14 +42,6 @@ using testwait::pumpUntil;
 
 constexpr int kFirstFeed = 1200;
 constexpr int kSecondFeed = 1500;
-
-BasePathWgt* shownDialog(QWidget* page)
-{
-    for (BasePathWgt* dialog : page->findChildren<BasePathWgt*>())
-        if (byhand::onScreen(dialog))
-            return dialog;
-    return nullptr;
-}
 
 // The ids of the operation's toolpath meshes that the scene holds, each a
 // G-code polyline.
@@ -72,42 +60,24 @@ QImage iconImage(const QIcon& icon)
     return icon.pixmap(16, 16).toImage();
 }
 
-class CardEditRoad : public WindowFixture
+class CardEditRoad : public OperationDialogRoad
 {
 protected:
-    void SetUp() override
+    // One material and one group of two 6 mm flat ends, each with its own
+    // feed in that material.
+    void fillLibrary(cuttertest::CutterLibraryFile& file) override
     {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        applyApplicationStyle(*qApp);
-        previousLocale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        // One material and one group of two 6 mm flat ends, each with its
-        // own feed in that material.
-        library = std::make_unique<cuttertest::CutterLibraryFile>();
-        library->material(true, "a1", "Aluminium");
-        library->group(true, "g1", "Flat");
-        library->cutter(true, {"flat6", "g1", "Flat 6", 1, 1, 6.0, 6.0});
-        library->cutter(true, {"flat6b", "g1", "Flat 6 long", 2, 1, 6.0, 6.0});
+        file.material(true, "a1", "Aluminium");
+        file.group(true, "g1", "Flat");
+        file.cutter(true, {"flat6", "g1", "Flat 6", 1, 1, 6.0, 6.0});
+        file.cutter(true, {"flat6b", "g1", "Flat 6 long", 2, 1, 6.0, 6.0});
         cuttertest::DataRow first{"flat6-a1", "a1", "flat6"};
         first.feed = kFirstFeed;
         cuttertest::DataRow second{"flat6b-a1", "a1", "flat6b"};
         second.feed = kSecondFeed;
-        library->data(true, first);
-        library->data(true, second);
-        library->release();
-        CutterLibraryStore::instance().getAllToolListFromDatabase();
+        file.data(true, first);
+        file.data(true, second);
     }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        library.reset();
-        QLocale::setDefault(previousLocale);
-        resetFacadeState();
-    }
-
-    std::unique_ptr<cuttertest::CutterLibraryFile> library;
-    QLocale previousLocale;
 };
 
 TEST_F(CardEditRoad, EndDepthAndCutterChangedOnTheCardThenGenerated)
@@ -146,7 +116,7 @@ TEST_F(CardEditRoad, EndDepthAndCutterChangedOnTheCardThenGenerated)
     ASSERT_TRUE(roadsteps::clickKindCard(page, QStringLiteral("2D Pocket")));
     BasePathWgt* dialog = nullptr;
     ASSERT_TRUE(pumpUntil("the pocket's dialog", [&] {
-        dialog = shownDialog(page);
+        dialog = roadsteps::shownPanel(page);
         return system->getPath().size() == 1 && dialog;
     }));
     Paths* pocket = system->getPath().first();

@@ -9,8 +9,6 @@
 // the view puts a tab there, "Exit Add" gives the arrow back. Only input
 // events reach the widgets; boxes, the library and file dialogs are
 // answered by the modal seam.
-#include "app/window/ApplicationStyle.h"
-#include "library/CutterLibraryStore.h"
 #include "model/Contour2DPath.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -23,10 +21,8 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/OperationDialogRoad.h"
 #include "tests/app/window/RoadSteps.h"
-#include "tests/app/window/WindowFixture.h"
-#include "tests/library/CutterLibraryFixture.h"
-#include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/operations/BasePathWgt.h"
@@ -41,12 +37,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
-#include <QLocale>
-#include <QScrollArea>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -54,102 +47,14 @@
 
 namespace {
 
+using dialogroad::scrollToSee;
+using dialogroad::toolpathsOf;
 using testwait::pumpUntil;
 
 constexpr double kWidth = 40.0;
 constexpr double kHeight = 30.0;
-constexpr double kCutterDiameter = 6.0;
 
-// The shown operation dialog.
-BasePathWgt* shownDialog(QWidget* page)
-{
-    for (BasePathWgt* dialog : page->findChildren<BasePathWgt*>())
-        if (byhand::onScreen(dialog))
-            return dialog;
-    return nullptr;
-}
-
-// Every toolpath mesh the operation lists that the scene holds.
-std::vector<Mesh*> toolpathsOf(const Paths& path, Scene& scene)
-{
-    std::vector<Mesh*> meshes;
-    for (const auto& [tool, ids] : path.getMapGcodeMeshesUuid())
-        for (const std::string& id : ids)
-            if (Mesh* mesh = scene.getMeshById(id))
-                meshes.push_back(mesh);
-    return meshes;
-}
-
-// Turns the mouse wheel over the scroll area holding the widget `key` of
-// `root` until the whole widget is on screen, as a user scrolls to a field.
-bool scrollToSee(QWidget* root, const QString& key)
-{
-    QWidget* target = nullptr;
-    for (QWidget* widget : byhand::findAll(root, key))
-        if (widget->isVisible())
-            target = widget;
-    QScrollArea* area = nullptr;
-    for (QWidget* up = target; up && !area; up = up->parentWidget())
-        area = qobject_cast<QScrollArea*>(up);
-    if (!area) {
-        ADD_FAILURE() << '"' << key.toStdString() << "\" is in no scroll area";
-        return false;
-    }
-    for (int turn = 0; turn < 40; ++turn) {
-        if (target->visibleRegion().boundingRect().size() == target->size())
-            return true;
-        const bool below = target->mapTo(area->viewport(), QPoint()).y() > 0;
-        QWidget* viewport = area->viewport();
-        const QPoint at = viewport->rect().center();
-        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, below ? -120 : 120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(viewport, &wheel);
-        QCoreApplication::processEvents();
-    }
-    ADD_FAILURE() << "scrolling never showed \"" << key.toStdString() << '"';
-    return false;
-}
-
-class ContourDialogRoad : public WindowFixture
-{
-protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        // The program's own look, as a user sees the window.
-        applyApplicationStyle(*qApp);
-        previousLocale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        // One material and a 6 mm flat end with its cutting data.
-        library = std::make_unique<cuttertest::CutterLibraryFile>();
-        library->material(true, "a1", "Aluminium");
-        library->cutter(true, {"flat6", QVariant(QVariant::String), "Flat 6", 1, 1, kCutterDiameter,
-                               kCutterDiameter});
-        library->data(true, {"flat6-a1", "a1", "flat6"});
-        library->release();
-        CutterLibraryStore::instance().getAllToolListFromDatabase();
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        library.reset();
-        QLocale::setDefault(previousLocale);
-        resetFacadeState();
-    }
-
-    // The next modal is the cutter library: the row `name` is clicked,
-    // with the first material, then "Choose".
-    void chooseInLibrary(const QString& name)
-    {
-        script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
-            return roadsteps::chooseInLibraryByHand(dialog, name);
-        });
-    }
-
-    std::unique_ptr<cuttertest::CutterLibraryFile> library;
-    QLocale previousLocale;
-};
+using ContourDialogRoad = OperationDialogRoad;
 
 // The tab markers on the drawing.
 std::vector<Mesh*> tabMarkers(Mesh* drawing)
@@ -198,7 +103,7 @@ TEST_F(ContourDialogRoad, AutomaticTabsCalculatedThenOneTabPlacedByHand)
     ASSERT_TRUE(roadsteps::clickKindCard(page, QStringLiteral("2D Contour")));
     BasePathWgt* dialog = nullptr;
     ASSERT_TRUE(pumpUntil("the contour's dialog", [&] {
-        dialog = shownDialog(page);
+        dialog = roadsteps::shownPanel(page);
         return system->getPath().size() == 1 && dialog;
     }));
     auto* contour = dynamic_cast<Contour2DPath*>(system->getPath().first());

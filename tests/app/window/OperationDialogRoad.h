@@ -1,0 +1,124 @@
+#pragma once
+// The fixture of the operation-dialog and card roads: the program's own
+// window and look under the German locale, a cutter library (one material
+// and a 6 mm flat end with its cutting data unless a road fills its own),
+// and the steps those roads take on a
+// dialog (a field scrolled into sight by the wheel, the library answered,
+// the toolpath meshes an operation made).
+
+#include "app/window/ApplicationStyle.h"
+#include "library/CutterLibraryStore.h"
+#include "model/Paths.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/RoadSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/library/CutterLibraryFixture.h"
+#include "tests/support/FacadeReset.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QScrollArea>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dialogroad {
+
+// Every toolpath mesh the operation lists that the scene holds.
+inline std::vector<Mesh*> toolpathsOf(const Paths& path, Scene& scene)
+{
+    std::vector<Mesh*> meshes;
+    for (const auto& [tool, ids] : path.getMapGcodeMeshesUuid())
+        for (const std::string& id : ids)
+            if (Mesh* mesh = scene.getMeshById(id))
+                meshes.push_back(mesh);
+    return meshes;
+}
+
+// Turns the mouse wheel over the scroll area holding the widget `key` of
+// `root` until the whole widget is on screen, as a user scrolls to a field.
+inline bool scrollToSee(QWidget* root, const QString& key)
+{
+    QWidget* target = nullptr;
+    for (QWidget* widget : byhand::findAll(root, key))
+        if (widget->isVisible())
+            target = widget;
+    QScrollArea* area = nullptr;
+    for (QWidget* up = target; up && !area; up = up->parentWidget())
+        area = qobject_cast<QScrollArea*>(up);
+    if (!area) {
+        ADD_FAILURE() << '"' << key.toStdString() << "\" is in no scroll area";
+        return false;
+    }
+    for (int turn = 0; turn < 40; ++turn) {
+        if (target->visibleRegion().boundingRect().size() == target->size())
+            return true;
+        const bool below = target->mapTo(area->viewport(), QPoint()).y() > 0;
+        QWidget* viewport = area->viewport();
+        const QPoint at = viewport->rect().center();
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, below ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+        QCoreApplication::processEvents();
+    }
+    ADD_FAILURE() << "scrolling never showed \"" << key.toStdString() << '"';
+    return false;
+}
+
+} // namespace dialogroad
+
+class OperationDialogRoad : public WindowFixture
+{
+protected:
+    static constexpr double kCutterDiameter = 6.0;
+
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        // The program's own look, as a user sees the window.
+        applyApplicationStyle(*qApp);
+        previousLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        library = std::make_unique<cuttertest::CutterLibraryFile>();
+        fillLibrary(*library);
+        library->release();
+        CutterLibraryStore::instance().getAllToolListFromDatabase();
+    }
+
+    // The road's cutter library: one material and a 6 mm flat end with its
+    // cutting data, unless a road needs other cutters.
+    virtual void fillLibrary(cuttertest::CutterLibraryFile& file)
+    {
+        file.material(true, "a1", "Aluminium");
+        file.cutter(true, {"flat6", QVariant(QVariant::String), "Flat 6", 1, 1, kCutterDiameter,
+                           kCutterDiameter});
+        file.data(true, {"flat6-a1", "a1", "flat6"});
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        library.reset();
+        QLocale::setDefault(previousLocale);
+        resetFacadeState();
+    }
+
+    // The next modal is the cutter library: the row `name` is clicked,
+    // with the first material, then "Choose".
+    void chooseInLibrary(const QString& name)
+    {
+        script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            return roadsteps::chooseInLibraryByHand(dialog, name);
+        });
+    }
+
+    std::unique_ptr<cuttertest::CutterLibraryFile> library;
+    QLocale previousLocale;
+};
