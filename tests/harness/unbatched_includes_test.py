@@ -75,6 +75,23 @@ SINCE_CASES = {
 }
 
 
+# The first source of the batch (First.cpp) has no neighbour before it to
+# lean on: the batch's own compile checked it, and the check compiles only
+# the other two.
+FIRST_CASE = 'TheFirstSourceIsLeftToTheBuild'
+CASES[FIRST_CASE] = INCLUDING
+
+
+def left_to_the_build(checked):
+    said = ('check-unbatched: 1 of 3 sources are first in their batch',
+            'check-unbatched: 2 sources compile alone')
+    if checked.returncode != 0 or not all(line in checked.stdout for line in said):
+        print(f'expected First.cpp left to the build and two sources compiled, '
+              f'got status {checked.returncode}:\n{checked.stdout}')
+        return 1
+    return 0
+
+
 def run(arguments, folder):
     return subprocess.run(arguments, cwd=folder, stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, text=True, check=False)
@@ -123,6 +140,8 @@ def main():
             return 1
         checked = run([sys.executable, os.path.join(root, 'scripts', 'check-unbatched'),
                        '--build', build, '--jobs', '2'] + since, tree)
+    if name == FIRST_CASE:
+        return left_to_the_build(checked)
     failing = [line.split(':')[0] for line in checked.stdout.splitlines()
                if line.endswith('compiles only inside its batch (include what it uses):')]
     if named is None:
