@@ -46,16 +46,7 @@ namespace {
 
 using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
-using fakemachine::Frame;
 using testwait::pumpUntil;
-
-Frame frame(uint8_t type, const std::string& text)
-{
-    return {type, fakemachine::Bytes(text.begin(), text.end())};
-}
-
-const char kConfig[] = "# controller configuration\n"
-                       "wifi.machine_name = FakeMill\n";
 
 // Every line of Qt's message channel (the program's log goes there).
 class LogLines
@@ -106,13 +97,10 @@ protected:
         WindowFixture::SetUp();
         CNCStateManager::getInstance().reset();
         machine.withCore([](FakeMachineCore& core) {
-            core.setReply("?", {frame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
-            core.putFile("/sd/config.txt",
-                         fakemachine::Bytes(std::begin(kConfig), std::end(kConfig) - 1));
-            core.setReply("sn-get", {frame(0x90, "sn = FM1")});
-            core.setReply("sys-time", {frame(0x90, "sys-time-data = 1,2,3600")});
-            core.setReply("model", {frame(0x90, "model = OV1,3,0")});
-            core.setReply("version", {frame(0x90, "version = 1.4.2")});
+            core.setReply(
+                "?", {devicelist::textFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
+            devicelist::answerAsFakeMill(core, "OV1,3,0");
+            core.setReply("sys-time", {devicelist::textFrame(0x90, "sys-time-data = 1,2,3600")});
         });
         ASSERT_TRUE(network.claimAddress(machine));
         ASSERT_TRUE(network.setUp({}, QStringLiteral("FakeMill")));

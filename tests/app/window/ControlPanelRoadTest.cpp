@@ -42,16 +42,7 @@ namespace {
 
 using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
-using fakemachine::Frame;
 using testwait::pumpUntil;
-
-Frame statusFrame(uint8_t type, const std::string& text)
-{
-    return {type, fakemachine::Bytes(text.begin(), text.end())};
-}
-
-const char kControllerConfig[] = "# controller configuration\n"
-                                 "wifi.machine_name = FakeMill\n";
 
 class ControlPanelRoad : public WindowFixture
 {
@@ -63,12 +54,9 @@ protected:
         ASSERT_TRUE(network.claimAddress(machine));
         ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
         machine.withCore([](FakeMachineCore& core) {
-            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kControllerConfig),
-                                                              std::end(kControllerConfig) - 1));
-            core.setReply("sn-get", {statusFrame(0x90, "sn = FM1")});
-            core.setReply("model", {statusFrame(0x90, "model = OV1,3,0")});
-            core.setReply("version", {statusFrame(0x90, "version = 1.4.2")});
-            core.setReply("?", {statusFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
+            devicelist::answerAsFakeMill(core, "OV1,3,0");
+            core.setReply(
+                "?", {devicelist::textFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
         });
     }
     void TearDown() override
@@ -223,7 +211,8 @@ TEST_F(ControlPanelRoad, AJobOpensAndThePadJogsWithinTheTravelRange)
 TEST_F(ControlPanelRoad, AJobPlaysPausesResumesEndsAndStops)
 {
     machine.withCore([](FakeMachineCore& core) {
-        core.setReply("?", {statusFrame(0x81, "<Idle|MPos:12.3456,-7.5,0,90|WPos:2.3456,2.5,-1,0|"
+        core.setReply(
+            "?", {devicelist::textFrame(0x81, "<Idle|MPos:12.3456,-7.5,0,90|WPos:2.3456,2.5,-1,0|"
                                               "C:3,0,0,0>")});
     });
     ControlWidgetDisplayPanel* panel = nullptr;

@@ -34,16 +34,7 @@ namespace {
 
 using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
-using fakemachine::Frame;
 using testwait::pumpUntil;
-
-Frame frame(uint8_t type, const std::string& text)
-{
-    return {type, fakemachine::Bytes(text.begin(), text.end())};
-}
-
-const char kConfig[] = "# controller configuration\n"
-                       "wifi.machine_name = FakeMill\n";
 
 class DeviceDiscoveryRoad : public WindowFixture
 {
@@ -55,13 +46,10 @@ protected:
         ASSERT_TRUE(network.claimAddress(machine));
         ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
         machine.withCore([](FakeMachineCore& core) {
-            core.putFile("/sd/config.txt",
-                         fakemachine::Bytes(std::begin(kConfig), std::end(kConfig) - 1));
-            core.setReply("sn-get", {frame(0x90, "sn = FM1")});
-            core.setReply("sys-time", {frame(0x90, "sys-time-data = 1,2,3600")});
-            core.setReply("model", {frame(0x90, "model = OV1,3,0")});
-            core.setReply("version", {frame(0x90, "version = 1.4.2")});
-            core.setReply("diagnose\n", {frame(0x82, "{S:0,0|V:0|E:0,0,0,0|RSSI:-50}")});
+            devicelist::answerAsFakeMill(core, "OV1,3,0");
+            core.setReply("sys-time", {devicelist::textFrame(0x90, "sys-time-data = 1,2,3600")});
+            core.setReply("diagnose\n",
+                          {devicelist::textFrame(0x82, "{S:0,0|V:0|E:0,0,0,0|RSSI:-50}")});
         });
         machineSays("Idle");
     }
@@ -78,7 +66,8 @@ protected:
     void machineSays(const std::string& word)
     {
         machine.withCore([&](FakeMachineCore& core) {
-            core.setReply("?", {frame(0x81, "<" + word + "|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
+            core.setReply("?", {devicelist::textFrame(
+                                   0x81, "<" + word + "|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
         });
     }
     long countLines(const std::string& prefix) const

@@ -52,14 +52,6 @@ using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
 using testwait::pumpUntil;
 
-fakemachine::Frame jobEndFrame(uint8_t type, const std::string& text)
-{
-    return {type, fakemachine::Bytes(text.begin(), text.end())};
-}
-
-const char kJobEndConfig[] = "# controller configuration\n"
-                             "wifi.machine_name = FakeMill\n";
-
 // Ten one-second moves in the preview's simulation, which the header says
 // take ten minutes on the machine; the comment block after them makes the
 // file big enough to travel compressed.
@@ -93,13 +85,10 @@ protected:
         ASSERT_TRUE(network.claimAddress(machine));
         ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
         machine.withCore([](FakeMachineCore& core) {
-            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kJobEndConfig),
-                                                              std::end(kJobEndConfig) - 1));
-            core.setReply("sn-get", {jobEndFrame(0x90, "sn = FM1")});
-            core.setReply("model", {jobEndFrame(0x90, "model = OV1,3,0")});
-            core.setReply("version", {jobEndFrame(0x90, "version = 1.4.2")});
-            core.setReply("ftype", {jobEndFrame(0x90, "ftype = lz")});
-            core.setReply("?", {jobEndFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
+            devicelist::answerAsFakeMill(core, "OV1,3,0");
+            core.setReply("ftype", {devicelist::textFrame(0x90, "ftype = lz")});
+            core.setReply(
+                "?", {devicelist::textFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
             core.setFileType("lz");
         });
     }

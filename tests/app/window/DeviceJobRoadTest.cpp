@@ -68,15 +68,6 @@ using fakemachine::FakeMachineCore;
 using testwait::pumpUntil;
 using Page = MachiningTaskManager::TaskPage;
 
-fakemachine::Frame infoFrame(uint8_t type, const std::string& text)
-{
-    return {type, fakemachine::Bytes(text.begin(), text.end())};
-}
-
-const char kJobRoadConfig[] = "# controller configuration\n"
-                              "wifi.machine_name = FakeMill\n"
-                              "temperature_control.spindle.max_temp = 60\n";
-
 // A closed 40 x 30 x 5 box as ASCII STL, two triangles a side.
 QString writeJobPlateStl(const QString& path)
 {
@@ -114,13 +105,11 @@ protected:
         ASSERT_TRUE(network.claimAddress(machine));
         ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
         machine.withCore([](FakeMachineCore& core) {
-            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kJobRoadConfig),
-                                                              std::end(kJobRoadConfig) - 1));
-            core.setReply("sn-get", {infoFrame(0x90, "sn = FM1")});
-            core.setReply("model", {infoFrame(0x90, "model = OV1,3,0")});
-            core.setReply("version", {infoFrame(0x90, "version = 1.4.2")});
-            core.setReply("ftype", {infoFrame(0x90, "ftype = lz")});
-            core.setReply("?", {infoFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
+            devicelist::answerAsFakeMill(core, "OV1,3,0",
+                                         "temperature_control.spindle.max_temp = 60\n");
+            core.setReply("ftype", {devicelist::textFrame(0x90, "ftype = lz")});
+            core.setReply(
+                "?", {devicelist::textFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
             core.setFileType("lz");
         });
         // Every box the road meets, by what it asks.

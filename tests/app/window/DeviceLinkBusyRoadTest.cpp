@@ -28,14 +28,6 @@ using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
 using testwait::pumpUntil;
 
-fakemachine::Frame linkBusyFrame(uint8_t type, const std::string& text)
-{
-    return {type, fakemachine::Bytes(text.begin(), text.end())};
-}
-
-const char kLinkBusyConfig[] = "# controller configuration\n"
-                               "wifi.machine_name = FakeMill\n";
-
 class LinkBusyRoad : public WindowFixture
 {
 protected:
@@ -46,12 +38,9 @@ protected:
         ASSERT_TRUE(network.claimAddress(machine));
         ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
         machine.withCore([](FakeMachineCore& core) {
-            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kLinkBusyConfig),
-                                                              std::end(kLinkBusyConfig) - 1));
-            core.setReply("sn-get", {linkBusyFrame(0x90, "sn = FM1")});
-            core.setReply("model", {linkBusyFrame(0x90, "model = OV1,3,0")});
-            core.setReply("version", {linkBusyFrame(0x90, "version = 1.4.2")});
-            core.setReply("?", {linkBusyFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
+            devicelist::answerAsFakeMill(core, "OV1,3,0");
+            core.setReply(
+                "?", {devicelist::textFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
         });
     }
     void TearDown() override

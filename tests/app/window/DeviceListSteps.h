@@ -29,6 +29,7 @@
 
 #include <map>
 #include <random>
+#include <string>
 
 class KnownMachineNetwork
 {
@@ -169,6 +170,27 @@ private:
 };
 
 namespace devicelist {
+
+// A frame of the machine's protocol that carries a text.
+inline fakemachine::Frame textFrame(uint8_t type, const std::string& text)
+{
+    return {type, fakemachine::Bytes(text.begin(), text.end())};
+}
+
+// The fake machine answers as the mill the roads know: "FakeMill" in its
+// configuration file (with `moreConfig` lines after), serial FM1, firmware
+// 1.4.2 and the model line `model` (model, head and options, e.g.
+// "OV1,3,0"). Its status line stays the road's own.
+inline void answerAsFakeMill(fakemachine::FakeMachineCore& core, const std::string& model,
+                             const std::string& moreConfig = {})
+{
+    const std::string config =
+        "# controller configuration\nwifi.machine_name = FakeMill\n" + moreConfig;
+    core.putFile("/sd/config.txt", fakemachine::Bytes(config.begin(), config.end()));
+    core.setReply("sn-get", {textFrame(0x90, "sn = FM1")});
+    core.setReply("model", {textFrame(0x90, "model = " + model)});
+    core.setReply("version", {textFrame(0x90, "version = 1.4.2")});
+}
 
 // The library file knows the machine `name` at `address`.
 inline void knowMachine(const QString& name, const QString& address)

@@ -31,16 +31,8 @@ namespace {
 
 using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
-using fakemachine::Frame;
 using testwait::pumpUntil;
 
-Frame detailsFrame(uint8_t type, const std::string& text)
-{
-    return {type, fakemachine::Bytes(text.begin(), text.end())};
-}
-
-const char kDetailsConfig[] = "# controller configuration\n"
-                              "wifi.machine_name = FakeMill\n";
 // A QB1 at rest with the probe in the spindle.
 const char kDetailsIdle[] = "<Idle|MPos:-300,-250,-50,0|WPos:20,30,10,0|T:9999,0|C:1,0,0,0>";
 
@@ -54,12 +46,8 @@ protected:
         ASSERT_TRUE(network.claimAddress(machine));
         ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
         machine.withCore([](FakeMachineCore& core) {
-            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kDetailsConfig),
-                                                              std::end(kDetailsConfig) - 1));
-            core.setReply("sn-get", {detailsFrame(0x90, "sn = FM1")});
-            core.setReply("model", {detailsFrame(0x90, "model = QB1,1,0")});
-            core.setReply("version", {detailsFrame(0x90, "version = 1.4.2")});
-            core.setReply("?", {detailsFrame(0x81, kDetailsIdle)});
+            devicelist::answerAsFakeMill(core, "QB1,1,0");
+            core.setReply("?", {devicelist::textFrame(0x81, kDetailsIdle)});
         });
         // Every confirmation is confirmed, every box answered with OK.
         for (int i = 0; i < 40; ++i)

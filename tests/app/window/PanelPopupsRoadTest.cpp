@@ -46,16 +46,7 @@ namespace {
 
 using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
-using fakemachine::Frame;
 using testwait::pumpUntil;
-
-Frame popupRoadFrame(uint8_t type, const std::string& text)
-{
-    return {type, fakemachine::Bytes(text.begin(), text.end())};
-}
-
-const char kPopupRoadConfig[] = "# controller configuration\n"
-                                "wifi.machine_name = FakeMill\n";
 
 std::string popupRoadStatus(const std::string& state, int feedScale)
 {
@@ -72,13 +63,8 @@ protected:
         CNCStateManager::getInstance().reset();
         ASSERT_TRUE(network.claimAddress(machine));
         ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
-        machine.withCore([](FakeMachineCore& core) {
-            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kPopupRoadConfig),
-                                                              std::end(kPopupRoadConfig) - 1));
-            core.setReply("sn-get", {popupRoadFrame(0x90, "sn = FM1")});
-            core.setReply("model", {popupRoadFrame(0x90, "model = QB1,1,8")});
-            core.setReply("version", {popupRoadFrame(0x90, "version = 1.4.2")});
-        });
+        machine.withCore(
+            [](FakeMachineCore& core) { devicelist::answerAsFakeMill(core, "QB1,1,8"); });
         reportState("Idle", 100);
     }
     void TearDown() override
@@ -92,8 +78,9 @@ protected:
     void reportState(const std::string& state, int feedScale)
     {
         const std::string line = popupRoadStatus(state, feedScale);
-        machine.withCore(
-            [&](FakeMachineCore& core) { core.setReply("?", {popupRoadFrame(0x81, line)}); });
+        machine.withCore([&](FakeMachineCore& core) {
+            core.setReply("?", {devicelist::textFrame(0x81, line)});
+        });
     }
     // The machine reports `state`; a poll answered before the change may
     // still bring the old one, so two records of the new state settle it.

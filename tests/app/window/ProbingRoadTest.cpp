@@ -43,16 +43,8 @@ namespace {
 using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
 using fakemachine::FakeProbeCycles;
-using fakemachine::Frame;
 using testwait::pumpUntil;
 
-Frame textFrame(uint8_t type, const std::string& text)
-{
-    return {type, fakemachine::Bytes(text.begin(), text.end())};
-}
-
-const char kControllerConfig[] = "# controller configuration\n"
-                                 "wifi.machine_name = FakeMill\n";
 // A DV1 at rest with the 3D probe in the spindle.
 const char kIdleWithProbe[] = "<Idle|MPos:-100,-100,-50,0|WPos:20,30,10,0|T:9999,0|C:6,0,0,0>";
 const char kBossCornerCycle[] = "M480.1 X20.000 Y20.000 Z2.000 D2.000";
@@ -67,12 +59,8 @@ protected:
         ASSERT_TRUE(network.claimAddress(machine));
         ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
         machine.withCore([](FakeMachineCore& core) {
-            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kControllerConfig),
-                                                              std::end(kControllerConfig) - 1));
-            core.setReply("sn-get", {textFrame(0x90, "sn = FM1")});
-            core.setReply("model", {textFrame(0x90, "model = DV1,6,0")});
-            core.setReply("version", {textFrame(0x90, "version = 1.4.2")});
-            core.setReply("?", {textFrame(0x81, kIdleWithProbe)});
+            devicelist::answerAsFakeMill(core, "DV1,6,0");
+            core.setReply("?", {devicelist::textFrame(0x81, kIdleWithProbe)});
             core.probeCycles().setProbeEnd(FakeProbeCycles::ProbeEnd::Running);
         });
         // Every confirmation is confirmed, every box answered with OK.

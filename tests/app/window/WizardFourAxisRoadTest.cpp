@@ -40,17 +40,8 @@ namespace {
 
 using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
-using fakemachine::Frame;
 using testwait::pumpUntil;
 using Page = MachiningTaskManager::TaskPage;
-
-Frame fourAxisFrame(uint8_t type, const std::string& text)
-{
-    return {type, fakemachine::Bytes(text.begin(), text.end())};
-}
-
-const char kFourAxisConfig[] = "# controller configuration\n"
-                               "wifi.machine_name = FakeMill\n";
 
 // A 120 x 40 round stock turned on the rotary axis, cut from X 0 to 60.
 const char kRotaryJob[] = ";@KSW|BEGIN\n"
@@ -74,14 +65,10 @@ protected:
         ASSERT_TRUE(network.claimAddress(machine));
         ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
         machine.withCore([](FakeMachineCore& core) {
-            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kFourAxisConfig),
-                                                              std::end(kFourAxisConfig) - 1));
-            core.setReply("sn-get", {fourAxisFrame(0x90, "sn = FM1")});
-            core.setReply("model", {fourAxisFrame(0x90, "model = QB1,1,0")});
-            core.setReply("version", {fourAxisFrame(0x90, "version = 1.4.2")});
+            devicelist::answerAsFakeMill(core, "QB1,1,0");
             // The work origin at anchor 1 (-360.158, -234.568).
-            core.setReply("?", {fourAxisFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
-                                                    "WPos:10,10,0,0|C:1,0,0,0>")});
+            core.setReply("?", {devicelist::textFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
+                                                            "WPos:10,10,0,0|C:1,0,0,0>")});
         });
     }
     void TearDown() override
@@ -201,9 +188,9 @@ TEST_F(WizardFourAxisRoad, AnOriginIntoTheToolRackBandAsksBeforeItIsApplied)
 {
     // A tool-changer model: its rack runs along the table's far edge.
     machine.withCore([](FakeMachineCore& core) {
-        core.setReply("model", {fourAxisFrame(0x90, "model = DV1ATC,5,0")});
-        core.setReply("?", {fourAxisFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
-                                                "WPos:10,10,0,0|C:5,0,0,0>")});
+        core.setReply("model", {devicelist::textFrame(0x90, "model = DV1ATC,5,0")});
+        core.setReply("?", {devicelist::textFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
+                                                        "WPos:10,10,0,0|C:5,0,0,0>")});
     });
     ASSERT_TRUE(jobs.isValid());
     const QString job = jobs.filePath(QStringLiteral("pocket.nc"));
@@ -264,8 +251,8 @@ TEST_F(WizardFourAxisRoad, TheAutoProbeShortcutProbesAndLevelsAtOnce)
 {
     // The probe in the spindle; the machine's origin at anchor 1.
     machine.withCore([](FakeMachineCore& core) {
-        core.setReply("?", {fourAxisFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
-                                                "WPos:10,10,0,0|T:9999,0|C:1,0,0,0>")});
+        core.setReply("?", {devicelist::textFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
+                                                        "WPos:10,10,0,0|T:9999,0|C:1,0,0,0>")});
     });
     ASSERT_TRUE(jobs.isValid());
     const QString job = jobs.filePath(QStringLiteral("pocket.nc"));

@@ -42,17 +42,8 @@ namespace {
 
 using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
-using fakemachine::Frame;
 using testwait::pumpUntil;
 using Page = MachiningTaskManager::TaskPage;
-
-Frame statusFrame(uint8_t type, const std::string& text)
-{
-    return {type, fakemachine::Bytes(text.begin(), text.end())};
-}
-
-const char kControllerConfig[] = "# controller configuration\n"
-                                 "wifi.machine_name = FakeMill\n";
 
 // A 100 x 80 stock with its origin at the front left corner, and a pocket
 // outline of 60 x 30 from it.
@@ -79,14 +70,10 @@ protected:
         ASSERT_TRUE(network.claimAddress(machine));
         ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
         machine.withCore([](FakeMachineCore& core) {
-            core.putFile("/sd/config.txt", fakemachine::Bytes(std::begin(kControllerConfig),
-                                                              std::end(kControllerConfig) - 1));
-            core.setReply("sn-get", {statusFrame(0x90, "sn = FM1")});
-            core.setReply("model", {statusFrame(0x90, "model = DV1,6,0")});
-            core.setReply("version", {statusFrame(0x90, "version = 1.4.2")});
+            devicelist::answerAsFakeMill(core, "DV1,6,0");
             // The work origin at anchor 1 (-360.158, -234.568).
-            core.setReply("?", {statusFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
-                                                  "WPos:10,10,0,0|C:3,0,0,0>")});
+            core.setReply("?", {devicelist::textFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
+                                                            "WPos:10,10,0,0|C:3,0,0,0>")});
         });
     }
     void TearDown() override
@@ -299,7 +286,8 @@ protected:
     {
         WizardOriginRoad::SetUp();
         machine.withCore([](FakeMachineCore& core) {
-            core.setReply("?", {statusFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
+            core.setReply(
+                "?", {devicelist::textFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
         });
     }
 
