@@ -10,7 +10,6 @@
 // events reach the widgets; boxes, the library and file dialogs are
 // answered by the modal seam.
 #include "model/Contour2DPath.h"
-#include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
@@ -24,7 +23,6 @@
 #include "tests/app/window/OperationDialogRoad.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/support/WaitFor.h"
-#include "ui/design/CutterPathDesignArea.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/panels/PathTitleWidget.h"
 #include "widgets/UnitDoubleSpinBox.h"
@@ -80,33 +78,18 @@ TEST_F(ContourDialogRoad, AutomaticTabsCalculatedThenOneTabPlacedByHand)
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
 
-    ASSERT_TRUE(showProgramWindow(1280, 900));
-
     // A new custom three-axis project, and the rectangle picked in the view.
     roadsteps::DesignPage design;
-    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
-    CutterPathDesignArea* page = design.page;
+    Mesh* drawing = nullptr;
+    ASSERT_TRUE(projectWithRectangle(design, files, kWidth, kHeight, drawing));
     MainWidget* view = design.view;
     Scene& scene = *design.scene;
-    script.answerFile(
-        {roadsteps::writeRectangleDxf(files.filePath("rectangle.dxf"), kWidth, kHeight)});
-    Mesh* drawing = nullptr;
-    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
-    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-    ASSERT_NE(system, nullptr);
     const glm::AABB bounds = drawing->getWorldBounds();
-    EXPECT_NEAR(bounds.max.x - bounds.min.x, kWidth, 1e-3);
-    EXPECT_NEAR(bounds.max.y - bounds.min.y, kHeight, 1e-3);
 
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtAddPath")));
-    ASSERT_TRUE(roadsteps::clickKindCard(page, QStringLiteral("2D Contour")));
     BasePathWgt* dialog = nullptr;
-    ASSERT_TRUE(pumpUntil("the contour's dialog", [&] {
-        dialog = roadsteps::shownPanel(page);
-        return system->getPath().size() == 1 && dialog;
-    }));
-    auto* contour = dynamic_cast<Contour2DPath*>(system->getPath().first());
+    Paths* operation = nullptr;
+    ASSERT_TRUE(openDialog(design, QStringLiteral("2D Contour"), dialog, operation));
+    auto* contour = dynamic_cast<Contour2DPath*>(operation);
     ASSERT_NE(contour, nullptr);
     ASSERT_EQ(contour->getType(), PathType::Contour2D);
 

@@ -8,7 +8,9 @@
 
 #include "app/window/ApplicationStyle.h"
 #include "library/CutterLibraryStore.h"
+#include "model/Coordinates.h"
 #include "model/Paths.h"
+#include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
@@ -16,15 +18,19 @@
 #include "tests/app/window/WindowFixture.h"
 #include "tests/library/CutterLibraryFixture.h"
 #include "tests/support/FacadeReset.h"
+#include "tests/support/WaitFor.h"
+#include "ui/operations/BasePathWgt.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +123,54 @@ protected:
         script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
             return roadsteps::chooseInLibraryByHand(dialog, name);
         });
+    }
+
+    // The window shown, a new custom three-axis project and a `width` x
+    // `height` rectangle written into `folder`, added through the menu's
+    // Add and picked in the view, standing at its size.
+    testing::AssertionResult projectWithRectangle(roadsteps::DesignPage& design,
+                                                  const QTemporaryDir& folder, double width,
+                                                  double height, Mesh*& drawing)
+    {
+        if (auto shown = showProgramWindow(1280, 900); !shown)
+            return shown;
+        if (auto made = roadsteps::newCustom3AxisProject(*window, design); !made)
+            return made;
+        script.answerFile(
+            {roadsteps::writeRectangleDxf(folder.filePath("rectangle.dxf"), width, height)});
+        if (auto added = roadsteps::addAndPickDrawing(design, drawing); !added)
+            return added;
+        const glm::AABB bounds = drawing->getWorldBounds();
+        const double drawnWidth = bounds.max.x - bounds.min.x;
+        const double drawnHeight = bounds.max.y - bounds.min.y;
+        if (std::abs(drawnWidth - width) > 1e-3 || std::abs(drawnHeight - height) > 1e-3)
+            return testing::AssertionFailure()
+                   << "the rectangle stands " << drawnWidth << " x " << drawnHeight;
+        return testing::AssertionSuccess();
+    }
+
+    // "Next", "Add Toolpath" and the kind card `kind`, until the dialog of
+    // the one new operation is shown.
+    static testing::AssertionResult openDialog(const roadsteps::DesignPage& design,
+                                               const QString& kind, BasePathWgt*& dialog,
+                                               Paths*& operation)
+    {
+        Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+        if (!system)
+            return testing::AssertionFailure() << "no coordinate system";
+        if (!byhand::click(design.page, QStringLiteral("Next")) ||
+            !byhand::click(design.page, QStringLiteral("btnTxtAddPath")) ||
+            !roadsteps::clickKindCard(design.page, kind))
+            return testing::AssertionFailure() << kind.toStdString() << " cannot be added";
+        if (auto shown = testwait::pumpUntil("the operation's dialog",
+                                             [&] {
+                                                 dialog = roadsteps::shownPanel(design.page);
+                                                 return system->getPath().size() == 1 && dialog;
+                                             });
+            !shown)
+            return shown;
+        operation = system->getPath().first();
+        return testing::AssertionSuccess();
     }
 
     std::unique_ptr<cuttertest::CutterLibraryFile> library;

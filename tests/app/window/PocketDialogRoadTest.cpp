@@ -8,7 +8,6 @@
 // input events reach the widgets; boxes, the library and file dialogs are
 // answered by the modal seam.
 #include "machine/control/SafetyManager.h"
-#include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
@@ -20,7 +19,6 @@
 #include "tests/app/window/OperationDialogRoad.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/support/WaitFor.h"
-#include "ui/design/CutterPathDesignArea.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/panels/PathTitleWidget.h"
 #include "widgets/UnitDoubleSpinBox.h"
@@ -78,35 +76,18 @@ TEST_F(PocketDialogRoad, APocketIsCalculatedThenRefusedOverTheFeedCeiling)
     ASSERT_TRUE(files.isValid());
     writeSafetyLimits(0);
 
-    ASSERT_TRUE(showProgramWindow(1280, 900));
-
-    // A new custom three-axis project from the Home page.
+    // A new custom three-axis project from the Home page, the drawing
+    // through the menu's Add, picked in the view on its edge.
     roadsteps::DesignPage design;
-    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
-    CutterPathDesignArea* page = design.page;
-    Scene& scene = *design.scene;
-
-    // The drawing through the menu's Add, picked in the view on its edge.
-    script.answerFile(
-        {roadsteps::writeRectangleDxf(files.filePath("rectangle.dxf"), kWidth, kHeight)});
     Mesh* drawing = nullptr;
-    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
-    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-    ASSERT_NE(system, nullptr);
+    ASSERT_TRUE(projectWithRectangle(design, files, kWidth, kHeight, drawing));
+    Scene& scene = *design.scene;
     const glm::AABB bounds = drawing->getWorldBounds();
-    EXPECT_NEAR(bounds.max.x - bounds.min.x, kWidth, 1e-3);
-    EXPECT_NEAR(bounds.max.y - bounds.min.y, kHeight, 1e-3);
 
     // The 2D pocket through "Add Toolpath".
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtAddPath")));
-    ASSERT_TRUE(roadsteps::clickKindCard(page, QStringLiteral("2D Pocket")));
     BasePathWgt* dialog = nullptr;
-    ASSERT_TRUE(pumpUntil("the pocket's dialog", [&] {
-        dialog = roadsteps::shownPanel(page);
-        return system->getPath().size() == 1 && dialog;
-    }));
-    Paths* pocket = system->getPath().first();
+    Paths* pocket = nullptr;
+    ASSERT_TRUE(openDialog(design, QStringLiteral("2D Pocket"), dialog, pocket));
     ASSERT_EQ(pocket->getType(), PathType::Pocket2D);
 
     // End depth in the German form, the library's 6 mm flat end, feed 800.
