@@ -80,7 +80,9 @@ void GizmoController::bind(std::vector<Mesh*> meshes)
     relativeMatrices.clear();
     relativeTransforms.clear();
     bindWorldMatrices.clear();
-    visible = !boundMeshes.empty();
+    // Whether the handles show is the chosen transform type's business
+    // (setEnabled): a selection alone, a pick on a guided page say, must not
+    // hand the user a handle that drags the part.
     planar = std::any_of(boundMeshes.begin(), boundMeshes.end(), isFlat);
     // An operation chosen before a drawing was bound takes its planar form.
     if (planar)

@@ -73,6 +73,9 @@ TEST_F(FrameDraw, ASuspendedFrameDrawsNothingAndLeavesAPendingScreenshot)
     Mesh* box =
         solidBox(*app->scene, glm::vec3(-20, -20, 0), glm::vec3(20, 20, 10), glm::vec3(1, 0, 0));
     app->scene->selectMeshes({box}, true);
+    // A transform type chosen: the handles show, and the screenshot must
+    // leave them shown.
+    app->gizmoController->setEnabled(true);
     const glm::vec3 eye = app->camera->eye;
     int delivered = 0;
     app->requestScreenshot([&](const QImage&) { ++delivered; });

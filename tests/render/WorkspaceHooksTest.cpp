@@ -51,10 +51,11 @@ TEST_F(WorkspaceHooks, EveryHookAnswersWhileTheWorkspaceLives)
     history->clearHistory();
     Mesh* box = selectedBoxInFrame(scene());
 
-    // The selection bound the gizmo through the scene view.
+    // The selection bound the gizmo through the scene view; its handles
+    // wait for a transform type to be chosen.
     EXPECT_EQ(SceneView::current(), &app->sceneView);
     EXPECT_EQ(app->gizmoController->boundMeshes, std::vector<Mesh*>{box});
-    EXPECT_TRUE(app->gizmoController->visible);
+    EXPECT_FALSE(app->gizmoController->visible);
 
     // The camera finds the active work frame.
     glm::mat4 frame(0.0f);

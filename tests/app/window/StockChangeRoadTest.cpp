@@ -10,7 +10,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
-#include "tests/app/window/HolePlate.h"
+#include "tests/app/window/PlateRoad.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/library/LibraryDbFixture.h"
@@ -30,22 +30,6 @@
 namespace {
 
 using testwait::pumpUntil;
-
-// The plate's STEP model under the work system, once it stands there.
-Mesh* stepModelOf(Scene& scene)
-{
-    Mesh* found = nullptr;
-    const auto models = scene.layers.find(scene.coordinateLayerName);
-    if (models == scene.layers.end())
-        return nullptr;
-    for (Mesh* root : models->second)
-        if (root)
-            root->traverse([&](Mesh* node) {
-                if (!found && node->kind == MeshType::StepModel && node->geometry)
-                    found = node;
-            });
-    return found;
-}
 
 glm::AABB boundsOf(Mesh* mesh)
 {
@@ -75,12 +59,7 @@ protected:
                       const QString& title = QStringLiteral("3D Model Machining"))
     {
         ASSERT_TRUE(showProgramWindow(1280, 1000));
-        ASSERT_TRUE(roadsteps::newSchemeProject(*window, title, design));
-        const QString plateFile = files.filePath("plate.step");
-        ASSERT_TRUE(holeplate::writePlate(plateFile.toStdString()));
-        script.answerFile({plateFile});
-        ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
-        ASSERT_TRUE(pumpUntil("the plate", [&] { return (plate = stepModelOf(*design.scene)); }));
+        ASSERT_TRUE(plateroad::plateProject(*window, script, files.path(), title, design, plate));
         panel = roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt"));
         ASSERT_NE(panel, nullptr);
     }
