@@ -1,5 +1,6 @@
 #include "widgets/CustomFileDragWidget.h"
 #include "base/AppSettings.h"
+#include "base/FileDialogStart.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/RefusedFiles.h"
 
@@ -69,7 +70,8 @@ void CustomFileDragWidget::processFiles(const QStringList& paths)
 
 void CustomFileDragWidget::selectFiles()
 {
-    m_currentPath = AppSettings::openConfig()->value(previousOpenModelKey).toString();
+    m_currentPath = filedialogstart::startPath(
+        AppSettings::openConfig()->value(previousOpenModelKey).toString());
     const QStringList chosen = ModalSeam::getOpenFileNames(this, tr("Select File"), m_currentPath,
                                                            getFilterString(m_filter));
     processFiles(chosen);

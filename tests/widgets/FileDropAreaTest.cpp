@@ -142,7 +142,10 @@ TEST(FileDropArea, DropsAreFilteredRememberedAndSentOnce)
 TEST(FileDropArea, DialogStartsAtTheStoredFileAndCancelSendsNothing)
 {
     AppSandbox sandbox;
-    AppSettings::openConfig()->setValue("Project/previousOpenModel", "/models/last.stl");
+    // The stored file's folder still stands; the file itself may be gone.
+    const QString last = sandbox.home() + "/models/last.stl";
+    ASSERT_TRUE(QDir().mkpath(sandbox.home() + "/models"));
+    AppSettings::openConfig()->setValue("Project/previousOpenModel", last);
     CustomFileDragWidget area;
     area.setFilter(Pcb);
     area.setCurrentPath("/elsewhere");
@@ -152,7 +155,7 @@ TEST(FileDropArea, DialogStartsAtTheStoredFileAndCancelSendsNothing)
 
     QTest::mouseClick(&area, Qt::RightButton);
     ASSERT_EQ(script.files.size(), 1u);
-    EXPECT_EQ(script.files[0].directory, "/models/last.stl");
+    EXPECT_EQ(script.files[0].directory, last);
     EXPECT_EQ(script.files[0].caption, "Select File");
     EXPECT_EQ(script.files[0].filter, area.getFilterString(Pcb));
     ASSERT_EQ(sent.count(), 1);

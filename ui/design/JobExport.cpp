@@ -1,6 +1,7 @@
 #include "ui/design/JobExport.h"
 
 #include "base/AppSettings.h"
+#include "base/FileDialogStart.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
@@ -72,8 +73,9 @@ void JobExport::exportPaths(const QList<Paths*>& paths)
         return;
     if (!confirmPartCollisions(paths, false))
         return;
-    const QString folder =
-        AppSettings::openConfig()->value(QString::fromLatin1(kPreviousExportKey)).toString();
+    // The folder of the last export (kept with its "/"), else documents.
+    const QString folder = filedialogstart::startPath(
+        AppSettings::openConfig()->value(QString::fromLatin1(kPreviousExportKey)).toString());
     const QString path = ModalSeam::getSaveFileName(
         m_parent, CutterPathDesignArea::tr("save path File"), folder + defaultName(),
         CutterPathDesignArea::tr("gcode File(*.nc)"));

@@ -1,6 +1,7 @@
 #include "ui/design/ObjectListRequests.h"
 
 #include "base/AppSettings.h"
+#include "base/FileDialogStart.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
@@ -345,8 +346,8 @@ bool ObjectListRequests::hasModel() const
 
 void ObjectListRequests::openFiles(int emOpenModelType)
 {
-    const QString startPath =
-        AppSettings::openConfig()->value(QString::fromLatin1(kPreviousOpenModelKey)).toString();
+    const QString startPath = filedialogstart::startPath(
+        AppSettings::openConfig()->value(QString::fromLatin1(kPreviousOpenModelKey)).toString());
     const bool pcbProject = currentProject().emSchemeType == SchemeType::PCB;
     const QStringList chosen =
         ModalSeam::getOpenFileNames(&m_in.page, CutterPathDesignArea::tr("Open File"), startPath,

@@ -23,7 +23,9 @@
 #include "ui/operations/list/KnifePathDragWdg.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
@@ -156,6 +158,10 @@ TEST_F(CollisionNotSuccess, APartInTheToolpathTakesTheTickAwayAndTheExportAsksFi
     ASSERT_TRUE(pumpUntil("the clean job written", [&] { return QFile::exists(clean); }));
     // The preview question and the dialog, nothing else.
     EXPECT_EQ(script.boxes.size(), before + 2) << boxTexts();
+    // A first export opens in the user's folder (this home has no
+    // documents folder), not wherever the program was started.
+    ASSERT_FALSE(script.files.empty());
+    EXPECT_EQ(QFileInfo(script.files.back().directory).absolutePath(), QDir::homePath());
 
     // A second part in the stock: the post on the block's middle, its top
     // 2 mm above the block's, where the relief's passes run.
@@ -193,6 +199,8 @@ TEST_F(CollisionNotSuccess, APartInTheToolpathTakesTheTickAwayAndTheExportAsksFi
     }));
     ASSERT_TRUE(pumpUntil("the job written", [&] { return QFile::exists(job); }));
     EXPECT_GT(QFile(job).size(), 0);
+    // The next one where the last was written.
+    EXPECT_EQ(QFileInfo(script.files.back().directory).absolutePath(), files.path());
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 // and the left menu offers no Move there: the pick shows no transform
 // handles, and a drag where the move arrow would sit moves neither the
 // contour nor the plate, with nothing to undo. Only input events reach the
-// widgets; the file dialog is answered by the modal seam.
+// widgets; the file dialog, which opens in the user's folder, is answered
+// by the modal seam.
 #include "commands/CommandManager.h"
 #include "render/Application.h"
 #include "render/core/Camera.h"
@@ -29,6 +30,7 @@
 #include "workspace/MainWidget.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -68,6 +70,10 @@ TEST_F(GuidedContourPick, ThePickShowsNoHandlesAndADragLeavesThePartInPlace)
     Mesh* plate = nullptr;
     ASSERT_TRUE(plateroad::plateProject(*window, script, files.path(),
                                         QStringLiteral("3D Model Machining"), design, plate));
+    // Nothing opened before: Add's file dialog started in the user's folder
+    // (this home has no documents folder), not the working one.
+    ASSERT_EQ(script.files.size(), 1u);
+    EXPECT_EQ(script.files.front().directory, QDir::homePath() + "/");
     ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Contour3D));
     auto* card =
         roadsteps::addSchemeCard<Contour3DSchemeItemWgt>(roadsteps::shownSchemePage(design));

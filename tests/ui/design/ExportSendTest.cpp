@@ -172,7 +172,9 @@ TEST_F(ExportSend, ExportRemembersTheFolderOfAWrittenJobOnly)
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].kind, ModalSeam::FileDialogKind::SaveFile);
     EXPECT_EQ(dialogs[0].caption, "save path File");
-    EXPECT_EQ(dialogs[0].directory, "Bracket_G54_140307.nc");
+    // Nothing remembered yet: the user's folder (no documents folder in
+    // this home), never the working folder a bare name would mean.
+    EXPECT_EQ(dialogs[0].directory, QDir::homePath() + "/Bracket_G54_140307.nc");
     EXPECT_EQ(dialogs[0].filter, "gcode File(*.nc)");
     EXPECT_TRUE(remembered().isEmpty());
 
