@@ -22,6 +22,13 @@ struct Region
     glm::vec3 boxMax;
 };
 
+// Where the workspace puts the cube in its view, in logical pixels: a
+// square of kSide whose left edge lies kRightInset from the view's right
+// edge and whose bottom lies kBottomInset above the view's bottom.
+constexpr int kSide = 128;
+constexpr int kRightInset = 129;
+constexpr int kBottomInset = 50;
+
 constexpr int kRegionCount = 26;
 // Floats per vertex: position, normal, texture coordinate.
 constexpr int kFloatsPerVertex = 8;

@@ -12,6 +12,7 @@
 #include "render/MouseTrackRect.h"
 #include "render/PostPassAO.h"
 #include "render/SelectedOutlineHelper.h"
+#include "render/ViewCubeGeometry.h"
 #include "render/WorkspaceImages.h"
 #include "render/gizmo/GizmoCollection.h"
 #include "render/gizmo/GizmoController.h"
@@ -160,10 +161,10 @@ void Application::viewport(int, int, int newWidth, int newHeight)
     camera->orthoTop *= sy;
     camera->orthoBottom *= sy;
 
-    camera->viewCubeRect[0] = static_cast<float>(newWidth - 129);
-    camera->viewCubeRect[1] = 50.0f;
-    camera->viewCubeRect[2] = 128.0f;
-    camera->viewCubeRect[3] = 128.0f;
+    camera->viewCubeRect[0] = static_cast<float>(newWidth - ViewCube::kRightInset);
+    camera->viewCubeRect[1] = static_cast<float>(ViewCube::kBottomInset);
+    camera->viewCubeRect[2] = static_cast<float>(ViewCube::kSide);
+    camera->viewCubeRect[3] = static_cast<float>(ViewCube::kSide);
     width = newWidth;
     height = newHeight;
     SetGizmoViewportSize(width, height);

@@ -13,6 +13,7 @@
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/design/MenuListWidget.h"
 #include "ui/design/PcbPreviewMaterial.h"
+#include "ui/design/PreviewBarPlace.h"
 #include "ui/design/PreviewFacade.h"
 #include "ui/operations/PreviewWidget.h"
 #include "widgets/MyMessageBox.h"
@@ -215,11 +216,11 @@ void DesignPreviewPlayer::placeBar()
     if (!m_bar || !m_page.form)
         return;
     QWidget* view = m_page.form->widgetOpenGL;
-    const int width = view->width() < 287 ? 246 : std::min(view->width(), 740) - 40;
-    const QPoint topLeft = view->mapTo(m_page.widget, QPoint(0, 0));
-    const QPoint bottomLeft = view->mapTo(m_page.widget, QPoint(0, view->height()));
-    m_bar->setFixedWidth(width);
-    m_bar->move(topLeft.x() + (view->width() - width) / 2, bottomLeft.y() - 100 - m_bar->height());
+    // No narrower than its buttons, slider and margins need.
+    const QRect place = previewbar::rect(view->size(), m_bar->height(),
+                                         std::max(246, m_bar->minimumSizeHint().width()));
+    m_bar->setFixedWidth(place.width());
+    m_bar->move(view->mapTo(m_page.widget, place.topLeft()));
 }
 
 void DesignPreviewPlayer::syncSpeedButtons(int level)

@@ -2,7 +2,9 @@
 // pocket and a 2D contour on a drawn rectangle, calculated through their
 // dialogs with two library cutters that both carry tool number 1, and the
 // project saved. "Send to Machine" first offers the preview; the preview is
-// accepted in spite of the shared number and left again by its panel's exit.
+// accepted in spite of the shared number; its playback bar keeps off the
+// view cube in a wide window, at the program's own size and in a narrow
+// one; the preview is left again by its panel's exit.
 // The second "Send to Machine" opens the export dialog at once: the conflict
 // box's Auto Assign numbers the cutters 1 and 2 everywhere and the job file
 // for the machine is written and handed to the Device page. With the
@@ -16,6 +18,8 @@
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
+#include "render/Application.h"
+#include "render/core/Camera.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
@@ -29,6 +33,7 @@
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/export/ExportPathsWidget.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
+#include "workspace/MainWidget.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -37,6 +42,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRect>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -73,6 +79,54 @@ QStringList jobFiles()
 {
     return QDir(AppSettings::appDataDir() + QStringLiteral("/GCodes"))
         .entryList({QStringLiteral("*.nc")}, QDir::Files, QDir::Name);
+}
+
+// With the window `width` wide, once the view and its cube have taken the
+// new size: the playback bar and each of its speed buttons lie inside the
+// view and clear of the view cube.
+testing::AssertionResult barClearsTheCube(QWidget& window, MainWidget& view, int width)
+{
+    window.resize(width, window.height());
+    const Camera& camera = *view.application()->camera;
+    const auto cube = [&] {
+        const float* r = camera.viewCubeRect; // bottom-left origin
+        return QRect(static_cast<int>(r[0]), view.height() - static_cast<int>(r[1] + r[3]),
+                     static_cast<int>(r[2]), static_cast<int>(r[3]));
+    };
+    if (auto settled = pumpUntil("the view at the new size",
+                                 [&] {
+                                     return window.width() == width &&
+                                            static_cast<int>(camera.viewportWidth) ==
+                                                view.width() &&
+                                            cube().right() < view.width();
+                                 });
+        !settled)
+        return settled;
+    auto* bar = window.findChild<QWidget*>(QStringLiteral("previewCtrlPlayWgt"));
+    if (!bar || !byhand::onScreen(bar))
+        return testing::AssertionFailure() << "no playback bar on screen";
+    const auto inView = [&](const QWidget* widget) {
+        // The bar floats over the view as the page's child, not the view's.
+        return QRect(widget->mapToGlobal(QPoint(0, 0)) - view.mapToGlobal(QPoint(0, 0)),
+                     widget->size());
+    };
+    const auto text = [](const QRect& r) {
+        return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!view.rect().contains(inView(bar)))
+        return testing::AssertionFailure()
+               << "the bar " << text(inView(bar)).toStdString() << " leaves the view "
+               << view.width() << "x" << view.height();
+    for (const QWidget* part :
+         {bar, byhand::find(bar, QStringLiteral("1x")), byhand::find(bar, QStringLiteral("5x")),
+          byhand::find(bar, QStringLiteral("10x")), byhand::find(bar, QStringLiteral("20x"))})
+        if (!part || inView(part).intersects(cube()))
+            return testing::AssertionFailure()
+                   << (part ? part->objectName() : QStringLiteral("a speed button")).toStdString()
+                   << " at " << (part ? text(inView(part)) : QString()).toStdString()
+                   << " meets the cube at " << text(cube()).toStdString() << " (window " << width
+                   << ")";
+    return testing::AssertionSuccess();
 }
 
 class SendToMachineRoad : public WindowFixture
@@ -251,6 +305,15 @@ TEST_F(SendToMachineRoad, PreviewThenSendWithAutoAssignThenRefusedOverTheFeedCei
     EXPECT_FALSE(list->needPreview());
     EXPECT_EQ(pocket->getTools()[0]->getToolNumber(), 1);
     EXPECT_EQ(contour->getTools()[0]->getToolNumber(), 1);
+    // The playback bar, once the simulation is ready, keeps off the view
+    // cube in a wide window, at the program's own size and in a narrow one.
+    ASSERT_TRUE(pumpUntil("the playback bar", [&] {
+        return byhand::onScreen(roadsteps::shownNamed(window, QStringLiteral("sliderPreview")));
+    }));
+    for (const int width : {1280, 1000, 700})
+        EXPECT_TRUE(barClearsTheCube(*window, *design.view, width));
+    byhand::saveGrab(window, QStringLiteral("preview-bar-narrow"));
+    window->resize(1280, window->height());
     ASSERT_TRUE(byhand::click(window, QStringLiteral("btnTxtExitPreview")));
     ASSERT_TRUE(pumpUntil("the list again", [&] {
         return byhand::onScreen(
