@@ -17,9 +17,6 @@
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/PlateRoad.h"
 #include "tests/app/window/RoadSteps.h"
-#include "tests/app/window/WindowFixture.h"
-#include "tests/library/LibraryDbFixture.h"
-#include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
@@ -31,39 +28,17 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
-#include <memory>
 #include <vector>
 
 namespace {
 
 using testwait::pumpUntil;
 
-class GuidedContourPick : public WindowFixture
-{
-protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        library = std::make_unique<librarytest::LibraryFile>();
-        ASSERT_TRUE(roadsteps::seedLibrary(*library, {}));
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        library.reset();
-        resetFacadeState();
-    }
-
-    std::unique_ptr<librarytest::LibraryFile> library;
-};
+using GuidedContourPick = plateroad::SeededWindow;
 
 TEST_F(GuidedContourPick, ThePickShowsNoHandlesAndADragLeavesThePartInPlace)
 {
-    QTemporaryDir files;
-    ASSERT_TRUE(files.isValid());
     // The program's own window size.
     ASSERT_TRUE(showProgramWindow(1000, 900));
     roadsteps::DesignPage design;

@@ -1,7 +1,8 @@
 #pragma once
 // A guided project with the hole plate (HolePlate.h) added by hand: the
 // left menu's Add, its file dialog answered with the written plate, until
-// the plate's STEP model stands under the work system.
+// the plate's STEP model stands under the work system; the window fixture
+// over the seeded library that these roads share.
 
 #include "app/window/MainWindow.h"
 #include "scene/Mesh.h"
@@ -10,30 +11,51 @@
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/HolePlate.h"
 #include "tests/app/window/RoadSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/library/LibraryDbFixture.h"
+#include "tests/support/FacadeReset.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 
 #include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace plateroad {
+
+// The program's window over the seeded library database.
+class SeededWindow : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        library = std::make_unique<librarytest::LibraryFile>();
+        ASSERT_TRUE(roadsteps::seedLibrary(*library, {}));
+        ASSERT_TRUE(files.isValid());
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        library.reset();
+        resetFacadeState();
+    }
+
+    std::unique_ptr<librarytest::LibraryFile> library;
+    QTemporaryDir files;
+};
 
 // The plate's STEP model under the work system, once it stands there.
 inline Mesh* stepModelOf(Scene& scene)
 {
-    Mesh* found = nullptr;
-    const auto models = scene.layers.find(scene.coordinateLayerName);
-    if (models == scene.layers.end())
-        return nullptr;
-    for (Mesh* root : models->second)
-        if (root)
-            root->traverse([&](Mesh* node) {
-                if (!found && node->kind == MeshType::StepModel && node->geometry)
-                    found = node;
-            });
-    return found;
+    const std::vector<Mesh*> models = roadsteps::workModels(scene, MeshType::StepModel);
+    return models.empty() ? nullptr : models.front();
 }
 
 // "Create Project", the guided mode card `title`, the plate written into

@@ -337,8 +337,9 @@ inline testing::AssertionResult pickModel(const DesignPage& design, Mesh* model)
                                [&] { return scene.selectedMeshes == std::vector<Mesh*>{model}; });
 }
 
-// The models under the work coordinate systems, in the order they stand.
-inline std::vector<Mesh*> workModels(Scene& scene)
+// The models (meshes of `kind`) under the work coordinate systems, in the
+// order they stand.
+inline std::vector<Mesh*> workModels(Scene& scene, MeshType kind = MeshType::Model)
 {
     std::vector<Mesh*> found;
     const auto models = scene.layers.find(scene.coordinateLayerName);
@@ -347,7 +348,7 @@ inline std::vector<Mesh*> workModels(Scene& scene)
     for (Mesh* root : models->second)
         if (root)
             root->traverse([&](Mesh* node) {
-                if (node->geometry && node->kind == MeshType::Model)
+                if (node->geometry && node->kind == kind)
                     found.push_back(node);
             });
     return found;

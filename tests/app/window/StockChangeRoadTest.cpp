@@ -12,16 +12,12 @@
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/PlateRoad.h"
 #include "tests/app/window/RoadSteps.h"
-#include "tests/app/window/WindowFixture.h"
-#include "tests/library/LibraryDbFixture.h"
-#include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
@@ -37,26 +33,12 @@ glm::AABB boundsOf(Mesh* mesh)
     return mesh->getWorldBounds();
 }
 
-class StockChangeRoad : public WindowFixture
+class StockChangeRoad : public plateroad::SeededWindow
 {
 protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        library = std::make_unique<librarytest::LibraryFile>();
-        ASSERT_TRUE(roadsteps::seedLibrary(*library, {}));
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        library.reset();
-        resetFacadeState();
-    }
     // A guided project of the mode `title` with the plate added through
     // the menu.
-    void plateProject(const QTemporaryDir& files,
-                      const QString& title = QStringLiteral("3D Model Machining"))
+    void plateProject(const QString& title = QStringLiteral("3D Model Machining"))
     {
         ASSERT_TRUE(showProgramWindow(1280, 1000));
         ASSERT_TRUE(plateroad::plateProject(*window, script, files.path(), title, design, plate));
@@ -84,7 +66,6 @@ protected:
         return panel->findChild<QComboBox*>(QLatin1String(name));
     }
 
-    std::unique_ptr<librarytest::LibraryFile> library;
     roadsteps::DesignPage design;
     Mesh* plate = nullptr;
     QWidget* panel = nullptr;
@@ -97,17 +78,13 @@ using HeaderStockName = StockChangeRoad;
 
 TEST_F(StockChangeKeepsModel, ThePlateStaysCentredAsTheStockGrows)
 {
-    QTemporaryDir files;
-    ASSERT_TRUE(files.isValid());
-    ASSERT_NO_FATAL_FAILURE(plateProject(files));
+    ASSERT_NO_FATAL_FAILURE(plateProject());
     ASSERT_NO_FATAL_FAILURE(growAndShrink());
 }
 
 TEST_F(StockChangeKeepsModel, ThePlateStaysCentredInReliefCarvingToo)
 {
-    QTemporaryDir files;
-    ASSERT_TRUE(files.isValid());
-    ASSERT_NO_FATAL_FAILURE(plateProject(files, QStringLiteral("3-Axis Relief Carving")));
+    ASSERT_NO_FATAL_FAILURE(plateProject(QStringLiteral("3-Axis Relief Carving")));
     ASSERT_NO_FATAL_FAILURE(growAndShrink());
 }
 
@@ -134,9 +111,7 @@ void StockChangeRoad::growAndShrink()
 
 TEST_F(HeaderStockName, AResizedStockIsNoLongerTheSizeEntryItCameFrom)
 {
-    QTemporaryDir files;
-    ASSERT_TRUE(files.isValid());
-    ASSERT_NO_FATAL_FAILURE(plateProject(files));
+    ASSERT_NO_FATAL_FAILURE(plateProject());
     ASSERT_TRUE(roadsteps::chooseOnBox(box("cmbMaterial"), QStringLiteral("Metal")));
     ASSERT_TRUE(roadsteps::chooseOnBox(box("cmbMaterial_2"), QStringLiteral("Aluminium 6061")));
     ASSERT_TRUE(roadsteps::chooseOnBox(box("cmbMaterial_3"), QStringLiteral("100 x 100 x 10 mm")));
@@ -178,9 +153,7 @@ glm::vec3 workOrigin(Scene& scene)
 // position follows the plate in the work system as it now stands.
 TEST_F(StockChangeKeepsModel, ThePositionReadoutFollowsTheStock)
 {
-    QTemporaryDir files;
-    ASSERT_TRUE(files.isValid());
-    ASSERT_NO_FATAL_FAILURE(plateProject(files));
+    ASSERT_NO_FATAL_FAILURE(plateProject());
     ASSERT_TRUE(typeStock(100, 100, 10));
     // A click on the middle of the plate's top picks it (with its model).
     const glm::AABB top = boundsOf(plate);
