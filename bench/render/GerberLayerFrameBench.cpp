@@ -22,6 +22,7 @@
 
 #include "import/gerber/MyGerberParser.h"
 #include "render/core/Camera.h"
+#include "render/core/DrawnEdits.h"
 #include "render/core/LineBatch.h"
 #include "scene/BatchedChildren.h"
 #include "scene/Mesh.h"
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -144,6 +146,10 @@ std::size_t drawnSegments = 0;
 double walkMilliseconds = -1.0;
 double batchDrawMilliseconds = -1.0;
 double passesMilliseconds = -1.0;
+// Whether the settled frames with the layer selected counted a drawn edit,
+// and the growth of the resident memory over their view's first frame.
+bool selectedFramesEdited = false;
+double selectedFirstFrameMegabytes = 0.0;
 // The growth of the process's resident memory over the first frame, and
 // the process's high-water mark after it (the import's included).
 double firstFrameMegabytes = 0.0;
@@ -225,6 +231,27 @@ void BM_GerberLayerSettledFrame(benchmark::State& state)
     batchDrawMilliseconds = draws[2];
 }
 
+// The same settled view with the layer selected, as an import leaves it:
+// the selection's highlight and halo are drawn each frame, and nothing
+// else changes, so the frames keep what they made of the layer as well.
+void BM_GerberLayerSelectedFrame(benchmark::State& state)
+{
+    LayerView view(layerPath);
+    if (!view.ready) {
+        state.SkipWithError("no OpenGL 4.1 core context or no layer");
+        return;
+    }
+    view.host.app->scene->selectMeshes(view.layerGroups, true);
+    const double before = benchsupport::statusMegabytes("VmRSS:");
+    view.host.frame();
+    selectedFirstFrameMegabytes = benchsupport::statusMegabytes("VmRSS:") - before;
+    view.host.frame(1.0f / 60.0f);
+    const std::uint64_t edits = drawn_edits::now();
+    for (auto _ : state)
+        view.host.frame(1.0f / 60.0f);
+    selectedFramesEdited = drawn_edits::now() != edits;
+}
+
 // A view that moves on each frame (panning a millimetre a frame): nothing
 // a settled view keeps applies, each frame draws the whole layer.
 void BM_GerberLayerPanningFrame(benchmark::State& state)
@@ -273,6 +300,7 @@ void BM_GerbvLayerPicture(benchmark::State& state)
 
 BENCHMARK(BM_GerberLayerFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_GerberLayerSettledFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_GerberLayerSelectedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_GerberLayerPanningFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_EmptyWorkspaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_GerbvLayerPicture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -302,6 +330,14 @@ int main(int argc, char** argv)
         if (batchDrawMilliseconds >= 0.0)
             std::printf("of a frame, the draw of the layer's batches alone: %.1f ms\n",
                         batchDrawMilliseconds);
+        const double selected = reporter.timeOf("BM_GerberLayerSelectedFrame");
+        if (selected > 0.0)
+            std::printf("a settled frame with the layer selected: %.1f ms (%s); its view's "
+                        "first frame added %.0f MB\n",
+                        selected,
+                        selectedFramesEdited ? "its frames counted drawn edits"
+                                             : "no drawn edit over its frames",
+                        selectedFirstFrameMegabytes);
         const double panning = reporter.timeOf("BM_GerberLayerPanningFrame");
         if (panning > 0.0)
             std::printf("a frame of a view that moves on each frame: %.1f ms\n", panning);
@@ -326,6 +362,10 @@ int main(int argc, char** argv)
                         gerbv, first / gerbv, settled / gerbv);
             reporter.summarize("21.7 MB layer on screen, a settled frame vs gerbv PNG picture",
                                "BM_GerberLayerSettledFrame", "BM_GerbvLayerPicture");
+            if (selected > 0.0)
+                reporter.summarize(
+                    "21.7 MB layer on screen, selected, a settled frame vs gerbv PNG",
+                    "BM_GerberLayerSelectedFrame", "BM_GerbvLayerPicture");
             if (panning > 0.0)
                 reporter.summarize("21.7 MB layer on screen, a panning view's frame vs gerbv PNG",
                                    "BM_GerberLayerPanningFrame", "BM_GerbvLayerPicture");
