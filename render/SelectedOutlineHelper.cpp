@@ -221,38 +221,11 @@ void SelectedOutlineHelper::drawFullscreenQuad() const
     gl->glBindVertexArray(static_cast<GLuint>(previous));
 }
 
-void SelectedOutlineHelper::draw(Camera* camera, MeshOutlineMaterial* material,
-                                 const std::vector<Mesh*>& selected)
+void SelectedOutlineHelper::drawMask(Camera* camera, MeshOutlineMaterial* material,
+                                     const std::vector<Mesh*>& selected,
+                                     const OutlineScreenRect::PixelRect& half, int hw, int hh)
 {
     auto* gl = RenderGl::functions();
-    if (!camera || !material || !gl || !OutlineScreenRect::anyEligible(selected))
-        return;
-    GLint viewport[4] = {0, 0, 1, 1};
-    gl->glGetIntegerv(GL_VIEWPORT, viewport);
-    const int width = std::max(viewport[2], 1), height = std::max(viewport[3], 1);
-    const glm::mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
-    const auto rect = OutlineScreenRect::screenRect(viewProjection, selected, width, height);
-    if (!rect)
-        return;
-    const int hw = OutlineScreenRect::halfSide(width), hh = OutlineScreenRect::halfSide(height);
-    const OutlineScreenRect::PixelRect half = OutlineScreenRect::halfRect(*rect, width, height);
-
-    const SavedHaloState saved(gl);
-    ensureResources(hw, hh);
-    ensureShader();
-    ensureFullscreenQuad();
-    if (!maskTarget->complete || !dilateTarget->complete || !dilateProgram->use() ||
-        !outlineProgram->use()) {
-        gl->glUseProgram(0);
-        saved.restore();
-        return;
-    }
-    gl->glUseProgram(0);
-    const glm::vec2 texelSize(1.0f / static_cast<float>(hw), 1.0f / static_cast<float>(hh));
-    const uint32_t maskTexture = maskTarget->attachments[0].first;
-    const uint32_t acrossTexture = dilateTarget->attachments[0].first;
-
-    // The mask: the selection alone, white, at half resolution.
     gl->glDisable(GL_SCISSOR_TEST);
     gl->glViewport(0, 0, hw, hh);
     maskTarget->bind();
@@ -267,15 +240,67 @@ void SelectedOutlineHelper::draw(Camera* camera, MeshOutlineMaterial* material,
     gl->glDisable(GL_BLEND);
     gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl->glDepthMask(GL_TRUE);
-    material->screenOffset = glm::vec2(0.0f);
-    material->outlineColor = glm::vec3(1.0f);
-    material->outlineAlpha = 1.0f;
     material->apply(camera);
     for (Mesh* mesh : selected)
         if (OutlineScreenRect::eligible(mesh))
             mesh->drawMatVisible(camera, material);
     maskTarget->release();
     gl->glDisable(GL_SCISSOR_TEST);
+}
+
+void SelectedOutlineHelper::draw(Camera* camera, MeshOutlineMaterial* material,
+                                 const std::vector<Mesh*>& selected)
+{
+    auto* gl = RenderGl::functions();
+    m_maskKept = false;
+    if (!camera || !material || !gl || !OutlineScreenRect::anyEligible(selected))
+        return;
+    GLint viewport[4] = {0, 0, 1, 1};
+    gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = std::max(viewport[2], 1), height = std::max(viewport[3], 1);
+    const glm::mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+    const HaloMaskKeep::View view{
+        selected, viewProjection, {viewport[0], viewport[1], viewport[2], viewport[3]}, material};
+    const OutlineScreenRect::PixelRect* keptRect =
+        maskTarget && maskTarget->complete ? m_keep.holdsFor(view) : nullptr;
+    if (!keptRect)
+        m_keep.beginMask();
+    const auto rect = keptRect
+                          ? std::optional<OutlineScreenRect::PixelRect>(*keptRect)
+                          : OutlineScreenRect::screenRect(viewProjection, selected, width, height);
+    if (!rect) {
+        m_keep.forget();
+        return;
+    }
+    const int hw = OutlineScreenRect::halfSide(width), hh = OutlineScreenRect::halfSide(height);
+    const OutlineScreenRect::PixelRect half = OutlineScreenRect::halfRect(*rect, width, height);
+
+    const SavedHaloState saved(gl);
+    ensureResources(hw, hh);
+    ensureShader();
+    ensureFullscreenQuad();
+    if (!maskTarget->complete || !dilateTarget->complete || !dilateProgram->use() ||
+        !outlineProgram->use()) {
+        gl->glUseProgram(0);
+        m_keep.forget();
+        saved.restore();
+        return;
+    }
+    gl->glUseProgram(0);
+    const glm::vec2 texelSize(1.0f / static_cast<float>(hw), 1.0f / static_cast<float>(hh));
+    const uint32_t maskTexture = maskTarget->attachments[0].first;
+    const uint32_t acrossTexture = dilateTarget->attachments[0].first;
+
+    // The mask: the selection alone, white, at half resolution (unless the
+    // last frame's holds).
+    material->screenOffset = glm::vec2(0.0f);
+    material->outlineColor = glm::vec3(1.0f);
+    material->outlineAlpha = 1.0f;
+    if (keptRect)
+        m_maskKept = true;
+    else
+        drawMask(camera, material, selected, half, hw, hh);
+    m_keep.keep(view, *rect);
 
     // Widened across into the second target.
     dilateTarget->bind();

@@ -7,10 +7,16 @@
 // frame, fading out over three half-resolution texels. Work stays inside
 // the window rectangle the selection covers, plus a margin.
 //
+// The mask is kept from one frame to the next while the selection, the
+// view and every drawn field stay (HaloMaskKeep): a settled view only
+// widens and blends it again.
+//
 // Targets, programs and the quad are made at the first draw that has
 // something to outline; destruction hands their names to the deferred-
 // release list. The outline material passed in is left with the mask's
 // settings (white, alpha 1, no screen offset).
+
+#include "render/HaloMaskKeep.h"
 
 #include <memory>
 #include <vector>
@@ -44,6 +50,9 @@ public:
     void ensureFullscreenQuad();
     void drawFullscreenQuad() const;
 
+    // Whether the last draw widened the mask it kept instead of drawing it.
+    bool maskWasKept() const { return m_maskKept; }
+
     std::unique_ptr<FrameBuffer> maskTarget;
     std::unique_ptr<FrameBuffer> dilateTarget;
     std::unique_ptr<ShaderProgram> dilateProgram;
@@ -54,7 +63,14 @@ public:
     static constexpr float kColour[3] = {1.0f, 0.717647f, 0.301961f};
 
 private:
+    // The selection alone, white, into `maskTarget` within the half
+    // rectangle, in the half size.
+    void drawMask(Camera* camera, MeshOutlineMaterial* material, const std::vector<Mesh*>& selected,
+                  const OutlineScreenRect::PixelRect& half, int hw, int hh);
+
     std::unique_ptr<ScreenPassGeometry> quad;
+    HaloMaskKeep m_keep;
+    bool m_maskKept = false;
 };
 
 } // namespace Utility

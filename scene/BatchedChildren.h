@@ -63,6 +63,15 @@ public:
     bool stillHolds(const Mesh& parent, bool onlyPickable, MeshRenderPass pass,
                     const StockBoundaryRenderState* stock) const;
 
+    // Whether every verdict still holds for a frame set up as the record's
+    // own (its pass and pickability): a draw of the children outside the
+    // passes (the selection's mask) may then take the batch for the
+    // batched ones.
+    bool stillHoldsAsSorted(const Mesh& parent, const StockBoundaryRenderState* stock) const
+    {
+        return stillHolds(parent, m_onlyPickable, m_pass, stock);
+    }
+
     // Whether each batched child is still hidden or a line leaf (lines,
     // no children), so that a pass drawing only triangles draws nothing
     // of it and need not visit it. Reads less of each child than

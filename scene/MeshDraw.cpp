@@ -95,6 +95,31 @@ void appendSegments(const Geometry& g, std::vector<glm::vec3>& ends)
     }
 }
 
+// Draws `node`'s children with `with` as its line batch holds them: the
+// batched outlines in one call of plain lines (as each one's own draw
+// with that program puts them, a layer of hundreds of thousands drawn
+// and uploaded one by one took seconds), the others each by `drawOne`.
+// False, drawing nothing, when the batch does not hold the children as
+// they are now.
+template <typename DrawOne>
+bool drawChildrenThroughBatch(Mesh& node, Material* with, const StockBoundaryRenderState* stock,
+                              DrawOne drawOne)
+{
+    if (!with || !with->program || !node.lineBatch || !node.batchedChildren ||
+        node.children.size() < kLeastBatchedChildren)
+        return false;
+    const BatchedChildren& record = *node.batchedChildren;
+    if (!node.lineBatch->holds(record.key()) || !record.stillHoldsAsSorted(node, stock))
+        return false;
+    with->program->setUniformMat4("model", node.worldMatrix);
+    if (!node.lineBatch->drawAsLines(with->program->attributeLocation("position")))
+        return false;
+    for (std::size_t i : record.alone())
+        if (Mesh* child = node.children[i])
+            drawOne(*child);
+    return true;
+}
+
 } // namespace
 
 void Mesh::setActiveStockBoundaryState(const StockBoundaryRenderState* state)
@@ -285,6 +310,9 @@ void Mesh::drawMat(Camera* camera, Material* with)
         if (!drawWithMaterial(with))
             return;
     }
+    if (drawChildrenThroughBatch(*this, with, active_stock_boundary_state_,
+                                 [&](Mesh& child) { child.drawMat(camera, with); }))
+        return;
     for (std::size_t i = 0; i < children.size(); ++i)
         if (children[i])
             children[i]->drawMat(camera, with);
@@ -299,6 +327,9 @@ void Mesh::drawMatVisible(Camera* camera, Material* with)
         if (!drawWithMaterial(with))
             return;
     }
+    if (drawChildrenThroughBatch(*this, with, active_stock_boundary_state_,
+                                 [&](Mesh& child) { child.drawMatVisible(camera, with); }))
+        return;
     for (std::size_t i = 0; i < children.size(); ++i)
         if (children[i])
             children[i]->drawMatVisible(camera, with);

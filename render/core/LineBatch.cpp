@@ -43,11 +43,12 @@ void LineBatch::release()
     GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::Texture, m_ends);
     GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::VertexArray, m_plainVao);
     GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::Buffer, m_corners);
+    GlNameRelease::later(m_context, m_serial, GlNameRelease::Kind::VertexArray, m_linesVao);
     releaseLevels();
     m_tiles.reset();
     m_depth.reset();
     m_colour.reset();
-    m_quad = m_buffer = m_vao = m_ends = m_plainVao = m_corners = 0;
+    m_quad = m_buffer = m_vao = m_ends = m_plainVao = m_corners = m_linesVao = 0;
     m_pulled = false;
     m_context = nullptr;
     m_serial = 0;
@@ -172,6 +173,30 @@ bool LineBatch::draw(MeshInstanceLineMaterial& look, Camera* camera, const glm::
     if (m_pulled)
         return look.drawEndPoints(camera, model, pullingFor(look), m_plainVao, m_ends, m_segments);
     return look.drawSegments(camera, model, m_vao, m_quad, m_buffer, m_segments, false);
+}
+
+bool LineBatch::drawAsLines(int positionLocation)
+{
+    auto* gl = RenderGl::functions();
+    if (!gl || !m_filled || !livesInCurrentContext() || positionLocation < 0)
+        return false;
+    if (m_segments == 0)
+        return true;
+    GLint savedVao = 0, savedArrayBuffer = 0;
+    gl->glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &savedVao);
+    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
+    if (!m_linesVao)
+        gl->glGenVertexArrays(1, &m_linesVao);
+    gl->glBindVertexArray(m_linesVao);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+    const auto index = static_cast<GLuint>(positionLocation);
+    gl->glEnableVertexAttribArray(index);
+    gl->glVertexAttribDivisor(index, 0);
+    gl->glVertexAttribPointer(index, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl->glDrawArrays(GL_LINES, 0, GLsizei(2 * m_segments));
+    gl->glBindVertexArray(static_cast<GLuint>(savedVao));
+    gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
+    return true;
 }
 
 ShaderProgram& LineBatch::pullingFor(const MeshInstanceLineMaterial& look)

@@ -52,6 +52,12 @@ public:
     // Draws the segments with the model matrix and `look`'s program and
     // uniforms, which must not be dotted (the batch keeps no distances).
     bool draw(MeshInstanceLineMaterial& look, Camera* camera, const glm::mat4& model);
+    // Draws the exact segments as plain one-pixel lines (GL_LINES) through
+    // the program in use, its point input at `positionLocation`: the pixels
+    // each outline's own draw with that program gives, in one call (the
+    // selection's mask draws a layer so). False, drawing nothing, when the
+    // batch holds nothing in the current context.
+    bool drawAsLines(int positionLocation);
     std::size_t segmentCount() const { return m_segments; }
     // The segments the last draw drew (of the levels it chose).
     std::size_t drawnSegmentCount() const { return m_drawn; }
@@ -95,6 +101,8 @@ private:
     std::uint32_t m_ends = 0;
     std::uint32_t m_plainVao = 0;
     std::uint32_t m_corners = 0;
+    // The vertex array of `drawAsLines` over `m_buffer`.
+    std::uint32_t m_linesVao = 0;
     bool m_pulled = false;
     // One program object per context for every batch (shared builds): for
     // a look with a texture, and the plainer one for a look without.

@@ -8,7 +8,12 @@
 #include "render/FrameBuffer.h"
 #include "render/OutlineScreenRect.h"
 #include "render/SelectedOutlineHelper.h"
+#include "render/core/Geometry.h"
+#include "render/core/LineBatch.h"
+#include "render/core/MeshInstanceLineMaterial.h"
 #include "render/core/MeshOutlineMaterial.h"
+#include "render/core/SharedLineLooks.h"
+#include "scene/AxisGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,10 +119,54 @@ protected:
         gl.clear();
     }
 
+    // The frame after `outline` drew the halo of `selected` over black.
+    std::vector<std::array<unsigned char, 4>> haloOf(Utility::SelectedOutlineHelper& outline,
+                                                     const std::vector<Mesh*>& selected)
+    {
+        gl.clear();
+        outline.draw(&gl.camera, &material, selected);
+        std::vector<std::array<unsigned char, 4>> pixels;
+        for (int y = 0; y < GlTestContext::kSize; ++y)
+            for (int x = 0; x < GlTestContext::kSize; ++x)
+                pixels.push_back(gl.pixel(x, y));
+        return pixels;
+    }
+
     GlTestContext gl;
     MeshOutlineMaterial material;
     Utility::SelectedOutlineHelper halo;
 };
+
+// A board layer: a grid of small L-shaped outlines of one look (enough to
+// be drawn as one batch), one outline of another look that draws itself,
+// and one hidden outline.
+std::unique_ptr<Mesh> haloLayer()
+{
+    auto group = std::make_unique<Mesh>("layer", nullptr, MeshType::ModelLayer);
+    constexpr int kSide = 12;
+    for (int k = 0; k < kSide * kSide + 2; ++k) {
+        const float x = -0.9f + 0.15f * float(k % kSide);
+        const float y =
+            -0.9f + 0.15f * float((k / kSide) % kSide) + (k >= kSide * kSide ? 0.07f : 0.0f);
+        auto* outline = new Mesh(std::string(), nullptr, MeshType::Vector2D);
+        outline->geometry = new AxisGeometry(
+            {{x, y, 0.0f}, {x + 0.1f, y, 0.0f}, {x + 0.1f, y, 0.0f}, {x + 0.1f, y + 0.05f, 0.0f}},
+            glm::vec3(1.0f, 0.0f, 0.0f));
+        outline->material = SharedLineLooks::plain(
+            k == kSide * kSide ? glm::vec3(0.2f, 0.9f, 0.2f) : glm::vec3(0.9f, 0.5f, 0.2f));
+        outline->show(k != kSide * kSide + 1);
+        group->add(outline);
+    }
+    return group;
+}
+
+int uploadedOutlines(const Mesh& group)
+{
+    int count = 0;
+    for (const Mesh* child : group.children)
+        count += child->geometry->vao != 0;
+    return count;
+}
 
 // The weight of the widened mask at a distance of `texels` outside it.
 float bandWeight(int texels)
@@ -226,4 +276,94 @@ TEST_F(HaloPass, PutsBackTheStateItChanges)
     f->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     f->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     EXPECT_EQ(f->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(HaloPass, ALayerDrawnAsOneBatchGivesTheMaskOfItsOutlinesDrawnOneByOne)
+{
+    const auto picture = [this](Mesh& layer) { return haloOf(halo, {&layer}); };
+    // Made with no context current, as an import makes a layer: nothing
+    // is uploaded before it is drawn.
+    gl.context.doneCurrent();
+    std::unique_ptr<Mesh> alone = haloLayer();
+    std::unique_ptr<Mesh> drawn = haloLayer();
+    ASSERT_TRUE(gl.makeCurrent());
+    // Never drawn: the mask takes each visible outline on its own.
+    const auto oneByOne = picture(*alone);
+    EXPECT_EQ(uploadedOutlines(*alone), int(alone->children.size()) - 1);
+    // Drawn in a frame first, as a selected layer is: the mask takes its
+    // batch, and only the outline of the other look draws (and uploads)
+    // itself.
+    drawn->draw(&gl.camera, false, 1);
+    ASSERT_NE(drawn->lineBatch, nullptr);
+    EXPECT_EQ(drawn->lineBatch->segmentCount(), 2u * 144u);
+    const auto batched = picture(*drawn);
+    EXPECT_EQ(uploadedOutlines(*drawn), 1);
+    EXPECT_EQ(batched, oneByOne);
+    std::size_t lit = 0;
+    for (const auto& p : batched)
+        lit += p[0] > 0;
+    EXPECT_GT(lit, std::size_t(GlTestContext::kSize * GlTestContext::kSize / 4));
+    // An outline moved since the frame: the batch no longer holds and the
+    // mask shows the outline where it is now.
+    Mesh* moved = drawn->children[5];
+    moved->localMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.04f, 0.0f));
+    moved->syncTransform();
+    alone->children[5]->localMatrix = moved->localMatrix.matrix();
+    alone->children[5]->syncTransform();
+    EXPECT_EQ(picture(*drawn), picture(*alone));
+    EXPECT_EQ(gl.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(HaloPass, AnUnchangedViewKeepsTheMaskAndAnEditOrAMoveDrawsItAgain)
+{
+    gl.context.doneCurrent();
+    std::unique_ptr<Mesh> layer = haloLayer();
+    std::unique_ptr<Mesh> square(haloSquare(0.3f, 0.3f, 0.6f, 0.6f));
+    ASSERT_TRUE(gl.makeCurrent());
+    layer->draw(&gl.camera, false, 1);
+    std::vector<Mesh*> selected{layer.get()};
+    const auto first = haloOf(halo, selected);
+    EXPECT_FALSE(halo.maskWasKept());
+    EXPECT_EQ(haloOf(halo, selected), first);
+    EXPECT_TRUE(halo.maskWasKept());
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> make;
+    };
+    Mesh& outline = *layer->children[7];
+    const Change changes[] = {
+        {"an outline moved",
+         [&] {
+             outline.localMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.05f, 0.0f, 0.0f));
+             outline.syncTransform();
+         }},
+        {"an outline hidden", [&] { layer->children[9]->show(false); }},
+        {"an outline's points refilled",
+         [&] {
+             auto& points = outline.geometry->position.data.mutableElements();
+             points[1] = points[0] + glm::vec3(0.0f, 0.12f, 0.0f);
+             outline.geometry->generate(true, false);
+         }},
+        {"an outline recoloured", [&] { outline.setColor(glm::vec3(0.1f, 0.2f, 0.9f), true); }},
+        {"the view moved",
+         [&] {
+             gl.camera.eye.x += 0.1f;
+             gl.camera.target.x += 0.1f;
+         }},
+        {"another mesh selected too", [&] { selected.push_back(square.get()); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        // A layer's frame between the edit and the halo, as the view draws.
+        layer->draw(&gl.camera, false, 1);
+        Utility::SelectedOutlineHelper fresh;
+        const auto expected = haloOf(fresh, selected);
+        EXPECT_EQ(haloOf(halo, selected), expected) << change.what;
+        EXPECT_FALSE(halo.maskWasKept()) << change.what;
+        EXPECT_EQ(haloOf(halo, selected), expected) << change.what;
+        EXPECT_TRUE(halo.maskWasKept()) << change.what;
+    }
+    EXPECT_EQ(gl.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
