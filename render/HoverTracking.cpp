@@ -109,7 +109,7 @@ void resolveHover(Scene& scene, HoverTracking& hover, const std::vector<Mesh*>& 
     hover.hoverPixel = glm::vec2(static_cast<float>(readback.x),
                                  camera.viewportHeight - 1.0f - static_cast<float>(readback.y));
     hover.hoverValid = true;
-    hover.geometryRevision = readback.geometryRevision;
+    hover.drawnEdits = readback.drawnEdits;
 
     if (picked.empty() || !picked.back())
         return;

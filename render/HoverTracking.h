@@ -27,9 +27,9 @@ struct HoverTracking
     glm::vec2 hoverPixel{-1.0f, -1.0f};
     std::vector<std::string> hoveredMeshIds;
     bool hoverValid = false;
-    // Mesh::geometryRevision when the result's pixels were drawn: a click
-    // after the scene changed picks afresh.
-    std::uint64_t geometryRevision = 0;
+    // The drawn-edits count (DrawnEdits) when the result's pixels were
+    // drawn: a click after the scene changed picks afresh.
+    std::uint64_t drawnEdits = 0;
     // The meshes that received the hover highlight from the last accepted
     // result.
     std::vector<std::string> previousHoverIds;

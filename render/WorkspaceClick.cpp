@@ -8,6 +8,7 @@
 
 #include "cad/step/selection/HolePickFromAbove.h"
 #include "render/core/Camera.h"
+#include "render/core/DrawnEdits.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -78,8 +79,7 @@ void Application::leftUpProcessing(const glm::vec3& releasePoint)
     std::vector<Mesh*> candidates;
     // A hover result drawn before a mesh moved (a typed move, say) may show
     // it where it stood: the click then picks afresh.
-    const bool atHover = pointClick && hover.hoverValid &&
-                         hover.geometryRevision == Mesh::geometryRevision() &&
+    const bool atHover = pointClick && hover.hoverValid && hover.drawnEdits == drawn_edits::now() &&
                          glm::length(mousePosition - hover.hoverPixel) < 0.5f;
     if (atHover) {
         candidates = resolveMeshIds(*scene, hover.hoveredMeshIds);

@@ -18,8 +18,8 @@ struct HoverPickReadback
     int y = 0;
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
-    // Mesh::geometryRevision when its pixels were drawn.
-    std::uint64_t geometryRevision = 0;
+    // The drawn-edits count (DrawnEdits) when its pixels were drawn.
+    std::uint64_t drawnEdits = 0;
     // A completed read of the requested size was used in this call.
     bool valid = false;
     // A new read completed during this call.

@@ -1,6 +1,7 @@
 #include "scene/HoverPickState.h"
 
 #include "render/core/Camera.h"
+#include "render/core/DrawnEdits.h"
 #include "render/core/GlFunctions.h"
 #include "scene/Mesh.h"
 
@@ -54,7 +55,7 @@ void HoverPickState::consume(int slot, HoverPickReadback& readback)
             latestSamplePosition = samplePositions[slot];
             latestView = views[slot];
             latestProjection = projections[slot];
-            latestRevision = revisions[slot];
+            latestDrawnEdits = drawnEdits[slot];
             lastConsumed = sequences[slot];
             readback.fresh = true;
         }
@@ -82,7 +83,7 @@ void HoverPickState::issue(int slot, int x, int y, int w, int h, int viewportWid
     samplePositions[slot] = {sx + 1, sy + 1};
     views[slot] = camera.viewMatrix();
     projections[slot] = camera.projectionMatrix();
-    revisions[slot] = Mesh::geometryRevision();
+    drawnEdits[slot] = drawn_edits::see();
     sequences[slot] = nextSequence++;
     fences[slot] = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     nextSlot = 1 - slot;
@@ -118,7 +119,7 @@ bool HoverPickState::exchange(int x, int y, int w, int h, int viewportWidth, int
     readback.y = latestSamplePosition.second;
     readback.view = latestView;
     readback.projection = latestProjection;
-    readback.geometryRevision = latestRevision;
+    readback.drawnEdits = latestDrawnEdits;
     readback.valid = true;
     return true;
 }

@@ -48,9 +48,10 @@ struct HoverPickState
     std::pair<int, int> latestSamplePosition{0, 0};
     glm::mat4 latestView{1.0f};
     glm::mat4 latestProjection{1.0f};
-    // Mesh::geometryRevision at each slot's read and at the latest one.
-    std::uint64_t revisions[2] = {0, 0};
-    std::uint64_t latestRevision = 0;
+    // The drawn-edits count (DrawnEdits) at each slot's read and at the
+    // latest one.
+    std::uint64_t drawnEdits[2] = {0, 0};
+    std::uint64_t latestDrawnEdits = 0;
 
 private:
     void consume(int slot, HoverPickReadback& readback);

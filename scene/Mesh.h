@@ -116,12 +116,9 @@ public:
     bool bCloseOrOpenGraphic() const;
 
     // --- bounds ---
-    // Also counts the change in geometryRevision.
+    // Also counts as a drawn edit (DrawnEdits): a pick read before it may
+    // show nodes where they no longer are.
     void markBoundsDirty();
-    // How many times any node's place, geometry or children changed (each
-    // markBoundsDirty): a pick read before the count moved may show nodes
-    // where they no longer are.
-    static std::uint64_t geometryRevision();
     void updateBoundingBox();
     glm::AABB getStockClassificationBounds();
     void setStockBoundaryEffect(bool on);

@@ -2,18 +2,14 @@
 
 #include "scene/MeshHelper.h"
 
+#include "render/core/DrawnEdits.h"
 #include "render/core/Geometry.h"
 
 #include <omp.h>
 
-#include <atomic>
-
 #include <vector>
 
 namespace {
-
-// Bumped from any thread that builds meshes; read by the view's frame.
-std::atomic<std::uint64_t> g_geometryRevision{0};
 
 constexpr std::size_t kParallelIndexCount = 100000;
 constexpr std::size_t kParallelPositionCount = 50000;
@@ -70,14 +66,9 @@ void extendByNode(glm::AABB& box, const Mesh& node)
 
 } // namespace
 
-std::uint64_t Mesh::geometryRevision()
-{
-    return g_geometryRevision.load(std::memory_order_relaxed);
-}
-
 void Mesh::markBoundsDirty()
 {
-    g_geometryRevision.fetch_add(1, std::memory_order_relaxed);
+    drawn_edits::edited();
     worldBoundsDirty = true;
     stockBoundsDirty = true;
     for (Mesh* child : children)

@@ -6,7 +6,10 @@
 // (`Geometry::generate`). A frame that keeps what it made of a board layer
 // (which of its hundreds of thousands of outlines went into its line
 // batch) compares the count with the one it saw then, instead of reading
-// every outline again.
+// every outline again. It is the scene's one count of changes: a node's
+// bounds marked stale (`Mesh::markBoundsDirty`) counts too, and a click
+// reuses the hover pick's result only while the count is the one its
+// pixels were drawn at.
 //
 // An edit counts only when nobody has seen the count since the last one
 // that counted, so the bulk edits of an import on several threads only
