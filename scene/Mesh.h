@@ -70,6 +70,10 @@ public:
     // Last match in pre-order, or null.
     virtual Mesh* find(const std::string& uuid);
     virtual void drawMat(Camera* camera, Material* material);
+    // Draws as drawMat does with `local` in place of this node's own matrix,
+    // which is not written (an enlarged copy drawn for the selection
+    // changes nothing a frame keeps).
+    void drawMatWithLocal(Camera* camera, Material* material, const glm::mat4& local);
     virtual glm::AABB getWorldBounds();
     virtual glm::AABB getLocalBounds();
     virtual void add(Mesh* child);

@@ -305,8 +305,13 @@ bool Mesh::drawWithMaterial(Material* with)
 
 void Mesh::drawMat(Camera* camera, Material* with)
 {
+    drawMatWithLocal(camera, with, localMatrix);
+}
+
+void Mesh::drawMatWithLocal(Camera* camera, Material* with, const glm::mat4& local)
+{
     if (with && geometry) {
-        worldMatrix = parent ? parent->worldMatrix * localMatrix : localMatrix;
+        worldMatrix = parent ? parent->worldMatrix * local : local;
         if (!drawWithMaterial(with))
             return;
     }

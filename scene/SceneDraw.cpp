@@ -230,19 +230,18 @@ void drawStockClipWith(Scene& scene, Camera* camera, Material* material)
     }
 }
 
-// The enlarged copies of the selection, in the outline material through a
-// temporary local matrix; each node's own matrix is put back exactly, so
-// nothing drifts over frames.
+// The enlarged copies of the selection, in the outline material through an
+// enlarged local matrix given to the draw: the nodes' own matrices are not
+// written, so nothing drifts over frames and a frame that shows a
+// selection counts no edit (a settled layer stays settled). Their world
+// matrices, which the draw sets, are put back after it.
 void drawEnlargedSelection(Scene& scene, Camera* camera)
 {
     for (Mesh* mesh : scene.selectedMeshes) {
-        const glm::mat4 kept = mesh->localMatrix;
-        glm::mat4 enlarged = kept;
+        glm::mat4 enlarged = mesh->localMatrix;
         for (int column = 0; column < 3; ++column)
             enlarged[column] *= 1.1f;
-        mesh->localMatrix = enlarged;
-        mesh->drawMat(camera, scene.outlineMaterial);
-        mesh->localMatrix = kept;
+        mesh->drawMatWithLocal(camera, scene.outlineMaterial, enlarged);
         mesh->traverse([](Mesh* node) { node->syncTransform(); });
     }
 }

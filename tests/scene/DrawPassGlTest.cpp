@@ -7,6 +7,7 @@
 
 #include "scene/Scene.h"
 
+#include "render/core/DrawnEdits.h"
 #include "render/core/PickMaterial.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -141,8 +143,21 @@ TEST_F(DrawPass, SelectionHaloLeavesTheLocalMatrixExactlyAsItWas)
     scene.layers["models"] = {mesh};
     scene.selectedMeshes = {mesh};
     const glm::mat4 before = mesh->localMatrix;
+    gl.clear();
+    const std::uint64_t seen = drawn_edits::see();
     for (int frame = 0; frame < 100; ++frame)
         scene.drawOutline(&gl.camera);
     EXPECT_EQ(mesh->localMatrix, before);
     EXPECT_EQ(mesh->worldMatrix, before);
+    // The enlarged copy is drawn without editing the node: a frame that
+    // shows the selection leaves the drawn-edits count as it was.
+    EXPECT_EQ(drawn_edits::now(), seen);
+    // The enlarged copy still draws: a ring outside the square (along its
+    // turned x axis from its centre), and nothing beyond it.
+    const auto at = [&](float x) {
+        const glm::vec4 p = mesh->worldMatrix * glm::vec4(x, 0.0f, 0.0f, 1.0f);
+        return gl.pixelAt(p.x, p.y);
+    };
+    EXPECT_NE(at(0.315f), at(0.4f));
+    EXPECT_EQ(at(0.4f), gl.pixelAt(0.95f, -0.95f));
 }
