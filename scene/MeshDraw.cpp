@@ -242,14 +242,18 @@ void Mesh::drawChildren(Camera* camera, bool onlyPickable, MeshRenderPass pass)
     if (!lineBatch)
         lineBatch = std::make_unique<LineBatch>();
     if (!lineBatch->holds(batchedChildren->key())) {
-        std::vector<glm::vec3> ends;
-        std::vector<std::uint32_t> outlineStarts;
+        // The batch reads the outlines' points from the children as it
+        // writes them into its buffer: a layer's millions of segments are
+        // not gathered beside it.
+        std::vector<std::uint32_t> batched;
         for (std::size_t i = 0; i < children.size(); ++i)
-            if (children[i] && batchedChildren->batched(i)) {
-                outlineStarts.push_back(std::uint32_t(ends.size() / 2));
-                appendSegments(*children[i]->geometry, ends);
-            }
-        lineBatch->fill(batchedChildren->key(), ends, outlineStarts);
+            if (children[i] && batchedChildren->batched(i))
+                batched.push_back(std::uint32_t(i));
+        const LineBatch::Outlines outlines{
+            batched.size(), [&](std::size_t k, std::vector<glm::vec3>& ends) {
+                appendSegments(*children[batched[k]]->geometry, ends);
+            }};
+        lineBatch->fill(batchedChildren->key(), outlines);
     }
     setPolygonAndCulling(gl, *look, GL_FRONT);
     lineBatch->draw(*look, camera, worldMatrix);

@@ -21,6 +21,16 @@ struct LineBatch::Level
     std::vector<std::uint32_t> tileFirst;
 };
 
+// The exact segments as the levels are made from them: the buffer mapped
+// for reading (where it lies in main memory, as the software rasteriser's
+// buffers do, no copy at all), else a copy read back.
+struct LineBatch::ExactRead
+{
+    const glm::vec3* points = nullptr;
+    bool mapped = false;
+    std::vector<glm::vec3> copy;
+};
+
 LineBatch::LineBatch()
     : m_pulling(std::make_unique<ShaderProgram>(MeshInstanceLineMaterial::endPointSources(),
                                                 ShaderProgram::Builds::SharedPerContext)),
@@ -77,20 +87,19 @@ bool LineBatch::holds(std::uint64_t key) const
     return m_filled && m_key == key && livesInCurrentContext();
 }
 
-void LineBatch::fill(std::uint64_t key, const std::vector<glm::vec3>& ends,
-                     const std::vector<std::uint32_t>& outlineStarts)
+bool LineBatch::beginFill()
 {
     auto* gl = RenderGl::functions();
     QOpenGLContext* context = RenderGl::currentContext();
     if (!gl || !context)
-        return;
+        return false;
     // A vertex array belongs to one context: another context (or one made
     // at a dead one's address) gets its own.
     if (m_vao && !livesInCurrentContext())
         release();
-    GLint savedArrayBuffer = 0;
-    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
     if (!m_vao) {
+        GLint savedArrayBuffer = 0;
+        gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
         m_context = context;
         m_serial = GlNameRelease::contextSerial(context);
         const float corners[8] = {0.0f, -1.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f};
@@ -99,18 +108,15 @@ void LineBatch::fill(std::uint64_t key, const std::vector<glm::vec3>& ends,
         gl->glBindBuffer(GL_ARRAY_BUFFER, m_quad);
         gl->glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
         gl->glGenBuffers(1, &m_buffer);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
     }
-    m_segments = ends.size() / 2;
     releaseLevels();
     m_tiles.reset();
-    std::unique_ptr<LineBatchTiles> tiles;
-    if (m_segments >= kLeastTiledSegments)
-        tiles = std::make_unique<LineBatchTiles>(ends, outlineStarts);
-    const std::vector<glm::vec3>& exact = tiles ? tiles->exact().ends : ends;
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(2 * m_segments * sizeof(glm::vec3)),
-                     exact.empty() ? nullptr : exact.data(), GL_STATIC_DRAW);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
+    return true;
+}
+
+void LineBatch::endFill(std::uint64_t key, std::unique_ptr<LineBatchTiles> tiles)
+{
     pullFromBuffer();
     // Tiles and levels need the buffer texture; the instanced draw takes
     // every segment of the buffer, in tile order.
@@ -121,6 +127,97 @@ void LineBatch::fill(std::uint64_t key, const std::vector<glm::vec3>& ends,
     }
     m_key = key;
     m_filled = true;
+}
+
+void LineBatch::fill(std::uint64_t key, const std::vector<glm::vec3>& ends,
+                     const std::vector<std::uint32_t>& outlineStarts)
+{
+    if (!beginFill())
+        return;
+    auto* gl = RenderGl::functions();
+    m_segments = ends.size() / 2;
+    std::unique_ptr<LineBatchTiles> tiles;
+    if (m_segments >= kLeastTiledSegments)
+        tiles = std::make_unique<LineBatchTiles>(ends, outlineStarts);
+    const std::vector<glm::vec3>& exact = tiles ? tiles->exact().ends : ends;
+    GLint savedArrayBuffer = 0;
+    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(2 * m_segments * sizeof(glm::vec3)),
+                     exact.empty() ? nullptr : exact.data(), GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
+    endFill(key, std::move(tiles));
+}
+
+void LineBatch::fill(std::uint64_t key, const Outlines& outlines)
+{
+    // Each outline's box and count first.
+    std::vector<LineBatchTiles::OutlineBox> boxes(outlines.count);
+    std::vector<glm::vec3> points;
+    std::size_t segments = 0;
+    for (std::size_t k = 0; k < outlines.count; ++k) {
+        points.clear();
+        outlines.append(k, points);
+        LineBatchTiles::OutlineBox& box = boxes[k];
+        box.segments = std::uint32_t(points.size() / 2);
+        for (std::size_t p = 0; p < 2 * std::size_t(box.segments); ++p) {
+            box.low = glm::min(box.low, points[p]);
+            box.high = glm::max(box.high, points[p]);
+        }
+        segments += box.segments;
+    }
+    if (segments < kLeastTiledSegments) {
+        // Few enough to gather: the plain fill, in their order.
+        std::vector<glm::vec3> ends;
+        ends.reserve(2 * segments);
+        std::vector<std::uint32_t> starts;
+        starts.reserve(outlines.count);
+        for (std::size_t k = 0; k < outlines.count; ++k) {
+            starts.push_back(std::uint32_t(ends.size() / 2));
+            outlines.append(k, ends);
+            ends.resize(2 * (std::size_t(starts.back()) + boxes[k].segments));
+        }
+        fill(key, ends, starts);
+        return;
+    }
+    if (!beginFill())
+        return;
+    auto* gl = RenderGl::functions();
+    auto tiles = std::make_unique<LineBatchTiles>(boxes);
+    std::vector<LineBatchTiles::OutlineBox>().swap(boxes);
+    m_segments = segments;
+    GLint savedArrayBuffer = 0;
+    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+    const std::size_t pointCount = 2 * segments;
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pointCount * sizeof(glm::vec3)), nullptr,
+                     GL_STATIC_DRAW);
+    // The points in tile order, a run of about a megabyte at a time; an
+    // outline that gave more points than it did at first is cut to its
+    // count, one that gave fewer is padded, so each keeps its place.
+    constexpr std::size_t kRunPoints = 1u << 16;
+    std::size_t written = 0;
+    const auto flush = [&] {
+        const std::size_t count = std::min(points.size(), pointCount - written);
+        if (count > 0)
+            gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(written * sizeof(glm::vec3)),
+                                GLsizeiptr(count * sizeof(glm::vec3)), points.data());
+        written += count;
+        points.clear();
+    };
+    points.clear();
+    const std::vector<std::uint32_t>& order = tiles->fillOrder();
+    const std::vector<std::uint32_t>& first = tiles->outlineFirsts();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::size_t from = points.size();
+        outlines.append(order[i], points);
+        points.resize(from + 2 * std::size_t(first[i + 1] - first[i]), glm::vec3(0.0f));
+        if (points.size() >= kRunPoints)
+            flush();
+    }
+    flush();
+    gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
+    endFill(key, std::move(tiles));
 }
 
 void LineBatch::pullFromBuffer()
@@ -204,7 +301,7 @@ ShaderProgram& LineBatch::pullingFor(const MeshInstanceLineMaterial& look)
     return look.texture.get() ? *m_pulling : *m_plainPulling;
 }
 
-LineBatch::Level& LineBatch::level(int index, std::vector<glm::vec3>& exact)
+LineBatch::Level& LineBatch::level(int index, ExactRead& exact)
 {
     std::unique_ptr<Level>& slot = m_levels[std::size_t(index)];
     if (slot)
@@ -213,14 +310,21 @@ LineBatch::Level& LineBatch::level(int index, std::vector<glm::vec3>& exact)
     GLint savedArrayBuffer = 0, savedBufferTexture = 0;
     gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
     gl->glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &savedBufferTexture);
-    // The exact segments are read back once a frame that makes levels.
-    if (exact.empty() && m_segments > 0) {
-        exact.resize(2 * m_segments);
+    // The exact segments are read once a frame that makes levels.
+    if (!exact.points && m_segments > 0) {
+        const auto bytes = GLsizeiptr(2 * m_segments * sizeof(glm::vec3));
         gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-        gl->glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(exact.size() * sizeof(glm::vec3)),
-                               exact.data());
+        exact.points = static_cast<const glm::vec3*>(
+            gl->glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_READ_BIT));
+        exact.mapped = exact.points != nullptr;
+        if (!exact.mapped) {
+            exact.copy.resize(2 * m_segments);
+            gl->glGetBufferSubData(GL_ARRAY_BUFFER, 0, bytes, exact.copy.data());
+            exact.points = exact.copy.data();
+        }
     }
-    const LineBatchTiles::Level made = m_tiles->simplified(exact, m_tiles->levelTolerance(index));
+    const LineBatchTiles::Level made =
+        m_tiles->simplified(exact.points, m_tiles->levelTolerance(index));
     slot = std::make_unique<Level>();
     slot->tileFirst = made.tileFirst;
     gl->glGenBuffers(1, &slot->buffer);
@@ -235,6 +339,19 @@ LineBatch::Level& LineBatch::level(int index, std::vector<glm::vec3>& exact)
     return *slot;
 }
 
+void LineBatch::endExactRead(ExactRead& exact)
+{
+    if (exact.mapped) {
+        auto* gl = RenderGl::functions();
+        GLint savedArrayBuffer = 0;
+        gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+        gl->glUnmapBuffer(GL_ARRAY_BUFFER);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
+    }
+    exact = ExactRead();
+}
+
 bool LineBatch::drawTiles(MeshInstanceLineMaterial& look, Camera* camera, const glm::mat4& model)
 {
     // Strokes reach half their width and the soft edge beyond their line.
@@ -242,7 +359,7 @@ bool LineBatch::drawTiles(MeshInstanceLineMaterial& look, Camera* camera, const 
     const std::vector<int> chosen =
         m_tiles->chooseLevels(camera->viewMatrix() * model, camera->projectionMatrix(),
                               camera->viewportWidth, camera->viewportHeight, margin, kPixelShare);
-    std::vector<glm::vec3> exact;
+    ExactRead exact;
     std::vector<MeshInstanceLineMaterial::EndPointRuns> runs;
     std::vector<int> runOfLevel(chosen.size() ? LineBatchTiles::kMostLevels + 1 : 0, -1);
     m_drawn = 0;
@@ -272,6 +389,8 @@ bool LineBatch::drawTiles(MeshInstanceLineMaterial& look, Camera* camera, const 
         }
         m_drawn += std::size_t(count);
     }
+    // A buffer is not drawn from while it is mapped.
+    endExactRead(exact);
     // The depth pass once more into the cache when the view is the last
     // frame's, and from then on the cache instead of the pass.
     auto* gl = RenderGl::functions();

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,20 @@ public:
     // the segments are one outline.
     void fill(std::uint64_t key, const std::vector<glm::vec3>& ends,
               const std::vector<std::uint32_t>& outlineStarts = {});
+    // The outlines of a batch as its filler gives them: `count` outlines,
+    // `append(k, ends)` appending outline k's segments (two points each),
+    // the same ones each time it is asked.
+    struct Outlines
+    {
+        std::size_t count = 0;
+        std::function<void(std::size_t, std::vector<glm::vec3>&)> append;
+    };
+    // Replaces the segments by those of `outlines`, as `fill` of their ends
+    // and starts would. A batch large enough for tiles asks for each
+    // outline twice (its box, then its points in tile order) and writes
+    // the points into its buffer a run at a time, so that the layer's
+    // segments are never held in main memory beside the buffer.
+    void fill(std::uint64_t key, const Outlines& outlines);
     // Draws the segments with the model matrix and `look`'s program and
     // uniforms, which must not be dotted (the batch keeps no distances).
     bool draw(MeshInstanceLineMaterial& look, Camera* camera, const glm::mat4& model);
@@ -73,6 +88,12 @@ public:
 
 private:
     void release();
+    // Makes the names a fill needs in the current context; false without
+    // one.
+    bool beginFill();
+    // Makes the buffer texture over the filled buffer and keeps `tiles`
+    // where the draw takes them.
+    void endFill(std::uint64_t key, std::unique_ptr<LineBatchTiles> tiles);
     // Makes the buffer texture and vertex array of the plain draw over the
     // filled buffer, when the context's buffer textures take it.
     void pullFromBuffer();
@@ -84,10 +105,13 @@ private:
     bool drawTiles(MeshInstanceLineMaterial& look, Camera* camera, const glm::mat4& model);
     // The program that draws `look`'s segments from the buffer texture.
     ShaderProgram& pullingFor(const MeshInstanceLineMaterial& look);
-    // Level `index`'s buffer texture, made from the exact segments.
-    // (`exact` holds the exact segments once read back.)
+    // Level `index`'s buffer texture, made from the exact segments, which
+    // `exact` reads from the buffer once a frame that makes levels.
     struct Level;
-    Level& level(int index, std::vector<glm::vec3>& exact);
+    struct ExactRead;
+    Level& level(int index, ExactRead& exact);
+    // Lets go of the exact segments read (the buffer mapped for it).
+    void endExactRead(ExactRead& exact);
     void releaseLevels();
 
     QOpenGLContext* m_context = nullptr;

@@ -25,7 +25,7 @@ float squaredSegmentDistance(const glm::vec3& p, const glm::vec3& a, const glm::
 
 // Appends the outline of segments [first, last) simplified: each run of
 // segments that join end to start is one polyline for the walk.
-void appendSimplified(const std::vector<glm::vec3>& ends, std::size_t first, std::size_t last,
+void appendSimplified(const glm::vec3* ends, std::size_t first, std::size_t last,
                       double squaredTolerance, std::vector<glm::vec3>& points,
                       std::vector<bool>& kept, std::vector<glm::vec3>& out)
 {
@@ -63,20 +63,37 @@ LineBatchTiles::LineBatchTiles(const std::vector<glm::vec3>& ends,
     std::vector<std::uint32_t> starts = outlineStarts;
     if (starts.empty() || starts.front() != 0)
         starts.insert(starts.begin(), 0);
-    const std::size_t outlines = starts.size();
     starts.push_back(std::uint32_t(segments));
-
-    glm::vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
-    std::vector<glm::vec3> outlineLow(outlines, low), outlineHigh(outlines, high);
-    for (std::size_t o = 0; o < outlines; ++o)
+    std::vector<OutlineBox> boxes(starts.size() - 1);
+    for (std::size_t o = 0; o < boxes.size(); ++o) {
+        boxes[o].segments = starts[o + 1] - starts[o];
         for (std::size_t k = 2 * std::size_t(starts[o]); k < 2 * std::size_t(starts[o + 1]); ++k) {
-            outlineLow[o] = glm::min(outlineLow[o], ends[k]);
-            outlineHigh[o] = glm::max(outlineHigh[o], ends[k]);
+            boxes[o].low = glm::min(boxes[o].low, ends[k]);
+            boxes[o].high = glm::max(boxes[o].high, ends[k]);
         }
-    for (std::size_t o = 0; o < outlines; ++o)
-        if (starts[o + 1] > starts[o]) {
-            low = glm::min(low, outlineLow[o]);
-            high = glm::max(high, outlineHigh[o]);
+    }
+    place(boxes);
+    m_exact.ends.reserve(ends.size());
+    for (const std::uint32_t o : m_order)
+        m_exact.ends.insert(m_exact.ends.end(), ends.begin() + 2 * std::ptrdiff_t(starts[o]),
+                            ends.begin() + 2 * std::ptrdiff_t(starts[o + 1]));
+}
+
+LineBatchTiles::LineBatchTiles(const std::vector<OutlineBox>& outlines)
+{
+    place(outlines);
+}
+
+void LineBatchTiles::place(const std::vector<OutlineBox>& boxes)
+{
+    const std::size_t outlines = boxes.size();
+    std::size_t segments = 0;
+    glm::vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+    for (const OutlineBox& box : boxes)
+        if (box.segments > 0) {
+            segments += box.segments;
+            low = glm::min(low, box.low);
+            high = glm::max(high, box.high);
         }
     const glm::vec3 size = segments ? high - low : glm::vec3(0.0f);
     m_unit = std::max(double(glm::length(size)), 1e-9) / double(1 << 22);
@@ -91,33 +108,33 @@ LineBatchTiles::LineBatchTiles(const std::vector<glm::vec3>& ends,
     std::vector<std::uint32_t> tileOf(outlines);
     m_tileOutlineFirst.assign(tiles + 1, 0);
     for (std::size_t o = 0; o < outlines; ++o) {
-        const glm::vec3 centre = 0.5f * (outlineLow[o] + outlineHigh[o]);
+        const glm::vec3 centre = 0.5f * (boxes[o].low + boxes[o].high);
         tileOf[o] = std::uint32_t(cell(centre.y, low.y, size.y) * kTilesPerSide +
                                   cell(centre.x, low.x, size.x));
         ++m_tileOutlineFirst[tileOf[o] + 1];
     }
     for (std::size_t t = 0; t < tiles; ++t)
         m_tileOutlineFirst[t + 1] += m_tileOutlineFirst[t];
-    std::vector<std::uint32_t> order(outlines);
+    m_order.assign(outlines, 0);
     std::vector<std::uint32_t> next(m_tileOutlineFirst.begin(), m_tileOutlineFirst.end() - 1);
     for (std::size_t o = 0; o < outlines; ++o)
-        order[next[tileOf[o]]++] = std::uint32_t(o);
+        m_order[next[tileOf[o]]++] = std::uint32_t(o);
 
     m_boxMin.assign(tiles, glm::vec3(std::numeric_limits<float>::max()));
     m_boxMax.assign(tiles, glm::vec3(-std::numeric_limits<float>::max()));
-    m_exact.ends.reserve(ends.size());
     m_exact.tileFirst.assign(tiles + 1, 0);
+    m_outlineFirst.clear();
     m_outlineFirst.reserve(outlines + 1);
+    std::uint32_t first = 0;
     for (std::size_t t = 0; t < tiles; ++t) {
-        m_exact.tileFirst[t] = std::uint32_t(m_exact.ends.size() / 2);
+        m_exact.tileFirst[t] = first;
         for (std::uint32_t i = m_tileOutlineFirst[t]; i < m_tileOutlineFirst[t + 1]; ++i) {
-            const std::uint32_t o = order[i];
-            m_outlineFirst.push_back(std::uint32_t(m_exact.ends.size() / 2));
-            m_exact.ends.insert(m_exact.ends.end(), ends.begin() + 2 * std::ptrdiff_t(starts[o]),
-                                ends.begin() + 2 * std::ptrdiff_t(starts[o + 1]));
-            if (starts[o + 1] > starts[o]) {
-                m_boxMin[t] = glm::min(m_boxMin[t], outlineLow[o]);
-                m_boxMax[t] = glm::max(m_boxMax[t], outlineHigh[o]);
+            const OutlineBox& box = boxes[m_order[i]];
+            m_outlineFirst.push_back(first);
+            first += box.segments;
+            if (box.segments > 0) {
+                m_boxMin[t] = glm::min(m_boxMin[t], box.low);
+                m_boxMax[t] = glm::max(m_boxMax[t], box.high);
             }
         }
     }
@@ -130,8 +147,7 @@ double LineBatchTiles::levelTolerance(int index) const
     return std::ldexp(m_unit, index);
 }
 
-LineBatchTiles::Level LineBatchTiles::simplified(const std::vector<glm::vec3>& exactEnds,
-                                                 double tolerance) const
+LineBatchTiles::Level LineBatchTiles::simplified(const glm::vec3* exactEnds, double tolerance) const
 {
     Level level;
     level.tolerance = tolerance;

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class LineBatchTiles
@@ -27,16 +28,38 @@ public:
         std::vector<std::uint32_t> tileFirst;
     };
 
+    // An outline as the tiles place it: its box and its segment count (an
+    // outline without segments has the empty box, low above high).
+    struct OutlineBox
+    {
+        glm::vec3 low{std::numeric_limits<float>::max()};
+        glm::vec3 high{-std::numeric_limits<float>::max()};
+        std::uint32_t segments = 0;
+    };
+
     // Tiles the outlines: `ends` holds two points a segment and outline k
     // is the segments from outlineStarts[k] up to the next start (or the
     // end). The exact level (0) keeps every segment, in tile order.
     LineBatchTiles(const std::vector<glm::vec3>& ends,
                    const std::vector<std::uint32_t>& outlineStarts);
+    // Tiles the outlines given by their boxes alone: the exact level holds
+    // no points (its tiles are set), and whoever keeps them writes each
+    // outline's segments in `fillOrder()`.
+    explicit LineBatchTiles(const std::vector<OutlineBox>& outlines);
+    // The outlines in tile order, as the exact level holds their segments.
+    const std::vector<std::uint32_t>& fillOrder() const { return m_order; }
+    // The first segment of each outline in that order, and the count at the
+    // end.
+    const std::vector<std::uint32_t>& outlineFirsts() const { return m_outlineFirst; }
 
     const Level& exact() const { return m_exact; }
-    // Lets go of the exact level's points (its tiles stay): the batch keeps
-    // them in its buffer.
-    void dropExactEnds() { std::vector<glm::vec3>().swap(m_exact.ends); }
+    // Lets go of the exact level's points and the fill order (its tiles
+    // stay): the batch keeps the points in its buffer.
+    void dropExactEnds()
+    {
+        std::vector<glm::vec3>().swap(m_exact.ends);
+        std::vector<std::uint32_t>().swap(m_order);
+    }
     std::size_t tileCount() const { return m_boxMin.size(); }
     // The tolerance of level `index` (from 1): doubling from a small part of
     // the batch's size.
@@ -44,7 +67,12 @@ public:
     // The most levels kept beside the exact one.
     static constexpr int kMostLevels = 24;
     // Simplifies every outline of the exact level with `tolerance`.
-    Level simplified(const std::vector<glm::vec3>& exactEnds, double tolerance) const;
+    // `exactEnds` holds the exact level's points in its order.
+    Level simplified(const glm::vec3* exactEnds, double tolerance) const;
+    Level simplified(const std::vector<glm::vec3>& exactEnds, double tolerance) const
+    {
+        return simplified(exactEnds.data(), tolerance);
+    }
 
     // What a frame draws of each tile: -1 out of view, 0 exact, else the
     // coarsest level whose tolerance stays under `pixelShare` of a pixel at
@@ -55,7 +83,12 @@ public:
                                   double pixelShare) const;
 
 private:
+    // Places the outlines in tiles: the order, the tiles' first segments
+    // and outlines, their boxes and the levels' unit.
+    void place(const std::vector<OutlineBox>& outlines);
+
     Level m_exact;
+    std::vector<std::uint32_t> m_order;
     // The first segment of each outline in the exact level's order, and the
     // first outline of each tile (each with the count at the end).
     std::vector<std::uint32_t> m_outlineFirst;

@@ -206,3 +206,56 @@ TEST(LineBatchTiles, AViewDrawsTilesInSightAtTheCoarsestLevelUnderItsShareOfAPix
         }
     }
 }
+
+// A batch that knows its outlines only by their boxes (it writes their
+// points straight into its buffer) places them as one given every point:
+// the same tiles, the same fill order, the same levels and choices.
+TEST(LineBatchTiles, OutlinesGivenByTheirBoxesAreTiledAsTheirPointsAre)
+{
+    Outlines outlines = randomOutlines(3000, 100.0f);
+    // An outline without segments among them, and one at the very end.
+    outlines.starts.insert(outlines.starts.begin() + 10, outlines.starts[10]);
+    outlines.starts.push_back(std::uint32_t(outlines.ends.size() / 2));
+    const LineBatchTiles fromPoints(outlines.ends, outlines.starts);
+
+    std::vector<LineBatchTiles::OutlineBox> boxes(outlines.starts.size());
+    for (std::size_t o = 0; o < boxes.size(); ++o) {
+        const std::size_t first = outlines.starts[o];
+        const std::size_t last =
+            o + 1 < boxes.size() ? outlines.starts[o + 1] : outlines.ends.size() / 2;
+        boxes[o].segments = std::uint32_t(last - first);
+        for (std::size_t k = 2 * first; k < 2 * last; ++k) {
+            boxes[o].low = glm::min(boxes[o].low, outlines.ends[k]);
+            boxes[o].high = glm::max(boxes[o].high, outlines.ends[k]);
+        }
+    }
+    const LineBatchTiles fromBoxes(boxes);
+    EXPECT_TRUE(fromBoxes.exact().ends.empty());
+    EXPECT_EQ(fromBoxes.exact().tileFirst, fromPoints.exact().tileFirst);
+    EXPECT_EQ(fromBoxes.fillOrder(), fromPoints.fillOrder());
+    EXPECT_EQ(fromBoxes.outlineFirsts(), fromPoints.outlineFirsts());
+
+    // The points written in the fill order are the exact level's.
+    std::vector<glm::vec3> written;
+    for (const std::uint32_t o : fromBoxes.fillOrder()) {
+        const std::size_t first = outlines.starts[o];
+        const std::size_t last =
+            o + 1 < boxes.size() ? outlines.starts[o + 1] : outlines.ends.size() / 2;
+        written.insert(written.end(), outlines.ends.begin() + 2 * std::ptrdiff_t(first),
+                       outlines.ends.begin() + 2 * std::ptrdiff_t(last));
+    }
+    ASSERT_EQ(written, fromPoints.exact().ends);
+    for (int index : {1, 6, 12}) {
+        EXPECT_EQ(fromBoxes.levelTolerance(index), fromPoints.levelTolerance(index));
+        const LineBatchTiles::Level a =
+            fromBoxes.simplified(written, fromBoxes.levelTolerance(index));
+        const LineBatchTiles::Level b =
+            fromPoints.simplified(fromPoints.exact().ends, fromPoints.levelTolerance(index));
+        EXPECT_EQ(a.ends, b.ends) << index;
+        EXPECT_EQ(a.tileFirst, b.tileFirst) << index;
+    }
+    const glm::mat4 view = glm::lookAt(glm::vec3(50, 50, 80), glm::vec3(50, 50, 0), {0, 1, 0});
+    const glm::mat4 projection = glm::perspective(glm::radians(45.0f), 1.25f, 0.1f, 1000.0f);
+    EXPECT_EQ(fromBoxes.chooseLevels(view, projection, 1280, 1024, 2.0f, 0.45),
+              fromPoints.chooseLevels(view, projection, 1280, 1024, 2.0f, 0.45));
+}
