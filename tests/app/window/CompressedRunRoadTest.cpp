@@ -11,6 +11,7 @@
 #include "machine/transfer/FileTransferManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/PanelParts.h"
 #include "tests/support/TestPaths.h"
@@ -40,29 +41,20 @@ using fakemachine::FakeMachineCore;
 using testwait::pumpUntil;
 using Page = MachiningTaskManager::TaskPage;
 
-class CompressedRun : public WindowFixture
+class CompressedRun : public FakeMillRoad
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        CNCStateManager::getInstance().reset();
-        ASSERT_TRUE(network.claimAddress(machine));
-        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        FakeMillRoad::SetUp();
+        if (HasFatalFailure())
+            return;
         // An idle OV1 named "FakeMill" that keeps its job files compressed.
         fakemachine::ManualSetup setup;
         setup.fileType = "lz";
         machine.withCore(
             [&](FakeMachineCore& core) { fakemachine::applyManualSetup(core, setup); });
         ASSERT_TRUE(jobs.isValid());
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        machine.stop();
-        network.tearDown();
-        CNCStateManager::getInstance().reset();
-        WindowFixture::TearDown();
     }
 
     // A job of several 4096-byte blocks, so that it travels compressed.
@@ -127,8 +119,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    KnownMachineNetwork network;
-    FakeMachine machine;
     QTemporaryDir jobs;
 };
 

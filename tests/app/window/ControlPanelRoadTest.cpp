@@ -16,6 +16,7 @@
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/ClippedTexts.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/PanelParts.h"
@@ -44,28 +45,19 @@ using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
 using testwait::pumpUntil;
 
-class ControlPanelRoad : public WindowFixture
+class ControlPanelRoad : public FakeMillRoad
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        CNCStateManager::getInstance().reset();
-        ASSERT_TRUE(network.claimAddress(machine));
-        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        FakeMillRoad::SetUp();
+        if (HasFatalFailure())
+            return;
         machine.withCore([](FakeMachineCore& core) {
             devicelist::answerAsFakeMill(core, "OV1,3,0");
             core.setReply(
                 "?", {devicelist::textFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
         });
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        machine.stop();
-        network.tearDown();
-        CNCStateManager::getInstance().reset();
-        WindowFixture::TearDown();
     }
 
     // Connects the page through the device list and opens the plate job
@@ -128,8 +120,6 @@ protected:
                          [&] { return box->currentText() == text && !list->isVisible(); });
     }
 
-    KnownMachineNetwork network;
-    FakeMachine machine;
     QTemporaryDir jobs;
     QString job;
 };

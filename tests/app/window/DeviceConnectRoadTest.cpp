@@ -14,6 +14,7 @@
 #include "machine/transfer/FileSystemNetworkManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
@@ -48,13 +49,12 @@ Frame frame(uint8_t type, const std::string& text)
 const char kConfig[] = "# controller configuration\n"
                        "wifi.machine_name = Shop\n";
 
-class DeviceConnectRoad : public WindowFixture
+class DeviceConnectRoad : public FakeMachineRoad
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        CNCStateManager::getInstance().reset();
+        FakeMachineRoad::SetUp();
         machine.withCore([](FakeMachineCore& core) {
             core.setReply("?", {frame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
             core.putFile("/sd/config.txt",
@@ -69,14 +69,6 @@ protected:
         ASSERT_TRUE(network.setUp({{"Shop", "192.168.1.23"}}, QStringLiteral("Shop")));
         machineIp = network.machineIp();
     }
-    void TearDown() override
-    {
-        delete window.data();
-        machine.stop();
-        network.tearDown();
-        CNCStateManager::getInstance().reset();
-        WindowFixture::TearDown();
-    }
 
     bool machineGot(const std::string& line)
     {
@@ -84,8 +76,6 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    KnownMachineNetwork network;
-    FakeMachine machine;
     QString machineIp;
     ControlWidget* page = nullptr;
     DevicesConnectDlg* list = nullptr;

@@ -14,6 +14,7 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
@@ -36,15 +37,14 @@ using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
 using testwait::pumpUntil;
 
-class DeviceDiscoveryRoad : public WindowFixture
+class DeviceDiscoveryRoad : public FakeMillRoad
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        CNCStateManager::getInstance().reset();
-        ASSERT_TRUE(network.claimAddress(machine));
-        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        FakeMillRoad::SetUp();
+        if (HasFatalFailure())
+            return;
         machine.withCore([](FakeMachineCore& core) {
             devicelist::answerAsFakeMill(core, "OV1,3,0");
             core.setReply("sys-time", {devicelist::textFrame(0x90, "sys-time-data = 1,2,3600")});
@@ -52,14 +52,6 @@ protected:
                           {devicelist::textFrame(0x82, "{S:0,0|V:0|E:0,0,0,0|RSSI:-50}")});
         });
         machineSays("Idle");
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        machine.stop();
-        network.tearDown();
-        CNCStateManager::getInstance().reset();
-        WindowFixture::TearDown();
     }
 
     // The state word the machine reports from now on.
@@ -87,8 +79,6 @@ protected:
                state->styleSheet() == QLatin1String(sheet) && byhand::onScreen(state);
     }
 
-    KnownMachineNetwork network;
-    FakeMachine machine;
     ControlWidget* page = nullptr;
     DevicesConnectDlg* list = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "machine/transfer/FileTransferManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/ManualTimerClock.h"
 #include "tests/support/PanelParts.h"
@@ -75,15 +76,14 @@ QByteArray timedJob()
     return text;
 }
 
-class JobEndRoad : public WindowFixture
+class JobEndRoad : public FakeMillRoad
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        CNCStateManager::getInstance().reset();
-        ASSERT_TRUE(network.claimAddress(machine));
-        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        FakeMillRoad::SetUp();
+        if (HasFatalFailure())
+            return;
         machine.withCore([](FakeMachineCore& core) {
             devicelist::answerAsFakeMill(core, "OV1,3,0");
             core.setReply("ftype", {devicelist::textFrame(0x90, "ftype = lz")});
@@ -91,14 +91,6 @@ protected:
                 "?", {devicelist::textFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
             core.setFileType("lz");
         });
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        machine.stop();
-        network.tearDown();
-        CNCStateManager::getInstance().reset();
-        WindowFixture::TearDown();
     }
 
     // Connected, the job open, the panel on the test's clock, which moves
@@ -182,8 +174,6 @@ protected:
         return plan;
     }
 
-    KnownMachineNetwork network;
-    FakeMachine machine;
     QTemporaryDir jobs;
     QString job;
     ControlWidget* page = nullptr;

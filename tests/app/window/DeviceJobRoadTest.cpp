@@ -23,6 +23,7 @@
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/FacadeReset.h"
@@ -94,16 +95,15 @@ QString writeJobPlateStl(const QString& path)
     return path;
 }
 
-class DeviceJobRoad : public WindowFixture
+class DeviceJobRoad : public FakeMillRoad
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
+        FakeMillRoad::SetUp();
         resetFacadeState();
-        CNCStateManager::getInstance().reset();
-        ASSERT_TRUE(network.claimAddress(machine));
-        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        if (HasFatalFailure())
+            return;
         machine.withCore([](FakeMachineCore& core) {
             devicelist::answerAsFakeMill(core, "OV1,3,0",
                                          "temperature_control.spindle.max_temp = 60\n");
@@ -120,11 +120,7 @@ protected:
     }
     void TearDown() override
     {
-        delete window.data();
-        machine.stop();
-        network.tearDown();
-        CNCStateManager::getInstance().reset();
-        WindowFixture::TearDown();
+        FakeMillRoad::TearDown();
         resetFacadeState();
     }
 
@@ -312,9 +308,6 @@ protected:
             ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
         ASSERT_EQ(wizard->currentPage(), Page::Run);
     }
-
-    KnownMachineNetwork network;
-    FakeMachine machine;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
@@ -28,37 +29,25 @@ using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
 using testwait::pumpUntil;
 
-class LinkBusyRoad : public WindowFixture
+class LinkBusyRoad : public FakeMillRoad
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        CNCStateManager::getInstance().reset();
-        ASSERT_TRUE(network.claimAddress(machine));
-        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        FakeMillRoad::SetUp();
+        if (HasFatalFailure())
+            return;
         machine.withCore([](FakeMachineCore& core) {
             devicelist::answerAsFakeMill(core, "OV1,3,0");
             core.setReply(
                 "?", {devicelist::textFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
         });
     }
-    void TearDown() override
-    {
-        delete window.data();
-        machine.stop();
-        network.tearDown();
-        CNCStateManager::getInstance().reset();
-        WindowFixture::TearDown();
-    }
     bool machineGotLine(const std::string& line) const
     {
         const std::vector<std::string> lines = machine.lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-
-    KnownMachineNetwork network;
-    FakeMachine machine;
 };
 
 class SendEnabledWhenReady : public LinkBusyRoad

@@ -15,6 +15,7 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
@@ -57,13 +58,12 @@ const char kConfig[] = "# controller configuration\n"
                        "wifi.machine_name = Shop\n"
                        "motion.jog_feed = 1200\n";
 
-class MachineSettingsRoad : public WindowFixture
+class MachineSettingsRoad : public FakeMachineRoad
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        CNCStateManager::getInstance().reset();
+        FakeMachineRoad::SetUp();
         machine.withCore([](FakeMachineCore& core) {
             core.setReply("?", {status("<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
             core.putFile("/sd/config.txt",
@@ -74,14 +74,6 @@ protected:
         });
         ASSERT_TRUE(network.claimAddress(machine));
         ASSERT_TRUE(network.setUp({{"Shop", network.machineIp()}}, "Shop"));
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        machine.stop();
-        network.tearDown();
-        CNCStateManager::getInstance().reset();
-        WindowFixture::TearDown();
     }
 
     bool machineGot(const std::string& line)
@@ -107,9 +99,6 @@ protected:
             return ::testing::AssertionFailure() << "the Device page not shown";
         return devicelist::connect(page, QStringLiteral("Shop"));
     }
-
-    KnownMachineNetwork network;
-    FakeMachine machine;
 };
 
 } // namespace

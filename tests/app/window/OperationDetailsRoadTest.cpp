@@ -9,6 +9,7 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/PanelParts.h"
@@ -36,15 +37,14 @@ using testwait::pumpUntil;
 // A QB1 at rest with the probe in the spindle.
 const char kDetailsIdle[] = "<Idle|MPos:-300,-250,-50,0|WPos:20,30,10,0|T:9999,0|C:1,0,0,0>";
 
-class OperationDetailsDialogsRoad : public WindowFixture
+class OperationDetailsDialogsRoad : public FakeMillRoad
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        CNCStateManager::getInstance().reset();
-        ASSERT_TRUE(network.claimAddress(machine));
-        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        FakeMillRoad::SetUp();
+        if (HasFatalFailure())
+            return;
         machine.withCore([](FakeMachineCore& core) {
             devicelist::answerAsFakeMill(core, "QB1,1,0");
             core.setReply("?", {devicelist::textFrame(0x81, kDetailsIdle)});
@@ -68,11 +68,7 @@ protected:
             for (const auto& [axis, range] : keptLimits)
                 safety->setAxisLimit(axis, range.first, range.second);
         }
-        delete window.data();
-        machine.stop();
-        network.tearDown();
-        CNCStateManager::getInstance().reset();
-        WindowFixture::TearDown();
+        FakeMillRoad::TearDown();
     }
 
     bool machineGotLineStarting(const std::string& start) const
@@ -82,8 +78,6 @@ protected:
                            [&](const std::string& l) { return l.rfind(start, 0) == 0; });
     }
 
-    KnownMachineNetwork network;
-    FakeMachine machine;
     QTemporaryDir jobs;
     ControlWidget* page = nullptr;
     ControlWidgetDisplayPanel* panel = nullptr;

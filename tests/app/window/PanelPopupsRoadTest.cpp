@@ -12,6 +12,7 @@
 #include "render/gcodepreview/PreviewCnc.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/MenuScript.h"
@@ -54,26 +55,17 @@ std::string popupRoadStatus(const std::string& state, int feedScale)
            std::to_string(feedScale) + "|L:0,1,0,0,100>";
 }
 
-class PanelPopupsRoad : public WindowFixture
+class PanelPopupsRoad : public FakeMillRoad
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        CNCStateManager::getInstance().reset();
-        ASSERT_TRUE(network.claimAddress(machine));
-        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        FakeMillRoad::SetUp();
+        if (HasFatalFailure())
+            return;
         machine.withCore(
             [](FakeMachineCore& core) { devicelist::answerAsFakeMill(core, "QB1,1,8"); });
         reportState("Idle", 100);
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        machine.stop();
-        network.tearDown();
-        CNCStateManager::getInstance().reset();
-        WindowFixture::TearDown();
     }
     void reportState(const std::string& state, int feedScale)
     {
@@ -175,8 +167,6 @@ protected:
         QTest::keyClicks(field, text);
     }
 
-    KnownMachineNetwork network;
-    FakeMachine machine;
     MenuScript menus;
     QTemporaryDir jobs;
     ControlWidgetDisplayPanel* panel = nullptr;

@@ -14,6 +14,7 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/PanelParts.h"
@@ -49,15 +50,14 @@ using testwait::pumpUntil;
 const char kIdleWithProbe[] = "<Idle|MPos:-100,-100,-50,0|WPos:20,30,10,0|T:9999,0|C:6,0,0,0>";
 const char kBossCornerCycle[] = "M480.1 X20.000 Y20.000 Z2.000 D2.000";
 
-class ProbingRoad : public WindowFixture
+class ProbingRoad : public FakeMillRoad
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        CNCStateManager::getInstance().reset();
-        ASSERT_TRUE(network.claimAddress(machine));
-        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        FakeMillRoad::SetUp();
+        if (HasFatalFailure())
+            return;
         machine.withCore([](FakeMachineCore& core) {
             devicelist::answerAsFakeMill(core, "DV1,6,0");
             core.setReply("?", {devicelist::textFrame(0x81, kIdleWithProbe)});
@@ -80,11 +80,7 @@ protected:
             SafetyManager* safety = page->machineController()->safetyManager();
             safety->setAxisLimit(QStringLiteral("X"), keptX.first, keptX.second);
         }
-        delete window.data();
-        machine.stop();
-        network.tearDown();
-        CNCStateManager::getInstance().reset();
-        WindowFixture::TearDown();
+        FakeMillRoad::TearDown();
     }
 
     bool machineGotLine(const std::string& line) const
@@ -160,8 +156,6 @@ protected:
         EXPECT_TRUE(picture.save(path)) << path.toStdString();
     }
 
-    KnownMachineNetwork network;
-    FakeMachine machine;
     QTemporaryDir jobs;
     ControlWidget* page = nullptr;
     ControlWidgetDisplayPanel* panel = nullptr;

@@ -14,6 +14,7 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
@@ -55,29 +56,20 @@ const char kRotaryJob[] = ";@KSW|BEGIN\n"
                           "G1 X0 A180\n"
                           "G0 Z25\n";
 
-class WizardFourAxisRoad : public WindowFixture
+class WizardFourAxisRoad : public FakeMillRoad
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        CNCStateManager::getInstance().reset();
-        ASSERT_TRUE(network.claimAddress(machine));
-        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        FakeMillRoad::SetUp();
+        if (HasFatalFailure())
+            return;
         machine.withCore([](FakeMachineCore& core) {
             devicelist::answerAsFakeMill(core, "QB1,1,0");
             // The work origin at anchor 1 (-360.158, -234.568).
             core.setReply("?", {devicelist::textFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
                                                             "WPos:10,10,0,0|C:1,0,0,0>")});
         });
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        machine.stop();
-        network.tearDown();
-        CNCStateManager::getInstance().reset();
-        WindowFixture::TearDown();
     }
 
     bool machineGotLineStarting(const std::string& start) const
@@ -98,8 +90,6 @@ protected:
                std::abs(s.machinePos.y - s.workPos.y - y) < 0.0005;
     }
 
-    KnownMachineNetwork network;
-    FakeMachine machine;
     QTemporaryDir jobs;
 };
 

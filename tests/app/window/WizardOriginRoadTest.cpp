@@ -15,6 +15,7 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
+#include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
@@ -60,29 +61,20 @@ const char kStockJob[] = ";@KSW|BEGIN\n"
                          "G1 Y0\n"
                          "G0 Z5\n";
 
-class WizardOriginRoad : public WindowFixture
+class WizardOriginRoad : public FakeMillRoad
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        CNCStateManager::getInstance().reset();
-        ASSERT_TRUE(network.claimAddress(machine));
-        ASSERT_TRUE(network.setUp({{"FakeMill", "192.168.1.40"}}, QStringLiteral("FakeMill")));
+        FakeMillRoad::SetUp();
+        if (HasFatalFailure())
+            return;
         machine.withCore([](FakeMachineCore& core) {
             devicelist::answerAsFakeMill(core, "DV1,6,0");
             // The work origin at anchor 1 (-360.158, -234.568).
             core.setReply("?", {devicelist::textFrame(0x81, "<Idle|MPos:-350.158,-224.568,0,0|"
                                                             "WPos:10,10,0,0|C:3,0,0,0>")});
         });
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        machine.stop();
-        network.tearDown();
-        CNCStateManager::getInstance().reset();
-        WindowFixture::TearDown();
     }
 
     bool machineGotLine(const std::string& line) const
@@ -173,8 +165,6 @@ protected:
         });
     }
 
-    KnownMachineNetwork network;
-    FakeMachine machine;
     QTemporaryDir jobs;
     ControlWidget* page = nullptr;
     ControlWidgetDisplayPanel* panel = nullptr;
