@@ -112,10 +112,10 @@ void BatchedChildren::begin(const Mesh& parent, bool onlyPickable, MeshRenderPas
 {
     m_nodes.clear();
     m_batched.clear();
-    m_entries.clear();
+    m_states.clear();
     m_nodes.reserve(parent.children.size());
     m_batched.reserve(parent.children.size());
-    m_entries.reserve(parent.children.size());
+    m_states.reserve(parent.children.size());
     m_alone.clear();
     m_firstBatched = parent.children.size();
     m_checkable = true;
@@ -138,26 +138,20 @@ void BatchedChildren::add(const Mesh* child, bool batched)
     m_nodes.push_back(child);
     m_batched.push_back(child && batched);
     if (!child) {
-        m_entries.push_back({});
+        m_states.push_back(0);
         return;
     }
-    Entry entry{child->material, child->geometry};
     if (batched) {
-        const Geometry& g = *child->geometry;
-        entry.points = g.position.data.data();
-        entry.pointCount = g.position.data.size();
-        entry.indexCount = g.indices.data.size();
-        entry.revision = g.revision;
         m_firstBatched = std::min(m_firstBatched, index);
-        if (m_fewLooks &&
-            std::find(m_looks.begin(), m_looks.end(), entry.material) == m_looks.end()) {
-            m_looks.push_back(entry.material);
+        const Material* material = child->material;
+        if (m_fewLooks && std::find(m_looks.begin(), m_looks.end(), material) == m_looks.end()) {
+            m_looks.push_back(material);
             m_fewLooks = m_looks.size() <= kMostLooks;
         }
     } else {
         m_alone.push_back(index);
     }
-    m_entries.push_back(entry);
+    m_states.push_back(batched ? stateOf(*child) : 0);
     // The fast check takes a batched child's frame to be its parent's
     // because its own transform is the identity, and reads no bounds node.
     if (batched && (child->localMatrix != kIdentity || child->boundingMesh))
@@ -174,19 +168,30 @@ void BatchedChildren::end(std::uint64_t key, MeshInstanceLineMaterial* look)
         m_checkable = false;
 }
 
-bool BatchedChildren::stillBatched(const Mesh& child, const Entry& entry, bool onlyPickable,
+std::uint64_t BatchedChildren::stateOf(const Mesh& child)
+{
+    std::uint64_t state = kEmptyKey;
+    foldWord(state, reinterpret_cast<std::uintptr_t>(child.material.get()));
+    const Geometry* g = child.geometry;
+    foldWord(state, reinterpret_cast<std::uintptr_t>(g));
+    if (g) {
+        foldWord(state, g->revision);
+        foldWord(state, reinterpret_cast<std::uintptr_t>(g->position.data.data()));
+        foldWord(state, g->position.data.size());
+        foldWord(state, g->indices.data.size());
+    }
+    return state;
+}
+
+bool BatchedChildren::stillBatched(const Mesh& child, std::uint64_t state, bool onlyPickable,
                                    MeshRenderPass pass, const StockBoundaryRenderState* stock) const
 {
-    // The same node, material and geometry objects keep their classes; the
+    // The same material and geometry objects keep their classes; the
     // identity transform under an unmoved parent keeps the child's frame.
     if (!child.visible || (onlyPickable && !child.pickable) || !child.children.empty() ||
-        child.material != entry.material || child.geometry != entry.geometry ||
-        child.boundingMesh || child.localMatrix != kIdentity)
-        return false;
-    const Geometry& g = *child.geometry;
-    if (g.drawMode != Geometry::kLines || g.revision != entry.revision ||
-        g.position.data.data() != entry.points || g.position.data.size() != entry.pointCount ||
-        g.indices.data.size() != entry.indexCount)
+        !child.material || !child.geometry || child.boundingMesh ||
+        child.localMatrix != kIdentity || child.geometry->drawMode != Geometry::kLines ||
+        stateOf(child) != state)
         return false;
     return mesh_pass::drawsSelf(pass, child.isTransparentImage(),
                                 mesh_pass::stockActive(child.stockBoundaryEffect, stock));
@@ -292,7 +297,7 @@ bool BatchedChildren::runStillHolds(const std::vector<Mesh*>& children, std::siz
             return false;
         if (!m_batched[i])
             continue;
-        if (!stillBatched(*child, m_entries[i], onlyPickable, pass, stock))
+        if (!stillBatched(*child, m_states[i], onlyPickable, pass, stock))
             return false;
         if (child->material != lookChecked) {
             if (!hasTheLook(static_cast<const MeshInstanceLineMaterial&>(*child->material)))

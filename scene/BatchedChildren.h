@@ -105,19 +105,12 @@ private:
         bool wireframe = false;
         bool cullFace = false;
     };
-    // What a child had as the sort found it (its node and verdict are kept
-    // apart, all the occlusion pass reads); for a batched one also the
-    // state of its arrays that the batch's key folds, so that each child is
-    // compared with its own entry and the check needs no key of its own.
-    struct Entry
-    {
-        const Material* material = nullptr;
-        const Geometry* geometry = nullptr;
-        const void* points = nullptr;
-        std::size_t pointCount = 0;
-        std::size_t indexCount = 0;
-        std::uint32_t revision = 0;
-    };
+    // What a batched child had as the sort found it: its material and
+    // geometry objects and the state of its arrays that the batch's key
+    // folds, folded into one word (a layer's record of these in full was a
+    // tenth of its meshes' memory), so that each child is compared with
+    // its own word and the check needs no key of its own.
+    static std::uint64_t stateOf(const Mesh& child);
     static Look lookOf(const MeshInstanceLineMaterial& look);
     bool hasTheLook(const MeshInstanceLineMaterial& look) const;
     // Whether nothing was edited since the record last held, in the same
@@ -128,8 +121,8 @@ private:
     bool sameChildren(const std::vector<Mesh*>& children) const;
     // Whether each material of the batched children still has the look.
     bool looksHold() const;
-    bool stillBatched(const Mesh& child, const Entry& entry, bool onlyPickable, MeshRenderPass pass,
-                      const StockBoundaryRenderState* stock) const;
+    bool stillBatched(const Mesh& child, std::uint64_t state, bool onlyPickable,
+                      MeshRenderPass pass, const StockBoundaryRenderState* stock) const;
     // Whether the children [begin, end) are those of the record, each
     // batched one still batched; reads them without changing them.
     bool runStillHolds(const std::vector<Mesh*>& children, std::size_t begin, std::size_t end,
@@ -142,7 +135,9 @@ private:
 
     std::vector<const Mesh*> m_nodes;
     std::vector<std::uint8_t> m_batched;
-    std::vector<Entry> m_entries;
+    // Each batched child's `stateOf` as the sort found it (0 for the
+    // others).
+    std::vector<std::uint64_t> m_states;
     // The children that draw themselves, by index, and the index of the
     // first batched one (the look's first child).
     std::vector<std::size_t> m_alone;
