@@ -8,9 +8,17 @@
 
 #include "commands/CommandManager.h"
 #include "render/FrameBuffer.h"
+#include "render/SelectedOutlineHelper.h"
+#include "render/core/LineBatch.h"
+#include "render/core/MeshInstanceLineMaterial.h"
+#include "render/core/SharedLineLooks.h"
+#include "scene/AxisGeometry.h"
 #include "scene/DynamicGeometry.h"
 
 #include <QImage>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -205,4 +213,82 @@ TEST_F(EmptyStartScene, TheDynamicMeshDrawsNothingUntilItHasContent)
     host->frame();
     EXPECT_TRUE(isYellow(at(50, 50)));
     EXPECT_TRUE(isBackground(at(10, 10)));
+}
+
+namespace {
+
+using SelectedLayer = WorkspaceGl;
+
+// A board layer of long wavering strokes, enough of them to be batched and
+// enough segments to be drawn by tiles with its depth and colour kept
+// while the view stands.
+Mesh* strokeLayer(Scene& scene)
+{
+    constexpr int kStrokes = 80, kPieces = 2000;
+    auto* group = new Mesh("layer", nullptr, MeshType::ModelLayer);
+    for (int k = 0; k < kStrokes; ++k) {
+        std::vector<glm::vec3> ends;
+        const float y = -100.0f + 2.5f * float(k);
+        for (int piece = 0; piece < kPieces; ++piece) {
+            const float x0 = -50.0f + 100.0f * float(piece) / kPieces;
+            const float x1 = -50.0f + 100.0f * float(piece + 1) / kPieces;
+            ends.push_back({x0, y + 0.01f * float(piece % 3), 0.0f});
+            ends.push_back({x1, y + 0.01f * float((piece + 1) % 3), 0.0f});
+        }
+        auto* outline = new Mesh(std::string(), nullptr, MeshType::Vector2D);
+        outline->geometry = new AxisGeometry(ends, glm::vec3(1.0f, 0.0f, 0.0f));
+        outline->material = SharedLineLooks::plain(glm::vec3(0.85f, 0.45f, 0.15f));
+        group->add(outline);
+    }
+    scene.addToCoordinate(group);
+    group->updateBoundingBox();
+    return group;
+}
+
+} // namespace
+
+// A selected layer's frames keep what they made (the layer's colour and the
+// halo's mask) while nothing changes, and a real edit shows in the next.
+TEST_F(SelectedLayer, ASettledFrameKeepsItsWorkAndAMoveHideOrRecolourShowsInTheNext)
+{
+    Mesh* layer = strokeLayer(*app->scene);
+    app->scene->selectMeshes({layer}, true);
+    const auto settle = [&] {
+        for (int frame = 0; frame < 3; ++frame)
+            host->frame(1.0f / 60.0f);
+    };
+    const auto kept = [&] {
+        return layer->lineBatch && layer->lineBatch->colourWasKept() &&
+               app->selectedOutline->maskWasKept();
+    };
+    settle();
+    ASSERT_TRUE(kept());
+
+    struct Edit
+    {
+        const char* what;
+        std::function<void(Mesh&)> make;
+    };
+    const Edit edits[] = {
+        {"an outline moved",
+         [](Mesh& l) {
+             Mesh& outline = *l.children[7];
+             outline.localMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.5f, 0.0f));
+             outline.syncTransform();
+         }},
+        {"an outline hidden", [](Mesh& l) { l.children[20]->show(false); }},
+        {"an outline recoloured",
+         [](Mesh& l) { l.children[33]->setColor(glm::vec3(0.1f, 0.2f, 0.9f), true); }},
+    };
+    for (const Edit& edit : edits) {
+        const QImage before = host->fbo->toImage();
+        edit.make(*layer);
+        host->frame(1.0f / 60.0f);
+        ASSERT_NE(layer->lineBatch, nullptr);
+        EXPECT_FALSE(layer->lineBatch->colourWasKept()) << edit.what;
+        EXPECT_FALSE(app->selectedOutline->maskWasKept()) << edit.what;
+        EXPECT_NE(host->fbo->toImage(), before) << edit.what;
+        settle();
+        EXPECT_TRUE(kept()) << edit.what << ", settled again";
+    }
 }
