@@ -111,8 +111,7 @@ bool drawChildrenThroughBatch(Mesh& node, Material* with, const StockBoundaryRen
     const BatchedChildren& record = *node.batchedChildren;
     if (!node.lineBatch->holds(record.key()) || !record.stillHoldsAsSorted(node, stock))
         return false;
-    with->program->setUniformMat4("model", node.worldMatrix);
-    if (!node.lineBatch->drawAsLines(with->program->attributeLocation("position")))
+    if (!node.lineBatch->drawAsLines(*with->program, node.worldMatrix))
         return false;
     for (std::size_t i : record.alone())
         if (Mesh* child = node.children[i])

@@ -11,6 +11,8 @@
 
 #include <QOpenGLFunctions_4_1_Core>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,9 +28,10 @@ struct LineBatch::Level
 // buffers do, no copy at all), else a copy read back.
 struct LineBatch::ExactRead
 {
-    const glm::vec3* points = nullptr;
+    const void* points = nullptr;
     bool mapped = false;
     std::vector<glm::vec3> copy;
+    std::vector<glm::vec2> planeCopy;
 };
 
 LineBatch::LineBatch()
@@ -112,6 +115,8 @@ bool LineBatch::beginFill()
     }
     releaseLevels();
     m_tiles.reset();
+    m_planar = false;
+    m_planeZ = 0.0f;
     return true;
 }
 
@@ -183,35 +188,57 @@ void LineBatch::fill(std::uint64_t key, const Outlines& outlines)
     if (!beginFill())
         return;
     auto* gl = RenderGl::functions();
+    // Points all at one height keep only (x, y) where the draw reads them
+    // from a buffer texture.
+    bool planar = canPull(segments);
+    float planeZ = 0.0f;
+    bool first = true;
+    for (const LineBatchTiles::OutlineBox& box : boxes)
+        if (planar && box.segments > 0) {
+            if (first)
+                planeZ = box.low.z;
+            first = false;
+            planar = box.low.z == planeZ && box.high.z == planeZ;
+        }
     auto tiles = std::make_unique<LineBatchTiles>(boxes);
     std::vector<LineBatchTiles::OutlineBox>().swap(boxes);
     m_segments = segments;
+    m_planar = planar;
+    m_planeZ = planar ? planeZ : 0.0f;
+    const std::size_t pointBytes = planar ? sizeof(glm::vec2) : sizeof(glm::vec3);
     GLint savedArrayBuffer = 0;
     gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
     gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
     const std::size_t pointCount = 2 * segments;
-    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pointCount * sizeof(glm::vec3)), nullptr,
-                     GL_STATIC_DRAW);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pointCount * pointBytes), nullptr, GL_STATIC_DRAW);
     // The points in tile order, a run of about a megabyte at a time; an
     // outline that gave more points than it did at first is cut to its
     // count, one that gave fewer is padded, so each keeps its place.
     constexpr std::size_t kRunPoints = 1u << 16;
     std::size_t written = 0;
+    std::vector<glm::vec2> planePoints;
     const auto flush = [&] {
         const std::size_t count = std::min(points.size(), pointCount - written);
+        const void* data = points.data();
+        if (planar) {
+            planePoints.resize(count);
+            for (std::size_t p = 0; p < count; ++p)
+                planePoints[p] = glm::vec2(points[p]);
+            data = planePoints.data();
+        }
         if (count > 0)
-            gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(written * sizeof(glm::vec3)),
-                                GLsizeiptr(count * sizeof(glm::vec3)), points.data());
+            gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(written * pointBytes),
+                                GLsizeiptr(count * pointBytes), data);
         written += count;
         points.clear();
     };
     points.clear();
     const std::vector<std::uint32_t>& order = tiles->fillOrder();
-    const std::vector<std::uint32_t>& first = tiles->outlineFirsts();
+    const std::vector<std::uint32_t>& firsts = tiles->outlineFirsts();
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::size_t from = points.size();
         outlines.append(order[i], points);
-        points.resize(from + 2 * std::size_t(first[i + 1] - first[i]), glm::vec3(0.0f));
+        points.resize(from + 2 * std::size_t(firsts[i + 1] - firsts[i]), glm::vec3(0.0f));
         if (points.size() >= kRunPoints)
             flush();
     }
@@ -223,10 +250,7 @@ void LineBatch::fill(std::uint64_t key, const Outlines& outlines)
 void LineBatch::pullFromBuffer()
 {
     auto* gl = RenderGl::functions();
-    GLint mostTexels = 0;
-    gl->glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &mostTexels);
-    m_pulled = m_segments > 0 && m_segments <= MeshInstanceLineMaterial::kMostPulledSegments &&
-               2 * m_segments <= std::size_t(std::max(mostTexels, 0));
+    m_pulled = canPull(m_segments);
     if (!m_pulled)
         return;
     if (!m_plainVao) {
@@ -248,8 +272,26 @@ void LineBatch::pullFromBuffer()
     GLint savedBufferTexture = 0;
     gl->glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &savedBufferTexture);
     gl->glBindTexture(GL_TEXTURE_BUFFER, m_ends);
-    gl->glTexBuffer(GL_TEXTURE_BUFFER, GL_RGB32F, m_buffer);
+    gl->glTexBuffer(GL_TEXTURE_BUFFER, m_planar ? GL_RG32F : GL_RGB32F, m_buffer);
     gl->glBindTexture(GL_TEXTURE_BUFFER, static_cast<GLuint>(savedBufferTexture));
+}
+
+bool LineBatch::canPull(std::size_t segments)
+{
+    auto* gl = RenderGl::functions();
+    if (!gl || segments == 0)
+        return false;
+    GLint mostTexels = 0;
+    gl->glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &mostTexels);
+    return segments <= MeshInstanceLineMaterial::kMostPulledSegments &&
+           2 * segments <= std::size_t(std::max(mostTexels, 0));
+}
+
+glm::mat4 LineBatch::pointsModel(const glm::mat4& model) const
+{
+    if (!m_planar || m_planeZ == 0.0f)
+        return model;
+    return model * glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, m_planeZ));
 }
 
 bool LineBatch::draw(MeshInstanceLineMaterial& look, Camera* camera, const glm::mat4& model)
@@ -268,15 +310,18 @@ bool LineBatch::draw(MeshInstanceLineMaterial& look, Camera* camera, const glm::
     m_depthKept = false;
     m_colourKept = false;
     if (m_pulled)
-        return look.drawEndPoints(camera, model, pullingFor(look), m_plainVao, m_ends, m_segments);
+        return look.drawEndPoints(camera, pointsModel(model), pullingFor(look), m_plainVao, m_ends,
+                                  m_segments);
     return look.drawSegments(camera, model, m_vao, m_quad, m_buffer, m_segments, false);
 }
 
-bool LineBatch::drawAsLines(int positionLocation)
+bool LineBatch::drawAsLines(ShaderProgram& program, const glm::mat4& model)
 {
     auto* gl = RenderGl::functions();
+    const int positionLocation = program.attributeLocation("position");
     if (!gl || !m_filled || !livesInCurrentContext() || positionLocation < 0)
         return false;
+    program.setUniformMat4("model", pointsModel(model));
     if (m_segments == 0)
         return true;
     GLint savedVao = 0, savedArrayBuffer = 0;
@@ -289,7 +334,7 @@ bool LineBatch::drawAsLines(int positionLocation)
     const auto index = static_cast<GLuint>(positionLocation);
     gl->glEnableVertexAttribArray(index);
     gl->glVertexAttribDivisor(index, 0);
-    gl->glVertexAttribPointer(index, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl->glVertexAttribPointer(index, m_planar ? 2 : 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     gl->glDrawArrays(GL_LINES, 0, GLsizei(2 * m_segments));
     gl->glBindVertexArray(static_cast<GLuint>(savedVao));
     gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
@@ -312,28 +357,45 @@ LineBatch::Level& LineBatch::level(int index, ExactRead& exact)
     gl->glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &savedBufferTexture);
     // The exact segments are read once a frame that makes levels.
     if (!exact.points && m_segments > 0) {
-        const auto bytes = GLsizeiptr(2 * m_segments * sizeof(glm::vec3));
+        const auto bytes =
+            GLsizeiptr(2 * m_segments * (m_planar ? sizeof(glm::vec2) : sizeof(glm::vec3)));
         gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-        exact.points = static_cast<const glm::vec3*>(
-            gl->glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_READ_BIT));
+        exact.points = gl->glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_READ_BIT);
         exact.mapped = exact.points != nullptr;
-        if (!exact.mapped) {
+        if (!exact.mapped && m_planar) {
+            exact.planeCopy.resize(2 * m_segments);
+            gl->glGetBufferSubData(GL_ARRAY_BUFFER, 0, bytes, exact.planeCopy.data());
+            exact.points = exact.planeCopy.data();
+        } else if (!exact.mapped) {
             exact.copy.resize(2 * m_segments);
             gl->glGetBufferSubData(GL_ARRAY_BUFFER, 0, bytes, exact.copy.data());
             exact.points = exact.copy.data();
         }
     }
+    const double tolerance = m_tiles->levelTolerance(index);
     const LineBatchTiles::Level made =
-        m_tiles->simplified(exact.points, m_tiles->levelTolerance(index));
+        m_planar ? m_tiles->simplified(static_cast<const glm::vec2*>(exact.points), tolerance)
+                 : m_tiles->simplified(static_cast<const glm::vec3*>(exact.points), tolerance);
+    // A plane's levels keep (x, y) as its exact points do.
+    std::vector<glm::vec2> planeEnds;
+    if (m_planar) {
+        planeEnds.reserve(made.ends.size());
+        for (const glm::vec3& p : made.ends)
+            planeEnds.emplace_back(p);
+    }
     slot = std::make_unique<Level>();
     slot->tileFirst = made.tileFirst;
     gl->glGenBuffers(1, &slot->buffer);
     gl->glBindBuffer(GL_ARRAY_BUFFER, slot->buffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(made.ends.size() * sizeof(glm::vec3)),
-                     made.ends.empty() ? nullptr : made.ends.data(), GL_STATIC_DRAW);
+    if (m_planar)
+        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(planeEnds.size() * sizeof(glm::vec2)),
+                         planeEnds.empty() ? nullptr : planeEnds.data(), GL_STATIC_DRAW);
+    else
+        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(made.ends.size() * sizeof(glm::vec3)),
+                         made.ends.empty() ? nullptr : made.ends.data(), GL_STATIC_DRAW);
     gl->glGenTextures(1, &slot->texture);
     gl->glBindTexture(GL_TEXTURE_BUFFER, slot->texture);
-    gl->glTexBuffer(GL_TEXTURE_BUFFER, GL_RGB32F, slot->buffer);
+    gl->glTexBuffer(GL_TEXTURE_BUFFER, m_planar ? GL_RG32F : GL_RGB32F, slot->buffer);
     gl->glBindTexture(GL_TEXTURE_BUFFER, static_cast<GLuint>(savedBufferTexture));
     gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
     return *slot;
@@ -411,8 +473,9 @@ bool LineBatch::drawTiles(MeshInstanceLineMaterial& look, Camera* camera, const 
     m_depthKept = step == LineDepthCache::Step::Reuse;
     m_colourKept = false;
     ShaderProgram& pulling = pullingFor(look);
+    const glm::mat4 drawModel = pointsModel(model);
     if (step == LineDepthCache::Step::Draw)
-        return look.drawEndPointRuns(camera, model, pulling, m_plainVao, runs);
+        return look.drawEndPointRuns(camera, drawModel, pulling, m_plainVao, runs);
     // The colour too is the last frame's when what lies under the batch is;
     // a texture's texels are not known to stay, so a textured look draws.
     bool drawn = true;
@@ -431,12 +494,13 @@ bool LineBatch::drawTiles(MeshInstanceLineMaterial& look, Camera* camera, const 
         m_colour->put();
         m_colourKept = true;
     } else {
-        drawn = look.drawEndPointRuns(camera, model, pulling, m_plainVao, runs, DepthPass::Skip);
+        drawn =
+            look.drawEndPointRuns(camera, drawModel, pulling, m_plainVao, runs, DepthPass::Skip);
         if (plain)
             m_colour->keep();
     }
     if (step == LineDepthCache::Step::Record && m_depth->beginRecord()) {
-        look.drawEndPointRuns(camera, model, pulling, m_plainVao, runs,
+        look.drawEndPointRuns(camera, drawModel, pulling, m_plainVao, runs,
                               DepthPass::NearestIntoColour);
         m_depth->endRecord();
     }

@@ -68,11 +68,11 @@ public:
     // uniforms, which must not be dotted (the batch keeps no distances).
     bool draw(MeshInstanceLineMaterial& look, Camera* camera, const glm::mat4& model);
     // Draws the exact segments as plain one-pixel lines (GL_LINES) through
-    // the program in use, its point input at `positionLocation`: the pixels
-    // each outline's own draw with that program gives, in one call (the
+    // `program`, which is in use, with the model matrix: the pixels each
+    // outline's own draw with that program gives, in one call (the
     // selection's mask draws a layer so). False, drawing nothing, when the
     // batch holds nothing in the current context.
-    bool drawAsLines(int positionLocation);
+    bool drawAsLines(ShaderProgram& program, const glm::mat4& model);
     std::size_t segmentCount() const { return m_segments; }
     // The segments the last draw drew (of the levels it chose).
     std::size_t drawnSegmentCount() const { return m_drawn; }
@@ -100,6 +100,11 @@ private:
     // Whether the names were made in the current context, and it is the
     // same context still (its serial, GlNameRelease).
     bool livesInCurrentContext() const;
+    // Whether a batch of `segments` can be drawn from a buffer texture in
+    // the current context.
+    static bool canPull(std::size_t segments);
+    // The model matrix the points in the buffers are drawn with.
+    glm::mat4 pointsModel(const glm::mat4& model) const;
     // Draws the tiles in view, each at its level, making the levels it
     // lacks.
     bool drawTiles(MeshInstanceLineMaterial& look, Camera* camera, const glm::mat4& model);
@@ -127,6 +132,11 @@ private:
     std::uint32_t m_corners = 0;
     // The vertex array of `drawAsLines` over `m_buffer`.
     std::uint32_t m_linesVao = 0;
+    // Whether the buffers hold (x, y) of points that all lie at height
+    // `m_planeZ` (a board layer's: a third less memory), which the draws
+    // put back through the model matrix.
+    bool m_planar = false;
+    float m_planeZ = 0.0f;
     bool m_pulled = false;
     // One program object per context for every batch (shared builds): for
     // a look with a texture, and the plainer one for a look without.

@@ -23,17 +23,28 @@ float squaredSegmentDistance(const glm::vec3& p, const glm::vec3& a, const glm::
     return glm::dot(d, d);
 }
 
+glm::vec3 spacePoint(const glm::vec3& p)
+{
+    return p;
+}
+
+glm::vec3 spacePoint(const glm::vec2& p)
+{
+    return glm::vec3(p, 0.0f);
+}
+
 // Appends the outline of segments [first, last) simplified: each run of
 // segments that join end to start is one polyline for the walk.
-void appendSimplified(const glm::vec3* ends, std::size_t first, std::size_t last,
+template <typename Point>
+void appendSimplified(const Point* ends, std::size_t first, std::size_t last,
                       double squaredTolerance, std::vector<glm::vec3>& points,
                       std::vector<bool>& kept, std::vector<glm::vec3>& out)
 {
     std::size_t k = first;
     while (k < last) {
-        points.assign({ends[2 * k], ends[2 * k + 1]});
-        for (++k; k < last && ends[2 * k] == points.back(); ++k)
-            points.push_back(ends[2 * k + 1]);
+        points.assign({spacePoint(ends[2 * k]), spacePoint(ends[2 * k + 1])});
+        for (++k; k < last && spacePoint(ends[2 * k]) == points.back(); ++k)
+            points.push_back(spacePoint(ends[2 * k + 1]));
         kept.assign(points.size(), true);
         douglasPeuckerMark(points, 0, points.size() - 1, squaredTolerance, squaredSegmentDistance,
                            kept);
@@ -148,6 +159,17 @@ double LineBatchTiles::levelTolerance(int index) const
 }
 
 LineBatchTiles::Level LineBatchTiles::simplified(const glm::vec3* exactEnds, double tolerance) const
+{
+    return simplifiedFrom(exactEnds, tolerance);
+}
+
+LineBatchTiles::Level LineBatchTiles::simplified(const glm::vec2* exactEnds, double tolerance) const
+{
+    return simplifiedFrom(exactEnds, tolerance);
+}
+
+template <typename Point>
+LineBatchTiles::Level LineBatchTiles::simplifiedFrom(const Point* exactEnds, double tolerance) const
 {
     Level level;
     level.tolerance = tolerance;

@@ -9,6 +9,7 @@
 // Pure data and arithmetic: the batch keeps the GL buffers.
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstddef>
@@ -73,6 +74,8 @@ public:
     {
         return simplified(exactEnds.data(), tolerance);
     }
+    // The same of points kept as (x, y) of one plane, at height 0.
+    Level simplified(const glm::vec2* exactEnds, double tolerance) const;
 
     // What a frame draws of each tile: -1 out of view, 0 exact, else the
     // coarsest level whose tolerance stays under `pixelShare` of a pixel at
@@ -86,6 +89,7 @@ private:
     // Places the outlines in tiles: the order, the tiles' first segments
     // and outlines, their boxes and the levels' unit.
     void place(const std::vector<OutlineBox>& outlines);
+    template <typename Point> Level simplifiedFrom(const Point* exactEnds, double tolerance) const;
 
     Level m_exact;
     std::vector<std::uint32_t> m_order;

@@ -132,6 +132,10 @@ protected:
         return pixels;
     }
 
+    // The mask of a layer of `pieces` segments a side at `lift` drawn from
+    // its batch against the same layer's outlines drawn one by one.
+    void batchMaskMatchesOneByOne(int pieces, float lift);
+
     GlTestContext gl;
     MeshOutlineMaterial material;
     Utility::SelectedOutlineHelper halo;
@@ -139,8 +143,9 @@ protected:
 
 // A board layer: a grid of small L-shaped outlines of one look (enough to
 // be drawn as one batch), one outline of another look that draws itself,
-// and one hidden outline.
-std::unique_ptr<Mesh> haloLayer()
+// and one hidden outline; each side of an L in `pieces` segments, all at
+// height `lift`.
+std::unique_ptr<Mesh> haloLayer(int pieces = 1, float lift = 0.0f)
 {
     auto group = std::make_unique<Mesh>("layer", nullptr, MeshType::ModelLayer);
     constexpr int kSide = 12;
@@ -148,10 +153,16 @@ std::unique_ptr<Mesh> haloLayer()
         const float x = -0.9f + 0.15f * float(k % kSide);
         const float y =
             -0.9f + 0.15f * float((k / kSide) % kSide) + (k >= kSide * kSide ? 0.07f : 0.0f);
+        const glm::vec2 corners[3] = {{x, y}, {x + 0.1f, y}, {x + 0.1f, y + 0.05f}};
+        std::vector<glm::vec3> ends;
+        for (int side = 0; side < 2; ++side)
+            for (int piece = 0; piece < pieces; ++piece)
+                for (int end = 0; end < 2; ++end)
+                    ends.emplace_back(glm::mix(corners[side], corners[side + 1],
+                                               float(piece + end) / float(pieces)),
+                                      lift);
         auto* outline = new Mesh(std::string(), nullptr, MeshType::Vector2D);
-        outline->geometry = new AxisGeometry(
-            {{x, y, 0.0f}, {x + 0.1f, y, 0.0f}, {x + 0.1f, y, 0.0f}, {x + 0.1f, y + 0.05f, 0.0f}},
-            glm::vec3(1.0f, 0.0f, 0.0f));
+        outline->geometry = new AxisGeometry(ends, glm::vec3(1.0f, 0.0f, 0.0f));
         outline->material = SharedLineLooks::plain(
             k == kSide * kSide ? glm::vec3(0.2f, 0.9f, 0.2f) : glm::vec3(0.9f, 0.5f, 0.2f));
         outline->show(k != kSide * kSide + 1);
@@ -280,12 +291,23 @@ TEST_F(HaloPass, PutsBackTheStateItChanges)
 
 TEST_F(HaloPass, ALayerDrawnAsOneBatchGivesTheMaskOfItsOutlinesDrawnOneByOne)
 {
+    // A small batch, and one large enough for tiles (which keeps a plane's
+    // points as (x, y)) lifted off z = 0 and seen at a slant, where its
+    // height moves it on screen.
+    batchMaskMatchesOneByOne(1, 0.0f);
+    gl.camera.eye = {0.0f, -4.0f, 10.0f};
+    batchMaskMatchesOneByOne(460, 0.3f);
+}
+
+void HaloPass::batchMaskMatchesOneByOne(int pieces, float lift)
+{
+    SCOPED_TRACE(pieces);
     const auto picture = [this](Mesh& layer) { return haloOf(halo, {&layer}); };
     // Made with no context current, as an import makes a layer: nothing
     // is uploaded before it is drawn.
     gl.context.doneCurrent();
-    std::unique_ptr<Mesh> alone = haloLayer();
-    std::unique_ptr<Mesh> drawn = haloLayer();
+    std::unique_ptr<Mesh> alone = haloLayer(pieces, lift);
+    std::unique_ptr<Mesh> drawn = haloLayer(pieces, lift);
     ASSERT_TRUE(gl.makeCurrent());
     // Never drawn: the mask takes each visible outline on its own.
     const auto oneByOne = picture(*alone);
@@ -295,7 +317,7 @@ TEST_F(HaloPass, ALayerDrawnAsOneBatchGivesTheMaskOfItsOutlinesDrawnOneByOne)
     // itself.
     drawn->draw(&gl.camera, false, 1);
     ASSERT_NE(drawn->lineBatch, nullptr);
-    EXPECT_EQ(drawn->lineBatch->segmentCount(), 2u * 144u);
+    EXPECT_EQ(drawn->lineBatch->segmentCount(), 2u * std::size_t(pieces) * 144u);
     const auto batched = picture(*drawn);
     EXPECT_EQ(uploadedOutlines(*drawn), 1);
     EXPECT_EQ(batched, oneByOne);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -372,8 +373,8 @@ class DenseLayerLineBatch : public LayerLineBatch
 protected:
     static constexpr int kPieces = 1700;
 
-    // Stroke k lies at height `rise` * (k % 7) when given.
-    static std::unique_ptr<Mesh> denseLayer(float rise = 0.0f)
+    // Stroke k lies at height `lift` + `rise` * (k % 7).
+    static std::unique_ptr<Mesh> denseLayer(float rise = 0.0f, float lift = 0.0f)
     {
         std::mt19937 random(11);
         std::uniform_real_distribution<float> wander(-0.003f, 0.003f);
@@ -381,7 +382,7 @@ protected:
         for (int k = 0; k < kOutlines; ++k) {
             const std::vector<glm::vec3> line = stroke(k / 20, k % 20);
             std::vector<glm::vec3> ends;
-            const glm::vec3 up(0.0f, 0.0f, rise * float(k % 7));
+            const glm::vec3 up(0.0f, 0.0f, lift + rise * float(k % 7));
             glm::vec3 from = line[0] + up;
             for (int piece = 1; piece <= kPieces; ++piece) {
                 glm::vec3 to = glm::mix(line[0], line[1], float(piece) / kPieces) + up;
@@ -433,6 +434,11 @@ protected:
         gl.camera.orthoBottom = bottom;
         gl.camera.orthoTop = bottom + side;
     }
+
+    // The pixels of the layer at `lift` drawn as one, in the first
+    // `viewCount` of views that take tiles of several levels (the whole
+    // layer first), against its levels' segments drawn alone.
+    void tiledDrawMatchesItsLevels(float lift, std::size_t viewCount);
 };
 
 } // namespace
@@ -529,7 +535,19 @@ TEST_F(DenseLayerLineBatch, ASettledViewPutsBackTheDepthItsDepthPassWrote)
 // whole outlines leaves the frame as it is.
 TEST_F(DenseLayerLineBatch, ATiledDrawGivesThePixelsOfItsLevelsDrawnOneByOne)
 {
-    std::unique_ptr<Mesh> group = denseLayer();
+    // A layer in the plane z = 0 and one lifted off it, seen at a slant
+    // where its height moves it on screen: the batch keeps a plane's
+    // points as (x, y) and draws them back at its height.
+    tiledDrawMatchesItsLevels(0.0f, 3);
+    gl.camera.eye = {0.0f, -4.0f, 10.0f};
+    tiledDrawMatchesItsLevels(0.3f, 1);
+}
+
+void DenseLayerLineBatch::tiledDrawMatchesItsLevels(float lift, std::size_t viewCount)
+{
+    SCOPED_TRACE(lift);
+    zoomTo(-1.0f, -1.0f, 2.0f);
+    std::unique_ptr<Mesh> group = denseLayer(0.0f, lift);
     std::vector<glm::vec3> ends;
     std::vector<std::uint32_t> starts;
     for (const Mesh* child : group->children) {
@@ -551,7 +569,8 @@ TEST_F(DenseLayerLineBatch, ATiledDrawGivesThePixelsOfItsLevelsDrawnOneByOne)
         {"an eighth, across two columns", -0.5f, shading::rowCentre(20) - 0.1f, 0.25f},
     };
     std::map<int, LineBatchTiles::Level> levels;
-    for (const View& v : views) {
+    for (std::size_t k = 0; k < viewCount && k < std::size(views); ++k) {
+        const View& v = views[k];
         zoomTo(v.left, v.bottom, v.side);
         drawn(*group);
         const std::vector<Rgba> batched = drawn(*group);
