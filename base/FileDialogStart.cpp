@@ -25,4 +25,10 @@ QString startPath(const QString& remembered)
     return documentsFolder();
 }
 
+QString startFile(const QString& path)
+{
+    const QString start = startPath(path);
+    return start == path ? path : documentsFolder() + QFileInfo(path).fileName();
+}
+
 } // namespace filedialogstart

@@ -17,4 +17,9 @@ QString documentsFolder();
 // documentsFolder().
 QString startPath(const QString& remembered);
 
+// A proposed file: `path` when it or its folder exists; else its name in
+// documentsFolder(), so a name proposed from elsewhere (a machine's folder)
+// is still offered.
+QString startFile(const QString& path);
+
 } // namespace filedialogstart

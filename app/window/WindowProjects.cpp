@@ -4,6 +4,7 @@
 #include "app/window/MainWindow.h"
 #include "app/window/MainWindowForm.h"
 #include "base/AppSettings.h"
+#include "base/FileDialogStart.h"
 #include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/device/ControlWidget.h"
@@ -66,9 +67,10 @@ void WindowProjects::warn(const QString& title, const QString& text)
 
 QString WindowProjects::askSavePath()
 {
-    return ModalSeam::getSaveFileName(m_window, MainWindow::tr("Save File"),
-                                      previousSetting("Project/previousSave"),
-                                      QString::fromLatin1(kProjectFilter));
+    return ModalSeam::getSaveFileName(
+        m_window, MainWindow::tr("Save File"),
+        filedialogstart::startPath(previousSetting("Project/previousSave")),
+        QString::fromLatin1(kProjectFilter));
 }
 
 bool WindowProjects::prepareNew()
@@ -133,7 +135,8 @@ void WindowProjects::openChosen()
     const int slash = folder.lastIndexOf(QLatin1Char('/'));
     if (slash >= 0)
         folder = folder.left(slash);
-    const QString path = ModalSeam::getOpenFileName(m_window, MainWindow::tr("Open File"), folder,
+    const QString path = ModalSeam::getOpenFileName(m_window, MainWindow::tr("Open File"),
+                                                    filedialogstart::startPath(folder),
                                                     QStringLiteral("bwk File (*.bwk)"));
     if (!path.isEmpty())
         open(path);

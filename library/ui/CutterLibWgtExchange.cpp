@@ -5,6 +5,7 @@
 // transaction. The chosen paths are used as given.
 #include "library/ui/CutterLibWgt.h"
 
+#include "base/FileDialogStart.h"
 #include "geometry/SafeFileWrite.h"
 #include "library/CutterLibraryStore.h"
 #include "library/MaterialCacheRefresh.h"
@@ -48,8 +49,11 @@ void CutterLibWgt::on_action_export_tools_triggered()
     for (int i = 0; i < content.groups.size(); ++i)
         content.groups[i].setParentId(items[i]->text(2));
 
-    const QString path = ModalSeam::getSaveFileName(this, tr("Save File"), QString(),
-                                                    tr("toolslibrary File(*.tlslibrary)"));
+    // Nothing is remembered for these dialogs: an empty start would open
+    // wherever the program was started from.
+    const QString path =
+        ModalSeam::getSaveFileName(this, tr("Save File"), filedialogstart::documentsFolder(),
+                                   tr("toolslibrary File(*.tlslibrary)"));
     if (path.isEmpty())
         return;
     const QByteArray bytes = ToolLibraryFile::write(content);
@@ -67,8 +71,9 @@ void CutterLibWgt::on_action_import_tools_triggered()
     // Imports become user groups: never below the official root.
     if (!target || rootIndexOf(target) == 0)
         return;
-    const QString path = ModalSeam::getOpenFileName(
-        this, tr("Open File"), QString(), tr("toolslibrary File(*.tlslibrary);;All files (*.*)"));
+    const QString path =
+        ModalSeam::getOpenFileName(this, tr("Open File"), filedialogstart::documentsFolder(),
+                                   tr("toolslibrary File(*.tlslibrary);;All files (*.*)"));
     if (path.isEmpty())
         return;
     QFile file(path);

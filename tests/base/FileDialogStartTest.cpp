@@ -50,3 +50,22 @@ TEST_F(FileDialogStart, NothingUsableRememberedOpensInTheUsersFolders)
     EXPECT_EQ(filedialogstart::startPath(QString()), at("Documents/"));
     EXPECT_EQ(filedialogstart::startPath(at("moved/")), at("Documents/"));
 }
+
+TEST_F(FileDialogStart, AProposedFileKeepsItsNameWhereItsFolderIsGone)
+{
+    ASSERT_TRUE(QDir().mkpath(at("jobs")));
+    const QString home = sandbox.home() + "/";
+    const struct
+    {
+        QString proposed;
+        QString start;
+    } cases[] = {
+        {at("jobs/part.nc"), at("jobs/part.nc")},
+        // A machine's folder, which this computer does not have.
+        {QStringLiteral("/sd/gcodes/sub/part.nc"), home + "part.nc"},
+        {QStringLiteral("part.nc"), home + "part.nc"},
+        {QString(), home},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(filedialogstart::startFile(c.proposed), c.start) << c.proposed.toStdString();
+}

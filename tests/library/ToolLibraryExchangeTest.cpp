@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -139,6 +140,12 @@ TEST_F(ToolLibraryFileExchange, ExportThenImportReproducesTheSubtreeUnderFreshId
     importInto(root(1), pathOf("sub.tlslibrary"));
     importInto(root(1), pathOf("sub.tlslibrary"));
     EXPECT_TRUE(script.boxes.empty());
+    // Both dialogs open in a folder of the user's, never the working folder
+    // an empty start would mean.
+    ASSERT_EQ(script.files.size(), 3u);
+    for (const ModalSeam::FileDialogRecord& asked : script.files)
+        EXPECT_TRUE(QFileInfo(asked.directory).isAbsolute() && QFileInfo(asked.directory).isDir())
+            << asked.directory.toStdString();
     EXPECT_EQ(file.column("SELECT materialSubcategoryName || '|' || (lastUpdateDate <> "
                           "'2024-01-01T00:00:00Z') FROM t_CustomerMaterialList"),
               QStringList{"My brass|1"});

@@ -1,6 +1,7 @@
 #include "ui/device/FileStorageRequests.h"
 
 #include "base/AppSettings.h"
+#include "base/FileDialogStart.h"
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
@@ -290,9 +291,9 @@ void FileStorageRequests::handleDownloadRequest(ButtonType kind, const QByteArra
     }
     if (kind == Download) {
         m_browser->setLastDownloadFilePath(machinePath);
-        const QString target =
-            ModalSeam::getSaveFileName(m_dialogParent, text("DownLoad File"),
-                                       m_browser->lastDownloadFilePath(), text("All files (*.*)"));
+        const QString target = ModalSeam::getSaveFileName(
+            m_dialogParent, text("DownLoad File"),
+            filedialogstart::startFile(m_browser->lastDownloadFilePath()), text("All files (*.*)"));
         m_browser->setLocalDecompressPath(target);
         if (target.isEmpty()) {
             MyMessageBox::information(m_dialogParent, text("information"),

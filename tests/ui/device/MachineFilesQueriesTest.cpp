@@ -97,6 +97,10 @@ TEST_F(MachineFilesQueries, ADownloadGoesThroughTheMirrorToTheChosenPlace)
     ASSERT_TRUE(boxSaying("The file has been successfully downloaded!"));
     EXPECT_EQ(contentOf(mirror("sub/deep.nc")), "G0 Y3\nG1 Y4 F100\n");
     EXPECT_EQ(contentOf(target), "G0 Y3\nG1 Y4 F100\n");
+    // The machine's folder is not on this computer: the file's name in the
+    // user's folder (this home has no documents folder).
+    ASSERT_FALSE(boxes.files.empty());
+    EXPECT_EQ(boxes.files[0].directory, QDir::homePath() + "/deep.nc");
 
     // The escaped form names the file with a space.
     boxes.answerFile({chosen.filePath(QStringLiteral("spaced.nc"))});

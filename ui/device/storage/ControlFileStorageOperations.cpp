@@ -5,6 +5,7 @@
 #include "ui/device/storage/ControlFileStorage.h"
 
 #include "base/AppSettings.h"
+#include "base/FileDialogStart.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/storage/FileSystemModel.h"
@@ -59,8 +60,8 @@ void ControlFileStorage::on_pushButton_Upload_clicked()
     if (!canAccessCurrentDirectory() || (isStatusShown() && !m_listingFailed))
         return;
     m_buttonType = Upload;
-    const QString start =
-        AppSettings::openConfig()->value(QStringLiteral("Project/previousExport")).toString();
+    const QString start = filedialogstart::startPath(
+        AppSettings::openConfig()->value(QStringLiteral("Project/previousExport")).toString());
     const QString file =
         ModalSeam::getOpenFileName(this, tr("Select File"), start, tr("All files (*.*)"));
     if (file.isEmpty())

@@ -5,6 +5,7 @@
 #include "tests/ui/device/storage/StorageBrowserFixture.h"
 #include "ui/device/storage/UploadFileNameRules.h"
 
+#include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -227,6 +228,9 @@ TEST(StorageFileOps, UploadAsksForOneFileAndNamesTheTargetFolder)
     b.click("pushButton_Upload"); // cancelled
     ASSERT_EQ(boxes.files.size(), 2u);
     EXPECT_EQ(boxes.files[0].caption, QStringLiteral("Select File"));
+    // Nothing exported yet: the user's folder (the machine's private home
+    // has no documents folder), not the one the program was started from.
+    EXPECT_EQ(boxes.files[0].directory, QDir::homePath() + "/");
     ASSERT_EQ(b.uploads.size(), 1);
     EXPECT_EQ(b.uploads[0][1].toStringList(), QStringList{"/tmp/job.nc"});
     EXPECT_EQ(b.uploads[0][2].toString(), QStringLiteral("/sd/gcodes/"));
