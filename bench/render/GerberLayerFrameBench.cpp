@@ -3,8 +3,10 @@
 // tracks, each a polyline of twenty straight segments 0.2 mm wide, and
 // 10 000 pads on a 400 mm board), read and meshed as the import does, in
 // the tests' host that plays the view (under Xvfb where no display is
-// set). The first frame builds what the layer's outlines need to be drawn
-// (their program and buffers); its own main prints both frame times beside
+// set). The view draws its empty workspace before the import, as the
+// program does; the first frame after it builds what the layer's outlines
+// need to be drawn (their program and buffers); its own main prints both
+// frame times beside
 // the import's time and peak memory, the memory the first frame added to
 // the process and the number of outlines. A settled frame is one of a view
 // that has stood for a frame (what it keeps of the layer recorded); a
@@ -64,7 +66,7 @@ std::string writeLayer(const QTemporaryDir& dir)
 double importMilliseconds = -1.0;
 double importPeakMegabytes = -1.0;
 // The process's resident memory as the import began (the view's host and
-// its context included).
+// its context included, and its first frame drawn).
 double importBeforeMegabytes = -1.0;
 
 // A fresh view with the layer in it, seen from above.
@@ -74,6 +76,10 @@ struct LayerView
     {
         if (!host.valid() || path.empty())
             return;
+        // The program shows its workspace before anything is imported: the
+        // view's own targets and programs are made by then, and the first
+        // frame with the layer adds what the layer needs.
+        host.frame();
         // The import makes the meshes where no context is current: their
         // programs and buffers wait for the first frame.
         host.context.doneCurrent();
