@@ -282,6 +282,16 @@ void ShapeDataManager::addPt(const glm::dvec4& pt, int aperture, int operation, 
             } else {
                 appendArc(c, r, a0, a1, w, ccw);
             }
+        } else if (!region && w > 0.0 && sweeps(aperture)) {
+            fileOrDropCurrent();
+            current.isClear = clearPolarity;
+            sweptDraw(aperture, lastPoint, target);
+            endPoly();
+            current.isClear = clearPolarity;
+            // The next round track starts at this draw's end.
+            needStartPoint = true;
+            lastPoint = target;
+            return;
         } else {
             if (needStartPoint) {
                 appendVertex(lastPoint, w);

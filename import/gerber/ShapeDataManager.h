@@ -75,6 +75,13 @@ private:
     void appendVertex(const glm::dvec2& fileUnits, double width);
     void flashOutline(const GAperture& aperture, const glm::dvec2& at);
     void macroOutline(const GAperture& aperture, const glm::dvec2& at);
+    // Whether a straight draw with the aperture covers the aperture swept
+    // along it: a rectangle or an obround with both sizes. Any other
+    // aperture strokes with its first size.
+    bool sweeps(int aperture) const;
+    // The hull of the sweeping aperture's outline at `from` and at `to`,
+    // appended as one closed outline.
+    void sweptDraw(int aperture, const glm::dvec2& from, const glm::dvec2& to);
     // The hole of a standard aperture from its parameters at `first` on,
     // as a hole ring of the flash: round of one size, rectangular of two;
     // nothing for a size of 0 (none given).

@@ -1,6 +1,7 @@
 // The outlines of flashed apertures: circles, rectangles, obrounds, regular
 // polygons (each with its optional round or rectangular hole) and aperture
-// macros (MacroShapes.h).
+// macros (MacroShapes.h); and the area a rectangle or obround sweeps along
+// a straight draw.
 
 #include "geometry/MathConstants.h"
 #include "import/gerber/GerberLimits.h"
@@ -10,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,7 +34,67 @@ glm::dvec2 rotated(const glm::dvec2& p, float degrees, const glm::dvec2& about)
     return about + glm::dvec2(d.x * c - d.y * s, d.x * s + d.y * c);
 }
 
+double cross(const glm::dvec2& o, const glm::dvec2& a, const glm::dvec2& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex hull, counter-clockwise from the lowest-leftmost point, its
+// first point repeated at the end.
+std::vector<glm::dvec2> convexHull(std::vector<glm::dvec2> points)
+{
+    std::sort(points.begin(), points.end(), [](const glm::dvec2& a, const glm::dvec2& b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    if (points.size() < 3)
+        return points;
+    std::vector<glm::dvec2> hull(2 * points.size());
+    std::size_t k = 0;
+    for (const glm::dvec2& p : points) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0.0)
+            --k;
+        hull[k++] = p;
+    }
+    const std::size_t lower = k + 1;
+    for (auto p = points.rbegin() + 1; p != points.rend(); ++p) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], *p) <= 0.0)
+            --k;
+        hull[k++] = *p;
+    }
+    hull.resize(k);
+    return hull;
+}
+
 } // namespace
+
+bool ShapeDataManager::sweeps(int aperture) const
+{
+    if (aperture < 0 || static_cast<std::size_t>(aperture) >= g->apertures.size())
+        return false;
+    const GAperture& shape = g->apertures[static_cast<std::size_t>(aperture)];
+    return (shape.name == "R" || shape.name == "O") && param(shape.params, 0) > 0.0 &&
+           param(shape.params, 1) > 0.0;
+}
+
+void ShapeDataManager::sweptDraw(int aperture, const glm::dvec2& from, const glm::dvec2& to)
+{
+    const GAperture& shape = g->apertures[static_cast<std::size_t>(aperture)];
+    const double w = param(shape.params, 0);
+    const double h = param(shape.params, 1);
+    std::vector<glm::dvec2> ends;
+    for (const glm::dvec2& at : {from, to}) {
+        if (shape.name == "R") {
+            for (const glm::dvec2& corner : {glm::dvec2(-w, -h), {w, -h}, {w, h}, {-w, h}})
+                ends.push_back(at + 0.5 * corner);
+        } else {
+            const std::vector<glm::dvec2> outline = obroundOutline(at.x, at.y, w, h, 1.0);
+            ends.insert(ends.end(), outline.begin(), outline.end());
+        }
+    }
+    for (const glm::dvec2& p : convexHull(std::move(ends)))
+        appendVertex(p, 0.0);
+}
 
 void ShapeDataManager::flashOutline(const GAperture& aperture, const glm::dvec2& at)
 {

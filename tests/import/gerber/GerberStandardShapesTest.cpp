@@ -1,8 +1,8 @@
 // Gerber geometry that real boards use, each read from a small file: full
 // circles, single-quadrant arcs, a draw before any move, step and repeat,
-// the holes of the standard apertures and every macro primitive with its
-// exposure and its rotation about the macro's origin. Areas and boxes are
-// worked out by hand; circles are 72-gons, a little under the true area.
+// draws that sweep a rectangle or an obround, the holes of the standard apertures and every macro
+// primitive with its exposure and its rotation about the macro's origin. Areas and boxes are worked
+// out by hand; circles are 72-gons, a little under the true area.
 
 #include "geometry/MathConstants.h"
 #include "tests/import/gerber/BoardFiles.h"
@@ -141,6 +141,47 @@ TEST_F(GerberStandardShapes, StepAndRepeatCopiesTheBlockOnItsGrid)
     const std::vector<ShapeData> out =
         copper("%ADD10R,1X1*%\nD10*\n%SRX2Y1I5J0*%\nX0Y0D03*\n%SR*%\n" + xyText(0, 10) + "D03*\n");
     EXPECT_EQ(out.size(), 3u);
+}
+
+// A straight draw with a rectangle or an obround covers the aperture
+// swept along it (the area of the aperture plus what its sides sweep),
+// not a round pen of its first size; a round draw after it starts at its
+// end.
+TEST_F(GerberStandardShapes, RectangleAndObroundDrawsSweepTheAperture)
+{
+    const double obround = 2.0 + Math::kPi / 4; // 1 x 3
+    // A tall rectangle along X, a square on a slant, a tall obround along
+    // X, and a rectangle drawn where it stands.
+    const struct
+    {
+        std::string body;
+        double area;
+        Box box;
+    } cases[] = {
+        {"%ADD10R,0.4X2*%\nD10*\nX0Y0D02*\n" + xyText(10, 0) + "D01*\n",
+         0.8 + 10 * 2.0,
+         {-0.2, -1, 10.2, 1}},
+        {"%ADD10R,1X1*%\nD10*\nX0Y0D02*\n" + xyText(3, 4) + "D01*\n",
+         1.0 + 3 * 1.0 + 4 * 1.0,
+         {-0.5, -0.5, 3.5, 4.5}},
+        {"%ADD10O,1X3*%\nD10*\nX0Y0D02*\n" + xyText(5, 0) + "D01*\n",
+         obround + 5 * 3.0,
+         {-0.5, -1.5, 5.5, 1.5}},
+        {"%ADD10R,1X2*%\nD10*\nX0Y0D02*\nX0Y0D01*\n", 2.0, {-0.5, -1, 0.5, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        reader.layers.clear();
+        const std::vector<ShapeData> out = copper(c.body);
+        EXPECT_NEAR(copperArea(out), c.area, 0.005 * c.area);
+        expectBox(out, c.box.minX, c.box.minY, c.box.maxX, c.box.maxY);
+    }
+    reader.layers.clear();
+    const std::vector<ShapeData> out =
+        copper("%ADD10R,2X2*%\n%ADD11C,0.2*%\nD10*\nX0Y0D02*\n" + xyText(4, 0) + "D01*\nD11*\n" +
+               xyText(4, 6) + "D01*\n");
+    expectBox(out, -1, -1, 5, 6.1);
+    EXPECT_NEAR(copperArea(out), 2 * 6.0 + 0.2 * 5.0 + Math::kPi * 0.01 / 2, 0.01);
 }
 
 TEST_F(GerberStandardShapes, StandardAperturesHaveTheirHoles)
