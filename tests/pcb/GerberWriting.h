@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 
 namespace pcbtest {
@@ -26,6 +27,13 @@ struct GerberStyle
     int decimalDigits = 6;
     // 'L': leading zeros left out, 'T': trailing zeros left out.
     char zeros = 'L';
+    // X2 attributes on the file, the apertures and the objects, and a
+    // comment before every command.
+    bool attributes = false;
+    // A coordinate the current point already has is left out.
+    bool modal = false;
+    // Older habits: "G54Dnn" selections and each draw's "G01" on its line.
+    bool g54 = false;
 };
 
 class GerberText
@@ -39,12 +47,20 @@ public:
                   QByteArray::number(style.integerDigits) +
                   QByteArray::number(style.decimalDigits) + "*%\n";
         m_text += style.inch ? "%MOIN*%\n" : "%MOMM*%\n";
+        if (style.attributes)
+            m_text += "%TF.GenerationSoftware,Tests,Isolation,1.0*%\n"
+                      "%TF.FileFunction,Copper,L1,Top*%\n%TF.FilePolarity,Positive*%\n";
     }
 
     // A size in the file's units.
     QByteArray size(double mm) const { return QByteArray::number(units(mm), 'f', 5); }
 
-    void line(const QByteArray& text) { m_text += text + "\n"; }
+    void line(const QByteArray& text)
+    {
+        if (m_style.attributes)
+            m_text += "G04 next command*\n";
+        m_text += text + "\n";
+    }
     // "%ADD<d><shape>,<sizes>*%" with the sizes given in millimetres; a
     // polygon's vertex count and rotation go in `tail` as they are.
     void aperture(int d, const char* shape, std::initializer_list<double> sizesMm,
@@ -60,7 +76,11 @@ public:
             first = false;
         }
         m_reach = std::max(m_reach, largest);
+        if (m_style.attributes)
+            line("%TA.AperFunction,Conductor*%");
         line(text + tail + "*%");
+        if (m_style.attributes)
+            line("%TD.AperFunction*%");
     }
     // A macro aperture whose outline reaches `reachMm` from its flash.
     void macroAperture(int d, const char* name, const QByteArray& parameters, double reachMm)
@@ -69,13 +89,18 @@ public:
         line("%ADD" + QByteArray::number(d) + name + (parameters.isEmpty() ? "" : ",") +
              parameters + "*%");
     }
-    void select(int d) { line("D" + QByteArray::number(d) + "*"); }
+    void select(int d)
+    {
+        if (m_style.attributes)
+            line("%TO.N,Net" + QByteArray::number(d) + "*%");
+        line((m_style.g54 ? "G54D" : "D") + QByteArray::number(d) + "*");
+    }
     void move(const glm::dvec2& mm) { line(point(mm) + "D02*"); }
     // A draw starts at the current point, the origin before any move.
     void draw(const glm::dvec2& mm)
     {
         touch(m_current);
-        line(point(mm) + "D01*");
+        line((m_style.g54 ? "G01" : "") + point(mm) + "D01*");
     }
     void flash(const glm::dvec2& mm) { line(point(mm) + "D03*"); }
     // An arc from the current point to `mm` about `centreMm`; with
@@ -91,6 +116,17 @@ public:
             offset = glm::abs(offset);
         line(QByteArray(clockwise ? "G02" : "G03") + point(mm) + "I" + number(offset.x) + "J" +
              number(offset.y) + "D01*");
+    }
+    // A region (G36/G37) of straight edges through `contour`, closed by
+    // its last point.
+    void region(std::initializer_list<glm::dvec2> contour)
+    {
+        line("G36*");
+        move(*contour.begin());
+        line("G01*");
+        for (auto p = contour.begin() + 1; p != contour.end(); ++p)
+            draw(*p);
+        line("G37*");
     }
     void polarity(bool clear) { line(clear ? "%LPC*%" : "%LPD*%"); }
     void stepAndRepeat(int columns, int rows, double pitchXMm, double pitchYMm)
@@ -134,8 +170,15 @@ private:
     QByteArray point(const glm::dvec2& mm)
     {
         touch(mm);
+        const QByteArray x = number(mm.x);
+        const QByteArray y = number(mm.y);
+        // The first point of a file is written whole: before it the
+        // current point is not defined.
+        const bool keepX = !m_style.modal || !m_written || x != number(m_current.x);
+        const bool keepY = !m_style.modal || !m_written || y != number(m_current.y) || !keepX;
         m_current = mm;
-        return "X" + number(mm.x) + "Y" + number(mm.y);
+        m_written = true;
+        return (keepX ? "X" + x : QByteArray()) + (keepY ? "Y" + y : QByteArray());
     }
     void touch(const glm::dvec2& mm)
     {
@@ -149,6 +192,7 @@ private:
     glm::dvec2 m_high{-std::numeric_limits<double>::infinity()};
     glm::dvec2 m_repeat{0.0};
     glm::dvec2 m_current{0.0};
+    bool m_written = false;
     double m_reach = 0.0;
 };
 

@@ -4,7 +4,11 @@
 // and polygon apertures; aperture macros; regions with arcs; dark and
 // clear polarity; step and repeat; multi- and single-quadrant arcs; a
 // first draw with no move before it; pads larger and much smaller than
-// the tool; tracks wider than the tool; a copper pour with holes. Each
+// the tool; tracks wider than the tool; a copper pour with holes; X2
+// attributes with a comment before every command; coordinates left out
+// when unchanged; "G54" selections; single-quadrant arcs as tracks; macro
+// primitives turned and sized by arithmetic; a clear region in a pour
+// whose contour runs in and back out; tracks of rectangle apertures. Each
 // case's artwork is the Top and the Bottom copper of a two-sided board
 // inside an outline 0.35 inch around it, and both sides' copper jobs are
 // judged: no cutting move comes within its tool's radius of copper, and
@@ -14,6 +18,7 @@
 #include "tests/pcb/GerberWriting.h"
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -126,14 +131,7 @@ void pourWithHoles(GerberText& w)
 {
     w.aperture(10, "C", {5.0});
     w.aperture(11, "C", {1.6});
-    w.line("G36*");
-    w.move({0, 0});
-    w.line("G01*");
-    w.draw({20, 0});
-    w.draw({20, 12});
-    w.draw({0, 12});
-    w.draw({0, 0});
-    w.line("G37*");
+    w.region({{0, 0}, {20, 0}, {20, 12}, {0, 12}, {0, 0}});
     w.polarity(true);
     w.select(10);
     w.flash({5, 6});
@@ -192,6 +190,97 @@ void wideTracks(GerberText& w)
     w.flash({0, 10});
 }
 
+// Tracks of single-quadrant arcs (G74, unsigned offsets) turning both ways
+// through all four quadrants, and half circles of G75 between them.
+void quadrantTracks(GerberText& w)
+{
+    w.aperture(10, "C", {0.4});
+    w.aperture(11, "C", {1.4});
+    // The pads first: the tracks end on them.
+    w.select(11);
+    for (const glm::dvec2& p : {glm::dvec2(-4, 4), {16, 0}, {16, 12}})
+        w.flash(p);
+    w.line("G74*");
+    w.select(10);
+    w.move({0, 0});
+    w.arc({0, 0}, {4, 4}, {0, 4}, false, false);
+    w.arc({4, 4}, {0, 8}, {0, 4}, false, false);
+    w.arc({0, 8}, {-4, 4}, {0, 4}, false, false);
+    w.move({8, 0});
+    w.arc({8, 0}, {12, 4}, {12, 0}, true, false);
+    w.arc({12, 4}, {16, 0}, {12, 0}, true, false);
+    w.line("G75*");
+    w.move({8, 8});
+    w.arc({8, 8}, {16, 8}, {12, 8}, true);
+    w.line("G01*");
+    w.draw({16, 12});
+}
+
+// Macro primitives turned about the macro's origin, their sizes worked out
+// from the parameters by definitions and arithmetic: an outline (4) with a
+// regular polygon (5) cleared out of it, a vector line (20), a centre line
+// (21) and a thermal (7); beside them a turned polygon aperture and an
+// upright obround. gerbv reads "-$1" as $1 and turns a polygon or thermal
+// off the origin about its own centre, where the format negates and turns
+// about the origin: the judged macros write "0-$1" and keep those two
+// primitives on the origin.
+void rotatedMacros(GerberText& w)
+{
+    const QByteArray s = w.size(1.0);
+    w.line("%AMTURNED*\n0 a turned outline, its size from $1*\n$2=$1x0.5*\n"
+           "4,1,4,0-$2,0-$2,$2,0-$2,$2,$2+$2/2,0-$2,$2,0-$2,0-$2,30*\n"
+           "5,0,6,0,0,$1x0.6,20*\n20,1,$2/2,0-$1,0,0-$1-" +
+           s + ",0,45*%");
+    w.line("%AMRELIEF*\n21,1,$1,$1/3,0,-" + w.size(2.5) + ",60*\n7,0,0,$1x2.4,$1x1.5,$1/4,15*%");
+    w.macroAperture(20, "TURNED", w.size(2.0), 4.0);
+    w.macroAperture(21, "RELIEF", w.size(1.0), 4.0);
+    w.aperture(12, "P", {2.4}, "X5X22.5");
+    w.aperture(13, "O", {1.0, 2.6});
+    const std::pair<int, glm::dvec2> flashes[] = {
+        {20, {0, 0}}, {21, {11, 0}}, {12, {0, 7}}, {13, {6, 7}}};
+    for (const auto& [d, at] : flashes) {
+        w.select(d);
+        w.flash(at);
+    }
+}
+
+// A pour whose contour has a cut-in (an edge run in and back out again),
+// a hole cleared into it by a clear region, and dark copper standing in
+// the hole: a track between two pads.
+void clearRegionInPour(GerberText& w)
+{
+    w.region({{0, 0}, {10, 0}, {10, 4}, {10, 0}, {24, 0}, {24, 14}, {0, 14}, {0, 0}});
+    w.polarity(true);
+    w.region({{4, 4}, {18, 4}, {18, 11}, {4, 11}, {4, 4}});
+    w.polarity(false);
+    w.aperture(10, "C", {0.3});
+    w.aperture(11, "C", {1.6});
+    w.select(11);
+    w.flash({8, 7.5});
+    w.flash({14, 7.5});
+    w.select(10);
+    w.move({8, 7.5});
+    w.draw({14, 7.5});
+}
+
+// Tracks stroked with rectangle apertures, which sweep the rectangle
+// along the track: wider across than along, upright, and on a slant.
+void rectangleTracks(GerberText& w)
+{
+    w.aperture(10, "R", {0.4, 2.0});
+    w.aperture(11, "R", {1.2, 1.2});
+    w.aperture(12, "C", {1.6});
+    w.select(10);
+    w.move({0, 0});
+    w.draw({10, 0});
+    w.draw({10, 8});
+    w.select(11);
+    w.move({14, 0});
+    w.draw({20, 6});
+    w.select(12);
+    w.flash({0, 8});
+}
+
 const ArtworkCase kCases[] = {
     {"MillimetreLeading46", {false, 4, 6, 'L'}, padsAndTracks},
     {"InchLeading34FirstDrawFromOrigin", {true, 3, 4, 'L'}, firstDrawFromOrigin},
@@ -208,6 +297,11 @@ const ArtworkCase kCases[] = {
     {"InchArcs", {true, 2, 5, 'L'}, arcs},
     {"MillimetreArcs", {false, 3, 4, 'T'}, arcs},
     {"InchWideTracks", {true, 3, 4, 'L'}, wideTracks},
+    {"MillimetreAttributesModal46", {false, 4, 6, 'L', true, true}, padsAndTracks},
+    {"InchG54QuadrantTracks", {true, 2, 4, 'L', false, true, true}, quadrantTracks},
+    {"MillimetreRotatedMacros", {false, 3, 5, 'L'}, rotatedMacros},
+    {"InchClearRegionInPour", {true, 3, 5, 'T', true}, clearRegionInPour},
+    {"MillimetreRectangleTracks", {false, 3, 4, 'L', false, true}, rectangleTracks},
 };
 
 class PcbIsolationOracle : public PcbIsolationBoardFixture,
@@ -225,6 +319,9 @@ TEST_P(PcbIsolationOracle, BothSidesKeepAndEncloseTheCopper)
     const glm::dvec2 margin(0.35 * 25.4);
     IsolationBoard board;
     board.top = board.bottom = text.finished();
+    std::printf("%s\n", board.top.constData());
+    // A file that names its layer names the bottom one as such.
+    board.bottom.replace("%TF.FileFunction,Copper,L1,Top*%", "%TF.FileFunction,Copper,L2,Bot*%");
     const glm::dvec2 low = text.low() - margin;
     const glm::dvec2 high = text.high() + margin;
     board.outline = outlineRectangle(low, high);
