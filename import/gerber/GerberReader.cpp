@@ -7,6 +7,7 @@
 #include "import/gerber/GerberReading.h"
 #include "import/gerber/GerberScan.h"
 #include "import/gerber/GerberTextPasses.h"
+#include "import/gerber/GerberUnapplied.h"
 #include "import/gerber/MacroEval.h"
 #include "import/gerber/MacroShapes.h"
 #include "import/gerber/MyGerberParser.h"
@@ -49,9 +50,10 @@ class GerberInterpreter
 {
 public:
     // `fileBytes`: the size of the file's commands, which bounds what step
-    // and repeat may add.
-    GerberInterpreter(GStruct& layer, std::size_t fileBytes)
-        : g(layer), repeatLimit(gerber::maxRepeatedCommands(fileBytes))
+    // and repeat may add. An outline layer takes no width from its
+    // apertures: any of them may draw its edges.
+    GerberInterpreter(GStruct& layer, std::size_t fileBytes, bool outline)
+        : g(layer), repeatLimit(gerber::maxRepeatedCommands(fileBytes)), outlineLayer(outline)
     {
     }
 
@@ -72,7 +74,10 @@ public:
 private:
     void command(const std::string& c)
     {
-        if (startsWith(c, "G04") || startsWith(c, "IR"))
+        if (startsWith(c, "G04"))
+            return;
+        gerber::refuseUnappliedCommand(c);
+        if (startsWith(c, "IR"))
             return;
         if (startsWith(c, "FS")) {
             readFormatStatement(g, c, "relative coordinate isnot supported");
@@ -117,8 +122,10 @@ private:
         } else if (startsWith(c, "G74")) {
             append(GCommand::marker(GCommandKind::Quadrant, 0));
         } else if (startsWith(c, "G36")) {
+            inRegion = true;
             append(GCommand::marker(GCommandKind::Region, 1));
         } else if (startsWith(c, "G37")) {
+            inRegion = false;
             append(GCommand::marker(GCommandKind::Region, 0));
         } else {
             generalParse(c);
@@ -359,6 +366,8 @@ private:
 
     void operation(double x, double y, double i, double j, int code)
     {
+        if (code == 1 && !inRegion && !outlineLayer && drawsWithMacro())
+            gerber::refuseMacroDraw(g.currentAperture + 10);
         GCommand command;
         command.kind = GCommandKind::Operation;
         command.value = g.clearPolarity ? 1 : 0;
@@ -370,6 +379,15 @@ private:
         command.operation = code;
         command.interpolation = g.interpolation;
         append(command);
+    }
+
+    bool drawsWithMacro() const
+    {
+        if (g.currentAperture < 0 ||
+            static_cast<std::size_t>(g.currentAperture) >= g.apertures.size())
+            return false;
+        const std::string& name = g.apertures[static_cast<std::size_t>(g.currentAperture)].name;
+        return !name.empty() && name[0] == 'M';
     }
 
     struct Repeat
@@ -387,6 +405,8 @@ private:
     bool repeating = false;
     std::size_t repeatLimit;
     std::size_t repeatedCommands = 0;
+    bool outlineLayer = false;
+    bool inRegion = false;
 };
 
 // The X2 drill layer holds nothing but moves and dark flashes of circles
@@ -463,7 +483,7 @@ bool MyGerberParser::readGerber(const std::string& text)
     GStruct& g = layers.back();
     // The bounds follow the commands, not the comments around them.
     const std::size_t contentBytes = gerber::gerberContentBytes(compact);
-    GerberInterpreter interpreter(g, contentBytes);
+    GerberInterpreter interpreter(g, contentBytes, isOutline);
     gerber::forEachCommandBlock(compact, [&](const std::vector<std::string>& commands) {
         Sigs::get()->sigLoadProgress(4);
         interpreter.block(commands);

@@ -267,6 +267,57 @@ TEST_F(GerberReader, RefusedFeaturesAndBoundsFailWithTheirErrorAndLeaveNoLayer)
               "Could not open file: " + path("missing.gbr"));
 }
 
+// What the reader reads but does not apply (aperture blocks, incremental
+// coordinates, axis swaps, the transformations of the image and of
+// objects, and draws with macro apertures, which have no stroke width)
+// would be drawn other than the file means: a file that asks for any of
+// them is refused with the reason. Written with their neutral values they
+// change nothing and the file is read.
+TEST_F(GerberReader, CommandsItCannotApplyAreRefusedUnlessNeutral)
+{
+    const auto refused = [](const char* what, const char* command) {
+        return std::string(what) + " (\"" + command +
+               "\") is not supported: the file cannot be drawn as it means";
+    };
+    const struct
+    {
+        const char* body;
+        std::string error;
+    } cases[] = {
+        {"%ABD12*%\nX1D03*\n%AB*%\n", refused("An aperture block", "ABD12")},
+        {"G91*\n", refused("Incremental coordinates", "G91")},
+        {"%ASAYBX*%\n", refused("Swapping the axes", "ASAYBX")},
+        {"%LMXY*%\n", refused("Mirroring objects", "LMXY")},
+        {"%LR45*%\n", refused("Rotating objects", "LR45")},
+        {"%LS0.5*%\n", refused("Scaling objects", "LS0.5")},
+        {"%IR90*%\n", refused("Rotating the image", "IR90")},
+        {"%MIA0B1*%\n", refused("Mirroring the image", "MIA0B1")},
+        {"%SFA2B1*%\n", refused("Scaling the image", "SFA2B1")},
+        {"%OFA0.5B0*%\n", refused("Offsetting the image", "OFA0.5B0")},
+        {"%AMBOX*21,1,1,1,0,0,0*%\n%ADD11BOX*%\nD11*\nX0Y0D02*\nX5Y0D01*\n",
+         "A draw with the macro aperture D11 is not supported: tracks are drawn with circle, "
+         "rectangle, obround or polygon apertures"},
+        {"%IR0*%\n%MIA0B0*%\n%SFA1.0B1.0*%\n%OFA0B0*%\n%ASAXBY*%\n%LMN*%\n%LR0*%\n%LS1*%\n"
+         "G90*\nX1D03*\n",
+         ""},
+        // A macro flashes, and outlines a region with no stroke of its own.
+        {"%AMBOX*21,1,1,1,0,0,0*%\n%ADD11BOX*%\nD11*\nX1D03*\nG36*\nX0Y0D02*\nX5Y0D01*\n"
+         "X5Y5D01*\nX0Y0D01*\nG37*\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(errorOf([&] { reader.load(write("layer.gtl", gerberLayer(c.body))); }), c.error);
+        EXPECT_EQ(reader.layers.empty(), !c.error.empty());
+    }
+    // An outline layer takes no width from its apertures: any draws its edges.
+    EXPECT_EQ(errorOf([&] {
+                  reader.load(write("edge.gko", gerberLayer("%AMBOX*21,1,1,1,0,0,0*%\n"
+                                                            "%ADD11BOX*%\nD11*\nX5Y0D01*\n")));
+              }),
+              "");
+}
+
 TEST_F(GerberReader, FileAndCommandCountBounds)
 {
     const std::string big = write("big.gbr", "X1Y1D03*\n");
