@@ -358,7 +358,10 @@ private:
             else
                 g.currentAperture = checkedDCode(gerber::toInt(c.substr(1))) - 10;
         } else if ((readX && x != g.currentX) || (readY && y != g.currentY)) {
-            operation(x, y, i, j, 1);
+            // Operation codes are modal in older files: a coordinate alone
+            // repeats the last one, so a row of pads flashed once with
+            // D03 stays a row of pads.
+            operation(x, y, i, j, lastOperation);
         }
         g.currentX = x;
         g.currentY = y;
@@ -368,6 +371,8 @@ private:
     {
         if (code == 1 && !inRegion && !outlineLayer && drawsWithMacro())
             gerber::refuseMacroDraw(g.currentAperture + 10);
+        if (code >= 1 && code <= 3)
+            lastOperation = code;
         GCommand command;
         command.kind = GCommandKind::Operation;
         command.value = g.clearPolarity ? 1 : 0;
@@ -407,6 +412,8 @@ private:
     std::size_t repeatedCommands = 0;
     bool outlineLayer = false;
     bool inRegion = false;
+    // The operation a coordinate alone repeats: a draw before any code.
+    int lastOperation = 1;
 };
 
 // The X2 drill layer holds nothing but moves and dark flashes of circles

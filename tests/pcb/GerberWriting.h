@@ -34,6 +34,10 @@ struct GerberStyle
     bool modal = false;
     // Older habits: "G54Dnn" selections and each draw's "G01" on its line.
     bool g54 = false;
+    // An operation code that repeats the last one is left out (it is
+    // modal), as in files of the plotter era: a row of pads is one D03 and
+    // bare coordinates.
+    bool modalCodes = false;
 };
 
 class GerberText
@@ -94,15 +98,16 @@ public:
         if (m_style.attributes)
             line("%TO.N,Net" + QByteArray::number(d) + "*%");
         line((m_style.g54 ? "G54D" : "D") + QByteArray::number(d) + "*");
+        m_lastCode = 0;
     }
-    void move(const glm::dvec2& mm) { line(point(mm) + "D02*"); }
+    void move(const glm::dvec2& mm) { line(point(mm) + code(2)); }
     // A draw starts at the current point, the origin before any move.
     void draw(const glm::dvec2& mm)
     {
         touch(m_current);
-        line((m_style.g54 ? "G01" : "") + point(mm) + "D01*");
+        line((m_style.g54 ? "G01" : "") + point(mm) + code(1));
     }
-    void flash(const glm::dvec2& mm) { line(point(mm) + "D03*"); }
+    void flash(const glm::dvec2& mm) { line(point(mm) + code(3)); }
     // An arc from the current point to `mm` about `centreMm`; with
     // `multiQuadrant` false the offsets are written unsigned (G74).
     void arc(const glm::dvec2& from, const glm::dvec2& mm, const glm::dvec2& centreMm,
@@ -116,6 +121,7 @@ public:
             offset = glm::abs(offset);
         line(QByteArray(clockwise ? "G02" : "G03") + point(mm) + "I" + number(offset.x) + "J" +
              number(offset.y) + "D01*");
+        m_lastCode = 1;
     }
     // A region (G36/G37) of straight edges through `contour`, closed by
     // its last point.
@@ -166,6 +172,14 @@ public:
     }
 
 private:
+    // The operation code `d` ends a coordinate line; left out where it
+    // repeats the last and the style leaves such codes out.
+    QByteArray code(int d)
+    {
+        const bool repeated = m_style.modalCodes && d == m_lastCode;
+        m_lastCode = d;
+        return repeated ? QByteArray("*") : "D0" + QByteArray::number(d) + "*";
+    }
     double units(double mm) const { return m_style.inch ? mm / 25.4 : mm; }
     QByteArray point(const glm::dvec2& mm)
     {
@@ -193,6 +207,7 @@ private:
     glm::dvec2 m_repeat{0.0};
     glm::dvec2 m_current{0.0};
     bool m_written = false;
+    int m_lastCode = 0;
     double m_reach = 0.0;
 };
 

@@ -8,7 +8,8 @@
 // attributes with a comment before every command; coordinates left out
 // when unchanged; "G54" selections; single-quadrant arcs as tracks; macro
 // primitives turned and sized by arithmetic; a clear region in a pour
-// whose contour runs in and back out; tracks of rectangle apertures. Each
+// whose contour runs in and back out; tracks of rectangle apertures;
+// operation codes left out where they repeat. Each
 // case's artwork is the Top and the Bottom copper of a two-sided board
 // inside an outline 0.35 inch around it, and both sides' copper jobs are
 // judged: no cutting move comes within its tool's radius of copper, and
@@ -302,6 +303,7 @@ const ArtworkCase kCases[] = {
     {"MillimetreRotatedMacros", {false, 3, 5, 'L'}, rotatedMacros},
     {"InchClearRegionInPour", {true, 3, 5, 'T', true}, clearRegionInPour},
     {"MillimetreRectangleTracks", {false, 3, 4, 'L', false, true}, rectangleTracks},
+    {"InchTrailing24ModalCodes", {true, 2, 4, 'T', false, false, false, true}, padsAndTracks},
 };
 
 class PcbIsolationOracle : public PcbIsolationBoardFixture,

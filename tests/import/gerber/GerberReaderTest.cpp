@@ -121,6 +121,20 @@ TEST_F(GerberReader, OperationsSelectionsAndTheOrderOfWords)
     EXPECT_DOUBLE_EQ(commands()[6].i, -0.5);
 }
 
+// Operation codes are modal, as files of the plotter era write them: a
+// coordinate alone repeats the last code (a row of pads is one D03 and
+// bare coordinates), and draws before any code.
+TEST_F(GerberReader, ACoordinateAloneRepeatsTheLastOperationCode)
+{
+    ASSERT_TRUE(read("m.gbr", gerberLayer("%ADD10C,0.1*%\nD10*\nX10000*\nX0Y0D03*\nX10000*\n"
+                                          "X20000*\nX30000D02*\nY10000*\nX40000D01*\n"
+                                          "Y20000*\n")));
+    const int expected[] = {1, 3, 3, 3, 2, 2, 1, 1};
+    ASSERT_EQ(commands().size(), std::size(expected));
+    for (std::size_t k = 0; k < std::size(expected); ++k)
+        EXPECT_EQ(commands()[k].operation, expected[k]) << k;
+}
+
 TEST_F(GerberReader, PolarityQuadrantAndRegionMarkers)
 {
     ASSERT_TRUE(read("p.gbr", gerberLayer("%ADD10C,1*%\nD10*\n%LPC*%\nX0Y0D03*\n%LPD*%\n"
