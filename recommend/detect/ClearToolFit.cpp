@@ -90,14 +90,22 @@ std::vector<float> NarrowestDetector::detectSuitableClearKnief(Scene*, Mesh* mes
     MeshSlicer slicer;
     slicer.setMesh(mesh);
     slicer.process(glm::vec3(0.0f, 0.0f, 1.0f), 1.0f, false);
+    // A tool clearing from above meets at each level the material there and
+    // all that stands over it: a gap under a deck or an arch is never
+    // cleared from the top, so it does not narrow the tool. From the highest
+    // level down, each level's outlines are united with those above.
+    const std::vector<std::vector<struct Contour>>& levels = slicer.getSliceContours();
     std::vector<float> remaining = candidates;
-    for (const std::vector<struct Contour>& level : slicer.getSliceContours()) {
-        if (remaining.empty())
-            break;
-        const PathsD outlines = levelOutlines(level);
+    PathsD shadow;
+    for (auto level = levels.rbegin(); level != levels.rend() && !remaining.empty(); ++level) {
+        PathsD outlines = levelOutlines(*level);
+        if (outlines.empty())
+            continue;
+        outlines.insert(outlines.end(), shadow.begin(), shadow.end());
+        shadow = unite(outlines);
         std::vector<float> kept;
         for (float diameter : remaining)
-            if (detectSingleKniefClear(outlines, diameter * 0.5f, !outside))
+            if (detectSingleKniefClear(shadow, diameter * 0.5f, !outside))
                 kept.push_back(diameter);
         remaining.swap(kept);
     }

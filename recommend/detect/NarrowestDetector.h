@@ -62,8 +62,9 @@ public:
     bool detectSingleKniefClear(const std::vector<Clipper2Lib::PathD>& paths, float radius,
                                 bool growFirst);
     // The candidate diameters (in their order) that fit every 1 mm slice of
-    // the mesh: the united outer outlines are closed (or, with `outside`,
-    // opened) by half the diameter. Empty for a null mesh, a mesh without
+    // the mesh as a tool clearing from above meets it: the united outer
+    // outlines of the slice and of every slice over it are closed (or, with
+    // `outside`, opened) by half the diameter. Empty for a null mesh, a mesh without
     // geometry or no candidates; `unused` and the scene are not read.
     std::vector<float> detectSuitableClearKnief(Scene* scene, Mesh* mesh,
                                                 const std::vector<float>& unused,

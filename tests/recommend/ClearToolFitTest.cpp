@@ -70,6 +70,40 @@ TEST(ClearToolFit, DiametersThatFitEverySlice)
     }
 }
 
+// A tool clearing from above meets each level together with what stands
+// over it: a gap under a deck is never reached from the top, while the same
+// gap open to the top narrows the tool as before.
+TEST(ClearToolFit, AGapUnderADeckDoesNotNarrowTheTool)
+{
+    const Ring left = rectangleRing(0, 0, 10, 10), right = rectangleRing(13, 0, 10, 10);
+    const Ring across = rectangleRing(0, 0, 23, 10);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<Ring, std::pair<float, float>>> walls; // ring, from z, to z
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {"two legs 3 apart under a deck",
+         {{left, {0.0f, 5.0f}}, {right, {0.0f, 5.0f}}, {across, {5.0f, 8.0f}}},
+         kDiameters},
+        {"two towers 3 apart on a base",
+         {{across, {0.0f, 3.0f}}, {left, {3.0f, 8.0f}}, {right, {3.0f, 8.0f}}},
+         {2.5f, 2.0f, 1.5f, 1.0f}},
+    };
+    NarrowestDetector detector;
+    for (const Case& c : cases) {
+        TriangleSoup soup;
+        for (const auto& [ring, heights] : c.walls)
+            addWalls(soup, ring, heights.first, heights.second);
+        DetectorMeshList meshes;
+        Mesh* part = meshes.add(triangleMesh(soup.positions, soup.indices));
+        EXPECT_EQ(detector.detectSuitableClearKnief(nullptr, part, {}, kDiameters, false),
+                  c.expected)
+            << c.name;
+    }
+}
+
 TEST(ClearToolFit, NothingToSliceOrNoCandidates)
 {
     NarrowestDetector detector;
