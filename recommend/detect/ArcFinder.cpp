@@ -1,5 +1,6 @@
 #include "recommend/detect/ArcFinder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace detect {
@@ -53,6 +54,13 @@ namespace {
 
 constexpr int kLocalHalfWindow = 5;
 constexpr float kTrimShare = 0.15f;
+// How far a run's points may lie off its fitted circle: the mesh's own
+// chord error and the slicer's 1/128 grid stay within it, while a short
+// staircase of grid points along a straight side that is turned off the
+// axes, which a circle of any small radius fits by least squares, does
+// not.
+constexpr double kOffCircleTolerance = 0.05;
+constexpr double kOffCircleShare = 0.02;
 
 std::vector<glm::dvec2> cyclicRun(const std::vector<glm::dvec2>& points, long first, long last)
 {
@@ -62,6 +70,14 @@ std::vector<glm::dvec2> cyclicRun(const std::vector<glm::dvec2>& points, long fi
     for (long i = first; i <= last; ++i)
         run.push_back(points[static_cast<size_t>(((i % n) + n) % n)]);
     return run;
+}
+
+bool runLiesOnCircle(const std::vector<glm::dvec2>& run, const detect::FittedCircle& circle)
+{
+    const double tolerance = std::max(kOffCircleTolerance, kOffCircleShare * circle.radius);
+    return std::all_of(run.begin(), run.end(), [&](const glm::dvec2& p) {
+        return std::abs(std::hypot(p.x - circle.cx, p.y - circle.cy) - circle.radius) <= tolerance;
+    });
 }
 
 } // namespace
@@ -94,9 +110,9 @@ std::vector<ArcSegment> identifyArcSegments(const std::vector<glm::dvec2>& point
             long trim = static_cast<long>(kTrimShare * static_cast<float>(length));
             if (length - 2 * trim < 3)
                 trim = 0;
-            const detect::FittedCircle c =
-                detect::fitCircle(cyclicRun(points, start + trim, j - trim - 1));
-            if (c.ok && c.radius > 0.0) {
+            const std::vector<glm::dvec2> run = cyclicRun(points, start + trim, j - trim - 1);
+            const detect::FittedCircle c = detect::fitCircle(run);
+            if (c.ok && c.radius > 0.0 && runLiesOnCircle(run, c)) {
                 ArcSegment arc;
                 arc.startIndex = static_cast<int32_t>(start);
                 arc.endIndex = static_cast<int32_t>(j);

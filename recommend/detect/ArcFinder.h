@@ -2,7 +2,9 @@
 // Finds the runs of a closed point ring that lie on circles of a radius
 // range: each point gets the radius of a circle fitted to its eleven
 // cyclic neighbours, runs of in-range points of at least `minPoints` (and
-// at most one lap) are trimmed by 15 % at each end and fitted again.
+// at most one lap) are trimmed by 15 % at each end and fitted again, and
+// kept where every trimmed point lies within 0.05 mm (or 2 % of the
+// radius) of that circle.
 // Runs closed in the first lap are found again in the second, with both
 // indices raised by the point count; both are reported.
 

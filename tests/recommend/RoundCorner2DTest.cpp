@@ -183,3 +183,32 @@ TEST(RoundCorner2D, ArcFinderFindsNoRunInAFullCircleOrAShortRing)
     EXPECT_TRUE(identifyArcSegments(circleRing(0, 0, 5, 19), 0.05f, 100.0f, 20).empty());
     EXPECT_TRUE(identifyArcSegments({{0, 0}, {1, 0}}, 0.05f, 100.0f, 2).empty());
 }
+
+// A slice of an arch turned 21.5 degrees about Z, as the slicer left it
+// (in steps of its 1/128 grid; the outline is symmetric about its middle,
+// so half is listed): beside each corner a staircase of grid points along
+// the turned side, to which least squares fits a circle of R 0.26 though
+// no point of it is round. The finishing took that for the smallest
+// corner and found no cutter small enough.
+TEST(RoundCorner2D, ArcFinderFindsNoArcInAStaircaseAlongATurnedSide)
+{
+    const int half[][2] = {
+        {4208, -691}, {4209, -691}, {4210, -691}, {4210, -690}, {4211, -690}, {4212, -689},
+        {4213, -689}, {4215, -689}, {4216, -688}, {4217, -688}, {4219, -687}, {4220, -686},
+        {4221, -686}, {4223, -685}, {4224, -685}, {4226, -684}, {4227, -684}, {4228, -683},
+        {4229, -683}, {4230, -682}, {4232, -682}, {4233, -681}, {4234, -681}, {4235, -681},
+        {4235, -680}, {4236, -680}, {4237, -680}, {4238, -679}, {4239, -679}, {4259, -671},
+        {2667, 3371}, {2657, 3395}, {2637, 3387}, {2636, 3387}, {2635, 3387}, {2635, 3386},
+        {2634, 3386}, {2633, 3386}, {2632, 3385}, {2631, 3385}, {2630, 3385}, {2629, 3384},
+        {2628, 3384}, {2626, 3383}, {2625, 3383}, {2624, 3382}, {2622, 3382}, {2621, 3381},
+        {2620, 3381}, {2618, 3380}, {2617, 3379}, {2615, 3379}, {2614, 3378}, {2613, 3378},
+        {2612, 3377}, {2610, 3377}, {2609, 3377}, {2609, 3376}, {2608, 3376}, {2607, 3376},
+        {2607, 3375}};
+    Ring ring;
+    for (const int sign : {1, -1})
+        for (const auto& p : half)
+            ring.emplace_back(sign * p[0] / 128.0, sign * p[1] / 128.0);
+    for (const ArcSegment& arc : identifyArcSegments(ring, 0.05f, 100.0f, 20))
+        EXPECT_GT(arc.radius, 1.0f) << "an arc of R" << arc.radius << " from point "
+                                    << arc.startIndex << " to " << arc.endIndex;
+}
