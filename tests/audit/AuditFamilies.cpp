@@ -4,9 +4,12 @@
 #include "tests/support/StepKit.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Trsf.hxx>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -280,6 +283,95 @@ FamilyPart stepped(std::uint32_t seed, const std::string& path)
     return part;
 }
 
+// --- bridges ---
+
+// A bridge over a tunnel open along Y, so that under its deck lies air and
+// its lowest points are at its feet, not under its top: in turn a flat deck
+// on two legs and a round arch. A through-hole goes down one foot and a
+// blind pocket into the deck over the tunnel. The whole part is turned
+// about Z by an odd angle and set off the origin, so that none of its
+// sides lies along an axis.
+FamilyPart bridge(std::uint32_t seed, const std::string& path)
+{
+    Dice dice(seed);
+    const double length = dice.between(50.0, 75.0);
+    const double width = dice.between(25.0, 40.0);
+    // Lower and higher than the default stock: the stock fitted to the
+    // part's height stands the feet on its bottom.
+    const double height = dice.between(7.0, 14.0);
+    TopoDS_Shape shape = block(0, 0, 0, length, width, height);
+    const bool arch = seed % 2 == 1;
+    double ceiling = 0.0; // the tunnel's highest point
+    double foot = 0.0;    // the width of a foot at the ground
+    std::string text;
+    if (arch) {
+        const double radius = std::min(dice.between(0.25, 0.34) * length, height - 3.0);
+        shape = brenwick::test::stepkit::cut(
+            shape, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(length / 2.0, -1.0, 0.0), gp::DY()),
+                                            radius, width + 2.0)
+                       .Shape());
+        ceiling = radius;
+        foot = length / 2.0 - radius;
+        text = "arch " + number(length) + " x " + number(width) + " x " + number(height) +
+               ", span R" + number(radius);
+    } else {
+        foot = dice.between(0.15, 0.25) * length;
+        ceiling = dice.between(0.4, 0.65) * height;
+        shape = brenwick::test::stepkit::cut(
+            shape, block(foot, -1.0, -1.0, length - 2.0 * foot, width + 2.0, ceiling + 1.0));
+        text = "bridge " + number(length) + " x " + number(width) + " x " + number(height) +
+               ", legs " + number(foot) + " wide, tunnel " + number(ceiling) + " high";
+    }
+    // Wider than the library's largest roughing cutter where the foot
+    // leaves a wall of a millimetre.
+    const double hole = std::min({dice.between(3.2, 5.0), (foot - 2.0) / 2.0, 0.2 * width});
+    shape = brenwick::test::stepkit::cut(
+        shape, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(foot / 2.0, width / 2.0, -1.0), gp::DZ()),
+                                        hole, height + 2.0)
+                   .Shape());
+    text += ", through-hole R" + number(hole);
+    // Over the tunnel's middle, at most two thirds down the deck.
+    const double deck = height - ceiling;
+    const double dx = dice.between(0.15, 0.3) * length;
+    const double dy = dice.between(0.3, 0.5) * width;
+    const double depth = dice.between(0.3, 0.6) * deck;
+    const double pocketY = dice.between(0.3, 0.7) * width;
+    const double y = std::clamp(pocketY, dy / 2.0 + 1.0, width - dy / 2.0 - 1.0);
+    shape = brenwick::test::stepkit::cut(
+        shape, block(length / 2.0 - dx / 2.0, y - dy / 2.0, height - depth, dx, dy, depth + 1.0));
+    text += ", pocket " + number(dx) + " x " + number(dy) + " x " + number(depth);
+    // Turned about its middle by 7 to 37 degrees either way, and set off
+    // the origin.
+    const double turn = (seed % 4 < 2 ? 1.0 : -1.0) * dice.between(7.0, 37.0);
+    const double offX = dice.between(5.0, 30.0), offY = dice.between(-30.0, -5.0);
+    gp_Trsf rotation, shift;
+    rotation.SetRotation(gp_Ax1(gp_Pnt(length / 2.0, width / 2.0, 0.0), gp::DZ()),
+                         turn * kTurn / 360.0);
+    shift.SetTranslation(gp_Vec(offX, offY, 0.0));
+    const gp_Trsf placing = shift * rotation;
+    shape = BRepBuilderAPI_Transform(shape, placing, true).Shape();
+    text += ", turned " + number(turn) + " deg about Z, off the origin by " + number(offX) + ", " +
+            number(offY);
+    if (!brenwick::test::stepkit::writeStep(shape, path))
+        throw std::runtime_error("cannot write " + path);
+    // The pocket's floor from the placed part's lowest corner.
+    double lowX = 1e9, lowY = 1e9;
+    for (const double cx : {0.0, length})
+        for (const double cy : {0.0, width}) {
+            const gp_Pnt corner = gp_Pnt(cx, cy, 0.0).Transformed(placing);
+            lowX = std::min(lowX, corner.X());
+            lowY = std::min(lowY, corner.Y());
+        }
+    const gp_Pnt floor = gp_Pnt(length / 2.0, y, height - depth).Transformed(placing);
+    FamilyPart part;
+    part.description = text;
+    part.height = height;
+    part.pocketFloors = {glm::vec3(static_cast<float>(floor.X() - lowX),
+                                   static_cast<float>(floor.Y() - lowY),
+                                   static_cast<float>(floor.Z()))};
+    return part;
+}
+
 // --- height fields ---
 
 FamilyPart heightField(std::uint32_t seed, const std::string& path)
@@ -543,6 +635,8 @@ const char* familyName(Family family)
         return "gear";
     case Family::Stepped:
         return "stepped";
+    case Family::Bridge:
+        return "bridge";
     }
     return "";
 }
@@ -558,6 +652,10 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
         break;
     case Family::Stepped:
         part = stepped(seed, stem + ".step");
+        part.file = stem + ".step";
+        break;
+    case Family::Bridge:
+        part = bridge(seed, stem + ".step");
         part.file = stem + ".step";
         break;
     case Family::HeightField:

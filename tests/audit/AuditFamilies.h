@@ -8,7 +8,9 @@
 // diameter, and extruded outlines (gears, and every fourth a cam of smooth
 // lobes, with or without a bore), and parts of several levels on one base
 // (a step along one end, bosses off the centre, a terrace in a corner),
-// written as STEP. Sizes in mm.
+// written as STEP, and bridges over a tunnel open below (a deck on legs, an
+// arch) turned about Z by an odd angle off the origin, written as STEP.
+// Sizes in mm.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -19,7 +21,7 @@
 
 namespace audit {
 
-enum class Family { Plate, HeightField, Revolution, Gear, Stepped };
+enum class Family { Plate, HeightField, Revolution, Gear, Stepped, Bridge };
 
 const char* familyName(Family family);
 

@@ -59,9 +59,10 @@ std::vector<CustomKind> customKinds(const std::string& road, audit::Family famil
         return {{"Rotary Carving", "Flat End 3.175 mm"}};
     if (family == audit::Family::HeightField || family == audit::Family::Gear)
         return {{"3D Relief", "Ball Nose 3.175 mm"}};
-    // A plate's or stepped part's pocket floor picked in the view, and its
+    // A plate's, stepped part's or bridge's pocket floor picked in the view, and its
     // outside contour.
-    if (family == audit::Family::Plate || family == audit::Family::Stepped)
+    if (family == audit::Family::Plate || family == audit::Family::Stepped ||
+        family == audit::Family::Bridge)
         return {{"3D Pocket", "Flat End 3.175 mm"}, {"3D Contour", "Flat End 3.175 mm"}};
     return {};
 }
@@ -119,6 +120,16 @@ std::vector<RoadCase> roadCases()
         {"model3dcontour", "3D Model Machining", audit::Family::Stepped, 1},
         {"model3d", "3D Model Machining", audit::Family::Stepped, 3, true},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Stepped, 2},
+        // Bridges turned off the axes: air under the deck, the feet the
+        // lowest points, no side along X or Y. Seed 7, an arch lower than
+        // the stock, once found no roughing cutter: the narrow gap under
+        // its crown was taken for one the cutter had to pass. Seed 13 found
+        // no finishing cutter: a staircase of grid points along a turned
+        // side was taken for a corner of R 0.26.
+        {"model3d", "3D Model Machining", audit::Family::Bridge, 7},
+        {"model3d", "3D Model Machining", audit::Family::Bridge, 13},
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::Bridge, 4},
+        {"model3dcontour", "3D Model Machining", audit::Family::Bridge, 1, true},
     };
     std::vector<RoadCase> cases;
     std::set<std::string> named; // a longer run gives two entries the same seeds
