@@ -282,6 +282,54 @@ void rectangleTracks(GerberText& w)
     w.flash({0, 8});
 }
 
+// Pads of rounded rectangles as a layout program's macro writes them: the
+// corners' positions handed in as negative and positive parameters, an
+// outline through them, a circle on each corner and a vector line along
+// each side, with comments that hold commas and variables.
+void roundedRectanglePads(GerberText& w)
+{
+    w.line("%AMRoundRect*\n0 Rectangle with rounded corners*\n0 $1 Rounding radius*\n"
+           "0 $2 $3 $4 $5 $6 $7 $8 $9 X,Y pos of 4 corners*\n"
+           "4,1,4,$2,$3,$4,$5,$6,$7,$8,$9,$2,$3,0*\n1,1,$1+$1,$2,$3*\n1,1,$1+$1,$4,$5*\n"
+           "1,1,$1+$1,$6,$7*\n1,1,$1+$1,$8,$9*\n20,1,$1+$1,$2,$3,$4,$5,0*\n"
+           "20,1,$1+$1,$4,$5,$6,$7,0*\n20,1,$1+$1,$6,$7,$8,$9,0*\n20,1,$1+$1,$8,$9,$2,$3,0*%");
+    const auto pad = [&](int d, double halfX, double halfY, double radius) {
+        QByteArray corners = w.size(radius);
+        for (const glm::dvec2& c :
+             {glm::dvec2(-halfX, -halfY), {halfX, -halfY}, {halfX, halfY}, {-halfX, halfY}})
+            corners += "X" + w.size(c.x) + "X" + w.size(c.y);
+        w.macroAperture(d, "RoundRect", corners, std::max(halfX, halfY) + radius);
+    };
+    pad(10, 0.45, 0.6, 0.25);
+    pad(11, 1.2, 0.3, 0.2);
+    w.aperture(12, "C", {0.25});
+    w.select(10);
+    for (const glm::dvec2& p : {glm::dvec2(0, 0), {3, 0}, {6, 0}})
+        w.flash(p);
+    w.select(11);
+    w.flash({3, 5});
+    w.select(12);
+    w.move({0, 0});
+    w.draw({0, 5});
+    w.draw({3, 5});
+}
+
+// Pads with a clear hole in each, stepped and repeated: every copy starts
+// dark again, and the hole stays clear.
+void repeatedClearHoles(GerberText& w)
+{
+    w.aperture(10, "R", {3.0, 3.0});
+    w.aperture(11, "C", {1.0});
+    w.stepAndRepeat(3, 2, 7.0, 6.0);
+    w.select(10);
+    w.flash({0, 0});
+    w.polarity(true);
+    w.select(11);
+    w.flash({0, 0});
+    w.polarity(false);
+    w.endRepeat();
+}
+
 const ArtworkCase kCases[] = {
     {"MillimetreLeading46", {false, 4, 6, 'L'}, padsAndTracks},
     {"InchLeading34FirstDrawFromOrigin", {true, 3, 4, 'L'}, firstDrawFromOrigin},
@@ -304,6 +352,8 @@ const ArtworkCase kCases[] = {
     {"InchClearRegionInPour", {true, 3, 5, 'T', true}, clearRegionInPour},
     {"MillimetreRectangleTracks", {false, 3, 4, 'L', false, true}, rectangleTracks},
     {"InchTrailing24ModalCodes", {true, 2, 4, 'T', false, false, false, true}, padsAndTracks},
+    {"MillimetreRoundedRectanglePads", {false, 4, 6, 'L', true}, roundedRectanglePads},
+    {"InchRepeatedClearHoles", {true, 2, 5, 'L'}, repeatedClearHoles},
 };
 
 class PcbIsolationOracle : public PcbIsolationBoardFixture,
