@@ -1,7 +1,8 @@
 // Files handed to the PCB import: the project kinds it leaves alone, the
 // comparison with sources already present (identical, same name with other
 // or unverifiable content), archives and their plain text entries, the
-// capped message list, and the escaping and sizing of its fragments.
+// reason of a layer the reader refuses, the capped message list, and the escaping and sizing of its
+// fragments.
 
 #include "tests/pcb/PcbProjectFixture.h"
 
@@ -170,6 +171,20 @@ TEST_F(PcbFileImport, EmptyFilesAndPlainTextEntriesAreListed)
     EXPECT_EQ(entry.originalFileName, "gerbers/top layer.gtl");
     EXPECT_TRUE(entry.originalFilePath.startsWith("zip:file://"));
     EXPECT_TRUE(entry.originalFilePath.endsWith("/board%202.zip!/gerbers/top%20layer.gtl"));
+}
+
+// A layer the reader refuses is kept as a failed source, and the import
+// says why: the reader's reason, not only that nothing was drawn.
+TEST_F(PcbFileImport, ARefusedLayerIsListedWithTheReadersReason)
+{
+    const QString file = write("blocks.gtl", "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,1*%\n%ABD12*%\nD10*\n"
+                                             "X0Y0D03*\n%AB*%\nD12*\nX1000000Y0D03*\nM02*\n");
+    EXPECT_TRUE(import({file}));
+    ASSERT_EQ(pcb().sources.size(), 1);
+    EXPECT_EQ(pcb().sources[0].status, PCBParseStatus::Error);
+    EXPECT_EQ(messages,
+              QStringList{wrapped("blocks.gtl: An aperture block (&quot;ABD12&quot;) is "
+                                  "not supported: the file cannot be drawn as it means")});
 }
 
 TEST_F(PcbFileImport, TwentyFiveFailuresGiveTwentyMessagesAndTheNote)

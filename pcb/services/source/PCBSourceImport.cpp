@@ -9,6 +9,7 @@
 #include "pcb/services/source/PCBArchiveExtraction.h"
 #include "pcb/services/source/PCBImportMessages.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/services/PcbSceneContext.h"
@@ -138,8 +139,17 @@ void importSourceFile(PCBImportRun& run, const QString& path, const QString& sou
     if (!PCBSourceService::registerSource(path, made, sourceKey, displayName, hash))
         return;
     run.changed = true;
-    if (run.pcb.sources.last().status == PCBParseStatus::Empty)
+    const PCBParseStatus status = run.pcb.sources.last().status;
+    if (status == PCBParseStatus::Empty) {
         run.empty.append(displayName);
+    } else if (status == PCBParseStatus::Error) {
+        // The reader's own reason (a command it cannot draw, a number out
+        // of bounds) tells the user what is wrong with the file.
+        const std::string why = WorkspaceServices::get().openError();
+        if (!why.empty())
+            PCBImportMessages::append(run.messages, QStringLiteral("%1: %2").arg(
+                                                        displayName, QString::fromStdString(why)));
+    }
 }
 
 void importArchive(PCBImportRun& run, const QString& archive)
