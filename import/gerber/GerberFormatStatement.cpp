@@ -22,4 +22,11 @@ void readFormatStatement(GStruct& g, const std::string& word, const char* increm
     g.integerDigits = s[2] - '0';
     g.decimalDigits = s[3] - '0';
     g.totalDigits = g.integerDigits + g.decimalDigits;
+    // One format serves both axes. Y written to another would be read
+    // wrong: its decimals always, its integer digits where trailing zeros
+    // are left out.
+    if (s.size() >= 6 && gerber::isAsciiDigit(s[4]) && gerber::isAsciiDigit(s[5]) &&
+        (s[5] != s[3] || (!g.leadingZerosOmitted && s[4] != s[2])))
+        throw std::runtime_error("A format statement with other digit counts for Y than for X (\"" +
+                                 word + "\") is not supported");
 }

@@ -242,6 +242,11 @@ TEST_F(GerberReader, RefusedFeaturesAndBoundsFailWithTheirErrorAndLeaveNoLayer)
         {"%AMX*1,1,$1x,0,0*%\n%ADD10X,1*%\n",
          "Aperture macro field \"$1x\" is not a valid expression"},
         {"%FSLAX*%\n", "The format statement gives no digit counts"},
+        {"%FSLAX25Y34*%\n", "A format statement with other digit counts for Y than for X "
+                            "(\"FSLAX25Y34\") is not supported"},
+        {"%FSTAX25Y35*%\n", "A format statement with other digit counts for Y than for X "
+                            "(\"FSTAX25Y35\") is not supported"},
+        {"%FSLAX25Y35*%\n", ""}, // no leading zeros: the integer digits change nothing
         {"%ADD10C,50000000*%\n", "An aperture or tool size of 5e+07 is above the limit of 1000"},
         {"%ADD10R,1X1001*%\n", "An aperture or tool size of 1001 is above the limit of 1000"},
         {"%ADD10P,1X2000X3000*%\n", ""}, // vertex count and rotation are no sizes
