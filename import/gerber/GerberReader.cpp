@@ -323,7 +323,10 @@ private:
         if (!c.empty() && c[0] == 'G' && c.size() >= 5) {
             int value = 0;
             c = findFirstInt(c, value);
-            g.interpolation = value;
+            // Only G00 to G03 set the interpolation: "G55" before a flash
+            // leaves a modal arc mode as it was.
+            if (value <= 3)
+                g.interpolation = value;
         } else if (startsWith(c, "G0")) {
             g.interpolation = c.size() > 2 ? digitValue(c[2]) : 0;
             return;

@@ -135,6 +135,19 @@ TEST_F(GerberReader, ACoordinateAloneRepeatsTheLastOperationCode)
         EXPECT_EQ(commands()[k].operation, expected[k]) << k;
 }
 
+// A G code other than G00 to G03 on a coordinate line ("G55" before a
+// flash) leaves the interpolation mode as it was: the arc after it stays
+// an arc.
+TEST_F(GerberReader, OtherGCodesKeepTheInterpolationMode)
+{
+    ASSERT_TRUE(read("g.gbr", gerberLayer("%ADD10C,0.1*%\nD10*\nX0Y0D02*\n"
+                                          "G02X20000Y0I10000J0D01*\nG55X30000Y0D03*\n"
+                                          "X50000Y0I10000J0D01*\n")));
+    ASSERT_EQ(commands().size(), 4u);
+    EXPECT_EQ(commands()[2].operation, 3);
+    EXPECT_EQ(commands()[3].interpolation, 2);
+}
+
 TEST_F(GerberReader, PolarityQuadrantAndRegionMarkers)
 {
     ASSERT_TRUE(read("p.gbr", gerberLayer("%ADD10C,1*%\nD10*\n%LPC*%\nX0Y0D03*\n%LPD*%\n"
