@@ -1,7 +1,11 @@
 // Files a project will not open, given by hand in the program's window:
 // each is named in a message with what the project takes, and nothing of it
-// comes in.
+// comes in; a board layer the Gerber reader refuses is named with the
+// reader's reason.
 #include "tests/app/window/FirstJobRoad.h"
+
+#include "pcb/model/PCBEnums.h"
+#include "project/ProjectManager.h"
 
 #include "tests/support/WaitForWindow.h"
 
@@ -44,6 +48,19 @@ int objectsInProject()
     return count;
 }
 
+// The next message is shown and its picture kept in `picture` before it
+// is answered.
+void keepPictureOfTheBox(ModalScript& script, QString& picture, const QString& name)
+{
+    script.act([&picture, name](QDialog& box, const ModalSeam::BoxRecord&) {
+        box.show();
+        EXPECT_TRUE(testwait::windowExposed(&box));
+        picture = byhand::saveGrab(&box, name);
+        box.hide();
+        return 0;
+    });
+}
+
 TEST_P(RefusedFileSays, TheFileIsNamedWithWhatTheProjectTakes)
 {
     const RefusedCase& given = GetParam();
@@ -60,15 +77,8 @@ TEST_P(RefusedFileSays, TheFileIsNamedWithWhatTheProjectTakes)
     }
     const int before = objectsInProject();
 
-    // The message is shown and its picture kept before it is answered.
     QString picture;
-    script.act([&](QDialog& box, const ModalSeam::BoxRecord&) {
-        box.show();
-        EXPECT_TRUE(testwait::windowExposed(&box));
-        picture = byhand::saveGrab(&box, QStringLiteral("refused"));
-        box.hide();
-        return 0;
-    });
+    keepPictureOfTheBox(script, picture, QStringLiteral("refused"));
     script.answerFile({path});
     ASSERT_TRUE(byhand::click(design.page,
                               QString::fromLatin1(given.setupPage ? "addFileWgt" : "MenuBtn_Add")));
@@ -92,5 +102,40 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"CustomUnknownKind", "Custom 3-Axis Machining", false, "points.xyz",
                                 "*.dxf"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+class RefusedLayerSays : public FirstJobRoad
+{
+};
+
+// A board layer the Gerber reader refuses (here an aperture block) comes
+// in as a failed source, and the import's message names the file with the
+// reader's reason.
+TEST_F(RefusedLayerSays, TheLayerIsNamedWithTheReadersReason)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newSchemeProject(*window, QStringLiteral("Machining PCB"), design));
+    const QString path = files.filePath(QStringLiteral("blocks.gtl"));
+    QFile layer(path);
+    ASSERT_TRUE(layer.open(QIODevice::WriteOnly));
+    layer.write("%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,1*%\n%ABD12*%\nD10*\nX0Y0D03*\n%AB*%\n"
+                "D12*\nX1000000Y0D03*\nM02*\n");
+    layer.close();
+
+    QString picture;
+    keepPictureOfTheBox(script, picture, QStringLiteral("refused-layer"));
+    script.answerFile({path});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+    ASSERT_TRUE(pumpUntil("the message", [&] { return !script.boxes.empty(); }))
+        << "the layer was refused without a word";
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_TRUE(script.boxes.front().text.contains(
+        QStringLiteral("blocks.gtl: An aperture block (&quot;ABD12&quot;) is not supported")))
+        << script.boxes.front().text.toStdString();
+    EXPECT_FALSE(picture.isEmpty());
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ASSERT_EQ(project.SchemeInfoPCB.sources.size(), 1);
+    EXPECT_EQ(project.SchemeInfoPCB.sources[0].status, PCBParseStatus::Error);
+}
 
 } // namespace
