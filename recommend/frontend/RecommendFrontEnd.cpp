@@ -138,6 +138,20 @@ QString longestFluteShort(const QString& materialId, double requiredDepth)
     return QString();
 }
 
+// When a flute long enough is in the library but on cutters that fail the
+// other rules (too wide for the part's narrowest hole, of another kind),
+// while those that meet them fall short: a cutter that meets them all and
+// reaches is what the user must add. Empty when the flute rule was met.
+QString fluteShortOnTheFittingCutters(const QStringList& failedRules, double cutDepth)
+{
+    if (!failedRules.contains(QStringLiteral("Flute is shorter than the cut depth")) ||
+        !(cutDepth > 0.0))
+        return QString();
+    return frontEndText("The cut depth is %1 mm; no cutter in the library that meets the other "
+                        "rules has a flute that long. Add a cutter that reaches the depth.")
+        .arg(QString::number(cutDepth, 'f', 1));
+}
+
 // The last word where neither another collet nor a longer flute would
 // serve: what the user must bring is a cutter that meets the rules the
 // notice lists after it.
@@ -416,6 +430,10 @@ ToolRecommendationAPI::recommend3DFeature(Feature3DRecommendParams params)
         QString hint = otherCollet();
         if (hint.isEmpty())
             hint = longestFluteShort(params.materialId, params.machiningDepth);
+        if (hint.isEmpty())
+            hint = fluteShortOnTheFittingCutters(
+                response.failure.reasons,
+                std::max(0.0, params.machiningDepth - params.zReserveThickness));
         // Only cutters of the stock's duty were judged: one more of them
         // is what would serve.
         if (hint.isEmpty())

@@ -497,6 +497,19 @@ TEST_F(RecommendationSaysWhy, AFeatureRoughingNoMatchSaysWhatWouldServe)
                     });
     for (const ToolRecommendationResponse& r : answers)
         EXPECT_FALSE(r.failure.reasons.isEmpty());
+    // The long flute is on a cutter wider than the part's narrowest corner
+    // lets the roughing take, the narrow one falls short: a narrow cutter
+    // that reaches is what would serve, not one of another duty.
+    expectHints({{"the long flute on a cutter too wide", 1, 30.0,
+                  "The cut depth is 20.0 mm; no cutter in the library that meets the other "
+                  "rules has a flute that long. Add a cutter that reaches the depth."}},
+                [this](ProjectInfo& info) {
+                    info.lstClamDiameter = {3.175};
+                    Feature3DRecommendParams request = featureRequest("3d_feature_roughing", 20);
+                    request.minCornerRadius = 2.0f;
+                    request.metalDutyFilter = 0;
+                    return ToolRecommendationAPI::recommend3DFeature(request);
+                });
 }
 
 // A drawing narrower somewhere than every cutter the collets hold (a
