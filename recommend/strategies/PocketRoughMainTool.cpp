@@ -7,13 +7,28 @@
 #include "recommend/strategies/FixedRuleResponses.h"
 #include "recommend/strategies/PocketRoughResponses.h"
 
+#include "recommend/context/RecommendContext.h"
+
 #include "cad/step/selection/MaxVerticalToolMetric.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/services/MeshDepths.h"
 #include "toolpath/heightmap/pocket/PocketRoughSmallHoleMetrics.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
+#include <glm/vec4.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,12 +62,72 @@ StepFaceSelection::VerticalToolMetric roughWallMetric(const Feature3DRecommendPa
     return {};
 }
 
+// How far the top of the objects lies below the stock's top (the active
+// frame's origin); 0 where it reaches the top or cannot be told.
+double topBelowStockTop(const std::vector<std::string>& ids)
+{
+    Scene* scene = RecommendContext::currentScene();
+    AxisNodeMesh* frame = meshdepths::activeFrame(scene);
+    if (!frame)
+        return 0.0;
+    const glm::mat4 toFrame = glm::inverse(frame->worldMatrix);
+    double highest = -std::numeric_limits<double>::infinity();
+    for (const std::string& id : ids) {
+        Mesh* mesh = scene->getMeshById(id);
+        if (!mesh || (mesh->kind & MeshType::StepEdges))
+            continue;
+        const glm::AABB bounds = mesh->getWorldBounds();
+        if (bounds.isEmpty())
+            continue;
+        for (const float x : {bounds.min.x, bounds.max.x})
+            for (const float y : {bounds.min.y, bounds.max.y})
+                for (const float z : {bounds.min.z, bounds.max.z})
+                    highest = std::max(highest, double((toFrame * glm::vec4(x, y, z, 1.0f)).z));
+    }
+    return std::isfinite(highest) && highest < 0.0 ? -highest : 0.0;
+}
+
+// How far the lowest point of the faces lies below the stock's top; 0 where
+// none lies below it or it cannot be told.
+double facesBelowStockTop(const StepFaceSelectionMap& faces)
+{
+    Scene* scene = RecommendContext::currentScene();
+    AxisNodeMesh* frame = meshdepths::activeFrame(scene);
+    if (!frame)
+        return 0.0;
+    const glm::mat4 toFrame = glm::inverse(frame->worldMatrix);
+    double lowest = 0.0;
+    for (const auto& [id, chosen] : faces) {
+        Mesh* mesh = scene->getMeshById(id);
+        if (!mesh || !mesh->geometry)
+            continue;
+        const std::vector<glm::vec3>& points = mesh->geometry->position.data;
+        const std::vector<float>& faceOf = mesh->geometry->face_id.data;
+        const glm::mat4 toStock = toFrame * mesh->worldMatrix;
+        for (std::size_t i = 0; i < points.size() && i < faceOf.size(); ++i)
+            if (std::find(chosen.begin(), chosen.end(), static_cast<int>(faceOf[i])) !=
+                chosen.end())
+                lowest = std::min(lowest, double((toStock * glm::vec4(points[i], 1.0f)).z));
+    }
+    return -lowest;
+}
+
+// The depth the main tool's flute must reach, before the engine takes off
+// the roughing's reserve in Z. The large holes' contour takes this cutter
+// and cuts from the stock's top to the holes' bottoms with no reserve: a
+// hole in a part standing below the stock's top (a low part centred in a
+// taller stock), or in a base under a higher step, reaches deeper than its
+// own depth. The deepest of the holes' depth below the part's top and
+// their faces' lowest point, with the reserve added back, so that the
+// flute reaches the bottom as the generation's check of the flute asks.
 double mainToolDepth(const StepFaceSelection::VerticalToolMetric& metric,
-                     const PocketRoughFacts& facts)
+                     const PocketRoughFacts& facts, double topDrop, double reserve)
 {
     double depth = metric.found && usable(metric.maxHeight) ? std::max(metric.maxHeight, 0.0) : 0.0;
     if (facts.hasLargeHoles)
-        depth = std::max(depth, facts.largeHoleDepth);
+        depth = std::max(depth, std::max(facts.largeHoleDepth + topDrop,
+                                         facesBelowStockTop(facts.largeHoleFaceSelection)) +
+                                    reserve);
     if (facts.topFacingDepthValid) {
         if (usable(facts.topFacingDepth) && facts.topFacingDepth > 0.0)
             depth = std::max(depth, facts.topFacingDepth);
@@ -130,7 +205,11 @@ PocketRoughToolStrategy::recommendMainTool(Feature3DRecommendParams& request,
     if (facts.hasTopFacingFeature && !facts.topFacingDepthValid)
         return fail("Unable to determine the machining depth of the Pocket Rough processing "
                     "surfaces.");
-    const double depth = mainToolDepth(metric, facts);
+    const double reserve =
+        Feature3DToolStrategy::resolveZReserveThickness(QStringLiteral("3d_feature_roughing"));
+    const double depth = mainToolDepth(
+        metric, facts, topBelowStockTop(Feature3DToolStrategy::resolveMeshIdsForBounds(working)),
+        reserve);
     if (!positive(depth))
         return fail(facts.hasTopFacingFeature
                         ? "The selected top-facing surfaces have no material removal depth "
@@ -139,8 +218,7 @@ PocketRoughToolStrategy::recommendMainTool(Feature3DRecommendParams& request,
                           "current selection.");
 
     working.machiningDepth = depth;
-    working.zReserveThickness =
-        Feature3DToolStrategy::resolveZReserveThickness(QStringLiteral("3d_feature_roughing"));
+    working.zReserveThickness = reserve;
     working.metalDutyFilter = stockMetalDuty();
     request = working;
     return ToolRecommendationAPI::recommend3DFeature(working);

@@ -272,6 +272,12 @@ TEST_F(FeatureStrategiesPocketRough, LargeHolesBoundTheCornerAndTheDepth)
     addWalls(soup, roundedRectangleRing(0, 0, 60, 40, sharp, 1, 0.3), 0.0f, 10.0f);
     addWalls(soup, reversedRing(roundedRectangleRing(15, 10, 30, 20, round, 24, 0.3)), 0.0f, 10.0f);
     Mesh* block = work.mesh(MeshType::Model, soup.positions, nullptr, soup.indices);
+    // The same block centred in a taller stock, its top 1.5 below the
+    // stock's: the holes' contour takes the main tool from the stock's top
+    // down, so the holes' depth grows by the drop.
+    TriangleSoup sunkSoup;
+    addWalls(sunkSoup, roundedRectangleRing(0, 0, 60, 40, sharp, 1, 0.3), -11.5f, -1.5f);
+    Mesh* sunk = work.mesh(MeshType::Model, sunkSoup.positions, nullptr, sunkSoup.indices);
 
     PocketRoughToolRecommendationBuildResult holes = cleanAnalysis();
     holes.hasLargeHoles = true;
@@ -290,6 +296,7 @@ TEST_F(FeatureStrategiesPocketRough, LargeHolesBoundTheCornerAndTheDepth)
     const Case cases[] = {
         {"a 5 mm corner and 4 mm holes", block, holes, 2.0f, 7.0},
         {"no corner and 4 mm holes", plate, holes, 2.0f, 7.0},
+        {"4 mm holes in a part 1.5 below the stock top", sunk, holes, 2.0f, 8.5},
         {"a 5 mm corner without holes", block, sunkenFloor(), 5.0f, 2.5},
     };
     for (const Case& c : cases) {
@@ -297,7 +304,10 @@ TEST_F(FeatureStrategiesPocketRough, LargeHolesBoundTheCornerAndTheDepth)
         Feature3DRecommendParams request = card(c.object);
         PocketRoughToolStrategy::recommendMainTool(request, c.analysis);
         EXPECT_NEAR(request.minCornerRadius, c.corner, 0.1f);
-        EXPECT_DOUBLE_EQ(request.machiningDepth, c.depth);
+        // The engine takes the roughing's reserve off the depth; the holes'
+        // contour cuts with no reserve, so its whole depth stays to reach.
+        const double reserve = c.analysis.hasLargeHoles ? request.zReserveThickness : 0.0;
+        EXPECT_DOUBLE_EQ(request.machiningDepth - reserve, c.depth);
     }
 }
 
