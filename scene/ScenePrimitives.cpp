@@ -61,15 +61,15 @@ void countGeometry(const Geometry& g, ClearCounters& c)
 {
     c.vertices += g.position.data.size();
     c.indices += g.indices.data.size();
-    c.cpuBytes +=
-        g.position.data.capacity() * sizeof(glm::vec3) +
-        g.normal.data.capacity() * sizeof(glm::vec3) + g.uv.data.capacity() * sizeof(glm::vec2) +
-        g.color.data.capacity() * sizeof(glm::vec3) + g.ao.data.capacity() * sizeof(float) +
-        g.face_id.data.capacity() * sizeof(float) + g.tangent.data.capacity() * sizeof(glm::vec4) +
-        g.indices.data.capacity() * sizeof(uint32_t);
-    const uint32_t names[] = {g.position.buffer, g.normal.buffer,  g.uv.buffer,
-                              g.color.buffer,    g.ao.buffer,      g.face_id.buffer,
-                              g.tangent.buffer,  g.indices.buffer, g.indexBuffer};
+    c.cpuBytes += g.position.data.capacity() * sizeof(glm::vec3) +
+                  g.normal.data.capacity() * sizeof(glm::vec3) +
+                  g.uv.data.capacity() * sizeof(glm::vec2) +
+                  g.color.data.capacity() * sizeof(glm::vec3) + g.ao.capacityBytes() +
+                  g.face_id.data.capacity() * sizeof(float) + g.tangent.capacityBytes() +
+                  g.indices.data.capacity() * sizeof(uint32_t);
+    const uint32_t names[] = {g.position.buffer,  g.normal.buffer,  g.uv.buffer,
+                              g.color.buffer,     g.ao.buffer(),    g.face_id.buffer,
+                              g.tangent.buffer(), g.indices.buffer, g.indexBuffer};
     for (uint32_t name : names)
         if (name != 0)
             ++c.buffers;

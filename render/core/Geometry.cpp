@@ -92,8 +92,8 @@ Geometry::Geometry(const Geometry& other)
 Geometry::~Geometry()
 {
     QOpenGLContext* buffers = bufferContext ? bufferContext : ownerContext;
-    for (uint32_t name : {position.buffer, normal.buffer, uv.buffer, color.buffer, ao.buffer,
-                          face_id.buffer, tangent.buffer})
+    for (uint32_t name : {position.buffer, normal.buffer, uv.buffer, color.buffer, ao.buffer(),
+                          face_id.buffer, tangent.buffer()})
         GlNameRelease::later(buffers, GlNameRelease::Kind::Buffer, name);
     if (ownsIndexBuffer)
         GlNameRelease::later(buffers, GlNameRelease::Kind::Buffer, indexBuffer);
@@ -179,10 +179,10 @@ void Geometry::upload(bool reupload, bool keepOldHandles)
         uploadAttribute(gl, color, reupload);
     if (face_id.enabled)
         uploadAttribute(gl, face_id, reupload);
-    if (ao.enabled)
-        uploadAttribute(gl, ao, reupload);
-    if (tangent.enabled)
-        uploadAttribute(gl, tangent, reupload);
+    if (ao.enabled())
+        uploadAttribute(gl, ao.edit(), reupload);
+    if (tangent.enabled())
+        uploadAttribute(gl, tangent.edit(), reupload);
 
     gl->glGenBuffers(1, &indexBuffer);
     ownsIndexBuffer = true;
@@ -279,9 +279,11 @@ void Geometry::releaseGpuObjects()
     dropBuffer(normal.buffer);
     dropBuffer(uv.buffer);
     dropBuffer(color.buffer);
-    dropBuffer(ao.buffer);
+    if (ao.find())
+        dropBuffer(ao.edit().buffer);
     dropBuffer(face_id.buffer);
-    dropBuffer(tangent.buffer);
+    if (tangent.find())
+        dropBuffer(tangent.edit().buffer);
     if (ownsIndexBuffer)
         dropBuffer(indexBuffer);
     indexBuffer = 0;

@@ -8,6 +8,7 @@
 #include "render/core/DrawnValue.h"
 #include "render/core/GeometryAttribute.h"
 #include "render/core/IndexValues.h"
+#include "render/core/SparseAttribute.h"
 
 #include "geometry/Aabb.h"
 
@@ -80,9 +81,9 @@ public:
     RepeatableAttribute<glm::vec3> normal{"normal", false};
     RepeatableAttribute<glm::vec2> uv{"uv", false};
     RepeatableAttribute<glm::vec3> color{"color", false};
-    GeometryAttribute<float> ao{"ao", false};
+    SparseAttribute<float> ao{"ao"};
     GeometryAttribute<float> face_id{"face_id", false};
-    GeometryAttribute<glm::vec4> tangent{"tangent", false};
+    SparseAttribute<glm::vec4> tangent{"tangent"};
     // Often 0, 1, 2, ...: then held as the count (IndexValues).
     GeometryAttribute<uint32_t, IndexValues> indices{"indices", false};
 

@@ -4,10 +4,9 @@
 // array: a std::vector, or AttributeValues for the arrays that may hold one
 // value for every vertex.
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
-#include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,15 +15,15 @@ template <typename T, typename Values = std::vector<T>> struct GeometryAttribute
     Values data;
     // The shader input the materials bind this array to bears the same name.
     // Always a string literal: a scene of hundreds of thousands of outline
-    // geometries held eight string copies each.
-    std::string_view name = "undefined";
+    // geometries held eight string copies each, and then eight views.
+    const char* name = "undefined";
     // Whether the array is uploaded and bound; set by whoever fills it.
     bool enabled = false;
     // OpenGL buffer of the uploaded copy; 0 = none yet.
     uint32_t buffer = 0;
 
     GeometryAttribute() = default;
-    GeometryAttribute(std::string_view attributeName, bool isEnabled)
+    GeometryAttribute(const char* attributeName, bool isEnabled)
         : name(attributeName), enabled(isEnabled)
     {
     }

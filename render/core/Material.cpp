@@ -45,27 +45,48 @@ void main()
 }
 )";
 
-// Binds one attribute when the program has it; disables the input with the
-// constant (0, 0, 0, 1) when the geometry does not offer it.
+// Feeds the program's input at `location` (when it has one) the constant
+// (0, 0, 0, 1): the geometry does not offer that attribute.
+void disableInput(QOpenGLFunctions_4_1_Core* gl, int location)
+{
+    if (location < 0)
+        return;
+    const auto index = static_cast<GLuint>(location);
+    gl->glDisableVertexAttribArray(index);
+    // Qt files the constant-attribute setter under the base functions.
+    RenderGl::currentContext()->functions()->glVertexAttrib4f(index, 0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+// Binds one attribute when the program has it; disables the input when the
+// geometry does not offer it.
 template <typename T, typename V>
 void bindOrDisable(QOpenGLFunctions_4_1_Core* gl, ShaderProgram* program,
                    GeometryAttribute<T, V>& attribute, int components, bool present)
 {
     const int location = program->attributeLocation(std::string(attribute.name));
-    if (present) {
-        Geometry::ensureBuffer(attribute);
-        if (location < 0)
-            return;
-        const auto index = static_cast<GLuint>(location);
-        gl->glEnableVertexAttribArray(index);
-        gl->glVertexAttribDivisor(index, 0);
-        gl->glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, 0, nullptr);
-    } else if (location >= 0) {
-        const auto index = static_cast<GLuint>(location);
-        gl->glDisableVertexAttribArray(index);
-        // Qt files the constant-attribute setter under the base functions.
-        RenderGl::currentContext()->functions()->glVertexAttrib4f(index, 0.0f, 0.0f, 0.0f, 1.0f);
+    if (!present) {
+        disableInput(gl, location);
+        return;
     }
+    Geometry::ensureBuffer(attribute);
+    if (location < 0)
+        return;
+    const auto index = static_cast<GLuint>(location);
+    gl->glEnableVertexAttribArray(index);
+    gl->glVertexAttribDivisor(index, 0);
+    gl->glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+}
+
+// The same for an attribute most geometries lack, whose record stays unmade
+// where it is not offered.
+template <typename T>
+void bindOrDisable(QOpenGLFunctions_4_1_Core* gl, ShaderProgram* program,
+                   SparseAttribute<T>& attribute, int components, bool present)
+{
+    if (present)
+        bindOrDisable(gl, program, attribute.edit(), components, true);
+    else
+        disableInput(gl, program->attributeLocation(std::string(attribute.name())));
 }
 
 } // namespace
@@ -124,9 +145,9 @@ void Material::bindGeometry(Geometry* geometry)
     bindOrDisable(gl, program, geometry->position, 3, true);
     bindOrDisable(gl, program, geometry->normal, 3, geometry->normal.enabled);
     bindOrDisable(gl, program, geometry->uv, 2, geometry->uv.enabled);
-    bindOrDisable(gl, program, geometry->ao, 1, geometry->ao.enabled);
+    bindOrDisable(gl, program, geometry->ao, 1, geometry->ao.enabled());
     bindOrDisable(gl, program, geometry->face_id, 1, geometry->face_id.enabled);
-    bindOrDisable(gl, program, geometry->tangent, 4, !geometry->tangent.data.empty());
+    bindOrDisable(gl, program, geometry->tangent, 4, !geometry->tangent.empty());
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry->indexBuffer);
 }
 

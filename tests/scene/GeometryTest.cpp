@@ -33,11 +33,11 @@ void expectVec3(const glm::vec3& actual, const glm::vec3& expected, float tolera
 TEST(Geometry, DefaultsMatchTheAttributeTable)
 {
     Geometry g;
-    EXPECT_EQ(g.position.name, "position");
+    EXPECT_STREQ(g.position.name, "position");
     EXPECT_TRUE(g.position.enabled);
-    for (const auto* name : {&g.normal.name, &g.color.name, &g.uv.name, &g.ao.name, &g.face_id.name,
-                             &g.tangent.name, &g.indices.name})
-        EXPECT_FALSE(name->empty());
+    for (const char* name : {g.normal.name, g.color.name, g.uv.name, g.ao.name(), g.face_id.name,
+                             g.tangent.name(), g.indices.name})
+        EXPECT_STRNE(name, "");
     EXPECT_FALSE(g.normal.enabled);
     EXPECT_FALSE(g.indices.enabled);
     EXPECT_EQ(g.drawMode, 4u);

@@ -84,7 +84,7 @@ inline Geometry* quads(const std::vector<QuadSpec>& specs, glm::vec3 normal = {0
     if (!faces.empty())
         geometry->face_id.setData(faces);
     if (!ao.empty())
-        geometry->ao.setData(ao);
+        geometry->ao.edit().setData(ao);
     return geometry;
 }
 
