@@ -1,5 +1,6 @@
 #include "render/core/Material.h"
 
+#include "render/core/AttributeBinding.h"
 #include "render/core/Camera.h"
 #include "render/core/Geometry.h"
 #include "render/core/GlFunctions.h"
@@ -63,18 +64,10 @@ template <typename T, typename V>
 void bindOrDisable(QOpenGLFunctions_4_1_Core* gl, ShaderProgram* program,
                    GeometryAttribute<T, V>& attribute, int components, bool present)
 {
-    const int location = program->attributeLocation(std::string(attribute.name));
-    if (!present) {
-        disableInput(gl, location);
-        return;
-    }
-    Geometry::ensureBuffer(attribute);
-    if (location < 0)
-        return;
-    const auto index = static_cast<GLuint>(location);
-    gl->glEnableVertexAttribArray(index);
-    gl->glVertexAttribDivisor(index, 0);
-    gl->glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+    if (present)
+        AttributeBinding::bind(program, attribute, components);
+    else
+        disableInput(gl, program->attributeLocation(std::string(attribute.name)));
 }
 
 // The same for an attribute most geometries lack, whose record stays unmade

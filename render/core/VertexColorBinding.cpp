@@ -1,5 +1,6 @@
 #include "render/core/VertexColorBinding.h"
 
+#include "render/core/AttributeBinding.h"
 #include "render/core/Geometry.h"
 #include "render/core/GlFunctions.h"
 #include "render/core/ShaderProgram.h"
@@ -38,14 +39,7 @@ void bindColor(Geometry* geometry, ShaderProgram* program, const char* geometryC
     auto* gl = RenderGl::functions();
     if (!gl || !geometry || !program || std::strcmp(geometry->className(), geometryClass) != 0)
         return;
-    Geometry::ensureBuffer(geometry->color);
-    const int location = program->attributeLocation(std::string(geometry->color.name));
-    if (location < 0)
-        return;
-    const auto index = static_cast<GLuint>(location);
-    gl->glEnableVertexAttribArray(index);
-    gl->glVertexAttribDivisor(index, 0);
-    gl->glVertexAttribPointer(index, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    AttributeBinding::bind(program, geometry->color, 3);
 }
 
 } // namespace VertexColorBinding

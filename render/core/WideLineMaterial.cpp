@@ -1,5 +1,6 @@
 #include "render/core/WideLineMaterial.h"
 
+#include "render/core/AttributeBinding.h"
 #include "render/core/Camera.h"
 #include "render/core/Geometry.h"
 #include "render/core/GlFunctions.h"
@@ -130,14 +131,7 @@ void WideLineMaterial::bindGeometry(Geometry* geometry)
     auto* gl = RenderGl::functions();
     if (!gl || !geometry || !program)
         return;
-    Geometry::ensureBuffer(geometry->position);
-    const int location = program->attributeLocation(std::string(geometry->position.name));
-    if (location >= 0) {
-        const auto index = static_cast<GLuint>(location);
-        gl->glEnableVertexAttribArray(index);
-        gl->glVertexAttribDivisor(index, 0);
-        gl->glVertexAttribPointer(index, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    }
+    AttributeBinding::bind(program, geometry->position, 3);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry->indexBuffer);
 }
 
