@@ -83,6 +83,6 @@ Material* AOEnhancedMatcapMaterial::clone()
     copyBaseTo(*copy);
     copy->matcapTexture = matcapTexture;
     copy->aoStrength = aoStrength;
-    copy->setFixedProgram(fixedProgramTexts());
+    copy->setFixedProgram(fixedProgramTexts(), fixedProgramObject());
     return copy;
 }

@@ -77,10 +77,20 @@ void main()
 }
 )";
 
+std::shared_ptr<const ShaderSources> matcapTexts()
+{
+    static const auto texts = Material::versionedTexts(kMatcapVertex, kMatcapFragment);
+    return texts;
+}
+
 } // namespace
 
+// One copy of the texts, and one program object a context, for every matcap
+// material: the workspace alone made dozens (its gizmo markers), each build
+// keeping a share of a megabyte in the driver. Every draw sets every
+// uniform the texts read (`apply` and the mesh's draw).
 MatcapMaterial::MatcapMaterial()
-    : Material("MatcapMaterial", versionedTexts(kMatcapVertex, kMatcapFragment))
+    : Material("MatcapMaterial", matcapTexts(), ProgramObject::SharedPerContext)
 {
     useColor = false;
     matcapTexture =
@@ -146,6 +156,9 @@ void MatcapMaterial::apply(Camera* camera)
     program->setUniformInt("u_hover_face_id", -1);
     program->setUniformInt("u_selected_face_count", 0);
     program->setUniformVec3("u_highlight_color", glm::vec3(0.0f));
+    // Unclipped unless the mesh's draw says otherwise (a stock clip pass):
+    // a draw that sets no clip must not take another material's.
+    program->setUniformInt("u_stock_clip_mode", 0);
 }
 
 Material* MatcapMaterial::clone()
@@ -153,6 +166,6 @@ Material* MatcapMaterial::clone()
     auto* copy = new MatcapMaterial(Bare{});
     copyBaseTo(*copy);
     copy->matcapTexture = matcapTexture;
-    copy->setFixedProgram(fixedProgramTexts());
+    copy->setFixedProgram(fixedProgramTexts(), fixedProgramObject());
     return copy;
 }

@@ -89,10 +89,11 @@ Material::Material()
     Material::generate();
 }
 
-Material::Material(std::string materialName, std::shared_ptr<const ShaderSources> texts)
+Material::Material(std::string materialName, std::shared_ptr<const ShaderSources> texts,
+                   ProgramObject object)
 {
     name = std::move(materialName);
-    setFixedProgram(std::move(texts));
+    setFixedProgram(std::move(texts), object);
 }
 
 std::shared_ptr<const ShaderSources> Material::versionedTexts(const std::string& vertex,
@@ -102,9 +103,10 @@ std::shared_ptr<const ShaderSources> Material::versionedTexts(const std::string&
         ShaderSnippets::kVersion + vertex, ShaderSnippets::kVersion + fragment, std::string()});
 }
 
-void Material::setFixedProgram(std::shared_ptr<const ShaderSources> texts)
+void Material::setFixedProgram(std::shared_ptr<const ShaderSources> texts, ProgramObject object)
 {
     fixedTexts = std::move(texts);
+    fixedObject = object;
     Material::generate();
 }
 
@@ -124,7 +126,9 @@ void Material::generate()
 {
     if (fixedTexts) {
         delete program;
-        program = new ShaderProgram(fixedTexts);
+        program = new ShaderProgram(fixedTexts, fixedObject == ProgramObject::SharedPerContext
+                                                    ? ShaderProgram::Builds::SharedPerContext
+                                                    : ShaderProgram::Builds::Own);
         return;
     }
     setProgram(ShaderSnippets::kVersion + kBaseVertex, ShaderSnippets::kVersion + kBaseFragment);

@@ -69,12 +69,20 @@ protected:
     {
     };
     explicit Material(NoProgram) {}
+    // Whether a material's program object is its own, or one per context
+    // for every material of the same fixed texts (only for a class whose
+    // every draw sets every uniform its texts read: the object keeps the
+    // uniforms of whichever of them drew last).
+    enum class ProgramObject { Own, SharedPerContext };
     // The base defaults, named `materialName`, with a program of fixed
     // texts: built from them here and again by every generate().
-    Material(std::string materialName, std::shared_ptr<const ShaderSources> texts);
+    Material(std::string materialName, std::shared_ptr<const ShaderSources> texts,
+             ProgramObject object = ProgramObject::Own);
     // For a class that refines one with fixed texts: its own texts, and the
     // program built from them.
-    void setFixedProgram(std::shared_ptr<const ShaderSources> texts);
+    void setFixedProgram(std::shared_ptr<const ShaderSources> texts,
+                         ProgramObject object = ProgramObject::Own);
+    ProgramObject fixedProgramObject() const { return fixedObject; }
     // The fixed texts the program is built from; none for the base program.
     std::shared_ptr<const ShaderSources> fixedProgramTexts() const { return fixedTexts; }
     // A new `M` with this material's base settings; the caller owns it.
@@ -112,4 +120,5 @@ protected:
 
 private:
     std::shared_ptr<const ShaderSources> fixedTexts; // none: the base program
+    ProgramObject fixedObject = ProgramObject::Own;
 };

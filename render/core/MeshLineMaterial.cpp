@@ -58,13 +58,16 @@ MeshLineMaterial::MeshLineMaterial(glm::vec3 colour, float width)
 
 void MeshLineMaterial::generate()
 {
-    // One copy of the texts for every line material: each mesh's bounding
-    // box has one.
+    // One copy of the texts, and one program object a context, for every
+    // line material: each mesh's bounding box has one, and each build kept
+    // the better part of a megabyte in the driver. Every draw sets every
+    // uniform the texts read (`apply`, and the model matrix), so the
+    // materials can share the object.
     static const auto sources = std::make_shared<const ShaderSources>(
         ShaderSources{ShaderSnippets::kVersion + kMeshLineVertex,
                       ShaderSnippets::kVersion + kMeshLineFragment, std::string()});
     delete program;
-    program = new ShaderProgram(sources);
+    program = new ShaderProgram(sources, ShaderProgram::Builds::SharedPerContext);
 }
 
 void MeshLineMaterial::apply(Camera* camera)

@@ -6,6 +6,7 @@
 #include "tests/scene/GlTestContext.h"
 
 #include "render/core/Geometry.h"
+#include "render/core/MatcapMaterial.h"
 #include "scene/Mesh.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,17 @@ inline Geometry* quads(const std::vector<QuadSpec>& specs, glm::vec3 normal = {0
     if (!ao.empty())
         geometry->ao.edit().setData(ao);
     return geometry;
+}
+
+// A matcap material in flat colour: no matcap image, so the fragments carry
+// the colour and the stock multiplier alone.
+inline MatcapMaterial* flatMatcap(const glm::vec3& colour)
+{
+    auto* material = new MatcapMaterial();
+    material->matcapTexture = nullptr;
+    material->setColor(colour);
+    material->setHighlightState(0);
+    return material;
 }
 
 // y of the centre of pixel row `row` in the test square.

@@ -20,16 +20,7 @@ using shading::QuadSpec;
 using shading::Rgba;
 using shading::toRgba;
 
-// A matcap material in flat colour: no matcap image, so the fragments carry
-// the colour and the stock multiplier alone.
-MatcapMaterial* flatMatcap(const glm::vec3& colour)
-{
-    auto* material = new MatcapMaterial();
-    material->matcapTexture = nullptr;
-    material->setColor(colour);
-    material->setHighlightState(0);
-    return material;
-}
+using shading::flatMatcap;
 
 class SurfaceShading : public shading::ShadingTest
 {
