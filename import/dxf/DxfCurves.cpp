@@ -1,34 +1,15 @@
 #include "import/dxf/DxfCurves.h"
 
 #include "geometry/MathConstants.h"
+#include "import/dxf/DxfGeometry2D.h"
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace dxfwrap {
-
-namespace {
-
-// The angle of (x, y) in degrees in [0, 360), by the sine of its height.
-float degreesOf(double x, double y, double r)
-{
-    if (y == 0.0)
-        return x > 0.0 ? 0.0f : 180.0f;
-    if (x == 0.0)
-        return y > 0.0 ? 90.0f : 270.0f;
-    const float g = std::asin(static_cast<float>(std::clamp(y / r, -1.0, 1.0))) / Math::kRadPerDegF;
-    if (x < 0.0)
-        return 180.0f - g;
-    return y > 0.0 ? g : 360.0f + g;
-}
-
-glm::vec2 arcPoint(const glm::dvec2& centre, double r, float degrees)
-{
-    const float a = degrees * Math::kRadPerDegF;
-    return glm::vec2(centre + r * glm::dvec2(std::cos(a), std::sin(a)));
-}
-
-} // namespace
 
 std::vector<glm::vec2> sampleEllipse(const glm::dvec2& centre, const glm::vec2& major, double ratio,
                                      double start, double end, bool negativeZ)
@@ -75,21 +56,18 @@ void appendBulgeSegment(std::vector<glm::vec2>& out, const glm::dvec2& p1, const
     const glm::dvec2 centre =
         (p1 + p2) / 2.0 + ((1.0 / bulge - bulge) / 4.0) * glm::dvec2(-e.y, e.x);
     const double r = std::hypot(p1.x - centre.x, p1.y - centre.y);
-    float a1 = 0.0f, a2 = 360.0f;
-    if (r > 0.0) {
-        a1 = degreesOf(p1.x - centre.x, p1.y - centre.y, r);
-        a2 = degreesOf(p2.x - centre.x, p2.y - centre.y, r);
-    }
-    if (!std::isfinite(r) || !std::isfinite(a1) || !std::isfinite(a2))
+    // The bulge is the tangent of a quarter of the arc's signed sweep.
+    const double sweep = 4.0 * std::atan(bulge);
+    if (!std::isfinite(r) || !std::isfinite(sweep))
         return;
-    if (bulge > 0.0) {
-        const float span = (a2 < a1 ? a2 + 360.0f : a2) - a1;
-        for (int s = 0; s <= static_cast<int>(span); s += 5)
-            out.push_back(arcPoint(centre, r, a1 + static_cast<float>(s)));
-    } else {
-        const float top = a1 < a2 ? a1 + 360.0f : a1;
-        for (int s = 0; s <= static_cast<int>(top - a2); s += 5)
-            out.push_back(arcPoint(centre, r, top - static_cast<float>(s)));
+    const double start = std::atan2(p1.y - centre.y, p1.x - centre.x);
+    // Chords as close to the arc as an ARC entity's: five-degree steps
+    // left a large radius's chords a tenth of a millimetre inside it.
+    const int n = arcChordCount(static_cast<float>(r), static_cast<float>(sweep));
+    out.emplace_back(p1);
+    for (int k = 1; k < n; ++k) {
+        const double a = start + sweep * k / n;
+        out.emplace_back(centre + r * glm::dvec2(std::cos(a), std::sin(a)));
     }
 }
 
@@ -107,10 +85,13 @@ std::vector<glm::vec2> flattenBulgePolyline(const std::vector<glm::dvec3>& verti
         const glm::dvec3& b = vertices[(k + 1) % n];
         appendBulgeSegment(out, {a.x, a.y}, {b.x, b.y}, a.z);
     }
-    const glm::vec2 first(static_cast<float>(vertices.front().x),
-                          static_cast<float>(vertices.front().y));
-    if (closed && (out.empty() || out.back().x != first.x || out.back().y != first.y))
-        out.push_back(first);
+    // An arc segment leaves its end to the next: the last one's end is
+    // the first vertex when closed, else the last vertex, where the next
+    // entity of the contour joins.
+    const glm::dvec3& last = closed ? vertices.front() : vertices.back();
+    const glm::vec2 end(static_cast<float>(last.x), static_cast<float>(last.y));
+    if (out.empty() || out.back().x != end.x || out.back().y != end.y)
+        out.push_back(end);
     return out;
 }
 
@@ -130,12 +111,47 @@ glm::dvec2 evaluateBSpline(const std::vector<glm::dvec2>& controls,
     return d[0];
 }
 
+namespace {
+
+// The point of a rational B-spline: de Boor's evaluation of the weighted
+// controls in homogeneous form.
+glm::dvec2 evaluateRational(const std::vector<glm::dvec2>& controls,
+                            const std::vector<double>& weights, const std::vector<double>& knots,
+                            int degree, int span, double u)
+{
+    std::vector<glm::dvec3> d(static_cast<std::size_t>(degree) + 1);
+    for (int i = 0; i <= degree; ++i) {
+        const std::size_t j = static_cast<std::size_t>(span - degree + i);
+        d[i] = glm::dvec3(controls[j] * weights[j], weights[j]);
+    }
+    for (int r = 1; r <= degree; ++r)
+        for (int i = 0; i <= degree - r; ++i) {
+            const double low = knots[static_cast<std::size_t>(span - degree + i + r)];
+            const double denominator = knots[static_cast<std::size_t>(span + 1 + i)] - low;
+            const double alpha = denominator == 0.0 ? 0.0 : (u - low) / denominator;
+            d[i] = (1.0 - alpha) * d[i] + alpha * d[i + 1];
+        }
+    return d[0].z != 0.0 ? glm::dvec2(d[0]) / d[0].z : glm::dvec2(std::nan(""));
+}
+
+// Deepest halving of a step: 2^12 points a step at most.
+constexpr int kMaxSplineHalvings = 12;
+
+} // namespace
+
 std::vector<glm::vec2> sampleSpline(const std::vector<glm::dvec2>& controls,
-                                    const std::vector<double>& knots, int degree)
+                                    const std::vector<double>& knots, int degree,
+                                    const std::vector<double>& weights)
 {
     const int m = static_cast<int>(controls.size());
     // De Boor reads knots up to index m + p.
     if (degree < 0 || degree >= m || knots.size() < static_cast<std::size_t>(m + degree + 1))
+        return {};
+    const bool rational =
+        weights.size() == controls.size() &&
+        std::any_of(weights.begin(), weights.end(), [&](double w) { return w != weights.front(); });
+    if (rational && std::any_of(weights.begin(), weights.end(),
+                                [](double w) { return !(w > 0.0) || !std::isfinite(w); }))
         return {};
     std::vector<glm::vec2> samples;
     for (int k = degree; k < m; ++k) {
@@ -144,10 +160,37 @@ std::vector<glm::vec2> sampleSpline(const std::vector<glm::dvec2>& controls,
         const double d = (t1 - t0) / 50.0;
         if (d == 0.0 || !std::isfinite(d))
             continue;
+        const auto at = [&](double u) {
+            return rational ? evaluateRational(controls, weights, knots, degree, k, u)
+                            : evaluateBSpline(controls, knots, degree, k, u);
+        };
+        // A step is halved while the curve's middle lies farther from its
+        // chord than an arc's chords may: fifty steps a span left tight
+        // bends a twentieth of a millimetre inside their chords.
+        const std::function<void(double, double, const glm::dvec2&, const glm::dvec2&, int)>
+            refine =
+                [&](double u0, double u1, const glm::dvec2& p0, const glm::dvec2& p1, int depth) {
+                    const double um = (u0 + u1) / 2.0;
+                    const glm::dvec2 pm = at(um);
+                    if (depth < kMaxSplineHalvings &&
+                        glm::length(pm - (p0 + p1) / 2.0) > static_cast<double>(kArcChordError)) {
+                        refine(u0, um, p0, pm, depth + 1);
+                        refine(um, u1, pm, p1, depth + 1);
+                        return;
+                    }
+                    samples.emplace_back(p1);
+                };
         double u = t0;
-        for (int s = 0; s < 49; ++s, u += d)
-            samples.emplace_back(evaluateBSpline(controls, knots, degree, k, u));
-        samples.emplace_back(evaluateBSpline(controls, knots, degree, k, t1));
+        glm::dvec2 previous = at(u);
+        samples.emplace_back(previous);
+        // Forty-nine steps of d and a last one of 2d to the span's end.
+        for (int s = 1; s <= 49; ++s) {
+            const double next = s < 49 ? u + d : t1;
+            const glm::dvec2 point = at(next);
+            refine(u, next, previous, point, 0);
+            u = next;
+            previous = point;
+        }
     }
     std::vector<glm::vec2> pairs;
     for (std::size_t i = 1; i < samples.size(); ++i) {

@@ -1,7 +1,9 @@
 #pragma once
 // Sampling of the DXF curves into points: ellipses by whole degrees of their
-// parameter, bulged polyline segments by five-degree steps, B-splines by
-// fifty steps a knot span. Pure maths; the entity reading is DxfReader's.
+// parameter, bulged polyline segments by the chord error of an arc,
+// B-splines (rational ones by their weights) by fifty steps a knot span,
+// each halved where its chord strays from the curve. Pure maths; the
+// entity reading is DxfReader's.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -17,20 +19,23 @@ std::vector<glm::vec2> sampleEllipse(const glm::dvec2& centre, const glm::vec2& 
                                      double start, double end, bool negativeZ);
 
 // One polyline segment from p1 to p2 with `bulge`: both ends when straight,
-// else the arc points without p2.
+// else the arc's points from p1, within kArcChordError of it, without p2.
 void appendBulgeSegment(std::vector<glm::vec2>& out, const glm::dvec2& p1, const glm::dvec2& p2,
                         double bulge);
 
 // Vertices as (x, y, bulge); closed when asked or when the ends are equal.
+// Ends on the first vertex when closed, else on the last.
 std::vector<glm::vec2> flattenBulgePolyline(const std::vector<glm::dvec3>& vertices, bool closed);
 
 // De Boor's evaluation in knot span `span` at `u`.
 glm::dvec2 evaluateBSpline(const std::vector<glm::dvec2>& controls,
                            const std::vector<double>& knots, int degree, int span, double u);
 
-// The samples of a non-rational B-spline as consecutive pairs; empty when
-// there is none, and for a negative degree or too few knots.
+// The samples of a B-spline as consecutive pairs, rational when `weights`
+// holds one weight a control and they differ; empty when there is none,
+// for a negative degree, too few knots or a weight not above 0.
 std::vector<glm::vec2> sampleSpline(const std::vector<glm::dvec2>& controls,
-                                    const std::vector<double>& knots, int degree);
+                                    const std::vector<double>& knots, int degree,
+                                    const std::vector<double>& weights = {});
 
 } // namespace dxfwrap
