@@ -157,7 +157,70 @@ void absorbLater(std::size_t i, std::vector<std::unique_ptr<Geometry2D>>& record
         mutablePointsOf(*records[i])->shrink_to_fit();
 }
 
+// Whether two point lists are the same path, run either way, within the
+// join distance point by point.
+bool samePath(const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return false;
+    const auto near = [](const glm::vec2& p, const glm::vec2& q) {
+        return std::hypot(p.x - q.x, p.y - q.y) < 1e-4f;
+    };
+    if (std::equal(a.begin(), a.end(), b.begin(), near))
+        return true;
+    return std::equal(a.begin(), a.end(), b.rbegin(), near);
+}
+
 } // namespace
+
+void dropRepeatedRecords(std::vector<std::unique_ptr<Geometry2D>>& records)
+{
+    std::unordered_map<CellKey, std::vector<std::size_t>, CellKeyHash> seen;
+    std::unordered_map<std::string, std::uint32_t> layers;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        Geometry2D& record = *records[i];
+        const std::vector<glm::vec2>* points = pointsOf(record);
+        glm::vec2 key;
+        if (points && !points->empty())
+            // Either end, whichever is lower: the same for a reversed copy.
+            key = std::min(points->front(), points->back(),
+                           [](const glm::vec2& p, const glm::vec2& q) {
+                               return p.x < q.x || (p.x == q.x && p.y < q.y);
+                           });
+        else if (record.type == CircleType)
+            key = static_cast<const Circle&>(record).center;
+        else
+            continue;
+        const auto layer =
+            layers.emplace(record.layerName, std::uint32_t(layers.size())).first->second;
+        const std::int64_t cx = cellOf(key.x), cy = cellOf(key.y);
+        const auto same = [&](std::size_t j) {
+            const Geometry2D& first = *records[j];
+            if (first.type != record.type)
+                return false;
+            if (record.type == CircleType) {
+                const auto& a = static_cast<const Circle&>(first);
+                const auto& b = static_cast<const Circle&>(record);
+                return std::hypot(a.center.x - b.center.x, a.center.y - b.center.y) < 1e-4f &&
+                       std::abs(a.radius - b.radius) < 1e-4f;
+            }
+            return samePath(*pointsOf(first), *points);
+        };
+        bool repeated = false;
+        for (std::int64_t dx = -1; dx <= 1 && !repeated; ++dx)
+            for (std::int64_t dy = -1; dy <= 1 && !repeated; ++dy) {
+                const auto found = seen.find({layer, cx + dx, cy + dy});
+                repeated = found != seen.end() &&
+                           std::any_of(found->second.begin(), found->second.end(), same);
+            }
+        if (repeated) {
+            record.type = MergedType;
+            if (std::vector<glm::vec2>* own = mutablePointsOf(record))
+                std::vector<glm::vec2>().swap(*own);
+        } else
+            seen[{layer, cx, cy}].push_back(i);
+    }
+}
 
 void joinRecords(std::vector<std::unique_ptr<Geometry2D>>& records)
 {

@@ -14,4 +14,12 @@ namespace dxfwrap {
 
 void joinRecords(std::vector<std::unique_ptr<Geometry2D>>& records);
 
+// Drawings that repeat an entity over itself (a line drawn twice, an
+// outline pasted in place) would join the copies into a path that runs
+// out and back, or stand as two outlines where one is drawn: a later line
+// list, arc or circle that repeats an earlier one on the same layer
+// (point by point within the join distance, either way round) is marked
+// merged and gives its points back.
+void dropRepeatedRecords(std::vector<std::unique_ptr<Geometry2D>>& records);
+
 } // namespace dxfwrap

@@ -10,6 +10,7 @@
 #include "import/dxf/DxfRecordStream.h"
 #include "import/dxf/DxfStatedCounts.h"
 #include "import/dxf/DxfTextFont.h"
+#include "import/dxf/DxfUnits.h"
 
 #include <dime/Input.h>
 #include <dime/Model.h>
@@ -28,6 +29,7 @@
 #include <dime/records/Record.h>
 #include <dime/sections/BlocksSection.h>
 #include <dime/sections/EntitiesSection.h>
+#include <dime/sections/HeaderSection.h>
 
 #include <algorithm>
 #include <charconv>
@@ -300,6 +302,18 @@ bool dimeDXFReader::readDXFFile(const std::wstring& path)
 
 void dimeDXFReader::processModelEntity(dimeModel* model)
 {
+    unitScale = 1.0;
+    for (int s = 0; s < model->getNumSections(); ++s) {
+        dimeSection* section = model->getSection(s);
+        if (!section || !section->isOfType(dimeBase::dimeHeaderSectionType))
+            continue;
+        int code = 0;
+        dimeParam units;
+        if (static_cast<dimeHeaderSection*>(section)->getVariable("$INSUNITS", &code, &units, 1) ==
+                1 &&
+            code == 70)
+            unitScale = dxfwrap::millimetresPerUnit(units.int16_data);
+    }
     for (int s = 0; s < model->getNumSections(); ++s) {
         dimeSection* section = model->getSection(s);
         if (!section)
@@ -391,7 +405,9 @@ void dimeDXFReader::processLine(dimeEntity* entity, bool inBlock)
     auto* line = static_cast<dimeLine*>(entity);
     const dimeVec3f& a = line->getCoords(0);
     const dimeVec3f& b = line->getCoords(1);
-    std::vector<glm::vec2> points{{float(a.x), float(a.y)}, {float(b.x), float(b.y)}};
+    const double u = unitScale;
+    std::vector<glm::vec2> points{{float(u * a.x), float(u * a.y)},
+                                  {float(u * b.x), float(u * b.y)}};
     if (!allFinite(points))
         return;
     addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
@@ -400,11 +416,11 @@ void dimeDXFReader::processLine(dimeEntity* entity, bool inBlock)
 void dimeDXFReader::processCircle(dimeEntity* entity, bool inBlock)
 {
     auto* circle = static_cast<dimeCircle*>(entity);
-    const dimeVec3f& c = circle->getCenter();
+    const dimeVec3f c = circle->getCenter() * unitScale;
     const dimeVec3f& extrusion = circle->getExtrusionDir();
     auto record = std::make_unique<Circle>();
     record->layerName = layerOf(entity);
-    record->radius = static_cast<float>(circle->getRadius());
+    record->radius = static_cast<float>(circle->getRadius() * unitScale);
     record->counterClockwise = 1;
     record->center = isDefaultExtrusion(extrusion)
                          ? glm::vec2(float(c.x), float(c.y))
@@ -417,11 +433,12 @@ void dimeDXFReader::processCircle(dimeEntity* entity, bool inBlock)
 void dimeDXFReader::processArc(dimeEntity* entity, bool inBlock)
 {
     auto* arc = static_cast<dimeArc*>(entity);
-    const double r = arc->getRadius();
+    const double r = arc->getRadius() * unitScale;
     if (!(r > 0.0) || !std::isfinite(r))
         return;
     dimeVec3f c;
     arc->getCenter(c);
+    c = c * unitScale;
     const dimeVec3f& extrusion = arc->getExtrusionDir();
     float a0 = static_cast<float>(arc->getStartAngle() * Math::kPi / 180.0);
     float a1 = static_cast<float>(arc->getEndAngle() * Math::kPi / 180.0);
@@ -458,24 +475,50 @@ void dimeDXFReader::processPolyline(dimeEntity* entity, bool inBlock)
 {
     auto* polyline = static_cast<dimePolyline*>(entity);
     const int flags = polyline->getFlags();
-    if (flags & 8)
-        return; // a 3D polyline
+    // A 3D polyline holds world points; one lying flat is an outline like
+    // any other and is read in X and Y. One that climbs cannot be drawn
+    // in the plane, and leaving it out would lose a contour unseen.
+    const bool threeD = (flags & 8) != 0;
     const dimeVec3f& extrusion = polyline->getExtrusionDir();
-    const bool ocs = !isDefaultExtrusion(extrusion);
+    const bool ocs = !threeD && !isDefaultExtrusion(extrusion);
     const OcsBasis basis = ocs ? buildOcsBasis(extrusion) : OcsBasis{};
-    std::vector<glm::vec2> points;
+    // Bulges are stated in the object system: its mirror turns them.
+    const double sign = !threeD && extrusion.z < 0 ? -1.0 : 1.0;
+    std::vector<glm::dvec3> vertices;
+    bool bulged = false;
     for (int i = 0; i < polyline->getNumCoordVertices(); ++i) {
         const dimeVertex* vertex = polyline->getCoordVertex(i);
         if (!vertex)
             continue;
-        const dimeVec3f& v = vertex->getCoords();
-        points.push_back(ocs ? ocsToWorld(basis, v.x, v.y, 0.0)
-                             : glm::vec2(float(v.x), float(v.y)));
+        const dimeVec3f v = vertex->getCoords() * unitScale;
+        if (threeD && !vertices.empty() &&
+            std::abs(v.z - polyline->getCoordVertex(0)->getCoords().z * unitScale) > 1e-6)
+            throw std::runtime_error("DXF drawing holds a 3D polyline that does not lie flat "
+                                     "(layer \"" +
+                                     layerOf(entity) + "\"): it cannot be drawn in the plane");
+        const glm::vec2 p =
+            ocs ? ocsToWorld(basis, v.x, v.y, 0.0) : glm::vec2(float(v.x), float(v.y));
+        dimeParam bulge;
+        const double b = !threeD && vertex->getRecord(42, bulge) ? sign * bulge.double_data : 0.0;
+        if (!finite(p) || !std::isfinite(b))
+            return;
+        bulged = bulged || b != 0.0;
+        vertices.emplace_back(p.x, p.y, b);
+    }
+    if (vertices.empty())
+        return;
+    std::vector<glm::vec2> points;
+    if (bulged) {
+        points = flattenBulgePolyline(vertices, (flags & 1) != 0);
+    } else {
+        for (const glm::dvec3& v : vertices)
+            points.emplace_back(float(v.x), float(v.y));
+        if ((flags & 1) &&
+            (points.back().x != points.front().x || points.back().y != points.front().y))
+            points.push_back(points.front());
     }
     if (points.empty() || !allFinite(points))
         return;
-    if ((flags & 1) && (points.back().x != points.front().x || points.back().y != points.front().y))
-        points.push_back(points.front());
     addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
 }
 
@@ -484,7 +527,7 @@ void dimeDXFReader::processSolid(dimeEntity* entity, bool inBlock)
     auto* solid = static_cast<dimeSolid*>(entity);
     dimeVec3f c[4];
     for (int k = 0; k < 4; ++k)
-        c[k] = solid->getVertex(k);
+        c[k] = solid->getVertex(k) * unitScale;
     auto p = [&](int k) { return glm::vec2(float(c[k].x), float(c[k].y)); };
     std::vector<glm::vec2> points;
     if (c[2].x == c[3].x && c[2].y == c[3].y && c[2].z == c[3].z)
@@ -499,8 +542,8 @@ void dimeDXFReader::processSolid(dimeEntity* entity, bool inBlock)
 void dimeDXFReader::processEllipse(dimeEntity* entity, bool inBlock)
 {
     auto* ellipse = static_cast<dimeEllipse*>(entity);
-    const dimeVec3f& c = ellipse->getCenter();
-    const dimeVec3f& major = ellipse->getMajorAxisEndpoint();
+    const dimeVec3f c = ellipse->getCenter() * unitScale;
+    const dimeVec3f major = ellipse->getMajorAxisEndpoint() * unitScale;
     std::vector<glm::vec2> points = sampleEllipse(
         {c.x, c.y}, {float(major.x), float(major.y)}, ellipse->getMinorMajorRatio(),
         ellipse->getStartParam(), ellipse->getEndParam(), ellipse->getExtrusionDir().z < 0);
@@ -522,7 +565,7 @@ void dimeDXFReader::processLWPolyline(dimeEntity* entity, bool inBlock)
     if (!xs || !ys)
         return;
     const dimeVec3f& extrusion = polyline->getExtrusionDir();
-    const double elevation = polyline->getElevation();
+    const double elevation = polyline->getElevation() * unitScale;
     const bool ocs = !isDefaultExtrusion(extrusion) || !(std::abs(elevation) < 1e-12);
     const OcsBasis basis = ocs ? buildOcsBasis(extrusion) : OcsBasis{};
     const double sign = extrusion.z < 0 ? -1.0 : 1.0;
@@ -531,8 +574,9 @@ void dimeDXFReader::processLWPolyline(dimeEntity* entity, bool inBlock)
     // never trusts it further than that.
     vertices.reserve(std::min(static_cast<std::size_t>(n), maxHeldVertices));
     for (int i = 0; i < n; ++i) {
-        const glm::vec2 p = ocs ? ocsToWorld(basis, xs[i], ys[i], elevation)
-                                : glm::vec2(float(xs[i]), float(ys[i]));
+        const double x = xs[i] * unitScale, y = ys[i] * unitScale;
+        const glm::vec2 p =
+            ocs ? ocsToWorld(basis, x, y, elevation) : glm::vec2(float(x), float(y));
         const double bulge = bulges ? sign * bulges[i] : 0.0;
         if (!finite(p) || !std::isfinite(bulge))
             return;
@@ -550,12 +594,23 @@ void dimeDXFReader::processSpline(dimeEntity* entity, bool inBlock)
     std::vector<glm::dvec2> controls;
     for (int i = 0; i < spline->getNumControlPoints(); ++i) {
         const dimeVec3f& p = spline->getControlPoint(i);
-        controls.emplace_back(p.x, p.y);
+        controls.emplace_back(p.x * unitScale, p.y * unitScale);
     }
+    // Fit points alone describe a curve through them whose shape depends
+    // on the program that fitted it: drawn as a polyline through them it
+    // would cut a contour that is not the drawing's.
+    if (controls.empty() && spline->getNumFitPoints() > 0)
+        throw std::runtime_error("DXF drawing holds a SPLINE given by fit points alone (layer \"" +
+                                 layerOf(entity) +
+                                 "\"): only splines with control points can be drawn");
+    std::vector<double> weights;
+    if (spline->hasWeights())
+        for (int i = 0; i < spline->getNumControlPoints(); ++i)
+            weights.push_back(spline->getWeight(i));
     std::vector<double> knots;
     for (int i = 0; i < spline->getNumKnots(); ++i)
         knots.push_back(spline->getKnotValue(i));
-    std::vector<glm::vec2> points = sampleSpline(controls, knots, spline->getDegree());
+    std::vector<glm::vec2> points = sampleSpline(controls, knots, spline->getDegree(), weights);
     if (points.empty() || !allFinite(points))
         return;
     addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
@@ -575,10 +630,11 @@ void dimeDXFReader::processInsert(dimeEntity* entity, bool inBlock)
         extrusion.y = param.double_data;
     if (insert->getRecord(230, param))
         extrusion.z = param.double_data;
-    const dimeVec3f& at = insert->getInsertionPoint();
+    const dimeVec3f at = insert->getInsertionPoint() * unitScale;
     InsertRecord record;
     record.blockName = block->getName();
-    record.basePoint = {float(block->getBasePoint().x), float(block->getBasePoint().y)};
+    record.basePoint = {float(block->getBasePoint().x * unitScale),
+                        float(block->getBasePoint().y * unitScale)};
     record.insertionPoint = isDefaultExtrusion(extrusion)
                                 ? glm::vec2(float(at.x), float(at.y))
                                 : ocsToWorld(buildOcsBasis(extrusion), at.x, at.y, at.z);
@@ -603,5 +659,6 @@ void dimeDXFReader::processInsert(dimeEntity* entity, bool inBlock)
 
 void dimeDXFReader::joinRecords()
 {
+    dxfwrap::dropRepeatedRecords(geometries);
     dxfwrap::joinRecords(geometries);
 }

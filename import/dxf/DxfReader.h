@@ -1,8 +1,10 @@
 #pragma once
 // One DXF file read through dime and converted into flat records in world X
-// and Y: object coordinate systems resolved, BLOCK contents kept in a block
-// table, top-level INSERTs expanded into moved copies, and records meeting
-// end to end joined. The dime model lives only while the file is read.
+// and Y, in millimetres by the header's units: object coordinate systems
+// resolved, BLOCK contents kept in a block table, top-level INSERTs
+// expanded into moved copies, entities repeated over themselves read once,
+// and records meeting end to end joined. The dime model lives only while
+// the file is read.
 // Includes no dime header; the conversion lives in DxfReader.cpp.
 
 #include "import/dxf/DxfGeometry2D.h"
@@ -59,7 +61,9 @@ class dimeDXFReader
 {
 public:
     // Reads, converts and joins. Throws std::runtime_error ("DXF file could
-    // not be read", "DXF drawing is too large", ...) and keeps nothing then.
+    // not be read", "DXF drawing is too large", a curve it cannot draw:
+    // a 3D polyline that climbs, a SPLINE of fit points alone) and keeps
+    // nothing then.
     explicit dimeDXFReader(const std::wstring& path);
     ~dimeDXFReader();
     dimeDXFReader(const dimeDXFReader&) = delete;
@@ -108,6 +112,9 @@ private:
     void appendRecord(std::unique_ptr<dxfwrap::Geometry2D> record);
     void joinRecords();
 
+    // Millimetres a drawing unit by the header's $INSUNITS, applied to
+    // every length as it is read.
+    double unitScale = 1.0;
     std::size_t recordCount = 0;
     std::size_t insertExpansions = 0;
     // The most vertices the file being read could hold.

@@ -77,6 +77,11 @@ void dimeDXFReader::addTextContours(std::vector<std::vector<glm::vec2>> contours
     if (!allFinite(contours))
         return;
     const char* layer = entity->getLayerName();
+    // Drawn in the drawing's units, placed in millimetres as the rest.
+    if (unitScale != 1.0)
+        for (auto& contour : contours)
+            for (glm::vec2& p : contour)
+                p *= static_cast<float>(unitScale);
     for (auto& contour : contours)
         addGeometry(std::make_unique<dxfwrap::LineList>(std::move(contour), layer ? layer : ""),
                     inBlock);

@@ -97,7 +97,9 @@ TEST_F(DxfEntities, SolidsAndPolylinesBecomeOutlines)
                                codes({{0, "SEQEND"}, {8, "R"}});
     const auto reader = read(drawing(section("ENTITIES", solid + closedRepeating + open + threeD)));
     const auto records = live(*reader);
-    ASSERT_EQ(records.size(), 3u);
+    // A 3D polyline lying flat is read in X and Y like the others.
+    ASSERT_EQ(records.size(), 4u);
+    expectPoints(static_cast<const LineList&>(*records[3]).points, {{20, 0}, {21, 0}});
     expectPoints(static_cast<const LineList&>(*records[0]).points,
                  {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
     expectPoints(static_cast<const LineList&>(*records[1]).points, {{5, 5}, {6, 5}, {5, 5}});

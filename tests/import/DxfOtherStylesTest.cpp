@@ -1,0 +1,318 @@
+// Drawings written in other programs' idioms read as the shapes they
+// draw: over a seeded family of outlines (tests/import/DxfStyleFamily.h)
+// each style of entities gives one closed outline on the outline's layer,
+// within a few micrometres of the true shape both ways, of its area and
+// bounds; and the faults each style showed, on small fixtures.
+
+#include "tests/import/DxfFiles.h"
+#include "tests/import/DxfStyleFamily.h"
+
+#include "import/dxf/DxfGeometry2D.h"
+#include "import/dxf/DxfReader.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using dxfstyles::Style;
+using namespace dxfwrap;
+
+// The segments of a ring in cells of a millimetre, for the distance of a
+// point to the ring where it is below a millimetre.
+class RingCells
+{
+public:
+    explicit RingCells(const std::vector<glm::dvec2>& ring) : ring_(ring)
+    {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const glm::dvec2 a = ring[i], b = ring[(i + 1) % ring.size()];
+            const glm::dvec2 low = glm::min(a, b), high = glm::max(a, b);
+            for (long x = cell(low.x); x <= cell(high.x); ++x)
+                for (long y = cell(low.y); y <= cell(high.y); ++y)
+                    cells_[key(x, y)].push_back(i);
+        }
+    }
+    // The distance, or 1 where none lies within a millimetre.
+    double distance(const glm::dvec2& p) const
+    {
+        double best = 1.0;
+        for (long x = cell(p.x) - 1; x <= cell(p.x) + 1; ++x)
+            for (long y = cell(p.y) - 1; y <= cell(p.y) + 1; ++y) {
+                const auto found = cells_.find(key(x, y));
+                if (found == cells_.end())
+                    continue;
+                for (std::size_t i : found->second)
+                    best = std::min(best, segmentDistance(p, i));
+            }
+        return best;
+    }
+
+private:
+    static long cell(double v) { return static_cast<long>(std::floor(v)); }
+    static long long key(long x, long y)
+    {
+        return (static_cast<long long>(x) << 32) ^ (y & 0xffffffffL);
+    }
+    double segmentDistance(const glm::dvec2& p, std::size_t i) const
+    {
+        const glm::dvec2 a = ring_[i], b = ring_[(i + 1) % ring_.size()];
+        const glm::dvec2 e = b - a;
+        const double len2 = glm::dot(e, e);
+        const double t = len2 > 0.0 ? std::clamp(glm::dot(p - a, e) / len2, 0.0, 1.0) : 0.0;
+        return glm::length(p - (a + t * e));
+    }
+    const std::vector<glm::dvec2>& ring_;
+    std::unordered_map<long long, std::vector<std::size_t>> cells_;
+};
+
+const std::vector<glm::vec2>* pointsOf(const Geometry2D& g)
+{
+    if (g.type == LineListType)
+        return &static_cast<const LineList&>(g).points;
+    if (g.type == ArcType)
+        return &static_cast<const Arc&>(g).points;
+    return nullptr;
+}
+
+// What the reader made on one layer: its outlines as rings (a point equal
+// to its predecessor dropped), and whether each closes.
+struct ReadOutline
+{
+    std::vector<glm::dvec2> ring;
+    bool closed = false;
+};
+
+std::vector<ReadOutline> outlinesOn(const dimeDXFReader& reader, const std::string& layer)
+{
+    std::vector<ReadOutline> out;
+    for (const auto& g : reader.geometries) {
+        if (g->type == MergedType || g->layerName != layer)
+            continue;
+        ReadOutline o;
+        if (g->type == CircleType) {
+            const auto& c = static_cast<const Circle&>(*g);
+            for (int k = 0; k < 3600; ++k)
+                o.ring.push_back(glm::dvec2(c.center) +
+                                 double(c.radius) *
+                                     glm::dvec2(std::cos(2 * dxfstyles::kPi * k / 3600),
+                                                std::sin(2 * dxfstyles::kPi * k / 3600)));
+            o.closed = true;
+        } else if (const std::vector<glm::vec2>* points = pointsOf(*g)) {
+            for (const glm::vec2& p : *points)
+                if (o.ring.empty() || glm::dvec2(p) != o.ring.back())
+                    o.ring.emplace_back(p);
+            o.closed = o.ring.size() > 2 && glm::length(o.ring.front() - o.ring.back()) < 1e-3;
+            if (o.closed)
+                o.ring.pop_back();
+        }
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+// The farthest any point of `from` lies from the ring `to` (1 at most).
+double farthest(const std::vector<glm::dvec2>& from, const std::vector<glm::dvec2>& to)
+{
+    const RingCells cells(to);
+    double worst = 0.0;
+    for (const glm::dvec2& p : from)
+        worst = std::max(worst, cells.distance(p));
+    return worst;
+}
+
+class DxfOtherStylesFamily : public importtest::DxfReaderFixture,
+                             public ::testing::WithParamInterface<Style>
+{
+};
+
+// Both ways within 5 micrometres: the reader's flattening (a micrometre
+// off its arcs), the single precision of its points far from the origin,
+// and a spline's fifty steps a span stay well inside.
+constexpr double kShapeTolerance = 0.005;
+
+TEST_P(DxfOtherStylesFamily, EverySeedReadsAsTheOutlineItDraws)
+{
+    const Style style = GetParam();
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        const dxfstyles::StyledDrawing drawing = dxfstyles::makeStyledDrawing(style, seed);
+        const std::string where = std::string("seed ") + std::to_string(seed) + ", style " +
+                                  dxfstyles::styleName(style) + " (" + drawing.description + ")";
+        std::unique_ptr<dimeDXFReader> reader;
+        try {
+            reader = read(drawing.text);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << where << ": refused: " << e.what();
+            continue;
+        }
+        const std::vector<ReadOutline> outlines = outlinesOn(*reader, drawing.layer);
+        ASSERT_EQ(outlines.size(), 1u) << where << ": outlines on the layer";
+        const ReadOutline& read = outlines.front();
+        EXPECT_TRUE(read.closed) << where << ": the outline is open";
+        if (read.ring.size() < 3)
+            continue;
+        const double area = std::abs(dxfstyles::shoelace(read.ring));
+        glm::dvec2 low(1e18), high(-1e18);
+        for (const glm::dvec2& p : read.ring) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        const double away = farthest(read.ring, drawing.truth);
+        const double missed = farthest(drawing.truth, read.ring);
+        std::printf("[ style ] %s | seed %u | area %.4f of %.4f | off %.4f | missed %.4f\n",
+                    dxfstyles::styleName(style), seed, area, drawing.area, away, missed);
+        EXPECT_LE(away, kShapeTolerance) << where << ": a read point off the true outline";
+        EXPECT_LE(missed, kShapeTolerance) << where << ": the true outline missed";
+        const double length =
+            2.0 * ((drawing.high.x - drawing.low.x) + (drawing.high.y - drawing.low.y));
+        EXPECT_NEAR(area, drawing.area, kShapeTolerance * length) << where;
+        EXPECT_NEAR(low.x, drawing.low.x, kShapeTolerance) << where;
+        EXPECT_NEAR(low.y, drawing.low.y, kShapeTolerance) << where;
+        EXPECT_NEAR(high.x, drawing.high.x, kShapeTolerance) << where;
+        EXPECT_NEAR(high.y, drawing.high.y, kShapeTolerance) << where;
+    }
+}
+
+using DxfOtherStyles = importtest::DxfReaderFixture;
+using importtest::codes;
+using importtest::drawing;
+using importtest::lineEntity;
+using importtest::section;
+
+std::string vertex(const char* x, const char* y, const char* bulge = nullptr)
+{
+    std::string v = codes({{0, "VERTEX"}, {8, "P"}, {10, x}, {20, y}, {30, "0"}});
+    return bulge ? v + codes({{42, bulge}}) : v;
+}
+
+std::string unitsHeader(const char* insunits)
+{
+    return section("HEADER", codes({{9, "$INSUNITS"}, {70, insunits}}));
+}
+
+// Old-style polylines keep their bulges: a half round of radius 1 from
+// (0, 0) to (2, 0) passes (1, -1); drawn from (0, 10) to (2, 10) under the
+// mirrored object system, whose X runs the other way, it passes (-1, 9).
+TEST_F(DxfOtherStyles, OldPolylinesKeepTheirBulges)
+{
+    const std::string plain = codes({{0, "POLYLINE"}, {8, "P"}, {66, "1"}, {70, "0"}}) +
+                              vertex("0", "0", "1") + vertex("2", "0") +
+                              codes({{0, "SEQEND"}, {8, "P"}});
+    const std::string mirrored = codes({{0, "POLYLINE"},
+                                        {8, "P"},
+                                        {66, "1"},
+                                        {70, "0"},
+                                        {210, "0"},
+                                        {220, "0"},
+                                        {230, "-1"}}) +
+                                 vertex("0", "10", "1") + vertex("2", "10") +
+                                 codes({{0, "SEQEND"}, {8, "P"}});
+    for (const auto& [text, through, end] :
+         {std::tuple{plain, glm::vec2(1, -1), glm::vec2(2, 0)},
+          std::tuple{mirrored, glm::vec2(-1, 9), glm::vec2(-2, 10)}}) {
+        const auto reader = read(drawing(section("ENTITIES", text)));
+        const auto records = live(*reader);
+        ASSERT_EQ(records.size(), 1u);
+        const auto& points = static_cast<const LineList&>(*records[0]).points;
+        EXPECT_GT(points.size(), 30u);
+        EXPECT_EQ(points.back(), end);
+        float nearest = 1e9f;
+        for (const glm::vec2& p : points)
+            nearest = std::min(nearest, glm::length(p - through));
+        EXPECT_LT(nearest, 1e-3f);
+    }
+}
+
+// The header's $INSUNITS: an inch drawing's lengths become millimetres;
+// unitless and millimetre drawings stay as stored.
+TEST_F(DxfOtherStyles, InchDrawingsAreReadInMillimetres)
+{
+    const std::string entities =
+        section("ENTITIES",
+                lineEntity("0", "0", "0", "1", "0") +
+                    codes({{0, "CIRCLE"}, {8, "C"}, {10, "2"}, {20, "0"}, {30, "0"}, {40, "0.5"}}));
+    for (const auto& [units, factor] : {std::pair{"1", 25.4f}, std::pair{"4", 1.0f},
+                                        std::pair{"0", 1.0f}, std::pair{"5", 10.0f}}) {
+        const auto reader = read(drawing(unitsHeader(units) + entities));
+        const auto records = live(*reader);
+        ASSERT_EQ(records.size(), 2u) << units;
+        EXPECT_NEAR(static_cast<const LineList&>(*records[0]).points.back().x, factor, 1e-5f)
+            << units;
+        const auto& circle = static_cast<const Circle&>(*records[1]);
+        EXPECT_NEAR(circle.center.x, 2.0f * factor, 1e-5f) << units;
+        EXPECT_NEAR(circle.radius, 0.5f * factor, 1e-5f) << units;
+    }
+}
+
+// What the reader cannot draw is refused with the reason, never left out.
+TEST_F(DxfOtherStyles, CurvesThatCannotBeDrawnAreRefusedWithTheReason)
+{
+    const std::string climbing =
+        codes({{0, "POLYLINE"}, {8, "R"}, {66, "1"}, {70, "8"}}) +
+        codes({{0, "VERTEX"}, {8, "R"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "32"}}) +
+        codes({{0, "VERTEX"}, {8, "R"}, {10, "1"}, {20, "0"}, {30, "2"}, {70, "32"}}) +
+        codes({{0, "SEQEND"}, {8, "R"}});
+    const std::string fitted = codes({{0, "SPLINE"},
+                                      {8, "S"},
+                                      {70, "8"},
+                                      {71, "3"},
+                                      {72, "0"},
+                                      {73, "0"},
+                                      {74, "3"},
+                                      {11, "0"},
+                                      {21, "0"},
+                                      {31, "0"},
+                                      {11, "1"},
+                                      {21, "1"},
+                                      {31, "0"},
+                                      {11, "2"},
+                                      {21, "0"},
+                                      {31, "0"}});
+    for (const auto& [text, said] :
+         {std::pair{climbing, "3D polyline that does not lie flat (layer \"R\")"},
+          std::pair{fitted, "SPLINE given by fit points alone (layer \"S\")"}}) {
+        try {
+            read(drawing(section("ENTITIES", lineEntity("0", "0", "0", "1", "0") + text)));
+            ADD_FAILURE() << "read without a word: " << said;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(said), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A line drawn twice over itself, either way, is one line; a circle
+// twice is one circle.
+TEST_F(DxfOtherStyles, RepeatedEntitiesAreReadOnce)
+{
+    const std::string circle =
+        codes({{0, "CIRCLE"}, {8, "A"}, {10, "5"}, {20, "5"}, {30, "0"}, {40, "1"}});
+    const auto reader = read(drawing(section(
+        "ENTITIES", lineEntity("A", "0", "0", "1", "0") + lineEntity("A", "1", "0", "0", "0") +
+                        lineEntity("A", "1", "0", "1", "1") + circle + circle +
+                        lineEntity("B", "0", "0", "1", "0"))));
+    const auto records = live(*reader);
+    ASSERT_EQ(records.size(), 3u);
+    expectPoints(static_cast<const LineList&>(*records[0]).points,
+                 {{0, 0}, {1, 0}, {1, 0}, {1, 1}});
+    EXPECT_EQ(records[1]->type, CircleType);
+    EXPECT_EQ(records[2]->layerName, "B");
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, DxfOtherStylesFamily, ::testing::ValuesIn(dxfstyles::allStyles()),
+                         [](const ::testing::TestParamInfo<Style>& info) {
+                             std::string name = dxfstyles::styleName(info.param);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+} // namespace
