@@ -7,6 +7,7 @@
 // rules, and the V-bit's cone stays inside the letters.
 
 #include "tests/audit/AuditFamilies.h"
+#include "tests/audit/DrawnShape.h"
 #include "tests/audit/OperationRoad.h"
 
 #include "geometry/MathConstants.h"
@@ -28,8 +29,9 @@
 
 namespace {
 
+using audit::Ring;
+using audit::signedEdgeDistance;
 using auditroad::audited;
-using Ring = std::vector<glm::dvec2>;
 
 Ring roundedRectangle(double x, double y, double w, double h, double r)
 {
@@ -236,30 +238,6 @@ protected:
 
     QTemporaryDir files;
 };
-
-double segmentDistance(const glm::dvec2& p, const glm::dvec2& a, const glm::dvec2& b)
-{
-    const glm::dvec2 d = b - a;
-    const double len2 = glm::dot(d, d);
-    const double u = len2 == 0.0 ? 0.0 : std::clamp(glm::dot(p - a, d) / len2, 0.0, 1.0);
-    return glm::length(a + u * d - p);
-}
-
-// Distance to the nearest edge, negative outside (even-odd over the rings).
-double signedEdgeDistance(const std::vector<Ring>& rings, const glm::dvec2& p)
-{
-    double d = std::numeric_limits<double>::infinity();
-    bool inside = false;
-    for (const Ring& ring : rings)
-        for (size_t i = 0; i < ring.size(); ++i) {
-            const glm::dvec2& a = ring[i];
-            const glm::dvec2& b = ring[(i + 1) % ring.size()];
-            d = std::min(d, segmentDistance(p, a, b));
-            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
-                inside = !inside;
-        }
-    return inside ? d : -d;
-}
 
 // How far the V-bit's cone, at each cutting move's end, reaches past the
 // shape's edge: its rim lies depth x tan(half angle) from its axis.

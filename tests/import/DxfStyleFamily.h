@@ -506,7 +506,8 @@ inline std::string flatPolyline3D(const std::vector<glm::dvec2>& points, const s
 // INSERT inside block "SHEET", which the drawing inserts once: mirrored
 // by a negative X scale on one of the two, scaled evenly and turned on
 // both. The truth is the composed map applied to the pieces.
-inline void nestedInsert(StyledDrawing& d, const std::vector<Piece>& local, std::mt19937& random)
+inline void nestedInsert(StyledDrawing& d, const std::vector<Piece>& local, std::mt19937& random,
+                         double reach)
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     struct Placement
@@ -522,11 +523,12 @@ inline void nestedInsert(StyledDrawing& d, const std::vector<Piece>& local, std:
                           innerMirror ? -innerScale : innerScale,
                           innerScale,
                           360.0 * unit(random)};
-    const Placement outer{{-100.0 + 300.0 * unit(random), -100.0 + 300.0 * unit(random)},
-                          {10.0 * unit(random), -10.0 * unit(random)},
-                          innerMirror ? outerScale : -outerScale,
-                          outerScale,
-                          360.0 * unit(random)};
+    const Placement outer{
+        {reach * (-1.0 + 3.0 * unit(random)), reach * (-1.0 + 3.0 * unit(random))},
+        {10.0 * unit(random), -10.0 * unit(random)},
+        innerMirror ? outerScale : -outerScale,
+        outerScale,
+        360.0 * unit(random)};
     const auto map = [](const Placement& p, const glm::dvec2& q) {
         const double t = p.degrees * kPi / 180.0;
         const glm::dvec2 s((q.x - p.base.x) * p.scaleX, (q.y - p.base.y) * p.scaleY);
@@ -724,13 +726,16 @@ inline void ellipse(StyledDrawing& d, std::mt19937& random, const glm::dvec2& ce
     d.description = text.str();
 }
 
-// The drawing of the style for the seed.
-inline StyledDrawing makeStyledDrawing(Style style, std::uint32_t seed)
+// The drawing of the style for the seed, moved off the origin by up to
+// three times `reach` (single precision holds a micrometre within a
+// thousand millimetres).
+inline StyledDrawing makeStyledDrawing(Style style, std::uint32_t seed, double reach = 300.0)
 {
     std::mt19937 random(seed * 7919u + static_cast<std::uint32_t>(style));
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     StyledDrawing d;
-    const glm::dvec2 offset(-300.0 + 900.0 * unit(random), -300.0 + 900.0 * unit(random));
+    const glm::dvec2 offset(reach * (-1.0 + 3.0 * unit(random)),
+                            reach * (-1.0 + 3.0 * unit(random)));
     switch (style) {
     case Style::CubicSpline:
         cubicSpline(d, random, offset);
@@ -745,7 +750,7 @@ inline StyledDrawing makeStyledDrawing(Style style, std::uint32_t seed)
     default: {
         std::vector<Piece> local = notchedRectangle(random, d.area, d.description);
         if (style == Style::NestedInsert) {
-            nestedInsert(d, local, random);
+            nestedInsert(d, local, random, reach / 3.0);
             break;
         }
         const double turn = 2.0 * kPi * unit(random);
