@@ -95,12 +95,13 @@ std::vector<glm::vec2> flattenBulgePolyline(const std::vector<glm::dvec3>& verti
     return out;
 }
 
-glm::dvec2 evaluateBSpline(const std::vector<glm::dvec2>& controls,
-                           const std::vector<double>& knots, int degree, int span, double u)
+namespace {
+
+// De Boor's recurrence over the span's degree + 1 controls, in place: the
+// curve's point is left in d[0].
+template <typename Point>
+void deBoor(std::vector<Point>& d, const std::vector<double>& knots, int degree, int span, double u)
 {
-    std::vector<glm::dvec2> d(static_cast<std::size_t>(degree) + 1);
-    for (int i = 0; i <= degree; ++i)
-        d[i] = controls[static_cast<std::size_t>(span - degree + i)];
     for (int r = 1; r <= degree; ++r)
         for (int i = 0; i <= degree - r; ++i) {
             const double low = knots[static_cast<std::size_t>(span - degree + i + r)];
@@ -108,13 +109,10 @@ glm::dvec2 evaluateBSpline(const std::vector<glm::dvec2>& controls,
             const double alpha = denominator == 0.0 ? 0.0 : (u - low) / denominator;
             d[i] = (1.0 - alpha) * d[i] + alpha * d[i + 1];
         }
-    return d[0];
 }
 
-namespace {
-
-// The point of a rational B-spline: de Boor's evaluation of the weighted
-// controls in homogeneous form.
+// The point of a rational B-spline: the weighted controls in homogeneous
+// form.
 glm::dvec2 evaluateRational(const std::vector<glm::dvec2>& controls,
                             const std::vector<double>& weights, const std::vector<double>& knots,
                             int degree, int span, double u)
@@ -124,15 +122,23 @@ glm::dvec2 evaluateRational(const std::vector<glm::dvec2>& controls,
         const std::size_t j = static_cast<std::size_t>(span - degree + i);
         d[i] = glm::dvec3(controls[j] * weights[j], weights[j]);
     }
-    for (int r = 1; r <= degree; ++r)
-        for (int i = 0; i <= degree - r; ++i) {
-            const double low = knots[static_cast<std::size_t>(span - degree + i + r)];
-            const double denominator = knots[static_cast<std::size_t>(span + 1 + i)] - low;
-            const double alpha = denominator == 0.0 ? 0.0 : (u - low) / denominator;
-            d[i] = (1.0 - alpha) * d[i] + alpha * d[i + 1];
-        }
+    deBoor(d, knots, degree, span, u);
     return d[0].z != 0.0 ? glm::dvec2(d[0]) / d[0].z : glm::dvec2(std::nan(""));
 }
+
+} // namespace
+
+glm::dvec2 evaluateBSpline(const std::vector<glm::dvec2>& controls,
+                           const std::vector<double>& knots, int degree, int span, double u)
+{
+    std::vector<glm::dvec2> d(static_cast<std::size_t>(degree) + 1);
+    for (int i = 0; i <= degree; ++i)
+        d[i] = controls[static_cast<std::size_t>(span - degree + i)];
+    deBoor(d, knots, degree, span, u);
+    return d[0];
+}
+
+namespace {
 
 // Deepest halving of a step: 2^12 points a step at most.
 constexpr int kMaxSplineHalvings = 12;

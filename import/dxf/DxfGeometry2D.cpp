@@ -116,6 +116,21 @@ void Circle::transform(const glm::mat2& linear, const glm::vec2& offset)
         counterClockwise = counterClockwise == 1 ? 0 : 1;
 }
 
+const std::vector<glm::vec2>* outlinePoints(const Geometry2D& record)
+{
+    if (record.type == LineListType)
+        return &static_cast<const LineList&>(record).points;
+    if (record.type == ArcType)
+        return &static_cast<const Arc&>(record).points;
+    return nullptr;
+}
+
+std::vector<glm::vec2>* outlinePoints(Geometry2D& record)
+{
+    return const_cast<std::vector<glm::vec2>*>(
+        outlinePoints(static_cast<const Geometry2D&>(record)));
+}
+
 int arcChordCount(float radius, float sweep)
 {
     const double r = std::fabs(static_cast<double>(radius));

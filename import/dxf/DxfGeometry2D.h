@@ -96,6 +96,10 @@ public:
     float sweep = 0.0f;
 };
 
+// The points of a line list or an arc; null for any other record.
+const std::vector<glm::vec2>* outlinePoints(const Geometry2D& record);
+std::vector<glm::vec2>* outlinePoints(Geometry2D& record);
+
 // The farthest a chord of a drawing's arc or circle lies from the curve, in
 // drawing units: well below what the display shows and the toolpaths cut
 // at (a micrometre in a millimetre drawing). Chords by a fixed length made

@@ -43,24 +43,6 @@ std::int64_t cellOf(float v)
     return static_cast<std::int64_t>(std::clamp(c, -limit, limit));
 }
 
-const std::vector<glm::vec2>* pointsOf(const Geometry2D& g)
-{
-    if (g.type == LineListType)
-        return &static_cast<const LineList&>(g).points;
-    if (g.type == ArcType)
-        return &static_cast<const Arc&>(g).points;
-    return nullptr;
-}
-
-std::vector<glm::vec2>* mutablePointsOf(Geometry2D& g)
-{
-    if (g.type == LineListType)
-        return &static_cast<LineList&>(g).points;
-    if (g.type == ArcType)
-        return &static_cast<Arc&>(g).points;
-    return nullptr;
-}
-
 // The ends of every live line list and arc of one pass, by layer and cell.
 // Each cell lists record indices in increasing order.
 class EndIndex
@@ -70,7 +52,7 @@ public:
     {
         layerOf_.resize(records.size(), 0);
         for (std::size_t i = 0; i < records.size(); ++i) {
-            const std::vector<glm::vec2>* points = pointsOf(*records[i]);
+            const std::vector<glm::vec2>* points = outlinePoints(*records[i]);
             if (!points || points->empty())
                 continue;
             const auto layer =
@@ -128,7 +110,7 @@ private:
 void absorbLater(std::size_t i, std::vector<std::unique_ptr<Geometry2D>>& records,
                  const EndIndex& index)
 {
-    const std::vector<glm::vec2>* points = pointsOf(*records[i]);
+    const std::vector<glm::vec2>* points = outlinePoints(*records[i]);
     if (!points || points->empty())
         return;
     const std::uint32_t layer = index.layerOf(i);
@@ -141,7 +123,7 @@ void absorbLater(std::size_t i, std::vector<std::unique_ptr<Geometry2D>>& record
         if (j == EndIndex::none)
             break;
         // Looked up first: a record merged away no longer says its kind.
-        std::vector<glm::vec2>* absorbed = mutablePointsOf(*records[j]);
+        std::vector<glm::vec2>* absorbed = outlinePoints(*records[j]);
         if (records[i]->mergeGeo(*records[j])) {
             // Ignored from then on: its points, copied into this record,
             // are given back at once, so a drawing of long arcs does not
@@ -154,7 +136,7 @@ void absorbLater(std::size_t i, std::vector<std::unique_ptr<Geometry2D>>& record
     }
     // Appending doubled the capacity as it went: up to twice the outline.
     if (grown)
-        mutablePointsOf(*records[i])->shrink_to_fit();
+        outlinePoints(*records[i])->shrink_to_fit();
 }
 
 // Whether two point lists are the same path, run either way, within the
@@ -179,7 +161,7 @@ void dropRepeatedRecords(std::vector<std::unique_ptr<Geometry2D>>& records)
     std::unordered_map<std::string, std::uint32_t> layers;
     for (std::size_t i = 0; i < records.size(); ++i) {
         Geometry2D& record = *records[i];
-        const std::vector<glm::vec2>* points = pointsOf(record);
+        const std::vector<glm::vec2>* points = outlinePoints(record);
         glm::vec2 key;
         if (points && !points->empty())
             // Either end, whichever is lower: the same for a reversed copy.
@@ -204,7 +186,7 @@ void dropRepeatedRecords(std::vector<std::unique_ptr<Geometry2D>>& records)
                 return std::hypot(a.center.x - b.center.x, a.center.y - b.center.y) < 1e-4f &&
                        std::abs(a.radius - b.radius) < 1e-4f;
             }
-            return samePath(*pointsOf(first), *points);
+            return samePath(*outlinePoints(first), *points);
         };
         bool repeated = false;
         for (std::int64_t dx = -1; dx <= 1 && !repeated; ++dx)
@@ -215,7 +197,7 @@ void dropRepeatedRecords(std::vector<std::unique_ptr<Geometry2D>>& records)
             }
         if (repeated) {
             record.type = MergedType;
-            if (std::vector<glm::vec2>* own = mutablePointsOf(record))
+            if (std::vector<glm::vec2>* own = outlinePoints(record))
                 std::vector<glm::vec2>().swap(*own);
         } else
             seen[{layer, cx, cy}].push_back(i);

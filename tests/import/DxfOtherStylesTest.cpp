@@ -76,15 +76,6 @@ private:
     std::unordered_map<long long, std::vector<std::size_t>> cells_;
 };
 
-const std::vector<glm::vec2>* pointsOf(const Geometry2D& g)
-{
-    if (g.type == LineListType)
-        return &static_cast<const LineList&>(g).points;
-    if (g.type == ArcType)
-        return &static_cast<const Arc&>(g).points;
-    return nullptr;
-}
-
 // What the reader made on one layer: its outlines as rings (a point equal
 // to its predecessor dropped), and whether each closes.
 struct ReadOutline
@@ -108,7 +99,7 @@ std::vector<ReadOutline> outlinesOn(const dimeDXFReader& reader, const std::stri
                                      glm::dvec2(std::cos(2 * dxfstyles::kPi * k / 3600),
                                                 std::sin(2 * dxfstyles::kPi * k / 3600)));
             o.closed = true;
-        } else if (const std::vector<glm::vec2>* points = pointsOf(*g)) {
+        } else if (const std::vector<glm::vec2>* points = outlinePoints(*g)) {
             for (const glm::vec2& p : *points)
                 if (o.ring.empty() || glm::dvec2(p) != o.ring.back())
                     o.ring.emplace_back(p);

@@ -393,6 +393,15 @@ inline void entitiesStart(Writer& w)
     w.pair(2, "ENTITIES");
 }
 
+// A millimetre drawing's header and the start of its entities, with the
+// annotations beside `at`.
+inline void drawingStart(Writer& w, const glm::dvec2& at)
+{
+    header(w, 4);
+    entitiesStart(w);
+    annotation(w, at);
+}
+
 // The outline of pieces in one style of entities.
 inline std::string writePieces(Style style, const std::vector<Piece>& pieces,
                                const std::string& layer, std::mt19937& random)
@@ -482,9 +491,7 @@ inline void finishTruth(StyledDrawing& d)
 inline std::string flatPolyline3D(const std::vector<glm::dvec2>& points, const std::string& layer)
 {
     Writer w;
-    header(w, 4);
-    entitiesStart(w);
-    annotation(w, points.front());
+    drawingStart(w, points.front());
     w.pair(0, "POLYLINE");
     w.pair(8, layer);
     w.pair(66, "1");
@@ -630,9 +637,7 @@ inline void cubicSpline(StyledDrawing& d, std::mt19937& random, const glm::dvec2
     }
     d.area = std::abs(shoelace(d.truth));
     Writer w;
-    header(w, 4);
-    entitiesStart(w);
-    annotation(w, joints[0]);
+    drawingStart(w, joints[0]);
     w.pair(0, "SPLINE");
     w.pair(8, d.layer);
     w.number(210, 0.0);
@@ -661,9 +666,7 @@ inline void rationalCircle(StyledDrawing& d, std::mt19937& random, const glm::dv
     const glm::dvec2 corners[9] = {{1, 0},   {1, 1},  {0, 1},  {-1, 1}, {-1, 0},
                                    {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
     Writer w;
-    header(w, 4);
-    entitiesStart(w);
-    annotation(w, centre);
+    drawingStart(w, centre);
     w.pair(0, "SPLINE");
     w.pair(8, d.layer);
     w.pair(70, "15"); // closed, periodic, rational, planar
@@ -706,9 +709,7 @@ inline void ellipse(StyledDrawing& d, std::mt19937& random, const glm::dvec2& ce
         d.truth.push_back(centre - major);
     d.area = kPi * a * a * ratio / (half ? 2.0 : 1.0);
     Writer w;
-    header(w, 4);
-    entitiesStart(w);
-    annotation(w, centre);
+    drawingStart(w, centre);
     w.pair(0, "ELLIPSE");
     w.pair(8, d.layer);
     w.point(10, centre);
