@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -34,7 +35,8 @@ void checkStlHead(const unsigned char* head, std::size_t headSize, std::uint64_t
     while (start < headSize && (head[start] == ' ' || head[start] == '\t' || head[start] == '\r' ||
                                 head[start] == '\n'))
         ++start;
-    bool ascii = headSize - start >= 5 && std::memcmp(head + start, "solid", 5) == 0;
+    bool ascii = headSize - start >= 5 &&
+                 strncasecmp(reinterpret_cast<const char*>(head + start), "solid", 5) == 0;
     for (std::size_t i = 0; ascii && i < headSize; ++i) {
         const unsigned char c = head[i];
         ascii = c >= 0x20 || c == '\t' || c == '\r' || c == '\n';

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +25,27 @@ bool finite(const glm::dvec3& v)
 bool usableNormal(const glm::dvec3& n)
 {
     return finite(n) && glm::length(n) > 0.0 && std::isfinite(glm::length(n));
+}
+
+// A stored normal is kept only where it agrees with the way the corners
+// turn: the corners are what the machining reads, so a normal pointing
+// against them (a writer that stores the inward one) would shade the part
+// as seen from inside.
+bool keptNormal(const glm::dvec3& stored, const glm::dvec3& winding)
+{
+    return usableNormal(stored) && glm::dot(stored, winding) >= 0.0;
+}
+
+// Keywords are compared without regard to case: some writers put them in
+// capitals ("SOLID", "FACET NORMAL").
+bool keyword(std::string_view word, std::string_view lower)
+{
+    if (word.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(word[i])) != lower[i])
+            return false;
+    return true;
 }
 
 // Newell's normal of a polygon, unit length, or zero for a degenerate one.
@@ -121,17 +143,26 @@ struct Facet
     std::vector<glm::dvec3> vertices;
 };
 
-bool readFacet(Tokens& tokens, Facet& facet)
+// Reads a facet after its "facet" word; `capitals` is set where a keyword
+// is not written in lower case.
+bool readFacet(Tokens& tokens, Facet& facet, bool& capitals)
 {
-    if (tokens.next() != "normal" || !triple(tokens, facet.normalWords, facet.normal))
+    const auto expect = [&](std::string_view lower) {
+        const std::string_view word = tokens.next();
+        capitals = capitals || (word != lower && keyword(word, lower));
+        return keyword(word, lower);
+    };
+    if (!expect("normal") || !triple(tokens, facet.normalWords, facet.normal))
         return false;
-    if (tokens.next() != "outer" || tokens.next() != "loop")
+    if (!expect("outer") || !expect("loop"))
         return false;
     for (;;) {
         const std::string_view word = tokens.next();
-        if (word == "endloop")
-            return tokens.next() == "endfacet";
-        if (word != "vertex")
+        capitals = capitals || (word != "endloop" && keyword(word, "endloop")) ||
+                   (word != "vertex" && keyword(word, "vertex"));
+        if (keyword(word, "endloop"))
+            return expect("endfacet");
+        if (!keyword(word, "vertex"))
             return false;
         std::string words;
         glm::dvec3 v;
@@ -154,7 +185,7 @@ bool mendFacet(const Facet& facet, std::size_t number, std::string& out)
 {
     const std::size_t n = facet.vertices.size();
     const glm::dvec3 computed = n >= 3 ? polygonNormal(facet.vertices) : glm::dvec3(0.0);
-    const bool normalMended = !usableNormal(facet.normal);
+    const bool normalMended = !keptNormal(facet.normal, computed);
     const std::string normal = normalMended ? formatNormal(computed) : facet.normalWords;
     if (n > 3 && !planar(facet.vertices, computed))
         throw std::runtime_error("STL facet " + std::to_string(number) + " has " +
@@ -179,25 +210,32 @@ std::optional<std::string> mendAscii(std::string_view text)
     bool mended = false;
     std::size_t facetNumber = 0;
     bool inSolid = false;
+    bool capitals = false;
     for (;;) {
         const std::string_view word = tokens.next();
         if (word.empty())
             break;
-        if (!inSolid && word == "solid") {
+        if (!inSolid && keyword(word, "solid")) {
+            capitals = capitals || word != "solid";
             out += "solid " + std::string(tokens.restOfLine()) + "\n";
             inSolid = true;
-        } else if (inSolid && word == "endsolid") {
+        } else if (inSolid && keyword(word, "endsolid")) {
+            capitals = capitals || word != "endsolid";
             out += "endsolid " + std::string(tokens.restOfLine()) + "\n";
             inSolid = false;
-        } else if (inSolid && word == "facet") {
+        } else if (inSolid && keyword(word, "facet")) {
+            capitals = capitals || word != "facet";
             Facet facet;
-            if (!readFacet(tokens, facet))
+            if (!readFacet(tokens, facet, capitals))
                 return std::nullopt;
             mended = mendFacet(facet, ++facetNumber, out) || mended;
         } else {
             return std::nullopt;
         }
     }
+    // The library knows the keywords in lower case only; the facets are
+    // written so above.
+    mended = mended || capitals;
     if (!mended)
         return std::nullopt;
     return out;
@@ -216,12 +254,12 @@ std::optional<std::string> mendBinary(const std::string& bytes)
         return std::nullopt;
     std::optional<std::string> out;
     for (std::size_t at = 84; at + 50 <= bytes.size(); at += 50) {
-        if (usableNormal(readVec(bytes.data() + at)))
-            continue;
         const glm::dvec3 a = readVec(bytes.data() + at + 12);
         const glm::dvec3 b = readVec(bytes.data() + at + 24);
         const glm::dvec3 c = readVec(bytes.data() + at + 36);
         const glm::dvec3 n = polygonNormal({a, b, c});
+        if (keptNormal(readVec(bytes.data() + at), n))
+            continue;
         const float normal[3] = {float(n.x), float(n.y), float(n.z)};
         if (!out)
             out = bytes;
@@ -233,7 +271,7 @@ std::optional<std::string> mendBinary(const std::string& bytes)
 bool asciiText(const std::string& bytes)
 {
     std::size_t start = bytes.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos || bytes.compare(start, 5, "solid") != 0)
+    if (start == std::string::npos || !keyword(std::string_view(bytes).substr(start, 5), "solid"))
         return false;
     return std::none_of(bytes.begin(), bytes.end(), [](char ch) {
         const auto c = static_cast<unsigned char>(ch);

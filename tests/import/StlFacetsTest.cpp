@@ -1,5 +1,6 @@
 // STL facets the mesh library reads wrong on its own: polygons of more than
-// three vertices and facet normals of zero length or not finite.
+// three vertices and facet normals of zero length, not finite or pointing
+// against the vertices' turn.
 
 #include "tests/import/ImportFiles.h"
 
@@ -99,7 +100,7 @@ TEST_F(StlPolygonFacets, APolygonOutOfOnePlaneIsRefusedNamingItsFacet)
     }
 }
 
-TEST_F(StlPolygonFacets, UnusableNormalsAreWorkedOutFromTheVertices)
+TEST_F(StlPolygonFacets, UnusableOrInwardNormalsAreWorkedOutFromTheVertices)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -122,6 +123,11 @@ TEST_F(StlPolygonFacets, UnusableNormalsAreWorkedOutFromTheVertices)
         {"binary zero", binary(0, 0, 0)},
         {"binary nan", binary(nan, 0, 1)},
         {"binary inf", binary(0, inf, 0)},
+        // Stored pointing inward, against the corners' turn.
+        {"ascii inward", solid(facet("0 0 -1", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}))},
+        {"ascii inward square",
+         solid(facet("-0.1 0 -1", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}))},
+        {"binary inward", binary(0, 0, -1)},
     };
     for (const auto& c : cases) {
         const MeshFileContent content = readMeshFile(write("normals.stl", c.bytes), false);
