@@ -1,4 +1,5 @@
 #include "import/loader/MeshFileContent.h"
+#include "import/loader/MeshShells.h"
 #include "import/loader/StlFacets.h"
 
 #include <assimp/Importer.hpp>
@@ -121,6 +122,7 @@ MeshFilePart convertPart(const aiScene* scene, const aiMesh* mesh, const glm::ma
             part.indices.push_back(face.mIndices[k]);
         }
     }
+    tidyShells(part);
     return part;
 }
 

@@ -1,6 +1,7 @@
 // Includes OpenCASCADE: kept out of unity batches.
 #include "tests/audit/AuditFamilies.h"
 
+#include "tests/support/MeshStyles.h"
 #include "tests/support/StepKit.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -11,6 +12,7 @@
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -447,6 +450,7 @@ FamilyPart heightField(std::uint32_t seed, const std::string& path)
     }
     writeBinaryStl(out, path);
     FamilyPart part;
+    part.triangles = out;
     part.description = "height field " + number(sizeX) + " x " + number(sizeY) + " x " +
                        number(height) + ", " + std::to_string(bumps.size()) + " bumps, " +
                        std::to_string(grooves.size()) + " grooves";
@@ -620,6 +624,77 @@ FamilyPart gear(std::uint32_t seed, const std::string& path, const std::string& 
     return part;
 }
 
+// --- mesh models written in other programs' styles ---
+
+struct MeshVariant
+{
+    const char* name;
+    meshstyles::Style style;
+    std::vector<glm::vec3> (*shape)(const Triangles&);
+};
+
+Triangles asWritten(const Triangles& t)
+{
+    return t;
+}
+
+Triangles farOff(const Triangles& t)
+{
+    return meshstyles::moved(t, glm::vec3(1234.5f, -876.25f, 312.0f));
+}
+
+Triangles everyFifthReversed(const Triangles& t)
+{
+    return meshstyles::mixedWinding(t, 5);
+}
+
+Triangles secondShell(const Triangles& t)
+{
+    glm::vec3 low(1e30f), high(-1e30f);
+    for (const glm::vec3& p : t) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    return meshstyles::withSecondShell(t, glm::vec3(8.0f, 6.0f, 0.5f * (high.z - low.z)), 4.0f);
+}
+
+Triangles reversedWinding(const Triangles& t)
+{
+    return meshstyles::insideOut(t);
+}
+
+const MeshVariant kMeshVariants[] = {
+    {"ascii, tabs, CRLF, exponents", meshstyles::Style::AsciiOdd, asWritten},
+    {"ascii in capitals", meshstyles::Style::AsciiUpper, asWritten},
+    {"binary, header \"solid\", attributes set", meshstyles::Style::BinarySolidHeader, asWritten},
+    {"ascii, normals inward", meshstyles::Style::InwardNormals, asWritten},
+    {"binary, wound inside out", meshstyles::Style::BinaryPlain, reversedWinding},
+    {"binary, duplicates, slivers, T-junctions", meshstyles::Style::Messy, asWritten},
+    {"binary, far from the origin", meshstyles::Style::BinaryPlain, farOff},
+    {"obj, negative indices", meshstyles::Style::Obj, asWritten},
+    {"ascii, every fifth facet reversed", meshstyles::Style::AsciiPlain, everyFifthReversed},
+    {"binary, a second shell beside", meshstyles::Style::BinaryPlain, secondShell},
+    {"binary, zero normals", meshstyles::Style::ZeroNormals, asWritten},
+};
+
+// A height field (even seeds) or a gear (odd ones) from the families
+// above, written in the seed's style of another program.
+FamilyPart meshModel(std::uint32_t seed, const std::string& stem)
+{
+    const MeshVariant& variant = kMeshVariants[seed % std::size(kMeshVariants)];
+    FamilyPart part = seed % 2 == 0 ? heightField(seed, stem + ".source.stl")
+                                    : gear(seed, stem + ".source.stl", stem + ".dxf");
+    const Triangles shaped = variant.shape(part.triangles);
+    part.file = stem + meshstyles::extensionOf(variant.style);
+    std::ofstream file(part.file, std::ios::binary);
+    file << meshstyles::written(shaped, variant.style, seed);
+    if (!file)
+        throw std::runtime_error("cannot write " + part.file);
+    part.description += std::string(", as ") + variant.name;
+    part.outline.clear();
+    return part;
+}
+
 } // namespace
 
 const char* familyName(Family family)
@@ -637,6 +712,8 @@ const char* familyName(Family family)
         return "stepped";
     case Family::Bridge:
         return "bridge";
+    case Family::Mesh:
+        return "mesh";
     }
     return "";
 }
@@ -670,6 +747,9 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
         part = gear(seed, stem + ".stl", stem + ".dxf");
         part.file = stem + ".stl";
         part.outline = stem + ".dxf";
+        break;
+    case Family::Mesh:
+        part = meshModel(seed, stem);
         break;
     }
     part.family = family;

@@ -9,7 +9,11 @@
 // lobes, with or without a bore), and parts of several levels on one base
 // (a step along one end, bosses off the centre, a terrace in a corner),
 // written as STEP, and bridges over a tunnel open below (a deck on legs, an
-// arch) turned about Z by an odd angle off the origin, written as STEP.
+// arch) turned about Z by an odd angle off the origin, written as STEP;
+// and mesh models written as other programs write them (a height field or
+// a gear as ASCII STL in odd layouts or capitals, binary STL with a
+// "solid" header, inward normals, wound inside out or in part, messy,
+// far from the origin, with a second shell, or as OBJ).
 // Sizes in mm.
 
 #include <glm/vec2.hpp>
@@ -21,7 +25,7 @@
 
 namespace audit {
 
-enum class Family { Plate, HeightField, Revolution, Gear, Stepped, Bridge };
+enum class Family { Plate, HeightField, Revolution, Gear, Stepped, Bridge, Mesh };
 
 const char* familyName(Family family);
 

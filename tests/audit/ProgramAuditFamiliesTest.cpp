@@ -57,7 +57,8 @@ std::vector<CustomKind> customKinds(const std::string& road, audit::Family famil
                 {"Laser Vector", ""}};
     if (road == "custom4d")
         return {{"Rotary Carving", "Flat End 3.175 mm"}};
-    if (family == audit::Family::HeightField || family == audit::Family::Gear)
+    if (family == audit::Family::HeightField || family == audit::Family::Gear ||
+        family == audit::Family::Mesh)
         return {{"3D Relief", "Ball Nose 3.175 mm"}};
     // A plate's, stepped part's or bridge's pocket floor picked in the view, and its
     // outside contour.
@@ -130,6 +131,11 @@ std::vector<RoadCase> roadCases()
         {"model3d", "3D Model Machining", audit::Family::Bridge, 13},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Bridge, 4},
         {"model3dcontour", "3D Model Machining", audit::Family::Bridge, 1, true},
+        // Mesh models in other programs' styles: a height field whose
+        // facets disagree in winding on the relief road, a messy gear on
+        // the custom one.
+        {"relief", "3-Axis Relief Carving", audit::Family::Mesh, 8},
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::Mesh, 5},
     };
     std::vector<RoadCase> cases;
     std::set<std::string> named; // a longer run gives two entries the same seeds
@@ -344,6 +350,13 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     limits.standard.allowance = 0.1;
     for (Paths* path : auditroad::operations()) {
         const std::string kind = kindName(*path);
+        // Computed, and nothing to show for it: a failure shown as success.
+        if (path->getMapGcodeMeshesUuid().empty() && path->getPathState() == PathState::Success) {
+            std::printf("[ BREACH ] seed %u | %s | %s | %s | (r) computed without a toolpath\n",
+                        c.seed, audit::familyName(c.family), c.road, kind.c_str());
+            ADD_FAILURE() << where << ", operation " << kind
+                          << ": marked computed, and it holds no toolpath";
+        }
         if (path->getMapGcodeMeshesUuid().empty() || path->getPathState() != PathState::Success)
             continue; // the road's stop says why
         const std::string program =

@@ -15,8 +15,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,6 +69,9 @@ struct Surface
 {
     glm::vec3 low{1e30f}, high{-1e30f};
     double area = 0.0;
+    // Positive for a closed shell wound counter-clockwise seen from
+    // outside, negative wound inside out, smaller where they disagree.
+    double volume = 0.0;
     // Triangles whose corner normals point against their winding.
     int against = 0;
 };
@@ -83,6 +88,7 @@ Surface surfaceOf(const MeshFileContent& content, bool filesNormals = true)
             s.high = glm::max(s.high, glm::max(a, glm::max(b, c)));
             const glm::vec3 cross = glm::cross(b - a, c - a);
             s.area += 0.5 * glm::length(cross);
+            s.volume += glm::dot(glm::dvec3(a), glm::cross(glm::dvec3(b), glm::dvec3(c))) / 6.0;
             // A file without normals gets the library's smooth ones,
             // which may lean past a sliver's own at a sharp edge.
             if (part.normals.empty() || !filesNormals || glm::length(cross) <= 1e-6f)
@@ -107,14 +113,44 @@ Surface surfaceOf(const std::vector<glm::vec3>& t)
     return surfaceOf(content);
 }
 
+// The shapes a file may hold the block in, and the sign its read volume
+// takes: a shell wound against itself in places is read wound as most of
+// it is; one wound inside out throughout is kept as written.
+struct Winding
+{
+    const char* name;
+    std::vector<glm::vec3> (*shape)(const std::vector<glm::vec3>&);
+    double sign;
+};
+
+std::vector<glm::vec3> asWritten(const std::vector<glm::vec3>& t)
+{
+    return t;
+}
+
+std::vector<glm::vec3> everyThirdReversed(const std::vector<glm::vec3>& t)
+{
+    return meshstyles::mixedWinding(t, 3);
+}
+
+std::vector<glm::vec3> insideOut(const std::vector<glm::vec3>& t)
+{
+    return meshstyles::insideOut(t);
+}
+
+const Winding kWindings[] = {{"outward", asWritten, 1.0},
+                             {"every third reversed", everyThirdReversed, 1.0},
+                             {"inside out", insideOut, -1.0}};
+
 TEST_F(StlOtherStylesFamily, EveryStyleReadsBackThePartsSurfaceWithNormalsAlongTheWinding)
 {
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-        const std::vector<glm::vec3> block = seededBlock(seed);
-        const Surface expected = surfaceOf(block);
+        const Winding& winding = kWindings[seed % std::size(kWindings)];
+        const std::vector<glm::vec3> block = winding.shape(seededBlock(seed));
+        const Surface expected = surfaceOf(seededBlock(seed));
         for (const meshstyles::Style style : meshstyles::allStyles()) {
-            const std::string name =
-                std::string("seed ") + std::to_string(seed) + ", " + meshstyles::styleName(style);
+            const std::string name = std::string("seed ") + std::to_string(seed) + ", " +
+                                     winding.name + ", " + meshstyles::styleName(style);
             const std::string file = write(std::string("part") + meshstyles::extensionOf(style),
                                            meshstyles::written(block, style, seed));
             for (const bool join : {false, true}) {
@@ -131,10 +167,10 @@ TEST_F(StlOtherStylesFamily, EveryStyleReadsBackThePartsSurfaceWithNormalsAlongT
                     EXPECT_NEAR(read.low[k], expected.low[k], 1e-3f);
                     EXPECT_NEAR(read.high[k], expected.high[k], 1e-3f);
                 }
-                // A messy file's duplicates are read as the file holds them.
-                if (style != meshstyles::Style::Messy) {
-                    EXPECT_NEAR(read.area, expected.area, 1e-4 * expected.area);
-                }
+                // A messy file's copies are dropped and its slivers add
+                // nothing.
+                EXPECT_NEAR(read.area, expected.area, 1e-4 * expected.area);
+                EXPECT_NEAR(read.volume, winding.sign * expected.volume, 1e-4 * expected.volume);
                 EXPECT_EQ(read.against, 0);
             }
         }
@@ -142,6 +178,64 @@ TEST_F(StlOtherStylesFamily, EveryStyleReadsBackThePartsSurfaceWithNormalsAlongT
 }
 
 using StlOtherStylesReader = importtest::ImportFolder;
+
+// A unit cube, wound counter-clockwise seen from outside.
+std::vector<glm::vec3> unitCube()
+{
+    std::vector<glm::vec3> t;
+    const auto quad = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+        t.insert(t.end(), {a, b, c, a, c, d});
+    };
+    quad({0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0});
+    quad({0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1});
+    quad({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1});
+    quad({1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1});
+    quad({0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1});
+    quad({1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1});
+    return t;
+}
+
+TEST_F(StlOtherStylesReader, AShellIsReadWoundAsMostOfItIsWithoutCopiesOrRepeatedCorners)
+{
+    const std::vector<glm::vec3> cube = unitCube();
+    std::vector<glm::vec3> topReversed = cube;
+    std::swap(topReversed[7], topReversed[8]); // the top's two triangles
+    std::swap(topReversed[10], topReversed[11]);
+    std::vector<glm::vec3> copied = cube;
+    copied.insert(copied.end(), {cube[3], cube[4], cube[5]});   // written twice
+    copied.insert(copied.end(), {cube[4], cube[5], cube[3]});   // and again, turned
+    copied.insert(copied.end(), {cube[0], cube[0], {9, 9, 9}}); // a corner repeated
+    const struct
+    {
+        const char* name;
+        std::vector<glm::vec3> triangles;
+        std::size_t kept;
+        double volume;
+    } cases[] = {
+        {"as written", cube, 12, 1.0},
+        {"the top reversed", topReversed, 12, 1.0},
+        {"inside out throughout", meshstyles::insideOut(cube), 12, -1.0},
+        {"copies and a repeated corner", copied, 12, 1.0},
+    };
+    for (const auto& c : cases)
+        for (const bool join : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (join ? ", joined" : ", separate"));
+            const std::string bytes =
+                meshstyles::written(c.triangles, meshstyles::Style::BinaryPlain);
+            const MeshFileContent content =
+                readMeshMemory(bytes.data(), bytes.size(), ".stl", join);
+            ASSERT_EQ(content.parts.size(), 1u);
+            EXPECT_EQ(content.parts.front().indices.size(), 3 * c.kept);
+            const Surface read = surfaceOf(content);
+            EXPECT_NEAR(read.volume, c.volume, 1e-6);
+            EXPECT_NEAR(read.area, 6.0, 1e-6);
+            EXPECT_EQ(read.against, 0);
+            // The repeated corner's stray point is no part of the box.
+            EXPECT_NEAR(read.high.x, 1.0f, 1e-6f);
+            for (const glm::vec3& p : content.parts.front().positions)
+                EXPECT_LE(p.x, 1.0f);
+        }
+}
 
 TEST_F(StlOtherStylesReader, KeywordsInCapitalsAreReadAsTheirLowerCaseWords)
 {

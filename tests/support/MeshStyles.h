@@ -8,6 +8,7 @@
 // Each style says what a sound reader must give back: the part's surface,
 // unchanged. Sizes in mm.
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
@@ -17,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace meshstyles {
@@ -191,14 +193,73 @@ inline std::vector<glm::vec3> messy(const std::vector<glm::vec3>& t, std::uint32
         } else {
             out.insert(out.end(), {a, b, c});
         }
-        if (k % 7 == 3)
-            out.insert(out.end(), {a, b, c});
+        if (k % 7 == 3) {
+            const std::vector<glm::vec3> last(out.end() - 3, out.end());
+            out.insert(out.end(), last.begin(), last.end());
+        }
         if (k % 11 == 2) {
             const float share = static_cast<float>(dice() % 1000) / 1000.0f;
             out.insert(out.end(), {a, b, a + share * (b - a)});
         }
     }
     return out;
+}
+
+// Every triangle wound the other way round: the surface seen from inside,
+// as a program of the other handedness or a mirror leaves it.
+inline std::vector<glm::vec3> insideOut(std::vector<glm::vec3> t)
+{
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+        std::swap(t[i + 1], t[i + 2]);
+    return t;
+}
+
+// Every `every`-th triangle wound the other way round: a shell whose
+// winding disagrees from face to face.
+inline std::vector<glm::vec3> mixedWinding(std::vector<glm::vec3> t, std::size_t every)
+{
+    for (std::size_t i = 0, k = 0; i + 2 < t.size(); i += 3, ++k)
+        if (k % every == 1)
+            std::swap(t[i + 1], t[i + 2]);
+    return t;
+}
+
+inline std::vector<glm::vec3> moved(std::vector<glm::vec3> t, const glm::vec3& by)
+{
+    for (glm::vec3& p : t)
+        p += by;
+    return t;
+}
+
+inline std::vector<glm::vec3> scaled(std::vector<glm::vec3> t, float by)
+{
+    for (glm::vec3& p : t)
+        p *= by;
+    return t;
+}
+
+// The mesh and a second, separate shell beside it: a block of `size` on
+// the same floor, `gap` past its largest X.
+inline std::vector<glm::vec3> withSecondShell(std::vector<glm::vec3> t, const glm::vec3& size,
+                                              float gap)
+{
+    glm::vec3 low(1e30f), high(-1e30f);
+    for (const glm::vec3& p : t) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    const glm::vec3 a(high.x + gap, 0.5f * (low.y + high.y) - 0.5f * size.y, low.z);
+    const glm::vec3 b = a + size;
+    const auto quad = [&](glm::vec3 p, glm::vec3 q, glm::vec3 r, glm::vec3 s) {
+        t.insert(t.end(), {p, q, r, p, r, s});
+    };
+    quad({a.x, a.y, a.z}, {a.x, b.y, a.z}, {b.x, b.y, a.z}, {b.x, a.y, a.z}); // floor
+    quad({a.x, a.y, b.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}); // top
+    quad({a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, a.y, b.z}, {a.x, a.y, b.z});
+    quad({b.x, b.y, a.z}, {a.x, b.y, a.z}, {a.x, b.y, b.z}, {b.x, b.y, b.z});
+    quad({a.x, b.y, a.z}, {a.x, a.y, a.z}, {a.x, a.y, b.z}, {a.x, b.y, b.z});
+    quad({b.x, a.y, a.z}, {b.x, b.y, a.z}, {b.x, b.y, b.z}, {b.x, a.y, b.z});
+    return t;
 }
 
 // The mesh's file bytes in the style.
