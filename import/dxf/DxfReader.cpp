@@ -642,10 +642,19 @@ void dimeDXFReader::processInsert(dimeEntity* entity, bool inBlock)
     record.extrusionZ = static_cast<float>(extrusion.z);
     record.scale = {float(insert->getScale().x), float(insert->getScale().y)};
     record.layerName = layerOf(entity);
+    if (insert->getRecord(70, param))
+        record.columns = std::max<int>(1, param.int16_data);
+    if (insert->getRecord(71, param))
+        record.rows = std::max<int>(1, param.int16_data);
+    if (insert->getRecord(44, param))
+        record.spacing.x = static_cast<float>(param.double_data * unitScale);
+    if (insert->getRecord(45, param))
+        record.spacing.y = static_cast<float>(param.double_data * unitScale);
     // A zero scale collapses the block to nothing worth drawing.
     if (!finite(record.basePoint) || !finite(record.insertionPoint) ||
         !std::isfinite(record.rotation) || !std::isfinite(record.extrusionZ) ||
-        !finite(record.scale) || record.scale.x == 0.0f || record.scale.y == 0.0f)
+        !finite(record.scale) || record.scale.x == 0.0f || record.scale.y == 0.0f ||
+        !finite(record.spacing))
         return;
     if (inBlock) {
         if (++recordCount > kMaxDxfRecords)

@@ -38,6 +38,11 @@ struct InsertRecord
     glm::vec2 scale{1.0f};
     // The INSERT's own layer: block entities on layer "0" take it.
     std::string layerName;
+    // An array of placements (groups 70 and 71), columns along the
+    // INSERT's turned X by `spacing.x` (44), rows along its Y by
+    // `spacing.y` (45), in drawing units.
+    int columns = 1, rows = 1;
+    glm::vec2 spacing{0.0f};
 };
 
 using BlockItem = std::variant<std::unique_ptr<Geometry2D>, InsertRecord>;
@@ -109,6 +114,9 @@ private:
     // to `layer`.
     void expandInsert(const dxfwrap::InsertRecord& insert, const glm::mat2& linear,
                       const glm::vec2& offset, const std::string& layer, int depth);
+    // One placement of a block's items: world = t + m * (block point).
+    void placeBlock(const std::vector<dxfwrap::BlockItem>& items, const glm::mat2& m,
+                    const glm::vec2& t, const std::string& layer, int depth);
     void appendRecord(std::unique_ptr<dxfwrap::Geometry2D> record);
     void joinRecords();
 

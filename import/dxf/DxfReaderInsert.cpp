@@ -1,7 +1,7 @@
 // INSERT expansion of the DXF reader: a block's records moved by the
 // INSERT's base point, scale (negative mirrors), rotation and extrusion,
-// nested INSERTs compounding, and records on layer "0" taking the layer of
-// the INSERT that places them.
+// once for every cell of its array, nested INSERTs compounding, and records
+// on layer "0" taking the layer of the INSERT that places them.
 
 #include "geometry/MathConstants.h"
 #include "import/dxf/DxfCurves.h"
@@ -53,8 +53,6 @@ void dimeDXFReader::expandInsert(const InsertRecord& insert, const glm::mat2& li
     const auto found = blocks.find(insert.blockName);
     if (found == blocks.end())
         return;
-    if (++insertExpansions > kMaxInsertExpansions)
-        throw std::runtime_error("DXF drawing is too large");
     const float theta = static_cast<float>(insert.rotation * Math::kPi / 180.0);
     const float c = std::cos(theta), s = std::sin(theta);
     const glm::mat2 rotation = insert.extrusionZ < 0.0f
@@ -65,10 +63,23 @@ void dimeDXFReader::expandInsert(const InsertRecord& insert, const glm::mat2& li
         rotation * glm::mat2(glm::vec2(insert.scale.x, 0.0f), glm::vec2(0.0f, insert.scale.y));
     const glm::vec2 d = insert.insertionPoint - placed * insert.basePoint;
     const glm::mat2 m = linear * placed;
-    const glm::vec2 t = offset + linear * d;
+    // Each placement of an array moves the block by its cell along the
+    // INSERT's turned axes; the spacing is not scaled.
+    for (int row = 0; row < insert.rows; ++row)
+        for (int column = 0; column < insert.columns; ++column) {
+            if (++insertExpansions > kMaxInsertExpansions)
+                throw std::runtime_error("DXF drawing is too large");
+            const glm::vec2 cell(float(column) * insert.spacing.x, float(row) * insert.spacing.y);
+            placeBlock(found->second, m, offset + linear * (d + rotation * cell), layer, depth);
+        }
+}
+
+void dimeDXFReader::placeBlock(const std::vector<BlockItem>& items, const glm::mat2& m,
+                               const glm::vec2& t, const std::string& layer, int depth)
+{
     const bool even = similarity(m);
     const float size = std::sqrt(std::abs(glm::determinant(m)));
-    for (const BlockItem& item : found->second) {
+    for (const BlockItem& item : items) {
         if (const auto* nested = std::get_if<InsertRecord>(&item)) {
             expandInsert(*nested, m, t, nested->layerName == "0" ? layer : nested->layerName,
                          depth + 1);
