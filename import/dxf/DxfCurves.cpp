@@ -34,12 +34,23 @@ std::vector<glm::vec2> sampleEllipse(const glm::dvec2& centre, const glm::vec2& 
     };
     std::vector<glm::vec2> points{point(s)};
     const double step = Math::kPi / 180.0;
+    // A degree's chord lies at most a step^2 / 8 inside the ellipse: a
+    // large one has each degree split so that its chords keep the arcs'
+    // chord error (a 300 mm half axis lay 0.011 mm off).
+    const double split = std::ceil(
+        step * std::sqrt(std::max(double(a), std::abs(b)) / (8.0 * double(kArcChordError))) - 1e-9);
+    const int parts = std::isfinite(split) ? std::clamp(static_cast<int>(split), 1, 64) : 1;
     const double whole = std::trunc(s / step);
+    double previous = s;
     for (double k = whole + 1.0;; k += 1.0) {
         const double t = k * step;
         if (!(t < static_cast<double>(e) + step))
             break;
-        points.push_back(point(std::min(t, static_cast<double>(e))));
+        const double to = std::min(t, static_cast<double>(e));
+        for (int p = 1; p < parts; ++p)
+            points.push_back(point(previous + (to - previous) * p / parts));
+        points.push_back(point(to));
+        previous = to;
     }
     return points;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Sampling of the DXF curves into points: ellipses by whole degrees of their
-// parameter, bulged polyline segments by the chord error of an arc,
+// parameter (each split where a degree's chord strays beyond the arc chord
+// error), bulged polyline segments by the chord error of an arc,
 // B-splines (rational ones by their weights) by fifty steps a knot span,
 // each halved where its chord strays from the curve. Pure maths; the
 // entity reading is DxfReader's.

@@ -114,6 +114,23 @@ TEST(DxfCurves, RationalSplinesFollowTheirWeights)
     EXPECT_TRUE(sampleSpline(controls, knots, 2, {1, 0, 1}).empty());
 }
 
+// A large ellipse splits its degrees so that its chords keep the arcs'
+// chord error; a small one keeps the whole degrees.
+TEST(DxfCurves, LargeEllipsesKeepTheChordError)
+{
+    const double a = 300.0, b = 120.0;
+    const std::vector<glm::vec2> large =
+        sampleEllipse({0, 0}, {float(a), 0}, b / a, 0.0, 2.0 * Math::kPi, false);
+    EXPECT_GT(large.size(), 362u);
+    for (std::size_t i = 0; i + 1 < large.size(); ++i) {
+        const glm::dvec2 mid = (glm::dvec2(large[i]) + glm::dvec2(large[i + 1])) / 2.0;
+        // Inside the ellipse by no more than about the chord error.
+        const double level = std::hypot(mid.x / a, mid.y / b);
+        EXPECT_GT(level, 1.0 - 1.2e-3 / b) << i;
+    }
+    EXPECT_EQ(sampleEllipse({0, 0}, {20, 0}, 0.5, 0.0, 6.2831855, false).size(), 362u);
+}
+
 // Bulged segments lie within the chord error of their arcs at any
 // radius, and an open polyline ending on a bulge ends on its last vertex.
 TEST(DxfCurves, LargeBulgesKeepTheChordErrorAndOpenOnesEndOnTheirLastVertex)

@@ -299,6 +299,49 @@ TEST_F(DxfOtherStyles, RepeatedEntitiesAreReadOnce)
     EXPECT_EQ(records[2]->layerName, "B");
 }
 
+// An INSERT with columns and rows places the block once a cell, along
+// its own turned axes: a unit line in a 3 x 2 array 10 and 20 apart,
+// turned 90 degrees at (5, 5), inside a block placed twice (nested).
+TEST_F(DxfOtherStyles, InsertArraysPlaceTheBlockInEveryCell)
+{
+    const std::string array = codes({{0, "INSERT"},
+                                     {8, "0"},
+                                     {2, "B"},
+                                     {10, "5"},
+                                     {20, "5"},
+                                     {30, "0"},
+                                     {50, "90"},
+                                     {70, "3"},
+                                     {71, "2"},
+                                     {44, "10"},
+                                     {45, "20"}});
+    const auto reader =
+        read(drawing(section("BLOCKS", importtest::block("B", lineEntity("0", "0", "0", "1", "0")) +
+                                           importtest::block("A", array)) +
+                     section("ENTITIES", importtest::insert("A", "W", "0", "0", "0") +
+                                             importtest::insert("A", "W", "100", "0", "0"))));
+    const auto records = live(*reader);
+    ASSERT_EQ(records.size(), 12u);
+    std::vector<glm::vec2> starts;
+    for (const Geometry2D* record : records) {
+        const auto& points = static_cast<const LineList&>(*record).points;
+        ASSERT_EQ(points.size(), 2u);
+        EXPECT_NEAR(glm::length(points[1] - points[0] - glm::vec2(0, 1)), 0.0f, 1e-5f);
+        starts.push_back(points[0]);
+    }
+    // Columns run along the turned X (world Y), rows along the turned Y
+    // (world -X).
+    for (float x0 : {0.0f, 100.0f})
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column) {
+                const glm::vec2 at(x0 + 5.0f - 20.0f * row, 5.0f + 10.0f * column);
+                EXPECT_TRUE(
+                    std::any_of(starts.begin(), starts.end(),
+                                [&](const glm::vec2& p) { return glm::length(p - at) < 1e-4f; }))
+                    << at.x << ", " << at.y;
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, DxfOtherStylesFamily, ::testing::ValuesIn(dxfstyles::allStyles()),
                          [](const ::testing::TestParamInfo<Style>& info) {
                              std::string name = dxfstyles::styleName(info.param);

@@ -10,8 +10,9 @@
 // its flag with and without a repeated vertex, split in two open halves,
 // under the mirrored system), old-style POLYLINE/VERTEX/SEQEND with
 // bulges, a flat 3D polyline, a BLOCK placed by nested INSERTs with scale,
-// mirror and rotation, inch drawings, SPLINE and ELLIPSE entities, layers
-// beside the outline's and duplicated entities. Sizes in mm.
+// mirror and rotation (its arcs also under the mirrored system), inch
+// drawings, SPLINE and ELLIPSE entities, layers beside the outline's and
+// duplicated entities. Sizes in mm.
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -573,10 +574,12 @@ inline void nestedInsert(StyledDrawing& d, const std::vector<Piece>& local, std:
         w.number(50, p.degrees);
     };
     blockStart("PART", inner.base);
-    // On layer 0: the pieces take the layer of the INSERT that places them.
+    // On layer 0: the pieces take the layer of the INSERT that places them;
+    // the arcs of every other seed under the mirrored object system.
+    const bool mirroredArcs = (random() & 1u) != 0;
     for (const Piece& p : local) {
         if (p.arc)
-            arcEntity(w, "0", p, false);
+            arcEntity(w, "0", p, mirroredArcs);
         else
             lineEntity(w, "0", p.a, p.b);
     }
@@ -592,8 +595,9 @@ inline void nestedInsert(StyledDrawing& d, const std::vector<Piece>& local, std:
     finish(w);
     d.text = w.text();
     std::ostringstream text;
-    text << std::setprecision(4) << ", inner scale " << inner.scaleX << " turn " << inner.degrees
-         << ", outer scale " << outer.scaleX << " turn " << outer.degrees;
+    text << std::setprecision(4) << (mirroredArcs ? ", mirrored arcs" : "") << ", inner scale "
+         << inner.scaleX << " turn " << inner.degrees << ", outer scale " << outer.scaleX
+         << " turn " << outer.degrees;
     d.description += text.str();
 }
 
@@ -695,7 +699,9 @@ inline void rationalCircle(StyledDrawing& d, std::mt19937& random, const glm::dv
 inline void ellipse(StyledDrawing& d, std::mt19937& random, const glm::dvec2& centre, bool half)
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const double a = 10.0 + 50.0 * unit(random), ratio = 0.3 + 0.7 * unit(random);
+    // Half axes up to 310 mm, where whole degrees of the parameter were
+    // too coarse.
+    const double a = 10.0 + 300.0 * std::pow(unit(random), 2.0), ratio = 0.3 + 0.7 * unit(random);
     const double phi = 2.0 * kPi * unit(random);
     const glm::dvec2 major = a * glm::dvec2(std::cos(phi), std::sin(phi));
     const glm::dvec2 minor = ratio * glm::dvec2(-major.y, major.x);
