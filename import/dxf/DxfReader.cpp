@@ -475,6 +475,10 @@ void dimeDXFReader::processPolyline(dimeEntity* entity, bool inBlock)
 {
     auto* polyline = static_cast<dimePolyline*>(entity);
     const int flags = polyline->getFlags();
+    // A polygon mesh (16) or polyface mesh (64) is a surface, as a 3DFACE
+    // is: its vertices in file order are no outline.
+    if (flags & (16 | 64))
+        return;
     // A 3D polyline holds world points; one lying flat is an outline like
     // any other and is read in X and Y. One that climbs cannot be drawn
     // in the plane, and leaving it out would lose a contour unseen.

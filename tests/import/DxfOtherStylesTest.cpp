@@ -342,6 +342,44 @@ TEST_F(DxfOtherStyles, InsertArraysPlaceTheBlockInEveryCell)
             }
 }
 
+// A polygon or polyface mesh written as a POLYLINE is a surface, as a
+// 3DFACE is, not an outline: its vertices joined in file order made a
+// zig-zag through the mesh. A spline-fit polyline is its fitted curve,
+// not its frame.
+TEST_F(DxfOtherStyles, PolylineMeshesAreNoOutlinesAndFitPolylinesTheirCurve)
+{
+    const auto v = [](const char* layer, const char* x, const char* y, const char* flags) {
+        return codes({{0, "VERTEX"}, {8, layer}, {10, x}, {20, y}, {30, "0"}, {70, flags}});
+    };
+    const std::string fit = codes({{0, "POLYLINE"}, {8, "P"}, {66, "1"}, {70, "4"}, {75, "6"}}) +
+                            v("P", "0", "0", "16") + v("P", "10", "10", "16") +
+                            v("P", "20", "0", "16") + v("P", "0", "0", "8") +
+                            v("P", "10", "5", "8") + v("P", "20", "0", "8") +
+                            codes({{0, "SEQEND"}, {8, "P"}});
+    const std::string polyface =
+        codes({{0, "POLYLINE"}, {8, "M"}, {66, "1"}, {70, "64"}, {71, "3"}, {72, "1"}}) +
+        v("M", "0", "0", "192") + v("M", "10", "0", "192") + v("M", "0", "10", "192") +
+        codes({{0, "VERTEX"},
+               {8, "M"},
+               {10, "0"},
+               {20, "0"},
+               {30, "0"},
+               {70, "128"},
+               {71, "1"},
+               {72, "2"},
+               {73, "3"}}) +
+        codes({{0, "SEQEND"}, {8, "M"}});
+    const std::string grid =
+        codes({{0, "POLYLINE"}, {8, "G"}, {66, "1"}, {70, "16"}, {71, "2"}, {72, "2"}}) +
+        v("G", "0", "0", "64") + v("G", "0", "5", "64") + v("G", "5", "0", "64") +
+        v("G", "5", "5", "64") + codes({{0, "SEQEND"}, {8, "G"}});
+    const auto reader = read(drawing(section("ENTITIES", fit + polyface + grid)));
+    const auto records = live(*reader);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->layerName, "P");
+    expectPoints(static_cast<const LineList&>(*records[0]).points, {{0, 0}, {10, 5}, {20, 0}});
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, DxfOtherStylesFamily, ::testing::ValuesIn(dxfstyles::allStyles()),
                          [](const ::testing::TestParamInfo<Style>& info) {
                              std::string name = dxfstyles::styleName(info.param);
