@@ -40,15 +40,19 @@ void PrintTo(const StyleCase& c, std::ostream* out)
     *out << dxfstyles::styleName(c.style) << "/" << c.seed;
 }
 
-// The styles whose reading was mended, and a nested insert: one seed each
-// in CI, AUDIT_SEEDS from there under scripts/audit.
+// The styles whose reading was mended, a nested insert, mirrored arcs (seed
+// 10's pocket once ended on a pass of one point: a rapid sideways at the
+// working height before the lift), a spline and a half ellipse: one seed
+// each in CI, AUDIT_SEEDS from there under scripts/audit.
 std::vector<StyleCase> styleCases()
 {
     std::vector<StyleCase> cases;
     for (const auto& [style, first] :
          {std::pair{Style::OldPolyline, 1u}, std::pair{Style::Inches, 2u},
           std::pair{Style::NestedInsert, 3u}, std::pair{Style::LwOpenHalves, 4u},
-          std::pair{Style::RationalCircle, 5u}, std::pair{Style::DuplicatedLines, 6u}})
+          std::pair{Style::RationalCircle, 5u}, std::pair{Style::DuplicatedLines, 6u},
+          std::pair{Style::MirroredArcs, 10u}, std::pair{Style::CubicSpline, 8u},
+          std::pair{Style::HalfEllipse, 9u}})
         for (std::uint32_t seed : audit::auditSeeds(first))
             cases.push_back({style, seed});
     return cases;

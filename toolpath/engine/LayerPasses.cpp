@@ -62,7 +62,8 @@ private:
     void pocketPass(std::vector<PathVertex>& out, const glm::polygon& pass) const
     {
         const size_t start = out.size();
-        if (pass.points.empty())
+        // A pass of one point cuts nothing (as a ring of one point).
+        if (pass.points.size() < 2)
             return;
         if (call.useRamping) {
             const std::vector<PathVertex> moves = ramp(pass.points);
@@ -107,7 +108,9 @@ std::vector<PathVertex> Layer::contour(const std::vector<glm::polygon>& polygons
     std::vector<PathVertex> out;
     std::vector<PathVertex> direct; // helix laps stored ahead of the output list
     for (const glm::polygon& ring : rings) {
-        if (ring.points.empty())
+        // A ring of one point cuts nothing: its entry rapid alone left the
+        // tool moving sideways at the working height after the last cut.
+        if (ring.points.size() < 2)
             continue;
         const size_t start = out.size();
         if (call.useRamping) {
