@@ -6,8 +6,15 @@
 
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
@@ -25,6 +32,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace audit {
 
@@ -113,7 +121,7 @@ void writeBinaryStl(const Triangles& triangles, const std::string& path)
 
 // --- plates ---
 
-FamilyPart plate(std::uint32_t seed, const std::string& path)
+FamilyPart plate(std::uint32_t seed, const std::string& path, TopoDS_Shape* made = nullptr)
 {
     Dice dice(seed);
     // Within the default stock's footprint (100 x 100), which is the
@@ -169,6 +177,8 @@ FamilyPart plate(std::uint32_t seed, const std::string& path)
         top += height;
         text += ", boss R" + number(radius) + " x " + number(height);
     }
+    if (made)
+        *made = shape;
     if (!brenwick::test::stepkit::writeStep(shape, path))
         throw std::runtime_error("cannot write " + path);
     FamilyPart part;
@@ -196,7 +206,7 @@ TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b)
 // base's top between), a thin base with one or two bosses off its centre,
 // and a base with a step in one corner and a second step on that. Each has
 // a through-hole and a blind pocket in the base beside the higher levels.
-FamilyPart stepped(std::uint32_t seed, const std::string& path)
+FamilyPart stepped(std::uint32_t seed, const std::string& path, TopoDS_Shape* made = nullptr)
 {
     Dice dice(seed);
     const double length = dice.between(50.0, 96.0);
@@ -277,6 +287,8 @@ FamilyPart stepped(std::uint32_t seed, const std::string& path)
     shape = brenwick::test::stepkit::cut(
         shape, block(floor.x - dx / 2.0, floor.y - dy / 2.0, base - depth, dx, dy, depth + 1.0));
     text += ", pocket " + number(dx) + " x " + number(dy) + " x " + number(depth);
+    if (made)
+        *made = shape;
     if (!brenwick::test::stepkit::writeStep(shape, path))
         throw std::runtime_error("cannot write " + path);
     FamilyPart part;
@@ -294,7 +306,7 @@ FamilyPart stepped(std::uint32_t seed, const std::string& path)
 // blind pocket into the deck over the tunnel. The whole part is turned
 // about Z by an odd angle and set off the origin, so that none of its
 // sides lies along an axis.
-FamilyPart bridge(std::uint32_t seed, const std::string& path)
+FamilyPart bridge(std::uint32_t seed, const std::string& path, TopoDS_Shape* made = nullptr)
 {
     Dice dice(seed);
     const double length = dice.between(50.0, 75.0);
@@ -355,6 +367,8 @@ FamilyPart bridge(std::uint32_t seed, const std::string& path)
     shape = BRepBuilderAPI_Transform(shape, placing, true).Shape();
     text += ", turned " + number(turn) + " deg about Z, off the origin by " + number(offX) + ", " +
             number(offY);
+    if (made)
+        *made = shape;
     if (!brenwick::test::stepkit::writeStep(shape, path))
         throw std::runtime_error("cannot write " + path);
     // The pocket's floor from the placed part's lowest corner.
@@ -677,13 +691,53 @@ const MeshVariant kMeshVariants[] = {
     {"binary, zero normals", meshstyles::Style::ZeroNormals, asWritten},
 };
 
+// The part's faces as the mesher leaves them, every three corners a
+// triangle wound counter-clockwise seen from outside.
+Triangles meshOf(const TopoDS_Shape& shape)
+{
+    BRepMesh_IncrementalMesh mesher(shape, 0.02, Standard_False, 0.2, Standard_False);
+    Triangles out;
+    for (TopExp_Explorer at(shape, TopAbs_FACE); at.More(); at.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(at.Current());
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+        if (mesh.IsNull())
+            continue;
+        const gp_Trsf placing = location.Transformation();
+        const bool reversed = face.Orientation() == TopAbs_REVERSED;
+        for (int t = 1; t <= mesh->NbTriangles(); ++t) {
+            int a, b, c;
+            mesh->Triangle(t).Get(a, b, c);
+            if (reversed)
+                std::swap(b, c);
+            for (const int corner : {a, b, c}) {
+                const gp_Pnt p = mesh->Node(corner).Transformed(placing);
+                out.emplace_back(static_cast<float>(p.X()), static_cast<float>(p.Y()),
+                                 static_cast<float>(p.Z()));
+            }
+        }
+    }
+    return out;
+}
+
 // A height field (even seeds) or a gear (odd ones) from the families
-// above, written in the seed's style of another program.
-FamilyPart meshModel(std::uint32_t seed, const std::string& stem)
+// above, or for `solids` a plate, stepped part or bridge in turn, meshed,
+// written in the seed's style of another program.
+FamilyPart meshModel(std::uint32_t seed, const std::string& stem, bool solids)
 {
     const MeshVariant& variant = kMeshVariants[seed % std::size(kMeshVariants)];
-    FamilyPart part = seed % 2 == 0 ? heightField(seed, stem + ".source.stl")
-                                    : gear(seed, stem + ".source.stl", stem + ".dxf");
+    FamilyPart part;
+    if (solids) {
+        TopoDS_Shape shape;
+        const std::string source = stem + ".source.step";
+        part = seed % 3 == 0   ? plate(seed, source, &shape)
+               : seed % 3 == 1 ? stepped(seed, source, &shape)
+                               : bridge(seed, source, &shape);
+        part.triangles = meshOf(shape);
+    } else {
+        part = seed % 2 == 0 ? heightField(seed, stem + ".source.stl")
+                             : gear(seed, stem + ".source.stl", stem + ".dxf");
+    }
     const Triangles shaped = variant.shape(part.triangles);
     part.file = stem + meshstyles::extensionOf(variant.style);
     std::ofstream file(part.file, std::ios::binary);
@@ -714,6 +768,8 @@ const char* familyName(Family family)
         return "bridge";
     case Family::Mesh:
         return "mesh";
+    case Family::MeshSolid:
+        return "meshsolid";
     }
     return "";
 }
@@ -749,7 +805,8 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
         part.outline = stem + ".dxf";
         break;
     case Family::Mesh:
-        part = meshModel(seed, stem);
+    case Family::MeshSolid:
+        part = meshModel(seed, stem, family == Family::MeshSolid);
         break;
     }
     part.family = family;

@@ -13,7 +13,8 @@
 // and mesh models written as other programs write them (a height field or
 // a gear as ASCII STL in odd layouts or capitals, binary STL with a
 // "solid" header, inward normals, wound inside out or in part, messy,
-// far from the origin, with a second shell, or as OBJ).
+// far from the origin, with a second shell, or as OBJ), and the plates,
+// stepped parts and bridges meshed and written so ("meshsolid").
 // Sizes in mm.
 
 #include <glm/vec2.hpp>
@@ -25,7 +26,7 @@
 
 namespace audit {
 
-enum class Family { Plate, HeightField, Revolution, Gear, Stepped, Bridge, Mesh };
+enum class Family { Plate, HeightField, Revolution, Gear, Stepped, Bridge, Mesh, MeshSolid };
 
 const char* familyName(Family family);
 

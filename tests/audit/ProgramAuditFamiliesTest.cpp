@@ -57,8 +57,9 @@ std::vector<CustomKind> customKinds(const std::string& road, audit::Family famil
                 {"Laser Vector", ""}};
     if (road == "custom4d")
         return {{"Rotary Carving", "Flat End 3.175 mm"}};
+    // Mesh files go to the relief roads (the 3D model road takes STEP).
     if (family == audit::Family::HeightField || family == audit::Family::Gear ||
-        family == audit::Family::Mesh)
+        family == audit::Family::Mesh || family == audit::Family::MeshSolid)
         return {{"3D Relief", "Ball Nose 3.175 mm"}};
     // A plate's, stepped part's or bridge's pocket floor picked in the view, and its
     // outside contour.
@@ -136,6 +137,10 @@ std::vector<RoadCase> roadCases()
         // the custom one.
         {"relief", "3-Axis Relief Carving", audit::Family::Mesh, 8},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Mesh, 5},
+        // The plates, stepped parts and bridges as mesh files, on the
+        // roads that take meshes: long, and pending (PendingCombinations.h).
+        {"relief", "3-Axis Relief Carving", audit::Family::MeshSolid, 0, true},
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::MeshSolid, 2, true},
     };
     std::vector<RoadCase> cases;
     std::set<std::string> named; // a longer run gives two entries the same seeds
