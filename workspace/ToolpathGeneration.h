@@ -39,6 +39,8 @@ public:
     int pocket2D(Pocket2DPath* path);
     int drill2D(Drill2DPath* path);
 
+    // The relief's code when the run carved nothing at all.
+    static constexpr int kReliefCarvedNothing = -6;
     int relief3D(Relief3DPath* path);
     int pocket3D(Pocket3DPath* path);
 

@@ -114,6 +114,11 @@ int ToolpathGeneration::relief3D(Relief3DPath* path)
     const auto returned = generator.generateToScene(first, result, false);
     GenerationRun::storePreview(path, returned, returned, generator.getProcessingTime(),
                                 facade.getScene());
+    // A run that carved nothing (an outline from above too small for any
+    // pass, as a part drawn in inches and read as millimetres gives) is no
+    // success: the card would show a toolpath that is not there.
+    if (result == 0 && returned.empty())
+        return kReliefCarvedNothing;
     return result;
 }
 

@@ -645,6 +645,7 @@ struct MeshVariant
     const char* name;
     meshstyles::Style style;
     std::vector<glm::vec3> (*shape)(const Triangles&);
+    const char* refusal = ""; // what a road says instead of a program
 };
 
 Triangles asWritten(const Triangles& t)
@@ -677,6 +678,12 @@ Triangles reversedWinding(const Triangles& t)
     return meshstyles::insideOut(t);
 }
 
+// Drawn in inches, read as millimetres.
+Triangles inInches(const Triangles& t)
+{
+    return meshstyles::scaled(t, 1.0f / 25.4f);
+}
+
 const MeshVariant kMeshVariants[] = {
     {"ascii, tabs, CRLF, exponents", meshstyles::Style::AsciiOdd, asWritten},
     {"ascii in capitals", meshstyles::Style::AsciiUpper, asWritten},
@@ -689,6 +696,8 @@ const MeshVariant kMeshVariants[] = {
     {"ascii, every fifth facet reversed", meshstyles::Style::AsciiPlain, everyFifthReversed},
     {"binary, a second shell beside", meshstyles::Style::BinaryPlain, secondShell},
     {"binary, zero normals", meshstyles::Style::ZeroNormals, asWritten},
+    {"binary, drawn in inches", meshstyles::Style::BinaryPlain, inInches,
+     "No toolpath was made: seen from above, the model leaves no region"},
 };
 
 // The part's faces as the mesher leaves them, every three corners a
@@ -745,6 +754,7 @@ FamilyPart meshModel(std::uint32_t seed, const std::string& stem, bool solids)
     if (!file)
         throw std::runtime_error("cannot write " + part.file);
     part.description += std::string(", as ") + variant.name;
+    part.refusal = variant.refusal;
     part.outline.clear();
     return part;
 }

@@ -137,6 +137,8 @@ std::vector<RoadCase> roadCases()
         // the custom one.
         {"relief", "3-Axis Relief Carving", audit::Family::Mesh, 8},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Mesh, 5},
+        // A gear drawn in inches: the road says so instead of a program.
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::Mesh, 11},
         // The plates, stepped parts and bridges as mesh files, on the
         // roads that take meshes: long, and pending (PendingCombinations.h).
         {"relief", "3-Axis Relief Carving", audit::Family::MeshSolid, 0, true},
@@ -316,7 +318,8 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         // depth, and the road stops saying which would serve: a user adds
         // that cutter first. A stop that says nothing of the kind breaches.
         const bool servesNamed =
-            said.contains(QLatin1String("Add a cutter that reaches the depth"));
+            said.contains(QLatin1String("Add a cutter that reaches the depth")) ||
+            (!part.refusal.empty() && said.contains(QString::fromStdString(part.refusal)));
         std::printf("[ %s ] seed %u | %s | %s | - | (r) the road stops | %s\n",
                     servesNamed ? "said"
                     : pending   ? "pending"
@@ -326,6 +329,10 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
             ADD_FAILURE() << where << ": " << walked.message();
         byhand::saveGrab(window, QStringLiteral("road-stop"));
     }
+    // A part no road machines soundly gets its message, not a program.
+    if (!part.refusal.empty() && walked)
+        ADD_FAILURE() << where << ": the road went through without saying \"" << part.refusal
+                      << "\"";
     if (stockFitted)
         std::printf(
             "[ stock ] seed %u | %s | %s | the road asked for a fit: stock typed to %g x %g "

@@ -12,6 +12,7 @@
 #include "scene/GridMesh.h"
 #include "scene/MeshHelper.h"
 #include "workspace/Interaction.h"
+#include "workspace/ToolpathGeneration.h"
 
 #include <gtest/gtest.h>
 
@@ -87,11 +88,24 @@ TEST_F(Generate3DTest, ShortPerCutterListsGiveNoAllowanceAndNoFinishing)
     path.appendTool(cutter());
     path.appendTool(cutter());
     path.setMachiningAllowance({0.5});
+    relief->log.script = {1, 0, 0.0, false};
     ASSERT_EQ(facade.generate3DReliefPath(&path), 0);
     EXPECT_FLOAT_EQ(relief->handed.sideAllowance, 0.0f);
     ASSERT_EQ(relief->log.list.size(), 1u);
     EXPECT_FLOAT_EQ(relief->log.list.front().axialAllowance, 0.0f);
     EXPECT_FALSE(relief->log.list.front().finishing);
+}
+
+// A run that hands back no toolpath at all (the generator found no region
+// to carve, as on a part read 25.4 times too small) is no success.
+TEST_F(Generate3DTest, AReliefThatCarvesNothingIsRefusedWithItsOwnCode)
+{
+    Relief3DPath path;
+    path.appendTool(cutter());
+    path.setSelectedMeshesUuid({model->uuid});
+    relief->log.script = {0, 0, 0.0, false};
+    EXPECT_EQ(facade.generate3DReliefPath(&path), ToolpathGeneration::kReliefCarvedNothing);
+    EXPECT_TRUE(path.getMapGcodeMeshesUuid().empty());
 }
 
 TEST_F(Generate3DTest, PocketRecordsKeepTheDefaultEndDepth)

@@ -112,6 +112,11 @@ const CodeText kLaserVector[] = {
 };
 
 const CodeText kRelief3D[] = {
+    {-6, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "No toolpath was made: seen from above, the model leaves no region "
+                           "the cutter fits in. Check the model's size (a part drawn in inches "
+                           "comes in 25.4 times too small) and its place in the stock, then "
+                           "calculate again.")},
     {-5, kToolCombination},
     {-3, kRamping},
     {-2, kOpenArea},

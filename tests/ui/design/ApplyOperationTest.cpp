@@ -34,6 +34,7 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -204,7 +205,13 @@ TEST_F(MachiningPageTest, ApplyOperationAsksBeforeItChangesAReliefBoundary)
         if (!c.proceed) {
             EXPECT_EQ(result, -1);
         }
-        ASSERT_EQ(boxes->boxes.size(), notice ? 1u : 0u);
+        // A run after the notice adds the relief's own message: the flat
+        // outline leaves it nothing to carve. The notice comes first.
+        const auto notices =
+            std::count_if(boxes->boxes.begin(), boxes->boxes.end(), [](const auto& box) {
+                return box.buttons == QStringList{"Continue", "Cancel"};
+            });
+        ASSERT_EQ(notices, notice ? 1 : 0);
         if (notice) {
             EXPECT_EQ(boxes->boxes[0].title, "Tips");
             EXPECT_EQ(boxes->boxes[0].buttons, (QStringList{"Continue", "Cancel"}));
