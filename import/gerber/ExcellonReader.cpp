@@ -92,8 +92,14 @@ class ExcellonInterpreter
 public:
     explicit ExcellonInterpreter(GStruct& layer) : g(layer) {}
 
-    void line(const std::string& text)
+    void line(const std::string& text, std::size_t number)
     {
+        lineNumber = number;
+        refuseIncremental(text);
+        // A coordinate can only be a hole: a file whose header never ends
+        // starts its body there rather than losing every hole.
+        if (!g.headerEnded && (beginsWith(text, "X") || beginsWith(text, "Y")))
+            g.headerEnded = true;
         if (g.headerEnded)
             body(text);
         else
@@ -113,10 +119,44 @@ private:
             setDigits(integer, decimals);
     }
 
+    // Incremental coordinates would put every hole after the first in the
+    // wrong place if read as absolute ones: refused, not drilled wrong.
+    void refuseIncremental(const std::string& text) const
+    {
+        if (beginsWith(text, "G91") || beginsWith(text, "ICI,ON") || text == "ICI")
+            throw std::runtime_error(fmt::format(
+                "Line {} of the drill file asks for incremental coordinates ({}), which are not "
+                "read; write the file with absolute coordinates",
+                lineNumber, text.substr(0, std::min<std::size_t>(text.size(), 6))));
+    }
+
+    // The number format a unit line may end with, "000.000" for 3.3; the
+    // format given there holds against the unit's defaults.
+    void unitLineFormat(const std::string& text)
+    {
+        const std::size_t comma = text.rfind(',');
+        if (comma == std::string::npos)
+            return;
+        const std::string format = text.substr(comma + 1);
+        const std::size_t dot = format.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 >= format.size() ||
+            format.find_first_not_of("0.") != std::string::npos)
+            return;
+        const std::size_t decimals = format.size() - dot - 1;
+        setDigits(checkedDigitCount(static_cast<int>(std::min<std::size_t>(dot, 99))),
+                  checkedDigitCount(static_cast<int>(std::min<std::size_t>(decimals, 99))));
+        formatGiven = true;
+    }
+
     void header(const std::string& text)
     {
         if (beginsWith(text, "T")) {
             toolDefinition(text);
+        } else if (beginsWith(text, "METRIC,") && !beginsWith(text, "METRIC,LZ") &&
+                   !beginsWith(text, "METRIC,TZ")) {
+            // "METRIC,000.000": the unit and format, zeros as before.
+            g.unitScale = 1.0;
+            unitLineFormat(text);
         } else if (beginsWith(text, "METRIC,LZ")) {
             g.unitScale = 1.0;
             g.leadingZerosOmitted = false;
@@ -138,14 +178,17 @@ private:
         } else if (beginsWith(text, "METRIC,TZ") || beginsWith(text, "M71")) {
             g.unitScale = 1.0;
             g.leadingZerosOmitted = true;
+            unitLineFormat(text);
             defaultDigits(3, 3);
         } else if (beginsWith(text, "INCH,LZ")) {
             g.unitScale = 25.4;
             g.leadingZerosOmitted = false;
+            unitLineFormat(text);
             defaultDigits(2, 4);
         } else if (beginsWith(text, "INCH") || beginsWith(text, "M72")) {
             g.unitScale = 25.4;
             g.leadingZerosOmitted = true;
+            unitLineFormat(text);
             defaultDigits(2, 4);
         } else if (beginsWith(text, ";FILE_FORMAT=")) {
             std::string tail = text.substr(text.size() - 7);
@@ -167,8 +210,9 @@ private:
         if (rest.empty() || c == std::string::npos)
             throw std::runtime_error("invalid drill");
         std::string size = rest.substr(c);
-        const double diameter = gerber::checkApertureSize(
-            gerber::checkedValue(gerber::toDouble(findFirstNumString(size)), "drill diameter"));
+        // A size the body gives after M71 or M72 is in that unit.
+        const double diameter = gerber::checkApertureSize(gerber::checkedValue(
+            bodyScale * gerber::toDouble(findFirstNumString(size)), "drill diameter"));
         gerber::storeAperture(g, static_cast<std::size_t>(n), GAperture{"C", {diameter}, {}, {}});
     }
 
@@ -185,7 +229,7 @@ private:
         if (!text.empty())
             text.erase(0, 1);
         const std::string number = findFirstNumString(text);
-        return number.empty() ? 0.0 : coordinateToValue(number);
+        return number.empty() ? 0.0 : bodyScale * coordinateToValue(number);
     }
 
     void record(double x, double y, int operation, bool hole)
@@ -295,6 +339,20 @@ private:
     {
         if (beginsWith(text, "T")) {
             g.currentAperture = checkedToolNumber(text.substr(1));
+            // A tool the body defines where it selects it ("T1C0.8").
+            if (text.find('C') != std::string::npos)
+                toolDefinition(text);
+            return;
+        }
+        // A unit switch in the body: the layer keeps the header's unit, so
+        // later coordinates are scaled into it rather than read 25.4 times
+        // too large or small.
+        if (text == "M71" || text == "METRIC") {
+            bodyScale = 1.0 / g.unitScale;
+            return;
+        }
+        if (text == "M72" || text == "INCH") {
+            bodyScale = 25.4 / g.unitScale;
             return;
         }
         if (beginsWith(text, "R")) {
@@ -346,10 +404,11 @@ private:
             g.currentY = y;
             return;
         }
-        // A slot: the code, then the second point.
+        // A slot: the code, then the second point, whose missing axis
+        // keeps the first point's.
         readCoordinate(rest);
-        const double x2 = readCoordinate(rest);
-        const double y2 = readCoordinate(rest);
+        const double x2 = beginsWith(rest, "X") ? readCoordinate(rest) : x;
+        const double y2 = beginsWith(rest, "Y") ? readCoordinate(rest) : y;
         record(x, y, 2, false);
         record(x2, y2, 1, false);
         g.currentX = x2;
@@ -358,6 +417,10 @@ private:
 
     GStruct& g;
     bool formatGiven = false;
+    std::size_t lineNumber = 0;
+    // File units of the body's coordinates in the layer's unit, after an
+    // M71 or M72 there.
+    double bodyScale = 1.0;
     // -1 drilling; after G00, G01, G02 or G03 the route motion that bare
     // coordinates continue, until G05 (or G81) drills again.
     int routeMotion = -1;
@@ -374,13 +437,18 @@ bool MyGerberParser::loadDrill(const std::string& text)
     currentLayer = static_cast<std::int32_t>(layers.size()) - 1;
     ExcellonInterpreter interpreter(layers.back());
     const std::string prepared = gerber::prepareExcellonText(text);
+    // Only the blank lines before "M48" are dropped: they count for the
+    // line numbers of messages.
+    std::size_t number =
+        1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') -
+                                     std::count(prepared.begin(), prepared.end(), '\n'));
     try {
         std::size_t from = 0;
         while (from <= prepared.size()) {
             std::size_t end = prepared.find('\n', from);
             if (end == std::string::npos)
                 end = prepared.size();
-            interpreter.line(prepared.substr(from, end - from));
+            interpreter.line(prepared.substr(from, end - from), number++);
             from = end + 1;
         }
         gerber::checkOutlinePoints(layers.back(), gerber::excellonContentBytes(prepared));

@@ -67,6 +67,13 @@ TEST_F(ExcellonReader, UnitsAndNumberFormats)
         {";FILE_FORMAT=2:4\nMETRIC,TZ", "X123456Y1", 12.3456, 0.0001, 1.0},
         {";FILE_FORMAT=4:4", "X123Y+-5", 1230, -5000, 1.0},
         {"", "X12.5Y0", 12.5, 0, 1.0},
+        // The format written on the unit line holds against the defaults.
+        {"METRIC,TZ,0000.00", "X123456Y1", 1234.56, 0.01, 1.0},
+        {"METRIC,TZ,000.000", "X12345Y-1", 12.345, -0.001, 1.0},
+        {"INCH,LZ,00.00000", "X0123Y01", 1.23, 1, 25.4},
+        {"INCH,TZ,00.00000", "X123Y1", 0.00123, 0.00001, 25.4},
+        {"METRIC,000.00", "X12Y5", 120, 500, 1.0},
+        {"METRIC,000.00", "X1.5Y2", 1.5, 200, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.header) + " " + c.hole);
@@ -101,11 +108,44 @@ TEST_F(ExcellonReader, ModalCoordinatesRepeatsRoutesAndSlots)
     EXPECT_DOUBLE_EQ(g.currentY, 0);
 }
 
-TEST_F(ExcellonReader, HeaderEndsAtPercentOrM95)
+TEST_F(ExcellonReader, HeaderEndsAtPercentOrM95OrTheFirstCoordinate)
 {
     EXPECT_EQ(drill("M48\nMETRIC\nT1C0.8\nM95\nT1\nX1Y1\nM30\n").commands.size(), 1u);
-    // Without an end of header nothing is a hole.
-    EXPECT_TRUE(drill("M48\nMETRIC\nT1C0.8\nX1Y1\nM30\n").commands.empty());
+    // Without an end of header the first coordinate begins the body, so
+    // no hole is lost.
+    expectOps(drill("M48\nMETRIC\nT1C0.8\nX1Y1\nY2\nM30\n"), {{3, 1, 1, -1}, {3, 1, 2, -1}});
+}
+
+// Tools a body defines where it selects them keep their diameter.
+TEST_F(ExcellonReader, ToolsDefinedInTheBody)
+{
+    const GStruct& g = drill("M48\nMETRIC\n%\nT1C0.8\nX1Y1\nT02F00S00C1.2\nX2Y2\nT1\nX3Y3\n");
+    ASSERT_EQ(g.apertures.size(), 3u);
+    EXPECT_EQ(g.apertures[1].params, std::vector<double>{0.8});
+    EXPECT_EQ(g.apertures[2].params, std::vector<double>{1.2});
+    expectOps(g, {{3, 1, 1, 1}, {3, 2, 2, 2}, {3, 3, 3, 1}});
+}
+
+// M71 and M72 in the body: the layer keeps the header's unit and later
+// coordinates, repeat steps and tool sizes are scaled into it.
+TEST_F(ExcellonReader, UnitSwitchesInTheBodyKeepEveryHoleInPlace)
+{
+    const GStruct& inch = drill("M48\nINCH,TZ\nT1C0.04\n%\nT1\nX1.0Y1.0\nM71\nX25.4Y50.8\nR2X2.54\n"
+                                "T2C1.27\nX0Y0\nM72\nX2.0\n");
+    EXPECT_DOUBLE_EQ(inch.unitScale, 25.4);
+    expectOps(
+        inch,
+        {{3, 1, 1, 1}, {3, 1, 2, 1}, {3, 1.1, 2, 1}, {3, 1.2, 2, 1}, {3, 0, 0, 2}, {3, 2, 0, 2}});
+    EXPECT_NEAR(inch.apertures[2].params[0], 0.05, 1e-12);
+    const GStruct& mm = drill("M48\nMETRIC\nT1C0.8\n%\nT1\nM72\nX1.0Y-0.5\nM71\nY2.0\n");
+    expectOps(mm, {{3, 25.4, -12.7, 1}, {3, 25.4, 2, 1}});
+}
+
+// A G85 slot's second point leaves out an axis it shares with the first.
+TEST_F(ExcellonReader, SlotEndKeepsTheAxisItLeavesOut)
+{
+    expectOps(drill("M48\nMETRIC\nT1C0.8\n%\nT1\nX1Y2G85X5\nX1Y2G85Y7\nY3G85X4Y4\n"),
+              {{2, 1, 2, 1}, {1, 5, 2, 1}, {2, 1, 2, 1}, {1, 1, 7, 1}, {2, 1, 3, 1}, {1, 4, 4, 1}});
 }
 
 TEST_F(ExcellonReader, ReadThroughTheGerberReader)
@@ -143,6 +183,13 @@ TEST_F(ExcellonReader, BadDefinitionsAndBoundsFailAndLeaveNoLayer)
          "The number format asks for 25 digits, more than the limit of 9"},
         {"M48\n%\nX99999999999\n", "A coordinate is not a finite number within the limit of 1e+09"},
         {"M48\nT1C1000.5\n%\n", "An aperture or tool size of 1000.5 is above the limit of 1000"},
+        // Incremental coordinates are refused, not drilled as absolute ones.
+        {"\n\nM48\nMETRIC\n%\nX1Y1\nG91\nX1Y1\n",
+         "Line 7 of the drill file asks for incremental coordinates (G91), which are not read; "
+         "write the file with absolute coordinates"},
+        {"M48\r\nINCH,TZ\r\nICI,ON\r\n%\r\n",
+         "Line 3 of the drill file asks for incremental coordinates (ICI,ON), which are not read; "
+         "write the file with absolute coordinates"},
         {"M48\n%\nX9\nR1000X999999999\n",
          "A coordinate is not a finite number within the limit of 1e+09"},
     };

@@ -1,0 +1,52 @@
+#pragma once
+// Seeded Excellon drill files in the styles other programs write: inch or
+// millimetres, leading or trailing zeros kept or decimal points, formats
+// given by a comment, the unit line or not at all, tools defined in the
+// header or the body, the header ended by "%", "M95" or not at all, CRLF,
+// comments, modal coordinates, repeat codes, G85 slots and routed slots,
+// unit switches in the body and T0. Each file comes with its true holes
+// and slots in millimetres.
+
+#include "tests/import/gerber/GerbvDrill.h"
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace drilltest {
+
+enum class Zeros { Leading, Trailing, Decimal };
+enum class FormatLine { None, FileFormat, UnitLine };
+enum class HeaderEnd { Percent, M95, None };
+enum class SlotStyle { None, G85, Routed };
+
+struct DrillStyle
+{
+    bool inch = false;
+    Zeros zeros = Zeros::Decimal;
+    FormatLine format = FormatLine::None;
+    int integerDigits = 3;
+    int decimalDigits = 3;
+    HeaderEnd end = HeaderEnd::Percent;
+    bool crlf = false;
+    bool toolsInBody = false;
+    bool modal = false;
+    bool repeats = false;
+    SlotStyle slotStyle = SlotStyle::None;
+    bool unitSwitch = false;
+
+    std::string describe() const;
+};
+
+struct DrillFile
+{
+    DrillStyle style;
+    std::string text;
+    std::vector<DrillFeature> truth;
+};
+
+DrillStyle randomStyle(std::mt19937& random);
+DrillFile makeDrillFile(const DrillStyle& style, std::mt19937& random);
+
+} // namespace drilltest
