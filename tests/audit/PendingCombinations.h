@@ -22,14 +22,15 @@ struct Pending
 
 // A vector, since an array cannot be empty.
 inline const std::vector<Pending> kPending = {
-    // The relief roads on parts with walls and levels (plates, stepped
-    // parts, bridges), read from a mesh file or from STEP alike: the
-    // roughing cuts 0.14 to 0.49 mm into bosses and steps and the second
-    // finishing 0.11 to 0.13 mm (seeds 0-10); on plates the guided road
-    // stops with "At least one tool is required before proceeding."
-    {"relief", "meshsolid", "", 'c', "relief", "relief cuts into walls of prismatic parts"},
+    // The relief roads' ball-nose finishing on parts with walls and levels
+    // (plates, stepped parts, bridges), read from a mesh file or from STEP
+    // alike, goes 0.11 to 0.18 mm into the walls (seeds 0-10); on plates
+    // the guided road stops with "At least one tool is required before
+    // proceeding."
+    {"relief", "meshsolid", "[T2]3D Relief Finishing", 'c', "relief",
+     "relief finishing cuts into walls of prismatic parts"},
     {"custom3d", "meshsolid", "[T1]3D Relief", 'c', "relief",
-     "relief cuts into walls of prismatic parts"},
+     "relief finishing cuts into walls of prismatic parts"},
     {"relief", "meshsolid", "", 'r', "relief", "the relief road stops on plates"},
 };
 

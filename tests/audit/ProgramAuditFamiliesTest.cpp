@@ -140,8 +140,9 @@ std::vector<RoadCase> roadCases()
         // A gear drawn in inches: the road says so instead of a program.
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Mesh, 11},
         // The plates, stepped parts and bridges as mesh files, on the
-        // roads that take meshes: long, and pending (PendingCombinations.h).
-        {"relief", "3-Axis Relief Carving", audit::Family::MeshSolid, 0, true},
+        // roads that take meshes; their finishing is pending
+        // (PendingCombinations.h), the roughing keeps every rule.
+        {"relief", "3-Axis Relief Carving", audit::Family::MeshSolid, 1},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::MeshSolid, 2, true},
     };
     std::vector<RoadCase> cases;

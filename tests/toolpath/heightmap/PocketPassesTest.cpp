@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -108,6 +109,32 @@ TEST(PocketPassLayers, SamplesJustAboveTheStartDepth)
         keptHigh = keptHigh || (v.x == s[4].x && v.z == 0.0005f);
     }
     EXPECT_TRUE(keptHigh);
+}
+
+// A boss that stands higher than the passes start: a straight cut from the
+// sample before it to the one after would go through it.
+TEST(PocketPassLayers, ASampleAboveTheStartEndsTheRunInsteadOfJoiningItsNeighbours)
+{
+    FBVH e;
+    layered(e, 0.0f, -3.0f, 1.0f);
+    Samples s = run(0, 20, -3.0f);
+    for (int i = 8; i <= 11; ++i)
+        s[i].z = 5.0f;
+    const Path path = e.getPocket3DPathVertex({s}, false);
+    ASSERT_FALSE(path.empty());
+    const float before = s[7].x + 0.01f, after = s[12].x - 0.01f;
+    int stretchesPast = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        EXPECT_FALSE(path[i].x > before && path[i].x < after) << "a vertex on the boss";
+        if (path[i].w > 0.5f || i + 1 == path.size())
+            continue;
+        // A cut of one stretch: never from one side of the boss to the other.
+        const float low = std::min(path[i].x, path[i + 1].x);
+        const float high = std::max(path[i].x, path[i + 1].x);
+        if (low < before && high > after)
+            ++stretchesPast;
+    }
+    EXPECT_EQ(stretchesPast, 0);
 }
 
 TEST(PocketPassLayers, ThinningKeepsCornersHeightStepsAndTheEnd)

@@ -42,17 +42,23 @@ void appendPocketPass(const FBVH& e, std::vector<glm::vec4>& out, std::vector<gl
         out.back().w = 1.0f;
 }
 
-// The samples of a piece that lie no higher than just above startDepth,
-// raised to `floor`.
-std::vector<glm::vec4> clampedSamples(const std::vector<glm::vec3>& piece, float startDepth,
-                                      float floor)
+// The runs of a piece's samples that lie no higher than just above
+// startDepth, raised to `floor`. A sample above it (a boss or a step that
+// stands higher than the pass starts) ends the run: joining its neighbours
+// straight would cut through what stands there.
+std::vector<std::vector<glm::vec4>> clampedRuns(const std::vector<glm::vec3>& piece,
+                                                float startDepth, float floor)
 {
-    std::vector<glm::vec4> r;
-    r.reserve(piece.size());
-    for (const glm::vec3& p : piece)
+    std::vector<std::vector<glm::vec4>> runs(1);
+    for (const glm::vec3& p : piece) {
         if (p.z - startDepth <= kAboveStartSlack)
-            r.emplace_back(p.x, p.y, std::max(floor, p.z), 0.0f);
-    return r;
+            runs.back().emplace_back(p.x, p.y, std::max(floor, p.z), 0.0f);
+        else if (!runs.back().empty())
+            runs.emplace_back();
+    }
+    if (runs.back().empty())
+        runs.pop_back();
+    return runs;
 }
 
 // The prepared toolpath cut into the pieces each rapid move opens, every
@@ -209,20 +215,16 @@ std::vector<glm::vec4> FBVH::getPocket3DPathVertex(std::vector<std::vector<glm::
                 return result;
             break;
         }
-        for (const std::vector<glm::vec3>& piece : pieces) {
-            const std::vector<glm::vec4> r = clampedSamples(piece, startDepth, level);
-            if (!r.empty())
+        for (const std::vector<glm::vec3>& piece : pieces)
+            for (const std::vector<glm::vec4>& r : clampedRuns(piece, startDepth, level))
                 appendPocketPass(*this, result, thinPass(r, compareTolerance), k == 0, stepDown,
                                  level);
-        }
         first = false;
     }
     const float level = startDepth - float(k + 1) * stepDown;
-    for (const std::vector<glm::vec3>& piece : pieces) {
-        const std::vector<glm::vec4> r = clampedSamples(piece, startDepth, depthLimit);
-        if (!r.empty())
+    for (const std::vector<glm::vec3>& piece : pieces)
+        for (const std::vector<glm::vec4>& r : clampedRuns(piece, startDepth, depthLimit))
             appendPocketPass(*this, result, thinPass(r, compareTolerance), first, stepDown, level);
-    }
     return result;
 }
 
@@ -252,20 +254,16 @@ std::vector<glm::vec4> FBVH::getPocket3DPathVertex(const std::vector<PathVertex>
                 return result;
             break;
         }
-        for (const std::vector<glm::vec3>& piece : pieces) {
-            std::vector<glm::vec4> r = clampedSamples(piece, startDepth, level);
-            if (!r.empty())
+        for (const std::vector<glm::vec3>& piece : pieces)
+            for (std::vector<glm::vec4>& r : clampedRuns(piece, startDepth, level))
                 appendPocketPass(*this, result, std::move(r), k == 0, stepDown, level);
-        }
         first = false;
     }
     const float level = startDepth - float(k + 1) * stepDown;
-    for (const std::vector<glm::vec3>& piece : pieces) {
-        std::vector<glm::vec4> r = clampedSamples(piece, startDepth, depthLimit);
-        if (!r.empty())
+    for (const std::vector<glm::vec3>& piece : pieces)
+        for (std::vector<glm::vec4>& r : clampedRuns(piece, startDepth, depthLimit))
             appendPocketPass(*this, result, std::move(r), first,
                              std::min(depthLimit - level, stepDown), depthLimit);
-    }
     return result;
 }
 
