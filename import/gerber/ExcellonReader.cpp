@@ -261,8 +261,25 @@ private:
                 repeated, budget, written));
     }
 
+    // A hole or route of a tool without a size has no outline to drill:
+    // refused rather than left out of the board.
+    void checkToolSized(int tool) const
+    {
+        if (tool < 0)
+            throw std::runtime_error(fmt::format(
+                "Line {} of the drill file drills before any tool is selected", lineNumber));
+        const bool sized = static_cast<std::size_t>(tool) < g.apertures.size() &&
+                           !g.apertures[static_cast<std::size_t>(tool)].params.empty();
+        if (!sized)
+            throw std::runtime_error(
+                fmt::format("Line {} of the drill file drills with tool T{}, whose size the file "
+                            "does not give",
+                            lineNumber, tool));
+    }
+
     void record(const GCommand& command)
     {
+        checkToolSized(command.aperture);
         gerber::checkCommandCount(g.commands.size());
         // Each hole and each routed piece becomes an outline and a mesh: a
         // few repeat codes must not ask for more than a board holds.

@@ -111,9 +111,10 @@ TEST_F(ExcellonReader, ModalCoordinatesRepeatsRoutesAndSlots)
 TEST_F(ExcellonReader, HeaderEndsAtPercentOrM95OrTheFirstCoordinate)
 {
     EXPECT_EQ(drill("M48\nMETRIC\nT1C0.8\nM95\nT1\nX1Y1\nM30\n").commands.size(), 1u);
-    // Without an end of header the first coordinate begins the body, so
-    // no hole is lost.
-    expectOps(drill("M48\nMETRIC\nT1C0.8\nX1Y1\nY2\nM30\n"), {{3, 1, 1, -1}, {3, 1, 2, -1}});
+    // Without an end of header the first coordinate begins the body; with
+    // no tool selected there, the holes are refused, not silently lost.
+    EXPECT_EQ(errorOf([&] { reader.loadDrill("M48\nMETRIC\nT1C0.8\nX1Y1\nY2\nM30\n"); }),
+              "Line 4 of the drill file drills before any tool is selected");
 }
 
 // Tools a body defines where it selects them keep their diameter.
@@ -124,6 +125,8 @@ TEST_F(ExcellonReader, ToolsDefinedInTheBody)
     EXPECT_EQ(g.apertures[1].params, std::vector<double>{0.8});
     EXPECT_EQ(g.apertures[2].params, std::vector<double>{1.2});
     expectOps(g, {{3, 1, 1, 1}, {3, 2, 2, 2}, {3, 3, 3, 1}});
+    // T0 after the last hole, as many programs end, drills nothing.
+    expectOps(drill("M48\nMETRIC\nT1C0.8\n%\nT1\nX1Y1\nT0\nM30\n"), {{3, 1, 1, 1}});
 }
 
 // M71 and M72 in the body: the layer keeps the header's unit and later
@@ -176,21 +179,31 @@ TEST_F(ExcellonReader, BadDefinitionsAndBoundsFailAndLeaveNoLayer)
         {"M48\nT-1C0.8\n%\n", "Tool number -1 is outside the limits 0 to 9999"},
         {"M48\nT10000C0.8\n%\n", "Tool number 10000 is outside the limits 0 to 9999"},
         {"M48\n%\nT123456789\n", "Tool number 123456789 is outside the limits 0 to 9999"},
-        {"M48\n%\nX0Y0\nR100001X1\n", "A repeat count of 100001 is above the limit of 100000"},
+        {"M48\nT1C1\n%\nT1\nX0Y0\nR100001X1\n",
+         "A repeat count of 100001 is above the limit of 100000"},
         {"M48\n;FILE_FORMAT=99:99\n",
          "The number format asks for 99 digits, more than the limit of 9"},
         {"M48\nMETRIC,LZ,0000000000000000000000000.000\n",
          "The number format asks for 25 digits, more than the limit of 9"},
         {"M48\n%\nX99999999999\n", "A coordinate is not a finite number within the limit of 1e+09"},
         {"M48\nT1C1000.5\n%\n", "An aperture or tool size of 1000.5 is above the limit of 1000"},
+        // A hole or route of a tool without a size would have no outline.
+        {"M48\nMETRIC\nT1C0.8\n%\nT1\nX1Y1\nT3\nX2Y2\n",
+         "Line 8 of the drill file drills with tool T3, whose size the file does not give"},
+        {"M48\nMETRIC\nT2C0.8\n%\nT1\nG00X0Y0\n",
+         "Line 6 of the drill file drills with tool T1, whose size the file does not give"},
+        {"M48\nMETRIC\n%\nX1Y1G85X2Y1\n",
+         "Line 4 of the drill file drills before any tool is selected"},
+        {"M48\nMETRIC\nT1C0.8\n%\nT1\nX1Y1\nT0\nR2X1\n",
+         "Line 8 of the drill file drills with tool T0, whose size the file does not give"},
         // Incremental coordinates are refused, not drilled as absolute ones.
-        {"\n\nM48\nMETRIC\n%\nX1Y1\nG91\nX1Y1\n",
-         "Line 7 of the drill file asks for incremental coordinates (G91), which are not read; "
+        {"\n\nM48\nMETRIC\nT1C1\n%\nT1\nX1Y1\nG91\nX1Y1\n",
+         "Line 9 of the drill file asks for incremental coordinates (G91), which are not read; "
          "write the file with absolute coordinates"},
         {"M48\r\nINCH,TZ\r\nICI,ON\r\n%\r\n",
          "Line 3 of the drill file asks for incremental coordinates (ICI,ON), which are not read; "
          "write the file with absolute coordinates"},
-        {"M48\n%\nX9\nR1000X999999999\n",
+        {"M48\nT1C1\n%\nT1\nX9\nR1000X999999999\n",
          "A coordinate is not a finite number within the limit of 1e+09"},
     };
     for (const Case& c : cases) {
@@ -252,7 +265,7 @@ TEST_F(ExcellonRouteWords, OverLongNumbersAreRefusedWithTheirMeaning)
         {"M48\nT99999999999C0.8\n%\n", "Tool number 99999999999 is outside the limits 0 to 9999"},
         {"M48\n%\nT" + longest + "\n",
          "Tool number 99999999999999999999... is outside the limits 0 to 9999"},
-        {"M48\n%\nX0Y0\nR99999999999X1\n",
+        {"M48\nT1C1\n%\nT1\nX0Y0\nR99999999999X1\n",
          "A repeat count of 99999999999 is above the limit of 100000"},
     };
     for (const auto& c : cases) {
@@ -261,7 +274,7 @@ TEST_F(ExcellonRouteWords, OverLongNumbersAreRefusedWithTheirMeaning)
         EXPECT_TRUE(reader.layers.empty());
     }
     // A negative count too long for an int repeats nothing, as -1 does.
-    expectOps(drill("M48\n%\nX0Y0\nR-99999999999X1\n"), {{3, 0, 0, -1}});
+    expectOps(drill("M48\nT1C1\n%\nT1\nX0Y0\nR-99999999999X1\n"), {{3, 0, 0, 1}});
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST_F(ExcellonRoutesAndHoles, HolesOfOneToolShareAParentAndTheShaderText)
 TEST_F(ExcellonRoutesAndHoles, HolesAndRoutedPiecesPastTheTotalFail)
 {
     // 2 400 holes written out allow repeat codes twenty times as many.
-    std::string written = "M48\n%\n";
+    std::string written = "M48\nT1C0.1\n%\nT1\n";
     for (int k = 0; k < 2400; ++k)
         written += "X" + std::to_string(k) + "Y0\n";
     const struct
