@@ -119,15 +119,32 @@ private:
             setDigits(integer, decimals);
     }
 
-    // Incremental coordinates would put every hole after the first in the
-    // wrong place if read as absolute ones: refused, not drilled wrong.
+    // Constructs this reader does not take would move or lose holes if
+    // skipped: the file is refused with the line instead.
+    [[noreturn]] void refuse(const std::string& what) const
+    {
+        throw std::runtime_error(fmt::format(
+            "Line {} of the drill file asks for {}, which is not read; write the file with "
+            "absolute coordinates of every hole",
+            lineNumber, what));
+    }
+
     void refuseIncremental(const std::string& text) const
     {
         if (beginsWith(text, "G91") || beginsWith(text, "ICI,ON") || text == "ICI")
-            throw std::runtime_error(fmt::format(
-                "Line {} of the drill file asks for incremental coordinates ({}), which are not "
-                "read; write the file with absolute coordinates",
-                lineNumber, text.substr(0, std::min<std::size_t>(text.size(), 6))));
+            refuse(fmt::format("incremental coordinates ({})",
+                               text.substr(0, std::min<std::size_t>(text.size(), 6))));
+    }
+
+    // "G93": a zero offset for later holes. Only the offset of nothing
+    // leaves them where they are written.
+    void zeroOffset(std::string text) const
+    {
+        text.erase(0, 3);
+        const double x = beginsWith(text, "X") ? readCoordinate(text) : 0.0;
+        const double y = beginsWith(text, "Y") ? readCoordinate(text) : 0.0;
+        if (x != 0.0 || y != 0.0)
+            refuse("a zero offset (G93)");
     }
 
     // The number format a unit line may end with, "000.000" for 3.3; the
@@ -392,7 +409,16 @@ private:
         }
         if (beginsWith(text, "G05") || beginsWith(text, "G81")) {
             routeMotion = -1; // back to drilling
+            // "G05X1Y1": drilling again, with its first hole.
+            text.erase(0, 3);
+            if (!beginsWith(text, "X") && !beginsWith(text, "Y"))
+                return;
+        } else if (beginsWith(text, "G93")) {
+            zeroOffset(text);
             return;
+        } else if (beginsWith(text, "M25") || beginsWith(text, "M02X") ||
+                   beginsWith(text, "M02Y")) {
+            refuse("a pattern repeat (M25 to M02)");
         }
         int operation = 3;
         if (beginsWith(text, "G")) {

@@ -125,6 +125,10 @@ TEST_F(ExcellonReader, ToolsDefinedInTheBody)
     EXPECT_EQ(g.apertures[1].params, std::vector<double>{0.8});
     EXPECT_EQ(g.apertures[2].params, std::vector<double>{1.2});
     expectOps(g, {{3, 1, 1, 1}, {3, 2, 2, 2}, {3, 3, 3, 1}});
+    // A zero offset of nothing moves nothing, and "G05" may carry the
+    // first hole of drilling again.
+    expectOps(drill("M48\nMETRIC\nT1C0.8\n%\nG93X0Y0\nT1\nG00X5Y5\nG05X1Y1\nX2Y2\n"),
+              {{2, 5, 5, 1}, {3, 1, 1, 1}, {3, 2, 2, 1}});
     // T0 after the last hole, as many programs end, drills nothing.
     expectOps(drill("M48\nMETRIC\nT1C0.8\n%\nT1\nX1Y1\nT0\nM30\n"), {{3, 1, 1, 1}});
 }
@@ -198,11 +202,18 @@ TEST_F(ExcellonReader, BadDefinitionsAndBoundsFailAndLeaveNoLayer)
          "Line 8 of the drill file drills with tool T0, whose size the file does not give"},
         // Incremental coordinates are refused, not drilled as absolute ones.
         {"\n\nM48\nMETRIC\nT1C1\n%\nT1\nX1Y1\nG91\nX1Y1\n",
-         "Line 9 of the drill file asks for incremental coordinates (G91), which are not read; "
-         "write the file with absolute coordinates"},
+         "Line 9 of the drill file asks for incremental coordinates (G91), which is not read; "
+         "write the file with absolute coordinates of every hole"},
         {"M48\r\nINCH,TZ\r\nICI,ON\r\n%\r\n",
-         "Line 3 of the drill file asks for incremental coordinates (ICI,ON), which are not read; "
-         "write the file with absolute coordinates"},
+         "Line 3 of the drill file asks for incremental coordinates (ICI,ON), which is not read; "
+         "write the file with absolute coordinates of every hole"},
+        // So are a zero offset and a pattern repeat, which move or add holes.
+        {"M48\nMETRIC\nT1C1\n%\nT1\nG93X10.0Y0\nX1Y1\n",
+         "Line 6 of the drill file asks for a zero offset (G93), which is not read; write the "
+         "file with absolute coordinates of every hole"},
+        {"M48\nMETRIC\nT1C1\n%\nT1\nM25\nX1Y1\nM01\nM02X10.0\nM08\n",
+         "Line 6 of the drill file asks for a pattern repeat (M25 to M02), which is not read; "
+         "write the file with absolute coordinates of every hole"},
         {"M48\nT1C1\n%\nT1\nX9\nR1000X999999999\n",
          "A coordinate is not a finite number within the limit of 1e+09"},
     };
