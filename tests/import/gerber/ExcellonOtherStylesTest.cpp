@@ -80,7 +80,8 @@ std::string firstDifference(std::vector<DrillFeature> got, std::vector<DrillFeat
     return {};
 }
 
-// The styles gerbv reads as written. It routes no G00/G01 slots; it keeps
+// The styles gerbv reads as written. It routes no G00/G01 slots and takes
+// no file with a G93 for a drill file; it keeps
 // only some number formats given on the unit line or, with trailing zeros
 // left out, by a FILE_FORMAT comment; and after an M71 or M72 it returns to
 // its default format. Files outside are judged by their truth alone.
@@ -88,7 +89,7 @@ bool gerbvReads(const drilltest::DrillStyle& style)
 {
     using drilltest::FormatLine;
     using drilltest::Zeros;
-    if (style.slotStyle == drilltest::SlotStyle::Routed)
+    if (style.slotStyle == drilltest::SlotStyle::Routed || style.zeroOffset)
         return false;
     if (style.format == FormatLine::None)
         return true;
@@ -122,7 +123,7 @@ TEST_F(ExcellonOtherStyles, EveryHoleAndSlotWhereTheFilePutsIt)
             continue;
         std::vector<DrillFeature> seen;
         std::string error;
-        ASSERT_TRUE(drilltest::gerbvDrillFeatures(path, seen, error)) << error;
+        ASSERT_TRUE(drilltest::gerbvDrillFeatures(path, seen, error)) << error << file.text;
         // gerbv writes positions to a millionth and sizes to a ten-thousandth
         // of an inch.
         EXPECT_EQ(firstDifference(seen, file.truth, 1e-4, 0.0013, true), "") << "gerbv";

@@ -127,7 +127,7 @@ private:
             (chance(random, 0.5) ? x : y) = chance(random, 0.5) ? lastX : lastY;
         if (x == lastX && y == lastY)
             ++x;
-        lines.push_back(point(x, y));
+        lines.push_back(drillCode() + point(x, y));
         addHole(x, y, diameter);
         if (s.repeats && chance(random, 0.3)) {
             const int times = pick(random, 2, 5);
@@ -138,6 +138,14 @@ private:
             for (int k = 0; k < times; ++k)
                 addHole(lastX + dx, lastY + dy, diameter);
         }
+    }
+
+    // The G05 a routed slot left for the next hole's line.
+    std::string drillCode()
+    {
+        const bool pending = drillCodePending;
+        drillCodePending = false;
+        return pending ? "G05" : "";
     }
 
     void addHole(long long x, long long y, double diameter)
@@ -167,7 +175,11 @@ private:
             lines.push_back("M15");
             lines.push_back("G01X" + number(x2) + "Y" + number(y2));
             lines.push_back("M16");
-            lines.push_back("G05");
+            // Drilling again on its own line, or on the next hole's.
+            if (chance(random, 0.5))
+                lines.push_back("G05");
+            else
+                drillCodePending = true;
         }
         const double k = step() * unitMm();
         truth.push_back(
@@ -186,8 +198,9 @@ private:
             const int x = pick(random, -1000, 5000), y = pick(random, -1000, 5000);
             const double otherMm = s.inch ? 1.0 : 25.4;
             const double scale = s.inch ? 0.01 : 0.001;
-            lines.push_back(s.inch ? fmt::format("X{:.2f}Y{:.2f}", x * scale, y * scale)
-                                   : fmt::format("X{:.3f}Y{:.3f}", x * scale, y * scale));
+            lines.push_back(drillCode() +
+                            (s.inch ? fmt::format("X{:.2f}Y{:.2f}", x * scale, y * scale)
+                                    : fmt::format("X{:.3f}Y{:.3f}", x * scale, y * scale)));
             const double mx = x * scale * otherMm, my = y * scale * otherMm;
             truth.push_back({mx, my, mx, my, diameter, false});
         }
@@ -199,7 +212,12 @@ private:
 
     void body()
     {
+        if (s.zeroOffset)
+            lines.push_back("G93X0Y0");
         for (const Tool& tool : tools) {
+            if (drillCodePending)
+                lines.push_back("G05");
+            drillCodePending = false;
             lines.push_back(s.toolsInBody ? tool.definition : tool.name);
             if (chance(random, 0.3))
                 lines.push_back("; holes of " + tool.name);
@@ -211,6 +229,8 @@ private:
             if (s.unitSwitch && &tool == &tools.front())
                 otherUnitHoles(tool.mm);
         }
+        if (drillCodePending)
+            lines.push_back("G05");
         lines.push_back("T0");
         lines.push_back("M30");
     }
@@ -229,6 +249,8 @@ private:
     std::vector<DrillFeature> truth;
     long long lastX = 0, lastY = 0;
     bool onGrid = true;
+    // A routed slot's G05 is written on the next hole's line.
+    bool drillCodePending = false;
 };
 
 } // namespace
@@ -238,11 +260,11 @@ std::string DrillStyle::describe() const
     const char* formats[] = {"default format", "FILE_FORMAT", "unit-line format"};
     const char* ends[] = {"%", "M95", "no end"};
     const char* slotNames[] = {"", " G85 slots", " routed slots"};
-    return fmt::format("{} {} {}.{} ({}), header end {}{}{}{}{}{}{}", inch ? "inch" : "mm",
+    return fmt::format("{} {} {}.{} ({}), header end {}{}{}{}{}{}{}{}", inch ? "inch" : "mm",
                        zerosName(zeros), integerDigits, decimalDigits, formats[int(format)],
                        ends[int(end)], crlf ? " CRLF" : "", toolsInBody ? " body tools" : "",
                        modal ? " modal" : "", repeats ? " repeats" : "", slotNames[int(slotStyle)],
-                       unitSwitch ? " unit switch" : "");
+                       unitSwitch ? " unit switch" : "", zeroOffset ? " G93" : "");
 }
 
 DrillStyle randomStyle(std::mt19937& random)
@@ -269,6 +291,7 @@ DrillStyle randomStyle(std::mt19937& random)
     s.repeats = chance(random, 0.4);
     s.slotStyle = SlotStyle(pick(random, 0, 2));
     s.unitSwitch = chance(random, 0.3);
+    s.zeroOffset = chance(random, 0.2);
     return s;
 }
 

@@ -2,8 +2,9 @@
 // Seeded Excellon drill files in the styles other programs write: inch or
 // millimetres, leading or trailing zeros kept or decimal points, formats
 // given by a comment, the unit line or not at all, tools defined in the
-// header or the body, the header ended by "%", "M95" or not at all, CRLF,
-// comments, modal coordinates, repeat codes, G85 slots and routed slots,
+// header or the body, the header ended by "%" or "M95", CRLF,
+// comments, modal coordinates, repeat codes, G85 slots and routed slots
+// (drilling again on a line of its own or the next hole's), zero offsets,
 // unit switches in the body and T0. Each file comes with its true holes
 // and slots in millimetres.
 
@@ -35,6 +36,8 @@ struct DrillStyle
     bool repeats = false;
     SlotStyle slotStyle = SlotStyle::None;
     bool unitSwitch = false;
+    // "G93X0Y0", a zero offset of nothing.
+    bool zeroOffset = false;
 
     std::string describe() const;
 };
