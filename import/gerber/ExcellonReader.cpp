@@ -95,6 +95,12 @@ public:
     void line(const std::string& text, std::size_t number)
     {
         lineNumber = number;
+        // A header begins at "M48" wherever it stands: a "%" of the lines
+        // before it (a comment block) must not end it before it starts.
+        if (text == "M48") {
+            g.headerEnded = false;
+            return;
+        }
         refuseIncremental(text);
         // A coordinate can only be a hole: a file whose header never ends
         // starts its body there rather than losing every hole.

@@ -111,6 +111,11 @@ TEST_F(ExcellonReader, ModalCoordinatesRepeatsRoutesAndSlots)
 TEST_F(ExcellonReader, HeaderEndsAtPercentOrM95OrTheFirstCoordinate)
 {
     EXPECT_EQ(drill("M48\nMETRIC\nT1C0.8\nM95\nT1\nX1Y1\nM30\n").commands.size(), 1u);
+    // A "%" before "M48" ends no header.
+    const GStruct& after =
+        drill("; made elsewhere\n%\nM48\nM72\nT01C0.0236\n%\nT01\nX12345Y6789\n");
+    EXPECT_DOUBLE_EQ(after.unitScale, 25.4);
+    expectOps(after, {{3, 1.2345, 0.6789, 1}});
     // Without an end of header the first coordinate begins the body; with
     // no tool selected there, the holes are refused, not silently lost.
     EXPECT_EQ(errorOf([&] { reader.loadDrill("M48\nMETRIC\nT1C0.8\nX1Y1\nY2\nM30\n"); }),

@@ -76,6 +76,10 @@ private:
 
     void header()
     {
+        if (s.preamble) {
+            lines.push_back("; drill data of a board made elsewhere");
+            lines.push_back("%");
+        }
         lines.push_back("M48");
         lines.push_back("; DRILL file written in another program's style");
         if (s.format == FormatLine::FileFormat)
@@ -260,11 +264,12 @@ std::string DrillStyle::describe() const
     const char* formats[] = {"default format", "FILE_FORMAT", "unit-line format"};
     const char* ends[] = {"%", "M95", "no end"};
     const char* slotNames[] = {"", " G85 slots", " routed slots"};
-    return fmt::format("{} {} {}.{} ({}), header end {}{}{}{}{}{}{}{}", inch ? "inch" : "mm",
+    return fmt::format("{} {} {}.{} ({}), header end {}{}{}{}{}{}{}{}{}", inch ? "inch" : "mm",
                        zerosName(zeros), integerDigits, decimalDigits, formats[int(format)],
                        ends[int(end)], crlf ? " CRLF" : "", toolsInBody ? " body tools" : "",
                        modal ? " modal" : "", repeats ? " repeats" : "", slotNames[int(slotStyle)],
-                       unitSwitch ? " unit switch" : "", zeroOffset ? " G93" : "");
+                       unitSwitch ? " unit switch" : "", zeroOffset ? " G93" : "",
+                       preamble ? " preamble" : "");
 }
 
 DrillStyle randomStyle(std::mt19937& random)
@@ -292,6 +297,7 @@ DrillStyle randomStyle(std::mt19937& random)
     s.slotStyle = SlotStyle(pick(random, 0, 2));
     s.unitSwitch = chance(random, 0.3);
     s.zeroOffset = chance(random, 0.2);
+    s.preamble = chance(random, 0.2);
     return s;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Seeded Excellon drill files in the styles other programs write: inch or
+// Seeded Excellon drill files in the styles other programs write: a
+// comment block before the header or not, inch or
 // millimetres, leading or trailing zeros kept or decimal points, formats
 // given by a comment, the unit line or not at all, tools defined in the
 // header or the body, the header ended by "%" or "M95", CRLF,
@@ -38,6 +39,8 @@ struct DrillStyle
     bool unitSwitch = false;
     // "G93X0Y0", a zero offset of nothing.
     bool zeroOffset = false;
+    // A comment and a "%" before "M48".
+    bool preamble = false;
 
     std::string describe() const;
 };
