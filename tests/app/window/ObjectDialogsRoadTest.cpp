@@ -132,12 +132,17 @@ TEST_F(ObjectDialogsRoad, EachDialogFromTheLeftMenuDoesItsEditAsOneStep)
     expectNear(worldBox(box).getDiagonal(), {40, turnedSize.y * ratio, turnedSize.z * ratio}, 1e-3f,
                "the scaled box");
 
-    // Three clicks on Undo: the first pose, exactly.
+    // Three clicks on Undo: back to the first pose. Compared to 1e-6: the
+    // placement's quarter turn holds cosines of a few 1e-8 whose last bit
+    // is no part of the pose, and one run in many ended 6e-8 off there.
     for (int step = 3; step > 0; --step) {
         ASSERT_TRUE(byhand::click(&page, QStringLiteral("MenuBtn_Undo")));
         ASSERT_TRUE(pumpUntil("an undo", [&] { return history.undoStack.size() == step - 1u; }));
     }
-    EXPECT_EQ(box->worldMatrix, first);
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            EXPECT_NEAR(box->worldMatrix[column][row], first[column][row], 1e-6f)
+                << "the first pose, column " << column << " row " << row;
 
     // Mirror about the object: the box keeps its world place, its local
     // box is its geometry's with X turned over; one undo restores it.
