@@ -152,7 +152,7 @@ TEST_P(DxfOtherStylesFamily, EverySeedReadsAsTheOutlineItDraws)
         EXPECT_TRUE(read.closed) << where << ": the outline is open";
         if (read.ring.size() < 3)
             continue;
-        const double area = std::abs(dxfstyles::shoelace(read.ring));
+        const double area = std::abs(dxfstyles::signedRingArea(read.ring));
         glm::dvec2 low(1e18), high(-1e18);
         for (const glm::dvec2& p : read.ring) {
             low = glm::min(low, p);

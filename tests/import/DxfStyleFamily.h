@@ -14,6 +14,8 @@
 // drawings, SPLINE and ELLIPSE entities, layers beside the outline's and
 // duplicated entities. Sizes in mm.
 
+#include "tests/support/shapes/RingArea.h"
+
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
@@ -28,6 +30,8 @@
 #include <vector>
 
 namespace dxfstyles {
+
+using brenwick::test::shapes::signedRingArea;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -178,17 +182,6 @@ inline std::vector<glm::dvec2> densePoints(const std::vector<Piece>& pieces)
                                                            std::sin(a0 + p.sweep * k / steps)));
     }
     return out;
-}
-
-inline double shoelace(const std::vector<glm::dvec2>& ring)
-{
-    double twice = 0.0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const glm::dvec2& p = ring[i];
-        const glm::dvec2& q = ring[(i + 1) % ring.size()];
-        twice += p.x * q.y - q.x * p.y;
-    }
-    return twice / 2.0;
 }
 
 // A W x H rectangle from the origin, counter-clockwise, each corner
@@ -639,7 +632,7 @@ inline void cubicSpline(StyledDrawing& d, std::mt19937& random, const glm::dvec2
                               t * t * t * c[3]);
         }
     }
-    d.area = std::abs(shoelace(d.truth));
+    d.area = std::abs(signedRingArea(d.truth));
     Writer w;
     drawingStart(w, joints[0]);
     w.pair(0, "SPLINE");

@@ -27,7 +27,7 @@ double copperSignedArea(const std::vector<ShapeData>& shapes)
 {
     double total = 0.0;
     for (const ShapeData& s : shapes)
-        total += boardtest::signedArea(s.points);
+        total += boardtest::signedRingArea(s.points);
     return total;
 }
 
@@ -138,7 +138,7 @@ TEST_F(CopperTrackArea, AThinTrackKeepsItsArea)
         ASSERT_EQ(out.size(), 1u);
         const double length = glm::distance(c.from, c.to);
         const double exact = c.width * length + Math::kPi * c.width * c.width / 4.0;
-        const double kept = std::fabs(boardtest::signedArea(out[0].points));
+        const double kept = std::fabs(boardtest::signedRingArea(out[0].points));
         EXPECT_GE(kept, 0.999 * exact);
         EXPECT_LE(kept, 1.001 * exact);
     }

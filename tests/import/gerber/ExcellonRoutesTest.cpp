@@ -57,7 +57,7 @@ TEST_F(ExcellonRoutesAndHoles, RoutedArcsRunFromTheCurrentPointAtTheRoutedWidth)
         const std::vector<ShapeData> out = outlines(header + c.route + "M30\n");
         double total = 0.0;
         for (const ShapeData& s : out) {
-            total += std::fabs(boardtest::signedArea(s.points));
+            total += std::fabs(boardtest::signedRingArea(s.points));
             for (const glm::vec3& p : s.points) {
                 const double r = glm::length(glm::dvec2(p.x, p.y));
                 // Chords of five degrees inside, the stroke's grid of 0.01 outside.
@@ -216,7 +216,7 @@ TEST_F(WideOutlineBounds, APileOfWideStrokesUnitesIntoItsOneOutline)
         std::vector<ShapeData> out;
         reader.render(reader.layers.back(), out);
         ASSERT_EQ(out.size(), 1u) << c.name;
-        const double area = std::fabs(boardtest::signedArea(out[0].points));
+        const double area = std::fabs(boardtest::signedRingArea(out[0].points));
         const double stadium = c.length * 5.0 + Math::kPi * 2.5 * 2.5;
         EXPECT_NEAR(area, stadium, 0.002 * stadium) << c.name;
     }

@@ -190,7 +190,7 @@ TEST_F(GerberShapes, FlashOutlinesOfTheStandardTemplates)
             EXPECT_EQ(s.points.size(), c.vertices);
         }
         EXPECT_LE(glm::distance(glm::vec2(s.points.front()), glm::vec2(s.points.back())), 0.001f);
-        EXPECT_NEAR(std::fabs(boardtest::signedArea(s.points)), c.area, 0.01 * c.area);
+        EXPECT_NEAR(std::fabs(boardtest::signedRingArea(s.points)), c.area, 0.01 * c.area);
         glm::vec2 mean(0.0f);
         for (std::size_t k = 0; k + 1 < s.points.size(); ++k)
             mean += glm::vec2(s.points[k]);
@@ -225,7 +225,7 @@ TEST_F(GerberShapes, MacroPrimitivesAndUnitScale)
     double copper = 0.0;
     int holes = 0;
     for (const ShapeData& s : builder.shapes) {
-        const double a = std::fabs(boardtest::signedArea(s.points));
+        const double a = std::fabs(boardtest::signedRingArea(s.points));
         copper += s.isHole ? -a : a;
         holes += s.isHole ? 1 : 0;
         EXPECT_LE(glm::distance(s.points.front(), s.points.back()), 1e-4f);
@@ -267,7 +267,7 @@ TEST_F(GerberOutput, DrillLayersKeepHolesAndStrokeSlots)
     EXPECT_EQ(out[3].name, "DRILL_SLOT");
     EXPECT_DOUBLE_EQ(out[3].radius, 0.5);
     EXPECT_FALSE(out[3].isFlash);
-    EXPECT_NEAR(std::fabs(boardtest::signedArea(out[3].points)), 10.0 + Math::kPi * 0.25, 0.03);
+    EXPECT_NEAR(std::fabs(boardtest::signedRingArea(out[3].points)), 10.0 + Math::kPi * 0.25, 0.03);
     // A second call without reset gives the same.
     const std::vector<ShapeData> again = builder.outData(true, false, -1);
     ASSERT_EQ(again.size(), out.size());
@@ -355,7 +355,7 @@ TEST_F(GerberOutput, OutlineEdgesAreChainedWithinATolerance)
     std::vector<ShapeData> out = layerOf(rectangle);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].points.size(), 5u);
-    EXPECT_NEAR(std::fabs(boardtest::signedArea(out[0].points)), 50.0, 1e-4);
+    EXPECT_NEAR(std::fabs(boardtest::signedRingArea(out[0].points)), 50.0, 1e-4);
     EXPECT_LE(glm::distance(out[0].points.front(), out[0].points.back()), 0.001f);
 
     std::vector<Segment> withStray = rectangle;

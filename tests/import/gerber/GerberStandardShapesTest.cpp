@@ -38,7 +38,7 @@ double copperArea(const std::vector<ShapeData>& shapes)
 {
     double total = 0.0;
     for (const ShapeData& s : shapes)
-        total += boardtest::signedArea(s.points);
+        total += boardtest::signedRingArea(s.points);
     return total;
 }
 
@@ -239,7 +239,7 @@ TEST_F(GerberRectHoles, TwoHoleSizesPunchARectangle)
         ASSERT_EQ(out.size(), 2u);
         const double area = c.outer - c.width * c.height;
         EXPECT_NEAR(copperArea(out), area, 0.005 * area);
-        EXPECT_NEAR(std::fabs(boardtest::signedArea(out[1].points)), c.width * c.height, 1e-4);
+        EXPECT_NEAR(std::fabs(boardtest::signedRingArea(out[1].points)), c.width * c.height, 1e-4);
         expectBox({out[1]}, 5 - c.width / 2, 5 - c.height / 2, 5 + c.width / 2, 5 + c.height / 2,
                   1e-4);
     }

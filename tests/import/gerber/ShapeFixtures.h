@@ -4,6 +4,7 @@
 // order of rings or their start vertices).
 
 #include "import/gerber/ShapeDataManager.h"
+#include "tests/support/shapes/RingArea.h"
 
 #include <gtest/gtest.h>
 
@@ -46,23 +47,14 @@ protected:
     ShapeDataManager builder;
 };
 
-inline double signedArea(const std::vector<glm::vec3>& ring)
-{
-    double twice = 0.0;
-    for (std::size_t k = 0; k < ring.size(); ++k) {
-        const glm::vec3& a = ring[k];
-        const glm::vec3& b = ring[(k + 1) % ring.size()];
-        twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-    }
-    return twice / 2.0;
-}
+using brenwick::test::shapes::signedRingArea;
 
 // The absolute ring areas, largest first.
 inline std::vector<double> areas(const std::vector<ShapeData>& shapes)
 {
     std::vector<double> out;
     for (const ShapeData& s : shapes)
-        out.push_back(std::fabs(signedArea(s.points)));
+        out.push_back(std::fabs(signedRingArea(s.points)));
     std::sort(out.rbegin(), out.rend());
     return out;
 }
