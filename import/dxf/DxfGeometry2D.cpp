@@ -10,12 +10,10 @@ namespace dxfwrap {
 
 namespace {
 
-constexpr float kJoinDistance = 1e-4f;
-
-bool near(const glm::vec2& p, const glm::vec2& q)
+float distanceOf(const glm::vec2& p, const glm::vec2& q)
 {
     const glm::vec2 d = p - q;
-    return std::sqrt(d.x * d.x + d.y * d.y) < kJoinDistance;
+    return std::sqrt(d.x * d.x + d.y * d.y);
 }
 
 float determinant(const glm::mat2& m)
@@ -25,8 +23,12 @@ float determinant(const glm::mat2& m)
 
 // The joining rule shared by line lists and arcs, applied to this record's
 // points `a`.
-bool joinPoints(std::vector<glm::vec2>& a, const std::string& layer, Geometry2D& other)
+bool joinPoints(std::vector<glm::vec2>& a, const std::string& layer, Geometry2D& other,
+                float joinDistance)
 {
+    const auto near = [joinDistance](const glm::vec2& p, const glm::vec2& q) {
+        return distanceOf(p, q) < joinDistance;
+    };
     const std::vector<glm::vec2>* source = nullptr;
     if (other.type == LineListType)
         source = &static_cast<LineList&>(other).points;
@@ -68,12 +70,14 @@ bool joinPoints(std::vector<glm::vec2>& a, const std::string& layer, Geometry2D&
         return false;
     }
     other.type = MergedType;
+    // Closed now, it takes no more lines at its ends.
+    closeWithin(a, joinDistance);
     return true;
 }
 
 } // namespace
 
-bool Geometry2D::mergeGeo(Geometry2D&)
+bool Geometry2D::mergeWithin(Geometry2D&, float)
 {
     return false;
 }
@@ -93,9 +97,9 @@ LineList::LineList(std::vector<glm::vec2> pointList, std::string layer)
     type = LineListType;
 }
 
-bool LineList::mergeGeo(Geometry2D& other)
+bool LineList::mergeWithin(Geometry2D& other, float joinDistance)
 {
-    return joinPoints(points, layerName, other);
+    return joinPoints(points, layerName, other, joinDistance);
 }
 
 void LineList::transform(const glm::mat2& linear, const glm::vec2& offset)
@@ -114,6 +118,20 @@ void Circle::transform(const glm::mat2& linear, const glm::vec2& offset)
     center = offset + linear * center;
     if (determinant(linear) < 0.0f)
         counterClockwise = counterClockwise == 1 ? 0 : 1;
+}
+
+bool closeWithin(std::vector<glm::vec2>& points, float joinDistance)
+{
+    if (points.size() < 3 || points.front() == points.back())
+        return false;
+    // A short run of tiny segments has its ends close together too, and
+    // its middle as well.
+    const glm::vec2& middle = points[points.size() / 2];
+    if (distanceOf(points.front(), points.back()) >= joinDistance ||
+        distanceOf(points.front(), middle) < 2.0f * joinDistance)
+        return false;
+    points.back() = points.front();
+    return true;
 }
 
 const std::vector<glm::vec2>* outlinePoints(const Geometry2D& record)
@@ -172,9 +190,9 @@ Arc::Arc(const Circle& circle, const glm::vec2& start, const glm::vec2& end, std
         std::reverse(points.begin(), points.end());
 }
 
-bool Arc::mergeGeo(Geometry2D& other)
+bool Arc::mergeWithin(Geometry2D& other, float joinDistance)
 {
-    return joinPoints(points, layerName, other);
+    return joinPoints(points, layerName, other, joinDistance);
 }
 
 void Arc::transform(const glm::mat2& linear, const glm::vec2& offset)

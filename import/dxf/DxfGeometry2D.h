@@ -6,6 +6,8 @@
 // drawn as many lines and arcs becomes one polyline. Drawing units, single
 // precision, radians.
 
+#include "import/dxf/DxfJoinDistance.h"
+
 #include <glm/mat2x2.hpp>
 #include <glm/vec2.hpp>
 
@@ -27,9 +29,12 @@ class Geometry2D
 public:
     virtual ~Geometry2D() = default;
 
-    // Absorbs `other` when an end of it meets an end of this record on the
-    // same layer; then `other` is marked merged. The base absorbs nothing.
-    virtual bool mergeGeo(Geometry2D& other);
+    // Absorbs `other` when an end of it lies within `joinDistance` of an
+    // end of this record on the same layer; then `other` is marked merged.
+    // The base absorbs nothing.
+    virtual bool mergeWithin(Geometry2D& other, float joinDistance);
+    // Within the distance a file written with every digit is joined by.
+    bool mergeGeo(Geometry2D& other) { return mergeWithin(other, kMinJoinDistance); }
     virtual void translate(const glm::vec2& offset);
     // Maps every stored point p to offset + linear * p.
     virtual void transform(const glm::mat2& linear, const glm::vec2& offset);
@@ -49,7 +54,7 @@ public:
     LineList(std::vector<glm::vec2> points, std::string layer);
     LineList(const LineList&) = default;
 
-    bool mergeGeo(Geometry2D& other) override;
+    bool mergeWithin(Geometry2D& other, float joinDistance) override;
     void transform(const glm::mat2& linear, const glm::vec2& offset) override;
 
     // In drawing order; a closed outline repeats its first point at the end.
@@ -83,7 +88,7 @@ public:
         float startAngle, float endAngle);
     Arc(const Arc&) = default;
 
-    bool mergeGeo(Geometry2D& other) override;
+    bool mergeWithin(Geometry2D& other, float joinDistance) override;
     void transform(const glm::mat2& linear, const glm::vec2& offset) override;
 
     // The chords one after another, each as its two ends, so inner points
@@ -95,6 +100,12 @@ public:
     float endAngle = 0.0f;
     float sweep = 0.0f;
 };
+
+// Makes the outline exactly closed when its last point lies within
+// `joinDistance` of its first, away from a middle point: the 2D
+// operations take an outline as closed only when its ends agree to
+// within 1e-4. False when it was left as it was.
+bool closeWithin(std::vector<glm::vec2>& points, float joinDistance);
 
 // The points of a line list or an arc; null for any other record.
 const std::vector<glm::vec2>* outlinePoints(const Geometry2D& record);

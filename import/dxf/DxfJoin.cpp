@@ -12,9 +12,12 @@ namespace dxfwrap {
 
 namespace {
 
-// Ends closer than the join distance (1e-4) fall into the same or a
-// neighbouring cell.
-constexpr double kEndCell = 1e-3;
+// Cells at least as wide as the join distance: ends closer than it fall
+// into the same or a neighbouring cell.
+double endCell(float joinDistance)
+{
+    return std::max(1e-3, static_cast<double>(joinDistance));
+}
 
 struct CellKey
 {
@@ -34,11 +37,11 @@ struct CellKeyHash
     }
 };
 
-std::int64_t cellOf(float v)
+std::int64_t cellOf(float v, double cell)
 {
     // Far coordinates share the outermost cells: more candidates, never
     // fewer.
-    const double c = std::floor(double(v) / kEndCell);
+    const double c = std::floor(double(v) / cell);
     const double limit = 4.0e18;
     return static_cast<std::int64_t>(std::clamp(c, -limit, limit));
 }
@@ -48,7 +51,8 @@ std::int64_t cellOf(float v)
 class EndIndex
 {
 public:
-    explicit EndIndex(const std::vector<std::unique_ptr<Geometry2D>>& records)
+    EndIndex(const std::vector<std::unique_ptr<Geometry2D>>& records, float joinDistance)
+        : cell_(endCell(joinDistance))
     {
         layerOf_.resize(records.size(), 0);
         for (std::size_t i = 0; i < records.size(); ++i) {
@@ -70,7 +74,7 @@ public:
                            const std::vector<std::unique_ptr<Geometry2D>>& records) const
     {
         std::size_t best = none;
-        const std::int64_t cx = cellOf(p.x), cy = cellOf(p.y);
+        const std::int64_t cx = cellOf(p.x, cell_), cy = cellOf(p.y, cell_);
         for (std::int64_t dx = -1; dx <= 1; ++dx)
             for (std::int64_t dy = -1; dy <= 1; ++dy) {
                 const auto found = cells_.find({layer, cx + dx, cy + dy});
@@ -94,11 +98,12 @@ public:
 private:
     void add(std::uint32_t layer, const glm::vec2& p, std::uint32_t index)
     {
-        std::vector<std::uint32_t>& list = cells_[{layer, cellOf(p.x), cellOf(p.y)}];
+        std::vector<std::uint32_t>& list = cells_[{layer, cellOf(p.x, cell_), cellOf(p.y, cell_)}];
         if (list.empty() || list.back() != index)
             list.push_back(index);
     }
 
+    double cell_;
     std::unordered_map<std::string, std::uint32_t> layers_;
     std::vector<std::uint32_t> layerOf_;
     std::unordered_map<CellKey, std::vector<std::uint32_t>, CellKeyHash> cells_;
@@ -108,7 +113,7 @@ private:
 // the same calls, in the same order, that trying every later record makes
 // with effect.
 void absorbLater(std::size_t i, std::vector<std::unique_ptr<Geometry2D>>& records,
-                 const EndIndex& index)
+                 const EndIndex& index, float joinDistance)
 {
     const std::vector<glm::vec2>* points = outlinePoints(*records[i]);
     if (!points || points->empty())
@@ -124,7 +129,7 @@ void absorbLater(std::size_t i, std::vector<std::unique_ptr<Geometry2D>>& record
             break;
         // Looked up first: a record merged away no longer says its kind.
         std::vector<glm::vec2>* absorbed = outlinePoints(*records[j]);
-        if (records[i]->mergeGeo(*records[j])) {
+        if (records[i]->mergeWithin(*records[j], joinDistance)) {
             // Ignored from then on: its points, copied into this record,
             // are given back at once, so a drawing of long arcs does not
             // hold every outline once for each join it went through.
@@ -141,12 +146,12 @@ void absorbLater(std::size_t i, std::vector<std::unique_ptr<Geometry2D>>& record
 
 // Whether two point lists are the same path, run either way, within the
 // join distance point by point.
-bool samePath(const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b)
+bool samePath(const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b, float joinDistance)
 {
     if (a.size() != b.size() || a.empty())
         return false;
-    const auto near = [](const glm::vec2& p, const glm::vec2& q) {
-        return std::hypot(p.x - q.x, p.y - q.y) < 1e-4f;
+    const auto near = [joinDistance](const glm::vec2& p, const glm::vec2& q) {
+        return std::hypot(p.x - q.x, p.y - q.y) < joinDistance;
     };
     if (std::equal(a.begin(), a.end(), b.begin(), near))
         return true;
@@ -155,8 +160,9 @@ bool samePath(const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b)
 
 } // namespace
 
-void dropRepeatedRecords(std::vector<std::unique_ptr<Geometry2D>>& records)
+void dropRepeatedRecords(std::vector<std::unique_ptr<Geometry2D>>& records, float joinDistance)
 {
+    const double cell = endCell(joinDistance);
     std::unordered_map<CellKey, std::vector<std::size_t>, CellKeyHash> seen;
     std::unordered_map<std::string, std::uint32_t> layers;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -175,7 +181,7 @@ void dropRepeatedRecords(std::vector<std::unique_ptr<Geometry2D>>& records)
             continue;
         const auto layer =
             layers.emplace(record.layerName, std::uint32_t(layers.size())).first->second;
-        const std::int64_t cx = cellOf(key.x), cy = cellOf(key.y);
+        const std::int64_t cx = cellOf(key.x, cell), cy = cellOf(key.y, cell);
         const auto same = [&](std::size_t j) {
             const Geometry2D& first = *records[j];
             if (first.type != record.type)
@@ -183,10 +189,11 @@ void dropRepeatedRecords(std::vector<std::unique_ptr<Geometry2D>>& records)
             if (record.type == CircleType) {
                 const auto& a = static_cast<const Circle&>(first);
                 const auto& b = static_cast<const Circle&>(record);
-                return std::hypot(a.center.x - b.center.x, a.center.y - b.center.y) < 1e-4f &&
-                       std::abs(a.radius - b.radius) < 1e-4f;
+                return std::hypot(a.center.x - b.center.x, a.center.y - b.center.y) <
+                           joinDistance &&
+                       std::abs(a.radius - b.radius) < joinDistance;
             }
-            return samePath(*outlinePoints(first), *points);
+            return samePath(*outlinePoints(first), *points, joinDistance);
         };
         bool repeated = false;
         for (std::int64_t dx = -1; dx <= 1 && !repeated; ++dx)
@@ -204,27 +211,51 @@ void dropRepeatedRecords(std::vector<std::unique_ptr<Geometry2D>>& records)
     }
 }
 
-void joinRecords(std::vector<std::unique_ptr<Geometry2D>>& records)
+void joinRecords(std::vector<std::unique_ptr<Geometry2D>>& records, float joinDistance)
 {
     // The reader refuses drawings of more than kMaxDxfRecords records, far
     // below what the 32-bit indices of the end index hold.
     if (records.size() >= std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("DXF drawing is too large");
+    // An outline drawn as one record whose ends meet takes no other's.
+    for (const std::unique_ptr<Geometry2D>& record : records)
+        if (std::vector<glm::vec2>* points = outlinePoints(*record))
+            closeWithin(*points, joinDistance);
     std::size_t previous = 0;
     while (true) {
-        const EndIndex index(records);
+        const EndIndex index(records, joinDistance);
         std::size_t merged = 0;
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (records[i]->type == MergedType) {
                 ++merged;
                 continue;
             }
-            absorbLater(i, records, index);
+            absorbLater(i, records, index, joinDistance);
         }
         if (merged == 0 || merged == previous)
             break;
         previous = merged;
     }
+}
+
+double drawingExtent(const std::vector<std::unique_ptr<Geometry2D>>& records)
+{
+    double extent = 0.0;
+    const auto reach = [&extent](const glm::vec2& p, float radius) {
+        const double r = std::max(std::fabs(double(p.x)), std::fabs(double(p.y))) + radius;
+        if (std::isfinite(r))
+            extent = std::max(extent, r);
+    };
+    for (const std::unique_ptr<Geometry2D>& record : records) {
+        if (const std::vector<glm::vec2>* points = outlinePoints(*record)) {
+            for (const glm::vec2& p : *points)
+                reach(p, 0.0f);
+        } else if (record->type == CircleType) {
+            const auto& circle = static_cast<const Circle&>(*record);
+            reach(circle.center, std::fabs(circle.radius));
+        }
+    }
+    return extent;
 }
 
 } // namespace dxfwrap

@@ -12,7 +12,10 @@
 
 namespace dxfwrap {
 
-void joinRecords(std::vector<std::unique_ptr<Geometry2D>>& records);
+// Ends within `joinDistance` meet (see DxfJoinDistance.h); an outline
+// whose own ends meet is closed exactly, so it takes no other record.
+void joinRecords(std::vector<std::unique_ptr<Geometry2D>>& records,
+                 float joinDistance = kMinJoinDistance);
 
 // Drawings that repeat an entity over itself (a line drawn twice, an
 // outline pasted in place) would join the copies into a path that runs
@@ -20,6 +23,11 @@ void joinRecords(std::vector<std::unique_ptr<Geometry2D>>& records);
 // list, arc or circle that repeats an earlier one on the same layer
 // (point by point within the join distance, either way round) is marked
 // merged and gives its points back.
-void dropRepeatedRecords(std::vector<std::unique_ptr<Geometry2D>>& records);
+void dropRepeatedRecords(std::vector<std::unique_ptr<Geometry2D>>& records,
+                         float joinDistance = kMinJoinDistance);
+
+// The farthest any record reaches from the origin along X or Y, in
+// drawing units (0 for none).
+double drawingExtent(const std::vector<std::unique_ptr<Geometry2D>>& records);
 
 } // namespace dxfwrap

@@ -6,6 +6,7 @@
 #include "import/dxf/DxfChildRead.h"
 #include "import/dxf/DxfCurves.h"
 #include "import/dxf/DxfJoin.h"
+#include "import/dxf/DxfJoinDistance.h"
 #include "import/dxf/DxfOcs.h"
 #include "import/dxf/DxfRecordStream.h"
 #include "import/dxf/DxfStatedCounts.h"
@@ -186,7 +187,7 @@ private:
 // met. dime reads a malformed code line as a number's prefix and can then
 // run off the end of its entity list (a null dereference inside dime), so
 // such files never reach it. A number too long for dime's buffer throws.
-bool wellFormedGroupCodes(const std::string& bytes)
+bool wellFormedGroupCodes(const std::string& bytes, WrittenPrecision& precision)
 {
     // dime ends a line's string at a NUL and can then compare a null name.
     if (bytes.find('\0') != std::string::npos)
@@ -214,10 +215,12 @@ bool wellFormedGroupCodes(const std::string& bytes)
                 return false;
         } else if (numericGroup(code)) {
             refuseLongDigitRuns(line);
+            precision.group(code, line);
             vertices.record(code, line);
             if (!spline.record(code, line))
                 return false;
         } else if (code == 0) {
+            precision.group(code, line);
             vertices.entity(line);
             if (!spline.finish())
                 return false;
@@ -225,8 +228,10 @@ bool wellFormedGroupCodes(const std::string& bytes)
                 return true;
             if (line == "SPLINE")
                 spline.start();
-        } else if (!spline.record(code, line)) {
-            return false;
+        } else {
+            precision.group(code, line);
+            if (!spline.record(code, line))
+                return false;
         }
         codeLine = !codeLine;
     }
@@ -255,7 +260,8 @@ bool dimeDXFReader::readDXFFile(const std::wstring& path)
     const bool binary = binaryDxf(bytes);
     if (binary && !binaryDxfAsText(bytes, binaryText))
         return false;
-    if (!wellFormedGroupCodes(binary ? binaryText : bytes))
+    writtenPrecision = WrittenPrecision();
+    if (!wellFormedGroupCodes(binary ? binaryText : bytes, writtenPrecision))
         return false;
     // The font is looked up here: fontconfig is not to be entered in a
     // child forked while another thread may hold its lock.
@@ -672,6 +678,8 @@ void dimeDXFReader::processInsert(dimeEntity* entity, bool inBlock)
 
 void dimeDXFReader::joinRecords()
 {
-    dxfwrap::dropRepeatedRecords(geometries);
-    dxfwrap::joinRecords(geometries);
+    const float distance =
+        dxfwrap::joinDistance(writtenPrecision, dxfwrap::drawingExtent(geometries));
+    dxfwrap::dropRepeatedRecords(geometries, distance);
+    dxfwrap::joinRecords(geometries, distance);
 }

@@ -123,6 +123,9 @@ private:
     // Millimetres a drawing unit by the header's $INSUNITS, applied to
     // every length as it is read.
     double unitScale = 1.0;
+    // The digits and unit the file's text was written with, for the
+    // distance within which ends meet.
+    dxfwrap::WrittenPrecision writtenPrecision;
     std::size_t recordCount = 0;
     std::size_t insertExpansions = 0;
     // The most vertices the file being read could hold.

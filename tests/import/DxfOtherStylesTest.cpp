@@ -103,7 +103,9 @@ std::vector<ReadOutline> outlinesOn(const dimeDXFReader& reader, const std::stri
             for (const glm::vec2& p : *points)
                 if (o.ring.empty() || glm::dvec2(p) != o.ring.back())
                     o.ring.emplace_back(p);
-            o.closed = o.ring.size() > 2 && glm::length(o.ring.front() - o.ring.back()) < 1e-3;
+            // Closed as the 2D operations take an outline: its ends agree
+            // to within 1e-4.
+            o.closed = o.ring.size() > 2 && glm::length(o.ring.front() - o.ring.back()) < 1e-4;
             if (o.closed)
                 o.ring.pop_back();
         }
@@ -147,7 +149,10 @@ TEST_P(DxfOtherStylesFamily, EverySeedReadsAsTheOutlineItDraws)
             continue;
         }
         const std::vector<ReadOutline> outlines = outlinesOn(*reader, drawing.layer);
-        ASSERT_EQ(outlines.size(), 1u) << where << ": outlines on the layer";
+        if (outlines.size() != 1u) {
+            ADD_FAILURE() << where << ": " << outlines.size() << " outlines on the layer";
+            continue;
+        }
         const ReadOutline& read = outlines.front();
         EXPECT_TRUE(read.closed) << where << ": the outline is open";
         if (read.ring.size() < 3)
@@ -378,6 +383,73 @@ TEST_F(DxfOtherStyles, PolylineMeshesAreNoOutlinesAndFitPolylinesTheirCurve)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0]->layerName, "P");
     expectPoints(static_cast<const LineList&>(*records[0]).points, {{0, 0}, {10, 5}, {20, 0}});
+}
+
+// Ends meet within what the file's digits can tell apart, and never
+// farther: an arc worked out from a centre and radius written with six
+// digits ends 0.0005 from the line written to meet it, and the two close
+// one outline; the same gap in a file that writes every digit is a gap,
+// and ends a hundredth apart stay apart in a file of any precision.
+TEST_F(DxfOtherStyles, EndsMeetWithinTheDigitsTheFileWasWrittenWith)
+{
+    const std::string halfRound = codes({{0, "ARC"},
+                                         {8, "P"},
+                                         {10, "123.456"},
+                                         {20, "234.567"},
+                                         {30, "0"},
+                                         {40, "45.6785"},
+                                         {50, "0"},
+                                         {51, "180"}});
+    const auto lwpolyline = [](std::initializer_list<const char*> xy) {
+        std::string text =
+            codes({{0, "LWPOLYLINE"}, {8, "P"}, {90, std::to_string(xy.size() / 2)}, {70, "0"}});
+        for (auto it = xy.begin(); it != xy.end(); it += 2)
+            text += codes({{10, it[0]}, {20, it[1]}});
+        return text;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string entities;
+        // Outlines on layer "P" and how many of them are closed.
+        std::size_t outlines, closed;
+    };
+    const Case cases[] = {
+        {"six digits: the arc's end 0.0005 from the line's",
+         halfRound + lineEntity("P", "169.135", "234.567", "77.7775", "234.567"), 1, 1},
+        {"every digit: the same gap stays a gap (the other end meets)",
+         halfRound + lineEntity("P", "169.135000000001", "234.567", "77.7775", "234.567"), 1, 0},
+        {"six digits: an open polyline whose last point is one digit (0.001) from its first",
+         lwpolyline({"150.25", "100.5", "180.25", "100.5", "180.25", "130.5", "150.251", "100.5"}),
+         1, 1},
+        {"six digits: lines whose ends lie 0.01 apart",
+         lineEntity("P", "100.5", "100.5", "150.5", "100.5") +
+             lineEntity("P", "150.51", "100.5", "150.51", "140.123") +
+             lineEntity("P", "150.51", "140.123", "100.5", "100.51"),
+         2, 0},
+        {"six digits at 1000 mm: lines whose ends lie 0.01 apart",
+         lineEntity("P", "1000.12", "0", "1234.51", "0") +
+             lineEntity("P", "1234.52", "0", "1234.52", "20"),
+         2, 0},
+        {"six digits: a run of segments 0.001 long stays open",
+         lwpolyline({"100.001", "100.001", "100.002", "100.001", "100.003", "100.002", "100.002",
+                     "100.003"}),
+         1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto reader = read(drawing(section("ENTITIES", c.entities)));
+        std::size_t outlines = 0, closed = 0;
+        for (const Geometry2D* record : live(*reader)) {
+            const std::vector<glm::vec2>* points = outlinePoints(*record);
+            if (!points || record->layerName != "P")
+                continue;
+            ++outlines;
+            closed += points->front() == points->back();
+        }
+        EXPECT_EQ(outlines, c.outlines);
+        EXPECT_EQ(closed, c.closed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, DxfOtherStylesFamily, ::testing::ValuesIn(dxfstyles::allStyles()),

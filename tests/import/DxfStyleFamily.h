@@ -11,8 +11,10 @@
 // under the mirrored system), old-style POLYLINE/VERTEX/SEQEND with
 // bulges, a flat 3D polyline, a BLOCK placed by nested INSERTs with scale,
 // mirror and rotation (its arcs also under the mirrored system), inch
-// drawings, SPLINE and ELLIPSE entities, layers beside the outline's and
-// duplicated entities. Sizes in mm.
+// drawings, SPLINE and ELLIPSE entities, layers beside the outline's,
+// duplicated entities, and lines and arcs written with six significant
+// digits (C's %g), whose arcs' ends then miss the lines' by up to a few
+// thousandths. Sizes in mm.
 
 #include "tests/support/shapes/RingArea.h"
 
@@ -64,6 +66,7 @@ enum class Style {
     RationalCircle,
     FullEllipse,
     HalfEllipse,
+    SixDigits,
 };
 
 inline const char* styleName(Style s)
@@ -101,6 +104,8 @@ inline const char* styleName(Style s)
         return "full-ellipse";
     case Style::HalfEllipse:
         return "half-ellipse";
+    case Style::SixDigits:
+        return "six-digit-lines-and-arcs";
     }
     return "";
 }
@@ -114,7 +119,8 @@ inline const std::vector<Style>& allStyles()
                                            Style::Flat3DPolyline, Style::NestedInsert,
                                            Style::Inches,         Style::DuplicatedLines,
                                            Style::CubicSpline,    Style::RationalCircle,
-                                           Style::FullEllipse,    Style::HalfEllipse};
+                                           Style::FullEllipse,    Style::HalfEllipse,
+                                           Style::SixDigits};
     return styles;
 }
 
@@ -135,13 +141,15 @@ struct StyledDrawing
 class Writer
 {
 public:
-    Writer() { out_.imbue(std::locale::classic()); }
+    // Numbers with `digits` significant digits, as C's %g with that
+    // precision writes them.
+    explicit Writer(int digits = 15) : digits_(digits) { out_.imbue(std::locale::classic()); }
     void pair(int code, const std::string& value) { out_ << code << "\n" << value << "\n"; }
     void number(int code, double value)
     {
         std::ostringstream v;
         v.imbue(std::locale::classic());
-        v << std::setprecision(15) << value;
+        v << std::setprecision(digits_) << value;
         pair(code, v.str());
     }
     void point(int code, const glm::dvec2& p, double z = 0.0)
@@ -153,6 +161,7 @@ public:
     std::string text() const { return out_.str(); }
 
 private:
+    int digits_;
     std::ostringstream out_;
 };
 
@@ -400,12 +409,13 @@ inline void drawingStart(Writer& w, const glm::dvec2& at)
 inline std::string writePieces(Style style, const std::vector<Piece>& pieces,
                                const std::string& layer, std::mt19937& random)
 {
-    Writer w;
+    Writer w(style == Style::SixDigits ? 6 : 15);
     header(w, style == Style::Inches ? 1 : 4);
     entitiesStart(w);
     annotation(w, pieces.front().a);
     switch (style) {
     case Style::LinesAndArcs:
+    case Style::SixDigits:
     case Style::MirroredArcs:
     case Style::DuplicatedLines: {
         std::vector<std::size_t> order(pieces.size());
