@@ -175,11 +175,6 @@ private:
     {
         if (beginsWith(text, "T")) {
             toolDefinition(text);
-        } else if (beginsWith(text, "METRIC,") && !beginsWith(text, "METRIC,LZ") &&
-                   !beginsWith(text, "METRIC,TZ")) {
-            // "METRIC,000.000": the unit and format, zeros as before.
-            g.unitScale = 1.0;
-            unitLineFormat(text);
         } else if (beginsWith(text, "METRIC,LZ")) {
             g.unitScale = 1.0;
             g.leadingZerosOmitted = false;
@@ -198,7 +193,10 @@ private:
                     formatGiven = true;
             }
             defaultDigits(3, 3);
-        } else if (beginsWith(text, "METRIC,TZ") || beginsWith(text, "M71")) {
+        } else if (text == "METRIC" || beginsWith(text, "METRIC,") || beginsWith(text, "M71")) {
+            // A unit line that names no zeros ("METRIC", "METRIC,000.000")
+            // reads as M71 does: leading zeros left out, 3.3 unless given.
+            // Taken as whole millimetres, X12345 was a hole 12 m away.
             g.unitScale = 1.0;
             g.leadingZerosOmitted = true;
             unitLineFormat(text);

@@ -84,13 +84,24 @@ std::string firstDifference(std::vector<DrillFeature> got, std::vector<DrillFeat
 // no file with a G93 for a drill file; it keeps
 // only some number formats given on the unit line or, with trailing zeros
 // left out, by a FILE_FORMAT comment; and after an M71 or M72 it returns to
-// its default format. Files outside are judged by their truth alone.
+// its default format. Under a unit line that names no zeros it reads
+// millimetres without a format as 00.0000 (its inch default, where its
+// own M71 and METRIC,TZ read 000.000 as the drill formats define) and an
+// inch unit line's format of five decimals ("INCH,00.00000") with four.
+// Files outside are judged by their truth alone.
 bool gerbvReads(const drilltest::DrillStyle& style)
 {
     using drilltest::FormatLine;
     using drilltest::Zeros;
     if (style.slotStyle == drilltest::SlotStyle::Routed || style.zeroOffset)
         return false;
+    if (style.zeros == Zeros::Unstated) {
+        if (style.unitSwitch)
+            return false;
+        if (style.format == FormatLine::None)
+            return style.inch;
+        return !(style.inch && style.format == FormatLine::UnitLine);
+    }
     if (style.format == FormatLine::None)
         return true;
     if (style.unitSwitch)

@@ -72,8 +72,16 @@ TEST_F(ExcellonReader, UnitsAndNumberFormats)
         {"METRIC,TZ,000.000", "X12345Y-1", 12.345, -0.001, 1.0},
         {"INCH,LZ,00.00000", "X0123Y01", 1.23, 1, 25.4},
         {"INCH,TZ,00.00000", "X123Y1", 0.00123, 0.00001, 25.4},
-        {"METRIC,000.00", "X12Y5", 120, 500, 1.0},
-        {"METRIC,000.00", "X1.5Y2", 1.5, 200, 1.0},
+        // A unit line that names no zeros reads as M71 and M72 do: leading
+        // zeros left out, 000.000 for millimetres unless it gives a format.
+        {"METRIC", "X12345Y6789", 12.345, 6.789, 1.0},
+        {"METRIC", "X-123456Y1.5", -123.456, 1.5, 1.0},
+        {"M71", "X12345Y6789", 12.345, 6.789, 1.0},
+        {"INCH", "X12345Y6789", 1.2345, 0.6789, 25.4},
+        {"METRIC,000.00", "X12Y5", 0.12, 0.05, 1.0},
+        {"METRIC,000.00", "X1.5Y2", 1.5, 0.02, 1.0},
+        {"METRIC,0000.00", "X12345Y6789", 123.45, 67.89, 1.0},
+        {";FILE_FORMAT=4:2\nMETRIC", "X12345Y6789", 123.45, 67.89, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.header) + " " + c.hole);
@@ -89,9 +97,9 @@ TEST_F(ExcellonReader, UnitsAndNumberFormats)
 
 TEST_F(ExcellonReader, ModalCoordinatesRepeatsRoutesAndSlots)
 {
-    const GStruct& g = drill("M48\nMETRIC\nT1C0.8\nT02C1.0\n%\nT1\nX1Y1\nY3\n"
-                             "X0Y0\nR3X1Y0\nR0X5Y5\n"
-                             "T02\nX1Y1G85X5Y1\nG00X0Y0\nG01X10Y0\nG05\nM30\n");
+    const GStruct& g = drill("M48\nMETRIC\nT1C0.8\nT02C1.0\n%\nT1\nX1.0Y1.0\nY3.0\n"
+                             "X0.0Y0.0\nR3X1.0Y0.0\nR0X5.0Y5.0\n"
+                             "T02\nX1.0Y1.0G85X5.0Y1.0\nG00X0.0Y0.0\nG01X10.0Y0.0\nG05\nM30\n");
     expectOps(g, {
                      {3, 1, 1, 1},
                      {3, 1, 3, 1},
@@ -125,17 +133,18 @@ TEST_F(ExcellonReader, HeaderEndsAtPercentOrM95OrTheFirstCoordinate)
 // Tools a body defines where it selects them keep their diameter.
 TEST_F(ExcellonReader, ToolsDefinedInTheBody)
 {
-    const GStruct& g = drill("M48\nMETRIC\n%\nT1C0.8\nX1Y1\nT02F00S00C1.2\nX2Y2\nT1\nX3Y3\n");
+    const GStruct& g =
+        drill("M48\nMETRIC\n%\nT1C0.8\nX1.0Y1.0\nT02F00S00C1.2\nX2.0Y2.0\nT1\nX3.0Y3.0\n");
     ASSERT_EQ(g.apertures.size(), 3u);
     EXPECT_EQ(g.apertures[1].params, std::vector<double>{0.8});
     EXPECT_EQ(g.apertures[2].params, std::vector<double>{1.2});
     expectOps(g, {{3, 1, 1, 1}, {3, 2, 2, 2}, {3, 3, 3, 1}});
     // A zero offset of nothing moves nothing, and "G05" may carry the
     // first hole of drilling again.
-    expectOps(drill("M48\nMETRIC\nT1C0.8\n%\nG93X0Y0\nT1\nG00X5Y5\nG05X1Y1\nX2Y2\n"),
+    expectOps(drill("M48\nMETRIC\nT1C0.8\n%\nG93X0Y0\nT1\nG00X5.0Y5.0\nG05X1.0Y1.0\nX2.0Y2.0\n"),
               {{2, 5, 5, 1}, {3, 1, 1, 1}, {3, 2, 2, 1}});
     // T0 after the last hole, as many programs end, drills nothing.
-    expectOps(drill("M48\nMETRIC\nT1C0.8\n%\nT1\nX1Y1\nT0\nM30\n"), {{3, 1, 1, 1}});
+    expectOps(drill("M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y1.0\nT0\nM30\n"), {{3, 1, 1, 1}});
 }
 
 // M71 and M72 in the body: the layer keeps the header's unit and later
@@ -156,8 +165,9 @@ TEST_F(ExcellonReader, UnitSwitchesInTheBodyKeepEveryHoleInPlace)
 // A G85 slot's second point leaves out an axis it shares with the first.
 TEST_F(ExcellonReader, SlotEndKeepsTheAxisItLeavesOut)
 {
-    expectOps(drill("M48\nMETRIC\nT1C0.8\n%\nT1\nX1Y2G85X5\nX1Y2G85Y7\nY3G85X4Y4\n"),
-              {{2, 1, 2, 1}, {1, 5, 2, 1}, {2, 1, 2, 1}, {1, 1, 7, 1}, {2, 1, 3, 1}, {1, 4, 4, 1}});
+    expectOps(
+        drill("M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y2.0G85X5.0\nX1.0Y2.0G85Y7.0\nY3.0G85X4.0Y4.0\n"),
+        {{2, 1, 2, 1}, {1, 5, 2, 1}, {2, 1, 2, 1}, {1, 1, 7, 1}, {2, 1, 3, 1}, {1, 4, 4, 1}});
 }
 
 TEST_F(ExcellonReader, ReadThroughTheGerberReader)

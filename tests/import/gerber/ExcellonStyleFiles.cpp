@@ -21,7 +21,10 @@ bool chance(std::mt19937& random, double p)
 
 const char* zerosName(Zeros zeros)
 {
-    return zeros == Zeros::Leading ? "LZ" : zeros == Zeros::Trailing ? "TZ" : "decimal";
+    return zeros == Zeros::Leading    ? "LZ"
+           : zeros == Zeros::Trailing ? "TZ"
+           : zeros == Zeros::Unstated ? "zeros unstated"
+                                      : "decimal";
 }
 
 // Writes the file's numbers and keeps its true features, so the text and
@@ -66,7 +69,7 @@ private:
     std::string unitLine() const
     {
         std::string line = s.inch ? "INCH" : "METRIC";
-        if (s.zeros != Zeros::Decimal)
+        if (s.zeros == Zeros::Leading || s.zeros == Zeros::Trailing)
             line += s.zeros == Zeros::Leading ? ",LZ" : ",TZ";
         if (s.format == FormatLine::UnitLine)
             line += "," + std::string(std::size_t(s.integerDigits), '0') + "." +
@@ -276,7 +279,7 @@ DrillStyle randomStyle(std::mt19937& random)
 {
     DrillStyle s;
     s.inch = chance(random, 0.5);
-    s.zeros = Zeros(pick(random, 0, 2));
+    s.zeros = Zeros(pick(random, 0, 3));
     s.format = FormatLine(pick(random, 0, 2));
     if (s.format == FormatLine::None) {
         // The defaults: 3.3 for millimetres, 2.4 for inches.

@@ -1,7 +1,8 @@
 #pragma once
 // Seeded Excellon drill files in the styles other programs write: a
 // comment block before the header or not, inch or
-// millimetres, leading or trailing zeros kept or decimal points, formats
+// millimetres, leading or trailing zeros kept (said on the unit line or
+// not) or decimal points, formats
 // given by a comment, the unit line or not at all, tools defined in the
 // header or the body, the header ended by "%" or "M95", CRLF,
 // comments, modal coordinates, repeat codes, G85 slots and routed slots
@@ -18,7 +19,9 @@
 
 namespace drilltest {
 
-enum class Zeros { Leading, Trailing, Decimal };
+// Unstated: leading zeros left out, as Trailing, under a unit line that
+// names neither LZ nor TZ ("METRIC", "INCH,00.0000").
+enum class Zeros { Leading, Trailing, Decimal, Unstated };
 enum class FormatLine { None, FileFormat, UnitLine };
 enum class HeaderEnd { Percent, M95, None };
 enum class SlotStyle { None, G85, Routed };
