@@ -373,8 +373,22 @@ private:
         return 0.5 * (start + end) + (ccw ? rise : -rise) * left;
     }
 
+    // "M97,text" and "M98,text", alone or after the coordinates they are
+    // drilled at: the file gives the text, not its holes, and each
+    // machine drills the letters in shapes and sizes of its own.
+    void refuseCannedText(const std::string& text) const
+    {
+        if (beginsWith(text, ";"))
+            return;
+        for (const char* code : {"M97", "M98"})
+            if (text.find(code) != std::string::npos)
+                refuse(fmt::format("canned text ({}), drilled in the machine's own letter shapes",
+                                   code));
+    }
+
     void body(std::string text)
     {
+        refuseCannedText(text);
         if (beginsWith(text, "T")) {
             g.currentAperture = checkedToolNumber(text.substr(1));
             // A tool the body defines where it selects it ("T1C0.8").

@@ -143,6 +143,9 @@ TEST_F(ExcellonReader, ToolsDefinedInTheBody)
     // first hole of drilling again.
     expectOps(drill("M48\nMETRIC\nT1C0.8\n%\nG93X0Y0\nT1\nG00X5.0Y5.0\nG05X1.0Y1.0\nX2.0Y2.0\n"),
               {{2, 5, 5, 1}, {3, 1, 1, 1}, {3, 2, 2, 1}});
+    // A comment may name canned text without asking for it.
+    expectOps(drill("M48\nMETRIC\nT1C0.8\n%\nT1\n; no M97 text on this board\nX1.0Y1.0\n"),
+              {{3, 1, 1, 1}});
     // T0 after the last hole, as many programs end, drills nothing.
     expectOps(drill("M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y1.0\nT0\nM30\n"), {{3, 1, 1, 1}});
 }
@@ -229,6 +232,15 @@ TEST_F(ExcellonReader, BadDefinitionsAndBoundsFailAndLeaveNoLayer)
         {"M48\nMETRIC\nT1C1\n%\nT1\nM25\nX1Y1\nM01\nM02X10.0\nM08\n",
          "Line 6 of the drill file asks for a pattern repeat (M25 to M02), which is not read; "
          "write the file with absolute coordinates of every hole"},
+        // Canned text: the file names the letters, the machine shapes them.
+        {"M48\nMETRIC\nT1C1\n%\nT1\nX1.0Y1.0\nM97,A*,$S $N\nM30\n",
+         "Line 7 of the drill file asks for canned text (M97), drilled in the machine's own "
+         "letter shapes, which is not read; write the file with absolute coordinates of every "
+         "hole"},
+        {"M48\nINCH\nT1C0.04\n%\nT1\nX1Y1\nX2Y2M98,BOARD 7\n",
+         "Line 7 of the drill file asks for canned text (M98), drilled in the machine's own "
+         "letter shapes, which is not read; write the file with absolute coordinates of every "
+         "hole"},
         {"M48\nT1C1\n%\nT1\nX9\nR1000X999999999\n",
          "A coordinate is not a finite number within the limit of 1e+09"},
     };
