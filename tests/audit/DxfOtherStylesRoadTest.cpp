@@ -42,8 +42,10 @@ void PrintTo(const StyleCase& c, std::ostream* out)
 
 // The styles whose reading was mended, a nested insert, mirrored arcs (seed
 // 10's pocket once ended on a pass of one point: a rapid sideways at the
-// working height before the lift), a spline and a half ellipse: one seed
-// each in CI, AUDIT_SEEDS from there under scripts/audit.
+// working height before the lift), a spline, a half ellipse and lines and
+// arcs written with six digits (refused as a non-closed graphic while
+// their ends did not meet): one seed each in CI, AUDIT_SEEDS from there
+// under scripts/audit.
 std::vector<StyleCase> styleCases()
 {
     std::vector<StyleCase> cases;
@@ -52,7 +54,7 @@ std::vector<StyleCase> styleCases()
           std::pair{Style::NestedInsert, 3u}, std::pair{Style::LwOpenHalves, 4u},
           std::pair{Style::RationalCircle, 5u}, std::pair{Style::DuplicatedLines, 6u},
           std::pair{Style::MirroredArcs, 10u}, std::pair{Style::CubicSpline, 8u},
-          std::pair{Style::HalfEllipse, 9u}})
+          std::pair{Style::HalfEllipse, 9u}, std::pair{Style::SixDigits, 12u}})
         for (std::uint32_t seed : audit::auditSeeds(first))
             cases.push_back({style, seed});
     return cases;
@@ -122,8 +124,12 @@ protected:
 TEST_P(DxfOtherStylesRoad, PocketAndContourKeepTheirSideOfTheTrueOutline)
 {
     const StyleCase& c = GetParam();
-    // Near the origin, where the view shows it for the click that picks it.
-    const dxfstyles::StyledDrawing drawing = dxfstyles::makeStyledDrawing(c.style, c.seed, 10.0);
+    // Near the origin, where the view shows it for the click that picks it;
+    // six digits keep a hundred-thousandth there, so that style is drawn
+    // out to some 200 mm, where they keep a thousandth and its arcs' ends
+    // miss the lines'.
+    const dxfstyles::StyledDrawing drawing =
+        dxfstyles::makeStyledDrawing(c.style, c.seed, c.style == Style::SixDigits ? 60.0 : 10.0);
     const std::string where = std::string("seed ") + std::to_string(c.seed) + ", style " +
                               dxfstyles::styleName(c.style) + " (" + drawing.description + ")";
     const QString path = files.filePath(QStringLiteral("drawing.dxf"));
