@@ -413,6 +413,9 @@ TEST_F(DxfOtherStyles, EndsMeetWithinTheDigitsTheFileWasWrittenWith)
         std::string entities;
         // Outlines on layer "P" and how many of them are closed.
         std::size_t outlines, closed;
+        // Drawn in inches ($INSUNITS 1): the digits are the file's own,
+        // a step of 0.00001 inch at 5 inches.
+        bool inches = false;
     };
     const Case cases[] = {
         {"six digits: the arc's end 0.0005 from the line's",
@@ -435,10 +438,15 @@ TEST_F(DxfOtherStyles, EndsMeetWithinTheDigitsTheFileWasWrittenWith)
          lwpolyline({"100.001", "100.001", "100.002", "100.001", "100.003", "100.002", "100.002",
                      "100.003"}),
          1, 0},
+        {"six digits in inches: the last point two digits (0.0005 mm) from the first",
+         lwpolyline({"4.5", "3.5", "5.5", "3.5", "5.5", "4.5", "4.50002", "3.5"}), 1, 1, true},
+        {"six digits in inches: the last point five digits (0.0013 mm) from the first",
+         lwpolyline({"4.5", "3.5", "5.5", "3.5", "5.5", "4.5", "4.50005", "3.5"}), 1, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto reader = read(drawing(section("ENTITIES", c.entities)));
+        const auto reader = read(drawing((c.inches ? unitsHeader("1") : std::string()) +
+                                         section("ENTITIES", c.entities)));
         std::size_t outlines = 0, closed = 0;
         for (const Geometry2D* record : live(*reader)) {
             const std::vector<glm::vec2>* points = outlinePoints(*record);
