@@ -1,10 +1,11 @@
 #include "import/svg/SvgDocument.h"
 
+#include "geometry/MathConstants.h"
 #include "import/svg/SvgNumbers.h"
 #include "import/svg/SvgPathData.h"
 #include "import/svg/SvgTransform.h"
 
-#include <QXmlStreamReader>
+#include "import/svg/SvgTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,6 @@ struct Inherited
 {
     Affine transform;
     float fontSize = 16.0f;
-    bool inDefs = false;
 };
 
 enum class Align { Min, Mid, Max };
@@ -73,7 +73,7 @@ float length(const std::string& text, const Viewport& view, float fontSize, floa
         return value * fontSize * 0.52f;
     if (unit == "%")
         return value / 100.0f * percentOf;
-    return value;
+    throw std::runtime_error("SVG length \"" + text + "\" has a unit that cannot be measured");
 }
 
 // "name: value; ..." pairs of a style attribute, for the two that shape
@@ -115,16 +115,12 @@ Inherited inheritedFor(const QXmlStreamAttributes& attributes, const Inherited& 
     return own;
 }
 
-// Four-point circles and ellipses: quarter arcs as cubics.
-constexpr float kKappa90 = 0.5522847493f;
-
+// Ellipses and rounded corners are drawn as arcs, so that they are split
+// into cubics as finely as any arc of a path.
 void drawEllipse(PathBuilder& b, float cx, float cy, float rx, float ry)
 {
-    b.moveTo(cx + rx, cy);
-    b.cubicTo(cx + rx, cy + ry * kKappa90, cx + rx * kKappa90, cy + ry, cx, cy + ry);
-    b.cubicTo(cx - rx * kKappa90, cy + ry, cx - rx, cy + ry * kKappa90, cx - rx, cy);
-    b.cubicTo(cx - rx, cy - ry * kKappa90, cx - rx * kKappa90, cy - ry, cx, cy - ry);
-    b.cubicTo(cx + rx * kKappa90, cy - ry, cx + rx, cy - ry * kKappa90, cx + rx, cy);
+    b.moveTo(double(cx) + rx, cy);
+    b.arcAround(cx, cy, rx, ry, 0.0, 0.0, 2.0 * Math::kPi, double(cx) + rx, cy);
     b.commit(true);
 }
 
@@ -142,16 +138,20 @@ void drawRect(PathBuilder& b, float x, float y, float w, float h, float rx, floa
         b.lineTo(x + w, y + h);
         b.lineTo(x, y + h);
     } else {
-        const float kx = rx * (1.0f - kKappa90), ky = ry * (1.0f - kKappa90);
-        b.moveTo(x + rx, y);
-        b.lineTo(x + w - rx, y);
-        b.cubicTo(x + w - kx, y, x + w, y + ky, x + w, y + ry);
-        b.lineTo(x + w, y + h - ry);
-        b.cubicTo(x + w, y + h - ky, x + w - kx, y + h, x + w - rx, y + h);
-        b.lineTo(x + rx, y + h);
-        b.cubicTo(x + kx, y + h, x, y + h - ky, x, y + h - ry);
-        b.lineTo(x, y + ry);
-        b.cubicTo(x, y + ky, x + kx, y, x + rx, y);
+        // Each corner a quarter turn about its own centre.
+        const double l = x, t = y, r = double(x) + w, btm = double(y) + h;
+        auto corner = [&](double cx, double cy, double start, double ex, double ey) {
+            b.arcAround(cx, cy, rx, ry, 0.0, start, Math::kPi / 2.0, ex, ey);
+        };
+        b.moveTo(l + rx, t);
+        b.lineTo(r - rx, t);
+        corner(r - rx, t + ry, -Math::kPi / 2.0, r, t + ry);
+        b.lineTo(r, btm - ry);
+        corner(r - rx, btm - ry, 0.0, r - rx, btm);
+        b.lineTo(l + rx, btm);
+        corner(l + rx, btm - ry, Math::kPi / 2.0, l, btm - ry);
+        b.lineTo(l, t + ry);
+        corner(l + rx, t + ry, Math::kPi, l + rx, t);
     }
     b.commit(true);
 }
@@ -161,13 +161,22 @@ void drawPoints(PathBuilder& b, const std::string& text, bool closed)
     std::size_t pos = 0;
     float x = 0.0f, y = 0.0f;
     bool first = true;
-    while (readNumber(text, pos, x) && readNumber(text, pos, y)) {
+    while (readNumber(text, pos, x)) {
+        if (!readNumber(text, pos, y))
+            throw std::runtime_error("SVG point list cannot be read: an odd number of "
+                                     "coordinates or a malformed number at character " +
+                                     std::to_string(pos + 1));
         if (first)
             b.moveTo(x, y);
         else
             b.lineTo(x, y);
         first = false;
     }
+    skipSeparators(text, pos);
+    if (pos < text.size())
+        throw std::runtime_error("SVG point list cannot be read: a malformed number at "
+                                 "character " +
+                                 std::to_string(pos + 1));
     b.commit(closed);
 }
 
@@ -208,6 +217,8 @@ bool drawShape(const QStringRef& name, const QXmlStreamAttributes& a, const Inhe
     return true;
 }
 
+void readAspect(const std::string& aspect, Viewport& view);
+
 void readRoot(const QXmlStreamAttributes& a, Viewport& view)
 {
     view.width = length(attribute(a, "width"), view, 16.0f, 0.0f);
@@ -222,7 +233,11 @@ void readRoot(const QXmlStreamAttributes& a, Viewport& view)
         view.viewWidth = v[2];
         view.viewHeight = v[3];
     }
-    const std::string aspect = attribute(a, "preserveAspectRatio");
+    readAspect(attribute(a, "preserveAspectRatio"), view);
+}
+
+void readAspect(const std::string& aspect, Viewport& view)
+{
     if (aspect.find("none") != std::string::npos) {
         view.fit = Viewport::None;
         return;
@@ -345,11 +360,171 @@ void fitToViewport(Image& image, Viewport view)
             }
 }
 
-std::string xmlError(const QXmlStreamReader& xml)
+// Elements whose content is never drawn where it stands: definitions and
+// templates are drawn only through a use element, the others are paint
+// servers, clips and descriptions rather than geometry.
+bool holdsNoDrawing(const QString& name)
 {
-    return "SVG file could not be read: " + xml.errorString().toStdString() + " at line " +
-           std::to_string(xml.lineNumber()) + ", column " + std::to_string(xml.columnNumber());
+    static const char* const kinds[] = {"defs",   "symbol",   "clipPath",       "mask",
+                                        "marker", "pattern",  "linearGradient", "radialGradient",
+                                        "filter", "metadata", "title",          "desc",
+                                        "style",  "script",   "foreignObject"};
+    for (const char* kind : kinds)
+        if (name == QLatin1String(kind))
+            return true;
+    return false;
 }
+
+// Walks the element tree, drawing shapes and following use elements.
+class Drawer
+{
+public:
+    Drawer(const Tree& tree, const Viewport& view, Image& image)
+        : tree_(tree), view_(view), image_(image)
+    {
+    }
+
+    void draw(const Element& element, const Inherited& parent)
+    {
+        if (++visited_ > kMaxSvgPoints)
+            throw std::runtime_error("SVG drawing has too many elements to draw");
+        const QString& name = element.name;
+        if (holdsNoDrawing(name))
+            return;
+        Inherited own = inheritedFor(element.attributes, parent, view_);
+        if (name == QLatin1String("use")) {
+            drawUse(element, own);
+            return;
+        }
+        refuseWhatCannotBeDrawn(element);
+        Shape shape;
+        try {
+            if (drawShape(QStringRef(&name), element.attributes, own, view_, pointsUsed_, shape) &&
+                !shape.paths.empty())
+                image_.shapes.push_back(std::move(shape));
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(std::string(e.what()) + " (" + describe(element) + ")");
+        }
+        for (const auto& child : element.children)
+            draw(*child, own);
+    }
+
+private:
+    void refuseWhatCannotBeDrawn(const Element& element) const
+    {
+        const QString& name = element.name;
+        auto refuse = [&](const std::string& reason) {
+            throw std::runtime_error("SVG drawing cannot be imported: " + describe(element) + " " +
+                                     reason);
+        };
+        if (name == QLatin1String("text") && element.hasText)
+            refuse("holds lettering, which is not turned into outlines here; convert the text "
+                   "to paths in the drawing program");
+        if (name == QLatin1String("image"))
+            refuse("places a picture, which has no outline to cut; import the picture itself "
+                   "as an image");
+        // An inner viewport would map its content by rules not applied here.
+        if (name == QLatin1String("svg") && &element != tree_.root.get()) {
+            for (const char* attr : {"x", "y", "width", "height", "viewBox"})
+                if (element.attributes.hasAttribute(QLatin1String(attr)))
+                    refuse("is a nested drawing with its own position, size or viewBox, "
+                           "which is not supported");
+        }
+    }
+
+    // A use draws the element it names where it stands, moved by x and y;
+    // a symbol's viewBox is fitted into the use's width and height.
+    void drawUse(const Element& use, Inherited own)
+    {
+        QString href = use.attributes.value(QLatin1String("href")).toString();
+        if (href.isEmpty())
+            href = use.attributes
+                       .value(QLatin1String("http://www.w3.org/1999/xlink"), QLatin1String("href"))
+                       .toString();
+        if (href.isEmpty())
+            for (const QXmlStreamAttribute& a : use.attributes)
+                if (a.name() == QLatin1String("href"))
+                    href = a.value().toString();
+        auto refuse = [&](const std::string& reason) {
+            throw std::runtime_error("SVG drawing cannot be imported: " + describe(use) + " " +
+                                     reason);
+        };
+        if (href.isEmpty())
+            return; // refers to nothing: draws nothing
+        if (!href.startsWith(QLatin1Char('#')))
+            refuse("refers outside the file (\"" + href.toStdString() +
+                   "\"); only elements of the same file are drawn");
+        const auto found = tree_.byId.find(href.mid(1));
+        if (found == tree_.byId.end())
+            refuse("refers to \"" + href.toStdString() + "\", which the file does not hold");
+        const Element& target = *found->second;
+        if (std::find(using_.begin(), using_.end(), &target) != using_.end())
+            refuse("refers to \"" + href.toStdString() + "\", which holds this use itself");
+        const float w = view_.percentWidth(), h = view_.percentHeight();
+        auto len = [&](const char* attr, float percentOf, float fallback) {
+            return length(attribute(use.attributes, attr), view_, own.fontSize, percentOf,
+                          fallback);
+        };
+        own.transform =
+            compose(own.transform, Affine{1, 0, 0, 1, len("x", w, 0.0f), len("y", h, 0.0f)});
+        using_.push_back(&target);
+        if (target.name == QLatin1String("symbol")) {
+            Inherited inside = inheritedFor(target.attributes, own, view_);
+            inside.transform = compose(
+                inside.transform, symbolViewBox(target, len("width", w, w), len("height", h, h)));
+            for (const auto& child : target.children)
+                draw(*child, inside);
+        } else if (target.name == QLatin1String("svg")) {
+            refuse("draws a whole nested drawing, which is not supported");
+        } else {
+            drawReferenced(target, own);
+        }
+        using_.pop_back();
+    }
+
+    // The referenced element drawn as if it stood in place of the use,
+    // even when it sits inside defs.
+    void drawReferenced(const Element& target, const Inherited& own)
+    {
+        if (target.name == QLatin1String("defs") || holdsNoDrawing(target.name)) {
+            Inherited inside = inheritedFor(target.attributes, own, view_);
+            for (const auto& child : target.children)
+                draw(*child, inside);
+            return;
+        }
+        draw(target, own);
+    }
+
+    Affine symbolViewBox(const Element& symbol, float width, float height) const
+    {
+        const std::string box = attribute(symbol.attributes, "viewBox");
+        std::size_t pos = 0;
+        float v[4];
+        if (!(readNumber(box, pos, v[0]) && readNumber(box, pos, v[1]) &&
+              readNumber(box, pos, v[2]) && readNumber(box, pos, v[3])) ||
+            v[2] <= 0.0f || v[3] <= 0.0f)
+            return Affine{};
+        Viewport fit;
+        readAspect(attribute(symbol.attributes, "preserveAspectRatio"), fit);
+        float sx = width / v[2], sy = height / v[3];
+        float tx = -v[0], ty = -v[1];
+        if (fit.fit != Viewport::None) {
+            sx = sy = fit.fit == Viewport::Meet ? std::min(sx, sy) : std::max(sx, sy);
+            if (sx > 0.0f) {
+                tx += alignOffset(v[2] * sx, width, fit.alignX) / sx;
+                ty += alignOffset(v[3] * sy, height, fit.alignY) / sy;
+            }
+        }
+        return Affine{sx, 0, 0, sy, tx * sx, ty * sy};
+    }
+
+    const Tree& tree_;
+    const Viewport& view_;
+    Image& image_;
+    std::size_t pointsUsed_ = 0;
+    std::size_t visited_ = 0;
+    std::vector<const Element*> using_;
+};
 
 } // namespace
 
@@ -357,48 +532,12 @@ Image parseSvg(const QByteArray& bytes, float dpi)
 {
     if (static_cast<std::size_t>(bytes.size()) > kMaxSvgBytes)
         throw std::runtime_error("SVG file is too large");
+    const Tree tree = readTree(bytes);
     Image image;
     Viewport view;
     view.dpi = dpi;
-    std::vector<Inherited> stack;
-    std::size_t pointsUsed = 0;
-    bool sawRoot = false;
-    QXmlStreamReader xml(bytes);
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (static_cast<int>(stack.size()) >= kMaxSvgDepth)
-                throw std::runtime_error("SVG nesting is too deep");
-            const QStringRef name = xml.name();
-            const QXmlStreamAttributes attributes = xml.attributes();
-            if (!sawRoot) {
-                if (name != QLatin1String("svg"))
-                    throw std::runtime_error("The file is not an SVG drawing");
-                sawRoot = true;
-                readRoot(attributes, view);
-            }
-            const Inherited parent = stack.empty() ? Inherited{} : stack.back();
-            Inherited own = inheritedFor(attributes, parent, view);
-            if (name == QLatin1String("defs"))
-                own.inDefs = true;
-            // No outside reference is followed and no lettering drawn.
-            if (name == QLatin1String("use") || name == QLatin1String("text") ||
-                name == QLatin1String("image"))
-                own.inDefs = true;
-            Shape shape;
-            if (!own.inDefs && drawShape(name, attributes, own, view, pointsUsed, shape) &&
-                !shape.paths.empty())
-                image.shapes.push_back(std::move(shape));
-            stack.push_back(own);
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (!stack.empty())
-                stack.pop_back();
-        }
-    }
-    if (xml.hasError())
-        throw std::runtime_error(xmlError(xml));
-    if (!sawRoot)
-        throw std::runtime_error("The file is not an SVG drawing");
+    readRoot(tree.root->attributes, view);
+    Drawer(tree, view, image).draw(*tree.root, Inherited{});
     fitToViewport(image, view);
     return image;
 }

@@ -4,10 +4,11 @@
 // line, polyline, polygon) becomes paths of a start point followed by
 // groups of three (two control points and an end point), with the
 // transforms of its groups applied and the viewBox mapped onto the
-// document's size. Shapes inside defs are not drawn; use, text and image
-// are ignored (no outside reference is ever followed); hidden, unfilled and
-// unstroked shapes are kept. Lengths with units become pixels at the given
-// dots per inch.
+// document's size. Shapes inside defs and symbols are drawn only where a
+// use element of the same file names them (no outside reference is ever
+// followed); hidden, unfilled and unstroked shapes are kept. Lettering,
+// pictures and nested viewports are refused with the element that holds
+// them. Lengths with units become pixels at the given dots per inch.
 
 #include <glm/vec2.hpp>
 
@@ -44,7 +45,9 @@ constexpr int kMaxSvgDepth = 256;
 constexpr std::size_t kMaxSvgPoints = 10000000;
 
 // Throws std::runtime_error with a reason: an XML error with its line and
-// column, too deep a nesting, too many points, a number out of range.
+// column, too deep a nesting, too many points, a number out of range, path
+// data, a point list or a transform that cannot be read, an element that
+// cannot be drawn (each naming the element and its line).
 Image parseSvg(const QByteArray& bytes, float dpi);
 
 } // namespace svg

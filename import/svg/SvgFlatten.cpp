@@ -1,5 +1,7 @@
 #include "import/svg/SvgFlatten.h"
 
+#include <algorithm>
+
 namespace svg {
 
 float distPtSeg(float x, float y, float px, float py, float qx, float qy)
@@ -30,7 +32,10 @@ void cubicBez(std::vector<glm::vec2>& points, float x1, float y1, float x2, floa
     const float x123 = (x12 + x23) * 0.5f, y123 = (y12 + y23) * 0.5f;
     const float x234 = (x23 + x34) * 0.5f, y234 = (y23 + y34) * 0.5f;
     const float x1234 = (x123 + x234) * 0.5f, y1234 = (y123 + y234) * 0.5f;
-    const float d = distPtSeg(x1234, y1234, x1, y1, x4, y4);
+    // Flat when both control points lie within the tolerance of the chord:
+    // the curve stays inside their hull. The midpoint alone passes an S
+    // whose halves bow to either side of the chord.
+    const float d = std::max(distPtSeg(x2, y2, x1, y1, x4, y4), distPtSeg(x3, y3, x1, y1, x4, y4));
     if (d > tol * tol) {
         cubicBez(points, x1, y1, x12, y12, x123, y123, x1234, y1234, tol, level + 1);
         cubicBez(points, x1234, y1234, x234, y234, x34, y34, x4, y4, tol, level + 1);

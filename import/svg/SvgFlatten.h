@@ -1,7 +1,7 @@
 #pragma once
 // Flattening of cubic Bezier paths into polylines by adaptive midpoint
-// subdivision: a curve is split until its midpoint lies within the
-// tolerance of the chord, at most 12 levels deep. Points are pixels.
+// subdivision: a curve is split until both its control points lie within
+// the tolerance of the chord, at most 12 levels deep. Points are pixels.
 
 #include <glm/vec2.hpp>
 

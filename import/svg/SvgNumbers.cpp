@@ -66,6 +66,15 @@ void skipSeparators(std::string_view text, std::size_t& pos)
 
 bool readNumber(std::string_view text, std::size_t& pos, float& value)
 {
+    double parsed = 0.0;
+    if (!readNumber(text, pos, parsed))
+        return false;
+    value = static_cast<float>(parsed);
+    return true;
+}
+
+bool readNumber(std::string_view text, std::size_t& pos, double& value)
+{
     skipSeparators(text, pos);
     const std::size_t length = numberLength(text, pos);
     if (length == 0)
@@ -90,7 +99,7 @@ bool readNumber(std::string_view text, std::size_t& pos, float& value)
     }
     if (!std::isfinite(parsed) || std::abs(parsed) > double(std::numeric_limits<float>::max()))
         throw std::runtime_error("SVG file holds a number out of range");
-    value = static_cast<float>(parsed);
+    value = parsed;
     pos += length;
     return true;
 }

@@ -19,6 +19,10 @@
 
 namespace {
 
+// A drawing's pixel (and its user unit where no size says otherwise) is the
+// CSS pixel every SVG writer means: 1/96 inch.
+constexpr float kSvgDpi = 96.0f;
+
 QByteArray readSvgBytes(const std::string& utf8)
 {
     std::error_code ec;
@@ -41,7 +45,7 @@ QByteArray readSvgBytes(const std::string& utf8)
 Mesh* SvgParser::load(const std::wstring& path)
 {
     const std::string utf8 = Utility::wideToUtf8(path);
-    const svg::Image image = svg::parseSvg(readSvgBytes(utf8), 72.0f);
+    const svg::Image image = svg::parseSvg(readSvgBytes(utf8), kSvgDpi);
     std::printf("size: %f x %f\n", double(image.width), double(image.height));
     Sigs::get()->sigLoadProgress(2);
 
@@ -60,13 +64,13 @@ Mesh* SvgParser::load(const std::wstring& path)
         }
     Sigs::get()->sigLoadProgress(4);
 
-    const float heightMm = image.height * 25.4f / 72.0f;
+    const float heightMm = image.height * 25.4f / kSvgDpi;
     std::unique_ptr<Mesh> group;
     for (const auto& list : lists) {
         std::vector<glm::vec3> segments;
         segments.reserve(list.empty() ? 0 : 2 * (list.size() - 1));
         auto mm = [heightMm](const glm::vec2& p) {
-            return glm::vec3(p.x * 25.4f / 72.0f, heightMm - p.y * 25.4f / 72.0f, 0.0f);
+            return glm::vec3(p.x * 25.4f / kSvgDpi, heightMm - p.y * 25.4f / kSvgDpi, 0.0f);
         };
         for (std::size_t i = 1; i < list.size(); ++i) {
             segments.push_back(mm(list[i - 1]));

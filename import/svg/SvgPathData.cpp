@@ -3,8 +3,10 @@
 #include "geometry/MathConstants.h"
 #include "import/svg/SvgNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace svg {
 
@@ -62,11 +64,11 @@ double angleBetween(double ux, double uy, double vx, double vy)
 
 // Reads an arc flag: a single "0" or "1", which may stand right before the
 // next number ("a1 1 0 01 1 1").
-bool readFlag(std::string_view d, std::size_t& pos, float& value)
+bool readFlag(std::string_view d, std::size_t& pos, double& value)
 {
     skipSeparators(d, pos);
     if (pos < d.size() && (d[pos] == '0' || d[pos] == '1')) {
-        value = d[pos] == '1' ? 1.0f : 0.0f;
+        value = d[pos] == '1' ? 1.0 : 0.0;
         ++pos;
         return true;
     }
@@ -77,15 +79,15 @@ bool readFlag(std::string_view d, std::size_t& pos, float& value)
 // following smooth curve reflects.
 struct Pen
 {
-    float x = 0.0f, y = 0.0f;
-    float cubicX = 0.0f, cubicY = 0.0f, quadX = 0.0f, quadY = 0.0f;
+    double x = 0.0, y = 0.0;
+    double cubicX = 0.0, cubicY = 0.0, quadX = 0.0, quadY = 0.0;
     char previous = 0;
 };
 
-void runCommand(char command, const float* a, Pen& pen, PathBuilder& builder)
+void runCommand(char command, const double* a, Pen& pen, PathBuilder& builder)
 {
     const bool rel = command >= 'a' && command <= 'z';
-    const float ox = rel ? pen.x : 0.0f, oy = rel ? pen.y : 0.0f;
+    const double ox = rel ? pen.x : 0.0, oy = rel ? pen.y : 0.0;
     const char upper = rel ? static_cast<char>(command - 'a' + 'A') : command;
     const char previous = pen.previous;
     pen.previous = upper;
@@ -105,26 +107,26 @@ void runCommand(char command, const float* a, Pen& pen, PathBuilder& builder)
         builder.lineTo(pen.x, pen.y);
         break;
     case 'V':
-        pen.y = (rel ? pen.y : 0.0f) + a[0];
+        pen.y = (rel ? pen.y : 0.0) + a[0];
         builder.lineTo(pen.x, pen.y);
         break;
     case 'C':
     case 'S': {
-        float x1, y1;
+        double x1, y1;
         int k = 0;
         if (upper == 'C') {
             x1 = ox + a[0];
             y1 = oy + a[1];
             k = 2;
         } else if (previous == 'C' || previous == 'S') {
-            x1 = 2.0f * pen.x - pen.cubicX;
-            y1 = 2.0f * pen.y - pen.cubicY;
+            x1 = 2.0 * pen.x - pen.cubicX;
+            y1 = 2.0 * pen.y - pen.cubicY;
         } else {
             x1 = pen.x;
             y1 = pen.y;
         }
-        const float x2 = ox + a[k], y2 = oy + a[k + 1];
-        const float x = ox + a[k + 2], y = oy + a[k + 3];
+        const double x2 = ox + a[k], y2 = oy + a[k + 1];
+        const double x = ox + a[k + 2], y = oy + a[k + 3];
         builder.cubicTo(x1, y1, x2, y2, x, y);
         pen.cubicX = x2;
         pen.cubicY = y2;
@@ -134,22 +136,22 @@ void runCommand(char command, const float* a, Pen& pen, PathBuilder& builder)
     }
     case 'Q':
     case 'T': {
-        float cx, cy;
+        double cx, cy;
         int k = 0;
         if (upper == 'Q') {
             cx = ox + a[0];
             cy = oy + a[1];
             k = 2;
         } else if (previous == 'Q' || previous == 'T') {
-            cx = 2.0f * pen.x - pen.quadX;
-            cy = 2.0f * pen.y - pen.quadY;
+            cx = 2.0 * pen.x - pen.quadX;
+            cy = 2.0 * pen.y - pen.quadY;
         } else {
             cx = pen.x;
             cy = pen.y;
         }
-        const float x = ox + a[k], y = oy + a[k + 1];
-        builder.cubicTo(pen.x + 2.0f / 3.0f * (cx - pen.x), pen.y + 2.0f / 3.0f * (cy - pen.y),
-                        x + 2.0f / 3.0f * (cx - x), y + 2.0f / 3.0f * (cy - y), x, y);
+        const double x = ox + a[k], y = oy + a[k + 1];
+        builder.cubicTo(pen.x + 2.0 / 3.0 * (cx - pen.x), pen.y + 2.0 / 3.0 * (cy - pen.y),
+                        x + 2.0 / 3.0 * (cx - x), y + 2.0 / 3.0 * (cy - y), x, y);
         pen.quadX = cx;
         pen.quadY = cy;
         pen.x = x;
@@ -157,8 +159,8 @@ void runCommand(char command, const float* a, Pen& pen, PathBuilder& builder)
         break;
     }
     case 'A': {
-        const float x = ox + a[5], y = oy + a[6];
-        builder.arcTo(a[0], a[1], a[2], a[3] != 0.0f, a[4] != 0.0f, x, y);
+        const double x = ox + a[5], y = oy + a[6];
+        builder.arcTo(a[0], a[1], a[2], a[3] != 0.0, a[4] != 0.0, x, y);
         pen.x = x;
         pen.y = y;
         break;
@@ -175,31 +177,36 @@ PathBuilder::PathBuilder(const Affine& transform, std::size_t& pointsUsed)
 {
 }
 
-void PathBuilder::add(float x, float y)
+void PathBuilder::add(double x, double y)
 {
     if (++pointsUsed_ > kMaxSvgPoints)
         throw std::runtime_error("SVG drawing has too many points");
-    points_.emplace_back(x, y);
+    points_.emplace_back(static_cast<float>(x), static_cast<float>(y));
+    currentX_ = x;
+    currentY_ = y;
 }
 
-void PathBuilder::moveTo(float x, float y)
+void PathBuilder::moveTo(double x, double y)
 {
-    if (points_.empty())
+    if (points_.empty()) {
         add(x, y);
-    else
-        points_.back() = {x, y};
+    } else {
+        points_.back() = {static_cast<float>(x), static_cast<float>(y)};
+        currentX_ = x;
+        currentY_ = y;
+    }
 }
 
-void PathBuilder::lineTo(float x, float y)
+void PathBuilder::lineTo(double x, double y)
 {
     if (points_.empty())
         return;
-    const glm::vec2 p = points_.back();
-    const float dx = x - p.x, dy = y - p.y;
-    cubicTo(p.x + dx / 3.0f, p.y + dy / 3.0f, x - dx / 3.0f, y - dy / 3.0f, x, y);
+    const double px = currentX_, py = currentY_;
+    const double dx = x - px, dy = y - py;
+    cubicTo(px + dx / 3.0, py + dy / 3.0, x - dx / 3.0, y - dy / 3.0, x, y);
 }
 
-void PathBuilder::cubicTo(float x1, float y1, float x2, float y2, float x, float y)
+void PathBuilder::cubicTo(double x1, double y1, double x2, double y2, double x, double y)
 {
     if (points_.empty())
         return;
@@ -208,21 +215,21 @@ void PathBuilder::cubicTo(float x1, float y1, float x2, float y2, float x, float
     add(x, y);
 }
 
-void PathBuilder::arcTo(float rxIn, float ryIn, float rotationDegrees, bool largeArc, bool sweep,
-                        float xEnd, float yEnd)
+void PathBuilder::arcTo(double rxIn, double ryIn, double rotationDegrees, bool largeArc, bool sweep,
+                        double xEnd, double yEnd)
 {
     if (points_.empty())
         return;
-    const double x1 = points_.back().x, y1 = points_.back().y;
+    const double x1 = currentX_, y1 = currentY_;
     const double x2 = xEnd, y2 = yEnd;
-    double rx = std::abs(double(rxIn)), ry = std::abs(double(ryIn));
+    double rx = std::abs(rxIn), ry = std::abs(ryIn);
     const double dx = x1 - x2, dy = y1 - y2;
     if (std::sqrt(dx * dx + dy * dy) < 1e-6 || rx < 1e-6 || ry < 1e-6) {
         lineTo(xEnd, yEnd);
         return;
     }
     // From the end points to the centre form (the SVG implementation notes).
-    const double phi = double(rotationDegrees) * Math::kPi / 180.0;
+    const double phi = rotationDegrees * Math::kPi / 180.0;
     const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
     const double x1p = cosPhi * dx / 2.0 + sinPhi * dy / 2.0;
     const double y1p = -sinPhi * dx / 2.0 + cosPhi * dy / 2.0;
@@ -249,8 +256,20 @@ void PathBuilder::arcTo(float rxIn, float ryIn, float rotationDegrees, bool larg
     else if (sweep && delta < 0.0)
         delta += 2.0 * Math::kPi;
 
-    // Cubics of at most a quarter turn each.
-    const int pieces = static_cast<int>(std::abs(delta) / (Math::kPi / 2.0) + 1.0);
+    arcAround(cx, cy, rx, ry, phi, start, delta, x2, y2);
+}
+
+void PathBuilder::arcAround(double cx, double cy, double rx, double ry, double phi, double start,
+                            double delta, double x2, double y2)
+{
+    if (points_.empty())
+        return;
+    const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
+    // Cubics of at most a sixteenth of a turn each: a cubic strays from its
+    // arc by about 1.3e-7 of the radius there (5e-4 for a quarter turn, far
+    // beyond the flattening's tolerance on a large circle).
+    const int pieces =
+        std::max(1, static_cast<int>(std::ceil(std::abs(delta) / (Math::kPi / 8.0) - 1e-9)));
     const double half = delta / pieces / 2.0;
     const double kappa = std::abs(half) < 1e-3
                              ? half * 0.5 * 4.0 / 3.0
@@ -273,7 +292,7 @@ void PathBuilder::arcTo(float rxIn, float ryIn, float rotationDegrees, bool larg
             x = x2;
             y = y2;
         }
-        cubicTo(float(px + ptx), float(py + pty), float(x - tx), float(y - ty), float(x), float(y));
+        cubicTo(px + ptx, py + pty, x - tx, y - ty, x, y);
         px = x;
         py = y;
         ptx = tx;
@@ -308,10 +327,15 @@ Shape PathBuilder::takeShape()
 
 void drawPathData(std::string_view d, PathBuilder& builder)
 {
+    // Path data that breaks off is refused rather than drawn in part: what
+    // follows the break may be most of the drawing.
+    auto refuse = [&](std::size_t at, const std::string& what) {
+        throw std::runtime_error("SVG path data cannot be read: " + what + " at character " +
+                                 std::to_string(at + 1));
+    };
     Pen pen;
     char command = 0;
-    bool started = false;
-    float args[7] = {};
+    double args[7] = {};
     int count = 0;
     std::size_t pos = 0;
     while (true) {
@@ -322,27 +346,30 @@ void drawPathData(std::string_view d, PathBuilder& builder)
             break;
         const char c = d[pos];
         if (startsNumber(c)) {
-            float value = 0.0f;
+            double value = 0.0;
             const bool flag = (command == 'A' || command == 'a') && (count == 3 || count == 4);
-            if (!(flag ? readFlag(d, pos, value) : readNumber(d, pos, value)))
-                break; // malformed: keep what was drawn
             if (command == 0)
-                continue;
+                refuse(pos, "a number with no command before it");
+            if (!(flag ? readFlag(d, pos, value) : readNumber(d, pos, value)))
+                refuse(pos, flag ? "an arc flag that is neither 0 nor 1" : "a malformed number");
             args[count++] = value;
             if (count == argumentsOf(command)) {
                 runCommand(command, args, pen, builder);
                 count = 0;
-                if (command == 'M' || command == 'm') {
-                    started = true;
-                    // Further pairs after a move are lines.
+                // Further pairs after a move are lines.
+                if (command == 'M' || command == 'm')
                     command = command == 'm' ? 'l' : 'L';
-                }
             }
             continue;
         }
+        if (count != 0)
+            refuse(pos, std::string("too few numbers for the command '") + command + "'");
+        if (!isCommandLetter(c) || (argumentsOf(c) < 0 && c != 'Z' && c != 'z'))
+            refuse(pos, std::string("an unknown command '") + c + "'");
+        if (command == 0 && pen.previous == 0 && c != 'M' && c != 'm')
+            refuse(pos, "path data that does not begin with a move");
         ++pos;
-        count = 0;
-        command = isCommandLetter(c) ? c : 0;
+        command = c;
         if (command == 'M' || command == 'm') {
             if (!builder.empty())
                 builder.commit(false);
@@ -356,10 +383,10 @@ void drawPathData(std::string_view d, PathBuilder& builder)
             }
             pen.previous = 'Z';
             command = 0;
-        } else if (!started || argumentsOf(command) < 0) {
-            command = 0;
         }
     }
+    if (count != 0)
+        refuse(pos, std::string("too few numbers for the command '") + command + "'");
     if (!builder.empty())
         builder.commit(false);
 }

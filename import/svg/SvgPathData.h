@@ -18,13 +18,18 @@ public:
     // kMaxSvgPoints.
     PathBuilder(const Affine& transform, std::size_t& pointsUsed);
 
-    void moveTo(float x, float y);
-    void lineTo(float x, float y);
-    void cubicTo(float x1, float y1, float x2, float y2, float x, float y);
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    void cubicTo(double x1, double y1, double x2, double y2, double x, double y);
     // The SVG arc from the current point to (x, y), radii and rotation in
     // the path's own coordinates.
-    void arcTo(float rx, float ry, float rotationDegrees, bool largeArc, bool sweep, float x,
-               float y);
+    void arcTo(double rx, double ry, double rotationDegrees, bool largeArc, bool sweep, double x,
+               double y);
+    // The arc of the ellipse about (cx, cy) from the angle `start` through
+    // `delta` (radians), ending at (endX, endY); a known centre keeps a half
+    // circle exact where its ends would place the centre poorly.
+    void arcAround(double cx, double cy, double rx, double ry, double rotationRadians, double start,
+                   double delta, double endX, double endY);
     // Ends the current subpath: kept when it has at least one segment;
     // closing draws a line back to its start.
     void commit(bool closed);
@@ -34,11 +39,12 @@ public:
     Shape takeShape();
 
 private:
-    void add(float x, float y);
+    void add(double x, double y);
 
     Affine transform_;
     std::size_t& pointsUsed_;
     std::vector<glm::vec2> points_;
+    double currentX_ = 0.0, currentY_ = 0.0; // the last point, unrounded
     Shape shape_;
 };
 

@@ -4,6 +4,8 @@
 #include "import/svg/SvgNumbers.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace svg {
 
@@ -83,14 +85,19 @@ Affine parseTransform(std::string_view text)
         while (pos < text.size() &&
                ((text[pos] >= 'a' && text[pos] <= 'z') || (text[pos] >= 'A' && text[pos] <= 'Z')))
             ++pos;
-        if (pos == start)
+        if (pos == start) {
+            if (pos < text.size())
+                throw std::runtime_error("SVG transform cannot be read at character " +
+                                         std::to_string(pos + 1));
             break;
+        }
         const std::string_view name = text.substr(start, pos - start);
         float args[6] = {};
         int count = 0;
         Affine t;
         if (!readArguments(text, pos, args, count) || !functionOf(name, count, args, t))
-            break;
+            throw std::runtime_error("SVG transform cannot be read: \"" + std::string(name) +
+                                     "\" is not a transform function with its numbers");
         result = compose(result, t);
     }
     return result;

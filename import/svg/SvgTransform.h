@@ -22,9 +22,10 @@ struct Affine
 // `outer` after `inner`: a point goes through `inner` first.
 Affine compose(const Affine& outer, const Affine& inner);
 
-// The map of a transform attribute, leftmost function outermost. Parsing
-// stops at the first function it does not know or cannot read; what came
-// before stays. Throws std::runtime_error for a number out of range.
+// The map of a transform attribute, leftmost function outermost. Throws
+// std::runtime_error for a function it does not know or cannot read (a
+// drawing moved by half its transform would be drawn in the wrong place)
+// and for a number out of range.
 Affine parseTransform(std::string_view text);
 
 } // namespace svg
