@@ -15,6 +15,9 @@
 #include "project/ProjectManager.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
@@ -152,6 +155,29 @@ QString fluteShortOnTheFittingCutters(const QStringList& failedRules, double cut
         .arg(QString::number(cutDepth, 'f', 1));
 }
 
+// Whether a cutter of the library, for any collet, would serve the job but
+// for its depth: the job asked again with no cut depth. Then the depth is
+// what stands in the way, though some flute in the library reaches it (on
+// a cutter that fails another rule).
+bool servesButForTheDepth(ToolRecommender& engine, QJsonObject job, const QString& materialId)
+{
+    QJsonArray toolpaths = job.value(QStringLiteral("toolpaths")).toArray();
+    if (toolpaths.isEmpty())
+        return false;
+    QJsonObject toolpath = toolpaths.first().toObject();
+    toolpath.insert(QStringLiteral("requiredCutDepth"), 0.0);
+    toolpaths.replace(0, toolpath);
+    job.insert(QStringLiteral("toolpaths"), toolpaths);
+    const QList<Tool> tools = CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(
+        ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4}), materialId);
+    QVector<ToolRecommendationParseOutcome> outcomes;
+    ToolRecommendationResponse trial;
+    if (tools.isEmpty() || !runEngine(engine, job, tools, outcomes))
+        return false;
+    RecommendJob::answerGeneral(outcomes, tools.size(), trial);
+    return ToolRecommendationAPI::hasValidRecommendedTool(trial);
+}
+
 // The last word where neither another collet nor a longer flute would
 // serve: what the user must bring is a cutter that meets the rules the
 // notice lists after it.
@@ -163,10 +189,12 @@ QString noCutterServesAnyCollet()
 
 // With no cutter for the project's collets: the collet the library's
 // cutters would need, or, when none serves with any collet, how far the
-// longest flute falls short of the cut depth, or that a cutter meeting
-// the rules is wanted.
+// longest flute falls short of the cut depth, or, when a long flute is in
+// the library on cutters that fail the other rules, that one meeting them
+// must reach the depth, or that a cutter meeting the rules is wanted.
 QString whatWouldServe(ToolRecommender& engine, const QJsonObject& job, const QString& materialId,
-                       const QList<double>& collets, double requiredDepth)
+                       const QList<double>& collets, double requiredDepth,
+                       const QStringList& failedRules)
 {
     const QString collet = otherColletServes(collets, [&](double other) {
         const QList<Tool> tools =
@@ -183,8 +211,13 @@ QString whatWouldServe(ToolRecommender& engine, const QJsonObject& job, const QS
     });
     if (!collet.isEmpty())
         return collet;
-    const QString flute = longestFluteShort(materialId, requiredDepth);
-    return flute.isEmpty() ? noCutterServesAnyCollet() : flute;
+    if (const QString flute = longestFluteShort(materialId, requiredDepth); !flute.isEmpty())
+        return flute;
+    if (servesButForTheDepth(engine, job, materialId))
+        if (const QString flute = fluteShortOnTheFittingCutters(failedRules, requiredDepth);
+            !flute.isEmpty())
+            return flute;
+    return noCutterServesAnyCollet();
 }
 
 // The cutter a request filtered by metal duty (0 or 1) would need, as a
@@ -300,8 +333,9 @@ ToolRecommendationResponse ToolRecommendationAPI::recommend(const QString& toolp
     RecommendJob::answerGeneral(outcomes, tools.size(), response);
     if (response.status == ToolRecommendationStatus::NoMatchingTool ||
         response.status == ToolRecommendationStatus::EmptyLibrary) {
-        const QString hint = whatWouldServe(engine, job, materialId, diameters,
-                                            project.stModelInfo.requiredCutDepth);
+        const QString hint =
+            whatWouldServe(engine, job, materialId, diameters, project.stModelInfo.requiredCutDepth,
+                           response.failure.reasons);
         if (!hint.isEmpty())
             response.failure.message += QStringLiteral("\n") + hint;
     }

@@ -421,6 +421,7 @@ protected:
         int type;         // of both cutters: 1 flat end, 2 V-bit
         double longFlute; // of the 6 mm one
         const char* hint; // the answer's last line
+        int longType = 0; // of the 6 mm one where it differs from `type`
     };
 
     // `ask` arranges the project's request and asks; each answer finds no
@@ -433,7 +434,8 @@ protected:
             SCOPED_TRACE(c.what);
             library.official({strategytest::group(
                 "g", "Flat", "",
-                {strategytest::cutter("f6", c.type, 6, 6, {alu}, c.longFlute),
+                {strategytest::cutter("f6", c.longType ? c.longType : c.type, 6, 6, {alu},
+                                      c.longFlute),
                  strategytest::cutter("f3", c.type, 3.175, 3.175, {alu}, 9.52)})});
             ToolFilter::invalidateInitialToolsCache();
             ProjectInfo& info = FrontEndProject::info();
@@ -457,8 +459,9 @@ using RecommendationSaysWhy = NoMatchHints;
 // A relief deeper than every flute the project's collets hold finds no
 // roughing cutter; the answer says which collet would hold one that
 // serves, or, when none would, how far the longest flute falls short, or,
-// where the depth is not what stands in the way, that a cutter meeting the
-// rules is wanted.
+// when the long flute is on a cutter that fails another rule, that one
+// meeting them must reach the depth, or, where the depth is not what
+// stands in the way, that a cutter meeting the rules is wanted.
 TEST_F(ReliefRoughingCollet, ANoMatchSaysWhatWouldServe)
 {
     expectHints({{"a 6 mm collet serves", 1, 18.0,
@@ -470,7 +473,13 @@ TEST_F(ReliefRoughingCollet, ANoMatchSaysWhatWouldServe)
                  // stands in the way with every collet (V-bits do not rough).
                  {"no collet serves, the flute reaches", 2, 18.0,
                   "No cutter in the library meets these rules with any collet: add one that "
-                  "does."}},
+                  "does."},
+                 // The long flute is on a V-bit, the flat end that roughs
+                 // falls short: a roughing cutter that reaches is wanted.
+                 {"the long flute on a cutter that does not rough", 1, 18.0,
+                  "The cut depth is 13.0 mm; no cutter in the library that meets the other "
+                  "rules has a flute that long. Add a cutter that reaches the depth.",
+                  2}},
                 [](ProjectInfo& info) {
                     info.stModelInfo.modelHeight = 13.0f;
                     info.stModelInfo.requiredCutDepth = 13.0f;
