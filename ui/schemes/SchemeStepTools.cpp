@@ -110,13 +110,18 @@ bool SchemeStepWidget::hasValidCutter() const
 
 QString SchemeStepWidget::missingCutterNotice() const
 {
-    if (stepConfig.schemeType != SchemeType::Relief3D ||
-        stepConfig.pathType != PathType::Relief3D || !stepConfig.finishing)
+    if (stepConfig.schemeType != SchemeType::Relief3D)
         return QString();
+    const bool finishing = stepConfig.pathType == PathType::Relief3D && stepConfig.finishing;
     const QList<QWidget*> cards = schemeItems();
     for (int row = 0; row < cards.size(); ++row) {
         if (hasCutter(cards[row]))
             continue;
+        // A roughing or contour card: what its recommendation said.
+        if (!finishing) {
+            const auto* card = qobject_cast<const BasePathItemWgt*>(cards[row]);
+            return card ? card->recommendationRefusal() : QString();
+        }
         const auto* item = dynamic_cast<const BaseItem*>(cards[row]);
         return QStringLiteral("[%1] %2").arg(
             item ? item->itemTitle() : QString(),

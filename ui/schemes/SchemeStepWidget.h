@@ -75,9 +75,10 @@ public:
     // On a 3D relief page: every card has a current cutter (an id and a
     // name; a blank "None" is none).
     bool hasValidCutter() const;
-    // On the 3D relief finishing page: the first card without a cutter,
-    // named, with the collet or cutter that would serve it; empty on the
-    // other pages and where every card has one.
+    // On a 3D relief page, the first card without a cutter, named: on the
+    // finishing page with the collet or cutter that would serve it, on the
+    // others with what its recommendation said; empty on the other pages
+    // and where every card has one.
     QString missingCutterNotice() const;
 
     // --- checks before leaving the step or generating ---

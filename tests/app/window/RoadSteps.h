@@ -472,6 +472,7 @@ struct LibraryCutter
     double threadSpecification = 0.0;
     double pitch = 0.0;
     double drillDiameter = 0.0;
+    int metalDuty = 0; // 1: a cutter for metals
 };
 
 // `cutters` added to the library database's maker's list (in a group of
@@ -488,14 +489,15 @@ inline testing::AssertionResult addLibraryCutters(librarytest::LibraryFile& file
                 "INSERT INTO t_TovrinCutterList (cutterId, groupId, cutterName, cutterNumber, "
                 "cutterCategoryId, cutterDiameter, cutterMaxDiameter, cutterFluteLength, "
                 "cutterShoulderLength, cutterStickoutLength, threadSpecification, pitch, "
-                "drillDiameter) VALUES (?, (SELECT groupId FROM t_TovrinCutterList WHERE groupId "
-                "IS NOT NULL ORDER BY cutterId LIMIT 1), ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                "drillDiameter, metalDuty) VALUES (?, (SELECT groupId FROM t_TovrinCutterList "
+                "WHERE groupId IS NOT NULL ORDER BY cutterId LIMIT 1), ?, 1, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?)"));
             for (const QVariant& value :
                  {QVariant(cutter.id), QVariant(cutter.name), QVariant(toolTypeCode(cutter.type)),
                   QVariant(cutter.shank), QVariant(cutter.diameter), QVariant(cutter.flute),
                   QVariant(cutter.flute + 5), QVariant(cutter.flute + 20),
                   QVariant(cutter.threadSpecification), QVariant(cutter.pitch),
-                  QVariant(cutter.drillDiameter)})
+                  QVariant(cutter.drillDiameter), QVariant(cutter.metalDuty)})
                 query.addBindValue(value);
             if (!query.exec())
                 return testing::AssertionFailure() << "cutter " << cutter.id.toStdString() << ": "

@@ -134,9 +134,15 @@ void BasePathItemWgt::generateRecommendedTool(ToolRecommendationNotifyPolicy pol
     // The header's title: a renamed card asks under its new name.
     const ToolRecommendationResponse response = source()(header()->getTitle(), itemStage());
     if (ToolRecommendationAPI::hasValidRecommendedTool(response)) {
+        refusal.clear();
         setRecommendedToolList(response.results);
         return;
     }
+    // Kept for the page's stop on Next, which repeats why the card has no
+    // cutter (a cut deeper than any flute, ...) instead of asking for a
+    // calculation that would only say the same.
+    refusal = ToolRecommendationNotifier::buildUserMessage(
+        ToolRecommendationNotifier::failureToReport(response));
     if (session && policy == ToolRecommendationNotifyPolicy::Deferred)
         session->report(response, policy);
     else

@@ -44,6 +44,10 @@ public:
     void generateRecommendedTool(ToolRecommendationNotifyPolicy policy,
                                  ToolRecommendationSession* session);
 
+    // What the last roughing or contour recommendation said when it found
+    // no cutter, as its notice showed it; empty after one that found a cutter.
+    QString recommendationRefusal() const { return refusal; }
+
     QList<Tool> getCurToolList() const { return m_lstTools; }
     // The rows select the tools in order (made as needed).
     void ChangeCurToolList(const QList<Tool>& tools);
@@ -80,4 +84,5 @@ private:
     ToolListWgt* tools = nullptr;
     QPushButton* btnRecommendTool = nullptr;
     QList<RecommendedToolResult> recommended;
+    QString refusal;
 };
