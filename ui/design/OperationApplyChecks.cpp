@@ -4,6 +4,7 @@
 #include "model/Relief3DPath.h"
 #include "model/RotationReliefPath.h"
 #include "project/ProjectManager.h"
+#include "scene/MeshType.h"
 #include "ui/design/ApplyChecks.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/operations/BasePathWgt.h"
@@ -12,6 +13,7 @@
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/SelectionKinds.h"
 
 #include <QStackedWidget>
 
@@ -78,8 +80,7 @@ bool OperationApplyChecks::passes(Paths* path, const std::vector<std::string>& i
         return passesReliefBound(path, ids, dialog);
     case PathType::Pocket3D:
         if (!facade.isSelectedStepMesh(ids)) {
-            warnApply(m_parent, CutterPathDesignArea::tr("error"),
-                      CutterPathDesignArea::tr("No 3D surfaces has been selected!"));
+            warnApply(m_parent, CutterPathDesignArea::tr("error"), noFacesReason(ids));
             return false;
         }
         return true;
@@ -106,6 +107,18 @@ bool OperationApplyChecks::passes(Paths* path, const std::vector<std::string>& i
     default:
         return true;
     }
+}
+
+QString OperationApplyChecks::noFacesReason(const std::vector<std::string>& ids) const
+{
+    // A click on a part read from a mesh file picks the whole mesh: it was
+    // chosen, but it has no faces to work on.
+    Scene* scene = m_facade->getScene();
+    if (scene && selectionkinds::anyOfKind(selectionkinds::resolve(*scene, ids), MeshType::Model))
+        return CutterPathDesignArea::tr(
+            "The 3D Pocket works on the faces of a STEP model; a mesh model (STL or OBJ) has no "
+            "faces to choose. Open the part as a STEP file, or machine the mesh with a 3D Relief.");
+    return CutterPathDesignArea::tr("No 3D surfaces has been selected!");
 }
 
 bool OperationApplyChecks::passesReliefBound(Paths* path, const std::vector<std::string>& ids,

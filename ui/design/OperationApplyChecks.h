@@ -3,6 +3,8 @@
 // computed, and whether the shown scheme page is ready to generate. Each
 // refusal tells the user why; the scene-free rules are in ApplyChecks.h.
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ public:
 private:
     bool passesReliefBound(Paths* path, const std::vector<std::string>& ids, BasePathWgt* dialog);
     bool passesRotaryClearance(Paths* path, const std::vector<std::string>& ids);
+    // Why `ids` hold no STEP faces: a mesh model chosen, or nothing.
+    QString noFacesReason(const std::vector<std::string>& ids) const;
 
     QWidget* m_parent;
     Interaction* m_facade;
