@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -43,6 +44,14 @@ struct ReaderState
     int plane = 17;         // G17, G18 or G19
     bool absolute = true;
     int motionMode = 0;
+    // G90.1: I, J and K name the centre itself rather than its offset.
+    bool absoluteCentres = false;
+    // Axes sent to a machine position (G28's home, a G53 move): where they
+    // stand in the program's frame is unknown until a move names them
+    // absolutely.
+    bool machinePlaced[3] = {false, false, false};
+    // After M2 or M30 a controller reads no further block.
+    bool ended = false;
     std::int32_t toolNumber = 0;
     // Inside an M321 ... M322 laser section, and the tool in use before it.
     bool laserSection = false;
@@ -192,17 +201,19 @@ void readMarkers(const std::string& line, ParsedProgram& program, ReaderState& s
 }
 
 // The letters and G codes (in tenths) the reader knows. Besides motion,
-// planes, units, distance modes and offsets, the codes our own writers emit
-// that change no geometry here: G28 (home), G53, G54 to G59 (the work
-// systems: their offsets live in the controller, and a program is read
-// against the job's own origin, whichever system it selects), G92.4 (the
-// rotary axis' wrap), G94, and the cancel and path modes G40,
+// planes, units, distance modes, arc centre modes and offsets, the codes
+// that change no geometry here: G28 (home), G53 (machine coordinates),
+// G54 to G59 (the work systems: their offsets live in the controller, and a
+// program is read against the job's own origin, whichever system it
+// selects), G43 (the length offset: positions are the cutter tip's),
+// G92.4 (the rotary axis' wrap), G94, and the cancel and path modes G40,
 // G49, G80, G61, G64, with the dwell G4. B and C are known only to be
-// refused with their own message.
-constexpr const char* kKnownLetters = "ABCFGIJKMNPRSTXYZ";
-constexpr long kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210,
-                            280, 400, 490, 530, 540, 550, 560, 570, 580, 590,
-                            610, 640, 800, 900, 910, 920, 921, 924, 940};
+// refused with their own message; H only on a G43 line and O only as a
+// program number on a line of its own.
+constexpr const char* kKnownLetters = "ABCFGHIJKMNOPRSTXYZ";
+constexpr long kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280,
+                            400, 430, 490, 530, 540, 550, 560, 570, 580, 590, 610,
+                            640, 800, 900, 901, 910, 911, 920, 921, 924, 940};
 
 std::string lineError(std::uint64_t lineNumber, const std::string& what)
 {
@@ -212,12 +223,15 @@ std::string lineError(std::uint64_t lineNumber, const std::string& what)
 // Hand-written programs: parentheses nest and a ";" ends the code, case
 // folds, blanks may follow the letter, and numbers are the C library's
 // (exponents, "inf" and "nan" included, so that they are refused by name
-// rather than read as other words). A letter without a number is no word.
+// rather than read as other words), all but its hexadecimal form, which
+// would read the packed "G0X59." as G89.5. A letter without a number is no
+// word.
 gcode::WordRules programRules()
 {
     gcode::WordRules rules;
     rules.exponent = true;
     rules.specialNumbers = true;
+    rules.hexadecimal = false;
     return rules;
 }
 
@@ -227,12 +241,6 @@ void scanWords(const std::string& line, std::uint64_t lineNumber, gcode::WordRea
     reader.read(line, read);
     words.clear();
     for (const gcode::Word& word : read) {
-        // One with a number that the reader does not know would be read
-        // wrong if passed over.
-        if (std::strchr(kKnownLetters, word.letter) == nullptr) {
-            throw std::runtime_error(
-                lineError(lineNumber, std::string("unsupported word '") + word.letter + "'"));
-        }
         if (!std::isfinite(word.value)) {
             throw std::runtime_error("G-code line " + std::to_string(lineNumber) +
                                      ": the number after " + word.letter + " is not finite");
@@ -291,6 +299,13 @@ PlaneAxes planeAxes(int plane)
     return {0, 1, 'I', 'J', false};
 }
 
+std::string fixedMillimetres(double value)
+{
+    char text[32];
+    const auto done = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+    return std::string(text, done.ptr);
+}
+
 // A G2/G3 line: the centre from the plane's offset words, or from R (a
 // negative R takes the arc over 180 degrees).
 void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
@@ -305,14 +320,27 @@ void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
     const Word* r = rotaryWrap ? nullptr : lastWord(words, 'R');
     double cu = 0.0, cv = 0.0;
     if (du || dv || !r) {
-        if (!du || !dv) {
-            // Without both offsets or R the centre is unknown.
+        // An offset left out is 0, as programs write "G2 X10 Y0 I5"; an
+        // absolute centre (G90.1) needs both its coordinates.
+        if ((!du && !dv) || (state.absoluteCentres && (!du || !dv))) {
             throw std::runtime_error(
                 lineError(state.lineNumber, std::string("G2/G3 arcs require ") + axes.uLetter +
                                                 "/" + axes.vLetter + " or R"));
         }
-        cu = start[axes.u] + du->value * state.unitScale;
-        cv = start[axes.v] + dv->value * state.unitScale;
+        const double ou = du ? du->value * state.unitScale : 0.0;
+        const double ov = dv ? dv->value * state.unitScale : 0.0;
+        cu = state.absoluteCentres ? ou + state.offset[axes.u] : start[axes.u] + ou;
+        cv = state.absoluteCentres ? ov + state.offset[axes.v] : start[axes.v] + ov;
+        // A centre that is not as far from the end as from the start is
+        // no arc: most often offsets written for the other centre mode.
+        const double r0 = std::hypot(start[axes.u] - cu, start[axes.v] - cv);
+        const double r1 = std::hypot(target[axes.u] - cu, target[axes.v] - cv);
+        if (std::fabs(r1 - r0) > 0.05 + 1e-3 * r0) {
+            throw std::runtime_error(lineError(
+                state.lineNumber, "the arc's end is " + fixedMillimetres(r1) +
+                                      " mm from its centre but its start " + fixedMillimetres(r0) +
+                                      " mm (are the centres absolute, G90.1?)"));
+        }
     } else {
         const double radius = r->value * state.unitScale;
         const double eu = target[axes.u] - start[axes.u];
@@ -371,27 +399,131 @@ void applyLaserSection(const std::vector<Word>& words, ReaderState& state)
     }
 }
 
-void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
+std::string codeText(long tenths)
 {
-    if (const Word* tool = lastWord(words, 'T')) {
-        state.toolNumber = roundToInt32(tool->value);
+    std::string code = "G" + std::to_string(std::abs(tenths) / 10);
+    if (tenths % 10 != 0) {
+        code += "." + std::to_string(std::abs(tenths) % 10);
     }
-    bool setOffset = false;
-    bool rotaryWrap = false;
+    return tenths < 0 ? "G" : code;
+}
+
+// The canned cycles and their retract modes (G98, G99).
+bool isDrillingCycle(long tenths)
+{
+    return tenths == 730 || tenths == 740 || tenths == 760 || (tenths >= 810 && tenths <= 890) ||
+           tenths == 980 || tenths == 990;
+}
+
+// The modal group of a code that sets a mode this reader follows: two of one
+// group on a line contradict each other, and taking either would guess.
+int modalGroup(long tenths)
+{
+    if (tenths >= 0 && tenths <= 30 && tenths % 10 == 0) {
+        return 1; // motion
+    }
+    if (tenths == 170 || tenths == 180 || tenths == 190) {
+        return 2; // plane
+    }
+    if (tenths == 900 || tenths == 910) {
+        return 3; // distance
+    }
+    if (tenths == 200 || tenths == 210) {
+        return 6; // units
+    }
+    if (tenths == 901 || tenths == 911) {
+        return 4; // arc centres
+    }
+    return 0;
+}
+
+// The line's G codes in tenths, each one known and no two of a group.
+std::vector<long> lineCodes(const std::vector<Word>& words, std::uint64_t lineNumber)
+{
+    std::vector<long> codes;
     for (const Word& word : words) {
         if (word.letter != 'G') {
             continue;
         }
         const double tenthsValue = std::round(word.value * 10.0);
         const long g = std::fabs(tenthsValue) < 1e6 ? static_cast<long>(tenthsValue) : -1;
-        if (std::find(std::begin(kKnownG), std::end(kKnownG), g) == std::end(kKnownG)) {
-            std::string code = "G" + std::to_string(std::abs(g) / 10);
-            if (g % 10 != 0) {
-                code += "." + std::to_string(std::abs(g) % 10);
-            }
+        if (isDrillingCycle(g)) {
             throw std::runtime_error(
-                lineError(state.lineNumber, "unsupported code " + (g < 0 ? "G" : code)));
+                lineError(lineNumber, "the drilling cycle " + codeText(g) +
+                                          " is not followed; write its holes out as G0/G1 moves"));
         }
+        if (std::find(std::begin(kKnownG), std::end(kKnownG), g) == std::end(kKnownG)) {
+            throw std::runtime_error(lineError(lineNumber, "unsupported code " + codeText(g)));
+        }
+        for (long other : codes) {
+            if (other != g && modalGroup(g) != 0 && modalGroup(other) == modalGroup(g)) {
+                throw std::runtime_error(
+                    lineError(lineNumber,
+                              codeText(other) + " and " + codeText(g) + " contradict each other"));
+            }
+        }
+        codes.push_back(g);
+    }
+    return codes;
+}
+
+bool hasCode(const std::vector<long>& codes, long tenths)
+{
+    return std::find(codes.begin(), codes.end(), tenths) != codes.end();
+}
+
+// Letters the reader does not know, and H and O out of the places it reads
+// them in. One with a number that the reader does not know would be read
+// wrong if passed over.
+void requireKnownLetters(const std::vector<Word>& words, const std::vector<long>& codes,
+                         std::uint64_t lineNumber)
+{
+    const bool numberOnly = std::all_of(words.begin(), words.end(), [](const Word& word) {
+        return word.letter == 'N' || word.letter == 'O';
+    });
+    for (const Word& word : words) {
+        const bool known = std::strchr(kKnownLetters, word.letter) != nullptr &&
+                           (word.letter != 'H' || hasCode(codes, 430)) &&
+                           (word.letter != 'O' || numberOnly);
+        if (!known) {
+            throw std::runtime_error(
+                lineError(lineNumber, std::string("unsupported word '") + word.letter + "'"));
+        }
+        if (word.letter == 'M' && (word.value == 98.0 || word.value == 97.0)) {
+            throw std::runtime_error(lineError(
+                lineNumber, "the subprogram call M" + std::to_string(static_cast<int>(word.value)) +
+                                " is not followed"));
+        }
+    }
+}
+
+// Where the axes stand after G28 or a G53 move is the machine's business:
+// a relative move, an arc or a G92 on such an axis has no start to go from.
+void requirePlacedAxes(const ReaderState& state, const Word* const axis[3], bool arc,
+                       bool setOffset)
+{
+    const char letters[] = "XYZ";
+    for (int i = 0; i < 3; ++i) {
+        const bool fromHere = arc || (axis[i] && (setOffset || !state.absolute));
+        if (state.machinePlaced[i] && fromHere) {
+            throw std::runtime_error(lineError(
+                state.lineNumber, std::string("the ") + letters[i] +
+                                      " position after G28 or G53 is the machine's, not the "
+                                      "program's: give it absolutely (G90) first"));
+        }
+    }
+}
+
+void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
+{
+    const std::vector<long> codes = lineCodes(words, state.lineNumber);
+    requireKnownLetters(words, codes, state.lineNumber);
+    if (const Word* tool = lastWord(words, 'T')) {
+        state.toolNumber = roundToInt32(tool->value);
+    }
+    bool setOffset = false;
+    bool rotaryWrap = false;
+    for (long g : codes) {
         if (g >= 0 && g <= 30 && g % 10 == 0) {
             state.motionMode = static_cast<int>(g / 10);
         } else if (g == 200) {
@@ -402,6 +534,8 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
             state.absolute = true;
         } else if (g == 910) {
             state.absolute = false;
+        } else if (g == 901 || g == 911) {
+            state.absoluteCentres = g == 901;
         } else if (g == 170 || g == 180 || g == 190) {
             state.plane = static_cast<int>(g / 10);
         } else if (g == 920) {
@@ -412,11 +546,46 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
             rotaryWrap = true;
         }
     }
+    if (std::any_of(words.begin(), words.end(), [](const Word& word) {
+            return word.letter == 'M' && (word.value == 2.0 || word.value == 30.0);
+        })) {
+        state.ended = true;
+    }
     if (lastWord(words, 'B') || lastWord(words, 'C')) {
         throw std::runtime_error("Only XYZ+A motion is supported");
     }
     const Word* axis[3] = {lastWord(words, 'X'), lastWord(words, 'Y'), lastWord(words, 'Z')};
     const Word* aWord = lastWord(words, 'A');
+    const bool home = hasCode(codes, 280);
+    const bool machineFrame = hasCode(codes, 530);
+    if (hasCode(codes, 40)) {
+        // A dwell moves nothing; some controls write its time as X.
+        if (axis[1] || axis[2] || aWord) {
+            throw std::runtime_error(
+                lineError(state.lineNumber, "a dwell (G4) cannot move an axis"));
+        }
+        return;
+    }
+    if ((home || machineFrame) && aWord) {
+        throw std::runtime_error(
+            lineError(state.lineNumber,
+                      std::string(home ? "G28" : "G53") + " on the A axis is not supported"));
+    }
+    if (machineFrame && (axis[0] || axis[1] || axis[2])) {
+        // A move in machine coordinates goes where the program's frame does
+        // not say; the axes it names are unknown until given again.
+        for (int i = 0; i < 3; ++i) {
+            state.machinePlaced[i] = state.machinePlaced[i] || axis[i] != nullptr;
+        }
+        return;
+    }
+
+    const PlaneAxes plane = planeAxes(state.plane);
+    const bool fullCircle = !home && !setOffset && state.motionMode >= 2 &&
+                            (lastWord(words, plane.uLetter) || lastWord(words, plane.vLetter));
+    if (axis[0] || axis[1] || axis[2] || aWord || fullCircle) {
+        requirePlacedAxes(state, axis, !home && !setOffset && state.motionMode >= 2, setOffset);
+    }
     if (setOffset) {
         // The named axes' current points take the given values; no move.
         if (aWord) {
@@ -436,7 +605,9 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         }
         return;
     }
-    if (!axis[0] && !axis[1] && !axis[2] && !aWord) {
+    if (!axis[0] && !axis[1] && !axis[2] && !aWord && !fullCircle) {
+        // A G28 alone is our writers' last word, read as moving nothing;
+        // an arc line with only its centre is a full circle.
         return;
     }
     glm::dvec3 target = state.position;
@@ -461,7 +632,11 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         state.header.fourAxis = true;
     }
     const std::size_t first = sink.moves.size();
-    if (state.motionMode <= 1) {
+    if (home) {
+        // G28's words name the point it passes at rapid on the way home,
+        // whatever the motion mode; from there the named axes go home.
+        appendMove(sink, 1, state.position, target, state.toolNumber, state.a, targetA);
+    } else if (state.motionMode <= 1) {
         appendMove(sink, state.motionMode == 0 ? 1 : 0, state.position, target, state.toolNumber,
                    state.a, targetA);
     } else {
@@ -479,6 +654,11 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     markSource(sink.moves, first, state);
     state.position = target;
     state.a = targetA;
+    for (int i = 0; i < 3; ++i) {
+        if (axis[i]) {
+            state.machinePlaced[i] = home;
+        }
+    }
 }
 
 } // namespace
@@ -514,6 +694,9 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
         }
         ++state.lineNumber;
         readMarkers(line, program, state);
+        if (state.ended) {
+            continue;
+        }
         scanWords(line, state.lineNumber, reader, read, words);
         if (!words.empty()) {
             applyLaserSection(words, state);

@@ -4,11 +4,13 @@
 #include "libcutsim/src/HeaderFields.h"
 #include "libcutsim/src/LineWords.h"
 #include "libcutsim/src/NumberText.h"
+#include "libcutsim/src/ProgramDialect.h"
 #include "libcutsim/src/ProgramFinish.h"
 #include "libcutsim/src/RotaryFrame.h"
 #include "libcutsim/src/ToolRecords.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -37,16 +39,17 @@ std::string upperAscii(std::string text)
 }
 
 // The letters and G codes (in tenths) the reader knows. Besides motion,
-// planes, units, distance modes and offsets, the codes our own writers emit
-// that change no geometry here: G28 (home), G53, G54 to G59 (the work
-// systems: their offsets live in the controller, and a program is read
-// against the job's own origin, whichever system it selects), G92.4 (the
-// rotary axis' wrap), G94, and the cancel and path modes G40,
+// planes, units, distance modes, arc centre modes and offsets, the codes
+// that change no geometry here: G28 (home), G53 (machine coordinates),
+// G54 to G59 (the work systems: their offsets live in the controller, and a
+// program is read against the job's own origin, whichever system it
+// selects), G43 (the length offset: positions are the cutter tip's),
+// G92.4 (the rotary axis' wrap), G94, and the cancel and path modes G40,
 // G49, G80, G61, G64, with the dwell G4.
-constexpr const char* kKnownLetters = "ABCFGIJKMNPRSTXYZ";
-constexpr std::int32_t kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210,
-                                    280, 400, 490, 530, 540, 550, 560, 570, 580, 590,
-                                    610, 640, 800, 900, 910, 920, 921, 924, 940};
+constexpr const char* kKnownLetters = "ABCFGHIJKMNOPRSTXYZ";
+constexpr std::int32_t kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280,
+                                    400, 430, 490, 530, 540, 550, 560, 570, 580, 590, 610,
+                                    640, 800, 900, 901, 910, 911, 920, 921, 924, 940};
 
 void requireKnownCodes(const std::vector<std::int32_t>& codes, std::uint64_t lineNumber)
 {
@@ -72,6 +75,12 @@ struct ReaderState
     glm::vec3 offset{0.0f};
     glm::vec3 angles{0.0f}; // A, B, C
     int motion = -1;
+    // G90.1: I, J and K name the centre itself.
+    bool absoluteCentres = false;
+    // Axes sent to a machine position (G28's home, a G53 move): unknown in
+    // the program's frame until a move names them absolutely.
+    bool machinePlaced[3] = {false, false, false};
+    bool ended = false; // after M2 or M30
     std::int32_t tool = 0;
     std::int32_t savedTool = 0;
     bool laserSection = false;
@@ -113,8 +122,8 @@ public:
                 headerInt(splitHeaderFields(raw), "toolpath_number", m_lineNumber);
             m_state.toolpathStart = m_program.moves.size();
             m_state.toolpathRotary = false;
-        } else {
-            readGCode(upperAscii(cleanGCodeLine(raw)));
+        } else if (!m_state.ended) {
+            readGCode(separateWords(upperAscii(cleanGCodeLine(raw))));
         }
         return true;
     }
@@ -169,18 +178,33 @@ private:
         if (line.empty())
             return;
         ReaderState& s = m_state;
+        const std::vector<std::int32_t> tenths = gWordTenths(line, m_lineNumber);
+        requireFollowableLine(line, tenths, m_lineNumber);
         readToolAndLaserWords(line);
         requireKnownLetters(line, kKnownLetters, m_lineNumber);
-        const std::vector<std::int32_t> tenths = gWordTenths(line, m_lineNumber);
         requireKnownCodes(tenths, m_lineNumber);
         std::vector<std::int32_t> g;
         for (std::int32_t code : tenths)
             g.push_back(code / 10);
         readModalWords(tenths, g);
+        s.ended = endsProgram(line);
         if (contains(tenths, 920)) {
+            requirePlaced(line, false, true);
             setOffset(line);
             return;
         }
+        if (contains(tenths, 40)) {
+            // A dwell moves nothing; some controls write its time as X.
+            float unused = 0.0f;
+            for (char letter : {'Y', 'Z', 'A', 'B', 'C'})
+                if (value(line, letter, unused))
+                    throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
+                                                ": a dwell (G4) cannot move an axis");
+            return;
+        }
+        const bool home = contains(tenths, 280);
+        if (contains(tenths, 530) && placeOnMachine(line))
+            return;
 
         float a = 0.0f, b = 0.0f, c = 0.0f;
         const bool hasA = value(line, 'A', a);
@@ -196,7 +220,9 @@ private:
                    hasZ = value(line, 'Z', z);
         const bool hasB = value(line, 'B', b), hasC = value(line, 'C', c);
         const bool hasAxis = hasX || hasY || hasZ || hasA || hasB || hasC;
-        if (motion < 0 && (s.motion < 0 || !hasAxis))
+        if (home && !hasAxis)
+            return; // our writers' last word, read as moving nothing
+        if (!home && motion < 0 && (s.motion < 0 || !hasAxis))
             return;
         // An arc word alone on its line ("G02", its end and centre on the
         // next) sets the mode the next line moves in; a move needs an end
@@ -206,6 +232,9 @@ private:
             return;
         }
 
+        const int modal = motion >= 0 ? motion : s.motion;
+        if (hasAxis || hasArcWords(line))
+            requirePlaced(line, !home && (modal == 2 || modal == 3), false);
         CNCMove move;
         move.machineCoordinates = contains(g, 53);
         const glm::vec3 start = s.point;
@@ -230,7 +259,8 @@ private:
             m_program.hasRotaryWords = true;
         if (motion >= 0)
             s.motion = motion;
-        int command = s.motion;
+        // G28's words name the point it passes at rapid on the way home.
+        int command = home ? 0 : s.motion;
         if (s.laserSection && !s.laserOn && command == 1)
             command = 0;
         move.command = "G" + std::to_string(command);
@@ -247,17 +277,66 @@ private:
         appendMoves(move, points, startAngles, targetAngles);
         s.point = target;
         s.angles = targetAngles;
+        const bool named[3] = {hasX, hasY, hasZ};
+        for (int i = 0; i < 3; ++i)
+            if (named[i])
+                s.machinePlaced[i] = home;
+    }
+
+    // A G53 line with axis words: they are machine positions, which the
+    // program's frame does not place; nothing moves here and the named axes
+    // are unknown until given again. False when the line names no axis.
+    bool placeOnMachine(const std::string& line)
+    {
+        float v = 0.0f;
+        bool any = false;
+        const char letters[] = "XYZ";
+        for (int i = 0; i < 3; ++i) {
+            if (value(line, letters[i], v)) {
+                m_state.machinePlaced[i] = true;
+                any = true;
+            }
+        }
+        if (value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v))
+            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
+                                        ": G53 on a rotary axis is not supported");
+        return any;
+    }
+
+    // Where G28 or G53 left an axis is the machine's business: a relative
+    // move, an arc or a G92 on it has no start to go from.
+    void requirePlaced(const std::string& line, bool arc, bool offset) const
+    {
+        const char letters[] = "XYZ";
+        for (int i = 0; i < 3; ++i) {
+            float v = 0.0f;
+            const bool named = value(line, letters[i], v);
+            const bool fromHere = arc || (named && (offset || m_state.relative));
+            if (m_state.machinePlaced[i] && fromHere)
+                throw std::invalid_argument(
+                    "G-code line " + std::to_string(m_lineNumber) + ": the " + letters[i] +
+                    " position after G28 or G53 is the machine's, not the program's: give it "
+                    "absolutely (G90) first");
+        }
     }
 
     // T, and the laser section's M321, M3/M5 and M322.
     void readToolAndLaserWords(const std::string& line)
     {
         ReaderState& s = m_state;
-        if (line[0] == 'T') {
-            std::size_t end = 1;
+        // The T word wherever it stands: other posts write "N10 T1 M6" or
+        // "M6 T1".
+        std::size_t at = std::string::npos;
+        for (std::size_t i = 0; i < line.size() && at == std::string::npos; ++i)
+            if (line[i] == 'T' && (i == 0 || line[i - 1] == ' '))
+                at = i;
+        if (at != std::string::npos) {
+            std::size_t end = at + 1;
             while (end < line.size() && line[end] >= '0' && line[end] <= '9')
                 ++end;
-            s.tool = end == 1 ? 0 : requireInt(line.substr(1, end - 1), m_lineNumber, "T");
+            s.tool = end == at + 1
+                         ? 0
+                         : requireInt(line.substr(at + 1, end - at - 1), m_lineNumber, "T");
             s.laserSection = false;
             s.laserOn = false;
         }
@@ -287,18 +366,24 @@ private:
     void readModalWords(const std::vector<std::int32_t>& tenths, const std::vector<std::int32_t>& g)
     {
         ReaderState& s = m_state;
-        for (std::int32_t word : g) {
-            if (word == 90)
+        // By tenths: G90.1 and G91.1 are the arc centre modes, not G90 and
+        // G91.
+        for (std::int32_t word : tenths) {
+            if (word == 900)
                 s.relative = false;
-            else if (word == 91)
+            else if (word == 910)
                 s.relative = true;
-            else if (word == 20)
+            else if (word == 200)
                 s.unitScale = 25.4f;
-            else if (word == 21)
+            else if (word == 210)
                 s.unitScale = 1.0f;
         }
         if (contains(tenths, 921))
             s.offset = glm::vec3(0.0f);
+        if (contains(tenths, 901))
+            s.absoluteCentres = true;
+        else if (contains(tenths, 911))
+            s.absoluteCentres = false;
         if (contains(g, 17))
             s.plane = ArcPlane::XY;
         else if (contains(g, 18))
@@ -336,7 +421,11 @@ private:
         offsets.j *= s.unitScale;
         offsets.k *= s.unitScale;
         float radius = 0.0f;
-        if (!planeHasOffsets(offsets, s.plane)) {
+        if (planeHasOffsets(offsets, s.plane)) {
+            if (s.absoluteCentres)
+                absoluteToOffsets(start, offsets);
+            requireEndOnCircle(start, target, offsets);
+        } else {
             // Without a centre the arc is unknown; drawing it straight
             // would show a cut the machine never makes.
             if (contains(tenths, 924) || !value(line, 'R', radius))
@@ -348,6 +437,58 @@ private:
                                             ": the arc radius does not reach its end point");
         }
         return arcPoints(start, target, s.plane, clockwise, offsets, m_limits.piecesPerLine);
+    }
+
+    // G90.1's centre, in the program's frame, as offsets from the start;
+    // both of the plane's coordinates are needed.
+    void absoluteToOffsets(const glm::vec3& start, ArcOffsets& offsets) const
+    {
+        const ReaderState& s = m_state;
+        const bool both = s.plane == ArcPlane::XY   ? offsets.hasI && offsets.hasJ
+                          : s.plane == ArcPlane::XZ ? offsets.hasI && offsets.hasK
+                                                    : offsets.hasJ && offsets.hasK;
+        if (!both)
+            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
+                                        ": G2/G3 arcs require " + planeOffsetLetters(s.plane) +
+                                        " or R");
+        offsets.i += s.offset.x - start.x;
+        offsets.j += s.offset.y - start.y;
+        offsets.k += s.offset.z - start.z;
+    }
+
+    // A centre not as far from the end as from the start is no arc: most
+    // often offsets written for the other centre mode.
+    void requireEndOnCircle(const glm::vec3& start, const glm::vec3& target,
+                            const ArcOffsets& offsets) const
+    {
+        const glm::vec3 centre = start + glm::vec3(offsets.i, offsets.j, offsets.k);
+        const auto inPlane = [&](const glm::vec3& p) {
+            const glm::vec3 d = p - centre;
+            switch (m_state.plane) {
+            case ArcPlane::XZ:
+                return std::hypot(d.x, d.z);
+            case ArcPlane::YZ:
+                return std::hypot(d.y, d.z);
+            case ArcPlane::XY:
+                break;
+            }
+            return std::hypot(d.x, d.y);
+        };
+        const float r0 = inPlane(start);
+        const float r1 = inPlane(target);
+        if (std::fabs(r1 - r0) > 0.05f + 1e-3f * r0)
+            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
+                                        ": the arc's end is " + fixedText(r1) +
+                                        " mm from its centre but its start " + fixedText(r0) +
+                                        " mm (are the centres absolute, G90.1?)");
+    }
+
+    static std::string fixedText(float value)
+    {
+        char text[32];
+        const auto done = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                        std::chars_format::fixed, 3);
+        return std::string(text, done.ptr);
     }
 
     // One move a piece, the rotary angles shared out along them.

@@ -95,7 +95,7 @@ TEST(CncReader, CoordinatesWithoutMotionWordFollowTheModalMotion)
 TEST(CncReader, WordTestsFollowTheirBoundaries)
 {
     // G01 is G1; G17 is no G1; a G inside a word is none; comments vanish.
-    const CNC program = readText("G01 X1 (G0 X9)\nG17 X2 ; G0\nXG0 Y4\nG3X0Y10I0J-10\n");
+    const CNC program = readText("G01 X1 (G0 X9)\nG17 X2 ; G0\nXG0 Y4\nG3X2Y24I0J10\n");
     ASSERT_GE(program.moves.size(), 3u);
     EXPECT_EQ(program.moves[0].command, "G1");
     EXPECT_FLOAT_EQ(program.moves[0].programPosition.x, 1.0f);
@@ -226,8 +226,9 @@ TEST(CncReader, LaserSectionsSwitchCommandPowerAndTool)
     EXPECT_EQ(laser.profileRadii, (std::vector<float>{0.2f, 0.2f}));
     EXPECT_EQ(laser.profileHeights, (std::vector<float>{0.0f, 10.0f}));
 
-    // S clamps below too, and M30 or M321 do not switch the laser.
-    const CNC second = readText("M321\nM321\nM30\nG1 X1 S-3\nM3\nG1 X2 S0.25\nM322\n");
+    // S clamps below too, and M300 or M321 do not switch the laser (M30
+    // would end the program).
+    const CNC second = readText("M321\nM321\nM300\nG1 X1 S-3\nM3\nG1 X2 S0.25\nM322\n");
     EXPECT_EQ(second.tools.size(), 1u);
     EXPECT_EQ(second.moves[0].command, "G0");
     EXPECT_EQ(second.moves[1].power, 0.25f);

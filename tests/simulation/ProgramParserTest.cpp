@@ -64,7 +64,7 @@ TEST(TriDexelReader, RefusedProgramsEndWithTheirMessage)
         {"G1 X1\nM3 C1\n", "Only XYZ+A motion is supported"},
         {"G1 X1 B2\n", "Only XYZ+A motion is supported"},
         {"G1 X1\nG2 Z-1\n", "G-code line 2: G2/G3 arcs require I/J or R"},
-        {"G3 X1 Y1 I1\n", "G-code line 1: G2/G3 arcs require I/J or R"},
+        {"G3 X1 Y1 K1\n", "G-code line 1: G2/G3 arcs require I/J or R"},
         {";@KSW|SOURCE|line=0\nG1 X1\n", "Invalid CPU standby source cursor"},
         {";@KSW|SOURCE|line=7|begin=0.5|end=0.25\nG1 X1\n", "Invalid CPU standby source cursor"},
         {";@KSW|SOURCE|line=7|pace=0\nG1 X1\n", "Invalid CPU standby source cursor"},
@@ -111,7 +111,7 @@ TEST(ArcWithoutCentre, TriDexelReaderNamesTheLineAndTheWords)
         {"G1 X1\nG2 X10 Y0\n", "G-code line 2: G2/G3 arcs require I/J or R"},
         {"G2 X1 Y1 I1 J0\nX2 Y0\n", "G-code line 2: G2/G3 arcs require I/J or R"},
         {"G18\nG3 X1 Z1\n", "G-code line 2: G2/G3 arcs require I/K or R"},
-        {"G19 G2 Y1 Z1 I1 J1\n", "G-code line 1: G2/G3 arcs require J/K or R"},
+        {"G19 G2 Y1 Z1 I1\n", "G-code line 1: G2/G3 arcs require J/K or R"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(readerError(c.text), c.message) << c.text;

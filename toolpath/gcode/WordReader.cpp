@@ -51,7 +51,8 @@ NumberRead readNumber(const char* first, const char* last, const WordRules& rule
         negative = *at == '-';
         ++at;
     }
-    if (rules.specialNumbers && last - at > 2 && at[0] == '0' && (at[1] == 'x' || at[1] == 'X') &&
+    if (rules.specialNumbers && rules.hexadecimal && last - at > 2 && at[0] == '0' &&
+        (at[1] == 'x' || at[1] == 'X') &&
         (isHexDigit(at[2]) || (at[2] == '.' && last - at > 3 && isHexDigit(at[3])))) {
         const auto result = std::from_chars(at + 2, last, read.value, std::chars_format::hex);
         if (result.ec == std::errc::result_out_of_range) {

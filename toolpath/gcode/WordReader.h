@@ -33,6 +33,9 @@ struct WordRules
     bool exponent = false;         // "X1e3" is X1000; otherwise the "e" starts the next word
     // The C library's further forms: "inf", "nan" and hexadecimal "0x1A".
     bool specialNumbers = false;
+    // With specialNumbers, whether "0x1A" is 26. Off, the "0" ends at the
+    // "x": a packed program's "G0X59." is G0 X59, not G89.
+    bool hexadecimal = true;
     Problem bareLetter = Problem::Skipped;
     Problem malformedNumber = Problem::Skipped;
     // Text outside words and comments other than blanks ("*", "=3").

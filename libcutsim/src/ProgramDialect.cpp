@@ -1,0 +1,121 @@
+#include "libcutsim/src/ProgramDialect.h"
+
+#include "libcutsim/src/LineWords.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace cutsim {
+
+namespace {
+
+bool isLetter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+bool endsNumber(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.';
+}
+
+std::string codeName(std::int32_t tenths)
+{
+    std::string text = "G" + std::to_string(tenths / 10);
+    if (tenths % 10 != 0)
+        text += "." + std::to_string(tenths % 10);
+    return text;
+}
+
+[[noreturn]] void refuse(std::uint64_t lineNumber, const std::string& what)
+{
+    throw std::invalid_argument("G-code line " + std::to_string(lineNumber) + ": " + what);
+}
+
+bool isCycleCode(std::int32_t tenths)
+{
+    return tenths == 730 || tenths == 740 || tenths == 760 || (tenths >= 810 && tenths <= 890) ||
+           tenths == 980 || tenths == 990;
+}
+
+int modalGroupOf(std::int32_t tenths)
+{
+    if (tenths >= 0 && tenths <= 30 && tenths % 10 == 0)
+        return 1;
+    if (tenths == 170 || tenths == 180 || tenths == 190)
+        return 2;
+    if (tenths == 900 || tenths == 910)
+        return 3;
+    if (tenths == 901 || tenths == 911)
+        return 4;
+    if (tenths == 200 || tenths == 210)
+        return 6;
+    return 0;
+}
+
+// The letters that start words on the line, in order.
+std::string wordLetters(const std::string& line)
+{
+    std::string letters;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const char next = line[i + 1];
+        if (isLetter(line[i]) && (endsNumber(next) || next == '+' || next == '-'))
+            letters.push_back(line[i]);
+    }
+    return letters;
+}
+
+} // namespace
+
+std::string separateWords(const std::string& line)
+{
+    std::string out;
+    out.reserve(line.size() + 8);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '*') {
+            while (i + 1 < line.size() && line[i + 1] >= '0' && line[i + 1] <= '9')
+                ++i;
+            out.push_back(' ');
+            continue;
+        }
+        if (isLetter(c) && !out.empty() && endsNumber(out.back()))
+            out.push_back(' ');
+        out.push_back(c);
+    }
+    return out;
+}
+
+void requireFollowableLine(const std::string& line, const std::vector<std::int32_t>& tenths,
+                           std::uint64_t lineNumber)
+{
+    for (std::size_t k = 0; k < tenths.size(); ++k) {
+        if (isCycleCode(tenths[k]))
+            refuse(lineNumber, "the drilling cycle " + codeName(tenths[k]) +
+                                   " is not followed; write its holes out as G0/G1 moves");
+        for (std::size_t m = 0; m < k; ++m) {
+            const int group = modalGroupOf(tenths[k]);
+            if (group != 0 && tenths[m] != tenths[k] && modalGroupOf(tenths[m]) == group)
+                refuse(lineNumber, codeName(tenths[m]) + " and " + codeName(tenths[k]) +
+                                       " contradict each other");
+        }
+    }
+    for (const char* call : {"M98", "M97"}) {
+        if (hasWholeWord(line, call))
+            refuse(lineNumber, std::string("the subprogram call ") + call + " is not followed");
+    }
+    const std::string letters = wordLetters(line);
+    const bool numberOnly = letters.find_first_not_of("NO") == std::string::npos;
+    if (letters.find('O') != std::string::npos && !numberOnly)
+        refuse(lineNumber, "unsupported word 'O'");
+    if (letters.find('H') != std::string::npos &&
+        std::find(tenths.begin(), tenths.end(), 430) == tenths.end())
+        refuse(lineNumber, "unsupported word 'H'");
+}
+
+bool endsProgram(const std::string& line)
+{
+    return hasWholeWord(line, "M2") || hasWholeWord(line, "M02") || hasWholeWord(line, "M30");
+}
+
+} // namespace cutsim
