@@ -375,6 +375,18 @@ bool holdsNoDrawing(const QString& name)
     return false;
 }
 
+// Lettering may stand in the text element or in its tspan and textPath
+// children.
+bool holdsText(const Element& element)
+{
+    if (element.hasText)
+        return true;
+    for (const auto& child : element.children)
+        if (holdsText(*child))
+            return true;
+    return false;
+}
+
 // Walks the element tree, drawing shapes and following use elements.
 class Drawer
 {
@@ -417,7 +429,7 @@ private:
             throw std::runtime_error("SVG drawing cannot be imported: " + describe(element) + " " +
                                      reason);
         };
-        if (name == QLatin1String("text") && element.hasText)
+        if (name == QLatin1String("text") && holdsText(element))
             refuse("holds lettering, which is not turned into outlines here; convert the text "
                    "to paths in the drawing program");
         if (name == QLatin1String("image"))
