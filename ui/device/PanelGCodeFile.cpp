@@ -243,9 +243,14 @@ bool PanelGCodeFile::judgeLoaded(const QString& path)
         m_parts.progress->showIdle();
         qDebug() << "m_glWidget" << preview << " count " << preview->getTotalLines();
         if (preview->getTotalLines() <= 0) {
+            // A program the reader refused says where and why: a program
+            // from another post may use a word the preview cannot follow.
+            const QString reason = preview->lastLoadError();
             forgetFailedLoad();
             MyMessageBox::warning(m_panel, fileText("Warning"),
-                                  fileText("Failed to parse G-code file."), QMessageBox::Ok);
+                                  fileText("Failed to parse G-code file.") +
+                                      (reason.isEmpty() ? QString() : "\n" + reason),
+                                  QMessageBox::Ok);
             return false;
         }
         m_parts.progress->refreshMapping();

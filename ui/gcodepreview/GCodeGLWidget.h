@@ -80,6 +80,9 @@ public:
     void clear();
     QByteArray getThumbnailBase64() const;
     int getTotalLines() const;
+    // Why the last load read no program (the reader's line and word), or
+    // empty when it read one or found nothing to refuse.
+    QString lastLoadError() const { return m_lastLoadError; }
     bool isLoading() const { return m_loadRunning; }
     QString pendingGcodePath() const { return m_pendingGcodePath; }
 
@@ -168,6 +171,7 @@ private:
     bool m_glInitialized = false;
     bool m_renderingPaused = false;
     QString m_pendingGcodePath;
+    QString m_lastLoadError;
 
     std::shared_ptr<UiClock> m_clock;
     int m_previewTimer = 0;

@@ -122,6 +122,7 @@ void GCodeGLWidget::loadGcodeFile(const QString& path)
     }
     thread->wait();
     const bool success = worker->succeeded();
+    const QString error = worker->error();
     delete worker;
     delete thread;
     if (!state->widgetAlive) {
@@ -131,6 +132,7 @@ void GCodeGLWidget::loadGcodeFile(const QString& path)
     m_loadThread = nullptr;
     m_loadRunning = false;
     m_load.reset();
+    m_lastLoadError = error;
 
     makeCurrent();
     if (success) {
@@ -199,12 +201,14 @@ void GCodeGLWidget::loadGcodeContent(const QString& text)
     }
     m_currentTime = m_totalTime = 0.0f;
     makeCurrent();
+    m_lastLoadError.clear();
     try {
         m_gcodeViewer->loadContent(text.toUtf8().toStdString());
     } catch (const std::exception& error) {
         // Left as it was, the viewer would stay "loading" and its filters
         // and getters dead.
         qWarning() << "loadGcodeContent failed:" << error.what();
+        m_lastLoadError = QString::fromUtf8(error.what());
         m_gcodeViewer->clearDisplay();
         m_gcodeViewer->finalizeLoading();
     }

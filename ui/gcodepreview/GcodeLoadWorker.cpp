@@ -20,6 +20,7 @@ void GcodeLoadWorker::doLoad()
             m_success = true;
         } catch (const std::exception& error) {
             qWarning() << "GcodeLoadWorker exception:" << error.what();
+            m_error = QString::fromUtf8(error.what());
         } catch (...) {
             qWarning() << "GcodeLoadWorker unknown exception";
         }

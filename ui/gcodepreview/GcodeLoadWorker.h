@@ -19,6 +19,8 @@ public:
     GcodeLoadWorker(Controller::GcodeViewer* viewer, const QString& path);
 
     bool succeeded() const { return m_success; }
+    // Why the reader refused the program (its line and word), or empty.
+    QString error() const { return m_error; }
 
 signals:
     void finished();
@@ -30,4 +32,5 @@ private:
     Controller::GcodeViewer* m_viewer;
     QString m_filePath;
     std::atomic<bool> m_success{false};
+    QString m_error; // written before finished(), read after it
 };

@@ -13,12 +13,14 @@
 #include "machine/control/MachineController.h"
 #include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "render/gcodepreview/PreviewCnc.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/ClippedTexts.h"
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/FakeMillRoad.h"
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/simulation/OtherStylePrograms.h"
 #include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
@@ -36,6 +38,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -302,6 +305,113 @@ TEST_F(ControlPanelRoad, AJobPlaysPausesResumesEndsAndStops)
 }
 
 namespace {
+
+using GcodeOtherStylesRoad = ControlPanelRoad;
+
+// The box of a true path's cuts, arcs sampled finely.
+CutBounds trueCutBox(const std::vector<brenwick::test::TrueStep>& steps)
+{
+    using Kind = brenwick::test::TrueStep::Kind;
+    CutBounds box = CutBounds::empty();
+    glm::dvec3 at(0.0);
+    for (const brenwick::test::TrueStep& step : steps) {
+        if (step.kind == Kind::Feed) {
+            box.widen(at.x, at.y, at.z);
+            box.widen(step.end.x, step.end.y, step.end.z);
+        } else if (step.kind == Kind::Arc) {
+            const int u = step.plane == 19 ? 1 : 0;
+            const int v = step.plane == 17 ? 1 : 2;
+            const double a0 = std::atan2(at[v] - step.centre[v], at[u] - step.centre[u]);
+            for (int k = 0; k <= 2000; ++k) {
+                const double t = k / 2000.0;
+                glm::dvec3 p = at + t * (step.end - at); // the axial coordinate
+                p[u] = step.centre[u] + step.radius * std::cos(a0 + t * step.sweep);
+                p[v] = step.centre[v] + step.radius * std::sin(a0 + t * step.sweep);
+                box.widen(p.x, p.y, p.z);
+            }
+        }
+        at = step.end;
+    }
+    return box;
+}
+
+// Programs other posts wrote, opened on the Device page by hand: the
+// preview, and with it the box the frame trace and the job summary use,
+// holds the true extent of the program's cuts; a drilling cycle the
+// preview cannot follow is refused with its line and word, and no file
+// stays selected for Start.
+TEST_F(GcodeOtherStylesRoad, AnOutsideProgramShowsItsTrueExtentOrSaysWhyNot)
+{
+    ControlWidgetDisplayPanel* panel = nullptr;
+    ASSERT_TRUE(connectAndOpenJob(panel));
+    const std::vector<brenwick::test::OtherStyle> styles = brenwick::test::otherStyles();
+    // Packed lower case; modal with O, G43 H, G53 and G28; inches in G91.
+    for (std::size_t which : {std::size_t(1), std::size_t(2), styles.size() - 1}) {
+        std::vector<brenwick::test::TrueStep> steps = brenwick::test::truePath(11 + which);
+        const QString name = QStringLiteral("other-%1.nc").arg(which);
+        const QString path = jobs.filePath(name);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(
+                brenwick::test::OtherStyleWriter(styles[which]).write(steps)));
+        }
+        script.answerFile({path});
+        ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
+        ASSERT_TRUE(pumpUntil("the program shown", [&] {
+            return !panelPreview(*panel)->isLoading() &&
+                   byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))) == name;
+        })) << styles[which].name;
+        EXPECT_GT(panelPreview(*panel)->getTotalLines(), 0) << styles[which].name;
+        EXPECT_EQ(panel->getSelectLocalFilePath(), path);
+        const CutBounds shown = CNC::vars.bounds();
+        const CutBounds truth = trueCutBox(steps);
+        // The preview's chords cut inside its arcs by less than 0.07 mm.
+        const double tolerance = 0.1;
+        EXPECT_NEAR(shown.xmin, truth.xmin, tolerance) << styles[which].name;
+        EXPECT_NEAR(shown.xmax, truth.xmax, tolerance) << styles[which].name;
+        EXPECT_NEAR(shown.ymin, truth.ymin, tolerance) << styles[which].name;
+        EXPECT_NEAR(shown.ymax, truth.ymax, tolerance) << styles[which].name;
+        EXPECT_NEAR(shown.zmin, truth.zmin, tolerance) << styles[which].name;
+        EXPECT_NEAR(shown.zmax, truth.zmax, tolerance) << styles[which].name;
+        EXPECT_FALSE(byhand::saveGrab(window, name).isEmpty());
+    }
+
+    const QString drill = jobs.filePath(QStringLiteral("drill.nc"));
+    {
+        QFile file(drill);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%\r\nO0100\r\nG90 G21 G17\r\nG0 Z5.\r\nG81 X10. Y10. Z-3. R2. F100.\r\n"
+                   "X20.\r\nG80\r\nM30\r\n%\r\n");
+    }
+    script.answerFile({drill});
+    // The box shown for real, for a look and for its text whole.
+    testing::AssertionResult boxWhole = testing::AssertionFailure() << "no box";
+    // The load's busy box comes first.
+    for (int box = 0; box < 3; ++box)
+        script.act([&](QDialog& dialog, const ModalSeam::BoxRecord& record) {
+            if (record.title == QLatin1String("Warning")) {
+                dialog.show();
+                if (QTest::qWaitForWindowExposed(&dialog)) {
+                    boxWhole = byhand::noClippedTexts(&dialog);
+                    byhand::saveGrab(&dialog, QStringLiteral("gcode-other-styles-refusal-box"));
+                }
+            }
+            return 0;
+        });
+    const std::size_t boxesBefore = script.boxes.size();
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
+    ASSERT_TRUE(pumpUntil("the refusal", [&] { return script.boxes.size() > boxesBefore; }));
+    EXPECT_EQ(script.boxes.back().text,
+              "Failed to parse G-code file.\nG-code line 5: the drilling cycle G81 is not "
+              "followed; write its holes out as G0/G1 moves");
+    EXPECT_TRUE(boxWhole);
+    EXPECT_FALSE(panel->hasFile());
+    EXPECT_EQ(byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))), "N/A");
+    EXPECT_FALSE(byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"))->isEnabled())
+        << "nothing to start";
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("gcode-other-styles-refused")).isEmpty());
+}
 
 using NoClippedLabels = ControlPanelRoad;
 
