@@ -235,9 +235,34 @@ gcode::WordRules programRules()
     return rules;
 }
 
+// Parameters and expressions ("#1=5", "X[#1+2]") outside comments: the
+// word they stand in would otherwise read as a letter without a number and
+// be passed over.
+void requireNoParameters(const std::string& line, std::uint64_t lineNumber)
+{
+    if (line.find("@KSW|") != std::string::npos) {
+        return; // a marker line's values are text
+    }
+    int depth = 0;
+    for (const char c : line) {
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            depth = depth > 0 ? depth - 1 : 0;
+        } else if (depth == 0 && c == ';') {
+            return;
+        } else if (depth == 0 && (c == '#' || c == '[')) {
+            throw std::runtime_error(
+                lineError(lineNumber,
+                          std::string("the parameter or expression '") + c + "' is not followed"));
+        }
+    }
+}
+
 void scanWords(const std::string& line, std::uint64_t lineNumber, gcode::WordReader& reader,
                std::vector<gcode::Word>& read, std::vector<Word>& words)
 {
+    requireNoParameters(line, lineNumber);
     reader.read(line, read);
     words.clear();
     for (const gcode::Word& word : read) {

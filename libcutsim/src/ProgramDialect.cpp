@@ -100,6 +100,12 @@ void requireFollowableLine(const std::string& line, const std::vector<std::int32
                                        " contradict each other");
         }
     }
+    // "#1=5" or "X[#1+2]": the word they stand in would read as no word.
+    // A marker line's values are text.
+    const std::size_t parameter = line.find_first_of("#[");
+    if (parameter != std::string::npos && line.find("@KSW|") == std::string::npos)
+        refuse(lineNumber, std::string("the parameter or expression '") + line[parameter] +
+                               "' is not followed");
     for (const char* call : {"M98", "M97"}) {
         if (hasWholeWord(line, call))
             refuse(lineNumber, std::string("the subprogram call ") + call + " is not followed");

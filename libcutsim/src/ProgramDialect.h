@@ -15,7 +15,8 @@ namespace cutsim {
 std::string separateWords(const std::string& line);
 
 // Throws std::invalid_argument "G-code line N: ..." for what the reader
-// cannot follow: a drilling cycle or its retract mode, a subprogram call,
+// cannot follow: a drilling cycle or its retract mode, a subprogram call, a
+// parameter or expression ("#1", "[...]"),
 // two codes of one modal group, an O word beside other words (it is read
 // only as the program number on its own line) and an H word off a G43 line.
 void requireFollowableLine(const std::string& line, const std::vector<std::int32_t>& tenths,

@@ -111,6 +111,9 @@ TEST(GcodeOtherStyles, WhatTheReadersCannotFollowIsRefusedByLineAndWord)
         {"G1 X1 F100\nG28 G91 Z0\nG90 G2 X5 Y0 I2\n",
          "G-code line 3: the Z position after G28 or G53"},
         {"G28 X0\nG92 X5\n", "G-code line 2: the X position after G28 or G53"},
+        {"#1=5\nG1 X1 F100\n", "G-code line 1: the parameter or expression '#' is not followed"},
+        {"G1 X1 F100 (#2 is fine here)\nG1 X[1+2]\n",
+         "G-code line 2: the parameter or expression '[' is not followed"},
         {"G41 D1 G1 X1\n", "G-code line 1: unsupported"},
         {"G10 L2 P1 X0\n", "G-code line 1: unsupported"},
     };
