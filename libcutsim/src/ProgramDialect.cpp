@@ -82,6 +82,15 @@ std::string separateWords(const std::string& line)
         if (isLetter(c) && !out.empty() && endsNumber(out.back()))
             out.push_back(' ');
         out.push_back(c);
+        // "X 10" is X10, as the simulation reads it: the blanks after a
+        // word's letter go.
+        const bool wordLetter = isLetter(c) && (out.size() == 1 || out[out.size() - 2] == ' ');
+        std::size_t next = i + 1;
+        while (wordLetter && next < line.size() && (line[next] == ' ' || line[next] == '\t'))
+            ++next;
+        if (next > i + 1 && next < line.size() &&
+            (endsNumber(line[next]) || line[next] == '+' || line[next] == '-'))
+            i = next - 1;
     }
     return out;
 }

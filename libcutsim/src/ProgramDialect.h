@@ -9,9 +9,10 @@
 
 namespace cutsim {
 
-// The line with a blank before every letter that follows a number and
-// without "*NN" checksums, so that each word stands apart: "G17G2X1.Y2"
-// reads as "G17 G2 X1. Y2".
+// The line with a blank before every letter that follows a number, none
+// between a word's letter and its number, and without "*NN" checksums, so
+// that each word stands apart: "G17G2X1.Y2" reads as "G17 G2 X1. Y2" and
+// "X 10" as "X10".
 std::string separateWords(const std::string& line);
 
 // Throws std::invalid_argument "G-code line N: ..." for what the reader
