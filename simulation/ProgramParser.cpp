@@ -52,6 +52,13 @@ struct ReaderState
     bool machinePlaced[3] = {false, false, false};
     // After M2 or M30 a controller reads no further block.
     bool ended = false;
+    // The drilling cycle in force (G73, G81, G82 or G83 in tenths; 0 for
+    // none), its R plane and bottom in the program's frame, the height it
+    // started from and whether it retracts to R (G99) or there (G98).
+    long cycle = 0;
+    std::optional<double> cycleR, cycleBottom;
+    double cycleStartZ = 0.0;
+    bool retractToR = false;
     std::int32_t toolNumber = 0;
     // Inside an M321 ... M322 laser section, and the tool in use before it.
     bool laserSection = false;
@@ -211,9 +218,9 @@ void readMarkers(const std::string& line, ParsedProgram& program, ReaderState& s
 // refused with their own message; H only on a G43 line and O only as a
 // program number on a line of its own.
 constexpr const char* kKnownLetters = "ABCFGHIJKMNOPRSTXYZ";
-constexpr long kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280,
-                            400, 430, 490, 530, 540, 550, 560, 570, 580, 590, 610,
-                            640, 800, 900, 901, 910, 911, 920, 921, 924, 940};
+constexpr long kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280, 400, 430,
+                            490, 530, 540, 550, 560, 570, 580, 590, 610, 640, 730, 800, 810,
+                            820, 830, 900, 901, 910, 911, 920, 921, 924, 940, 980, 990};
 
 std::string lineError(std::uint64_t lineNumber, const std::string& what)
 {
@@ -433,19 +440,27 @@ std::string codeText(long tenths)
     return tenths < 0 ? "G" : code;
 }
 
-// The canned cycles and their retract modes (G98, G99).
+// The drilling cycles followed (peck, plain, dwell and deep peck: each
+// leaves a plunge to its bottom), and the canned cycles that are not.
+bool isFollowedCycle(long tenths)
+{
+    return tenths == 730 || tenths == 810 || tenths == 820 || tenths == 830;
+}
+
 bool isDrillingCycle(long tenths)
 {
-    return tenths == 730 || tenths == 740 || tenths == 760 || (tenths >= 810 && tenths <= 890) ||
-           tenths == 980 || tenths == 990;
+    return tenths == 740 || tenths == 760 || (tenths >= 840 && tenths <= 890);
 }
 
 // The modal group of a code that sets a mode this reader follows: two of one
 // group on a line contradict each other, and taking either would guess.
 int modalGroup(long tenths)
 {
-    if (tenths >= 0 && tenths <= 30 && tenths % 10 == 0) {
+    if ((tenths >= 0 && tenths <= 30 && tenths % 10 == 0) || isFollowedCycle(tenths)) {
         return 1; // motion
+    }
+    if (tenths == 980 || tenths == 990) {
+        return 10; // cycle retract
     }
     if (tenths == 170 || tenths == 180 || tenths == 190) {
         return 2; // plane
@@ -474,8 +489,8 @@ std::vector<long> lineCodes(const std::vector<Word>& words, std::uint64_t lineNu
         const long g = std::fabs(tenthsValue) < 1e6 ? static_cast<long>(tenthsValue) : -1;
         if (isDrillingCycle(g)) {
             throw std::runtime_error(
-                lineError(lineNumber, "the drilling cycle " + codeText(g) +
-                                          " is not followed; write its holes out as G0/G1 moves"));
+                lineError(lineNumber, "the canned cycle " + codeText(g) +
+                                          " is not followed; write it out as G0/G1 moves"));
         }
         if (std::find(std::begin(kKnownG), std::end(kKnownG), g) == std::end(kKnownG)) {
             throw std::runtime_error(lineError(lineNumber, "unsupported code " + codeText(g)));
@@ -497,17 +512,18 @@ bool hasCode(const std::vector<long>& codes, long tenths)
     return std::find(codes.begin(), codes.end(), tenths) != codes.end();
 }
 
-// Letters the reader does not know, and H and O out of the places it reads
-// them in. One with a number that the reader does not know would be read
+// Letters the reader does not know, and H, O and Q out of the places it
+// reads them in. One with a number that the reader does not know would be read
 // wrong if passed over.
 void requireKnownLetters(const std::vector<Word>& words, const std::vector<long>& codes,
-                         std::uint64_t lineNumber)
+                         bool pecking, std::uint64_t lineNumber)
 {
     const bool numberOnly = std::all_of(words.begin(), words.end(), [](const Word& word) {
         return word.letter == 'N' || word.letter == 'O';
     });
     for (const Word& word : words) {
-        const bool known = std::strchr(kKnownLetters, word.letter) != nullptr &&
+        const bool known = (std::strchr(kKnownLetters, word.letter) != nullptr ||
+                            (word.letter == 'Q' && pecking)) &&
                            (word.letter != 'H' || hasCode(codes, 430)) &&
                            (word.letter != 'O' || numberOnly);
         if (!known) {
@@ -539,10 +555,67 @@ void requirePlacedAxes(const ReaderState& state, const Word* const axis[3], bool
     }
 }
 
+// One hole of a drilling cycle: up to R if below it, across at the
+// height the cutter is at, down to R at rapid, the feed to the bottom, back
+// to R (G99) or to the start height (G98). R and the bottom stay in force
+// for the cycle's next holes. A peck cycle's pecks stay within its plunge.
+void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
+{
+    const std::string code = codeText(state.cycle);
+    if (state.plane != 17 || !state.absolute) {
+        throw std::runtime_error(lineError(
+            state.lineNumber, "the drilling cycle " + code + " is followed in G17 and G90 only"));
+    }
+    if (const Word* r = lastWord(words, 'R')) {
+        state.cycleR = r->value * state.unitScale + state.offset.z;
+    }
+    if (const Word* z = lastWord(words, 'Z')) {
+        state.cycleBottom = z->value * state.unitScale + state.offset.z;
+    }
+    if (!state.cycleR || !state.cycleBottom || !(*state.cycleBottom < *state.cycleR)) {
+        throw std::runtime_error(lineError(state.lineNumber, "the drilling cycle " + code +
+                                                                 " needs R above its bottom Z"));
+    }
+    if (std::fabs(state.a) > 1e-9 || lastWord(words, 'A')) {
+        throw std::runtime_error(
+            lineError(state.lineNumber, "the drilling cycle " + code + " cannot turn A"));
+    }
+    glm::dvec3 hole = state.position;
+    if (const Word* x = lastWord(words, 'X')) {
+        hole.x = x->value * state.unitScale + state.offset.x;
+    }
+    if (const Word* y = lastWord(words, 'Y')) {
+        hole.y = y->value * state.unitScale + state.offset.y;
+    }
+    const double r = *state.cycleR;
+    const double bottom = *state.cycleBottom;
+    const double clear = state.retractToR ? r : std::max(r, state.cycleStartZ);
+    const std::size_t first = sink.moves.size();
+    glm::dvec3 at = state.position;
+    const auto move = [&](int rapid, const glm::dvec3& to) {
+        appendMove(sink, rapid, at, to, state.toolNumber, state.a, state.a);
+        at = to;
+    };
+    if (at.z < r) {
+        move(1, {at.x, at.y, r});
+    }
+    move(1, {hole.x, hole.y, at.z});
+    move(1, {hole.x, hole.y, r});
+    move(0, {hole.x, hole.y, bottom});
+    move(1, {hole.x, hole.y, clear});
+    markSource(sink.moves, first, state);
+    state.position = at;
+}
+
 void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
 {
     const std::vector<long> codes = lineCodes(words, state.lineNumber);
-    requireKnownLetters(words, codes, state.lineNumber);
+    // Q is the peck of G73 and G83, on their lines or their holes'.
+    const bool pecking = hasCode(codes, 730) || hasCode(codes, 830) ||
+                         ((state.cycle == 730 || state.cycle == 830) &&
+                          std::none_of(codes.begin(), codes.end(),
+                                       [](long g) { return modalGroup(g) == 1 || g == 800; }));
+    requireKnownLetters(words, codes, pecking, state.lineNumber);
     if (const Word* tool = lastWord(words, 'T')) {
         state.toolNumber = roundToInt32(tool->value);
     }
@@ -551,6 +624,20 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     for (long g : codes) {
         if (g >= 0 && g <= 30 && g % 10 == 0) {
             state.motionMode = static_cast<int>(g / 10);
+            state.cycle = 0;
+        } else if (isFollowedCycle(g)) {
+            if (state.cycle == 0) {
+                state.cycleStartZ = state.position.z;
+                state.cycleR.reset();
+                state.cycleBottom.reset();
+            }
+            state.cycle = g;
+            // After G80 no motion is in force until a line names one.
+            state.motionMode = -1;
+        } else if (g == 800) {
+            state.cycle = 0;
+        } else if (g == 980 || g == 990) {
+            state.retractToR = g == 990;
         } else if (g == 200) {
             state.unitScale = 25.4;
         } else if (g == 210) {
@@ -583,6 +670,12 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     const Word* aWord = lastWord(words, 'A');
     const bool home = hasCode(codes, 280);
     const bool machineFrame = hasCode(codes, 530);
+    if (state.cycle != 0 && !home && !machineFrame && !setOffset &&
+        (axis[0] || axis[1] || axis[2] || lastWord(words, 'R'))) {
+        requirePlacedAxes(state, axis, true, false);
+        appendDrillCycle(words, state, sink);
+        return;
+    }
     if (hasCode(codes, 40)) {
         // A dwell moves nothing; some controls write its time as X.
         if (axis[1] || axis[2] || aWord) {
@@ -605,6 +698,10 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         return;
     }
 
+    if (state.motionMode < 0 && !home && !setOffset && (axis[0] || axis[1] || axis[2] || aWord)) {
+        throw std::runtime_error(lineError(
+            state.lineNumber, "no motion is in force after G80: the line needs G0 or G1"));
+    }
     const PlaneAxes plane = planeAxes(state.plane);
     const bool fullCircle = !home && !setOffset && state.motionMode >= 2 &&
                             (lastWord(words, plane.uLetter) || lastWord(words, plane.vLetter));

@@ -32,16 +32,23 @@ std::string codeName(std::int32_t tenths)
     throw std::invalid_argument("G-code line " + std::to_string(lineNumber) + ": " + what);
 }
 
+// The canned cycles not followed; G73 and G81 to G83 are.
 bool isCycleCode(std::int32_t tenths)
 {
-    return tenths == 730 || tenths == 740 || tenths == 760 || (tenths >= 810 && tenths <= 890) ||
-           tenths == 980 || tenths == 990;
+    return tenths == 740 || tenths == 760 || (tenths >= 840 && tenths <= 890);
+}
+
+bool isDrillCode(std::int32_t tenths)
+{
+    return tenths == 730 || tenths == 810 || tenths == 820 || tenths == 830;
 }
 
 int modalGroupOf(std::int32_t tenths)
 {
-    if (tenths >= 0 && tenths <= 30 && tenths % 10 == 0)
+    if ((tenths >= 0 && tenths <= 30 && tenths % 10 == 0) || isDrillCode(tenths))
         return 1;
+    if (tenths == 980 || tenths == 990)
+        return 10;
     if (tenths == 170 || tenths == 180 || tenths == 190)
         return 2;
     if (tenths == 900 || tenths == 910)
@@ -100,8 +107,8 @@ void requireFollowableLine(const std::string& line, const std::vector<std::int32
 {
     for (std::size_t k = 0; k < tenths.size(); ++k) {
         if (isCycleCode(tenths[k]))
-            refuse(lineNumber, "the drilling cycle " + codeName(tenths[k]) +
-                                   " is not followed; write its holes out as G0/G1 moves");
+            refuse(lineNumber, "the canned cycle " + codeName(tenths[k]) +
+                                   " is not followed; write it out as G0/G1 moves");
         for (std::size_t m = 0; m < k; ++m) {
             const int group = modalGroupOf(tenths[k]);
             if (group != 0 && tenths[m] != tenths[k] && modalGroupOf(tenths[m]) == group)

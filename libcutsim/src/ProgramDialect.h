@@ -16,7 +16,7 @@ namespace cutsim {
 std::string separateWords(const std::string& line);
 
 // Throws std::invalid_argument "G-code line N: ..." for what the reader
-// cannot follow: a drilling cycle or its retract mode, a subprogram call, a
+// cannot follow: a canned cycle other than G73 and G81 to G83, a subprogram call, a
 // parameter or expression ("#1", "[...]"),
 // two codes of one modal group, an O word beside other words (it is read
 // only as the program number on its own line) and an H word off a G43 line.

@@ -47,9 +47,10 @@ std::string upperAscii(std::string text)
 // G92.4 (the rotary axis' wrap), G94, and the cancel and path modes G40,
 // G49, G80, G61, G64, with the dwell G4.
 constexpr const char* kKnownLetters = "ABCFGHIJKMNOPRSTXYZ";
-constexpr std::int32_t kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280,
-                                    400, 430, 490, 530, 540, 550, 560, 570, 580, 590, 610,
-                                    640, 800, 900, 901, 910, 911, 920, 921, 924, 940};
+constexpr const char* kPeckingLetters = "ABCFGHIJKMNOPQRSTXYZ";
+constexpr std::int32_t kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280, 400, 430,
+                                    490, 530, 540, 550, 560, 570, 580, 590, 610, 640, 730, 800, 810,
+                                    820, 830, 900, 901, 910, 911, 920, 921, 924, 940, 980, 990};
 
 void requireKnownCodes(const std::vector<std::int32_t>& codes, std::uint64_t lineNumber)
 {
@@ -81,6 +82,14 @@ struct ReaderState
     // the program's frame until a move names them absolutely.
     bool machinePlaced[3] = {false, false, false};
     bool ended = false; // after M2 or M30
+    // The drilling cycle in force (G73, G81, G82 or G83 in tenths; 0 for
+    // none), its R plane and bottom, the height it started from, whether it
+    // retracts to R (G99) or there (G98), and whether G80 left no motion.
+    std::int32_t cycle = 0;
+    bool hasCycleR = false, hasCycleBottom = false;
+    float cycleR = 0.0f, cycleBottom = 0.0f, cycleStartZ = 0.0f;
+    bool retractToR = false;
+    bool noMotionAfterCycle = false;
     std::int32_t tool = 0;
     std::int32_t savedTool = 0;
     bool laserSection = false;
@@ -181,7 +190,10 @@ private:
         const std::vector<std::int32_t> tenths = gWordTenths(line, m_lineNumber);
         requireFollowableLine(line, tenths, m_lineNumber);
         readToolAndLaserWords(line);
-        requireKnownLetters(line, kKnownLetters, m_lineNumber);
+        // Q is the peck of G73 and G83, on their lines or their holes'.
+        const bool pecking = contains(tenths, 730) || contains(tenths, 830) ||
+                             ((s.cycle == 730 || s.cycle == 830) && !contains(tenths, 800));
+        requireKnownLetters(line, pecking ? kPeckingLetters : kKnownLetters, m_lineNumber);
         requireKnownCodes(tenths, m_lineNumber);
         std::vector<std::int32_t> g;
         for (std::int32_t code : tenths)
@@ -205,6 +217,15 @@ private:
         const bool home = contains(tenths, 280);
         if (contains(tenths, 530) && placeOnMachine(line))
             return;
+        readCycleCodes(tenths);
+        float r = 0.0f;
+        if (s.cycle != 0 && !home &&
+            (value(line, 'X', r) || value(line, 'Y', r) || value(line, 'Z', r) ||
+             value(line, 'R', r))) {
+            requirePlaced(line, true, false);
+            drillHole(line);
+            return;
+        }
 
         float a = 0.0f, b = 0.0f, c = 0.0f;
         const bool hasA = value(line, 'A', a);
@@ -222,6 +243,10 @@ private:
         const bool hasAxis = hasX || hasY || hasZ || hasA || hasB || hasC;
         if (home && !hasAxis)
             return; // our writers' last word, read as moving nothing
+        if (motion < 0 && s.motion < 0 && s.noMotionAfterCycle && hasAxis)
+            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
+                                        ": no motion is in force after G80: the line needs G0 or "
+                                        "G1");
         if (!home && motion < 0 && (s.motion < 0 || !hasAxis))
             return;
         // An arc word alone on its line ("G02", its end and centre on the
@@ -281,6 +306,80 @@ private:
         for (int i = 0; i < 3; ++i)
             if (named[i])
                 s.machinePlaced[i] = home;
+    }
+
+    // G0 to G3 and G80 end a drilling cycle; G73, G81, G82 and G83 start
+    // one (R and the bottom are asked for again), G98 and G99 choose where
+    // it retracts to.
+    void readCycleCodes(const std::vector<std::int32_t>& tenths)
+    {
+        ReaderState& s = m_state;
+        for (std::int32_t code : tenths) {
+            if (code == 0 || code == 10 || code == 20 || code == 30 || code == 800) {
+                s.cycle = 0;
+                s.noMotionAfterCycle = s.noMotionAfterCycle && code == 800;
+            } else if (code == 730 || code == 810 || code == 820 || code == 830) {
+                if (s.cycle == 0) {
+                    s.cycleStartZ = s.point.z;
+                    s.hasCycleR = s.hasCycleBottom = false;
+                }
+                s.cycle = code;
+                s.motion = -1;
+                s.noMotionAfterCycle = true;
+            } else if (code == 980 || code == 990) {
+                s.retractToR = code == 990;
+            }
+        }
+    }
+
+    // One hole: up to R if below it, across at the height the cutter is at,
+    // down to R at rapid, the feed to the bottom, back to R (G99) or to the
+    // start height (G98). A peck cycle's pecks stay within its plunge.
+    void drillHole(const std::string& line)
+    {
+        ReaderState& s = m_state;
+        const std::string where = "G-code line " + std::to_string(m_lineNumber) +
+                                  ": the drilling cycle G" + std::to_string(s.cycle / 10);
+        if (s.plane != ArcPlane::XY || s.relative)
+            throw std::invalid_argument(where + " is followed in G17 and G90 only");
+        float v = 0.0f;
+        if (value(line, 'R', v)) {
+            s.cycleR = v * s.unitScale + s.offset.z;
+            s.hasCycleR = true;
+        }
+        if (value(line, 'Z', v)) {
+            s.cycleBottom = v * s.unitScale + s.offset.z;
+            s.hasCycleBottom = true;
+        }
+        if (!s.hasCycleR || !s.hasCycleBottom || !(s.cycleBottom < s.cycleR))
+            throw std::invalid_argument(where + " needs R above its bottom Z");
+        if (value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v) ||
+            s.angles != glm::vec3(0.0f))
+            throw std::invalid_argument(where + " cannot turn a rotary axis");
+        glm::vec3 hole = s.point;
+        if (value(line, 'X', v))
+            hole.x = v * s.unitScale + s.offset.x;
+        if (value(line, 'Y', v))
+            hole.y = v * s.unitScale + s.offset.y;
+        const float clear = s.retractToR ? s.cycleR : std::max(s.cycleR, s.cycleStartZ);
+        float power = 1.0f;
+        if (value(line, 'S', v))
+            power = std::clamp(v, 0.0f, 1.0f);
+        glm::vec3 at = s.point;
+        const auto piece = [&](bool rapid, const glm::vec3& to) {
+            CNCMove move;
+            move.command = rapid ? "G0" : "G1";
+            move.power = rapid ? 0.0f : power;
+            appendMoves(move, {to}, s.angles, s.angles);
+            at = to;
+        };
+        if (at.z < s.cycleR)
+            piece(true, {at.x, at.y, s.cycleR});
+        piece(true, {hole.x, hole.y, at.z});
+        piece(true, {hole.x, hole.y, s.cycleR});
+        piece(false, {hole.x, hole.y, s.cycleBottom});
+        piece(true, {hole.x, hole.y, clear});
+        s.point = at;
     }
 
     // A G53 line with axis words: they are machine positions, which the

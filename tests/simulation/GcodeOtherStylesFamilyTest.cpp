@@ -2,7 +2,8 @@
 // readers (the cut simulation's, and libcutsim's, which draws an opened
 // program's preview) and judged against the path the generator meant:
 // every step ends where it should, arcs stay within the reader's chord
-// error of the true circle and turn the true way and amount.
+// error of the true circle and turn the true way and amount, drilling
+// cycle holes reach their bottom.
 #include "tests/simulation/OtherStylePrograms.h"
 #include "tests/simulation/ReaderPieces.h"
 
@@ -36,6 +37,16 @@ std::string judgeStep(const TrueStep& step, const std::vector<Piece>& pieces, do
     const glm::dvec3 end = pieces.back().end;
     if (glm::length(end - step.end) > kPlaceTolerance)
         return "ends " + std::to_string(glm::length(end - step.end)) + " mm off";
+    if (step.kind == TrueStep::Kind::Drill) {
+        glm::dvec3 deepest = pieces.front().end;
+        for (const Piece& piece : pieces)
+            deepest = piece.end.z < deepest.z ? piece.end : deepest;
+        const glm::dvec3 bottom(step.end.x, step.end.y, step.bottom);
+        if (glm::length(deepest - bottom) > kPlaceTolerance)
+            return "the hole's bottom is " + std::to_string(glm::length(deepest - bottom)) +
+                   " mm off";
+        return "";
+    }
     if (step.kind != TrueStep::Kind::Arc)
         return "";
     const int u = step.plane == 19 ? 1 : 0;
@@ -62,7 +73,8 @@ TEST(GcodeOtherStylesFamily, EveryStepEndsWhereTheProgramSays)
         for (const OtherStyle& style : brenwick::test::otherStyles()) {
             int wrong = 0;
             for (std::uint32_t seed = 1; seed <= 8; ++seed) {
-                std::vector<TrueStep> steps = brenwick::test::truePath(seed);
+                // Drilling cycles are followed in G90 only.
+                std::vector<TrueStep> steps = brenwick::test::truePath(seed, !style.incremental);
                 const std::string text = brenwick::test::OtherStyleWriter(style).write(steps);
                 const std::string where =
                     std::string(reader.name) + ", " + style.name + ", seed " + std::to_string(seed);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +87,58 @@ TEST(GcodeOtherStyles, WordsOtherPostsWriteAreFollowed)
     }
 }
 
+// Each hole of a drilling cycle: the plunge reaches the bottom Z at the
+// hole, and the block ends at R (G99) or at the height the cycle started
+// from (G98); R and Z stay for the next holes; the units are the program's.
+TEST(GcodeOtherStyles, DrillingCyclesPlungeToTheirBottomAndRetract)
+{
+    struct Hole
+    {
+        std::uint64_t line;
+        double x, y, bottom, end;
+    };
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        std::vector<Hole> holes;
+    };
+    const Case cases[] = {
+        {"G81 then G99 and G98 holes",
+         "G0 Z10\nG0 X1 Y1\nG81 X10 Y10 Z-3 R2 F100\nG99 X20\nG98 X30 Y5 R1\nG80\n",
+         {{3, 10, 10, -3, 10}, {4, 20, 10, -3, 2}, {5, 30, 5, -3, 10}}},
+        {"G83 pecks stay within the plunge; G82 dwells",
+         "G0 Z5\nN10G83X1.Y1.Z-9.R1.Q2.F100.\nG80\nG0 X0\nG82 X4 Y4 Z-2 R1 P500\n",
+         {{2, 1, 1, -9, 5}, {5, 4, 4, -2, 5}}},
+        {"inches", "G20\nG0 Z.5\nG73 X1 Y1 Z-.1 R.1 Q.05 F10\n", {{3, 25.4, 25.4, -2.54, 12.7}}},
+        {"a start below R goes up to R first",
+         "G1 Z-1 F100\nG99 G81 X3 Y0 Z-4 R2\n",
+         {{2, 3, 0, -4, 2}}},
+    };
+    for (const Reader& reader : kReaders) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(reader.name) + ": " + c.what);
+            std::vector<Piece> pieces;
+            ASSERT_NO_THROW(pieces = reader.read(c.text)) << errorOf(reader, c.text);
+            for (const Hole& hole : c.holes) {
+                glm::dvec3 deepest(1e9);
+                glm::dvec3 end(1e9);
+                for (const Piece& piece : pieces) {
+                    if (piece.line != hole.line)
+                        continue;
+                    if (piece.end.z < deepest.z)
+                        deepest = piece.end;
+                    end = piece.end;
+                }
+                EXPECT_LT(glm::length(deepest - glm::dvec3(hole.x, hole.y, hole.bottom)), 1e-4)
+                    << "line " << hole.line << ": the bottom is at the hole";
+                EXPECT_LT(glm::length(end - glm::dvec3(hole.x, hole.y, hole.end)), 1e-4)
+                    << "line " << hole.line;
+            }
+        }
+    }
+}
+
 TEST(GcodeOtherStyles, WhatTheReadersCannotFollowIsRefusedByLineAndWord)
 {
     struct Case
@@ -94,11 +147,18 @@ TEST(GcodeOtherStyles, WhatTheReadersCannotFollowIsRefusedByLineAndWord)
         const char* message;
     };
     const Case cases[] = {
-        {"G0 Z5\nG81 X10 Y10 Z-3 R2 F100\n",
-         "G-code line 2: the drilling cycle G81 is not followed; write its holes out as G0/G1 "
-         "moves"},
-        {"G0 Z5\nG98 G83 X1 Y1 Z-9 R1 Q2\n", "G-code line 2: the drilling cycle G98"},
-        {"G82 X1 Y1 Z-2 R1 P500\n", "G-code line 1: the drilling cycle G82"},
+        {"G0 Z5\nG84 X10 Y10 Z-3 R2 F100\n",
+         "G-code line 2: the canned cycle G84 is not followed; write it out as G0/G1 moves"},
+        {"G0 Z5\nG81 X1 Y1 Z-3 F100\n",
+         "G-code line 2: the drilling cycle G81 needs R above its bottom Z"},
+        {"G0 Z5\nG81 X1 Y1 Z3 R1 F100\n",
+         "G-code line 2: the drilling cycle G81 needs R above its bottom Z"},
+        {"G0 Z5\nG91 G81 X1 Y1 Z-3 R1\n",
+         "G-code line 2: the drilling cycle G81 is followed in G17 and G90 only"},
+        {"G0 Z5\nG81 X1 Y1 Z-3 R1 F100\nG80\nX5\n",
+         "G-code line 4: no motion is in force after G80: the line needs G0 or G1"},
+        {"G0 G81 X1 Y1 Z-3 R1\n", "G-code line 1: G0 and G81 contradict each other"},
+        {"G98 G99 G81 X1 Y1 Z-3 R1\n", "G-code line 1: G98 and G99 contradict each other"},
         {"G1 X1 F100\nM98 P1000 L2\n", "G-code line 2: the subprogram call M98 is not followed"},
         {"G1 X1 F100\nG0 G1 X5\n", "G-code line 2: G0 and G1 contradict each other"},
         {"G20 G21 G1 X5\n", "G-code line 1: G20 and G21 contradict each other"},

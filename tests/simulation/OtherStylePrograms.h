@@ -16,7 +16,7 @@ namespace brenwick::test {
 
 struct TrueStep
 {
-    enum class Kind { Rapid, Feed, Arc };
+    enum class Kind { Rapid, Feed, Arc, Drill };
     Kind kind = Kind::Rapid;
     glm::dvec3 end{0.0};
     // Arcs: the plane (17, 18 or 19), the centre, the signed sweep in the
@@ -25,6 +25,12 @@ struct TrueStep
     glm::dvec3 centre{0.0};
     double sweep = 0.0;
     double radius = 0.0;
+    // Drilling cycle holes: the cycle (73, 81 or 83), its bottom and R, and
+    // whether it retracts to R (G99); `end` is the hole at its retract
+    // height.
+    int cycle = 81;
+    double bottom = 0.0, r = 0.0;
+    bool retractToR = false;
     std::uint64_t line = 0; // the program line that writes it, from 1
 };
 
@@ -83,8 +89,9 @@ inline std::vector<OtherStyle> otherStyles()
 }
 
 // A seeded path: a lift, a plunge, then straight cuts and arcs in the
-// three planes (some helical, some over half a turn, some full circles).
-inline std::vector<TrueStep> truePath(std::uint32_t seed)
+// three planes (some helical, some over half a turn, some full circles),
+// and with `holes` a run of drilling cycle holes from the lift height.
+inline std::vector<TrueStep> truePath(std::uint32_t seed, bool holes = false)
 {
     std::mt19937 random(seed);
     const auto uniform = [&](double lo, double hi) {
@@ -134,6 +141,27 @@ inline std::vector<TrueStep> truePath(std::uint32_t seed)
         add(arc);
     }
     add({TrueStep::Kind::Rapid, {at.x, at.y, 15.0}});
+    if (!holes)
+        return steps;
+    const int cycles[] = {73, 81, 83};
+    const int cycle = cycles[random() % 3];
+    double r = 2.0, bottom = -uniform(1.0, 6.0);
+    for (int k = 0; k < 4; ++k) {
+        TrueStep hole;
+        hole.kind = TrueStep::Kind::Drill;
+        hole.cycle = cycle;
+        if (random() % 3 == 0)
+            r = uniform(0.5, 3.0);
+        if (random() % 3 == 0)
+            bottom = -uniform(1.0, 6.0);
+        hole.r = r;
+        hole.bottom = bottom;
+        hole.retractToR = random() % 2 == 0;
+        // The cycle starts at Z15: G98 comes back there.
+        hole.end = {uniform(10, 90), uniform(10, 70), hole.retractToR ? r : 15.0};
+        add(hole);
+    }
+    add({TrueStep::Kind::Rapid, {at.x, at.y, 20.0}});
     return steps;
 }
 
@@ -222,8 +250,49 @@ private:
         return std::string(1, letter) + number(millimetres);
     }
 
+    std::uint64_t writeHole(const TrueStep& step, bool deleted)
+    {
+        std::vector<std::string> words;
+        if (m_plane != "G17") {
+            words.push_back("G17");
+            m_plane = "G17";
+        }
+        const bool first = !m_drilling;
+        if (first || (step.retractToR != m_retractToR)) {
+            words.push_back(step.retractToR ? "G99" : "G98");
+            m_retractToR = step.retractToR;
+        }
+        if (first || !m_style.modal)
+            words.push_back("G" + std::to_string(step.cycle));
+        words.push_back(word('X', step.end.x));
+        words.push_back(word('Y', step.end.y));
+        if (first || !m_style.modal || step.bottom != m_bottom)
+            words.push_back(word('Z', step.bottom));
+        if (first || !m_style.modal || step.r != m_r)
+            words.push_back(word('R', step.r));
+        if (step.cycle != 81 && (first || !m_style.modal))
+            words.push_back(word('Q', 0.5));
+        if (first)
+            words.push_back(std::string("F") + number(m_style.inches ? 10.0 : 200.0, false));
+        m_drilling = true;
+        m_bottom = step.bottom;
+        m_r = step.r;
+        m_motion.clear(); // G80 leaves no motion
+        m_said = {said(step.end.x), said(step.end.y), said(step.end.z)};
+        std::string text;
+        for (const std::string& w : words)
+            text += (text.empty() || m_style.packed ? "" : " ") + w;
+        return block(text, deleted);
+    }
+
     std::uint64_t writeStep(const TrueStep& step, bool deleted)
     {
+        if (step.kind == TrueStep::Kind::Drill)
+            return writeHole(step, deleted);
+        if (m_drilling) {
+            block("G80");
+            m_drilling = false;
+        }
         const char* code = step.kind == TrueStep::Kind::Rapid  ? "G0"
                            : step.kind == TrueStep::Kind::Feed ? "G1"
                                                                : nullptr;
@@ -318,6 +387,9 @@ private:
     std::string m_plane = "G17";
     glm::dvec3 m_said{0.0};
     bool m_feedSaid = false;
+    bool m_drilling = false;
+    bool m_retractToR = false;
+    double m_bottom = 0.0, m_r = 0.0;
     int m_blockNumber = 0;
 };
 

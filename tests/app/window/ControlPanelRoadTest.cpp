@@ -381,7 +381,7 @@ TEST_F(GcodeOtherStylesRoad, AnOutsideProgramShowsItsTrueExtentOrSaysWhyNot)
     {
         QFile file(drill);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%\r\nO0100\r\nG90 G21 G17\r\nG0 Z5.\r\nG81 X10. Y10. Z-3. R2. F100.\r\n"
+        file.write("%\r\nO0100\r\nG90 G21 G17\r\nG0 Z5.\r\nG84 X10. Y10. Z-3. R2. F100.\r\n"
                    "X20.\r\nG80\r\nM30\r\n%\r\n");
     }
     script.answerFile({drill});
@@ -403,8 +403,8 @@ TEST_F(GcodeOtherStylesRoad, AnOutsideProgramShowsItsTrueExtentOrSaysWhyNot)
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
     ASSERT_TRUE(pumpUntil("the refusal", [&] { return script.boxes.size() > boxesBefore; }));
     EXPECT_EQ(script.boxes.back().text,
-              "Failed to parse G-code file.\nG-code line 5: the drilling cycle G81 is not "
-              "followed; write its holes out as G0/G1 moves");
+              "Failed to parse G-code file.\nG-code line 5: the canned cycle G84 is not "
+              "followed; write it out as G0/G1 moves");
     EXPECT_TRUE(boxWhole);
     EXPECT_FALSE(panel->hasFile());
     EXPECT_EQ(byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))), "N/A");
