@@ -1,5 +1,6 @@
 #include "ui/design/SchemeModelRequests.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/workflow/PCBWorkflowController.h"
@@ -9,7 +10,11 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/operations/KnifePathControl.h"
+#include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
+
+#include <QFileInfo>
+#include <QStringList>
 
 #include <QStackedWidget>
 
@@ -18,6 +23,17 @@
 namespace {
 
 constexpr int kModelsOperationList = 2;
+
+// The layers and models of the project, to tell whether a file brought any.
+int importedObjects()
+{
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    int count = project.lst3DModels.size();
+    for (const Coordinates* system : project.lstCoordinate)
+        if (system)
+            count += system->getGraphics().size();
+    return count;
+}
 constexpr int kThreeAxisOriginPoint = 0;
 constexpr int kRotaryOriginPoint = 11;
 
@@ -31,10 +47,24 @@ void SchemeModelRequests::importModelFiles(const QList<QString>& files)
             projects.setIsProjectChanged(true);
         return;
     }
-    // A file that fails leaves its error with the facade; the others still
-    // come in.
-    for (const QString& file : files)
+    // A file that fails leaves its reason with the loader; the others still
+    // come in, and the user is told which failed and why (a drawing the
+    // reader refuses would otherwise just not appear).
+    QStringList refused;
+    for (const QString& file : files) {
+        const int before = importedObjects();
         m_in.facade->importModelFile(file);
+        if (importedObjects() != before)
+            continue;
+        const std::string why = WorkspaceServices::get().openError();
+        if (!why.empty())
+            refused << QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(),
+                                                    QString::fromStdString(why));
+    }
+    if (!refused.isEmpty())
+        MyMessageBox::warning(&m_in.page, CutterPathDesignArea::tr("Tips"),
+                              refused.join(QLatin1Char('\n')), QMessageBox::Ok,
+                              QMessageBox::NoButton);
 }
 
 void SchemeModelRequests::autoSelectModels(std::vector<std::string>& ids, int& count)

@@ -1,7 +1,7 @@
 // Files a project will not open, given by hand in the program's window:
 // each is named in a message with what the project takes, and nothing of it
-// comes in; a board layer the Gerber reader refuses is named with the
-// reader's reason.
+// comes in; a board layer the Gerber reader refuses, and a drawing the
+// SVG reader refuses, are named with the reader's reason.
 #include "tests/app/window/FirstJobRoad.h"
 
 #include "pcb/model/PCBEnums.h"
@@ -48,6 +48,12 @@ int objectsInProject()
     return count;
 }
 
+bool writeText(const QString& path, const char* text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == qint64(qstrlen(text));
+}
+
 // The next message is shown and its picture kept in `picture` before it
 // is answered.
 void keepPictureOfTheBox(ModalScript& script, QString& picture, const QString& name)
@@ -70,11 +76,8 @@ TEST_P(RefusedFileSays, TheFileIsNamedWithWhatTheProjectTakes)
     const QString path = files.filePath(QString::fromLatin1(given.file));
     if (path.endsWith(QLatin1String(".stl")))
         roadsteps::writeBoxStl(path, {10, 10, 5});
-    else {
-        QFile other(path);
-        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-        other.write("1 2 3\n");
-    }
+    else
+        ASSERT_TRUE(writeText(path, "1 2 3\n"));
     const int before = objectsInProject();
 
     QString picture;
@@ -116,11 +119,8 @@ TEST_F(RefusedLayerSays, TheLayerIsNamedWithTheReadersReason)
     roadsteps::DesignPage design;
     ASSERT_TRUE(roadsteps::newSchemeProject(*window, QStringLiteral("Machining PCB"), design));
     const QString path = files.filePath(QStringLiteral("blocks.gtl"));
-    QFile layer(path);
-    ASSERT_TRUE(layer.open(QIODevice::WriteOnly));
-    layer.write("%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,1*%\n%ABD12*%\nD10*\nX0Y0D03*\n%AB*%\n"
-                "D12*\nX1000000Y0D03*\nM02*\n");
-    layer.close();
+    ASSERT_TRUE(writeText(path, "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,1*%\n%ABD12*%\nD10*\nX0Y0D03*\n"
+                                "%AB*%\nD12*\nX1000000Y0D03*\nM02*\n"));
 
     QString picture;
     keepPictureOfTheBox(script, picture, QStringLiteral("refused-layer"));
@@ -136,6 +136,41 @@ TEST_F(RefusedLayerSays, TheLayerIsNamedWithTheReadersReason)
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     ASSERT_EQ(project.SchemeInfoPCB.sources.size(), 1);
     EXPECT_EQ(project.SchemeInfoPCB.sources[0].status, PCBParseStatus::Error);
+}
+
+class RefusedDrawingSays : public FirstJobRoad
+{
+};
+
+// A drawing the SVG reader refuses (lettering it would have to leave out)
+// brings nothing in, and a message names the file with the reader's
+// reason instead of the drawing just not appearing.
+TEST_F(RefusedDrawingSays, TheDrawingIsNamedWithTheReadersReason)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("2D Vector Machining"), design));
+    const QString path = files.filePath(QStringLiteral("label.svg"));
+    ASSERT_TRUE(writeText(path, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50mm\" "
+                                "height=\"20mm\" viewBox=\"0 0 50 20\">\n<rect x=\"1\" y=\"1\" "
+                                "width=\"48\" height=\"18\"/>\n<text x=\"5\" y=\"12\"><tspan>PLATE "
+                                "7</tspan></text>\n</svg>\n"));
+    const int before = objectsInProject();
+
+    QString picture;
+    keepPictureOfTheBox(script, picture, QStringLiteral("refused-drawing"));
+    script.answerFile({path});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("addFileWgt")));
+    ASSERT_TRUE(pumpUntil("the message", [&] { return !script.boxes.empty(); }))
+        << "the drawing was refused without a word";
+    ASSERT_EQ(script.boxes.size(), 1u);
+    const QString& text = script.boxes.front().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("label.svg: SVG drawing cannot be imported:")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("line 3 holds lettering"))) << text.toStdString();
+    EXPECT_FALSE(picture.isEmpty());
+    EXPECT_EQ(objectsInProject(), before);
 }
 
 } // namespace
