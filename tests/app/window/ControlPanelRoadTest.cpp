@@ -337,9 +337,9 @@ CutBounds trueCutBox(const std::vector<brenwick::test::TrueStep>& steps)
 
 // Programs other posts wrote, opened on the Device page by hand: the
 // preview, and with it the box the frame trace and the job summary use,
-// holds the true extent of the program's cuts; a drilling cycle the
-// preview cannot follow is refused with its line and word, and no file
-// stays selected for Start.
+// holds the true extent of the program's cuts, drilled holes included; a
+// tapping cycle the preview cannot follow is refused with its line and
+// word, and no file stays selected for Start.
 TEST_F(GcodeOtherStylesRoad, AnOutsideProgramShowsItsTrueExtentOrSaysWhyNot)
 {
     ControlWidgetDisplayPanel* panel = nullptr;
@@ -376,6 +376,29 @@ TEST_F(GcodeOtherStylesRoad, AnOutsideProgramShowsItsTrueExtentOrSaysWhyNot)
         EXPECT_NEAR(shown.zmax, truth.zmax, tolerance) << styles[which].name;
         EXPECT_FALSE(byhand::saveGrab(window, name).isEmpty());
     }
+
+    // Drilling cycles are followed: the holes reach their bottom Z.
+    const QString holes = jobs.filePath(QStringLiteral("holes.nc"));
+    {
+        QFile file(holes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "%\nO0200\nG90 G21 G17\nT3 M6\nG0 Z15.\nG0 X10. Y10.\nG98 G81 X10. Y10. Z-4. R2. "
+            "F100.\nX40.\nG99 G83 X40. Y30. Z-6.5 R1. Q1.5\nG80\nG0 Z15.\nM30\n%\n");
+    }
+    script.answerFile({holes});
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
+    ASSERT_TRUE(pumpUntil("the holes shown", [&] {
+        return !panelPreview(*panel)->isLoading() &&
+               byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))) ==
+                   QLatin1String("holes.nc");
+    }));
+    const CutBounds drilled = CNC::vars.bounds();
+    EXPECT_NEAR(drilled.zmin, -6.5, 1e-4);
+    EXPECT_NEAR(drilled.xmin, 10.0, 1e-4);
+    EXPECT_NEAR(drilled.xmax, 40.0, 1e-4);
+    EXPECT_NEAR(drilled.ymax, 30.0, 1e-4);
+    EXPECT_EQ(panel->getSelectLocalFilePath(), holes);
 
     const QString drill = jobs.filePath(QStringLiteral("drill.nc"));
     {
