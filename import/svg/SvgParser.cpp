@@ -19,9 +19,10 @@
 
 namespace {
 
-// A drawing's pixel (and its user unit where no size says otherwise) is the
-// CSS pixel every SVG writer means: 1/96 inch.
-constexpr float kSvgDpi = 96.0f;
+// A drawing's pixel (and its user unit where no size says otherwise) is
+// 1/72 inch, the point: drawings made for this program rely on that size.
+// A page sized in mm, cm, in, pt or pc comes in at its stated size.
+constexpr float kSvgDpi = 72.0f;
 
 QByteArray readSvgBytes(const std::string& utf8)
 {

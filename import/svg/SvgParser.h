@@ -1,6 +1,6 @@
 #pragma once
 // SVG drawings as line meshes in millimetres: the document's paths are
-// flattened within 0.01 px and converted from pixels of 1/96 inch to
+// flattened within 0.01 px and converted from pixels of 1/72 inch to
 // millimetres with the Y axis pointing up (flipped about the drawing's
 // height). One "SvgShape" child per path under a group named "svg file".
 

@@ -35,8 +35,7 @@ namespace {
 using importtest::ImportFolder;
 using Polylines = std::vector<std::vector<glm::vec3>>;
 
-// A pixel of the drawing is a CSS pixel, 1/96 inch.
-constexpr float kMmPerPx = 25.4f / 96.0f;
+constexpr float kMmPerPx = 25.4f / 72.0f;
 
 class SvgImport : public ImportFolder
 {
@@ -106,7 +105,7 @@ std::string svgDoc(const std::string& body,
 TEST_F(SvgImport, PixelsBecomeMillimetresWithYFlippedAboutTheHeight)
 {
     const Polylines lines =
-        import(svgDoc("<path d=\"M96 0 L0 192\"/>", "width=\"192\" height=\"192\""));
+        import(svgDoc("<path d=\"M72 0 L0 144\"/>", "width=\"144\" height=\"144\""));
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 2u);
     EXPECT_LT(glm::length(lines[0][0] - glm::vec3(25.4f, 50.8f, 0.0f)), 1e-4f);
@@ -244,7 +243,7 @@ TEST_F(SvgImport, UnitsAndViewBoxesMapOntoMillimetres)
          {0, 0},
          {50.8f, 0}},
         {"width=\"72pt\" height=\"72pt\"",
-         "<line x1=\"0\" y1=\"96\" x2=\"1cm\" y2=\"96\"/>",
+         "<line x1=\"0\" y1=\"72\" x2=\"1cm\" y2=\"72\"/>",
          {0, 0},
          {10, 0}},
         {"width=\"6pc\" height=\"72\"",
@@ -252,28 +251,28 @@ TEST_F(SvgImport, UnitsAndViewBoxesMapOntoMillimetres)
          {0, 0},
          {12.7f, 0}},
         // A square viewBox met into a wide page: centred.
-        {"width=\"192\" height=\"96\" viewBox=\"0 0 10 10\"",
+        {"width=\"144\" height=\"72\" viewBox=\"0 0 10 10\"",
          "<rect width=\"10\" height=\"10\"/>",
          {12.7f, 0},
          {38.1f, 25.4f}},
-        {"width=\"192\" height=\"96\" viewBox=\"0 0 10 10\" preserveAspectRatio=\"xMinYMin\"",
+        {"width=\"144\" height=\"72\" viewBox=\"0 0 10 10\" preserveAspectRatio=\"xMinYMin\"",
          "<rect width=\"10\" height=\"10\"/>",
          {0, 0},
          {25.4f, 25.4f}},
-        {"width=\"192\" height=\"96\" viewBox=\"0 0 10 10\" preserveAspectRatio=\"none\"",
+        {"width=\"144\" height=\"72\" viewBox=\"0 0 10 10\" preserveAspectRatio=\"none\"",
          "<rect width=\"10\" height=\"10\"/>",
          {0, 0},
          {50.8f, 25.4f}},
-        {"width=\"192\" height=\"96\" viewBox=\"0 0 10 10\" preserveAspectRatio=\"xMidYMin slice\"",
+        {"width=\"144\" height=\"72\" viewBox=\"0 0 10 10\" preserveAspectRatio=\"xMidYMin slice\"",
          "<rect width=\"10\" height=\"10\"/>",
          {0, -25.4f},
          {50.8f, 25.4f}},
         // No size: the viewBox's; no viewBox either: the drawing's bounds.
-        {"viewBox=\"5 5 96 96\"",
-         "<rect x=\"5\" y=\"5\" width=\"96\" height=\"96\"/>",
+        {"viewBox=\"5 5 72 72\"",
+         "<rect x=\"5\" y=\"5\" width=\"72\" height=\"72\"/>",
          {0, 0},
          {25.4f, 25.4f}},
-        {"", "<circle cx=\"100\" cy=\"100\" r=\"48\"/>", {0, 0}, {25.4f, 25.4f}},
+        {"", "<circle cx=\"100\" cy=\"100\" r=\"36\"/>", {0, 0}, {25.4f, 25.4f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.root) + " | " + c.body);
@@ -516,8 +515,8 @@ TEST_F(SvgImport, TheLoaderReportsTheLastStageAndKeepsAllOrNothing)
     EXPECT_EQ(stages, std::vector<int>{5});
 
     stages.clear();
-    const std::string good = write("good.SVG", svgDoc("<rect x=\"96\" width=\"96\" height=\"96\"/>",
-                                                      "width=\"192\" height=\"192\""));
+    const std::string good = write("good.SVG", svgDoc("<rect x=\"72\" width=\"72\" height=\"72\"/>",
+                                                      "width=\"144\" height=\"144\""));
     const std::vector<Mesh*> meshes =
         loader.load(Utility::utf8ToWstring(good), LoadFormat::ByExtension);
     ASSERT_EQ(meshes.size(), 1u) << loader.lastError();

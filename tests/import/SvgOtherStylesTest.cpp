@@ -144,11 +144,12 @@ TEST_F(SvgOtherStyles, AnSCurveKeepsBothBows)
     EXPECT_NEAR(highest(lines), 50.0 + bow, 0.005);
 }
 
-// A bare pixel is a CSS pixel, 1/96 inch; a page 96 px wide is an inch.
-TEST_F(SvgOtherStyles, BarePixelsAreNinetySixAnInch)
+// A bare pixel is the program's own, 1/72 inch; a page 72 px wide is an
+// inch.
+TEST_F(SvgOtherStyles, BarePixelsAreSeventyTwoAnInch)
 {
     const std::vector<ReadLine> lines =
-        read(page("<rect width=\"96\" height=\"48\"/>", "width=\"96\" height=\"48\""));
+        read(page("<rect width=\"72\" height=\"36\"/>", "width=\"72\" height=\"36\""));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(highest(lines), 12.7, 1e-4);
 }

@@ -224,8 +224,11 @@ struct Page
     Map toMm;
 };
 
+// The reader's bare pixel: 1/72 inch.
+constexpr double kPixelsPerMm = 72.0 / 25.4;
+
 // A page `widthMm` x `heightMm` written in `unit` (mm, in, pt or bare
-// pixels at 96 an inch), over a viewBox of `unitsPerMm` user units a
+// pixels at 72 an inch), over a viewBox of `unitsPerMm` user units a
 // millimetre starting at (minX, minY); pixels without a viewBox when
 // unitsPerMm is 0.
 inline Page page(const std::string& unit, double widthMm, double heightMm, double unitsPerMm,
@@ -234,7 +237,7 @@ inline Page page(const std::string& unit, double widthMm, double heightMm, doubl
     const double perMm = unit == "mm"   ? 1.0
                          : unit == "in" ? 1.0 / 25.4
                          : unit == "pt" ? 72.0 / 25.4
-                                        : 96.0 / 25.4;
+                                        : kPixelsPerMm;
     const std::string suffix = unit == "px" ? "" : unit;
     Page p;
     p.root = "width=\"" + num(widthMm * perMm) + suffix + "\" height=\"" + num(heightMm * perMm) +
@@ -251,7 +254,7 @@ inline Page page(const std::string& unit, double widthMm, double heightMm, doubl
         const double ox = (w - vw * s) / 2.0, oy = (h - vh * s) / 2.0;
         p.toMm = {s, 0, 0, -s, ox - minX * s, h - oy + minY * s};
     } else {
-        s = 25.4 / 96.0;
+        s = 1.0 / kPixelsPerMm;
         const double h = written(num(heightMm * perMm)) / perMm;
         p.toMm = {s, 0, 0, -s, 0, h};
     }
@@ -355,9 +358,9 @@ inline StyledSvg makeStyledSvg(Style style, std::uint32_t seed)
     }
     case Style::PixelPage: {
         const Page p = page("px", W, H, 0);
-        const double cx = W * 96 / 25.4 / 2, cy = H * 96 / 25.4 / 2;
-        const double rx = g.uniform(0.2, 0.4) * W * 96 / 25.4,
-                     ry = g.uniform(0.2, 0.4) * H * 96 / 25.4;
+        const double cx = W * kPixelsPerMm / 2, cy = H * kPixelsPerMm / 2;
+        const double rx = g.uniform(0.2, 0.4) * W * kPixelsPerMm,
+                     ry = g.uniform(0.2, 0.4) * H * kPixelsPerMm;
         out.text = document(p, "<ellipse cx=\"" + num(cx) + "\" cy=\"" + num(cy) + "\" rx=\"" +
                                    num(rx) + "\" ry=\"" + num(ry) + "\"/>\n");
         addTruth(out, ellipseRing({cx, cy}, rx, ry), p.toMm);
@@ -541,8 +544,8 @@ inline StyledSvg makeStyledSvg(Style style, std::uint32_t seed)
         break;
     }
     case Style::PointLists: {
-        const Page p = page("in", W, H, 96.0 / 25.4); // user unit: a pixel
-        const double s = 96.0 / 25.4;
+        const Page p = page("in", W, H, kPixelsPerMm); // user unit: a pixel
+        const double s = kPixelsPerMm;
         const std::vector<glm::dvec2> corners =
             starCorners(g, 0.5 * W * s, 0.5 * H * s, 0.35 * std::min(W, H) * s, 8);
         out.text = document(

@@ -77,9 +77,9 @@ std::string contentOf(const OpenCase& c, const std::string& path)
     if (name == "box.step")
         return writeStepBox(path);
     if (name == "drawing.svg")
-        // 96 px wide and 48 high at 96 px per inch: 25.4 x 12.7 mm.
-        return "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"96\" "
-               "height=\"48\">\n<rect x=\"0\" y=\"0\" width=\"96\" height=\"48\"/>\n"
+        // 72 px wide and 36 high at the importer's 72 px per inch: 25.4 x 12.7 mm.
+        return "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"72\" "
+               "height=\"36\">\n<rect x=\"0\" y=\"0\" width=\"72\" height=\"36\"/>\n"
                "<path d=\"M10 10 L60 20\"/>\n</svg>\n";
     return dxfPairs({{0, "SECTION"}, {2, "ENTITIES"}}) + dxfLine("cut", "0", "0", "25", "0") +
            dxfLine("cut", "25", "0", "25", "15") + dxfLine("engrave", "5", "5", "10", "5") +
