@@ -2,6 +2,7 @@
 // small grid, measured down from the top of its shaped part.
 #include "geometry/MathConstants.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/KnifeProfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,8 +97,8 @@ void FBVH::genKnifeHeightMap(int kind, float sizeX, float sizeY, float angle, fl
         return map->data[std::size_t(row) * std::size_t(columns) + std::size_t(c)];
     };
     const auto distance = [&](int c, int row) {
-        const float dx = r - float(c) * cellSize;
-        const float dy = sizeY / 2 - float(row) * cellSize;
+        const float dx = footprintCellOffset(c, columns, cellSize);
+        const float dy = footprintCellOffset(row, rows, cellSize);
         return std::sqrt(dx * dx + dy * dy);
     };
 

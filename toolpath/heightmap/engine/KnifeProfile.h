@@ -5,6 +5,16 @@
 
 namespace fbvh {
 
+// How far the centre of cell `index` of a footprint row of `count` cells
+// lies from the cutter's axis: the footprint query casts its rays with the
+// grid's middle (a cell, or the point between the middle two) on the axis,
+// so the cutter's shape is measured from there too. A size that is no whole
+// number of cells would otherwise shift the shape against the rays.
+inline float footprintCellOffset(int index, int count, float cellSize)
+{
+    return (float(index) - float(count - 1) * 0.5f) * cellSize;
+}
+
 struct KnifeProfile
 {
     // Kinds as genKnifeHeightMap takes them (0 flat, 1 V with flat tip,

@@ -2,6 +2,7 @@
 
 #include "model/ToolType.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/KnifeProfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,8 +90,8 @@ void flatGridInPlace(fbvh::FBVH& e, const ContourParam& r)
     auto grid = std::make_unique<fbvh::HeightMap<float>>(n, n);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
-            const float dx = radius - float(j) * cell;
-            const float dy = radius - float(i) * cell;
+            const float dx = fbvh::footprintCellOffset(j, n, cell);
+            const float dy = fbvh::footprintCellOffset(i, n, cell);
             grid->data[std::size_t(i) * std::size_t(n) + std::size_t(j)] =
                 std::sqrt(dx * dx + dy * dy) < radius ? r.axialAllowance : -1.0f;
         }
