@@ -21,15 +21,7 @@ struct Pending
 };
 
 // A vector, since an array cannot be empty.
-inline const std::vector<Pending> kPending = {
-    // The relief roads' ball-nose finishing on parts with walls and levels
-    // (plates, stepped parts, bridges), read from a mesh file or from STEP
-    // alike, goes 0.11 to 0.18 mm into the walls (seeds 0-10).
-    {"relief", "meshsolid", "[T2]3D Relief Finishing", 'c', "relief",
-     "relief finishing cuts into walls of prismatic parts"},
-    {"custom3d", "meshsolid", "[T1]3D Relief", 'c', "relief",
-     "relief finishing cuts into walls of prismatic parts"},
-};
+inline const std::vector<Pending> kPending = {};
 
 inline const Pending* pendingFor(const std::string& road, const std::string& family,
                                  const std::string& operation, char rule)

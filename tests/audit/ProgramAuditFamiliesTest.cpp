@@ -140,8 +140,8 @@ std::vector<RoadCase> roadCases()
         // A gear drawn in inches: the road says so instead of a program.
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Mesh, 11},
         // The plates, stepped parts and bridges as mesh files, on the
-        // roads that take meshes; their finishing is pending
-        // (PendingCombinations.h), the roughing keeps every rule.
+        // roads that take meshes: the ball-nose relief over their walls
+        // and steps (it went 0.11 to 0.18 mm into them between samples).
         {"relief", "3-Axis Relief Carving", audit::Family::MeshSolid, 1},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::MeshSolid, 2, true},
     };

@@ -4,6 +4,7 @@
 // 4 mm ball and laid out as one pass and as linked layers; and a thin ridge
 // under a V-bit whose short links must not cut through it. Built twice:
 // with the OpenCL platform and with none.
+#include "tests/toolpath/heightmap/BallEngine.h"
 #include "tests/toolpath/heightmap/HeightmapScene.h"
 #include "tests/toolpath/heightmap/HemisphereFixture.h"
 #include "toolpath/engine/PathGenerator.h"
@@ -42,13 +43,7 @@ struct Pipeline : heightmaptest::HeightmapScene
     {
         addStock(glm::vec3(-15, -15, -5), glm::vec3(15, 15, 12));
         model = own(heightmaptest::hemisphere::hemisphereOnPlate());
-        engine.cellSize = kCell;
-        engine.safeHeight = 20.0f;
-        engine.toolDiameter = 2 * kCutter;
-        engine.compareTolerance = 0.02f;
-        engine.depthLimit = -1.0f;
-        engine.setMesh3DPocket(&scene, model);
-        engine.genKnifeHeightMap(2, 2 * kCutter, 2 * kCutter, 0.0f, 0.0f, 0.0f, 10.0f);
+        heightmaptest::setUpBallEngine(engine, scene, {model}, kCutter);
     }
 
     // Runs the relief entry quietly (the footprint query reports where it
@@ -204,7 +199,9 @@ TEST(PASS_PIPELINE_SUITE, LayersStayOnTheirLevelsOrOnTheSurface)
     expectNoGouge(path, "layers");
     // The entry ramp leads down to the first level; after it every vertex
     // stands on a level (8, 6, ..., 0) or on the cutter height of its point,
-    // never below the lowest level.
+    // or above it as one end of a step straight up or down (where the
+    // surface between two samples rose above the straight move), never
+    // below the lowest level.
     std::size_t start = 0;
     while (start < path.size() && path[start].z > 8.0f + 1e-4f)
         ++start;
@@ -215,7 +212,13 @@ TEST(PASS_PIPELINE_SUITE, LayersStayOnTheirLevelsOrOnTheSurface)
         const bool onLevel = std::fabs(v.z - level) < 1e-4f && level >= 0.0f && level <= 8.0f;
         const bool onSurface =
             std::fabs(v.z - ballTip(v.x, v.y)) < gougeAllowance(v.x, v.y) + 0.01f;
-        ASSERT_TRUE(onLevel || onSurface) << i << " at " << v.x << ", " << v.y << ", " << v.z;
+        const auto samePlace = [&](std::size_t j) {
+            return j < path.size() && j >= start && path[j].x == v.x && path[j].y == v.y;
+        };
+        const bool aStep = (samePlace(i - 1) || samePlace(i + 1)) &&
+                           v.z >= ballTip(v.x, v.y) - gougeAllowance(v.x, v.y);
+        ASSERT_TRUE(onLevel || onSurface || aStep)
+            << i << " at " << v.x << ", " << v.y << ", " << v.z;
         ASSERT_GE(v.z, -1e-4f) << i;
     }
 }

@@ -141,6 +141,8 @@ public:
     // --- Safe-height projection -------------------------------------------
     std::vector<std::vector<glm::vec3>>
     getSafeHeightPathVertexNew2(std::vector<std::vector<glm::vec3>> pieces);
+    // Dropped, joins refined (refineSurfaceJoins), then thinned where
+    // straight within compareTolerance.
     std::vector<std::vector<glm::vec3>>
     getSafeHeightPathVertexNew(std::vector<std::vector<glm::vec3>> pieces);
     std::vector<glm::vec4> getSafeHeightPath(std::vector<glm::vec4> path);
@@ -150,6 +152,14 @@ public:
     getSafeHeightPathVertex(HeightMap<glm::vec3>& map, std::vector<std::vector<glm::vec3>> pieces);
     bool getValueCompareResult(float a, float b) const;
     static bool getCollinear(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c);
+    // Dropped samples over a crest sharper than the cutter, and those whose
+    // straight move could pass under the model (a wall or an edge between
+    // them: their rise bends away from the moves beside them), are asked
+    // again on a footprint twice as fine, the latter with points between;
+    // a move the surface rises above is cut as steps, along at the higher
+    // height and straight up or down. Nothing without a second tree or a
+    // footprint.
+    void refineSurfaceJoins(std::vector<std::vector<glm::vec3>>& pieces) const;
 
     // --- Prepared toolpaths and region lines --------------------------------
     // A prepared toolpath as the engine's result: with `pocketPath` the list
@@ -452,5 +462,11 @@ void clampSegmentToLevel(const glm::vec3& p1, const glm::vec3& p2, std::vector<g
 // How the footprint query splits `count` rays into batches of at most
 // 100000; no rays give one empty batch.
 std::vector<std::size_t> footprintBatchSizes(std::size_t count);
+
+// The cutter's tip height over each point as the footprint query answers
+// with `footprint` in knifeHeightMap's place (the same knifeHeight); empty
+// without a second tree.
+std::vector<float> dropHeights(const FBVH& e, const std::vector<glm::vec3>& points,
+                               const HeightMap<float>& footprint);
 
 } // namespace fbvh

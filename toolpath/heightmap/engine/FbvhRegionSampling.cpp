@@ -79,6 +79,7 @@ void FBVH::genToSceneNew(const std::vector<PathVertex>& list, glm::polygon& boun
     }
     std::vector<std::vector<glm::vec3>> pieces = getSafeHeightPathVertexNew2(
         getDataFromPathVertexNew(list, boundary, contourLines, pairedLines));
+    refineSurfaceJoins(pieces);
     pathVertex =
         getPocket3DPathVertexPartitionProcessing(std::move(pieces), singlePass, pairedLines);
 }
@@ -97,6 +98,11 @@ void FBVH::genToSceneNewResidualMaterials(const ContourParam& param,
     const std::vector<std::vector<glm::vec3>> pieces =
         getDataFromPathVertexNew(list, boundary, contourLines, pairedLines);
     std::vector<std::vector<glm::vec3>> modelHeights = getSafeHeightPathVertexNew2(pieces);
+    // The layers pair each model height with the stock height at the same
+    // sample (refined, the two lists would no longer match); a single pass
+    // reads the model heights alone.
+    if (singlePass)
+        refineSurfaceJoins(modelHeights);
     initResidualMaterialsMeshs();
     // The footprint of the operation's own cutter, raised by its allowance.
     int kind = 0;

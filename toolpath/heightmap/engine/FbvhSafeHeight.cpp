@@ -123,10 +123,11 @@ namespace {
 
 // Heights of the footprint query for the rays, batch by batch; empty
 // without a tree or a footprint (the samples then keep their heights).
-std::vector<float> footprintHeights(const FBVH& e, const std::vector<glm::ray>& rays)
+std::vector<float> footprintHeights(const FBVH& e, const std::vector<glm::ray>& rays,
+                                    const HeightMap<float>* footprint)
 {
     std::vector<float> heights;
-    if (!e.meshBvh || !e.knifeHeightMap)
+    if (!e.meshBvh || !footprint)
         return heights;
     heights.reserve(rays.size());
     bool onProcessor = false;
@@ -137,7 +138,7 @@ std::vector<float> footprintHeights(const FBVH& e, const std::vector<glm::ray>& 
         const std::vector<glm::ray> batch(rays.begin() + std::ptrdiff_t(start),
                                           rays.begin() + std::ptrdiff_t(start + size));
         std::vector<float> out(size, 0.0f);
-        const HeightMap<float>& knife = *e.knifeHeightMap;
+        const HeightMap<float>& knife = *footprint;
         if (!e.meshBvh->IntersectGPUArray(batch, knife.data.data(), knife.width, knife.height,
                                           e.cellSize, e.safeHeight, e.depthLimit, e.knifeHeight,
                                           out.data()))
@@ -149,6 +150,25 @@ std::vector<float> footprintHeights(const FBVH& e, const std::vector<glm::ray>& 
         qInfo("Safe-height projection: the footprint query ran on the processor.");
     return heights;
 }
+
+std::vector<float> footprintHeights(const FBVH& e, const std::vector<glm::ray>& rays)
+{
+    return footprintHeights(e, rays, e.knifeHeightMap.get());
+}
+
+} // namespace
+
+std::vector<float> dropHeights(const FBVH& e, const std::vector<glm::vec3>& points,
+                               const HeightMap<float>& footprint)
+{
+    std::vector<glm::ray> rays;
+    rays.reserve(points.size());
+    for (const glm::vec3& p : points)
+        rays.push_back({p, glm::vec3(0.0f, 0.0f, -1.0f)});
+    return footprintHeights(e, rays, &footprint);
+}
+
+namespace {
 
 std::vector<float> projectPieces(const FBVH& e, const std::vector<Piece>& pieces)
 {
@@ -190,6 +210,7 @@ std::vector<std::vector<glm::vec3>>
 FBVH::getSafeHeightPathVertexNew(std::vector<std::vector<glm::vec3>> pieces)
 {
     std::vector<Piece> out = droppedPieces(*this, std::move(pieces));
+    refineSurfaceJoins(out);
     for (Piece& piece : out)
         piece = thinWithinTolerance(piece, compareTolerance);
     return out;
