@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace audit {
@@ -120,19 +121,29 @@ bool ModelSolid::inside(const glm::dvec3& p) const
     static const glm::vec3 directions[3] = {glm::normalize(glm::vec3(0.0137f, 0.0291f, 1.0f)),
                                             glm::normalize(glm::vec3(-0.0233f, 0.0119f, -1.0f)),
                                             glm::normalize(glm::vec3(0.0311f, -0.0173f, 1.0f))};
+    constexpr uint32_t kNoTriangle = std::numeric_limits<uint32_t>::max();
     int votes = 0;
     for (const glm::vec3& direction : directions) {
-        glm::vec3 origin(p);
+        // Each query starts a little past the last hit, placed from p in
+        // double precision. Where the ray runs almost along a triangle
+        // (a rotary part's groove wall where its side turns towards the
+        // ray), that start rounds back in front of the triangle and the
+        // ray meets it again; a line crosses a triangle's plane once, so
+        // the same triangle met again is the same crossing.
+        double travelled = 0.0;
+        uint32_t last = kNoTriangle;
         int crossings = 0;
         for (int guard = 0; guard < 256; ++guard) {
             BVHImp::Ray ray;
-            ray.O = origin;
+            ray.O = glm::vec3(p + glm::dvec3(direction) * travelled);
             ray.D = direction;
             ray.rD = glm::vec3(1.0f) / direction;
             if (!tree_->Intersect(ray) || ray.hit.t >= BVHImp::kNoHit)
                 break;
-            ++crossings;
-            origin = origin + direction * (ray.hit.t + 1e-4f);
+            if (ray.hit.instPrim != last)
+                ++crossings;
+            last = ray.hit.instPrim;
+            travelled += double(ray.hit.t) + 1e-4;
         }
         votes += crossings % 2;
     }

@@ -493,3 +493,63 @@ TEST(ProgramAuditRulesModel, AToothedPrismIsToldFromInsideAndOutsideAtItsWalls)
 }
 
 } // namespace
+
+namespace {
+
+// A closed box of half sizes `half` about `centre` along the frame's
+// three unit axes.
+std::vector<glm::vec3> turnedBox(const glm::dvec3& centre, const glm::dvec3 axes[3],
+                                 const glm::dvec3& half)
+{
+    std::vector<glm::vec3> corners;
+    for (int k = 0; k < 8; ++k)
+        corners.emplace_back(centre + axes[0] * (k & 1 ? half.x : -half.x) +
+                             axes[1] * (k & 2 ? half.y : -half.y) +
+                             axes[2] * (k & 4 ? half.z : -half.z));
+    // Corner k: bit 0 along the first axis, bit 1 the second, bit 2 the third.
+    const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                              {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    std::vector<glm::vec3> out;
+    for (const auto& f : faces)
+        for (int k : f)
+            out.push_back(corners[static_cast<std::size_t>(k)]);
+    return out;
+}
+
+// A face that the inside test's rays run almost along, as a rotary part's
+// groove wall is where its side turns towards them: a ray stepped on past
+// its hit there in single precision may start again just before the same
+// triangle and meet it a second time, one crossing counted twice. Points
+// a thousandth to three hundredths of a millimetre outside that face are
+// outside (a point 1.2 mm outside a rotary part's side was once taken as
+// 1.5 mm deep in it). The box lies as far out as the parts do, where
+// single precision is as coarse.
+TEST(ProgramAuditRulesModel, APointBesideAFaceTheRaysGrazeIsOutside)
+{
+    // The face holds, but for a slant of two thousandths, the directions of
+    // two of the three rays the test casts (nearly along +Z).
+    const glm::dvec3 first = glm::normalize(glm::dvec3(0.0137, 0.0291, 1.0));
+    const glm::dvec3 third = glm::normalize(glm::dvec3(0.0311, -0.0173, 1.0));
+    const glm::dvec3 along = glm::normalize(first + third);
+    const glm::dvec3 normal0 = glm::normalize(glm::cross(first, third));
+    const double slant = 0.002;
+    const glm::dvec3 normal = glm::normalize(normal0 + slant * along);
+    const glm::dvec3 across = glm::normalize(glm::cross(normal, along));
+    const glm::dvec3 axes[3] = {glm::cross(across, normal), across, normal};
+    const glm::dvec3 centre(60.0, 17.0, 0.0);
+    const glm::dvec3 half(20.0, 20.0, 5.0);
+    const audit::ModelSolid box(turnedBox(centre, axes, half));
+    int wrong = 0, points = 0;
+    // Beneath the bottom face the rays climb onto it over some millimetres.
+    for (double u = -19.0; u < 0.0; u += 0.37)
+        for (double v = -18.0; v < 18.0; v += 0.41)
+            for (const double off : {0.001, 0.004, 0.013, 0.03}) {
+                const glm::dvec3 p = centre + axes[0] * u + axes[1] * v - normal * (half.z + off);
+                wrong += box.inside(p);
+                ++points;
+            }
+    EXPECT_EQ(wrong, 0) << "of " << points;
+    EXPECT_TRUE(box.inside(centre + normal * (half.z - 0.01)));
+}
+
+} // namespace
