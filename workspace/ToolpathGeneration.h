@@ -41,6 +41,11 @@ public:
 
     // The relief's code when the run carved nothing at all.
     static constexpr int kReliefCarvedNothing = -6;
+    // A roughing relief whose passes found nothing above its allowance to
+    // remove, and a finishing one whose passes found no model under the
+    // stock's top.
+    static constexpr int kReliefNothingToRough = -7;
+    static constexpr int kReliefNothingUnderStockTop = -8;
     int relief3D(Relief3DPath* path);
     int pocket3D(Pocket3DPath* path);
 

@@ -114,12 +114,24 @@ int ToolpathGeneration::relief3D(Relief3DPath* path)
     const auto returned = generator.generateToScene(first, result, false);
     GenerationRun::storePreview(path, returned, returned, generator.getProcessingTime(),
                                 facade.getScene());
-    // A run that carved nothing (an outline from above too small for any
-    // pass, as a part drawn in inches and read as millimetres gives) is no
-    // success: the card would show a toolpath that is not there.
-    if (result == 0 && returned.empty())
+    if (result != 0 || !returned.empty())
+        return result;
+    // A run that carved nothing is no success: the card would show a
+    // toolpath that is not there, and no earlier preview stays behind as if
+    // it were this run's. Its reason: an outline from above too small for
+    // any pass (a part drawn in inches and read as millimetres)...
+    path->setMapGcodeMeshesUuid({});
+    if (!generator.foundPassesToCut())
         return kReliefCarvedNothing;
-    return result;
+    // ... or passes that find the model nowhere under the stock's top by
+    // more than their allowance: a roughing stage has nothing to remove (a
+    // part flush with the top leaves only a skin for the finishing), a
+    // finishing one no model to carve.
+    const QList<bool> finishing = path->getListFinishing();
+    for (int i = 0; i < tools.size(); ++i)
+        if (entryAt(finishing, i, false))
+            return kReliefNothingUnderStockTop;
+    return kReliefNothingToRough;
 }
 
 int ToolpathGeneration::pocket3D(Pocket3DPath* path)

@@ -60,10 +60,13 @@ public:
     {
         handed = param;
         log.list = contourParamList;
+        stagesWithPasses = stagesFound;
         return log.run(scene, mapGcodeMeshesUuid, processingTime, result, selectedMeshes);
     }
     RunLog log;
     ContourParam handed;
+    // How many stages the run says had passes to drop onto the model.
+    int stagesFound = 0;
 };
 
 class RecordingPocket3D : public Pocket3DGenerator

@@ -108,6 +108,37 @@ TEST_F(Generate3DTest, AReliefThatCarvesNothingIsRefusedWithItsOwnCode)
     EXPECT_TRUE(path.getMapGcodeMeshesUuid().empty());
 }
 
+// Passes that the cutter fits but that find nothing under the stock's top
+// are no region too small for the cutter: a roughing stage has nothing to
+// remove (a part flush with the top), a finishing one no model to carve,
+// and each says so with no earlier preview left as this run's.
+TEST_F(Generate3DTest, AReliefWithPassesButNothingUnderTheTopTellsRoughingFromFinishing)
+{
+    struct Case
+    {
+        QList<bool> finishing;
+        int code;
+    };
+    const Case cases[] = {
+        {{false}, ToolpathGeneration::kReliefNothingToRough},
+        {{false, false}, ToolpathGeneration::kReliefNothingToRough},
+        {{true}, ToolpathGeneration::kReliefNothingUnderStockTop},
+        {{false, true}, ToolpathGeneration::kReliefNothingUnderStockTop},
+    };
+    for (const Case& c : cases) {
+        Relief3DPath path;
+        for (int i = 0; i < c.finishing.size(); ++i)
+            path.appendTool(cutter());
+        path.setListFinishing(c.finishing);
+        path.setSelectedMeshesUuid({model->uuid});
+        path.setMapGcodeMeshesUuid({{0, {"an earlier preview"}}});
+        relief->stagesFound = 1;
+        relief->log.script = {0, 0, 0.0, false};
+        EXPECT_EQ(facade.generate3DReliefPath(&path), c.code) << c.finishing.size();
+        EXPECT_TRUE(path.getMapGcodeMeshesUuid().empty());
+    }
+}
+
 TEST_F(Generate3DTest, PocketRecordsKeepTheDefaultEndDepth)
 {
     Pocket3DPath path;

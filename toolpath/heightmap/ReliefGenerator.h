@@ -54,6 +54,10 @@ public:
     virtual PreviewMap generateToScene(ContourParam& param, int& result, bool unused);
     // Seconds of the generation's previews together; 3210.0 before any.
     virtual double getProcessingTime() const { return processingTime; }
+    // Whether the last generation found a region its cutter fits in: some
+    // stage had passes to drop onto the model. A run with passes but no
+    // preview found nothing of the model under the stock's top.
+    virtual bool foundPassesToCut() const { return stagesWithPasses > 0; }
     virtual void setSelectedMeshes(std::vector<Mesh*> meshes)
     {
         selectedMeshes = std::move(meshes);
@@ -189,6 +193,10 @@ protected:
     int operationIndex = 0;
     double processingTime = 3210.0;
     int progressStep = 1;
+    int stagesWithPasses = 0;
+    // Counts a stage whose passes (the PathVertex road's or the lines) are
+    // not empty.
+    void notePasses(bool pathVertex, const std::vector<std::vector<glm::dvec2>>& lines);
 
     enum class Pipeline { Other, Offset, Residual };
     // The three pipelines share their preamble, branches and progress; they

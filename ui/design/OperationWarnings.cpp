@@ -112,6 +112,17 @@ const CodeText kLaserVector[] = {
 };
 
 const CodeText kRelief3D[] = {
+    {-8, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "No toolpath was made: the cutter fits the model's outline, but no "
+                           "part of the model, with its allowance, lies below the stock's top "
+                           "and the start depth, so there is nothing to carve. Check the "
+                           "model's place in the stock, then calculate again.")},
+    {-7, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "No roughing toolpath was made: the cutter fits the model's outline, "
+                           "but the model lies nowhere deeper under the stock's top (and the "
+                           "start depth) than the roughing's allowance, so there is no stock to "
+                           "remove. The finishing carves a part this flush with the top: leave "
+                           "the roughing out, or use a taller stock, then calculate again.")},
     {-6, QT_TRANSLATE_NOOP("CutterPathDesignArea",
                            "No toolpath was made: seen from above, the model leaves no region "
                            "the cutter fits in. Check the model's size (a part drawn in inches "

@@ -54,6 +54,7 @@ ReliefGenerator::PreviewMap ReliefGenerator::generateToScene(ContourParam& param
     mapGcodeMeshesUuid.clear();
     contourParams.clear();
     operationIndex = 0;
+    stagesWithPasses = 0;
     // The generation's time is the sum of its previews' times.
     processingTime = 0.0;
     {
@@ -67,6 +68,12 @@ ReliefGenerator::PreviewMap ReliefGenerator::generateToScene(ContourParam& param
     }
     result = 0;
     return mapGcodeMeshesUuid;
+}
+
+void ReliefGenerator::notePasses(bool pathVertex, const std::vector<std::vector<glm::dvec2>>& lines)
+{
+    if (pathVertex ? !reliefPasses.empty() : !lines.empty())
+        ++stagesWithPasses;
 }
 
 std::vector<Mesh*> ReliefGenerator::getAll3DMeshesFromScene()

@@ -236,6 +236,7 @@ int ReliefGenerator::modelBranch(const ContourParam& p, Pipeline pipeline,
                 reliefPasses = builder.parseClipperRelief3D(region, p);
             else
                 lines = builder.parseClipperRelief3DNew(region, p, boundary);
+            notePasses(road.pathVertex, lines);
             advance(progressStep);
             e.addBoundaryContour = true;
             e.stepDown = p.stepDown;
@@ -260,6 +261,7 @@ int ReliefGenerator::modelBranch(const ContourParam& p, Pipeline pipeline,
                     reliefPasses = builder.parseClipperRelief3D(region, q);
                 else
                     lines = builder.parseClipperRelief3DNew(region, q, boundary);
+                notePasses(road.pathVertex, lines);
                 advance(progressStep);
                 e.addBoundaryContour = false;
                 e.stepDown = q.stepDown;
@@ -308,6 +310,7 @@ int ReliefGenerator::regionBranch(const ContourParam& p, Pipeline pipeline,
         reliefPasses = builder.parseClipperRelief3D(region, p);
     else
         lines = builder.parseClipperRelief3DNew(region, p, boundary);
+    notePasses(pathVertex, lines);
     advance();
     e.addBoundaryContour = true;
     e.stepDown = p.stepDown;
@@ -338,6 +341,7 @@ int ReliefGenerator::regionBranch(const ContourParam& p, Pipeline pipeline,
             reliefPasses = builder.parseClipperRelief3D(region, q);
         else
             lines = builder.parseClipperRelief3DNew(region, q, boundary);
+        notePasses(pathVertex, lines);
         advance();
         if (pathVertex)
             parsesNew(sel, q, false);
