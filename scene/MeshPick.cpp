@@ -44,11 +44,13 @@ void Mesh::drawPickMesh(Camera* camera, Material* pickMaterial, int& nextId)
         // background: ids beyond 0xFFFFFE are counted but never drawn, so a
         // pixel can never name the wrong node.
         const bool idsFit = static_cast<long long>(id) + consumed - 1 <= kLastPickId;
+        auto* pick = dynamic_cast<PickMaterial*>(pickMaterial);
+        const bool leftOut = kind == MeshType::StepEdges && pick && !pick->drawsStepEdges;
         // A node that cannot be drawn still numbers its children: the
         // decoding walk counts them, so skipping them would shift every
         // later id onto the wrong mesh.
         auto* gl = RenderGl::functions();
-        if (idsFit && gl && geometry->bindVertexArray()) {
+        if (idsFit && !leftOut && gl && geometry->bindVertexArray()) {
             pickMaterial->bindGeometry(geometry);
             gl->glDrawElements(geometry->drawMode,
                                static_cast<GLsizei>(geometry->indices.data.size()), GL_UNSIGNED_INT,

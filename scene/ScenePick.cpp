@@ -129,11 +129,15 @@ void renderPickRoots(QOpenGLFunctions_4_1_Core* gl, Scene& scene, Camera* camera
     gl->glDepthFunc(GL_LEQUAL);
     gl->glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     scene.pickMaterial->apply(camera);
+    // Without stepSelectAll the edges are dropped from the pick: the faces
+    // under their lines are drawn instead.
+    scene.pickMaterial->drawsStepEdges = scene.stepSelectAll;
     int counter = 1;
     forEachPickRoot(scene, [&](Mesh* mesh, bool) {
         mesh->drawPickMesh(camera, scene.pickMaterial, counter);
         return false;
     });
+    scene.pickMaterial->drawsStepEdges = true;
     gl->glDisable(GL_DEPTH_TEST);
     gl->glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     gl->glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);

@@ -19,4 +19,10 @@ public:
     static glm::vec3 encodeId(int id);
     // The pick number of a read-back pixel: R + 256 G + 65536 B.
     static int decodeId(uint8_t r, uint8_t g, uint8_t b);
+
+    // Whether STEP edge lines are drawn. A pick that drops the edges leaves
+    // them out: drawn over the faces they bound, a line can cover every
+    // pixel a narrow face shows, and a click there would find nothing.
+    // Their pick numbers are counted either way.
+    bool drawsStepEdges = true;
 };

@@ -6,7 +6,9 @@
 
 #include "scene/Scene.h"
 
+#include "render/core/Material.h"
 #include "render/core/PickMaterial.h"
+#include "scene/PlaneGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +117,32 @@ TEST_F(PickScene, StepModelsGiveFacesAndEdgesTogether)
     EXPECT_EQ(click(0, 0.6f), (std::vector<Mesh*>{faces, edges}));
     scene.stepSelectAll = false;
     EXPECT_EQ(click(0.15f, 0.6f), std::vector<Mesh*>{faces});
-    EXPECT_TRUE(click(0, 0.6f).empty()) << "an edge mesh alone is dropped";
+    // The edge mesh is dropped, and the face under it is taken.
+    EXPECT_EQ(click(0, 0.6f), std::vector<Mesh*>{faces});
+}
+
+TEST_F(PickScene, ANarrowFaceUnderItsEdgeLinesIsPicked)
+{
+    // A face two pixels high (a narrow chamfer seen from above) with its
+    // edge lines drawn over all of it, in front.
+    const float pixel = 2.0f / GlTestContext::kSize;
+    const auto strip = [](float halfHigh, float z, int kind) {
+        return new Mesh(new PlaneGeometry({-0.5f, 0.6f - halfHigh, z}, {-0.5f, 0.6f + halfHigh, z},
+                                          {0.5f, 0.6f + halfHigh, z}, {0.5f, 0.6f - halfHigh, z}),
+                        new Material(), kind);
+    };
+    auto* step = new Mesh("step", nullptr, MeshType::Model);
+    Mesh* face = strip(pixel, 0, MeshType::StepModel);
+    Mesh* edges = strip(2.0f * pixel, 0.01f, MeshType::StepEdges);
+    step->add(face);
+    step->add(edges);
+    scene.layers["Coordinate"][0]->add(step);
+
+    scene.stepSelectAll = false;
+    EXPECT_EQ(click(0, 0.6f), std::vector<Mesh*>{face}) << "the face under the pointer";
+    EXPECT_EQ(click(0.3f, 0.6f + 0.5f * pixel), std::vector<Mesh*>{face});
+    scene.stepSelectAll = true;
+    EXPECT_EQ(click(0, 0.6f), (std::vector<Mesh*>{face, edges})) << "the whole model";
 }
 
 TEST_F(PickScene, PixelPickSkipsToolpathSubtreesInBothWalks)
