@@ -11,6 +11,7 @@
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
+#include "tests/support/ModalScript.h"
 #include "ui/objects/ProjectBasicInfoWidget.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "widgets/ImagePulseHighlighter.h"
@@ -296,10 +297,15 @@ TEST_F(SchemeContext, EachFileIsImportedWhateverTheOneBeforeGave)
 {
     page->sltSelectScheme(SchemeType::Relief3D, {});
     scriptModelFiles();
+    // The file that brought nothing in is named, with its reader's reason,
+    // in one box after the others came in.
+    ModalScript script;
     context()->importModelFiles(
         {QStringLiteral("/models/bad.stl"), QStringLiteral("/models/good.stl")});
     ASSERT_EQ(project().lst3DModels.size(), 1);
     EXPECT_EQ(project().lst3DModels[0]->getName(), QStringLiteral("good.stl"));
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes.front().text, QStringLiteral("bad.stl: unreadable"));
 
     // A board project hands its files to the PCB import, not to the model
     // import: no model comes of them. What the PCB import takes and marks
