@@ -607,20 +607,17 @@ void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSi
     state.position = at;
 }
 
-void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
+// The codes that act on their own line only.
+struct LineFlags
 {
-    const std::vector<long> codes = lineCodes(words, state.lineNumber);
-    // Q is the peck of G73 and G83, on their lines or their holes'.
-    const bool pecking = hasCode(codes, 730) || hasCode(codes, 830) ||
-                         ((state.cycle == 730 || state.cycle == 830) &&
-                          std::none_of(codes.begin(), codes.end(),
-                                       [](long g) { return modalGroup(g) == 1 || g == 800; }));
-    requireKnownLetters(words, codes, pecking, state.lineNumber);
-    if (const Word* tool = lastWord(words, 'T')) {
-        state.toolNumber = roundToInt32(tool->value);
-    }
-    bool setOffset = false;
-    bool rotaryWrap = false;
+    bool setOffset = false;  // G92
+    bool rotaryWrap = false; // G92.4
+};
+
+// Puts what a line's codes leave modal into `state`.
+LineFlags applyModalCodes(const std::vector<long>& codes, ReaderState& state)
+{
+    LineFlags flags;
     for (long g : codes) {
         if (g >= 0 && g <= 30 && g % 10 == 0) {
             state.motionMode = static_cast<int>(g / 10);
@@ -651,13 +648,50 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         } else if (g == 170 || g == 180 || g == 190) {
             state.plane = static_cast<int>(g / 10);
         } else if (g == 920) {
-            setOffset = true;
+            flags.setOffset = true;
         } else if (g == 921) {
             state.offset = glm::dvec3(0.0);
         } else if (g == 924) {
-            rotaryWrap = true;
+            flags.rotaryWrap = true;
         }
     }
+    return flags;
+}
+
+// G92: the named axes' current points take the given values; no move.
+void applyOffset(const Word* const (&axis)[3], const Word* aWord, ReaderState& state)
+{
+    if (aWord) {
+        throw std::runtime_error(lineError(state.lineNumber, "G92 on the A axis is not supported"));
+    }
+    // A G92 without axis words is an error in standard G-code, and the
+    // machines differ on it: reading it as anything would guess.
+    if (!axis[0] && !axis[1] && !axis[2]) {
+        throw std::runtime_error(
+            lineError(state.lineNumber, "G92 needs an axis word (G92.1 cancels the offset)"));
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (axis[i]) {
+            state.offset[i] = state.position[i] - axis[i]->value * state.unitScale;
+        }
+    }
+}
+
+void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
+{
+    const std::vector<long> codes = lineCodes(words, state.lineNumber);
+    // Q is the peck of G73 and G83, on their lines or their holes'.
+    const bool pecking = hasCode(codes, 730) || hasCode(codes, 830) ||
+                         ((state.cycle == 730 || state.cycle == 830) &&
+                          std::none_of(codes.begin(), codes.end(),
+                                       [](long g) { return modalGroup(g) == 1 || g == 800; }));
+    requireKnownLetters(words, codes, pecking, state.lineNumber);
+    if (const Word* tool = lastWord(words, 'T')) {
+        state.toolNumber = roundToInt32(tool->value);
+    }
+    const LineFlags flags = applyModalCodes(codes, state);
+    const bool setOffset = flags.setOffset;
+    const bool rotaryWrap = flags.rotaryWrap;
     if (std::any_of(words.begin(), words.end(), [](const Word& word) {
             return word.letter == 'M' && (word.value == 2.0 || word.value == 30.0);
         })) {
@@ -709,22 +743,7 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         requirePlacedAxes(state, axis, !home && !setOffset && state.motionMode >= 2, setOffset);
     }
     if (setOffset) {
-        // The named axes' current points take the given values; no move.
-        if (aWord) {
-            throw std::runtime_error(
-                lineError(state.lineNumber, "G92 on the A axis is not supported"));
-        }
-        // A G92 without axis words is an error in standard G-code, and the
-        // machines differ on it: reading it as anything would guess.
-        if (!axis[0] && !axis[1] && !axis[2]) {
-            throw std::runtime_error(
-                lineError(state.lineNumber, "G92 needs an axis word (G92.1 cancels the offset)"));
-        }
-        for (int i = 0; i < 3; ++i) {
-            if (axis[i]) {
-                state.offset[i] = state.position[i] - axis[i]->value * state.unitScale;
-            }
-        }
+        applyOffset(axis, aWord, state);
         return;
     }
     if (!axis[0] && !axis[1] && !axis[2] && !aWord && !fullCircle) {
