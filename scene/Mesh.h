@@ -17,6 +17,7 @@
 #include "geometry/ObjectTransform.h"
 #include "render/core/DrawnValue.h"
 #include "render/core/IRef.h"
+#include "render/core/SharedValue.h"
 
 #include <QImage>
 
@@ -146,10 +147,12 @@ public:
     DrawnValue<Geometry*> geometry = nullptr;
     DrawnValue<Material*> material = nullptr;
     Material* stashedMaterial = nullptr;
+    // Held apart and shared (SharedValue.h): a layer's outlines stand at
+    // the identity or where their parent stands.
     DrawnMatrix localMatrix{1.0f};
-    glm::mat4 worldMatrix{1.0f};
-    Object::Transform localTransform;
-    Object::Transform worldTransform;
+    SharedMatrix worldMatrix;
+    SharedValue<Object::Transform> localTransform;
+    SharedValue<Object::Transform> worldTransform;
     std::string name;
     // The unadjusted colour pixels of an image mesh (null until captured);
     // its texture shows them adjusted and in grey.

@@ -50,8 +50,10 @@ void Mesh::syncTransform()
 {
     localTransform = decompose(localMatrix);
     if (parent) {
-        worldMatrix = parent->worldMatrix * localMatrix;
-        worldTransform = compose(parent->worldTransform, localTransform);
+        // A child where its parent stands shares the parent's copies.
+        worldMatrix.assignSharing(parent->worldMatrix * localMatrix, parent->worldMatrix);
+        worldTransform.assignSharing(compose(parent->worldTransform, localTransform),
+                                     parent->worldTransform);
     } else {
         worldMatrix = localMatrix;
         worldTransform = localTransform;
@@ -67,10 +69,13 @@ void Mesh::setTransform(const glm::mat4& m, bool isWorld)
 
 void Mesh::setTransform(const Object::Transform& t, bool isWorld)
 {
-    if (isWorld && parent)
-        relativeTransform(localTransform, t, parent->worldTransform);
-    else
+    if (isWorld && parent) {
+        Object::Transform relative;
+        relativeTransform(relative, t, parent->worldTransform);
+        localTransform = relative;
+    } else {
         localTransform = t;
+    }
     localMatrix = transformToMatrix(localTransform);
     syncTransform();
     markBoundsDirty();

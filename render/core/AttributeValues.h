@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -33,9 +34,18 @@ public:
     using const_iterator = typename std::vector<T>::const_iterator;
 
     AttributeValues() = default;
-    AttributeValues(const std::vector<T>& values) : values_(values) {}
-    AttributeValues(std::vector<T>&& values) : values_(std::move(values)) {}
-    AttributeValues(std::initializer_list<T> values) : values_(values) {}
+    AttributeValues(const std::vector<T>& values)
+        : values_(std::make_unique<std::vector<T>>(values))
+    {
+    }
+    AttributeValues(std::vector<T>&& values)
+        : values_(std::make_unique<std::vector<T>>(std::move(values)))
+    {
+    }
+    AttributeValues(std::initializer_list<T> values)
+        : values_(std::make_unique<std::vector<T>>(values))
+    {
+    }
     // A compact array copies as compact.
     AttributeValues(const AttributeValues& other) { copyFrom(other); }
     AttributeValues& operator=(const AttributeValues& other)
@@ -46,19 +56,19 @@ public:
     }
     AttributeValues& operator=(const std::vector<T>& values)
     {
-        values_ = values;
+        full() = values;
         repeats_.store(0, std::memory_order_relaxed);
         return *this;
     }
     AttributeValues& operator=(std::vector<T>&& values)
     {
-        values_ = std::move(values);
+        full() = std::move(values);
         repeats_.store(0, std::memory_order_relaxed);
         return *this;
     }
     AttributeValues& operator=(std::initializer_list<T> values)
     {
-        values_ = values;
+        full() = values;
         repeats_.store(0, std::memory_order_relaxed);
         return *this;
     }
@@ -66,9 +76,9 @@ public:
     // `count` copies of `value`, held as the value and the count.
     void fill(std::size_t count, const T& value)
     {
-        std::vector<T>().swap(values_);
+        values_.reset();
         if (count == 0 || count > std::numeric_limits<std::uint32_t>::max()) {
-            values_.assign(count, value);
+            full().assign(count, value);
             repeats_.store(0, std::memory_order_relaxed);
             return;
         }
@@ -85,8 +95,8 @@ public:
     {
         if (isRepeated())
             change(repeated_);
-        else
-            for (T& value : values_)
+        else if (values_)
+            for (T& value : *values_)
                 change(value);
     }
 
@@ -94,10 +104,10 @@ public:
     std::size_t size() const
     {
         const std::uint32_t repeats = repeats_.load(std::memory_order_acquire);
-        return repeats != 0 ? repeats : values_.size();
+        return repeats != 0 ? repeats : (values_ ? values_->size() : 0);
     }
     bool empty() const { return size() == 0; }
-    const T& operator[](std::size_t k) const { return isRepeated() ? repeated_ : values_[k]; }
+    const T& operator[](std::size_t k) const { return isRepeated() ? repeated_ : (*values_)[k]; }
     const T& at(std::size_t k) const
     {
         if (k >= size())
@@ -107,14 +117,14 @@ public:
     const T& front() const { return (*this)[0]; }
     const T& back() const { return (*this)[size() - 1]; }
     // The elements held: none while compact.
-    std::size_t capacity() const { return isRepeated() ? 0 : values_.capacity(); }
+    std::size_t capacity() const { return isRepeated() || !values_ ? 0 : values_->capacity(); }
 
     // The full array, written out first when it is held compact.
     const std::vector<T>& elements() const
     {
         if (isRepeated())
             writeOut();
-        return values_;
+        return values_ ? *values_ : noValues();
     }
     operator const std::vector<T>&() const { return elements(); }
     const T* data() const { return elements().data(); }
@@ -128,7 +138,7 @@ public:
     {
         if (isRepeated())
             writeOut();
-        return values_;
+        return full();
     }
     T& operator[](std::size_t k) { return mutableElements()[k]; }
     T& front() { return mutableElements().front(); }
@@ -145,7 +155,8 @@ public:
     void clear()
     {
         repeats_.store(0, std::memory_order_relaxed);
-        values_.clear();
+        if (values_)
+            values_->clear();
     }
     void reserve(std::size_t count) { mutableElements().reserve(count); }
     void resize(std::size_t count) { mutableElements().resize(count); }
@@ -154,16 +165,16 @@ public:
     void assign(std::size_t count, const T& value)
     {
         repeats_.store(0, std::memory_order_relaxed);
-        values_.assign(count, value);
+        full().assign(count, value);
     }
     template <typename Iterator> void assign(Iterator first, Iterator last)
     {
         repeats_.store(0, std::memory_order_relaxed);
-        values_.assign(first, last);
+        full().assign(first, last);
     }
     template <typename... Args> iterator insert(const_iterator at, Args&&... args)
     {
-        const auto offset = at - values_.cbegin();
+        const auto offset = at - elements().cbegin();
         std::vector<T>& values = mutableElements();
         return values.insert(values.cbegin() + offset, std::forward<Args>(args)...);
     }
@@ -202,10 +213,10 @@ private:
     {
         const std::uint32_t repeats = other.repeats_.load(std::memory_order_acquire);
         if (repeats != 0) {
-            std::vector<T>().swap(values_);
+            values_.reset();
             repeated_ = other.repeated_;
         } else {
-            values_ = other.values_;
+            values_ = other.values_ ? std::make_unique<std::vector<T>>(*other.values_) : nullptr;
         }
         repeats_.store(repeats, std::memory_order_relaxed);
     }
@@ -219,12 +230,28 @@ private:
         const std::uint32_t repeats = repeats_.load(std::memory_order_acquire);
         if (repeats == 0)
             return;
-        values_.assign(repeats, repeated_);
+        full().assign(repeats, repeated_);
         repeats_.store(0, std::memory_order_release);
     }
 
-    // The elements while not compact (filled in by `writeOut`).
-    mutable std::vector<T> values_;
+    static const std::vector<T>& noValues()
+    {
+        static const std::vector<T> none;
+        return none;
+    }
+    // The array, made where there was none (under `writeOut`'s lock when
+    // a reader writes it out).
+    std::vector<T>& full() const
+    {
+        if (!values_)
+            values_ = std::make_unique<std::vector<T>>();
+        return *values_;
+    }
+
+    // The elements while not compact (filled in by `writeOut`): held apart,
+    // so a compact array (an outline's normals, texture coordinates,
+    // colour) holds a null pointer and its value.
+    mutable std::unique_ptr<std::vector<T>> values_;
     T repeated_{};
     // Non-zero: the array is `repeats_` copies of `repeated_`.
     mutable std::atomic<std::uint32_t> repeats_{0};

@@ -6,6 +6,7 @@
 // counts, so writing the same value again each frame does not.
 
 #include "render/core/DrawnEdits.h"
+#include "render/core/SharedValue.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -49,38 +50,39 @@ private:
     T m_value{};
 };
 
-// A node's matrix: read as the glm::mat4 it is, changed only by assigning
-// a whole matrix (a column or element written in place would not count).
-class DrawnMatrix : public glm::mat4
+// A node's matrix: read as the glm::mat4 it is (SharedValue: held apart,
+// shared where equal, nothing for the identity), changed only by assigning
+// a whole matrix.
+class DrawnMatrix : public SharedMatrix
 {
 public:
-    DrawnMatrix() : glm::mat4(1.0f) { drawn_edits::edited(); }
-    explicit DrawnMatrix(float diagonal) : glm::mat4(diagonal) { drawn_edits::edited(); }
-    DrawnMatrix(const glm::mat4& m) : glm::mat4(m) { drawn_edits::edited(); }
-    DrawnMatrix(const DrawnMatrix& m) : glm::mat4(m) { drawn_edits::edited(); }
+    DrawnMatrix() { drawn_edits::edited(); }
+    explicit DrawnMatrix(float diagonal) : SharedMatrix(glm::mat4(diagonal))
+    {
+        drawn_edits::edited();
+    }
+    explicit DrawnMatrix(const glm::mat4& m) : SharedMatrix(m) { drawn_edits::edited(); }
+    DrawnMatrix(const DrawnMatrix& m) : SharedMatrix(m) { drawn_edits::edited(); }
     DrawnMatrix& operator=(const DrawnMatrix& m)
     {
-        return *this = static_cast<const glm::mat4&>(m);
-    }
-    DrawnMatrix& operator=(const glm::mat4& m)
-    {
-        glm::mat4& held = *this;
-        if (held != m) {
-            held = m;
+        if (get() != m.get()) {
+            SharedMatrix::share(m);
             drawn_edits::edited();
         }
         return *this;
     }
-    // Columns read only; assign the whole matrix to change one.
-    const col_type& operator[](length_type column) const { return glm::mat4::operator[](column); }
-    const col_type& operator[](length_type column) { return glm::mat4::operator[](column); }
-    template <typename U> DrawnMatrix& operator+=(const U&) = delete;
-    template <typename U> DrawnMatrix& operator-=(const U&) = delete;
-    template <typename U> DrawnMatrix& operator*=(const U&) = delete;
-    template <typename U> DrawnMatrix& operator/=(const U&) = delete;
-    DrawnMatrix& operator++() = delete;
-    DrawnMatrix& operator--() = delete;
-    const glm::mat4& matrix() const { return *this; }
+    DrawnMatrix& operator=(const glm::mat4& m)
+    {
+        if (get() != m) {
+            SharedMatrix::operator=(m);
+            drawn_edits::edited();
+        }
+        return *this;
+    }
+    // Sharing `like`'s copy would not count a change: assign instead.
+    void assignSharing(const glm::mat4&, const SharedMatrix&) = delete;
+    void share(const SharedMatrix&) = delete;
+    const glm::mat4& matrix() const { return get(); }
 };
 
 // An array whose size or place a frame's record compares (a node's

@@ -46,8 +46,8 @@ TEST(Transform, SetPosWorldUndoesParentTranslationAndScale)
     child->setPosWorld({10, 0, 0});
     expectVec3Near(child->getPosLocal(), {3, 0, 0});
     expectVec3Near(child->getPosWorld(), {10, 0, 0});
-    expectVec3Near(child->worldTransform.position, {10, 0, 0});
-    expectVec3Near(child->worldTransform.scale, {2, 2, 2});
+    expectVec3Near(child->worldTransform->position, {10, 0, 0});
+    expectVec3Near(child->worldTransform->scale, {2, 2, 2});
 }
 
 TEST(Transform, PlacementOperationsKeepTheirFixedPoint)
@@ -118,13 +118,13 @@ TEST(Transform, DecomposedTransformsFollowTheMatrices)
     t.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
     t.scale = {2, 3, 4};
     node->setTransform(t, false);
-    expectVec3Near(node->localTransform.position, t.position);
-    expectVec3Near(node->localTransform.scale, t.scale);
-    EXPECT_NEAR(std::abs(glm::dot(node->localTransform.rotation, t.rotation)), 1.0f, 1e-5f);
+    expectVec3Near(node->localTransform->position, t.position);
+    expectVec3Near(node->localTransform->scale, t.scale);
+    EXPECT_NEAR(std::abs(glm::dot(node->localTransform->rotation, t.rotation)), 1.0f, 1e-5f);
 
     // A mirrored matrix reports a negative x scale.
     node->setTransform(glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)), false);
-    expectVec3Near(node->localTransform.scale, {-1, 1, 1});
+    expectVec3Near(node->localTransform->scale, {-1, 1, 1});
 
     // World transform given to a child is made relative to the parent.
     Mesh parent("parent", nullptr, MeshType::Model);

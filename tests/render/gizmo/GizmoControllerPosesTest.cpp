@@ -212,15 +212,15 @@ TEST_F(GizmoControllerPoses, TypedValuesAreAbsolute)
     controller.bind(std::vector<Mesh*>{mesh});
     const glm::vec3 anchor = controller.anchorPoint;
     controller.setTransform(anchor.x, anchor.y, anchor.z, 0, 0, 90, 1, 1, 1);
-    const glm::quat turned = mesh->worldTransform.rotation;
+    const glm::quat turned = mesh->worldTransform->rotation;
     EXPECT_NEAR(turned.w, std::cos(glm::quarter_pi<float>()), 1e-6f);
     EXPECT_NEAR(turned.z, std::sin(glm::quarter_pi<float>()), 1e-6f);
     EXPECT_NEAR(turned.x, 0.0f, 1e-7f);
-    EXPECT_TRUE(scenetest::near(mesh->worldTransform.scale, glm::vec3(1), 1e-6f));
+    EXPECT_TRUE(scenetest::near(mesh->worldTransform->scale, glm::vec3(1), 1e-6f));
     EXPECT_TRUE(scenetest::near(mesh->getWorldBounds().getCenter(), anchor, 1e-3f));
     // The same again changes nothing: not added to the current values.
     controller.setTransform(anchor.x, anchor.y, anchor.z, 0, 0, 90, 1, 1, 1);
-    EXPECT_EQ(mesh->worldTransform.rotation, turned);
+    EXPECT_EQ(mesh->worldTransform->rotation, turned);
     // Non-finite values are refused.
     const glm::mat4 kept = mesh->worldMatrix;
     controller.setTransform(NAN, 0, 0, 0, 0, 0, 1, 1, 1);

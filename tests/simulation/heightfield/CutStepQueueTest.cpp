@@ -118,7 +118,9 @@ TEST(CutStepQueue, RotaryPathOutsideTheCentreTableUsesItsEnds)
     // y = 1 + x / 2 at z = 2: each table entry k is (k / 10, 1 + k / 20, 2).
     Scene scene;
     auto* bar = new Mesh(new CubeGeometry({-5, 0, 0}, {5, 2, 4}), nullptr, MeshType::Model);
-    bar->worldMatrix[0][1] = 0.5f;
+    glm::mat4 sheared(1.0f);
+    sheared[0][1] = 0.5f;
+    bar->worldMatrix = sheared;
     scene.add("models", bar);
     CDLOD cdlod;
     cdlod.scene = &scene;
