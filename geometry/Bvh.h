@@ -7,6 +7,7 @@
 #include "geometry/LargePages.h"
 #include "geometry/Primitives.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -20,6 +21,17 @@ class Scene;
 namespace BVHImp {
 
 struct GpuState;
+
+// One footprint of a drop-cutter query over several (IntersectCPUFootprints):
+// its knife map (rows of `width` floats, negative cells outside the tool)
+// and the shift (mm) added to each ray's origin before its cells are cast.
+struct FootprintLayer
+{
+    const float* knife = nullptr;
+    int width = 0;
+    int height = 0;
+    glm::vec2 shift{0.0f};
+};
 
 class BVH
 {
@@ -56,6 +68,14 @@ public:
     void IntersectCPUArray(const std::vector<glm::ray>& rays, const float* knife_map_data,
                            int width_knife, int height_knife, float pixel_step, float height_max,
                            float height_min, float knife_max_center, float* output) const;
+    // Per ray the largest of the drop-cutter answers above over the layers
+    // (at most 32), each at the ray moved by the layer's shift: the same
+    // numbers as one query a layer and their maximum, in one walk whose
+    // casts the best height so far cuts short across the layers.
+    void IntersectCPUFootprints(const std::vector<glm::ray>& rays,
+                                const std::vector<FootprintLayer>& layers, float pixel_step,
+                                float height_max, float height_min, float knife_max_center,
+                                float* output) const;
 
     // OpenCL, defined in geometry_gpu, which callers of these link.
     // initGPU uploads the tree once; releaseGPU frees the device
@@ -72,6 +92,10 @@ public:
     bool IntersectGPUArray(const std::vector<glm::ray>& rays, const float* knife_map_data,
                            int width_knife, int height_knife, float pixel_step, float height_max,
                            float height_min, float knife_max_center, float* output) const;
+    bool IntersectGPUFootprints(const std::vector<glm::ray>& rays,
+                                const std::vector<FootprintLayer>& layers, float pixel_step,
+                                float height_max, float height_min, float knife_max_center,
+                                float* output) const;
     // Footprint query in the plane normal to each ray, sampling about one
     // knife cell in ten per direction.
     bool IntersectGPUArrayCylinder(const std::vector<glm::ray>& rays, const float* knife_map_data,

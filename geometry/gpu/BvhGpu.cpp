@@ -2,6 +2,7 @@
 // the processor fallback when OpenCL is missing or fails.
 #include "geometry/Bvh.h"
 
+#include "geometry/BvhFootprintCells.h"
 #include "geometry/ElapseTime.h"
 #include "geometry/gpu/BvhDiagnostics.h"
 #include "geometry/gpu/BvhKernel.h"
@@ -115,13 +116,16 @@ public:
         ok_ = clCheck(clSetKernelArg(kernel_, argIndex_++, sizeof(T), &value), label.c_str());
     }
 
-    // Launches over the global size and reads `bytes` of `output` into target.
-    bool run(cl_uint dims, const size_t* global, cl_mem output, size_t bytes, void* target)
+    // Launches over the global size, in work-groups of `local` (the
+    // platform's choice when null), and reads `bytes` of `output` into
+    // target.
+    bool run(cl_uint dims, const size_t* global, cl_mem output, size_t bytes, void* target,
+             const size_t* local = nullptr)
     {
         if (!ok_)
             return false;
         const char* label = named_ ? "clEnqueueNDRangeKernel" : "";
-        ok_ = clCheck(clEnqueueNDRangeKernel(queue_, kernel_, dims, nullptr, global, nullptr, 0,
+        ok_ = clCheck(clEnqueueNDRangeKernel(queue_, kernel_, dims, nullptr, global, local, 0,
                                              nullptr, nullptr),
                       label);
         if (ok_)
@@ -256,7 +260,7 @@ bool BVH::IntersectGPUArray(const std::vector<glm::ray>& rays, float* output) co
 
 namespace {
 
-// Shared launch of the two footprint kernels.
+// The launch of the cylinder footprint kernel.
 bool runFootprintKernel(const GpuState& gpu, const char* kernelName,
                         const std::vector<glm::ray>& rays, const float* knife, int widthKnife,
                         int heightKnife, float pixelStep, float heightMax, float heightMin,
@@ -289,21 +293,64 @@ bool BVH::IntersectGPUArray(const std::vector<glm::ray>& rays, const float* knif
                             int width_knife, int height_knife, float pixel_step, float height_max,
                             float height_min, float knife_max_center, float* output) const
 {
+    return IntersectGPUFootprints(rays,
+                                  {FootprintLayer{knife_map_data, width_knife, height_knife, {}}},
+                                  pixel_step, height_max, height_min, knife_max_center, output);
+}
+
+namespace {
+
+bool runFootprintsKernel(const GpuState& gpu, const std::vector<glm::ray>& rays,
+                         const FootprintCells& cells, float heightMax, float heightMin,
+                         float knifeMaxCenter, float* output)
+{
+    KernelCall call(gpu, "bvh_query_footprints", false);
+    cl_mem out = call.buffer(CL_MEM_WRITE_ONLY, rays.size() * sizeof(float), nullptr);
+    cl_mem in = call.buffer(CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, rays.size() * sizeof(glm::ray),
+                            rays.data());
+    cl_mem cellBuf = call.buffer(CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
+                                 cells.cells.size() * sizeof(FootprintCell), cells.cells.data());
+    setTreeArgs(call, gpu);
+    call.arg(out);
+    call.arg(in);
+    call.arg(cellBuf);
+    call.arg(cl_uint(cells.cells.size()));
+    call.arg(cl_uint(cells.layers));
+    call.arg(cl_uint(cells.layersWithCells));
+    call.arg(heightMax);
+    call.arg(heightMin);
+    call.arg(knifeMaxCenter);
+    // A ray a work-group: each walks its own way through the tree, so
+    // groups gain nothing from vector lanes, and the large groups PoCL
+    // picks on its own leave most cores idle on the few hundred rays of a
+    // refining query.
+    const size_t global = rays.size();
+    const size_t local = 1;
+    return call.run(1, &global, out, rays.size() * sizeof(float), output, &local);
+}
+
+} // namespace
+
+bool BVH::IntersectGPUFootprints(const std::vector<glm::ray>& rays,
+                                 const std::vector<FootprintLayer>& layers, float pixel_step,
+                                 float height_max, float height_min, float knife_max_center,
+                                 float* output) const
+{
     if (rays.empty())
         return hasGPU();
-    if (gpu_ && !knifeUsable(knife_map_data, width_knife, height_knife)) {
+    const FootprintCells cells = footprintCells(layers, pixel_step);
+    if (gpu_ && cells.cells.empty()) {
         std::fill(output, output + rays.size(), height_min); // no cell to cast
         return true;
     }
     if (gpu_) {
         elapse_time("ocl image load end");
-        if (runFootprintKernel(*gpu_, "bvh_query_array_all", rays, knife_map_data, width_knife,
-                               height_knife, pixel_step, height_max, height_min, knife_max_center,
-                               output))
+        if (runFootprintsKernel(*gpu_, rays, cells, height_max, height_min, knife_max_center,
+                                output))
             return true;
     }
-    IntersectCPUArray(rays, knife_map_data, width_knife, height_knife, pixel_step, height_max,
-                      height_min, knife_max_center, output);
+    IntersectCPUFootprints(rays, layers, pixel_step, height_max, height_min, knife_max_center,
+                           output);
     return false;
 }
 

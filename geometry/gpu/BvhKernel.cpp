@@ -177,41 +177,76 @@ __kernel void bvh_query_array(__global const BVHNode* nodes, __global const Tri*
     output[i] = ray.hit.t < NO_HIT ? ray.hit.t : -1.0f;
 }
 
-__kernel void bvh_query_array_all(__global const BVHNode* nodes, __global const Tri* tris,
-                                  __global const uint* triIdx, __global float* output,
-                                  __global const RayInput* rays, __global const float* knife,
-                                  int widthKnife, int heightKnife, float pixelStep,
-                                  float heightMax, float heightMin, float knifeMaxCenter)
+/* A cell of the footprints of a drop-cutter query (FootprintCell). */
+typedef struct { float shiftX, shiftY, halfW, halfH, cellX, cellY, knife; uint layer; } FootprintCell;
+
+/* The nearest hit of the cell's cast nearer than limit, or limit. */
+float castCell(const RayInput* in, __global const FootprintCell* c, float heightMax, float limit,
+               __global const BVHNode* nodes, __global const Tri* tris, __global const uint* triIdx)
+{
+    Ray ray = makeRay((float3)(in->Ox + c->shiftX - c->halfW + c->cellX,
+                               in->Oy + c->shiftY - c->halfH + c->cellY, heightMax),
+                      (float3)(in->Dx, in->Dy, in->Dz));
+    ray.hit.t = limit;
+    traverse(&ray, nodes, tris, triIdx);
+    return ray.hit.t;
+}
+
+/* Whether a layer the walk met no hit in has none under any of its cells. */
+bool missesALayer(const RayInput* in, __global const FootprintCell* cells, uint cellCount,
+                  uint layers, uint layersWithCells, uint hit, float heightMax,
+                  __global const BVHNode* nodes, __global const Tri* tris, __global const uint* triIdx)
+{
+    if (layersWithCells != layers)
+        return true;
+    for (uint c = 0; c < cellCount; ++c) {
+        if ((hit & layers) == layers)
+            return false;
+        if (((hit >> cells[c].layer) & 1u) == 0 &&
+            castCell(in, cells + c, heightMax, NO_HIT, nodes, tris, triIdx) < NO_HIT)
+            hit |= 1u << cells[c].layer;
+    }
+    return (hit & layers) != layers;
+}
+
+/* The largest drop-cutter answer over the layers, as the processor's
+   IntersectCPUFootprints walks them. */
+__kernel void bvh_query_footprints(__global const BVHNode* nodes, __global const Tri* tris,
+                                   __global const uint* triIdx, __global float* output,
+                                   __global const RayInput* rays,
+                                   __global const FootprintCell* cells, uint cellCount,
+                                   uint layers, uint layersWithCells, float heightMax,
+                                   float heightMin, float knifeMaxCenter)
 {
     const size_t i = get_global_id(0);
     const RayInput in = rays[i];
-    const float halfW = (float)(widthKnife - 1) * pixelStep * 0.5f;
-    const float halfH = (float)(heightKnife - 1) * pixelStep * 0.5f;
     float best = -NO_HIT;
-    for (int ky = 0; ky < heightKnife; ++ky) {
-        for (int kx = 0; kx < widthKnife; ++kx) {
-            const float k = knife[ky * widthKnife + kx];
-            if (!(k >= 0.0f))
+    uint hit = 0;
+    for (uint c = 0; c < cellCount; ++c) {
+        const float k = cells[c].knife;
+        /* Only a hit nearer than heightMax + k - best raises best: the
+           cast looks no farther, with the processor's slack. */
+        float limit = NO_HIT;
+        if (best != -NO_HIT) {
+            limit = fmin(NO_HIT, heightMax + k - best +
+                                     1e-5f * (fabs(heightMax) + fabs(k) + fabs(best) + 1.0f));
+            if (!(limit > 0.0001f))
                 continue;
-            /* Only a hit nearer than heightMax + k - best raises best: the
-               cast looks no farther, with the processor's slack. */
-            float limit = NO_HIT;
-            if (best != -NO_HIT) {
-                limit = fmin(NO_HIT, heightMax + k - best +
-                                         1e-5f * (fabs(heightMax) + fabs(k) + fabs(best) + 1.0f));
-                if (!(limit > 0.0001f))
-                    continue;
-            }
-            Ray ray = makeRay((float3)(in.Ox - halfW + (float)kx * pixelStep,
-                                       in.Oy - halfH + (float)ky * pixelStep, heightMax),
-                              (float3)(in.Dx, in.Dy, in.Dz));
-            ray.hit.t = limit;
-            traverse(&ray, nodes, tris, triIdx);
-            if (ray.hit.t < limit)
-                best = fmax(best, heightMax - ray.hit.t + k);
+        }
+        const float t = castCell(&in, cells + c, heightMax, limit, nodes, tris, triIdx);
+        if (t < limit) {
+            best = fmax(best, heightMax - t + k);
+            hit |= 1u << cells[c].layer;
         }
     }
-    output[i] = best != -NO_HIT ? best - knifeMaxCenter : heightMin;
+    float answer = heightMin;
+    if (best != -NO_HIT) {
+        answer = best - knifeMaxCenter;
+        if (answer < heightMin && missesALayer(&in, cells, cellCount, layers, layersWithCells, hit,
+                                               heightMax, nodes, tris, triIdx))
+            answer = heightMin;
+    }
+    output[i] = answer;
 }
 
 __kernel void bvh_query_array_cylinder(__global const BVHNode* nodes, __global const Tri* tris,

@@ -1,6 +1,7 @@
 // BVH queries through OpenCL (PoCL) against the processor on the same batches.
 #include "geometry/gpu/BvhDiagnostics.h"
 #include "tests/geometry/BvhTestMeshes.h"
+#include "tests/geometry/FootprintLayerCases.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,30 @@ TEST_F(BvhOcl, RadialRaysThroughSideEdgesHitTheNearSide)
         EXPECT_EQ(slipped, 0) << facets << " facets";
         expectClose(gpu, cpu, 1e-4f);
     }
+}
+
+// Several footprints in one walk, as the relief's refinement asks them:
+// the device's answers are the processor's to the bit, over steps whose
+// walls the shifted cells straddle, with rays off the edges and the bottom
+// height amid the steps (where a footprint that meets nothing decides).
+TEST(BvhOclFootprints, LayersMatchTheProcessorToTheBit)
+{
+    const footprintlayers::RefiningLayers r = footprintlayers::refiningLayers();
+    const std::vector<ray> rays = footprintlayers::downGrid(37, -1.5f, 9.5f);
+    for (unsigned seed : {3u, 8u})
+        for (float bottom : {-5.0f, 2.5f}) {
+            BVH bvh(steppedTerrain(8, seed));
+            bvh.initGPU();
+            ASSERT_TRUE(bvh.hasGPU()) << "no OpenCL device";
+            std::vector<float> gpu(rays.size(), 0.0f), cpu(rays.size(), 1.0f);
+            EXPECT_TRUE(bvh.IntersectGPUFootprints(rays, r.layers, footprintlayers::kStep,
+                                                   footprintlayers::kTop, bottom, r.lift,
+                                                   gpu.data()));
+            bvh.IntersectCPUFootprints(rays, r.layers, footprintlayers::kStep,
+                                       footprintlayers::kTop, bottom, r.lift, cpu.data());
+            EXPECT_EQ(footprintlayers::firstDifferentBits(gpu, cpu), -1)
+                << "seed " << seed << ", bottom " << bottom;
+        }
 }
 
 TEST_F(BvhOcl, ReleaseAndReinitialise)

@@ -463,10 +463,18 @@ void clampSegmentToLevel(const glm::vec3& p1, const glm::vec3& p2, std::vector<g
 // 100000; no rays give one empty batch.
 std::vector<std::size_t> footprintBatchSizes(std::size_t count);
 
-// The cutter's tip height over each point as the footprint query answers
-// with `footprint` in knifeHeightMap's place (the same knifeHeight); empty
-// without a second tree.
+// A footprint for dropHeights in knifeHeightMap's place (the same
+// knifeHeight), asked at the points moved by `shift` (mm).
+struct ShiftedFootprint
+{
+    const HeightMap<float>* map = nullptr;
+    glm::vec2 shift{0.0f};
+};
+
+// The cutter's tip height over each point: the highest the footprint query
+// answers over the footprints, all of them cast in one walk; empty without
+// a second tree or a footprint.
 std::vector<float> dropHeights(const FBVH& e, const std::vector<glm::vec3>& points,
-                               const HeightMap<float>& footprint);
+                               const std::vector<ShiftedFootprint>& footprints);
 
 } // namespace fbvh

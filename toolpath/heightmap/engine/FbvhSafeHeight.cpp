@@ -121,13 +121,20 @@ std::vector<std::size_t> footprintBatchSizes(std::size_t count)
 
 namespace {
 
-// Heights of the footprint query for the rays, batch by batch; empty
-// without a tree or a footprint (the samples then keep their heights).
+// Heights of the footprint query for the rays, batch by batch, the highest
+// over the footprints; empty without a tree or a footprint (the samples
+// then keep their heights).
 std::vector<float> footprintHeights(const FBVH& e, const std::vector<glm::ray>& rays,
-                                    const HeightMap<float>* footprint)
+                                    const std::vector<ShiftedFootprint>& footprints)
 {
     std::vector<float> heights;
-    if (!e.meshBvh || !footprint)
+    std::vector<BVHImp::FootprintLayer> layers;
+    for (const ShiftedFootprint& f : footprints) {
+        if (f.map == nullptr)
+            return heights;
+        layers.push_back({f.map->data.data(), f.map->width, f.map->height, f.shift});
+    }
+    if (!e.meshBvh || layers.empty())
         return heights;
     heights.reserve(rays.size());
     bool onProcessor = false;
@@ -138,10 +145,8 @@ std::vector<float> footprintHeights(const FBVH& e, const std::vector<glm::ray>& 
         const std::vector<glm::ray> batch(rays.begin() + std::ptrdiff_t(start),
                                           rays.begin() + std::ptrdiff_t(start + size));
         std::vector<float> out(size, 0.0f);
-        const HeightMap<float>& knife = *footprint;
-        if (!e.meshBvh->IntersectGPUArray(batch, knife.data.data(), knife.width, knife.height,
-                                          e.cellSize, e.safeHeight, e.depthLimit, e.knifeHeight,
-                                          out.data()))
+        if (!e.meshBvh->IntersectGPUFootprints(batch, layers, e.cellSize, e.safeHeight,
+                                               e.depthLimit, e.knifeHeight, out.data()))
             onProcessor = true;
         heights.insert(heights.end(), out.begin(), out.end());
         start += size;
@@ -153,19 +158,19 @@ std::vector<float> footprintHeights(const FBVH& e, const std::vector<glm::ray>& 
 
 std::vector<float> footprintHeights(const FBVH& e, const std::vector<glm::ray>& rays)
 {
-    return footprintHeights(e, rays, e.knifeHeightMap.get());
+    return footprintHeights(e, rays, {ShiftedFootprint{e.knifeHeightMap.get(), {}}});
 }
 
 } // namespace
 
 std::vector<float> dropHeights(const FBVH& e, const std::vector<glm::vec3>& points,
-                               const HeightMap<float>& footprint)
+                               const std::vector<ShiftedFootprint>& footprints)
 {
     std::vector<glm::ray> rays;
     rays.reserve(points.size());
     for (const glm::vec3& p : points)
         rays.push_back({p, glm::vec3(0.0f, 0.0f, -1.0f)});
-    return footprintHeights(e, rays, &footprint);
+    return footprintHeights(e, rays, footprints);
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 namespace fbvh {
@@ -109,24 +110,22 @@ HeightMap<float> shiftedFootprint(const FBVH& e, const glm::vec2& shift)
 
 // The tip heights over the points with the footprint and three copies
 // moved half a cell along x, along y and along both: the cells of a grid
-// twice as fine. The plain footprint alone where its shape is not known.
+// twice as fine, cast in one walk. The plain footprint alone where its
+// shape is not known.
 std::vector<float> finerHeights(const FBVH& e, const std::vector<glm::vec3>& points)
 {
-    std::vector<float> heights = dropHeights(e, points, *e.knifeHeightMap);
-    if (!e.knifeProfile.known() || heights.size() != points.size())
-        return heights;
+    if (!e.knifeProfile.known())
+        return dropHeights(e, points, {ShiftedFootprint{e.knifeHeightMap.get(), {}}});
     const float half = 0.5f * e.cellSize;
-    for (const glm::vec2 shift :
-         {glm::vec2(half, 0.0f), glm::vec2(0.0f, half), glm::vec2(half, half)}) {
-        std::vector<glm::vec3> moved;
-        moved.reserve(points.size());
-        for (const glm::vec3& p : points)
-            moved.emplace_back(p.x + shift.x, p.y + shift.y, p.z);
-        const std::vector<float> more = dropHeights(e, moved, shiftedFootprint(e, shift));
-        for (std::size_t k = 0; k < heights.size() && k < more.size(); ++k)
-            heights[k] = std::max(heights[k], more[k]);
-    }
-    return heights;
+    const glm::vec2 shifts[] = {glm::vec2(half, 0.0f), glm::vec2(0.0f, half),
+                                glm::vec2(half, half)};
+    std::vector<HeightMap<float>> moved;
+    for (const glm::vec2& shift : shifts)
+        moved.push_back(shiftedFootprint(e, shift));
+    std::vector<ShiftedFootprint> footprints{{e.knifeHeightMap.get(), {}}};
+    for (std::size_t n = 0; n < moved.size(); ++n)
+        footprints.push_back({&moved[n], shifts[n]});
+    return dropHeights(e, points, footprints);
 }
 
 // Whether the straight move from a to b keeps clear of the surface the
@@ -174,73 +173,111 @@ Piece steppedMove(const glm::vec3& a, const Piece& probes, const glm::vec3& b)
 
 } // namespace
 
+namespace {
+
+constexpr std::size_t kUnasked = std::numeric_limits<std::size_t>::max();
+
+// Samples on a crest asked again on the finer footprint: the plain one
+// reaches an edge up to a cell late, most where the cutter's side meets
+// it. Marks them in `refined` (a flag a sample).
+void raiseCrests(const FBVH& e, std::vector<Piece>& pieces, std::vector<std::vector<char>>& refined)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> crests;
+    std::vector<glm::vec3> points;
+    refined.clear();
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        refined.emplace_back(pieces[k].size(), char(0));
+        for (std::size_t i = 0; i < pieces[k].size(); ++i)
+            if (onACrest(pieces[k], i, e.knifeProfile.reach)) {
+                crests.emplace_back(k, i);
+                points.push_back(pieces[k][i]);
+            }
+    }
+    const std::vector<float> heights = finerHeights(e, points);
+    for (std::size_t n = 0; n < crests.size() && n < heights.size(); ++n) {
+        glm::vec3& p = pieces[crests[n].first][crests[n].second];
+        p.z = std::max(p.z, heights[n]);
+        refined[crests[n].first][crests[n].second] = 1;
+    }
+}
+
+// The moves that may pass under the surface, by their first sample, with
+// the points one query asks for them: the probes between each move's
+// samples (kJoinProbes from `probes[n]` on), and each of their samples
+// not yet asked once (its place in the points in `asked`).
+struct JoinQuery
+{
+    std::vector<std::pair<std::size_t, std::size_t>> joins;
+    std::vector<std::size_t> probes;
+    std::vector<std::vector<std::size_t>> asked;
+    std::vector<glm::vec3> points;
+};
+
+JoinQuery joinQuery(const std::vector<Piece>& pieces, const std::vector<std::vector<char>>& refined)
+{
+    JoinQuery q;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        q.asked.emplace_back(pieces[k].size(), kUnasked);
+        for (std::size_t i = 0; i + 1 < pieces[k].size(); ++i) {
+            if (!mayCutBetween(pieces[k], i))
+                continue;
+            q.joins.emplace_back(k, i);
+            const glm::vec3& a = pieces[k][i];
+            const glm::vec3& b = pieces[k][i + 1];
+            // A crest's sample already stands at its finer height.
+            for (std::size_t end : {i, i + 1})
+                if (!refined[k][end] && q.asked[k][end] == kUnasked) {
+                    q.asked[k][end] = q.points.size();
+                    q.points.push_back(pieces[k][end]);
+                }
+            q.probes.push_back(q.points.size());
+            for (int m = 1; m <= kJoinProbes; ++m)
+                q.points.push_back(a + (b - a) * (float(m) / float(kJoinProbes + 1)));
+        }
+    }
+    return q;
+}
+
+} // namespace
+
 void FBVH::refineSurfaceJoins(std::vector<std::vector<glm::vec3>>& pieces) const
 {
     if (!meshBvh || !knifeHeightMap)
         return;
-    // Samples on a crest asked again on the finer footprint: the plain
-    // one reaches an edge up to a cell late, most where the cutter's side
-    // meets it.
-    std::vector<std::pair<std::size_t, std::size_t>> crests;
-    std::vector<glm::vec3> points;
+    std::vector<std::vector<char>> refined;
+    raiseCrests(*this, pieces, refined);
+
+    // The moves that may pass under the surface: their samples (one may
+    // stand level with the next and so not yet have been asked again; each
+    // asked once, however many such moves it ends) and the probes between
+    // them, in one query.
+    const JoinQuery q = joinQuery(pieces, refined);
+    if (q.joins.empty())
+        return;
+    const std::vector<float> heights = finerHeights(*this, q.points);
+    if (heights.size() != q.points.size())
+        return;
     for (std::size_t k = 0; k < pieces.size(); ++k)
         for (std::size_t i = 0; i < pieces[k].size(); ++i)
-            if (onACrest(pieces[k], i, knifeProfile.reach)) {
-                crests.emplace_back(k, i);
-                points.push_back(pieces[k][i]);
-            }
-    std::vector<float> heights = finerHeights(*this, points);
-    for (std::size_t n = 0; n < crests.size() && n < heights.size(); ++n) {
-        glm::vec3& p = pieces[crests[n].first][crests[n].second];
-        p.z = std::max(p.z, heights[n]);
-    }
-
-    // The moves that may pass under the surface: both samples (one may
-    // stand level with the next and so not yet have been asked again) and
-    // the probes between them, in one query.
-    constexpr std::size_t kEach = kJoinProbes + 2;
-    std::vector<std::pair<std::size_t, std::size_t>> joins;
-    points.clear();
-    for (std::size_t k = 0; k < pieces.size(); ++k)
-        for (std::size_t i = 0; i + 1 < pieces[k].size(); ++i)
-            if (mayCutBetween(pieces[k], i)) {
-                joins.emplace_back(k, i);
-                const glm::vec3& a = pieces[k][i];
-                const glm::vec3& b = pieces[k][i + 1];
-                points.push_back(a);
-                for (int m = 1; m <= kJoinProbes; ++m)
-                    points.push_back(a + (b - a) * (float(m) / float(kJoinProbes + 1)));
-                points.push_back(b);
-            }
-    if (joins.empty())
-        return;
-    heights = finerHeights(*this, points);
-    if (heights.size() != points.size())
-        return;
-    for (std::size_t n = 0; n < joins.size(); ++n) {
-        Piece& p = pieces[joins[n].first];
-        p[joins[n].second].z = std::max(p[joins[n].second].z, heights[n * kEach]);
-        p[joins[n].second + 1].z =
-            std::max(p[joins[n].second + 1].z, heights[n * kEach + kEach - 1]);
-    }
-    std::vector<Piece> stepped(joins.size());
-    for (std::size_t n = 0; n < joins.size(); ++n) {
-        const Piece& p = pieces[joins[n].first];
-        const glm::vec3& a = p[joins[n].second];
-        const glm::vec3& b = p[joins[n].second + 1];
+            if (q.asked[k][i] != kUnasked)
+                pieces[k][i].z = std::max(pieces[k][i].z, heights[q.asked[k][i]]);
+    std::vector<Piece> stepped(q.joins.size());
+    for (std::size_t n = 0; n < q.joins.size(); ++n) {
+        const Piece& p = pieces[q.joins[n].first];
+        const glm::vec3& a = p[q.joins[n].second];
+        const glm::vec3& b = p[q.joins[n].second + 1];
         Piece probes;
-        for (std::size_t m = 1; m + 1 < kEach; ++m)
-            probes.emplace_back(points[n * kEach + m].x, points[n * kEach + m].y,
-                                heights[n * kEach + m]);
+        for (std::size_t m = q.probes[n]; m < q.probes[n] + kJoinProbes; ++m)
+            probes.emplace_back(q.points[m].x, q.points[m].y, heights[m]);
         if (!staysAbove(a, probes, b)) {
             stepped[n] = steppedMove(a, probes, b);
             stepped[n].pop_back(); // b stays where it is
         }
     }
     // From the last, so that the earlier places stay where they were.
-    for (std::size_t n = joins.size(); n-- > 0;) {
-        Piece& p = pieces[joins[n].first];
-        p.insert(p.begin() + std::ptrdiff_t(joins[n].second + 1), stepped[n].begin(),
+    for (std::size_t n = q.joins.size(); n-- > 0;) {
+        Piece& p = pieces[q.joins[n].first];
+        p.insert(p.begin() + std::ptrdiff_t(q.joins[n].second + 1), stepped[n].begin(),
                  stepped[n].end());
     }
 }
