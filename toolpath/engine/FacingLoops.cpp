@@ -1,5 +1,6 @@
 #include "toolpath/engine/FacingLoops.h"
 
+#include "toolpath/engine/BoundaryEdges.h"
 #include "toolpath/engine/ContourSources.h"
 
 #include "scene/Mesh.h"
@@ -26,7 +27,7 @@ struct EdgeTables
 {
     std::map<Key, int> vertexIndex;
     std::vector<glm::dvec3> positions;
-    std::map<std::pair<int, int>, int> edgeCount;
+    EdgeCounts edgeCount;
 
     int vertex(const glm::dvec3& p)
     {
@@ -42,15 +43,7 @@ struct EdgeTables
 
     void addEdge(int a, int b)
     {
-        if (a == b)
-            return;
-        const auto reverse = edgeCount.find({b, a});
-        if (reverse != edgeCount.end()) {
-            if (--reverse->second == 0)
-                edgeCount.erase(reverse);
-            return;
-        }
-        ++edgeCount[{a, b}];
+        addCancellingEdge(edgeCount, static_cast<std::size_t>(a), static_cast<std::size_t>(b));
     }
 };
 
@@ -126,6 +119,7 @@ struct BoundaryGraph
     }
 };
 
+// The edges left uncancelled, mended where a corner lies on an edge.
 BoundaryGraph buildGraph(const EdgeTables& tables)
 {
     const std::size_t n = tables.positions.size();
@@ -134,15 +128,15 @@ BoundaryGraph buildGraph(const EdgeTables& tables)
     g.outgoing.resize(n);
     g.incoming.assign(n, 0);
     g.simple.assign(n, false);
-    for (const auto& [key, count] : tables.edgeCount)
-        for (int c = 0; c < count; ++c) {
-            const int e = static_cast<int>(g.edges.size());
-            g.edges.push_back({key.first, key.second, false});
-            g.incident[key.first].push_back(e);
-            g.incident[key.second].push_back(e);
-            g.outgoing[key.first].push_back(e);
-            ++g.incoming[key.second];
-        }
+    for (const auto& [from, to] : splitAtTJunctions(tables.positions, tables.edgeCount)) {
+        const int e = static_cast<int>(g.edges.size());
+        const int a = static_cast<int>(from), b = static_cast<int>(to);
+        g.edges.push_back({a, b, false});
+        g.incident[a].push_back(e);
+        g.incident[b].push_back(e);
+        g.outgoing[a].push_back(e);
+        ++g.incoming[b];
+    }
     return g;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The boundary loops of the part of a mesh's surface that faces a direction,
 // seen in the XY plane: facing triangles are collected, edges shared by two
-// of them cancel, and the remaining boundary edges are chained into closed
-// loops. For the direction (0, 0, 1) an outer outline runs counter-clockwise
-// and a hole clockwise.
+// of them cancel (an edge with a neighbour's corner on it, a T-junction, is
+// split there first), and the remaining boundary edges are chained into
+// closed loops. For the direction (0, 0, 1) an outer outline runs
+// counter-clockwise and a hole clockwise.
 
 #include "geometry/Aabb.h"
 

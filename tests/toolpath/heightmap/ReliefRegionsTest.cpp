@@ -1,13 +1,16 @@
 // Relief regions: the outline of what the models show from above, its
 // grouping and containment, and the stock, vector and height sources, on
 // scenes made in code.
+#include "tests/support/shapes/TJunctionTops.h"
 #include "tests/toolpath/heightmap/HeightmapScene.h"
 #include "toolpath/heightmap/ReliefGenerator.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -195,6 +198,39 @@ TEST(ReliefLoopUnion, SeparateLoopsAreJoinedByTheUnion)
         const auto outlines = s.generator.getSelectedMeshesPolygonNew({mesh}, region);
         ASSERT_EQ(outlines.size(), 1u) << c.name;
         expectBox(outlines[0].bounds, {0, 0}, c.hi, c.name);
+    }
+}
+
+// Over seeded toothed rings, discs and holed height-field plates whose
+// triangles meet at T-junctions (a corner on the middle of a neighbour's
+// edge): the loops are the outline and the holes, not wedges joined
+// through the slits, and the region is the whole outline.
+TEST(ReliefLoopUnion, TJunctionsLeaveTheOutlineAndHolesWhole)
+{
+    for (std::uint32_t seed = 0; seed < 40; ++seed) {
+        const brenwick::test::shapes::FacingTop shape = brenwick::test::shapes::facingTop(seed);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ": " << shape.description);
+        const std::vector<glm::vec3> corners =
+            brenwick::test::shapes::withTJunctions(shape.corners, seed);
+        std::vector<uint32_t> order(corners.size());
+        std::iota(order.begin(), order.end(), 0u);
+        ReliefScene s;
+        Mesh* mesh = s.own(meshOf(corners, order, MeshType::Model));
+        glm::AABB box;
+        std::vector<double> areas;
+        for (const auto& loop :
+             s.generator.getPositiveTriangleBoundaryPoints(mesh, box, {0, 0, 1}, true))
+            areas.push_back(signedArea2D(loop));
+        std::sort(areas.begin(), areas.end());
+        ASSERT_EQ(areas.size(), shape.loopAreas.size());
+        for (std::size_t k = 0; k < areas.size(); ++k)
+            EXPECT_NEAR(areas[k], shape.loopAreas[k], 1e-4 * shape.outlineArea);
+
+        glm::AABB region;
+        const auto outlines = s.generator.getSelectedMeshesPolygonNew({mesh}, region);
+        ASSERT_EQ(outlines.size(), 1u);
+        EXPECT_NEAR(std::abs(brenwick::test::shapes::signedRingArea(outlines[0].points)),
+                    shape.outlineArea, 0.005 * shape.outlineArea);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "toolpath/heightmap/relief/BoundaryLoopTracer.h"
 
+#include "toolpath/engine/BoundaryEdges.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <deque>
@@ -27,27 +29,14 @@ uint64_t BoundaryLoopTracer::vertexOf(const glm::dvec3& p)
     return number;
 }
 
-void BoundaryLoopTracer::addEdge(uint64_t from, uint64_t to)
-{
-    if (from == to)
-        return;
-    const auto reverse = edges.find({to, from});
-    if (reverse != edges.end()) {
-        if (--reverse->second == 0)
-            edges.erase(reverse);
-        return;
-    }
-    ++edges[{from, to}];
-}
-
 void BoundaryLoopTracer::addTriangle(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c)
 {
     const uint64_t ia = vertexOf(a);
     const uint64_t ib = vertexOf(b);
     const uint64_t ic = vertexOf(c);
-    addEdge(ia, ib);
-    addEdge(ib, ic);
-    addEdge(ic, ia);
+    MeshContours::addCancellingEdge(edges, ia, ib);
+    MeshContours::addCancellingEdge(edges, ib, ic);
+    MeshContours::addCancellingEdge(edges, ic, ia);
 }
 
 std::vector<std::vector<glm::dvec3>> BoundaryLoopTracer::loops() const
@@ -57,15 +46,16 @@ std::vector<std::vector<glm::dvec3>> BoundaryLoopTracer::loops() const
     std::vector<std::vector<std::size_t>> incident(vertexCount);
     std::vector<std::vector<std::size_t>> outgoing(vertexCount);
     std::vector<int> inDegree(vertexCount, 0);
-    for (const auto& [key, count] : edges)
-        for (int k = 0; k < count; ++k) {
-            const std::size_t r = records.size();
-            records.push_back({key.first, key.second});
-            incident[key.first].push_back(r);
-            incident[key.second].push_back(r);
-            outgoing[key.first].push_back(r);
-            ++inDegree[key.second];
-        }
+    // Mended where a corner lies on an edge (a T-junction): else the slit
+    // joins the outline to its holes and cuts it into wedges.
+    for (const auto& [from, to] : MeshContours::splitAtTJunctions(vertices, edges)) {
+        const std::size_t r = records.size();
+        records.push_back({from, to});
+        incident[from].push_back(r);
+        incident[to].push_back(r);
+        outgoing[from].push_back(r);
+        ++inDegree[to];
+    }
     const auto otherEnd = [&records](std::size_t r, uint64_t v) {
         return records[r].from == v ? records[r].to : records[r].from;
     };

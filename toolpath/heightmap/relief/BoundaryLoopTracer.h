@@ -1,8 +1,11 @@
 #pragma once
 // The boundary loops of a set of triangles: the edges that no neighbour
-// wound the same way cancels, traced into closed loops that follow the
-// edge directions. Points and edges are keyed exactly in ordered maps, so
-// the same triangles give the same loops on every run.
+// wound the same way cancels (split first where a neighbour's corner lies
+// on them), traced into closed loops that follow the edge directions.
+// Points and edges are keyed exactly in ordered maps, so the same
+// triangles give the same loops on every run.
+
+#include "toolpath/engine/BoundaryEdges.h"
 
 #include <glm/vec3.hpp>
 
@@ -36,11 +39,10 @@ private:
         }
     };
     uint64_t vertexOf(const glm::dvec3& p);
-    void addEdge(uint64_t from, uint64_t to);
 
     std::map<glm::dvec3, uint64_t, PointOrder> vertexNumbers;
     std::vector<glm::dvec3> vertices;
-    std::map<std::pair<uint64_t, uint64_t>, int> edges;
+    MeshContours::EdgeCounts edges;
 };
 
 } // namespace relief
