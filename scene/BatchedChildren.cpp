@@ -38,7 +38,8 @@ void prefetchChild(const Mesh* child)
     if (!child)
         return;
     __builtin_prefetch(&child->material);
-    __builtin_prefetch(&child->localMatrix[2]);
+    // The field itself: reading its matrix would wait for the child's line.
+    __builtin_prefetch(&child->localMatrix);
     __builtin_prefetch(&child->visible);
     __builtin_prefetch(&child->children);
     __builtin_prefetch(&child->kind);

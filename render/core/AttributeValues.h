@@ -11,13 +11,14 @@
 // goes through the full array, as with a std::vector; only `fill` makes the
 // compact form.
 
+#include "render/core/HeldArray.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
-#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -34,18 +35,9 @@ public:
     using const_iterator = typename std::vector<T>::const_iterator;
 
     AttributeValues() = default;
-    AttributeValues(const std::vector<T>& values)
-        : values_(std::make_unique<std::vector<T>>(values))
-    {
-    }
-    AttributeValues(std::vector<T>&& values)
-        : values_(std::make_unique<std::vector<T>>(std::move(values)))
-    {
-    }
-    AttributeValues(std::initializer_list<T> values)
-        : values_(std::make_unique<std::vector<T>>(values))
-    {
-    }
+    AttributeValues(const std::vector<T>& values) : values_(values) {}
+    AttributeValues(std::vector<T>&& values) : values_(std::move(values)) {}
+    AttributeValues(std::initializer_list<T> values) : values_(std::vector<T>(values)) {}
     // A compact array copies as compact.
     AttributeValues(const AttributeValues& other) { copyFrom(other); }
     AttributeValues& operator=(const AttributeValues& other)
@@ -56,19 +48,19 @@ public:
     }
     AttributeValues& operator=(const std::vector<T>& values)
     {
-        full() = values;
+        values_.edit() = values;
         repeats_.store(0, std::memory_order_relaxed);
         return *this;
     }
     AttributeValues& operator=(std::vector<T>&& values)
     {
-        full() = std::move(values);
+        values_.edit() = std::move(values);
         repeats_.store(0, std::memory_order_relaxed);
         return *this;
     }
     AttributeValues& operator=(std::initializer_list<T> values)
     {
-        full() = values;
+        values_.edit() = values;
         repeats_.store(0, std::memory_order_relaxed);
         return *this;
     }
@@ -76,9 +68,9 @@ public:
     // `count` copies of `value`, held as the value and the count.
     void fill(std::size_t count, const T& value)
     {
-        values_.reset();
+        values_.drop();
         if (count == 0 || count > std::numeric_limits<std::uint32_t>::max()) {
-            full().assign(count, value);
+            values_.edit().assign(count, value);
             repeats_.store(0, std::memory_order_relaxed);
             return;
         }
@@ -95,8 +87,8 @@ public:
     {
         if (isRepeated())
             change(repeated_);
-        else if (values_)
-            for (T& value : *values_)
+        else if (!values_.read().empty())
+            for (T& value : values_.edit())
                 change(value);
     }
 
@@ -104,10 +96,13 @@ public:
     std::size_t size() const
     {
         const std::uint32_t repeats = repeats_.load(std::memory_order_acquire);
-        return repeats != 0 ? repeats : (values_ ? values_->size() : 0);
+        return repeats != 0 ? repeats : values_.read().size();
     }
     bool empty() const { return size() == 0; }
-    const T& operator[](std::size_t k) const { return isRepeated() ? repeated_ : (*values_)[k]; }
+    const T& operator[](std::size_t k) const
+    {
+        return isRepeated() ? repeated_ : values_.read()[k];
+    }
     const T& at(std::size_t k) const
     {
         if (k >= size())
@@ -117,14 +112,14 @@ public:
     const T& front() const { return (*this)[0]; }
     const T& back() const { return (*this)[size() - 1]; }
     // The elements held: none while compact.
-    std::size_t capacity() const { return isRepeated() || !values_ ? 0 : values_->capacity(); }
+    std::size_t capacity() const { return isRepeated() ? 0 : values_.read().capacity(); }
 
     // The full array, written out first when it is held compact.
     const std::vector<T>& elements() const
     {
         if (isRepeated())
             writeOut();
-        return values_ ? *values_ : noValues();
+        return values_.read();
     }
     operator const std::vector<T>&() const { return elements(); }
     const T* data() const { return elements().data(); }
@@ -138,7 +133,7 @@ public:
     {
         if (isRepeated())
             writeOut();
-        return full();
+        return values_.edit();
     }
     T& operator[](std::size_t k) { return mutableElements()[k]; }
     T& front() { return mutableElements().front(); }
@@ -155,8 +150,8 @@ public:
     void clear()
     {
         repeats_.store(0, std::memory_order_relaxed);
-        if (values_)
-            values_->clear();
+        if (values_.read().capacity() != 0)
+            values_.edit().clear();
     }
     void reserve(std::size_t count) { mutableElements().reserve(count); }
     void resize(std::size_t count) { mutableElements().resize(count); }
@@ -165,12 +160,12 @@ public:
     void assign(std::size_t count, const T& value)
     {
         repeats_.store(0, std::memory_order_relaxed);
-        full().assign(count, value);
+        values_.edit().assign(count, value);
     }
     template <typename Iterator> void assign(Iterator first, Iterator last)
     {
         repeats_.store(0, std::memory_order_relaxed);
-        full().assign(first, last);
+        values_.edit().assign(first, last);
     }
     template <typename... Args> iterator insert(const_iterator at, Args&&... args)
     {
@@ -213,10 +208,10 @@ private:
     {
         const std::uint32_t repeats = other.repeats_.load(std::memory_order_acquire);
         if (repeats != 0) {
-            values_.reset();
+            values_.drop();
             repeated_ = other.repeated_;
         } else {
-            values_ = other.values_ ? std::make_unique<std::vector<T>>(*other.values_) : nullptr;
+            values_ = other.values_;
         }
         repeats_.store(repeats, std::memory_order_relaxed);
     }
@@ -230,28 +225,13 @@ private:
         const std::uint32_t repeats = repeats_.load(std::memory_order_acquire);
         if (repeats == 0)
             return;
-        full().assign(repeats, repeated_);
+        values_.edit().assign(repeats, repeated_);
         repeats_.store(0, std::memory_order_release);
     }
 
-    static const std::vector<T>& noValues()
-    {
-        static const std::vector<T> none;
-        return none;
-    }
-    // The array, made where there was none (under `writeOut`'s lock when
-    // a reader writes it out).
-    std::vector<T>& full() const
-    {
-        if (!values_)
-            values_ = std::make_unique<std::vector<T>>();
-        return *values_;
-    }
-
-    // The elements while not compact (filled in by `writeOut`): held apart,
-    // so a compact array (an outline's normals, texture coordinates,
-    // colour) holds a null pointer and its value.
-    mutable std::unique_ptr<std::vector<T>> values_;
+    // The elements while not compact (filled in by `writeOut`): nothing
+    // while compact (an outline's normals, texture coordinates, colour).
+    HeldArray<T> values_;
     T repeated_{};
     // Non-zero: the array is `repeats_` copies of `repeated_`.
     mutable std::atomic<std::uint32_t> repeats_{0};

@@ -10,6 +10,7 @@
 // place does not.
 
 #include "render/core/DrawnEdits.h"
+#include "render/core/HeldArray.h"
 
 #include <atomic>
 #include <cstddef>
@@ -39,7 +40,8 @@ public:
     {
         drawn_edits::edited();
     }
-    IndexValues(std::initializer_list<std::uint32_t> values) : values_(values)
+    IndexValues(std::initializer_list<std::uint32_t> values)
+        : values_(std::vector<std::uint32_t>(values))
     {
         drawn_edits::edited();
     }
@@ -53,21 +55,21 @@ public:
     }
     IndexValues& operator=(const std::vector<std::uint32_t>& values)
     {
-        values_ = values;
+        values_.edit() = values;
         count_.store(0, std::memory_order_relaxed);
         drawn_edits::edited();
         return *this;
     }
     IndexValues& operator=(std::vector<std::uint32_t>&& values)
     {
-        values_ = std::move(values);
+        values_.edit() = std::move(values);
         count_.store(0, std::memory_order_relaxed);
         drawn_edits::edited();
         return *this;
     }
     IndexValues& operator=(std::initializer_list<std::uint32_t> values)
     {
-        values_ = values;
+        values_.edit() = values;
         count_.store(0, std::memory_order_relaxed);
         drawn_edits::edited();
         return *this;
@@ -77,10 +79,10 @@ public:
     void fillSequence(std::size_t count)
     {
         drawn_edits::edited();
-        std::vector<std::uint32_t>().swap(values_);
+        values_.drop();
         if (count == 0 || count > std::numeric_limits<std::uint32_t>::max()) {
-            values_.resize(count);
-            std::iota(values_.begin(), values_.end(), 0u);
+            values_.edit().resize(count);
+            std::iota(values_.edit().begin(), values_.edit().end(), 0u);
             count_.store(0, std::memory_order_relaxed);
             return;
         }
@@ -93,12 +95,12 @@ public:
     std::size_t size() const
     {
         const std::uint32_t count = count_.load(std::memory_order_acquire);
-        return count != 0 ? count : values_.size();
+        return count != 0 ? count : values_.read().size();
     }
     bool empty() const { return size() == 0; }
     std::uint32_t operator[](std::size_t k) const
     {
-        return isSequence() ? static_cast<std::uint32_t>(k) : values_[k];
+        return isSequence() ? static_cast<std::uint32_t>(k) : values_.read()[k];
     }
     std::uint32_t at(std::size_t k) const
     {
@@ -109,14 +111,14 @@ public:
     std::uint32_t front() const { return (*this)[0]; }
     std::uint32_t back() const { return (*this)[size() - 1]; }
     // The elements held: none while compact.
-    std::size_t capacity() const { return isSequence() ? 0 : values_.capacity(); }
+    std::size_t capacity() const { return isSequence() ? 0 : values_.read().capacity(); }
 
     // The full array, written out first when it is held compact.
     const std::vector<std::uint32_t>& elements() const
     {
         if (isSequence())
             writeOut();
-        return values_;
+        return values_.read();
     }
     operator const std::vector<std::uint32_t>&() const { return elements(); }
     const std::uint32_t* data() const { return elements().data(); }
@@ -148,7 +150,8 @@ public:
     {
         drawn_edits::edited();
         count_.store(0, std::memory_order_relaxed);
-        values_.clear();
+        if (values_.read().capacity() != 0)
+            values_.edit().clear();
     }
     void reserve(std::size_t count) { mutableElements().reserve(count); }
     void resize(std::size_t count) { mutableElements().resize(count); }
@@ -158,23 +161,23 @@ public:
     {
         drawn_edits::edited();
         count_.store(0, std::memory_order_relaxed);
-        values_.assign(count, value);
+        values_.edit().assign(count, value);
     }
     template <typename Iterator> void assign(Iterator first, Iterator last)
     {
         drawn_edits::edited();
         count_.store(0, std::memory_order_relaxed);
-        values_.assign(first, last);
+        values_.edit().assign(first, last);
     }
     template <typename... Args> iterator insert(const_iterator at, Args&&... args)
     {
-        const auto offset = at - values_.cbegin();
+        const auto offset = at - elements().cbegin();
         std::vector<std::uint32_t>& values = mutableElements();
         return values.insert(values.cbegin() + offset, std::forward<Args>(args)...);
     }
     iterator insert(const_iterator at, std::initializer_list<std::uint32_t> values)
     {
-        const auto offset = at - values_.cbegin();
+        const auto offset = at - elements().cbegin();
         std::vector<std::uint32_t>& all = mutableElements();
         return all.insert(all.cbegin() + offset, values);
     }
@@ -223,13 +226,13 @@ private:
     {
         if (isSequence())
             writeOut();
-        return values_;
+        return values_.edit();
     }
     void copyFrom(const IndexValues& other)
     {
         const std::uint32_t count = other.count_.load(std::memory_order_acquire);
         if (count != 0)
-            std::vector<std::uint32_t>().swap(values_);
+            values_.drop();
         else
             values_ = other.values_;
         count_.store(count, std::memory_order_relaxed);
@@ -245,13 +248,14 @@ private:
         const std::uint32_t count = count_.load(std::memory_order_acquire);
         if (count == 0)
             return;
-        values_.resize(count);
-        std::iota(values_.begin(), values_.end(), 0u);
+        values_.edit().resize(count);
+        std::iota(values_.edit().begin(), values_.edit().end(), 0u);
         count_.store(0, std::memory_order_release);
     }
 
-    // The elements while not compact (filled in by `writeOut`).
-    mutable std::vector<std::uint32_t> values_;
+    // The elements while not compact (filled in by `writeOut`): nothing
+    // while compact (an outline's segment list).
+    HeldArray<std::uint32_t> values_;
     // Non-zero: the array is 0, 1, ..., count_ - 1.
     mutable std::atomic<std::uint32_t> count_{0};
 };
