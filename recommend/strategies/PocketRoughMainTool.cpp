@@ -144,6 +144,18 @@ bool positive(double value)
     return usable(value) && value > 0.0;
 }
 
+// The small-hole cutter the library lacks: narrow enough for the smallest
+// small hole, its flute as long as the holes are deep.
+QString smallHoleCutterWanted(const PocketRoughFacts& facts)
+{
+    return FixedRule::text("The smallest small hole is %1 mm across and the small holes are %2 mm "
+                           "deep. Add a cutter at most %3 mm across whose flute reaches %2 mm, "
+                           "then recommend again.")
+        .arg(QString::number(facts.smallHoleMinSize, 'f', 3),
+             QString::number(facts.smallHoleDepth, 'f', 2),
+             QString::number(facts.smallHoleFitDiameter, 'f', 3));
+}
+
 } // namespace
 
 QString PocketRoughToolStrategy::roleLabel(const QString& toolpathName, const QString& role)
@@ -313,5 +325,9 @@ ToolRecommendationResponse PocketRoughToolStrategy::recommendSmallHoleTool(
     }
     answer.failure.toolpathName = roleLabel(working.toolpathName, role);
     answer.failure.stage = role;
+    // Recommending again finds nothing more: the user must add the cutter,
+    // so say how narrow and how long it must be.
+    if (answer.status == Status::NoMatchingTool || answer.status == Status::EmptyLibrary)
+        answer.failure.message += QStringLiteral("\n") + smallHoleCutterWanted(facts);
     return answer;
 }

@@ -136,6 +136,7 @@ FamilyPart plate(std::uint32_t seed, const std::string& path, TopoDS_Shape* made
     const double room = std::min(cellX, cellY);
     std::string text =
         "plate " + number(length) + " x " + number(width) + " x " + number(thickness);
+    std::vector<double> holeDiameters;
     int cell = 0;
     const auto centreOf = [&](int at) {
         return gp_Pnt((at % 3 + 0.5) * cellX, (at / 3 + 0.5) * cellY, 0.0);
@@ -149,6 +150,7 @@ FamilyPart plate(std::uint32_t seed, const std::string& path, TopoDS_Shape* made
                                             thickness + 2.0)
                        .Shape());
         text += ", through-hole R" + number(radius);
+        holeDiameters.push_back(2.0 * radius);
     }
     std::vector<glm::vec3> floors;
     const int pockets = dice.count(1, 2);
@@ -185,6 +187,7 @@ FamilyPart plate(std::uint32_t seed, const std::string& path, TopoDS_Shape* made
     part.description = text;
     part.height = top;
     part.pocketFloors = floors;
+    part.holeDiameters = holeDiameters;
     return part;
 }
 
@@ -295,6 +298,7 @@ FamilyPart stepped(std::uint32_t seed, const std::string& path, TopoDS_Shape* ma
     part.description = text + ", " + number(top) + " high";
     part.height = top;
     part.pocketFloors = {floor};
+    part.holeDiameters = {2.0 * radius};
     return part;
 }
 

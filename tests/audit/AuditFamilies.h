@@ -54,6 +54,8 @@ struct FamilyPart
     // A plate's or stepped part's blind pockets: the middle of each floor,
     // in the file's frame (its lowest corner at the origin).
     std::vector<glm::vec3> pocketFloors;
+    // A plate's or stepped part's round holes: each one's diameter as cut.
+    std::vector<double> holeDiameters;
     // For a part no road can machine soundly (a mesh drawn in inches, read
     // as millimetres): the start of what the road says instead of a
     // program. Empty for the others.

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <glm/common.hpp>
@@ -244,6 +245,24 @@ QString writePicture(const audit::FamilyPart& part)
     return picture.save(path) ? path : QString();
 }
 
+// A stop for a small hole no cutter of the library mills: it names the
+// hole and the cutter to add, and the hole is one the part has, under the
+// 3.2 mm that calls for a small-hole cutter, as the generator cut it.
+bool namesTheSmallHoleCutter(const QString& said, const audit::FamilyPart& part)
+{
+    static const QRegularExpression named(
+        QStringLiteral("The smallest small hole is ([0-9]+\\.[0-9]+) mm across.*Add a cutter at "
+                       "most ([0-9]+\\.[0-9]+) mm across"));
+    const QRegularExpressionMatch match = named.match(said);
+    if (!match.hasMatch())
+        return false;
+    const double hole = match.captured(1).toDouble();
+    const double wanted = match.captured(2).toDouble();
+    return std::any_of(part.holeDiameters.begin(), part.holeDiameters.end(), [&](double cut) {
+        return cut < 3.2 && std::fabs(cut - hole) < 0.01 && wanted < cut;
+    });
+}
+
 class ProgramAuditFamilies : public auditroad::GuidedRoad,
                              public ::testing::WithParamInterface<RoadCase>
 {
@@ -316,10 +335,12 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
                                             : script.boxes.back().text;
         said.replace(QLatin1Char('\n'), QLatin1Char(' '));
         // No cutter of the library, for any collet, reaches the part's
-        // depth, and the road stops saying which would serve: a user adds
-        // that cutter first. A stop that says nothing of the kind breaches.
+        // depth, or mills its small hole, and the road stops saying which
+        // would serve: a user adds that cutter first. A stop that says
+        // nothing of the kind breaches.
         const bool servesNamed =
             said.contains(QLatin1String("Add a cutter that reaches the depth")) ||
+            namesTheSmallHoleCutter(said, part) ||
             (!part.refusal.empty() && said.contains(QString::fromStdString(part.refusal)));
         std::printf("[ %s ] seed %u | %s | %s | - | (r) the road stops | %s\n",
                     servesNamed ? "said"

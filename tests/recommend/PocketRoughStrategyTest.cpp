@@ -420,6 +420,11 @@ TEST_F(FeatureStrategiesPocketRough, SmallHoleToolChecksThenMillsTheHoles)
     EXPECT_EQ(tooSmall.status, ToolRecommendationStatus::NoMatchingTool);
     EXPECT_EQ(tooSmall.failure.toolpathName, "Pocket / Small Hole Tool");
     EXPECT_EQ(tooSmall.failure.stage, "small_hole");
+    // Recommending again would find none: the cutter to add, by size.
+    EXPECT_TRUE(tooSmall.failure.message.endsWith(
+        "\nThe smallest small hole is 1.001 mm across and the small holes are 3.00 mm deep. Add "
+        "a cutter at most 1.000 mm across whose flute reaches 3.00 mm, then recommend again."))
+        << tooSmall.failure.message.toStdString();
 }
 
 TEST_F(FeatureStrategiesPocketRough, TopClearanceTakesTheShortestFluteThatReaches)

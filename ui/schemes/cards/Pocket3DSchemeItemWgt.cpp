@@ -10,8 +10,10 @@
 #include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "recommend/Feature3DRecommendParams.h"
+#include "recommend/ToolRecommendationAPI.h"
 #include "recommend/strategies/Feature3DToolStrategy.h"
 #include "recommend/strategies/PocketRoughToolStrategy.h"
+#include "recommend/ui/ToolRecommendationNotifier.h"
 #include "recommend/ui/ToolRecommendationSession.h"
 #include "recommend/ui/ToolSlotHelper.h"
 #include "render/core/Geometry.h"
@@ -283,6 +285,7 @@ void Pocket3DSchemeItemWgt::clearSmallHoleToolSlot()
 {
     ToolSlotHelper::clearSlot(smallHoleList, m_smallHoleTool);
     m_strSmallHoleCutterId.clear();
+    m_smallHoleNoCutterNotice.clear();
     m_bSmallHoleToolRequired = false;
     setSmallHoleToolSlotVisible(false);
 }
@@ -421,6 +424,11 @@ void Pocket3DSchemeItemWgt::applySmallHoleRecommendation(const ToolRecommendatio
     ToolSlotHelper::applyFresh(smallHoleList, response, m_smallHoleTool);
     m_strSmallHoleCutterId =
         ToolSlotHelper::isPersistedSelection(m_smallHoleTool) ? m_smallHoleTool.getId() : QString();
+    m_smallHoleNoCutterNotice.clear();
+    m_smallHoleNoticeIds = objectIds();
+    if (!ToolRecommendationAPI::hasValidRecommendedTool(response))
+        m_smallHoleNoCutterNotice = ToolRecommendationNotifier::buildUserMessage(
+            ToolRecommendationNotifier::failureToReport(response));
 }
 
 void Pocket3DSchemeItemWgt::recommendPocketTools()
@@ -552,6 +560,7 @@ void Pocket3DSchemeItemWgt::setSchemeItemInfo(const int& objCount,
     }
     m_smallHoleTool = Tool();
     m_strSmallHoleCutterId.clear();
+    m_smallHoleNoCutterNotice.clear();
     m_bSmallHoleToolRequired = false;
     smallHoleList->clearRecommendationState();
     setSmallHoleToolSlotVisible(false);
@@ -627,9 +636,12 @@ bool Pocket3DSchemeItemWgt::validateSmallHoleTool(QString* message, bool* blocki
     if (ToolSlotHelper::isPersistedSelection(smallHoleList->getCurrentTool()) ||
         ToolSlotHelper::isPersistedSelection(m_smallHoleTool))
         return true;
-    if (message)
-        *message = tr("Unselected holes smaller than 3.2 mm require a Small Hole Tool. Click "
-                      "Recommended tools and select the small-hole cutter.");
+    if (!message)
+        return false;
+    *message = tr("Unselected holes smaller than 3.2 mm require a Small Hole Tool. Click "
+                  "Recommended tools and select the small-hole cutter.");
+    if (!m_smallHoleNoCutterNotice.isEmpty() && m_smallHoleNoticeIds == objectIds())
+        *message += tr(" The recommendation found none:\n%1").arg(m_smallHoleNoCutterNotice);
     return false;
 }
 

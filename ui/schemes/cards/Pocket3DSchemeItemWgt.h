@@ -98,6 +98,11 @@ private:
     Tool m_smallHoleTool;
     QString m_strSmallHoleCutterId;
     bool m_bSmallHoleToolRequired = false;
+    // What the last small-hole recommendation said when it found no cutter,
+    // and for which objects: the check before generation passes it on, since
+    // recommending again would find none either.
+    QString m_smallHoleNoCutterNotice;
+    std::vector<std::string> m_smallHoleNoticeIds;
     mutable std::string m_strSmallHoleRequirementKey;
     mutable bool m_bSmallHoleRequirementCached = false;
     bool m_bRecommending = false;

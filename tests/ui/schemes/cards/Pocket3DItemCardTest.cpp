@@ -83,6 +83,14 @@ protected:
         fakes.smallHoleTool = [this](const Feature3DRecommendParams&,
                                      const PocketRoughToolRecommendationBuildResult&) {
             ++smallCalls;
+            if (!smallHoleCutterInLibrary) {
+                ToolRecommendationResponse none;
+                none.status = ToolRecommendationStatus::NoMatchingTool;
+                none.failure.status = none.status;
+                none.failure.toolpathName = "Pocket / Small Hole Tool";
+                none.failure.message = "Add a cutter at most 2.999 mm across.";
+                return none;
+            }
             return offer({tool("s1")});
         };
         fakes.finishing = [this](Feature3DRecommendParams& request) {
@@ -128,6 +136,7 @@ protected:
     Mesh* first = nullptr;
     Mesh* second = nullptr;
     bool smallHoles = false;
+    bool smallHoleCutterInLibrary = true;
     bool throwing = false;
     int metricsCalls = 0;
     int keyCalls = 0;
@@ -325,6 +334,36 @@ TEST_F(Pocket3DItemCard, SmallHolesBringTheSecondSlotAndItsTool)
     EXPECT_TRUE(cleared.smallHoleCutterID.isEmpty());
     EXPECT_TRUE(cleared.stepmesh_face_selection_map.empty());
     EXPECT_FALSE(card.smallHoleArea()->isVisible());
+}
+
+// Recommending again would find no small-hole cutter either: the check
+// before generation passes on what the recommendation said was missing,
+// for the objects it was asked about only.
+TEST_F(Pocket3DItemCard, TheCheckNamesTheSmallHoleCutterTheLibraryLacks)
+{
+    smallHoles = true;
+    smallHoleCutterInLibrary = false;
+    fits[first->uuid] = {6.0f};
+    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 1, {first->uuid}, QString(), nullptr);
+    card.setStage("roughing");
+    card.show();
+    QTest::mouseClick(card.findChild<QPushButton*>("btnTxtGenerateCutter"), Qt::LeftButton);
+    ASSERT_EQ(smallCalls, 1);
+    EXPECT_EQ(card.getSchemeItemInfo().cutterID, "e6");
+    EXPECT_TRUE(card.getSchemeItemInfo().smallHoleCutterID.isEmpty());
+    const QString asked = "Unselected holes smaller than 3.2 mm require a Small Hole Tool. Click "
+                          "Recommended tools and select the small-hole cutter.";
+    QString message;
+    EXPECT_FALSE(card.validateSmallHoleTool(&message));
+    EXPECT_TRUE(message.startsWith(asked + " The recommendation found none:\n"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("Add a cutter at most 2.999 mm across.")) << message.toStdString();
+
+    // Other objects: the notice was not about them.
+    emit card.chooser()->sigChooseResultCommitted({second->uuid}, 1);
+    ASSERT_TRUE(testwait::pumpUntil("the deferred analysis", [this] { return analysisCalls > 0; }));
+    EXPECT_FALSE(card.validateSmallHoleTool(&message));
+    EXPECT_EQ(message, asked);
 }
 
 TEST_F(Pocket3DItemCard, TheButtonFinishesAnOpenChoiceAndARequestDuringARunIsDropped)
