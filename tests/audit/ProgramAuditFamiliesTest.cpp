@@ -12,6 +12,9 @@
 #include "tests/audit/ProgramAudit.h"
 #include "tests/support/TestPaths.h"
 
+#include "library/CutterLibraryStore.h"
+#include "model/Tool.h"
+#include "model/Tools.h"
 #include "recommend/RecommendedToolValidity.h"
 #include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
 
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -245,22 +249,42 @@ QString writePicture(const audit::FamilyPart& part)
     return picture.save(path) ? path : QString();
 }
 
+// Whether the library holds a cutter of the stock's duty at most `across`
+// wide whose flute reaches `deep`: a small-hole stop is then not true.
+bool libraryHoldsSmallHoleCutter(double across, double deep)
+{
+    const std::int32_t duty = auditroad::project().stStockInfo.material.metalDuty;
+    const CutterLibraryStore& store = CutterLibraryStore::instance();
+    for (const QList<Tools>& groups : {store.getToolGroupList(), store.getToolGroupCustomerList()})
+        for (const Tools& group : groups)
+            for (const Tool& tool : group.getTools())
+                if (tool.getMetalDuty() == duty && tool.getDiameter() > 0.0 &&
+                    tool.getDiameter() <= across && tool.getFluteLength() >= deep)
+                    return true;
+    return false;
+}
+
 // A stop for a small hole no cutter of the library mills: it names the
-// hole and the cutter to add, and the hole is one the part has, under the
-// 3.2 mm that calls for a small-hole cutter, as the generator cut it.
+// hole and the cutter to add; the hole is one the part has, under the
+// 3.2 mm that calls for a small-hole cutter, as the generator cut it, and
+// the library truly lacks that cutter.
 bool namesTheSmallHoleCutter(const QString& said, const audit::FamilyPart& part)
 {
     static const QRegularExpression named(
-        QStringLiteral("The smallest small hole is ([0-9]+\\.[0-9]+) mm across.*Add a cutter at "
-                       "most ([0-9]+\\.[0-9]+) mm across"));
+        QStringLiteral("The smallest small hole is ([0-9]+\\.[0-9]+) mm across and the small "
+                       "holes are ([0-9]+\\.[0-9]+) mm deep\\. Add a cutter at most "
+                       "([0-9]+\\.[0-9]+) mm across"));
     const QRegularExpressionMatch match = named.match(said);
     if (!match.hasMatch())
         return false;
     const double hole = match.captured(1).toDouble();
-    const double wanted = match.captured(2).toDouble();
-    return std::any_of(part.holeDiameters.begin(), part.holeDiameters.end(), [&](double cut) {
-        return cut < 3.2 && std::fabs(cut - hole) < 0.01 && wanted < cut;
-    });
+    const double deep = match.captured(2).toDouble();
+    const double wanted = match.captured(3).toDouble();
+    const bool holeOfThePart =
+        std::any_of(part.holeDiameters.begin(), part.holeDiameters.end(), [&](double cut) {
+            return cut < 3.2 && std::fabs(cut - hole) < 0.01 && wanted < cut;
+        });
+    return holeOfThePart && !libraryHoldsSmallHoleCutter(wanted, deep);
 }
 
 class ProgramAuditFamilies : public auditroad::GuidedRoad,
