@@ -3,6 +3,7 @@
 // and turned to it) keeps the cutter out of the block's true solid along
 // every move, between two samples as at them, within the footprint's cell.
 #include "tests/toolpath/heightmap/BallEngine.h"
+#include "tests/toolpath/heightmap/BallRasters.h"
 #include "tests/toolpath/heightmap/HeightmapScene.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
@@ -19,7 +20,6 @@
 
 namespace finishingoverwallstest {
 
-using Lines = std::vector<std::vector<glm::dvec2>>;
 using Path = std::vector<glm::vec4>;
 
 constexpr float kCell = 0.1f;
@@ -85,47 +85,10 @@ struct Walls : heightmaptest::HeightmapScene
         heightmaptest::setUpBallEngine(engine, scene, models, kBall);
     }
 
-    // Raster lines across the block at `angle`, 0.37 mm apart, as pairs.
-    Path raster(float angle)
-    {
-        Lines lines(1);
-        const glm::dvec2 along(std::cos(angle), std::sin(angle));
-        const glm::dvec2 across(-along.y, along.x);
-        for (double v = -9.0; v <= 9.0; v += 0.37) {
-            lines[0].push_back(12.0 * -along + v * across);
-            lines[0].push_back(12.0 * along + v * across);
-        }
-        glm::polygon none;
-        testing::internal::CaptureStderr();
-        engine.genToSceneNew({}, none, lines, true, false, 0, true);
-        testing::internal::GetCapturedStderr();
-        return engine.pathVertex;
-    }
-
-    // The same lines as a prepared toolpath (rapid to each line's start,
-    // a cut to its end).
-    Path prepared(float angle)
-    {
-        std::vector<PathVertex> list;
-        const glm::dvec2 along(std::cos(angle), std::sin(angle));
-        const glm::dvec2 across(-along.y, along.x);
-        for (double v = -9.0; v <= 9.0; v += 0.37) {
-            const glm::dvec2 a = 12.0 * -along + v * across;
-            const glm::dvec2 b = 12.0 * along + v * across;
-            PathVertex start;
-            start.x = a.x, start.y = a.y, start.z = 0.0;
-            start.moveKind = PathVertex::kRapid;
-            PathVertex end = start;
-            end.x = b.x, end.y = b.y;
-            end.moveKind = PathVertex::kCut;
-            list.push_back(start);
-            list.push_back(end);
-        }
-        testing::internal::CaptureStderr();
-        engine.genToScene(list, true, false, 0);
-        testing::internal::GetCapturedStderr();
-        return engine.pathVertex;
-    }
+    // Raster lines across the block at `angle`, 0.37 mm apart.
+    Path raster(float angle) { return heightmaptest::regionRaster(engine, {}, angle); }
+    // The same lines as a prepared toolpath.
+    Path prepared(float angle) { return heightmaptest::preparedRaster(engine, {}, angle); }
 
     Block block;
     fbvh::FBVH engine;

@@ -2,6 +2,7 @@
 // tip height at which the cutter, upright over it, does not cut into the
 // model; the footprint query of the second tree answers on the OpenCL
 // device or, where that fails, with the same values on the processor.
+#include "toolpath/heightmap/engine/BallContact.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
 #include "geometry/Bvh.h"
@@ -178,10 +179,16 @@ namespace {
 std::vector<float> projectPieces(const FBVH& e, const std::vector<Piece>& pieces)
 {
     std::vector<glm::ray> rays;
+    std::vector<glm::vec3> points;
     for (const Piece& piece : pieces)
-        for (const glm::vec3& p : piece)
+        for (const glm::vec3& p : piece) {
             rays.push_back({p, glm::vec3(0.0f, 0.0f, -1.0f)});
-    return footprintHeights(e, rays);
+            points.push_back(p);
+        }
+    std::vector<float> heights = footprintHeights(e, rays);
+    // A ball's side meets steep walls between the footprint's rays.
+    raiseToBallContact(e, points, heights);
+    return heights;
 }
 
 // The non-empty pieces with their new heights, in order.

@@ -8,6 +8,7 @@
 // the two of such a move are asked too, and where the surface between
 // stands above the straight move, the move is cut as steps: along at the
 // higher height, then straight up or down.
+#include "toolpath/heightmap/engine/BallContact.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 #include "toolpath/heightmap/engine/KnifeProfile.h"
 
@@ -111,18 +112,26 @@ HeightMap<float> shiftedFootprint(const FBVH& e, const glm::vec2& shift)
 // The tip heights over the points with the footprint and three copies
 // moved half a cell along x, along y and along both: the cells of a grid
 // twice as fine, cast in one walk. The plain footprint alone where its
-// shape is not known.
+// shape is not known, and with the exact contact for a ball.
 std::vector<float> finerHeights(const FBVH& e, const std::vector<glm::vec3>& points)
 {
+    const ShiftedFootprint plain{e.knifeHeightMap.get(), {}};
     if (!e.knifeProfile.known())
-        return dropHeights(e, points, {ShiftedFootprint{e.knifeHeightMap.get(), {}}});
+        return dropHeights(e, points, {plain});
+    // A ball's exact contact stands above anything its footprint's cells
+    // find, the shifted copies' too.
+    if (e.knifeProfile.kind == 2 && e.meshBvh) {
+        std::vector<float> heights = dropHeights(e, points, {plain});
+        raiseToBallContact(e, points, heights);
+        return heights;
+    }
     const float half = 0.5f * e.cellSize;
     const glm::vec2 shifts[] = {glm::vec2(half, 0.0f), glm::vec2(0.0f, half),
                                 glm::vec2(half, half)};
     std::vector<HeightMap<float>> moved;
     for (const glm::vec2& shift : shifts)
         moved.push_back(shiftedFootprint(e, shift));
-    std::vector<ShiftedFootprint> footprints{{e.knifeHeightMap.get(), {}}};
+    std::vector<ShiftedFootprint> footprints{plain};
     for (std::size_t n = 0; n < moved.size(); ++n)
         footprints.push_back({&moved[n], shifts[n]});
     return dropHeights(e, points, footprints);
