@@ -3,6 +3,7 @@
 // device. Skipped with a message where no OpenCL platform is found.
 #include "geometry/Bvh.h"
 #include "tests/support/OpenClDevice.h"
+#include "toolpath/heightmap/engine/BallContact.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 #include "toolpath/heightmap/engine/ImageMaxFilter.h"
 
@@ -179,6 +180,9 @@ TEST(PlanarFilterOcl, FootprintQueryOnTheDeviceMatchesTheProcessor)
     const auto& k = *e.knifeHeightMap;
     e.meshBvh->IntersectCPUArray(rays, k.data.data(), k.width, k.height, e.cellSize, e.safeHeight,
                                  e.depthLimit, e.knifeHeight, cpu.data());
+    // The engine's drop meets the ball's exact contact after the rays; the
+    // processor's answer gets the same, so the rays are what is compared.
+    fbvh::raiseToBallContact(e, piece, cpu);
     ASSERT_EQ(dropped.at(0).size(), piece.size());
     for (std::size_t i = 0; i < piece.size(); ++i)
         EXPECT_NEAR(dropped[0][i].z, cpu[i], 1e-4f) << i;
