@@ -5,10 +5,6 @@
 
 GCodeGeometry::GCodeGeometry()
 {
-    position.name = "position";
-    color.name = "color";
-    normal.name = "normal";
-    uv.name = "uv";
     drawMode = kLines;
 }
 

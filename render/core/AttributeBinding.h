@@ -20,7 +20,7 @@ template <typename T, typename V>
 void bind(ShaderProgram* program, GeometryAttribute<T, V>& attribute, int components)
 {
     Geometry::ensureBuffer(attribute);
-    feedFromBoundBuffer(program ? program->attributeLocation(std::string(attribute.name)) : -1,
+    feedFromBoundBuffer(program ? program->attributeLocation(std::string(attribute.name())) : -1,
                         components);
 }
 

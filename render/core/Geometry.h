@@ -77,15 +77,15 @@ public:
     static void ensureBuffer(RepeatableAttribute<glm::vec2>& attribute);
     static void ensureBuffer(RepeatableAttribute<glm::vec3>& attribute);
 
-    PointAttribute position{"position", true};
-    RepeatableAttribute<glm::vec3> normal{"normal", false};
-    RepeatableAttribute<glm::vec2> uv{"uv", false};
-    RepeatableAttribute<glm::vec3> color{"color", false};
-    SparseAttribute<float> ao{"ao"};
-    GeometryAttribute<float> face_id{"face_id", false};
-    SparseAttribute<glm::vec4> tangent{"tangent"};
+    PointAttribute position{AttributeName::Position, true};
+    RepeatableAttribute<glm::vec3> normal{AttributeName::Normal, false};
+    RepeatableAttribute<glm::vec2> uv{AttributeName::Uv, false};
+    RepeatableAttribute<glm::vec3> color{AttributeName::Color, false};
+    SparseAttribute<float> ao{AttributeName::Ao};
+    GeometryAttribute<float> face_id{AttributeName::FaceId, false};
+    SparseAttribute<glm::vec4> tangent{AttributeName::Tangent};
     // Often 0, 1, 2, ...: then held as the count (IndexValues).
-    GeometryAttribute<uint32_t, IndexValues> indices{"indices", false};
+    GeometryAttribute<uint32_t, IndexValues> indices{AttributeName::Indices, false};
 
     uint32_t vao = 0;
     QOpenGLContext* ownerContext = nullptr;

@@ -4,6 +4,8 @@
 // array: a std::vector, or AttributeValues for the arrays that may hold one
 // value for every vertex.
 
+#include "render/core/AttributeName.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -13,33 +15,33 @@
 template <typename T, typename Values = std::vector<T>> struct GeometryAttribute
 {
     Values data;
-    // The shader input the materials bind this array to bears the same name.
-    // Always a string literal: a scene of hundreds of thousands of outline
-    // geometries held eight string copies each, and then eight views.
-    const char* name = "undefined";
-    // Whether the array is uploaded and bound; set by whoever fills it.
-    bool enabled = false;
     // OpenGL buffer of the uploaded copy; 0 = none yet.
     uint32_t buffer = 0;
+    // Whether the array is uploaded and bound; set by whoever fills it.
+    bool enabled = false;
+    // The shader input the materials bind this array to.
+    AttributeName input = AttributeName::Undefined;
 
     GeometryAttribute() = default;
-    GeometryAttribute(const char* attributeName, bool isEnabled)
-        : name(attributeName), enabled(isEnabled)
+    GeometryAttribute(AttributeName inputName, bool isEnabled)
+        : enabled(isEnabled), input(inputName)
     {
     }
     // A copy has its own elements and uploads its own buffer.
     GeometryAttribute(const GeometryAttribute& other)
-        : data(other.data), name(other.name), enabled(other.enabled)
+        : data(other.data), enabled(other.enabled), input(other.input)
     {
     }
     GeometryAttribute& operator=(const GeometryAttribute& other)
     {
         data = other.data;
-        name = other.name;
+        input = other.input;
         enabled = other.enabled;
         buffer = 0;
         return *this;
     }
+
+    const char* name() const { return attributeNameText(input); }
 
     // Replaces the elements and enables the array. An empty source leaves the
     // array empty and raises std::out_of_range, as every filler relies on a

@@ -67,7 +67,7 @@ void bindOrDisable(QOpenGLFunctions_4_1_Core* gl, ShaderProgram* program,
     if (present)
         AttributeBinding::bind(program, attribute, components);
     else
-        disableInput(gl, program->attributeLocation(std::string(attribute.name)));
+        disableInput(gl, program->attributeLocation(std::string(attribute.name())));
 }
 
 // The same for an attribute most geometries lack, whose record stays unmade

@@ -12,7 +12,7 @@
 template <typename T> class SparseAttribute
 {
 public:
-    explicit SparseAttribute(const char* attributeName) : m_name(attributeName) {}
+    explicit SparseAttribute(AttributeName inputName) : m_name(inputName) {}
     // A copy has its own elements and uploads its own buffer.
     SparseAttribute(const SparseAttribute& other) : m_name(other.m_name)
     {
@@ -31,7 +31,7 @@ public:
         return *m_attribute;
     }
 
-    const char* name() const { return m_name; }
+    const char* name() const { return attributeNameText(m_name); }
     bool enabled() const { return m_attribute && m_attribute->enabled; }
     bool empty() const { return !m_attribute || m_attribute->data.empty(); }
     std::uint32_t buffer() const { return m_attribute ? m_attribute->buffer : 0; }
@@ -41,6 +41,6 @@ public:
     }
 
 private:
-    const char* m_name;
+    AttributeName m_name;
     std::unique_ptr<GeometryAttribute<T>> m_attribute;
 };

@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,11 +34,15 @@ void expectVec3(const glm::vec3& actual, const glm::vec3& expected, float tolera
 TEST(Geometry, DefaultsMatchTheAttributeTable)
 {
     Geometry g;
-    EXPECT_STREQ(g.position.name, "position");
+    EXPECT_STREQ(g.position.name(), "position");
     EXPECT_TRUE(g.position.enabled);
-    for (const char* name : {g.normal.name, g.color.name, g.uv.name, g.ao.name(), g.face_id.name,
-                             g.tangent.name(), g.indices.name})
-        EXPECT_STRNE(name, "");
+    // The inputs the shaders declare, each array bound to its own.
+    const std::pair<const char*, const char*> inputs[] = {
+        {g.normal.name(), "normal"},  {g.color.name(), "color"},     {g.uv.name(), "uv"},
+        {g.ao.name(), "ao"},          {g.face_id.name(), "face_id"}, {g.tangent.name(), "tangent"},
+        {g.indices.name(), "indices"}};
+    for (const auto& [name, expected] : inputs)
+        EXPECT_STREQ(name, expected);
     EXPECT_FALSE(g.normal.enabled);
     EXPECT_FALSE(g.indices.enabled);
     EXPECT_EQ(g.drawMode, 4u);
