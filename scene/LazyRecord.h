@@ -39,6 +39,9 @@ public:
 
     // Whether a record was made.
     bool exists() const { return held != nullptr; }
+    // Drops the record, so that reads give a default one again: clearing a
+    // value this way makes no record for a node that never had one.
+    void reset() { held.reset(); }
 
     const T& operator*() const { return held ? *held : defaultRecord(); }
     const T* operator->() const { return &**this; }

@@ -161,7 +161,7 @@ void Mesh::remove(Mesh* child)
     children.erase(it);
     for (Mesh* up = this; up; up = up->parent) {
         up->worldBoundsDirty = true;
-        up->stockBoundsDirty = true;
+        up->stockBounds.reset();
     }
 }
 

@@ -166,11 +166,12 @@ public:
     LazyRecord<std::string> typeText;
     glm::AABB worldBounds;
     bool worldBoundsDirty = true;
-    int32_t boundsFaceStamp = -1;
-    glm::AABB stockBounds;
-    bool stockBoundsDirty = true;
     DrawnValue<bool> stockBoundaryEffect = false;
     DrawnValue<bool> visible = true;
+    int32_t boundsFaceStamp = -1;
+    // The box of the stock classification (getStockClassificationBounds),
+    // which an outline is never asked for: absent while dirty.
+    LazyRecord<glm::AABB> stockBounds;
     DrawnVector<Mesh*> children;
     DrawnValue<Mesh*> boundingMesh = nullptr;
     Mesh* parent = nullptr;

@@ -70,13 +70,13 @@ void Mesh::markBoundsDirty()
 {
     drawn_edits::edited();
     worldBoundsDirty = true;
-    stockBoundsDirty = true;
+    stockBounds.reset();
     for (Mesh* child : children)
         if (child)
             child->markBoundsDirty();
     for (Mesh* up = parent; up; up = up->parent) {
         up->worldBoundsDirty = true;
-        up->stockBoundsDirty = true;
+        up->stockBounds.reset();
     }
 }
 
@@ -113,7 +113,7 @@ glm::AABB Mesh::getWorldBounds()
 
 glm::AABB Mesh::getStockClassificationBounds()
 {
-    if (stockBoundsDirty || stockBounds.isEmpty()) {
+    if (!stockBounds.exists() || stockBounds->isEmpty()) {
         glm::AABB box;
         traverse([&](Mesh* node) {
             if (!node->stockBoundaryEffect || !node->geometry)
@@ -123,9 +123,8 @@ glm::AABB Mesh::getStockClassificationBounds()
                 box.extend(glm::vec3(node->worldMatrix * glm::vec4(corner, 1.0f)));
         });
         stockBounds = box;
-        stockBoundsDirty = false;
     }
-    return stockBounds;
+    return *stockBounds;
 }
 
 void Mesh::setStockBoundaryEffect(bool on)
@@ -134,7 +133,7 @@ void Mesh::setStockBoundaryEffect(bool on)
         const bool takesPart = node->kind == MeshType::Model || node->kind == MeshType::StepModel ||
                                node->kind == MeshType::StepEdges;
         node->stockBoundaryEffect = takesPart && on;
-        node->stockBoundsDirty = true;
+        node->stockBounds.reset();
     });
 }
 

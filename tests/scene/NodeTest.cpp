@@ -195,6 +195,7 @@ TEST(Node, RarelyUsedDataIsMadeOnFirstWriteAndCopiedOnlyWhenPresent)
     EXPECT_FALSE(readOnly.imageAttr->forward);
     EXPECT_TRUE(readOnly.typeText->empty());
     EXPECT_TRUE(readOnly.traceMeshIds->empty());
+    EXPECT_TRUE(readOnly.stockBounds->isEmpty());
     EXPECT_FALSE(plain->stepFaceCache.exists());
     EXPECT_FALSE(plain->traceState.exists());
     EXPECT_FALSE(plain->stepFeatureSets.exists());
@@ -202,6 +203,7 @@ TEST(Node, RarelyUsedDataIsMadeOnFirstWriteAndCopiedOnlyWhenPresent)
     EXPECT_FALSE(plain->imageAttr.exists());
     EXPECT_FALSE(plain->typeText.exists());
     EXPECT_FALSE(plain->traceMeshIds.exists());
+    EXPECT_FALSE(plain->stockBounds.exists());
 
     // Neither way of copying gives a node without face data any.
     std::unique_ptr<Mesh> plainClone(plain->clone());
