@@ -254,7 +254,7 @@ void prepareHoverCandidates(Scene& scene, const std::vector<Mesh*>& candidates)
             mesh->pickedFace = -1;
             mesh->selectedFaces.clear();
             mesh->savedPickedFace = -1;
-            mesh->savedSelectedFaces.clear();
+            mesh->savedSelectedFaces.reset();
             mesh->markBoundsDirty();
         } else if (mesh->hoverFace > 0) {
             mesh->pickedFace = mesh->hoverFace;

@@ -40,7 +40,7 @@ bool containsId(const std::vector<std::string>& ids, const Mesh* mesh)
 // The picked face is already shown as part of a restored face selection.
 bool shownAsRestored(const Mesh* mesh)
 {
-    const std::vector<int32_t>& restored = mesh->savedSelectedFaces;
+    const std::vector<int32_t>& restored = *mesh->savedSelectedFaces;
     if (!restored.empty())
         return std::find(restored.begin(), restored.end(), mesh->pickedFace) != restored.end();
     return mesh->savedPickedFace != -1 && mesh->savedPickedFace == mesh->pickedFace;

@@ -182,7 +182,10 @@ public:
     int32_t hoverFace = -1;
     int32_t savedPickedFace = -1;
     std::vector<int32_t> selectedFaces;
-    std::vector<int32_t> savedSelectedFaces;
+    // The face selection kept for the next choice of a STEP model. Read it
+    // through a const node (a read through another makes the record), and
+    // clear it with reset().
+    LazyRecord<std::vector<int32_t>> savedSelectedFaces;
     // Filled by the STEP face code for a STEP model's face mesh.
     LazyRecord<StepFaceCache> stepFaceCache;
     std::string uuid;

@@ -65,7 +65,8 @@ void Mesh::highlight(int state, bool apply)
         const auto& query = singleFaceModeQuery();
         const bool singleFaceMode = query && query();
         const bool anyFaceSelection = pickedFace != -1 || !selectedFaces.empty() ||
-                                      savedPickedFace != -1 || !savedSelectedFaces.empty();
+                                      savedPickedFace != -1 ||
+                                      !std::as_const(savedSelectedFaces)->empty();
         if (singleFaceMode || anyFaceSelection)
             state = 0;
     }
@@ -87,7 +88,8 @@ void Mesh::hover(bool on)
         if (kind == MeshType::StepModel) {
             hoverFace = -1;
             if (!selected) {
-                if (savedPickedFace == -1 && savedSelectedFaces.empty() && selectedFaces.empty())
+                if (savedPickedFace == -1 && std::as_const(savedSelectedFaces)->empty() &&
+                    selectedFaces.empty())
                     pickedFace = -1;
                 state = 0;
             }

@@ -78,7 +78,7 @@ Mesh* Mesh::pickMesh(int id, int& nextId, bool wholeStep, bool hover)
                         pickedFace = -1;
                         selectedFaces.clear();
                         savedPickedFace = -1;
-                        savedSelectedFaces.clear();
+                        savedSelectedFaces.reset();
                         markBoundsDirty();
                     }
                 } else if (hover) {

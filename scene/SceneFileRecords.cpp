@@ -355,7 +355,9 @@ Mesh* readMesh(SceneByteReader& in, ReadState& state, Mesh* parent, int depth)
     mesh.setTransform(matrix, false);
     mesh.kind = kind;
     mesh.savedPickedFace = mesh.pickedFace;
-    mesh.savedSelectedFaces = mesh.selectedFaces;
+    // A node read without faces (every outline of a layer) makes no record.
+    if (!mesh.selectedFaces.empty())
+        mesh.savedSelectedFaces = mesh.selectedFaces;
 
     if (hasGeometry == 1) {
         std::unique_ptr<Geometry> geometry = readGeometry(in, state, mesh);

@@ -20,8 +20,9 @@ StepFaceSelectionBackup applyPathStepFaceSelection(Paths* path)
         Mesh* mesh = scene->getMeshById(uuid);
         if (!mesh || mesh->kind != MeshType::StepModel)
             continue;
-        backup[mesh] = MeshFaceSelectionState{mesh->selectedFaces, mesh->pickedFace,
-                                              mesh->savedSelectedFaces, mesh->savedPickedFace};
+        const Mesh& held = *mesh;
+        backup[mesh] = MeshFaceSelectionState{held.selectedFaces, held.pickedFace,
+                                              *held.savedSelectedFaces, held.savedPickedFace};
         std::vector<int32_t> faces;
         for (int32_t id : ids) {
             if (id > 0 && std::find(faces.begin(), faces.end(), id) == faces.end())

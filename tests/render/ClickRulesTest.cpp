@@ -327,7 +327,7 @@ TEST_F(ClickRules, HoverCandidatesTakeTheHoveredFaceOrDropFacesForWholeObjects)
     EXPECT_EQ(step->pickedFace, -1);
     EXPECT_TRUE(step->selectedFaces.empty());
     EXPECT_EQ(step->savedPickedFace, -1);
-    EXPECT_TRUE(step->savedSelectedFaces.empty());
+    EXPECT_TRUE(step->savedSelectedFaces->empty());
 }
 
 TEST_F(ClickRules, CentreToCentrePicksTheSourceThenTheTargets)

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -195,6 +196,7 @@ TEST(Node, RarelyUsedDataIsMadeOnFirstWriteAndCopiedOnlyWhenPresent)
     EXPECT_FALSE(readOnly.imageAttr->forward);
     EXPECT_TRUE(readOnly.typeText->empty());
     EXPECT_TRUE(readOnly.traceMeshIds->empty());
+    EXPECT_TRUE(readOnly.savedSelectedFaces->empty());
     EXPECT_TRUE(readOnly.stockBounds->isEmpty());
     EXPECT_FALSE(plain->stepFaceCache.exists());
     EXPECT_FALSE(plain->traceState.exists());
@@ -203,6 +205,7 @@ TEST(Node, RarelyUsedDataIsMadeOnFirstWriteAndCopiedOnlyWhenPresent)
     EXPECT_FALSE(plain->imageAttr.exists());
     EXPECT_FALSE(plain->typeText.exists());
     EXPECT_FALSE(plain->traceMeshIds.exists());
+    EXPECT_FALSE(plain->savedSelectedFaces.exists());
     EXPECT_FALSE(plain->stockBounds.exists());
 
     // Neither way of copying gives a node without face data any.
@@ -221,6 +224,7 @@ TEST(Node, RarelyUsedDataIsMadeOnFirstWriteAndCopiedOnlyWhenPresent)
     (*faces->stepFeatureSets)[1] = {4, 7};
     faces->typeText = "cubeMesh";
     faces->traceMeshIds = std::vector<std::string>{"a", "b"};
+    faces->savedSelectedFaces = {2, 5};
     EXPECT_TRUE(faces->stepFaceCache.exists());
     std::unique_ptr<Mesh> facesCopy(copyMeshOwningClones(*faces));
     ASSERT_TRUE(facesCopy->stepFaceCache.exists());
@@ -230,6 +234,7 @@ TEST(Node, RarelyUsedDataIsMadeOnFirstWriteAndCopiedOnlyWhenPresent)
     EXPECT_EQ((*facesCopy->stepFeatureSets)[1], (std::set<int32_t>{4, 7}));
     EXPECT_EQ(*facesCopy->typeText, "cubeMesh");
     EXPECT_EQ(*facesCopy->traceMeshIds, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(*std::as_const(*facesCopy).savedSelectedFaces, (std::vector<int32_t>{2, 5}));
     // The copy's record is its own.
     facesCopy->stepFaceCache->stepFaceRecords[1].area = 9.0;
     (*facesCopy->stepFeatureSets)[1].clear();
@@ -240,6 +245,10 @@ TEST(Node, RarelyUsedDataIsMadeOnFirstWriteAndCopiedOnlyWhenPresent)
     faces->stepFaceCache = StepFaceCache();
     EXPECT_TRUE(faces->stepFaceCache->stepFaceRecords.empty());
     EXPECT_FALSE(faces->stepFaceCache->stepFaceWorldRecordsValid);
+    // Clearing drops the record; a read gives the default again.
+    faces->savedSelectedFaces.reset();
+    EXPECT_FALSE(faces->savedSelectedFaces.exists());
+    EXPECT_TRUE(std::as_const(*faces).savedSelectedFaces->empty());
 }
 
 TEST(Node, CloneOfStepGroupKeepsItsNameAndPrefersStashedMaterial)

@@ -231,7 +231,11 @@ TEST_F(SceneFile, RoundTripIsIdenticalAfterReload)
     Mesh* reloaded = again.getMeshById(step->uuid);
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(reloaded->savedPickedFace, 3);
-    EXPECT_EQ(reloaded->savedSelectedFaces, (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(*reloaded->savedSelectedFaces, (std::vector<int32_t>{1, 3}));
+    // A node read without faces keeps no saved selection.
+    const Mesh* part = again.getMeshById(loaded.meshGroups[0][0]->uuid);
+    ASSERT_NE(part, nullptr);
+    EXPECT_FALSE(part->savedSelectedFaces.exists());
 
     Mesh* picture = nullptr;
     for (Mesh* child : systems[0]->children)

@@ -290,7 +290,7 @@ TEST_F(StepFaceLoanTest, LendsPositiveFacesOnceAndGivesThemBack)
     StepFaceSelectionBackup backup = applyPathStepFaceSelection(&path);
     EXPECT_EQ(backup.size(), 2u);
     EXPECT_EQ(step->selectedFaces, (std::vector<int32_t>{5, 7}));
-    EXPECT_EQ(step->savedSelectedFaces, (std::vector<int32_t>{5, 7}));
+    EXPECT_EQ(*step->savedSelectedFaces, (std::vector<int32_t>{5, 7}));
     EXPECT_EQ(step->pickedFace, 7);
     EXPECT_EQ(step->savedPickedFace, 7);
     EXPECT_TRUE(empty->selectedFaces.empty());
@@ -301,7 +301,7 @@ TEST_F(StepFaceLoanTest, LendsPositiveFacesOnceAndGivesThemBack)
     EXPECT_TRUE(backup.empty());
     EXPECT_EQ(step->selectedFaces, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(step->pickedFace, 2);
-    EXPECT_EQ(step->savedSelectedFaces, (std::vector<int32_t>{42}));
+    EXPECT_EQ(*step->savedSelectedFaces, (std::vector<int32_t>{42}));
     EXPECT_EQ(step->savedPickedFace, 42);
     EXPECT_EQ(empty->selectedFaces, (std::vector<int32_t>{3}));
     EXPECT_EQ(empty->pickedFace, 3);

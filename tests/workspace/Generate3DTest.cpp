@@ -212,7 +212,7 @@ protected:
     {
         EXPECT_EQ(model->selectedFaces, (std::vector<int32_t>{1, 2}));
         EXPECT_EQ(model->pickedFace, 2);
-        EXPECT_EQ(model->savedSelectedFaces, (std::vector<int32_t>{4}));
+        EXPECT_EQ(*model->savedSelectedFaces, (std::vector<int32_t>{4}));
         EXPECT_EQ(model->savedPickedFace, 4);
     }
     Pocket3DPath path;

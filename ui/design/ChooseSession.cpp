@@ -169,7 +169,7 @@ void ChooseSession::start(std::vector<std::string> ids, QWidget* widget, int emC
         const auto entry = faces.find(mesh->uuid);
         if (faces.empty() || entry == faces.end() || entry->second.empty()) {
             mesh->savedPickedFace = -1;
-            mesh->savedSelectedFaces.clear();
+            mesh->savedSelectedFaces.reset();
             if (!faces.empty()) {
                 mesh->pickedFace = -1;
                 mesh->selectedFaces.clear();
@@ -355,7 +355,7 @@ void ChooseSession::end(bool contour)
                 mesh->pickedFace = mesh->selectedFaces.back();
                 mesh->savedSelectedFaces = mesh->selectedFaces;
             } else {
-                mesh->savedSelectedFaces.clear();
+                mesh->savedSelectedFaces.reset();
             }
             mesh->savedPickedFace = mesh->pickedFace;
         }
@@ -377,7 +377,7 @@ void ChooseSession::clear()
             if (!mesh || mesh->kind != MeshType::StepModel)
                 continue;
             mesh->savedPickedFace = -1;
-            mesh->savedSelectedFaces.clear();
+            mesh->savedSelectedFaces.reset();
         }
         facade.unSelectedMeshes();
         facade.setKeyShiftSimulation(false);

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,9 +34,10 @@ bool projectStepFaces(const std::vector<Mesh*>& sources,
             continue;
         any = true;
         if (mesh->selectedFaces.empty()) {
-            if (!mesh->savedSelectedFaces.empty()) {
-                mesh->selectedFaces = mesh->savedSelectedFaces;
-                mesh->pickedFace = mesh->savedSelectedFaces.back();
+            const std::vector<int32_t>& saved = *std::as_const(*mesh).savedSelectedFaces;
+            if (!saved.empty()) {
+                mesh->selectedFaces = saved;
+                mesh->pickedFace = saved.back();
             } else if (mesh->savedPickedFace > 0) {
                 mesh->pickedFace = mesh->savedPickedFace;
                 mesh->selectedFaces = {mesh->savedPickedFace};

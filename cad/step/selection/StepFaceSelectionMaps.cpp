@@ -68,7 +68,7 @@ int32_t restoreStepFaceSelectionMapToScene(const StepFaceSelectionMap& map)
         if (faces.empty()) {
             mesh->pickedFace = -1;
             mesh->savedPickedFace = -1;
-            mesh->savedSelectedFaces.clear();
+            mesh->savedSelectedFaces.reset();
             continue;
         }
         mesh->pickedFace = faces.back();

@@ -182,7 +182,7 @@ TEST_F(StepFaceMaps, RestorePutsFacesOnVisibleStepModelsAndAnnouncesOnce)
     EXPECT_EQ(a->selectedFaces, (std::vector<int32_t>{4, 2}));
     EXPECT_EQ(a->pickedFace, 2);
     EXPECT_EQ(a->savedPickedFace, 2);
-    EXPECT_EQ(a->savedSelectedFaces, (std::vector<int32_t>{4, 2}));
+    EXPECT_EQ(*a->savedSelectedFaces, (std::vector<int32_t>{4, 2}));
     EXPECT_EQ(selectionSignals, 1);
     EXPECT_EQ(scene.selectedMeshes, std::vector<Mesh*>{a});
     EXPECT_TRUE(hasCurrentChooseFaceSelectionChanged());

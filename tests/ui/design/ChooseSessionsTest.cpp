@@ -156,11 +156,11 @@ TEST_F(ChooseSessionsTest, AStartRestoresTheChosenFacesOfTheCurrentOperation)
     page->sltStartChooseObj({chosen->uuid, other->uuid}, button.get(), 1);
     EXPECT_EQ(chosen->selectedFaces, (std::vector<int32_t>{2, 5}));
     EXPECT_EQ(chosen->pickedFace, 5);
-    EXPECT_EQ(chosen->savedSelectedFaces, (std::vector<int32_t>{2, 5}));
+    EXPECT_EQ(*chosen->savedSelectedFaces, (std::vector<int32_t>{2, 5}));
     EXPECT_EQ(chosen->savedPickedFace, 5);
     EXPECT_TRUE(other->selectedFaces.empty());
     EXPECT_EQ(other->pickedFace, -1);
-    EXPECT_TRUE(other->savedSelectedFaces.empty());
+    EXPECT_TRUE(other->savedSelectedFaces->empty());
 }
 
 TEST_F(ChooseSessionsTest, AClearWithThePopupOpenKeepsTheRestrictions)

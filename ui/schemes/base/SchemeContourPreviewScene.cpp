@@ -57,7 +57,7 @@ void clearMarks(Mesh* mesh)
     mesh->hoverFace = -1;
     mesh->selectedFaces.clear();
     mesh->savedPickedFace = -1;
-    mesh->savedSelectedFaces.clear();
+    mesh->savedSelectedFaces.reset();
 }
 
 std::vector<std::string> uuidsOf(const std::vector<Mesh*>& meshes)
