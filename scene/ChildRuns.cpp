@@ -49,8 +49,8 @@ bool child_runs::everyRunHolds(std::size_t count,
 
 bool child_runs::anyChildHasKindBit(const Mesh& parent, int bit)
 {
-    if (parent.batchedChildren)
-        return parent.batchedChildren->anyChildHasKindBit(parent, bit);
+    if (parent.batchedChildren())
+        return parent.batchedChildren()->anyChildHasKindBit(parent, bit);
     return anyHasKindBit(parent.children, bit);
 }
 

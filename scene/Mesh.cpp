@@ -2,6 +2,7 @@
 #include "scene/MeshLifetime.h"
 
 #include "scene/BatchedChildren.h"
+#include "scene/ChildBatch.h"
 #include "scene/UltraSimpleUUID.h"
 
 #include "render/core/Geometry.h"
@@ -163,6 +164,16 @@ void Mesh::remove(Mesh* child)
         up->worldBoundsDirty = true;
         up->stockBounds.reset();
     }
+}
+
+LineBatch* Mesh::lineBatch() const
+{
+    return childBatch ? childBatch->lines.get() : nullptr;
+}
+
+BatchedChildren* Mesh::batchedChildren() const
+{
+    return childBatch ? &childBatch->sorted : nullptr;
 }
 
 void Mesh::traverse(const std::function<void(Mesh*)>& visit)

@@ -31,9 +31,10 @@
 #include <string>
 #include <vector>
 
-class Camera;
-class Geometry;
 class BatchedChildren;
+class Camera;
+class ChildBatch;
+class Geometry;
 class LineBatch;
 class Material;
 class ShaderProgram;
@@ -195,12 +196,14 @@ public:
     // OriginPoint value).
     int32_t originPoint = 0;
     LazyRecord<std::array<std::set<int32_t>, 3>> stepFeatureSets;
+
     // The children drawn as one (drawChildren): made at the first draw of a
-    // node with many line children of one look.
-    std::unique_ptr<LineBatch> lineBatch;
+    // node with many line children of one look; null before.
+    LineBatch* lineBatch() const;
     // Which children the batch holds, checked each frame instead of
-    // sorting them afresh.
-    std::unique_ptr<BatchedChildren> batchedChildren;
+    // sorting them afresh; null before the first draw of a node with many
+    // children.
+    BatchedChildren* batchedChildren() const;
 
 protected:
     // Draws this node's own geometry in a normal pass; false when its vertex
@@ -216,6 +219,11 @@ protected:
     void sortChildren(Camera* camera, bool onlyPickable, MeshRenderPass pass);
     // One indexed draw with `material` after setting "model" and binding.
     bool drawWithMaterial(Material* material);
+
+    // What lineBatch() and batchedChildren() give, made together by
+    // sortChildren: an outline, which has no children, holds one pointer
+    // for both.
+    std::unique_ptr<ChildBatch> childBatch;
 
     static const StockBoundaryRenderState* active_stock_boundary_state_;
 };

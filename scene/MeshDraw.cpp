@@ -1,4 +1,5 @@
 #include "scene/BatchedChildren.h"
+#include "scene/ChildBatch.h"
 #include "scene/Mesh.h"
 #include "scene/MeshPassRules.h"
 
@@ -105,13 +106,13 @@ template <typename DrawOne>
 bool drawChildrenThroughBatch(Mesh& node, Material* with, const StockBoundaryRenderState* stock,
                               DrawOne drawOne)
 {
-    if (!with || !with->program || !node.lineBatch || !node.batchedChildren ||
-        node.children.size() < kLeastBatchedChildren)
+    LineBatch* batch = node.lineBatch();
+    if (!with || !with->program || !batch || node.children.size() < kLeastBatchedChildren)
         return false;
-    const BatchedChildren& record = *node.batchedChildren;
-    if (!node.lineBatch->holds(record.key()) || !record.stillHoldsAsSorted(node, stock))
+    const BatchedChildren& record = *node.batchedChildren();
+    if (!batch->holds(record.key()) || !record.stillHoldsAsSorted(node, stock))
         return false;
-    if (!node.lineBatch->drawAsLines(*with->program, node.worldMatrix))
+    if (!batch->drawAsLines(*with->program, node.worldMatrix))
         return false;
     for (std::size_t i : record.alone())
         if (Mesh* child = node.children[i])
@@ -227,42 +228,44 @@ void Mesh::drawChildren(Camera* camera, bool onlyPickable, MeshRenderPass pass)
         return;
     }
     const StockBoundaryRenderState* stock = active_stock_boundary_state_;
-    if (batchedChildren && batchedChildren->stillHolds(*this, onlyPickable, pass, stock)) {
-        for (std::size_t i : batchedChildren->alone())
+    if (childBatch && childBatch->sorted.stillHolds(*this, onlyPickable, pass, stock)) {
+        for (std::size_t i : childBatch->sorted.alone())
             if (children[i])
                 children[i]->draw(camera, onlyPickable, pass);
     } else {
         sortChildren(camera, onlyPickable, pass);
     }
-    MeshInstanceLineMaterial* look = batchedChildren->look();
+    const BatchedChildren& record = childBatch->sorted;
+    MeshInstanceLineMaterial* look = record.look();
     auto* gl = RenderGl::functions();
     if (!look || !gl)
         return;
-    if (!lineBatch)
-        lineBatch = std::make_unique<LineBatch>();
-    if (!lineBatch->holds(batchedChildren->key())) {
+    std::unique_ptr<LineBatch>& lines = childBatch->lines;
+    if (!lines)
+        lines = std::make_unique<LineBatch>();
+    if (!lines->holds(record.key())) {
         // The batch reads the outlines' points from the children as it
         // writes them into its buffer: a layer's millions of segments are
         // not gathered beside it.
         std::vector<std::uint32_t> batched;
         for (std::size_t i = 0; i < children.size(); ++i)
-            if (children[i] && batchedChildren->batched(i))
+            if (children[i] && record.batched(i))
                 batched.push_back(std::uint32_t(i));
         const LineBatch::Outlines outlines{
             batched.size(), [&](std::size_t k, std::vector<glm::vec3>& ends) {
                 appendSegments(*children[batched[k]]->geometry, ends);
             }};
-        lineBatch->fill(batchedChildren->key(), outlines);
+        lines->fill(record.key(), outlines);
     }
     setPolygonAndCulling(gl, *look, GL_FRONT);
-    lineBatch->draw(*look, camera, worldMatrix);
+    lines->draw(*look, camera, worldMatrix);
 }
 
 void Mesh::sortChildren(Camera* camera, bool onlyPickable, MeshRenderPass pass)
 {
-    if (!batchedChildren)
-        batchedChildren = std::make_unique<BatchedChildren>();
-    BatchedChildren& record = *batchedChildren;
+    if (!childBatch)
+        childBatch = std::make_unique<ChildBatch>();
+    BatchedChildren& record = childBatch->sorted;
     const StockBoundaryRenderState* stock = active_stock_boundary_state_;
     record.begin(*this, onlyPickable, pass, stock);
     MeshInstanceLineMaterial* look = nullptr;
@@ -365,8 +368,8 @@ void Mesh::drawAO(Camera* camera, Material* with, MeshRenderPass pass)
     }
     // The outlines of a line batch draw nothing here while they are line
     // leaves; the colour pass keeps their frames in step.
-    if (batchedChildren && batchedChildren->stillLineLeaves(*this)) {
-        for (std::size_t i : batchedChildren->alone())
+    if (childBatch && childBatch->sorted.stillLineLeaves(*this)) {
+        for (std::size_t i : childBatch->sorted.alone())
             if (children[i])
                 children[i]->drawAO(camera, with, pass);
         return;

@@ -133,9 +133,9 @@ struct LayerView
     {
         std::size_t count = 0;
         for (const Mesh* group : layerGroups)
-            if (group->lineBatch)
-                count += drawn ? group->lineBatch->drawnSegmentCount()
-                               : group->lineBatch->segmentCount();
+            if (group->lineBatch())
+                count += drawn ? group->lineBatch()->drawnSegmentCount()
+                               : group->lineBatch()->segmentCount();
         return count;
     }
 
@@ -228,8 +228,9 @@ void BM_GerberLayerSettledFrame(benchmark::State& state)
     for (int draw = 0; draw < 5; ++draw) {
         clock.restart();
         for (Mesh* group : view.layerGroups)
-            if (group->lineBatch && group->batchedChildren && group->batchedChildren->look())
-                group->lineBatch->draw(*group->batchedChildren->look(), camera, group->worldMatrix);
+            if (group->lineBatch() && group->batchedChildren() && group->batchedChildren()->look())
+                group->lineBatch()->draw(*group->batchedChildren()->look(), camera,
+                                         group->worldMatrix);
         view.host.gl->glFinish();
         draws.push_back(double(clock.nsecsElapsed()) / 1e6);
     }

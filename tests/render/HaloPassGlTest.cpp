@@ -316,8 +316,8 @@ void HaloPass::batchMaskMatchesOneByOne(int pieces, float lift)
     // batch, and only the outline of the other look draws (and uploads)
     // itself.
     drawn->draw(&gl.camera, false, 1);
-    ASSERT_NE(drawn->lineBatch, nullptr);
-    EXPECT_EQ(drawn->lineBatch->segmentCount(), 2u * std::size_t(pieces) * 144u);
+    ASSERT_NE(drawn->lineBatch(), nullptr);
+    EXPECT_EQ(drawn->lineBatch()->segmentCount(), 2u * std::size_t(pieces) * 144u);
     const auto batched = picture(*drawn);
     EXPECT_EQ(uploadedOutlines(*drawn), 1);
     EXPECT_EQ(batched, oneByOne);

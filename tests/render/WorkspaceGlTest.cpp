@@ -258,7 +258,7 @@ TEST_F(SelectedLayer, ASettledFrameKeepsItsWorkAndAMoveHideOrRecolourShowsInTheN
             host->frame(1.0f / 60.0f);
     };
     const auto kept = [&] {
-        return layer->lineBatch && layer->lineBatch->colourWasKept() &&
+        return layer->lineBatch() && layer->lineBatch()->colourWasKept() &&
                app->selectedOutline->maskWasKept();
     };
     settle();
@@ -284,8 +284,8 @@ TEST_F(SelectedLayer, ASettledFrameKeepsItsWorkAndAMoveHideOrRecolourShowsInTheN
         const QImage before = host->fbo->toImage();
         edit.make(*layer);
         host->frame(1.0f / 60.0f);
-        ASSERT_NE(layer->lineBatch, nullptr);
-        EXPECT_FALSE(layer->lineBatch->colourWasKept()) << edit.what;
+        ASSERT_NE(layer->lineBatch(), nullptr);
+        EXPECT_FALSE(layer->lineBatch()->colourWasKept()) << edit.what;
         EXPECT_FALSE(app->selectedOutline->maskWasKept()) << edit.what;
         EXPECT_NE(host->fbo->toImage(), before) << edit.what;
         settle();

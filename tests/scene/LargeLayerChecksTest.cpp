@@ -59,7 +59,7 @@ std::unique_ptr<Mesh> drawnLayer()
 
 bool stillHolds(const Mesh& layer)
 {
-    return layer.batchedChildren->stillHolds(layer, false, 1, nullptr);
+    return layer.batchedChildren()->stillHolds(layer, false, 1, nullptr);
 }
 
 // The first and last child overall, and those around where the runs of
@@ -87,13 +87,13 @@ struct Change
 TEST(LargeLayerRecord, EveryChildIsBatchedAndTheRecordHoldsUntouched)
 {
     std::unique_ptr<Mesh> layer = drawnLayer();
-    ASSERT_TRUE(layer->batchedChildren);
+    ASSERT_TRUE(layer->batchedChildren());
     for (std::size_t k : edgeChildren())
-        EXPECT_TRUE(layer->batchedChildren->batched(k)) << k;
+        EXPECT_TRUE(layer->batchedChildren()->batched(k)) << k;
     EXPECT_TRUE(stillHolds(*layer));
-    EXPECT_TRUE(layer->batchedChildren->stillLineLeaves(*layer));
-    EXPECT_FALSE(layer->batchedChildren->stillHolds(*layer, true, 1, nullptr)) << "other pick";
-    EXPECT_FALSE(layer->batchedChildren->stillHolds(*layer, false, 0, nullptr)) << "other pass";
+    EXPECT_TRUE(layer->batchedChildren()->stillLineLeaves(*layer));
+    EXPECT_FALSE(layer->batchedChildren()->stillHolds(*layer, true, 1, nullptr)) << "other pick";
+    EXPECT_FALSE(layer->batchedChildren()->stillHolds(*layer, false, 0, nullptr)) << "other pass";
 }
 
 TEST(LargeLayerRecord, AChangeToAnyOneChildIsSeen)
@@ -193,7 +193,7 @@ TEST(LargeLayerRecord, AChangeToAnyOneChildIsSeen)
 TEST(LargeLayerRecord, TheOcclusionPassSeesAnyOneChildThatMayDrawTriangles)
 {
     std::unique_ptr<Mesh> layer = drawnLayer();
-    const BatchedChildren& record = *layer->batchedChildren;
+    const BatchedChildren& record = *layer->batchedChildren();
     for (std::size_t k : edgeChildren()) {
         Mesh& child = *layer->children[k];
         child.visible = false;
@@ -219,7 +219,7 @@ TEST(LargeLayerRecord, AChildOutsideTheBatchThatCouldJoinItIsSeen)
         Mesh& child = *layer->children[k];
         child.visible = false;
         layer->draw(nullptr, false, 1);
-        ASSERT_FALSE(layer->batchedChildren->batched(k)) << k;
+        ASSERT_FALSE(layer->batchedChildren()->batched(k)) << k;
         ASSERT_TRUE(stillHolds(*layer)) << "hidden at " << k;
         child.visible = true;
         EXPECT_FALSE(stillHolds(*layer)) << "shown at " << k;
@@ -227,7 +227,7 @@ TEST(LargeLayerRecord, AChildOutsideTheBatchThatCouldJoinItIsSeen)
         if (k > 0) {
             child.material = SharedLineLooks::plain(kOtherLook);
             layer->draw(nullptr, false, 1);
-            ASSERT_FALSE(layer->batchedChildren->batched(k)) << k;
+            ASSERT_FALSE(layer->batchedChildren()->batched(k)) << k;
             ASSERT_TRUE(stillHolds(*layer)) << "of another look at " << k;
             child.material = SharedLineLooks::plain(kLayerLook);
             EXPECT_FALSE(stillHolds(*layer)) << "given the layer's look at " << k;
@@ -467,7 +467,7 @@ TEST(LargeLayerRecord, TheFrameAfterAnyEditHoldsWhatASortAfreshMakes)
             }
             layer->draw(nullptr, false, 1);
             const Sorted afresh = sortedAfresh(*layer);
-            const BatchedChildren& record = *layer->batchedChildren;
+            const BatchedChildren& record = *layer->batchedChildren();
             std::size_t wrong = 0;
             for (std::size_t i = 0; i < kOutlines; ++i)
                 wrong += record.batched(i) != afresh.batched[i];

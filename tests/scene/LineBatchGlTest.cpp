@@ -101,8 +101,8 @@ TEST_F(LayerLineBatch, ManyOutlinesOfOneLookDrawAsOneWithTheirOwnPixels)
 {
     std::unique_ptr<Mesh> group = layer();
     const std::vector<Rgba> whole = drawn(*group);
-    ASSERT_TRUE(group->lineBatch);
-    EXPECT_EQ(group->lineBatch->segmentCount(), std::size_t(kOutlines));
+    ASSERT_TRUE(group->lineBatch());
+    EXPECT_EQ(group->lineBatch()->segmentCount(), std::size_t(kOutlines));
     EXPECT_EQ(outlinesWithOwnBuffers(*group), 0);
     EXPECT_GT(lit(whole), kOutlines * 12);
     EXPECT_EQ(whole, oneByOne(*group));
@@ -122,7 +122,7 @@ TEST_F(LayerLineBatch, OutlinesOfATexturedLookDrawAsOneWithTheirOwnPixels)
     for (Mesh* child : group->children)
         static_cast<MeshInstanceLineMaterial*>(child->material.get())->texture = texture;
     const std::vector<Rgba> whole = drawn(*group);
-    ASSERT_TRUE(group->lineBatch);
+    ASSERT_TRUE(group->lineBatch());
     EXPECT_EQ(outlinesWithOwnBuffers(*group), 0);
     int red = 0, green = 0;
     for (const Rgba& p : whole) {
@@ -308,7 +308,7 @@ TEST_F(LayerLineBatch, AnOutlineHiddenAndShownAgainDrawsAsBefore)
     EXPECT_EQ(drawn(*group), without);
     group->children[33]->visible = true;
     EXPECT_EQ(drawn(*group), whole);
-    EXPECT_EQ(group->lineBatch->segmentCount(), std::size_t(kOutlines));
+    EXPECT_EQ(group->lineBatch()->segmentCount(), std::size_t(kOutlines));
 }
 
 // The occlusion pass skips the batch's outlines while they are line
@@ -447,10 +447,10 @@ TEST_F(DenseLayerLineBatch, ADenseLayerDrawsSimplifiedWithinHalfAPixel)
 {
     std::unique_ptr<Mesh> group = denseLayer();
     const std::vector<Rgba> batched = drawn(*group);
-    ASSERT_TRUE(group->lineBatch);
-    const std::size_t held = group->lineBatch->segmentCount();
+    ASSERT_TRUE(group->lineBatch());
+    const std::size_t held = group->lineBatch()->segmentCount();
     ASSERT_GE(held, LineBatch::kLeastTiledSegments);
-    EXPECT_LT(group->lineBatch->drawnSegmentCount() * 20, held);
+    EXPECT_LT(group->lineBatch()->drawnSegmentCount() * 20, held);
     const std::vector<Rgba> exact = oneByOne(*group);
     EXPECT_GT(lit(batched), kOutlines * 12);
     EXPECT_TRUE(litNear(batched, exact));
@@ -463,13 +463,13 @@ TEST_F(DenseLayerLineBatch, AViewOfPartOfTheLayerDrawsOnlyItsTilesAndFinerLevels
 {
     std::unique_ptr<Mesh> group = denseLayer();
     const std::vector<Rgba> whole = drawn(*group);
-    const std::size_t wholeDrawn = group->lineBatch->drawnSegmentCount();
+    const std::size_t wholeDrawn = group->lineBatch()->drawnSegmentCount();
     // A sixteenth of the layer's width across: the pixels are finer, and
     // most of the layer is out of sight.
     zoomTo(-0.95f, shading::rowCentre(2) - 0.03f, 0.125f);
     const std::vector<Rgba> part = drawn(*group);
-    const std::size_t partDrawn = group->lineBatch->drawnSegmentCount();
-    EXPECT_LT(partDrawn, group->lineBatch->segmentCount() / 4);
+    const std::size_t partDrawn = group->lineBatch()->drawnSegmentCount();
+    EXPECT_LT(partDrawn, group->lineBatch()->segmentCount() / 4);
     EXPECT_GT(partDrawn, wholeDrawn / 16) << "the part in sight is drawn finer";
     const std::vector<Rgba> exact = oneByOne(*group);
     EXPECT_GT(lit(part), 100);
@@ -502,11 +502,11 @@ TEST_F(DenseLayerLineBatch, ASettledViewPutsBackTheDepthItsDepthPassWrote)
     };
     std::vector<GLuint> drawnDepth, recordedDepth, keptDepth;
     const std::vector<Rgba> drawnPixels = frameWithDepth(drawnDepth);
-    EXPECT_FALSE(group->lineBatch->depthWasKept());
+    EXPECT_FALSE(group->lineBatch()->depthWasKept());
     const std::vector<Rgba> recordedPixels = frameWithDepth(recordedDepth);
-    EXPECT_FALSE(group->lineBatch->depthWasKept());
+    EXPECT_FALSE(group->lineBatch()->depthWasKept());
     const std::vector<Rgba> keptPixels = frameWithDepth(keptDepth);
-    EXPECT_TRUE(group->lineBatch->depthWasKept());
+    EXPECT_TRUE(group->lineBatch()->depthWasKept());
     const GLuint cleared = drawnDepth.front();
     EXPECT_GT(
         std::count_if(drawnDepth.begin(), drawnDepth.end(), [&](GLuint d) { return d < cleared; }),
@@ -520,11 +520,11 @@ TEST_F(DenseLayerLineBatch, ASettledViewPutsBackTheDepthItsDepthPassWrote)
     zoomTo(-0.9f, -0.9f, 1.0f);
     std::vector<GLuint> movedDepth, movedKeptDepth;
     frameWithDepth(movedDepth);
-    EXPECT_FALSE(group->lineBatch->depthWasKept());
+    EXPECT_FALSE(group->lineBatch()->depthWasKept());
     EXPECT_NE(movedDepth, drawnDepth);
     frameWithDepth(movedKeptDepth);
     frameWithDepth(movedKeptDepth);
-    EXPECT_TRUE(group->lineBatch->depthWasKept());
+    EXPECT_TRUE(group->lineBatch()->depthWasKept());
     EXPECT_EQ(movedKeptDepth, movedDepth);
 }
 
@@ -574,7 +574,7 @@ void DenseLayerLineBatch::tiledDrawMatchesItsLevels(float lift, std::size_t view
         zoomTo(v.left, v.bottom, v.side);
         drawn(*group);
         const std::vector<Rgba> batched = drawn(*group);
-        ASSERT_EQ(group->lineBatch->segmentCount(), ends.size() / 2) << v.label;
+        ASSERT_EQ(group->lineBatch()->segmentCount(), ends.size() / 2) << v.label;
         const std::vector<int> chosen = tiles.chooseLevels(
             gl.camera.viewMatrix(), gl.camera.projectionMatrix(), gl.camera.viewportWidth,
             gl.camera.viewportHeight, (lineWidth + 1.0f) * 0.5f + 1.0f, LineBatch::kPixelShare);
@@ -640,10 +640,10 @@ TEST_F(DenseLayerLineBatch, ASettledViewPutsBackTheColourItsPassLeftWhileWhatIsU
     std::unique_ptr<Mesh> group = denseLayer(0.2f);
     for (const Step& step : steps) {
         const std::vector<Rgba> settled = frameOver(*group, step);
-        EXPECT_EQ(group->lineBatch->colourWasKept(), step.kept) << step.label;
+        EXPECT_EQ(group->lineBatch()->colourWasKept(), step.kept) << step.label;
         std::unique_ptr<Mesh> fresh = denseLayer(0.2f);
         const std::vector<Rgba> drawnOnce = frameOver(*fresh, step);
-        EXPECT_FALSE(fresh->lineBatch->colourWasKept());
+        EXPECT_FALSE(fresh->lineBatch()->colourWasKept());
         EXPECT_GT(lit(drawnOnce), 400) << step.label;
         EXPECT_EQ(settled, drawnOnce) << step.label;
     }
