@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 struct LineBatch::Level
 {
@@ -373,26 +374,19 @@ LineBatch::Level& LineBatch::level(int index, ExactRead& exact)
         }
     }
     const double tolerance = m_tiles->levelTolerance(index);
-    const LineBatchTiles::Level made =
-        m_planar ? m_tiles->simplified(static_cast<const glm::vec2*>(exact.points), tolerance)
-                 : m_tiles->simplified(static_cast<const glm::vec3*>(exact.points), tolerance);
-    // A plane's levels keep (x, y) as its exact points do.
-    std::vector<glm::vec2> planeEnds;
-    if (m_planar) {
-        planeEnds.reserve(made.ends.size());
-        for (const glm::vec3& p : made.ends)
-            planeEnds.emplace_back(p);
-    }
     slot = std::make_unique<Level>();
-    slot->tileFirst = made.tileFirst;
     gl->glGenBuffers(1, &slot->buffer);
     gl->glBindBuffer(GL_ARRAY_BUFFER, slot->buffer);
-    if (m_planar)
-        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(planeEnds.size() * sizeof(glm::vec2)),
-                         planeEnds.empty() ? nullptr : planeEnds.data(), GL_STATIC_DRAW);
-    else
-        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(made.ends.size() * sizeof(glm::vec3)),
+    // A plane's levels keep (x, y) as its exact points do.
+    const auto upload = [&](auto&& made) {
+        slot->tileFirst = std::move(made.tileFirst);
+        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(made.ends.size() * sizeof(made.ends[0])),
                          made.ends.empty() ? nullptr : made.ends.data(), GL_STATIC_DRAW);
+    };
+    if (m_planar)
+        upload(m_tiles->simplified(static_cast<const glm::vec2*>(exact.points), tolerance));
+    else
+        upload(m_tiles->simplified(static_cast<const glm::vec3*>(exact.points), tolerance));
     gl->glGenTextures(1, &slot->texture);
     gl->glBindTexture(GL_TEXTURE_BUFFER, slot->texture);
     gl->glTexBuffer(GL_TEXTURE_BUFFER, m_planar ? GL_RG32F : GL_RGB32F, slot->buffer);

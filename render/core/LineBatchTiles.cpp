@@ -38,7 +38,7 @@ glm::vec3 spacePoint(const glm::vec2& p)
 template <typename Point>
 void appendSimplified(const Point* ends, std::size_t first, std::size_t last,
                       double squaredTolerance, std::vector<glm::vec3>& points,
-                      std::vector<bool>& kept, std::vector<glm::vec3>& out)
+                      std::vector<bool>& kept, std::vector<Point>& out)
 {
     std::size_t k = first;
     while (k < last) {
@@ -54,11 +54,12 @@ void appendSimplified(const Point* ends, std::size_t first, std::size_t last,
         std::size_t runStart = out.size();
         for (std::size_t i = 1; i < points.size(); ++i)
             if (kept[i]) {
-                const bool back = out.size() > runStart && out[out.size() - 2] == points[i] &&
-                                  out.back() == points[from];
+                const Point start(points[from]), end(points[i]);
+                const bool back =
+                    out.size() > runStart && out[out.size() - 2] == end && out.back() == start;
                 if (!back) {
-                    out.push_back(points[from]);
-                    out.push_back(points[i]);
+                    out.push_back(start);
+                    out.push_back(end);
                 }
                 from = i;
             }
@@ -163,15 +164,17 @@ LineBatchTiles::Level LineBatchTiles::simplified(const glm::vec3* exactEnds, dou
     return simplifiedFrom(exactEnds, tolerance);
 }
 
-LineBatchTiles::Level LineBatchTiles::simplified(const glm::vec2* exactEnds, double tolerance) const
+LineBatchTiles::PlaneLevel LineBatchTiles::simplified(const glm::vec2* exactEnds,
+                                                      double tolerance) const
 {
     return simplifiedFrom(exactEnds, tolerance);
 }
 
 template <typename Point>
-LineBatchTiles::Level LineBatchTiles::simplifiedFrom(const Point* exactEnds, double tolerance) const
+LineBatchTiles::LevelOf<Point> LineBatchTiles::simplifiedFrom(const Point* exactEnds,
+                                                              double tolerance) const
 {
-    Level level;
+    LevelOf<Point> level;
     level.tolerance = tolerance;
     const std::size_t tiles = tileCount();
     level.tileFirst.assign(tiles + 1, 0);

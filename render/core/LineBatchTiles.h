@@ -20,14 +20,17 @@
 class LineBatchTiles
 {
 public:
-    // The segments of a level, tile after tile.
-    struct Level
+    // The segments of a level, tile after tile, as points in space or as
+    // (x, y) of one plane.
+    template <typename Point> struct LevelOf
     {
         double tolerance = 0.0;
-        std::vector<glm::vec3> ends;
+        std::vector<Point> ends;
         // The first segment of each tile, and the count at the end.
         std::vector<std::uint32_t> tileFirst;
     };
+    using Level = LevelOf<glm::vec3>;
+    using PlaneLevel = LevelOf<glm::vec2>;
 
     // An outline as the tiles place it: its box and its segment count (an
     // outline without segments has the empty box, low above high).
@@ -74,8 +77,10 @@ public:
     {
         return simplified(exactEnds.data(), tolerance);
     }
-    // The same of points kept as (x, y) of one plane, at height 0.
-    Level simplified(const glm::vec2* exactEnds, double tolerance) const;
+    // The same of points kept as (x, y) of one plane, at height 0, kept so:
+    // a large layer's coarse level made its points in space and then a
+    // plane copy of them, beside the exact points and the level's buffer.
+    PlaneLevel simplified(const glm::vec2* exactEnds, double tolerance) const;
 
     // What a frame draws of each tile: -1 out of view, 0 exact, else the
     // coarsest level whose tolerance stays under `pixelShare` of a pixel at
@@ -89,7 +94,8 @@ private:
     // Places the outlines in tiles: the order, the tiles' first segments
     // and outlines, their boxes and the levels' unit.
     void place(const std::vector<OutlineBox>& outlines);
-    template <typename Point> Level simplifiedFrom(const Point* exactEnds, double tolerance) const;
+    template <typename Point>
+    LevelOf<Point> simplifiedFrom(const Point* exactEnds, double tolerance) const;
 
     Level m_exact;
     std::vector<std::uint32_t> m_order;
