@@ -336,7 +336,14 @@ bool LineBatch::drawAsLines(ShaderProgram& program, const glm::mat4& model)
     gl->glEnableVertexAttribArray(index);
     gl->glVertexAttribDivisor(index, 0);
     gl->glVertexAttribPointer(index, m_planar ? 2 : 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    gl->glDrawArrays(GL_LINES, 0, GLsizei(2 * m_segments));
+    // Flushed as the pulled draws are (MeshInstanceLineMaterial).
+    constexpr std::size_t kRun = MeshInstanceLineMaterial::kSegmentsPerFlush;
+    for (std::size_t first = 0; first < m_segments; first += kRun) {
+        if (first > 0)
+            gl->glFlush();
+        gl->glDrawArrays(GL_LINES, GLint(2 * first),
+                         GLsizei(2 * std::min(kRun, m_segments - first)));
+    }
     gl->glBindVertexArray(static_cast<GLuint>(savedVao));
     gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
     return true;

@@ -469,14 +469,32 @@ bool MeshInstanceLineMaterial::drawEndPointRuns(Camera* camera, const glm::mat4&
         gl->glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &savedBufferTexture);
         pulling.setUniformInt("u_ends", unit);
     };
+    // The software rasteriser sorts every triangle drawn since the last
+    // flush into its screen tiles before it fills any of them: a large
+    // layer's million segments held some 60 MB of sorted triangles at once.
+    // A flush after each `kSegmentsPerFlush` lets it fill and reuse that
+    // memory as the draw goes; a graphics card's driver only passes its
+    // work on sooner.
+    std::size_t sinceFlush = 0;
     auto drawCall = [&] {
         for (std::size_t r = 0; r < runs.size(); ++r) {
             if (counts[r].empty() || runs[r].ends == 0)
                 continue;
             gl->glBindTexture(GL_TEXTURE_BUFFER, runs[r].ends);
-            gl->glMultiDrawElementsBaseVertex(
-                GL_TRIANGLES, counts[r].data(), GL_UNSIGNED_SHORT, offsets.data(),
-                static_cast<GLsizei>(counts[r].size()), bases[r].data());
+            std::size_t from = 0;
+            for (std::size_t piece = 0; piece < counts[r].size(); ++piece) {
+                sinceFlush += std::size_t(counts[r][piece]) / 6;
+                if (sinceFlush < kSegmentsPerFlush && piece + 1 < counts[r].size())
+                    continue;
+                gl->glMultiDrawElementsBaseVertex(
+                    GL_TRIANGLES, counts[r].data() + from, GL_UNSIGNED_SHORT, offsets.data(),
+                    static_cast<GLsizei>(piece + 1 - from), bases[r].data() + from);
+                from = piece + 1;
+                if (sinceFlush >= kSegmentsPerFlush) {
+                    gl->glFlush();
+                    sinceFlush = 0;
+                }
+            }
         }
     };
     drawPasses(pulling, camera, model, drawable, bind, drawCall, depth);
