@@ -64,8 +64,10 @@ public:
     // A longer range is drawn in pieces, each from its own base vertex.
     static constexpr std::size_t kCornerIndexSegments = 1u << 14;
     static std::vector<std::uint16_t> cornerIndices();
-    // The segments drawn between two flushes of a long pulled draw.
-    static constexpr std::size_t kSegmentsPerFlush = kCornerIndexSegments;
+    // The segments drawn between two flushes of a long pulled draw: each
+    // flush costs the software rasteriser a pass over the target, so half
+    // as many kept a panning frame of a large layer a fifth slower.
+    static constexpr std::size_t kSegmentsPerFlush = 2 * kCornerIndexSegments;
     // The most segments `drawEndPoints` takes: the index of every corner,
     // four a segment, must be a GLint.
     static constexpr std::size_t kMostPulledSegments = 0x7fffffff / 4;
