@@ -8,8 +8,8 @@ Google Benchmark's console to failures (bench/support/BenchConsole.h), the
 Qt logging rules that keep the program's debug and info lines out, with a
 rule of the caller's own after them (so that it wins), and a private
 run-time folder when the caller has none. The engines' own timing lines
-("<step> time:<seconds> s") stay out of the output, the program's figures
-stay in.
+("<step> time:<seconds> s") and the hosted workspace's start-up lines stay
+out of the output, the program's figures stay in.
 """
 
 import os
@@ -22,6 +22,11 @@ SEEN = '''#!/bin/sh
 echo "build bvh time:0.011855 s"
 echo "ring nesting 1.769 ms, PolyTree 0.928 ms, ratio 1.91"
 echo "begin build bvh time:1e-06 s"
+echo "scene Init"
+echo "loading image.../opt/brenwick/predefines/JG_Red.png"
+echo "loading [/opt/brenwick/predefines/axis.obj]"
+echo "[ImGuiDiagnostic][project=0 displaySize=1280x1024]" >&2
+echo "a layer of 578660 outlines: first frame 1637.3 ms"
 {{
   echo "brief=$BRENWICK_BENCH_BRIEF"
   echo "rules=$QT_LOGGING_RULES"
@@ -51,6 +56,12 @@ def main(root):
             failures.append(f'the figures of the program are missing:\n{result.stdout}')
         if any(' time:' in line for line in shown):
             failures.append(f'engine timing lines shown:\n{result.stdout}')
+        if 'a layer of 578660 outlines: first frame 1637.3 ms' not in shown:
+            failures.append(f'the figures after the start-up lines are missing:\n{result.stdout}')
+        startup = [line for line in shown + result.stderr.splitlines()
+                   if line.startswith(('scene Init', 'loading ', '[ImGuiDiagnostic]'))]
+        if startup:
+            failures.append(f'the workspace start-up lines shown: {startup}')
         with open(out, encoding='utf-8') as f:
             seen = dict(line.rstrip('\n').split('=', 1) for line in f)
         if seen.get('brief') != '1':
