@@ -7,6 +7,7 @@
 #include "model/Drill2DPath.h"
 #include "model/Pocket2DPath.h"
 #include "render/Application.h"
+#include "toolpath/engine/DrillOutlineFit.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "workspace/GenerationRun.h"
@@ -139,8 +140,14 @@ int ToolpathGeneration::drill2D(Drill2DPath* path)
     p.retractDistance = static_cast<float>(path->getRetractDistance());
     p.maxFeedRate = GenerationRun::machineMaxFeedRate();
 
+    const std::vector<Mesh*> holes = facade.getPathSlectedMeshes(path->getSelectedMeshesUuid());
+    // Refused before anything is made: the last toolpath stays as it was.
+    if (Scene* scene = facade.getScene())
+        DrillOutlineFit::requireDrillFits(tools.first()->getDiameter(),
+                                          DrillOutlineFit::meshHoles(*scene, holes));
+
     PathGenerator& generator = *app->pathGenerator;
-    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(holes);
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(p, result, false, false);

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,57 @@ QString writeDxf(const QString& path, const std::vector<Ring>& rings)
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
     return path;
+}
+
+// A round hole written as a drawing program writes it: a closed
+// LWPOLYLINE of `vertices` points whose bulges (the tangent of a quarter
+// of each arc's angle) make the arcs between them.
+struct BulgedHole
+{
+    double x, y, d;
+    int vertices;
+    double startDegrees;
+};
+
+QString writeBulgedDxf(const QString& path, const std::vector<BulgedHole>& holes)
+{
+    QByteArray text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n0\nSECTION\n2\n"
+                      "ENTITIES\n";
+    for (const BulgedHole& h : holes) {
+        text += "0\nLWPOLYLINE\n8\n0\n90\n" + QByteArray::number(h.vertices) + "\n70\n1\n";
+        const double bulge = std::tan(2.0 * Math::kPi / h.vertices / 4.0);
+        for (int k = 0; k < h.vertices; ++k) {
+            const double a = (h.startDegrees + 360.0 * k / h.vertices) * Math::kPi / 180.0;
+            text += "10\n" + QByteArray::number(h.x + 0.5 * h.d * std::cos(a), 'f', 6) + "\n20\n" +
+                    QByteArray::number(h.y + 0.5 * h.d * std::sin(a), 'f', 6) + "\n42\n" +
+                    QByteArray::number(bulge, 'f', 9) + "\n";
+        }
+    }
+    text += "0\nENDSEC\n0\nEOF\n";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+}
+
+// A flange of the seed: a 70 mm disc with thirteen holes of four sizes
+// round it, the smallest narrower than the shipped 3.175 drill, each hole
+// written with 2 to 5 bulged vertices from its own start angle.
+std::vector<BulgedHole> seededFlange(std::uint32_t seed, double& small, double& large)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> narrow(1.2, 3.0), wide(3.6, 9.0), angle(0.0, 360.0);
+    std::uniform_int_distribution<int> vertices(2, 5);
+    const double sizes[4] = {narrow(random), wide(random), wide(random), wide(random)};
+    small = sizes[0];
+    large = std::max({sizes[1], sizes[2], sizes[3]});
+    std::vector<BulgedHole> holes{{35.0, 35.0, 70.0, 4, 0.0}};
+    for (int i = 0; i < 13; ++i) {
+        const double a = 2.0 * Math::kPi * i / 13;
+        holes.push_back({35.0 + 25.0 * std::cos(a), 35.0 + 25.0 * std::sin(a), sizes[i % 4],
+                         vertices(random), angle(random)});
+    }
+    return holes;
 }
 
 // A bold B (its outer ring and two counters) and a W, in SVG's y-down
@@ -445,6 +497,81 @@ TEST_F(HoleKindsRoad, VBitRingSpacingTheShippedBitClearsTheRectangleInRingsItsCo
                 wanted, report.figures.headerSeconds);
     EXPECT_NEAR(median, wanted, 0.011);
 }
+
+// The shipped 3.175 drill on a seeded flange of bulged holes picked in the
+// view: in a hole narrower than itself it is refused, the hole named where
+// the work frame has it; in the widest hole it plunges at the hole's centre
+// and its program keeps the rules.
+class DrillNotLargerThanHole : public HoleKindsRoad,
+                               public ::testing::WithParamInterface<std::uint32_t>
+{
+protected:
+    // The box centre of the outline in the work frame: where the drill goes.
+    glm::dvec2 plungeOf(Mesh* outline) const
+    {
+        glm::dvec2 low(std::numeric_limits<double>::infinity());
+        glm::dvec2 high = -low;
+        const std::vector<Ring> rings = workRings({outline});
+        for (const glm::dvec2& p : rings.front()) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        return 0.5 * (low + high);
+    }
+};
+
+TEST_P(DrillNotLargerThanHole, TheNarrowHoleIsRefusedByNameTheWideOneDrilledAtItsCentre)
+{
+    const std::uint32_t seed = GetParam();
+    double small = 0.0, large = 0.0;
+    const std::vector<BulgedHole> flange = seededFlange(seed, small, large);
+    const std::string where = "seed " + std::to_string(seed) + " (holes " + std::to_string(small) +
+                              " to " + std::to_string(large) + ")";
+    ASSERT_TRUE(startWithDrawing(writeBulgedDxf(files.filePath("flange.dxf"), flange))) << where;
+
+    Mesh* narrow = outlineSized(small, small);
+    ASSERT_TRUE(pick(narrow)) << where;
+    const glm::dvec2 at = plungeOf(narrow);
+    BasePathWgt* panel = nullptr;
+    Paths* drill = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("2D Drilling"), panel, drill)) << where;
+    const std::size_t boxes = script.boxes.size();
+    ASSERT_TRUE(calculate(*panel, *drill)) << where;
+    EXPECT_EQ(drill->getPathState(), PathState::Failed) << where;
+    EXPECT_TRUE(drill->getMapGcodeMeshesUuid().empty()) << where;
+    ASSERT_GT(script.boxes.size(), boxes) << where << ": refused without a word";
+    const QString said = script.boxes.back().text;
+    EXPECT_TRUE(
+        said.contains(QLatin1String("The drill of diameter 3.175 is larger than this hole")))
+        << where << ": " << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::asprintf("at (%.2f, %.2f)", at.x, at.y)))
+        << where << ": " << said.toStdString();
+    byhand::saveGrab(window, QStringLiteral("drill-refused-%1").arg(seed));
+    ASSERT_TRUE(closePanel(*panel)) << where;
+
+    Mesh* wide = outlineSized(large, large);
+    ASSERT_TRUE(pick(wide)) << where;
+    const glm::dvec2 centre = plungeOf(wide);
+    ASSERT_TRUE(openOperation(QStringLiteral("2D Drilling"), panel, drill)) << where;
+    ASSERT_TRUE(calculate(*panel, *drill)) << where;
+    ASSERT_EQ(drill->getPathState(), PathState::Success) << where << boxTexts();
+    const audit::ProgramRecord record =
+        audit::readProgram(exported(*drill, "drill-" + std::to_string(seed)));
+    const audit::AuditReport report = audit::auditProgram(record, nullptr, {});
+    EXPECT_EQ(audited(report, where), "") << where;
+    bool plunged = false;
+    for (const audit::Move& m : record.moves)
+        if (m.code == 1 && m.to[2] < record.stock.top() - 1e-3) {
+            plunged = true;
+            EXPECT_NEAR(m.to[0], centre.x, 0.01) << where;
+            EXPECT_NEAR(m.to[1], centre.y, 0.01) << where;
+        }
+    EXPECT_TRUE(plunged) << where << ": no plunge into the hole";
+    ASSERT_TRUE(closePanel(*panel)) << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DrillNotLargerThanHole,
+                         ::testing::ValuesIn(audit::auditSeeds(202)));
 
 // The V-bit, the 2D chamfer and the 2D drill join the audit over the
 // seeded gear family: its outline as a drawing (the bore, when it has one,
