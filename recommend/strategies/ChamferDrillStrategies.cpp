@@ -5,6 +5,8 @@
 #include "recommend/strategies/FixedRuleResponses.h"
 #include "recommend/strategies/ToolFilter.h"
 
+#include <algorithm>
+
 namespace {
 
 using FixedRule::firstCandidate;
@@ -80,11 +82,19 @@ ToolRecommendationResponse Drill2DToolStrategy::recommend(const Drill2DRecommend
             {drilling
                  ? strategyText("No tool matches the minimum hole diameter at 0.1mm precision.")
                  : strategyText("No tool diameter is less than the minimum hole diameter.")});
-    const QList<Tool> candidates =
+    QList<Tool> candidates =
         ToolFilter::filterByFluteLengthGreaterThan(sized, params.machiningDepth);
     if (candidates.isEmpty())
         return fixedRuleFailure(
             ToolRecommendationStatus::NoMatchingTool, label, count,
             {strategyText("No tool has flute length greater than machining depth.")});
+    // The drill of the hole's size comes first; every other drill the
+    // collets hold stays a choice, smallest first, for holes of other sizes.
+    if (drilling)
+        for (const Tool& tool : ToolFilter::filterByFluteLengthGreaterThan(
+                 ToolFilter::sortByDiameter(typed, true), params.machiningDepth))
+            if (std::none_of(candidates.begin(), candidates.end(),
+                             [&](const Tool& held) { return held.getId() == tool.getId(); }))
+                candidates << tool;
     return firstCandidate(candidates, label, count);
 }

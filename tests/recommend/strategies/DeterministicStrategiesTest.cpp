@@ -95,7 +95,9 @@ TEST_F(DeterministicStrategies, DrillSizesToTheTenthAndMillingFallsBelow)
     ToolRecommendationResponse r = Drill2DToolStrategy::recommend(drill(0, 6.04));
     ASSERT_EQ(r.status, ToolRecommendationStatus::Success);
     EXPECT_EQ(r.results[0].tool.getId(), "d596"); // 5.94 and 6.06 round elsewhere
-    EXPECT_EQ(fixedRuleIds(r.results[0].alternatives), QStringList({"d600", "d602"}));
+    // Every other drill the collet holds follows, smallest first.
+    EXPECT_EQ(fixedRuleIds(r.results[0].alternatives),
+              QStringList({"d600", "d602", "d594", "d606"}));
 
     // Milling a 6 mm hole: the largest flat end below it with a long flute.
     r = Drill2DToolStrategy::recommend(drill(1, 6.0, 5.0));
