@@ -214,7 +214,7 @@ void assignClosedHoles(const TopTools_IndexedMapOfShape& faceMap,
             zHighest = std::max(zHighest, record(f).wallZMax);
             radiusSum += record(f).radius;
         }
-        const bool floor = hasAdjacentUpFacingPlaneAtHeight(group, faces, faceNeighbours, zLowest);
+        const bool floor = hasAdjacentFloorAtHeight(group, faces, faceNeighbours, zLowest);
         const double radius = radiusSum / static_cast<double>(members.size());
         const double depth = std::abs(zHighest - zLowest);
         for (int32_t f : members) {

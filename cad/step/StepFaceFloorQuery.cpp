@@ -33,7 +33,45 @@ bool isUpFacingPlaneAt(const StepFaceRecord& r, double z)
     return std::isfinite(height) && std::abs(height - z) <= 0.15;
 }
 
+// A cone hanging from the hole's lowest height whose every neighbour is a
+// wall of the hole: a drill's point closing the bore, where an exit
+// chamfer would also meet the face below it.
+bool isDrillPointAt(const StepFaceRecord& r, double z, const std::vector<int32_t>& group,
+                    const std::vector<std::vector<int32_t>>& faceNeighbours)
+{
+    if (r.surfaceKind != StepSurfaceKind::Cone || !std::isfinite(r.zMin) ||
+        !std::isfinite(r.zMax) || std::abs(r.zMax - z) > 0.15 || !(r.zMin < z - 0.01))
+        return false;
+    if (r.faceIndex < 1 || static_cast<std::size_t>(r.faceIndex) > faceNeighbours.size())
+        return false;
+    const std::vector<int32_t>& around = faceNeighbours[static_cast<std::size_t>(r.faceIndex - 1)];
+    return !around.empty() && std::all_of(around.begin(), around.end(), [&](int32_t n) {
+        return n == r.faceIndex || std::find(group.begin(), group.end(), n) != group.end();
+    });
+}
+
 } // namespace
+
+bool hasAdjacentFloorAtHeight(const std::vector<int32_t>& group,
+                              const std::vector<StepFaceRecord>& records,
+                              const std::vector<std::vector<int32_t>>& faceNeighbours, double z)
+{
+    if (hasAdjacentUpFacingPlaneAtHeight(group, records, faceNeighbours, z))
+        return true;
+    if (group.empty() || records.empty() || faceNeighbours.empty() || !std::isfinite(z))
+        return false;
+    for (int32_t g : group) {
+        if (g < 1 || static_cast<std::size_t>(g) > faceNeighbours.size())
+            continue;
+        for (int32_t n : faceNeighbours[static_cast<std::size_t>(g - 1)]) {
+            const StepFaceRecord* r = recordOfFace(records, n);
+            if (r && std::find(group.begin(), group.end(), n) == group.end() &&
+                isDrillPointAt(*r, z, group, faceNeighbours))
+                return true;
+        }
+    }
+    return false;
+}
 
 bool hasAdjacentUpFacingPlaneAtHeight(const std::vector<int32_t>& group,
                                       const std::vector<StepFaceRecord>& records,

@@ -72,4 +72,10 @@ bool hasAdjacentUpFacingPlaneAtHeight(const std::vector<int32_t>& group,
                                       const std::vector<std::vector<int32_t>>& faceNeighbours,
                                       double z);
 
+// The same, or a cone hanging from height `z` that meets no face but the
+// group's: a drill point closes the hole as a floor does.
+bool hasAdjacentFloorAtHeight(const std::vector<int32_t>& group,
+                              const std::vector<StepFaceRecord>& records,
+                              const std::vector<std::vector<int32_t>>& faceNeighbours, double z);
+
 } // namespace StepFaceSelection

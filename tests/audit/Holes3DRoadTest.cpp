@@ -287,8 +287,8 @@ protected:
 // From the top view a through-hole shows no wall and a blind hole its
 // floor: with nothing chosen Calculate says how holes are chosen; then the
 // card's Select takes, from above, the blind hole by its floor, the 8 mm
-// through-hole by a click into its opening and the counterbore by its ring,
-// each as its walls.
+// through-hole by a click into its opening and the counterbored hole by its
+// counterbore's ring, each as its bore's walls.
 TEST_F(Holes3DRoad, HolePickedByFloorFromTheTopViewEachHoleTakesItsWalls)
 {
     ASSERT_TRUE(startWithBlock());
@@ -307,9 +307,10 @@ TEST_F(Holes3DRoad, HolePickedByFloorFromTheTopViewEachHoleTakesItsWalls)
     ASSERT_TRUE(
         chooseFromAbove(*drill, {clickPoint(holeblock::kBlind), clickPoint(holeblock::kThrough),
                                  clickPoint(holeblock::kCounterbored, true)}));
+    // The counterbore's ring stands for the hole under it.
     EXPECT_EQ(chosenDiameters(chosenFaces),
               (std::multiset<double>{holeblock::kBlind.diameter, holeblock::kThrough.diameter,
-                                     holeblock::kCounterbored.counterboreDiameter}));
+                                     holeblock::kCounterbored.diameter}));
     const Paths::FaceSelectionMap faces = drill->getStepMeshFaceSelectionMap();
     ASSERT_EQ(faces.count(block->uuid), 1u);
     EXPECT_EQ(chosenDiameters(

@@ -1,6 +1,7 @@
 #include "toolpath/engine/DrillHoleFit.h"
 
 #include "cad/step/StepFaceCache.h"
+#include "cad/step/selection/HoleFeatures.h"
 #include "cad/step/selection/StepFaceQueries.h"
 #include "toolpath/engine/ActiveCoordinate.h"
 #include "toolpath/engine/DrillUnits.h"
@@ -53,6 +54,39 @@ const StepFaceRecord* recordOf(const Mesh& mesh, int32_t face)
         if (r.faceIndex == face)
             return &r;
     return nullptr;
+}
+
+// The hole from its features: its bore, steps, cones and floor in work
+// coordinates, whichever of its faces were picked.
+bool measureFeature(Mesh& mesh, const std::vector<int32_t>& faces, const glm::mat4& toWork,
+                    DrillHole& hole)
+{
+    const std::vector<StepFaceSelection::HoleFeature> features =
+        StepFaceSelection::holeFeatures(&mesh);
+    const StepFaceSelection::HoleFeature* feature = nullptr;
+    for (int32_t id : faces)
+        if ((feature = StepFaceSelection::holeWithFace(features, id)) != nullptr)
+            break;
+    if (feature == nullptr)
+        return false;
+    const glm::mat4 recordToWork =
+        toWork * mesh.worldMatrix * glm::inverse(mesh.stepFaceCache->stepFaceWorldMatrix);
+    const auto at = [&](double z) {
+        return glm::vec3(recordToWork * glm::vec4(float(feature->centreX), float(feature->centreY),
+                                                  float(z), 1.0f));
+    };
+    hole.centre = glm::vec2(at(feature->boreTopZ));
+    hole.diameter = feature->diameter;
+    hole.topDepth = -double(at(feature->boreTopZ).z);
+    hole.bottomDepth = -double(at(feature->bottomZ).z);
+    hole.through = feature->through;
+    hole.drillPoint = feature->drillPoint;
+    hole.pointHalfAngle = feature->drillPointHalfAngle;
+    hole.countersinkDiameter = feature->countersinkDiameter;
+    for (const StepFaceSelection::HoleStep& step : feature->counterbores)
+        hole.counterbores.push_back({step.diameter, step.height});
+    hole.kind = StepFaceSelection::holeKindText(*feature);
+    return true;
 }
 
 bool measureUnit(Mesh& mesh, const std::vector<int32_t>& faces, const glm::mat4& toWork,
@@ -126,6 +160,17 @@ std::string where(const DrillHole& hole)
     return fmt::format("at ({:.2f}, {:.2f})", hole.centre.x, hole.centre.y);
 }
 
+// How far above the hole's tip the drill's tip stays so that its point
+// fits the hole's cone: none for a point as sharp as the cone or sharper.
+double clearanceAboveTip(const DrillTool& tool, const DrillHole& hole)
+{
+    if (!hole.drillPoint || !(hole.pointHalfAngle > 0.0 && hole.pointHalfAngle < 90.0))
+        return 0.0;
+    const double radius = 0.5 * std::min(tool.diameter, hole.diameter);
+    const double fits = radius / std::tan(hole.pointHalfAngle * kDegrees);
+    return std::max(0.0, fits - pointLength(radius * 2.0, tool.halfAngle));
+}
+
 } // namespace
 
 double pointLength(double diameter, double halfAngleDegrees)
@@ -143,24 +188,50 @@ std::vector<DrillHole> measureDrillHoles(Scene& scene, const std::vector<Mesh*>&
             std::find(steps.begin(), steps.end(), mesh) == steps.end())
             steps.push_back(mesh);
     const glm::mat4 toWork = glm::inverse(OffsetEngine::activeCoordinateMatrix(scene));
+    // Any face of a hole stands for the hole: each model is pointed at the
+    // bores its picked faces touch while the units are made.
+    std::vector<std::pair<std::vector<int32_t>, int32_t>> saved;
+    for (Mesh* mesh : steps) {
+        saved.emplace_back(mesh->selectedFaces, mesh->pickedFace);
+        StepFaceSelection::selectHoleBores(mesh);
+    }
+    std::vector<StepFaceSelection::StepFaceProcessingUnit> units =
+        DrillUnits::drillUnits(StepFaceSelection::buildClosedHoleProcessingUnits(steps));
+    for (size_t k = 0; k < steps.size(); ++k) {
+        steps[k]->selectedFaces = saved[k].first;
+        steps[k]->pickedFace = saved[k].second;
+    }
     std::vector<DrillHole> holes;
-    for (const auto& unit :
-         DrillUnits::drillUnits(StepFaceSelection::buildClosedHoleProcessingUnits(steps))) {
+    for (const auto& unit : units) {
         DrillHole hole;
-        if (unit.mesh != nullptr && measureUnit(*unit.mesh, unit.faceIds, toWork, hole))
+        if (unit.mesh != nullptr && measureHole(*unit.mesh, unit.faceIds, toWork, hole))
             holes.push_back(hole);
     }
     return holes;
 }
 
+bool measureHole(Mesh& mesh, const std::vector<int32_t>& faces, const glm::mat4& toWork,
+                 DrillHole& hole)
+{
+    if (mesh.geometry == nullptr || faces.empty() ||
+        !StepFaceSelection::ensureCurrentStepFaceSignatures(&mesh))
+        return false;
+    return measureFeature(mesh, faces, toWork, hole) || measureUnit(mesh, faces, toWork, hole);
+}
+
+double tipDepth(const DrillTool& tool, const DrillHole& hole, double deepest)
+{
+    if (hole.through)
+        return std::min(hole.bottomDepth, deepest) + pointLength(tool.diameter, tool.halfAngle);
+    return std::min(hole.bottomDepth - clearanceAboveTip(tool, hole), deepest);
+}
+
 Findings drillFindings(const DrillTool& tool, const std::vector<DrillHole>& holes, double deepest)
 {
     Findings found;
-    const double point = pointLength(tool.diameter, tool.halfAngle);
     for (const DrillHole& hole : holes) {
-        // As deep as the pecks go: the hole's bottom within the stock, a
-        // through hole by the drill's point further.
-        const double bottom = std::min(hole.bottomDepth, deepest) + (hole.through ? point : 0.0);
+        // As deep as the pecks go.
+        const double bottom = tipDepth(tool, hole, deepest);
         const double inMaterial = bottom - std::max(0.0, hole.topDepth);
         if (tool.fluteLength > 0.0 && inMaterial > tool.fluteLength + 1e-6)
             found.refusals.push_back(fmt::format(
@@ -188,6 +259,17 @@ Findings drillFindings(const DrillTool& tool, const std::vector<DrillHole>& hole
                 "The counterbore of diameter {:.2f} and depth {:.2f} above the hole {} is left: "
                 "a drill does not make it. Mill it with a pocket operation.",
                 c.diameter, c.height, where(hole)));
+        if (hole.countersinkDiameter > 0.0)
+            found.notes.push_back(fmt::format(
+                "The countersink of diameter {:.2f} at the top of the hole {} is left: a drill "
+                "does not make it. Cut it with a 3D chamfer operation.",
+                hole.countersinkDiameter, where(hole)));
+        if (const double shortOfTip = clearanceAboveTip(tool, hole); shortOfTip > 0.01)
+            found.notes.push_back(fmt::format(
+                "The hole {} ends in a drill point of {:.0f} degrees, sharper than the cutter's "
+                "point: the cutter stops {:.2f} mm above the point's tip so as not to cut into "
+                "the part.",
+                where(hole), 2.0 * hole.pointHalfAngle, shortOfTip));
     }
     return found;
 }

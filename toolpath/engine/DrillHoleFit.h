@@ -8,7 +8,10 @@
 // Depths are positive downwards from the work zero, in the active work
 // coordinates of the scene.
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -33,6 +36,10 @@ struct DrillHole
     double bottomDepth = 0.0; // the hole's lowest point
     bool through = false;     // no floor: the drill must leave it at the bottom
     std::vector<Counterbore> counterbores;
+    bool drillPoint = false;          // the bore ends in a cone a drill left
+    double pointHalfAngle = 0.0;      // of that cone, degrees
+    double countersinkDiameter = 0.0; // a cone at the top; 0 when none
+    std::string kind = "plain";       // in words, for the messages
 };
 
 struct DrillTool
@@ -54,9 +61,21 @@ struct Findings
 double pointLength(double diameter, double halfAngleDegrees);
 
 // The holes the drill would make of the picked faces of the STEP models,
-// one per processing unit that names faces; the models' face selections
-// are left as they were.
+// one per processing unit that names faces, whichever face of a hole is
+// picked (see HoleFeatures.h); the models' face selections are left as
+// they were.
 std::vector<DrillHole> measureDrillHoles(Scene& scene, const std::vector<Mesh*>& models);
+
+// The hole of the mesh that the faces name, `toWork` carrying the active
+// frame's world into work coordinates; false when they name none.
+bool measureHole(Mesh& mesh, const std::vector<int32_t>& faces, const glm::mat4& toWork,
+                 DrillHole& hole);
+
+// How deep the drill's tip goes in the hole, `deepest` at most: a through
+// hole's bottom and the drill's point further, so that its full diameter
+// leaves it; in a drill-pointed hole as deep as the drill's own point
+// stays inside the hole's cone; else the floor.
+double tipDepth(const DrillTool& tool, const DrillHole& hole, double deepest);
 
 // The drill against every hole. `deepest` is the depth the pecks may reach
 // (the stock's bottom, or infinity).

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace {
@@ -122,6 +123,79 @@ bool throughHole(Mesh* mesh, const std::set<int>& faces)
     for (const StepFaceRecord& r : mesh->stepFaceCache->stepFaceWorldRecords)
         if (faces.count(r.faceIndex) != 0 && r.inClosedHole && !r.closedHoleHasFloor)
             return true;
+    return false;
+}
+
+// The points of the hole's faces in work coordinates, once per index
+// entry, and their box; with no face matched the mesh's own box stands for
+// the hole, its corners kept in order along mirrored axes.
+glm::AABB holePointsOf(Mesh& mesh, const std::set<int>& faces, const glm::mat4& toWork,
+                       std::vector<glm::vec3>& points)
+{
+    const Geometry& g = *mesh.geometry;
+    const glm::mat4 m = toWork * mesh.worldMatrix;
+    const bool faceIds = !g.face_id.data.empty();
+    glm::AABB box;
+    for (uint32_t v : g.indices.data) {
+        if (v >= g.position.data.size())
+            continue;
+        if (!faces.empty() && faceIds && faces.count(vertexFace(g, v)) == 0)
+            continue;
+        points.push_back(transformPoint(m, g.position.data[v]));
+        box.extend(points.back());
+    }
+    if (boxEmptyOnAnAxis(box)) {
+        const glm::AABB world = mesh.getWorldBounds();
+        glm::vec3 a = transformPoint(toWork, world.min);
+        glm::vec3 b = transformPoint(toWork, world.max);
+        for (int axis = 0; axis < 3; ++axis)
+            if (toWork[axis][axis] == -1.0f)
+                std::swap(a[axis], b[axis]);
+        box.extend(a);
+        box.extend(b);
+    }
+    return box;
+}
+
+// A drill-pointed hole is drilled as deep as the cutter's own point stays
+// inside the hole's cone, below its wall's bottom: the box's floor goes
+// there.
+void lowerToDrillPoint(Mesh& mesh, const std::set<int>& faces, const glm::mat4& toWork,
+                       const ContourParam& param, bool pointed, glm::AABB& holeBox)
+{
+    DrillHoleFit::DrillHole measured;
+    if (!DrillHoleFit::measureHole(mesh, std::vector<int32_t>(faces.begin(), faces.end()), toWork,
+                                   measured) ||
+        !measured.drillPoint)
+        return;
+    DrillHoleFit::DrillTool tool;
+    tool.diameter = 2.0 * param.toolRadius;
+    tool.halfAngle = pointed ? param.toolHalfAngle : 0.0;
+    holeBox.min.z = -static_cast<float>(
+        DrillHoleFit::tipDepth(tool, measured, std::numeric_limits<double>::infinity()));
+}
+
+// A face of a closed hole with a finite axis point places the drill
+// exactly on the axis, at height `z`: true then.
+bool drillOnHoleAxis(Mesh* mesh, const std::set<int>& faces, const glm::mat4& m, float z,
+                     glm::vec3& drill)
+{
+    if (!StepFaceSelection::ensureCurrentStepFaceSignatures(mesh))
+        return false;
+    // The current records stand in the frame they were made for (the
+    // active work system's): back into the model, then as the mesh's
+    // vertices into the work system, so the transform is not applied
+    // twice.
+    const glm::mat4 recordToWork = m * glm::inverse(mesh->stepFaceCache->stepFaceWorldMatrix);
+    for (const StepFaceRecord& record : mesh->stepFaceCache->stepFaceWorldRecords) {
+        if (faces.count(record.faceIndex) == 0 || !record.inClosedHole ||
+            !std::isfinite(record.origin.x) || !std::isfinite(record.origin.y) ||
+            !std::isfinite(record.origin.z))
+            continue;
+        const glm::vec3 axis = transformPoint(recordToWork, record.origin);
+        drill = glm::vec3(axis.x, axis.y, z);
+        return true;
+    }
     return false;
 }
 
@@ -228,31 +302,9 @@ void PathGenerator::parseDrill3D(Mesh* mesh, const ContourParam& param)
     const glm::mat4 m = toWork * mesh->worldMatrix;
     const Geometry& g = *mesh->geometry; // a STEP model with geometry, or no polygon
     const std::set<int> faces = holeFaceSet(*mesh);
-    const bool faceIds = !g.face_id.data.empty();
 
-    // The points of the hole's faces, once per index entry.
     std::vector<glm::vec3> holePoints;
-    glm::AABB holeBox;
-    for (uint32_t v : g.indices.data) {
-        if (v >= g.position.data.size())
-            continue;
-        if (!faces.empty() && faceIds && faces.count(vertexFace(g, v)) == 0)
-            continue;
-        holePoints.push_back(transformPoint(m, g.position.data[v]));
-        holeBox.extend(holePoints.back());
-    }
-    if (boxEmptyOnAnAxis(holeBox)) {
-        // No face matched: the mesh's own box stands for the hole, its
-        // corners kept in order along mirrored axes.
-        const glm::AABB world = mesh->getWorldBounds();
-        glm::vec3 a = transformPoint(toWork, world.min);
-        glm::vec3 b = transformPoint(toWork, world.max);
-        for (int axis = 0; axis < 3; ++axis)
-            if (toWork[axis][axis] == -1.0f)
-                std::swap(a[axis], b[axis]);
-        holeBox.extend(a);
-        holeBox.extend(b);
-    }
+    glm::AABB holeBox = holePointsOf(*mesh, faces, toWork, holePoints);
 
     if (param.toolRadius <= 0.0f || param.stepDown == 0.0f)
         return;
@@ -263,6 +315,7 @@ void PathGenerator::parseDrill3D(Mesh* mesh, const ContourParam& param)
         pointed && throughHole(mesh, faces)
             ? DrillHoleFit::pointLength(2.0 * param.toolRadius, param.toolHalfAngle)
             : 0.0;
+    lowerToDrillPoint(*mesh, faces, toWork, param, pointed, holeBox);
     const PeckPlan plan = peckPlan(param, holeBox, breakthrough);
 
     std::vector<glm::vec3> work = holePoints;
@@ -283,26 +336,7 @@ void PathGenerator::parseDrill3D(Mesh* mesh, const ContourParam& param)
     const double holeSize = extremes.distance;
     const float boxMiddleZ = (holeBox.min.z + holeBox.max.z) * 0.5f;
 
-    // A face of a closed hole with a finite axis point places the drill
-    // exactly on the axis.
-    bool onAxis = false;
-    if (StepFaceSelection::ensureCurrentStepFaceSignatures(mesh)) {
-        // The current records stand in the frame they were made for (the
-        // active work system's): back into the model, then as the mesh's
-        // vertices into the work system, so the transform is not applied
-        // twice.
-        const glm::mat4 recordToWork = m * glm::inverse(mesh->stepFaceCache->stepFaceWorldMatrix);
-        for (const StepFaceRecord& record : mesh->stepFaceCache->stepFaceWorldRecords) {
-            if (faces.count(record.faceIndex) == 0 || !record.inClosedHole ||
-                !std::isfinite(record.origin.x) || !std::isfinite(record.origin.y) ||
-                !std::isfinite(record.origin.z))
-                continue;
-            const glm::vec3 axis = transformPoint(recordToWork, record.origin);
-            drill = glm::vec3(axis.x, axis.y, boxMiddleZ);
-            onAxis = true;
-            break;
-        }
-    }
+    const bool onAxis = drillOnHoleAxis(mesh, faces, m, boxMiddleZ, drill);
     if (!onAxis) {
         const double w = HoleSearch::roundToThousandth(high.x - low.x);
         const double h = HoleSearch::roundToThousandth(high.y - low.y);

@@ -3,6 +3,7 @@
 // faces of one hole at a time and given its own face selection back
 // afterwards.
 
+#include "cad/step/selection/HoleFeatures.h"
 #include "cad/step/selection/StepFaceQueries.h"
 #include "toolpath/engine/DrillUnits.h"
 #include "toolpath/engine/GenerationFrame.h"
@@ -49,6 +50,8 @@ std::map<int, std::vector<std::string>> PathGenerator::generateToScene3D_Drill(C
                                            [&](const auto& entry) { return entry.first == mesh; });
             if (!known)
                 saved.push_back({mesh, {mesh->selectedFaces, mesh->pickedFace}});
+            // Any face of a hole stands for the hole: its bore is drilled.
+            StepFaceSelection::selectHoleBores(mesh);
             models.push_back(mesh);
         }
         const auto units =

@@ -9,6 +9,7 @@
 #include "toolpath/special/ThreadWallPlan.h"
 #include "toolpath/special/ThreadWallPoints.h"
 
+#include "cad/step/selection/HoleFeatures.h"
 #include "cad/step/selection/StepFaceProcessingUnit.h"
 #include "cad/step/selection/ThreadWalls.h"
 
@@ -123,6 +124,10 @@ SpecialPaths::ThreadWallPlan Thread3DGenerator::planThread(const std::vector<Mes
         return plan;
     }
     SavedFaceSelections selections(meshes);
+    // Any face of a hole (its floor, drill point, rim or counterbore)
+    // stands for the hole: the thread goes on its bore's wall.
+    for (Mesh* mesh : meshes)
+        StepFaceSelection::selectHoleBores(mesh);
     const std::vector<StepFaceSelection::StepFaceProcessingUnit> units =
         StepFaceSelection::buildThreadWallProcessingUnits(meshes);
 

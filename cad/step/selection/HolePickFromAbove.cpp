@@ -1,5 +1,7 @@
 #include "cad/step/selection/HolePickFromAbove.h"
 
+#include "cad/step/selection/HoleFeatures.h"
+
 #include "cad/step/selection/StepFaceChooseState.h"
 #include "cad/step/selection/TopViewHoles.h"
 
@@ -37,12 +39,24 @@ std::vector<TopViewCircularHoleFeature> holesOf(Mesh* mesh)
     return holes;
 }
 
+// The first bore wall of the hole face `faceId` belongs to, else 0.
+int32_t boreWallOf(Mesh* mesh, int32_t faceId)
+{
+    const std::vector<HoleFeature> holes = holeFeatures(mesh);
+    const HoleFeature* hole = holeWithFace(holes, faceId);
+    return hole && !hole->boreFaceIds.empty() ? hole->boreFaceIds.front() : 0;
+}
+
 } // namespace
 
 int32_t holeFaceForFloorPick(Mesh* mesh, int32_t faceId)
 {
     if (faceId < 1)
         return faceId;
+    // Any face of a hole (its floor, its drill point, a counterbore's ring
+    // or wall, a countersink) stands for the hole, which is its bore.
+    if (const int32_t wall = boreWallOf(mesh, faceId); wall > 0)
+        return wall;
     for (const TopViewCircularHoleFeature& hole : holesOf(mesh))
         if (hole.blind && !hole.faceIds.empty() &&
             std::binary_search(hole.bottomFaceIds.begin(), hole.bottomFaceIds.end(), faceId))
@@ -68,6 +82,8 @@ int32_t holeFaceUnderRay(Mesh* mesh, const glm::vec3& near, const glm::vec3& far
             narrowest = hole.diameter;
         }
     }
+    if (const int32_t wall = best > 0 ? boreWallOf(mesh, best) : 0; wall > 0)
+        return wall;
     return best;
 }
 

@@ -16,13 +16,15 @@ class Mesh;
 
 namespace StepFaceSelection {
 
-// A wall face of the unshaded blind hole whose floor face `faceId` is, else
-// `faceId` itself.
+// A bore wall of the hole any of whose faces `faceId` is (see
+// HoleFeatures.h), a wall face of the unshaded blind hole whose floor it
+// is, else `faceId` itself.
 int32_t holeFaceForFloorPick(Mesh* mesh, int32_t faceId);
 
 // A wall face of the narrowest unshaded hole of the mesh whose opening (its
 // circle at its top) the ray from `near` towards `far` passes through
-// downwards, all in the active work frame; 0 when none.
+// downwards, all in the active work frame, its hole's bore wall when that
+// hole stands on a narrower bore; 0 when none.
 int32_t holeFaceUnderRay(Mesh* mesh, const glm::vec3& near, const glm::vec3& far);
 
 // While a hole or thread-wall session runs: each STEP model candidate's

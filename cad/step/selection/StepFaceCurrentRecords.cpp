@@ -280,7 +280,7 @@ void groupHolesInFrame(const std::vector<StepFaceRecord>& source,
             high = std::max(high, records[i].wallZMax);
             radius += records[i].radius;
         }
-        const bool blind = hasAdjacentUpFacingPlaneAtHeight(faces, records, neighbours, low);
+        const bool blind = hasAdjacentFloorAtHeight(faces, records, neighbours, low);
         for (std::size_t i : members) {
             StepFaceRecord& r = records[i];
             r.inClosedHole = true;

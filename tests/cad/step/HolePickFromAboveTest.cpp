@@ -2,7 +2,8 @@
 // only a blind hole's floor and a through-hole's opening. Over seeded
 // families of blocks with blind, through and counterbored holes, a pick of
 // a blind hole's floor stands for that hole's wall, a click into an
-// opening (which meets no face) for the narrowest hole it looks down, and
+// opening (which meets no face) for the narrowest hole it looks down (a
+// counterbore's for the bore it stands on), and
 // a click beside every hole for none; only while holes are being chosen.
 
 #include "tests/support/EngineScene.h"
@@ -160,12 +161,13 @@ TEST_F(HolePickedByFloor, EachHoleFromAboveByItsFloorOrItsOpening)
             const double x = h.x + r * std::cos(a), y = h.y + r * std::sin(a);
             EXPECT_TRUE(isWall(model, throughOpening(model, x, y), h.x, h.y, h.radius)) << what;
             if (h.counterboreRadius > 0.0) {
-                // On the counterbore's ring: the counterbore.
+                // On the counterbore's ring: the hole it stands on, the
+                // bore a drill or a thread is made in.
                 const double ring = 0.5 * (h.radius + h.counterboreRadius);
                 EXPECT_TRUE(isWall(
                     model,
                     throughOpening(model, h.x + ring * std::cos(a), h.y + ring * std::sin(a)), h.x,
-                    h.y, h.counterboreRadius))
+                    h.y, h.radius))
                     << what << ", its counterbore";
             }
             if (h.depth < kHeight) {
