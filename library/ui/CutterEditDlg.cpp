@@ -133,8 +133,6 @@ CutterEditDlg::CutterEditDlg(QWidget* parent) : QDialog(parent), ui(new Ui::Cutt
         rows[i]->setData(editorEnabledRole, false);
     }
     ui->pushButton_ok->setEnabled(false);
-    ui->label_stickout_lenght->hide();
-    ui->lineEdit_stickout_length->hide();
     connectEditHooks();
 }
 

@@ -5,6 +5,8 @@
 #include "library/MaterialDataCtrl.h"
 #include "library/ui/CustomListWidgetDelegate.h"
 #include "library/ui/CutterEditDlg.h"
+#include "model/Tool.h"
+#include "model/ToolType.h"
 #include "tests/support/ModalScript.h"
 #include "widgets/ExpandableListWidget.h"
 #include "widgets/UnitDoubleSpinBox.h"
@@ -116,8 +118,10 @@ TEST_F(CutterEditor, ANewCutterStartsWithOkOffAndTheNumberValidated)
     EXPECT_FALSE(child<QCheckBox>("checkBoxEnable")->isEnabled());
     EXPECT_FALSE(input("lineEdit_step_down")->isEnabled());
     // Never shown, for any type.
-    EXPECT_TRUE(input("lineEdit_stickout_length")->isHidden());
     EXPECT_TRUE(input("lineEdit_Thread_Angle")->isHidden());
+    // The length out of the holder, which the reach checks use, is the
+    // user's to set.
+    EXPECT_FALSE(input("lineEdit_stickout_length")->isHidden());
 
     // A click on a metal-duty button counts as an edit.
     child<QRadioButton>("rbnMetal")->click();
@@ -217,6 +221,33 @@ TEST_F(CutterEditor, OkWritesTheInputsRoundedAndZeroesThreadSizesOffThread)
         EXPECT_DOUBLE_EQ(tool.getDrillDiameter(), c.type == 6 ? 3.3 : 0.0);
     }
     EXPECT_TRUE(script.boxes.empty());
+}
+
+// A drill's length out of its holder, typed by keys, is what OK stores:
+// the holder checks of the 3D drill and thread read it.
+TEST_F(CutterEditor, ALengthOutOfTheHolderTypedIsStored)
+{
+    Tool tool;
+    tool.setToolType(static_cast<int>(ToolType::Drill));
+    tool.setStickoutLength(21.52);
+    tool.setShoulderLength(38.0);
+    dialog->loadTool(&tool);
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    child<QLineEdit>("lineEdit")->setText("Long drill");
+    UnitDoubleSpinBox* length = input("lineEdit_stickout_length");
+    ASSERT_TRUE(length->isVisible());
+    auto* box = length->findChild<QAbstractSpinBox*>();
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "45");
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(ok()->isEnabled());
+    pressOk();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(tool.getStickoutLength(), 45.0);
+    EXPECT_DOUBLE_EQ(tool.getShoulderLength(), 38.0);
 }
 
 TEST_F(CutterEditor, OkRefusesNegativeValuesAndDiametersNotAboveZero)
