@@ -63,7 +63,7 @@ InstanceGuard::InstanceGuard(const QString& applicationKey, const QString& runti
     }
     name = folder + QLatin1Char('/') + key;
     lock = std::make_unique<QLockFile>(name + QStringLiteral(".lock"));
-    if (!lock->tryLock(100)) {
+    if (!lock->tryLock(100) && !takeOverAbandonedLock()) {
         running = true;
         qDebug() << "Another instance is already running. ";
         return;
@@ -78,6 +78,30 @@ InstanceGuard::InstanceGuard(const QString& applicationKey, const QString& runti
         if (!server->listen(name))
             qWarning() << "The single-instance channel could not listen:" << server->errorString();
     }
+}
+
+bool InstanceGuard::takeOverAbandonedLock()
+{
+    // The lock file names the process that took it. Qt takes a lock over
+    // when that process no longer exists, but not when its number now
+    // belongs to another live process of the same name (a copy killed
+    // before a restart, its number handed out again): that holder never
+    // answers, and every later start would hand its request to nobody and
+    // end. A first copy listens right after it takes the lock, so a lock
+    // whose channel takes no connection has no holder.
+    QLocalSocket probe;
+    probe.connectToServer(name, QIODevice::ReadWrite);
+    if (probe.waitForConnected(100)) {
+        probe.abort();
+        return false;
+    }
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    lock->getLockInfo(&pid, &host, &application);
+    qWarning() << "The single-instance lock of process" << pid
+               << "has no channel: its holder is gone, this copy takes it over.";
+    return lock->removeStaleLockFile() && lock->tryLock(0);
 }
 
 InstanceGuard::~InstanceGuard()

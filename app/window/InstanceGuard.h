@@ -2,9 +2,10 @@
 // Keeps one running copy of the program per user and carries requests from
 // a later copy to it. The first copy holds a lock file and listens on a
 // local socket; a later copy finds the lock taken and sends its request as
-// one message. Requests from any source (the channel, the program's own
-// argument, the desktop's file-open events) come out as one of five
-// signals.
+// one message. A lock whose channel answers no one (a killed copy's, its
+// process number since reused) is taken over. Requests from any source
+// (the channel, the program's own argument, the desktop's file-open
+// events) come out as one of five signals.
 //
 // Both files live in the user's runtime folder, which must be a folder of
 // this user with no access for anyone else (0700); otherwise another local
@@ -71,6 +72,9 @@ public slots:
     void handleReadyRead();
 
 private:
+    // Takes the lock over from a holder that does not answer on the
+    // channel; false when one answers or the lock cannot be taken.
+    bool takeOverAbandonedLock();
     // Dispatches a whole received message.
     void dispatchReceived(const QString& message);
     void emitOpen(const QString& message);
