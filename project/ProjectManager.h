@@ -93,7 +93,8 @@ public:
     bool getRecentProjectList(std::vector<QString>& paths);
     bool removeFromRecentProjectList(const QString& path, QString& errorText);
     bool clearRecentProjects();
-    // The container's thumbnail "prjImg.png".
+    // The container's thumbnail "prjImg.png"; a container saved without one
+    // gives a null image and no error.
     bool prjPathToPrjImg(const QString& path, QImage& image, QString& errorText);
 
     // --- Auto-save ("<AppData>/temp/autosave") and recovery

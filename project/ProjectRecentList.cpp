@@ -102,6 +102,12 @@ bool ProjectManager::prjPathToPrjImg(const QString& path, QImage& image, QString
     }
     QByteArray data;
     if (!ZipUtil::extractFile(path, "prjImg.png", data)) {
+        // A project saved without its picture (nothing to draw: no model
+        // yet) is whole: its card shows no picture, and nothing is wrong.
+        if (!ZipUtil::getFileList(path).isEmpty()) {
+            image = QImage();
+            return true;
+        }
         errorText = tr("Failed to extract project thumbnail, the project file may be corrupted");
         return false;
     }

@@ -113,10 +113,8 @@ TEST_F(RecentProjects, ThumbnailComesFromASavedContainer)
 TEST_F(RecentProjects, ThumbnailErrorsNameTheirCause)
 {
     writeFile(sandbox.path("plain.txt"), "not an archive");
-    makeArchive(sandbox.path("noThumb.bwk"), {{"tovrin", {}}});
     makeArchive(sandbox.path("emptyThumb.bwk"), {{"prjImg.png", {}}});
     makeArchive(sandbox.path("badThumb.bwk"), {{"prjImg.png", "not a picture"}});
-    makeArchive(sandbox.path("caseThumb.bwk"), {{"PRJIMG.png", "x"}});
     const struct
     {
         QString path;
@@ -126,10 +124,6 @@ TEST_F(RecentProjects, ThumbnailErrorsNameTheirCause)
         {sandbox.path("missing.bwk"),
          "Failed to extract project thumbnail, the project file may be corrupted"},
         {sandbox.path("plain.txt"),
-         "Failed to extract project thumbnail, the project file may be corrupted"},
-        {sandbox.path("noThumb.bwk"),
-         "Failed to extract project thumbnail, the project file may be corrupted"},
-        {sandbox.path("caseThumb.bwk"),
          "Failed to extract project thumbnail, the project file may be corrupted"},
         {sandbox.path("emptyThumb.bwk"), "Project thumbnail data is empty"},
         {sandbox.path("badThumb.bwk"),
@@ -172,3 +166,29 @@ TEST_F(RecentProjects, ThumbnailPastTheImageBoundsIsRefusedBeforeDecoding)
 }
 
 } // namespace
+
+using ProjectWithoutModel = RecentProjects;
+
+// Nothing to draw (no model yet, or the picture failed): the project is
+// saved whole without its picture, and its recent card says nothing of a
+// corrupted file. Another archive without the exact name reads the same.
+TEST_F(ProjectWithoutModel, ItsRecentCardShowsNoPictureAndNoError)
+{
+    const QString path = sandbox.path("Empty.bwk");
+    manager().services().saveProjectImg = [](const QString&, QString& why) {
+        why = QStringLiteral("Nothing can draw the project picture.");
+        return false;
+    };
+    QString error;
+    ASSERT_TRUE(manager().saveProjectFile(path, error)) << error.toStdString();
+    makeArchive(sandbox.path("noThumb.bwk"), {{"tovrin", {}}});
+    makeArchive(sandbox.path("caseThumb.bwk"), {{"PRJIMG.png", "x"}});
+    for (const QString& saved :
+         {path, sandbox.path("noThumb.bwk"), sandbox.path("caseThumb.bwk")}) {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        error = "stale";
+        EXPECT_TRUE(manager().prjPathToPrjImg(saved, image, error)) << saved.toStdString();
+        EXPECT_TRUE(image.isNull()) << saved.toStdString();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+}
