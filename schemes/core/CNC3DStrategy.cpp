@@ -69,10 +69,13 @@ std::unique_ptr<Contour3DPath> makeSchemeContour3D(const Contour3DSchemeItemInfo
     const std::vector<std::string>& selected = ownSelection ? item.lstSelectMashID : models;
     const int32_t selectedCount = ownSelection ? item.nSelectObjCount : modelCount;
 
-    path->selectModel = item.selectModel;
+    path->selectModel = item.picksWholeModels();
     path->keepModelOpaque = false;
     path->outerContourOnly = true;
-    path->setChooseType(item.nChooseType);
+    // A healed record's single-face choice was another card's.
+    path->setChooseType(path->selectModel && !item.selectModel
+                            ? Contour3DSchemeItemInfo::kWholeModelsChoice
+                            : item.nChooseType);
     path->setModelMeshList(models);
     path->setModelObjCount(modelCount);
     path->setContourMeshList(item.lstContourMeshID);

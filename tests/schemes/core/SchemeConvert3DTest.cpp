@@ -323,3 +323,50 @@ TEST_F(SchemeConvert3D, AThrowingServiceFailsTheConversionWithNothingLeft)
 
 } // namespace
 } // namespace cnc3dtest
+
+namespace cnc3dtest {
+namespace {
+
+using FacePickFlagHealed = CNC3DScheme;
+
+// A guided 3D contour saved while a face pick on another card switched it to
+// single faces: the project file holds its own models with selectModel
+// false, single faces and the other card's faces. Reloaded and converted, it
+// runs around the whole part again (to its foot, not the base's top); a
+// contour of chosen outlines without models keeps its flag.
+TEST_F(FacePickFlagHealed, AContourSavedAfterAnotherCardsFacePickCutsAroundItsModels)
+{
+    Contour3DSchemeItemInfo faulty;
+    faulty.lstModelMeshID = {"part"};
+    faulty.nModelObjCount = 1;
+    faulty.selectModel = false;
+    faulty.nChooseType = 1; // single faces
+    faulty.stepmesh_face_selection_map = {{"part", {4}}};
+    faulty.cutThrough = false;
+    Contour3DSchemeItemInfo outlines;
+    outlines.selectModel = false;
+    outlines.nChooseType = 2;
+    outlines.lstContourMeshID = {"outline"};
+    outlines.lstSelectMashID = {"outline"};
+    outlines.nSelectObjCount = 1;
+    outlines.cutThrough = false;
+    SchemeInfo3DCNC saved;
+    saved.lstContour3DScheme = {faulty, outlines};
+    scheme().fromJson(saved.toJson());
+    ASSERT_EQ(scheme().lstContour3DScheme.size(), 2);
+    EXPECT_FALSE(scheme().lstContour3DScheme[0].selectModel) << "the file is read as written";
+
+    convert();
+    ASSERT_EQ(paths.size(), 2);
+    const Contour3DPath* healed = as<Contour3DPath>(0);
+    EXPECT_TRUE(healed->selectModel);
+    EXPECT_EQ(healed->getChooseType(), Contour3DSchemeItemInfo::kWholeModelsChoice);
+    EXPECT_TRUE(healed->cutsAroundWholeModels());
+    EXPECT_EQ(healed->getModelMeshList(), Ids{"part"});
+    const Contour3DPath* chosen = as<Contour3DPath>(1);
+    EXPECT_FALSE(chosen->selectModel);
+    EXPECT_EQ(chosen->getChooseType(), 2);
+}
+
+} // namespace
+} // namespace cnc3dtest

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int contour3DSolidChooseType = 0;
+constexpr int contour3DSolidChooseType = Contour3DSchemeItemInfo::kWholeModelsChoice;
 
 Contour3DSchemeItemWgt::Recommender& contour3DRecommender()
 {
@@ -234,8 +234,9 @@ void Contour3DSchemeItemWgt::setSchemeItemInfo(const Contour3DSchemeItemInfo& in
         shownCount = static_cast<int>(contours.size());
     }
     if (m_pPath) {
-        m_pPath->selectModel = info.selectModel;
-        m_pPath->setChooseType(info.nChooseType);
+        m_pPath->selectModel = info.picksWholeModels();
+        m_pPath->setChooseType(m_pPath->selectModel && !info.selectModel ? contour3DSolidChooseType
+                                                                         : info.nChooseType);
         m_pPath->setModelMeshList(models);
         m_pPath->setModelObjCount(modelCount);
         m_pPath->setContourMeshList(contours);
