@@ -543,6 +543,7 @@ FamilyPart revolution(std::uint32_t seed, const std::string& path)
                              : std::string(", no flat"));
     part.height = 2.0 * largest;
     part.maxRadius = largest;
+    part.triangles = out;
     return part;
 }
 
@@ -634,6 +635,15 @@ FamilyPart gear(std::uint32_t seed, const std::string& path, const std::string& 
     for (int k = 0; k < around; ++k)
         part.outerRing.push_back(outline(k));
     part.boreRadius = bore;
+    // A prism taller than the default stock with no bore: once the stock is
+    // fitted to it, its flat top lies flush with the stock's top over the
+    // whole outline, and the relief's roughing has nothing to remove; the
+    // road says so and what to do (leave the roughing out or take a taller
+    // stock) instead of making a program.
+    if (bore == 0.0 && thickness > kDefaultStockHeight)
+        part.expectedStops.push_back(
+            {"relief", "No roughing toolpath was made",
+             "its flat top is flush with the fitted stock's top, with no recess to rough"});
     part.description = (cam ? "cam of " + std::to_string(lobes) + " lobes"
                             : "gear of " + std::to_string(teeth) + " teeth") +
                        ", R" + number(outer) + ", " + number(thickness) + " thick" +
@@ -757,8 +767,14 @@ FamilyPart meshModel(std::uint32_t seed, const std::string& stem, bool solids)
     file << meshstyles::written(shaped, variant.style, seed);
     if (!file)
         throw std::runtime_error("cannot write " + part.file);
+    // The part is what the file holds: moved, scaled or with its second
+    // shell as written.
+    part.triangles = shaped;
     part.description += std::string(", as ") + variant.name;
     part.refusal = variant.refusal;
+    if (!part.refusal.empty())
+        part.expectedStops.push_back(
+            {"", part.refusal, "drawn in inches and read as millimetres, it is too small to cut"});
     part.outline.clear();
     return part;
 }
@@ -794,17 +810,18 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
     FamilyPart part;
     switch (family) {
     case Family::Plate:
-        part = plate(seed, stem + ".step");
-        part.file = stem + ".step";
-        break;
     case Family::Stepped:
-        part = stepped(seed, stem + ".step");
-        part.file = stem + ".step";
+    case Family::Bridge: {
+        TopoDS_Shape shape;
+        const std::string file = stem + ".step";
+        part = family == Family::Plate     ? plate(seed, file, &shape)
+               : family == Family::Stepped ? stepped(seed, file, &shape)
+                                           : bridge(seed, file, &shape);
+        // The solid as made, meshed finer than any road's tolerance.
+        part.triangles = meshOf(shape);
+        part.file = file;
         break;
-    case Family::Bridge:
-        part = bridge(seed, stem + ".step");
-        part.file = stem + ".step";
-        break;
+    }
     case Family::HeightField:
         part = heightField(seed, stem + ".stl");
         part.file = stem + ".stl";
@@ -825,6 +842,21 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
     }
     part.family = family;
     part.seed = seed;
+    // A three-axis part deeper than every shipped flute: the road says
+    // which cutter to add instead of a program.
+    if (family != Family::Revolution && part.height > kLongestShippedFlute)
+        part.expectedStops.push_back({"", "Add a cutter that reaches the depth",
+                                      "it is " + number(part.height) +
+                                          " mm deep, past the shipped library's longest flute"});
+    // The custom road pockets and contours a solid with the library's
+    // Flat End 3.175 mm, as a user takes it first: on a part deeper than
+    // its flute the operation refuses it and asks for a longer one.
+    const bool solid =
+        family == Family::Plate || family == Family::Stepped || family == Family::Bridge;
+    if (solid && part.height > kCustomRoadFlute)
+        part.expectedStops.push_back(
+            {"custom3d", "Flute is shorter than the cut depth",
+             "it is " + number(part.height) + " mm deep, past the custom road's cutter's flute"});
     return part;
 }
 

@@ -17,6 +17,8 @@
 // stepped parts and bridges meshed and written so ("meshsolid").
 // Sizes in mm.
 
+#include "tests/audit/SeedVerdict.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -40,8 +42,10 @@ struct FamilyPart
     // other families.
     std::string outline;
     double height = 0.0; // along Z from its lowest point
-    // An extruded part's solid as written, every three corners a triangle:
-    // the 2D road's drawing stands for it through the whole stock.
+    // The part's solid as the generator made it, every three corners a
+    // triangle, in the file's frame (a STEP part meshed finely): what the
+    // audit measures the programs against. An extruded part's drawing on
+    // the 2D road stands for it through the whole stock.
     std::vector<glm::vec3> triangles;
     // The same without its bore: what a pocket of the outer outline alone
     // clears.
@@ -60,7 +64,16 @@ struct FamilyPart
     // as millimetres): the start of what the road says instead of a
     // program. Empty for the others.
     std::string refusal;
+    // The refusals the part may meet instead of a program, each with its
+    // reason (a part deeper than every shipped flute, say); any other stop
+    // of a road, or a road that leaves no program, is a finding.
+    std::vector<ExpectedStop> expectedStops;
 };
+
+// The longest flute of the shipped cutter library, for any collet.
+constexpr double kLongestShippedFlute = 19.05;
+// The flute of the Flat End 3.175 mm the custom road cuts solids with.
+constexpr double kCustomRoadFlute = 9.52;
 
 // Writes the part of the family for the seed into `folder`; the file's
 // name carries the family and the seed. Throws std::runtime_error when it

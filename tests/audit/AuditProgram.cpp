@@ -270,6 +270,7 @@ ProgramRecord readProgram(const std::string& text)
             at[k] = target[k];
     }
     placeStock(program.stock, origin);
+    program.text = text;
     return program;
 }
 

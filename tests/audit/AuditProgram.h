@@ -77,6 +77,7 @@ struct ProgramRecord
     std::map<int, CutterRecord> cutters;
     std::vector<Move> moves;
     std::vector<std::string> problems; // lines that did not read
+    std::string text;                  // the program as read, for the time's own sum
 };
 
 // Reads the program; never throws on its text (what does not read is in

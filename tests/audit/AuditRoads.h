@@ -27,6 +27,7 @@
 #include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/audit/AuditSetup.h"
 #include "tests/library/LibraryDbFixture.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
@@ -161,6 +162,7 @@ protected:
     {
         if (auto shown = showProgramWindow(1400, 950); !shown)
             return shown;
+        askShippedStock(mode);
         if (auto made = roadsteps::newSchemeProject(*window, mode, design); !made)
             return made;
         script.answerFile({file});
@@ -208,6 +210,8 @@ protected:
     {
         if (auto opened = newProjectAdding(mode, file); !opened)
             return opened;
+        // A drawing lands where its file's coordinates put it.
+        askedPlacement = audit::Placement::AsDrawn;
         return testwait::pumpUntil("the drawing in the scene", [&] { return !drawings().empty(); });
     }
 
@@ -503,6 +507,10 @@ protected:
             if (!input || !byhand::scrollTo(input) || !byhand::type(input, size))
                 return false;
         }
+        if (round)
+            askedStock.diameter = size.toDouble();
+        else
+            askedStock.width = askedStock.height = size.toDouble();
         stockFitted = testwait::pumpUntil(
             "the bar typed",
             [&] {
@@ -552,6 +560,9 @@ protected:
                 },
                 std::chrono::seconds(10)))
             return false;
+        askedStock.length = length.toDouble();
+        askedStock.width = width.toDouble();
+        askedStock.height = height.toDouble();
         // The part set on the stock's bottom face, as the fit question
         // tells a user to: "Bottom center", then Apply.
         QWidget* bottom = byhand::findAll(setup, QStringLiteral("rbBottomCenter")).value(0);
@@ -560,8 +571,9 @@ protected:
         if (bottom && apply && bottom->isVisible() && byhand::scrollTo(bottom)) {
             QTest::mouseClick(bottom, Qt::LeftButton, Qt::NoModifier,
                               QPoint(bottom->height() / 2, bottom->height() / 2));
-            if (byhand::scrollTo(apply))
-                byhand::click(apply);
+            if (byhand::scrollTo(apply) && byhand::click(apply) &&
+                askedPlacement == audit::Placement::Centred)
+                askedPlacement = audit::Placement::OnTheBottom;
         }
         stockFitted = true;
         return true;
@@ -923,6 +935,25 @@ protected:
     QString finishingChosen;
     // Whether the stock was typed to hold the part when the road asked.
     bool stockFitted = false;
+    // The stock the road set (the mode's shipped one until it types
+    // another) and where it put the part on it: what the programs are
+    // audited against, never their header.
+    audit::AskedStock askedStock;
+    audit::Placement askedPlacement = audit::Placement::Centred;
+    // The mode's shipped stock, its origin and where a new part lands.
+    void askShippedStock(const QString& mode)
+    {
+        if (mode.contains(QLatin1String("4-Axis"))) {
+            // The part's box centred on the bar's axis and along its
+            // length (a part of revolution with a flat turns about its
+            // box's middle, not its own axis).
+            askedStock = {false, 100.0, 35.0, 35.0, 35.0, audit::Origin::LeftCentre};
+            askedPlacement = audit::Placement::Centred;
+        } else {
+            askedStock = {false, 100.0, 100.0, 10.0, 0.0, audit::Origin::TopFrontLeft};
+            askedPlacement = audit::Placement::Centred;
+        }
+    }
 };
 
 } // namespace auditroad

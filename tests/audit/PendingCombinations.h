@@ -20,8 +20,15 @@ struct Pending
     const char* why;
 };
 
-// A vector, since an array cannot be empty.
-inline const std::vector<Pending> kPending = {};
+// A vector, since an array cannot be empty. The help findings (h) hold
+// for every road and family: the operation field names the help.
+inline const std::vector<Pending> kPending = {
+    {"", "", "stock typed", 'h', "h201b",
+     "where the shipped stock cannot hold the part, the program is to propose the stock that "
+     "does, in one step; until then the audit types it"},
+    {"", "", "finishing cutter by hand", 'h', "h201a",
+     "the finishing recommendation finds no library cutter where Ball Nose 3.175 mm serves"},
+};
 
 inline const Pending* pendingFor(const std::string& road, const std::string& family,
                                  const std::string& operation, char rule)

@@ -1,6 +1,7 @@
 #include "tests/audit/ProgramAudit.h"
 
 #include "tests/audit/AuditCutter.h"
+#include "tests/audit/AuditTime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,7 +292,7 @@ void auditModel(const ProgramRecord& program, const ModelSolid& model, const Aud
         stride = (positions.size() + limits.modelSamples - 1) / limits.modelSamples;
 
     const glm::dvec3 low = model.low(), high = model.high();
-    double largest = 0.0;
+    double largest = -std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < positions.size(); i += stride) {
         const Position& p = positions[i];
         const auto solid = solids.find(p.move->tool);
@@ -311,14 +312,22 @@ void auditModel(const ProgramRecord& program, const ModelSolid& model, const Aud
         const double allowance = own.allowance;
         // Inside the solid the part is what lies outside it, under the top.
         const double top = program.stock.top();
+        // An operation that leaves stock must keep off the part by it:
+        // there a point outside counts by its distance, below zero.
+        const bool keepsOff = allowance < 0.0;
         const auto depthAt = [&](const glm::dvec3& q) {
+            if (!own.insideTheSolid && keepsOff)
+                return model.inside(q) ? model.distance(q) : -model.distance(q);
             if (!own.insideTheSolid)
                 return model.depth(q);
             return q.z < top && !model.inside(q) ? std::min(model.distance(q), top - q.z) : 0.0;
         };
         for (const CutterSolid::Ring& ring : solid->second.rings()) {
             const glm::dvec3 centre = toPart(p.at[0], p.at[1], p.at[2] + ring.height);
-            const double reach = ring.reach;
+            // Out to where the rule looks: the allowance either way, and
+            // where the cutter must keep off, half a millimetre more for
+            // the figure of its nearest approach.
+            const double reach = ring.reach + std::fabs(allowance) + (keepsOff ? 0.5 : 0.0);
             const bool away = centre.x + reach < low.x || centre.x - reach > high.x ||
                               centre.y + reach < low.y || centre.y - reach > high.y ||
                               centre.z + reach < low.z || centre.z - reach > high.z;
@@ -327,8 +336,12 @@ void auditModel(const ProgramRecord& program, const ModelSolid& model, const Aud
             // A ring whose centre stands on the free side, farther from the
             // surface than the ring reaches, lies wholly there.
             const double clear = model.distance(centre);
-            if (clear > reach + allowance && model.inside(centre) == own.insideTheSolid)
+            if (clear > reach && model.inside(centre) == own.insideTheSolid) {
+                // Its nearest approach is no nearer than that.
+                if (keepsOff && !own.insideTheSolid)
+                    largest = std::max(largest, ring.reach - clear);
                 continue;
+            }
             for (const CutterSolid::Point& s : ring.points) {
                 const glm::dvec3 q = toPart(p.at[0] + s.x, p.at[1] + s.y, p.at[2] + s.z);
                 const double depth = depthAt(q);
@@ -342,7 +355,11 @@ void auditModel(const ProgramRecord& program, const ModelSolid& model, const Aud
             }
         }
     }
-    figures.largestGouge = largest;
+    // Nothing measured near the part: the cutter never reached it (nor
+    // came within its allowance where it must keep off).
+    figures.largestGouge = std::isfinite(largest)            ? largest
+                           : limits.standard.allowance < 0.0 ? kNone
+                                                             : 0.0;
 
     // (d): a part that reaches the stock's bottom is cut free only where
     // its through-profile goes as deep as its lowest point.
@@ -384,14 +401,8 @@ double movesSeconds(const ProgramRecord& program)
 {
     // A machine record without its ceiling runs rapids at the program's
     // own default fast-move speed.
-    const double rapid = program.maxFeed > 0.0 ? program.maxFeed : 3000.0;
-    double seconds = 0.0;
-    for (const Move& move : program.moves) {
-        const double speed = move.code == 0 || move.feed <= 0.0 ? rapid : move.feed;
-        if (speed > 0.0)
-            seconds += moveLength(move) / speed * 60.0;
-    }
-    return seconds;
+    const double rapid = program.maxFeed > 0.0 ? program.maxFeed : kRapidWithoutCeiling;
+    return sumProgramTime(program.text, rapid).seconds;
 }
 
 bool AuditReport::keeps(char rule) const

@@ -13,7 +13,8 @@
 //      since the start or the last tool change).
 //  (c) Cuts: none below the stock's bottom (less a breakthrough the
 //      operation states), none past the rotary axis, and none into the
-//      model deeper than the operation's stated allowance.
+//      model deeper than the operation's stated allowance (one that
+//      leaves stock keeps off the model by that, less a tolerance).
 //  (d) A through-profile of a part that reaches the stock's bottom goes as
 //      deep as the part's lowest point.
 //  A laser's toolpath steers a beam whose Z is its focus, not a cutter's
@@ -40,7 +41,9 @@ namespace audit {
 // What an operation states about itself, by toolpath number.
 struct ToolpathLimits
 {
-    double allowance = 0.05;   // how deep it may go into the model
+    // How deep it may go into the model: the finishing tolerance less the
+    // stock the operation leaves, below zero for one that must keep off.
+    double allowance = 0.05;
     double breakthrough = 0.0; // how far a through cut may pass the stock bottom
     bool throughProfile = false;
     // A pocket inside the model's outline: the part is all of the stock
@@ -86,6 +89,7 @@ struct AuditFigures
     double lowestLateralRapidAboveTop; // lowest lateral or rotary rapid, above top or radius
     double deepestCutAboveBottom;      // negative: below the stock bottom or the axis
     double largestGouge;               // deepest point of the cutter inside the model
+                                       // (below zero: its nearest approach from outside)
     double profileDepthOverLowest;     // through-profile's lowest cut less the part's lowest point
     double headerSeconds;
     double movesSeconds;

@@ -10,9 +10,13 @@
 #include "tests/audit/AuditRoads.h"
 #include "tests/audit/PendingCombinations.h"
 #include "tests/audit/ProgramAudit.h"
+#include "tests/audit/SeedVerdict.h"
 #include "tests/support/TestPaths.h"
 
 #include "library/CutterLibraryStore.h"
+#include "model/Pocket3DPath.h"
+#include "model/Relief3DPath.h"
+#include "model/RotationReliefPath.h"
 #include "model/Tool.h"
 #include "model/Tools.h"
 #include "recommend/RecommendedToolValidity.h"
@@ -108,6 +112,10 @@ std::vector<RoadCase> roadCases()
         {"custom3d", "Custom 3-Axis Machining", audit::Family::HeightField, 2},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::HeightField, 3},
         {"relief", "3-Axis Relief Carving", audit::Family::Gear, 4},
+        // A gear with no bore, taller than the stock: once the stock is
+        // fitted, its top is flush with the stock's and the roughing has
+        // nothing to remove; the family names that refusal.
+        {"relief", "3-Axis Relief Carving", audit::Family::Gear, 21},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Gear, 2},
         {"vector2d", "2D Vector Machining", audit::Family::Gear, 1},
         {"laser", "Laser Engraving & Cutting", audit::Family::Gear, 2},
@@ -287,6 +295,148 @@ bool namesTheSmallHoleCutter(const QString& said, const audit::FamilyPart& part)
     return holeOfThePart && !libraryHoldsSmallHoleCutter(wanted, deep);
 }
 
+// A finishing pass leaves the part's surface within this, whatever the
+// operation: the generators' chord and sampling tolerance. An operation
+// that leaves stock keeps off the part by its stock to leave less this.
+constexpr double kFinishingTolerance = 0.06;
+// The scene's placed mesh stands where the part was asked to be within
+// this: the import's tessellation of a STEP part against the generator's
+// finer one.
+constexpr double kPlacementTolerance = 0.05;
+
+// The least stock the operation says it leaves on the part (on its walls
+// or its floors, of any stage); 0 for the kinds that leave none.
+double statedLeave(const Paths& path)
+{
+    double least = 0.0;
+    bool any = false;
+    const auto take = [&](const auto& list) {
+        for (const auto value : list) {
+            least = any ? std::min(least, static_cast<double>(value)) : static_cast<double>(value);
+            any = true;
+        }
+    };
+    if (const auto* relief = dynamic_cast<const ReliefBasePath*>(&path))
+        take(relief->getMachiningAllowance());
+    if (const auto* relief = dynamic_cast<const Relief3DPath*>(&path))
+        take(relief->getLstSideAllowance());
+    if (const auto* pocket = dynamic_cast<const Pocket3DPath*>(&path)) {
+        take(pocket->getRadialAllowanceList());
+        take(pocket->getAxialAllowanceList());
+    }
+    if (const auto* rotary = dynamic_cast<const RotationReliefPath*>(&path)) {
+        take(rotary->getMachiningAllowance());
+        take(rotary->getLstSideAllowance());
+    }
+    return any ? least : 0.0;
+}
+
+// An extruded part's solid (placed) stretched from the stock's bottom to
+// its top: the 2D road cuts its drawing through the whole stock.
+std::vector<glm::vec3> throughStock(const std::vector<glm::vec3>& solid,
+                                    const audit::StockRecord& stock)
+{
+    float low = 1e9f, high = -1e9f;
+    for (const glm::vec3& p : solid) {
+        low = std::min(low, p.z);
+        high = std::max(high, p.z);
+    }
+    const auto bottom = static_cast<float>(stock.low[2]), top = static_cast<float>(stock.high[2]);
+    std::vector<glm::vec3> out;
+    for (const glm::vec3& p : solid)
+        out.emplace_back(p.x, p.y, bottom + (p.z - low) / (high - low) * (top - bottom));
+    return out;
+}
+
+// A breach printed for scripts/audit and failed, unless its combination is
+// pending with its owner.
+void reportBreach(const RoadCase& c, const std::string& kind, const audit::Breach& breach,
+                  const std::string& where)
+{
+    const audit::Pending* pending =
+        audit::pendingFor(c.road, audit::familyName(c.family), kind, breach.rule);
+    std::printf("[ %s ] seed %u | %s | %s | %s | (%c) %s | line %d: %s\n",
+                pending ? "pending" : "BREACH", c.seed, audit::familyName(c.family), c.road,
+                kind.c_str(), breach.rule, breach.what.c_str(), breach.line, breach.text.c_str());
+    if (!pending)
+        ADD_FAILURE() << where << ", operation " << kind << ": (" << breach.rule << ") "
+                      << breach.what << "; first at line " << breach.line << ": " << breach.text;
+}
+
+// What the road had to be helped with, each a finding of the table: the
+// stock typed to hold the part and a finishing cutter chosen by hand where
+// the library offered none count against the road (a user with the
+// defaults would be stuck); a collet the road named is a help it gave.
+struct RoadHelp
+{
+    bool stockFitted;
+    audit::AskedStock typed;
+    QString finishingChosen, colletAdvised;
+};
+
+void reportHelp(const RoadCase& c, const RoadHelp& road)
+{
+    const audit::AskedStock& typed = road.typed;
+    const std::string where = std::string("seed ") + std::to_string(c.seed) + ", family " +
+                              audit::familyName(c.family) + ", road " + c.road;
+    if (road.stockFitted) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "stock typed to %g x %g x %g (diameter %g) to hold the part", typed.length,
+                      typed.width, typed.height, typed.diameter);
+        reportBreach(c, "stock typed", {'h', text, 0, "", 0.0}, where);
+    }
+    if (!road.finishingChosen.isEmpty())
+        reportBreach(c, "finishing cutter by hand",
+                     {'h',
+                      "no library cutter met the finishing rules: " +
+                          road.finishingChosen.toStdString() + " chosen on the row by hand",
+                      0, "", 0.0},
+                     where);
+    if (!road.colletAdvised.isEmpty())
+        std::printf("[ help ] seed %u | %s | %s | collet named | the road named the %s collet, "
+                    "ticked on the set-up page\n",
+                    c.seed, audit::familyName(c.family), c.road,
+                    road.colletAdvised.toStdString().c_str());
+}
+
+// The seed's end: programs audited, a refusal the family expects, or a
+// finding (a stop it does not expect, no program at all, a part that must
+// be refused and was not).
+void reportVerdict(const RoadCase& c, const audit::FamilyPart& part, const audit::SeedRun& run,
+                   bool alsoExpected, const std::string& where)
+{
+    const audit::Verdict verdict =
+        audit::seedVerdict(run, part.expectedStops, c.road, alsoExpected);
+    if (verdict == audit::Verdict::Audited)
+        return;
+    const audit::ExpectedStop* stop = audit::expectedStop(part.expectedStops, c.road, run.said);
+    const audit::Pending* pending = audit::pendingFor(c.road, audit::familyName(c.family), "", 'r');
+    std::string what;
+    switch (verdict) {
+    case audit::Verdict::Expected:
+        std::printf("[ said ] seed %u | %s | %s | - | (r) the road stops | %s | expected: %s\n",
+                    c.seed, audit::familyName(c.family), c.road, run.said.c_str(),
+                    stop ? stop->why.c_str() : "the library lacks the small-hole cutter it names");
+        return;
+    case audit::Verdict::Stopped:
+        what = "the road stops | " + run.said;
+        break;
+    case audit::Verdict::Empty:
+        what = "no program: the road went through and left nothing to audit";
+        break;
+    case audit::Verdict::Through:
+        what = "the road went through without saying \"" + part.refusal + "\"";
+        break;
+    case audit::Verdict::Audited:
+        return;
+    }
+    std::printf("[ %s ] seed %u | %s | %s | - | (r) %s\n", pending ? "pending" : "BREACH", c.seed,
+                audit::familyName(c.family), c.road, what.c_str());
+    if (!pending)
+        ADD_FAILURE() << where << ": " << what;
+}
+
 class ProgramAuditFamilies : public auditroad::GuidedRoad,
                              public ::testing::WithParamInterface<RoadCase>
 {
@@ -351,61 +501,41 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     } else {
         walked = drawn || picture ? walkVectorRoad() : walkToToolpaths();
     }
+    // One line: the last thing the road said where it stopped.
+    QString said;
     if (!walked) {
-        const audit::Pending* pending =
-            audit::pendingFor(c.road, audit::familyName(c.family), "", 'r');
-        // One line: the last thing the road said, or where it stood.
-        QString said = script.boxes.empty() ? QString::fromStdString(walked.message())
-                                            : script.boxes.back().text;
+        said = script.boxes.empty() ? QString::fromStdString(walked.message())
+                                    : script.boxes.back().text;
         said.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        // No cutter of the library, for any collet, reaches the part's
-        // depth, or mills its small hole, and the road stops saying which
-        // would serve: a user adds that cutter first. A stop that says
-        // nothing of the kind breaches.
-        const bool servesNamed =
-            said.contains(QLatin1String("Add a cutter that reaches the depth")) ||
-            namesTheSmallHoleCutter(said, part) ||
-            (!part.refusal.empty() && said.contains(QString::fromStdString(part.refusal)));
-        std::printf("[ %s ] seed %u | %s | %s | - | (r) the road stops | %s\n",
-                    servesNamed ? "said"
-                    : pending   ? "pending"
-                                : "BREACH",
-                    c.seed, audit::familyName(c.family), c.road, said.toStdString().c_str());
-        if (!pending && !servesNamed)
-            ADD_FAILURE() << where << ": " << walked.message();
         byhand::saveGrab(window, QStringLiteral("road-stop"));
     }
-    // A part no road machines soundly gets its message, not a program.
-    if (!part.refusal.empty() && walked)
-        ADD_FAILURE() << where << ": the road went through without saying \"" << part.refusal
-                      << "\"";
-    if (stockFitted)
-        std::printf(
-            "[ stock ] seed %u | %s | %s | the road asked for a fit: stock typed to %g x %g "
-            "x %g\n",
-            c.seed, audit::familyName(c.family), c.road, auditroad::project().stStockInfo.length,
-            auditroad::project().stStockInfo.width, auditroad::project().stStockInfo.height);
-    if (!finishingChosen.isEmpty())
-        std::printf("[ cutter ] seed %u | %s | %s | no library cutter met the finishing rules: "
-                    "%s chosen on the row by hand\n",
-                    c.seed, audit::familyName(c.family), c.road,
-                    finishingChosen.toStdString().c_str());
-    if (!colletAdvised.isEmpty())
-        std::printf("[ collet ] seed %u | %s | %s | the road advised the %s collet\n", c.seed,
-                    audit::familyName(c.family), c.road, colletAdvised.toStdString().c_str());
-
-    // The 2D road's part is its drawing through the whole stock: the gear's
-    // solid laid on the outline where the drawing lies, from the stock's
-    // bottom to its top.
-    const audit::ModelSolid model(drawn ? drawingThroughStock(part.triangles, design)
-                                        : auditroad::modelTriangles(*design.scene));
+    reportHelp(c, {stockFitted, askedStock, finishingChosen, colletAdvised});
+    // The stock, origin and part the road asked for, in the programs'
+    // frame; the 2D road's part is its drawing through the whole stock:
+    // the gear's solid laid where the drawing was asked to lie, from the
+    // stock's bottom to its top.
+    const audit::StockRecord known = audit::knownStock(askedStock);
+    const std::vector<glm::vec3> asked =
+        drawn ? throughStock(audit::placedPart(part.triangles, known, askedPlacement), known)
+              : audit::placedPart(part.triangles, known, askedPlacement);
+    const audit::ModelSolid model(asked);
     // A pocket of the outer outline alone clears the bore's ground too.
-    const audit::ModelSolid outline(drawn ? drawingThroughStock(part.outerTriangles, design)
-                                          : std::vector<glm::vec3>());
-    // Finishing leaves the surface within a tenth of a millimetre, and
-    // roughing leaves more: no cut goes deeper into the part.
-    audit::AuditLimits limits;
-    limits.standard.allowance = 0.1;
+    const audit::ModelSolid outline(
+        drawn ? throughStock(audit::placedPart(part.outerTriangles, known, askedPlacement), known)
+              : std::vector<glm::vec3>());
+    // (m): the part the scene placed against the one asked for.
+    if (!picture && auditroad::generatedOperations() > 0) {
+        const audit::PlacementCheck placed =
+            audit::placementFindings(drawn ? drawingThroughStock(part.triangles, design)
+                                           : auditroad::modelTriangles(*design.scene),
+                                     asked, kPlacementTolerance);
+        std::printf("[ placed ] seed %u | %s | %s | box off %s | farthest %s\n", c.seed,
+                    audit::familyName(c.family), c.road, figure(placed.boxes).c_str(),
+                    figure(placed.farthest).c_str());
+        for (const audit::Breach& breach : placed.findings)
+            reportBreach(c, "-", breach, where);
+    }
+    int audited = 0;
     for (Paths* path : auditroad::operations()) {
         const std::string kind = kindName(*path);
         // Computed, and nothing to show for it: a failure shown as success.
@@ -421,38 +551,37 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
             Interaction::getInstance()->exportPathsToGcode({path}, false, false);
         std::ofstream(brenwick::test::testOutputDir() + "/" + kind + ".nc") << program;
         ASSERT_FALSE(program.empty()) << where << ", operation " << kind;
-        // A 3D part's outside contour cuts it free: through-profile.
-        audit::AuditLimits own = limits;
-        own.toolpaths[1].allowance = limits.standard.allowance;
+        // Its own stock to leave: the cutter keeps that far off the part,
+        // less the finishing tolerance. A 3D part's outside contour cuts it
+        // free: through-profile.
+        const double leave = statedLeave(*path);
+        audit::AuditLimits own;
+        own.standard.allowance = kFinishingTolerance - leave;
+        own.toolpaths[1].allowance = own.standard.allowance;
         own.toolpaths[1].throughProfile = !drawn && kind.find("3D Contour") != std::string::npos;
         own.toolpaths[1].insideTheSolid = drawn && kind.find("Pocket") != std::string::npos;
         // A laser's beam has no body to measure against the part.
         own.standard.beam = own.toolpaths[1].beam =
             path->getType() == PathType::LaserVector || path->getType() == PathType::LaserImage;
         const audit::ModelSolid* part = own.toolpaths[1].insideTheSolid ? &outline : &model;
-        const audit::AuditReport report =
-            audit::auditProgram(program, own.toolpaths[1].beam ? nullptr : part, own);
+        const audit::AuditReport report = audit::auditAgainst(
+            audit::readProgram(program), known, own.toolpaths[1].beam ? nullptr : part, own);
         const audit::AuditFigures& f = report.figures;
-        std::printf("[ audit ] %s | %s | %u | %s | rapid %s | bottom %s | gouge %s | profile %s | "
-                    "time %s / %s\n",
+        std::printf("[ audit ] %s | %s | %u | %s | rapid %s | bottom %s | gouge %s leave %s | "
+                    "profile %s | time %s / %s\n",
                     c.road, audit::familyName(c.family), c.seed, kind.c_str(),
                     figure(f.lowestLateralRapidAboveTop).c_str(),
                     figure(f.deepestCutAboveBottom).c_str(), figure(f.largestGouge).c_str(),
-                    figure(f.profileDepthOverLowest).c_str(), figure(f.headerSeconds).c_str(),
-                    figure(f.movesSeconds).c_str());
-        for (const audit::Breach& breach : report.breaches) {
-            const audit::Pending* pending =
-                audit::pendingFor(c.road, audit::familyName(c.family), kind, breach.rule);
-            std::printf("[ %s ] seed %u | %s | %s | %s | (%c) %s | line %d: %s\n",
-                        pending ? "pending" : "BREACH", c.seed, audit::familyName(c.family), c.road,
-                        kind.c_str(), breach.rule, breach.what.c_str(), breach.line,
-                        breach.text.c_str());
-            if (!pending)
-                ADD_FAILURE() << where << ", operation " << kind << ": (" << breach.rule << ") "
-                              << breach.what << "; first at line " << breach.line << ": "
-                              << breach.text;
-        }
+                    figure(leave).c_str(), figure(f.profileDepthOverLowest).c_str(),
+                    figure(f.headerSeconds).c_str(), figure(f.movesSeconds).c_str());
+        for (const audit::Breach& breach : report.breaches)
+            reportBreach(c, kind, breach, where);
+        ++audited;
     }
+    // No cutter of the library mills the part's small hole, and the road
+    // stops saying which would serve: a user adds that cutter first.
+    const audit::SeedRun run{!walked, said.toStdString(), audited, !part.refusal.empty()};
+    reportVerdict(c, part, run, !walked && namesTheSmallHoleCutter(said, part), where);
 }
 
 // The 2D road's pocket in a gear's bore, at the card's own depth: the card

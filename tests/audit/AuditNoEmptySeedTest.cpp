@@ -1,0 +1,123 @@
+// A seed's road ends with audited programs or with a refusal its family
+// names for that part: a polite stop the family does not expect, a road
+// that went through and left nothing to audit, and a part that must be
+// refused and was machined are each a finding. The generators name their
+// expected refusals: a part deeper than every shipped flute, a flat-topped
+// prism flush with its fitted stock on the relief road, a mesh drawn in
+// inches.
+
+#include "tests/audit/AuditFamilies.h"
+#include "tests/audit/SeedVerdict.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<audit::ExpectedStop> kStops = {
+    {"", "Add a cutter that reaches the depth", "deeper than every shipped flute"},
+    {"relief", "No roughing toolpath was made", "flush with the fitted stock's top"},
+};
+
+TEST(AuditNoEmptySeed, OnlyARefusalTheFamilyNamesEndsARoadWithoutAProgram)
+{
+    const std::string roughing =
+        "Toolpath generation failed at item 1/4 (3D Relief). No roughing toolpath was made: ...";
+    const struct
+    {
+        const char* name;
+        audit::SeedRun run;
+        const char* road;
+        bool smallHoleNamed;
+        audit::Verdict verdict;
+    } cases[] = {
+        {"programs audited", {false, "", 3, false}, "relief", false, audit::Verdict::Audited},
+        {"went through, nothing to audit",
+         {false, "", 0, false},
+         "relief",
+         false,
+         audit::Verdict::Empty},
+        {"expected stop on its road",
+         {true, roughing, 0, false},
+         "relief",
+         false,
+         audit::Verdict::Expected},
+        {"the same stop on another road",
+         {true, roughing, 0, false},
+         "model3d",
+         false,
+         audit::Verdict::Stopped},
+        {"expected on any road",
+         {true, "... Add a cutter that reaches the depth.", 0, false},
+         "custom3d",
+         false,
+         audit::Verdict::Expected},
+        {"a polite stop nobody expects",
+         {true, "At least one tool is required before proceeding.", 0, false},
+         "relief",
+         false,
+         audit::Verdict::Stopped},
+        {"a stop partway, unexpected",
+         {true, "the road stopped", 2, false},
+         "model3d",
+         false,
+         audit::Verdict::Stopped},
+        {"the small hole's cutter named",
+         {true, "The smallest small hole ...", 0, false},
+         "model3d",
+         true,
+         audit::Verdict::Expected},
+        {"a part to refuse went through",
+         {false, "", 2, true},
+         "relief",
+         false,
+         audit::Verdict::Through},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(audit::seedVerdict(c.run, kStops, c.road, c.smallHoleNamed), c.verdict) << c.name;
+}
+
+// The generators name their refusals where their part meets one: over the
+// gear family's seeds, a prism with no bore taller than the default stock
+// expects the relief's roughing refusal (seed 21 is such a gear), and no
+// other; a plate deeper than the longest shipped flute expects the
+// cutter's.
+TEST(AuditNoEmptySeed, TheFamiliesNameTheRefusalsTheirPartsMeet)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string where = folder.path().toStdString();
+    bool sawFlush = false, sawDeep = false;
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+        const audit::FamilyPart gear = audit::makeFamilyPart(audit::Family::Gear, seed, where);
+        const bool flush = gear.boreRadius == 0.0 && gear.height > 10.0;
+        sawFlush = sawFlush || flush;
+        EXPECT_EQ(audit::expectedStop(gear.expectedStops, "relief",
+                                      "No roughing toolpath was made: ...") != nullptr,
+                  flush)
+            << gear.description;
+        EXPECT_EQ(audit::expectedStop(gear.expectedStops, "model3d",
+                                      "No roughing toolpath was made: ..."),
+                  nullptr)
+            << gear.description;
+        const audit::FamilyPart plate = audit::makeFamilyPart(audit::Family::Plate, seed, where);
+        const bool deep = plate.height > audit::kLongestShippedFlute;
+        sawDeep = sawDeep || deep;
+        EXPECT_EQ(audit::expectedStop(plate.expectedStops, "model3d",
+                                      "Add a cutter that reaches the depth.") != nullptr,
+                  deep)
+            << plate.description;
+    }
+    EXPECT_TRUE(sawFlush);
+    EXPECT_TRUE(sawDeep);
+    const audit::FamilyPart gear21 = audit::makeFamilyPart(audit::Family::Gear, 21, where);
+    EXPECT_NE(audit::expectedStop(gear21.expectedStops, "relief", "No roughing toolpath was made"),
+              nullptr)
+        << gear21.description;
+}
+
+} // namespace
