@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -51,6 +52,12 @@ struct ParsedProgram
     MillingTool activeTool;
     std::map<std::int32_t, MillingTool> tools;
     std::vector<ProgramMove> moves;
+    // The first move that starts where the program has named every one of
+    // X, Y and Z: the moves before it start from wherever the machine
+    // stood, which the reader only stands in for (at the origin). A reader
+    // that never sees all three leaves it at moves.size(); a program built
+    // in code starts known.
+    std::size_t knownFrom = 0;
     // Column-major: displayTransform[c][r]; column 3 is the translation.
     glm::dmat4 displayTransform{1.0};
 };

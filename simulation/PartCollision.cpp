@@ -294,7 +294,7 @@ const MillingTool& toolOf(const ParsedProgram& program, const ProgramMove& move)
     return found == program.tools.end() ? program.activeTool : found->second;
 }
 
-// The poses of a move, its start only for the program's first move (every
+// The poses of a move, its start only for the first move checked (every
 // other move starts where the one before ended).
 int poseCount(const ProgramMove& move, const MillingTool& tool)
 {
@@ -372,20 +372,24 @@ PartCollision findPartCollision(const ParsedProgram& program, const PartSolid& p
     if (solid.triangles.empty() || program.moves.empty())
         return result;
     const long count = static_cast<long>(program.moves.size());
+    // Before the program names a whole position the reader's start is a
+    // stand-in (the origin, on a bar its axis): a move from there says
+    // nothing of where the tool really goes.
+    const long known = static_cast<long>(std::min(program.knownFrom, program.moves.size()));
     // The lowest move found so far: later moves need no look.
     std::atomic<long> first{count};
     std::vector<double> at(program.moves.size(), -1.0);
 // Threads pay only for long programs (waking them costs more than a few
 // thousand moves take).
 #pragma omp parallel for schedule(dynamic, 64) if (count > 4096)
-    for (long m = 0; m < count; ++m) {
+    for (long m = known; m < count; ++m) {
         if (m > first.load(std::memory_order_relaxed))
             continue;
         const ProgramMove& move = program.moves[static_cast<std::size_t>(m)];
         const MillingTool& tool = toolOf(program, move);
         if (!tool.mechanicalTool || !(tool.radius > 0.0))
             continue;
-        const double t = firstMeetingPose(solid, move, tool, m == 0, tolerance);
+        const double t = firstMeetingPose(solid, move, tool, m == known, tolerance);
         if (t < 0.0)
             continue;
         at[static_cast<std::size_t>(m)] = t;
@@ -401,6 +405,13 @@ PartCollision findPartCollision(const ParsedProgram& program, const PartSolid& p
     result.found = true;
     result.sourceLine = move.sourceLine;
     result.rapid = move.rapid != 0;
+    if (hit == known && known > 0 && at[static_cast<std::size_t>(hit)] == 0.0) {
+        // The tool stands in the part at the first known position: the line
+        // that took it there is to blame, whatever its unknown start.
+        const ProgramMove& before = program.moves[static_cast<std::size_t>(known - 1)];
+        result.sourceLine = before.sourceLine;
+        result.rapid = before.rapid != 0;
+    }
     result.depth = deepestAlong(solid, move, tool, at[static_cast<std::size_t>(hit)], tolerance);
     return result;
 }

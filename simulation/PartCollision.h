@@ -52,7 +52,9 @@ private:
 
 // The first move of the program (in program order, whatever the thread
 // count) whose tool goes deeper than `tolerance` into the part, with how
-// deep it goes at the first pose found.
+// deep it goes at the first pose found. The check starts at the program's
+// first known position (`knownFrom`): the machine holds its own position
+// until then.
 PartCollision findPartCollision(const ParsedProgram& program, const PartSolid& part,
                                 double tolerance);
 

@@ -50,6 +50,9 @@ struct ReaderState
     // stand in the program's frame is unknown until a move names them
     // absolutely.
     bool machinePlaced[3] = {false, false, false};
+    // Axes the program has given absolutely since its start: until all
+    // three are, the machine's position is its own, not the program's.
+    bool named[3] = {false, false, false};
     // After M2 or M30 a controller reads no further block.
     bool ended = false;
     // The drilling cycle in force (G73, G81, G82 or G83 in tenths; 0 for
@@ -708,6 +711,10 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         (axis[0] || axis[1] || axis[2] || lastWord(words, 'R'))) {
         requirePlacedAxes(state, axis, true, false);
         appendDrillCycle(words, state, sink);
+        // A cycle's Z is its bottom, not where the tool stays.
+        for (int i = 0; i < 2; ++i) {
+            state.named[i] = state.named[i] || (axis[i] && state.absolute);
+        }
         return;
     }
     if (hasCode(codes, 40)) {
@@ -798,6 +805,7 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     for (int i = 0; i < 3; ++i) {
         if (axis[i]) {
             state.machinePlaced[i] = home;
+            state.named[i] = state.named[i] || (!home && state.absolute);
         }
     }
 }
@@ -816,6 +824,7 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
     ReaderState state;
     state.header.fourAxis = options.fourAxis;
     MoveSink sink{program.moves, std::min(maxMoves, kMaxProgramMoves)};
+    bool known = false;
     std::string line;
     gcode::WordReader reader(programRules());
     std::vector<gcode::Word> read;
@@ -842,7 +851,14 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
         if (!words.empty()) {
             applyLaserSection(words, state);
             applyWords(words, state, sink);
+            if (!known && state.named[0] && state.named[1] && state.named[2]) {
+                known = true;
+                program.knownFrom = program.moves.size();
+            }
         }
+    }
+    if (!known) {
+        program.knownFrom = program.moves.size();
     }
     // The beam is listed once a laser section moved it: an empty section
     // (our jobs open one before their first cut) adds no tool.

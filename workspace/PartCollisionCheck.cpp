@@ -11,6 +11,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "simulation/PartUnderTop.h"
 #include "simulation/ProgramParser.h"
 
 #include <QCoreApplication>
@@ -110,6 +111,15 @@ std::vector<glm::dvec3> partCorners(Scene& scene, const QList<Graphics*>& models
         }
     }
     return corners;
+}
+
+std::vector<glm::dvec3> machinedPart(Scene& scene, const QList<Graphics*>& models,
+                                     const glm::AABB& blockStock)
+{
+    std::vector<glm::dvec3> corners = partCorners(scene, models);
+    if (blockStock.isEmpty())
+        return corners;
+    return tridexel::partUnderTop(corners, blockStock.max.z);
 }
 
 QString finding(const std::string& job, const tridexel::LoadOptions& options,

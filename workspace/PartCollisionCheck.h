@@ -3,6 +3,7 @@
 // the simulation reads it, against the project's 3D models in the frame of
 // the current coordinate system (the frame the programs are written in).
 
+#include "geometry/Aabb.h"
 #include "simulation/LoadOptions.h"
 #include "simulation/PartCollision.h"
 
@@ -34,6 +35,13 @@ double tolerance(const Paths& path);
 // coordinate system. The cones and cylinders a four-axis job hangs under
 // its part to join it to the bar's ends hold it, they are not the part.
 std::vector<glm::dvec3> partCorners(Scene& scene, const QList<Graphics*>& models);
+
+// The part as the stock leaves it, the corners the check takes: the
+// models' triangles (partCorners), on a block (`blockStock` not empty, in
+// the same frame) cut off at the stock's top, since what stands above it
+// is air (tridexel::partUnderTop). A bar's part is the model whole.
+std::vector<glm::dvec3> machinedPart(Scene& scene, const QList<Graphics*>& models,
+                                     const glm::AABB& blockStock);
 
 // The sentence for the card and the export when the job's tool goes
 // deeper than `tolerance` into the part; empty when it stays out, and when

@@ -3,6 +3,7 @@
 // and the file is written through a temporary file.
 #include "workspace/SceneExport.h"
 
+#include "geometry/Aabb.h"
 #include "import/image/ImageProgress.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
@@ -200,7 +201,11 @@ QString SceneExport::operationPartCollision(Paths* path) const
     for (const Coordinates* system : project.lstCoordinate)
         if (system && system != current && system->getPath().contains(path))
             return QString();
-    const tridexel::PartSolid part(partcheck::partCorners(*scene, project.lst3DModels));
+    // On a block, what the model holds above the stock's top is air: a
+    // rapid at the clearance that passes through it cuts nothing.
+    const bool bar = project.b4DType || project.stStockInfo.StockShape == RoundBar;
+    const tridexel::PartSolid part(partcheck::machinedPart(
+        *scene, project.lst3DModels, bar ? glm::AABB() : facade.getStockAABBInCoord()));
     if (part.empty())
         return QString();
     // The job as the export writes it for the operation alone, header and

@@ -2,11 +2,16 @@
 // triangles. Passes over and beside boxes whose faces are exact planes, so
 // the depth the tool reaches into the part is known without the check.
 #include "simulation/PartCollision.h"
+#include "simulation/LoadOptions.h"
+#include "simulation/PartUnderTop.h"
 #include "simulation/ProgramMoves.h"
+#include "simulation/ProgramParser.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +21,7 @@ using tridexel::MillingTool;
 using tridexel::ParsedProgram;
 using tridexel::PartCollision;
 using tridexel::PartSolid;
+using tridexel::partUnderTop;
 
 namespace {
 
@@ -62,6 +68,26 @@ ParsedProgram program(const MillingTool& tool, const std::vector<glm::dvec3>& po
                              angles.empty() ? 0.0 : angles[i + 1]);
         for (std::size_t k = first; k < out.moves.size(); ++k)
             out.moves[k].sourceLine = i + 1;
+    }
+    return out;
+}
+
+// A round bar of radius r along X from 0 to `length`, as a prism of many
+// sides a little outside the circle (so a tool clear of the circle by
+// more than a hundredth is clear of it).
+std::vector<glm::dvec3> barCorners(double r, double length)
+{
+    constexpr int kSides = 720;
+    const double outside = r / std::cos(3.14159265358979 / kSides);
+    const auto at = [&](int k, double x) {
+        const double a = 2.0 * 3.14159265358979 * (k % kSides) / kSides;
+        return glm::dvec3(x, outside * std::cos(a), outside * std::sin(a));
+    };
+    std::vector<glm::dvec3> out;
+    for (int k = 0; k < kSides; ++k) {
+        const glm::dvec3 a0 = at(k, 0), b0 = at(k + 1, 0), a1 = at(k, length),
+                         b1 = at(k + 1, length);
+        out.insert(out.end(), {a0, b0, b1, a0, b1, a1, {0, 0, 0}, b0, a0, {length, 0, 0}, a1, b1});
     }
     return out;
 }
@@ -204,6 +230,97 @@ TEST(CollisionNotSuccess, OverSeededBlocksOnlyPassesInsideTheBlockAreFound)
         EXPECT_EQ(found.found, offset < 0.0) << where;
         if (found.found && offset < 0.0) {
             EXPECT_NEAR(found.depth, std::min(-offset, radius), 0.05) << where;
+        }
+    }
+}
+
+// The reader stands in for the machine's position (the origin, on a bar its
+// axis) until the program names X, Y and Z: the check starts from the first
+// position the program names, and still finds a real gouge after it. The
+// tool is the reader's default, a 3.175 mm flat end; the bar is 10 in
+// radius along X from 0 to 50.
+TEST(NoFalseCollision, TheCheckStartsAtTheProgramsFirstKnownPosition)
+{
+    const PartSolid bar(barCorners(10.0, 50.0));
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        std::uint64_t line; // of the gouge; 0 for none
+        double depth;       // as the check measures it: at most the radius
+    };
+    const Case cases[] = {
+        {"a rotary job's start, rising from the stand-in on the axis",
+         "G90 G21\nG92.4 A0 R0\nG0 Z20.5\nG0 X5\nG0 Y0\nG0 A30\nG1 Z11 F200\nG1 X45 A90\n"
+         "G0 Z20.5\n",
+         0, 0.0},
+        {"the same job cutting 2 mm into the bar",
+         "G92.4 A0 R0\nG0 Z20.5\nG0 X5\nG0 Y0\n"
+         "G0 A30\nG1 Z8 F200\nG1 X45\n",
+         6, 1.5875},
+        {"a whole position on the first line, then a rapid into the bar",
+         "G0 X25 Y0 Z20\nG0 Z6.5\nG0 Z20\nG1 X30 F100\n", 2, 1.5875},
+        {"the first named position inside the bar", "G0 Z20\nG0 X25 Y0 Z9\nG0 Z20\nG1 X30 F100\n",
+         2, 1.0},
+        {"a 3-axis start above a block's corner", "G0 Z5\nG0 X-10 Y-10\nG1 Z-1 F100\n", 0, 0.0},
+    };
+    tridexel::LoadOptions options;
+    options.fourAxis = true;
+    for (const Case& c : cases) {
+        const PartCollision found =
+            findPartCollision(tridexel::parseProgram(c.text, options), bar, 0.1);
+        EXPECT_EQ(found.found, c.line != 0) << c.what;
+        if (!found.found || c.line == 0)
+            continue;
+        EXPECT_EQ(found.sourceLine, c.line) << c.what;
+        EXPECT_NEAR(found.depth, c.depth, 0.15) << c.what;
+    }
+}
+
+// Where the model stands above a block's top, that part of it is air: the
+// part as machined is the model cut off at the top and closed by a lid
+// there. Over seeded boxes, stock tops (some above the model) and passes
+// of a flat cutter along the box's middle: a pass is found exactly when it
+// runs deeper than the tolerance below the lower of the model's top and
+// the stock's, at that depth; a plunge through the lid is found too.
+TEST(NoFalseCollision, WhatStandsAboveTheStockIsNoPart)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        const glm::dvec3 low(-50 + 100 * unit(random), -50 + 100 * unit(random),
+                             -30 * unit(random));
+        const glm::dvec3 size(10 + 80 * unit(random), 10 + 80 * unit(random),
+                              4 + 20 * unit(random));
+        const double stockTop = low.z + size.z * (0.2 + unit(random));
+        const double solidTop = std::min(stockTop, low.z + size.z);
+        const std::vector<glm::dvec3> model = boxCorners(low, low + size);
+        const PartSolid part(partUnderTop(model, stockTop));
+        const MillingTool tool = cutter(1, 0.5 + 3 * unit(random));
+        const double offset =
+            unit(random) < 0.5 ? -(0.3 + 2 * unit(random)) : 0.15 + 3 * unit(random);
+        const double z = solidTop + offset;
+        const double midY = low.y + size.y * (0.2 + 0.6 * unit(random));
+        const std::string where = "seed " + std::to_string(seed) + " offset " +
+                                  std::to_string(offset) + " stock top " + std::to_string(stockTop);
+        const PartCollision pass =
+            findPartCollision(program(tool,
+                                      {{low.x - tool.radius - 5, midY, z},
+                                       {low.x + size.x + tool.radius + 5, midY, z}},
+                                      {}, true),
+                              part, 0.1);
+        EXPECT_EQ(pass.found, offset < 0.0) << where;
+        if (pass.found && offset < 0.0) {
+            EXPECT_NEAR(pass.depth, std::min(-offset, tool.radius), 0.05) << where;
+        }
+        // Straight down in the middle of the footprint, from above the model.
+        const glm::dvec3 middle = low + size * 0.5;
+        const PartCollision plunge = findPartCollision(
+            program(tool, {{middle.x, middle.y, low.z + size.z + 5}, {middle.x, middle.y, z}}),
+            part, 0.1);
+        EXPECT_EQ(plunge.found, offset < 0.0) << where << " (plunge)";
+        if (plunge.found && offset < 0.0) {
+            EXPECT_NEAR(plunge.depth, std::min(-offset, tool.radius), 0.05) << where << " (plunge)";
         }
     }
 }
