@@ -34,3 +34,10 @@ constexpr bool isToolType(std::int32_t code, ToolType type)
 {
     return code == toolTypeCode(type);
 }
+
+// The bits that carve with their cone: a V-bit, and an engraving bit, a
+// V-bit of a narrow angle with a small flat at its point.
+constexpr bool isConeBit(std::int32_t code)
+{
+    return isToolType(code, ToolType::VBit) || isToolType(code, ToolType::Engraving);
+}

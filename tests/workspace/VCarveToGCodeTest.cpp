@@ -123,6 +123,8 @@ TEST_F(VCarveToGCode, SquareCarvedAlongItsHalfDiagonals)
     vbit->setToolName("V-Bit 60");
     vbit->setToolType(2);
     vbit->setAngle(90.0);
+    // A sharp point: the cone alone meets the sides.
+    vbit->setTipDiameter(0.0);
     vbit->setDiameter(6.0);
     vbit->setStepDown(10.0);
     vbit->setFeedrate(600);

@@ -104,7 +104,7 @@ ToolPathPlanner::LayerOptions layerOptionsOf(const std::vector<ContourParam>& pa
 {
     ContourParam chosen;
     for (const ContourParam& p : params)
-        if (isToolType(p.toolType, ToolType::VBit))
+        if (isConeBit(p.toolType))
             chosen = p;
     ToolPathPlanner::LayerOptions o;
     o.included_angle = static_cast<double>(chosen.toolAngle);
@@ -115,7 +115,10 @@ ToolPathPlanner::LayerOptions layerOptionsOf(const std::vector<ContourParam>& pa
     // there, shallower than the bit's angle would carve it.
     if (std::isfinite(chosen.measuredDepthLimit))
         o.depth_limit = std::min(o.depth_limit, static_cast<double>(chosen.measuredDepthLimit));
-    o.radius_offset = 0.0;
+    // The bit's flat tip cuts its own width at the point: the cone's rim
+    // meets the wall that much shallower than a sharp point's would.
+    o.radius_offset =
+        std::isfinite(chosen.tipRadius) ? std::max(0.0, double(chosen.tipRadius)) : 0.0;
     o.tolerance = 1e-6;
     return o;
 }
@@ -181,9 +184,8 @@ VPathGenerator::PreviewMap VPathGenerator::generateToScene(int& result)
 int VPathGenerator::parseSelected(const PathsD& contours)
 {
     // Without a V-bit record there is no cone to carve with.
-    const bool hasVBit =
-        std::any_of(contourParams.begin(), contourParams.end(),
-                    [](const ContourParam& p) { return isToolType(p.toolType, ToolType::VBit); });
+    const bool hasVBit = std::any_of(contourParams.begin(), contourParams.end(),
+                                     [](const ContourParam& p) { return isConeBit(p.toolType); });
     if (!hasVBit)
         return -1;
     const std::vector<ToolPathPlanner::Layer> layers = generateLayerPath(contours);

@@ -12,7 +12,7 @@ namespace {
 
 bool isVBit(const Tool* tool)
 {
-    return tool && isToolType(tool->getToolType(), ToolType::VBit);
+    return tool && isConeBit(tool->getToolType());
 }
 
 } // namespace

@@ -13,10 +13,12 @@
 #include "scene/MeshType.h"
 #include "toolpath/special/VPathGenerator.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -219,15 +221,18 @@ TEST(VBitDepthFromWidth, EveryShapeAsDeepAsItsWidthGivesWithTheConeInside)
                 for (const auto& p : c.points) {
                     const double depth = -static_cast<double>(p[2]);
                     deepest = std::max(deepest, depth);
-                    // The cone's rim at this depth lies depth * t from its axis.
+                    // The cone's rim at this depth lies the flat's radius
+                    // and depth * t from its axis.
                     const double room = signedEdgeDistance(shape.rings, {p[0], p[1]});
-                    excursion = std::max(excursion, depth * t - room);
+                    excursion = std::max(excursion, record.tipRadius + depth * t - room);
                 }
                 const std::string what = shape.name + " at " + std::to_string(angle) +
                                          (maxDepth ? " with Max Depth 2" : "");
                 EXPECT_LE(excursion, 0.05) << what;
-                EXPECT_NEAR(deepest, std::min(inscribed / t, limit), 0.05 + 0.02 * inscribed / t)
-                    << what;
+                // The flat tip meets the walls while its cone is still
+                // that much shallower.
+                const double wanted = (inscribed - record.tipRadius) / t;
+                EXPECT_NEAR(deepest, std::min(wanted, limit), 0.05 + 0.02 * inscribed / t) << what;
             }
         }
     }
@@ -301,6 +306,113 @@ TEST(VBitRingSpacing, RingsStepByTheDiameterShareCappedByTheConeAtTheLayerDepth)
             for (size_t k = 1; k + 1 < edges.size(); ++k)
                 ASSERT_NEAR(edges[k] - edges[k - 1], wanted, 6e-3)
                     << bit.name << " on " << w + 20.0 << " x " << w << ", ring " << k;
+    }
+}
+
+// A V-bit's flat tip over seeded strokes from hairlines to blobs, bars at
+// any angle, an L, a ring with a stem beside it and a letter with
+// counters: along every move of the carving below the top, links between
+// its passes included, the rim of the cone at that depth (the flat's
+// radius plus the depth across the cone) stays inside the shape.
+TEST(VBitFlatTip, TheRimAtEachDepthStaysInsideAlongEveryMove)
+{
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> width(0.6, 8.0), turn(0.0, Math::kPi);
+        std::vector<Shape> shapes;
+        for (int k = 0; k < 3; ++k) {
+            const double w = width(random), a = turn(random), l = 12.0 + 2.0 * w;
+            const PointD u{std::cos(a), std::sin(a)}, n{-std::sin(a), std::cos(a)};
+            shapes.push_back({"bar " + std::to_string(w) + " at " + std::to_string(a),
+                              {{{0, 0},
+                                {l * u.x, l * u.y},
+                                {l * u.x + w * n.x, l * u.y + w * n.y},
+                                {w * n.x, w * n.y}}}});
+        }
+        const double w = width(random);
+        shapes.push_back(
+            {"L " + std::to_string(w), {{{0, 0}, {20, 0}, {20, w}, {w, w}, {w, 25}, {0, 25}}}});
+        // A g: a ring round its counter with a stem down its right side.
+        const double stroke = 0.5 + width(random) / 2.0;
+        PathD bowl, counter;
+        for (int k = 0; k < 48; ++k) {
+            const double a = 2.0 * Math::kPi * k / 48;
+            bowl.push_back(
+                {8.0 + (6.0 + stroke) * std::cos(a), 8.0 + (6.0 + stroke) * std::sin(a)});
+            counter.push_back({8.0 + 6.0 * std::cos(-a), 8.0 + 6.0 * std::sin(-a)});
+        }
+        shapes.push_back({"ring " + std::to_string(stroke), {bowl, counter}});
+        shapes.push_back({"stem " + std::to_string(stroke),
+                          {{{14, -12}, {14 + stroke, -12}, {14 + stroke, 8}, {14, 8}}}});
+        shapes.push_back({"letter with counters",
+                          {rectangle(0, 0, 28, 42), rectangle(4, 4, 20, 15, true),
+                           rectangle(4, 23, 20, 15, true)}});
+        for (const Shape& shape : shapes)
+            for (const float angle : {30.0f, 60.0f, 90.0f}) {
+                const std::string what = "seed " + std::to_string(seed) + ", " + shape.name + ", " +
+                                         std::to_string(angle) + " degrees";
+                ContourParam record = vbit(angle, 0.5f);
+                record.tipRadius = 0.1f;
+                // The library's 30 degree bits are engraving bits.
+                if (angle == 30.0f)
+                    record.toolType = 3;
+                const double t = std::tan(angle * Math::kPi / 360.0);
+                brenwick::test::EngineScene world;
+                auto* drawing = new Mesh("drawing", nullptr, MeshType::Model);
+                std::vector<Mesh*> rings;
+                for (const PathD& ring : shape.rings) {
+                    std::vector<glm::dvec2> points;
+                    for (const PointD& p : ring)
+                        points.emplace_back(p.x, p.y);
+                    rings.push_back(specialtest::outlineMesh(points));
+                    drawing->add(rings.back());
+                }
+                world.scene.add(drawing);
+                VPathGenerator generator(&world.scene);
+                generator.setContourParamList({record});
+                // Picked by its outer ring, as a user clicks it: the rings
+                // inside are its counters.
+                generator.setSelectedMeshes({rings.front()});
+                int result = -1;
+                const auto map = generator.generateToScene(result);
+                ASSERT_EQ(result, 0) << what;
+                double excursion = -1e9;
+                double worstLink = 0.0;
+                glm::vec3 worstAt(0.0f);
+                for (Mesh* preview : specialtest::previewMeshes(world.scene, map)) {
+                    const GCodeGeometry* g = specialtest::polylineOf(preview);
+                    ASSERT_NE(g, nullptr) << what;
+                    // Segments as pairs of points; the red ones are the
+                    // rapids over the top between passes, the blue ones cut.
+                    const auto& points = g->position.data;
+                    const auto& colours = g->color.data;
+                    for (size_t k = 1; k < points.size() && k < colours.size(); k += 2) {
+                        const glm::vec3 a = points[k - 1], b = points[k];
+                        if (colours[k].b < 0.5f || (a.z >= -1e-4f && b.z >= -1e-4f))
+                            continue;
+                        const int steps = 1 + static_cast<int>(glm::length(b - a) / 0.05f);
+                        for (int i = 0; i <= steps; ++i) {
+                            const glm::vec3 p = a + (b - a) * (float(i) / float(steps));
+                            if (p.z >= -1e-4f)
+                                continue;
+                            const double over = record.tipRadius - p.z * t -
+                                                signedEdgeDistance(shape.rings, {p.x, p.y});
+                            if (over > excursion) {
+                                excursion = over;
+                                worstLink = glm::length(b - a);
+                                worstAt = p;
+                            }
+                        }
+                    }
+                }
+                EXPECT_GE(excursion, -1e8) << what << ": nothing was carved";
+                // The medial axis is sampled (0.4 mm along its lines, its arcs
+                // fitted within 0.15 mm): beside an inner corner of a hairline
+                // it may stand a few hundredths off.
+                EXPECT_LE(excursion, 0.04)
+                    << what << " (on a move " << worstLink << " long, at " << worstAt.x << ", "
+                    << worstAt.y << ", " << worstAt.z << ")";
+            }
     }
 }
 

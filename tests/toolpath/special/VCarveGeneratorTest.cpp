@@ -213,14 +213,15 @@ TEST_F(VCarveGenerator, ParameterCheckAndProgress)
     EXPECT_EQ(progress.maxima, std::vector<int>{7});
     EXPECT_EQ(progress.values, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(progress.visible, std::vector<bool>{true});
-    // Planned with the V-bit's angle and step: each square sinks to 5.
+    // Planned with the V-bit's angle, step and flat: each square sinks to
+    // where its 0.5 mm flat and its cone meet the sides, (5 - 0.5) / tan 45.
     float deepest = 0;
     for (Mesh* mesh : previewMeshes(world.scene, generator.getGcodeMeshesUuidMap())) {
         ASSERT_NE(polylineOf(mesh), nullptr);
         for (const glm::vec3& p : polylineOf(mesh)->position.data)
             deepest = std::min(deepest, p.z);
     }
-    EXPECT_NEAR(deepest, -5, 1e-3);
+    EXPECT_NEAR(deepest, -4.5, 1e-3);
     EXPECT_GT(generator.getProcessingTime(), 0);
 }
 

@@ -16,6 +16,7 @@
 #include "model/RotationVReliefPath.h"
 #include "model/Thread3DPath.h"
 #include "model/Tool.h"
+#include "model/ToolType.h"
 #include "model/VCarvePath.h"
 #include "model/VToolPath.h"
 #include "project/scheme/BaseSchemeItemInfo.h"
@@ -23,6 +24,7 @@
 #include "recommend/ToolRecommendationStatus.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/dialogs/ReliefPathWgt.h"
+#include "ui/operations/rules/ToolRules.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/cards/BasePathItemWgt.h"
@@ -30,6 +32,9 @@
 #include "workspace/MainWidget.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProgressDialog>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -159,6 +164,50 @@ TEST_F(MachiningPageTest, ApplyOperationPairsVBitCutters)
             EXPECT_EQ(result, -1);
         }
     }
+}
+
+// Every cutter of the shipped library that the V-tool's cutter rule lets
+// onto its card is one that Apply then takes alone, and the other way
+// round: the 30 degree engraving bits, once offered and then refused,
+// carve as V-bits.
+TEST_F(MachiningPageTest, VBitOffersWhatItTakes)
+{
+    QFile seed(QStringLiteral(":/library/seed_library.json"));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+    const QJsonArray cutters = QJsonDocument::fromJson(seed.readAll())
+                                   .object()
+                                   .value(QStringLiteral("tables"))
+                                   .toObject()
+                                   .value(QStringLiteral("t_TovrinCutterList"))
+                                   .toArray();
+    ASSERT_FALSE(cutters.isEmpty());
+    Mesh* outline = work->rectangle(0, 0, 10, 10);
+    int offered = 0;
+    for (const QJsonValue& row : cutters) {
+        const QJsonObject c = row.toObject();
+        const std::string name = c.value(QStringLiteral("cutterName")).toString().toStdString();
+        Tool* tool = bridgetest::cutter(c.value(QStringLiteral("cutterMaxDiameter")).toDouble(),
+                                        1.0, c.value(QStringLiteral("cutterCategoryId")).toInt());
+        tool->setAngle(c.value(QStringLiteral("cutterAngle")).toDouble());
+        tool->setTipDiameter(c.value(QStringLiteral("cutterTipDiameter")).toDouble());
+        const bool offers = toolTypeRefusal(PathType::VTool, *tool, {}).isEmpty();
+        boxes->boxes.clear();
+        VToolPath path;
+        path.setType(PathType::VTool);
+        path.setSelectedMeshesUuid({outline->uuid});
+        path.appendTool(tool);
+        page->sltApplyPath(&path);
+        const bool refused = shownTexts().contains("VToolPath requires one VTool.");
+        // A flat end alone is offered as the clearing cutter beside a bit,
+        // and Apply asks for the bit.
+        const bool clearing = isToolType(tool->getToolType(), ToolType::FlatEnd);
+        if (offers && !clearing) {
+            EXPECT_FALSE(refused) << name << ": offered, then refused";
+        }
+        EXPECT_EQ(offers, clearing || isConeBit(tool->getToolType())) << name;
+        offered += offers && !clearing;
+    }
+    EXPECT_GT(offered, 0) << "no bit of the library is offered";
 }
 
 TEST_F(MachiningPageTest, ApplyOperationAsksBeforeItChangesAReliefBoundary)

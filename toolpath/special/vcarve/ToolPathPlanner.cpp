@@ -52,7 +52,7 @@ int32_t lastRecord(const std::vector<ContourParam>& params, bool vbit)
 {
     int32_t found = -1;
     for (size_t i = 0; i < params.size(); ++i)
-        if ((isToolType(params[i].toolType, ToolType::VBit)) == vbit)
+        if (isConeBit(params[i].toolType) == vbit)
             found = static_cast<int32_t>(i);
     return found;
 }
@@ -149,6 +149,10 @@ private:
                 static_cast<float>(-std::min(layer_.bottom_depth, depth))};
     }
 
+    // The stretches of the chain deeper than the layer's top, each a
+    // toolpath of its own: a stretch shallower than the top between two
+    // deep ones was cut by the layers above, and bridging it at the top's
+    // depth would take the cone's rim past the narrower walls there.
     void addOpen(const std::vector<MedialPoint>& q, const std::vector<double>& e,
                  uint64_t component)
     {
@@ -163,6 +167,14 @@ private:
                 return;
             pts.push_back(v);
         };
+        auto flush = [&] {
+            if (pts.size() >= 2) {
+                ToolPathPlanner::LayerToolpath tp = started(component, false);
+                tp.points = std::move(pts);
+                layer_.toolpaths.push_back(std::move(tp));
+            }
+            pts.clear();
+        };
         for (size_t k = 1; k < q.size(); ++k) {
             const MedialPoint& a = q[k - 1];
             const MedialPoint& b = q[k];
@@ -172,22 +184,27 @@ private:
                 append(a.x, a.y, ea);
                 append(b.x, b.y, eb);
             } else if (deepA != deepB) {
-                double u = eb == ea ? 0.0 : std::clamp((top - ea) / (eb - ea), 0.0, 1.0);
+                // Where the cone reaches the top: on the radius, not on the
+                // depths, which stop at the surface where the flat tip alone
+                // is as wide as the stroke.
+                const double crossing = (top - o_.start_depth) * depth_.t + o_.radius_offset;
+                const double u =
+                    b.radius == a.radius
+                        ? 0.0
+                        : std::clamp((crossing - a.radius) / (b.radius - a.radius), 0.0, 1.0);
                 const double xx = a.x + u * (b.x - a.x), xy = a.y + u * (b.y - a.y);
                 if (deepA) {
                     append(a.x, a.y, ea);
                     append(xx, xy, top);
+                    flush();
                 } else {
+                    flush();
                     append(xx, xy, top);
                     append(b.x, b.y, eb);
                 }
             }
         }
-        if (pts.size() < 2)
-            return;
-        ToolPathPlanner::LayerToolpath tp = started(component, false);
-        tp.points = std::move(pts);
-        layer_.toolpaths.push_back(std::move(tp));
+        flush();
     }
 
     ToolPathPlanner::Layer& layer_;

@@ -64,12 +64,15 @@ QString toolTypeRefusal(PathType kind, const Tool& incoming, const QList<Tool>& 
 {
     const int type = incoming.getToolType();
     switch (kind) {
-    case PathType::VTool:
-        if (type != kFlatEnd && type != kVBit)
+    case PathType::VTool: {
+        // An engraving bit carves with its cone as a V-bit does.
+        const auto cone = [](int code) { return code == kVBit || code == kEngraving; };
+        if (type != kFlatEnd && !cone(type))
             return wrongType();
-        if (held.size() == 1 && held.first().getToolType() != kVBit && type != kVBit)
+        if (held.size() == 1 && !cone(held.first().getToolType()) && !cone(type))
             return toolRuleTr("VToolPath requires one VTool.");
         return QString();
+    }
     case PathType::Chamfer2D:
     case PathType::Chamfer3D:
         return type == kVBit || type == kEngraving ? QString() : wrongType();
