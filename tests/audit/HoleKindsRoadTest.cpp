@@ -13,10 +13,13 @@
 #include "geometry/MathConstants.h"
 #include "model/Tool.h"
 #include "ui/operations/BasePathWgt.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <array>
@@ -376,6 +379,105 @@ TEST_F(HoleKindsRoad, ThreadPanelSelectionAPickWithThePanelOpenIsWhatItThreads)
     EXPECT_TRUE(said.contains(QLatin1String("does not fit the hole of diameter 8.00")))
         << said.toStdString();
     EXPECT_EQ(line->text(), "Works on its 1 chosen object.");
+}
+
+// The 2D thread refused for a hole, its fitting thread taken from the
+// refusal by a click on its button: the operation is computed with it at
+// once, the panel shows it, and Calculate again keeps it. A thread deeper
+// than the hole a 2D drill makes on the same circle is refused with both
+// depths.
+class ThreadProposalTaken : public HoleKindsRoad
+{
+protected:
+    // The next box's button of that text, clicked on the shown box.
+    void clickInNextBox(const QString& button)
+    {
+        script.act([button](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            dialog.show();
+            for (QPushButton* b : dialog.findChildren<QPushButton*>())
+                if (b->text() == button) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    break;
+                }
+            return dialog.result();
+        });
+    }
+
+    QString field(BasePathWgt& panel, const char* name) const
+    {
+        auto* edit = panel.findChild<UnitDoubleSpinBox*>(QLatin1String(name));
+        return edit ? edit->text() : QStringLiteral("(no %1)").arg(QLatin1String(name));
+    }
+};
+
+TEST_F(ThreadProposalTaken, TheFittingThreadIsTakenInOneClickAndKept)
+{
+    BasePathWgt* panel = nullptr;
+    Paths* thread = nullptr;
+    ASSERT_TRUE(threadOnPlateHole(8, panel, thread));
+    clickInNextBox(QStringLiteral("Use M8 x 1.25"));
+    const std::size_t boxes = script.boxes.size();
+    ASSERT_TRUE(calculate(*panel, *thread));
+    ASSERT_GT(script.boxes.size(), boxes);
+    const ModalSeam::BoxRecord& asked = script.boxes[boxes];
+    EXPECT_TRUE(
+        asked.text.contains(QLatin1String("M4 x 0.7 does not fit the hole of diameter 8.00")))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.buttons.contains(QStringLiteral("Use M8 x 1.25")))
+        << asked.buttons.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(thread->getPathState(), PathState::Success) << boxTexts();
+    ASSERT_FALSE(thread->getTools().isEmpty());
+    EXPECT_DOUBLE_EQ(thread->getTools().first()->getThreadSpecification(), 8.0);
+    EXPECT_DOUBLE_EQ(thread->getTools().first()->getPitch(), 1.25);
+    EXPECT_NEAR(thread->getTools().first()->getDrillDiameter(), 6.75, 1e-9);
+    EXPECT_EQ(field(*panel, "wgtThreadSize"), "8.00");
+    EXPECT_EQ(field(*panel, "wgtThreadPitch"), "1.25");
+    EXPECT_EQ(field(*panel, "wgtDrillDiameter"), "6.750");
+    byhand::saveGrab(window, QStringLiteral("thread-proposal-taken"));
+
+    // Calculate again: the panel holds the taken thread, nothing is asked.
+    const std::size_t before = script.boxes.size();
+    thread->setPathState(PathState::None);
+    ASSERT_TRUE(calculate(*panel, *thread));
+    EXPECT_EQ(thread->getPathState(), PathState::Success) << boxTexts();
+    EXPECT_EQ(script.boxes.size(), before) << boxTexts();
+    EXPECT_DOUBLE_EQ(thread->getTools().first()->getThreadSpecification(), 8.0);
+    const audit::ProgramRecord record = audit::readProgram(exported(*thread, "thread-taken"));
+    EXPECT_EQ(audited(audit::auditProgram(record, nullptr, {}), "thread M8 taken"), "");
+
+    // Keep: nothing changes and the refusal stands.
+    ASSERT_TRUE(closePanel(*panel));
+}
+
+TEST_F(ThreadProposalTaken, AThreadDeeperThanItsDrilledHoleIsRefusedWithBothDepths)
+{
+    ASSERT_TRUE(startWithDrawing(writeDxf(files.filePath("plate.dxf"), plateRings())));
+    Mesh* hole = outlineSized(8, 8);
+    ASSERT_TRUE(pick(hole));
+    BasePathWgt* panel = nullptr;
+    Paths* drill = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("2D Drilling"), panel, drill));
+    ASSERT_TRUE(calculate(*panel, *drill));
+    ASSERT_EQ(drill->getPathState(), PathState::Success) << boxTexts();
+    ASSERT_TRUE(closePanel(*panel));
+
+    ASSERT_TRUE(pick(hole));
+    Paths* thread = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("2D Thread"), panel, thread));
+    const std::size_t boxes = script.boxes.size();
+    ASSERT_TRUE(calculate(*panel, *thread));
+    EXPECT_EQ(thread->getPathState(), PathState::Failed);
+    EXPECT_TRUE(thread->getMapGcodeMeshesUuid().empty());
+    ASSERT_GT(script.boxes.size(), boxes);
+    const QString said = script.boxes.back().text;
+    // The shipped 3.175 drill 3 deep: its 118 degree point leaves the full
+    // diameter 2.05 deep, the shipped thread goes to 5.
+    const QString expected =
+        QStringLiteral("The thread reaches 5.00 mm deep, deeper than the hole drilled for it: "
+                       "\"%1\" drills it 3.00 mm deep, its full diameter 2.05 mm deep.")
+            .arg(drill->getPathName());
+    EXPECT_TRUE(said.startsWith(expected)) << said.toStdString();
+    byhand::saveGrab(window, QStringLiteral("thread-deeper-than-hole"));
 }
 
 TEST_F(HoleKindsRoad, DrillAndChamferOnThePlateKeepTheRules)

@@ -41,11 +41,9 @@ void refuseUnfittingCircles(const std::vector<Mesh*>& meshes, const Screw2DPara&
             continue;
         if (param.inside && circle.radius < param.toolRadius)
             continue;
-        const std::string problem = SpecialPaths::threadFitProblem(
-            2.0 * static_cast<double>(circle.radius), param.threadSpecification, param.pitch,
-            param.drillDiameter, param.inside, SpecialPaths::ThreadHoleKind::DrawnCircle);
-        if (!problem.empty())
-            throw std::invalid_argument(problem);
+        SpecialPaths::requireThreadFits(2.0 * static_cast<double>(circle.radius),
+                                        param.threadSpecification, param.pitch, param.drillDiameter,
+                                        param.inside, SpecialPaths::ThreadHoleKind::DrawnCircle);
     }
 }
 

@@ -114,4 +114,31 @@ std::string threadFitProblem(double diameter, double nominal, double pitch, doub
     return text;
 }
 
+ThreadMisfit::ThreadMisfit(const std::string& text, double measured, bool inner,
+                           ThreadHoleKind kind)
+    : std::invalid_argument(text), diameter(measured)
+{
+    nominal = metricCoarseThreadFor(measured, inner, kind, &pitch);
+    if (!(nominal > 0.0)) {
+        nominal = pitch = 0.0;
+        return;
+    }
+    if (!inner)
+        return;
+    // A drawn circle between the thread's minor and nominal diameters is
+    // the drilled hole; one as wide as the thread stands for its size.
+    const double tol = tolerance(pitch);
+    const bool drilledHole =
+        measured >= threadMinorDiameter(nominal, pitch) - tol && measured < nominal - tol;
+    drillDiameter = drilledHole ? measured : nominal - pitch;
+}
+
+void requireThreadFits(double diameter, double nominal, double pitch, double drill, bool inner,
+                       ThreadHoleKind kind)
+{
+    const std::string problem = threadFitProblem(diameter, nominal, pitch, drill, inner, kind);
+    if (!problem.empty())
+        throw ThreadMisfit(problem, diameter, inner, kind);
+}
+
 } // namespace SpecialPaths

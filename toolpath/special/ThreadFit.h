@@ -9,6 +9,7 @@
 // nominal size; a 3D wall is the drilled hole itself, so a wall as wide as
 // the thread already is the thread's crest and leaves nothing to cut.
 
+#include <stdexcept>
 #include <string>
 
 namespace SpecialPaths {
@@ -31,5 +32,25 @@ std::string threadFitProblem(double diameter, double nominal, double pitch, doub
 // The ISO metric coarse thread whose hole (inner) or bolt (outer) a
 // diameter is; 0 when none of M1 to M64 fits it.
 double metricCoarseThreadFor(double diameter, bool inner, ThreadHoleKind kind, double* pitch);
+
+// A thread refused for the hole or boss it was to be milled in, carrying
+// the metric coarse thread that fits it (a nominal of 0 when none does),
+// so that the user can take that one instead.
+class ThreadMisfit : public std::invalid_argument
+{
+public:
+    ThreadMisfit(const std::string& text, double diameter, bool inner, ThreadHoleKind kind);
+
+    double diameter = 0.0;      // the hole's or boss's measured diameter
+    double nominal = 0.0;       // the fitting thread; 0: none
+    double pitch = 0.0;         // its pitch
+    double drillDiameter = 0.0; // its pilot hole: the hole itself when it
+                                // lies within the thread, else nominal - pitch
+};
+
+// Throws ThreadMisfit with threadFitProblem's sentence when the thread does
+// not fit; returns quietly when it does.
+void requireThreadFits(double diameter, double nominal, double pitch, double drill, bool inner,
+                       ThreadHoleKind kind);
 
 } // namespace SpecialPaths

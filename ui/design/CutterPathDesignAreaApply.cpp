@@ -5,6 +5,7 @@
 #include "ui/design/ModelStockFit.h"
 
 #include "model/Paths.h"
+#include "model/Tool.h"
 #include "project/ProjectManager.h"
 #include "project/ScopedAutoSavePause.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
@@ -19,6 +20,8 @@
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QProgressDialog>
+
+#include <array>
 
 int CutterPathDesignArea::sltApplyPath(Paths* path)
 {
@@ -61,6 +64,15 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
     m_pProgressDialog->show();
     QCoreApplication::processEvents();
 
+    // A thread the user took from a refusal changes the operation's
+    // cutter: the panel then shows what is computed.
+    const auto threadOf = [path] {
+        const Tool* tool = path->getTools().isEmpty() ? nullptr : path->getTools().first();
+        return tool ? std::array<double, 3>{tool->getThreadSpecification(), tool->getPitch(),
+                                            tool->getDrillDiameter()}
+                    : std::array<double, 3>{};
+    };
+    const std::array<double, 3> threadBefore = threadOf();
     int result = -1;
     {
         // Events run inside the calculation: no auto-save of a half-applied
@@ -72,6 +84,8 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
         }
         result = __calculateApplyPath(path);
     }
+    if (dialog && threadOf() != threadBefore)
+        dialog->setPathInfo(path);
 
     ProjectManager& projects = ProjectManager::getInstance();
     if (result != 0) {

@@ -4,6 +4,7 @@
 #include "model/Chamfer3DPath.h"
 #include "model/Contour2DPath.h"
 #include "model/Contour3DPath.h"
+#include "model/Coordinates.h"
 #include "model/DepthMarks.h"
 #include "model/Drill2DPath.h"
 #include "model/Drill3DPath.h"
@@ -18,12 +19,15 @@
 #include "model/Thread2DPath.h"
 #include "model/Thread3DPath.h"
 #include "model/VToolPath.h"
+#include "project/ProjectManager.h"
 #include "scene/Mesh.h"
+#include "toolpath/special/ThreadFit.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/FaceDepthMeasures.h"
 #include "ui/design/GenerationGate.h"
 #include "ui/design/MeasuredDepthLimit.h"
 #include "ui/design/OperationWarnings.h"
+#include "ui/design/ThreadPilotHole.h"
 #include "ui/operations/checks/MachineLimits.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
@@ -156,6 +160,15 @@ int OperationCalculation::calculate(Paths* path)
         path->setPathState(PathState::Failed);
         warnCalculation(m_parent, CutterPathDesignArea::tr("error"), refusal);
         return -1;
+    } catch (const SpecialPaths::ThreadMisfit& misfit) {
+        path->setPathState(PathState::Failed);
+        // The thread that fits is taken in one step and computed at once;
+        // once only, so that circles of two sizes cannot ask for ever.
+        if (m_threadTaken || !ThreadPilotHole::offerFittingThread(m_parent, *path, misfit))
+            return -1;
+        m_threadTaken = true;
+        path->setPathState(PathState::None);
+        return calculate(path);
     } catch (const std::exception& error) {
         // A generator's failure must not cross the slot that called it.
         path->setPathState(PathState::Failed);
@@ -217,10 +230,7 @@ int OperationCalculation::generate(Paths* path)
     case PathType::Contour3D:
         return generateContour3D(path);
     case PathType::Thread2D:
-        return gated(
-            as<Thread2DPath>(path),
-            [&](auto* op) { return facade.generate2DThreadPath(op, false); },
-            WarningFamily::Thread2D);
+        return generateThread2D(path);
     case PathType::Drill3D:
         return generateDrill3D(path);
     case PathType::RotationRelief:
@@ -304,6 +314,30 @@ int OperationCalculation::generateDrill3D(Paths* path)
     else if (r == -5)
         warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
                         CutterPathDesignArea::tr("no tool selected"));
+    return r;
+}
+
+int OperationCalculation::generateThread2D(Paths* path)
+{
+    auto* op = as<Thread2DPath>(path);
+    if (!op)
+        return -1;
+    if (refusedByGate(op))
+        return -1;
+    double bottom = std::numeric_limits<double>::infinity();
+    double stock = 0.0;
+    if (MeasuredDepthLimit::stockBottomDepth(*m_facade, stock))
+        bottom = stock;
+    const Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    const QString tooDeep = ThreadPilotHole::deeperThanItsHole(
+        *op, system ? system->getPath() : QList<Paths*>{}, bottom);
+    if (!tooDeep.isEmpty()) {
+        op->setPathState(PathState::Failed);
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"), tooDeep);
+        return -1;
+    }
+    const int r = m_facade->generate2DThreadPath(op, false);
+    warnGenerator(WarningFamily::Thread2D, r);
     return r;
 }
 

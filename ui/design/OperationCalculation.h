@@ -36,6 +36,7 @@ private:
     int generateContour3D(Paths* path);
     int generateChamfer3D(Paths* path);
     int generateDrill3D(Paths* path);
+    int generateThread2D(Paths* path);
     int generateThread3D(Paths* path);
     int generateRotation4D(Paths* path);
     // The family's message for a generator's code, if it has one.
@@ -61,4 +62,6 @@ private:
 
     QWidget* m_parent;
     Interaction* m_facade;
+    // A refused thread's fitting one was taken: it is not offered again.
+    bool m_threadTaken = false;
 };
