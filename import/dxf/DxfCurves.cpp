@@ -12,7 +12,7 @@
 namespace dxfwrap {
 
 std::vector<glm::vec2> sampleEllipse(const glm::dvec2& centre, const glm::vec2& major, double ratio,
-                                     double start, double end, bool negativeZ)
+                                     double start, double end, bool negativeZ, double chordError)
 {
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(major.x) ||
         !std::isfinite(major.y) || !std::isfinite(ratio) || !std::isfinite(start) ||
@@ -37,8 +37,8 @@ std::vector<glm::vec2> sampleEllipse(const glm::dvec2& centre, const glm::vec2& 
     // A degree's chord lies at most a step^2 / 8 inside the ellipse: a
     // large one has each degree split so that its chords keep the arcs'
     // chord error (a 300 mm half axis lay 0.011 mm off).
-    const double split = std::ceil(
-        step * std::sqrt(std::max(double(a), std::abs(b)) / (8.0 * double(kArcChordError))) - 1e-9);
+    const double split =
+        std::ceil(step * std::sqrt(std::max(double(a), std::abs(b)) / (8.0 * chordError)) - 1e-9);
     const int parts = std::isfinite(split) ? std::clamp(static_cast<int>(split), 1, 64) : 1;
     const double whole = std::trunc(s / step);
     double previous = s;
@@ -55,14 +55,18 @@ std::vector<glm::vec2> sampleEllipse(const glm::dvec2& centre, const glm::vec2& 
     return points;
 }
 
-void appendBulgeSegment(std::vector<glm::vec2>& out, const glm::dvec2& p1, const glm::dvec2& p2,
-                        double bulge)
+namespace {
+
+struct BulgeArc
 {
-    if (bulge == 0.0) {
-        out.emplace_back(p1);
-        out.emplace_back(p2);
-        return;
-    }
+    glm::dvec2 centre;
+    double radius, sweep;
+    // The chords it is drawn with; -1 when it is no arc (not finite).
+    int chords;
+};
+
+BulgeArc bulgeArc(const glm::dvec2& p1, const glm::dvec2& p2, double bulge, double chordError)
+{
     const glm::dvec2 e = p2 - p1;
     const glm::dvec2 centre =
         (p1 + p2) / 2.0 + ((1.0 / bulge - bulge) / 4.0) * glm::dvec2(-e.y, e.x);
@@ -70,11 +74,31 @@ void appendBulgeSegment(std::vector<glm::vec2>& out, const glm::dvec2& p1, const
     // The bulge is the tangent of a quarter of the arc's signed sweep.
     const double sweep = 4.0 * std::atan(bulge);
     if (!std::isfinite(r) || !std::isfinite(sweep))
-        return;
-    const double start = std::atan2(p1.y - centre.y, p1.x - centre.x);
+        return {centre, r, sweep, -1};
     // Chords as close to the arc as an ARC entity's: five-degree steps
     // left a large radius's chords a tenth of a millimetre inside it.
-    const int n = arcChordCount(static_cast<float>(r), static_cast<float>(sweep));
+    return {centre, r, sweep,
+            arcChordCount(static_cast<float>(r), static_cast<float>(sweep),
+                          static_cast<float>(chordError))};
+}
+
+} // namespace
+
+void appendBulgeSegment(std::vector<glm::vec2>& out, const glm::dvec2& p1, const glm::dvec2& p2,
+                        double bulge, double chordError)
+{
+    if (bulge == 0.0) {
+        out.emplace_back(p1);
+        out.emplace_back(p2);
+        return;
+    }
+    const BulgeArc arc = bulgeArc(p1, p2, bulge, chordError);
+    if (arc.chords < 0)
+        return;
+    const glm::dvec2& centre = arc.centre;
+    const double r = arc.radius, sweep = arc.sweep;
+    const double start = std::atan2(p1.y - centre.y, p1.x - centre.x);
+    const int n = arc.chords;
     out.emplace_back(p1);
     for (int k = 1; k < n; ++k) {
         const double a = start + sweep * k / n;
@@ -82,7 +106,31 @@ void appendBulgeSegment(std::vector<glm::vec2>& out, const glm::dvec2& p1, const
     }
 }
 
-std::vector<glm::vec2> flattenBulgePolyline(const std::vector<glm::dvec3>& vertices, bool closed)
+std::size_t bulgePolylinePointCount(const std::vector<glm::dvec3>& vertices, bool closed,
+                                    double chordError)
+{
+    const std::size_t n = vertices.size();
+    if (n == 0)
+        return 0;
+    if (vertices.front().x == vertices.back().x && vertices.front().y == vertices.back().y)
+        closed = true;
+    const std::size_t segments = closed ? n : n - 1;
+    std::size_t count = 1;
+    for (std::size_t k = 0; k < segments; ++k) {
+        const glm::dvec3& a = vertices[k];
+        const glm::dvec3& b = vertices[(k + 1) % n];
+        if (a.z == 0.0) {
+            count += 2;
+            continue;
+        }
+        const int chords = bulgeArc({a.x, a.y}, {b.x, b.y}, a.z, chordError).chords;
+        count += static_cast<std::size_t>(std::max(chords, 1));
+    }
+    return count;
+}
+
+std::vector<glm::vec2> flattenBulgePolyline(const std::vector<glm::dvec3>& vertices, bool closed,
+                                            double chordError)
 {
     std::vector<glm::vec2> out;
     const std::size_t n = vertices.size();
@@ -94,7 +142,7 @@ std::vector<glm::vec2> flattenBulgePolyline(const std::vector<glm::dvec3>& verti
     for (std::size_t k = 0; k < segments; ++k) {
         const glm::dvec3& a = vertices[k];
         const glm::dvec3& b = vertices[(k + 1) % n];
-        appendBulgeSegment(out, {a.x, a.y}, {b.x, b.y}, a.z);
+        appendBulgeSegment(out, {a.x, a.y}, {b.x, b.y}, a.z, chordError);
     }
     // An arc segment leaves its end to the next: the last one's end is
     // the first vertex when closed, else the last vertex, where the next
@@ -158,7 +206,7 @@ constexpr int kMaxSplineHalvings = 12;
 
 std::vector<glm::vec2> sampleSpline(const std::vector<glm::dvec2>& controls,
                                     const std::vector<double>& knots, int degree,
-                                    const std::vector<double>& weights)
+                                    const std::vector<double>& weights, double chordError)
 {
     const int m = static_cast<int>(controls.size());
     // De Boor reads knots up to index m + p.
@@ -185,18 +233,17 @@ std::vector<glm::vec2> sampleSpline(const std::vector<glm::dvec2>& controls,
         // chord than an arc's chords may: fifty steps a span left tight
         // bends a twentieth of a millimetre inside their chords.
         const std::function<void(double, double, const glm::dvec2&, const glm::dvec2&, int)>
-            refine =
-                [&](double u0, double u1, const glm::dvec2& p0, const glm::dvec2& p1, int depth) {
-                    const double um = (u0 + u1) / 2.0;
-                    const glm::dvec2 pm = at(um);
-                    if (depth < kMaxSplineHalvings &&
-                        glm::length(pm - (p0 + p1) / 2.0) > static_cast<double>(kArcChordError)) {
-                        refine(u0, um, p0, pm, depth + 1);
-                        refine(um, u1, pm, p1, depth + 1);
-                        return;
-                    }
-                    samples.emplace_back(p1);
-                };
+            refine = [&](double u0, double u1, const glm::dvec2& p0, const glm::dvec2& p1,
+                         int depth) {
+                const double um = (u0 + u1) / 2.0;
+                const glm::dvec2 pm = at(um);
+                if (depth < kMaxSplineHalvings && glm::length(pm - (p0 + p1) / 2.0) > chordError) {
+                    refine(u0, um, p0, pm, depth + 1);
+                    refine(um, u1, pm, p1, depth + 1);
+                    return;
+                }
+                samples.emplace_back(p1);
+            };
         double u = t0;
         glm::dvec2 previous = at(u);
         samples.emplace_back(previous);

@@ -149,15 +149,17 @@ std::vector<glm::vec2>* outlinePoints(Geometry2D& record)
         outlinePoints(static_cast<const Geometry2D&>(record)));
 }
 
-int arcChordCount(float radius, float sweep)
+int arcChordCount(float radius, float sweep, float chordError)
 {
     const double r = std::fabs(static_cast<double>(radius));
     const double turn = std::fabs(static_cast<double>(sweep));
     if (!std::isfinite(r) || !std::isfinite(turn) || r == 0.0 || turn == 0.0)
         return 0;
+    if (!(chordError > 0.0f))
+        chordError = kArcChordError;
     // A chord of angle t lies r (1 - cos(t / 2)) inside its arc at most;
     // at most a quarter turn each, so that a tiny circle keeps its shape.
-    const double cosine = std::max(-1.0, 1.0 - static_cast<double>(kArcChordError) / r);
+    const double cosine = std::max(-1.0, 1.0 - static_cast<double>(chordError) / r);
     const double step = std::min(Math::kHalfPi, 2.0 * std::acos(cosine));
     const double count = std::ceil(turn / step - 1e-9);
     return count >= kMaxArcChords ? kMaxArcChords : std::max(1, static_cast<int>(count));

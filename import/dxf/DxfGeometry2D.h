@@ -118,8 +118,8 @@ std::vector<glm::vec2>* outlinePoints(Geometry2D& record);
 constexpr float kArcChordError = 0.001f;
 
 // The chord count of an arc of `radius` and `sweep` (radians): the fewest
-// chords within kArcChordError of it, each at most a quarter turn, at most
+// chords within `chordError` of it, each at most a quarter turn, at most
 // kMaxArcChords; 0 for a radius or sweep of 0 or not finite.
-int arcChordCount(float radius, float sweep);
+int arcChordCount(float radius, float sweep, float chordError = kArcChordError);
 
 } // namespace dxfwrap

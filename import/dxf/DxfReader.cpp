@@ -92,6 +92,13 @@ private:
     locale_t previous_ = nullptr;
 };
 
+// Degrees within [0, 360); NaN stays NaN.
+double withinOneTurn(double degrees)
+{
+    const double turned = std::fmod(degrees, 360.0);
+    return turned < 0.0 ? turned + 360.0 : turned;
+}
+
 template <typename Bytes> void refuseLongDigitRuns(const Bytes& bytes)
 {
     std::size_t run = 0;
@@ -255,6 +262,7 @@ bool dimeDXFReader::readDXFFile(const std::wstring& path)
     const std::string utf8 = Utility::wideToUtf8(path);
     const std::string bytes = Utility::FileHelper::readText(utf8);
     maxHeldVertices = maxVerticesHeld(bytes.size());
+    budget = DxfBudget(bytes.size());
     // A binary file reaches dime as the text of its records.
     std::string binaryText;
     const bool binary = binaryDxf(bytes);
@@ -385,8 +393,7 @@ void dimeDXFReader::dispatch(dimeEntity* entity, bool inBlock)
 
 void dimeDXFReader::appendRecord(std::unique_ptr<Geometry2D> record)
 {
-    if (++recordCount > kMaxDxfRecords)
-        throw std::runtime_error("DXF drawing is too large");
+    budget.addRecord();
     geometries.push_back(std::move(record));
 }
 
@@ -401,8 +408,7 @@ void dimeDXFReader::addGeometry(std::unique_ptr<Geometry2D> record, bool inBlock
 
 void dimeDXFReader::addGeoToBlock(BlockItem item)
 {
-    if (++recordCount > kMaxDxfRecords)
-        throw std::runtime_error("DXF drawing is too large");
+    budget.addRecord();
     blocks[currentBlockName].push_back(std::move(item));
 }
 
@@ -433,6 +439,8 @@ void dimeDXFReader::processCircle(dimeEntity* entity, bool inBlock)
                          : ocsToWorld(buildOcsBasis(extrusion), c.x, c.y, c.z);
     if (!finite(record->center) || !std::isfinite(record->radius))
         return;
+    // The program draws the circle's chords from its radius.
+    budget.spendPoints(std::size_t(arcChordCount(record->radius, Math::kTwoPiF)) + 1);
     addGeometry(std::move(record), inBlock);
 }
 
@@ -446,10 +454,16 @@ void dimeDXFReader::processArc(dimeEntity* entity, bool inBlock)
     arc->getCenter(c);
     c = c * unitScale;
     const dimeVec3f& extrusion = arc->getExtrusionDir();
-    float a0 = static_cast<float>(arc->getStartAngle() * Math::kPi / 180.0);
-    float a1 = static_cast<float>(arc->getEndAngle() * Math::kPi / 180.0);
-    if (!std::isfinite(a0) || !std::isfinite(a1))
+    // An arc runs counter-clockwise from its start angle to its end angle,
+    // each taken within one turn: 1000 to 270 degrees is a 350-degree arc.
+    const double startDegrees = withinOneTurn(arc->getStartAngle());
+    double endDegrees = withinOneTurn(arc->getEndAngle());
+    if (!std::isfinite(startDegrees) || !std::isfinite(endDegrees))
         return;
+    if (endDegrees < startDegrees)
+        endDegrees += 360.0;
+    float a0 = static_cast<float>(startDegrees * Math::kPi / 180.0);
+    float a1 = static_cast<float>(endDegrees * Math::kPi / 180.0);
     const float radius = static_cast<float>(r);
     glm::vec2 centre(float(c.x), float(c.y));
     glm::vec2 s = centre + radius * glm::vec2(std::cos(a0), std::sin(a0));
@@ -474,6 +488,7 @@ void dimeDXFReader::processArc(dimeEntity* entity, bool inBlock)
     circle.center = centre;
     circle.radius = radius;
     circle.counterClockwise = extrusion.z > 0 ? 1 : 0;
+    budget.spendPoints(std::size_t(arcChordCount(radius, a1 - a0)) + 1);
     addGeometry(std::make_unique<Arc>(circle, s, e, layerOf(entity), a0, a1), inBlock);
 }
 
@@ -517,16 +532,19 @@ void dimeDXFReader::processPolyline(dimeEntity* entity, bool inBlock)
     }
     if (vertices.empty())
         return;
-    std::vector<glm::vec2> points;
     if (bulged) {
-        points = flattenBulgePolyline(vertices, (flags & 1) != 0);
-    } else {
-        for (const glm::dvec3& v : vertices)
-            points.emplace_back(float(v.x), float(v.y));
-        if ((flags & 1) &&
-            (points.back().x != points.front().x || points.back().y != points.front().y))
-            points.push_back(points.front());
+        BlockCurve curve;
+        curve.vertices = std::move(vertices);
+        curve.closed = (flags & 1) != 0;
+        curve.layerName = layerOf(entity);
+        addCurve(std::move(curve), inBlock);
+        return;
     }
+    std::vector<glm::vec2> points;
+    for (const glm::dvec3& v : vertices)
+        points.emplace_back(float(v.x), float(v.y));
+    if ((flags & 1) && (points.back().x != points.front().x || points.back().y != points.front().y))
+        points.push_back(points.front());
     if (points.empty() || !allFinite(points))
         return;
     addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
@@ -554,12 +572,34 @@ void dimeDXFReader::processEllipse(dimeEntity* entity, bool inBlock)
     auto* ellipse = static_cast<dimeEllipse*>(entity);
     const dimeVec3f c = ellipse->getCenter() * unitScale;
     const dimeVec3f major = ellipse->getMajorAxisEndpoint() * unitScale;
-    std::vector<glm::vec2> points = sampleEllipse(
-        {c.x, c.y}, {float(major.x), float(major.y)}, ellipse->getMinorMajorRatio(),
-        ellipse->getStartParam(), ellipse->getEndParam(), ellipse->getExtrusionDir().z < 0);
+    BlockCurve curve;
+    curve.kind = BlockCurve::Kind::Ellipse;
+    curve.centre = {c.x, c.y};
+    curve.major = {float(major.x), float(major.y)};
+    curve.ratio = ellipse->getMinorMajorRatio();
+    curve.start = ellipse->getStartParam();
+    curve.end = ellipse->getEndParam();
+    curve.negativeZ = ellipse->getExtrusionDir().z < 0;
+    curve.layerName = layerOf(entity);
+    addCurve(std::move(curve), inBlock);
+}
+
+void dimeDXFReader::addCurve(BlockCurve curve, bool inBlock)
+{
+    if (inBlock) {
+        addGeoToBlock(std::move(curve));
+        return;
+    }
+    // Bulges are counted before they are drawn; a spline's or ellipse's
+    // points are bounded by its own entity and counted once made.
+    const std::size_t known = curve.knownPointCount(kArcChordError);
+    budget.spendPoints(known);
+    std::vector<glm::vec2> points = curve.sample(kArcChordError);
+    if (known == 0)
+        budget.spendPoints(points.size());
     if (points.empty() || !allFinite(points))
         return;
-    addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
+    appendRecord(std::make_unique<LineList>(std::move(points), curve.layerName));
 }
 
 void dimeDXFReader::processLWPolyline(dimeEntity* entity, bool inBlock)
@@ -592,10 +632,11 @@ void dimeDXFReader::processLWPolyline(dimeEntity* entity, bool inBlock)
             return;
         vertices.emplace_back(p.x, p.y, bulge);
     }
-    std::vector<glm::vec2> points = flattenBulgePolyline(vertices, (flags & 1) != 0);
-    if (points.empty() || !allFinite(points))
-        return;
-    addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
+    BlockCurve curve;
+    curve.vertices = std::move(vertices);
+    curve.closed = (flags & 1) != 0;
+    curve.layerName = layerOf(entity);
+    addCurve(std::move(curve), inBlock);
 }
 
 void dimeDXFReader::processSpline(dimeEntity* entity, bool inBlock)
@@ -620,10 +661,14 @@ void dimeDXFReader::processSpline(dimeEntity* entity, bool inBlock)
     std::vector<double> knots;
     for (int i = 0; i < spline->getNumKnots(); ++i)
         knots.push_back(spline->getKnotValue(i));
-    std::vector<glm::vec2> points = sampleSpline(controls, knots, spline->getDegree(), weights);
-    if (points.empty() || !allFinite(points))
-        return;
-    addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
+    BlockCurve curve;
+    curve.kind = BlockCurve::Kind::Spline;
+    curve.controls = std::move(controls);
+    curve.knots = std::move(knots);
+    curve.degree = spline->getDegree();
+    curve.weights = std::move(weights);
+    curve.layerName = layerOf(entity);
+    addCurve(std::move(curve), inBlock);
 }
 
 void dimeDXFReader::processInsert(dimeEntity* entity, bool inBlock)
@@ -667,9 +712,7 @@ void dimeDXFReader::processInsert(dimeEntity* entity, bool inBlock)
         !finite(record.spacing))
         return;
     if (inBlock) {
-        if (++recordCount > kMaxDxfRecords)
-            throw std::runtime_error("DXF drawing is too large");
-        blocks[currentBlockName].emplace_back(std::move(record));
+        addGeoToBlock(std::move(record));
         return;
     }
     if (blocks.count(record.blockName))

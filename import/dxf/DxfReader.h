@@ -7,6 +7,8 @@
 // the file is read.
 // Includes no dime header; the conversion lives in DxfReader.cpp.
 
+#include "import/dxf/DxfBlockCurve.h"
+#include "import/dxf/DxfBudget.h"
 #include "import/dxf/DxfGeometry2D.h"
 
 #include <map>
@@ -45,17 +47,14 @@ struct InsertRecord
     glm::vec2 spacing{0.0f};
 };
 
-using BlockItem = std::variant<std::unique_ptr<Geometry2D>, InsertRecord>;
+using BlockItem = std::variant<std::unique_ptr<Geometry2D>, InsertRecord, BlockCurve>;
 
 // Inserts nested deeper than this are skipped, so a block that inserts
 // itself cannot expand forever.
 constexpr int kMaxInsertDepth = 32;
-// More block placements than this, nested ones included, and the drawing is
-// refused: blocks that insert each other twice over double their work at
-// every level, records or not.
-constexpr std::size_t kMaxInsertExpansions = 1000000;
-// More records than this and the drawing is refused.
-constexpr std::size_t kMaxDxfRecords = 5000000;
+// Blocks that insert each other twice over double their work at every
+// level, records or not: the placements, records and points a drawing may
+// make are bounded by its file's size (DxfBudget.h).
 // dime copies a number into a fixed buffer; longer digit runs are refused
 // before it reads.
 constexpr std::size_t kMaxDxfDigitRun = 150;
@@ -118,6 +117,14 @@ private:
     void placeBlock(const std::vector<dxfwrap::BlockItem>& items, const glm::mat2& m,
                     const glm::vec2& t, const std::string& layer, int depth);
     void appendRecord(std::unique_ptr<dxfwrap::Geometry2D> record);
+    // One placement's copy of a block item, or null for nothing drawn.
+    std::unique_ptr<dxfwrap::Geometry2D> placedCopy(const dxfwrap::Geometry2D& record,
+                                                    const glm::mat2& m, const glm::vec2& t);
+    std::unique_ptr<dxfwrap::Geometry2D> placedCurve(const dxfwrap::BlockCurve& curve,
+                                                     const glm::mat2& m, const glm::vec2& t);
+    // A curve's sampled points as a record where the entity stood; in a
+    // block, the curve itself, drawn by each placement.
+    void addCurve(dxfwrap::BlockCurve curve, bool inBlock);
     void joinRecords();
 
     // Millimetres a drawing unit by the header's $INSUNITS, applied to
@@ -126,8 +133,8 @@ private:
     // The digits and unit the file's text was written with, for the
     // distance within which ends meet.
     dxfwrap::WrittenPrecision writtenPrecision;
-    std::size_t recordCount = 0;
-    std::size_t insertExpansions = 0;
+    // What the file being read may still make.
+    dxfwrap::DxfBudget budget;
     // The most vertices the file being read could hold.
     std::size_t maxHeldVertices = 0;
     // The font TEXT is drawn with, looked up at the first TEXT entity.

@@ -4,6 +4,7 @@
 // on layer "0" taking the layer of the INSERT that places them.
 
 #include "geometry/MathConstants.h"
+#include "import/dxf/DxfBlockCurve.h"
 #include "import/dxf/DxfCurves.h"
 #include "import/dxf/DxfReader.h"
 
@@ -28,12 +29,13 @@ bool similarity(const glm::mat2& m)
 }
 
 // A circle or arc under an uneven scale is an ellipse: sampled as one in the
-// block (one point a degree of its parameter, as an ELLIPSE is) and mapped.
+// block (one point a degree of its parameter, as an ELLIPSE is, split by
+// the block's chord error) and mapped.
 std::unique_ptr<LineList> ellipseOf(const Circle& circle, float start, float end,
-                                    const glm::mat2& m, const glm::vec2& t)
+                                    const glm::mat2& m, const glm::vec2& t, double chordError)
 {
     std::vector<glm::vec2> points =
-        sampleEllipse(circle.center, {circle.radius, 0.0f}, 1.0, start, end, false);
+        sampleEllipse(circle.center, {circle.radius, 0.0f}, 1.0, start, end, false, chordError);
     if (circle.type == CircleType && !points.empty())
         points.back() = points.front();
     if (circle.counterClockwise == 0)
@@ -41,6 +43,16 @@ std::unique_ptr<LineList> ellipseOf(const Circle& circle, float start, float end
     auto line = std::make_unique<LineList>(std::move(points), circle.layerName);
     line->transform(m, t);
     return line;
+}
+
+// The most points sampleEllipse gives a whole turn of a circle of `radius`:
+// a point a degree, each split in up to 64.
+std::size_t ellipsePointBound(float radius, double chordError)
+{
+    const double step = Math::kPi / 180.0;
+    const double split = std::ceil(step * std::sqrt(std::abs(double(radius)) / (8.0 * chordError)));
+    const double parts = std::isfinite(split) ? std::clamp(split, 1.0, 64.0) : 1.0;
+    return std::size_t(362.0 * parts);
 }
 
 } // namespace
@@ -67,8 +79,7 @@ void dimeDXFReader::expandInsert(const InsertRecord& insert, const glm::mat2& li
     // INSERT's turned axes; the spacing is not scaled.
     for (int row = 0; row < insert.rows; ++row)
         for (int column = 0; column < insert.columns; ++column) {
-            if (++insertExpansions > kMaxInsertExpansions)
-                throw std::runtime_error("DXF drawing is too large");
+            budget.addExpansion();
             const glm::vec2 cell(float(column) * insert.spacing.x, float(row) * insert.spacing.y);
             placeBlock(found->second, m, offset + linear * (d + rotation * cell), layer, depth);
         }
@@ -77,55 +88,91 @@ void dimeDXFReader::expandInsert(const InsertRecord& insert, const glm::mat2& li
 void dimeDXFReader::placeBlock(const std::vector<BlockItem>& items, const glm::mat2& m,
                                const glm::vec2& t, const std::string& layer, int depth)
 {
-    const bool even = similarity(m);
-    const float size = std::sqrt(std::abs(glm::determinant(m)));
     for (const BlockItem& item : items) {
         if (const auto* nested = std::get_if<InsertRecord>(&item)) {
             expandInsert(*nested, m, t, nested->layerName == "0" ? layer : nested->layerName,
                          depth + 1);
             continue;
         }
-        const Geometry2D& record = *std::get<std::unique_ptr<Geometry2D>>(item);
         std::unique_ptr<Geometry2D> copy;
-        if (record.type == CircleType) {
-            const auto& circle = static_cast<const Circle&>(record);
-            if (even) {
-                auto moved = std::make_unique<Circle>(circle);
-                moved->transform(m, t);
-                moved->radius *= size;
-                copy = std::move(moved);
-            } else {
-                copy = ellipseOf(circle, 0.0f, Math::kTwoPiF, m, t);
-            }
-        } else if (record.type == LineListType) {
-            copy = std::make_unique<LineList>(static_cast<const LineList&>(record));
-            copy->transform(m, t);
-        } else if (record.type == ArcType) {
-            const auto& arc = static_cast<const Arc&>(record);
-            if (!even) {
-                copy = ellipseOf(arc, arc.startAngle, arc.endAngle, m, t);
-            } else {
-                auto moved = std::make_unique<Arc>(arc);
-                moved->transform(m, t);
-                if (size != 1.0f) {
-                    // Chords drawn again for the new radius, in the order
-                    // the moved copy had.
-                    Circle scaled = *moved;
-                    scaled.radius *= size;
-                    auto redrawn =
-                        std::make_unique<Arc>(scaled, moved->startPoint, moved->endPoint,
-                                              moved->layerName, moved->startAngle, moved->endAngle);
-                    if (glm::determinant(m) < 0.0f)
-                        std::reverse(redrawn->points.begin(), redrawn->points.end());
-                    moved = std::move(redrawn);
-                }
-                copy = std::move(moved);
-            }
-        }
+        if (const auto* curve = std::get_if<BlockCurve>(&item))
+            copy = placedCurve(*curve, m, t);
+        else
+            copy = placedCopy(*std::get<std::unique_ptr<Geometry2D>>(item), m, t);
         if (!copy)
             continue;
         if (copy->layerName == "0")
             copy->layerName = layer;
         appendRecord(std::move(copy));
     }
+}
+
+std::unique_ptr<Geometry2D> dimeDXFReader::placedCurve(const BlockCurve& curve, const glm::mat2& m,
+                                                       const glm::vec2& t)
+{
+    const double error = blockChordError(m, kArcChordError);
+    if (!(error > 0.0))
+        return nullptr;
+    const std::size_t known = curve.knownPointCount(error);
+    budget.spendPoints(known);
+    std::vector<glm::vec2> points = curve.sample(error);
+    if (known == 0)
+        budget.spendPoints(points.size());
+    if (points.empty() || !std::all_of(points.begin(), points.end(), [](const glm::vec2& p) {
+            return std::isfinite(p.x) && std::isfinite(p.y);
+        }))
+        return nullptr;
+    auto line = std::make_unique<LineList>(std::move(points), curve.layerName);
+    line->transform(m, t);
+    return line;
+}
+
+std::unique_ptr<Geometry2D> dimeDXFReader::placedCopy(const Geometry2D& record, const glm::mat2& m,
+                                                      const glm::vec2& t)
+{
+    const bool even = similarity(m);
+    const float size = std::sqrt(std::abs(glm::determinant(m)));
+    const double error = blockChordError(m, kArcChordError);
+    if (record.type == LineListType) {
+        const auto& line = static_cast<const LineList&>(record);
+        budget.spendPoints(line.points.size());
+        auto copy = std::make_unique<LineList>(line);
+        copy->transform(m, t);
+        return copy;
+    }
+    if (record.type == CircleType) {
+        const auto& circle = static_cast<const Circle&>(record);
+        if (!even) {
+            budget.spendPoints(ellipsePointBound(circle.radius, error));
+            return ellipseOf(circle, 0.0f, Math::kTwoPiF, m, t, error);
+        }
+        auto moved = std::make_unique<Circle>(circle);
+        moved->transform(m, t);
+        moved->radius *= size;
+        budget.spendPoints(std::size_t(arcChordCount(moved->radius, Math::kTwoPiF)) + 1);
+        return moved;
+    }
+    if (record.type != ArcType)
+        return nullptr;
+    const auto& arc = static_cast<const Arc&>(record);
+    if (!even) {
+        budget.spendPoints(ellipsePointBound(arc.radius, error));
+        return ellipseOf(arc, arc.startAngle, arc.endAngle, m, t, error);
+    }
+    auto moved = std::make_unique<Arc>(arc);
+    moved->transform(m, t);
+    if (size == 1.0f) {
+        budget.spendPoints(moved->points.size() / 2 + 1);
+        return moved;
+    }
+    // Chords drawn again for the new radius, in the order the moved copy
+    // had.
+    Circle scaled = *moved;
+    scaled.radius *= size;
+    budget.spendPoints(std::size_t(arcChordCount(scaled.radius, moved->sweep)) + 1);
+    auto redrawn = std::make_unique<Arc>(scaled, moved->startPoint, moved->endPoint,
+                                         moved->layerName, moved->startAngle, moved->endAngle);
+    if (glm::determinant(m) < 0.0f)
+        std::reverse(redrawn->points.begin(), redrawn->points.end());
+    return redrawn;
 }

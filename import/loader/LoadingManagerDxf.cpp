@@ -81,16 +81,19 @@ std::vector<Mesh*> LoadingManager::loadDxf(const std::wstring& path, bool)
     return reportFailure([&]() -> std::vector<Mesh*> {
         std::map<std::string, std::vector<MeshOwner>> layers;
         {
-            const dimeDXFReader reader(path);
+            dimeDXFReader reader(path);
             Sigs::get()->sigLoadProgress(2);
-            for (const auto& record : reader.geometries) {
-                if (record->type == dxfwrap::MergedType)
+            for (auto& record : reader.geometries) {
+                // Each record goes once its mesh holds its points: a drawing
+                // of large arcs would otherwise hold them twice at the peak.
+                const std::unique_ptr<dxfwrap::Geometry2D> taken = std::move(record);
+                if (taken->type == dxfwrap::MergedType)
                     continue;
-                MeshOwner child = childOf(*record);
+                MeshOwner child = childOf(*taken);
                 if (!child)
                     continue;
                 Sigs::get()->sigLoadProgress(4);
-                layers[record->layerName].push_back(std::move(child));
+                layers[taken->layerName].push_back(std::move(child));
             }
         }
         updateBoxes(layers);

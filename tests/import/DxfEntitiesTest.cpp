@@ -194,7 +194,7 @@ TEST_F(DxfEntities, BlocksInsertingThemselvesTwiceAreRefusedAsTooLarge)
                          section("ENTITIES", insert("C", "0", "0", "0", "0"))));
             ADD_FAILURE() << "read";
         } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(), "DXF drawing is too large");
+            EXPECT_EQ(std::string(e.what()).rfind("DXF drawing is too large", 0), 0u) << e.what();
         }
     }
 }
