@@ -83,7 +83,7 @@ void appendArc(MoveSink& sink, bool clockwise, const glm::dvec3& start, const gl
 
 void appendPlaneArc(MoveSink& sink, int u, int v, bool clockwise, const glm::dvec3& start,
                     const glm::dvec3& end, double centreX, double centreY, std::int32_t toolNumber,
-                    double a0, double a1)
+                    double a0, double a1, std::int64_t turns)
 {
     const int w = 3 - u - v;
     const double r = std::hypot(start[u] - centreX, start[v] - centreY);
@@ -105,9 +105,13 @@ void appendPlaneArc(MoveSink& sink, int u, int v, bool clockwise, const glm::dve
             sweep += 2.0 * Math::kPi;
         }
     }
+    const double extraTurns = static_cast<double>(std::max<std::int64_t>(turns, 1) - 1);
+    sweep += (clockwise ? -2.0 : 2.0) * Math::kPi * extraTurns;
+    // The move list's own bound ends a program of too many pieces.
+    const double most = std::min(4096.0 * (1.0 + extraTurns), double(kMaxProgramMoves) + 1.0);
     double wanted = std::ceil(std::fabs(sweep) * r / 0.2);
-    if (!(wanted <= 4096.0)) {
-        wanted = 4096.0;
+    if (!(wanted <= most)) {
+        wanted = most;
     }
     const int n = wanted < 5.0 ? 4 : static_cast<int>(wanted);
     glm::dvec3 previous = start;

@@ -44,9 +44,11 @@ void appendArc(MoveSink& sink, bool clockwise, const glm::dvec3& start, const gl
 
 // The same arc in the plane of axes u and v (0 x, 1 y, 2 z) about the
 // centre (centreU, centreV), turning clockwise in that (u, v) order; the
-// third axis and A change linearly.
+// third axis and A change linearly. `turns` (a G2/G3 line's P, 1 or more)
+// adds a whole turn for each beyond the first, with up to 4096 pieces a
+// turn.
 void appendPlaneArc(MoveSink& sink, int u, int v, bool clockwise, const glm::dvec3& start,
                     const glm::dvec3& end, double centreU, double centreV, std::int32_t toolNumber,
-                    double a0, double a1);
+                    double a0, double a1, std::int64_t turns = 1);
 
 } // namespace tridexel

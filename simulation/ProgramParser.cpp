@@ -59,7 +59,7 @@ struct ReaderState
     // none), its R plane and bottom in the program's frame, the height it
     // started from and whether it retracts to R (G99) or there (G98).
     long cycle = 0;
-    std::optional<double> cycleR, cycleBottom;
+    std::optional<double> cycleR, cycleBottom, cyclePeck;
     double cycleStartZ = 0.0;
     bool retractToR = false;
     std::int32_t toolNumber = 0;
@@ -236,12 +236,20 @@ std::string lineError(std::uint64_t lineNumber, const std::string& what)
 // rather than read as other words), all but its hexadecimal form, which
 // would read the packed "G0X59." as G89.5. A letter without a number is no
 // word.
+// Blanks inside a number join it, as the standard interpreters read it
+// ("X 2 0" is X20); a letter without its number, or a number in no word
+// ("X2.0.5", "X20 Y"), refuses the line: reading around it would give a
+// coordinate the program never meant.
 gcode::WordRules programRules()
 {
     gcode::WordRules rules;
     rules.exponent = true;
     rules.specialNumbers = true;
     rules.hexadecimal = false;
+    rules.blanksInNumbers = true;
+    rules.strictLetters = kKnownLetters;
+    rules.malformedNumber = gcode::WordRules::Problem::Error;
+    rules.strayNumber = gcode::WordRules::Problem::Error;
     return rules;
 }
 
@@ -273,8 +281,14 @@ void scanWords(const std::string& line, std::uint64_t lineNumber, gcode::WordRea
                std::vector<gcode::Word>& read, std::vector<Word>& words)
 {
     requireNoParameters(line, lineNumber);
-    reader.read(line, read);
     words.clear();
+    if (line.find("@KSW|") != std::string::npos &&
+        line.find_first_not_of(" \t") == line.find('@')) {
+        return; // a marker line of its own: its values are text
+    }
+    if (!reader.read(line, read)) {
+        throw std::runtime_error(lineError(lineNumber, gcode::wordErrorText(reader.error())));
+    }
     for (const gcode::Word& word : read) {
         if (!std::isfinite(word.value)) {
             throw std::runtime_error("G-code line " + std::to_string(lineNumber) +
@@ -341,8 +355,28 @@ std::string fixedMillimetres(double value)
     return std::string(text, done.ptr);
 }
 
+// The most turns a G2/G3 line's P may ask for: a helix of more would draw
+// every turn with a fraction of a degree's pieces.
+constexpr double kMaxArcTurns = 10000.0;
+
+// A G2/G3 line's P: the turns of the arc, a whole number from 1 (a helix
+// of several turns down a bore); one turn without it, as the standard
+// interpreters read it.
+std::int64_t arcTurns(const Word* p, std::uint64_t lineNumber)
+{
+    if (!p) {
+        return 1;
+    }
+    if (!(p->value >= 1.0 && p->value <= kMaxArcTurns) || p->value != std::floor(p->value)) {
+        throw std::runtime_error(
+            lineError(lineNumber, "the arc's P (its turns) must be a whole number from 1 to " +
+                                      std::to_string(static_cast<int>(kMaxArcTurns))));
+    }
+    return static_cast<std::int64_t>(p->value);
+}
+
 // A G2/G3 line: the centre from the plane's offset words, or from R (a
-// negative R takes the arc over 180 degrees).
+// negative R takes the arc over 180 degrees), and P whole turns.
 void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
                     const glm::dvec3& target, double targetA, bool rotaryWrap, MoveSink& sink)
 {
@@ -396,7 +430,7 @@ void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
         cv = start[axes.v] + ev / 2.0 - side * h * eu / chord;
     }
     appendPlaneArc(sink, axes.u, axes.v, clockwise, start, target, cu, cv, state.toolNumber,
-                   state.a, targetA);
+                   state.a, targetA, arcTurns(lastWord(words, 'P'), state.lineNumber));
 }
 
 // The beam of a laser section: a thin flat end that is no cutter, so that
@@ -558,10 +592,36 @@ void requirePlacedAxes(const ReaderState& state, const Word* const axis[3], bool
     }
 }
 
+// How far above the depth it left a peck cycle comes back down at rapid
+// (G83) or backs off (G73): 0.010 inch in either unit, as the standard
+// interpreters have it.
+constexpr double kPeckClearance = 0.254;
+
+// The plunge of a peck cycle from R to the bottom, Q at a time, as calls
+// of move(rapid, z): G73 backs off by the clearance after each peck to
+// break the chip, G83 goes back up to R to clear it and comes down to the
+// clearance above the depth it left. The move list's bound ends a Q too
+// small for the plunge.
+template <typename Move> void peckDown(double r, double bottom, double q, bool backToR, Move&& move)
+{
+    for (double k = 1.0;; k += 1.0) {
+        const double depth = r - k * q;
+        if (!(depth > bottom)) {
+            break;
+        }
+        move(0, depth);
+        if (backToR) {
+            move(1, r);
+        }
+        move(1, depth + kPeckClearance);
+    }
+    move(0, bottom);
+}
+
 // One hole of a drilling cycle: up to R if below it, across at the
-// height the cutter is at, down to R at rapid, the feed to the bottom, back
-// to R (G99) or to the start height (G98). R and the bottom stay in force
-// for the cycle's next holes. A peck cycle's pecks stay within its plunge.
+// height the cutter is at, down to R at rapid, the feed to the bottom (Q
+// at a time for G73 and G83), back to R (G99) or to the start height (G98).
+// R, the bottom and Q stay in force for the cycle's next holes.
 void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
 {
     const std::string code = codeText(state.cycle);
@@ -578,6 +638,14 @@ void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSi
     if (!state.cycleR || !state.cycleBottom || !(*state.cycleBottom < *state.cycleR)) {
         throw std::runtime_error(lineError(state.lineNumber, "the drilling cycle " + code +
                                                                  " needs R above its bottom Z"));
+    }
+    const bool pecking = state.cycle == 730 || state.cycle == 830;
+    if (const Word* q = pecking ? lastWord(words, 'Q') : nullptr) {
+        state.cyclePeck = q->value * state.unitScale;
+    }
+    if (pecking && !(state.cyclePeck && *state.cyclePeck > 0.0)) {
+        throw std::runtime_error(lineError(
+            state.lineNumber, "the drilling cycle " + code + " needs its peck depth Q above 0"));
     }
     if (std::fabs(state.a) > 1e-9 || lastWord(words, 'A')) {
         throw std::runtime_error(
@@ -604,7 +672,13 @@ void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSi
     }
     move(1, {hole.x, hole.y, at.z});
     move(1, {hole.x, hole.y, r});
-    move(0, {hole.x, hole.y, bottom});
+    if (pecking) {
+        peckDown(r, bottom, *state.cyclePeck, state.cycle == 830, [&](int rapid, double z) {
+            move(rapid, {hole.x, hole.y, z});
+        });
+    } else {
+        move(0, {hole.x, hole.y, bottom});
+    }
     move(1, {hole.x, hole.y, clear});
     markSource(sink.moves, first, state);
     state.position = at;
@@ -630,6 +704,7 @@ LineFlags applyModalCodes(const std::vector<long>& codes, ReaderState& state)
                 state.cycleStartZ = state.position.z;
                 state.cycleR.reset();
                 state.cycleBottom.reset();
+                state.cyclePeck.reset();
             }
             state.cycle = g;
             // After G80 no motion is in force until a line names one.

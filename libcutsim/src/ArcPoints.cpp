@@ -94,7 +94,8 @@ std::size_t boundedPieceCount(double wanted, std::size_t maxCount)
 }
 
 std::vector<glm::vec3> arcPoints(const glm::vec3& start, const glm::vec3& target, ArcPlane plane,
-                                 bool g2, const ArcOffsets& offsets, std::size_t maxPoints)
+                                 bool g2, const ArcOffsets& offsets, std::size_t maxPoints,
+                                 std::int64_t turns)
 {
     bool hasU = false, hasV = false;
     double du = 0.0, dv = 0.0;
@@ -133,6 +134,8 @@ std::vector<glm::vec3> arcPoints(const glm::vec3& start, const glm::vec3& target
         while (sweep <= 0.0)
             sweep += kTwoPi;
     }
+    sweep +=
+        (clockwise ? -kTwoPi : kTwoPi) * static_cast<double>(std::max<std::int64_t>(turns, 1) - 1);
     if (!std::isfinite(sweep))
         return points;
     const double wanted =

@@ -2,6 +2,9 @@
 // Tessellation of a G2/G3 arc in the current plane.
 #include <glm/vec3.hpp>
 
+#include <cstddef>
+#include <cstdint>
+
 #include <vector>
 
 namespace cutsim {
@@ -16,10 +19,13 @@ struct ArcOffsets
 
 // The points after `start` up to `target` (the last exactly `target`); none
 // when the plane's offset letters are both absent or the radius is
-// (nearly) zero, and the move is then straight. At most `maxPoints` points:
-// a huge radius gives a coarser arc, never unbounded memory.
+// (nearly) zero, and the move is then straight. `turns` (a G2/G3 line's P,
+// 1 or more) adds a whole turn for each beyond the first, the third axis
+// climbing over all of them. At most `maxPoints` points: a huge radius or
+// many turns give a coarser arc, never unbounded memory.
 std::vector<glm::vec3> arcPoints(const glm::vec3& start, const glm::vec3& target, ArcPlane plane,
-                                 bool g2, const ArcOffsets& offsets, std::size_t maxPoints);
+                                 bool g2, const ArcOffsets& offsets, std::size_t maxPoints,
+                                 std::int64_t turns = 1);
 
 // The centre offsets of a radius-form arc (G2/G3 with R) in `plane`: a
 // positive radius takes the arc of at most 180 degrees, a negative one the

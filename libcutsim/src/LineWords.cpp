@@ -2,9 +2,12 @@
 
 #include "libcutsim/src/NumberText.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace cutsim {
 
@@ -39,6 +42,130 @@ std::string cleanGCodeLine(const std::string& raw)
         }
     }
     return trimLine(kept);
+}
+
+std::string joinNumberBlanks(const std::string& line)
+{
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (isSpaceC(line[i]) && !out.empty() && isNumberChar(out.back())) {
+            std::size_t next = i;
+            while (next < line.size() && isSpaceC(line[next]))
+                ++next;
+            if (next < line.size() && (isDigit(line[next]) || line[next] == '.')) {
+                i = next - 1;
+                continue;
+            }
+        }
+        out.push_back(line[i]);
+    }
+    return out;
+}
+
+namespace {
+
+[[noreturn]] void refuseAt(std::uint64_t lineNumber, std::size_t column, const std::string& what)
+{
+    throw std::invalid_argument("G-code line " + std::to_string(lineNumber) + ", column " +
+                                std::to_string(column + 1) + ": " + what);
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The code characters of a raw line with their columns: comments and what
+// follows a ";" left out.
+std::vector<std::pair<char, std::size_t>> codeCharacters(const std::string& raw)
+{
+    std::vector<std::pair<char, std::size_t>> code;
+    int depth = 0;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            depth = depth > 0 ? depth - 1 : 0;
+        } else if (depth == 0) {
+            if (c == ';')
+                break;
+            code.emplace_back(c, i);
+        }
+    }
+    return code;
+}
+
+} // namespace
+
+void requireWholeWords(const std::string& raw, const char* known, std::uint64_t lineNumber)
+{
+    const std::vector<std::pair<char, std::size_t>> code = codeCharacters(raw);
+    const std::size_t n = code.size();
+    const auto blankRun = [&](std::size_t k) {
+        while (k < n && isSpaceC(code[k].first))
+            ++k;
+        return k;
+    };
+    // The last code character before the blanks at k: a number's end there
+    // makes a number at k that number's stray rest.
+    const auto afterNumber = [&](std::size_t k) {
+        while (k > 0 && isSpaceC(code[k - 1].first))
+            --k;
+        return k > 0 && (isDigit(code[k - 1].first) || code[k - 1].first == '.');
+    };
+    std::size_t k = 0;
+    while (k < n) {
+        const char c = code[k].first;
+        if (c == '*') {
+            ++k;
+            while (k < n && isDigit(code[k].first))
+                ++k;
+            continue;
+        }
+        if (isNumberChar(c) && afterNumber(k))
+            refuseAt(lineNumber, code[k].second,
+                     "a number that belongs to no word (does the one before it hold two points "
+                     "or signs?)");
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (!isLetter(c)) {
+            ++k;
+            continue;
+        }
+        const std::size_t at = k;
+        k = blankRun(k + 1);
+        // The number as it is read: a sign, digits and one point, blanks
+        // between them dropped. A run with no digit ("X-", "Y+-2") is left
+        // to the value's own malformed-number error.
+        std::size_t run = k;
+        bool digits = false, point = false;
+        if (run < n && (code[run].first == '+' || code[run].first == '-'))
+            run = blankRun(run + 1);
+        while (run < n) {
+            const char d = code[run].first;
+            if (isDigit(d)) {
+                digits = true;
+            } else if (d == '.' && !point) {
+                point = true;
+            } else if (isSpaceC(d)) {
+                const std::size_t next = blankRun(run);
+                if (next < n && (isDigit(code[next].first) || code[next].first == '.')) {
+                    run = next;
+                    continue;
+                }
+                break;
+            } else {
+                break;
+            }
+            ++run;
+        }
+        const bool numberLike = run > k || (k < n && isNumberChar(code[k].first));
+        if (!numberLike && std::strchr(known, letter) != nullptr)
+            refuseAt(lineNumber, code[at].second,
+                     std::string("the word ") + letter + " has no number");
+        k = digits ? run : k;
+    }
 }
 
 std::vector<std::int32_t> gWordTenths(const std::string& line, std::uint64_t lineNumber)

@@ -16,6 +16,20 @@ namespace cutsim {
 // from the first ";" outside them, then trims both ends.
 std::string cleanGCodeLine(const std::string& raw);
 
+// The blanks inside a number dropped, as the standard interpreters drop
+// every blank: "X 2 0" is X20 once the word's own blank goes, "X1 0.5"
+// X10.5. A blank before a letter stays, so "X1 E2" is no exponent.
+std::string joinNumberBlanks(const std::string& line);
+
+// Throws std::invalid_argument "G-code line N, column C: ..." (columns from
+// 1 in the line as written) where the raw line holds one of the `known`
+// letters without its number ("G1 X20 Y"), or a number right after
+// another's end ("X2.0.5", "X1 -2"): reading around either would give a
+// coordinate the program never meant. Comments are skipped as
+// cleanGCodeLine drops them; a "*NN" checksum's digits are its own, and
+// text such as "D=3" is passed over as before.
+void requireWholeWords(const std::string& raw, const char* known, std::uint64_t lineNumber);
+
 // The G words, a "G" at the line start or after a blank followed directly
 // by digits, in tenths (G01 is 10, G92.1 is 921): the codes that tell G92
 // from G92.1 and that the reader checks against those it knows. A value

@@ -86,8 +86,8 @@ struct ReaderState
     // none), its R plane and bottom, the height it started from, whether it
     // retracts to R (G99) or there (G98), and whether G80 left no motion.
     std::int32_t cycle = 0;
-    bool hasCycleR = false, hasCycleBottom = false;
-    float cycleR = 0.0f, cycleBottom = 0.0f, cycleStartZ = 0.0f;
+    bool hasCycleR = false, hasCycleBottom = false, hasCyclePeck = false;
+    float cycleR = 0.0f, cycleBottom = 0.0f, cycleStartZ = 0.0f, cyclePeck = 0.0f;
     bool retractToR = false;
     bool noMotionAfterCycle = false;
     std::int32_t tool = 0;
@@ -98,6 +98,30 @@ struct ReaderState
     std::size_t toolpathStart = 0;
     bool toolpathRotary = false;
 };
+
+// How far above the depth it left a peck cycle comes back down at rapid
+// (G83) or backs off (G73): 0.010 inch in either unit, as the standard
+// interpreters have it.
+constexpr double kPeckClearance = 0.254;
+
+// The plunge of a peck cycle from R to the bottom, Q at a time, as calls
+// of move(rapid, z): G73 backs off by the clearance after each peck to
+// break the chip, G83 goes back up to R to clear it and comes down to the
+// clearance above the depth it left. The move limit ends a Q too small for
+// the plunge.
+template <typename Move> void peckDown(double r, double bottom, double q, bool backToR, Move&& move)
+{
+    for (double k = 1.0;; k += 1.0) {
+        const double depth = r - k * q;
+        if (!(depth > bottom))
+            break;
+        move(false, static_cast<float>(depth));
+        if (backToR)
+            move(true, static_cast<float>(r));
+        move(true, static_cast<float>(depth + kPeckClearance));
+    }
+    move(false, static_cast<float>(bottom));
+}
 
 class LineReader
 {
@@ -132,7 +156,7 @@ public:
             m_state.toolpathStart = m_program.moves.size();
             m_state.toolpathRotary = false;
         } else if (!m_state.ended) {
-            readGCode(separateWords(upperAscii(cleanGCodeLine(raw))));
+            readGCode(raw, separateWords(joinNumberBlanks(upperAscii(cleanGCodeLine(raw)))));
         }
         return true;
     }
@@ -182,7 +206,7 @@ private:
         return false;
     }
 
-    void readGCode(const std::string& line)
+    void readGCode(const std::string& raw, const std::string& line)
     {
         if (line.empty())
             return;
@@ -195,6 +219,7 @@ private:
                              ((s.cycle == 730 || s.cycle == 830) && !contains(tenths, 800));
         requireKnownLetters(line, pecking ? kPeckingLetters : kKnownLetters, m_lineNumber);
         requireKnownCodes(tenths, m_lineNumber);
+        requireWholeWords(raw, pecking ? kPeckingLetters : kKnownLetters, m_lineNumber);
         std::vector<std::int32_t> g;
         for (std::int32_t code : tenths)
             g.push_back(code / 10);
@@ -321,7 +346,7 @@ private:
             } else if (code == 730 || code == 810 || code == 820 || code == 830) {
                 if (s.cycle == 0) {
                     s.cycleStartZ = s.point.z;
-                    s.hasCycleR = s.hasCycleBottom = false;
+                    s.hasCycleR = s.hasCycleBottom = s.hasCyclePeck = false;
                 }
                 s.cycle = code;
                 s.motion = -1;
@@ -333,8 +358,9 @@ private:
     }
 
     // One hole: up to R if below it, across at the height the cutter is at,
-    // down to R at rapid, the feed to the bottom, back to R (G99) or to the
-    // start height (G98). A peck cycle's pecks stay within its plunge.
+    // down to R at rapid, the feed to the bottom (Q at a time for G73 and
+    // G83), back to R (G99) or to the start height (G98). R, the bottom and
+    // Q stay in force for the cycle's next holes.
     void drillHole(const std::string& line)
     {
         ReaderState& s = m_state;
@@ -353,6 +379,13 @@ private:
         }
         if (!s.hasCycleR || !s.hasCycleBottom || !(s.cycleBottom < s.cycleR))
             throw std::invalid_argument(where + " needs R above its bottom Z");
+        const bool pecking = s.cycle == 730 || s.cycle == 830;
+        if (pecking && value(line, 'Q', v)) {
+            s.cyclePeck = v * s.unitScale;
+            s.hasCyclePeck = true;
+        }
+        if (pecking && !(s.hasCyclePeck && s.cyclePeck > 0.0f))
+            throw std::invalid_argument(where + " needs its peck depth Q above 0");
         if (value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v) ||
             s.angles != glm::vec3(0.0f))
             throw std::invalid_argument(where + " cannot turn a rotary axis");
@@ -377,7 +410,13 @@ private:
             piece(true, {at.x, at.y, s.cycleR});
         piece(true, {hole.x, hole.y, at.z});
         piece(true, {hole.x, hole.y, s.cycleR});
-        piece(false, {hole.x, hole.y, s.cycleBottom});
+        if (pecking)
+            peckDown(s.cycleR, s.cycleBottom, s.cyclePeck, s.cycle == 830,
+                     [&](bool rapid, float z) {
+                         piece(rapid, {hole.x, hole.y, z});
+                     });
+        else
+            piece(false, {hole.x, hole.y, s.cycleBottom});
         piece(true, {hole.x, hole.y, clear});
         s.point = at;
     }
@@ -535,7 +574,25 @@ private:
                 throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
                                             ": the arc radius does not reach its end point");
         }
-        return arcPoints(start, target, s.plane, clockwise, offsets, m_limits.piecesPerLine);
+        return arcPoints(start, target, s.plane, clockwise, offsets, m_limits.piecesPerLine,
+                         arcTurns(line));
+    }
+
+    // A G2/G3 line's P: the turns of the arc, a whole number from 1 (a
+    // helix of several turns down a bore); one turn without it, as the
+    // standard interpreters read it. More than kMaxArcTurns would draw each
+    // turn with a fraction of a degree's pieces.
+    std::int64_t arcTurns(const std::string& line) const
+    {
+        constexpr float kMaxArcTurns = 10000.0f;
+        float p = 1.0f;
+        if (!value(line, 'P', p))
+            return 1;
+        if (!(p >= 1.0f && p <= kMaxArcTurns) || p != std::floor(p))
+            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
+                                        ": the arc's P (its turns) must be a whole number from 1 "
+                                        "to 10000");
+        return static_cast<std::int64_t>(p);
     }
 
     // G90.1's centre, in the program's frame, as offsets from the start;

@@ -94,8 +94,10 @@ TEST(CncReader, CoordinatesWithoutMotionWordFollowTheModalMotion)
 
 TEST(CncReader, WordTestsFollowTheirBoundaries)
 {
-    // G01 is G1; G17 is no G1; a G inside a word is none; comments vanish.
-    const CNC program = readText("G01 X1 (G0 X9)\nG17 X2 ; G0\nXG0 Y4\nG3X2Y24I0J10\n");
+    // G01 is G1; G17 is no G1; comments vanish. A G right after a letter
+    // is no G word, and that letter has no number: the line is refused.
+    EXPECT_THROW(readText("G1 X1\nXG0 Y4\n"), std::invalid_argument);
+    const CNC program = readText("G01 X1 (G0 X9)\nG17 X2 ; G0\nY4\nG3X2Y24I0J10\n");
     ASSERT_GE(program.moves.size(), 3u);
     EXPECT_EQ(program.moves[0].command, "G1");
     EXPECT_FLOAT_EQ(program.moves[0].programPosition.x, 1.0f);

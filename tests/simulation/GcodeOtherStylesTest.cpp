@@ -10,6 +10,7 @@
 
 namespace {
 
+using brenwick::test::errorOf;
 using brenwick::test::kReaders;
 using brenwick::test::Piece;
 using brenwick::test::Reader;
@@ -21,16 +22,6 @@ std::map<std::uint64_t, glm::dvec3> endsOf(const Reader& reader, const std::stri
     for (const Piece& piece : reader.read(text))
         ends[piece.line] = piece.end;
     return ends;
-}
-
-std::string errorOf(const Reader& reader, const std::string& text)
-{
-    try {
-        reader.read(text);
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
 }
 
 struct FollowedCase

@@ -176,7 +176,8 @@ TEST(TriDexelReader, MotionBecomesStraightPieces)
         {"nested comment between words", "G1 X1 (a (b) c) Y2\n", 1, {1, 2, 0}},
         {"semicolon comment", "G1 X1 ; Y2\n", 1, {1, 0, 0}},
         {"the last word counts", "G1 X1 X3\n", 1, {3, 0, 0}},
-        {"a letter without a number is dropped", "G1 X Y4\n", 1, {0, 4, 0}},
+        // A letter of ours without its number is refused (ProgramStrayCharacters).
+        {"text that is no word is passed over", "G1 Y4 D=3\n", 1, {0, 4, 0}},
         {"G0 with a rotation is one piece", "G0 A90\n", 1, {0, 0, 0}},
         {"other G numbers are ignored", "G17 G54 G1 X5 G92.4\n", 1, {5, 0, 0}},
     };

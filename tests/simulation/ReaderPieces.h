@@ -17,6 +17,7 @@ struct Piece
 {
     std::uint64_t line;
     glm::dvec3 start, end;
+    bool rapid = false;
 };
 
 struct Reader
@@ -35,7 +36,7 @@ inline std::vector<Piece> triDexelPieces(const std::string& text)
     const tridexel::ParsedProgram program = tridexel::parseProgram(
         text + ";@KSW|STOCK|id=cylinder|length=10|diameter=4\n", tridexel::LoadOptions{});
     for (const tridexel::ProgramMove& move : program.moves)
-        pieces.push_back({move.sourceLine, move.startPosition, move.endPosition});
+        pieces.push_back({move.sourceLine, move.startPosition, move.endPosition, move.rapid != 0});
     return pieces;
 }
 
@@ -46,7 +47,7 @@ inline std::vector<Piece> cutsimPieces(const std::string& text)
     glm::dvec3 at(0.0);
     for (const cutsim::CNCMove& move : program.moves) {
         const glm::dvec3 to(move.programPosition);
-        pieces.push_back({move.lineNumber, at, to});
+        pieces.push_back({move.lineNumber, at, to, move.command == "G0"});
         at = to;
     }
     return pieces;
@@ -54,6 +55,17 @@ inline std::vector<Piece> cutsimPieces(const std::string& text)
 
 inline const Reader kReaders[] = {{"cut simulation", triDexelPieces, 0.01},
                                   {"libcutsim", cutsimPieces, 0.07}};
+
+// The reader's error for the text, or "" when it reads it.
+inline std::string errorOf(const Reader& reader, const std::string& text)
+{
+    try {
+        reader.read(text);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
 
 inline std::vector<Piece> piecesOfLine(const std::vector<Piece>& pieces, std::uint64_t line)
 {

@@ -102,6 +102,28 @@ WordRules ownWriterRules()
     return rules;
 }
 
+std::string wordErrorText(const WordError& error)
+{
+    const std::string where = "column " + std::to_string(error.column + 1) + ": ";
+    const std::string letter(1, error.letter);
+    switch (error.kind) {
+    case WordError::Kind::BareLetter:
+        return where + "the word " + letter + " has no number";
+    case WordError::Kind::MalformedNumber:
+        return where + "the number after " + letter + " does not read";
+    case WordError::Kind::NotApart:
+        return where + "the word " + letter + " runs into the next one";
+    case WordError::Kind::StrayNumber:
+        return where + "a number that belongs to no word (does a number before it hold two "
+                       "points or signs?)";
+    case WordError::Kind::StrayText:
+        return where + "text that belongs to no word";
+    case WordError::Kind::None:
+        break;
+    }
+    return where + "no error";
+}
+
 void WordReader::stripComments(std::string_view line)
 {
     code_.clear();
@@ -135,8 +157,24 @@ void WordReader::stripComments(std::string_view line)
             break;
         if (c == ' ' && rules_.spacesIgnored)
             continue;
+        if (isBlank(c) && rules_.blanksInNumbers && !code_.empty() && startsNumber(code_.back())) {
+            std::size_t next = i;
+            while (next < line.size() && isBlank(line[next]))
+                ++next;
+            if (next < line.size() && (isDigit(line[next]) || line[next] == '.')) {
+                i = next - 1;
+                continue;
+            }
+        }
         keep(c, i);
     }
+}
+
+bool WordReader::afterNumber(std::size_t at) const
+{
+    while (at > 0 && isBlank(code_[at - 1]))
+        --at;
+    return at > 0 && (isDigit(code_[at - 1]) || code_[at - 1] == '.');
 }
 
 std::size_t WordReader::columnOf(std::size_t at) const
@@ -175,6 +213,14 @@ bool WordReader::read(std::string_view line, std::vector<Word>& words)
         if (letter < 'A' || letter > 'Z') {
             if (strayIsError && !isBlank(text[i]))
                 return fail(Kind::StrayText, 0, i);
+            if (text[i] == '*') {
+                // A checksum's digits belong to it.
+                while (i + 1 < size && isDigit(text[i + 1]))
+                    ++i;
+            } else if (rules_.strayNumber == WordRules::Problem::Error && startsNumber(text[i]) &&
+                       afterNumber(i)) {
+                return fail(Kind::StrayNumber, 0, i);
+            }
             ++i;
             continue;
         }
@@ -191,7 +237,10 @@ bool WordReader::read(std::string_view line, std::vector<Word>& words)
             continue;
         }
         const bool malformed = i < size && startsNumber(text[i]);
-        const WordRules::Problem rule = malformed ? rules_.malformedNumber : rules_.bareLetter;
+        const bool strict = rules_.strictLetters.find(letter) != std::string_view::npos;
+        const WordRules::Problem rule = malformed ? rules_.malformedNumber
+                                        : strict  ? WordRules::Problem::Error
+                                                  : rules_.bareLetter;
         if (rule == WordRules::Problem::Error)
             return fail(malformed ? Kind::MalformedNumber : Kind::BareLetter, letter, at);
     }

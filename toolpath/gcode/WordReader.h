@@ -43,6 +43,18 @@ struct WordRules
     // Each word ends at a blank, a comment or the line end: "X1Y2", "X1e3"
     // and "X1.5.5" are errors rather than words read in part.
     bool wordsStandApart = false;
+    // Blanks inside a number are dropped, as the standard interpreters drop
+    // every blank: "X 2 0" is X20, "X1 0.5" X10.5. A blank before a
+    // letter stays, so "X1 E2" is no exponent.
+    bool blanksInNumbers = false;
+    // A number right after another one's end, outside any word: the rest of
+    // one that did not end where it should ("X2.0.5", "X1 -2"). The digits
+    // of a "*NN" checksum, or of text such as "D=3", are no such number.
+    Problem strayNumber = Problem::Skipped;
+    // With bareLetter Skipped, the letters (upper case) whose missing
+    // number is still the line's error: those the reader follows, so that
+    // "G1 X20 Y" is refused while "D=3" is passed over.
+    std::string_view strictLetters;
 };
 
 // The lines this program's own writers make: upper case words that stand
@@ -61,11 +73,15 @@ struct Word
 
 struct WordError
 {
-    enum class Kind { None, BareLetter, MalformedNumber, StrayText, NotApart };
+    enum class Kind { None, BareLetter, MalformedNumber, StrayText, NotApart, StrayNumber };
     Kind kind = Kind::None;
     char letter = 0;        // of the word at fault; 0 for stray text
     std::size_t column = 0; // from 0, in the line as given
 };
+
+// What went wrong, for a reader's message: "column 9: ..." (columns from 1,
+// as an editor counts them).
+std::string wordErrorText(const WordError& error);
 
 // Reads the words of one line at a time; a letter followed by a number is
 // a word, any other character outside a comment is passed over. Holds a
@@ -83,6 +99,8 @@ public:
 private:
     void stripComments(std::string_view line);
     std::size_t columnOf(std::size_t at) const;
+    // Whether the code before `at`, blanks passed over, ends in a number.
+    bool afterNumber(std::size_t at) const;
     bool fail(WordError::Kind kind, char letter, std::size_t at);
 
     WordRules rules_;
