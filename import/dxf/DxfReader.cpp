@@ -43,6 +43,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 using namespace dxfwrap;
 
@@ -204,6 +205,10 @@ bool wellFormedGroupCodes(const std::string& bytes, WrittenPrecision& precision)
     int code = 0;
     SplineCounts spline;
     StatedVertexCounts vertices(bytes.size());
+    // After "0 SECTION", the name record must follow with a name: dime
+    // reads the line after an empty one as the name, runs past the end
+    // and compares a null string there (a crash inside the library).
+    bool sectionOpened = false;
     while (pos < bytes.size()) {
         std::size_t end = bytes.find('\n', pos);
         if (end == std::string::npos)
@@ -220,6 +225,9 @@ bool wellFormedGroupCodes(const std::string& bytes, WrittenPrecision& precision)
             if (line.empty() || line.size() > 7 || ec != std::errc() ||
                 last != line.data() + line.size())
                 return false;
+        } else if (std::exchange(sectionOpened, false) &&
+                   (code != 2 || line.find_first_not_of(" \t\r\v\f") == std::string_view::npos)) {
+            return false;
         } else if (numericGroup(code)) {
             refuseLongDigitRuns(line);
             precision.group(code, line);
@@ -233,6 +241,7 @@ bool wellFormedGroupCodes(const std::string& bytes, WrittenPrecision& precision)
                 return false;
             if (line == "EOF")
                 return true;
+            sectionOpened = line == "SECTION";
             if (line == "SPLINE")
                 spline.start();
         } else {

@@ -251,6 +251,10 @@ TEST_F(DxfEntities, UnreadableFilesAndLongNumbersAreRefused)
                                                                                 {30, "0"},
                                                                                 {73, "1"}})))},
         {"empty", ""},
+        // A section named by an empty or blank value: dime takes the next
+        // line for its name and then compares a null string at the end.
+        {"section without a name", "0\nSECTION\n2\n\n0\nEOF\n"},
+        {"section with a blank name", "0\nSECTION\n2\n  \n0\nEOF\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
