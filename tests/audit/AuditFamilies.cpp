@@ -547,6 +547,92 @@ FamilyPart revolution(std::uint32_t seed, const std::string& path)
     return part;
 }
 
+// --- sections for four axes that are not bodies of revolution ---
+
+// A bar-like part along X of three segments in the seed's order, round,
+// hexagonal and square in section (the polygons' corners at a multiple of
+// 15 degrees about X), with a groove in one segment and on most seeds a
+// flat facing any way; its widest segment just under or just over the
+// default bar, in turn. Its box is centred on X's axis but for the flat.
+FamilyPart section(std::uint32_t seed, const std::string& path)
+{
+    Dice dice(seed);
+    const double length = dice.between(50.0, 85.0);
+    const double largest = (kDefaultBarDiameter + (seed % 2 == 0 ? -0.6 : 1.0)) / 2.0;
+    const int kinds[3][3] = {{0, 6, 4}, {6, 4, 0}, {4, 0, 6}};
+    const int* corners = kinds[seed % 3]; // 0: round
+    double ends[4] = {0.0, 0.0, 0.0, 1.0};
+    ends[1] = dice.between(0.25, 0.4);
+    ends[2] = dice.between(0.6, 0.75);
+    double radii[3];
+    const int widest = dice.count(0, 2);
+    for (int k = 0; k < 3; ++k)
+        radii[k] = k == widest ? largest : dice.between(0.6, 0.95) * largest;
+    double phases[3];
+    for (double& phase : phases)
+        phase = 15.0 * dice.count(0, 3) * kTurn / 360.0;
+    const int grooved = dice.count(0, 2);
+    const double grooveAt = dice.between(0.3, 0.7), grooveWidth = 4.0, grooveDepth = 2.0;
+    const bool flat = dice.count(0, 3) > 0;
+    const double flatAt = dice.between(0.8, 0.9) * largest;
+    const double flatFacing = dice.between(0.0, kTurn);
+    const double facingY = std::cos(flatFacing), facingZ = std::sin(flatFacing);
+    const int steps = 120, around = 72;
+    const auto segmentOf = [&](double t) { return t < ends[1] ? 0 : t < ends[2] ? 1 : 2; };
+    // The distance from the axis to the section's outline at angle a.
+    const auto reach = [&](int segment, double a) {
+        const int n = corners[segment];
+        if (n == 0)
+            return radii[segment];
+        const double side = kTurn / n;
+        const double within = std::fmod(a - phases[segment] + 10.0 * kTurn, side) - side / 2.0;
+        return radii[segment] * std::cos(side / 2.0) / std::cos(within);
+    };
+    const auto ringPoint = [&](int i, int k) {
+        const double t = static_cast<double>(i) / steps;
+        const int segment = segmentOf(t);
+        const double a = kTurn * k / around;
+        double r = reach(segment, a);
+        const double from = ends[segment] * length, to = ends[segment + 1] * length;
+        const double x = length * t;
+        if (segment == grooved &&
+            std::fabs(x - (from + grooveAt * (to - from))) < grooveWidth / 2.0)
+            r -= grooveDepth;
+        double y = r * std::cos(a), z = r * std::sin(a);
+        const double out = y * facingY + z * facingZ;
+        if (flat && out > flatAt) {
+            y *= flatAt / out;
+            z *= flatAt / out;
+        }
+        return glm::vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    };
+    Triangles out;
+    for (int i = 0; i < steps; ++i)
+        for (int k = 0; k < around; ++k)
+            addQuad(out, ringPoint(i, k), ringPoint(i, (k + 1) % around),
+                    ringPoint(i + 1, (k + 1) % around), ringPoint(i + 1, k));
+    const glm::vec3 start(0.0f), end(static_cast<float>(length), 0.0f, 0.0f);
+    for (int k = 0; k < around; ++k) {
+        addTriangle(out, start, ringPoint(0, (k + 1) % around), ringPoint(0, k));
+        addTriangle(out, end, ringPoint(steps, k), ringPoint(steps, (k + 1) % around));
+    }
+    writeBinaryStl(out, path);
+    const char* names[7] = {"round", "", "", "", "square", "", "hexagonal"};
+    FamilyPart part;
+    part.description = "section bar " + number(length) + " long:";
+    for (int k = 0; k < 3; ++k)
+        part.description += std::string(k ? "," : "") + " " + names[corners[k]] + " R" +
+                            number(radii[k]) + " to " + number(ends[k + 1] * length);
+    part.description += ", groove in segment " + std::to_string(grooved + 1) +
+                        (flat ? ", flat at " + number(flatAt) + " facing " +
+                                    number(flatFacing * 360.0 / kTurn) + " deg from +Y"
+                              : std::string(", no flat"));
+    part.height = 2.0 * largest;
+    part.maxRadius = largest;
+    part.triangles = out;
+    return part;
+}
+
 // --- gears ---
 
 FamilyPart gear(std::uint32_t seed, const std::string& path, const std::string& outlinePath)
@@ -800,6 +886,8 @@ const char* familyName(Family family)
         return "mesh";
     case Family::MeshSolid:
         return "meshsolid";
+    case Family::Section:
+        return "section";
     }
     return "";
 }
@@ -830,6 +918,10 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
         part = revolution(seed, stem + ".stl");
         part.file = stem + ".stl";
         break;
+    case Family::Section:
+        part = section(seed, stem + ".stl");
+        part.file = stem + ".stl";
+        break;
     case Family::Gear:
         part = gear(seed, stem + ".stl", stem + ".dxf");
         part.file = stem + ".stl";
@@ -844,7 +936,8 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
     part.seed = seed;
     // A three-axis part deeper than every shipped flute: the road says
     // which cutter to add instead of a program.
-    if (family != Family::Revolution && part.height > kLongestShippedFlute)
+    if (family != Family::Revolution && family != Family::Section &&
+        part.height > kLongestShippedFlute)
         part.expectedStops.push_back({"", "Add a cutter that reaches the depth",
                                       "it is " + number(part.height) +
                                           " mm deep, past the shipped library's longest flute"});

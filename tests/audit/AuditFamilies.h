@@ -14,7 +14,9 @@
 // a gear as ASCII STL in odd layouts or capitals, binary STL with a
 // "solid" header, inward normals, wound inside out or in part, messy,
 // far from the origin, with a second shell, or as OBJ), and the plates,
-// stepped parts and bridges meshed and written so ("meshsolid").
+// stepped parts and bridges meshed and written so ("meshsolid"); and bars
+// for four axes that are not bodies of revolution, of round, hexagonal
+// and square segments with a groove and a flat ("section").
 // Sizes in mm.
 
 #include "tests/audit/SeedVerdict.h"
@@ -28,7 +30,17 @@
 
 namespace audit {
 
-enum class Family { Plate, HeightField, Revolution, Gear, Stepped, Bridge, Mesh, MeshSolid };
+enum class Family {
+    Plate,
+    HeightField,
+    Revolution,
+    Gear,
+    Stepped,
+    Bridge,
+    Mesh,
+    MeshSolid,
+    Section
+};
 
 const char* familyName(Family family);
 

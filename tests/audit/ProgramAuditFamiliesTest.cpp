@@ -108,6 +108,10 @@ std::vector<RoadCase> roadCases()
     } roads[] = {
         {"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 1},
         {"custom4d", "Custom 4-Axis Machining", audit::Family::Revolution, 2},
+        // Bars of hexagonal, square and round segments with a groove and a
+        // flat: no body of revolution.
+        {"rotary", "4-Axis Rotary Carving", audit::Family::Section, 1},
+        {"custom4d", "Custom 4-Axis Machining", audit::Family::Section, 2, true},
         {"relief", "3-Axis Relief Carving", audit::Family::HeightField, 1},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::HeightField, 2},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::HeightField, 3},
