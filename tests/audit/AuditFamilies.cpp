@@ -476,6 +476,57 @@ FamilyPart heightField(std::uint32_t seed, const std::string& path)
     return part;
 }
 
+// A flat along a bar on most seeds, facing any way about X (most often
+// off the plane Y 0, about which a part looks the same from either turn of
+// A), `at` from the axis.
+struct Flat
+{
+    bool on = false;
+    double at = 0.0, facing = 0.0;
+
+    static Flat draw(Dice& dice, double largest)
+    {
+        Flat flat;
+        flat.on = dice.count(0, 3) > 0;
+        flat.at = dice.between(0.8, 0.9) * largest;
+        flat.facing = dice.between(0.0, kTurn);
+        return flat;
+    }
+    // Beyond the flat's plane a point comes in along its radius onto it.
+    void cut(double& y, double& z) const
+    {
+        const double out = y * std::cos(facing) + z * std::sin(facing);
+        if (on && out > at) {
+            y *= at / out;
+            z *= at / out;
+        }
+    }
+    std::string text() const
+    {
+        return on ? ", flat at " + number(at) + " facing " + number(facing * 360.0 / kTurn) +
+                        " deg from +Y"
+                  : std::string(", no flat");
+    }
+};
+
+// A part along X from 0 to `length` closed at both ends on the axis: rings
+// of `around` points at `steps` + 1 stations, ring(i, k) the k-th point of
+// station i.
+template <typename Ring> Triangles barMesh(int steps, int around, double length, const Ring& ring)
+{
+    Triangles out;
+    for (int i = 0; i < steps; ++i)
+        for (int k = 0; k < around; ++k)
+            addQuad(out, ring(i, k), ring(i, (k + 1) % around), ring(i + 1, (k + 1) % around),
+                    ring(i + 1, k));
+    const glm::vec3 start(0.0f), end(static_cast<float>(length), 0.0f, 0.0f);
+    for (int k = 0; k < around; ++k) {
+        addTriangle(out, start, ring(0, (k + 1) % around), ring(0, k));
+        addTriangle(out, end, ring(steps, k), ring(steps, (k + 1) % around));
+    }
+    return out;
+}
+
 // --- parts of revolution ---
 
 FamilyPart revolution(std::uint32_t seed, const std::string& path)
@@ -487,12 +538,7 @@ FamilyPart revolution(std::uint32_t seed, const std::string& path)
     const double left = dice.between(0.45, 0.75), right = dice.between(0.45, 0.9);
     const double bellyAt = dice.between(0.3, 0.7);
     const double grooveAt = dice.between(0.15, 0.85), grooveWidth = 4.0, grooveDepth = 2.0;
-    const bool flat = dice.count(0, 3) > 0;
-    const double flatAt = dice.between(0.8, 0.9) * largest;
-    // The flat faces any way about X, most often off the plane Y 0 about
-    // which a part looks the same from either turn of A.
-    const double flatFacing = dice.between(0.0, kTurn);
-    const double facingY = std::cos(flatFacing), facingZ = std::sin(flatFacing);
+    const Flat flat = Flat::draw(dice, largest);
     const int steps = 120, around = 72;
     std::vector<double> radius(steps + 1);
     double widest = 0.0;
@@ -514,33 +560,16 @@ FamilyPart revolution(std::uint32_t seed, const std::string& path)
         const double r = radius[static_cast<std::size_t>(i)];
         const double a = kTurn * k / around;
         double y = r * std::cos(a), z = r * std::sin(a);
-        // Beyond the flat's plane a point comes in along its radius onto it.
-        const double out = y * facingY + z * facingZ;
-        if (flat && out > flatAt) {
-            y *= flatAt / out;
-            z *= flatAt / out;
-        }
+        flat.cut(y, z);
         return glm::vec3(static_cast<float>(length * i / steps), static_cast<float>(y),
                          static_cast<float>(z));
     };
-    Triangles out;
-    for (int i = 0; i < steps; ++i)
-        for (int k = 0; k < around; ++k)
-            addQuad(out, ringPoint(i, k), ringPoint(i, (k + 1) % around),
-                    ringPoint(i + 1, (k + 1) % around), ringPoint(i + 1, k));
-    const glm::vec3 start(0.0f), end(static_cast<float>(length), 0.0f, 0.0f);
-    for (int k = 0; k < around; ++k) {
-        addTriangle(out, start, ringPoint(0, (k + 1) % around), ringPoint(0, k));
-        addTriangle(out, end, ringPoint(steps, k), ringPoint(steps, (k + 1) % around));
-    }
+    const Triangles out = barMesh(steps, around, length, ringPoint);
     writeBinaryStl(out, path);
     FamilyPart part;
     part.description = "revolution " + number(length) + " long, diameter " + number(2.0 * largest) +
                        ", ends R" + number(radius.front()) + " and R" + number(radius.back()) +
-                       ", groove at " + number(grooveAt * length) +
-                       (flat ? ", flat at " + number(flatAt) + " facing " +
-                                   number(flatFacing * 360.0 / kTurn) + " deg from +Y"
-                             : std::string(", no flat"));
+                       ", groove at " + number(grooveAt * length) + flat.text();
     part.height = 2.0 * largest;
     part.maxRadius = largest;
     part.triangles = out;
@@ -573,10 +602,7 @@ FamilyPart section(std::uint32_t seed, const std::string& path)
         phase = 15.0 * dice.count(0, 3) * kTurn / 360.0;
     const int grooved = dice.count(0, 2);
     const double grooveAt = dice.between(0.3, 0.7), grooveWidth = 4.0, grooveDepth = 2.0;
-    const bool flat = dice.count(0, 3) > 0;
-    const double flatAt = dice.between(0.8, 0.9) * largest;
-    const double flatFacing = dice.between(0.0, kTurn);
-    const double facingY = std::cos(flatFacing), facingZ = std::sin(flatFacing);
+    const Flat flat = Flat::draw(dice, largest);
     const int steps = 120, around = 72;
     const auto segmentOf = [&](double t) { return t < ends[1] ? 0 : t < ends[2] ? 1 : 2; };
     // The distance from the axis to the section's outline at angle a.
@@ -599,23 +625,10 @@ FamilyPart section(std::uint32_t seed, const std::string& path)
             std::fabs(x - (from + grooveAt * (to - from))) < grooveWidth / 2.0)
             r -= grooveDepth;
         double y = r * std::cos(a), z = r * std::sin(a);
-        const double out = y * facingY + z * facingZ;
-        if (flat && out > flatAt) {
-            y *= flatAt / out;
-            z *= flatAt / out;
-        }
+        flat.cut(y, z);
         return glm::vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     };
-    Triangles out;
-    for (int i = 0; i < steps; ++i)
-        for (int k = 0; k < around; ++k)
-            addQuad(out, ringPoint(i, k), ringPoint(i, (k + 1) % around),
-                    ringPoint(i + 1, (k + 1) % around), ringPoint(i + 1, k));
-    const glm::vec3 start(0.0f), end(static_cast<float>(length), 0.0f, 0.0f);
-    for (int k = 0; k < around; ++k) {
-        addTriangle(out, start, ringPoint(0, (k + 1) % around), ringPoint(0, k));
-        addTriangle(out, end, ringPoint(steps, k), ringPoint(steps, (k + 1) % around));
-    }
+    const Triangles out = barMesh(steps, around, length, ringPoint);
     writeBinaryStl(out, path);
     const char* names[7] = {"round", "", "", "", "square", "", "hexagonal"};
     FamilyPart part;
@@ -623,10 +636,7 @@ FamilyPart section(std::uint32_t seed, const std::string& path)
     for (int k = 0; k < 3; ++k)
         part.description += std::string(k ? "," : "") + " " + names[corners[k]] + " R" +
                             number(radii[k]) + " to " + number(ends[k + 1] * length);
-    part.description += ", groove in segment " + std::to_string(grooved + 1) +
-                        (flat ? ", flat at " + number(flatAt) + " facing " +
-                                    number(flatFacing * 360.0 / kTurn) + " deg from +Y"
-                              : std::string(", no flat"));
+    part.description += ", groove in segment " + std::to_string(grooved + 1) + flat.text();
     part.height = 2.0 * largest;
     part.maxRadius = largest;
     part.triangles = out;

@@ -300,9 +300,11 @@ bool namesTheSmallHoleCutter(const QString& said, const audit::FamilyPart& part)
 }
 
 // A finishing pass leaves the part's surface within this, whatever the
-// operation: the generators' chord and sampling tolerance. An operation
-// that leaves stock keeps off the part by its stock to leave less this.
-constexpr double kFinishingTolerance = 0.06;
+// operation: the generators sample the part (a rotary pass by its angle
+// step comes up to 0.07 mm into a bar's flats and corners between
+// samples, the three-axis passes 0.02). An operation that leaves stock
+// keeps off the part by its stock to leave less this.
+constexpr double kFinishingTolerance = 0.08;
 // The scene's placed mesh stands where the part was asked to be within
 // this: the import's tessellation of a STEP part against the generator's
 // finer one.
