@@ -1,7 +1,8 @@
 #pragma once
-// The audit of one exported program against the stock its header names and
-// the model's mesh: the rules every program keeps, each breach with the
-// first line that breaks it, and the figures of the closing table.
+// The audit of one exported program against a stock and the model's mesh
+// (the stock its header names here; AuditSetup.h audits against the stock
+// the job was asked for): the rules every program keeps, each breach with
+// the first line that breaks it, and the figures of the closing table.
 //
 //  (a) Rapids: none inside the stock's envelope (below the block's top over
 //      its footprint, or inside the bar's radius over its length); a lateral
@@ -21,13 +22,14 @@
 //  tip: for it (a) asks that every rapid runs with the beam off, (b) and
 //  the model's rules do not apply, and (c) keeps the focus above the stock
 //  bottom.
-//  (e) The header's time is within a share of the moves' time: G0 at the
-//      header's feed ceiling (3000 mm/min where it says none), G1 to G3 at
-//      the feed in force, a turn of A along the circle it sweeps at the
-//      tool's distance from the axis.
+//  (e) The header's time is within a share of the moves' time as the
+//      audit sums it on its own (AuditTime.h): G0 at the header's feed
+//      ceiling (3000 mm/min where it says none), G1 to G3 at the feed in
+//      force, a turn of A followed along the part as it turns.
 //
-// Shares nothing with the writers: the words come through gcode::WordReader
-// and the distances through the triangle BVH, all else is the audit's own.
+// Shares nothing with the writers: the words of the rules come through
+// gcode::WordReader and the distances through the triangle BVH, all else
+// (the time's words included) is the audit's own.
 
 #include "tests/audit/AuditModel.h"
 #include "tests/audit/AuditProgram.h"

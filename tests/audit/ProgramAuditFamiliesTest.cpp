@@ -1,10 +1,14 @@
 // The program audit over the families of generated parts: each guided road
 // taken by hand in the program's window from a fresh data folder with the
 // shipped defaults, on parts of the families it is made for, every program
-// it writes exported and audited against the stock its header names and
-// the part's mesh. A breach fails the test with the seed, the family, the
-// road, the operation and the first offending line, unless the combination
-// is one of the pending ones (PendingCombinations.h), whose owners mend it.
+// it writes exported and audited against the stock the road set and the
+// part the generator made, where the road asked it to be; the header's
+// stock and the scene's placed mesh are checked against those. A breach
+// fails the test with the seed, the family, the road, the operation and
+// the first offending line, unless the combination is one of the pending
+// ones (PendingCombinations.h), whose owners mend it. So does a road that
+// ends without a program, but for a refusal the family names, and what a
+// road had to be helped with is a finding of its own.
 
 #include "tests/audit/AuditFamilies.h"
 #include "tests/audit/AuditRoads.h"
