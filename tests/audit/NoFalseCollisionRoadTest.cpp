@@ -1,8 +1,8 @@
 // The part-collision warning on the rotary and relief roads, by hand in the
 // program's window from a fresh data folder with every value at its
 // default, over seeded parts of the families those roads are made for
-// (parts of revolution about X, height fields lower than, as high as and
-// taller than the default stock). Where the audit finds every rapid above
+// (parts of revolution about X on the guided and the custom rotary road,
+// height fields lower than, as high as and taller than the default stock). Where the audit finds every rapid above
 // the stock or the bar and no cut into the part, neither the card nor the
 // export may say the machine cuts into it; a gouge written into the same
 // program is found by the same check on the same part.
@@ -79,11 +79,21 @@ TEST_P(NoFalseCollision, NoWarningWhereTheMovesStayOutAndAGougeIsFound)
     const std::string where = std::string("seed ") + std::to_string(c.seed) + ", family " +
                               audit::familyName(c.family) + " (" + part.description + "), road " +
                               c.road;
-    const bool rotary = std::string(c.road) == "rotary";
-    ASSERT_TRUE(
-        startWithPart(QString::fromUtf8(c.mode), QString::fromStdString(part.file), !rotary))
+    const std::string road = c.road;
+    const bool rotary = road == "rotary" || road == "custom4d";
+    ASSERT_TRUE(startWithPart(QString::fromUtf8(c.mode), QString::fromStdString(part.file),
+                              road != "rotary"))
         << where;
-    ASSERT_TRUE(walkToToolpaths()) << where;
+    if (road == "custom4d") {
+        // The custom rotary job: the bar typed to hold the part, its one
+        // rotary operation with a library cutter.
+        ASSERT_TRUE(fitCustomBarToThePart()) << where;
+        ASSERT_TRUE(
+            customOperation(QStringLiteral("Rotary Carving"), QStringLiteral("Flat End 3.175 mm")))
+            << where;
+    } else {
+        ASSERT_TRUE(walkToToolpaths()) << where;
+    }
     byhand::saveGrab(window, QStringLiteral("toolpaths"));
 
     Interaction& facade = *Interaction::getInstance();
@@ -146,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CollisionCase{"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 1},
         CollisionCase{"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 2},
+        CollisionCase{"custom4d", "Custom 4-Axis Machining", audit::Family::Revolution, 2},
         CollisionCase{"relief", "3-Axis Relief Carving", audit::Family::HeightField, 2},
         CollisionCase{"relief", "3-Axis Relief Carving", audit::Family::HeightField, 4}),
     caseName);
