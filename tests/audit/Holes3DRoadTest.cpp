@@ -13,6 +13,7 @@
 #include "cad/step/StepFaceCache.h"
 #include "cad/step/selection/StepFaceQueries.h"
 #include "model/Chamfer3DPath.h"
+#include "model/Thread3DPath.h"
 #include "model/Tool.h"
 #include "ui/design/OperationWarnings.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
@@ -20,11 +21,13 @@
 #include "ui/objects/SelectObjectPopupBase.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include "tests/audit/AuditFamilies.h"
 
 #include "geometry/MathConstants.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -354,6 +357,57 @@ TEST_F(Holes3DRoad, DrillByHandTheBlindHoleDrilledTheDeepOnesRefused)
     EXPECT_EQ(drill->getPathState(), PathState::Failed);
     ASSERT_GT(script.boxes.size(), boxes);
     EXPECT_TRUE(script.boxes.back().text.contains(QLatin1String("flute"))) << boxTexts();
+}
+
+// The 3D thread panel by hand: an end depth offset typed and left with Tab, the
+// left-hand thread clicked, then Close without Calculate; the operation
+// keeps both, its card's details open at once, and the panel opened again
+// from them shows what was typed.
+TEST_F(Holes3DRoad, PanelKeepsTypedValuesOnCloseWithoutCalculate)
+{
+    ASSERT_TRUE(startWithBlock());
+    BasePathWgt* panel = nullptr;
+    Paths* thread = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("3D Thread"), panel, thread));
+    ASSERT_TRUE(closePanel(*panel));
+    ASSERT_TRUE(chooseFromAbove(*thread, {clickPoint(holeblock::kShallowTap)}));
+    KnifePathDragWdg* card = cardOf(*thread);
+    ASSERT_NE(card, nullptr);
+    QWidget* details = byhand::find(card, QStringLiteral("btnImgShowDetail"));
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->isEnabled()) << "the details stay grey with a hole chosen";
+
+    ASSERT_TRUE(byhand::click(details));
+    ASSERT_TRUE(testwait::pumpUntil("the panel shown", [&] { return byhand::onScreen(panel); }));
+    QWidget* offset = byhand::find(panel, QStringLiteral("lineEditEndDepthOffset"));
+    ASSERT_TRUE(offset && byhand::scrollTo(offset) && byhand::type(offset, QStringLiteral("-1.5")));
+    QWidget* leftHand = byhand::find(panel, QStringLiteral("radioButton_leftHand"));
+    ASSERT_TRUE(leftHand && byhand::scrollTo(leftHand) && byhand::clickMark(leftHand));
+    ASSERT_TRUE(qobject_cast<QAbstractButton*>(leftHand)->isChecked());
+    byhand::saveGrab(window, QStringLiteral("thread-panel-typed"));
+    ASSERT_TRUE(closePanel(*panel));
+    auto* threaded = dynamic_cast<Thread3DPath*>(thread);
+    ASSERT_NE(threaded, nullptr);
+    EXPECT_NEAR(threaded->offset, -1.5, 1e-9);
+    EXPECT_TRUE(threaded->zuoXuan);
+    EXPECT_EQ(thread->getPathState(), PathState::None);
+
+    // Opened again from the card: the typed values, not the old ones.
+    card = cardOf(*thread);
+    details = card ? byhand::find(card, QStringLiteral("btnImgShowDetail")) : nullptr;
+    ASSERT_TRUE(details && details->isEnabled() && byhand::click(details));
+    ASSERT_TRUE(
+        testwait::pumpUntil("the panel shown again", [&] { return byhand::onScreen(panel); }));
+    offset = byhand::find(panel, QStringLiteral("lineEditEndDepthOffset"));
+    ASSERT_NE(offset, nullptr);
+    auto* offsetField = qobject_cast<UnitDoubleSpinBox*>(offset);
+    ASSERT_NE(offsetField, nullptr);
+    EXPECT_NEAR(offsetField->getValue(), -1.5, 1e-9);
+    auto* left =
+        qobject_cast<QAbstractButton*>(byhand::find(panel, QStringLiteral("radioButton_leftHand")));
+    ASSERT_NE(left, nullptr);
+    EXPECT_TRUE(left->isChecked());
+    ASSERT_TRUE(closePanel(*panel));
 }
 
 // The 3D thread by hand with the library's M8 x 1.25 thread mill (14.5 mm

@@ -379,6 +379,23 @@ bool BasePathWgt::checkBeforeApply()
     return false;
 }
 
+bool BasePathWgt::keepTypedValues()
+{
+    Paths* operation = sceneOperation();
+    if (!operation || !applyFindings().isEmpty())
+        return false;
+    const QJsonObject before = operation->toJson();
+    storePanels(*operation);
+    storeKindFields(*operation);
+    if (form.strategy)
+        form.strategy->setCurrentPathStrategy(operation);
+    if (operation->toJson() == before)
+        return false;
+    operation->setPathState(PathState::None);
+    ProjectManager::getInstance().setIsProjectChanged(true);
+    return true;
+}
+
 void BasePathWgt::__calculate()
 {
     if (!path || !acceptsToolValues() || !checkBeforeApply())

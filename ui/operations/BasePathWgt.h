@@ -154,6 +154,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // For a kind whose Close keeps what was typed: the panels' and the
+    // kind's fields written into the operation shown in the scene, when the
+    // checks before Calculate find nothing, and the operation then marked
+    // for a new calculation if it changed. True when it changed.
+    bool keepTypedValues();
     // Set by the show hook, cleared by the close hook.
     bool isShownFlagSet() const { return shown; }
     void setShownFlag(bool on) { shown = on; }

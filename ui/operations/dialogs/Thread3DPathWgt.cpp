@@ -73,6 +73,8 @@ void Thread3DPathWgt::storeKindFields(Paths& operation)
 
 void Thread3DPathWgt::leaving()
 {
+    // Close keeps what was typed, as Calculate would store it.
+    keepTypedValues();
     Interaction::getInstance()->setStepSelectModeToAll(true, false);
 }
 

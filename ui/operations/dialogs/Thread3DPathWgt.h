@@ -3,8 +3,9 @@
 // operation selects its models and takes the start depth from the tops and
 // the end depth from the bottoms of the faces picked on them, each "-" when
 // the faces differ. Calculate cuts in direction 2 and copies the cutter's
-// thread values into the operation. Every way out returns face picking to
-// whole models. Its texts stay in the language it was built in.
+// thread values into the operation; every way out keeps the values typed
+// (when Calculate's checks pass) and returns face picking to whole models. Its texts stay in the
+// language it was built in.
 
 #include "geometry/Aabb.h"
 #include "ui/operations/BasePathWgt.h"

@@ -240,6 +240,12 @@ void KnifePathDragWdg::buildForm()
             &KnifePathDragWdg::sigStartChooseObj);
     connect(wgtChooseObj, &ChooseObjBtnWgt::sigEndChooseObj, this,
             &KnifePathDragWdg::sigEndChooseObj);
+    // The details open once something is chosen, not only after a reload.
+    const auto detailsFollowTheChoice = [this] {
+        btnImgShowDetail->setEnabled(wgtChooseObj->getObjCount() > 0);
+    };
+    connect(wgtChooseObj, &ChooseObjBtnWgt::sigEndChooseObj, this, detailsFollowTheChoice);
+    connect(wgtChooseObj, &ChooseObjBtnWgt::sigChooseResultCommitted, this, detailsFollowTheChoice);
     connect(wgtChooseObj, &ChooseObjBtnWgt::sigClearChooseObjs, this,
             &KnifePathDragWdg::sigClearChooseObj);
     connect(wgtChooseObj, &ChooseObjBtnWgt::sigGenerateContour, this,
@@ -467,6 +473,7 @@ void KnifePathDragWdg::setChooseObjList(const std::vector<std::string>& ids, con
         ProjectManager::getInstance().setIsProjectChanged(true);
     }
     wgtChooseObj->setChooseObjList(ids, count, end);
+    btnImgShowDetail->setEnabled(wgtChooseObj->getObjCount() > 0);
 }
 
 bool KnifePathDragWdg::getIsEndChoose() const
