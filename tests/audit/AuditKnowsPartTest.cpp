@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
 #include <string>
@@ -79,6 +80,36 @@ TEST_F(AuditKnowsPart, TheAskedPartStandsWhereThePlacementPutsIt)
         audit::placementFindings(knownBoxTriangles({10, 10, -10}, {50, 30, -4}), asked, 0.01);
     EXPECT_TRUE(check.findings.empty());
     EXPECT_NEAR(check.boxes, 0.0, 1e-5);
+}
+
+// A part longer along Y than along X is laid down with its long side along
+// X, a quarter turn about Z, as the program loads it; one longer along Z
+// a quarter turn about Y; one longest along X as it was made.
+TEST_F(AuditKnowsPart, ThePartIsLaidWithItsLongSideAlongX)
+{
+    const struct
+    {
+        const char* name;
+        glm::vec3 size, laid;
+    } parts[] = {
+        {"long along X", {40, 20, 6}, {40, 20, 6}},
+        {"long along Y", {20, 40, 6}, {40, 20, 6}},
+        {"tall", {6, 20, 40}, {40, 20, 6}},
+    };
+    for (const auto& p : parts) {
+        const std::vector<glm::vec3> laid = audit::placedPart(knownBoxTriangles({0, 0, 0}, p.size),
+                                                              known, audit::Placement::OnTheBottom);
+        glm::vec3 low(1e9f), high(-1e9f);
+        for (const glm::vec3& q : laid) {
+            low = glm::min(low, q);
+            high = glm::max(high, q);
+        }
+        EXPECT_NEAR(high.x - low.x, p.laid.x, 1e-4) << p.name;
+        EXPECT_NEAR(high.y - low.y, p.laid.y, 1e-4) << p.name;
+        EXPECT_NEAR(high.z - low.z, p.laid.z, 1e-4) << p.name;
+        EXPECT_NEAR(low.z, -10.0, 1e-4) << p.name << ": on the stock's bottom";
+        EXPECT_NEAR(low.x + high.x, 60.0, 1e-4) << p.name << ": centred along X";
+    }
 }
 
 // (s): a header naming another stock or origin than the job's is found;

@@ -82,9 +82,30 @@ StockRecord knownStock(const AskedStock& asked)
     return s;
 }
 
-std::vector<glm::vec3> placedPart(const std::vector<glm::vec3>& part, const StockRecord& stock,
+std::vector<glm::vec3> longAxisAlongX(const std::vector<glm::vec3>& part)
+{
+    glm::dvec3 low, high;
+    bounds(part, low, high);
+    const glm::vec3 size(high - low);
+    if (size.x >= size.y && size.x >= size.z)
+        return part;
+    // A quarter turn about Z brings Y along X, one about Y brings Z.
+    const bool aboutZ = size.y >= size.z;
+    std::vector<glm::vec3> out;
+    out.reserve(part.size());
+    for (const glm::vec3& p : part)
+        out.push_back(aboutZ ? glm::vec3(-p.y, p.x, p.z) : glm::vec3(p.z, p.y, -p.x));
+    return out;
+}
+
+std::vector<glm::vec3> placedPart(const std::vector<glm::vec3>& input, const StockRecord& stock,
                                   Placement placement)
 {
+    // A part loaded onto a block comes in with its long side along X.
+    const std::vector<glm::vec3> part =
+        placement == Placement::Centred || placement == Placement::OnTheBottom
+            ? longAxisAlongX(input)
+            : input;
     glm::dvec3 low, high;
     bounds(part, low, high);
     const glm::dvec3 middle = 0.5 * (low + high);

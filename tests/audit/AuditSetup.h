@@ -42,8 +42,13 @@ struct AskedStock
 // The stock in the program's frame.
 StockRecord knownStock(const AskedStock& asked);
 
+// The part turned a quarter about Z (or Y) where its box is longer along
+// Y (or Z) than along X, as the program lays a part down on loading it.
+std::vector<glm::vec3> longAxisAlongX(const std::vector<glm::vec3>& part);
+
 // The part's triangles (in the file's frame) where `placement` puts them
-// on the stock, in the program's frame.
+// on the stock, in the program's frame (a solid laid down with its long
+// side along X first).
 std::vector<glm::vec3> placedPart(const std::vector<glm::vec3>& part, const StockRecord& stock,
                                   Placement placement);
 

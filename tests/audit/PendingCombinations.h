@@ -30,6 +30,29 @@ inline const std::vector<Pending> kPending = {
      "the finishing recommendation finds no library cutter where Ball Nose 3.175 mm serves"},
 };
 
+// The stops of a road its owner mends: a piece of what the road says, for
+// any road and family, the owner and why.
+struct PendingStop
+{
+    const char* said;
+    const char* owner;
+    const char* why;
+};
+
+inline const std::vector<PendingStop> kPendingStops = {
+    {"no cutter in the library that meets the other rules has a flute that long", "h201a",
+     "the roughing's recommendation asks one cutter to mill the narrowest hole and reach the "
+     "part's whole height, though the hole is only as deep as its floor (one reach rule)"},
+};
+
+inline const PendingStop* pendingStopFor(const std::string& said)
+{
+    for (const PendingStop& p : kPendingStops)
+        if (said.find(p.said) != std::string::npos)
+            return &p;
+    return nullptr;
+}
+
 inline const Pending* pendingFor(const std::string& road, const std::string& family,
                                  const std::string& operation, char rule)
 {

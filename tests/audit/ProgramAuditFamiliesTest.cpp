@@ -421,7 +421,8 @@ void reportVerdict(const RoadCase& c, const audit::FamilyPart& part, const audit
     if (verdict == audit::Verdict::Audited)
         return;
     const audit::ExpectedStop* stop = audit::expectedStop(part.expectedStops, c.road, run.said);
-    const audit::Pending* pending = audit::pendingFor(c.road, audit::familyName(c.family), "", 'r');
+    const bool pending = audit::pendingFor(c.road, audit::familyName(c.family), "", 'r') ||
+                         (verdict == audit::Verdict::Stopped && audit::pendingStopFor(run.said));
     std::string what;
     switch (verdict) {
     case audit::Verdict::Expected:
