@@ -28,18 +28,23 @@
 #include "geometry/MathConstants.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +52,100 @@ namespace {
 
 using auditroad::audited;
 using holeblock::Hole;
+
+// The block's top edges, front, right, back, left: each one's outward
+// direction across the top view.
+const glm::vec2 kOutward[] = {{0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}};
+
+// Where side `i` of the box lies along its outward direction.
+double sidePlane(const glm::AABB& box, int i)
+{
+    const glm::vec2 centre = 0.5f * (glm::vec2(box.min) + glm::vec2(box.max));
+    const glm::vec2 half = 0.5f * (glm::vec2(box.max) - glm::vec2(box.min));
+    return glm::dot(centre, kOutward[i]) + glm::dot(half, glm::abs(kOutward[i]));
+}
+
+// A chamfer face along top edge `side` of a block, in the program's frame:
+// from its lower edge on the side at `low` up to the top at `top`, `width`
+// in from the side.
+struct ChamferFace
+{
+    int side;
+    double low, top, width;
+    double slope() const { return width / (top - low); }
+};
+
+// How the program's cone lies against the face, over its level cuts along
+// the edge (clear of the edge's ends): the least gap between cone and face
+// up the face (negative: it crosses the face), the deepest tip, that
+// pass's rim at the lower edge's height and the widest rim at the top,
+// both measured in from the side.
+struct ConeFit
+{
+    int cuts = 0;
+    double least = 1e9;
+    double deepest = 1e9;
+    double atLowEdge = -1e9;
+    double atTopEdge = -1e9;
+};
+
+double coneSlope(const audit::CutterRecord& bit)
+{
+    return std::tan(bit.angle * 0.5 * Math::kPi / 180.0);
+}
+
+ConeFit coneAgainstFace(const audit::ProgramRecord& program, const glm::AABB& block,
+                        const ChamferFace& face, const audit::CutterRecord& bit)
+{
+    const double slope = coneSlope(bit);
+    const double tipRadius = 0.5 * bit.tipDiameter;
+    const glm::vec2 out = kOutward[face.side];
+    const glm::vec2 along(-out.y, out.x);
+    const double plane = sidePlane(block, face.side);
+    const glm::vec2 centre = 0.5f * (glm::vec2(block.min) + glm::vec2(block.max));
+    const double halfLength =
+        glm::dot(0.5f * (glm::vec2(block.max) - glm::vec2(block.min)), glm::abs(along));
+    const double reach = face.width + 0.5 * bit.diameter + 1.0;
+    ConeFit fit;
+    for (const audit::Move& move : program.moves) {
+        // Level cuts, measured at their middle.
+        if (move.code != 1 || move.to[2] >= face.top - 1e-3 ||
+            std::abs(move.to[2] - move.from[2]) > 1e-6)
+            continue;
+        const glm::vec2 axis(static_cast<float>(0.5 * (move.from[0] + move.to[0])),
+                             static_cast<float>(0.5 * (move.from[1] + move.to[1])));
+        const double inward = plane - glm::dot(axis, out);
+        // Along this edge and clear of its ends (where the next chamfer or
+        // the block's side takes over).
+        if (inward < -reach || inward > face.width + 0.5 ||
+            std::abs(glm::dot(axis - centre, along)) > halfLength - face.width - 3.0)
+            continue;
+        ++fit.cuts;
+        const double tip = move.to[2];
+        const auto rim = [&](double z) { return inward + tipRadius + (z - tip) * slope; };
+        const double from = std::max(tip, face.low);
+        for (int k = 0; k <= 200; ++k) {
+            const double z = from + k / 200.0 * (face.top - from);
+            fit.least = std::min(fit.least, (z - face.low) * face.slope() - rim(z));
+        }
+        if (tip < fit.deepest - 1e-4) {
+            fit.deepest = tip;
+            fit.atLowEdge = rim(face.low);
+        } else if (std::abs(tip - fit.deepest) <= 1e-4) {
+            fit.atLowEdge = std::max(fit.atLowEdge, rim(face.low));
+        }
+        fit.atTopEdge = std::max(fit.atTopEdge, rim(face.top));
+    }
+    return fit;
+}
+
+void printConeFit(const std::string& what, const ConeFit& fit, const ChamferFace& face)
+{
+    std::printf("[ audit ] 3D chamfer %s | cone gap %.3f, deepest tip %.3f below the edge, rim "
+                "%.3f at the lower edge, %.3f of %.3f at the top\n",
+                what.c_str(), fit.least, face.low - fit.deepest, fit.atLowEdge, fit.atTopEdge,
+                face.width);
+}
 
 class Holes3DRoad : public auditroad::OperationRoad
 {
@@ -281,6 +380,177 @@ protected:
         return report;
     }
 
+    // The flat-edge chamfer by hand on the block loaded: its card's Select,
+    // where "Select Contours" has nothing to choose before any face and the
+    // panel says so; "Select Faces" and the block's top face clicked, its
+    // outline offered as the contour and clicked in the view, the choice
+    // confirmed. A Chamfer Depth of 0 is refused with what to do; typed on
+    // the card, the chamfer runs along the top outline: on every side the
+    // cone meets the edge at the chamfer's depth and the top at its width,
+    // never deeper.
+    void chamferTopOutlineByHand(const std::string& name)
+    {
+        BasePathWgt* panel = nullptr;
+        Paths* chamfer = nullptr;
+        ASSERT_TRUE(openOperation(QStringLiteral("3D Chamfer"), panel, chamfer));
+        ASSERT_TRUE(closePanel(*panel));
+        KnifePathDragWdg* card = cardOf(*chamfer);
+        ASSERT_NE(card, nullptr);
+        auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+        ASSERT_TRUE(chooser && byhand::click(chooser, QStringLiteral("btnChooseObj")));
+        SelectObjectPopupBase* popup = chooser->popup();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(testwait::pumpUntil("the chamfer's choice", [&] { return popup->isOpen(); }));
+        auto* faces = popup->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObjBtn"));
+        auto* contours = popup->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseContourBtn"));
+        auto* hint = popup->findChild<QLabel*>(QStringLiteral("lblContourHint"));
+        ASSERT_TRUE(faces && contours && hint);
+        // Nothing to choose yet, and the panel says why.
+        EXPECT_FALSE(contours->isEnabled());
+        EXPECT_TRUE(byhand::onScreen(hint));
+        EXPECT_TRUE(hint->text().startsWith(QLatin1String("Select Faces first")))
+            << hint->text().toStdString();
+        byhand::saveGrab(window, QStringLiteral("chamfer-contours-before-faces"));
+
+        ASSERT_TRUE(byhand::click(faces, QStringLiteral("btnChooseObj")));
+        const glm::vec3 topMiddle(0.5f * (blockBounds.min.x + blockBounds.max.x),
+                                  0.5f * (blockBounds.min.y + blockBounds.max.y),
+                                  blockBounds.max.z);
+        ASSERT_TRUE(byhand::hoverAndClickView(*design.view, topMiddle));
+        ASSERT_TRUE(
+            testwait::pumpUntil("the face counted", [&] { return faces->getObjCount() > 0; }));
+        ASSERT_TRUE(byhand::click(faces, QStringLiteral("btnImgOkObj")));
+        // The top face's outline is offered; the contour choice starts.
+        auto* operation = dynamic_cast<Chamfer3DPath*>(chamfer);
+        ASSERT_NE(operation, nullptr);
+        ASSERT_TRUE(testwait::pumpUntil("the contour choice", [&] {
+            return !operation->getContourMeshList().empty() && !contours->getIsEndChoose() &&
+                   contours->isEnabled();
+        }));
+        EXPECT_TRUE(hint->text().startsWith(QLatin1String("Click the contours")))
+            << hint->text().toStdString();
+        const glm::vec3 frontEdge(topMiddle.x, blockBounds.min.y, blockBounds.max.z);
+        ASSERT_TRUE(byhand::hoverAndClickView(*design.view, frontEdge));
+        ASSERT_TRUE(testwait::pumpUntil("the contour counted",
+                                        [&] { return contours->getObjCount() > 0; }));
+        byhand::saveGrab(window, QStringLiteral("chamfer-contour-picked"));
+        ASSERT_TRUE(byhand::click(contours, QStringLiteral("btnImgOkObj")));
+        ASSERT_TRUE(testwait::pumpUntil("the choice closed", [&] { return !popup->isOpen(); }));
+        EXPECT_EQ(chamfer->getSelectedMeshesUuid(), operation->getContourMeshList());
+        EXPECT_FALSE(operation->alreadyChamfer);
+
+        // The shipped Chamfer Depth is 0: refused, with what to do.
+        const std::size_t boxes = script.boxes.size();
+        ASSERT_TRUE(generateOnCard(*chamfer));
+        EXPECT_EQ(chamfer->getPathState(), PathState::Failed);
+        ASSERT_GT(script.boxes.size(), boxes);
+        EXPECT_EQ(script.boxes.back().text, CutterPathDesignArea::tr(noChamferDepthText()))
+            << boxTexts();
+
+        const double depth = 1.0;
+        card = cardOf(*chamfer);
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(byhand::type(byhand::find(card, QStringLiteral("chamfer3DDepth")),
+                                 QString::number(depth), Qt::Key_Return));
+        ASSERT_TRUE(testwait::pumpUntil("the depth typed", [&] {
+            return std::abs(chamfer->getDepth()->getEndDepth() - depth) < 1e-9;
+        }));
+        chamfer->setPathState(PathState::None);
+        ASSERT_TRUE(generateOnCard(*chamfer));
+        ASSERT_EQ(chamfer->getPathState(), PathState::Success) << boxTexts();
+
+        const audit::ProgramRecord program = audit::readProgram(exported(*chamfer, name));
+        ASSERT_FALSE(program.cutters.empty());
+        const audit::CutterRecord& bit = program.cutters.begin()->second;
+        ASSERT_GT(bit.angle, 0.0);
+        // The chamfer itself takes the block's edge: the model's allowance is
+        // its depth, and its cone is measured against the chamfer it makes.
+        audit::AuditLimits limits;
+        limits.standard.allowance += depth;
+        const audit::AuditReport report = auditedProgram(*chamfer, name, limits);
+        EXPECT_EQ(audited(report, "3D chamfer, the top outline chosen"), "");
+        EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3);
+        const glm::AABB frame = blockInFrame();
+        for (int i = 0; i < 4; ++i) {
+            const ChamferFace face{i, frame.max.z - depth, frame.max.z, depth * coneSlope(bit)};
+            const ConeFit fit = coneAgainstFace(program, frame, face, bit);
+            const std::string edge = "the top outline, edge " + std::to_string(i);
+            ASSERT_GT(fit.cuts, 0) << edge << ": no cut along it";
+            printConeFit(edge, fit, face);
+            EXPECT_NEAR(fit.least, 0.0, 0.02) << edge;
+            EXPECT_NEAR(fit.atLowEdge, 0.0, 0.02) << edge << ": the chamfer's depth is missed";
+            EXPECT_NEAR(fit.atTopEdge, face.width, 0.02)
+                << edge << ": the chamfer's width is missed";
+        }
+    }
+
+    // Each chamfer face of the block loaded (its first `block.edges` top
+    // edges) picked from above by its middle, the 3D chamfer generated on
+    // its card and its program audited: the cone meets every picked face
+    // without crossing it; the deepest pass meets the face's lower edge
+    // where the cone is no wider than the face, and its rim reaches the top
+    // edge where the face is as steep as the cone.
+    void chamferEveryFaceByHand(const holeblock::ChamferedBlock& block, const std::string& where,
+                                const std::string& name)
+    {
+        // The middle of each chamfer face, clicked from above.
+        std::vector<glm::vec3> faces;
+        const glm::vec2 middle = 0.5f * (glm::vec2(blockBounds.min) + glm::vec2(blockBounds.max));
+        for (int i = 0; i < block.edges; ++i) {
+            const glm::vec2 out = kOutward[i];
+            const float in = static_cast<float>(0.5 * block.chamferWidth);
+            const float edge = static_cast<float>(sidePlane(blockBounds, i)) - in;
+            const glm::vec2 at = middle + out * (edge - glm::dot(middle, out));
+            faces.emplace_back(at,
+                               blockBounds.max.z - static_cast<float>(0.5 * block.chamferHeight));
+        }
+        Paths* chamfer = nullptr;
+        ASSERT_TRUE(chamferFacesByHand(chamfer, faces)) << where;
+        // The faces picked stay on the card once the choice has closed.
+        KnifePathDragWdg* card = cardOf(*chamfer);
+        auto* chooser =
+            card ? card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj")) : nullptr;
+        ASSERT_NE(chooser, nullptr) << where;
+        EXPECT_EQ(chooser->getObjCount(), block.edges) << where;
+        auto* shown = chooser->findChild<QPushButton*>(QStringLiteral("btnChooseObj"));
+        ASSERT_NE(shown, nullptr) << where;
+        EXPECT_NE(shown->text(), QStringLiteral("Select")) << where;
+        byhand::saveGrab(window, QStringLiteral("chamfer-faces-on-card"));
+        ASSERT_TRUE(generateOnCard(*chamfer)) << where;
+        ASSERT_EQ(chamfer->getPathState(), PathState::Success) << where << boxTexts();
+
+        const audit::AuditReport report = auditedProgram(*chamfer, name);
+        EXPECT_EQ(audited(report, where), "") << where;
+        EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3) << where;
+        EXPECT_LE(report.figures.largestGouge, 0.02) << where;
+
+        const audit::ProgramRecord program =
+            audit::readProgram(exported(*chamfer, name + "-moves"));
+        ASSERT_FALSE(program.cutters.empty()) << where;
+        const audit::CutterRecord& bit = program.cutters.begin()->second;
+        ASSERT_GT(bit.angle, 0.0) << where;
+        const glm::AABB frame = blockInFrame();
+        for (int i = 0; i < block.edges; ++i) {
+            const ChamferFace face{i, frame.max.z - block.chamferHeight, frame.max.z,
+                                   block.chamferWidth};
+            const ConeFit fit = coneAgainstFace(program, frame, face, bit);
+            const std::string edge = where + ", edge " + std::to_string(i);
+            ASSERT_GT(fit.cuts, 0) << edge << ": no cut along it";
+            printConeFit(edge, fit, face);
+            EXPECT_NEAR(fit.least, 0.0, 0.02) << edge << ": the cone does not meet the face";
+            if (coneSlope(bit) <= face.slope() + 1e-3) {
+                EXPECT_NEAR(fit.atLowEdge, 0.0, 0.02)
+                    << edge << ": the deepest pass misses the depth";
+            }
+            if (coneSlope(bit) >= face.slope() - 1e-3) {
+                EXPECT_NEAR(fit.atTopEdge, face.width, 0.02)
+                    << edge << ": the rim misses the width";
+            } else {
+                EXPECT_LE(fit.atTopEdge, face.width + 0.02) << edge;
+            }
+        }
+    }
+
     QTemporaryDir files;
     Mesh* block = nullptr;
     glm::AABB blockBounds;
@@ -505,203 +775,15 @@ TEST_F(Holes3DRoad, Chamfer3DByHandThePickedFacesMakeAChamferToolpath)
                 report.figures.headerSeconds, report.figures.movesSeconds);
 }
 
-// The block's top edges, front, right, back, left: each one's outward
-// direction across the top view.
-const glm::vec2 kOutward[] = {{0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}};
-
-// Where side `i` of the box lies along its outward direction.
-double sidePlane(const glm::AABB& box, int i)
-{
-    const glm::vec2 centre = 0.5f * (glm::vec2(box.min) + glm::vec2(box.max));
-    const glm::vec2 half = 0.5f * (glm::vec2(box.max) - glm::vec2(box.min));
-    return glm::dot(centre, kOutward[i]) + glm::dot(half, glm::abs(kOutward[i]));
-}
-
-// A chamfer face along top edge `side` of a block, in the program's frame:
-// from its lower edge on the side at `low` up to the top at `top`, `width`
-// in from the side.
-struct ChamferFace
-{
-    int side;
-    double low, top, width;
-    double slope() const { return width / (top - low); }
-};
-
-// How the program's cone lies against the face, over its level cuts along
-// the edge (clear of the edge's ends): the least gap between cone and face
-// up the face (negative: it crosses the face), the deepest tip, that
-// pass's rim at the lower edge's height and the widest rim at the top,
-// both measured in from the side.
-struct ConeFit
-{
-    int cuts = 0;
-    double least = 1e9;
-    double deepest = 1e9;
-    double atLowEdge = -1e9;
-    double atTopEdge = -1e9;
-};
-
-double coneSlope(const audit::CutterRecord& bit)
-{
-    return std::tan(bit.angle * 0.5 * Math::kPi / 180.0);
-}
-
-ConeFit coneAgainstFace(const audit::ProgramRecord& program, const glm::AABB& block,
-                        const ChamferFace& face, const audit::CutterRecord& bit)
-{
-    const double slope = coneSlope(bit);
-    const double tipRadius = 0.5 * bit.tipDiameter;
-    const glm::vec2 out = kOutward[face.side];
-    const glm::vec2 along(-out.y, out.x);
-    const double plane = sidePlane(block, face.side);
-    const glm::vec2 centre = 0.5f * (glm::vec2(block.min) + glm::vec2(block.max));
-    const double halfLength =
-        glm::dot(0.5f * (glm::vec2(block.max) - glm::vec2(block.min)), glm::abs(along));
-    const double reach = face.width + 0.5 * bit.diameter + 1.0;
-    ConeFit fit;
-    for (const audit::Move& move : program.moves) {
-        // Level cuts, measured at their middle.
-        if (move.code != 1 || move.to[2] >= face.top - 1e-3 ||
-            std::abs(move.to[2] - move.from[2]) > 1e-6)
-            continue;
-        const glm::vec2 axis(static_cast<float>(0.5 * (move.from[0] + move.to[0])),
-                             static_cast<float>(0.5 * (move.from[1] + move.to[1])));
-        const double inward = plane - glm::dot(axis, out);
-        // Along this edge and clear of its ends (where the next chamfer or
-        // the block's side takes over).
-        if (inward < -reach || inward > face.width + 0.5 ||
-            std::abs(glm::dot(axis - centre, along)) > halfLength - face.width - 3.0)
-            continue;
-        ++fit.cuts;
-        const double tip = move.to[2];
-        const auto rim = [&](double z) { return inward + tipRadius + (z - tip) * slope; };
-        const double from = std::max(tip, face.low);
-        for (int k = 0; k <= 200; ++k) {
-            const double z = from + k / 200.0 * (face.top - from);
-            fit.least = std::min(fit.least, (z - face.low) * face.slope() - rim(z));
-        }
-        if (tip < fit.deepest - 1e-4) {
-            fit.deepest = tip;
-            fit.atLowEdge = rim(face.low);
-        } else if (std::abs(tip - fit.deepest) <= 1e-4) {
-            fit.atLowEdge = std::max(fit.atLowEdge, rim(face.low));
-        }
-        fit.atTopEdge = std::max(fit.atTopEdge, rim(face.top));
-    }
-    return fit;
-}
-
-void printConeFit(const std::string& what, const ConeFit& fit, const ChamferFace& face)
-{
-    std::printf("[ audit ] 3D chamfer %s | cone gap %.3f, deepest tip %.3f below the edge, rim "
-                "%.3f at the lower edge, %.3f of %.3f at the top\n",
-                what.c_str(), fit.least, face.low - fit.deepest, fit.atLowEdge, fit.atTopEdge,
-                face.width);
-}
-
-// The flat-edge chamfer by hand on a plain block: its card's Select, where
-// "Select Contours" has nothing to choose before any face and the panel
-// says so; "Select Faces" and the block's top face clicked, its outline
-// offered as the contour and clicked in the view, the choice confirmed. A
-// Chamfer Depth of 0 is refused with what to do; typed on the card, the
-// chamfer runs along the top outline: on every side the cone meets the
-// edge at the chamfer's depth and the top at its width, never deeper.
+// The flat-edge chamfer by hand on a plain block of our own writer, its top
+// outline chosen as the contour (chamferTopOutlineByHand).
 TEST_F(Holes3DRoad, Chamfer3DSelectContoursByHandTheChosenEdgeIsChamfered)
 {
     const holeblock::ChamferedBlock plain{60.0, 40.0, 20.0, 0.0, 0.0, 0};
     ASSERT_TRUE(startWithBlock(plain.height, [&](const std::string& file) {
         return holeblock::writeChamferedBlock(plain, file);
     }));
-    BasePathWgt* panel = nullptr;
-    Paths* chamfer = nullptr;
-    ASSERT_TRUE(openOperation(QStringLiteral("3D Chamfer"), panel, chamfer));
-    ASSERT_TRUE(closePanel(*panel));
-    KnifePathDragWdg* card = cardOf(*chamfer);
-    ASSERT_NE(card, nullptr);
-    auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
-    ASSERT_TRUE(chooser && byhand::click(chooser, QStringLiteral("btnChooseObj")));
-    SelectObjectPopupBase* popup = chooser->popup();
-    ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(testwait::pumpUntil("the chamfer's choice", [&] { return popup->isOpen(); }));
-    auto* faces = popup->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObjBtn"));
-    auto* contours = popup->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseContourBtn"));
-    auto* hint = popup->findChild<QLabel*>(QStringLiteral("lblContourHint"));
-    ASSERT_TRUE(faces && contours && hint);
-    // Nothing to choose yet, and the panel says why.
-    EXPECT_FALSE(contours->isEnabled());
-    EXPECT_TRUE(byhand::onScreen(hint));
-    EXPECT_TRUE(hint->text().startsWith(QLatin1String("Select Faces first")))
-        << hint->text().toStdString();
-    byhand::saveGrab(window, QStringLiteral("chamfer-contours-before-faces"));
-
-    ASSERT_TRUE(byhand::click(faces, QStringLiteral("btnChooseObj")));
-    const glm::vec3 topMiddle(0.5f * (blockBounds.min.x + blockBounds.max.x),
-                              0.5f * (blockBounds.min.y + blockBounds.max.y), blockBounds.max.z);
-    ASSERT_TRUE(byhand::hoverAndClickView(*design.view, topMiddle));
-    ASSERT_TRUE(testwait::pumpUntil("the face counted", [&] { return faces->getObjCount() > 0; }));
-    ASSERT_TRUE(byhand::click(faces, QStringLiteral("btnImgOkObj")));
-    // The top face's outline is offered; the contour choice starts.
-    auto* operation = dynamic_cast<Chamfer3DPath*>(chamfer);
-    ASSERT_NE(operation, nullptr);
-    ASSERT_TRUE(testwait::pumpUntil("the contour choice", [&] {
-        return !operation->getContourMeshList().empty() && !contours->getIsEndChoose() &&
-               contours->isEnabled();
-    }));
-    EXPECT_TRUE(hint->text().startsWith(QLatin1String("Click the contours")))
-        << hint->text().toStdString();
-    const glm::vec3 frontEdge(topMiddle.x, blockBounds.min.y, blockBounds.max.z);
-    ASSERT_TRUE(byhand::hoverAndClickView(*design.view, frontEdge));
-    ASSERT_TRUE(
-        testwait::pumpUntil("the contour counted", [&] { return contours->getObjCount() > 0; }));
-    byhand::saveGrab(window, QStringLiteral("chamfer-contour-picked"));
-    ASSERT_TRUE(byhand::click(contours, QStringLiteral("btnImgOkObj")));
-    ASSERT_TRUE(testwait::pumpUntil("the choice closed", [&] { return !popup->isOpen(); }));
-    EXPECT_EQ(chamfer->getSelectedMeshesUuid(), operation->getContourMeshList());
-    EXPECT_FALSE(operation->alreadyChamfer);
-
-    // The shipped Chamfer Depth is 0: refused, with what to do.
-    const std::size_t boxes = script.boxes.size();
-    ASSERT_TRUE(generateOnCard(*chamfer));
-    EXPECT_EQ(chamfer->getPathState(), PathState::Failed);
-    ASSERT_GT(script.boxes.size(), boxes);
-    EXPECT_EQ(script.boxes.back().text, CutterPathDesignArea::tr(noChamferDepthText()))
-        << boxTexts();
-
-    const double depth = 1.0;
-    card = cardOf(*chamfer);
-    ASSERT_NE(card, nullptr);
-    ASSERT_TRUE(byhand::type(byhand::find(card, QStringLiteral("chamfer3DDepth")),
-                             QString::number(depth), Qt::Key_Return));
-    ASSERT_TRUE(testwait::pumpUntil("the depth typed", [&] {
-        return std::abs(chamfer->getDepth()->getEndDepth() - depth) < 1e-9;
-    }));
-    chamfer->setPathState(PathState::None);
-    ASSERT_TRUE(generateOnCard(*chamfer));
-    ASSERT_EQ(chamfer->getPathState(), PathState::Success) << boxTexts();
-
-    const std::string name = "chamfer-3d-contour";
-    const audit::ProgramRecord program = audit::readProgram(exported(*chamfer, name));
-    ASSERT_FALSE(program.cutters.empty());
-    const audit::CutterRecord& bit = program.cutters.begin()->second;
-    ASSERT_GT(bit.angle, 0.0);
-    // The chamfer itself takes the block's edge: the model's allowance is
-    // its depth, and its cone is measured against the chamfer it makes.
-    audit::AuditLimits limits;
-    limits.standard.allowance += depth;
-    const audit::AuditReport report = auditedProgram(*chamfer, name, limits);
-    EXPECT_EQ(audited(report, "3D chamfer, the top outline chosen"), "");
-    EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3);
-    const glm::AABB frame = blockInFrame();
-    for (int i = 0; i < 4; ++i) {
-        const ChamferFace face{i, frame.max.z - depth, frame.max.z, depth * coneSlope(bit)};
-        const ConeFit fit = coneAgainstFace(program, frame, face, bit);
-        const std::string edge = "the top outline, edge " + std::to_string(i);
-        ASSERT_GT(fit.cuts, 0) << edge << ": no cut along it";
-        printConeFit(edge, fit, face);
-        EXPECT_NEAR(fit.least, 0.0, 0.02) << edge;
-        EXPECT_NEAR(fit.atLowEdge, 0.0, 0.02) << edge << ": the chamfer's depth is missed";
-        EXPECT_NEAR(fit.atTopEdge, face.width, 0.02) << edge << ": the chamfer's width is missed";
-    }
+    chamferTopOutlineByHand("chamfer-3d-contour");
 }
 
 // A seeded family of plain blocks (30-100 x 25-80 x 10-30 mm, the longer
@@ -748,49 +830,7 @@ TEST_P(Chamfer3DOnBlocks, TheConeMeetsEveryPickedChamferFace)
         return holeblock::writeChamferedBlock(block, file);
     })) << where;
 
-    // The middle of each chamfer face, clicked from above.
-    std::vector<glm::vec3> faces;
-    const glm::vec2 middle = 0.5f * (glm::vec2(blockBounds.min) + glm::vec2(blockBounds.max));
-    for (int i = 0; i < block.edges; ++i) {
-        const glm::vec2 out = kOutward[i];
-        const float in = static_cast<float>(0.5 * block.chamferWidth);
-        const float edge = static_cast<float>(sidePlane(blockBounds, i)) - in;
-        const glm::vec2 at = middle + out * (edge - glm::dot(middle, out));
-        faces.emplace_back(at, blockBounds.max.z - static_cast<float>(0.5 * block.chamferHeight));
-    }
-    Paths* chamfer = nullptr;
-    ASSERT_TRUE(chamferFacesByHand(chamfer, faces)) << where;
-    ASSERT_TRUE(generateOnCard(*chamfer)) << where;
-    ASSERT_EQ(chamfer->getPathState(), PathState::Success) << where << boxTexts();
-
-    const std::string name = "chamfer-3d-block-" + std::to_string(GetParam());
-    const audit::AuditReport report = auditedProgram(*chamfer, name);
-    EXPECT_EQ(audited(report, where), "") << where;
-    EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3) << where;
-    EXPECT_LE(report.figures.largestGouge, 0.02) << where;
-
-    const audit::ProgramRecord program = audit::readProgram(exported(*chamfer, name + "-moves"));
-    ASSERT_FALSE(program.cutters.empty()) << where;
-    const audit::CutterRecord& bit = program.cutters.begin()->second;
-    ASSERT_GT(bit.angle, 0.0) << where;
-    const glm::AABB frame = blockInFrame();
-    for (int i = 0; i < block.edges; ++i) {
-        const ChamferFace face{i, frame.max.z - block.chamferHeight, frame.max.z,
-                               block.chamferWidth};
-        const ConeFit fit = coneAgainstFace(program, frame, face, bit);
-        const std::string edge = where + ", edge " + std::to_string(i);
-        ASSERT_GT(fit.cuts, 0) << edge << ": no cut along it";
-        printConeFit(edge, fit, face);
-        EXPECT_NEAR(fit.least, 0.0, 0.02) << edge << ": the cone does not meet the face";
-        if (coneSlope(bit) <= face.slope() + 1e-3) {
-            EXPECT_NEAR(fit.atLowEdge, 0.0, 0.02) << edge << ": the deepest pass misses the depth";
-        }
-        if (coneSlope(bit) >= face.slope() - 1e-3) {
-            EXPECT_NEAR(fit.atTopEdge, face.width, 0.02) << edge << ": the rim misses the width";
-        } else {
-            EXPECT_LE(fit.atTopEdge, face.width + 0.02) << edge;
-        }
-    }
+    chamferEveryFaceByHand(block, where, "chamfer-3d-block-" + std::to_string(GetParam()));
 }
 
 // The family's first seeds unless AUDIT_FIRST_SEED / AUDIT_SEEDS say.
@@ -802,5 +842,67 @@ std::vector<std::uint32_t> chamferBlockSeeds()
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Chamfer3DOnBlocks, ::testing::ValuesIn(chamferBlockSeeds()));
+
+// Blocks written by a STEP writer other than ours (tests/data/step-elsewhere,
+// made by its make_blocks.py): their faces in another order, loops from
+// other vertices, edges either way, the part centred or below zero, a
+// 90 x 50 x 30 block with a 2 mm chamfer round its top among them. Each
+// chamfered edge's face picked from above gets its chamfer; a block with
+// sharp edges gets one along the top outline chosen as its contour.
+struct ElsewhereBlock
+{
+    std::string name;
+    holeblock::ChamferedBlock block;
+};
+
+std::vector<ElsewhereBlock> elsewhereBlocks()
+{
+    std::vector<ElsewhereBlock> blocks;
+    std::ifstream list(std::string(brenwick::test::testDataDir()) + "/step-elsewhere/blocks.txt");
+    std::string line;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream row(line);
+        ElsewhereBlock b;
+        row >> b.name >> b.block.length >> b.block.width >> b.block.height >>
+            b.block.chamferWidth >> b.block.chamferHeight >> b.block.edges;
+        if (row)
+            blocks.push_back(b);
+    }
+    return blocks;
+}
+
+class Chamfer3DWrittenElsewhere : public Holes3DRoad,
+                                  public ::testing::WithParamInterface<ElsewhereBlock>
+{
+};
+
+TEST_P(Chamfer3DWrittenElsewhere, EveryChamferedEdgeOrTheSharpOutlineGetsItsChamfer)
+{
+    const ElsewhereBlock& b = GetParam();
+    const std::string where = b.name + ", 3D Chamfer";
+    const std::string source =
+        std::string(brenwick::test::testDataDir()) + "/step-elsewhere/" + b.name + ".step";
+    ASSERT_TRUE(startWithBlock(b.block.height, [&](const std::string& file) {
+        QFile::remove(QString::fromStdString(file));
+        return QFile::copy(QString::fromStdString(source), QString::fromStdString(file));
+    })) << where;
+    EXPECT_NEAR(blockBounds.max.x - blockBounds.min.x, b.block.length, 1e-3) << where;
+    EXPECT_NEAR(blockBounds.max.y - blockBounds.min.y, b.block.width, 1e-3) << where;
+    EXPECT_NEAR(blockBounds.max.z - blockBounds.min.z, b.block.height, 1e-3) << where;
+    if (b.block.edges > 0)
+        chamferEveryFaceByHand(b.block, where, "chamfer-elsewhere-" + b.name);
+    else
+        chamferTopOutlineByHand("chamfer-elsewhere-" + b.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, Chamfer3DWrittenElsewhere, ::testing::ValuesIn(elsewhereBlocks()),
+                         [](const ::testing::TestParamInfo<ElsewhereBlock>& info) {
+                             std::string name;
+                             for (char c : info.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 } // namespace

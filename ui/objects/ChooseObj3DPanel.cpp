@@ -357,9 +357,11 @@ void ChooseObj3DPanel::__finishOrCancel()
 
 bool ChooseObj3DPanel::__canCommitChamferFaces() const
 {
+    // Faces picked and no contour clicked: the faces are the chamfer. A
+    // user who picked the chamfer faces of a model and closed the choice
+    // lost them, and the card fell back to "Select".
     const auto* chamfer = dynamic_cast<const Chamfer3DPath*>(pPathInfo);
-    return variant == Variant::Chamfer && chamfer && chamfer->alreadyChamfer &&
-           !chamfer->getModelMeshList().empty();
+    return variant == Variant::Chamfer && chamfer && !chamfer->getModelMeshList().empty();
 }
 
 void ChooseObj3DPanel::__commitChamferFaces()
@@ -370,6 +372,8 @@ void ChooseObj3DPanel::__commitChamferFaces()
     const std::vector<std::string> models = modelListOf(pPathInfo);
     const int count = modelCountOf(pPathInfo);
     bChooseContour = false;
+    if (auto* chamfer = dynamic_cast<Chamfer3DPath*>(pPathInfo))
+        chamfer->alreadyChamfer = true;
     pPathInfo->setSelectedMeshesUuid(models);
     pPathInfo->setSelectObjCount(count);
     if (isVisible())

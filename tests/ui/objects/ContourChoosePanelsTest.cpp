@@ -248,22 +248,28 @@ TEST_F(ContourChoosePanels, CommitAndCancelOrders)
         EXPECT_EQ(operation->getSelectedMeshesUuid(), std::vector<std::string>{"c1"});
         EXPECT_EQ(operation->getSelectObjCount(), 1);
 
-        // Reopened and closed without a contour pick: a cancel.
+        // Reopened and closed without a contour pick: a cancel, but on the
+        // chamfer panel the faces picked are the chamfer and stay chosen.
         if (auto* chamfer = dynamic_cast<Chamfer3DPath*>(operation.get()))
             chamfer->alreadyChamfer = false;
         open();
         contours->setChooseObjList({}, 0, true);
         trace->clear();
         click(panel->findChild<QPushButton*>(QStringLiteral("btnClose")));
-        EXPECT_EQ(trace->entries,
-                  (QStringList{"panel.sigClearContour()", "panel.sigCloseChooseDlg()",
-                               "panel.sigChooseFinished([],0)"}));
         EXPECT_FALSE(panel->isOpen());
-        EXPECT_TRUE(models().empty());
-        EXPECT_TRUE(contourList().empty());
-        EXPECT_TRUE(operation->getSelectedMeshesUuid().empty());
         if (which == Panel::Chamfer) {
+            EXPECT_EQ(trace->entries, (QStringList{"panel.sigChooseFinished([solid],1)",
+                                                   "panel.sigCloseChooseDlg()"}));
+            EXPECT_EQ(models(), std::vector<std::string>{"solid"});
+            EXPECT_EQ(operation->getSelectedMeshesUuid(), std::vector<std::string>{"solid"});
             EXPECT_TRUE(dynamic_cast<Chamfer3DPath*>(operation.get())->alreadyChamfer);
+        } else {
+            EXPECT_EQ(trace->entries,
+                      (QStringList{"panel.sigClearContour()", "panel.sigCloseChooseDlg()",
+                                   "panel.sigChooseFinished([],0)"}));
+            EXPECT_TRUE(models().empty());
+            EXPECT_TRUE(contourList().empty());
+            EXPECT_TRUE(operation->getSelectedMeshesUuid().empty());
         }
         panel.reset();
     }
