@@ -148,7 +148,8 @@ METAL_TYPES = {0, 1, 4, 5, 6}
 # the corn bits the PCB wizard mills holes (0.6 mm for holes under 1 mm,
 # 1 mm up to 1.5 mm, 1.5 mm above), slots and the board outline with, and
 # an engraving cutter that opens the solder mask over the pads.
-# Their cutting data covers the non-metals only.
+# The drills are plain twist drills and drill metal as well; the others'
+# cutting data covers the non-metals only.
 PCB_TOOLS = [
     # type, group, name, cutting diameter, g_ID
     (5, "Drills", "Drill 0.8 mm", 0.8, "T5-08"),
@@ -178,7 +179,7 @@ def pcb_cutter_row(kind, group, name, cutting, code):
         "cutterShoulderLength": round(flute + 2, 2),
         "cutterStickoutLength": round(flute + 12, 2),
         "g_ID": code,
-        "metalDuty": 0,
+        "metalDuty": 1 if kind == 5 else 0,
     })
     return row
 

@@ -13,6 +13,9 @@
 #include "geometry/MathConstants.h"
 #include "model/Tool.h"
 #include "ui/operations/BasePathWgt.h"
+#include "ui/operations/KnifePathControl.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
+#include "ui/operations/list/KnifePathDragWdg.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
 #include <QFile>
@@ -650,6 +653,21 @@ TEST_P(DrillNotLargerThanHole, TheNarrowHoleIsRefusedByNameTheWideOneDrilledAtIt
         << where << ": " << said.toStdString();
     byhand::saveGrab(window, QStringLiteral("drill-refused-%1").arg(seed));
     ASSERT_TRUE(closePanel(*panel)) << where;
+
+    // The card offers every drill of the library that the 3.175 collet
+    // holds, the small ones for the narrow holes among them.
+    auto* list = design.page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+    ASSERT_NE(list, nullptr) << where;
+    KnifePathDragWdg* card = list->cardOf(drill->getId());
+    ASSERT_NE(card, nullptr) << where;
+    auto* cutters = card->findChild<CutterCmbWgt*>();
+    ASSERT_NE(cutters, nullptr) << where;
+    QStringList offered;
+    for (int i = 0; i < cutters->count(); ++i)
+        offered << cutters->itemText(i);
+    for (const char* name : {"Drill 0.8 mm", "Drill 1 mm", "Drill 2 mm", "Drill 3.175 mm"})
+        EXPECT_TRUE(offered.contains(QLatin1String(name)))
+            << where << ": " << name << " not among " << offered.join(", ").toStdString();
 
     Mesh* wide = outlineSized(large, large);
     ASSERT_TRUE(pick(wide)) << where;
