@@ -1,14 +1,26 @@
 #pragma once
-// How far the connected machine travels on X, Y and Z from machine zero, as
-// its own configuration or its model tells. Not a number: nothing tells.
-// The safety limits use it for the axes they leave at their built-in range
-// (MachineTravelRange.h).
+// Where the connected machine travels on X, Y and Z, in its own frame, as
+// its configuration and its model tell. Machine zero is where it homes, so
+// the travel runs from there over the table: on the fake machine and the
+// machines it stands for, X from -375.158 to 0 and Y from -249.568 to 0.
+// An end that is not a number: nothing tells it, and the safety limits'
+// own end holds. The safety limits use it for the axes they leave at their
+// built-in range (MachineTravelRange.h).
 
+#include <cmath>
 #include <limits>
+
+struct TravelWindow
+{
+    double min = std::numeric_limits<double>::quiet_NaN();
+    double max = std::numeric_limits<double>::quiet_NaN();
+
+    bool known() const { return std::isfinite(min) || std::isfinite(max); }
+};
 
 struct MachineTravel
 {
-    double x = std::numeric_limits<double>::quiet_NaN();
-    double y = std::numeric_limits<double>::quiet_NaN();
-    double z = std::numeric_limits<double>::quiet_NaN();
+    TravelWindow x;
+    TravelWindow y;
+    TravelWindow z;
 };

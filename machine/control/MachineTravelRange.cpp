@@ -1,5 +1,7 @@
 #include "machine/control/MachineTravelRange.h"
 
+#include "machine/protocol/CommandNumberText.h"
+
 #include <cmath>
 
 namespace {
@@ -10,7 +12,7 @@ bool isBuiltInRange(const AxisLimits& limits)
     return limits.min == builtIn.min && limits.max == builtIn.max;
 }
 
-double travelOf(char axis, const MachineTravel& travel)
+TravelWindow windowOf(char axis, const MachineTravel& travel)
 {
     switch (axis) {
     case 'X':
@@ -20,7 +22,7 @@ double travelOf(char axis, const MachineTravel& travel)
     case 'Z':
         return travel.z;
     default:
-        return std::nan("");
+        return {};
     }
 }
 
@@ -28,8 +30,40 @@ double travelOf(char axis, const MachineTravel& travel)
 
 AxisLimits travelRangeOf(char axis, const AxisLimits& limits, const MachineTravel& travel)
 {
-    const double reach = travelOf(axis, travel);
-    if (!isBuiltInRange(limits) || !std::isfinite(reach) || reach <= 0.0)
+    if (!isBuiltInRange(limits))
         return limits;
-    return AxisLimits{-reach, reach};
+    const TravelWindow window = windowOf(axis, travel);
+    AxisLimits range = limits;
+    if (std::isfinite(window.min))
+        range.min = window.min;
+    if (std::isfinite(window.max))
+        range.max = window.max;
+    // A window that contradicts itself tells nothing.
+    if (!(range.min < range.max))
+        return limits;
+    return range;
+}
+
+double distanceOutside(double value, const AxisLimits& range)
+{
+    if (value < range.min)
+        return range.min - value;
+    if (value > range.max)
+        return value - range.max;
+    return 0.0;
+}
+
+bool keepsToTravel(double from, double to, const AxisLimits& range)
+{
+    const double outside = distanceOutside(to, range);
+    if (outside == 0.0)
+        return true;
+    const double standing = std::isfinite(from) ? distanceOutside(from, range) : 0.0;
+    return outside < standing;
+}
+
+std::string travelRangeText(const AxisLimits& range)
+{
+    return "(" + command_number::fixedDecimals(range.min, 3) + " to " +
+           command_number::fixedDecimals(range.max, 3) + " mm)";
 }

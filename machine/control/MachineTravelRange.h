@@ -1,13 +1,29 @@
 #pragma once
 // The travel range an axis is checked against: the safety limits' own range
-// when they give one, else the connected machine's travel. The built-in
-// range (-10000 to 10000, which the first save writes into the limits file)
-// says nothing of the machine, so a known travel replaces it; the machine's
-// home corner is named by neither its model nor its configuration, so the
-// travel reaches as far to either side of machine zero.
+// when they give one, else the connected machine's travel window where it
+// tells an end. The built-in range (-10000 to 10000, which the first save
+// writes into the limits file) says nothing of the machine, so a known end
+// replaces it.
+//
+// A machine may stand outside its range (a move sent by hand, a wrong
+// homing): a move that brings it closer keeps to the range, so that the
+// machine can be brought back; until it is, nothing else moves.
 
 #include "machine/control/MachineTravel.h"
 #include "machine/control/SafetyLimitsFile.h"
 
+#include <string>
+
 // 'X', 'Y' or 'Z'; any other axis keeps its limits.
 AxisLimits travelRangeOf(char axis, const AxisLimits& limits, const MachineTravel& travel);
+
+// How far `value` lies outside `range`; 0 inside it.
+double distanceOutside(double value, const AxisLimits& range);
+
+// Whether an axis standing at `from` (not a number: not known) may go to
+// `to`: it ends inside the range, or the axis stands outside it already and
+// ends closer to it.
+bool keepsToTravel(double from, double to, const AxisLimits& range);
+
+// "(-375.158 to 0.000 mm)", for the refusals and the panel.
+std::string travelRangeText(const AxisLimits& range);

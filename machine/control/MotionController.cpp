@@ -170,7 +170,7 @@ bool MotionController::performSafetyCheck(const std::string& name, double x, dou
             logError("The machine work coordinate offset is invalid.");
             return false;
         }
-        if (axisBeyondTravel(machine.x, machine.y, machine.z, machine.a) != 0)
+        if (axisLeavingTravel(machine) != 0)
             return false;
         if (m_localEmergencyStop) {
             logError("Emergency stop is active");

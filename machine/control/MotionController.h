@@ -1,5 +1,7 @@
 #pragma once
 
+#include "machine/control/MachineFrameTarget.h"
+#include "machine/control/SafetyLimitsFile.h"
 #include "machine/protocol/ModuleBase.h"
 
 #include <QPointer>
@@ -50,7 +52,16 @@ public:
     // would leave the travel range at the active work offset, naming the
     // axis after `what` ("Move refused: X would leave its travel range");
     // empty when the machine can reach it. The limit passed is signalled.
+    // The refusal names the range ("... (-375.158 to 0.000 mm)"); a machine
+    // that stands outside it already may move back towards it, and is told
+    // so when it would not.
     std::string travelRefusal(const char* what, double x, double y, double z, double a);
+    // The same for a target in the machine's own frame (G53, or a step from
+    // where the machine stands).
+    std::string machineTravelRefusal(const char* what, const AxisTarget& machine);
+    // The range an axis is checked against (SafetyManager::travelRange, or
+    // the motion settings' own limits without a safety manager).
+    AxisLimits travelRange(char axis) const;
     bool checkFeedrateSafety(double feedrate);
     bool isSafeToMove() const;
     bool isEmergencyStopActive() const;
@@ -130,8 +141,9 @@ private:
     // from the machine position (a jog). `what` begins the refusal.
     void requireTravel(const char* what, double x, double y, double z, double a);
     void requireStepTravel(const char* what, char axis, double step);
-    // The first axis of a machine-frame point outside its range, or 0.
-    char axisBeyondTravel(double x, double y, double z, double a);
+    // The first axis of a machine-frame target that would leave its range
+    // from where the machine stands (keepsToTravel), or 0.
+    char axisLeavingTravel(const AxisTarget& machine);
 
     // The port built for a machine controller.
     std::unique_ptr<MotionCommandPort> m_ownedPort;

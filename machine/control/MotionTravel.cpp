@@ -4,6 +4,7 @@
 // machine stands (jogs), so each target is taken into the machine's frame
 // before it is compared.
 #include "machine/control/MachineFrameTarget.h"
+#include "machine/control/MachineTravelRange.h"
 #include "machine/control/MotionController.h"
 #include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
@@ -14,29 +15,76 @@
 #include <stdexcept>
 #include <string>
 
-char MotionController::axisBeyondTravel(double x, double y, double z, double a)
+namespace {
+
+double standingOn(char axis, const AxisTarget& at)
+{
+    switch (axis) {
+    case 'X':
+        return at.x;
+    case 'Y':
+        return at.y;
+    case 'Z':
+        return at.z;
+    default:
+        return at.a;
+    }
+}
+
+AxisTarget standingNow()
+{
+    const AxisPosition p = CNCStateManager::getInstance().getCurrentStatus().machinePos;
+    return {p.x, p.y, p.z, p.a};
+}
+
+} // namespace
+
+AxisLimits MotionController::travelRange(char axis) const
 {
     if (m_safetyManager)
-        return m_safetyManager->axisBeyondTravel(x, y, z, a);
+        return m_safetyManager->travelRange(axis);
+    switch (axis) {
+    case 'X':
+        return {m_minX, m_maxX};
+    case 'Y':
+        return {m_minY, m_maxY};
+    case 'Z':
+        return {m_minZ, m_maxZ};
+    default:
+        return {m_minA, m_maxA};
+    }
+}
+
+char MotionController::axisLeavingTravel(const AxisTarget& machine)
+{
+    const AxisTarget standing = standingNow();
+    if (m_safetyManager)
+        return m_safetyManager->axisLeavingTravel(machine, standing);
     if (!m_softLimitsEnabled)
         return 0;
-    struct Axis
-    {
-        char name;
-        double value, min, max;
-    };
-    const Axis axes[] = {{'X', x, m_minX, m_maxX},
-                         {'Y', y, m_minY, m_maxY},
-                         {'Z', z, m_minZ, m_maxZ},
-                         {'A', a, m_minA, m_maxA}};
-    for (const Axis& axis : axes) {
-        if (std::isnan(axis.value) || (axis.value >= axis.min && axis.value <= axis.max))
+    for (const char axis : {'X', 'Y', 'Z', 'A'}) {
+        const double value = standingOn(axis, machine);
+        if (std::isnan(value) ||
+            keepsToTravel(standingOn(axis, standing), value, travelRange(axis)))
             continue;
-        logError(std::string(1, axis.name) +
-                 " coordinate out of range: " + command_number::fixedDecimals(axis.value, 6));
-        return axis.name;
+        logError(std::string(1, axis) +
+                 " coordinate out of range: " + command_number::fixedDecimals(value, 6));
+        return axis;
     }
     return 0;
+}
+
+std::string MotionController::machineTravelRefusal(const char* what, const AxisTarget& machine)
+{
+    const char axis = axisLeavingTravel(machine);
+    if (axis == 0)
+        return std::string();
+    const AxisLimits range = travelRange(axis);
+    const std::string head = std::string(what) + " refused: " + axis;
+    if (distanceOutside(standingOn(axis, standingNow()), range) > 0.0)
+        return head + " stands outside its travel range " + travelRangeText(range) +
+               ": only a move back towards it is allowed";
+    return head + " would leave its travel range " + travelRangeText(range);
 }
 
 std::string MotionController::travelRefusal(const char* what, double x, double y, double z,
@@ -45,9 +93,7 @@ std::string MotionController::travelRefusal(const char* what, double x, double y
     AxisTarget machine{};
     if (!machineFrameTarget({x, y, z, a}, CNCStateManager::getInstance().getWorkOffset(), machine))
         return "The machine work coordinate offset is invalid.";
-    if (const char axis = axisBeyondTravel(machine.x, machine.y, machine.z, machine.a))
-        return std::string(what) + " refused: " + axis + " would leave its travel range";
-    return std::string();
+    return machineTravelRefusal(what, machine);
 }
 
 void MotionController::requireTravel(const char* what, double x, double y, double z, double a)
@@ -67,7 +113,7 @@ void MotionController::requireStepTravel(const char* what, char axis, double ste
     if (!stepTarget(upper, step, CNCStateManager::getInstance().getCurrentStatus().machinePos,
                     machine))
         throw std::runtime_error("The machine position is not known.");
-    if (axisBeyondTravel(machine.x, machine.y, machine.z, machine.a) != 0)
-        throw std::runtime_error(std::string(what) + " refused: " + upper +
-                                 " would leave its travel range");
+    const std::string refusal = machineTravelRefusal(what, machine);
+    if (!refusal.empty())
+        throw std::runtime_error(refusal);
 }

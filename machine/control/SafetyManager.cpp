@@ -2,6 +2,7 @@
 
 #include "machine/control/MachineFrameTarget.h"
 #include "machine/control/MachineTravelRange.h"
+#include "machine/protocol/CNCStateManager.h"
 #include "machine/protocol/CommandNumberText.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -223,30 +225,42 @@ bool SafetyManager::validateMove(double x, double y, double z, double a,
         logWarn("Move blocked: the machine work coordinate offset is invalid");
         return false;
     }
-    if (axisBeyondTravel(machine.x, machine.y, machine.z, machine.a) != 0)
+    const AxisPosition standing = CNCStateManager::getInstance().getCurrentStatus().machinePos;
+    if (axisLeavingTravel(machine, {standing.x, standing.y, standing.z, standing.a}) != 0)
         return false;
     return !checkSoftwareZCollision(z, x, y);
 }
 
+AxisLimits SafetyManager::travelRange(char axis) const
+{
+    const QString name(QChar::fromLatin1(axis));
+    return travelRangeOf(axis, {getAxisMin(name), getAxisMax(name)}, m_machineTravel);
+}
+
 char SafetyManager::axisBeyondTravel(double x, double y, double z, double a)
+{
+    const double unknown = std::numeric_limits<double>::quiet_NaN();
+    return axisLeavingTravel({x, y, z, a}, {unknown, unknown, unknown, unknown});
+}
+
+char SafetyManager::axisLeavingTravel(const AxisTarget& target, const AxisTarget& standing)
 {
     // These ranges are what the motion controller asks before every move,
     // in the machine's own frame.
-    const std::pair<char, double> targets[] = {{'X', x}, {'Y', y}, {'Z', z}, {'A', a}};
-    for (const auto& [axis, value] : targets) {
+    const std::tuple<char, double, double> axes[] = {{'X', target.x, standing.x},
+                                                     {'Y', target.y, standing.y},
+                                                     {'Z', target.z, standing.z},
+                                                     {'A', target.a, standing.a}};
+    for (const auto& [axis, value, from] : axes) {
         if (std::isnan(value))
             continue;
-        const QString name(QChar::fromLatin1(axis));
-        const AxisLimits range =
-            travelRangeOf(axis, {getAxisMin(name), getAxisMax(name)}, m_machineTravel);
-        const double min = range.min;
-        const double max = range.max;
-        if (value >= min && value <= max)
+        const AxisLimits range = travelRange(axis);
+        if (keepsToTravel(from, value, range))
             continue;
-        const double limit = value < min ? min : max;
+        const double limit = value < range.min ? range.min : range.max;
         logWarn(std::string(1, axis) + " target " + number(value) + " outside limit " +
                 number(limit));
-        emit safetyLimitExceeded(name, value, limit);
+        emit safetyLimitExceeded(QString(QChar::fromLatin1(axis)), value, limit);
         return axis;
     }
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "machine/control/MachineFrameTarget.h"
 #include "machine/control/MachineTravel.h"
 #include "machine/control/SafetyLimitsFile.h"
 #include "machine/protocol/CNCStatus.h"
@@ -47,6 +48,13 @@ public:
     // the built-in range is checked against the machine's travel when that
     // is known (MachineTravelRange.h).
     char axisBeyondTravel(double x, double y, double z, double a);
+    // The same for a move of a machine standing at `standing` (machine
+    // frame, NaN: not known): an axis outside its range may still move
+    // closer to it (keepsToTravel).
+    char axisLeavingTravel(const AxisTarget& target, const AxisTarget& standing);
+    // The range an axis is checked against: the limits' own, or the
+    // machine's travel for an axis left at the built-in range.
+    AxisLimits travelRange(char axis) const;
     bool checkSoftwareZCollision(double z, double x, double y); // true: refused
     bool validateJog(const QString& axis, double distance);
     bool validateJog(char axis, double distance);

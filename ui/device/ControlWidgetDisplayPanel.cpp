@@ -3,6 +3,7 @@
 #include "ui/device/ControlWidgetDisplayPanel.h"
 
 #include "machine/control/MachineController.h"
+#include "machine/control/MotionController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/ControlPanelForm.h"
 #include "ui/device/ControlPanelVideo.h"
@@ -69,6 +70,13 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent)
     m_form->setupUi(this, m_statusReadOuts);
     ControlPanelForm& form = *m_form;
     m_parts.readOuts = &m_statusReadOuts;
+    m_statusReadOuts.setTravelRange([this](char axis, AxisLimits& range) {
+        MachineController* controller = m_parts.controller;
+        if (!controller || !controller->isConnected() || !controller->motionController())
+            return false;
+        range = controller->motionController()->travelRange(axis);
+        return true;
+    });
     initVideoSystem();
     m_parts.file = new PanelGCodeFile(this, form, m_parts);
     m_parts.player = new PanelPreviewPlayer(this, form);

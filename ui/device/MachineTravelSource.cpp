@@ -7,20 +7,23 @@
 
 namespace {
 
-// From machine zero to the farther edge of the table, which starts at the
-// anchor corner less the anchor width and runs for the work size.
-double tableReach(double anchor, double anchorWidth, double size)
+// From machine zero over the table, which starts at the anchor corner less
+// the anchor width and runs for `size`. The model's range, where it tells
+// the size, is the travel from machine zero towards the table.
+TravelWindow axisWindow(const MachineConfig& config, const char* sizeKey, double anchor,
+                        double size, double modelRange)
 {
-    const double near = anchor - anchorWidth;
-    return std::max({std::fabs(near), std::fabs(near + size), size});
-}
-
-double axisTravel(const MachineConfig& config, const char* sizeKey, double anchor, double size,
-                  double modelRange)
-{
-    if (config.entries.contains(QLatin1String(sizeKey)) || !(modelRange > 0.0))
-        return tableReach(anchor, config.anchorWidth, size);
-    return modelRange;
+    const double near = anchor - config.anchorWidth;
+    TravelWindow window;
+    if (!config.entries.contains(QLatin1String(sizeKey)) && modelRange > 0.0) {
+        const bool tableBelowZero = near + size / 2 < 0.0;
+        window.min = tableBelowZero ? -modelRange : 0.0;
+        window.max = tableBelowZero ? 0.0 : modelRange;
+        return window;
+    }
+    window.min = std::min({0.0, near, near + size});
+    window.max = std::max({0.0, near, near + size});
+    return window;
 }
 
 } // namespace
@@ -28,12 +31,13 @@ double axisTravel(const MachineConfig& config, const char* sizeKey, double ancho
 MachineTravel machineTravelOf(const MachineConfig& config, const cam_MachineInfo* model)
 {
     MachineTravel travel;
-    travel.x = axisTravel(config, "coordinate.worksize_x", config.anchor1X, config.worksizeX,
+    travel.x = axisWindow(config, "coordinate.worksize_x", config.anchor1X, config.worksizeX,
                           model ? model->range_x : 0.0);
-    travel.y = axisTravel(config, "coordinate.worksize_y", config.anchor1Y, config.worksizeY,
+    travel.y = axisWindow(config, "coordinate.worksize_y", config.anchor1Y, config.worksizeY,
                           model ? model->range_y : 0.0);
+    travel.z.max = 0.0;
     if (model && model->range_z > 0.0)
-        travel.z = model->range_z;
+        travel.z.min = -model->range_z;
     return travel;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// Where the connected machine's travel comes from, axis by axis. X and Y:
-// the machine's own configuration when it names the work size
+// Where the connected machine travels, axis by axis, in its own frame.
+// Machine zero is where the machine homes; its configuration places the
+// table from there (the anchor corner less the anchor width, for the work
+// size), so X and Y run from machine zero over the table to its far edge.
+// The size: the configuration's own work size when it names one
 // ("coordinate.worksize_x", "coordinate.worksize_y"), else the model's
-// entry in the machine database (its range), else the configuration's
-// built-in size. From the configuration the travel reaches the whole table
-// wherever it lies from machine zero (the anchor corner less the anchor
-// width, plus the work size), and at least the work size. Z: only the
-// model's range tells it. Pure, tested without a window.
+// entry in the machine database (its range, laid out on the table's side
+// of machine zero), else the configuration's built-in size. Z homes at its
+// top: nothing lies above machine zero, and the model's range tells how
+// far it goes down. Pure, tested without a window.
 
 #include "machine/control/MachineTravel.h"
 #include "machine/protocol/MachineConfig.h"

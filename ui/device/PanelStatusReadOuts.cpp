@@ -1,5 +1,6 @@
 #include "ui/device/PanelStatusReadOuts.h"
 
+#include "machine/control/MachineTravelRange.h"
 #include "machine/protocol/MachineStateTable.h"
 #include "ui/device/StorageUseReadOut.h"
 
@@ -12,6 +13,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -173,15 +176,19 @@ void PanelStatusReadOuts::markPositions(const CNCStatus& status)
     const double bound = machine_state::kPositionBound;
     const struct
     {
-        const char* axis;
+        char axis;
         const Tile& tile;
         double value;
-    } axes[] = {{"X", x, status.machinePos.x},
-                {"Y", y, status.machinePos.y},
-                {"Z", z, status.machinePos.z}};
+    } axes[] = {{'X', x, status.machinePos.x},
+                {'Y', y, status.machinePos.y},
+                {'Z', z, status.machinePos.z}};
     QStringList beyond;
     for (const auto& axis : axes) {
-        const bool outside = axis.value < -bound || axis.value > bound;
+        AxisLimits range{-bound, bound};
+        AxisLimits travel;
+        if (travelRange && travelRange(axis.axis, travel))
+            range = {std::max(travel.min, -bound), std::min(travel.max, bound)};
+        const bool outside = axis.value < range.min || axis.value > range.max;
         QWidget* tile = axis.tile.machine->parentWidget();
         if (tile->property("outsideTravel").toBool() != outside) {
             tile->setProperty("outsideTravel", outside);
@@ -189,17 +196,19 @@ void PanelStatusReadOuts::markPositions(const CNCStatus& status)
                                                      : QString());
         }
         if (outside)
-            beyond << QStringLiteral("%1 %2").arg(QLatin1String(axis.axis), position(axis.value));
+            beyond << QStringLiteral("%1 %2 %3")
+                          .arg(QChar::fromLatin1(axis.axis), position(axis.value),
+                               QString::fromStdString(travelRangeText(range)));
     }
     if (!warning)
         return;
     warning->setVisible(!beyond.isEmpty());
-    warning->setText(
-        beyond.isEmpty()
-            ? QString()
-            : panelText("Machine position outside the travel range (±%1 mm): %2. "
-                        "Check the machine's homing and position.")
-                  .arg(QString::number(bound, 'f', 0), beyond.join(QStringLiteral(", "))));
+    warning->setText(beyond.isEmpty()
+                         ? QString()
+                         : panelText("Machine position outside the travel range: %1. Jog it "
+                                     "back towards the range, and check the machine's homing "
+                                     "and position.")
+                               .arg(beyond.join(QStringLiteral(", "))));
 }
 
 void PanelStatusReadOuts::showStorage(const CNCStatus& status)

@@ -6,10 +6,14 @@
 // tree and hands each status record here; the tiles' clicks stay the
 // panel's (it filters their events).
 
+#include "machine/control/SafetyLimitsFile.h"
 #include "machine/protocol/CNCStatus.h"
 
 #include <QList>
 #include <QString>
+
+#include <functional>
+#include <utility>
 
 class QLabel;
 class QObject;
@@ -27,10 +31,15 @@ public:
     QProgressBar* buildStorageGauge(QWidget* parent);
 
     // Positions with three decimals, the rest as the machine reports them.
-    // A machine position beyond the plausible bound is shown all the same:
-    // its tile is marked ("outsideTravel") and `label_positionWarning`
-    // says which axis stands where.
+    // A machine position outside the machine's travel (or beyond the
+    // plausible bound) is shown all the same: its tile is marked
+    // ("outsideTravel") and `label_positionWarning` says which axis stands
+    // where, and the range it left.
     void showStatus(const CNCStatus& status);
+    // The travel range of 'X', 'Y' or 'Z' the connected machine keeps;
+    // false when none is known (the plausible bound holds).
+    using TravelRange = std::function<bool(char axis, AxisLimits& range)>;
+    void setTravelRange(TravelRange range) { travelRange = std::move(range); }
     QLabel* positionWarning() const { return warning; }
     void showStorage(const CNCStatus& status);
 
@@ -53,6 +62,7 @@ private:
 
     Tile x, y, z, a, feed, spindle, laser, tool;
     QLabel* warning = nullptr;
+    TravelRange travelRange;
     QList<QWidget*> tileList;
     QLabel* storageText = nullptr;
     QProgressBar* storageGauge = nullptr;

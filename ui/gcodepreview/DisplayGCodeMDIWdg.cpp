@@ -1,5 +1,7 @@
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 
+#include "machine/control/MotionController.h"
+
 #include "machine/control/MachineController.h"
 #include "ui/gcodepreview/GcodeHeaderRead.h"
 
@@ -474,10 +476,21 @@ void DisplayGCodeMDIWdg::on_btnTxtMain_MDI_Send_clicked()
         __clearMdiEditOnly();
         return;
     }
-    if (machineController->isConnected())
-        machineController->executeCommand(text.toUtf8().toStdString(), false);
-    else
+    if (!machineController->isConnected()) {
         appendMdiLog(tr("Not connected to machine!"), MdiError);
+        return;
+    }
+    const std::string line = text.toUtf8().toStdString();
+    if (MotionController* motion = machineController->motionController()) {
+        const std::string refusal = mdiTravel.refusal(line, *motion);
+        if (!refusal.empty()) {
+            // The line stays for the user to mend.
+            lineEdit_MDI_EnterCmd->setText(text);
+            appendMdiLog(QString::fromStdString(refusal), MdiError);
+            return;
+        }
+    }
+    machineController->executeCommand(line, false);
 }
 
 void DisplayGCodeMDIWdg::setMDIText(const QString& text)

@@ -10,6 +10,7 @@
 // Text handed over as a string is written into a folder private to this
 // run, never a fixed name in the shared temporary folder.
 
+#include "machine/control/MdiTravelCheck.h"
 #include "render/gcodepreview/ToolPathInfo.h"
 #include "ui/gcodepreview/GCodeCommandInfo.h"
 #include "ui/gcodepreview/GcodeLineIndex.h"
@@ -118,6 +119,8 @@ private:
     QVector<MdiLogEntry> mdiLogBuffer;
     QStringList mdiLines;
     QPointer<MachineController> machineController;
+    // Typed moves keep to the machine's travel like the panel's own.
+    MdiTravelCheck mdiTravel;
     GcodeLineIndex pageIndex;
     std::unique_ptr<QTemporaryDir> textFolder;
 

@@ -161,18 +161,19 @@ TEST_F(ControlPanelRoad, AJobOpensAndThePadJogsWithinTheTravelRange)
         return !l->pixmap(Qt::ReturnByValue).isNull() && byhand::onScreen(l);
     })) << "the job's thumbnail";
 
-    // Step "1" and X+ move the machine by one millimetre, relatively.
+    // Step "1" and X- move the machine by one millimetre, relatively (it
+    // stands at machine zero, the table's +X end).
     CircularControlWidget* pad = panelJog(*panel).jogPad();
     ASSERT_NE(pad, nullptr);
     auto* steps = pad->findChild<CusComboBox*>(QStringLiteral("comboBox"));
     ASSERT_TRUE(chooseStep(steps, QStringLiteral("1")));
-    ASSERT_TRUE(byhand::click(pad, QStringLiteral("X+")));
+    ASSERT_TRUE(byhand::click(pad, QStringLiteral("X-")));
     ASSERT_TRUE(pumpUntil("the jog at the machine", [&] { return machineGotLine("G90"); }));
     {
         const std::vector<std::string> lines = machine.lines();
         const auto g91 = std::find(lines.begin(), lines.end(), "G91");
         ASSERT_NE(g91, lines.end());
-        const auto move = std::find(g91, lines.end(), "G0 X1.000000");
+        const auto move = std::find(g91, lines.end(), "G0 X-1.000000");
         ASSERT_NE(move, lines.end());
         EXPECT_NE(std::find(move, lines.end(), "G90"), lines.end());
     }
@@ -186,7 +187,8 @@ TEST_F(ControlPanelRoad, AJobOpensAndThePadJogsWithinTheTravelRange)
     ASSERT_TRUE(byhand::click(pad, QStringLiteral("X+")));
     ASSERT_EQ(script.boxes.size(), boxesBefore + 1);
     EXPECT_EQ(script.boxes.back().title, "Warning");
-    EXPECT_EQ(script.boxes.back().text, "Jog refused: X would leave its travel range");
+    EXPECT_EQ(script.boxes.back().text,
+              "Jog refused: X would leave its travel range (-5.000 to 5.000 mm)");
     EXPECT_FALSE(machineGotLine("G0 X10.000000"));
     const std::vector<std::string> after = machine.lines();
     EXPECT_EQ(std::count(after.begin() + static_cast<long>(linesBefore), after.end(), "G91"), 0);

@@ -74,7 +74,7 @@ protected:
                          fakemachine::Bytes(std::begin(kConfig), std::end(kConfig) - 1));
             core.setReply("sn-get", {info("sn = AB")});
             core.setReply("sys-time", {info("sys-time-data = 1,2,3600")});
-            core.setReply("G0 X10", {info("X moved to 10"), info("error: 9")});
+            core.setReply("G0 X-10", {info("X moved to -10"), info("error: 9")});
         });
     }
     void TearDown() override
@@ -208,20 +208,20 @@ TEST_F(DeviceGcodeRoad, LoadSendAndFollowTheRunningMachine)
     // The console: the command reaches the machine, its answers come back.
     ASSERT_TRUE(byhand::click(text, QStringLiteral("pushButton_MDI")));
     ASSERT_TRUE(
-        byhand::type(text, QStringLiteral("lineEdit_MDI_EnterCmd"), QStringLiteral("G0 X10")));
+        byhand::type(text, QStringLiteral("lineEdit_MDI_EnterCmd"), QStringLiteral("G0 X-10")));
     ASSERT_TRUE(byhand::click(send));
     auto* console = text->findChild<QPlainTextEdit*>(QStringLiteral("plainTextEdit_MDI"));
     // The page sends from this thread's event loop, so the wait keeps it turning.
     ASSERT_TRUE(pumpUntil("the command on the machine", [&] {
         const std::vector<std::string> received = machine.lines();
-        return std::find(received.begin(), received.end(), "G0 X10") != received.end();
+        return std::find(received.begin(), received.end(), "G0 X-10") != received.end();
     })) << console->toPlainText().toStdString();
     ASSERT_TRUE(pumpUntil("the machine's error on the console",
                           [&] { return consoleLine(console, QStringLiteral("error: 9")).found; }));
-    const ShownLine sent = consoleLine(console, QStringLiteral("] G0 X10"));
+    const ShownLine sent = consoleLine(console, QStringLiteral("] G0 X-10"));
     ASSERT_TRUE(sent.found) << console->toPlainText().toStdString();
     EXPECT_EQ(sent.colour, QColor(80, 80, 80)) << "listed as sent";
-    const ShownLine reply = consoleLine(console, QStringLiteral("X moved to 10"));
+    const ShownLine reply = consoleLine(console, QStringLiteral("X moved to -10"));
     ASSERT_TRUE(reply.found);
     EXPECT_EQ(reply.colour, QColor(23, 119, 252)) << "a message line";
     const ShownLine error = consoleLine(console, QStringLiteral("error: 9"));

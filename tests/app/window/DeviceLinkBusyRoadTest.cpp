@@ -95,7 +95,7 @@ TEST_F(SendEnabledWhenReady, TheConsoleWaitsForTheStartUpsDownloadThenSends)
     ASSERT_TRUE(pumpUntil("Send in reach", [&] { return send->isEnabled(); }));
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("pushButton_MDI")));
     ASSERT_TRUE(
-        byhand::type(panel, QStringLiteral("lineEdit_MDI_EnterCmd"), QStringLiteral("G0 X1")));
+        byhand::type(panel, QStringLiteral("lineEdit_MDI_EnterCmd"), QStringLiteral("G0 X-1")));
     ASSERT_TRUE(byhand::click(send));
-    ASSERT_TRUE(pumpUntil("the line at the machine", [&] { return machineGotLine("G0 X1"); }));
+    ASSERT_TRUE(pumpUntil("the line at the machine", [&] { return machineGotLine("G0 X-1"); }));
 }

@@ -140,8 +140,9 @@ TEST(MotionCommands, JogByDirectionBeyondTheTravelRangeIsRefusedAndSendsNothing)
         const std::string outcome =
             raised([&] { motion.jog(std::string(c.direction), c.step, false); });
         if (c.refused) {
-            EXPECT_EQ(outcome, std::string("Jog refused: ") + c.direction[0] +
-                                   " would leave its travel range");
+            EXPECT_EQ(manager_test::withoutRange(outcome), std::string("Jog refused: ") +
+                                                               c.direction[0] +
+                                                               " would leave its travel range");
             EXPECT_TRUE(rig.port.lines.empty());
             ASSERT_EQ(rig.events.size(), 1u);
             EXPECT_EQ(rig.events[0].rfind("safety Safety limit exceeded: ", 0), 0u)

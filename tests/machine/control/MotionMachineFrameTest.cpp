@@ -133,7 +133,7 @@ TEST_F(GotoMachineFrame, TheTargetIsCheckedAtTheWorkOrigin)
             std::unique_ptr<MotionRig> rig = rigWithTravel(withSafetyManager, kTable);
             const std::string refusal =
                 refusalOf(*rig, [&] { rig->motion->gotoPosition(c.x, c.y, c.z, true); });
-            EXPECT_EQ(refusal, c.refusal);
+            EXPECT_EQ(manager_test::withoutRange(refusal), c.refusal);
             if (*c.refusal) {
                 EXPECT_TRUE(rig->port.lines.empty());
             } else {
@@ -152,7 +152,8 @@ TEST_F(GotoMachineFrame, TheLimitSignalTellsTheMachineValue)
     std::unique_ptr<MotionRig> rig = rigWithTravel(true, kTable);
     rig->motion->gotoPosition(360, 30, 10, true);
     EXPECT_TRUE(rig->hasEvent("safety Safety limit exceeded: X=10, limit=0"));
-    EXPECT_TRUE(rig->hasEvent("failed GotoPosition: Move refused: X would leave its travel range"));
+    EXPECT_TRUE(rig->hasEvent("failed GotoPosition: Move refused: X would leave its travel range "
+                              "(-400.000 to 0.000 mm)"));
 }
 
 TEST_F(GotoMachineFrame, SafeMovesHeightsAndArcsAreCheckedAtTheWorkOrigin)
@@ -190,7 +191,7 @@ TEST_F(GotoMachineFrame, SafeMovesHeightsAndArcsAreCheckedAtTheWorkOrigin)
             SCOPED_TRACE(move.name);
             rig->port.lines.clear();
             rig->events.clear();
-            EXPECT_EQ(refusalOf(*rig, move.send), move.refusal);
+            EXPECT_EQ(manager_test::withoutRange(refusalOf(*rig, move.send)), move.refusal);
             EXPECT_EQ(rig->port.lines.empty(), *move.refusal != '\0');
         }
     }
@@ -286,8 +287,9 @@ TEST_F(JogMachineFrame, EveryJogIsCheckedWhereItEnds)
                 const std::string refusal =
                     refusalOf(*rig, [&] { kind.jog(*rig->motion, s.axis, s.step); });
                 if (s.refused) {
-                    EXPECT_EQ(refusal, std::string("Jog refused: ") + s.axis +
-                                           " would leave its travel range");
+                    EXPECT_EQ(manager_test::withoutRange(refusal),
+                              std::string("Jog refused: ") + s.axis +
+                                  " would leave its travel range");
                     EXPECT_TRUE(rig->port.lines.empty());
                 } else {
                     EXPECT_EQ(refusal, "");

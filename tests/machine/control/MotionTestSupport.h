@@ -14,6 +14,16 @@
 
 namespace manager_test {
 
+// A travel refusal without the range it names at its end
+// ("Jog refused: X would leave its travel range (-10.000 to 10.000 mm)").
+inline std::string withoutRange(const std::string& refusal)
+{
+    const size_t range = refusal.rfind(" (");
+    return range == std::string::npos || refusal.compare(refusal.size() - 3, 3, "mm)") != 0
+               ? refusal
+               : refusal.substr(0, range);
+}
+
 struct MotionRig
 {
     explicit MotionRig(bool withSafetyManager)

@@ -494,7 +494,8 @@ TEST_F(DevicePageConnection, ThePanelsStopAndJogReachTheMachineThroughItsChecks)
     emit panel->sigSetJog("X+", 50, false);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].title, "Warning");
-    EXPECT_EQ(boxes.boxes[0].text, "Jog refused: X would leave its travel range");
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Jog refused: X would leave its travel range (-10.000 to 10.000 mm)");
     emit panel->sigSetJog("X+", 1, false);
     ASSERT_TRUE(pumpUntil("the jog within range", [&] { return machineGotLine("G0 X1.000000"); }));
     EXPECT_FALSE(machineGotLine("G0 X50.000000"));

@@ -137,6 +137,8 @@ TEST_F(JogQuickMoves, PathOriginIsWrittenTheSameUnderACommaLocale)
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Work zero on the table, so that the origin lies within the travel.
+    ASSERT_TRUE(report("<Idle|MPos:-300,-200,-50,0|WPos:0,0,0,0|C:3,0,0,0>"));
     setProgram(12.5, 3, 60, 40);
     quickMove("Path Origin");
     const auto sent = waitForLine("M496.5 X12.500000 Y3.000000");
@@ -186,8 +188,8 @@ TEST_F(GotoMachineFrameQuickMoves, ThePathOriginIsCheckedAtTheWorkOrigin)
     setProgram(320, 3, 330, 40); // X 20 at the machine
     quickMove("Path Origin");
     ASSERT_EQ(asked().size(), 1u);
-    EXPECT_EQ(asked()[0].text,
-              QStringLiteral("Path origin refused: X would leave its travel range"));
+    EXPECT_EQ(asked()[0].text, QStringLiteral("Path origin refused: X would leave its travel range "
+                                              "(-340.000 to 0.000 mm)"));
     setProgram(12.5, 3, 60, 40); // (-287.5, -197) at the machine
     quickMove("Path Origin");
     ASSERT_TRUE(waitForLine("M496.5 X12.500000 Y3.000000"));

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -39,26 +41,31 @@ TEST(TravelFromMachine, TheConfigurationWinsThenTheModelThenTheBuiltInSize)
         const char* what;
         const MachineConfig& config;
         const cam_MachineInfo* model;
-        double x, y;
-        std::optional<double> z;
+        double minX, maxX, minY, maxY;
+        std::optional<double> minZ;
     };
     // Built in: the table from -375.158 to -35.158 on X, -249.568 to
-    // -9.568 on Y, reached from machine zero.
+    // -9.568 on Y, reached from machine zero at its +X/+Y end; Z never
+    // rises above machine zero, where it homes.
     const Case cases[] = {
-        {"the built-in size, no model", builtIn, nullptr, 375.158, 249.568, std::nullopt},
-        {"the model where the configuration names no size", builtIn, &ov1, 600, 450, 80},
-        {"the configuration's size over the model's", named, &ov1, 500, 450, 80},
-        {"a table away from machine zero", shifted, nullptr, 505, 249.568, std::nullopt},
-        {"a model without ranges", builtIn, &flat, 375.158, 249.568, std::nullopt},
+        {"the built-in size, no model", builtIn, nullptr, -375.158, 0, -249.568, 0, std::nullopt},
+        {"the model where the configuration names no size", builtIn, &ov1, -600, 0, -450, 0, -80},
+        {"the configuration's size over the model's", named, &ov1, -375.158, 124.842, -450, 0, -80},
+        {"a table away from machine zero", shifted, nullptr, 0, 505, -249.568, 0, std::nullopt},
+        {"a model without ranges", builtIn, &flat, -375.158, 0, -249.568, 0, std::nullopt},
     };
     for (const Case& c : cases) {
         const MachineTravel travel = machineTravelOf(c.config, c.model);
-        EXPECT_NEAR(travel.x, c.x, 1e-9) << c.what;
-        EXPECT_NEAR(travel.y, c.y, 1e-9) << c.what;
-        if (c.z) {
-            EXPECT_DOUBLE_EQ(travel.z, *c.z) << c.what;
+        EXPECT_NEAR(travel.x.min, c.minX, 1e-9) << c.what;
+        EXPECT_NEAR(travel.x.max, c.maxX, 1e-9) << c.what;
+        EXPECT_NEAR(travel.y.min, c.minY, 1e-9) << c.what;
+        EXPECT_NEAR(travel.y.max, c.maxY, 1e-9) << c.what;
+        EXPECT_DOUBLE_EQ(travel.z.max, 0.0) << c.what;
+        if (c.minZ) {
+            EXPECT_DOUBLE_EQ(travel.z.min, *c.minZ) << c.what;
         } else {
-            EXPECT_TRUE(std::isnan(travel.z)) << c.what << ": nothing tells the Z travel";
+            EXPECT_TRUE(std::isnan(travel.z.min))
+                << c.what << ": nothing tells how far Z goes down";
         }
     }
 
@@ -72,8 +79,9 @@ TEST(TravelFromMachine, TheConfigurationWinsThenTheModelThenTheBuiltInSize)
 TEST(TravelFromMachine, OnlyTheBuiltInRangeGivesWayToTheMachine)
 {
     MachineTravel travel;
-    travel.x = 375;
-    travel.y = 250;
+    travel.x = {-375, 0};
+    travel.y = {-250, 0};
+    travel.z.max = 0; // how far down: not known
     const AxisLimits builtIn;
     const AxisLimits own{-50, 20};
     struct Case
@@ -84,10 +92,10 @@ TEST(TravelFromMachine, OnlyTheBuiltInRangeGivesWayToTheMachine)
         double min, max;
     };
     const Case cases[] = {
-        {"X at the built-in range", 'X', builtIn, -375, 375},
-        {"Y at the built-in range", 'Y', builtIn, -250, 250},
+        {"X at the built-in range", 'X', builtIn, -375, 0},
+        {"Y at the built-in range", 'Y', builtIn, -250, 0},
         {"a range of the limits' own", 'X', own, -50, 20},
-        {"Z without a known travel", 'Z', builtIn, -10000, 10000},
+        {"Z with only its top known", 'Z', builtIn, -10000, 0},
         {"the rotary axis", 'A', builtIn, -10000, 10000},
     };
     for (const Case& c : cases) {
@@ -96,6 +104,43 @@ TEST(TravelFromMachine, OnlyTheBuiltInRangeGivesWayToTheMachine)
         EXPECT_DOUBLE_EQ(range.max, c.max) << c.what;
     }
     MachineTravel broken;
-    broken.x = -3;
+    broken.x = {5, -3};
     EXPECT_DOUBLE_EQ(travelRangeOf('X', builtIn, broken).max, 10000) << "no travel of its own";
+}
+
+// Inside the range anything goes; outside it, only a move that ends inside
+// or closer to it than the machine stands. Over a seeded family of
+// ranges, positions and steps, against the plain reading of that rule.
+TEST(TravelFromMachine, AMachineOutsideItsRangeMayComeBackButNotGoFarther)
+{
+    const AxisLimits range{-375.158, 0};
+    EXPECT_EQ(travelRangeText(range), "(-375.158 to 0.000 mm)");
+    struct Case
+    {
+        double from, to;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {-100, -110, true}, {-5, 5, false},    {500, 490, true},   {500, 510, false},
+        {500, -100, true},  {500, 500, false}, {-400, -390, true}, {-400, -410, false},
+        {NAN, 10, false},   {NAN, -10, true},  {10, -400, false}, // overshooting past the far end
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keepsToTravel(c.from, c.to, range), c.keeps) << c.from << " -> " << c.to;
+
+    uint32_t seed = 205;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+    };
+    for (int i = 0; i < 500; ++i) {
+        const double low = -1000 * next();
+        const AxisLimits r{low, low + 1 + 800 * next()};
+        const double from = -2000 + 4000 * next();
+        const double to = -2000 + 4000 * next();
+        const double gapFrom = std::max({0.0, r.min - from, from - r.max});
+        const double gapTo = std::max({0.0, r.min - to, to - r.max});
+        const bool expected = gapTo == 0.0 || gapTo < gapFrom;
+        EXPECT_EQ(keepsToTravel(from, to, r), expected) << from << " -> " << to;
+    }
 }

@@ -425,7 +425,11 @@ TEST_F(PanelProbingMoves, AMoveTheMotionLayerRefusesEndsWithTheRefusal)
     page->machineController()->safetyManager()->setAxisLimit(QStringLiteral("X"), -90, 0);
     startMove();
     monotonic->advance(50);
-    const QString refusal = QStringLiteral("Move refused: X would leave its travel range");
+    // The machine stands outside the range too, and the move takes it no
+    // closer.
+    const QString refusal =
+        QStringLiteral("Move refused: X stands outside its travel range (-90.000 to 0.000 mm): "
+                       "only a move back towards it is allowed");
     EXPECT_EQ(endText(), refusal);
     EXPECT_EQ(wizard->moveEnds, std::vector<bool>{false});
     ASSERT_EQ(asked().size(), 1u);

@@ -74,33 +74,35 @@ using PanelOutsideTravel = TravelOnFake;
 } // namespace
 
 // The fake's configuration names no work size: its built-in 340 x 240
-// table, from -375.158 to -35.158 on X and -249.568 to -9.568 on Y, is
-// what the machine travels, not ±10000.
+// table, from -375.158 to -35.158 on X and -249.568 to -9.568 on Y, and
+// machine zero, where it homes, at the table's +X/+Y end: that is what the
+// machine travels, not ±10000 nor as far again past machine zero.
 TEST_F(TravelFromMachine, WithoutALimitsFileTheJogKeepsToTheMachinesTable)
 {
     ASSERT_TRUE(connectWith("wifi.machine_name = Mill\n"));
     ASSERT_TRUE(report(standingAt(-370, -245, 0)));
-    const std::string refusedX = "Jog refused: X would leave its travel range";
+    const std::string refusedX =
+        "Jog refused: X would leave its travel range (-375.158 to 0.000 mm)";
     EXPECT_EQ(jog("CoordinateDirectionBtnSubX", "G0 X-10.000000"), refusedX);
     EXPECT_EQ(jog("CoordinateDirectionBtnSubY", "G0 Y-10.000000"),
-              "Jog refused: Y would leave its travel range");
+              "Jog refused: Y would leave its travel range (-249.568 to 0.000 mm)");
     EXPECT_FALSE(machineGotLine("G0 X-10.000000"));
     EXPECT_EQ(jog("CoordinateDirectionBtnAddX", "G0 X10.000000"), "G0 X10.000000");
 
-    // Which corner is home neither the model nor the configuration tells:
-    // the travel reaches as far on the other side of machine zero.
-    ASSERT_TRUE(report(standingAt(370, 0, 0)));
+    // Past machine zero lies no table, whichever way round it could be.
+    ASSERT_TRUE(report(standingAt(-5, 0, 0)));
     EXPECT_EQ(jog("CoordinateDirectionBtnAddX", "G0 X10.000000"), refusedX);
 }
 
 TEST_F(TravelFromMachine, TheMachinesOwnWorkSizeWidensItsTravel)
 {
-    ASSERT_TRUE(connectWith("coordinate.worksize_x = 500\n"));
+    // A 500 mm table whose far edge lies 500 mm from machine zero.
+    ASSERT_TRUE(connectWith("coordinate.worksize_x = 500\ncoordinate.anchor1_x = -485\n"));
     ASSERT_TRUE(report(standingAt(-485, 0, 0)));
     EXPECT_EQ(jog("CoordinateDirectionBtnSubX", "G0 X-10.000000"), "G0 X-10.000000");
     ASSERT_TRUE(report(standingAt(-495, 0, 0)));
     EXPECT_EQ(jog("CoordinateDirectionBtnSubX", "G0 X-10.000000"),
-              "Jog refused: X would leave its travel range");
+              "Jog refused: X would leave its travel range (-500.000 to 0.000 mm)");
 
     // Limits of the user's own hold over the machine's travel.
     page->machineController()->safetyManager()->setAxisLimit(QStringLiteral("X"), -600, 600);
