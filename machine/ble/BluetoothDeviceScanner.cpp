@@ -1,5 +1,7 @@
 #include "machine/ble/BluetoothDeviceScanner.h"
 
+#include "machine/ble/BleAdapterOwners.h"
+
 #include "machine/ble/BleContext.h"
 #include "machine/ble/BleWorker.h"
 #include "machine/protocol/Logger.h"
@@ -15,9 +17,6 @@ std::mutex BluetoothDeviceScanner::s_cacheMutex;
 std::map<std::string, SimpleBLE::Peripheral> BluetoothDeviceScanner::s_peripheralCache;
 std::map<std::string, BluetoothDeviceScanner::DeviceInfo> BluetoothDeviceScanner::s_deviceInfoCache;
 std::map<std::string, SimpleBLE::Peripheral> BluetoothDeviceScanner::tms_cache_;
-std::set<BluetoothDeviceScanner*> BluetoothDeviceScanner::controller_owners_;
-std::set<const void*> BluetoothDeviceScanner::controller_callback_owners_;
-BluetoothDeviceScanner* BluetoothDeviceScanner::tms_owner_ = nullptr;
 
 // Scan callbacks handed to the adapter outlive the scanner that installed
 // them; they run only while the guard still points at a live scanner.
@@ -63,7 +62,7 @@ BluetoothDeviceScanner::BluetoothDeviceScanner(QObject* parent)
 
 BluetoothDeviceScanner::BluetoothDeviceScanner(Profile profile, QObject* parent)
     : QObject(parent), callRelay(new ThreadCallRelay(this)), scanProfile(profile),
-      guard(std::make_shared<CallbackGuard>())
+      guard(std::make_shared<CallbackGuard>()), owners(BleAdapterOwners::shared())
 {
     guard->scanner = this;
 }
@@ -76,9 +75,7 @@ BluetoothDeviceScanner::~BluetoothDeviceScanner()
         std::lock_guard<std::mutex> lock(guard->mutex);
         guard->scanner = nullptr;
     }
-    controller_owners_.erase(this);
-    if (tms_owner_ == this)
-        tms_owner_ = nullptr;
+    owners->remove(this);
 }
 
 void BluetoothDeviceScanner::setScanning(bool value)
@@ -142,12 +139,11 @@ bool BluetoothDeviceScanner::doIsScanning()
 bool BluetoothDeviceScanner::doInit()
 {
     if (scanProfile == Profile::Tms) {
-        if (!controller_owners_.empty() || !controller_callback_owners_.empty()) {
+        if (owners->hasControllerOrCallbackOwner()) {
             emit ScanBlocked(tmsRefusedText());
             return false;
         }
-    } else if (tms_owner_) {
-        BluetoothDeviceScanner* tms = tms_owner_;
+    } else if (BluetoothDeviceScanner* tms = owners->tms()) {
         tms->doStopScanning();
         emit tms->ScanBlocked(tmsStoppedForDiscoveryText());
     }
@@ -179,9 +175,9 @@ bool BluetoothDeviceScanner::doInit()
             [deliver](SimpleBLE::Peripheral peripheral) { deliver(std::move(peripheral), true); });
         initialised = true;
         if (scanProfile == Profile::Tms)
-            tms_owner_ = this;
+            owners->setTms(this);
         else
-            controller_owners_.insert(this);
+            owners->addController(this);
         return true;
     } catch (const std::exception&) {
         ReleaseScanOwnership();
@@ -266,9 +262,7 @@ int BluetoothDeviceScanner::profileCacheSize() const
 
 void BluetoothDeviceScanner::ReleaseScanOwnership()
 {
-    controller_owners_.erase(this);
-    if (tms_owner_ == this)
-        tms_owner_ = nullptr;
+    owners->remove(this);
     initialised = false;
 }
 
@@ -360,17 +354,18 @@ bool BluetoothDeviceScanner::isBluetoothHardwareEnabled()
     return BleWorker::instance()->queryBluetoothHardwareEnabled();
 }
 
-void BluetoothDeviceScanner::RegisterControllerCallbackOwner(const void* owner)
+void BluetoothDeviceScanner::RegisterControllerCallbackOwner(BleAdapterOwners& owners,
+                                                             const void* owner)
 {
-    if (tms_owner_) {
-        BluetoothDeviceScanner* tms = tms_owner_;
+    if (BluetoothDeviceScanner* tms = owners.tms()) {
         tms->doStopScanning();
         emit tms->ScanBlocked(tmsStoppedForProvisioningText());
     }
-    controller_callback_owners_.insert(owner);
+    owners.addCallbackOwner(owner);
 }
 
-void BluetoothDeviceScanner::UnregisterControllerCallbackOwner(const void* owner)
+void BluetoothDeviceScanner::UnregisterControllerCallbackOwner(BleAdapterOwners& owners,
+                                                               const void* owner)
 {
-    controller_callback_owners_.erase(owner);
+    owners.remove(owner);
 }

@@ -25,12 +25,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 class QTimer;
 class ThreadCallRelay;
+
+class BleAdapterOwners;
 
 class BluetoothDeviceScanner : public QObject
 {
@@ -73,9 +74,10 @@ public:
     static std::map<std::string, SimpleBLE::Peripheral> getDiscoveredDevices();
     static bool isBluetoothHardwareEnabled();
 
-    // On the BLE thread: a BluFi client takes or gives back the adapter.
-    static void RegisterControllerCallbackOwner(const void* owner);
-    static void UnregisterControllerCallbackOwner(const void* owner);
+    // On the BLE thread: a BluFi client takes or gives back the adapter,
+    // in the record it holds (BleAdapterOwners.h).
+    static void RegisterControllerCallbackOwner(BleAdapterOwners& owners, const void* owner);
+    static void UnregisterControllerCallbackOwner(BleAdapterOwners& owners, const void* owner);
 
     void ReleaseScanOwnership();
 
@@ -122,7 +124,6 @@ private:
     static std::map<std::string, SimpleBLE::Peripheral> s_peripheralCache;
     static std::map<std::string, DeviceInfo> s_deviceInfoCache;
     static std::map<std::string, SimpleBLE::Peripheral> tms_cache_;
-    static std::set<BluetoothDeviceScanner*> controller_owners_;
-    static std::set<const void*> controller_callback_owners_;
-    static BluetoothDeviceScanner* tms_owner_;
+    // Held to the end of the destructor (BleAdapterOwners.h).
+    std::shared_ptr<BleAdapterOwners> owners;
 };

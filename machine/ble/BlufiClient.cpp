@@ -91,7 +91,7 @@ BlufiClient::~BlufiClient()
     }
     stopBleScan();
     disconnectDevice();
-    BluetoothDeviceScanner::UnregisterControllerCallbackOwner(this);
+    BluetoothDeviceScanner::UnregisterControllerCallbackOwner(*adapterOwners, this);
 }
 
 bool BlufiClient::event(QEvent* event)
@@ -172,7 +172,7 @@ void BlufiClient::init()
         return;
     }
     adapter = adapters.front();
-    BluetoothDeviceScanner::RegisterControllerCallbackOwner(this);
+    BluetoothDeviceScanner::RegisterControllerCallbackOwner(*adapterOwners, this);
     scanOwner = true;
     try {
         emit logMessage(
@@ -237,7 +237,7 @@ void BlufiClient::startBleScan()
     try {
         adapter.scan_start();
     } catch (const std::exception&) {
-        BluetoothDeviceScanner::UnregisterControllerCallbackOwner(this);
+        BluetoothDeviceScanner::UnregisterControllerCallbackOwner(*adapterOwners, this);
         scanOwner = false;
     }
 }
@@ -251,7 +251,7 @@ void BlufiClient::stopBleScan()
             Logger::warn("Failed to stop BluFi scan; releasing scan ownership.");
         }
     }
-    BluetoothDeviceScanner::UnregisterControllerCallbackOwner(this);
+    BluetoothDeviceScanner::UnregisterControllerCallbackOwner(*adapterOwners, this);
     scanOwner = false;
 }
 

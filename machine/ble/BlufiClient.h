@@ -15,6 +15,7 @@
 // and station mode) hold the BLE thread. Slots are virtual so that the pages'
 // tests can put a scripted client on the real thread.
 
+#include "machine/ble/BleAdapterOwners.h"
 #include "machine/ble/BlufiKeySettings.h"
 #include "machine/ble/BlufiSecurity.h"
 #include "machine/ble/BlufiSession.h"
@@ -143,6 +144,9 @@ private:
     std::atomic<bool> aborted{false};
     std::shared_ptr<NotificationContext> notificationContext;
     std::shared_ptr<ScanContext> scanContext;
+    // Held to the end of the destructor, which gives the adapter back in it
+    // on whichever thread, however late (BleAdapterOwners.h).
+    std::shared_ptr<BleAdapterOwners> adapterOwners = BleAdapterOwners::shared();
     // A child, so it moves with the client: the stack's callbacks post their
     // work to the client's thread through it.
     ThreadCallRelay* callRelay = nullptr;

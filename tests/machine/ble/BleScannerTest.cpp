@@ -1,6 +1,7 @@
 // The BLE worker and the device scanner over the scripted stack: name
 // filters, the shared caches, scan lengths, a disabled adapter, and the
 // arbitration between controller discovery, BluFi clients and TMS scans.
+#include "machine/ble/BleAdapterOwners.h"
 #include "machine/protocol/ThreadCallRelay.h"
 #include "tests/machine/ble/BleTestRig.h"
 
@@ -275,7 +276,10 @@ TEST(BleScanner, ControllerUsersWinTheAdapterOverTms)
     // A BluFi client registered: the TMS start is refused and takes the
     // unusable-adapter branch.
     const int owner = 0;
-    tms.onBle([&] { BluetoothDeviceScanner::RegisterControllerCallbackOwner(&owner); });
+    tms.onBle([&] {
+        BluetoothDeviceScanner::RegisterControllerCallbackOwner(*BleAdapterOwners::shared(),
+                                                                &owner);
+    });
     const size_t disabledBefore = log.count("Bluetooth is disabled, clearing cache...");
     tms.scanner->startScanning(0);
     tms.onBle([] {});
@@ -284,20 +288,28 @@ TEST(BleScanner, ControllerUsersWinTheAdapterOverTms)
     EXPECT_EQ(log.count("Bluetooth is disabled, clearing cache..."), disabledBefore + 1);
     EXPECT_FALSE(BluetoothDeviceScanner::GetCachedPeripheral(ble_test::kMachineAddress,
                                                              BluetoothDeviceScanner::Profile::Tms));
-    tms.onBle([&] { BluetoothDeviceScanner::UnregisterControllerCallbackOwner(&owner); });
+    tms.onBle([&] {
+        BluetoothDeviceScanner::UnregisterControllerCallbackOwner(*BleAdapterOwners::shared(),
+                                                                  &owner);
+    });
 
     // A client registering while a TMS scan runs stops it.
     tms.scanner->startScanning(0);
     ASSERT_TRUE(
         testwait::pollUntil("tms scanning again", [&] { return tms.scanner->isScanning(); }));
-    tms.onBle([&] { BluetoothDeviceScanner::RegisterControllerCallbackOwner(&owner); });
+    tms.onBle([&] {
+        BluetoothDeviceScanner::RegisterControllerCallbackOwner(*BleAdapterOwners::shared(),
+                                                                &owner);
+    });
     EXPECT_FALSE(tms.scanner->isScanning());
     ASSERT_EQ(tmsBlocked.count(), 4);
     EXPECT_EQ(tmsBlocked.at(3).at(0).toString(),
               BluetoothDeviceScanner::tmsStoppedForProvisioningText());
     tms.onBle([&] {
-        BluetoothDeviceScanner::RegisterControllerCallbackOwner(&owner); // twice: one entry
-        BluetoothDeviceScanner::UnregisterControllerCallbackOwner(&owner);
+        BluetoothDeviceScanner::RegisterControllerCallbackOwner(*BleAdapterOwners::shared(),
+                                                                &owner); // twice: one entry
+        BluetoothDeviceScanner::UnregisterControllerCallbackOwner(*BleAdapterOwners::shared(),
+                                                                  &owner);
     });
     tms.scanner->startScanning(0);
     ASSERT_TRUE(testwait::pollUntil("tms free again", [&] { return tms.scanner->isScanning(); }));
