@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
-"""The LeakSanitizer suppression files (scripts/lsan-*.supp).
+"""The sanitizer suppression files: LeakSanitizer's (scripts/lsan-*.supp)
+and ThreadSanitizer's (scripts/tsan.supp).
 
     lsan_suppressions_test.py <repository root> <case>
 
 Each entry names one function of a library: never a whole library (a
-module name or a path), never a pattern, never our own code (a class or
-namespace our sources declare, or a function they define), and it stands
-under a comment that says why. A library entry would pass over a leak of
-ours made inside that library's call as well.
+module name or a path), never a source file, never a pattern, never our
+own code (a class or namespace our sources declare, or a function they
+define), and it stands under a comment that says why. A library entry
+would pass over a leak or a race of ours made inside that library's call
+as well, and a header's name over any of our code inlined into it. The
+one pattern a ThreadSanitizer entry may hold is "<*>", a class
+template's arguments: that template's function over every instantiation.
 
 The cases: the repository's files pass; planted files with a module, a
 wildcard, an entry without a comment and one naming our own class fail,
-each naming its line.
+each naming its line; for tsan.supp also a header, a module and a
+wildcard beyond the template arguments.
 """
 
 import glob
@@ -57,7 +62,13 @@ def declared_by_us(root, names):
     return found
 
 
+LSAN_KINDS = ('leak',)
+TSAN_KINDS = ('race', 'race_top', 'mutex', 'deadlock', 'thread', 'signal')
+
+
 def faults_of(path, root):
+    tsan = os.path.basename(path).startswith('tsan')
+    kinds = TSAN_KINDS if tsan else LSAN_KINDS
     faults = []
     entries = []
     commented = False
@@ -71,20 +82,25 @@ def faults_of(path, root):
             if text.startswith('#'):
                 commented = True
                 continue
-            if not text.startswith('leak:'):
-                faults.append(f'{where}: not a leak entry: {text}')
+            kind, _, pattern = text.partition(':')
+            if kind not in kinds:
+                faults.append(f'{where}: not a {" or ".join(kinds)} entry: {text}')
                 continue
-            pattern = text[len('leak:'):]
             if not commented:
                 faults.append(f'{where}: {pattern} has no comment saying why')
-            if ('.so' in pattern or '/' in pattern or pattern.startswith('lib')
-                    or re.search(r'[*?\[\]^$]', pattern)):
-                faults.append(f'{where}: {pattern} is a library or a pattern, not one function')
+            # A tsan entry may name a class template's function over any of
+            # its arguments; nothing else may be a pattern.
+            bare = pattern.replace('<*>', '') if tsan else pattern
+            if ('.so' in bare or '/' in bare or bare.startswith('lib')
+                    or re.search(r'\.(h|hh|hpp|c|cc|cpp)$', bare)
+                    or re.search(r'[*?\[\]^$<>]', bare)):
+                faults.append(f'{where}: {pattern} is a library, a file or a pattern, '
+                              'not one function')
                 continue
-            if not re.fullmatch(r'[A-Za-z_]\w*(::[A-Za-z_~]\w*)*', pattern):
+            if not re.fullmatch(r'[A-Za-z_]\w*(::[A-Za-z_~]\w*)*', bare):
                 faults.append(f'{where}: {pattern} is not a function name')
                 continue
-            entries.append((where, pattern))
+            entries.append((where, bare))
     # A qualified name is ours when its class or namespace is; a plain one
     # when we define a function of that name.
     owners = {where: (pattern.split('::')[0] if '::' in pattern else pattern)
@@ -104,11 +120,26 @@ def check(files, root):
 
 
 PLANTED = {
-    'AModuleFails': ('# why\nleak:libfontconfig.so\n', 'is a library or a pattern'),
-    'AWildcardFails': ('# why\nleak:Fc*\n', 'is a library or a pattern'),
-    'AnEntryWithoutACommentFails': ('# why\nleak:FcInit\n\nleak:FcFini\n',
+    'AModuleFails': ('lsan-planted.supp', '# why\nleak:libfontconfig.so\n',
+                     'is a library, a file or a pattern'),
+    'AWildcardFails': ('lsan-planted.supp', '# why\nleak:Fc*\n',
+                       'is a library, a file or a pattern'),
+    'AnEntryWithoutACommentFails': ('lsan-planted.supp', '# why\nleak:FcInit\n\nleak:FcFini\n',
                                     'FcFini has no comment'),
-    'OurOwnCodeFails': ('# why\nleak:dimeDXFReader::readDXFFile\n', 'names our own code'),
+    'OurOwnCodeFails': ('lsan-planted.supp', '# why\nleak:dimeDXFReader::readDXFFile\n',
+                        'names our own code'),
+    'ATsanHeaderFails': ('tsan-planted.supp', '# why\nrace_top:qobjectdefs_impl.h\n',
+                         'is a library, a file or a pattern'),
+    'ATsanModuleFails': ('tsan-planted.supp', '# why\nrace:swrast_dri.so\n',
+                         'is a library, a file or a pattern'),
+    'ATsanWildcardBeyondTheTemplateFails': ('tsan-planted.supp',
+                                            '# why\nrace_top:QtPrivate::*::call\n',
+                                            'is a library, a file or a pattern'),
+    'ATsanEntryOfOurOwnCodeFails': ('tsan-planted.supp',
+                                    '# why\nrace:BluetoothDeviceScanner::doInit\n',
+                                    'names our own code'),
+    'ATsanLeakEntryFails': ('tsan-planted.supp', '# why\nleak:FcInit\n',
+                            'not a race or race_top'),
 }
 
 
@@ -117,9 +148,11 @@ def main():
     name = sys.argv[2]
     if name == 'TheRepositoryFilesPass':
         files = sorted(glob.glob(os.path.join(root, 'scripts', 'lsan-*.supp')))
-        if not files:
-            print('no scripts/lsan-*.supp found')
+        tsan = os.path.join(root, 'scripts', 'tsan.supp')
+        if not files or not os.path.isfile(tsan):
+            print('no scripts/lsan-*.supp or scripts/tsan.supp found')
             return 1
+        files.append(tsan)
         faults = check(files, root)
         if faults:
             print('\n'.join(faults))
@@ -128,9 +161,9 @@ def main():
     if name not in PLANTED:
         print(f'no case {name}; the cases: TheRepositoryFilesPass, {", ".join(PLANTED)}')
         return 1
-    text, said = PLANTED[name]
+    file_name, text, said = PLANTED[name]
     with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, 'lsan-planted.supp')
+        path = os.path.join(folder, file_name)
         with open(path, 'w', encoding='utf-8') as f:
             f.write(text)
         faults = check([path], root)
