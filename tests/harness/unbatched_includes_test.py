@@ -75,6 +75,18 @@ SINCE_CASES = {
 }
 
 
+# A push of two commits: the first makes Second.cpp lean on its neighbour,
+# the second touches only Third.cpp. The head CI checked before the push
+# (kept in the state file) covers both; HEAD~1 alone, the second only. No
+# state file checks every source; a pass writes HEAD into it.
+EVERY_COMMIT_CASES = {
+    'APushOfSeveralCommitsIsCheckedWhole': ('base', 'Second.cpp'),
+    'WithoutACheckedHeadEverySourceIsChecked': (None, 'Second.cpp'),
+    'ACheckedHeadOffTheHistoryChecksEverySource': ('elsewhere', 'Second.cpp'),
+    'APassRecordsTheHeadItChecked': ('passing', None),
+}
+
+
 # The first source of the batch (First.cpp) has no neighbour before it to
 # lean on: the batch's own compile checked it, and the check compiles only
 # the other two.
@@ -111,11 +123,76 @@ def commit(tree, message):
             raise RuntimeError(f'git {arguments[0]} failed:\n{done.stdout}')
 
 
+def head(tree):
+    return run(['git', 'rev-parse', 'HEAD'], tree).stdout.strip()
+
+
+def build_tree(tree):
+    build = os.path.join(tree, 'build')
+    configured = run(['cmake', '-S', tree, '-B', build, '-G', 'Ninja',
+                      '-DCMAKE_UNITY_BUILD=ON', '-DCMAKE_UNITY_BUILD_BATCH_SIZE=16',
+                      '-DCMAKE_EXPORT_COMPILE_COMMANDS=ON'], tree)
+    built = run(['cmake', '--build', build], tree)
+    if configured.returncode != 0 or built.returncode != 0:
+        print(f'the batched build must pass:\n{configured.stdout}{built.stdout}')
+        return None
+    return build
+
+
+def every_commit(root, name):
+    checked_base, named = EVERY_COMMIT_CASES[name]
+    with tempfile.TemporaryDirectory() as tree:
+        write(tree, dict(TREE, **{'Second.cpp': INCLUDING[0], 'Uses.h': INCLUDING[1],
+                                  '.gitignore': 'build/\nstate/\n'}))
+        commit(tree, 'base')
+        base = head(tree)
+        if checked_base != 'passing':
+            write(tree, {'Second.cpp': RELYING[0], 'Uses.h': RELYING[1]})
+            commit(tree, 'first of the push')
+        write(tree, {'Third.cpp': TREE['Third.cpp'] + '\nint more() { return 1; }\n'})
+        commit(tree, 'second of the push')
+        build = build_tree(tree)
+        if build is None:
+            return 1
+        state = os.path.join(tree, 'state', 'unbatched-checked')
+        if checked_base in ('base', 'passing'):
+            os.makedirs(os.path.dirname(state))
+            with open(state, 'w', encoding='utf-8') as f:
+                f.write(base + '\n')
+        elif checked_base == 'elsewhere':
+            os.makedirs(os.path.dirname(state))
+            with open(state, 'w', encoding='utf-8') as f:
+                f.write('0123456789abcdef0123456789abcdef01234567\n')
+        checked = run([sys.executable, os.path.join(root, 'scripts', 'check-unbatched'),
+                       '--build', build, '--jobs', '2', '--since-checked', state], tree)
+        failing = [line.split(':')[0] for line in checked.stdout.splitlines()
+                   if line.endswith('compiles only inside its batch (include what it uses):')]
+        recorded = None
+        if os.path.isfile(state):
+            with open(state, encoding='utf-8') as f:
+                recorded = f.read().strip()
+        if named is None:
+            if checked.returncode != 0 or failing or recorded != head(tree):
+                print(f'expected a pass recording {head(tree)}, got status '
+                      f'{checked.returncode}, recorded {recorded}:\n{checked.stdout}')
+                return 1
+            return 0
+        expected = [os.path.join(tree, named)]
+        if checked.returncode != 1 or failing != expected or recorded == head(tree):
+            print(f'expected only {expected} named and nothing recorded, got status '
+                  f'{checked.returncode}, recorded {recorded}:\n{checked.stdout}')
+            return 1
+    return 0
+
+
 def main():
     root = os.path.abspath(sys.argv[1])
     name = sys.argv[2]
+    if name in EVERY_COMMIT_CASES:
+        return every_commit(root, name)
     if name not in CASES and name not in SINCE_CASES:
-        print(f'no case {name}; the cases: {", ".join(list(CASES) + list(SINCE_CASES))}')
+        every = list(CASES) + list(SINCE_CASES) + list(EVERY_COMMIT_CASES)
+        print(f'no case {name}; the cases: {", ".join(every)}')
         return 1
     since = []
     with tempfile.TemporaryDirectory() as tree:
