@@ -191,6 +191,38 @@ print(group)' "$regex")
   echo "$script: $count tests in $dir"
 }
 
+# sanitize_gtest PROGRAM [FILTER]: runs a test program directly (its
+# gtest filter, ':'-separated patterns), as sanitize_ctest runs a
+# selection: a filter that finds no test, or a pattern of it that finds
+# none, fails before anything runs, and the tests found are counted on the
+# log ("sanitize-x: N tests in PROGRAM").
+sanitize_gtest() {
+  local program="$1" filter="${2:-*}" listed names count pattern
+  local -a patterns missing=()
+  if ! listed=$("$program" --gtest_list_tests --gtest_filter="$filter" 2>/dev/null); then
+    echo "$script: $program cannot list its tests" >&2
+    return 1
+  fi
+  # "Suite." lines, then "  Test" lines under them (comments after '#').
+  names=$(awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }' <<<"$listed")
+  count=$(grep -c . <<<"$names" || true)
+  if [ "$count" -eq 0 ]; then
+    echo "$script: no test in $program matches $filter" >&2
+    return 1
+  fi
+  IFS=: read -ra patterns <<<"$filter"
+  for pattern in "${patterns[@]}"; do
+    "$program" --gtest_list_tests --gtest_filter="$pattern" 2>/dev/null | grep -q '^  ' ||
+      missing+=("$pattern")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "$script: no test in $program for ${missing[*]} (of $filter)" >&2
+    return 1
+  fi
+  echo "$script: $count tests in $program"
+  "${runner[@]}" "$program" --gtest_filter="$filter"
+}
+
 # An X server of the run's own. -noreset: see scripts/test.
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 

@@ -71,6 +71,7 @@ TEST_F(SchemeHolePages, NoPickableHoleRemovesTheHoleItems)
 {
     // Models without holes, and no visible model at all.
     for (bool anyModel : {true, false}) {
+        qDeleteAll(project().lst3DModels);
         project().lst3DModels.clear();
         if (anyModel)
             addModelLayer({"plain"});
