@@ -629,10 +629,10 @@ TEST_F(Holes3DRoad, DrillByHandTheBlindHoleDrilledTheDeepOnesRefused)
     EXPECT_TRUE(script.boxes.back().text.contains(QLatin1String("flute"))) << boxTexts();
 }
 
-// The 3D thread panel by hand: an end depth offset typed and left with Tab, the
-// left-hand thread clicked, then Close without Calculate; the operation
-// keeps both, its card's details open at once, and the panel opened again
-// from them shows what was typed.
+// The 3D thread panel by hand: an end depth offset, the thread's size and
+// pitch typed and left with Tab, the left-hand thread clicked, then Close
+// without Calculate; the operation keeps them all, its card's details open at once, and the panel
+// opened again from them shows what was typed.
 TEST_F(Holes3DRoad, PanelKeepsTypedValuesOnCloseWithoutCalculate)
 {
     ASSERT_TRUE(startWithBlock());
@@ -651,6 +651,13 @@ TEST_F(Holes3DRoad, PanelKeepsTypedValuesOnCloseWithoutCalculate)
     ASSERT_TRUE(testwait::pumpUntil("the panel shown", [&] { return byhand::onScreen(panel); }));
     QWidget* offset = byhand::find(panel, QStringLiteral("lineEditEndDepthOffset"));
     ASSERT_TRUE(offset && byhand::scrollTo(offset) && byhand::type(offset, QStringLiteral("-1.5")));
+    // The thread's size and pitch, typed into the cutter's values.
+    for (const auto& [field, text] :
+         {std::pair{"wgtThreadSize", "10"}, {"wgtThreadPitch", "1.5"}}) {
+        QWidget* input = byhand::findAll(panel, QString::fromLatin1(field)).value(0);
+        ASSERT_TRUE(input && byhand::scrollTo(input) && byhand::type(input, QLatin1String(text)))
+            << field;
+    }
     QWidget* leftHand = byhand::find(panel, QStringLiteral("radioButton_leftHand"));
     ASSERT_TRUE(leftHand && byhand::scrollTo(leftHand) && byhand::clickMark(leftHand));
     ASSERT_TRUE(qobject_cast<QAbstractButton*>(leftHand)->isChecked());
@@ -660,6 +667,9 @@ TEST_F(Holes3DRoad, PanelKeepsTypedValuesOnCloseWithoutCalculate)
     ASSERT_NE(threaded, nullptr);
     EXPECT_NEAR(threaded->offset, -1.5, 1e-9);
     EXPECT_TRUE(threaded->zuoXuan);
+    ASSERT_FALSE(thread->getTools().isEmpty());
+    EXPECT_DOUBLE_EQ(thread->getTools().first()->getThreadSpecification(), 10.0);
+    EXPECT_DOUBLE_EQ(thread->getTools().first()->getPitch(), 1.5);
     EXPECT_EQ(thread->getPathState(), PathState::None);
 
     // Opened again from the card: the typed values, not the old ones.
@@ -668,13 +678,20 @@ TEST_F(Holes3DRoad, PanelKeepsTypedValuesOnCloseWithoutCalculate)
     ASSERT_TRUE(details && details->isEnabled() && byhand::click(details));
     ASSERT_TRUE(
         testwait::pumpUntil("the panel shown again", [&] { return byhand::onScreen(panel); }));
-    offset = byhand::find(panel, QStringLiteral("lineEditEndDepthOffset"));
-    ASSERT_NE(offset, nullptr);
-    auto* offsetField = qobject_cast<UnitDoubleSpinBox*>(offset);
-    ASSERT_NE(offsetField, nullptr);
-    EXPECT_NEAR(offsetField->getValue(), -1.5, 1e-9);
-    auto* left =
-        qobject_cast<QAbstractButton*>(byhand::find(panel, QStringLiteral("radioButton_leftHand")));
+    // Read where they stand, the panel scrolled as it was left.
+    const auto field = [&](const char* name) {
+        return qobject_cast<UnitDoubleSpinBox*>(
+            byhand::findAll(panel, QString::fromLatin1(name)).value(0));
+    };
+    for (const auto& [name, value] : {std::pair{"lineEditEndDepthOffset", -1.5},
+                                      {"wgtThreadSize", 10.0},
+                                      {"wgtThreadPitch", 1.5}}) {
+        UnitDoubleSpinBox* shown = field(name);
+        ASSERT_NE(shown, nullptr) << name;
+        EXPECT_NEAR(shown->getValue(), value, 1e-9) << name;
+    }
+    auto* left = qobject_cast<QAbstractButton*>(
+        byhand::findAll(panel, QStringLiteral("radioButton_leftHand")).value(0));
     ASSERT_NE(left, nullptr);
     EXPECT_TRUE(left->isChecked());
     ASSERT_TRUE(closePanel(*panel));

@@ -385,6 +385,15 @@ bool BasePathWgt::keepTypedValues()
     if (!operation || !applyFindings().isEmpty())
         return false;
     const QJsonObject before = operation->toJson();
+    // The cutter chosen and its values typed (a thread's size and pitch)
+    // count among what was typed; numbers other operations hold stay.
+    if (appliesToolPanel(type) && form.tool && form.tool->commitToolNumbersQuietly(operation)) {
+        const QList<Tool*> tools = form.tool->getToolList();
+        operation->clearTools();
+        operation->setTools(tools);
+        operation->setPathName(toolPrefix(type, tools) +
+                               (form.title ? form.title->getTitle() : QString()));
+    }
     storePanels(*operation);
     storeKindFields(*operation);
     if (form.strategy)

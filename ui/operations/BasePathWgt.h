@@ -154,8 +154,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // For a kind whose Close keeps what was typed: the panels' and the
-    // kind's fields written into the operation shown in the scene, when the
+    // For a kind whose Close keeps what was typed: the cutter, the panels'
+    // and the kind's fields written into the operation shown in the scene
+    // (no question asked of the tool numbers), when the
     // checks before Calculate find nothing, and the operation then marked
     // for a new calculation if it changed. True when it changed.
     bool keepTypedValues();

@@ -71,9 +71,15 @@ void Thread3DPathWgt::storeKindFields(Paths& operation)
     storeThreadPanel(*ui->widget_ThreadType, operation);
 }
 
+void Thread3DPathWgt::storeBeforeToolCommit(Paths&)
+{
+    toolPanel()->takeTypedThreadValues();
+}
+
 void Thread3DPathWgt::leaving()
 {
     // Close keeps what was typed, as Calculate would store it.
+    toolPanel()->takeTypedThreadValues();
     keepTypedValues();
     Interaction::getInstance()->setStepSelectModeToAll(true, false);
 }

@@ -37,6 +37,7 @@ public slots:
     void receiveMouseMoveMain(std::vector<glm::AABB> r_face_boxes);
 
 protected:
+    void storeBeforeToolCommit(Paths& operation) override;
     void storeKindFields(Paths& operation) override;
     void leaving() override;
     void closeEvent(QCloseEvent* event) override;

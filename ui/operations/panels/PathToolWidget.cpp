@@ -730,6 +730,29 @@ bool PathToolWidget::commitToolNumbersOnGenerate(Paths* operation)
     return true;
 }
 
+void PathToolWidget::takeTypedThreadValues()
+{
+    if (m_tools.isEmpty() || ui->wgtThreadSize->isHidden())
+        return;
+    Tool& tool = m_tools.first();
+    tool.setThreadSpecification(fieldNumber(ui->wgtThreadSize));
+    tool.setPitch(fieldNumber(ui->wgtThreadPitch));
+    if (!ui->wgtDrillDiameter->isHidden())
+        tool.setDrillDiameter(fieldNumber(ui->wgtDrillDiameter));
+}
+
+bool PathToolWidget::commitToolNumbersQuietly(Paths* operation)
+{
+    const ToolNumberCommit outcome =
+        commitToolNumbers(m_tools, operation, [](const QString&) { return false; });
+    if (outcome == ToolNumberCommit::NoTool)
+        return false;
+    if (outcome == ToolNumberCommit::Declined)
+        __keepProjectNumbers();
+    emit sigToolNumberChanged();
+    return true;
+}
+
 // --- Frame
 
 void PathToolWidget::on_btnWgtTitle_clicked()

@@ -47,6 +47,13 @@ public:
     // False: the dialog must not apply (no usable cutter, or the user
     // declined); nothing has changed then.
     bool commitToolNumbersOnGenerate(Paths* operation);
+    // The thread's size, pitch and pre-drill diameter as the fields show
+    // them, into the cutter: a value typed and not yet left (Close or
+    // Calculate pressed with the focus still in the field) counts too.
+    void takeTypedThreadValues();
+    // The same without a question: the project's numbers stay as they
+    // stand (as "No" leaves them); false without a usable cutter.
+    bool commitToolNumbersQuietly(Paths* operation);
     // None of Step Down, Feed Rate, Plunge Rate, Spindle speed and Tool
     // Number reads 0.
     bool isValid() const;
