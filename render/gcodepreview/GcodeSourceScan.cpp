@@ -86,6 +86,25 @@ int motionWord(const std::string& code)
     return -1;
 }
 
+// G90 and G91 on the line set whether axis words are distances from where
+// the tool stands; G90.1 and G91.1 are the arc centre modes and change
+// nothing here.
+void readDistanceMode(const std::string& code, bool& relative)
+{
+    for (std::size_t at = code.find('G'); at != std::string::npos; at = code.find('G', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < code.size() && code[end] >= '0' && code[end] <= '9')
+            ++end;
+        if (end == at + 1 || (end + 1 < code.size() && code[end] == '.' && code[end + 1] >= '0' &&
+                              code[end + 1] <= '9'))
+            continue;
+        const std::int32_t number =
+            GcodeNumberText::leadingInt(std::string_view(code).substr(at + 1, end - at - 1));
+        if (number == 90 || number == 91)
+            relative = number == 91;
+    }
+}
+
 void readMaxFeed(const std::string& line, float& maxFeedRate)
 {
     const std::string prefix = ";@KSW|MAXFEEDRATE|";
@@ -121,6 +140,7 @@ SourceScan scanSource(std::istream& in)
     std::int64_t lineCount = 0;
     std::int64_t offset = 0;
     int motion = -1;
+    bool relative = false;
     float feed = 0.0f;
     float pos[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     std::int64_t thumbnailStart = -1, confirmedStart = -1, endMarker = 0;
@@ -143,12 +163,13 @@ SourceScan scanSource(std::istream& in)
             if (word(code, 'F', value) && value > 0.0f)
                 feed = value;
             int lineMotion = motionWord(code);
+            readDistanceMode(code, relative);
             float next[4] = {pos[0], pos[1], pos[2], pos[3]};
             const char letters[4] = {'X', 'Y', 'Z', 'A'};
             bool hasAxis = false;
             for (int k = 0; k < 4; ++k) {
                 if (word(code, letters[k], value)) {
-                    next[k] = value;
+                    next[k] = relative ? pos[k] + value : value;
                     hasAxis = true;
                 }
             }

@@ -2,7 +2,8 @@
 // The second reading of a G-code job: what the program reader does not
 // keep. The header's maximum feed rate (within the first 50 lines), the
 // moves the cutting-time estimate needs, and the Base64 text of the
-// embedded thumbnail block.
+// embedded thumbnail block. Axis words are positions after G90 and
+// distances after G91, as the machine moves by them.
 
 #include "render/gcodepreview/TimeSegment.h"
 

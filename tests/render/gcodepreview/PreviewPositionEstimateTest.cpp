@@ -155,3 +155,38 @@ TEST(PreviewPositionEstimate, PathLengthToAMove)
     viewer.togglePlay();
     EXPECT_TRUE(viewer.lineMesh()->playing);
 }
+
+// After G91 the axis words are distances: the estimate and the timeline the
+// remaining time is read from count each move's own length, and G90 (but
+// not G90.1, the arc centre mode) makes them positions again.
+TEST(RelativeRemainingTime, G91MovesCountTheirDistance)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        float seconds;
+        std::vector<std::int32_t> lineAtSecond;
+    };
+    const Case cases[] = {
+        {"three relative steps of 10 mm at F600",
+         "T1\nG91 G1 X10 F600\nX10\nX10\n",
+         3.0f,
+         {2, 3, 4}},
+        {"back to absolute: X10 again is no move",
+         "T1\nG91 G1 X10 F600\nG90\nG1 X10\nX0\n",
+         2.0f,
+         {2, 5}},
+        {"G90.1 keeps the distances relative", "T1\nG91\nG90.1 G1 X10 F600\nY10\n", 2.0f, {3, 4}},
+        {"a relative rapid at the fast-move speed", "T1\nG91 G0 Z50\nZ50\n", 2.0f, {2, 3}},
+        {"absolute as before", "T1\nG1 X10 F600\nX20\nX30\n", 3.0f, {2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GcodeViewer viewer;
+        viewer.SetDebugCacheCuttingTime(true);
+        viewer.loadContent(c.text);
+        EXPECT_NEAR(viewer.GetEstimatedTotalCuttingTime(), c.seconds, 1e-4f);
+        EXPECT_EQ(viewer.GetMappingLineAtSecond(), c.lineAtSecond);
+    }
+}
