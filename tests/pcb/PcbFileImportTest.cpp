@@ -234,3 +234,33 @@ TEST_F(PcbFileImport, MessagesAreEscapedAndGroupsMeasured)
     PCBImportMessages::appendGroup(&none, "Heading", {});
     EXPECT_TRUE(none.isEmpty());
 }
+
+// A drill file that names no unit is read in millimetres, and the import
+// says so beside the file's name; one that names its unit, in the header or
+// by M71 / M72, says nothing.
+TEST_F(PcbFileImport, DrillUnitSaid)
+{
+    struct Case
+    {
+        const char* file;
+        const char* text;
+        bool said;
+    };
+    const Case cases[] = {
+        {"plain.drl", "M48\nT1C0.8\n%\nT1\nX1.0Y1.0\nX5.0Y1.0\nM30\n", true},
+        {"metric.drl", "M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y1.0\nX5.0Y1.0\nM30\n", false},
+        {"inch.drl", "M48\nINCH,LZ\nT1C0.031\n%\nT1\nX0.1Y0.1\nX0.5Y0.1\nM30\n", false},
+        {"m71.drl", "M48\nM71\nT1C0.8\n%\nT1\nX1.0Y1.0\nX5.0Y1.0\nM30\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        messages.clear();
+        EXPECT_TRUE(import({write(c.file, c.text)}));
+        ASSERT_FALSE(pcb().sources.isEmpty());
+        EXPECT_EQ(pcb().sources.last().status, PCBParseStatus::Ready);
+        const QString said = wrapped(QString(c.file) + ": the drill file names no unit (METRIC "
+                                                       "or INCH): its holes were read in "
+                                                       "millimetres.");
+        EXPECT_EQ(messages.contains(said), c.said) << messages.join("\n").toStdString();
+    }
+}

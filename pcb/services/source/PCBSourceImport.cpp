@@ -10,6 +10,7 @@
 #include "pcb/services/source/PCBImportMessages.h"
 
 #include "commands/WorkspaceServices.h"
+#include "import/gerber/ExcellonUnit.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/services/PcbSceneContext.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -58,6 +60,16 @@ QList<Graphics*> importIntoScene(PcbSceneContext* interaction, const QString& pa
         if (!before.contains(layer->getId()))
             made.append(layer);
     return made;
+}
+
+// A drill file that names no unit is read in millimetres: the import says
+// so, where a board from inch figures would otherwise look merely small.
+bool drillFileStatesUnit(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // nothing to tell about a file that is not there
+    return gerber::excellonStatesUnit(file.readAll().toStdString());
 }
 
 // Which same-named source an incoming file meets: the identical one to
@@ -140,6 +152,12 @@ void importSourceFile(PCBImportRun& run, const QString& path, const QString& sou
         return;
     run.changed = true;
     const PCBParseStatus status = run.pcb.sources.last().status;
+    if (status == PCBParseStatus::Ready &&
+        run.pcb.sources.last().layerType == PCBLayerType::Drill && !drillFileStatesUnit(path))
+        PCBImportMessages::append(
+            run.messages, tr("%1: the drill file names no unit (METRIC or INCH): its holes were "
+                             "read in millimetres.")
+                              .arg(displayName));
     if (status == PCBParseStatus::Empty) {
         run.empty.append(displayName);
     } else if (status == PCBParseStatus::Error) {
