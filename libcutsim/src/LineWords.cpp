@@ -23,14 +23,14 @@ bool isNumberChar(char c)
     return isDigit(c) || c == '+' || c == '-' || c == '.';
 }
 
-} // namespace
-
-std::string cleanGCodeLine(const std::string& raw)
+// Calls take(c, column) for each character of the raw line outside "(...)"
+// comments (they nest; an unclosed one runs to the end; a stray ")" is
+// dropped), up to the first ";" outside them.
+template <typename Take> void forEachCodeCharacter(const std::string& raw, Take&& take)
 {
-    std::string kept;
-    kept.reserve(raw.size());
     int depth = 0;
-    for (char c : raw) {
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
         if (c == '(') {
             ++depth;
         } else if (c == ')') {
@@ -38,9 +38,18 @@ std::string cleanGCodeLine(const std::string& raw)
         } else if (depth == 0) {
             if (c == ';')
                 break;
-            kept.push_back(c);
+            take(c, i);
         }
     }
+}
+
+} // namespace
+
+std::string cleanGCodeLine(const std::string& raw)
+{
+    std::string kept;
+    kept.reserve(raw.size());
+    forEachCodeCharacter(raw, [&](char c, std::size_t) { kept.push_back(c); });
     return trimLine(kept);
 }
 
@@ -81,19 +90,7 @@ bool isLetter(char c)
 std::vector<std::pair<char, std::size_t>> codeCharacters(const std::string& raw)
 {
     std::vector<std::pair<char, std::size_t>> code;
-    int depth = 0;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            depth = depth > 0 ? depth - 1 : 0;
-        } else if (depth == 0) {
-            if (c == ';')
-                break;
-            code.emplace_back(c, i);
-        }
-    }
+    forEachCodeCharacter(raw, [&](char c, std::size_t column) { code.emplace_back(c, column); });
     return code;
 }
 
