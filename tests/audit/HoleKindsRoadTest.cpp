@@ -127,16 +127,17 @@ QString writeBulgedDxf(const QString& path, const std::vector<BulgedHole>& holes
 }
 
 // A flange of the seed: a 70 mm disc with thirteen holes of four sizes
-// round it, the smallest narrower than the shipped 3.175 drill, each hole
-// written with 2 to 5 bulged vertices from its own start angle.
+// round it, the smallest narrower than the shipped 3.175 drill, one of
+// the drill's own size, each hole written with 2 to 5 bulged vertices
+// from its own start angle.
 std::vector<BulgedHole> seededFlange(std::uint32_t seed, double& small, double& large)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> narrow(1.2, 3.0), wide(3.6, 9.0), angle(0.0, 360.0);
     std::uniform_int_distribution<int> vertices(2, 5);
-    const double sizes[4] = {narrow(random), wide(random), wide(random), wide(random)};
+    const double sizes[4] = {narrow(random), 3.175, wide(random), wide(random)};
     small = sizes[0];
-    large = std::max({sizes[1], sizes[2], sizes[3]});
+    large = std::max({sizes[2], sizes[3]});
     std::vector<BulgedHole> holes{{35.0, 35.0, 70.0, 4, 0.0}};
     for (int i = 0; i < 13; ++i) {
         const double a = 2.0 * Math::kPi * i / 13;
@@ -668,6 +669,13 @@ TEST_P(DrillNotLargerThanHole, TheNarrowHoleIsRefusedByNameTheWideOneDrilledAtIt
     for (const char* name : {"Drill 0.8 mm", "Drill 1 mm", "Drill 2 mm", "Drill 3.175 mm"})
         EXPECT_TRUE(offered.contains(QLatin1String(name)))
             << where << ": " << name << " not among " << offered.join(", ").toStdString();
+
+    // The hole of the drill's own size is drilled too.
+    ASSERT_TRUE(pick(outlineSized(3.175, 3.175))) << where;
+    ASSERT_TRUE(openOperation(QStringLiteral("2D Drilling"), panel, drill)) << where;
+    ASSERT_TRUE(calculate(*panel, *drill)) << where;
+    EXPECT_EQ(drill->getPathState(), PathState::Success) << where << boxTexts();
+    ASSERT_TRUE(closePanel(*panel)) << where;
 
     Mesh* wide = outlineSized(large, large);
     ASSERT_TRUE(pick(wide)) << where;

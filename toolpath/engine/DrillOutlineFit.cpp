@@ -61,15 +61,27 @@ OutlineHole holeOf(const std::vector<glm::polygon>& rings)
     hole.centre = 0.5 * (low + high);
     if (!inside(hole.centre, rings))
         return hole;
+    // The nearest edge; when it is a short chord of an arc round the
+    // plunge point (a drawn circle is read as chords inside it), the arc's
+    // radius at its ends is the hole's, not the chord's sag below it.
     double room = std::numeric_limits<double>::infinity();
+    double arc = room;
+    const auto edge = [&](const glm::dvec2& a, const glm::dvec2& b) {
+        const double d = segmentDistance(hole.centre, a, b);
+        if (!(d < room))
+            return;
+        room = d;
+        const double ends = std::min(glm::length(a - hole.centre), glm::length(b - hole.centre));
+        arc = glm::length(b - a) <= ends ? ends : d;
+    };
     for (const glm::polygon& ring : rings) {
         const std::vector<glm::dvec2>& q = ring.points;
         for (std::size_t i = 0; i + 1 < q.size(); ++i)
-            room = std::min(room, segmentDistance(hole.centre, q[i], q[i + 1]));
+            edge(q[i], q[i + 1]);
         if (q.size() > 2)
-            room = std::min(room, segmentDistance(hole.centre, q.back(), q.front()));
+            edge(q.back(), q.front());
     }
-    hole.diameter = std::isfinite(room) ? 2.0 * room : 0.0;
+    hole.diameter = std::isfinite(arc) ? 2.0 * arc : 0.0;
     return hole;
 }
 

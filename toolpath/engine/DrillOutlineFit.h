@@ -21,7 +21,9 @@ namespace DrillOutlineFit {
 struct OutlineHole
 {
     glm::dvec2 centre{0.0}; // where the drill plunges
-    double diameter = 0.0;  // the widest drill that stays inside; 0 off the outline
+    // The widest drill that stays inside, a drawn arc's chords taken as
+    // the arc; 0 off the outline.
+    double diameter = 0.0;
 };
 
 // The hole one chosen outline (its rings together) makes for the drill.

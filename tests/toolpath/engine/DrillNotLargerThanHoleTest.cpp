@@ -1,7 +1,7 @@
 // The 2D drill against the drawn holes it plunges into, over seeded
 // drawings of round holes of several sizes (rings of chords, as a drawing's
 // bulged polylines are read), slots and rings whose centre is not on the
-// part: the room measured at the plunge point, and the refusal that names
+// part: the hole measured at the plunge point, and the refusal that names
 // every hole the drill is too wide for and no other.
 
 #include "toolpath/engine/DrillOutlineFit.h"
@@ -58,7 +58,7 @@ struct DrawnHole
 {
     std::vector<glm::polygon> rings;
     glm::dvec2 centre;
-    double room; // the widest drill at the centre, by construction
+    double room; // the hole as drawn: a circle's diameter, a slot's width
     // How far the chords' box may put the plunge off the true centre (an
     // odd count of chords makes the box lopsided by up to half the sag).
     double sag = 0.0;
@@ -79,8 +79,7 @@ std::vector<DrawnHole> drawing(std::uint32_t seed)
         const int n = chords(random);
         const glm::dvec2 c(20.0 * (i % 5) - 40.0, 25.0 * (i / 5) + 3.0);
         // The chords' midpoints lie inside the circle by the sag.
-        holes.push_back(
-            {{circle(c, d, n)}, c, d * std::cos(kPi / n), 0.5 * d * (1.0 - std::cos(kPi / n))});
+        holes.push_back({{circle(c, d, n)}, c, d, 0.5 * d * (1.0 - std::cos(kPi / n))});
     }
     const double w = size(random);
     holes.push_back({{slot({60.0, 10.0}, 3.0 * w, w)}, {60.0, 10.0}, w});
@@ -96,9 +95,9 @@ TEST(DrillNotLargerThanHole, TheRoomAtThePlungeIsTheHolesOwn)
             const OutlineHole hole = DrillOutlineFit::holeOf(drawn.rings);
             const double off = glm::length(hole.centre - drawn.centre);
             EXPECT_LE(off, drawn.sag + 1e-9) << "seed " << seed;
-            // The room round the plunge point: the chords' own less what the
-            // plunge stands off the centre.
-            EXPECT_LE(hole.diameter, drawn.room + 1e-9) << "seed " << seed;
+            // The hole as drawn, its chords taken as the circle, within what
+            // the plunge stands off its centre.
+            EXPECT_LE(hole.diameter, drawn.room + 2.0 * off + 1e-9) << "seed " << seed;
             EXPECT_GE(hole.diameter, drawn.room - 2.0 * off - 1e-9) << "seed " << seed;
         }
 }
@@ -161,6 +160,10 @@ TEST(DrillNotLargerThanHole, TheRefusalSaysTheHoleAndWhatToDo)
                      "out.");
     }
     EXPECT_NO_THROW(DrillOutlineFit::requireDrillFits(3.0, {holes[0], holes[1]}));
+    // A hole of the drill's own size read as 0.4 mm chords, 0.0125 inside
+    // the circle: the drill fits it.
+    EXPECT_NO_THROW(DrillOutlineFit::requireDrillFits(
+        3.175, {DrillOutlineFit::holeOf({circle({5.0, 5.0}, 3.175, 25)})}));
     EXPECT_NO_THROW(DrillOutlineFit::requireDrillFits(3.175, {}));
 }
 
