@@ -2,13 +2,16 @@
 
 #include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignArea.h"
+#include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 #include "workspace/ModelRadialReach.h"
 
+#include <QPushButton>
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace ModelStockFit {
 
@@ -83,29 +86,61 @@ QString outsideProjectStock(Interaction& facade, const std::vector<std::string>&
     return outsideBarText(half + std::max(0.0f, across), half, models, stock);
 }
 
-bool askGoOn(QWidget* parent, const QString& outside, NextStep next)
+bool askGoOn(QWidget* parent, const QString& outside, NextStep next, const Proposal& proposal)
 {
     const bool bar = ProjectManager::getInstance().getProjectInfo().b4DType;
     const QString fit =
-        bar ? CutterPathDesignArea::tr("Choose a bar that holds it in the set-up panel first.")
-            : CutterPathDesignArea::tr(
-                  "Fit it in the set-up panel first: choose Top center, Center, Bottom center or "
-                  "Automatic scaling and press Apply.");
+        proposal.take
+            ? CutterPathDesignArea::tr(
+                  "Apply takes %1, which holds it (or fit it in the set-up panel yourself).")
+                  .arg(proposal.what)
+        : bar ? CutterPathDesignArea::tr("Choose a bar that holds it in the set-up panel first.")
+              : CutterPathDesignArea::tr(
+                    "Fit it in the set-up panel first: choose Top center, Center, Bottom center "
+                    "or Automatic scaling and press Apply.");
     const QString goOn =
         next == NextStep::Toolpath
             ? CutterPathDesignArea::tr("Generate the toolpath with the model as it lies?")
             : CutterPathDesignArea::tr(
                   "Recommend the cutters and go on with the model as it lies?");
     const QString text = outside + QStringLiteral("\n\n") + fit + QLatin1Char(' ') + goOn;
-    return MyMessageBox::question(parent, CutterPathDesignArea::tr("Stock"), text,
-                                  QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No),
-                                  QMessageBox::No) == QMessageBox::Yes;
+    QMessageBox::StandardButtons buttons(QMessageBox::Yes | QMessageBox::No);
+    if (proposal.take)
+        buttons |= QMessageBox::Apply;
+    MyMessageBox box(MyMessageBox::Question, CutterPathDesignArea::tr("Stock"), text, buttons,
+                     parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    if (QPushButton* no = box.button(QMessageBox::No))
+        box.setDefaultButton(no);
+    const int answer = ModalSeam::execBox(box, box.modalRecord());
+    if (answer == QMessageBox::Apply && proposal.take) {
+        if (proposal.take())
+            return true;
+        // Still out (a part the stock's placement cannot take in): the user
+        // decides on what it reaches now.
+        return askGoOn(parent, outside, next);
+    }
+    return answer == QMessageBox::Yes;
 }
 
-bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids)
+Proposal proposalFor(Interaction& facade, const std::vector<std::string>& ids,
+                     const std::function<void(const StockProposal::Stock&)>& setStock)
+{
+    if (!setStock)
+        return {};
+    const std::optional<StockProposal::Stock> stock = StockProposal::holdingModels(facade, ids);
+    if (!stock)
+        return {};
+    return {StockProposal::describe(*stock), [&facade, ids, stock = *stock, setStock] {
+                return StockProposal::take(facade, ids, stock, setStock);
+            }};
+}
+
+bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids,
+                 const std::function<void(const StockProposal::Stock&)>& setStock)
 {
     const QString outside = outsideProjectStock(facade, ids);
-    return outside.isEmpty() || askGoOn(parent, outside);
+    return outside.isEmpty() ||
+           askGoOn(parent, outside, NextStep::Toolpath, proposalFor(facade, ids, setStock));
 }
 
 } // namespace ModelStockFit

@@ -8,9 +8,11 @@
 #include <glm/vec3.hpp>
 
 #include "geometry/Aabb.h"
+#include "ui/design/StockProposal.h"
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,13 +41,31 @@ QString outsideProjectStock(Interaction& facade, const std::vector<std::string>&
 // What the user goes on to with models that do not fit.
 enum class NextStep { Toolpath, Recommendation };
 
+// A stock the question offers instead (StockProposal): `what` names it,
+// `take` takes it and says whether the models then fit.
+struct Proposal
+{
+    QString what;
+    std::function<bool()> take;
+};
+
 // The question for `outside` (a sentence of outsideProjectStock): whether
-// to go on to `next` with the models as they lie. True to go on; a closed
-// box is no.
-bool askGoOn(QWidget* parent, const QString& outside, NextStep next = NextStep::Toolpath);
+// to go on to `next` with the models as they lie, or, with a proposal, to
+// take the stock that holds them (Apply) and go on. True to go on; a
+// closed box is no.
+bool askGoOn(QWidget* parent, const QString& outside, NextStep next = NextStep::Toolpath,
+             const Proposal& proposal = {});
+
+// The proposal of the stock that holds `ids`, taken through `setStock`
+// (the page's change of the project's stock); none without `setStock` or
+// when no stock size would help.
+Proposal proposalFor(Interaction& facade, const std::vector<std::string>& ids,
+                     const std::function<void(const StockProposal::Stock&)>& setStock);
 
 // Compares the operation's models with the stock and, when they do not
-// fit, asks whether to generate anyway. True to go on.
-bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids);
+// fit, asks whether to generate anyway or take the stock that holds them.
+// True to go on.
+bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids,
+                 const std::function<void(const StockProposal::Stock&)>& setStock = {});
 
 } // namespace ModelStockFit

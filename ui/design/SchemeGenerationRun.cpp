@@ -262,10 +262,18 @@ bool SchemeGenerationRun::modelsFitOrAccepted(const std::vector<std::string>& id
     const QString outside = ModelStockFit::outsideProjectStock(*m_in.facade, ids);
     if (outside.isEmpty() || outside == m_fitAccepted)
         return true;
+    const ModelStockFit::Proposal proposal =
+        ModelStockFit::proposalFor(*m_in.facade, ids, [this](const StockProposal::Stock& stock) {
+            m_page.sltStockSizeChanged(stock.length, stock.width, stock.height, stock.diameter,
+                                       stock.shape);
+        });
     if (!ModelStockFit::askGoOn(&m_page, outside,
                                 beforeRecommendation ? ModelStockFit::NextStep::Recommendation
-                                                     : ModelStockFit::NextStep::Toolpath))
+                                                     : ModelStockFit::NextStep::Toolpath,
+                                proposal))
         return false;
+    if (ModelStockFit::outsideProjectStock(*m_in.facade, ids).isEmpty())
+        return true; // the proposed stock was taken
     m_fitAccepted = outside;
     return true;
 }

@@ -1,0 +1,155 @@
+#include "ui/design/StockProposal.h"
+
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/design/ModelStockFit.h"
+#include "workspace/Interaction.h"
+#include "workspace/ModelRadialReach.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat3x3.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace StockProposal {
+
+namespace {
+
+// Sizes within this of the part's already hold it (the fit check's own
+// allowance).
+constexpr double kAllowed = 0.01;
+
+// The size that holds `needed`: the stock's own where it does, else the
+// part's in whole millimetres up.
+double holding(double own, double needed)
+{
+    return own + kAllowed >= needed ? own : std::ceil(needed - kAllowed);
+}
+
+// How far the part must move along one axis to lie within the stock.
+float into(float partLow, float partHigh, float stockLow, float stockHigh)
+{
+    if (partLow < stockLow)
+        return stockLow - partLow;
+    if (partHigh > stockHigh)
+        return stockHigh - partHigh;
+    return 0.0f;
+}
+
+void moveModels(Interaction& facade, const glm::vec3& shift)
+{
+    Scene* scene = facade.getScene();
+    const AxisNodeMesh* system =
+        scene ? scene->getCoordinateById(scene->currentCoordinateId) : nullptr;
+    if (!scene || !system)
+        return;
+    const glm::vec3 world = glm::mat3(system->worldMatrix) * shift;
+    const glm::mat4 move = glm::translate(glm::mat4(1.0f), world);
+    for (const Graphics* model : ProjectManager::getInstance().getProjectInfo().lst3DModels)
+        for (const std::string& id :
+             model ? model->getMeshesUuidList() : std::vector<std::string>())
+            if (Mesh* mesh = scene->getMeshById(id)) {
+                mesh->syncTransform();
+                mesh->setTransform(move * mesh->worldMatrix, true);
+            }
+}
+
+} // namespace
+
+std::optional<Stock> blockHolding(const glm::AABB& part, const Stock& current)
+{
+    if (part.isEmpty())
+        return std::nullopt;
+    const glm::vec3 size = part.max - part.min;
+    Stock out = current;
+    out.shape = Square;
+    out.length = holding(current.length, size.x);
+    out.width = holding(current.width, size.y);
+    out.height = holding(current.height, size.z);
+    if (out.length == current.length && out.width == current.width &&
+        out.height == current.height && current.shape != RoundBar)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<Stock> barHolding(double reach, const glm::AABB& part, const Stock& current)
+{
+    if (!(reach >= 0.0) || part.isEmpty())
+        return std::nullopt;
+    Stock out = current;
+    out.length = holding(current.length, part.max.x - part.min.x);
+    if (current.shape == RoundBar) {
+        out.diameter = holding(current.diameter, 2.0 * reach);
+    } else {
+        // A square bar holds its part within its section's half width.
+        const double side = std::min(current.width, current.height);
+        out.width = out.height = holding(side, 2.0 * reach);
+    }
+    if (out.length == current.length && out.diameter == current.diameter &&
+        out.width == current.width && out.height == current.height)
+        return std::nullopt;
+    return out;
+}
+
+Stock projectStock()
+{
+    const StockInfo& info = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    Stock stock;
+    stock.length = info.length;
+    stock.width = info.width;
+    stock.height = info.height;
+    stock.diameter = info.diameter;
+    stock.shape = info.StockShape;
+    return stock;
+}
+
+std::optional<Stock> holdingModels(Interaction& facade, const std::vector<std::string>& ids)
+{
+    const glm::AABB models = facade.getModelsAABBInCoord(ids);
+    const Stock current = projectStock();
+    if (!ProjectManager::getInstance().getProjectInfo().b4DType)
+        return blockHolding(models, current);
+    double reach = modelsRadialReach(facade, ids);
+    if (current.shape != RoundBar && !models.isEmpty())
+        reach = std::max({std::fabs(models.min.y), std::fabs(models.max.y), std::fabs(models.min.z),
+                          std::fabs(models.max.z)});
+    return barHolding(reach, models, current);
+}
+
+QString describe(const Stock& stock)
+{
+    const auto mm = [](double value) { return QString::number(value, 'f', 0); };
+    if (ProjectManager::getInstance().getProjectInfo().b4DType)
+        return stock.shape == RoundBar
+                   ? CutterPathDesignArea::tr("a bar %1 mm across and %2 mm long")
+                         .arg(mm(stock.diameter), mm(stock.length))
+                   : CutterPathDesignArea::tr("a bar %1 x %2 mm across and %3 mm long")
+                         .arg(mm(stock.width), mm(stock.height), mm(stock.length));
+    return CutterPathDesignArea::tr("a stock of %1 x %2 x %3 mm")
+        .arg(mm(stock.length), mm(stock.width), mm(stock.height));
+}
+
+bool take(Interaction& facade, const std::vector<std::string>& ids, const Stock& stock,
+          const std::function<void(const Stock&)>& setStock)
+{
+    setStock(stock);
+    const glm::AABB models = facade.getModelsAABBInCoord(ids);
+    const glm::AABB block = facade.getStockAABBInCoord();
+    if (!models.isEmpty() && !block.isEmpty()) {
+        glm::vec3 shift(into(models.min.x, models.max.x, block.min.x, block.max.x), 0.0f, 0.0f);
+        if (!ProjectManager::getInstance().getProjectInfo().b4DType) {
+            shift.y = into(models.min.y, models.max.y, block.min.y, block.max.y);
+            shift.z = into(models.min.z, models.max.z, block.min.z, block.max.z);
+        }
+        if (shift != glm::vec3(0.0f))
+            moveModels(facade, shift);
+    }
+    return ModelStockFit::outsideProjectStock(facade, ids).isEmpty();
+}
+
+} // namespace StockProposal
