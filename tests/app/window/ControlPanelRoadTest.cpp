@@ -18,6 +18,7 @@
 #include "tests/app/window/ClippedTexts.h"
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/FakeMillRoad.h"
+#include "tests/app/window/JogPadSteps.h"
 #include "tests/app/window/StoragePlateJob.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/simulation/OtherStylePrograms.h"
@@ -106,22 +107,6 @@ protected:
         const std::vector<std::string> lines = machine.lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    // Chooses a step as a user does: a click opens the box's list, the
-    // arrow keys walk to the entry, Return takes it.
-    static bool chooseStep(CusComboBox* box, const QString& text)
-    {
-        const int wanted = box->findText(text);
-        if (wanted < 0 || !byhand::click(box))
-            return false;
-        QAbstractItemView* list = box->view();
-        if (!pumpUntil("the step list", [&] { return list->isVisible(); }))
-            return false;
-        for (int step = 0; step < box->count() && list->currentIndex().row() != wanted; ++step)
-            QTest::keyClick(list, list->currentIndex().row() < wanted ? Qt::Key_Down : Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-        return pumpUntil("the step chosen",
-                         [&] { return box->currentText() == text && !list->isVisible(); });
-    }
 
     QTemporaryDir jobs;
     QString job;
@@ -166,7 +151,7 @@ TEST_F(ControlPanelRoad, AJobOpensAndThePadJogsWithinTheTravelRange)
     CircularControlWidget* pad = panelJog(*panel).jogPad();
     ASSERT_NE(pad, nullptr);
     auto* steps = pad->findChild<CusComboBox*>(QStringLiteral("comboBox"));
-    ASSERT_TRUE(chooseStep(steps, QStringLiteral("1")));
+    ASSERT_TRUE(jogpad::chooseStep(steps, QStringLiteral("1")));
     ASSERT_TRUE(byhand::click(pad, QStringLiteral("X-")));
     ASSERT_TRUE(pumpUntil("the jog at the machine", [&] { return machineGotLine("G90"); }));
     {
@@ -181,7 +166,7 @@ TEST_F(ControlPanelRoad, AJobOpensAndThePadJogsWithinTheTravelRange)
 
     // X may travel -5..5: a 10 mm step is refused in a box and sends nothing.
     page->machineController()->safetyManager()->setAxisLimit(QStringLiteral("X"), -5, 5);
-    ASSERT_TRUE(chooseStep(steps, QStringLiteral("10")));
+    ASSERT_TRUE(jogpad::chooseStep(steps, QStringLiteral("10")));
     const size_t boxesBefore = script.boxes.size();
     const size_t linesBefore = machine.lines().size();
     ASSERT_TRUE(byhand::click(pad, QStringLiteral("X+")));

@@ -11,6 +11,7 @@
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/FakeMillRoad.h"
+#include "tests/app/window/JogPadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/PanelParts.h"
 #include "tests/support/WaitFor.h"
@@ -20,7 +21,6 @@
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "widgets/CusComboBox.h"
 
-#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -95,20 +95,6 @@ protected:
             return "nothing";
         return "";
     }
-    static bool chooseStep(CusComboBox* box, const QString& text)
-    {
-        const int wanted = box->findText(text);
-        if (wanted < 0 || !byhand::click(box))
-            return false;
-        QAbstractItemView* list = box->view();
-        if (!pumpUntil("the step list", [&] { return list->isVisible(); }))
-            return false;
-        for (int step = 0; step < box->count() && list->currentIndex().row() != wanted; ++step)
-            QTest::keyClick(list, list->currentIndex().row() < wanted ? Qt::Key_Down : Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-        return pumpUntil("the step chosen",
-                         [&] { return box->currentText() == text && !list->isVisible(); });
-    }
     // Types a line at the console and sends it.
     bool typeAtConsole(const QString& line)
     {
@@ -137,8 +123,8 @@ TEST_F(TravelRealWindow, PastEitherEndIsRefusedAndAMachineOutsideComesBack)
     ASSERT_TRUE(pumpUntil("the jog area in reach", [&] { return navigation->isEnabled(); }));
     pad = panelJog(*panel).jogPad();
     ASSERT_NE(pad, nullptr);
-    ASSERT_TRUE(
-        chooseStep(pad->findChild<CusComboBox*>(QStringLiteral("comboBox")), QStringLiteral("10")));
+    ASSERT_TRUE(jogpad::chooseStep(pad->findChild<CusComboBox*>(QStringLiteral("comboBox")),
+                                   QStringLiteral("10")));
     ASSERT_TRUE(shownAt(0, 0));
 
     // At machine zero, the table's +X/+Y end: nothing lies beyond it.
