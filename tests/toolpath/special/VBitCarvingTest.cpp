@@ -172,6 +172,23 @@ Carved carve(const PathsD& rings, const ContourParam& record)
     return out;
 }
 
+// The rings as one drawing in the scene, each an outline of its own as a
+// drawing's paths are read; the outlines in the rings' order.
+std::vector<Mesh*> addDrawing(brenwick::test::EngineScene& world, const PathsD& shape)
+{
+    auto* drawing = new Mesh("drawing", nullptr, MeshType::Model);
+    std::vector<Mesh*> rings;
+    for (const PathD& ring : shape) {
+        std::vector<glm::dvec2> points;
+        for (const PointD& p : ring)
+            points.emplace_back(p.x, p.y);
+        rings.push_back(specialtest::outlineMesh(points));
+        drawing->add(rings.back());
+    }
+    world.scene.add(drawing);
+    return rings;
+}
+
 TEST(VBitWithinStock, NoPassBelowTheStockBottomAndTheStopIsReported)
 {
     std::mt19937 random(1882);
@@ -358,16 +375,7 @@ TEST(VBitFlatTip, TheRimAtEachDepthStaysInsideAlongEveryMove)
                     record.toolType = 3;
                 const double t = std::tan(angle * Math::kPi / 360.0);
                 brenwick::test::EngineScene world;
-                auto* drawing = new Mesh("drawing", nullptr, MeshType::Model);
-                std::vector<Mesh*> rings;
-                for (const PathD& ring : shape.rings) {
-                    std::vector<glm::dvec2> points;
-                    for (const PointD& p : ring)
-                        points.emplace_back(p.x, p.y);
-                    rings.push_back(specialtest::outlineMesh(points));
-                    drawing->add(rings.back());
-                }
-                world.scene.add(drawing);
+                const std::vector<Mesh*> rings = addDrawing(world, shape.rings);
                 VPathGenerator generator(&world.scene);
                 generator.setContourParamList({record});
                 // Picked by its outer ring, as a user clicks it: the rings
@@ -426,16 +434,7 @@ TEST(VBitWithinStock, ALetterPickedByItsOuterRingKeepsItsCounters)
                            rectangle(stem, stem, 20, 15, true),
                            rectangle(stem, 2 * stem + 15, 20, 15, true)};
     brenwick::test::EngineScene world;
-    auto* drawing = new Mesh("drawing", nullptr, MeshType::Model);
-    std::vector<Mesh*> rings;
-    for (const PathD& ring : letter) {
-        std::vector<glm::dvec2> points;
-        for (const PointD& p : ring)
-            points.emplace_back(p.x, p.y);
-        rings.push_back(specialtest::outlineMesh(points));
-        drawing->add(rings.back());
-    }
-    world.scene.add(drawing);
+    const std::vector<Mesh*> rings = addDrawing(world, letter);
     VPathGenerator generator(&world.scene);
     generator.setContourParamList({vbit(60.0f, 1.0f)});
     generator.setSelectedMeshes({rings.front()});
