@@ -951,15 +951,6 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
         part.expectedStops.push_back({"", "Add a cutter that reaches the depth",
                                       "it is " + number(part.height) +
                                           " mm deep, past the shipped library's longest flute"});
-    // The custom road pockets and contours a solid with the library's
-    // Flat End 3.175 mm, as a user takes it first: on a part deeper than
-    // its flute the operation refuses it and asks for a longer one.
-    const bool solid =
-        family == Family::Plate || family == Family::Stepped || family == Family::Bridge;
-    if (solid && part.height > kCustomRoadFlute)
-        part.expectedStops.push_back(
-            {"custom3d", "Flute is shorter than the cut depth",
-             "it is " + number(part.height) + " mm deep, past the custom road's cutter's flute"});
     return part;
 }
 

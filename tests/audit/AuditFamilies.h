@@ -84,8 +84,6 @@ struct FamilyPart
 
 // The longest flute of the shipped cutter library, for any collet.
 constexpr double kLongestShippedFlute = 19.05;
-// The flute of the Flat End 3.175 mm the custom road cuts solids with.
-constexpr double kCustomRoadFlute = 9.52;
 
 // Writes the part of the family for the seed into `folder`; the file's
 // name carries the family and the seed. Throws std::runtime_error when it

@@ -373,6 +373,35 @@ void reportBreach(const RoadCase& c, const std::string& kind, const audit::Breac
                       << breach.what << "; first at line " << breach.line << ": " << breach.text;
 }
 
+// The flute of the Flat End 3.175 mm the custom road cuts solids with.
+constexpr double kCustomRoadFlute = 9.52;
+
+// The part's refusals, and on the custom road the one its cutter meets: it
+// pockets and contours a solid with the Flat End 3.175 mm, as a user takes
+// it first, and where the part's foot lies deeper under the stock's top
+// than that flute (the part placed as asked) the operation refuses it and
+// asks for a longer one.
+audit::FamilyPart withCustomRoadStops(const audit::FamilyPart& part, const RoadCase& c,
+                                      const std::vector<glm::vec3>& asked,
+                                      const audit::StockRecord& stock)
+{
+    audit::FamilyPart out = part;
+    const bool solid = c.family == audit::Family::Plate || c.family == audit::Family::Stepped ||
+                       c.family == audit::Family::Bridge;
+    if (std::string(c.road) != "custom3d" || !solid || asked.empty())
+        return out;
+    float foot = asked.front().z;
+    for (const glm::vec3& p : asked)
+        foot = std::min(foot, p.z);
+    const double depth = stock.top() - foot;
+    if (depth > kCustomRoadFlute)
+        out.expectedStops.push_back({"custom3d", "Flute is shorter than the cut depth",
+                                     "its foot lies " + figure(depth) +
+                                         " mm under the stock's top, past the custom road's "
+                                         "cutter's flute"});
+    return out;
+}
+
 // What the road had to be helped with, each a finding of the table: the
 // stock typed to hold the part and a finishing cutter chosen by hand where
 // the library offered none count against the road (a user with the
@@ -592,7 +621,8 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     // No cutter of the library mills the part's small hole, and the road
     // stops saying which would serve: a user adds that cutter first.
     const audit::SeedRun run{!walked, said.toStdString(), audited, !part.refusal.empty()};
-    reportVerdict(c, part, run, !walked && namesTheSmallHoleCutter(said, part), where);
+    reportVerdict(c, withCustomRoadStops(part, c, asked, known), run,
+                  !walked && namesTheSmallHoleCutter(said, part), where);
 }
 
 // The 2D road's pocket in a gear's bore, at the card's own depth: the card
