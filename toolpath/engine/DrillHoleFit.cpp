@@ -235,14 +235,15 @@ Findings drillFindings(const DrillTool& tool, const std::vector<DrillHole>& hole
         const double inMaterial = bottom - std::max(0.0, hole.topDepth);
         if (tool.fluteLength > 0.0 && inMaterial > tool.fluteLength + 1e-6)
             found.refusals.push_back(fmt::format(
-                "The hole {} is {:.2f} mm deep, but the drill's flute is only {:.2f} mm long: "
-                "its chips could not leave the hole. Choose a drill with a longer flute.",
-                where(hole), inMaterial, tool.fluteLength));
+                "The {} hole {} is {:.2f} mm deep, but the drill's flute is only {:.2f} mm "
+                "long: its chips could not leave the hole. Choose a drill with a longer flute.",
+                hole.kind, where(hole), inMaterial, tool.fluteLength));
         if (tool.stickoutLength > 0.0 && bottom > tool.stickoutLength + 1e-6)
             found.refusals.push_back(fmt::format(
-                "The drill reaches {:.2f} mm below the work zero {}, but stands only {:.2f} mm "
-                "out of its holder: the holder would hit the stock. Choose a longer drill.",
-                bottom, where(hole), tool.stickoutLength));
+                "The drill reaches {:.2f} mm below the work zero in the {} hole {}, but stands "
+                "only {:.2f} mm out of its holder: the holder would hit the stock. Choose a "
+                "longer drill, or set how far it stands out of its holder in the cutter editor.",
+                bottom, hole.kind, where(hole), tool.stickoutLength));
         if (hole.diameter > 0.0 && tool.diameter > hole.diameter + kDiameterTolerance)
             found.refusals.push_back(fmt::format(
                 "The drill of diameter {:.3f} is larger than the hole of diameter {:.2f} {}: it "

@@ -368,8 +368,14 @@ TEST_F(HoleKinds, DrillHoleKindsEachDrilledOrRefusedWithItsReason)
             const DrillHoleFit::Findings refused =
                 DrillHoleFit::drillFindings(shortDrill, holes, block.height);
             ASSERT_EQ(refused.refusals.size(), 2u) << what;
-            for (const std::string& text : refused.refusals)
+            const std::string kind = hole.kind == Kind::DrillPoint ? "drill-pointed"
+                                     : hole.kind == Kind::Blind    ? "plain blind"
+                                     : hole.kind == Kind::Through  ? "plain through"
+                                                                   : kindName(hole.kind);
+            for (const std::string& text : refused.refusals) {
                 EXPECT_NE(text.find(at), std::string::npos) << what << ": " << text;
+                EXPECT_NE(text.find(kind + " hole"), std::string::npos) << what << ": " << text;
+            }
             const DrillHoleFit::Findings thin =
                 DrillHoleFit::drillFindings({3.175, 60.0, 80.0, 59.0}, holes, block.height);
             ASSERT_FALSE(thin.notes.empty()) << what;
