@@ -2,10 +2,10 @@
 // program's window from a fresh data folder with every value at its
 // default, over seeded parts of the families those roads are made for
 // (parts of revolution about X on the guided and the custom rotary road,
-// height fields lower than, as high as and taller than the default stock). Where the audit finds every rapid above
-// the stock or the bar and no cut into the part, neither the card nor the
-// export may say the machine cuts into it; a gouge written into the same
-// program is found by the same check on the same part.
+// height fields lower than, as high as and taller than the default stock). Where the audit finds
+// every rapid above the stock or the bar and no cut into the part, neither the card nor the export
+// may say the machine cuts into it; a gouge written into the same program is found by the same
+// check on the same part.
 
 #include "tests/audit/AuditFamilies.h"
 #include "tests/audit/AuditRoads.h"
@@ -64,6 +64,13 @@ std::string withGouge(const std::string& program, const glm::dvec3& target, std:
     return out;
 }
 
+// The case and its part in a line, for a failure's message.
+std::string caseWhere(const CollisionCase& c, const audit::FamilyPart& part)
+{
+    return "seed " + std::to_string(c.seed) + ", family " + audit::familyName(c.family) + " (" +
+           part.description + "), road " + c.road;
+}
+
 class NoFalseCollision : public auditroad::GuidedRoad,
                          public ::testing::WithParamInterface<CollisionCase>
 {
@@ -76,9 +83,7 @@ TEST_P(NoFalseCollision, NoWarningWhereTheMovesStayOutAndAGougeIsFound)
     ASSERT_TRUE(folder.isValid());
     const audit::FamilyPart part =
         audit::makeFamilyPart(c.family, c.seed, folder.path().toStdString());
-    const std::string where = std::string("seed ") + std::to_string(c.seed) + ", family " +
-                              audit::familyName(c.family) + " (" + part.description + "), road " +
-                              c.road;
+    const std::string where = caseWhere(c, part);
     const std::string road = c.road;
     const bool rotary = road == "rotary" || road == "custom4d";
     ASSERT_TRUE(startWithPart(QString::fromUtf8(c.mode), QString::fromStdString(part.file),
@@ -177,9 +182,7 @@ TEST_P(ReliefHeaderTime, TheHeaderSaysTheTimeOfTheMoves)
     const audit::FamilyPart part =
         audit::makeFamilyPart(c.family, c.seed, folder.path().toStdString());
     const std::string road = c.road;
-    const std::string where = "seed " + std::to_string(c.seed) + ", family " +
-                              audit::familyName(c.family) + " (" + part.description + "), road " +
-                              road;
+    const std::string where = caseWhere(c, part);
     if (road == "vector2d") {
         ASSERT_TRUE(
             startWithDrawing(QString::fromUtf8(c.mode), QString::fromStdString(part.outline)))
