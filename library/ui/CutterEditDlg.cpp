@@ -604,6 +604,14 @@ void CutterEditDlg::on_pushButton_ok_released()
             return;
         }
     }
+    // "|" parts the fields of the job header the name is written into.
+    if (ui->lineEdit->text().contains(QLatin1Char('|'))) {
+        MyMessageBox::warning(nullptr, tr("Tips"),
+                              tr("A cutter name cannot hold the character \"|\". Please "
+                                 "choose another name."),
+                              QMessageBox::Ok);
+        return;
+    }
     if (!tool)
         return;
     // Built apart first: a refused cutter leaves the caller's untouched.

@@ -33,7 +33,10 @@ std::string headerReal(double value)
 }
 
 // UTF-8 with every control character (C0, DEL, C1) and the Unicode line and
-// paragraph separators turned into a blank.
+// paragraph separators turned into a blank, and the field separator "|"
+// into "/": a name is one field's value and can never end its line or add
+// a field (a stored name from before names refused "|" still has one).
+// "=" needs nothing: every reader keys a field on its first "=".
 std::string headerText(const QString& value)
 {
     QString text = value;
@@ -42,6 +45,8 @@ std::string headerText(const QString& value)
         if (category == QChar::Other_Control || category == QChar::Separator_Line ||
             category == QChar::Separator_Paragraph)
             c = QLatin1Char(' ');
+        else if (c == QLatin1Char('|'))
+            c = QLatin1Char('/');
     }
     const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));

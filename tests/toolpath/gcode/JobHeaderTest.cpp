@@ -262,8 +262,8 @@ TEST(JobHeader, ValuesStayOnTheirLine)
     EXPECT_EQ(all[2], ";@KSW|MACHINE|id=m-7|name=OV1 G0 Z-50");
     EXPECT_EQ(all[3],
               ";@KSW|MATERIAL|id=s-1|name3=Oak 20|name1=Ahorn   massiv|name2=Hardwood|uuid1=u-9");
-    EXPECT_NE(all[9].find("|name=Flat 3|x=1|type="), std::string::npos);
-    EXPECT_EQ(all[11], ";@KSW|TOOLPATH|number=1|tool_number=1|name=Pocket A|B=C ");
+    EXPECT_NE(all[9].find("|name=Flat 3/x=1|type="), std::string::npos);
+    EXPECT_EQ(all[11], ";@KSW|TOOLPATH|number=1|tool_number=1|name=Pocket A/B=C ");
     // Non-ASCII text passes through as UTF-8.
     project.machineModel = QString::fromUtf8("Fräse");
     EXPECT_EQ(lines(buildJobHeader(project, {}))[2], ";@KSW|MACHINE|id=m-7|name=Fr\xc3\xa4se");
