@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace StepFaceSelection {
 
@@ -50,33 +51,12 @@ bool isDrillPointAt(const StepFaceRecord& r, double z, const std::vector<int32_t
     });
 }
 
-} // namespace
-
-bool hasAdjacentFloorAtHeight(const std::vector<int32_t>& group,
-                              const std::vector<StepFaceRecord>& records,
-                              const std::vector<std::vector<int32_t>>& faceNeighbours, double z)
-{
-    if (hasAdjacentUpFacingPlaneAtHeight(group, records, faceNeighbours, z))
-        return true;
-    if (group.empty() || records.empty() || faceNeighbours.empty() || !std::isfinite(z))
-        return false;
-    for (int32_t g : group) {
-        if (g < 1 || static_cast<std::size_t>(g) > faceNeighbours.size())
-            continue;
-        for (int32_t n : faceNeighbours[static_cast<std::size_t>(g - 1)]) {
-            const StepFaceRecord* r = recordOfFace(records, n);
-            if (r && std::find(group.begin(), group.end(), n) == group.end() &&
-                isDrillPointAt(*r, z, group, faceNeighbours))
-                return true;
-        }
-    }
-    return false;
-}
-
-bool hasAdjacentUpFacingPlaneAtHeight(const std::vector<int32_t>& group,
-                                      const std::vector<StepFaceRecord>& records,
-                                      const std::vector<std::vector<int32_t>>& faceNeighbours,
-                                      double z)
+// Whether a neighbour of a `group` face, outside the group, has a record
+// for which `floor` holds: the one walk both floor questions take.
+bool anyNeighbourOutside(const std::vector<int32_t>& group,
+                         const std::vector<StepFaceRecord>& records,
+                         const std::vector<std::vector<int32_t>>& faceNeighbours, double z,
+                         const std::function<bool(const StepFaceRecord&)>& floor)
 {
     if (group.empty() || records.empty() || faceNeighbours.empty() || !std::isfinite(z))
         return false;
@@ -87,11 +67,31 @@ bool hasAdjacentUpFacingPlaneAtHeight(const std::vector<int32_t>& group,
             if (std::find(group.begin(), group.end(), n) != group.end())
                 continue;
             const StepFaceRecord* r = recordOfFace(records, n);
-            if (r && isUpFacingPlaneAt(*r, z))
+            if (r && floor(*r))
                 return true;
         }
     }
     return false;
+}
+
+} // namespace
+
+bool hasAdjacentFloorAtHeight(const std::vector<int32_t>& group,
+                              const std::vector<StepFaceRecord>& records,
+                              const std::vector<std::vector<int32_t>>& faceNeighbours, double z)
+{
+    return anyNeighbourOutside(group, records, faceNeighbours, z, [&](const StepFaceRecord& r) {
+        return isUpFacingPlaneAt(r, z) || isDrillPointAt(r, z, group, faceNeighbours);
+    });
+}
+
+bool hasAdjacentUpFacingPlaneAtHeight(const std::vector<int32_t>& group,
+                                      const std::vector<StepFaceRecord>& records,
+                                      const std::vector<std::vector<int32_t>>& faceNeighbours,
+                                      double z)
+{
+    return anyNeighbourOutside(group, records, faceNeighbours, z,
+                               [&](const StepFaceRecord& r) { return isUpFacingPlaneAt(r, z); });
 }
 
 } // namespace StepFaceSelection
