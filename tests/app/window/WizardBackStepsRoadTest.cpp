@@ -2,9 +2,14 @@
 // hole plate added to "3D Model Machining", Next through every page to
 // "Create Contours", a contour card with the plate picked in the view and
 // its selection card left open, then Back from there visits every page
-// before it in reverse order, down to the set-up page. Only input events reach the
-// widgets; the file dialog is answered by the modal seam.
+// before it in reverse order, down to the set-up page. Ctrl+N, typed
+// where the keyboard is after a warning box closed by hand (the empty
+// set-up page, a Generate with nothing to make), starts a new project.
+// Only input events reach the widgets; the file dialog is answered by the
+// modal seam, the warnings are shown and closed by hand.
+#include "project/ProjectManager.h"
 #include "scene/Mesh.h"
+#include "tests/app/window/BoxSteps.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/PlateRoad.h"
 #include "tests/app/window/RoadSteps.h"
@@ -15,7 +20,10 @@
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/cards/Contour3DSchemeItemWgt.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <utility>
 #include <vector>
@@ -109,4 +117,71 @@ TEST_F(WizardBackSteps, BackFromContoursVisitsEveryStepInReverse)
     EXPECT_EQ(backward, std::vector<PageKey>(forward.rbegin(), forward.rend()));
 }
 
+// Where a key typed now lands: the widget with the keyboard focus, else the
+// active window; null when no window of the program takes keys.
+QWidget* keyReceiver()
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
+}
+
+// Ctrl+N typed where the keyboard is now: the mode cards come, and a new
+// project of the 2D mode starts from them.
+testing::AssertionResult newProjectByCtrlN(MainWindow& window, ModalScript& script,
+                                           roadsteps::DesignPage& design)
+{
+    if (ProjectManager::getInstance().getIsProjectChanged())
+        script.answer(QMessageBox::Discard);
+    QWidget* keys = keyReceiver();
+    if (!keys || keys->window() != &window)
+        return testing::AssertionFailure() << "the main window does not take keys";
+    QTest::keyClick(keys, Qt::Key_N, Qt::ControlModifier);
+    if (auto made =
+            roadsteps::modeCardProject(window, QStringLiteral("2D Vector Machining"), design);
+        !made)
+        return made;
+    if (ProjectManager::getInstance().getProjectInfo().emSchemeType != SchemeType::CNC2D)
+        return testing::AssertionFailure() << "the new project is not the one chosen";
+    return testing::AssertionSuccess();
+}
+
+// The next box shown and closed with its OK button, as a user closes it.
+void closeNextBoxByHand(ModalScript& script)
+{
+    script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
+        return roadsteps::clickInBox(box, QStringLiteral("OK"));
+    });
+}
+
+TEST_F(WizardBackSteps, CtrlNAnswersAfterTheEmptyWorkspaceWarning)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newSchemeProject(*window, QStringLiteral("3D Model Machining"), design));
+    closeNextBoxByHand(script);
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+    ASSERT_TRUE(pumpUntil("the warning", [&] { return script.boxes.size() == 1; }));
+    EXPECT_TRUE(script.boxes.front().text.contains(QLatin1String("workspace is empty")))
+        << script.boxes.front().text.toStdString();
+    EXPECT_TRUE(newProjectByCtrlN(*window, script, design));
+}
+
+// A Generate on the plate's last page with no card anywhere: its
+// calculation box comes and goes, then its warning.
+TEST_F(WizardBackSteps, CtrlNAnswersAfterAFailedGenerate)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    roadsteps::DesignPage design;
+    Mesh* plate = nullptr;
+    ASSERT_TRUE(plateroad::plateProject(*window, script, files.path(),
+                                        QStringLiteral("3D Model Machining"), design, plate));
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Contour3D))
+        << roadsteps::saidInBoxes(script);
+    const std::size_t before = script.boxes.size();
+    closeNextBoxByHand(script);
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+    ASSERT_TRUE(pumpUntil("the warning", [&] { return script.boxes.size() > before; }));
+    EXPECT_TRUE(newProjectByCtrlN(*window, script, design)) << roadsteps::saidInBoxes(script);
+}
 } // namespace
