@@ -223,6 +223,10 @@ void PCBWorkflowController::applyMainButtonState(QAbstractButton& button,
     const bool ready = !pcb || pcb->canAdvance(index, &why);
     button.setEnabled(ready);
     button.setToolTip(ready ? QString() : why);
+    // The page the button closes says it too, where the user looks.
+    if (pcb && pcb->isTerminalPage(index))
+        if (auto* strategy = qobject_cast<PCBStrategyWidget*>(pcb->pageAt(index)))
+            strategy->setGenerationBlocked(ready ? QString() : why);
 }
 
 bool PCBWorkflowController::prepareToAdvance(int index)

@@ -85,8 +85,8 @@ TEST_F(PcbBoardToGcode, TheBoardBecomesTheJobsOfBothSides)
 
     // Bottom: the 0.8 mm holes pocketed by the 0.6 mm corn bit on circles
     // of 0.1 about their centres, the 1 mm hole drilled, and the outline
-    // cut 0.5 outside the board with four tabs, the holes 0.1 mm past the
-    // board, the outline to its bottom.
+    // cut 0.5 outside the board with four tabs, the holes and the outline
+    // 0.1 mm past the board.
     const std::vector<Move> pockets = jobOf(bottom->getPath()[1], 1);
     int onCircle = 0;
     for (const Move& move : pockets) {
@@ -118,5 +118,5 @@ TEST_F(PcbBoardToGcode, TheBoardBecomesTheJobsOfBothSides)
         ++around;
     }
     EXPECT_GT(around, 8);
-    EXPECT_NEAR(deepest(cut), -1.6, 1e-6);
+    EXPECT_NEAR(deepest(cut), -1.7, 1e-6);
 }

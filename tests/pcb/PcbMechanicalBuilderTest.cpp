@@ -433,7 +433,7 @@ TEST_F(PcbMechanicalBuilder, BothOutlineProcessesOfATwoSidedBoardCutOnceFromTheB
     EXPECT_EQ(built.sides.value(outline), Side::Bottom);
     EXPECT_EQ(selected(outline), meshes);
     EXPECT_EQ(outline->getContourPosition(), ContourPosition(0));
-    EXPECT_DOUBLE_EQ(outline->getDepth()->getEndDepth(), 1.6);
+    EXPECT_DOUBLE_EQ(outline->getDepth()->getEndDepth(), 1.6 + 0.1);
     EXPECT_EQ(outline->getTab().getSupportTabs(), SupportTabs(1));
     EXPECT_EQ(outline->getTab().tabsAutoNums, 4);
     EXPECT_DOUBLE_EQ(outline->getTab().getTabsHeight(), 1.5);

@@ -54,9 +54,10 @@ TEST_F(PcbThroughHoles, HolesLeaveTheBoardByTheirCuttersPoint)
     const std::vector<Move> drilled = jobOf(bottom->getPath()[2], 1);
     expectPlungesAt(drilled, {{70, 35}});
     EXPECT_NEAR(deepest(drilled), -(1.6 + point + 0.1), 0.006);
-    // The dowel pins and the outline keep their depths.
+    // The dowel pins keep their depth; the outline breaks through as a
+    // flat cutter's hole does.
     EXPECT_NEAR(deepest(jobOf(top->getPath()[3], 0)), -8.0, 1e-6);
-    EXPECT_NEAR(deepest(jobOf(bottom->getPath()[3], 1)), -1.6, 1e-6);
+    EXPECT_NEAR(deepest(jobOf(bottom->getPath()[3], 1)), -(1.6 + 0.1), 1e-6);
 }
 
 TEST_F(PcbThroughHoles, AHoleDeeperThanTheFluteIsRefused)

@@ -116,19 +116,13 @@ bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
             return false;
         }
         const bool pin = isRegistrationPinFeature(pcb, feature);
-        if (pin && !positiveFiniteValue(registrationPinEndDepth(pcb, group.executionSide))) {
+        const double pinDepth = registrationPinEndDepth(pcb, group.executionSide, &input.tool);
+        if (pin && !positiveFiniteValue(pinDepth)) {
             Shared::setError(error, QObject::tr("Set a valid positive end depth for Dowel Pins."));
             return false;
         }
-        if (pin && deeperThanFlute(registrationPinEndDepth(pcb, group.executionSide))) {
-            Shared::setError(
-                error,
-                QObject::tr("The Dowel Pins holes are %1 mm deep, deeper than the "
-                            "%2 mm flute of their drill: its chips could not leave "
-                            "them. Set a shallower Dowel Pins depth or choose a drill "
-                            "with a longer flute.")
-                    .arg(QString::number(registrationPinEndDepth(pcb, group.executionSide), 'f', 2),
-                         QString::number(flute, 'f', 2)));
+        if (pin && !pinDepthBeyondFluteText(pinDepth, input.tool).isEmpty()) {
+            Shared::setError(error, pinDepthBeyondFluteText(pinDepth, input.tool));
             return false;
         }
         if (!pin && deeperThanFlute(throughDepth)) {

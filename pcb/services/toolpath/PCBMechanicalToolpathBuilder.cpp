@@ -185,7 +185,7 @@ PCBMechanicalToolpathBuilder::createPaths(const ProjectInfo& project, int& count
         if (!input.pinMeshIds.isEmpty())
             keep(MechanicalDetail::createRoundDrillPath(
                      group, input.tool, input.pinMeshIds,
-                     MechanicalDetail::registrationPinEndDepth(pcb, side), true),
+                     MechanicalDetail::registrationPinEndDepth(pcb, side, &input.tool), true),
                  side);
     }
 
@@ -200,7 +200,7 @@ PCBMechanicalToolpathBuilder::createPaths(const ProjectInfo& project, int& count
         covered.insert(static_cast<int>(cut));
         Paths* outline = MechanicalDetail::createOutlinePath(
             MechanicalDetail::outlineProcessMeshes(project, process, cut), process.toolId, cut,
-            thickness, pcb.outlineSupportEnabled, error);
+            MechanicalDetail::outlineEndDepth(thickness), pcb.outlineSupportEnabled, error);
         if (!outline)
             return fail();
         keep(outline, cut);
@@ -213,7 +213,7 @@ PCBMechanicalToolpathBuilder::createPaths(const ProjectInfo& project, int& count
             continue;
         Paths* outline = MechanicalDetail::createOutlinePath(
             MechanicalDetail::fallbackOutlineMeshes(project, state, cut), state.toolId, cut,
-            thickness, pcb.outlineSupportEnabled, error);
+            MechanicalDetail::outlineEndDepth(thickness), pcb.outlineSupportEnabled, error);
         if (!outline)
             return fail();
         keep(outline, cut);

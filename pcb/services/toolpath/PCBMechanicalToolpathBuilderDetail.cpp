@@ -13,7 +13,9 @@
 #include "toolpath/engine/DrillHoleFit.h"
 
 #include <QJsonValue>
+#include <QObject>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -24,18 +26,25 @@ double PCBMechanicalToolpathBuilderDetail::stockThickness(const ProjectInfo& pro
     return project.stStockInfo.height;
 }
 
+double PCBMechanicalToolpathBuilderDetail::breakthroughMm()
+{
+    return 0.1;
+}
+
+double PCBMechanicalToolpathBuilderDetail::outlineEndDepth(double thickness)
+{
+    return thickness + breakthroughMm();
+}
+
 double PCBMechanicalToolpathBuilderDetail::throughHoleEndDepth(double thickness, const Tool& tool)
 {
     constexpr int kDrillToolType = 5;
-    // The hole's bottom edge is cut clean only when the cutter leaves the
-    // board; the spoil board below takes this much.
-    constexpr double kBreakthroughMm = 0.1;
     double point = 0.0;
     if (tool.getToolType() == kDrillToolType) {
         const double half = tool.getAngle() > 0.0 ? 0.5 * tool.getAngle() : tool.getHalfAngle();
         point = DrillHoleFit::pointLength(effectiveToolDiameter(tool), half);
     }
-    return thickness + point + kBreakthroughMm;
+    return thickness + point + breakthroughMm();
 }
 
 bool PCBMechanicalToolpathBuilderDetail::isMachinedFallback(const PCBOutlineFallbackState& state)
@@ -108,20 +117,41 @@ bool PCBMechanicalToolpathBuilderDetail::isRegistrationPinFeature(
     return false;
 }
 
-double PCBMechanicalToolpathBuilderDetail::registrationPinEndDepth(const SchemeInfoPCB& pcb,
-                                                                   PCBExecutionSide side)
+double PCBMechanicalToolpathBuilderDetail::defaultRegistrationPinDepth(const Tool* drill)
 {
     constexpr double kDefaultPinDepthMm = 8.0;
+    const double flute = drill ? drill->getFluteLength() : 0.0;
+    if (std::isfinite(flute) && flute > 0.0)
+        return std::min(kDefaultPinDepthMm, flute);
+    return kDefaultPinDepthMm;
+}
+
+double PCBMechanicalToolpathBuilderDetail::registrationPinEndDepth(const SchemeInfoPCB& pcb,
+                                                                   PCBExecutionSide side,
+                                                                   const Tool* drill)
+{
     for (const PCBLayerStrategyInfo& process : pcb.layerStrategies) {
         if (process.executionSide != side || process.layerType != PCBLayerType::Drill)
             continue;
         const QJsonValue depth =
             process.parameters.value(QStringLiteral("registrationPinEndDepthMm"));
         if (depth.isUndefined())
-            return kDefaultPinDepthMm;
+            return defaultRegistrationPinDepth(drill);
         return depth.isDouble() ? depth.toDouble() : -1.0;
     }
-    return kDefaultPinDepthMm;
+    return defaultRegistrationPinDepth(drill);
+}
+
+QString PCBMechanicalToolpathBuilderDetail::pinDepthBeyondFluteText(double depth, const Tool& drill)
+{
+    // A hole deeper than the cutter's flute keeps its chips.
+    const double flute = drill.getFluteLength();
+    if (!std::isfinite(flute) || flute <= 0.0 || !(depth > flute + 1e-6))
+        return {};
+    return QObject::tr("The Dowel Pins holes are %1 mm deep, deeper than the %2 mm flute of their "
+                       "drill: its chips could not leave them. Set a shallower Dowel Pins depth "
+                       "or choose a drill with a longer flute.")
+        .arg(QString::number(depth, 'f', 2), QString::number(flute, 'f', 2));
 }
 
 void PCBMechanicalToolpathBuilderDetail::appendReferenceMeshes(const ProjectInfo& project,

@@ -38,8 +38,14 @@ public:
         QStringList pinMeshIds;    // dowel-pin holes, always drilled
     };
 
-    // The stock's height: the board outline's cut ends there.
+    // The stock's height: the board's thickness.
     static double stockThickness(const ProjectInfo& project);
+    // How far a cut through the board goes past its bottom face, into the
+    // spoil board: only a cut that leaves the board cuts its edge clean
+    // (a hole) or frees it (the outline).
+    static double breakthroughMm();
+    // How deep the outline is cut: through the board by the breakthrough.
+    static double outlineEndDepth(double thickness);
     // How deep a hole or slot through the board is made with `tool`: past
     // the board's thickness by the drill's point, so that its full
     // diameter leaves the board, and by a breakthrough beyond.
@@ -57,8 +63,18 @@ public:
     static bool referencesSameGeometry(const PCBObjectReference& a, const PCBObjectReference& b);
     static bool isRegistrationPinFeature(const SchemeInfoPCB& pcb,
                                          const PCBDrillFeatureInfo& feature);
-    // 8 mm by default, -1 for a value that is not a number.
-    static double registrationPinEndDepth(const SchemeInfoPCB& pcb, PCBExecutionSide side);
+    // The process's Dowel Pins depth, -1 for a value that is not a number;
+    // without one, the default depth for the pins' `drill` (null: none
+    // known).
+    static double registrationPinEndDepth(const SchemeInfoPCB& pcb, PCBExecutionSide side,
+                                          const Tool* drill = nullptr);
+    // 8 mm into the spoil board below, no deeper than the flute of the
+    // pins' `drill` (null or without a flute: 8 mm), so that the shipped
+    // drills take the shipped depth.
+    static double defaultRegistrationPinDepth(const Tool* drill);
+    // What keeps pin holes `depth` deep off the flute of `drill`: the
+    // refusal the user reads, empty when the flute holds them.
+    static QString pinDepthBeyondFluteText(double depth, const Tool& drill);
 
     static void appendReferenceMeshes(const ProjectInfo& project,
                                       const PCBObjectReference& reference, QStringList& ids,

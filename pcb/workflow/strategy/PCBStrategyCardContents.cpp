@@ -10,6 +10,7 @@
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBDrillToolAssignmentService.h"
+#include "pcb/services/toolpath/PCBMechanicalToolpathBuilderDetail.h"
 #include "pcb/workflow/PCBMillimeterInput.h"
 #include "pcb/workflow/strategy/PCBDrillHoleSummary.h"
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
@@ -25,6 +26,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -281,11 +283,37 @@ QString dowelToolMismatchText(const PCBDrillGroupInfo& group, const QString& too
         .arg(QString::number(tool.getDiameter(), 'g', 6), QString::number(hole, 'g', 6));
 }
 
+// What keeps the pins' drill from making their holes, said beside the
+// depth and the drill the user sets them with: a drill of another width,
+// or holes deeper than its flute (the drilling page could only say so on
+// its disabled Generate button, pages later).
 void showDowelToolFit(QLabel* warning, const PCBDrillGroupInfo& group, const QString& toolId)
 {
-    const QString text = dowelToolMismatchText(group, toolId);
-    warning->setText(text);
-    warning->setVisible(!text.isEmpty());
+    QStringList texts;
+    const QString mismatch = dowelToolMismatchText(group, toolId);
+    if (!mismatch.isEmpty())
+        texts << mismatch;
+    Tool tool;
+    if (!toolId.isEmpty() && CutterLibraryStore::instance().getCutterFromSql(toolId, tool)) {
+        const SchemeInfoPCB& pcb = ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
+        const QString depth = PCBMechanicalToolpathBuilderDetail::pinDepthBeyondFluteText(
+            PCBMechanicalToolpathBuilderDetail::registrationPinEndDepth(pcb, group.executionSide,
+                                                                        &tool),
+            tool);
+        if (!depth.isEmpty())
+            texts << depth;
+    }
+    warning->setText(texts.join(QLatin1Char('\n')));
+    warning->setVisible(!texts.isEmpty());
+}
+
+// The depth the pins' holes go to when the process names none.
+double defaultDowelDepth(const QString& toolId)
+{
+    Tool tool;
+    const bool known =
+        !toolId.isEmpty() && CutterLibraryStore::instance().getCutterFromSql(toolId, tool);
+    return PCBMechanicalToolpathBuilderDetail::defaultRegistrationPinDepth(known ? &tool : nullptr);
 }
 
 } // namespace
@@ -309,18 +337,14 @@ void PCBStrategyWidget::addDowelPinGroups(QVBoxLayout* section, QAbstractButton*
             title->setObjectName(QStringLiteral("strategyTitle"));
             layout->addWidget(title);
         }
-        PCBMillimeterInput* depth =
-            endDepthRow(layout, panel,
-                        drill ? parameterOr(*drill, "registrationPinEndDepthMm", 8.0) : 8.0, 0.1);
+        const double shippedDepth = defaultDowelDepth(group.toolId);
+        PCBMillimeterInput* depth = endDepthRow(
+            layout, panel,
+            drill ? parameterOr(*drill, "registrationPinEndDepthMm", shippedDepth) : shippedDepth,
+            0.1);
         depth->setObjectName(QStringLiteral("dowelPinsEndDepth"));
         if (auto* field = depth->findChild<QDoubleSpinBox*>())
             field->setKeyboardTracking(false);
-        connect(depth, qOverload<double>(&UnitDoubleSpinBox::valueChanged), this,
-                [this](double value) {
-                    if (!refreshing)
-                        setLayerParameter(PCBLayerType::Drill,
-                                          QStringLiteral("registrationPinEndDepthMm"), value);
-                });
         CutterCmbWgt* selector = createToolSelector(group.toolId, panel);
         selector->setEnabled(!pcb.bReadOnly);
         auto* fit = new QLabel(panel);
@@ -329,6 +353,14 @@ void PCBStrategyWidget::addDowelPinGroups(QVBoxLayout* section, QAbstractButton*
         fit->setWordWrap(true);
         fit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         showDowelToolFit(fit, group, group.toolId);
+        connect(depth, qOverload<double>(&UnitDoubleSpinBox::valueChanged), this,
+                [this, fit, group, selector](double value) {
+                    if (refreshing)
+                        return;
+                    setLayerParameter(PCBLayerType::Drill,
+                                      QStringLiteral("registrationPinEndDepthMm"), value);
+                    showDowelToolFit(fit, group, selector->getCurrentTool().getId());
+                });
         connect(selector, &CutterCmbWgt::sigCutterChanged, this,
                 [this, fit, group](const Tool& tool) {
                     if (refreshing)

@@ -84,6 +84,10 @@ public:
     // is available for it, that the copper pocket needs one and how the
     // user gives it.
     void updateOutlineNotice();
+    // On the last page: what keeps Generate Path off (`why`, empty while it
+    // is on), said on the page above the cards, not only in the disabled
+    // button's tool tip.
+    void setGenerationBlocked(const QString& why);
 
     void focusGenerationError(PCBLayerType layer);
     void clearGenerationError();

@@ -29,3 +29,9 @@ void PCBStrategyWidget::updateOutlineNotice()
                 : QString());
     ui->labelOutlineNotice->setVisible(missing);
 }
+
+void PCBStrategyWidget::setGenerationBlocked(const QString& why)
+{
+    ui->labelGenerationBlocked->setText(why);
+    ui->labelGenerationBlocked->setVisible(!why.isEmpty());
+}

@@ -43,6 +43,11 @@ void PCBStrategyWidgetUi::setupUi(QWidget* page)
     labelOutlineNotice->setWordWrap(true);
     labelOutlineNotice->setVisible(false);
     verticalLayoutRoot->addWidget(labelOutlineNotice);
+    labelGenerationBlocked = formNamed(new QLabel(page), "pcbGenerationBlocked");
+    labelGenerationBlocked->setWordWrap(true);
+    labelGenerationBlocked->setProperty("state", QStringLiteral("warning"));
+    labelGenerationBlocked->setVisible(false);
+    verticalLayoutRoot->addWidget(labelGenerationBlocked);
     lineSeparator = formNamed(new QFrame(page), "lineSeparator");
     lineSeparator->setFrameShape(QFrame::HLine);
     lineSeparator->setFrameShadow(QFrame::Sunken);

@@ -21,6 +21,7 @@ public:
     QLabel* labelDescription = nullptr;
     QLabel* labelClearance = nullptr;
     QLabel* labelOutlineNotice = nullptr;
+    QLabel* labelGenerationBlocked = nullptr;
     QFrame* lineSeparator = nullptr;
     QWidget* strategySummaryBar = nullptr;
     QHBoxLayout* horizontalLayoutSummary = nullptr;
