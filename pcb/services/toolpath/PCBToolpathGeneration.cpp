@@ -2,12 +2,14 @@
 // cutters they name and the geometry they machine.
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 
+#include "commands/WorkspaceServices.h"
 #include "library/CutterLibraryStore.h"
 #include "model/Tool.h"
 #include "pcb/model/PCBJson.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/services/toolpath/PCBBoardPlacementChecks.h"
 #include "pcb/services/toolpath/PCBLaserToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBMachiningMeshIds.h"
 #include "pcb/services/toolpath/PCBMechanicalToolpathBuilder.h"
@@ -111,7 +113,27 @@ bool PCBToolpathGeneration::runChecks(QString* error, PCBExecutionSide* side, PC
         report(side, failed, layer, failedLayer);
         return false;
     }
+    if (withGeometry && !boardPlacementHolds(project, error, side, layer))
+        return false;
     Shared::setError(error, QString());
+    return true;
+}
+
+bool PCBToolpathGeneration::boardPlacementHolds(const ProjectInfo& project, QString* error,
+                                                PCBExecutionSide* side, PCBLayerType* layer)
+{
+    Scene* scene = WorkspaceServices::get().scene();
+    const QString offStock = PCBBoardPlacement::offStockText(project, scene);
+    if (!offStock.isEmpty()) {
+        Shared::setError(error, offStock);
+        return false;
+    }
+    const QString pinOverBoard = PCBBoardPlacement::pinOverBoardText(project, scene);
+    if (!pinOverBoard.isEmpty()) {
+        Shared::setError(error, pinOverBoard);
+        report(side, PCBExecutionSide::Top, layer, PCBLayerType::Drill);
+        return false;
+    }
     return true;
 }
 

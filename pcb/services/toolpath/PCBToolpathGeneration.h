@@ -87,6 +87,9 @@ public:
 private:
     bool runChecks(QString* error, PCBExecutionSide* side, PCBLayerType* layer,
                    bool withGeometry) const;
+    // The board on its stock and clear of the dowel pins.
+    static bool boardPlacementHolds(const ProjectInfo& project, QString* error,
+                                    PCBExecutionSide* side, PCBLayerType* layer);
     static bool validateCopperStrategy(const ProjectInfo& project,
                                        const PCBLayerStrategyInfo& process, QString* error,
                                        bool withGeometry);

@@ -2,6 +2,7 @@
 
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/services/toolpath/PCBBoardPlacementChecks.h"
 #include "pcb/workflow/alignment/PCBAlignmentControllerPrivate.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
 #include "pcb/workflow/alignment/PCBEditablePinObserver.h"
@@ -231,7 +232,10 @@ void PCBAlignmentController::refreshWidgets(bool showPinPreview)
         const bool doubleSided = mode == PCBBoardMode::DoubleSided;
         const bool layoutChanged = doubleSided && (pins.layoutRuleVersion != kLayoutRule ||
                                                    pins.xySemanticsVersion != kXySemantics);
-        applyRegistrationPinLayout(pins, doubleSided, frame);
+        glm::AABB board;
+        const bool boardKnown =
+            PCBBoardPlacement::boardWorldBounds(project(), WorkspaceServices::get().scene(), board);
+        applyRegistrationPinLayout(pins, doubleSided, frame, boardKnown ? &board : nullptr);
         if (PCBSourceService::hasEditableRegistrationPins())
             PCBSourceService::synchronizeEditableRegistrationPins();
         else

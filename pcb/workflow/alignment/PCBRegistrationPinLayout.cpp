@@ -2,6 +2,7 @@
 
 #include "pcb/model/PCBRegistrationPinState.h"
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/services/toolpath/PCBBoardPlacementChecks.h"
 #include "project/ProjectInfo.h"
 
 #include <QColor>
@@ -23,6 +24,29 @@ const char* const kXySemantics = "stock_front_left_inward_offset_v1";
 bool positiveFinite(double value)
 {
     return std::isfinite(value) && value > 0.0;
+}
+
+// The Y inset nearest `preferred` at which both pins, `x` in from the
+// sides, clear the board; `preferred` when none does (the page and the
+// generation then say the pins reach into the board).
+double clearYInset(const PCBRegistrationPinStockFrame& frame, double r, double x, double preferred,
+                   const glm::AABB& board)
+{
+    const auto clear = [&](double y) {
+        return PCBBoardPlacement::pinClearsBoard(frame.minX + x, frame.minY + y, r, board) &&
+               PCBBoardPlacement::pinClearsBoard(frame.maxX - x, frame.minY + y, r, board);
+    };
+    const double lowest = r + 0.5;
+    const double highest = (frame.maxY - frame.minY) - r - 0.5;
+    constexpr double kStepMm = 0.5;
+    for (double away = 0.0; preferred - away >= lowest || preferred + away <= highest;
+         away += kStepMm) {
+        if (preferred - away >= lowest && clear(preferred - away))
+            return preferred - away;
+        if (preferred + away <= highest && clear(preferred + away))
+            return preferred + away;
+    }
+    return preferred;
 }
 
 } // namespace
@@ -63,7 +87,7 @@ double registrationPinInsetY(const PCBRegistrationPinStockFrame& frame, double r
 }
 
 void applyRegistrationPinLayout(PCBRegistrationPinState& pins, bool doubleSided,
-                                const PCBRegistrationPinStockFrame& frame)
+                                const PCBRegistrationPinStockFrame& frame, const glm::AABB* board)
 {
     if (PCBSourceService::hasEditableRegistrationPins()) {
         PCBSourceService::synchronizeEditableRegistrationPins();
@@ -82,10 +106,14 @@ void applyRegistrationPinLayout(PCBRegistrationPinState& pins, bool doubleSided,
         return;
     }
     if (pins.layoutRuleVersion.isEmpty()) {
-        // A board that never had pins starts with them on, 5 mm in.
+        // A board that never had pins starts with them on, 5 mm in, and
+        // off the board: a hole through it would ruin it.
         pins.enabled = true;
         pins.datumX = 5.0;
         pins.datumY = 5.0;
+        if (frame.valid && board && !board->isEmpty())
+            pins.datumY =
+                clearYInset(frame, pins.diameterMm / 2.0, pins.datumX, pins.datumY, *board);
     }
     pins.layoutRuleVersion = QLatin1String(kLayoutRule);
     pins.xySemanticsVersion = QLatin1String(kXySemantics);

@@ -5,6 +5,8 @@
 
 #include "pcb/workflow/alignment/PCBRegistrationPinStockFrame.h"
 
+#include "geometry/Aabb.h"
+
 #include <glm/vec3.hpp>
 
 class PCBRegistrationPinState;
@@ -13,9 +15,13 @@ class ProjectInfo;
 PCBRegistrationPinStockFrame registrationPinStockFrame(const ProjectInfo& project);
 
 // Fills `positions` (or the reason there are none, in strLayoutMessage).
-// With editable pins only synchronises them.
+// With editable pins only synchronises them. A board that never had pins
+// gets insets that keep the holes clear of `board` (its world box, null
+// when unknown): 5 mm in from the sides, at the Y nearest 5 mm in from the
+// front that clears it.
 void applyRegistrationPinLayout(PCBRegistrationPinState& pins, bool doubleSided,
-                                const PCBRegistrationPinStockFrame& frame);
+                                const PCBRegistrationPinStockFrame& frame,
+                                const glm::AABB* board = nullptr);
 
 // The X and Y insets of a pin centred at (x, y), kept inside the stock by
 // the pin's radius.

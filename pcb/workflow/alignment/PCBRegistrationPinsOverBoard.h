@@ -1,7 +1,7 @@
 #pragma once
-// Whether a registration pin of the Top side reaches into the board: its
-// hole would be drilled through the board itself. The board is the Top
-// outline's extent, or every Top layer's when there is no outline.
+// Whether a registration pin reaches into the board: its hole would be
+// drilled through the board itself or its copper. The board is the box of
+// every layer of both sides (PCBBoardPlacement).
 
 #include <QString>
 

@@ -1,0 +1,192 @@
+// A board written in a style of its own goes through the PCB wizard to its
+// operations on the shipped defaults alone: a fresh data folder, the
+// shipped library, a new "Machining PCB" project, the board's files (inch,
+// leading zeros left out, a pour with a clearance, a rotated macro pad,
+// 0.1 mm tracks, an outline from the files' origin) opened through the
+// left menu's Add, and Next on every page without a value typed. The dowel
+// pins are laid clear of the board, the drilling page shows nothing that
+// blocks it, and Generate Path makes the operations of both sides, every
+// one with its toolpath. Only input events reach the widgets; boxes and
+// file dialogs are answered by the modal seam. The window is grabbed on the
+// drilling page and after the generation.
+#include "model/Coordinates.h"
+#include "model/Paths.h"
+#include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/toolpath/PCBBoardPlacementChecks.h"
+#include "pcb/workflow/alignment/PCBAlignmentWidget.h"
+#include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
+#include "pcb/workflow/strategy/PCBStrategyProcesses.h"
+#include "pcb/workflow/strategy/PCBStrategyWidget.h"
+#include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
+#include "project/ProjectManager.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/FreshLibraryWindow.h"
+#include "tests/app/window/RoadSteps.h"
+#include "tests/pcb/GeneratedBoard.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/ZipBytes.h"
+#include "tests/workspace/EngineHeightsGuard.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace {
+
+using testwait::pumpUntil;
+using Side = PCBExecutionSide;
+
+class BoardDefaultsRun : public FreshLibraryWindow
+{
+protected:
+    void SetUp() override
+    {
+        FreshLibraryWindow::SetUp();
+        resetRegistrationPinMeshListsForTests();
+    }
+    void TearDown() override
+    {
+        FreshLibraryWindow::TearDown();
+        resetRegistrationPinMeshListsForTests();
+    }
+    static SchemeInfoPCB& pcb()
+    {
+        return ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
+    }
+    QWidget* shownPage()
+    {
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        return stack ? stack->currentWidget() : nullptr;
+    }
+    PCBStrategyWidget* shownStrategyPage() { return qobject_cast<PCBStrategyWidget*>(shownPage()); }
+    PCBAlignmentWidget* shownAlignmentPage()
+    {
+        return qobject_cast<PCBAlignmentWidget*>(shownPage());
+    }
+    testing::AssertionResult next(const std::string& what, const std::function<bool()>& arrived)
+    {
+        if (!byhand::click(design.page, QStringLiteral("btnTxtMainNext")))
+            return testing::AssertionFailure() << "Next cannot be clicked on the way to " << what;
+        return pumpUntil(what, arrived);
+    }
+    static bool copperToolsChosen(Side side)
+    {
+        for (const PCBLayerStrategyInfo& process : pcb().layerStrategies)
+            if (process.executionSide == side && process.layerType == PCBLayerType::Copper)
+                return !copperToolIdList(process).isEmpty();
+        return true;
+    }
+    QString writeBoard(const pcbtest::GeneratedBoard& board)
+    {
+        QList<ZipBytesEntry> entries;
+        const auto add = [&](const char* name, const QByteArray& data) {
+            ZipBytesEntry entry;
+            entry.name = QByteArray("board/") + name;
+            entry.data = data;
+            entries.append(entry);
+        };
+        add("board-top.gtl", board.topCopper());
+        add("board-bottom.gbl", board.bottomCopper());
+        add("board.drl", board.drills());
+        if (board.style().outline)
+            add("board-outline.gko", board.outline());
+        const QString path = files.filePath(QStringLiteral("board.zip"));
+        EXPECT_TRUE(writeZipBytes(path, entries));
+        return path;
+    }
+
+    QTemporaryDir files;
+    EngineHeightsGuard heights;
+};
+
+TEST_F(BoardDefaultsRun, EveryValueAtItsDefaultReachesAProgram)
+{
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(newProjectShown(QStringLiteral("Machining PCB")));
+    // An inch board, leading zeros left out, from the files' origin: the
+    // stock's front-left corner, where the pins would stand by default.
+    const pcbtest::GeneratedBoard board({"inch", 7u, true, 'L', {0.0, 0.0}, true});
+    script.answerFile({writeBoard(board)});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+    ASSERT_TRUE(pumpUntil("the four sources", [&] { return pcb().sources.size() == 4; }))
+        << boxTexts();
+
+    ASSERT_TRUE(next("the mapping page", [&] {
+        return qobject_cast<PCBLayerMappingPanel*>(shownPage()) != nullptr;
+    })) << boxTexts();
+    ASSERT_TRUE(next("the Top alignment page", [&] {
+        return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Top;
+    })) << boxTexts();
+    ASSERT_TRUE(
+        pumpUntil("the pins laid", [&] { return pcb().registrationPins.positions.size() == 2; }));
+    // The pins stand clear of the board and its copper, and the page has
+    // nothing to say about them.
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    glm::AABB extent;
+    ASSERT_TRUE(PCBBoardPlacement::boardWorldBounds(project, design.scene, extent));
+    for (const PCBPointInfo& pin : pcb().registrationPins.positions)
+        EXPECT_TRUE(PCBBoardPlacement::pinClearsBoard(
+            pin.x, pin.y, pcb().registrationPins.diameterMm / 2.0, extent))
+            << pin.x << ", " << pin.y;
+    auto* pinWarning =
+        shownPage()->findChild<QLabel*>(QStringLiteral("labelRegistrationPinWarning"));
+    ASSERT_NE(pinWarning, nullptr);
+    EXPECT_FALSE(byhand::onScreen(pinWarning)) << pinWarning->text().toStdString();
+
+    ASSERT_TRUE(next("the Bottom alignment page", [&] {
+        return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Bottom;
+    })) << boxTexts();
+    ASSERT_TRUE(next("the Top strategy page", [&] {
+        return shownStrategyPage() && shownStrategyPage()->side() == Side::Top &&
+               !shownStrategyPage()->isDrillPage();
+    })) << boxTexts();
+    ASSERT_TRUE(pumpUntil("the Top copper tools", [&] { return copperToolsChosen(Side::Top); }));
+    ASSERT_TRUE(next("the Bottom strategy page", [&] {
+        return shownStrategyPage() && shownStrategyPage()->side() == Side::Bottom &&
+               !shownStrategyPage()->isDrillPage();
+    })) << boxTexts();
+    ASSERT_TRUE(
+        pumpUntil("the Bottom copper tools", [&] { return copperToolsChosen(Side::Bottom); }));
+    ASSERT_TRUE(next("the drilling page", [&] {
+        return shownStrategyPage() && shownStrategyPage()->isDrillPage();
+    })) << boxTexts();
+
+    // Nothing blocks the drilling page: Generate Path is on and the page
+    // says nothing against it.
+    QWidget* generate = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
+    ASSERT_NE(generate, nullptr);
+    auto* blocked = shownPage()->findChild<QLabel*>(QStringLiteral("pcbGenerationBlocked"));
+    ASSERT_NE(blocked, nullptr);
+    EXPECT_TRUE(generate->isEnabled()) << generate->toolTip().toStdString();
+    EXPECT_FALSE(byhand::onScreen(blocked)) << blocked->text().toStdString();
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("board-defaults-drilling")).isEmpty());
+
+    const std::size_t before = script.boxes.size();
+    ASSERT_TRUE(byhand::click(generate));
+    ASSERT_TRUE(pumpUntil("the operations generated", [&] {
+        return project.emSchemeType == SchemeType::Custom3D || script.boxes.size() > before;
+    }));
+    ASSERT_EQ(script.boxes.size(), before) << boxTexts();
+    QStringList names;
+    for (int index : {0, 1}) {
+        const Coordinates* system = project.lstCoordinate.value(index);
+        ASSERT_NE(system, nullptr) << index;
+        for (const Paths* path : system->getPath()) {
+            names << path->getPathName();
+            EXPECT_EQ(path->getPathState(), PathState::Success)
+                << path->getPathName().toStdString();
+            EXPECT_FALSE(path->getMapGcodeMeshesUuid().empty())
+                << path->getPathName().toStdString();
+        }
+    }
+    const std::string all = names.join(", ").toStdString();
+    EXPECT_NE(all.find("Copper"), std::string::npos) << all;
+    EXPECT_NE(all.find("Dowel Pins"), std::string::npos) << all;
+    EXPECT_NE(all.find("Outline"), std::string::npos) << all;
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("board-defaults-generated")).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// Boards drawn from seeds and written in styles of their own (inch or
+// millimetre, leading or trailing zeros left out, a pour with a clearance,
+// rotated macro pads, 0.1 mm tracks, placed anywhere in the files) through
+// import, placement and alignment on the 100 x 80 stock of a headless
+// application, as the Design page runs them.
+//
+// By hand: the Top frame reads the files' own coordinates from the stock's
+// front-left corner, world (-50, -40). A board from the files' origin
+// covers the stock's corner, where the pins stand 5 mm in by default; one
+// placed at negative coordinates reaches past the stock's left and front
+// edges by its offset.
+// - OutlineBreaksThrough: the outline is cut through the board by the
+//   0.1 mm the flat cutters' holes go past it, on every board thickness.
+// - DowelOutsideBoard: the pins are laid clear of the board and its copper
+//   (1 mm from their box), and pins moved onto the board stop the
+//   generation with the pin named.
+// - BoardOnStock: a board past the stock's edge stops the generation with
+//   the layer and the overhang named; a board on the stock goes on.
+
+#include "tests/pcb/PcbBoardJobFixture.h"
+
+#include "pcb/services/toolpath/PCBBoardPlacementChecks.h"
+#include "tests/pcb/GeneratedBoard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pcbtest::BoardStyle;
+using pcbtest::GeneratedBoard;
+
+} // namespace
+
+namespace pcbtest {
+void PrintTo(const BoardStyle& style, std::ostream* out)
+{
+    *out << style.name;
+}
+} // namespace pcbtest
+
+namespace {
+
+const BoardStyle kStyles[] = {
+    {"InchLeading", 11u, true, 'L', {0.0, 0.0}},
+    {"MetricTrailing", 12u, false, 'T', {20.0, 15.0}},
+    {"InchTrailing", 13u, true, 'T', {30.0, 4.0}},
+    {"MetricLeading", 14u, false, 'L', {3.0, 30.0}},
+    {"InchFromOrigin", 15u, true, 'L', {0.5, 0.5}},
+};
+
+class PcbBoardPlacement : public PcbBoardJobFixture
+{
+protected:
+    // The board's files imported, placed and aligned; its processes as the
+    // strategy pages leave them at their defaults.
+    void importBoard(const GeneratedBoard& board)
+    {
+        QStringList files{write("gen-top.gtl", board.topCopper()),
+                          write("gen-bottom.gbl", board.bottomCopper()),
+                          write("gen.drl", board.drills())};
+        if (board.style().outline)
+            files << write("gen-outline.gko", board.outline());
+        ASSERT_NO_FATAL_FAILURE(importAndAlign(files));
+        for (Side side : {Side::Top, Side::Bottom}) {
+            const PCBCopperToolRecommendation copper =
+                PCBToolRecommendationService::recommendCopperTools(project(), side, {});
+            ASSERT_TRUE(copper.ok) << copper.error.toStdString();
+            process(Layer::Copper, side, side == Side::Top ? "gen-top.gtl" : "gen-bottom.gbl")
+                .parameters["copperToolIds"] = QJsonArray::fromStringList(copper.toolIds);
+        }
+        process(Layer::Drill, Side::Top, nullptr);
+        process(Layer::Drill, Side::Bottom, "gen.drl");
+        if (board.style().outline)
+            process(Layer::Outline, Side::Bottom, "gen-outline.gko").toolId =
+                PCBToolRecommendationService::recommendToolId(PCBToolRole::OutlineCutting, 0.0);
+        for (Side side : {Side::Top, Side::Bottom})
+            PCBDrillToolAssignmentService::rebuild(project(), side,
+                                                   detectDrillGroups(project(), side));
+    }
+    // The board's box in the world, from what the files were written with.
+    static glm::AABB worldBox(const GeneratedBoard& board)
+    {
+        glm::AABB box;
+        box.extend(glm::vec3(float(board.low().x - 50.0), float(board.low().y - 40.0), 0.0f));
+        box.extend(glm::vec3(float(board.high().x - 50.0), float(board.high().y - 40.0), 0.0f));
+        return box;
+    }
+    std::string refusal()
+    {
+        PCBToolpathGeneration generation;
+        QString error;
+        if (generation.canGenerate(&error, nullptr, nullptr))
+            return std::string();
+        return error.toStdString();
+    }
+};
+
+class OutlineBreaksThrough : public PcbBoardPlacement,
+                             public ::testing::WithParamInterface<BoardStyle>
+{
+};
+
+TEST_P(OutlineBreaksThrough, ByTheHolesMargin)
+{
+    const GeneratedBoard board(GetParam());
+    // A laminate of its own for each board, drawn from its seed.
+    const double thickness = std::vector<double>{0.8, 1.0, 1.6, 2.0, 1.2}[GetParam().seed % 5];
+    SCOPED_TRACE(thickness);
+    project().stStockInfo.height = thickness;
+    ASSERT_NO_FATAL_FAILURE(importBoard(board));
+    ASSERT_NO_FATAL_FAILURE(generate());
+    Coordinates* bottom = project().lstCoordinate.value(1);
+    ASSERT_NE(bottom, nullptr);
+    double outline = 1.0;
+    double pocket = 1.0;
+    for (Paths* path : bottom->getPath()) {
+        const QString name = path->getPathName();
+        if (name.endsWith(QLatin1String("Outline")))
+            outline = deepest(jobOf(path, 1));
+        else if (name.contains(QLatin1String("Hole Pocket")))
+            pocket = deepest(jobOf(path, 1));
+    }
+    EXPECT_NEAR(outline, -(thickness + 0.1), 1e-6);
+    // A flat cutter's hole goes as far past the board.
+    EXPECT_NEAR(pocket, outline, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, OutlineBreaksThrough, ::testing::ValuesIn(kStyles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DowelOutsideBoard : public PcbBoardPlacement, public ::testing::WithParamInterface<BoardStyle>
+{
+};
+
+TEST_P(DowelOutsideBoard, LaidClearOrRefusedWithThePin)
+{
+    const GeneratedBoard board(GetParam());
+    ASSERT_NO_FATAL_FAILURE(importBoard(board));
+    const glm::AABB box = worldBox(board);
+    const PCBRegistrationPinState& pins = pcb().registrationPins;
+    ASSERT_EQ(pins.positions.size(), 2);
+    for (const PCBPointInfo& pin : pins.positions) {
+        const double dx = pin.x - std::clamp(pin.x, double(box.min.x), double(box.max.x));
+        const double dy = pin.y - std::clamp(pin.y, double(box.min.y), double(box.max.y));
+        // The copper lies inside the outline: clear of the box is clear
+        // of both.
+        EXPECT_GE(std::hypot(dx, dy) - pins.diameterMm / 2.0, 1.0 - 1e-6)
+            << "pin at " << pin.x << ", " << pin.y;
+        EXPECT_GE(pin.y, -40.0 + pins.diameterMm / 2.0);
+        EXPECT_LE(pin.y, 40.0 - pins.diameterMm / 2.0);
+    }
+    EXPECT_EQ(refusal(), "");
+
+    // A pin moved onto the board's middle stops the generation.
+    pcb().registrationPins.positions[0].x = 0.5 * (box.min.x + box.max.x);
+    pcb().registrationPins.positions[0].y = 0.5 * (box.min.y + box.max.y);
+    const std::string said = refusal();
+    EXPECT_NE(said.find("reaches into the board and its copper"), std::string::npos) << said;
+    EXPECT_NE(said.find("Move the pins outside the board"), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, DowelOutsideBoard, ::testing::ValuesIn(kStyles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OffStockCase
+{
+    const char* name;
+    glm::dvec2 offset;
+    std::vector<const char*> edges; // the edges named, none when it fits
+};
+
+void PrintTo(const OffStockCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BoardOnStock : public PcbBoardPlacement, public ::testing::WithParamInterface<OffStockCase>
+{
+};
+
+TEST_P(BoardOnStock, OrStoppedWithTheOverhangNamed)
+{
+    const OffStockCase c = GetParam();
+    const GeneratedBoard board({c.name, 21u, true, 'L', c.offset});
+    ASSERT_NO_FATAL_FAILURE(importBoard(board));
+    const std::string said = refusal();
+    if (c.edges.empty()) {
+        EXPECT_EQ(said, "");
+        return;
+    }
+    EXPECT_NE(said.find("does not lie on the 100 x 80 mm stock"), std::string::npos) << said;
+    for (const char* edge : c.edges)
+        EXPECT_NE(said.find(edge), std::string::npos) << edge << " in " << said;
+    // The distance past the left edge, as the files place it.
+    if (c.offset.x < 0.0) {
+        const QString left = QString::number(-c.offset.x, 'f', 1);
+        EXPECT_NE(said.find(left.toStdString()), std::string::npos) << said;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, BoardOnStock,
+    ::testing::Values(OffStockCase{"OnTheStock", {20.0, 20.0}, {}},
+                      OffStockCase{"PastLeftAndFront", {-17.7, -12.6}, {"left edge", "front edge"}},
+                      OffStockCase{"PastRight", {70.0, 10.0}, {"right edge"}},
+                      OffStockCase{"PastBack", {10.0, 60.0}, {"back edge"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
