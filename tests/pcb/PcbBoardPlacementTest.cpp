@@ -14,8 +14,10 @@
 // - DowelOutsideBoard: the pins are laid clear of the board and its copper
 //   (1 mm from their box), and pins moved onto the board stop the
 //   generation with the pin named.
-// - BoardOnStock: a board past the stock's edge stops the generation with
-//   the layer and the overhang named; a board on the stock goes on.
+// - BoardOnStock: a board its files place past the stock's edge is placed
+//   at the stock's centre; one larger than the stock stays and stops the
+//   generation with the layer and the overhang named; a board on the
+//   stock stays where its files put it.
 
 #include "tests/pcb/PcbBoardJobFixture.h"
 
@@ -170,7 +172,8 @@ struct OffStockCase
 {
     const char* name;
     glm::dvec2 offset;
-    std::vector<const char*> edges; // the edges named, none when it fits
+    glm::dvec2 stock;               // length and width
+    std::vector<const char*> edges; // the edges named when it cannot be placed
 };
 
 void PrintTo(const OffStockCase& c, std::ostream* out)
@@ -182,32 +185,51 @@ class BoardOnStock : public PcbBoardPlacement, public ::testing::WithParamInterf
 {
 };
 
-TEST_P(BoardOnStock, OrStoppedWithTheOverhangNamed)
+TEST_P(BoardOnStock, PlacedOnItOrStoppedWithTheOverhangNamed)
 {
     const OffStockCase c = GetParam();
+    project().stStockInfo.length = c.stock.x;
+    project().stStockInfo.width = c.stock.y;
     const GeneratedBoard board({c.name, 21u, true, 'L', c.offset});
     ASSERT_NO_FATAL_FAILURE(importBoard(board));
     const std::string said = refusal();
+    glm::AABB placed;
+    ASSERT_TRUE(PCBBoardPlacement::boardWorldBounds(project(), scene(), placed));
+    const glm::dvec2 size = board.high() - board.low();
     if (c.edges.empty()) {
         EXPECT_EQ(said, "");
+        // The outline's box (its centre line) on the stock: where the
+        // files put it when it lay there, else at the stock's centre.
+        const bool onStockInFiles = board.low().x >= 0.0 && board.low().y >= 0.0 &&
+                                    board.high().x <= c.stock.x && board.high().y <= c.stock.y;
+        const glm::dvec2 expected = onStockInFiles ? glm::dvec2(board.low().x - c.stock.x / 2.0,
+                                                                board.low().y - c.stock.y / 2.0)
+                                                   : -0.5 * size;
+        EXPECT_NEAR(placed.min.x, expected.x, 0.01);
+        EXPECT_NEAR(placed.min.y, expected.y, 0.01);
+        EXPECT_NEAR(placed.max.x - placed.min.x, size.x, 0.01);
         return;
     }
-    EXPECT_NE(said.find("does not lie on the 100 x 80 mm stock"), std::string::npos) << said;
+    // Larger than its stock: left where the files put it (the fixture's
+    // Top frame stands at world (-50, -40)), and named.
+    EXPECT_NEAR(placed.min.x, board.low().x - 50.0, 0.01);
+    const std::string stock = "does not lie on the " + std::to_string(int(c.stock.x)) + " x " +
+                              std::to_string(int(c.stock.y)) + " mm stock";
+    EXPECT_NE(said.find(stock), std::string::npos) << said;
     for (const char* edge : c.edges)
         EXPECT_NE(said.find(edge), std::string::npos) << edge << " in " << said;
-    // The distance past the left edge, as the files place it.
-    if (c.offset.x < 0.0) {
-        const QString left = QString::number(-c.offset.x, 'f', 1);
-        EXPECT_NE(said.find(left.toStdString()), std::string::npos) << said;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Offsets, BoardOnStock,
-    ::testing::Values(OffStockCase{"OnTheStock", {20.0, 20.0}, {}},
-                      OffStockCase{"PastLeftAndFront", {-17.7, -12.6}, {"left edge", "front edge"}},
-                      OffStockCase{"PastRight", {70.0, 10.0}, {"right edge"}},
-                      OffStockCase{"PastBack", {10.0, 60.0}, {"back edge"}}),
+    ::testing::Values(OffStockCase{"OnTheStock", {20.0, 20.0}, {100.0, 80.0}, {}},
+                      OffStockCase{"PastLeftAndFront", {-17.7, -12.6}, {100.0, 80.0}, {}},
+                      OffStockCase{"PastRight", {70.0, 10.0}, {100.0, 80.0}, {}},
+                      OffStockCase{"PastBack", {10.0, 60.0}, {100.0, 80.0}, {}},
+                      OffStockCase{"LargerThanItsStock",
+                                   {-5.0, -5.0},
+                                   {30.0, 20.0},
+                                   {"left edge", "front edge"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "pcb/workflow/alignment/PCBRegistrationPinLayout.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinsOverBoard.h"
+#include "pcb/workflow/alignment/PCBTopBoardOnStock.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -277,6 +278,13 @@ void PCBAlignmentController::handlePageChanged(int index, PCBExecutionSide side)
     restorePickability();
     if (side == PCBExecutionSide::Top || side == PCBExecutionSide::Bottom)
         PCBSourceService::activateExecutionSide(side, interaction);
+    // A board its files place off the stock is put on it before its pins
+    // are laid; the Bottom is aligned to it again.
+    if (side == PCBExecutionSide::Top && page &&
+        placeTopBoardOnStock(project(), WorkspaceServices::get().scene())) {
+        refreshTopPlacementAlignment();
+        markChanged();
+    }
     if (side == PCBExecutionSide::Bottom && page &&
         (modeBefore == PCBBoardMode::SingleBottom || modeBefore == PCBBoardMode::DoubleSided) &&
         pcb().boardMode == PCBBoardMode::DoubleSided)
