@@ -354,12 +354,17 @@ void PCBStrategyWidget::addDowelPinGroups(QVBoxLayout* section, QAbstractButton*
         fit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         showDowelToolFit(fit, group, group.toolId);
         connect(depth, qOverload<double>(&UnitDoubleSpinBox::valueChanged), this,
-                [this, fit, group, selector](double value) {
+                [this, fit, group](double value) {
                     if (refreshing)
                         return;
                     setLayerParameter(PCBLayerType::Drill,
                                       QStringLiteral("registrationPinEndDepthMm"), value);
-                    showDowelToolFit(fit, group, selector->getCurrentTool().getId());
+                    // The group's drill as the project now holds it.
+                    QString toolId = group.toolId;
+                    for (const PCBDrillGroupInfo& stored : currentPcb().drillGroups)
+                        if (stored.groupId == group.groupId)
+                            toolId = stored.toolId;
+                    showDowelToolFit(fit, group, toolId);
                 });
         connect(selector, &CutterCmbWgt::sigCutterChanged, this,
                 [this, fit, group](const Tool& tool) {

@@ -3,12 +3,13 @@
 // shipped library, a new "Machining PCB" project, the board's files (inch,
 // leading zeros left out, a pour with a clearance, a rotated macro pad,
 // 0.1 mm tracks, an outline from the files' origin) opened through the
-// left menu's Add, and Next on every page without a value typed. The dowel
-// pins are laid clear of the board, the drilling page shows nothing that
-// blocks it, and Generate Path makes the operations of both sides, every
-// one with its toolpath. Only input events reach the widgets; boxes and
-// file dialogs are answered by the modal seam. The window is grabbed on the
-// drilling page and after the generation.
+// left menu's Add, and Next on every page without a value kept typed. The
+// dowel pins are laid clear of the board; a Dowel Pins depth deeper than
+// its drill's flute is refused beside the field it was typed in; the
+// drilling page shows nothing that blocks it, and Generate Path makes the
+// operations of both sides, every one with its toolpath. Only input events reach the widgets; boxes
+// and file dialogs are answered by the modal seam. The window is grabbed on the drilling page and
+// after the generation.
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "pcb/model/SchemeInfoPCB.h"
@@ -27,6 +28,7 @@
 #include "tests/support/ZipBytes.h"
 #include "tests/workspace/EngineHeightsGuard.h"
 
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QStackedWidget>
@@ -71,6 +73,14 @@ protected:
         if (!byhand::click(design.page, QStringLiteral("btnTxtMainNext")))
             return testing::AssertionFailure() << "Next cannot be clicked on the way to " << what;
         return pumpUntil(what, arrived);
+    }
+    static double storedPinDepth()
+    {
+        for (const PCBLayerStrategyInfo& process : pcb().layerStrategies)
+            if (process.layerType == PCBLayerType::Drill && process.executionSide == Side::Top)
+                return process.parameters.value(QStringLiteral("registrationPinEndDepthMm"))
+                    .toDouble(-1.0);
+        return -2.0;
     }
     static bool copperToolsChosen(Side side)
     {
@@ -144,6 +154,35 @@ TEST_F(BoardDefaultsRun, EveryValueAtItsDefaultReachesAProgram)
                !shownStrategyPage()->isDrillPage();
     })) << boxTexts();
     ASSERT_TRUE(pumpUntil("the Top copper tools", [&] { return copperToolsChosen(Side::Top); }));
+    // The Dowel Pins depth stands as deep as its drill's flute allows; a
+    // deeper one typed there is refused there, beside the field, and the
+    // default typed back clears it. The card is built again on each change.
+    const auto pinDepth = [&] {
+        return shownPage()->findChild<QWidget*>(QStringLiteral("dowelPinsEndDepth"));
+    };
+    const auto pinNote = [&]() -> QString {
+        auto* note = shownPage()->findChild<QLabel*>(QStringLiteral("dowelPinsToolMismatch"));
+        return note && note->isVisibleTo(shownPage()) ? note->text() : QString();
+    };
+    ASSERT_NE(pinDepth(), nullptr);
+    EXPECT_EQ(pinNote().toStdString(), "");
+    ASSERT_TRUE(byhand::scrollTo(pinDepth()));
+    auto* pinField = pinDepth()->findChild<QDoubleSpinBox*>();
+    ASSERT_NE(pinField, nullptr);
+    // The shipped 2 mm drill's 6 mm flute holds the depth.
+    EXPECT_DOUBLE_EQ(pinField->value(), 6.0);
+    const QString shipped = pinField->cleanText();
+    ASSERT_TRUE(byhand::type(pinDepth(), QStringLiteral("9"), Qt::Key_Return));
+    ASSERT_TRUE(pumpUntil("the depth refused beside it",
+                          [&] { return pinNote().contains(QLatin1String("6.00 mm flute")); }))
+        << pinNote().toStdString() << " stored " << storedPinDepth();
+    ASSERT_TRUE(
+        byhand::scrollTo(shownPage()->findChild<QLabel*>(QStringLiteral("dowelPinsToolMismatch"))));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("board-defaults-pin-depth")).isEmpty());
+    ASSERT_TRUE(byhand::scrollTo(pinDepth()));
+    ASSERT_TRUE(byhand::type(pinDepth(), shipped, Qt::Key_Return));
+    ASSERT_TRUE(pumpUntil("the note gone", [&] { return pinNote().isEmpty(); }))
+        << shipped.toStdString() << ": " << pinNote().toStdString();
     ASSERT_TRUE(next("the Bottom strategy page", [&] {
         return shownStrategyPage() && shownStrategyPage()->side() == Side::Bottom &&
                !shownStrategyPage()->isDrillPage();
