@@ -104,11 +104,11 @@ void dotDither(unsigned char* pixels, int width, int height, int bytesPerRow)
     auto at = [&](int x, int y) {
         return work.data() + static_cast<std::size_t>(y) * bytesPerRow + 3 * x;
     };
-    // Adds error * weight / 16 (rounded toward zero) to each channel.
-    auto spread = [&](int x, int y, const int error[3], int weight) {
+    // Adds error * weight / total (rounded toward zero) to each channel.
+    auto spread = [&](int x, int y, const int error[3], int weight, int total) {
         unsigned char* pixel = at(x, y);
         for (int c = 0; c < 3; ++c)
-            pixel[c] = clampByte(pixel[c] + error[c] * weight / 16);
+            pixel[c] = clampByte(pixel[c] + error[c] * weight / total);
     };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -120,14 +120,20 @@ void dotDither(unsigned char* pixels, int width, int height, int bytesPerRow)
                 error[c] = pixel[c] - chosen[c];
                 pixel[c] = chosen[c];
             }
-            if (x + 1 < width)
-                spread(x + 1, y, error, 7);
-            if (y + 1 < height) {
+            // The error goes whole to the neighbours the picture has: at
+            // the last row or column a share lost past the edge would leave
+            // that row or column thresholded rather than shaded.
+            const bool right = x + 1 < width;
+            const bool below = y + 1 < height;
+            const int total = (right ? 7 : 0) + (below ? (x > 0 ? 3 : 0) + 5 + (right ? 1 : 0) : 0);
+            if (right)
+                spread(x + 1, y, error, 7, total);
+            if (below) {
                 if (x > 0)
-                    spread(x - 1, y + 1, error, 3);
-                spread(x, y + 1, error, 5);
-                if (x + 1 < width)
-                    spread(x + 1, y + 1, error, 1);
+                    spread(x - 1, y + 1, error, 3, total);
+                spread(x, y + 1, error, 5, total);
+                if (right)
+                    spread(x + 1, y + 1, error, 1, total);
             }
         }
     octree_destroy(tree);

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 using imagetest::filled;
 
@@ -58,8 +60,8 @@ TEST(ImageDither, NearestColourWithinTheDeepestOctant)
 
 TEST(ImageDither, ErrorDiffusionWeightsAndBorders)
 {
-    // Uniform 128: the first pixel turns white, its error -127 gives the
-    // right neighbour 128 - 55 = 73, which turns black.
+    // Uniform 128 in one row: the first pixel turns white and its whole
+    // error -127 goes right (nothing lies below): 1, which turns black.
     std::vector<unsigned char> row = greyBuffer(3, 1, 12, 128);
     dotDither(row.data(), 3, 1, 12);
     EXPECT_EQ(row[0], 255);
@@ -68,25 +70,24 @@ TEST(ImageDither, ErrorDiffusionWeightsAndBorders)
     EXPECT_EQ(row[9], 0xee);
     EXPECT_EQ(row[11], 0xee);
 
-    // One pixel wide: only downwards (weight 5): 100 -> black, the next
-    // gets 100 + 100 * 5 / 16 = 131 -> white.
+    // One pixel wide: the whole error goes down: 100 -> black, the next
+    // gets 200 -> white.
     std::vector<unsigned char> column = greyBuffer(1, 2, 3, 100);
     dotDither(column.data(), 1, 2, 3);
     EXPECT_EQ(column[0], 0);
     EXPECT_EQ(column[3], 255);
 
-    // A pixel in the last column spreads nothing to its right and the first
-    // column gets nothing from the lower left of a first-column pixel: a
-    // 2 x 2 of 100 gives 0, 255 / 255, 0 only through the four weights.
+    // At a border the weights of the neighbours that exist share the whole
+    // error: a 2 x 2 of 100.
     std::vector<unsigned char> square = greyBuffer(2, 2, 6, 100);
     dotDither(square.data(), 2, 2, 6);
-    // (0,0) 100 -> 0, error 100: right 143, below 131, lower right 106.
-    // (1,0) 143 -> 255, error -112: lower left 131 - 21 = 110, below 106 - 35 = 71.
-    // (0,1) 110 -> 0, error 110: right 71 + 48 = 119 -> 0.
+    // (0,0) 100 -> 0, error 100 over 7 + 5 + 1: right 153, below 138, lower right 107.
+    // (1,0) 153 -> 255, error -102 over 3 + 5: lower left 100, below 44.
+    // (0,1) 100 -> 0, error 100 all to the right: 144 -> 255.
     EXPECT_EQ(square[0], 0);
     EXPECT_EQ(square[3], 255);
     EXPECT_EQ(square[6], 0);
-    EXPECT_EQ(square[9], 0);
+    EXPECT_EQ(square[9], 255);
 }
 
 TEST(ImageDither, PicturesBecomeBlackAndWhiteKeepingAlpha)
@@ -141,4 +142,52 @@ TEST(ImageDither, BitmapPixelAccess)
     bmp_free(&bitmap);
     EXPECT_EQ(bitmap.data, nullptr);
     EXPECT_EQ(bitmap.width + bitmap.height + bitmap.stride, 0);
+}
+
+// The picture's last row and column are shaded like its inside, not
+// thresholded: over generated sizes and greys, they are about as dark as
+// the grey they were, and they hold no longer solid run than an inside row
+// or column does.
+TEST(LaserPictureEdges, DitherShadesTheLastRowAndColumn)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> size(20, 60);
+    for (int grey : {64, 100, 128, 170}) {
+        for (int round = 0; round < 4; ++round) {
+            const int width = size(random), height = size(random);
+            SCOPED_TRACE(::testing::Message()
+                         << "grey " << grey << ", " << width << " x " << height);
+            const int stride = 3 * width + 1;
+            std::vector<unsigned char> bytes =
+                greyBuffer(width, height, stride, static_cast<unsigned char>(grey));
+            dotDither(bytes.data(), width, height, stride);
+            auto black = [&](int x, int y) {
+                return bytes[static_cast<std::size_t>(y) * stride + 3 * x] == 0;
+            };
+            // The share of black pixels and the longest run of one colour.
+            auto line = [&](int x0, int y0, int dx, int dy, int count) {
+                double dark = 0.0;
+                int run = 0, longest = 0;
+                for (int i = 0; i < count; ++i) {
+                    const bool b = black(x0 + i * dx, y0 + i * dy);
+                    dark += b;
+                    run = i > 0 && b == black(x0 + (i - 1) * dx, y0 + (i - 1) * dy) ? run + 1 : 1;
+                    longest = std::max(longest, run);
+                }
+                return std::make_pair(dark / count, longest);
+            };
+            int insideRun = 0;
+            for (int y = 1; y + 1 < height; ++y)
+                insideRun = std::max(insideRun, line(0, y, 1, 0, width).second);
+            for (int x = 1; x + 1 < width; ++x)
+                insideRun = std::max(insideRun, line(x, 0, 0, 1, height).second);
+            const double expected = (255.0 - grey) / 255.0;
+            const auto lastRow = line(0, height - 1, 1, 0, width);
+            const auto lastColumn = line(width - 1, 0, 0, 1, height);
+            EXPECT_NEAR(lastRow.first, expected, 0.2) << "last row";
+            EXPECT_NEAR(lastColumn.first, expected, 0.2) << "last column";
+            EXPECT_LE(lastRow.second, insideRun + 1) << "last row";
+            EXPECT_LE(lastColumn.second, insideRun + 1) << "last column";
+        }
+    }
 }

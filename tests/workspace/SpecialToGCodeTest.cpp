@@ -245,11 +245,11 @@ TEST_F(SpecialToGCode, OneRowPictureBecomesARasterLine)
                 return k;
         return lines.size();
     };
-    // To the row's first pixel, across the white one with the laser off,
-    // then burning the two dark ones.
-    const size_t start = find("G0 X10 Y20", "");
-    const size_t off = find("G1 X10 ", "S0.0 F1000");
-    const size_t burn = find("G1 X10.2 S", "");
+    // To the row's start on its middle line, across the white pixel with
+    // the laser off, then burning the two dark ones edge to edge.
+    const size_t start = find("G0 X10 Y19.95", "");
+    const size_t off = find("G1 X10.1 ", "S0.0 F1000");
+    const size_t burn = find("G1 X10.3 S", "");
     ASSERT_LT(start, lines.size());
     ASSERT_LT(off, lines.size());
     ASSERT_LT(burn, lines.size());

@@ -10,21 +10,22 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace gcode {
 
 namespace {
 
-struct RasterPixel
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    bool dark = false;
-};
-
-// The pixels of one picture in raster order: line k is image row k (moves
-// along X) or image column k (moves along Y), walked forward or backward.
+// A picture's pixels as burn runs. Pixel (column c, row r) covers
+// [x0 + c p, x0 + (c + 1) p] x [y0 - (r + 1) p, y0 - r p]: the plane's
+// second corner is the picture's top-left corner. A raster line runs
+// through the middle of its row (or column), and a dark run is burnt from
+// the edge where its first pixel begins to the edge where its last pixel
+// ends, so the picture's first and last rows and columns are burnt as
+// wide as any other.
 class RasterImage
 {
 public:
@@ -37,22 +38,45 @@ public:
     int lineCount() const { return rows_ ? image_.height() : image_.width(); }
     int lineLength() const { return rows_ ? image_.width() : image_.height(); }
 
-    RasterPixel pixel(int line, int index, bool forward) const
+    // The runs of dark pixels of line k as [first, last] indices along it.
+    std::vector<std::pair<int, int>> darkRuns(int line) const
     {
-        const int along = forward ? index : lineLength() - 1 - index;
-        const int column = rows_ ? along : line;
-        const int row = rows_ ? line : along;
-        RasterPixel p;
-        // Pixel centres in single precision; row 0 lies at y0, rows go
-        // towards smaller Y.
-        p.x = x0_ + static_cast<float>(column) * pitch_;
-        p.y = y0_ - static_cast<float>(row) * pitch_;
-        const QRgb rgb = reinterpret_cast<const QRgb*>(image_.constScanLine(row))[column];
-        p.dark = !(qRed(rgb) == 255 && qGreen(rgb) == 255 && qBlue(rgb) == 255);
-        return p;
+        std::vector<std::pair<int, int>> runs;
+        for (int i = 0; i < lineLength(); ++i) {
+            if (!dark(line, i))
+                continue;
+            if (!runs.empty() && runs.back().second == i - 1)
+                runs.back().second = i;
+            else
+                runs.emplace_back(i, i);
+        }
+        return runs;
+    }
+
+    // The scan coordinate of the edge before pixel `index` of a line (the
+    // edge after the last pixel for index lineLength()).
+    float edge(int index) const
+    {
+        const float offset = static_cast<float>(index) * pitch_;
+        return rows_ ? x0_ + offset : y0_ - offset;
+    }
+
+    // The cross coordinate of line k: the middle of its row or column.
+    float middle(int line) const
+    {
+        const float offset = (static_cast<float>(line) + 0.5f) * pitch_;
+        return rows_ ? y0_ - offset : x0_ + offset;
     }
 
 private:
+    bool dark(int line, int index) const
+    {
+        const int column = rows_ ? index : line;
+        const int row = rows_ ? line : index;
+        const QRgb rgb = reinterpret_cast<const QRgb*>(image_.constScanLine(row))[column];
+        return !(qRed(rgb) == 255 && qGreen(rgb) == 255 && qBlue(rgb) == 255);
+    }
+
     QImage image_;
     float x0_;
     float y0_;
@@ -60,6 +84,9 @@ private:
     bool rows_;
 };
 
+// Writes the runs. Every move between runs, along a line or onto the
+// next one, is made with the laser off (S0.0); only a run's own length is
+// burnt.
 class RasterWriter
 {
 public:
@@ -70,155 +97,88 @@ public:
     {
     }
 
+    // Every line from its start edge, reached by a rapid.
     void oneDirection(const RasterImage& image)
     {
         for (int line = 0; line < image.lineCount(); ++line) {
-            const RasterPixel first = image.pixel(line, 0, true);
-            out_ += fmt::format("G0 X{} Y{}\n", text(first.x), text(first.y));
-            state_.lastFeed = 0.0f;
-            bool inDark = false;
-            bool inWhite = false;
-            RasterPixel lastDark;
-            RasterPixel lastWhite;
-            for (int i = 0; i < image.lineLength(); ++i) {
-                const RasterPixel p = image.pixel(line, i, true);
-                if (p.dark) {
-                    lastDark = p;
-                    inDark = true;
-                    if (inWhite)
-                        scanMove(lastWhite, "S0.0");
-                    inWhite = false;
-                } else {
-                    if (inDark)
-                        scanMove(lastDark, "S" + power_);
-                    inDark = false;
-                    inWhite = true;
-                    lastWhite = p;
-                }
-            }
-            // A dark run reaching the line's end is burned to its last pixel;
-            // the rapid to the next line leaves a white one behind.
-            if (inDark)
-                scanMove(lastDark, "S" + power_);
+            rapidTo(image.edge(0), image.middle(line));
+            for (const auto& run : image.darkRuns(line))
+                burn(image.edge(run.first), image.edge(run.second + 1));
         }
     }
 
+    // Lines walked forward and backward in turn, from one rapid to the
+    // first line's start edge.
     void bidirectional(const RasterImage& image)
     {
         const int count = image.lineCount();
         if (count == 0 || image.lineLength() == 0)
             return;
-        const RasterPixel origin = image.pixel(0, 0, true);
-        out_ += fmt::format("G0 X{} Y{}\n", text(origin.x), text(origin.y));
-        state_.lastFeed = 0.0f;
-        // The laser stands on the first line now: a dark pixel (0, 0) starts
-        // its run where it is, with no step onto the line at power.
-        rememberPixel(origin);
-        RasterPixel lastDark;
-        RasterPixel lastWhite;
+        rapidTo(image.edge(0), image.middle(0));
         for (int line = 0; line < count; ++line) {
+            std::vector<std::pair<int, int>> runs = image.darkRuns(line);
             const bool forward = line % 2 == 0;
-            bool inDark = false;
-            bool inWhite = false;
-            RasterPixel p;
-            for (int i = 0; i < image.lineLength(); ++i) {
-                p = image.pixel(line, i, forward);
-                if (p.dark) {
-                    if (inWhite) {
-                        laserOffMove(lastWhite, p);
-                    } else if (i == 0 && !onLineOf(p)) {
-                        // Onto a new line with the laser on: the old line
-                        // ended at this pixel's scan position, so across.
-                        stepOntoLine(p);
-                    }
-                    inDark = true;
-                    inWhite = false;
-                    lastDark = p;
-                } else {
-                    inWhite = true;
-                    if (inDark)
-                        powerMove(lastDark, p);
-                    inDark = false;
-                    lastWhite = p;
-                }
+            if (!forward)
+                std::reverse(runs.begin(), runs.end());
+            for (const auto& run : runs) {
+                const float first = image.edge(forward ? run.first : run.second + 1);
+                const float last = image.edge(forward ? run.second + 1 : run.first);
+                if (crossOf() != image.middle(line))
+                    offTo(scanOf(), image.middle(line));
+                burn(first, last);
             }
-            // Runs still open at the line's end: a dark one is burned to its
-            // last pixel; a white one is crossed with the laser off when the
-            // next line starts dark, so the step onto it, made at power,
-            // never burns along white pixels.
-            if (inDark)
-                powerMove(lastDark, p);
-            else if (inWhite && line + 1 < count && image.pixel(line + 1, 0, !forward).dark)
-                laserOffMove(lastWhite, p);
         }
     }
 
 private:
     static std::string text(float v) { return numberText(gridValue(v)); }
-    std::string feedText() const { return floatText(feed_); }
-    char scanAxis() const { return rows_ ? 'X' : 'Y'; }
-    char crossAxis() const { return rows_ ? 'Y' : 'X'; }
-    float scanOf(const RasterPixel& p) const { return rows_ ? p.x : p.y; }
-    float crossOf(const RasterPixel& p) const { return rows_ ? p.y : p.x; }
-    bool onLineOf(const RasterPixel& p) const
+    float scanOf() const { return rows_ ? state_.lastX : state_.lastY; }
+    float crossOf() const { return rows_ ? state_.lastY : state_.lastX; }
+
+    void moveTo(float scan, float cross)
     {
-        return rows_ ? state_.lastY == p.y : state_.lastX == p.x;
-    }
-    void rememberPixel(const RasterPixel& p)
-    {
-        state_.lastX = p.x;
-        state_.lastY = p.y;
+        state_.lastX = rows_ ? scan : cross;
+        state_.lastY = rows_ ? cross : scan;
         state_.lastZ = z0_;
     }
 
-    // One-direction moves name the scan axis only.
-    void scanMove(const RasterPixel& target, const std::string& power)
+    void rapidTo(float scan, float cross)
     {
-        if (state_.lastFeed != feed_) {
-            out_ += fmt::format("G1 {}{} {} F{}\n", scanAxis(), text(scanOf(target)), power,
-                                feedText());
-            state_.lastFeed = feed_;
-        } else {
-            out_ += fmt::format("G1 {}{} {}\n", scanAxis(), text(scanOf(target)), power);
-        }
+        moveTo(scan, cross);
+        out_ += fmt::format("G0 X{} Y{}\n", text(state_.lastX), text(state_.lastY));
+        state_.lastFeed = 0.0f;
     }
 
-    void laserOffMove(const RasterPixel& target, const RasterPixel& current)
+    // One feed move naming the axes that change (the scan axis when none
+    // does), with the feed after a rapid.
+    void feedTo(float scan, float cross, const std::string& power)
     {
+        const bool across = cross != crossOf();
+        const bool along = scan != scanOf() || !across;
+        std::string words;
+        if (rows_ ? along : across)
+            words += fmt::format(" X{}", text(rows_ ? scan : cross));
+        if (rows_ ? across : along)
+            words += fmt::format(" Y{}", text(rows_ ? cross : scan));
+        out_ += "G1" + words + " S" + power;
         if (state_.lastFeed != feed_) {
-            out_ +=
-                fmt::format("G1 X{} Y{} S0.0 F{}\n", text(target.x), text(target.y), feedText());
+            out_ += " F" + floatText(feed_);
             state_.lastFeed = feed_;
-        } else if (onLineOf(current)) {
-            out_ += fmt::format("G1 {}{} S0.0\n", scanAxis(), text(scanOf(target)));
-            return;
-        } else {
-            out_ += fmt::format("G1 X{} Y{} S0.0\n", text(target.x), text(target.y));
         }
-        rememberPixel(current);
+        out_ += "\n";
+        moveTo(scan, cross);
     }
 
-    void powerMove(const RasterPixel& target, const RasterPixel& current)
-    {
-        if (state_.lastFeed != feed_) {
-            out_ += fmt::format("G1 X{} Y{} S{} F{}\n", text(target.x), text(target.y), power_,
-                                feedText());
-            state_.lastFeed = feed_;
-        } else if (onLineOf(current)) {
-            out_ += fmt::format("G1 {}{} S{}\n", scanAxis(), text(scanOf(target)), power_);
-            return;
-        } else {
-            out_ += fmt::format("G1 {}{} S{}\n", crossAxis(), text(crossOf(target)), power_);
-        }
-        rememberPixel(current);
-    }
+    // Onto the line, laser off.
+    void offTo(float scan, float cross) { feedTo(scan, cross, "0.0"); }
 
-    // A move along the old line first would stand still at power over its
-    // last pixel, which may be white.
-    void stepOntoLine(const RasterPixel& p)
+    // From the run's first edge to its last at power, reaching the first
+    // edge with the laser off.
+    void burn(float first, float last)
     {
-        out_ += fmt::format("G1 {}{} S{}\n", crossAxis(), text(crossOf(p)), power_);
-        rememberPixel(p);
+        if (scanOf() != first)
+            feedTo(first, crossOf(), "0.0");
+        feedTo(last, crossOf(), power_);
     }
 
     GCodeGenerator& state_;

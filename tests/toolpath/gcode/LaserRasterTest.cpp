@@ -1,6 +1,7 @@
 // The laser image writer: raster lines over a picture's pixels, burned over
 // every pixel that is not pure white, as one-direction or back-and-forth
-// rows or columns.
+// rows or columns. A raster line runs through the middle of its row or
+// column; a dark run is burnt from its first pixel's edge to its last's.
 #include "scene/PlaneGeometry.h"
 #include "tests/toolpath/gcode/WriterFixtures.h"
 #include "toolpath/gcode/GCodeGenerator.h"
@@ -68,9 +69,10 @@ TEST(LaserRaster, OneDirectionRowsBurnDarkRunsAndRepeatFeedPerLine)
     PlaneGeometry plane = planeAt({10, 20, 0});
     const Lines expected = {"M321", "G0 Z0", "S0", "M3",
                             // row 0: white, dark, dark, white
-                            "G0 X10 Y20", "G1 X10 S0.0 F1500", "G1 X10.2 S8",
-                            // row 1: a grey pixel is dark; the run at the row's end is burned
-                            "G0 X10 Y19.9", "G1 X10 S8 F1500", "G1 X10.1 S0.0", "G1 X10.3 S8",
+                            "G0 X10 Y19.95", "G1 X10.1 S0.0 F1500", "G1 X10.3 S8",
+                            // row 1: a grey pixel is dark; the run at the row's end is
+                            // burned to the picture's edge
+                            "G0 X10 Y19.85", "G1 X10.1 S8 F1500", "G1 X10.2 S0.0", "G1 X10.4 S8",
                             "G1 S0"};
     const std::string text = writer.getGCode(&plane, laserImageParam(0.1f, oneDirection, 0.0f),
                                              picture({".##.", "g.##"}), false);
@@ -87,8 +89,8 @@ TEST(LaserRaster, ScanAngleChoosesRowsOrColumns)
         Lines raster;
     };
     // One dark pixel at image row 1, column 0 of a 2 x 2 picture, pitch 1.
-    const Lines rows = {"G0 X0 Y0", "G0 X0 Y-1", "G1 X0 S8 F1500"};
-    const Lines columns = {"G0 X0 Y0", "G1 Y0 S0.0 F1500", "G1 Y-1 S8", "G0 X1 Y0"};
+    const Lines rows = {"G0 X0 Y-0.5", "G0 X0 Y-1.5", "G1 X1 S8 F1500"};
+    const Lines columns = {"G0 X0.5 Y0", "G1 Y-1 S0.0 F1500", "G1 Y-2 S8", "G0 X1.5 Y0"};
     const std::vector<Case> cases = {
         {0.0f, rows}, {180.0f, rows}, {-180.0f, rows}, {90.0f, columns}, {45.0f, columns},
     };
@@ -119,15 +121,15 @@ TEST(LaserRaster, OpeningOnceRotaryPositionAndWhitePictures)
         {"one direction: a rapid per line",
          oneDirection,
          -1.0,
-         {"M321", "G0 Z0", "S0", "M3", "G0 X0 Y0", "G0 X0 Y-1", "G1 S0"}},
+         {"M321", "G0 Z0", "S0", "M3", "G0 X0 Y-0.5", "G0 X0 Y-1.5", "G1 S0"}},
         {"back and forth: the one opening rapid",
          backAndForth,
          -1.0,
-         {"M321", "G0 Z0", "S0", "M3", "G0 X0 Y0", "G1 S0"}},
+         {"M321", "G0 Z0", "S0", "M3", "G0 X0 Y-0.5", "G1 S0"}},
         {"rotary position 0",
          backAndForth,
          0.0,
-         {"M321", "G0 Z0", "S0", "M3", "G0 Z17", "G92.4 A0 R0", "G0 X0 Y0", "G1 S0"}},
+         {"M321", "G0 Z0", "S0", "M3", "G0 Z17", "G92.4 A0 R0", "G0 X0 Y-0.5", "G1 S0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,10 +146,9 @@ TEST(LaserRaster, OpeningOnceRotaryPositionAndWhitePictures)
     }
 }
 
-// Back and forth along rows: a white run that ends a row is crossed with the
-// laser off, so the step onto the next row, made at power because that row
-// starts dark, does not burn along the white pixels (nor stand at power on
-// the white pixel it leaves); a dark run at a row's end is burned.
+// Back and forth along rows: the step onto the next row and the way to its
+// first run are made with the laser off, so nothing burns along the
+// picture's sides; a dark run at a row's end is burned to the edge.
 TEST(LaserRaster, BackAndForthRowsCloseTheirRuns)
 {
     GCodeGenerator writer;
@@ -156,18 +157,19 @@ TEST(LaserRaster, BackAndForthRowsCloseTheirRuns)
     ContourParam param = laserImageParam(1.0f, backAndForth, 0.0f);
     param.spindleSpeed = 50.0f;
     param.feedRate = 1000.0f;
-    const Lines expected = {"G0 X0 Y0",
+    const Lines expected = {"G0 X0 Y-0.5",
                             // row 0, forward: . # . .
-                            "G1 X0 Y0 S0.0 F1000", "G1 X1 S50", "G1 X3 S0.0",
+                            "G1 X1 S0.0 F1000", "G1 X2 S50",
                             // row 1, backward from column 3: # . # #
-                            "G1 Y-1 S50", "G1 X3 S50", "G1 X2 S0.0", "G1 X0 S50", "G1 S0"};
+                            "G1 Y-1.5 S0.0", "G1 X4 S0.0", "G1 X3 S50", "G1 X2 S0.0", "G1 X0 S50",
+                            "G1 S0"};
     EXPECT_EQ(lines(writer.getGCode(&plane, param, picture({".#..", "##.#"}), false)), expected);
-    EXPECT_EQ(writer.lastY, -1.0f);
+    EXPECT_EQ(writer.lastY, -1.5f);
 }
 
-// Back and forth along columns: the step onto a column that starts dark is
-// made like the rows' (across from where the old column ended), so the dark
-// run at the top of the new column is burned along it.
+// Back and forth along columns: the step onto the next column is made like
+// the rows' (across from where the old column ended, laser off), and the
+// dark run at the end of the new column is burned along it.
 TEST(LaserRaster, BackAndForthColumnsBurnARunThatStartsAColumn)
 {
     GCodeGenerator writer;
@@ -176,11 +178,11 @@ TEST(LaserRaster, BackAndForthColumnsBurnARunThatStartsAColumn)
     ContourParam param = laserImageParam(1.0f, backAndForth, 90.0f);
     param.spindleSpeed = 50.0f;
     param.feedRate = 1000.0f;
-    const Lines expected = {"G0 X0 Y0",
-                            // column 0, downwards: all dark, burned at its end
-                            "G1 X0 Y-2 S50 F1000",
+    const Lines expected = {"G0 X0.5 Y0",
+                            // column 0, downwards: all dark, to the bottom edge
+                            "G1 Y-3 S50 F1000",
                             // column 1, upwards from row 2: # # .
-                            "G1 X1 S50", "G1 Y-1 S50", "G1 S0"};
+                            "G1 X1.5 S0.0", "G1 Y-1 S50", "G1 S0"};
     EXPECT_EQ(lines(writer.getGCode(&plane, param, picture({"#.", "##", "##"}), false)), expected);
 }
 
@@ -246,9 +248,9 @@ std::vector<PowerMove> powerMoves(const Lines& program)
     return moves;
 }
 
-// A move at power burns the pixel centres it reaches and passes (not the one
-// it starts from); one that does not move burns where it stands. Each must
-// be dark: the laser never fires over white.
+// A move at power burns the pixel centres it passes; one that does not move
+// burns where it stands. Each must be dark: the laser never fires over
+// white. A move ends on the far edge of the last pixel it burns.
 std::string firstMoveOverWhite(const Lines& program, const std::vector<std::string>& rows,
                                glm::vec2 origin, float pitch)
 {
@@ -258,21 +260,24 @@ std::string firstMoveOverWhite(const Lines& program, const std::vector<std::stri
         bool endsOnPixel = false;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             for (std::size_t c = 0; c < rows[r].size(); ++c) {
-                const glm::vec2 centre = origin + glm::vec2(static_cast<float>(c) * pitch,
-                                                            -static_cast<float>(r) * pitch);
+                const glm::vec2 centre =
+                    origin + glm::vec2((static_cast<float>(c) + 0.5f) * pitch,
+                                       -(static_cast<float>(r) + 0.5f) * pitch);
                 bool burned = false;
                 if (length < 1e-4f) {
                     burned = glm::length(centre - move.from) < 1e-4f;
                 } else {
                     const float t = glm::dot(centre - move.from, d) / (length * length);
                     const glm::vec2 foot = move.from + t * d;
-                    burned = t > 1e-4f && t <= 1.0f + 1e-4f && glm::length(centre - foot) < 1e-4f;
+                    burned = t > 1e-4f && t < 1.0f - 1e-4f && glm::length(centre - foot) < 1e-4f;
                 }
                 if (!burned)
                     continue;
                 if (rows[r][c] == '.')
                     return move.line;
-                endsOnPixel = endsOnPixel || glm::length(centre - move.to) < 1e-4f;
+                const glm::vec2 farEdge =
+                    length < 1e-4f ? centre : centre + (0.5f * pitch / length) * d;
+                endsOnPixel = endsOnPixel || glm::length(farEdge - move.to) < 1e-4f;
             }
         }
         if (!endsOnPixel)
