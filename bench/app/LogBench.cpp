@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,22 @@ namespace {
 constexpr int kThreads = 8;
 constexpr int kMessagesPerThread = 2000;
 constexpr double kMessagesPerIteration = double(kThreads) * kMessagesPerThread;
+
+// scripts/bench-run turns every debug message off (QT_LOGGING_RULES), and
+// a rule of the environment outranks any the program sets; Qt would then
+// drop each message before the handler saw it while spdlog still wrote
+// its own, and the row would time nothing against a file write. A filter
+// has the last word on each category: the messages this benchmark writes
+// always reach the handler.
+QLoggingCategory::CategoryFilter g_rulesFilter = nullptr;
+
+void keepDebugMessages(QLoggingCategory* category)
+{
+    if (g_rulesFilter)
+        g_rulesFilter(category);
+    if (qstrcmp(category->categoryName(), "default") == 0)
+        category->setEnabled(QtDebugMsg, true);
+}
 
 template <typename LogOne> void logFromThreads(const LogOne& logOne)
 {
@@ -46,6 +63,10 @@ void BM_AppLogHandler(benchmark::State& state)
     logSysInit();
     if (AppLog::currentFile().isEmpty()) {
         state.SkipWithError("the log did not open");
+        return;
+    }
+    if (!QLoggingCategory::defaultCategory()->isDebugEnabled()) {
+        state.SkipWithError("debug messages are turned off: the handler would see none");
         return;
     }
     for (auto _ : state)
@@ -80,6 +101,7 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("BrenwickLogBench"));
+    g_rulesFilter = QLoggingCategory::installFilter(keepDebugMessages);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
