@@ -25,6 +25,9 @@
 #include "scene/MeshType.h"
 
 #include <IntCurvesFace_ShapeIntersector.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
 #include <STEPControl_Writer.hxx>
 #include <gp_Lin.hxx>
 
@@ -64,6 +67,8 @@ PlateModel& plateModel(int n)
         (std::filesystem::temp_directory_path() /
          ("brenwick-top-shading-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".step"))
             .string();
+    // The writer's transfer statistics are its console, not our figures.
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
     STEPControl_Writer writer;
     writer.Transfer(perforatedPlate(n), STEPControl_AsIs);
     writer.Write(m.path.c_str());
