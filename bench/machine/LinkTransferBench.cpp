@@ -352,9 +352,12 @@ int main(int argc, char** argv)
     const auto copy = ms.find("BM_PlainSocketCopyOverLoopback");
     const auto handed = ms.find("BM_EngineUploadHandedAcrossThreads");
     if (engine != ms.end() && floor != ms.end() && copy != ms.end())
-        std::printf("50 MB upload: engine %.0f ms = the protocol's stop-and-wait against the "
-                    "machine %.0f ms (a bare client) + ours %.0f ms; plain copy %.1f ms\n",
-                    engine->second, floor->second, engine->second - floor->second, copy->second);
+        // Two wall times of one run each: their difference swings below
+        // zero on a busy machine, so the program's own part is its measured
+        // processor time below, never engine less floor.
+        std::printf("50 MB upload: engine %.0f ms, the protocol's stop-and-wait against the "
+                    "machine by a bare client %.0f ms; plain copy %.1f ms\n",
+                    engine->second, floor->second, copy->second);
     // Where the time goes: the processor time of each side, and the rest of
     // the wall time, in which each side waits for the other (the exchange
     // stops after every block until the machine asks for the next).

@@ -152,10 +152,12 @@ int main(int argc, char** argv)
         const double frame = reporter.timeOf("BM_ViewFrame");
         const double draw = reporter.timeOf("BM_WorkspaceDrawOnly");
         if (frame > 0.0 && draw > 0.0)
+            // Each a mean of its own repetitions: their difference, the
+            // view's part, goes below zero when the machine is busy, so
+            // only the two measured times are said (R in the table).
             std::printf("1000 boxes at %d x %d: %.3f ms per view frame, %.3f ms of workspace "
-                        "draw, the view's own share %.3f ms (%.1f %%)\n",
-                        kViewWidth, kViewHeight, frame, draw, frame - draw,
-                        100.0 * (frame - draw) / frame);
+                        "draw alone\n",
+                        kViewWidth, kViewHeight, frame, draw);
         else
             status = window.ready ? 0 : 1;
         // The row of the run's summary table.

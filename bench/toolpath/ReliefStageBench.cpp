@@ -2,8 +2,8 @@
 // a 30 x 30 mm plate, mapped at 0.05 mm, with a 4 mm ball: a finishing
 // stage (rows 0.8 mm apart) and a roughing stage (2 mm apart, 2 mm step
 // down, from a stock top 5 mm above the dome, ramps on), each whole and by
-// step (filter on PoCL and on the processor twin, the raster scan as the
-// finishing stage less its filter, clearing, layers). Beside them, the
+// step (filter on PoCL and on the processor twin, clearing, layers).
+// Beside them, the
 // same finishing raster dropped cell by cell by the footprint rays of the
 // safe-height projection, on the processor and on PoCL.
 #include "bench/toolpath/ReliefStageBench.h"
@@ -239,9 +239,11 @@ void printReliefStageRatios(const RatioReporter& reporter)
 {
     const double filter = reporter.timeOf("BM_ReliefFilterPocl");
     const double finishing = reporter.timeOf("BM_ReliefFinishingStage");
+    // Two runs of one iteration each: the stage less its filter goes below
+    // zero on a busy machine, so both are said as measured.
     if (filter > 0.0 && finishing > 0.0)
-        std::printf("relief finishing, scan step (stage less its filter): %.1f ms\n",
-                    finishing - filter);
+        std::printf("relief finishing stage %.1f ms; its filter alone (PoCL) %.1f ms\n", finishing,
+                    filter);
     const auto ratio = [&](const char* label, const char* ours, const char* theirs) {
         const double a = reporter.timeOf(ours), b = reporter.timeOf(theirs);
         if (a > 0.0 && b > 0.0)
