@@ -42,6 +42,9 @@ STRAYS = [
     'offset=1.5,offset_first=0.75',
     'Plane:9.004',
     'polygon size:10',
+    'STEP roots: 1',
+    'move:1639.23ms',
+    ' loop A :1.59138ms',
     'Created tool mesh for tool #3',
     '*******************************************************************',
     '******        Statistics on Transfer (Write)                       ******',
@@ -70,6 +73,8 @@ echo "scene Init"
 echo "build start time:0.0125 s" >&2
 echo "offset=-1,offset_first=-1,sencond_radio=0,maxcount=3"
 echo "Plane:9.004"
+echo "STEP roots: 1"
+echo " loop A :1.59138ms"
 echo "******        Statistics on Transfer (Write)        ******" >&2
 echo "a layer of 578660 outlines: first frame 1637.3 ms"
 '''
