@@ -10,8 +10,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <vector>
-
 namespace {
 
 constexpr float kOnStockToleranceMm = 0.01f;
@@ -34,15 +32,6 @@ QList<Graphics*> topLayers(const ProjectInfo& project)
                 layers.append(layer);
     }
     return layers;
-}
-
-void syncTopDown(Mesh* mesh)
-{
-    std::vector<Mesh*> chain;
-    for (Mesh* node = mesh; node; node = node->parent)
-        chain.push_back(node);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->syncTransform();
 }
 
 } // namespace
@@ -71,7 +60,7 @@ bool placeTopBoardOnStock(const ProjectInfo& project, Scene* scene)
     const glm::mat4 move = glm::translate(glm::mat4(1.0f), shift);
     bool moved = false;
     for (Mesh* mesh : collectTopmostGraphicsMeshes(layers, scene)) {
-        syncTopDown(mesh);
+        PCBSourceService::syncMeshHierarchy(mesh);
         mesh->setTransform(move * mesh->worldMatrix, true);
         mesh->traverse([](Mesh* node) { node->syncTransform(); });
         mesh->updateBoundingBox();
