@@ -1,5 +1,5 @@
-// MD5 of a 200 MB file: the transfer manager's hashing (1 MiB reads with a
-// 1 ms pause after each) beside the system's md5sum on the same file; compare
+// MD5 of a 200 MB file: the transfer manager's hashing (1 MiB reads, the
+// thread offering the processor after each) beside the system's md5sum on the same file; compare
 // the bytes/second columns (wall time: md5sum works in a child process).
 #include "bench/support/RatioReporter.h"
 #include "machine/transfer/FileTransferManager.h"

@@ -1,5 +1,5 @@
 // MD5 of a local file, read a MiB at a time so that hashing a large file
-// leaves time to the other threads and notices a cancellation.
+// offers the processor to the other threads and notices a cancellation.
 #include "machine/transfer/FileTransferManager.h"
 
 #include <QCryptographicHash>
@@ -33,8 +33,10 @@ QString md5OfFile(const QString& filePath, const std::function<bool()>& cancelle
             break;
         hash.addData(piece.constData(), int(count));
         total += count;
+        // Offered, not imposed: a pause of a millisecond a MiB idled the
+        // hash a third of its time on a large file while nothing waited.
         if ((total & (kPieceBytes - 1)) == 0)
-            QThread::msleep(1);
+            QThread::yieldCurrentThread();
     }
     file.close();
     return QString::fromLatin1(hash.result().toHex());
