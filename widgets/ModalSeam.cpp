@@ -1,5 +1,6 @@
 #include "widgets/ModalSeam.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
@@ -24,6 +25,20 @@ MenuAnswerer& menuAnswerer()
 {
     static MenuAnswerer answerer;
     return answerer;
+}
+
+// A closed box hands the keyboard back to the window it stood over when no
+// other window has taken it: a progress box closed just before leaves the
+// application with no active window, and the window's shortcuts (Ctrl+N,
+// Ctrl+S) would stop answering until the user clicked into it.
+void returnKeyboard(const QDialog& dialog)
+{
+    QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    const QWidget* active = QApplication::activeWindow();
+    if (!active || active == &dialog || !active->isVisible())
+        owner->activateWindow();
 }
 
 // The scripted answer when a test has installed an answerer; otherwise
@@ -73,9 +88,9 @@ QAction* execMenu(QMenu& menu, const QPoint& globalPos)
 
 int execBox(QDialog& dialog, const BoxRecord& record)
 {
-    if (boxAnswerer())
-        return boxAnswerer()(dialog, record);
-    return dialog.exec();
+    const int result = boxAnswerer() ? boxAnswerer()(dialog, record) : dialog.exec();
+    returnKeyboard(dialog);
+    return result;
 }
 
 int execDialog(QDialog& dialog)

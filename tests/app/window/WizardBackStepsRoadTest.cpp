@@ -133,9 +133,14 @@ testing::AssertionResult newProjectByCtrlN(MainWindow& window, ModalScript& scri
 {
     if (ProjectManager::getInstance().getIsProjectChanged())
         script.answer(QMessageBox::Discard);
-    QWidget* keys = keyReceiver();
-    if (!keys || keys->window() != &window)
-        return testing::AssertionFailure() << "the main window does not take keys";
+    QWidget* keys = nullptr;
+    if (auto taken = pumpUntil("the main window taking keys",
+                               [&] {
+                                   keys = keyReceiver();
+                                   return keys && keys->window() == &window;
+                               });
+        !taken)
+        return taken;
     QTest::keyClick(keys, Qt::Key_N, Qt::ControlModifier);
     if (auto made =
             roadsteps::modeCardProject(window, QStringLiteral("2D Vector Machining"), design);
