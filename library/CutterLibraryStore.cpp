@@ -17,6 +17,7 @@
 
 Tool_list CutterLibraryStore::tool_list;
 Tool_list CutterLibraryStore::tool_list_customer;
+QList<Tool> CutterLibraryStore::user_root_tools;
 
 namespace {
 
@@ -141,6 +142,44 @@ bool findInTable(const char* statement, const QString& id, Tool& tool, bool user
     return true;
 }
 
+// The user's cutters outside any group (on the Custom Tools root); false
+// when the table is missing or the query failed, the list then kept.
+bool loadUserRoot(QList<Tool>& root)
+{
+    if (!CutterLibraryDatabase::hasTable(QLatin1String(kUserPass.listTable)))
+        return false;
+    QSqlDatabase& database = CutterLibraryDatabase::handle();
+    QSqlQuery tools(database);
+    tools.setForwardOnly(true);
+    if (!tools.exec(QStringLiteral(
+            "select * from t_CustomCutterList where groupId IS NULL OR groupId = '';"))) {
+        qDebug().noquote() << kUserPass.toolFailure << tools.lastError().text();
+        return false;
+    }
+    QSqlQuery data(database);
+    data.setForwardOnly(true);
+    data.prepare(CutterRows::cuttingDataWithAllMaterialsStatement(false));
+    QList<Tool> read;
+    while (tools.next()) {
+        Tool tool;
+        CutterRows::readToolRow(tools, tool);
+        tool.setToolProperties(readCuttingData(data, tool.getId()));
+        read.append(tool);
+    }
+    root = read;
+    return true;
+}
+
+bool findInList(const QList<Tool>& tools, const QString& id, Tool& tool)
+{
+    for (const Tool& candidate : tools)
+        if (candidate.getId() == id) {
+            tool = candidate;
+            return true;
+        }
+    return false;
+}
+
 void reassociateList(Tool_list& list, const QHash<QString, QString>& names)
 {
     QList<Tools> groups = list.getTool_list();
@@ -177,6 +216,7 @@ void CutterLibraryStore::getAllToolListFromDatabase()
     QList<Tools> user;
     if (loadPass(kUserPass, user))
         tool_list_customer.setTool_list(user);
+    loadUserRoot(user_root_tools);
     CutterLibraryDatabase::close();
     ++loads;
     ++changes;
@@ -192,9 +232,22 @@ QList<Tools> CutterLibraryStore::getToolGroupCustomerList() const
     return tool_list_customer.getTool_list();
 }
 
+QList<Tools> CutterLibraryStore::getAllCutterGroups() const
+{
+    QList<Tools> groups = tool_list.getTool_list() + tool_list_customer.getTool_list();
+    if (!user_root_tools.isEmpty()) {
+        Tools root;
+        root.setId(QStringLiteral(""));
+        root.setTools(user_root_tools);
+        groups << root;
+    }
+    return groups;
+}
+
 bool CutterLibraryStore::getCutterFromSql(const QString& id, Tool& tool) const
 {
-    if (findInGroups(tool_list, id, tool) || findInGroups(tool_list_customer, id, tool)) {
+    if (findInGroups(tool_list, id, tool) || findInGroups(tool_list_customer, id, tool) ||
+        findInList(user_root_tools, id, tool)) {
         applyCuttingDataForMaterial(tool, StockMaterial::materialId());
         return true;
     }
@@ -254,24 +307,20 @@ CutterLibraryStore::getToolsByHandleDiametersAndMaterial(const QList<double>& di
     if (diameters.isEmpty() || materialId.isEmpty())
         return found;
     const QString stock = StockMaterial::materialId();
-    for (const Tool_list* list : {&tool_list, &tool_list_customer}) {
-        const QList<Tools> groups = list->getTool_list();
-        for (const Tools& group : groups) {
-            const QList<Tool> tools = group.getTools();
-            for (const Tool& tool : tools) {
-                if (!diameters.contains(tool.getHandleDiameter()))
-                    continue;
-                const QList<ToolProperties> entries = tool.getToolProperties();
-                const bool hasMaterial =
-                    std::any_of(entries.begin(), entries.end(), [&](const ToolProperties& e) {
-                        return e.materialId == materialId;
-                    });
-                if (!hasMaterial)
-                    continue;
-                Tool copy = tool;
-                applyCuttingDataForMaterial(copy, stock);
-                found.append(copy);
-            }
+    for (const Tools& group : getAllCutterGroups()) {
+        const QList<Tool> tools = group.getTools();
+        for (const Tool& tool : tools) {
+            if (!diameters.contains(tool.getHandleDiameter()))
+                continue;
+            const QList<ToolProperties> entries = tool.getToolProperties();
+            const bool hasMaterial =
+                std::any_of(entries.begin(), entries.end(),
+                            [&](const ToolProperties& e) { return e.materialId == materialId; });
+            if (!hasMaterial)
+                continue;
+            Tool copy = tool;
+            applyCuttingDataForMaterial(copy, stock);
+            found.append(copy);
         }
     }
     return found;
@@ -305,6 +354,8 @@ void CutterLibraryStore::refreshMaterialAssociations()
         materialNames(MaterialDataCtrl::getInstance()->getLstMaterialObj());
     reassociateList(tool_list, names);
     reassociateList(tool_list_customer, names);
+    for (Tool& tool : user_root_tools)
+        reassociateTool(tool, names);
     ++changes;
 }
 
@@ -387,6 +438,13 @@ void CutterLibraryStore::removeUserGroups(const QStringList& groupIds)
 
 void CutterLibraryStore::appendUserCutter(const QString& groupId, const Tool& tool)
 {
+    if (groupId.isEmpty()) {
+        Tool shown = tool;
+        applyCuttingDataForMaterial(shown, StockMaterial::materialId());
+        user_root_tools << shown;
+        ++changes;
+        return;
+    }
     QList<Tools> list = tool_list_customer.getTool_list();
     for (Tools& group : list) {
         if (!groupId.isEmpty() && group.getId() == groupId) {
@@ -404,6 +462,15 @@ void CutterLibraryStore::appendUserCutter(const QString& groupId, const Tool& to
 
 void CutterLibraryStore::replaceUserCutter(const QString& groupId, const Tool& tool)
 {
+    if (groupId.isEmpty()) {
+        Tool shown = tool;
+        applyCuttingDataForMaterial(shown, StockMaterial::materialId());
+        for (Tool& cached : user_root_tools)
+            if (cached.getId() == tool.getId())
+                cached = shown;
+        ++changes;
+        return;
+    }
     QList<Tools> list = tool_list_customer.getTool_list();
     for (Tools& group : list) {
         if (!groupId.isEmpty() && group.getId() == groupId) {
@@ -423,13 +490,19 @@ void CutterLibraryStore::replaceUserCutter(const QString& groupId, const Tool& t
 
 void CutterLibraryStore::removeUserCutter(const QString& groupId, const QString& cutterId)
 {
+    const auto isCutter = [&](const Tool& tool) { return tool.getId() == cutterId; };
+    if (groupId.isEmpty()) {
+        user_root_tools.erase(
+            std::remove_if(user_root_tools.begin(), user_root_tools.end(), isCutter),
+            user_root_tools.end());
+        ++changes;
+        return;
+    }
     QList<Tools> list = tool_list_customer.getTool_list();
     for (Tools& group : list) {
         if (!groupId.isEmpty() && group.getId() == groupId) {
             QList<Tool> tools = group.getTools();
-            tools.erase(std::remove_if(tools.begin(), tools.end(),
-                                       [&](const Tool& tool) { return tool.getId() == cutterId; }),
-                        tools.end());
+            tools.erase(std::remove_if(tools.begin(), tools.end(), isCutter), tools.end());
             group.setTools(tools);
             tool_list_customer.setTool_list(list);
             break;

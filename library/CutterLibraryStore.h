@@ -36,6 +36,8 @@ public:
     // The official and the user's groups, class-wide.
     static Tool_list tool_list;
     static Tool_list tool_list_customer;
+    // The user's cutters on the Custom Tools root itself, in no group.
+    static QList<Tool> user_root_tools;
 
     // Reads both lists from the database again (after a sync changed it);
     // a pass whose group table is missing or whose group query fails keeps
@@ -48,6 +50,11 @@ public:
     // Copies of the groups.
     QList<Tools> getToolGroupList() const;
     QList<Tools> getToolGroupCustomerList() const;
+    QList<Tool> getUserRootCutters() const { return user_root_tools; }
+    // Every group a cutter is picked from: the official groups, the user's,
+    // then the user's root cutters as one more group of empty id (when
+    // there are any). A cutter the user made is a cutter like the others.
+    QList<Tools> getAllCutterGroups() const;
 
     // The cutter of exactly that id (case and blanks count): the official
     // lists, the user lists, then t_CustomCutterList and t_TovrinCutterList.
@@ -84,8 +91,8 @@ public:
     // Stored copies or imports join the user's groups, their cutters with
     // the stock material's cutting data applied.
     void addUserGroups(const QList<Tools>& groups);
-    // A cutter joins or leaves the cached user group of that id; nothing
-    // changes in the lists for an empty or unknown id.
+    // A cutter joins or leaves the cached user group of that id, or the
+    // user's root for an empty id; nothing changes for an unknown id.
     void appendUserCutter(const QString& groupId, const Tool& tool);
     void removeUserCutter(const QString& groupId, const QString& cutterId);
     // The cached user cutter of the tool's id in that group becomes the tool.

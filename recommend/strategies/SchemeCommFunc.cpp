@@ -6,15 +6,27 @@
 #include "model/Tools.h"
 #include "project/ProjectManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Official groups, then the user's, each in library order.
+// Official groups, then the user's and the user's root cutters, each in
+// library order.
 QList<Tools> allGroups()
 {
-    const CutterLibraryStore& store = CutterLibraryStore::instance();
-    return store.getToolGroupList() + store.getToolGroupCustomerList();
+    return CutterLibraryStore::instance().getAllCutterGroups();
+}
+
+// The group is the cutter's: an official group id can equal a user one's
+// only by accident, so the cutter itself must be among its members.
+bool holdsCutter(const Tools& group, const Tool& cutter)
+{
+    if (group.getId() != cutter.getGroupId())
+        return false;
+    const QList<Tool> members = group.getTools();
+    return std::any_of(members.begin(), members.end(),
+                       [&](const Tool& member) { return member.getId() == cutter.getId(); });
 }
 
 QList<Tool> toolsMatching(int type, const double* diameter, double tolerance)
@@ -67,8 +79,8 @@ bool SchemeCommFunc::findCutterGroupFromSql(const QString& id, QList<Tool>& tool
     cutter.setGroupId(QString());
     if (!CutterLibraryStore::instance().getCutterFromSql(id, cutter))
         return index >= 0;
-    for (const Tools& group : CutterLibraryStore::instance().getToolGroupList()) {
-        if (group.getId() != cutter.getGroupId())
+    for (const Tools& group : allGroups()) {
+        if (!holdsCutter(group, cutter))
             continue;
         tools = group.getTools();
         for (int i = 0; i < tools.size(); ++i)
@@ -89,8 +101,8 @@ bool SchemeCommFunc::findToolsFromSqlAndFilter(const QString& id, QList<Tool>& t
         return index >= 0;
     const QList<double> collets = ProjectManager::getInstance().getProjectInfo().lstClamDiameter;
     const QString material = StockMaterial::materialId();
-    for (const Tools& group : CutterLibraryStore::instance().getToolGroupList()) {
-        if (group.getId() != cutter.getGroupId())
+    for (const Tools& group : allGroups()) {
+        if (!holdsCutter(group, cutter))
             continue;
         const QList<Tool> members = group.getTools();
         for (int i = 0; i < members.size(); ++i) {

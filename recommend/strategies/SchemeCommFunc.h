@@ -21,10 +21,11 @@ public:
     // `index` is written only on a match; true when it is 0 or more after.
     static bool findCutterGroupFromSql(const QString& cutterName, const QString& groupName,
                                        const QString& parentName, QList<Tool>& tools, int& index);
-    // The official group of the cutter with that id and its position there;
-    // a cutter of a user group or an unknown id leaves both untouched.
+    // The group of the cutter with that id (official or the user's; the
+    // user's root cutters form one group) and its position there; an
+    // unknown id leaves both untouched.
     static bool findCutterGroupFromSql(const QString& id, QList<Tool>& tools, int& index);
-    // Appends the cutters of that cutter's official group that fit the
+    // Appends the cutters of that cutter's group that fit the
     // project's collets and have cutting data for its stock material; the
     // index is the cutter's position in the whole group, fitting or not.
     static bool findToolsFromSqlAndFilter(const QString& id, QList<Tool>& tools, int& index);

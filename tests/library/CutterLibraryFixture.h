@@ -131,6 +131,7 @@ public:
     {
         CutterLibraryStore::tool_list.setTool_list({});
         CutterLibraryStore::tool_list_customer.setTool_list({});
+        CutterLibraryStore::user_root_tools.clear();
     }
 };
 

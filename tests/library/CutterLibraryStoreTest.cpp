@@ -126,7 +126,7 @@ TEST_F(CutterTreeLoad, GroupsKeepTheirTableOrderAtEveryDepthAndOrphansStayListed
     EXPECT_EQ(groupNames(store().getToolGroupCustomerList()), QStringList{"Mine"});
 }
 
-TEST_F(CutterTreeLoad, ToolsReadTheirColumnsAndOnlyGroupedUserToolsLoad)
+TEST_F(CutterTreeLoad, ToolsReadTheirColumnsAndUserRootToolsLoadApart)
 {
     CutterLibraryFile file;
     file.material(true, "a1", "Aluminium");
@@ -171,6 +171,16 @@ TEST_F(CutterTreeLoad, ToolsReadTheirColumnsAndOnlyGroupedUserToolsLoad)
     ASSERT_EQ(user.size(), 1);
     ASSERT_EQ(user[0].getTools().size(), 1);
     EXPECT_EQ(user[0].getTools().at(0).getId(), "u-in");
+    // The user's cutters outside any group are cutters all the same: kept
+    // apart from the groups, and one more group where cutters are picked.
+    QStringList root;
+    for (const Tool& cutter : store().getUserRootCutters())
+        root << cutter.getId();
+    EXPECT_EQ(root, (QStringList{"u-null", "u-empty"}));
+    const QList<Tools> all = store().getAllCutterGroups();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_TRUE(all.back().getId().isEmpty());
+    EXPECT_EQ(all.back().getTools().size(), 2);
 }
 
 TEST_F(CutterTreeLoad, CuttingDataLoadsOnlyForMaterialsItsSideKnows)
@@ -349,6 +359,9 @@ TEST_F(CutterLookup, DiameterAndMaterialMatchExactlyOfficialFirstEachOnce)
     file.data(true, {"x1", "a1", "six", 3000});
     file.data(true, {"s1", "s1", "steel"});
     file.data(false, {"u1", "a1", "user"});
+    // A user's cutter on the Custom Tools root, in no group.
+    file.cutter(false, {"loose", "", "Loose", 1, 1, 3.175});
+    file.data(false, {"l1", "a1", "loose"});
     reload(file);
     cuttertest::ScopedStockMaterial stock("s1"); // the project's stock need not be the asked one
 
@@ -356,7 +369,7 @@ TEST_F(CutterLookup, DiameterAndMaterialMatchExactlyOfficialFirstEachOnce)
     QStringList ids;
     for (const Tool& tool : found)
         ids << tool.getId();
-    EXPECT_EQ(ids, (QStringList{"exact", "six", "user"}));
+    EXPECT_EQ(ids, (QStringList{"exact", "six", "user", "loose"}));
     EXPECT_TRUE(store().getToolsByHandleDiametersAndMaterial({}, "a1").isEmpty());
     EXPECT_TRUE(store().getToolsByHandleDiametersAndMaterial({3.175}, "").isEmpty());
 

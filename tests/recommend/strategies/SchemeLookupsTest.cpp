@@ -97,15 +97,20 @@ TEST_F(SchemeLookups, GroupOfACutterById)
     EXPECT_EQ(index, 1);
     EXPECT_EQ(idsOf(tools), QStringList({"d3", "d32"}));
 
-    // A user group's cutter and an unknown id leave both out-arguments.
-    for (const char* id : {"u-f", "nothing"}) {
-        QList<Tool> untouched;
-        int none = -1;
-        EXPECT_FALSE(
-            SchemeCommFunc::findCutterGroupFromSql(QString::fromLatin1(id), untouched, none));
-        EXPECT_TRUE(untouched.isEmpty());
-        EXPECT_EQ(none, -1);
-    }
+    // A user group's cutter is found like an official one.
+    tools.clear();
+    index = -1;
+    EXPECT_TRUE(SchemeCommFunc::findCutterGroupFromSql(QStringLiteral("u-f"), tools, index));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(idsOf(tools), QStringList({"u-f"}));
+
+    // An unknown id leaves both out-arguments.
+    QList<Tool> untouched;
+    int none = -1;
+    EXPECT_FALSE(
+        SchemeCommFunc::findCutterGroupFromSql(QStringLiteral("nothing"), untouched, none));
+    EXPECT_TRUE(untouched.isEmpty());
+    EXPECT_EQ(none, -1);
     // A caller that starts from 0 always hears true.
     int zero = 0;
     QList<Tool> ignored;
