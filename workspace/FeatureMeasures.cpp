@@ -245,6 +245,40 @@ double FeatureMeasures::requiredCutDepth(const std::vector<std::string>& ids) co
     return double(stockBox.max.z) - double(chosen.min.z);
 }
 
+double FeatureMeasures::deepestCutDepth(const StepFaceSelectionMap& faces,
+                                        const std::vector<std::string>& ids) const
+{
+    Scene* scene = facade.getScene();
+    AxisNodeMesh* node = meshdepths::activeFrame(scene);
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    if (!node || project.b4DType)
+        return Interaction::kNoDepth;
+    const glm::mat4 inverse = glm::inverse(node->worldMatrix);
+    glm::AABB lowest;
+    for (const auto& [uuid, numbers] : faces) {
+        Mesh* mesh = scene->getMeshById(uuid);
+        std::vector<int> kept;
+        std::copy_if(numbers.begin(), numbers.end(), std::back_inserter(kept),
+                     [](int n) { return n > 0; });
+        if (!mesh || kept.empty())
+            continue;
+        std::vector<std::vector<glm::vec3>> geoms;
+        std::vector<glm::AABB> boxes;
+        stepFaceGeometry(mesh, kept, inverse * mesh->worldMatrix, geoms, boxes);
+        for (const glm::AABB& box : boxes)
+            if (!box.isEmpty())
+                lowest.extend(box);
+    }
+    if (lowest.isEmpty())
+        return requiredCutDepth(ids);
+    const StockInfo stock = project.stStockInfo;
+    const glm::AABB stockBox = facade.buildStockAABBInCoordFromSize(
+        scene, stock.length, stock.width, stock.height, stock.diameter);
+    if (stockBox.isEmpty())
+        return Interaction::kNoDepth;
+    return double(stockBox.max.z) - double(lowest.min.z);
+}
+
 double modelsRadialReach(Interaction& facade, const std::vector<std::string>& ids)
 {
     Scene* scene = facade.getScene();

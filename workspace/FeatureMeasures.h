@@ -35,6 +35,8 @@ public:
     double depthOfMeshes(const std::vector<std::string>& ids) const;
     double depthOfFaces(const StepFaceSelectionMap& faces) const;
     double requiredCutDepth(const std::vector<std::string>& ids) const;
+    double deepestCutDepth(const StepFaceSelectionMap& faces,
+                           const std::vector<std::string>& ids) const;
 
     static bool isCircle(const std::vector<glm::vec3>& points);
 

@@ -718,6 +718,11 @@ public:
     static double calcDepthFromSelectedFaces(const StepFaceSelectionMap& faces);
     // From the project stock's top down to the lowest point of the meshes.
     double getRequiredCutDepth(const std::vector<std::string>& ids);
+    // From the project stock's top down to the lowest of the chosen faces,
+    // or of the meshes where no face is chosen: the depth an operation that
+    // finds its own bottom cuts its walls to.
+    double getDeepestCutDepth(const StepFaceSelectionMap& faces,
+                              const std::vector<std::string>& ids);
     // Whether more than 95 % of the points lie within 0.001 of their mean
     // distance from their centre.
     bool isCircle2DMesh(std::vector<glm::vec3> points);

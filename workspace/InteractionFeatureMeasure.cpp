@@ -48,6 +48,12 @@ double Interaction::getRequiredCutDepth(const std::vector<std::string>& ids)
     return measures->requiredCutDepth(ids);
 }
 
+double Interaction::getDeepestCutDepth(const StepFaceSelectionMap& faces,
+                                       const std::vector<std::string>& ids)
+{
+    return measures->deepestCutDepth(faces, ids);
+}
+
 bool Interaction::isCircle2DMesh(std::vector<glm::vec3> points)
 {
     return FeatureMeasures::isCircle(points);

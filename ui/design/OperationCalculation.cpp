@@ -1,5 +1,7 @@
 #include "ui/design/OperationCalculation.h"
 
+#include "ui/operations/checks/CutterReach.h"
+
 #include "model/Chamfer2DPath.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour2DPath.h"
@@ -28,6 +30,7 @@
 #include "ui/design/MeasuredDepthLimit.h"
 #include "ui/design/OperationWarnings.h"
 #include "ui/design/ThreadPilotHole.h"
+#include "ui/operations/checks/CutterReach.h"
 #include "ui/operations/checks/MachineLimits.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
@@ -225,7 +228,8 @@ int OperationCalculation::generate(Paths* path)
             WarningFamily::Relief3D);
     case PathType::Pocket3D:
         return gated(
-            as<Pocket3DPath>(path), [&](auto* op) { return facade.generate3DPocketPath(op); },
+            as<Pocket3DPath>(path),
+            [&](auto* op) { return refusedByReach(op) ? -1 : facade.generate3DPocketPath(op); },
             WarningFamily::Pocket3D);
     case PathType::Contour3D:
         return generateContour3D(path);
@@ -469,6 +473,22 @@ bool OperationCalculation::refusedByGate(Paths* path)
 {
     const QStringList findings =
         generationGateFindings(*path, m_facade->getApp() != nullptr, currentMachineLimits());
+    if (findings.isEmpty())
+        return false;
+    path->setPathState(PathState::Failed);
+    warnCalculation(m_parent, CutterPathDesignArea::tr("error"), findings.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool OperationCalculation::refusedByReach(Paths* path)
+{
+    // A 3D pocket finds its own bottom: its walls reach down to its lowest
+    // chosen face, which the cutter must reach like any wall's.
+    const double depth = m_facade->getDeepestCutDepth(path->getStepMeshFaceSelectionMap(),
+                                                      path->getSelectedMeshesUuid());
+    if (depth == Interaction::kNoDepth || depth == Interaction::kDifferentDepths)
+        return false;
+    const QStringList findings = cutterReachFindings(*path, depth);
     if (findings.isEmpty())
         return false;
     path->setPathState(PathState::Failed);

@@ -53,6 +53,9 @@ private:
     // depths: refuses (state Failed, one box with every finding) what
     // GenerationGate finds.
     bool refusedByGate(Paths* path);
+    // Whether the reach rule refuses a 3D pocket's cutters at its deepest
+    // face (said in a box, the operation failed).
+    bool refusedByReach(Paths* path);
     // The boxes of the STEP faces chosen on the operation's visible
     // objects, in the active work coordinate system.
     std::vector<glm::AABB> chosenFaceBoxes(const Paths* path);

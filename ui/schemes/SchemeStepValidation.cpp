@@ -56,14 +56,15 @@ bool anyChosen(const QList<Tool>& tools)
     return std::any_of(tools.begin(), tools.end(), chosen);
 }
 
-// A chosen cutter whose flute falls short of the card's depth: it was
-// kept when the stock or the part changed after it was chosen.
+// A chosen cutter the reach rule refuses at the card's depth (its flute
+// short of it, or its shank in no collet): it was kept when the stock, the
+// part or the collets changed after it was chosen.
 std::optional<QString> shortFlute(const QList<Tool>& tools, double depth)
 {
     for (const Tool& tool : tools) {
         if (!chosen(tool))
             continue;
-        const QString finding = shortFluteFinding(tool, depth);
+        const QString finding = cutterReachFinding(tool, depth);
         if (!finding.isEmpty())
             return QStringLiteral("%1: ") + finding;
     }

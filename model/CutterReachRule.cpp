@@ -1,0 +1,71 @@
+#include "model/CutterReachRule.h"
+
+#include "model/Tool.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+QString reachText(const char* text)
+{
+    return QCoreApplication::translate("CutterReach", text);
+}
+
+QString millimetres(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+bool known(double length)
+{
+    return std::isfinite(length) && length > 0.0;
+}
+
+QString colletList(const QList<double>& collets)
+{
+    QStringList sizes;
+    for (double collet : collets)
+        sizes << millimetres(collet);
+    return sizes.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+namespace cutterreach {
+
+bool fitsCollet(const Tool& tool, const QList<double>& collets)
+{
+    const double shank = tool.getHandleDiameter();
+    if (collets.isEmpty() || !known(shank))
+        return true;
+    for (double collet : collets)
+        if (std::fabs(collet - shank) < 1e-6)
+            return true;
+    return false;
+}
+
+QString shortFlute(const Tool& tool, double depth)
+{
+    const double flute = tool.getFluteLength();
+    if (!std::isfinite(depth) || !known(flute) || flute >= depth - kTolerance)
+        return QString();
+    return reachText("Flute is shorter than the cut depth: the cut depth is %1 mm; the flute of "
+                     "\"%2\" is %3 mm, so its shank would go into the material. Choose a cutter "
+                     "whose flute reaches %1 mm, on the card or from the library. Add a cutter "
+                     "that reaches the depth if there is none.")
+        .arg(QString::number(depth, 'f', 3), tool.getToolName(), millimetres(flute));
+}
+
+QString refusal(const Tool& tool, double depth, const QList<double>& collets)
+{
+    if (!fitsCollet(tool, collets))
+        return reachText("Shank does not fit a collet: the shank of \"%1\" is %2 mm and the "
+                         "machine's collets hold %3 mm. Choose a cutter whose shank fits, or "
+                         "tick a %2 mm Spindle Collet Diameter in the project settings.")
+            .arg(tool.getToolName(), millimetres(tool.getHandleDiameter()), colletList(collets));
+    return shortFlute(tool, depth);
+}
+
+} // namespace cutterreach

@@ -1,0 +1,40 @@
+#pragma once
+// The one question every operation that cuts a wall asks of its cutter,
+// whatever card, page or dialog chose it: can the cutter be held in one of
+// the machine's collets (its holder), and does its flute reach the depth
+// the operation cuts below the stock's top? A shank no collet holds cannot
+// be clamped; a wall taller than the flute puts the shank into the
+// material. (A flute longer than the stated stick-out counts as the reach:
+// the stick-out of a copied cutter whose flute was lengthened is stale,
+// and the recommendation judges the flute alone.) The recommendation
+// asks the same of the cutters it offers, so a cutter it proposes is never
+// refused here, and one refused here is refused everywhere with the same
+// reason. Plain data: callable from any generator, check or page.
+
+#include <QList>
+#include <QString>
+
+class Tool;
+
+namespace cutterreach {
+
+// A flute short by less than a hundredth of a millimetre reaches: the
+// measured depths carry that much of the model's rounding, and a shank
+// that close to the cut marks nothing.
+constexpr double kTolerance = 0.01;
+
+// Whether the cutter's shank fits one of `collets` (mm); true without
+// collets to judge by or without a known shank.
+bool fitsCollet(const Tool& tool, const QList<double>& collets);
+
+// The reason the cutter cannot cut a wall `depth` mm below the stock's top
+// held in one of `collets`, as one sentence a refusal shows; empty when it
+// can. Unknown lengths (0 or less) and an unknown depth are no refusal.
+// The collet comes first: a cutter the machine cannot hold cuts nothing.
+QString refusal(const Tool& tool, double depth, const QList<double>& collets);
+
+// The flute's part of the rule alone (as the recommendation's rule words
+// it): empty when the flute reaches `depth` or is unknown.
+QString shortFlute(const Tool& tool, double depth);
+
+} // namespace cutterreach

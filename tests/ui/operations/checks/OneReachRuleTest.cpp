@@ -1,0 +1,141 @@
+// One reach rule for every operation that cuts a wall: a table of
+// operations x depths x cutters, each refused or accepted by the same rule
+// (a shank one of the project's collets holds, a flute that reaches the
+// depth cut below the stock's top) and with the same reason whatever the
+// kind. The oracle here is written from the rule, not from the code.
+#include "model/CutterReachRule.h"
+#include "model/Pocket2DPath.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "ui/operations/checks/CutterReach.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Cutter
+{
+    const char* name;
+    double shank;
+    double flute;
+};
+
+// The shipped flat ends and the user's long copy, on and off the default
+// collet.
+const Cutter kCutters[] = {
+    {"Flat End 3.175 mm", 3.175, 9.52}, {"Flat End 6 mm", 6.0, 18.0},
+    {"Flat End 6 mm long", 6.0, 42.0},  {"Long 3.175", 3.175, 42.0},
+    {"Unknown flute", 3.175, 0.0},
+};
+
+const double kDepths[] = {5.0, 9.52, 9.535, 18.0, 19.05, 24.2, 38.0};
+
+// Every kind whose cut reaches a depth below the stock's top with the
+// cutter's side: by its end depth, or (the 3D pocket) by its deepest face.
+const PathType kWallKinds[] = {PathType::Pocket2D,  PathType::Contour2D, PathType::Drill2D,
+                               PathType::Chamfer2D, PathType::Contour3D, PathType::Drill3D,
+                               PathType::Pocket3D};
+
+Tool* makeCutter(const Cutter& c)
+{
+    auto* tool = new Tool();
+    tool->setToolName(QString::fromLatin1(c.name));
+    tool->setHandleDiameter(c.shank);
+    tool->setFluteLength(c.flute);
+    return tool;
+}
+
+// The rule, as a machinist states it.
+enum class Verdict { Takes, NoCollet, ShortFlute };
+
+Verdict expected(const Cutter& c, double depth, const QList<double>& collets)
+{
+    if (!collets.contains(c.shank))
+        return Verdict::NoCollet;
+    if (c.flute > 0.0 && c.flute < depth - 0.01)
+        return Verdict::ShortFlute;
+    return Verdict::Takes;
+}
+
+// What the operation of `kind` finds for the cutter at `depth`.
+QStringList findingsOf(PathType kind, const Cutter& c, double depth)
+{
+    Pocket2DPath path;
+    path.setType(kind);
+    path.setDepth(Depth(0.0, depth));
+    path.appendTool(makeCutter(c));
+    // The 3D pocket finds its own bottom: the caller measures its depth.
+    return kind == PathType::Pocket3D ? cutterReachFindings(path, depth)
+                                      : cutterReachFindings(path);
+}
+
+class OneReachRule : public ::testing::Test
+{
+protected:
+    void SetUp() override { info().lstClamDiameter = {3.175}; }
+    void TearDown() override { info().lstClamDiameter = saved; }
+    static ProjectInfo& info() { return ProjectManager::getInstance().getProjectInfo(); }
+
+    QList<double> saved = info().lstClamDiameter;
+};
+
+TEST_F(OneReachRule, EveryWallCuttingKindAsksTheSameQuestionWithTheSameReason)
+{
+    const QList<double> collets = info().lstClamDiameter;
+    for (const Cutter& c : kCutters)
+        for (double depth : kDepths) {
+            const Verdict verdict = expected(c, depth, collets);
+            const Tool one = *std::unique_ptr<Tool>(makeCutter(c));
+            // The reason one kind gives is every kind's, and the card
+            // checks' too.
+            const QString reason = cutterReachFinding(one, depth);
+            EXPECT_EQ(reason, cutterreach::refusal(one, depth, collets));
+            for (PathType kind : kWallKinds) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(depth) + " mm, kind " +
+                             std::to_string(static_cast<int>(kind)));
+                const QStringList found = findingsOf(kind, c, depth);
+                if (verdict == Verdict::Takes) {
+                    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+                    continue;
+                }
+                ASSERT_EQ(found, QStringList{reason});
+                const QString name = QStringLiteral("\"%1\"").arg(QLatin1String(c.name));
+                EXPECT_TRUE(reason.contains(name)) << reason.toStdString();
+                if (verdict == Verdict::NoCollet) {
+                    // Refused with a reason, not taken: the shank and the
+                    // collets it would need.
+                    EXPECT_TRUE(reason.startsWith("Shank does not fit a collet"))
+                        << reason.toStdString();
+                    EXPECT_TRUE(reason.contains(QStringLiteral("%1 mm").arg(c.shank)));
+                    EXPECT_TRUE(reason.contains(QStringLiteral("3.175 mm")));
+                } else {
+                    EXPECT_TRUE(reason.startsWith("Flute is shorter than the cut depth"))
+                        << reason.toStdString();
+                    EXPECT_TRUE(reason.contains(QString::number(depth, 'f', 3)));
+                }
+            }
+        }
+}
+
+TEST_F(OneReachRule, ACutterOnAColletTheProjectHoldsIsJudgedByItsFluteAlone)
+{
+    // With the 6 mm collet ticked, the long copy reaches 38 mm and the
+    // shipped 18 mm flute does not.
+    info().lstClamDiameter = {3.175, 6.0};
+    const Cutter shipped{"Flat End 6 mm", 6.0, 18.0};
+    const Cutter copy{"Flat End 6 mm long", 6.0, 42.0};
+    for (PathType kind : kWallKinds) {
+        EXPECT_TRUE(findingsOf(kind, copy, 38.0).isEmpty());
+        const QStringList found = findingsOf(kind, shipped, 38.0);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_TRUE(found.front().startsWith("Flute is shorter than the cut depth"));
+    }
+    // Without collets to judge by (no project facts) only the flute counts.
+    info().lstClamDiameter.clear();
+    EXPECT_TRUE(findingsOf(PathType::Contour3D, copy, 38.0).isEmpty());
+}
+
+} // namespace
