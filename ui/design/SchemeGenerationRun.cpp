@@ -497,6 +497,10 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Pat
         // A card left at "None" has no toolpath to make, whatever its kind.
         if (lacksCutter(*path))
             return failItem(i, CutterPathDesignArea::tr(noCutterText()));
+        // A card's cutter the machine's collets cannot hold is taken by no
+        // step of the road: the recommendation offers none such either.
+        if (const QStringList loose = colletFindings(*path, projectCollets()); !loose.isEmpty())
+            return failItem(i, loose.join(QLatin1Char('\n')));
         const std::vector<std::string> initialModels = path->getSelectedMeshesUuid();
         m_in.facade->unSelectedMeshes();
         m_in.facade->selectedMeshes(path->getSelectedMeshesUuid());

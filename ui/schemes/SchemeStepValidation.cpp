@@ -56,15 +56,17 @@ bool anyChosen(const QList<Tool>& tools)
     return std::any_of(tools.begin(), tools.end(), chosen);
 }
 
-// A chosen cutter the reach rule refuses at the card's depth (its flute
-// short of it, or its shank in no collet): it was kept when the stock, the
-// part or the collets changed after it was chosen.
-std::optional<QString> shortFlute(const QList<Tool>& tools, double depth)
+// A chosen cutter whose flute falls short of the card's depth: it was
+// kept when the stock or the part changed after it was chosen. A milling
+// card's cutters (`wall`) answer the whole reach rule, their shank in one
+// of the collets too.
+std::optional<QString> shortFlute(const QList<Tool>& tools, double depth, bool wall = false)
 {
     for (const Tool& tool : tools) {
         if (!chosen(tool))
             continue;
-        const QString finding = cutterReachFinding(tool, depth);
+        const QString finding =
+            wall ? cutterReachFinding(tool, depth) : shortFluteFinding(tool, depth);
         if (!finding.isEmpty())
             return QStringLiteral("%1: ") + finding;
     }
@@ -131,7 +133,7 @@ std::optional<QString> rule2D(const QWidget* card)
             return depths;
         if (!anyChosen(info.lstTools))
             return checkText("%1: At least one recommended tool is required.");
-        return shortFlute(info.lstTools, info.endDepth);
+        return shortFlute(info.lstTools, info.endDepth, true);
     }
     if (auto* contour = dynamic_cast<const Contour2DSchemeItemWgt*>(card)) {
         const Contour2DSchemeItemInfo info = contour->getSchemeItemInfo();
@@ -144,7 +146,7 @@ std::optional<QString> rule2D(const QWidget* card)
             return depths;
         if (!anyChosen(info.lstTools))
             return checkText("%1: Recommended tool is required.");
-        return shortFlute(info.lstTools, end);
+        return shortFlute(info.lstTools, end, true);
     }
     return std::nullopt;
 }

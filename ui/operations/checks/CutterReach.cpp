@@ -7,7 +7,11 @@
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
 
+#include <limits>
+
 namespace {
+
+constexpr double kNoDepth = std::numeric_limits<double>::quiet_NaN();
 
 // A thread mill's flute is the height of its cutting profile, which climbs
 // the pre-drilled hole on a helix: its reach is its neck, not its flute.
@@ -28,9 +32,20 @@ bool depthIsTheCut(PathType type)
     }
 }
 
-QList<double> projectCollets()
+// The kinds that mill walls with the cutter's side: held in a collet, their
+// cutters answer the whole rule. The drills and the chamfer's V-bits are
+// judged by their flute here, their own checks asking the rest.
+bool millsWalls(PathType type)
 {
-    return ProjectManager::getInstance().getProjectInfo().lstClamDiameter;
+    switch (type) {
+    case PathType::Pocket2D:
+    case PathType::Contour2D:
+    case PathType::Contour3D:
+    case PathType::Pocket3D:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -45,16 +60,22 @@ QString cutterReachFinding(const Tool& tool, double depth)
     return cutterreach::refusal(tool, depth, projectCollets());
 }
 
-QStringList cutterReachFindings(const Paths& path, double depth)
+QList<double> projectCollets()
+{
+    return ProjectManager::getInstance().getProjectInfo().lstClamDiameter;
+}
+
+QStringList cutterReachFindings(const Paths& path, double depth, const QList<double>& collets)
 {
     QStringList findings;
     if (isDepthNotSet(depth))
-        return findings;
-    const QList<double> collets = projectCollets();
+        depth = kNoDepth;
+    const bool wall = millsWalls(path.getType());
     for (const Tool* tool : path.getTools()) {
         if (!isChosenCutter(tool))
             continue;
-        const QString finding = cutterreach::refusal(*tool, depth, collets);
+        const QString finding = wall ? cutterreach::refusal(*tool, depth, collets)
+                                     : cutterreach::shortFlute(*tool, depth);
         if (!finding.isEmpty() && !findings.contains(finding))
             findings << finding;
     }
@@ -65,5 +86,12 @@ QStringList cutterReachFindings(const Paths& path)
 {
     if (!depthIsTheCut(path.getType()))
         return {};
-    return cutterReachFindings(path, path.getDepth()->getEndDepth());
+    return cutterReachFindings(path, path.getDepth()->getEndDepth(), {});
+}
+
+QStringList colletFindings(const Paths& path, const QList<double>& collets)
+{
+    if (!millsWalls(path.getType()))
+        return {};
+    return cutterReachFindings(path, kNoDepth, collets);
 }

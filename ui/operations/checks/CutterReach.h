@@ -7,6 +7,7 @@
 // shank one of the project's collets holds, and a known flute at least as
 // long as the depth below the stock's top.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,12 +21,21 @@ QString shortFluteFinding(const Tool& tool, double depth);
 // of its refusal, empty when it may cut `depth`.
 QString cutterReachFinding(const Tool& tool, double depth);
 
-// One sentence per chosen cutter of the operation that the reach rule
-// refuses at its end depth. Only the kinds whose end depth is the depth
-// their flutes cut below the top are checked: the 2D pocket, contour, drill and chamfer,
-// the 3D contour and drill; the others find their own bottom, or cut with
-// a profile shorter than their reach (the thread mills).
+// The project's collets (mm), the holders the rule judges shanks by.
+QList<double> projectCollets();
+
+// One sentence per chosen cutter of the operation whose flute falls short
+// of its end depth. Only the kinds whose end depth is the depth their
+// flutes cut below the top are checked: the 2D pocket, contour, drill and
+// chamfer, the 3D contour and drill; the others find their own bottom, or
+// cut with a profile shorter than their reach (the thread mills).
 QStringList cutterReachFindings(const Paths& path);
-// The same for an operation that cuts `depth` mm below the stock's top
-// whatever its kind (a 3D pocket's deepest face, measured by the caller).
-QStringList cutterReachFindings(const Paths& path, double depth);
+// The rule for an operation that cuts `depth` mm below the stock's top
+// whatever its kind (a 3D pocket's deepest face, measured by the caller;
+// not set or NaN: no flute is judged): the whole rule with `collets` for
+// the kinds that mill walls (the 2D and 3D pockets and contours), the
+// flute's part for the drills and chamfers. No collets: the flute alone.
+QStringList cutterReachFindings(const Paths& path, double depth, const QList<double>& collets);
+// The collet's part alone for the kinds that mill walls: a cutter of a
+// guided card the machine's collets cannot hold.
+QStringList colletFindings(const Paths& path, const QList<double>& collets);

@@ -33,11 +33,12 @@ const Cutter kCutters[] = {
 
 const double kDepths[] = {5.0, 9.52, 9.535, 18.0, 19.05, 24.2, 38.0};
 
-// Every kind whose cut reaches a depth below the stock's top with the
-// cutter's side: by its end depth, or (the 3D pocket) by its deepest face.
-const PathType kWallKinds[] = {PathType::Pocket2D,  PathType::Contour2D, PathType::Drill2D,
-                               PathType::Chamfer2D, PathType::Contour3D, PathType::Drill3D,
+// Every kind that mills a wall with the cutter's side: to its end depth,
+// or (the 3D pocket) to its deepest face.
+const PathType kWallKinds[] = {PathType::Pocket2D, PathType::Contour2D, PathType::Contour3D,
                                PathType::Pocket3D};
+// The drills and the chamfer's V-bits: their flute against the depth.
+const PathType kFluteKinds[] = {PathType::Drill2D, PathType::Drill3D, PathType::Chamfer2D};
 
 Tool* makeCutter(const Cutter& c)
 {
@@ -60,16 +61,15 @@ Verdict expected(const Cutter& c, double depth, const QList<double>& collets)
     return Verdict::Takes;
 }
 
-// What the operation of `kind` finds for the cutter at `depth`.
+// What the operation of `kind` finds for the cutter cutting `depth` mm
+// below the stock's top with the project's collets.
 QStringList findingsOf(PathType kind, const Cutter& c, double depth)
 {
     Pocket2DPath path;
     path.setType(kind);
     path.setDepth(Depth(0.0, depth));
     path.appendTool(makeCutter(c));
-    // The 3D pocket finds its own bottom: the caller measures its depth.
-    return kind == PathType::Pocket3D ? cutterReachFindings(path, depth)
-                                      : cutterReachFindings(path);
+    return cutterReachFindings(path, depth, projectCollets());
 }
 
 class OneReachRule : public ::testing::Test
@@ -89,8 +89,8 @@ TEST_F(OneReachRule, EveryWallCuttingKindAsksTheSameQuestionWithTheSameReason)
         for (double depth : kDepths) {
             const Verdict verdict = expected(c, depth, collets);
             const Tool one = *std::unique_ptr<Tool>(makeCutter(c));
-            // The reason one kind gives is every kind's, and the card
-            // checks' too.
+            // The reason one kind gives is every kind's, and the guided
+            // cards' checks' too.
             const QString reason = cutterReachFinding(one, depth);
             EXPECT_EQ(reason, cutterreach::refusal(one, depth, collets));
             for (PathType kind : kWallKinds) {
@@ -117,6 +117,11 @@ TEST_F(OneReachRule, EveryWallCuttingKindAsksTheSameQuestionWithTheSameReason)
                     EXPECT_TRUE(reason.contains(QString::number(depth, 'f', 3)));
                 }
             }
+            // The drills and chamfers ask the flute's part in the same words.
+            const QString flute = cutterreach::shortFlute(one, depth);
+            for (PathType kind : kFluteKinds)
+                EXPECT_EQ(findingsOf(kind, c, depth),
+                          flute.isEmpty() ? QStringList{} : QStringList{flute});
         }
 }
 
@@ -136,6 +141,33 @@ TEST_F(OneReachRule, ACutterOnAColletTheProjectHoldsIsJudgedByItsFluteAlone)
     // Without collets to judge by (no project facts) only the flute counts.
     info().lstClamDiameter.clear();
     EXPECT_TRUE(findingsOf(PathType::Contour3D, copy, 38.0).isEmpty());
+}
+
+// The guided road asks the collet's part of every card before it computes
+// (the depth is final only in the computation, which asks the flute's).
+TEST_F(OneReachRule, TheGuidedRoadAsksTheColletOfEveryWallCuttingCard)
+{
+    const Cutter six{"Flat End 6 mm long", 6.0, 42.0};
+    const Cutter small{"Flat End 3.175 mm", 3.175, 9.52};
+    for (PathType kind : kWallKinds) {
+        Pocket2DPath path;
+        path.setType(kind);
+        path.appendTool(makeCutter(six));
+        const QStringList found = colletFindings(path, projectCollets());
+        ASSERT_EQ(found.size(), 1);
+        const Tool one = *std::unique_ptr<Tool>(makeCutter(six));
+        EXPECT_EQ(found.front(), cutterreach::refusal(one, 5.0, projectCollets()));
+        Pocket2DPath fits;
+        fits.setType(kind);
+        fits.appendTool(makeCutter(small));
+        EXPECT_TRUE(colletFindings(fits, projectCollets()).isEmpty());
+    }
+    for (PathType kind : kFluteKinds) {
+        Pocket2DPath path;
+        path.setType(kind);
+        path.appendTool(makeCutter(six));
+        EXPECT_TRUE(colletFindings(path, projectCollets()).isEmpty());
+    }
 }
 
 } // namespace
