@@ -1,0 +1,298 @@
+// A cutter the user adds is a cutter like the shipped ones everywhere: on
+// plates of the audit's family deeper than every shipped flute (19.05 mm),
+// by hand in the program's window from a fresh data folder, the user copies
+// a shipped flat end into Custom Tools with the cutter library's own
+// buttons, lengthens its flute in the library's editor, and takes the
+// guided 3D model road: the recommendation offers the copy (or names the
+// collet that holds it), the cards take it, every stage is generated with
+// it and the export writes it into the job.
+
+#include "tests/app/window/BoxSteps.h"
+#include "tests/audit/AuditFamilies.h"
+#include "tests/audit/AuditRoads.h"
+
+#include "app/window/MainWindowForm.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testwait::pumpUntil;
+
+// Deeper than this no shipped flute reaches.
+constexpr double kLongestShippedFlute = 19.05;
+constexpr double kLongFlute = 42.0;
+
+struct CopyCase
+{
+    const char* name;
+    const char* source; // the shipped cutter copied
+    const char* copy;   // the copy's name, typed in the editor
+    // The collet the road names for the copy; empty where the project's
+    // default collet holds it.
+    const char* collet;
+    int nthDeepPlate; // which deep plate of the family (0 the first)
+};
+
+void PrintTo(const CopyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// The family's plates, seed by seed, the `nth` one that stands taller than
+// every shipped flute reaches.
+audit::FamilyPart deepPlate(int nth, const std::string& folder)
+{
+    for (std::uint32_t seed = 0; seed < 200; ++seed) {
+        audit::FamilyPart part = audit::makeFamilyPart(audit::Family::Plate, seed, folder);
+        if (part.height > kLongestShippedFlute + 1.0 && nth-- == 0)
+            return part;
+    }
+    return {};
+}
+
+bool clickRow(QAbstractItemView* view, const QModelIndex& index)
+{
+    if (!view || !index.isValid())
+        return false;
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(index).center());
+    return view->currentIndex().row() == index.row();
+}
+
+bool clickItem(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    if (!tree || !item)
+        return false;
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(item).center());
+    return tree->currentItem() == item;
+}
+
+QTreeWidgetItem* treeItemNamed(QTreeWidgetItem* under, const QString& name)
+{
+    for (int i = 0; i < under->childCount(); ++i) {
+        QTreeWidgetItem* child = under->child(i);
+        if (child->text(0) == name)
+            return child;
+        if (QTreeWidgetItem* found = treeItemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+int rowNamed(const QTableWidget* tools, const QString& name)
+{
+    for (int row = 0; row < tools->rowCount(); ++row)
+        if (tools->item(row, 0) && tools->item(row, 0)->text() == name)
+            return row;
+    return -1;
+}
+
+class UserCutterEverywhere : public auditroad::GuidedRoad,
+                             public ::testing::WithParamInterface<CopyCase>
+{
+protected:
+    // The entry `text` of the project menu, by a click on its button and
+    // one on the entry.
+    testing::AssertionResult chooseInProjectMenu(const QString& text)
+    {
+        QPushButton* button = window->form()->btnProjectMenu;
+        bool picked = false;
+        QTimer::singleShot(0, [&] {
+            QMenu* menu = button->menu();
+            if (!pumpUntil("the menu open", [&] { return menu->isVisible(); }))
+                return;
+            for (QAction* action : menu->actions())
+                if (action->text() == text) {
+                    picked = true;
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                      menu->actionGeometry(action).center());
+                }
+        });
+        if (!byhand::click(button))
+            return testing::AssertionFailure() << "the project menu cannot be clicked";
+        if (!picked)
+            return testing::AssertionFailure() << "the project menu has no " << text.toStdString();
+        return testing::AssertionSuccess();
+    }
+
+    // In the cutter library: the shipped cutter's row under "Flat End",
+    // Copy, the Custom Tools root, Paste, then Edit on the pasted row with
+    // the copy's name and a long flute typed in the editor.
+    testing::AssertionResult copyIntoCustomTools(const CopyCase& c)
+    {
+        std::string stoppedAt;
+        bool closed = false;
+        const auto stop = [&](const char* step) {
+            stoppedAt = step;
+            return 0;
+        };
+        const auto editByHand = [&](QDialog& editor, const ModalSeam::BoxRecord&) {
+            editor.show();
+            QWidget* name = editor.findChild<QWidget*>(QStringLiteral("lineEdit"));
+            QWidget* flute = editor.findChild<QWidget*>(QStringLiteral("lineEdit_fluter_length"));
+            if (!name || !flute ||
+                !pumpUntil("the editor shown", [&] { return byhand::onScreen(name); }))
+                return stop("the editor");
+            // Active, as a user's editor is when they type into it: the
+            // editor takes an entry from the input that holds the focus.
+            editor.activateWindow();
+            if (!pumpUntil("the editor active",
+                           [&] { return QApplication::activeWindow() == &editor; }))
+                return stop("the editor's focus");
+            if (!byhand::type(name, QString::fromLatin1(c.copy)) ||
+                !byhand::type(flute, QString::number(kLongFlute)))
+                return stop("typing the name and the flute");
+            byhand::saveGrab(&editor, QStringLiteral("user-cutter-edited"));
+            if (!byhand::click(&editor, QStringLiteral("pushButton_ok")))
+                return stop("the editor's OK");
+            return editor.result();
+        };
+        script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            dialog.show();
+            auto* tree = dialog.findChild<QTreeWidget*>();
+            auto* tools = dialog.findChild<QTableWidget*>(QStringLiteral("tableWidget_tool"));
+            if (!tree || !tools || tree->topLevelItemCount() < 2 ||
+                !pumpUntil("the library shown", [&] { return byhand::onScreen(tree); }))
+                return stop("the library");
+            QTreeWidgetItem* flats =
+                treeItemNamed(tree->topLevelItem(0), QStringLiteral("Flat End"));
+            if (!flats || !clickItem(tree, flats))
+                return stop("the Flat End group");
+            const QString source = QString::fromLatin1(c.source);
+            if (!pumpUntil("the flat ends", [&] { return rowNamed(tools, source) >= 0; }) ||
+                !clickRow(tools, tools->model()->index(rowNamed(tools, source), 0)) ||
+                !byhand::click(&dialog, QStringLiteral("btnBrdrCopyTool")))
+                return stop("Copy");
+            QTreeWidgetItem* mine = tree->topLevelItem(1);
+            if (!clickItem(tree, mine) || !pumpUntil("Paste enabled", [&] {
+                    QWidget* paste = byhand::find(&dialog, QStringLiteral("btnBrdrPasteTool"));
+                    return paste && paste->isEnabled();
+                }))
+                return stop("the Custom Tools root");
+            const int before = tools->rowCount();
+            if (!byhand::click(&dialog, QStringLiteral("btnBrdrPasteTool")) ||
+                tools->rowCount() != before + 1)
+                return stop("Paste");
+            if (!clickRow(tools, tools->model()->index(tools->rowCount() - 1, 0)))
+                return stop("the pasted row");
+            script.act(editByHand);
+            if (!byhand::click(&dialog, QStringLiteral("btnBrdrEditTool")) ||
+                rowNamed(tools, QString::fromLatin1(c.copy)) < 0)
+                return stop("Edit");
+            byhand::saveGrab(&dialog, QStringLiteral("user-cutter-in-custom-tools"));
+            dialog.close();
+            closed = true;
+            return 0;
+        });
+        if (auto opened = chooseInProjectMenu(QStringLiteral("Tool Lib")); !opened)
+            return opened;
+        if (auto ended =
+                pumpUntil("the library closed", [&] { return closed || !stoppedAt.empty(); });
+            !ended)
+            return ended;
+        if (!stoppedAt.empty())
+            return testing::AssertionFailure() << "the library stopped at " << stoppedAt;
+        return testing::AssertionSuccess();
+    }
+
+    // The list's export by hand: the preview question answered "Send
+    // Anyway", the export dialog's Export, the file named.
+    testing::AssertionResult exportByHand(const QString& file)
+    {
+        script.answerFile({file});
+        script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
+            return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
+        });
+        script.act(roadsteps::clickingNamed(QStringLiteral("btnTxtExport")));
+        if (!byhand::click(design.page, QStringLiteral("btnTxtMainExportPath")))
+            return testing::AssertionFailure() << "the export cannot be clicked";
+        return pumpUntil("the job written", [&] { return QFile::exists(file); });
+    }
+};
+
+TEST_P(UserCutterEverywhere, TheCopyIsRecommendedTakenGeneratedAndExported)
+{
+    const CopyCase& c = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const audit::FamilyPart part = deepPlate(c.nthDeepPlate, folder.path().toStdString());
+    ASSERT_FALSE(part.file.empty()) << "the family has no plate that deep";
+    std::printf("[ part ] plate seed %u | %s | %.2f mm tall\n", part.seed, part.description.c_str(),
+                part.height);
+
+    ASSERT_TRUE(startWithPart(QStringLiteral("3D Model Machining"),
+                              QString::fromStdString(part.file), true));
+    ASSERT_TRUE(copyIntoCustomTools(c)) << boxTexts();
+    const QString copy = QString::fromLatin1(c.copy);
+
+    const testing::AssertionResult walked = walkToToolpaths();
+    byhand::saveGrab(window, QStringLiteral("user-cutter-road"));
+    ASSERT_TRUE(walked) << part.description << boxTexts();
+
+    // What the road said counts the copy: no box says the library's
+    // longest flute is a shipped one, and where the default collet cannot
+    // hold it the advice names the collet that does and the copy.
+    for (const ModalSeam::BoxRecord& box : script.boxes)
+        EXPECT_FALSE(box.text.contains(QLatin1String("the longest flute in the library")))
+            << boxTexts();
+    if (*c.collet) {
+        const QString advice =
+            QStringLiteral("A %1 mm collet would hold %2").arg(QLatin1String(c.collet), copy);
+        EXPECT_TRUE(
+            std::any_of(script.boxes.begin(), script.boxes.end(),
+                        [&](const ModalSeam::BoxRecord& box) { return box.text.contains(advice); }))
+            << boxTexts();
+        EXPECT_EQ(colletAdvised, QString::fromLatin1(c.collet) + QStringLiteral(" mm"));
+    }
+
+    // Every stage made; the roughing and the contour with the copy, the
+    // only cutter whose flute reaches the part's walls.
+    bool rough = false;
+    bool contour = false;
+    for (const Paths* path : auditroad::operations()) {
+        const std::string name = path->getPathName().toStdString();
+        EXPECT_EQ(path->getPathState(), PathState::Success) << name << boxTexts();
+        bool withCopy = false;
+        for (const Tool* tool : path->getTools())
+            withCopy = withCopy || (tool && tool->getToolName() == copy);
+        rough = rough || (path->getType() == PathType::Pocket3D && withCopy);
+        contour = contour || (path->getType() == PathType::Contour3D && withCopy);
+    }
+    EXPECT_TRUE(rough) << "no 3D pocket took the copy" << boxTexts();
+    EXPECT_TRUE(contour) << "no 3D contour took the copy" << boxTexts();
+
+    // The export writes the job with the copy in it.
+    const QString job = folder.filePath(QStringLiteral("job.nc"));
+    ASSERT_TRUE(exportByHand(job)) << boxTexts();
+    QFile written(job);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(text.contains(copy)) << "the job's header names no " << c.copy;
+    EXPECT_TRUE(text.contains(QLatin1String("G1"))) << "the job holds no cut";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, UserCutterEverywhere,
+    ::testing::Values(
+        // On the default collet: recommended outright.
+        CopyCase{"OnTheDefaultCollet", "Flat End 3.175 mm", "Flat End 3.175 mm long", "", 0},
+        // The issue's copy: a 6 mm shank, which the road names the collet
+        // for; the user ticks it and the road goes on.
+        CopyCase{"OnASixMillimetreShank", "Flat End 6 mm", "Flat End 6 mm long", "6", 1}),
+    [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
+} // namespace
