@@ -1,10 +1,13 @@
 #include "recommend/strategies/ReliefFinishingChoice.h"
 
+#include "library/CutterLibraryStore.h"
+#include "model/ToolType.h"
 #include "project/ProjectManager.h"
 #include "recommend/ToolRecommendationAPI.h"
 #include "recommend/strategies/ReliefFinishingToolStrategy.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace {
 
@@ -28,6 +31,30 @@ QString wantedCutter(int index)
                           "most 2 mm");
     return choiceText("an engraving cutter with a tip under 0.5 mm or a ball nose cutter of 1 or "
                       "1.5 mm");
+}
+
+// The pass whose rule the sentence states, as a user reads it: the rule
+// differs between the two passes on metal.
+QString passName(int index)
+{
+    if (stock().material.metalDuty != 1)
+        return choiceText("The finishing pass");
+    return index == 0 ? choiceText("The first finishing pass on metal")
+                      : choiceText("The second finishing pass on metal");
+}
+
+// The ball nose and engraving cutters of the library, for any collet, with
+// cutting data for the material: their names, each once, in library order.
+QStringList finishingKindsWithData(const QString& materialId)
+{
+    QStringList names;
+    for (const Tool& tool : CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(
+             ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4}), materialId))
+        if ((isToolType(tool.getToolType(), ToolType::BallNose) ||
+             isToolType(tool.getToolType(), ToolType::Engraving)) &&
+            !names.contains(tool.getToolName()))
+            names << tool.getToolName();
+    return names;
 }
 
 } // namespace
@@ -74,11 +101,22 @@ QString whatWouldServe(const QList<double>& collets, int index)
                 .arg(QString::number(collet, 'g', 6), entry.tool.getToolName());
     }
     const QString material = stock().materialobj.materialSubcategoryName;
-    return choiceText("The cutter library holds no finishing cutter with cutting data for %1 for "
-                      "any collet: %2 would serve. Add one to the library, or choose a cutter "
-                      "for this stage on its row.")
-        .arg(material.isEmpty() ? choiceText("the stock's material") : material,
-             wantedCutter(index));
+    const QString named = material.isEmpty() ? choiceText("the stock's material") : material;
+    // What the library does hold of the finishing kinds for the material,
+    // so that the sentence says which rule its cutters break, not that
+    // there are none.
+    const QStringList held = finishingKindsWithData(stock().materialobj.materialId);
+    const QString holds =
+        held.isEmpty()
+            ? choiceText("It holds no ball nose or engraving cutter with cutting data for %1.")
+                  .arg(named)
+            : choiceText("Its ball nose and engraving cutters with cutting data for %1 (%2) are "
+                         "not of that kind and size.")
+                  .arg(named, held.join(QStringLiteral(", ")));
+    return choiceText("%1 takes %2 with cutting data for %3; no cutter in the library, for any "
+                      "collet, is one. %4 Adding %2 would serve: add it to the library, or "
+                      "choose a cutter for this stage on its row.")
+        .arg(passName(index), wantedCutter(index), named, holds);
 }
 
 QString noCutterNotice(const QList<double>& collets, int index)
