@@ -12,10 +12,13 @@
 #include "tests/audit/AuditRoads.h"
 
 #include "app/window/MainWindowForm.h"
+#include "library/CutterLibraryStore.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -101,8 +104,8 @@ int rowNamed(const QTableWidget* tools, const QString& name)
     return -1;
 }
 
-class UserCutterEverywhere : public auditroad::GuidedRoad,
-                             public ::testing::WithParamInterface<CopyCase>
+// The guided road with the user's cutters added by hand in the library.
+class UserCutterRoad : public auditroad::GuidedRoad
 {
 protected:
     // The entry `text` of the project menu, by a click on its button and
@@ -222,26 +225,39 @@ protected:
             return testing::AssertionFailure() << "the export cannot be clicked";
         return pumpUntil("the job written", [&] { return QFile::exists(file); });
     }
+
+    // A deep plate of the family in a new 3D model project, picked.
+    testing::AssertionResult startWithDeepPlate(int nth)
+    {
+        const audit::FamilyPart part = deepPlate(nth, folder.path().toStdString());
+        if (part.file.empty())
+            return testing::AssertionFailure() << "the family has no plate that deep";
+        std::printf("[ part ] plate seed %u | %s | %.2f mm tall\n", part.seed,
+                    part.description.c_str(), part.height);
+        description = part.description;
+        return startWithPart(QStringLiteral("3D Model Machining"),
+                             QString::fromStdString(part.file), true);
+    }
+
+    QTemporaryDir folder;
+    std::string description;
+};
+
+class UserCutterEverywhere : public UserCutterRoad, public ::testing::WithParamInterface<CopyCase>
+{
 };
 
 TEST_P(UserCutterEverywhere, TheCopyIsRecommendedTakenGeneratedAndExported)
 {
     const CopyCase& c = GetParam();
-    QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const audit::FamilyPart part = deepPlate(c.nthDeepPlate, folder.path().toStdString());
-    ASSERT_FALSE(part.file.empty()) << "the family has no plate that deep";
-    std::printf("[ part ] plate seed %u | %s | %.2f mm tall\n", part.seed, part.description.c_str(),
-                part.height);
-
-    ASSERT_TRUE(startWithPart(QStringLiteral("3D Model Machining"),
-                              QString::fromStdString(part.file), true));
+    ASSERT_TRUE(startWithDeepPlate(c.nthDeepPlate));
     ASSERT_TRUE(copyIntoCustomTools(c)) << boxTexts();
     const QString copy = QString::fromLatin1(c.copy);
 
     const testing::AssertionResult walked = walkToToolpaths();
     byhand::saveGrab(window, QStringLiteral("user-cutter-road"));
-    ASSERT_TRUE(walked) << part.description << boxTexts();
+    ASSERT_TRUE(walked) << description << boxTexts();
 
     // What the road said counts the copy: no box says the library's
     // longest flute is a shipped one, and where the default collet cannot
@@ -283,6 +299,141 @@ TEST_P(UserCutterEverywhere, TheCopyIsRecommendedTakenGeneratedAndExported)
     const QString text = QString::fromUtf8(written.readAll());
     EXPECT_TRUE(text.contains(copy)) << "the job's header names no " << c.copy;
     EXPECT_TRUE(text.contains(QLatin1String("G1"))) << "the job holds no cut";
+}
+
+// Each card's cutter is its own, and a card deleted stays deleted.
+class CardOwnCutter : public UserCutterRoad
+{
+protected:
+    static QString cutterName(const QString& id)
+    {
+        Tool tool;
+        return CutterLibraryStore::instance().getCutterFromSql(id, tool) ? tool.getToolName()
+                                                                         : QString();
+    }
+
+    // The operation's name without the tool number the list puts first.
+    static QString bareName(const Paths& path)
+    {
+        static const QRegularExpression number(QStringLiteral("^\\[T[0-9]+\\]"));
+        return path.getPathName().remove(number);
+    }
+
+    // Every operation with its cutters, for a failure's message.
+    static std::string made()
+    {
+        std::string all;
+        for (const Paths* path : auditroad::operations()) {
+            all += "\n  " + path->getPathName().toStdString() + ":";
+            for (const Tool* tool : path->getTools())
+                all += " " + (tool ? tool->getToolName().toStdString() : std::string("-"));
+        }
+        return all;
+    }
+
+    // The cutters of the operations whose names start with `prefix`.
+    static QStringList cuttersOf(const QString& prefix)
+    {
+        QStringList names;
+        for (const Paths* path : auditroad::operations())
+            if (bareName(*path).startsWith(prefix))
+                for (const Tool* tool : path->getTools())
+                    if (tool && !names.contains(tool->getToolName()))
+                        names << tool->getToolName();
+        return names;
+    }
+};
+
+// The roughing card keeps the cutter it recommended, the contour card the
+// other copy, chosen on its row by hand: each of their operations cuts
+// with its own card's cutter.
+TEST_F(CardOwnCutter, TwoCardsGenerateWithTheirOwnCutters)
+{
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(startWithDeepPlate(0));
+    const CopyCase first{"", "Flat End 3.175 mm", "Flat End 3.175 mm long", "", 0};
+    const CopyCase second{"", "Flat End 3.175 mm", "Flat End 3.175 mm longer", "", 0};
+    ASSERT_TRUE(copyIntoCustomTools(first)) << boxTexts();
+    ASSERT_TRUE(copyIntoCustomTools(second)) << boxTexts();
+
+    QString roughing;
+    QString contour;
+    beforeNextOnPage = [&](SchemeStepWidget* page) -> testing::AssertionResult {
+        if (!page || page->config().pathType != PathType::Contour3D || !contour.isEmpty())
+            return testing::AssertionSuccess();
+        const auto& rough = auditroad::project().SchemeInfo3DCNC.lstRoughPocket3DScheme;
+        if (rough.isEmpty())
+            return testing::AssertionFailure() << "no roughing card";
+        roughing = cutterName(rough.front().cutterID);
+        contour = roughing == QLatin1String(first.copy) ? QString::fromLatin1(second.copy)
+                                                        : QString::fromLatin1(first.copy);
+        CutterCmbWgt* row = nullptr;
+        for (CutterCmbWgt* slot : page->findChildren<CutterCmbWgt*>())
+            if (byhand::onScreen(slot))
+                row = slot;
+        if (!row)
+            return testing::AssertionFailure() << "the contour card shows no cutter row";
+        const QString wanted = contour;
+        script.act([wanted](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            return roadsteps::chooseInLibraryByHand(dialog, wanted);
+        });
+        if (!byhand::scrollTo(row) || !byhand::click(row, QStringLiteral("btnImgEdit")))
+            return testing::AssertionFailure() << "the row's cutter cannot be chosen";
+        return pumpUntil("the contour card's cutter",
+                         [&] { return row->getCurrentTool().getToolName() == wanted; });
+    };
+    const testing::AssertionResult walked = walkToToolpaths();
+    byhand::saveGrab(window, QStringLiteral("card-own-cutter"));
+    ASSERT_TRUE(walked) << description << boxTexts();
+    ASSERT_FALSE(roughing.isEmpty());
+    ASSERT_NE(roughing, contour);
+
+    // The roughing card's operations, its hole contour included, and the
+    // contour card's each with their own.
+    EXPECT_EQ(cuttersOf(QStringLiteral("3D Pocket Rough")), QStringList{roughing}) << made();
+    const QStringList holeContour = cuttersOf(QStringLiteral("3D Contour(Large Hole)"));
+    if (!holeContour.isEmpty()) {
+        EXPECT_EQ(holeContour, QStringList{roughing});
+    }
+    EXPECT_EQ(cuttersOf(QStringLiteral("3D Contour-")), QStringList{contour}) << boxTexts();
+    for (const Paths* path : auditroad::operations())
+        EXPECT_EQ(path->getPathState(), PathState::Success) << path->getPathName().toStdString();
+}
+
+// A contour card deleted on its page before Generate makes no operation:
+// the contours that remain are the roughing card's own.
+TEST_F(CardOwnCutter, ADeletedCardStaysDeleted)
+{
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(startWithDeepPlate(0));
+    ASSERT_TRUE(copyIntoCustomTools({"", "Flat End 3.175 mm", "Flat End 3.175 mm long", "", 0}))
+        << boxTexts();
+    bool deleted = false;
+    beforeNextOnPage = [&](SchemeStepWidget* page) -> testing::AssertionResult {
+        if (!page || page->config().pathType != PathType::Contour3D || deleted)
+            return testing::AssertionSuccess();
+        const QList<QWidget*> cards = page->schemeItems();
+        if (cards.size() != 1)
+            return testing::AssertionFailure() << "the contour page holds " << cards.size();
+        // The card's delete, its question answered OK.
+        script.answer(QMessageBox::Ok);
+        if (!byhand::click(cards.front(), QStringLiteral("btnImgDelPath")))
+            return testing::AssertionFailure() << "the card's delete cannot be clicked";
+        deleted = true;
+        return pumpUntil("the card gone", [&] { return page->schemeItems().isEmpty(); });
+    };
+    // Only the roughing gets a card of the road's own.
+    const testing::AssertionResult walked = walkToToolpaths();
+    ASSERT_TRUE(deleted);
+    ASSERT_TRUE(walked) << description << boxTexts();
+    EXPECT_TRUE(auditroad::project().SchemeInfo3DCNC.lstContour3DScheme.isEmpty());
+    EXPECT_TRUE(cuttersOf(QStringLiteral("3D Contour-")).isEmpty())
+        << "the deleted card made an operation";
+    for (const Paths* path : auditroad::operations()) {
+        EXPECT_FALSE(bareName(*path).startsWith(QLatin1String("3D Contour-")))
+            << path->getPathName().toStdString();
+        EXPECT_EQ(path->getPathState(), PathState::Success) << path->getPathName().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -486,6 +486,18 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Pat
             schemeToolpathFailureMessage(i, paths.size(), transaction.lastFailedText());
         if (!why.isEmpty())
             message += QStringLiteral("\n\n") + why;
+        // An operation a card of another kind makes (the roughing's hole
+        // contour) cuts with that card's cutter, and stays when the cards
+        // of its own kind are deleted: the box says whose it is.
+        SchemePathOrigin origin;
+        if (strategy.findSchemePathOrigin(paths.at(i), origin) &&
+            origin.pathType != paths.at(i)->getType())
+            message += QStringLiteral("\n\n") +
+                       CutterPathDesignArea::tr("\"%1\" is made by card %2 of the %3 page, "
+                                                "with that card's cutter.")
+                           .arg(paths.at(i)->getPathName())
+                           .arg(origin.itemIndex + 1)
+                           .arg(schemePathTypeDisplayName(origin.pathType));
         return failRun(transaction, strategy, paths, message, true);
     };
     for (int i = 0; i < paths.size(); ++i) {
