@@ -59,6 +59,23 @@ const char* cutterKindText(int32_t type)
     return (type >= 0 && type < 8) ? kinds[type] : "";
 }
 
+// What the record says the cutter is, whatever a library left in fields
+// that do not belong to its kind: a rounded corner only on the kinds that
+// have one (ball, bull and tapered ball nose), and a length out of the
+// holder of at least the shoulder and flutes that stand out of it.
+double recordCornerRadius(const Tool& tool)
+{
+    const int32_t type = tool.getToolType();
+    return type == 0 || type == 4 || type == 7 ? tool.getCornerRadius() : 0.0;
+}
+
+double recordStickout(const Tool& tool)
+{
+    return std::max({static_cast<double>(tool.getStickoutLength()),
+                     static_cast<double>(tool.getShoulderLength()),
+                     static_cast<double>(tool.getFluteLength())});
+}
+
 std::string toolLine(const Tool& tool)
 {
     std::string line = ";@KSW|TOOL|number=" + std::to_string(tool.getToolNumber());
@@ -66,12 +83,12 @@ std::string toolLine(const Tool& tool)
     line += "|name=" + headerText(tool.getToolName());
     line += "|type=" + std::string(cutterKindText(tool.getToolType()));
     line += "|handlediameter=" + headerReal(tool.getHandleDiameter());
-    line += "|sticklength=" + headerReal(tool.getStickoutLength());
+    line += "|sticklength=" + headerReal(recordStickout(tool));
     line += "|shoulderlength=" + headerReal(tool.getShoulderLength());
     line += "|flutelength=" + headerReal(tool.getFluteLength());
     line += "|diameter=" + headerReal(tool.getDiameter());
     line += "|tipdiameter=" + headerReal(tool.getTipDiameter());
-    line += "|cornerradius=" + headerReal(tool.getCornerRadius());
+    line += "|cornerradius=" + headerReal(recordCornerRadius(tool));
     line += "|angle=" + headerReal(tool.getAngle());
     line += "|halfAngle=" + headerReal(tool.getHalfAngle());
     return line;
