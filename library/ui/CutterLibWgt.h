@@ -152,6 +152,7 @@ private slots:
     void on_action_export_all_tools_triggered();
 
 private:
+    QString chooseRefusalText() const;
     // The cutters of the item's group and of every group below it, scope 0
     // official and 1 user, appended to the tool table and `group_tools`.
     void loadGroupTools(QTreeWidgetItem* item, int scope);

@@ -234,6 +234,21 @@ void CutterLibWgt::show_info(Tool tool)
     info->horizontalHeader()->setStretchLastSection(true);
 }
 
+// Why no cutter can be chosen yet: no cutter picked, a cutter with no
+// cutting data for any material (a new one has none until a material row
+// is added), or none of its material rows picked.
+QString CutterLibWgt::chooseRefusalText() const
+{
+    const int row = ui->tableWidget_tool->currentRow();
+    if (ui->tableWidget_tool->selectedItems().isEmpty() || row < 0 || row >= group_tools.size())
+        return tr("Please select a cutter in the list.");
+    if (group_tools.at(row).getToolProperties().isEmpty())
+        return tr("The cutter \"%1\" has no cutting data for any material yet. Edit the cutter "
+                  "and add a material row to it before choosing it.")
+            .arg(group_tools.at(row).getToolName());
+    return tr("Please select one of the cutter's material rows (its cutting data).");
+}
+
 void CutterLibWgt::on_btnTxtMainChoose_clicked()
 {
     QTableWidget* tools = ui->tableWidget_tool;
@@ -253,8 +268,7 @@ void CutterLibWgt::on_btnTxtMainChoose_clicked()
         }
     }
     if (entry < 0) {
-        MyMessageBox::information(this, tr("Prompt"),
-                                  tr("Please select the tool and tool attributes"), QMessageBox::Ok,
+        MyMessageBox::information(this, tr("Prompt"), chooseRefusalText(), QMessageBox::Ok,
                                   QMessageBox::NoButton);
         return;
     }

@@ -437,7 +437,8 @@ TEST_F(CutterChooser, SelectWithoutAMatchingCuttingDataRowPromptsAndChoosesNothi
         button("btnTxtMainChoose")->click();
         ASSERT_EQ(script.boxes.size(), boxes + 1);
         EXPECT_EQ(script.boxes.back().title, "Prompt");
-        EXPECT_EQ(script.boxes.back().text, "Please select the tool and tool attributes");
+        EXPECT_EQ(script.boxes.back().text,
+                  "Please select one of the cutter's material rows (its cutting data).");
         EXPECT_EQ(accepted.count(), 0);
         EXPECT_FALSE(window->isToolSelected());
     };
@@ -447,6 +448,34 @@ TEST_F(CutterChooser, SelectWithoutAMatchingCuttingDataRowPromptsAndChoosesNothi
     clickAndExpectPrompt("a row without an entry");
     materials()->clearSelection();
     clickAndExpectPrompt("no material row");
+}
+
+// A cutter with no cutting data for any material (as a new one is until a
+// material row is added) cannot be chosen, and the prompt says so and what
+// to do; with no cutter picked the prompt asks for one.
+using CutterNeedsMaterialSaid = CutterChooser;
+
+TEST_F(CutterNeedsMaterialSaid, ChoosingACutterWithoutMaterialRowsSaysWhy)
+{
+    arrangeLibrary();
+    openWindow();
+    window->set_butten_enabled(true);
+    choose(group(0, "g2"));
+    ModalScript script;
+    QSignalSpy accepted(window.get(), &QDialog::accepted);
+    QTest::mouseClick(button("btnTxtMainChoose"), Qt::LeftButton);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes.back().text, "Please select a cutter in the list.");
+
+    ASSERT_TRUE(chooseTool("t2"));
+    EXPECT_EQ(materials()->rowCount(), 0);
+    QTest::mouseClick(button("btnTxtMainChoose"), Qt::LeftButton);
+    ASSERT_EQ(script.boxes.size(), 2u);
+    EXPECT_EQ(script.boxes.back().text,
+              "The cutter \"V 60\" has no cutting data for any material yet. Edit the cutter "
+              "and add a material row to it before choosing it.");
+    EXPECT_EQ(accepted.count(), 0);
+    EXPECT_FALSE(window->isToolSelected());
 }
 
 TEST_F(CutterChooser, ButtonsFollowTheScopeAndTheChosenCutter)
