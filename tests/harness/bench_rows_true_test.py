@@ -35,6 +35,8 @@ FIGURES = [
     '  reader\'s share of a load (cpu): 42 %',
     'offset the rings by -0.5 mm: 3.2 ms',
     'BM_ParseStatusReport/64: 12.5 us a run',
+    'BM_RayCastOursVsEmbree/iterations:1: 1991 ms a run',
+    'BM_FreeCadTwoPockets/iterations:3/manual_time: failed: freecadcmd is not installed',
 ]
 
 STRAYS = [
@@ -75,6 +77,7 @@ echo "This plugin does not support propagateSizeHints()" >&2
 echo "offset=-1,offset_first=-1,sencond_radio=0,maxcount=3"
 echo "Plane:9.004"
 echo "STEP roots: 1"
+echo "Image processing complete."
 echo " loop A :1.59138ms"
 echo "******        Statistics on Transfer (Write)        ******" >&2
 echo "a layer of 578660 outlines: first frame 1637.3 ms"
@@ -91,7 +94,8 @@ def check(root, folder):
 def the_check_tells_strays_from_figures(root):
     failures = []
     cases = [(line, None) for line in FIGURES] + [(line, 'stray line') for line in STRAYS]
-    cases += [('connected to the fake machine', 'line without a figure')]
+    cases += [(line, 'line without a figure')
+              for line in ('connected to the fake machine', 'Image processing complete.')]
     cases += [(line, 'negative figure') for line in NEGATIVES]
     for stream in ('out', 'err'):
         for line, fault in cases:
