@@ -75,6 +75,14 @@ QString WindowProjects::askSavePath()
 
 bool WindowProjects::prepareNew()
 {
+    if (!settleChanges())
+        return false;
+    closeCurrent();
+    return true;
+}
+
+bool WindowProjects::settleChanges()
+{
     ProjectManager& manager = ProjectManager::getInstance();
     if (manager.getIsProjectChanged()) {
         MyMessageBox box(MyMessageBox::Information, MainWindow::tr("Tips"),
@@ -103,6 +111,12 @@ bool WindowProjects::prepareNew()
             return false;
         }
     }
+    return true;
+}
+
+void WindowProjects::closeCurrent()
+{
+    ProjectManager& manager = ProjectManager::getInstance();
     if (manager.IsHaveProject()) {
         manager.setIsHaveProject(false);
         designArea()->closeProject();
@@ -117,7 +131,6 @@ bool WindowProjects::prepareNew()
     m_pendingModelPath.clear();
     manager.resetProjectInfo();
     manager.setIsProjectChanged(false);
-    return true;
 }
 
 void WindowProjects::startNew()
@@ -129,7 +142,9 @@ void WindowProjects::openChosen()
 {
     qDebug() << "on_actionOpen_triggered";
     designArea()->closeCurrentChooseDlg();
-    if (!prepareNew())
+    // The open project stays until a file is chosen: cancelling the file
+    // dialog keeps it as it was.
+    if (!settleChanges())
         return;
     QString folder = previousSetting("Project/previousOpen");
     const int slash = folder.lastIndexOf(QLatin1Char('/'));
@@ -138,8 +153,10 @@ void WindowProjects::openChosen()
     const QString path = ModalSeam::getOpenFileName(m_window, MainWindow::tr("Open File"),
                                                     filedialogstart::startPath(folder),
                                                     QStringLiteral("bwk File (*.bwk)"));
-    if (!path.isEmpty())
-        open(path);
+    if (path.isEmpty())
+        return;
+    closeCurrent();
+    open(path);
 }
 
 void WindowProjects::open(const QString& path)

@@ -35,6 +35,10 @@ public:
     // Clears the way for another project, offering to save a changed one;
     // false means the caller must stop.
     bool prepareNew();
+    // prepareNew in two steps: the question whether to save changes (false
+    // when cancelled), then closing the project.
+    bool settleChanges();
+    void closeCurrent();
     void startNew();
     // Asks for a project file and opens it.
     void openChosen();
