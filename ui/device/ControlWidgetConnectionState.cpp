@@ -81,6 +81,7 @@ void ControlWidget::sltConnectionState(ConnectionState state)
 
     switch (state) {
     case StateConnected:
+        panel->jobLinkRestored();
         ++linkGeneration;
         identity->hideConnectState();
         qDebug() << "# 连接成功.";
@@ -88,11 +89,14 @@ void ControlWidget::sltConnectionState(ConnectionState state)
         break;
     case StateReconnecting:
         qDebug() << "# 重连中...";
+        panel->jobLinkLost();
         break;
     case StateReconnectFailed:
+        panel->jobLinkLost();
         showDisconnectedLookLater();
         break;
     case StateDeviceRemoved:
+        panel->jobLinkLost();
         onDeviceRemoved();
         break;
     default:

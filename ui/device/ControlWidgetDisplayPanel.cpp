@@ -288,3 +288,13 @@ QMap<int, QString> ControlWidgetDisplayPanel::getToolsName() const
 {
     return m_parts.file->toolNames();
 }
+
+void ControlWidgetDisplayPanel::jobLinkLost()
+{
+    m_parts.progress->onLinkLost();
+}
+
+void ControlWidgetDisplayPanel::jobLinkRestored()
+{
+    m_parts.progress->onLinkRestored();
+}

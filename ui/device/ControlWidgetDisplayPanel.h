@@ -112,6 +112,9 @@ public:
     const QList<QWidget*>& statusTiles() const { return m_statusReadOuts.tiles(); }
     // The progress read-outs and the preview back to their idle look.
     void resetWidgetStatus();
+    // The machine's link dropped, or came back (PanelJobProgress::onLinkLost).
+    void jobLinkLost();
+    void jobLinkRestored();
     // The job's time estimate and its seconds-to-lines mapping, again.
     void calcaulateEstRunTime();
 

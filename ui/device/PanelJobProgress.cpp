@@ -58,6 +58,10 @@ int PanelJobProgress::programEndLine(int total) const
 
 void PanelJobProgress::onStatus(const CNCStatus& status)
 {
+    // A machine that reports its play again is back, whatever the link's
+    // own signals said.
+    if (m_link == Link::Back || (m_link == Link::Lost && status.playing))
+        reportLinkBack(status);
     m_panel->setCurrentState(status.state);
     m_parts.controls->setCurrentLine(status.currentLine);
     emit m_panel->sigUpdateZMaxDelta(status.zMaxDelta);
@@ -70,6 +74,12 @@ void PanelJobProgress::onStatus(const CNCStatus& status)
     // While a load runs the worker owns the preview's program.
     GCodeGLWidget* preview = m_form.preview;
     const int total = preview->isLoading() ? 0 : preview->getTotalLines();
+    if (m_link == Link::Lost) {
+        // Records while the link is down (the state reset as it is torn
+        // down) say nothing of the job: its read-outs keep where it was.
+        m_panel->updateUiState();
+        return;
+    }
     if (status.playing && total > 0) {
         showJobProgress(status, total);
     } else {
@@ -108,6 +118,7 @@ void PanelJobProgress::showJobProgress(const CNCStatus& status, int total)
         estimateJobProgress(m_tracker, now, accumulate, line, endLine, override, jobSeconds);
     // The whole job shows only once the machine reports its end.
     const int percent = std::min(99, static_cast<int>(100.0f * estimate.fraction + 0.5f));
+    m_lastShown = {percent, line, total};
     m_form.progressValue->setText(QStringLiteral("%1%").arg(percent));
     m_form.progressBar->setValue(percent);
     m_form.playLines->setText(QStringLiteral("%1/%2").arg(line).arg(total));
@@ -178,4 +189,72 @@ void PanelJobProgress::showJobFinished()
     box->setWindowModality(Qt::NonModal);
     box->show();
     m_jobFinishedBox = box;
+}
+
+void PanelJobProgress::onLinkLost()
+{
+    if (!m_jobShown || m_link == Link::Lost)
+        return;
+    m_link = Link::Lost;
+    showLinkNotice(
+        "JobLinkLostBox", ControlWidgetDisplayPanel::tr("Link Lost"),
+        ControlWidgetDisplayPanel::tr(
+            "The link to the machine was lost during the job \"%1\", at %2% (line %3 of %4). "
+            "What the machine does now is not known: it may still be cutting, or it may have "
+            "stopped. The job stays loaded; reconnect to see where the machine stands.")
+            .arg(m_form.name->text())
+            .arg(m_lastShown.percent)
+            .arg(m_lastShown.line)
+            .arg(m_lastShown.total));
+}
+
+void PanelJobProgress::onLinkRestored()
+{
+    if (m_link == Link::Lost)
+        m_link = Link::Back;
+}
+
+void PanelJobProgress::reportLinkBack(const CNCStatus& status)
+{
+    m_link = Link::Up;
+    if (status.playing) {
+        showLinkNotice("JobLinkBackBox", ControlWidgetDisplayPanel::tr("Link Restored"),
+                       ControlWidgetDisplayPanel::tr(
+                           "The link to the machine is back, and it is still running the job "
+                           "\"%1\": its progress follows again.")
+                           .arg(m_form.name->text()));
+        return;
+    }
+    // Not an end the machine reported: no finished box, and the read-outs
+    // keep where the job was last seen.
+    m_jobShown = false;
+    m_runStarted = false;
+    showLinkNotice(
+        "JobLinkBackBox", ControlWidgetDisplayPanel::tr("Link Restored"),
+        ControlWidgetDisplayPanel::tr(
+            "The link to the machine is back, and it is not running the job \"%1\" any more. "
+            "The link was lost at %2% (line %3 of %4); what the machine did after that is not "
+            "known. The job stays loaded: check the part and the machine's position, then start "
+            "it again from the panel.")
+            .arg(m_form.name->text())
+            .arg(m_lastShown.percent)
+            .arg(m_lastShown.line)
+            .arg(m_lastShown.total));
+    m_form.progressValue->setText(QStringLiteral("%1%").arg(m_lastShown.percent));
+    m_form.progressBar->setValue(m_lastShown.percent);
+}
+
+void PanelJobProgress::showLinkNotice(const char* name, const QString& title, const QString& text)
+{
+    if (m_linkBox)
+        m_linkBox->close();
+    // Not modal, as the finished box: the page stays in reach under it.
+    auto* box =
+        new MyMessageBox(MyMessageBox::Warning, title, text, QMessageBox::Ok, m_panel->window());
+    box->setObjectName(QLatin1String(name));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QDialog::finished, box, &QObject::deleteLater);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    m_linkBox = box;
 }

@@ -42,6 +42,16 @@ public:
     // The time estimate and the seconds-to-lines mapping of the program.
     void refreshMapping();
 
+    // The link dropped: while a job was shown, a box says where it stood
+    // and that the machine's state is not known, and the read-outs keep
+    // the last progress instead of taking the link's silence for an end.
+    // Once the link is back, the first status tells whether the machine
+    // still runs the job, and a box says so; the job stays loaded either
+    // way.
+    void onLinkLost();
+    void onLinkRestored();
+    QDialog* linkNoticeBox() const { return m_linkBox; }
+
     float estimatedSeconds() const { return m_estimatedSeconds; }
     const MachiningProgressTracker& tracker() const { return m_tracker; }
     QDialog* jobFinishedBox() const { return m_jobFinishedBox; }
@@ -58,6 +68,9 @@ private:
     // The machine left its play after the program's end: the read-outs
     // show the whole job and a box says so.
     void showJobFinished();
+    void showLinkNotice(const char* name, const QString& title, const QString& text);
+    // The first status after the link came back.
+    void reportLinkBack(const CNCStatus& status);
 
     ControlWidgetDisplayPanel* m_panel;
     const ControlPanelForm& m_form;
@@ -71,5 +84,14 @@ private:
     JobElapsedTime m_elapsed;
     bool m_runStarted = false;
     bool m_jobShown = false;
+    // Where the job stood at its last shown status.
+    struct LastShown
+    {
+        int percent = 0;
+        int line = 0;
+        int total = 0;
+    } m_lastShown;
+    enum class Link { Up, Lost, Back } m_link = Link::Up;
+    QPointer<QDialog> m_linkBox;
     std::shared_ptr<TimerClock> m_clock = TimerClock::system();
 };

@@ -190,6 +190,10 @@ class JobFinishedNotice : public JobEndRoad
 {
 };
 
+class LinkLostMidJob : public JobEndRoad
+{
+};
+
 } // namespace
 
 TEST_F(RunWizardDuringJob, RunWaitsWhileTheJobIsSentAndTheWizardMakesRoomOnceItRuns)
@@ -382,4 +386,47 @@ TEST_F(ModalReentryRoad, EachProgressDialogOfARunWhileTheMachineReports)
     EXPECT_FALSE(byhand::onScreen(panelWizard(*panel)));
     reports.stop();
     look.stop();
+}
+
+// The link pulled in the middle of a job: a box says where the job stood,
+// that what the machine does now is not known and that the job stays
+// loaded, and the read-outs keep that progress rather than reading 0 %,
+// with no finished box. The reconnection runs on the link's own clock,
+// which the test moves to the first attempt.
+TEST_F(LinkLostMidJob, TheBoxesSayWhatIsKnownAndTheJobStaysLoaded)
+{
+    ASSERT_TRUE(connectAndOpen());
+    ConnectionManager* link = page->machineController()->connectionManager();
+    auto linkClock = std::make_shared<ManualTimerClock>();
+    link->setClock(linkClock);
+    machine.withCore([&](FakeMachineCore& core) { core.setPlayPlan(movesThenNotes()); });
+    ASSERT_TRUE(startRun());
+    const QString middle = QStringLiteral("%1/").arg(kFirstMoveLine + 4);
+    ASSERT_TRUE(pumpUntil("the middle of the moves",
+                          [&] { return textOf("lblGCodePlayLines").startsWith(middle); }));
+    const QString shown = textOf("lblProgressValue");
+    const QString lines = textOf("lblGCodePlayLines");
+
+    // The link pulled: nothing answers at the machine's address while the
+    // link's clock moves to the first attempt.
+    machine.stop();
+    ASSERT_TRUE(pumpUntil("the link-lost box", [&] {
+        linkClock->advance(100);
+        QDialog* box = panelProgress(*panel).linkNoticeBox();
+        return box && box->isVisible() && box->objectName() == QLatin1String("JobLinkLostBox");
+    }));
+    const QPointer<QDialog> lost = panelProgress(*panel).linkNoticeBox();
+    QString said;
+    for (QLabel* label : lost->findChildren<QLabel*>())
+        said += label->text();
+    const QString line = lines.section(QLatin1Char('/'), 0, 0);
+    const QString total = lines.section(QLatin1Char('/'), 1, 1);
+    EXPECT_TRUE(said.contains(
+        QStringLiteral("\"timed.nc\", at %1 (line %2 of %3)").arg(shown, line, total)))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("is not known"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("The job stays loaded"))) << said.toStdString();
+    EXPECT_FALSE(lost->isModal());
+    EXPECT_EQ(textOf("lblProgressValue"), shown) << "the last progress, not 0 %";
+    EXPECT_EQ(panelProgress(*panel).jobFinishedBox(), nullptr) << "no end was reported";
 }
