@@ -110,7 +110,9 @@ QList<Paths*> Relief4DStrategy::convertSchemeToPaths(ISchemeContext* context)
         roughObjects.lstSelectMashID =
             withSupports(scheme.lstSelectMashID, context ? context->get4DReliefSupportMeshes()
                                                          : std::vector<std::string>());
-        roughObjects.nSelectObjCount = static_cast<int32_t>(roughObjects.lstSelectMashID.size());
+        // The supports are worked round, not picked: the operation counts
+        // the parts the user chose, as its card shows them.
+        roughObjects.nSelectObjCount = scheme.nSelectObjCount;
         for (int i = 0; i < scheme.lstRoughTools.size(); ++i) {
             // A row left at "None" (no cutter qualified or was chosen) is no
             // stage: it would be machined with a made-up flat end.

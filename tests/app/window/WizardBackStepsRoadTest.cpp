@@ -7,22 +7,29 @@
 // set-up page, a Generate with nothing to make), starts a new project.
 // Only input events reach the widgets; the file dialog is answered by the
 // modal seam, the warnings are shown and closed by hand.
+#include "model/DefaultParamFiles.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "tests/app/window/BoxSteps.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/PlateRoad.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/support/WaitFor.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/SelectObject3DCard.h"
 #include "ui/objects/SelectObjectPopupBase.h"
+#include "ui/operations/list/KnifePathDragWdg.h"
+#include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/cards/Contour3DSchemeItemWgt.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <utility>
@@ -189,4 +196,63 @@ TEST_F(WizardBackSteps, CtrlNAnswersAfterAFailedGenerate)
     ASSERT_TRUE(pumpUntil("the warning", [&] { return script.boxes.size() > before; }));
     EXPECT_TRUE(newProjectByCtrlN(*window, script, design)) << roadsteps::saidInBoxes(script);
 }
+
+// A guided rotary project from a fresh data folder, as the four-axis road
+// takes it: a 30 x 20 x 20 block added, Next, Calculate Tools, a ball nose
+// on the empty finishing rows, Generate Path. Every operation's card then
+// counts the one part the user picked, not the rotary supports the roughing
+// also works round.
+class WizardBackStepsRotary : public FreshLibraryWindow
+{
+protected:
+    void SetUp() override
+    {
+        FreshLibraryWindow::SetUp();
+        QString error;
+        ASSERT_TRUE(DefaultParamFiles::installShippedDefaults(&error)) << error.toStdString();
+        ASSERT_TRUE(files.isValid());
+    }
+    QTemporaryDir files;
+};
+
+TEST_F(WizardBackStepsRotary, EachCardCountsThePartsPicked)
+{
+    ASSERT_TRUE(newProjectShown(QStringLiteral("4-Axis Rotary Carving")));
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    script.answerFile({roadsteps::writeBoxStl(files.filePath("block.stl"), {30, 20, 20})});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+    ASSERT_TRUE(pumpUntil("the block", [&] { return !project.lst3DModels.isEmpty(); }))
+        << boxTexts();
+    QStackedWidget* stack = roadsteps::schemeStack(design);
+    ASSERT_TRUE(stack && stack->count() >= 2);
+    auto* relief = qobject_cast<Relief4DSchemeWgt*>(stack->widget(1));
+    ASSERT_NE(relief, nullptr);
+    auto* chooser = relief->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+    auto* calculate = relief->findChild<QPushButton*>(QStringLiteral("btnTxtGenerateCutter"));
+    auto* rough = relief->findChild<QListWidget*>(QStringLiteral("lwRoughCutter"));
+    auto* fine = relief->findChild<QListWidget*>(QStringLiteral("lwFineCutter"));
+    ASSERT_TRUE(chooser && calculate && rough && fine);
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+    ASSERT_TRUE(pumpUntil("the block chosen", [&] { return chooser->getObjCount() == 1; }))
+        << boxTexts();
+    ASSERT_TRUE(byhand::scrollTo(calculate));
+    ASSERT_TRUE(byhand::click(calculate));
+    ASSERT_TRUE(pumpUntil("a roughing cutter", [&] { return rough->count() > 0; })) << boxTexts();
+    roadsteps::chooseCutterOnEmptyRows(relief, script, "Ball Nose 3.175 mm");
+
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+    std::vector<ChooseObjBtnWgt*> cards;
+    ASSERT_TRUE(pumpUntil("a card for every stage", [&] {
+        cards.clear();
+        for (auto* card : window->findChildren<KnifePathDragWdg*>())
+            if (auto* objects = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj")))
+                cards.push_back(objects);
+        return !cards.empty() && int(cards.size()) == rough->count() + fine->count();
+    })) << boxTexts();
+    for (ChooseObjBtnWgt* objects : cards)
+        EXPECT_EQ(
+            byhand::shownText(byhand::find(objects, QStringLiteral("btnChooseObj"))).toStdString(),
+            "1 Objects");
+}
+
 } // namespace

@@ -127,8 +127,10 @@ TEST_F(SchemeConvertRelief4D, RoughingThenFinishingNumberedOnAndTheLastAcross)
         int32_t count;
         int32_t direction; // -1: the defaults'
     } expected[] = {
-        {false, 0.4, 0.1, {"bust", "base", "support"}, 3, -1},
-        {false, 0.4, 0.1, {"bust", "base", "support"}, 3, -1},
+        // The roughing works round the support too, but counts the parts
+        // the user picked.
+        {false, 0.4, 0.1, {"bust", "base", "support"}, 2, -1},
+        {false, 0.4, 0.1, {"bust", "base", "support"}, 2, -1},
         {true, 0.0, 0.0, {"bust", "base"}, 2, 0},
         {true, 0.0, 0.0, {"bust", "base"}, 2, 1},
     };
@@ -225,7 +227,9 @@ TEST_F(SchemeConvertRelief4D, NoCuttersNoOperationsAndNoObjectsOnlyTheSupports)
     convert(&page);
     ASSERT_EQ(paths.size(), 2);
     EXPECT_EQ(paths[0]->getSelectedMeshesUuid(), std::vector<std::string>{"support"});
-    EXPECT_EQ(paths[0]->getSelectObjCount(), 1);
+    // The supports alone are no part picked: Generate refuses the roughing
+    // as it does the finishing.
+    EXPECT_EQ(paths[0]->getSelectObjCount(), 0);
     EXPECT_TRUE(paths[1]->getSelectedMeshesUuid().empty());
     EXPECT_EQ(paths[1]->getSelectObjCount(), 0);
 }
