@@ -6,7 +6,9 @@
 // where the keyboard is after a warning box closed by hand (the empty
 // set-up page, a Generate with nothing to make), starts a new project.
 // Only input events reach the widgets; the file dialog is answered by the
-// modal seam, the warnings are shown and closed by hand.
+// modal seam, the warnings are shown and closed by hand. A Generate that
+// fails there leaves the user on the contours, or names the card of the
+// page it opens.
 #include "model/DefaultParamFiles.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
@@ -23,6 +25,8 @@
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/cards/Contour3DSchemeItemWgt.h"
+#include "ui/schemes/cards/PathControlHeaderWgt.h"
+#include "ui/schemes/cards/SchemeItemCardBase.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -253,6 +257,58 @@ TEST_F(WizardBackStepsRotary, EachCardCountsThePartsPicked)
         EXPECT_EQ(
             byhand::shownText(byhand::find(objects, QStringLiteral("btnChooseObj"))).toStdString(),
             "1 Objects");
+}
+
+// Generate on the contours with a contour card picking the plate and no
+// cutter taken: a run that fails leaves the user on the page shown, or
+// opens the page of the failing card and names that card in its box.
+TEST_F(WizardBackSteps, AFailedGenerateStaysOrSaysWhereItWent)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    roadsteps::DesignPage design;
+    Mesh* plate = nullptr;
+    ASSERT_TRUE(plateroad::plateProject(*window, script, files.path(),
+                                        QStringLiteral("3D Model Machining"), design, plate));
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Contour3D))
+        << roadsteps::saidInBoxes(script);
+    auto* card =
+        roadsteps::addSchemeCard<Contour3DSchemeItemWgt>(roadsteps::shownSchemePage(design));
+    ASSERT_NE(card, nullptr);
+    auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+    ASSERT_NE(chooser, nullptr);
+    if (!chooser->popup() || !chooser->popup()->isOpen())
+        ASSERT_TRUE(byhand::click(chooser, QStringLiteral("btnChooseObj")));
+    ASSERT_TRUE(
+        pumpUntil("the selection card", [&] { return byhand::onScreen(chooser->popup()); }));
+    plate->updateBoundingBox();
+    const glm::AABB bounds = plate->getWorldBounds();
+    ASSERT_TRUE(byhand::framesPainted(*design.view));
+    ASSERT_TRUE(byhand::hoverAndClickView(
+        *design.view, glm::vec3(bounds.min.x + 25, bounds.min.y + 8, bounds.max.z)));
+    auto* selection = qobject_cast<SelectObject3DCard*>(chooser->popup());
+    ASSERT_NE(selection, nullptr);
+    ASSERT_TRUE(pumpUntil("the plate taken",
+                          [&] { return selection->chooseObjBtn()->getObjCount() == 1; }));
+    ASSERT_TRUE(byhand::click(chooser->popup(), QStringLiteral("btnClose")));
+
+    QStackedWidget* stack = roadsteps::schemeStack(design);
+    const PageKey shown = keyOf(stack->currentWidget());
+    const std::size_t before = script.boxes.size();
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+    ASSERT_TRUE(pumpUntil(
+        "the run's end", [&] { return script.boxes.size() > before || !byhand::onScreen(stack); }));
+    ASSERT_GT(script.boxes.size(), before) << "the run did not fail";
+    const QString said = script.boxes.back().text;
+    SchemeStepWidget* now = roadsteps::shownSchemePage(design);
+    ASSERT_NE(now, nullptr) << said.toStdString();
+    if (keyOf(now) == shown)
+        return; // the user stays where the user was
+    // Elsewhere: the box names a card of the page it opened.
+    bool named = false;
+    for (QWidget* item : now->schemeItems())
+        if (auto* other = dynamic_cast<SchemeItemCardBase*>(item))
+            named = named || said.contains(other->header()->getTitle());
+    EXPECT_TRUE(named) << "went to another page without saying why: " << said.toStdString();
 }
 
 } // namespace
