@@ -8,6 +8,7 @@
 
 #include "tests/audit/AuditTime.h"
 #include "tests/audit/ProgramAudit.h"
+#include "tests/audit/ProgramNumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ std::vector<TimeCase> timeCases()
         // A helix: the circle's length and the drop together.
         {"Helix",
          withCeiling(at3000, "G1 X10 F6000\nG3 X10 Y0 Z-10 I-10 J0 F" +
-                                 std::to_string(std::hypot(20.0 * kTimePi, 10.0)) + "\n"),
+                                 audit::numberText(std::hypot(20.0 * kTimePi, 10.0)) + "\n"),
          0.1 + 60.0},
         // An inch of travel at ten inches a minute is six seconds.
         {"Inches", withCeiling(at3000, "G20\nG1 X1 F10\n"), 6.0},
@@ -83,7 +84,8 @@ std::vector<TimeCase> timeCases()
         // A quarter turn while the tool rises from 10 to 20 from the axis:
         // the path on the part is a spiral.
         {"TurnWhileRising",
-         withCeiling(at3000, "G0 Z10\nG1 Z20 A90 F" + std::to_string(spiral) + "\n"), 0.2 + 60.0},
+         withCeiling(at3000, "G0 Z10\nG1 Z20 A90 F" + audit::numberText(spiral) + "\n"),
+         0.2 + 60.0},
     };
 }
 
@@ -91,7 +93,7 @@ std::vector<TimeCase> timeCases()
 std::string withCeilingForHeader(double seconds)
 {
     return ";@KSW|BEGIN\n;@KSW|MAXFEEDRATE|value=3000\n;@KSW|TIME|seconds=" +
-           std::to_string(seconds) + "\n;@KSW|END\n";
+           audit::numberText(seconds) + "\n;@KSW|END\n";
 }
 
 class AuditIndependentTime : public ::testing::TestWithParam<TimeCase>

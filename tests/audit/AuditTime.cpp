@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +13,19 @@ namespace audit {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// A number as the program's text writes it, whatever the process's locale
+// (the suite also runs under a comma-decimal one): "+" and "." read alike
+// everywhere. Sets `used` to the characters read, 0 when none.
+double numberOf(std::string_view text, std::size_t& used)
+{
+    std::size_t skip = !text.empty() && text.front() == '+' ? 1 : 0;
+    double value = 0.0;
+    const char* first = text.data() + skip;
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+    used = error == std::errc() ? static_cast<std::size_t>(end - text.data()) : 0;
+    return used == 0 ? 0.0 : value;
+}
 
 // One letter and its number, as the line wrote them.
 struct Token
@@ -57,12 +70,13 @@ std::vector<Token> tokensOf(std::string_view line)
         while (end < line.size() &&
                (std::isdigit(static_cast<unsigned char>(line[end])) || line[end] == '.'))
             ++end;
-        const std::string number(line.substr(j, end - j));
-        if (number.empty() || number == "-" || number == "+" || number == ".") {
+        std::size_t used = 0;
+        const double value = numberOf(line.substr(j, end - j), used);
+        if (used == 0) {
             i = i + 1;
             continue;
         }
-        out.push_back({letter, std::strtod(number.c_str(), nullptr)});
+        out.push_back({letter, value});
         i = end;
     }
     return out;
@@ -75,10 +89,9 @@ double recordValue(std::string_view line, std::string_view name, double fallback
     const std::size_t at = line.find(key);
     if (at == std::string_view::npos)
         return fallback;
-    const std::string rest(line.substr(at + key.size()));
-    char* end = nullptr;
-    const double value = std::strtod(rest.c_str(), &end);
-    return end == rest.c_str() ? fallback : value;
+    std::size_t used = 0;
+    const double value = numberOf(line.substr(at + key.size()), used);
+    return used == 0 ? fallback : value;
 }
 
 using Axes = std::array<double, 4>; // x, y, z and a in degrees
