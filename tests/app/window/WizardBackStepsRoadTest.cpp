@@ -72,6 +72,39 @@ testing::AssertionResult stepWith(const roadsteps::DesignPage& design, const QSt
     return testing::AssertionSuccess();
 }
 
+// Add Contour Path on the page shown, then a click on the plate's top in
+// the view, until its selection card (left open) holds the plate; the
+// card's choose button in `chooser`.
+testing::AssertionResult pickPlateOnNewContourCard(const roadsteps::DesignPage& design, Mesh* plate,
+                                                   ChooseObjBtnWgt*& chooser)
+{
+    auto* card =
+        roadsteps::addSchemeCard<Contour3DSchemeItemWgt>(roadsteps::shownSchemePage(design));
+    chooser = card ? card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj")) : nullptr;
+    if (!chooser)
+        return testing::AssertionFailure() << "no contour card with a choose button";
+    if ((!chooser->popup() || !chooser->popup()->isOpen()) &&
+        !byhand::click(chooser, QStringLiteral("btnChooseObj")))
+        return testing::AssertionFailure() << "the choose button cannot be clicked";
+    if (auto open =
+            pumpUntil("the selection card", [&] { return byhand::onScreen(chooser->popup()); });
+        !open)
+        return open;
+    plate->updateBoundingBox();
+    const glm::AABB bounds = plate->getWorldBounds();
+    if (auto drawn = byhand::framesPainted(*design.view); !drawn)
+        return drawn;
+    if (auto clicked = byhand::hoverAndClickView(
+            *design.view, glm::vec3(bounds.min.x + 25, bounds.min.y + 8, bounds.max.z));
+        !clicked)
+        return clicked;
+    auto* selection = qobject_cast<SelectObject3DCard*>(chooser->popup());
+    if (!selection)
+        return testing::AssertionFailure() << "no 3D selection card";
+    return pumpUntil("the plate taken",
+                     [&] { return selection->chooseObjBtn()->getObjCount() == 1; });
+}
+
 TEST_F(WizardBackSteps, BackFromContoursVisitsEveryStepInReverse)
 {
     ASSERT_TRUE(showProgramWindow(1280, 1000));
@@ -102,24 +135,8 @@ TEST_F(WizardBackSteps, BackFromContoursVisitsEveryStepInReverse)
 
     // A contour card with the plate picked in the view, its selection card
     // left open as a user leaves it.
-    auto* card =
-        roadsteps::addSchemeCard<Contour3DSchemeItemWgt>(roadsteps::shownSchemePage(design));
-    ASSERT_NE(card, nullptr);
-    auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
-    ASSERT_NE(chooser, nullptr);
-    if (!chooser->popup() || !chooser->popup()->isOpen())
-        ASSERT_TRUE(byhand::click(chooser, QStringLiteral("btnChooseObj")));
-    ASSERT_TRUE(
-        pumpUntil("the selection card", [&] { return byhand::onScreen(chooser->popup()); }));
-    plate->updateBoundingBox();
-    const glm::AABB bounds = plate->getWorldBounds();
-    ASSERT_TRUE(byhand::framesPainted(*design.view));
-    ASSERT_TRUE(byhand::hoverAndClickView(
-        *design.view, glm::vec3(bounds.min.x + 25, bounds.min.y + 8, bounds.max.z)));
-    auto* selection = qobject_cast<SelectObject3DCard*>(chooser->popup());
-    ASSERT_NE(selection, nullptr);
-    ASSERT_TRUE(pumpUntil("the plate taken",
-                          [&] { return selection->chooseObjBtn()->getObjCount() == 1; }));
+    ChooseObjBtnWgt* chooser = nullptr;
+    ASSERT_TRUE(pickPlateOnNewContourCard(design, plate, chooser));
 
     // Back from the contours, one page at a time.
     std::vector<PageKey> backward{keyOf(stack->currentWidget())};
@@ -271,24 +288,8 @@ TEST_F(WizardBackSteps, AFailedGenerateStaysOrSaysWhereItWent)
                                         QStringLiteral("3D Model Machining"), design, plate));
     ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Contour3D))
         << roadsteps::saidInBoxes(script);
-    auto* card =
-        roadsteps::addSchemeCard<Contour3DSchemeItemWgt>(roadsteps::shownSchemePage(design));
-    ASSERT_NE(card, nullptr);
-    auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
-    ASSERT_NE(chooser, nullptr);
-    if (!chooser->popup() || !chooser->popup()->isOpen())
-        ASSERT_TRUE(byhand::click(chooser, QStringLiteral("btnChooseObj")));
-    ASSERT_TRUE(
-        pumpUntil("the selection card", [&] { return byhand::onScreen(chooser->popup()); }));
-    plate->updateBoundingBox();
-    const glm::AABB bounds = plate->getWorldBounds();
-    ASSERT_TRUE(byhand::framesPainted(*design.view));
-    ASSERT_TRUE(byhand::hoverAndClickView(
-        *design.view, glm::vec3(bounds.min.x + 25, bounds.min.y + 8, bounds.max.z)));
-    auto* selection = qobject_cast<SelectObject3DCard*>(chooser->popup());
-    ASSERT_NE(selection, nullptr);
-    ASSERT_TRUE(pumpUntil("the plate taken",
-                          [&] { return selection->chooseObjBtn()->getObjCount() == 1; }));
+    ChooseObjBtnWgt* chooser = nullptr;
+    ASSERT_TRUE(pickPlateOnNewContourCard(design, plate, chooser));
     ASSERT_TRUE(byhand::click(chooser->popup(), QStringLiteral("btnClose")));
 
     QStackedWidget* stack = roadsteps::schemeStack(design);
