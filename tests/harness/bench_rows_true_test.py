@@ -78,6 +78,7 @@ echo "offset=-1,offset_first=-1,sencond_radio=0,maxcount=3"
 echo "Plane:9.004"
 echo "STEP roots: 1"
 echo "Image processing complete."
+echo "extension is: .dxf "
 echo " loop A :1.59138ms"
 echo "******        Statistics on Transfer (Write)        ******" >&2
 echo "a layer of 578660 outlines: first frame 1637.3 ms"
