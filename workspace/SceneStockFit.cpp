@@ -77,16 +77,33 @@ glm::AABB SceneStockFit::modelsBox(const std::vector<std::string>& ids) const
     if (!node)
         return glm::AABB();
     glm::AABB world;
+    glm::AABB flat;
     for (const std::string& id : ids) {
         Mesh* mesh = scene->getMeshById(id);
-        if (!mesh || (mesh->kind != MeshType::Model && mesh->kind != MeshType::StepModel))
+        if (!mesh)
+            continue;
+        const bool solid = mesh->kind == MeshType::Model || mesh->kind == MeshType::StepModel;
+        if (!solid && mesh->kind != MeshType::Vector2D && mesh->kind != MeshType::Image)
             continue;
         mesh->updateBoundingBox();
-        world.extend(mesh->getWorldBounds());
+        (solid ? world : flat).extend(mesh->getWorldBounds());
     }
-    if (world.isEmpty())
+    const glm::mat4 toStock = glm::inverse(node->worldMatrix);
+    if (!world.isEmpty())
+        return stockfit::boxInCoordinate(world, toStock);
+    // A drawing or picture worked on alone (a laser or 2D job) is burnt or
+    // cut on the stock's top wherever it is drawn in height: only its
+    // outline across the stock can lie off it. On a bar a drawing is
+    // wrapped round it, so its flat outline says nothing.
+    if (flat.isEmpty() || ProjectManager::getInstance().getProjectInfo().b4DType)
         return glm::AABB();
-    return stockfit::boxInCoordinate(world, glm::inverse(node->worldMatrix));
+    glm::AABB across = stockfit::boxInCoordinate(flat, toStock);
+    const glm::AABB stock = stockBox();
+    if (!stock.isEmpty()) {
+        across.min.z = stock.max.z;
+        across.max.z = stock.max.z;
+    }
+    return across;
 }
 
 glm::AABB SceneStockFit::selectionBox() const
