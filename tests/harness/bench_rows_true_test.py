@@ -74,6 +74,7 @@ echo "ring nesting 1.769 ms, PolyTree 0.928 ms, ratio 1.91"
 echo "scene Init"
 echo "build start time:0.0125 s" >&2
 echo "This plugin does not support propagateSizeHints()" >&2
+echo "The two points are too close to judge clockwise or counterclockwise direction!" >&2
 echo "offset=-1,offset_first=-1,sencond_radio=0,maxcount=3"
 echo "Plane:9.004"
 echo "STEP roots: 1"
