@@ -47,6 +47,18 @@ void PanelJobProgress::refreshMapping()
     m_programSeconds = programSecondsFromHeader(m_form.gcodeText->getFirstLines());
     if (m_programSeconds > 0.0)
         m_tracker.stretchTimeline(std::max(1, static_cast<int>(std::lround(m_programSeconds))));
+    // Before the start the whole job is what remains.
+    if (!m_runStarted)
+        showWholeJobTime();
+}
+
+void PanelJobProgress::showWholeJobTime()
+{
+    const double seconds = m_programSeconds > 0.0 ? m_programSeconds : m_estimatedSeconds;
+    const int whole = static_cast<int>(std::lround(std::max(0.0, seconds)));
+    m_form.remainingTime->setText(whole > 0
+                                      ? MachiningProgressTracker::formatRemainingTimeDisplay(whole)
+                                      : QStringLiteral("0m"));
 }
 
 int PanelJobProgress::programEndLine(int total) const
@@ -150,7 +162,7 @@ void PanelJobProgress::showIdle()
     m_form.progressBar->setValue(0);
     m_form.progressValue->setText(QStringLiteral("0%"));
     m_form.elapsedTime->setText(QStringLiteral("0s"));
-    m_form.remainingTime->setText(QStringLiteral("0m"));
+    showWholeJobTime();
 }
 
 void PanelJobProgress::reset()

@@ -39,6 +39,9 @@ public:
     void forgetRun();
     // The progress texts at nought, as after a load.
     void showIdle();
+    // The job's whole time (the header's, else the preview's estimate) as
+    // the time remaining; "0m" with no job.
+    void showWholeJobTime();
     // The time estimate and the seconds-to-lines mapping of the program.
     void refreshMapping();
 

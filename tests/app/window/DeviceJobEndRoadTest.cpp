@@ -260,6 +260,8 @@ TEST_F(RunWizardDuringJob, RunWaitsWhileTheJobIsSentAndTheWizardMakesRoomOnceItR
 TEST_F(JobFinishedNotice, TheProgramsOwnTimeGovernsAndTheMachinesEndIsTold)
 {
     ASSERT_TRUE(connectAndOpen());
+    // Before the start the whole job remains: the header's ten minutes.
+    EXPECT_EQ(textOf("lblEstTime"), QStringLiteral("10m"));
     machine.withCore([&](FakeMachineCore& core) { core.setPlayPlan(movesThenNotes()); });
     ASSERT_TRUE(startRun());
 

@@ -26,6 +26,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ui/jobsetup/MachiningProgressTracker.h"
+
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,7 +144,11 @@ TEST_F(ControlPanelStatus, APlayingJobMovesTheReadOutsTheHighlightAndTheDrawing)
     EXPECT_EQ(view->viewer()->getCurPosIndex().first, lastLine) << "the whole job again";
     EXPECT_EQ(text("lblProgressValue"), QStringLiteral("0%"));
     EXPECT_EQ(text("lblElaTime"), QStringLiteral("0s"));
-    EXPECT_EQ(text("lblEstTime"), QStringLiteral("0m"));
+    // The job is still loaded: its whole time remains for the next run.
+    EXPECT_EQ(text("lblEstTime"),
+              MachiningProgressTracker::formatRemainingTimeDisplay(
+                  static_cast<int>(std::lround(panelProgress(panel).estimatedSeconds()))));
+    EXPECT_NE(text("lblEstTime"), QStringLiteral("0"));
     EXPECT_EQ(panel.findChild<QSlider*>(QStringLiteral("sliderGcodePlay"))->value(), 0);
 }
 
