@@ -8,7 +8,7 @@
 
 #include "tests/audit/AuditTime.h"
 #include "tests/audit/ProgramAudit.h"
-#include "tests/audit/ProgramNumberText.h"
+#include "tests/support/ProgramNumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,8 @@ std::vector<TimeCase> timeCases()
         // A helix: the circle's length and the drop together.
         {"Helix",
          withCeiling(at3000, "G1 X10 F6000\nG3 X10 Y0 Z-10 I-10 J0 F" +
-                                 audit::numberText(std::hypot(20.0 * kTimePi, 10.0)) + "\n"),
+                                 brenwick::test::numberText(std::hypot(20.0 * kTimePi, 10.0)) +
+                                 "\n"),
          0.1 + 60.0},
         // An inch of travel at ten inches a minute is six seconds.
         {"Inches", withCeiling(at3000, "G20\nG1 X1 F10\n"), 6.0},
@@ -84,7 +85,7 @@ std::vector<TimeCase> timeCases()
         // A quarter turn while the tool rises from 10 to 20 from the axis:
         // the path on the part is a spiral.
         {"TurnWhileRising",
-         withCeiling(at3000, "G0 Z10\nG1 Z20 A90 F" + audit::numberText(spiral) + "\n"),
+         withCeiling(at3000, "G0 Z10\nG1 Z20 A90 F" + brenwick::test::numberText(spiral) + "\n"),
          0.2 + 60.0},
     };
 }
@@ -93,7 +94,7 @@ std::vector<TimeCase> timeCases()
 std::string withCeilingForHeader(double seconds)
 {
     return ";@KSW|BEGIN\n;@KSW|MAXFEEDRATE|value=3000\n;@KSW|TIME|seconds=" +
-           audit::numberText(seconds) + "\n;@KSW|END\n";
+           brenwick::test::numberText(seconds) + "\n;@KSW|END\n";
 }
 
 class AuditIndependentTime : public ::testing::TestWithParam<TimeCase>

@@ -9,7 +9,7 @@
 #include "tests/audit/AuditModel.h"
 #include "tests/audit/AuditSetup.h"
 #include "tests/audit/ProgramAudit.h"
-#include "tests/audit/ProgramNumberText.h"
+#include "tests/support/ProgramNumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ std::vector<glm::vec3> shifted(std::vector<glm::vec3> triangles, glm::vec3 by)
 std::string knownJob(const std::string& stock, const std::string& origin, double wall,
                      double depth = -10.0, double alongX = 0.0)
 {
-    const auto n = [](double v) { return audit::numberText(v); };
+    const auto n = [](double v) { return brenwick::test::numberText(v); };
     const double x0 = 10.0 - wall + alongX, x1 = 50.0 + wall + alongX, y0 = 10.0 - wall,
                  y1 = 30.0 + wall;
     return ";@KSW|BEGIN\n" + stock + "\n" + origin +

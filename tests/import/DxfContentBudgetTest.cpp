@@ -4,6 +4,7 @@
 // the reader and in the import the user starts; drawings of the sizes
 // people draw, survey plans of large arcs included, load whole.
 #include "tests/import/DxfFiles.h"
+#include "tests/support/ProgramNumberText.h"
 
 #include "geometry/MathConstants.h"
 #include "import/LoadingManager.h"
@@ -21,11 +22,10 @@ namespace {
 using namespace dxfwrap;
 using DxfContentBudget = DxfReaderFixture;
 
+// DXF number text, whatever the locale the suite runs under.
 std::string number(double value)
 {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    return text;
+    return brenwick::test::numberText(value);
 }
 
 std::string arcEntity(double x, double y, double r, double from, double to)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace importtest {
 namespace {
@@ -97,9 +98,11 @@ TEST_F(DxfInsertScaleChords, BulgesAndSplinesKeepTheChordErrorOnceScaled)
         codes({{0, "SPLINE"}, {8, "0"},    {70, "8"}, {71, "2"}, {72, "6"}, {73, "3"}, {40, "0"},
                {40, "0"},     {40, "0"},   {40, "1"}, {40, "1"}, {40, "1"}, {10, "0"}, {20, "0"},
                {30, "0"},     {10, "0.5"}, {20, "1"}, {30, "0"}, {10, "1"}, {20, "0"}, {30, "0"}});
-    for (const char* scale : {"1", "25.4", "1000"}) {
+    // The scale as the file writes it and as a number, apart: reading the
+    // text back would follow the locale the suite runs under.
+    const std::pair<const char*, double> scales[] = {{"1", 1.0}, {"25.4", 25.4}, {"1000", 1000.0}};
+    for (const auto& [scale, s] : scales) {
         SCOPED_TRACE(scale);
-        const double s = std::stod(scale);
         const auto bulged = read(drawing(section("BLOCKS", block("B", bulge)) +
                                          section("ENTITIES", scaled(scale, scale))));
         const std::vector<glm::vec2> arc = placedPoints(*bulged);

@@ -1,5 +1,6 @@
 #include "simulation/MillingTridexel.h"
 #include "tests/simulation/ReaderTestSupport.h"
+#include "tests/support/ProgramNumberText.h"
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ std::string lineProgram(int moves)
 {
     std::string text = ";@KSW|STOCK|id=cuboid|length=12|width=12|height=6\nG1 X1 Y6 Z-1\n";
     for (int k = 0; k < moves; ++k) {
-        text += "G1 X" + std::to_string(1 + (k + 1) * 10.0 / moves) + "\n";
+        text += "G1 X" + brenwick::test::numberText(1 + (k + 1) * 10.0 / moves) + "\n";
     }
     return text;
 }

@@ -3,6 +3,7 @@
 // pumping the preview's per-frame update until a state is reached.
 
 #include "simulation/preview/DexelVisualizer.h"
+#include "tests/support/ProgramNumberText.h"
 #include "tests/support/WaitFor.h"
 
 #include <QBuffer>
@@ -22,7 +23,7 @@ inline std::string lineJob(int moves)
 {
     std::string text = ";@KSW|STOCK|id=cuboid|length=12|width=12|height=6\nG0 X1 Y6 Z8\nG1 Z5\n";
     for (int k = 0; k < moves; ++k) {
-        text += "G1 X" + std::to_string(1 + (k + 1) * 10.0 / moves) + "\n";
+        text += "G1 X" + brenwick::test::numberText(1 + (k + 1) * 10.0 / moves) + "\n";
     }
     return text;
 }

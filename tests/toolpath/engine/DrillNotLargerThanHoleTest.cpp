@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -17,6 +18,19 @@
 #include <vector>
 
 namespace {
+
+// "at (x, y)" as the refusal writes a hole's place: two decimals and a
+// point, whatever the locale the suite runs under.
+std::string placeText(double x, double y)
+{
+    const auto fixed = [](double v) {
+        char text[32];
+        const auto written =
+            std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 2);
+        return std::string(text, written.ptr);
+    };
+    return "at (" + fixed(x) + ", " + fixed(y) + ")";
+}
 
 using DrillOutlineFit::OutlineHole;
 
@@ -124,16 +138,13 @@ TEST(DrillNotLargerThanHole, EveryHoleTooSmallIsNamedAndNoOther)
                 const std::string text = refusal.what();
                 ASSERT_FALSE(small.empty()) << where << ": refused though it fits: " << text;
                 for (const OutlineHole* hole : small) {
-                    char at[64];
-                    std::snprintf(at, sizeof at, "at (%.2f, %.2f)", hole->centre.x, hole->centre.y);
+                    const std::string at = placeText(hole->centre.x, hole->centre.y);
                     EXPECT_NE(text.find(at), std::string::npos) << where << ": " << text;
                 }
                 // Holes it fits stay out of the refusal.
                 for (const OutlineHole& hole : holes)
                     if (drill <= hole.diameter + 0.02) {
-                        char at[64];
-                        std::snprintf(at, sizeof at, "at (%.2f, %.2f)", hole.centre.x,
-                                      hole.centre.y);
+                        const std::string at = placeText(hole.centre.x, hole.centre.y);
                         EXPECT_EQ(text.find(at), std::string::npos) << where << ": " << text;
                     }
             }
