@@ -10,6 +10,7 @@
 #include "tests/audit/AuditFamilies.h"
 #include "tests/audit/AuditRoads.h"
 #include "tests/audit/ProgramAudit.h"
+#include "tests/support/ProgramNumberText.h"
 #include "tests/support/TestPaths.h"
 
 #include "simulation/LoadOptions.h"
@@ -53,10 +54,9 @@ std::string withGouge(const std::string& program, const glm::dvec3& target, std:
         out += text + "\n";
         ++number;
         if (!added && text.rfind("G1 ", 0) == 0) {
-            char gouge[128];
-            std::snprintf(gouge, sizeof gouge, "G1 X%.3f Y%.3f Z%.3f", target.x, target.y,
-                          target.z);
-            out += std::string(gouge) + "\n";
+            out += "G1 X" + brenwick::test::numberText(target.x) + " Y" +
+                   brenwick::test::numberText(target.y) + " Z" +
+                   brenwick::test::numberText(target.z) + "\n";
             line = ++number;
             added = true;
         }
