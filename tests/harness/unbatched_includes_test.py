@@ -19,6 +19,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 CMAKE = """\
 cmake_minimum_required(VERSION 3.16)
@@ -78,12 +79,16 @@ SINCE_CASES = {
 # A push of two commits: the first makes Second.cpp lean on its neighbour,
 # the second touches only Third.cpp. The head CI checked before the push
 # (kept in the state file) covers both; HEAD~1 alone, the second only. No
-# state file checks every source; a pass writes HEAD into it.
+# state file checks the commits of the push window before HEAD (every
+# source here, where the whole history is that young); with a base older
+# than the window, a source it already broke is left to the check that
+# passed it then. A pass writes HEAD into the state file.
 EVERY_COMMIT_CASES = {
     'APushOfSeveralCommitsIsCheckedWhole': ('base', 'Second.cpp'),
     'WithoutACheckedHeadEverySourceIsChecked': (None, 'Second.cpp'),
     'ACheckedHeadOffTheHistoryChecksEverySource': ('elsewhere', 'Second.cpp'),
     'APassRecordsTheHeadItChecked': ('passing', None),
+    'WithoutACheckedHeadThePushWindowIsChecked': ('old', None),
 }
 
 
@@ -115,10 +120,15 @@ def write(tree, files):
             f.write(text)
 
 
-def commit(tree, message):
+def commit(tree, message, date=None):
     git = ['git', '-c', 'user.name=check', '-c', 'user.email=check@localhost']
+    environment = dict(os.environ)
+    if date:
+        environment.update(GIT_AUTHOR_DATE=date, GIT_COMMITTER_DATE=date)
     for arguments in (['init', '-q'], ['add', '-A'], ['commit', '-q', '-m', message]):
-        done = run(git + arguments, tree)
+        done = subprocess.run(git + arguments, cwd=tree, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True, check=False,
+                              env=environment)
         if done.returncode != 0:
             raise RuntimeError(f'git {arguments[0]} failed:\n{done.stdout}')
 
@@ -142,11 +152,15 @@ def build_tree(tree):
 def every_commit(root, name):
     checked_base, named = EVERY_COMMIT_CASES[name]
     with tempfile.TemporaryDirectory() as tree:
-        write(tree, dict(TREE, **{'Second.cpp': INCLUDING[0], 'Uses.h': INCLUDING[1],
-                                  '.gitignore': 'build/\nstate/\n'}))
-        commit(tree, 'base')
+        # An old base already holds a source that leans on its neighbour:
+        # the push, ten hours later, touches only Third.cpp.
+        old = checked_base == 'old'
+        base_files = {'Second.cpp': RELYING[0], 'Uses.h': RELYING[1]} if old else \
+            {'Second.cpp': INCLUDING[0], 'Uses.h': INCLUDING[1]}
+        write(tree, dict(TREE, **base_files, **{'.gitignore': 'build/\nstate/\n'}))
+        commit(tree, 'base', f'@{int(time.time()) - 10 * 3600} +0000' if old else None)
         base = head(tree)
-        if checked_base != 'passing':
+        if checked_base not in ('passing', 'old'):
             write(tree, {'Second.cpp': RELYING[0], 'Uses.h': RELYING[1]})
             commit(tree, 'first of the push')
         write(tree, {'Third.cpp': TREE['Third.cpp'] + '\nint more() { return 1; }\n'})
@@ -172,6 +186,10 @@ def every_commit(root, name):
             with open(state, encoding='utf-8') as f:
                 recorded = f.read().strip()
         if named is None:
+            window = 'the commits of the 4 hours before HEAD are checked'
+            if old and window not in checked.stdout:
+                print(f'expected the push window checked, got:\n{checked.stdout}')
+                return 1
             if checked.returncode != 0 or failing or recorded != head(tree):
                 print(f'expected a pass recording {head(tree)}, got status '
                       f'{checked.returncode}, recorded {recorded}:\n{checked.stdout}')
