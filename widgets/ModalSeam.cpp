@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPointer>
 
 namespace ModalSeam {
 
@@ -88,8 +89,12 @@ QAction* execMenu(QMenu& menu, const QPoint& globalPos)
 
 int execBox(QDialog& dialog, const BoxRecord& record)
 {
+    // The box may go with its owner while it is open (a page destroyed by
+    // what the answer set off): then nothing is handed back.
+    const QPointer<QDialog> box(&dialog);
     const int result = boxAnswerer() ? boxAnswerer()(dialog, record) : dialog.exec();
-    returnKeyboard(dialog);
+    if (box)
+        returnKeyboard(*box);
     return result;
 }
 
