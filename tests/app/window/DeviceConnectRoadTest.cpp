@@ -61,7 +61,7 @@ protected:
                          fakemachine::Bytes(std::begin(kConfig), std::end(kConfig) - 1));
             core.setReply("sn-get", {frame(0x90, "sn = AB")});
             core.setReply("sys-time", {frame(0x90, "sys-time-data = 1,2,3600")});
-            core.setReply("G0 X10", {frame(0x90, "X moved to 10")});
+            core.setReply("G0 X-10", {frame(0x90, "X moved to -10")});
             core.setReply("wlan -e",
                           {frame(0x83, "Home,1,-40\nCafe,0,-62,1\n"), frame(0x84, "ok")});
         });
@@ -119,13 +119,14 @@ TEST_F(DeviceConnectRoad, ListFindConnectSetUpWifiTypeAnAddressAndForget)
     EXPECT_EQ(network.tableRows().at("Shop"), machineIp);
     EXPECT_EQ(devicelist::rowNamed(list, "Shop")->data(Qt::UserRole).toString(), machineIp);
 
-    // The console reaches the machine.
+    // The console reaches the machine (a move within its travel: machine
+    // zero is the +X end of its table).
     QWidget* panel = page->findChild<QWidget*>(QStringLiteral("wgtControlPanel"));
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("pushButton_MDI")));
     ASSERT_TRUE(
-        byhand::type(panel, QStringLiteral("lineEdit_MDI_EnterCmd"), QStringLiteral("G0 X10")));
+        byhand::type(panel, QStringLiteral("lineEdit_MDI_EnterCmd"), QStringLiteral("G0 X-10")));
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnTxtMain_MDI_Send")));
-    ASSERT_TRUE(pumpUntil("G0 X10 at the machine", [&] { return machineGot("G0 X10"); }));
+    ASSERT_TRUE(pumpUntil("G0 X-10 at the machine", [&] { return machineGot("G0 X-10"); }));
 
     // The Wi-Fi button, now with an idle machine, opens its Wi-Fi setup.
     const QString secret = QStringLiteral("p w!");
