@@ -45,6 +45,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStringList>
@@ -756,10 +757,20 @@ protected:
                 return testing::AssertionFailure() << "Generate Toolpath cannot be clicked";
             return madeOrSaid(*operation, boxes);
         }
+        // A drawing the road keeps at its file's place may reach past the
+        // stock: the user answers the fit question "as it lies".
+        if (generateAsItLies)
+            script.act([](QDialog&, const ModalSeam::BoxRecord& record) {
+                return record.text.contains(QLatin1String("does not fit its stock"))
+                           ? int(QMessageBox::Yes)
+                           : 0;
+            });
         QWidget* calculate = byhand::findAll(panel, QStringLiteral("btnMainCalculate")).value(0);
         if (!calculate || !byhand::scrollTo(calculate) || !byhand::click(calculate))
             return testing::AssertionFailure() << "Calculate cannot be clicked";
         const testing::AssertionResult made = madeOrSaid(*operation, boxes);
+        if (generateAsItLies)
+            script.dropUnused();
         // Close, as a user leaves the panel for the next operation.
         closePanel(*panel);
         return made;
@@ -935,6 +946,9 @@ protected:
     QString finishingChosen;
     // Whether the stock was typed to hold the part when the road asked.
     bool stockFitted = false;
+    // Whether custom operations answer the fit question "as it lies" (a
+    // drawing judged at its file's place, wherever the stock is).
+    bool generateAsItLies = false;
     // The stock the road set (the mode's shipped one until it types
     // another) and where it put the part on it: what the programs are
     // audited against, never their header.

@@ -142,6 +142,7 @@ protected:
         }
         ASSERT_TRUE(startWithDrawing(QStringLiteral("Custom 3-Axis Machining"), path)) << where;
         ASSERT_TRUE(pickDrawing()) << where;
+        generateAsItLies = true;
         const std::vector<audit::Ring> placed = placedTruth(truth, truthLow);
         for (const char* kind : {"2D Pocket", "2D Contour"}) {
             ASSERT_TRUE(

@@ -55,6 +55,9 @@ public:
     // The next box is handed to `step`.
     void act(Step step) { steps.push_back(std::move(step)); }
     void answerFile(const QStringList& paths) { fileAnswers.push_back(paths); }
+    // Steps no box has taken yet are dropped: a step for a box that may
+    // not come must not answer a later one.
+    void dropUnused() { steps.clear(); }
 
     std::vector<ModalSeam::BoxRecord> boxes;
     std::vector<ModalSeam::FileDialogRecord> files;
