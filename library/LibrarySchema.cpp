@@ -44,6 +44,23 @@ std::vector<Column> cutterListColumns(WithGlobalId globalId)
     return columns;
 }
 
+enum class WithUpdateDate { No, Yes };
+
+// The cutting data of the two libraries: the same columns in the same order,
+// but for the date the user's rows were last changed, which syncing needs and
+// the shipped catalogue does not carry.
+std::vector<Column> cutterPropertiesColumns(WithUpdateDate updateDate)
+{
+    std::vector<Column> columns = {{"propertiesId", kKey},      {"materialId", "TEXT"},
+                                   {"cutterID", "TEXT"},        {"spindleSpeed", "INTEGER"},
+                                   {"feedRate", "INTEGER"},     {"plungeFeedRate", "REAL"},
+                                   {"stepDown", "REAL"},        {"stepOver", "REAL"},
+                                   {"stepOverPercent", "REAL"}, {"coolant", "INTEGER"}};
+    if (updateDate == WithUpdateDate::Yes)
+        columns.push_back({"lastUpdateDate", "TEXT"});
+    return columns;
+}
+
 std::vector<Table> makeTables()
 {
     // Version 1: the columns the system's statements read and write. Where
@@ -132,17 +149,7 @@ std::vector<Table> makeTables()
          "Error: Fail to create CutterCategory table. "},
         {"t_TovrinCutterList", cutterListColumns(WithGlobalId::Yes),
          "TovrinCutterList Table created!", "Error: Fail to create TovrinCutterList table. "},
-        {"t_TovrinCutterProperties",
-         {{"propertiesId", kKey},
-          {"materialId", "TEXT"},
-          {"cutterID", "TEXT"},
-          {"spindleSpeed", "INTEGER"},
-          {"feedRate", "INTEGER"},
-          {"plungeFeedRate", "REAL"},
-          {"stepDown", "REAL"},
-          {"stepOver", "REAL"},
-          {"stepOverPercent", "REAL"},
-          {"coolant", "INTEGER"}},
+        {"t_TovrinCutterProperties", cutterPropertiesColumns(WithUpdateDate::No),
          "TovrinCutterProperties Table created!",
          "Error: Fail to create TovrinCutterProperties table. "},
         {"t_CalcCutterList",
@@ -211,18 +218,7 @@ std::vector<Table> makeTables()
          "Error: Fail to create CustomerCutterGroup table. "},
         {"t_CustomCutterList", cutterListColumns(WithGlobalId::No),
          "CustomCutterList Table created!", "Error: Fail to create_CustomCutterList table. "},
-        {"t_CustomerCutterProperties",
-         {{"propertiesId", kKey},
-          {"materialId", "TEXT"},
-          {"cutterID", "TEXT"},
-          {"spindleSpeed", "INTEGER"},
-          {"feedRate", "INTEGER"},
-          {"plungeFeedRate", "REAL"},
-          {"stepDown", "REAL"},
-          {"stepOver", "REAL"},
-          {"stepOverPercent", "REAL"},
-          {"coolant", "INTEGER"},
-          {"lastUpdateDate", "TEXT"}},
+        {"t_CustomerCutterProperties", cutterPropertiesColumns(WithUpdateDate::Yes),
          "CustomerCutterProperties Table created!",
          "Error: Fail to create CustomerCutterProperties table. "},
     };

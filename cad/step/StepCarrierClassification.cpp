@@ -18,6 +18,8 @@
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 
+#include "geometry/DisjointSets.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -30,42 +32,8 @@ namespace StepFaceSelection {
 
 namespace {
 
-// Union-find whose root is the smallest index of its set; every find
-// compresses the whole path.
-class SmallestRootSets
-{
-public:
-    explicit SmallestRootSets(std::size_t size) : parent_(size)
-    {
-        std::iota(parent_.begin(), parent_.end(), 0);
-    }
-    int find(int i)
-    {
-        int root = i;
-        while (parent_[static_cast<std::size_t>(root)] != root)
-            root = parent_[static_cast<std::size_t>(root)];
-        while (parent_[static_cast<std::size_t>(i)] != root) {
-            const int next = parent_[static_cast<std::size_t>(i)];
-            parent_[static_cast<std::size_t>(i)] = root;
-            i = next;
-        }
-        return root;
-    }
-    void unite(int a, int b)
-    {
-        const int ra = find(a);
-        const int rb = find(b);
-        if (ra == rb)
-            return;
-        if (ra < rb)
-            parent_[static_cast<std::size_t>(rb)] = ra;
-        else
-            parent_[static_cast<std::size_t>(ra)] = rb;
-    }
-
-private:
-    std::vector<int> parent_;
-};
+// A set of faces is named by its smallest index, whatever the join order.
+using SmallestRootSets = geometry::BasicDisjointSets<int>;
 
 int32_t carrierKindOf(int32_t surfaceKind)
 {
@@ -248,11 +216,11 @@ std::vector<CarrierBoundaryRun> chainRuns(const CarrierPass& pass,
             if (!touching)
                 continue;
             if (neighbourCompatible || (sameOwnerPlane && straightContinuation(a, b)))
-                sets.unite(i, j);
+                sets.joinUnderLowest(i, j);
         }
     std::map<int, CarrierBoundaryRun> byRoot;
     for (int i = 0; i < k; ++i)
-        byRoot[sets.find(i)].edges.push_back(edges[static_cast<std::size_t>(i)]);
+        byRoot[sets.root(i)].edges.push_back(edges[static_cast<std::size_t>(i)]);
     std::vector<CarrierBoundaryRun> runs;
     for (auto& entry : byRoot) {
         CarrierBoundaryRun& run = entry.second;
@@ -303,11 +271,11 @@ void mergeTorusRuns(std::vector<CarrierBoundaryRun>& runs)
             if (!runs[static_cast<std::size_t>(i)].edges.empty() &&
                 !runs[static_cast<std::size_t>(j)].edges.empty() &&
                 runsTouch(runs[static_cast<std::size_t>(i)], runs[static_cast<std::size_t>(j)]))
-                sets.unite(i, j);
+                sets.joinUnderLowest(i, j);
     std::vector<int> roots;
     std::map<int, CarrierBoundaryRun> merged;
     for (int i = 0; i < r; ++i) {
-        const int root = sets.find(i);
+        const int root = sets.root(i);
         if (!merged.count(root))
             roots.push_back(root);
         CarrierBoundaryRun& m = merged[root];
@@ -567,10 +535,10 @@ void joinThroughCorners(CarrierPass& pass, SmallestRootSets sets,
 {
     for (const SphericalCorner& c : corners)
         for (int o : c.neighbourFaces)
-            sets.unite(c.sphereFace, o);
+            sets.joinUnderLowest(c.sphereFace, o);
     std::set<int> roots;
     for (const SphericalCorner& c : corners)
-        roots.insert(sets.find(c.sphereFace));
+        roots.insert(sets.root(c.sphereFace));
     for (int root : roots) {
         std::set<int32_t> groupIds;
         double smallest = std::numeric_limits<double>::infinity();
@@ -578,7 +546,7 @@ void joinThroughCorners(CarrierPass& pass, SmallestRootSets sets,
         int first = -1;
         for (int f = 1; f <= pass.faceCount; ++f) {
             const StepFaceRecord& r = pass.record(f);
-            if (sets.find(f) != root || r.carrierKind != CarrierKind::Fillet ||
+            if (sets.root(f) != root || r.carrierKind != CarrierKind::Fillet ||
                 !r.carrierMeasured || r.carrierGroupId <= 0 || r.widthSamples.empty())
                 continue;
             groupIds.insert(r.carrierGroupId);
@@ -593,7 +561,7 @@ void joinThroughCorners(CarrierPass& pass, SmallestRootSets sets,
         const StepFaceRecord source = first > 0 ? pass.record(first) : StepFaceRecord();
         for (int f = 1; f <= pass.faceCount; ++f) {
             StepFaceRecord& r = pass.records[static_cast<std::size_t>(f - 1)];
-            if (sets.find(f) != root || (r.surfaceKind != StepSurfaceKind::Cylinder &&
+            if (sets.root(f) != root || (r.surfaceKind != StepSurfaceKind::Cylinder &&
                                          r.surfaceKind != StepSurfaceKind::Sphere &&
                                          r.surfaceKind != StepSurfaceKind::Torus))
                 continue;
@@ -640,13 +608,13 @@ void classifyCarrierFaces(const TopTools_IndexedMapOfShape& faceMap,
             pass.record(a).isInternal != pass.record(b).isInternal ||
             !isSameSurface(pass.record(a), pass.record(b)))
             continue;
-        sets.unite(a, b);
+        sets.joinUnderLowest(a, b);
     }
 
     std::map<int, std::vector<int>> groups;
     for (int i = 1; i <= n; ++i)
         if (kind[static_cast<std::size_t>(i)] != CarrierKind::None)
-            groups[sets.find(i)].push_back(i);
+            groups[sets.root(i)].push_back(i);
     std::vector<char> inGroup(static_cast<std::size_t>(n) + 1, 0);
     for (const auto& [root, members] : groups) {
         for (int f : members) {

@@ -1,5 +1,7 @@
 #include "toolpath/engine/DrillHoleFit.h"
 
+#include "geometry/MathConstants.h"
+
 #include "cad/step/StepFaceCache.h"
 #include "cad/step/selection/HoleFeatures.h"
 #include "cad/step/selection/StepFaceQueries.h"
@@ -25,7 +27,6 @@ namespace {
 
 // The records' radii are exact; a drill within this of the hole is its size.
 constexpr double kDiameterTolerance = 0.02;
-constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
 struct ZRange
 {
@@ -167,7 +168,7 @@ double clearanceAboveTip(const DrillTool& tool, const DrillHole& hole)
     if (!hole.drillPoint || !(hole.pointHalfAngle > 0.0 && hole.pointHalfAngle < 90.0))
         return 0.0;
     const double radius = 0.5 * std::min(tool.diameter, hole.diameter);
-    const double fits = radius / std::tan(hole.pointHalfAngle * kDegrees);
+    const double fits = radius / std::tan(hole.pointHalfAngle * Math::kRadPerDeg);
     return std::max(0.0, fits - pointLength(radius * 2.0, tool.halfAngle));
 }
 
@@ -177,7 +178,7 @@ double pointLength(double diameter, double halfAngleDegrees)
 {
     if (!(halfAngleDegrees > 0.0 && halfAngleDegrees < 90.0) || !(diameter > 0.0))
         return 0.0;
-    return 0.5 * diameter / std::tan(halfAngleDegrees * kDegrees);
+    return 0.5 * diameter / std::tan(halfAngleDegrees * Math::kRadPerDeg);
 }
 
 std::vector<DrillHole> measureDrillHoles(Scene& scene, const std::vector<Mesh*>& models)

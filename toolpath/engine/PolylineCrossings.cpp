@@ -1,5 +1,7 @@
 #include "toolpath/engine/PolylineCrossings.h"
 
+#include "geometry/DisjointSets.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -130,24 +132,18 @@ std::pair<std::size_t, std::size_t> countCrossings(const Outline& a, const Outli
     }
 
     const std::size_t n = found.stretches.size();
-    std::vector<std::size_t> root(n);
-    std::iota(root.begin(), root.end(), 0);
-    auto find = [&](std::size_t i) {
-        while (root[i] != i)
-            i = root[i] = root[root[i]];
-        return i;
-    };
+    geometry::DisjointSets touching(n);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j) {
             const auto& s = found.stretches[i];
             const auto& t = found.stretches[j];
             if (nearPoint(s.first, t.first) || nearPoint(s.first, t.second) ||
                 nearPoint(s.second, t.first) || nearPoint(s.second, t.second))
-                root[find(i)] = find(j);
+                touching.joinUnderFirst(j, i);
         }
     std::size_t groups = 0;
     for (std::size_t i = 0; i < n; ++i)
-        groups += find(i) == i ? 1 : 0;
+        groups += touching.root(i) == i ? 1 : 0;
     return {points.size(), groups};
 }
 

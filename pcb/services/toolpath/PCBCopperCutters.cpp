@@ -1,5 +1,7 @@
 #include "pcb/services/toolpath/PCBCopperCutters.h"
 
+#include "geometry/MathConstants.h"
+
 #include "model/Tool.h"
 
 #include <algorithm>
@@ -9,7 +11,6 @@ namespace {
 
 constexpr int kVBit = 2;
 constexpr int kEngraving = 3;
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // Neighbouring rings of a pointed cutter overlap by at least half its
 // cutting width, so no ridge stands between them.
 constexpr double kMaxRingShareOfWidth = 0.5;
@@ -39,7 +40,7 @@ double cuttingWidthMm(const Tool& tool, double depthMm)
         return tool.getDiameter();
     const double depth = std::isfinite(depthMm) ? std::fabs(depthMm) : 0.0;
     const double width =
-        tool.getTipDiameter() + 2.0 * depth * std::tan(halfAngleOf(tool) * kRadiansPerDegree);
+        tool.getTipDiameter() + 2.0 * depth * std::tan(halfAngleOf(tool) * Math::kRadPerDeg);
     return tool.getDiameter() > 0.0 ? std::min(width, tool.getDiameter()) : width;
 }
 
