@@ -80,7 +80,8 @@ public:
     void resizeTableColumn(int logicalIndex, int oldSize, int newSize);
     const ToolNumberRows& tableRows() const { return rows; }
     int hoverRow() const { return hoveredRow; }
-    ToolNumberEditWidget* numberWidget(int row) const;
+    // The row's number cell, made now if it was not yet in view.
+    ToolNumberEditWidget* numberWidget(int row);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -118,6 +119,8 @@ protected:
 
 private:
     void setupToolTable();
+    ToolNumberEditWidget* makeNumberCell(int row);
+    void makeNumberCellsInView();
     void connectForm();
     void applyModeTexts();
     // After numbers changed from the dialog: the project is changed, the

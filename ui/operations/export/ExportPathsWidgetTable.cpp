@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidget>
@@ -73,11 +74,58 @@ void ExportPathsWidget::setupToolTable()
     delegate = new BorderDelegate(table, &hoveredRow);
     table->setItemDelegate(delegate);
     connect(header, &QHeaderView::sectionResized, this, &ExportPathsWidget::resizeTableColumn);
+    connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { makeNumberCellsInView(); });
 }
 
-ToolNumberEditWidget* ExportPathsWidget::numberWidget(int row) const
+ToolNumberEditWidget* ExportPathsWidget::numberWidget(int row)
 {
-    return numberCellOf(*form->tableWidget, row);
+    if (row < 0 || row >= form->tableWidget->rowCount())
+        return nullptr;
+    if (ToolNumberEditWidget* edit = numberCellOf(*form->tableWidget, row))
+        return edit;
+    return makeNumberCell(row);
+}
+
+// A number cell is a widget of its own under the program's style sheet,
+// dozens of times dearer to make and polish than a row of text: a table of
+// hundreds of rows makes the cells of the rows in view, and each further
+// one as it scrolls into view or is asked for.
+ToolNumberEditWidget* ExportPathsWidget::makeNumberCell(int r)
+{
+    QTableWidget* table = form->tableWidget;
+    auto* edit = new ToolNumberEditWidget(table);
+    edit->setValue(rows.number(r));
+    edit->setRowContext(r, table);
+    QPointer<ToolNumberEditWidget> guard(edit);
+    connect(edit, &ToolNumberEditWidget::valueChanged, this, [this, r, guard](int value) {
+        if (value == rows.number(r))
+            return;
+        // Refused: the cell shows the row's number again. Applied: the
+        // table was rebuilt and this cell is on its way out.
+        if (!applyTableToolNumberChange(r, value) && guard)
+            guard->setValue(rows.number(r));
+    });
+    connect(edit, &ToolNumberEditWidget::mouseEntered, this,
+            [this, r] { onEditWidgetMouseEntered(r); });
+    connect(edit, &ToolNumberEditWidget::mouseLeft, this, [this, r] { onEditWidgetMouseLeft(r); });
+    table->setCellWidget(r, 0, edit);
+    updateCellWidgetBg(r);
+    return edit;
+}
+
+void ExportPathsWidget::makeNumberCellsInView()
+{
+    QTableWidget* table = form->tableWidget;
+    const int count = table->rowCount();
+    if (count == 0)
+        return;
+    const int first = std::max(0, table->rowAt(0));
+    const int bottom = table->rowAt(table->viewport()->height() - 1);
+    const int last = bottom < 0 ? count - 1 : bottom;
+    for (int r = first; r <= last; ++r)
+        if (!numberCellOf(*table, r))
+            makeNumberCell(r);
 }
 
 void ExportPathsWidget::clearTableData()
@@ -103,31 +151,12 @@ void ExportPathsWidget::UpdateTableWidget()
         for (int r = 0; r < rows.size(); ++r) {
             const auto i = static_cast<size_t>(r);
             table->setItem(r, 0, plainCell(QString()));
-            auto* edit = new ToolNumberEditWidget(table);
-            edit->setValue(rows.number(r));
-            edit->setRowContext(r, table);
-            QPointer<ToolNumberEditWidget> guard(edit);
-            connect(edit, &ToolNumberEditWidget::valueChanged, this, [this, r, guard](int value) {
-                if (value == rows.number(r))
-                    return;
-                // Refused: the cell shows the row's number again. Applied:
-                // the table was rebuilt and this cell is on its way out.
-                if (!applyTableToolNumberChange(r, value) && guard)
-                    guard->setValue(rows.number(r));
-            });
-            connect(edit, &ToolNumberEditWidget::mouseEntered, this,
-                    [this, r] { onEditWidgetMouseEntered(r); });
-            connect(edit, &ToolNumberEditWidget::mouseLeft, this,
-                    [this, r] { onEditWidgetMouseLeft(r); });
-            table->setCellWidget(r, 0, edit);
             table->setItem(r, 1, plainCell(rows.toolNames[i]));
             table->setItem(r, 2, plainCell(rows.pathNames[i]));
             table->setItem(r, 3, plainCell(rows.toolTypeTexts[i]));
             table->setRowHeight(r, kTableRowHeight);
         }
     }
-    for (int r = 0; r < rows.size(); ++r)
-        updateCellWidgetBg(r);
     table->viewport()->updateGeometry();
     table->viewport()->update();
     fixToolNumberCellWidgets();
@@ -136,12 +165,14 @@ void ExportPathsWidget::UpdateTableWidget()
 
 void ExportPathsWidget::fixToolNumberCellWidgets()
 {
+    makeNumberCellsInView();
     placeNumberCells(*form->tableWidget);
 }
 
 void ExportPathsWidget::updateCellWidgetBg(int row)
 {
-    ToolNumberEditWidget* edit = numberWidget(row);
+    // A row without its cell yet gets its tint when the cell is made.
+    ToolNumberEditWidget* edit = numberCellOf(*form->tableWidget, row);
     if (!edit)
         return;
     QTableWidget* table = form->tableWidget;

@@ -1,6 +1,7 @@
 // The tool-number table of the export dialog: its rows, the conflict rule,
 // numbers typed into a row's cell (with their questions), automatic
 // numbering, the column widths and the hover tint.
+#include "tests/support/WaitFor.h"
 #include "tests/ui/operations/export/ExportDialogFixture.h"
 #include "ui/operations/export/ToolNumberEditWidget.h"
 #include "ui/operations/export/ToolNumberRows.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTableWidget>
@@ -311,6 +313,62 @@ TEST_F(ToolNumberTable, HoveringARowTintsItsNumberCellAndShowsItsEditButton)
     EXPECT_EQ(dialog->hoverRow(), -1);
     EXPECT_TRUE(cell->styleSheet().isEmpty());
     EXPECT_FALSE(cell->findChild<QToolButton*>("ToolNumberEditWidget_editBtn")->isVisible());
+}
+
+// A long table makes the number cells of the rows in view, and each other
+// one as it comes into view: every row shown has its own number in a cell
+// on its cell, tinted when selected, and an edit there goes to that row.
+TEST_F(ToolNumberTable, RowsScrolledIntoViewHaveTheirOwnNumberCells)
+{
+    constexpr int kOperations = 60;
+    for (int p = 0; p < kOperations; ++p)
+        operation(0, QStringLiteral("Op %1").arg(p), PathState::Success,
+                  {{QStringLiteral("c%1").arg(p), QStringLiteral("Flat %1").arg(p), 1, p + 1}});
+    open();
+    QTableWidget* t = table();
+    ASSERT_EQ(t->rowCount(), kOperations);
+    ASSERT_TRUE(testwait::pumpUntil("the table scrolls",
+                                    [t] { return t->verticalScrollBar()->maximum() > 0; }));
+    const auto cellsInViewTrue = [&](const char* where) {
+        const int first = t->rowAt(0);
+        const int bottom = t->rowAt(t->viewport()->height() - 1);
+        const int last = bottom < 0 ? t->rowCount() - 1 : bottom;
+        ASSERT_GE(first, 0) << where;
+        for (int r = first; r <= last; ++r) {
+            auto* cell = qobject_cast<ToolNumberEditWidget*>(t->cellWidget(r, 0));
+            ASSERT_NE(cell, nullptr) << where << " row " << r;
+            EXPECT_EQ(cell->findChild<QLabel*>("ToolNumberEditWidget_label")->text(),
+                      QString::number(r + 1))
+                << where << " row " << r;
+            EXPECT_TRUE(cell->isVisible()) << where << " row " << r;
+        }
+    };
+    cellsInViewTrue("at the top");
+
+    // A click on the first row, then page by page to the end: the last row
+    // is selected and in view.
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      t->visualRect(t->model()->index(0, 2)).center());
+    for (int page = 0; page < kOperations && t->currentRow() < kOperations - 1; ++page)
+        QTest::keyClick(t, Qt::Key_PageDown);
+    ASSERT_EQ(t->currentRow(), kOperations - 1);
+    cellsInViewTrue("at the end");
+    ASSERT_TRUE(testwait::pumpUntil("the last cell sits on its cell", [&] {
+        return t->cellWidget(kOperations - 1, 0)->geometry() ==
+               t->visualRect(t->model()->index(kOperations - 1, 0));
+    }));
+    EXPECT_EQ(dialog->numberWidget(kOperations - 1)->styleSheet(),
+              ".ToolNumberEditWidget {  background-color: rgb(229, 243, 255);}");
+    EXPECT_TRUE(dialog->numberWidget(kOperations - 2)->styleSheet().isEmpty());
+
+    // Half way by the scroll bar, as a drag of its handle moves it.
+    t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum() / 2);
+    cellsInViewTrue("half way");
+
+    typeNumber(kOperations - 1, "77");
+    EXPECT_EQ(dialog->tableRows().number(kOperations - 1), 77);
+    EXPECT_EQ(dialog->tableRows().number(kOperations - 2), kOperations - 1);
+    EXPECT_EQ(shownNumber(kOperations - 1), "77");
 }
 
 } // namespace
