@@ -47,17 +47,23 @@ bool findComputeDevice(cl_platform_id& platform, cl_device_id& device)
     return device != nullptr;
 }
 
-bool computeDeviceIsProcessor()
+ComputeDeviceKind computeDeviceKind()
 {
-    static const bool processor = [] {
+    static const ComputeDeviceKind kind = [] {
         cl_platform_id platform = nullptr;
         cl_device_id device = nullptr;
         if (!findComputeDevice(platform, device))
-            return false;
+            return ComputeDeviceKind::None;
         cl_device_type type = 0;
         if (clGetDeviceInfo(device, CL_DEVICE_TYPE, sizeof(type), &type, nullptr) != CL_SUCCESS)
-            return false;
-        return (type & CL_DEVICE_TYPE_GPU) == 0;
+            return ComputeDeviceKind::None;
+        return (type & CL_DEVICE_TYPE_GPU) != 0 ? ComputeDeviceKind::Graphics
+                                                : ComputeDeviceKind::Processor;
     }();
-    return processor;
+    return kind;
+}
+
+bool computeDeviceIsProcessor()
+{
+    return computeDeviceKind() == ComputeDeviceKind::Processor;
 }

@@ -26,7 +26,12 @@ ClDeviceChoice chooseComputeDevice(const std::vector<ClPlatformDevices>& platfor
 // false when there is none (no platform, no device, or the loader fails).
 bool findComputeDevice(cl_platform_id& platform, cl_device_id& device);
 
+enum class ComputeDeviceKind { None, Processor, Graphics };
+
+// The kind of the device the rule picks (None when there is none). Asked
+// once a process: the loader's devices do not change while it runs.
+ComputeDeviceKind computeDeviceKind();
+
 // Whether the device the rule picks is a processor device (PoCL); false
-// for a graphics processor or when there is none. Asked once a process:
-// the loader's devices do not change while it runs.
+// for a graphics processor or when there is none.
 bool computeDeviceIsProcessor();

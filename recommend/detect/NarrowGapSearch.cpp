@@ -2,8 +2,6 @@
 
 #include "recommend/detect/NarrowGapProcessor.h"
 
-#include "geometry/gpu/ComputeDeviceChoice.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -54,6 +52,24 @@ float GapTableFold::finish()
     return best;
 }
 
+bool fastestTriesDevice(ComputeDeviceKind kind, size_t segments)
+{
+    switch (kind) {
+    case ComputeDeviceKind::None:
+        return true; // the try says why no device runs
+    case ComputeDeviceKind::Processor:
+        return false;
+    case ComputeDeviceKind::Graphics:
+        return segments >= kDeviceGapSegments;
+    }
+    return true;
+}
+
+bool fastestTriesDevice(size_t segments)
+{
+    return fastestTriesDevice(computeDeviceKind(), segments);
+}
+
 GapSearchResult smallestCountedDistance(const std::vector<Point_LineIndex_CL>& probes,
                                         const std::vector<LineData_CL>& segments, float extent,
                                         float threshold, GapDevice device)
@@ -62,7 +78,7 @@ GapSearchResult smallestCountedDistance(const std::vector<Point_LineIndex_CL>& p
     if (probes.empty() || segments.empty())
         return result;
     const bool tryDevice = device == GapDevice::Automatic ||
-                           (device == GapDevice::Fastest && !computeDeviceIsProcessor());
+                           (device == GapDevice::Fastest && fastestTriesDevice(segments.size()));
     if (tryDevice && smallestCountedDistanceOpenCL(probes, segments, extent, threshold, result))
         return result;
     result.onDevice = false;

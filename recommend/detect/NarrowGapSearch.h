@@ -17,6 +17,9 @@
 
 #include "recommend/detect/NarrowGapRecords.h"
 
+#include "geometry/gpu/ComputeDeviceChoice.h"
+
+#include <cstddef>
 #include <limits>
 #include <string>
 #include <vector>
@@ -27,10 +30,24 @@ enum class GapDevice {
     Automatic, // OpenCL when it runs, else the processor
     Processor,
     // As Automatic, but the processor alone when the OpenCL device is
-    // itself a processor (PoCL): there the device tests every pair where
-    // the processor path skips what cannot count, and is slower.
+    // itself a processor (PoCL), where the device tests every pair the
+    // processor path skips and is slower, and for fewer segments than
+    // kDeviceGapSegments, where a launch and its transfers cost more than
+    // the whole search on the processor. Without any device the device is
+    // still tried, and the result says why it did not run.
     Fastest,
 };
+
+// The fewest segments for which Fastest hands the search to a graphics
+// device: the processor's pruned search takes about 0.3 ms for 100
+// segments and 1.6 ms for 1 000, a device launch with its two transfers
+// and the read-back about 1 ms whatever the size.
+constexpr size_t kDeviceGapSegments = 1000;
+
+// Whether Fastest tries a device of that kind for a search over
+// `segments`; the second form asks for the machine's device.
+bool fastestTriesDevice(ComputeDeviceKind kind, size_t segments);
+bool fastestTriesDevice(size_t segments);
 
 struct GapSearchResult
 {

@@ -50,10 +50,10 @@ TEST(KernelBuildCache, NarrowGapSearchBuildsOnceAndTheDefaultTakesTheFasterPath)
 
     const detect::GapSearchResult fastest =
         detect::smallestCountedDistance(points, segments, 100.0f, 0.5f, detect::GapDevice::Fastest);
-    EXPECT_EQ(fastest.onDevice, !computeDeviceIsProcessor());
+    EXPECT_EQ(fastest.onDevice, detect::fastestTriesDevice(segments.size()));
     const detect::GapSearchResult processor = detect::smallestCountedDistance(
         points, segments, 100.0f, 0.5f, detect::GapDevice::Processor);
     EXPECT_EQ(fastest.smallestSquared,
-              !computeDeviceIsProcessor() ? first.smallestSquared : processor.smallestSquared);
+              fastest.onDevice ? first.smallestSquared : processor.smallestSquared);
     EXPECT_NEAR(first.smallestSquared, processor.smallestSquared, 1e-4 * processor.smallestSquared);
 }

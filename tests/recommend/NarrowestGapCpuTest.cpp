@@ -131,3 +131,26 @@ TEST(NarrowestGapCpu, SampleLine)
     EXPECT_NEAR(points[1].x, 0.05f, 1e-7);
     EXPECT_NEAR(points[2].x, 0.10f, 1e-7);
 }
+
+// The default's choice: a processor device never, a graphics device from
+// kDeviceGapSegments segments on, and with no device at all the device is
+// tried at every size, so that the result says why it did not run.
+TEST(NarrowestGapCpu, TheDefaultTriesTheDeviceWhereItPays)
+{
+    struct Case
+    {
+        ComputeDeviceKind kind;
+        size_t segments;
+        bool tried;
+    };
+    const size_t edge = detect::kDeviceGapSegments;
+    const Case cases[] = {
+        {ComputeDeviceKind::None, 4, true},        {ComputeDeviceKind::None, 100000, true},
+        {ComputeDeviceKind::Processor, 4, false},  {ComputeDeviceKind::Processor, 100000, false},
+        {ComputeDeviceKind::Graphics, 4, false},   {ComputeDeviceKind::Graphics, edge - 1, false},
+        {ComputeDeviceKind::Graphics, edge, true}, {ComputeDeviceKind::Graphics, 100000, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(detect::fastestTriesDevice(c.kind, c.segments), c.tried)
+            << static_cast<int>(c.kind) << " " << c.segments;
+}

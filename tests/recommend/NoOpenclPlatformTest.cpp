@@ -54,6 +54,18 @@ TEST(NarrowestGapOclNoPlatform, ProcessorValuesAndALoggedError)
     EXPECT_FALSE(found.onDevice);
     EXPECT_FALSE(found.deviceError.empty());
     EXPECT_NEAR(found.smallestSquared, 100.0f, 1e-3);
+    // The default's size rule leaves the processor to small searches only
+    // where a device is there: without one, four segments still say why.
+    ASSERT_LT(segments.size(), detect::kDeviceGapSegments);
+    testing::internal::CaptureStderr();
+    const detect::GapSearchResult fastest =
+        detect::smallestCountedDistance(points, segments, 100.0f, 0.5f, detect::GapDevice::Fastest);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fastest.onDevice);
+    EXPECT_NE(fastest.deviceError.find("clGetPlatformIDs"), std::string::npos)
+        << fastest.deviceError;
+    EXPECT_NE(said.find("OpenCL detector: clGetPlatformIDs"), std::string::npos) << said;
+    EXPECT_NEAR(fastest.smallestSquared, 100.0f, 1e-3);
 }
 
 TEST(CurvatureOclNoPlatform, TwinsAnswer)
