@@ -7,6 +7,7 @@
 #include "library/CutterCopyIdentity.h"
 #include "library/CutterLibraryStore.h"
 #include "library/CutterStatements.h"
+#include "library/ui/CutterInUse.h"
 #include "ui_CutterLibWgt.h"
 #include "widgets/MyMessageBox.h"
 
@@ -106,17 +107,26 @@ void CutterLibWgt::on_btnBrdrPasteTool_clicked()
 
 void CutterLibWgt::on_btnBrdrDeleteTool_clicked()
 {
-    // Only Yes deletes; closing the box is no.
-    if (MyMessageBox::question(nullptr, tr("CONFIRM"),
-                               tr("Are you sure you want to delete the corresponding tool and its "
-                                  "corresponding machining attributes?"),
-                               QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No)) !=
-        QMessageBox::Yes)
-        return;
     const int row = ui->tableWidget_tool->currentRow();
     if (row < 0 || row >= group_tools.size())
         return;
     const Tool tool = group_tools.at(row);
+    // An operation of the open project that cuts with it is named: it will
+    // need another cutter.
+    const QStringList users = CutterInUse::operationsUsing(tool.getId());
+    const QString asked =
+        users.isEmpty()
+            ? tr("Are you sure you want to delete the corresponding tool and its "
+                 "corresponding machining attributes?")
+            : tr("\"%1\" is used by the operation(s) %2 of the open project. If you delete "
+                 "it, these operations have no cutter until you choose one for them.\n\n"
+                 "Delete the tool and its machining attributes?")
+                  .arg(tool.getToolName(), users.join(QStringLiteral(", ")));
+    // Only Yes deletes; closing the box is no.
+    if (MyMessageBox::question(nullptr, tr("CONFIRM"), asked,
+                               QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No)) !=
+        QMessageBox::Yes)
+        return;
     const CutterGroupWrites::Outcome outcome =
         CutterGroupWrites::deleteCutter(tool.getId(), QDateTime::currentDateTimeUtc());
     if (!outcome.ok) {
@@ -129,6 +139,7 @@ void CutterLibWgt::on_btnBrdrDeleteTool_clicked()
     ui->tableWidget_tool->removeRow(row);
     group_tools.removeAt(row);
     CutterLibraryStore::instance().removeUserCutter(tool.getGroupId(), tool.getId());
+    CutterInUse::instance().forget(tool);
     if (ui->tableWidget_tool->rowCount() == 0) {
         for (QPushButton* button : {ui->btnBrdrEditTool, ui->btnBrdrDeleteTool,
                                     ui->btnBrdrDuplicateTool, ui->btnBrdrCopyTool})

@@ -43,6 +43,21 @@ QList<Tool> toolsMatching(int type, const double* diameter, double tolerance)
     return found;
 }
 
+// The cutter fits one of the project's collets and has cutting data for
+// its stock material.
+bool fitsProject(const Tool& tool)
+{
+    const QList<double> collets = ProjectManager::getInstance().getProjectInfo().lstClamDiameter;
+    const QString material = StockMaterial::materialId();
+    const bool fits = std::any_of(collets.begin(), collets.end(), [&](double collet) {
+        return std::fabs(tool.getHandleDiameter() - collet) < 0.000001;
+    });
+    const QList<ToolProperties> rows = tool.getToolProperties();
+    return fits && std::any_of(rows.begin(), rows.end(), [&](const ToolProperties& entry) {
+               return entry.materialId == material;
+           });
+}
+
 } // namespace
 
 bool SchemeCommFunc::findCutterGroupFromSql(const QString& cutterName, const QString& groupName,
@@ -99,33 +114,33 @@ bool SchemeCommFunc::findToolsFromSqlAndFilter(const QString& id, QList<Tool>& t
     cutter.setGroupId(QString());
     if (!CutterLibraryStore::instance().getCutterFromSql(id, cutter))
         return index >= 0;
-    const QList<double> collets = ProjectManager::getInstance().getProjectInfo().lstClamDiameter;
-    const QString material = StockMaterial::materialId();
     for (const Tools& group : allGroups()) {
         if (!holdsCutter(group, cutter))
             continue;
         const QList<Tool> members = group.getTools();
         for (int i = 0; i < members.size(); ++i) {
-            const Tool& tool = members[i];
-            bool fits = false;
-            for (double collet : collets)
-                if (std::fabs(tool.getHandleDiameter() - collet) < 0.000001) {
-                    fits = true;
-                    break;
-                }
-            bool hasData = false;
-            for (const ToolProperties& entry : tool.getToolProperties())
-                if (entry.materialId == material) {
-                    hasData = true;
-                    break;
-                }
-            if (fits && hasData)
-                tools.append(tool);
-            if (tool.getId() == id)
+            if (fitsProject(members[i]))
+                tools.append(members[i]);
+            if (members[i].getId() == id)
                 index = i;
         }
     }
     return index >= 0;
+}
+
+QList<Tool> SchemeCommFunc::findGroupToolsAndFilter(const QString& groupId)
+{
+    QList<Tool> tools;
+    if (groupId.isEmpty())
+        return tools;
+    for (const Tools& group : allGroups()) {
+        if (group.getId() != groupId)
+            continue;
+        for (const Tool& tool : group.getTools())
+            if (fitsProject(tool))
+                tools.append(tool);
+    }
+    return tools;
 }
 
 QList<Tool> SchemeCommFunc::findToolsByTypeFromCutterLib(int type)

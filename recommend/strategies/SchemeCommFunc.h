@@ -29,6 +29,9 @@ public:
     // project's collets and have cutting data for its stock material; the
     // index is the cutter's position in the whole group, fitting or not.
     static bool findToolsFromSqlAndFilter(const QString& id, QList<Tool>& tools, int& index);
+    // The cutters of the group with that id that fit the project's collets
+    // and have cutting data for its stock material (none for an empty id).
+    static QList<Tool> findGroupToolsAndFilter(const QString& groupId);
 
     static QList<Tool> findToolsByTypeFromCutterLib(int type);
     static QList<Tool> findToolsByTypeAndDiameterFromCutterLib(int type, double diameter,

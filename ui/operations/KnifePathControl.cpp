@@ -2,6 +2,8 @@
 // deleting, and the requests relayed for the page.
 #include "ui/operations/KnifePathControl.h"
 
+#include "library/ui/CutterInUse.h"
+
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "ui/objects/SetCoordinateDlg.h"
@@ -42,6 +44,14 @@ KnifePathControl::~KnifePathControl()
 
 void KnifePathControl::connectForm()
 {
+    // A cutter deleted in the library: the cards of the operations that
+    // lost it show what they have now.
+    connect(&CutterInUse::instance(), &CutterInUse::cutterForgotten, this, [this] {
+        for (KnifePathDragWdg* card : cards())
+            if (Paths* path = card->getPathInfo();
+                path && !CutterInUse::instance().missingFrom(path->getId()).isEmpty())
+                card->setPathInfo(path);
+    });
     connect(chkIsShow, &QCheckBox::clicked, this, &KnifePathControl::sltChangeShowState);
     chkAllExpand->setTristate(true);
     connect(chkAllExpand, &QCheckBox::clicked, this, &KnifePathControl::sltChangeExpandState);

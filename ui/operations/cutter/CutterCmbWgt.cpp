@@ -100,6 +100,7 @@ void CutterCmbWgt::fillEntries(const QList<Tool>& tools)
 
 void CutterCmbWgt::resetNormalToolDisplay()
 {
+    setToolTip(QString());
     if (!isEditable())
         return;
     const QSignalBlocker quiet(this);
@@ -125,6 +126,20 @@ void CutterCmbWgt::setCustomToolDisplay(const Tool& tool)
     setEditText(named ? tool.getToolName() : kNone);
     // A name too long for the box shows its beginning.
     edit->setCursorPosition(0);
+}
+
+void CutterCmbWgt::setMissingCutter(const QString& name)
+{
+    setCustomToolDisplay(current);
+    const QSignalBlocker quiet(this);
+    QLineEdit* edit = lineEdit();
+    edit->setStyleSheet(QStringLiteral("QLineEdit {   background-color: #ffffff;   border: none;  "
+                                       " color: #D93025;   font-size: 14px;}"));
+    setEditText(tr("\"%1\" deleted: choose a cutter").arg(name));
+    edit->setCursorPosition(0);
+    setToolTip(tr("The cutter \"%1\" was deleted from the library. Choose another cutter for "
+                  "this operation.")
+                   .arg(name));
 }
 
 void CutterCmbWgt::setRecommendedTool(const Tool& tool, const QList<Tool>& given)

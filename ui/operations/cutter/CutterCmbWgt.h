@@ -40,6 +40,9 @@ public:
     // and selected; without one it is shown as a custom entry.
     void setCurTool(const Tool& tool);
     void setCustomToolDisplay(const Tool& tool);
+    // Says that the cutter of that name was deleted and another must be
+    // chosen; the list keeps its candidates.
+    void setMissingCutter(const QString& name);
     void resetNormalToolDisplay();
     // Back to an empty group: no candidates, a default current cutter and
     // the single entry "None".

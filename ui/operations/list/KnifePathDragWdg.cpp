@@ -1,5 +1,6 @@
 #include "ui/operations/list/KnifePathDragWdg.h"
 
+#include "library/ui/CutterInUse.h"
 #include "library/ui/CutterLibWgt.h"
 #include "model/CutterChoice.h"
 #include "model/PathType.h"
@@ -333,7 +334,13 @@ void KnifePathDragWdg::setPathInfo(Paths* operation)
             int index = -1;
             SchemeCommFunc::findToolsFromSqlAndFilter(tool->getId(), choices, index);
         }
+        // An entry a deleted cutter left offers what is left of its group.
+        const bool lost = !isChosenCutter(tool) && !lostCutter().isEmpty();
+        if (lost)
+            choices = SchemeCommFunc::findGroupToolsAndFilter(tool->getGroupId());
         selector->setToolGroup(*tool, choices);
+        if (lost)
+            selector->setMissingCutter(lostCutter());
     }
     updateListWidgetHeight();
     emit checkBoxArrow->toggled(checkBoxArrow->isChecked());
@@ -376,6 +383,11 @@ CutterCmbWgt* KnifePathDragWdg::appendSelector()
     return selector;
 }
 
+QString KnifePathDragWdg::lostCutter() const
+{
+    return path ? CutterInUse::instance().missingFrom(path->getId()) : QString();
+}
+
 int KnifePathDragWdg::cutterRow(const CutterCmbWgt* selector) const
 {
     if (!selector)
@@ -402,6 +414,10 @@ void KnifePathDragWdg::updatePathState(const PathState& given)
     if (noGenerator)
         why = tr("V-carving computes no toolpath: nothing is generated or exported for this "
                  "operation.");
+    else if (noCutter && !lostCutter().isEmpty())
+        why = tr("The cutter \"%1\" was deleted from the library: choose a cutter, then "
+                 "generate the toolpath.")
+                  .arg(lostCutter());
     else if (noCutter)
         why = tr("No cutter is chosen (\"None\"): choose a cutter, then generate the toolpath.");
     // The check after generation found the tool in the part: made, but no
@@ -581,6 +597,7 @@ void KnifePathDragWdg::sltCurCutterChanged(Tool picked)
     delete old;
     tools[row] = fresh;
     path->setTools(tools);
+    CutterInUse::instance().chosenFor(path->getId());
     selector->setCurTool(*fresh);
     updatePathState(PathState(0));
     ProjectManager::getInstance().setIsProjectChanged(true);

@@ -121,6 +121,8 @@ private:
     void removeToolRows();
     CutterCmbWgt* appendSelector();
     int cutterRow(const CutterCmbWgt* selector) const;
+    // The name of the deleted cutter the operation lost, or empty.
+    QString lostCutter() const;
     void rebuildName();
     void updateListWidgetHeight();
     void updateVisualStyle();
