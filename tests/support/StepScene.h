@@ -23,6 +23,29 @@
 
 namespace brenwick::test::stepkit {
 
+// A STEP file loaded as the program loads it: its STEP model mesh, or null
+// with `error` set.
+inline Mesh* loadFileIntoScene(Scene& scene, const std::string& file, std::string& error)
+{
+    LoadingManager loader;
+    const std::vector<Mesh*> loaded =
+        loader.load(Utility::utf8ToWstring(file), LoadFormat::ByExtension);
+    if (loaded.size() != 1 || scene.addToCoordinate(loaded.front()) == nullptr) {
+        error = loader.lastError();
+        return nullptr;
+    }
+    // An assembly's part may lie below a level of its own.
+    Mesh* found = nullptr;
+    loaded.front()->traverse([&](Mesh* node) {
+        if (!found && node->kind == MeshType::StepModel &&
+            StepFaceSelection::ensureCurrentStepFaceSignatures(node))
+            found = node;
+    });
+    if (!found)
+        error = "no STEP model with face records was loaded";
+    return found;
+}
+
 // The shape lowered by `drop` in z (a block's top to z 0), written to
 // `file` and loaded: its STEP model mesh, or null with `error` set.
 inline Mesh* loadIntoScene(Scene& scene, TopoDS_Shape shape, double drop, const std::string& file,
@@ -36,19 +59,7 @@ inline Mesh* loadIntoScene(Scene& scene, TopoDS_Shape shape, double drop, const 
         error = "the STEP writer refused the shape";
         return nullptr;
     }
-    LoadingManager loader;
-    const std::vector<Mesh*> loaded =
-        loader.load(Utility::utf8ToWstring(file), LoadFormat::ByExtension);
-    if (loaded.size() != 1 || scene.addToCoordinate(loaded.front()) == nullptr) {
-        error = loader.lastError();
-        return nullptr;
-    }
-    for (Mesh* child : loaded.front()->children)
-        if (child->kind == MeshType::StepModel &&
-            StepFaceSelection::ensureCurrentStepFaceSignatures(child))
-            return child;
-    error = "no STEP model with face records was loaded";
-    return nullptr;
+    return loadFileIntoScene(scene, file, error);
 }
 
 } // namespace brenwick::test::stepkit

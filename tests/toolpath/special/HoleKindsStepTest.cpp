@@ -2,12 +2,15 @@
 // (blind, through, drill point, counterbored, countersunk), each hole
 // picked by every face it has: the hole, its checks and its program are
 // the same whichever face is picked, the thread stays on the bore's wall,
-// and the drill makes each kind or says what it leaves.
+// and the drill makes each kind or says what it leaves. Each rule runs on
+// blocks of our own writer and on blocks FreeCAD wrote (FreecadBlocks.h),
+// with chamfers, a pocket, an island, a boss and a ledge beside the holes.
 //
 // Every face of a hole is found by geometry alone (its bounds lie within
 // the hole's widest circle), not by the hole rules under test.
 
 #include "tests/support/EngineScene.h"
+#include "tests/support/FreecadBlocks.h"
 #include "tests/support/HoleKindBlock.h"
 #include "tests/support/StepScene.h"
 
@@ -32,6 +35,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,6 +50,19 @@ using brenwick::test::holekinds::kindName;
 using Ids = std::vector<int32_t>;
 
 constexpr unsigned kSeeds[] = {202u, 7u, 31u};
+// FreeCAD's blocks: chamfered and sharp, bare, as a document object and in
+// a placed container, centred and on the corner.
+const std::vector<unsigned> kFreecadSeeds{1u, 3u, 7u, 9u, 10u};
+
+// A block to walk: written by our own writer from `seed`, or one FreeCAD
+// wrote (`file`).
+struct Walked
+{
+    std::string label;
+    Block block;
+    unsigned seed = 0;
+    std::string file;
+};
 
 class HoleKinds : public ::testing::Test
 {
@@ -61,17 +79,48 @@ protected:
         PathContant::working_height = savedHeight;
     }
 
-    testing::AssertionResult load(unsigned seed)
+    // Our own writer's seeded blocks, or FreeCAD's (empty with `why` set
+    // where FreeCAD cannot write them).
+    std::vector<Walked> blocks(bool freecadWritten, std::string& why)
     {
-        block = brenwick::test::holekinds::seededBlock(seed);
+        std::vector<Walked> walked;
+        if (!freecadWritten) {
+            for (unsigned seed : kSeeds)
+                walked.push_back({"seed " + std::to_string(seed),
+                                  brenwick::test::holekinds::seededBlock(seed),
+                                  seed,
+                                  {}});
+            return walked;
+        }
+        why = brenwick::test::freecad::unavailable();
+        std::vector<brenwick::test::freecad::WrittenBlock> written;
+        if (why.empty() && !brenwick::test::freecad::writeBlocks(
+                               kFreecadSeeds, folder.path().toStdString(), written, why))
+            return walked;
+        for (const auto& b : written)
+            walked.push_back({b.name(), b.holes, 0u, b.step});
+        return walked;
+    }
+
+    testing::AssertionResult load(const Walked& walked)
+    {
+        block = walked.block;
         std::string error;
-        model = brenwick::test::stepkit::loadIntoScene(
-            world.scene, brenwick::test::holekinds::shapeOf(block), block.height,
-            folder.filePath(QStringLiteral("block%1.step").arg(seed)).toStdString(), error);
+        model = walked.file.empty()
+                    ? brenwick::test::stepkit::loadIntoScene(
+                          world.scene, brenwick::test::holekinds::shapeOf(block), block.height,
+                          folder.filePath(QStringLiteral("block%1.step").arg(walked.seed))
+                              .toStdString(),
+                          error)
+                    : brenwick::test::stepkit::loadFileIntoScene(world.scene, walked.file, error);
         if (model == nullptr)
-            return testing::AssertionFailure() << error;
+            return testing::AssertionFailure() << walked.label << ": " << error;
         return testing::AssertionSuccess();
     }
+
+    void holePickedAnyFace(bool freecadWritten);
+    void threadOnWall(bool freecadWritten);
+    void drillHoleKinds(bool freecadWritten);
 
     // The faces whose bounds lie within the hole's widest circle: its
     // walls, floor, point, rings and cones, never the block's faces.
@@ -144,6 +193,16 @@ std::vector<glm::dvec3> drillProgram(Scene& scene, Mesh* model, const DrillHoleF
     return moves;
 }
 
+// The number a text shows at `at`, read with a point whatever the locale.
+double numberAt(const std::string& text, std::size_t at)
+{
+    std::istringstream in(text.substr(at));
+    in.imbue(std::locale::classic());
+    double value = std::numeric_limits<double>::quiet_NaN();
+    in >> value;
+    return value;
+}
+
 double deepest(const std::vector<glm::dvec3>& moves)
 {
     double low = 0.0;
@@ -152,7 +211,7 @@ double deepest(const std::vector<glm::dvec3>& moves)
     return low;
 }
 
-// The metric coarse thread the bore is the tap hole of, cut by a mill a
+// The metric coarse thread the bore is the tap hole of (or a fine one), cut by a mill a
 // little narrower than the bore that stands `reach` out of its holder.
 Thread3DPara threadFor(const Hole& hole, double reach)
 {
@@ -160,6 +219,12 @@ Thread3DPara threadFor(const Hole& hole, double reach)
     double pitch = 0.0;
     para.threadSpecification = SpecialPaths::metricCoarseThreadFor(
         hole.diameter, true, SpecialPaths::ThreadHoleKind::ModelWall, &pitch);
+    // A bore no coarse thread is tapped from (FreeCAD's blocks have any
+    // size): a thread of pitch 1 whose tap drill it is.
+    if (!(para.threadSpecification > 0.0)) {
+        pitch = 1.0;
+        para.threadSpecification = hole.diameter + pitch;
+    }
     para.pitch = pitch;
     para.drillDiameter = hole.diameter;
     para.toolRadius = static_cast<float>(0.3 * hole.diameter);
@@ -200,10 +265,13 @@ bool sameMoves(const std::vector<PathVertex>& a, const std::vector<PathVertex>& 
            });
 }
 
-TEST_F(HoleKinds, HolePickedAnyFaceGivesTheSameHoleChecksAndPrograms)
+void HoleKinds::holePickedAnyFace(bool freecadWritten)
 {
-    for (unsigned seed : kSeeds) {
-        ASSERT_TRUE(load(seed)) << seed;
+    std::string why;
+    const std::vector<Walked> walked = blocks(freecadWritten, why);
+    ASSERT_FALSE(walked.empty()) << why;
+    for (const Walked& w : walked) {
+        ASSERT_TRUE(load(w));
         for (const Hole& hole : block.holes) {
             const Ids faces = facesOf(hole);
             ASSERT_GE(faces.size(), hole.kind == Kind::Through ? 1u : 2u) << kindName(hole.kind);
@@ -211,8 +279,7 @@ TEST_F(HoleKinds, HolePickedAnyFaceGivesTheSameHoleChecksAndPrograms)
             std::vector<glm::dvec3> firstDrill;
             ThreadRun firstThread;
             for (size_t k = 0; k < faces.size(); ++k) {
-                const std::string what =
-                    "seed " + std::to_string(seed) + ", " + where(hole, faces[k]);
+                const std::string what = w.label + ", " + where(hole, faces[k]);
                 pick(faces[k]);
                 // The hole itself.
                 const auto features = StepFaceSelection::holeFeatures(model);
@@ -266,14 +333,17 @@ TEST_F(HoleKinds, HolePickedAnyFaceGivesTheSameHoleChecksAndPrograms)
     }
 }
 
-TEST_F(HoleKinds, ThreadOnWallWhicheverFaceIsPickedAndTheHolderChecked)
+void HoleKinds::threadOnWall(bool freecadWritten)
 {
-    for (unsigned seed : kSeeds) {
-        ASSERT_TRUE(load(seed)) << seed;
+    std::string why;
+    const std::vector<Walked> walked = blocks(freecadWritten, why);
+    ASSERT_FALSE(walked.empty()) << why;
+    for (const Walked& w : walked) {
+        ASSERT_TRUE(load(w));
         for (const Hole& hole : block.holes) {
             const double wallLength = hole.wallDepth - hole.boreTopDepth();
             for (int32_t face : facesOf(hole)) {
-                const std::string what = "seed " + std::to_string(seed) + ", " + where(hole, face);
+                const std::string what = w.label + ", " + where(hole, face);
                 pick(face);
                 Thread3DPara para = threadFor(hole, wallLength + 40.0);
                 const ThreadRun run = threadRun(world.scene, model, para);
@@ -304,18 +374,26 @@ TEST_F(HoleKinds, ThreadOnWallWhicheverFaceIsPickedAndTheHolderChecked)
     }
 }
 
-TEST_F(HoleKinds, DrillHoleKindsEachDrilledOrRefusedWithItsReason)
+void HoleKinds::drillHoleKinds(bool freecadWritten)
 {
-    for (unsigned seed : kSeeds) {
-        ASSERT_TRUE(load(seed)) << seed;
+    std::string why;
+    const std::vector<Walked> walked = blocks(freecadWritten, why);
+    ASSERT_FALSE(walked.empty()) << why;
+    for (const Walked& w : walked) {
+        ASSERT_TRUE(load(w));
         for (const Hole& hole : block.holes) {
-            const std::string what =
-                "seed " + std::to_string(seed) + ", " + kindName(hole.kind) + " hole";
-            const std::string at = "at (" + fmt::format("{:.2f}, {:.2f}", hole.x, hole.y) + ")";
+            const std::string what = w.label + ", " + kindName(hole.kind) + " hole";
             pick(facesOf(hole).back());
             const std::vector<DrillHoleFit::DrillHole> holes =
                 DrillHoleFit::measureDrillHoles(world.scene, {model});
             ASSERT_EQ(holes.size(), 1u) << what;
+            // The texts round what was measured; a size or place on a
+            // rounding's edge (8.905) may go either way.
+            EXPECT_NEAR(holes[0].centre.x, hole.x, 0.01) << what;
+            EXPECT_NEAR(holes[0].centre.y, hole.y, 0.01) << what;
+            EXPECT_NEAR(holes[0].diameter, hole.diameter, 0.01) << what;
+            const std::string at =
+                "at (" + fmt::format("{:.2f}, {:.2f}", holes[0].centre.x, holes[0].centre.y) + ")";
             const bool through = hole.wallDepth >= block.height;
             // A drill of the hole's size: no refusal; what it leaves said.
             const DrillHoleFit::Findings fitting =
@@ -323,14 +401,17 @@ TEST_F(HoleKinds, DrillHoleKindsEachDrilledOrRefusedWithItsReason)
             EXPECT_TRUE(fitting.refusals.empty()) << what;
             std::vector<std::string> expectedNotes;
             if (hole.kind == Kind::Counterbored)
-                expectedNotes.push_back(
-                    fmt::format("The counterbore of diameter {:.2f}", hole.stepDiameter));
+                expectedNotes.push_back("The counterbore of diameter ");
             if (hole.kind == Kind::Countersunk)
-                expectedNotes.push_back("The countersink of diameter");
+                expectedNotes.push_back("The countersink of diameter ");
             ASSERT_EQ(fitting.notes.size(), expectedNotes.size()) << what;
             for (size_t k = 0; k < expectedNotes.size(); ++k) {
-                EXPECT_NE(fitting.notes[k].find(expectedNotes[k]), std::string::npos)
-                    << what << ": " << fitting.notes[k];
+                const std::size_t said = fitting.notes[k].find(expectedNotes[k]);
+                ASSERT_NE(said, std::string::npos) << what << ": " << fitting.notes[k];
+                if (hole.kind == Kind::Counterbored)
+                    EXPECT_NEAR(numberAt(fitting.notes[k], said + expectedNotes[k].size()),
+                                hole.stepDiameter, 0.011)
+                        << what << ": " << fitting.notes[k];
                 EXPECT_NE(fitting.notes[k].find(at), std::string::npos) << what;
             }
             // Its program: a blind hole to its floor, a drill point to its
@@ -380,11 +461,49 @@ TEST_F(HoleKinds, DrillHoleKindsEachDrilledOrRefusedWithItsReason)
                 DrillHoleFit::drillFindings({3.175, 60.0, 80.0, 59.0}, holes, block.height);
             ASSERT_FALSE(thin.notes.empty()) << what;
             EXPECT_NE(thin.notes[0].find(fmt::format("smaller than the hole of diameter {:.2f} {}",
-                                                     hole.diameter, at)),
+                                                     holes[0].diameter, at)),
                       std::string::npos)
                 << what << ": " << thin.notes[0];
         }
     }
+}
+
+// Each rule on our own writer's blocks and on FreeCAD's, every face of
+// every hole picked.
+TEST_F(HoleKinds, HolePickedAnyFaceGivesTheSameHoleChecksAndPrograms)
+{
+    holePickedAnyFace(false);
+}
+
+TEST_F(HoleKinds, HolePickedAnyFaceOnBlocksFreecadWrote)
+{
+    if (const std::string why = brenwick::test::freecad::unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    holePickedAnyFace(true);
+}
+
+TEST_F(HoleKinds, ThreadOnWallWhicheverFaceIsPickedAndTheHolderChecked)
+{
+    threadOnWall(false);
+}
+
+TEST_F(HoleKinds, ThreadOnWallOnBlocksFreecadWrote)
+{
+    if (const std::string why = brenwick::test::freecad::unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    threadOnWall(true);
+}
+
+TEST_F(HoleKinds, DrillHoleKindsEachDrilledOrRefusedWithItsReason)
+{
+    drillHoleKinds(false);
+}
+
+TEST_F(HoleKinds, DrillHoleKindsOnBlocksFreecadWrote)
+{
+    if (const std::string why = brenwick::test::freecad::unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    drillHoleKinds(true);
 }
 
 } // namespace
