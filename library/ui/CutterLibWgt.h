@@ -153,6 +153,8 @@ private slots:
 
 private:
     QString chooseRefusalText() const;
+    // The user group's shown name into the store and the library file.
+    void storeGroupName(QTreeWidgetItem* group);
     // The cutters of the item's group and of every group below it, scope 0
     // official and 1 user, appended to the tool table and `group_tools`.
     void loadGroupTools(QTreeWidgetItem* item, int scope);
@@ -187,6 +189,9 @@ private:
     Tool copied_tool;
     bool has_copied_tool = false;
     int current_root = 0;
+    // The group being renamed in place and its name before.
+    QTreeWidgetItem* renamingGroup = nullptr;
+    QString renamingFrom;
     bool database_changed = false;
     QList<Tool> group_tools;
     bool tool_selected = false;

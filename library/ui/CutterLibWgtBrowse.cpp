@@ -119,12 +119,6 @@ void CutterLibWgt::on_treeWidget_itemClicked(QTreeWidgetItem*, int)
 void CutterLibWgt::on_treeWidget_currentItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)
 {
 }
-void CutterLibWgt::on_treeWidget_itemDoubleClicked(QTreeWidgetItem*, int)
-{
-}
-void CutterLibWgt::on_treeWidget_itemChanged(QTreeWidgetItem*, int)
-{
-}
 
 void CutterLibWgt::AddItemSQL(Tool* tool, int row, QTableWidget* table, QTreeWidgetItem* groupItem)
 {

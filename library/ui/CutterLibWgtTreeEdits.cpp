@@ -1,7 +1,8 @@
 // The tree's context menu and the commands that create and rename user
-// groups. They edit the tree in place and write t_CustomerCutterGroup;
-// every write that changed a row stamps t_SystemParameters and marks the
-// window changed, which its next close event reports once.
+// groups (by the menu, or in place after a double-click). They edit the
+// tree in place and write t_CustomerCutterGroup; every write that changed a
+// row stamps t_SystemParameters and marks the window changed, which its
+// next close event reports once.
 #include "library/ui/CutterLibWgt.h"
 
 #include "library/CutterLibraryDatabase.h"
@@ -14,6 +15,7 @@
 #include <QDebug>
 #include <QInputDialog>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -154,7 +156,13 @@ void CutterLibWgt::on_action_rename_tools_triggered()
         return;
     current->setText(0, name);
     ui->treeWidget->expandAll();
-    CutterLibraryStore::instance().renameUserGroup(current->text(1), name);
+    storeGroupName(current);
+}
+
+void CutterLibWgt::storeGroupName(QTreeWidgetItem* group)
+{
+    const QString name = group->text(0);
+    CutterLibraryStore::instance().renameUserGroup(group->text(1), name);
 
     if (!CutterLibraryDatabase::open())
         return;
@@ -162,7 +170,7 @@ void CutterLibWgt::on_action_rename_tools_triggered()
     query.prepare(
         QStringLiteral("UPDATE t_CustomerCutterGroup SET name =:name WHERE cutterGroupid=:id"));
     query.bindValue(QStringLiteral(":name"), name);
-    query.bindValue(QStringLiteral(":id"), current->text(1));
+    query.bindValue(QStringLiteral(":id"), group->text(1));
     if (!query.exec()) {
         qDebug().noquote() << "Error: Fail to update table. " << query.lastError().text();
     } else {
@@ -171,6 +179,34 @@ void CutterLibWgt::on_action_rename_tools_triggered()
             recordChange(CutterLibraryDatabase::handle());
     }
     CutterLibraryDatabase::close();
+}
+
+void CutterLibWgt::on_treeWidget_itemDoubleClicked(QTreeWidgetItem* item, int column)
+{
+    // The groups the Rename command renames (the user's, not their root)
+    // are renamed in place as well.
+    if (!item || column != 0 || !item->parent() || rootIndexOf(item) != 1)
+        return;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    renamingGroup = item;
+    renamingFrom = item->text(0);
+    ui->treeWidget->editItem(item, 0);
+}
+
+void CutterLibWgt::on_treeWidget_itemChanged(QTreeWidgetItem* item, int column)
+{
+    // Only the end of an edit in place: the tree's own changes (building
+    // it, Rename) are not edits.
+    if (!item || item != renamingGroup || column != 0)
+        return;
+    renamingGroup = nullptr;
+    if (item->text(0).isEmpty()) {
+        const QSignalBlocker quiet(ui->treeWidget);
+        item->setText(0, renamingFrom);
+        return;
+    }
+    if (item->text(0) != renamingFrom)
+        storeGroupName(item);
 }
 
 void CutterLibWgt::on_action_new_tools_top_triggered()

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -647,6 +648,79 @@ TEST_F(ToolTreeEdits, RenameTakesTheTextAsTypedAndNothingWhenCancelledOrEmpty)
     const QList<Tools> groups = CutterLibraryStore::instance().getToolGroupCustomerList();
     EXPECT_EQ(groups.at(1).getName(), "  ");
     window->show();
+    window->close();
+    EXPECT_EQ(changed.count(), 1);
+}
+
+// A new group renamed in place by hand: a click on the user root, the New
+// button, a double-click on the new group, the name typed and Return. The
+// user's root and the official groups keep their names: no editor opens.
+TEST_F(ToolTreeEdits, ANewGroupIsRenamedByADoubleClick)
+{
+    arrangeLibrary();
+    openWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QSignalSpy changed(window.get(), &CutterLibWgt::sigDataBaseChanged);
+    QTreeWidget* t = tree();
+    const auto click = [t](QTreeWidgetItem* item) {
+        t->scrollToItem(item);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          t->visualItemRect(item).center());
+    };
+    const auto doubleClick = [t](QTreeWidgetItem* item) {
+        t->scrollToItem(item);
+        const QPoint at = t->visualItemRect(item).center();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    const auto editor = [t] {
+        for (QLineEdit* edit : t->viewport()->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                return edit;
+        return static_cast<QLineEdit*>(nullptr);
+    };
+    for (QTreeWidgetItem* kept : {root(0), group(0, "g2"), root(1)}) {
+        const QString name = kept->text(0);
+        doubleClick(kept);
+        EXPECT_EQ(editor(), nullptr) << name.toStdString();
+        EXPECT_EQ(kept->text(0), name);
+    }
+
+    click(root(1));
+    ASSERT_EQ(t->currentItem(), root(1));
+    const int before = root(1)->childCount();
+    QTest::mouseClick(child<QWidget>("btnBrdrNewGroup"), Qt::LeftButton);
+    ASSERT_EQ(root(1)->childCount(), before + 1);
+    QTreeWidgetItem* fresh = root(1)->child(before);
+    ASSERT_EQ(fresh->text(0), "New Group");
+    doubleClick(fresh);
+    QLineEdit* edit = editor();
+    ASSERT_NE(edit, nullptr) << "no editor on the new group";
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Roughing mills"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    // The tree takes the entry once the editor has closed.
+    ASSERT_TRUE(testwait::pumpUntil("the editor closed", [&] { return editor() == nullptr; }));
+    EXPECT_EQ(fresh->text(0), "Roughing mills");
+    EXPECT_EQ(file.column(QStringLiteral("SELECT name FROM t_CustomerCutterGroup WHERE "
+                                         "cutterGroupid = '%1'")
+                              .arg(fresh->text(1))),
+              QStringList{"Roughing mills"});
+    bool inStore = false;
+    for (const Tools& stored : CutterLibraryStore::instance().getToolGroupCustomerList())
+        inStore |= stored.getId() == fresh->text(1) && stored.getName() == "Roughing mills";
+    EXPECT_TRUE(inStore);
+
+    // An emptied name is no name: the group keeps the one it had.
+    doubleClick(fresh);
+    edit = editor();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(testwait::pumpUntil("the editor closed", [&] { return editor() == nullptr; }));
+    EXPECT_EQ(fresh->text(0), "Roughing mills");
     window->close();
     EXPECT_EQ(changed.count(), 1);
 }
