@@ -408,10 +408,11 @@ void HoleKinds::drillHoleKinds(bool freecadWritten)
             for (size_t k = 0; k < expectedNotes.size(); ++k) {
                 const std::size_t said = fitting.notes[k].find(expectedNotes[k]);
                 ASSERT_NE(said, std::string::npos) << what << ": " << fitting.notes[k];
-                if (hole.kind == Kind::Counterbored)
+                if (hole.kind == Kind::Counterbored) {
                     EXPECT_NEAR(numberAt(fitting.notes[k], said + expectedNotes[k].size()),
                                 hole.stepDiameter, 0.011)
                         << what << ": " << fitting.notes[k];
+                }
                 EXPECT_NE(fitting.notes[k].find(at), std::string::npos) << what;
             }
             // Its program: a blind hole to its floor, a drill point to its
