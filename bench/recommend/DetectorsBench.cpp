@@ -5,9 +5,11 @@
 // agree within 1e-4. Then the surface radius and the rounded vertical
 // corners of a filleted pocket block of about a million triangles, and the
 // detectors' point weld beside meshoptimizer's vertex remap on the same
-// corner points.
+// corner points, and the weld's same-bits pass, the remap's whole work,
+// beside it.
 #include "recommend/detect/NarrowestDetector.h"
 #include "recommend/detect/RoundCornerDetector.h"
+#include "recommend/detect/SameBitsIndex.h"
 
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RatioReporter.h"
@@ -305,6 +307,21 @@ void BM_WeldDetectors(benchmark::State& state)
     state.counters["distinct"] = static_cast<double>(distinct);
 }
 
+// The weld's first pass alone, each point to the first of the same bits:
+// the whole of meshoptimizer's remap, which joins nothing that differs in
+// a bit, where the weld goes on to join points within 0.001 in x and y.
+void BM_WeldSameBits(benchmark::State& state)
+{
+    size_t distinct = 0;
+    for (auto _ : state) {
+        const std::vector<int32_t> first = firstOfSameBits(corners());
+        distinct = 0;
+        for (size_t i = 0; i < first.size(); ++i)
+            distinct += static_cast<size_t>(first[i]) == i;
+    }
+    state.counters["distinct"] = static_cast<double>(distinct);
+}
+
 void BM_WeldMeshoptimizer(benchmark::State& state)
 {
     std::vector<unsigned int> remap(corners().size());
@@ -320,6 +337,7 @@ void BM_WeldMeshoptimizer(benchmark::State& state)
 BENCHMARK(BM_Detect3D)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VerticalFillets)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WeldDetectors)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WeldSameBits)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WeldMeshoptimizer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
@@ -374,5 +392,7 @@ int main(int argc, char** argv)
                                name + size, "BM_GapRtree" + size);
     }
     reporter.summarize("weld vs meshoptimizer remap", "BM_WeldDetectors", "BM_WeldMeshoptimizer");
+    reporter.summarize("weld's same-bits pass vs meshoptimizer remap", "BM_WeldSameBits",
+                       "BM_WeldMeshoptimizer");
     return status;
 }

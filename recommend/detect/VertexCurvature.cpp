@@ -2,6 +2,8 @@
 // radii they give.
 #include "recommend/detect/RoundCornerDetector.h"
 
+#include "recommend/detect/SameBitsIndex.h"
+
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 
@@ -213,14 +215,22 @@ void RoundCornerDetector::findNearFace(const TvTopoFace* face, int32_t depth,
 WeldedPoints RoundCornerDetector::removeRepeatPoints(const std::vector<glm::vec3>& points,
                                                      const std::vector<int32_t>& indices)
 {
+    // A mesh's corner list repeats each point about six times, bit for bit:
+    // those repeats take the weld of their first without a search of the
+    // ordered weld, which then holds each distinct point once.
+    const std::vector<int32_t> same = firstOfSameBits(points);
     std::map<glm::vec3, int32_t, WeldLess> first;
     std::vector<int32_t> map(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
         const glm::vec3& p = points[i];
+        const auto earlier = static_cast<size_t>(same[i]);
         // A point that is not finite cannot be ordered: it stays itself.
-        map[i] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)
-                     ? first.emplace(p, static_cast<int32_t>(i)).first->second
-                     : static_cast<int32_t>(i);
+        if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)))
+            map[i] = static_cast<int32_t>(i);
+        else if (earlier != i)
+            map[i] = map[earlier];
+        else
+            map[i] = first.try_emplace(p, static_cast<int32_t>(i)).first->second;
     }
     WeldedPoints out;
     out.indices.reserve(indices.size());

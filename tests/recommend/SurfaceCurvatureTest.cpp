@@ -1,6 +1,8 @@
 // Welded triangle topology, vertex curvature and the corner radii it
 // gives, the normal-spread curvature, near faces and the point weld.
 #include "recommend/detect/RoundCornerDetector.h"
+#include "recommend/detect/SameBitsIndex.h"
+#include "recommend/detect/TriangleTopology.h"
 
 #include "tests/support/shapes/DetectorMeshes.h"
 #include "tests/support/shapes/SurfaceMeshes.h"
@@ -9,6 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <random>
 
 using namespace brenwick::test::shapes;
 
@@ -24,6 +30,68 @@ Triangle triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c)
 Mesh* surfaceMesh(const TriangleSoup& soup)
 {
     return triangleMesh(soup.positions, soup.indices);
+}
+
+// The weld as one ordered search of every point, without the same-bits
+// pass: what the weld must give wherever its rule is a true order.
+WeldedPoints referenceWeld(const std::vector<glm::vec3>& points,
+                           const std::vector<int32_t>& indices)
+{
+    std::map<glm::vec3, int32_t, WeldLess> first;
+    std::vector<int32_t> map(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const glm::vec3& p = points[i];
+        map[i] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)
+                     ? first.emplace(p, static_cast<int32_t>(i)).first->second
+                     : static_cast<int32_t>(i);
+    }
+    WeldedPoints out;
+    for (int32_t index : indices)
+        out.indices.push_back(index >= 0 && static_cast<size_t>(index) < map.size()
+                                  ? map[static_cast<size_t>(index)]
+                                  : index);
+    for (const auto& [position, index] : first)
+        out.positions.push_back(points[static_cast<size_t>(index)]);
+    return out;
+}
+
+// Corner lists as meshes give them: points on a grid far coarser than the
+// weld's 0.001, each repeated bit for bit, some moved by less than 0.0003
+// in x and y, some on a second z, -0 beside 0, a few not finite, shuffled;
+// the index list with out-of-range entries.
+std::vector<glm::vec3> cornerFamily(std::mt19937& random, std::vector<int32_t>& indices)
+{
+    std::uniform_int_distribution<int> cell(-20, 20), copies(1, 6), kind(0, 9);
+    std::uniform_real_distribution<float> jitter(-0.0003f, 0.0003f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<glm::vec3> points;
+    const int count = std::uniform_int_distribution<int>(1, 400)(random);
+    for (int k = 0; k < count; ++k) {
+        glm::vec3 p(0.05f * static_cast<float>(cell(random)),
+                    0.05f * static_cast<float>(cell(random)), kind(random) < 3 ? 1.5f : 0.0f);
+        switch (kind(random)) {
+        case 0:
+            p.x += jitter(random), p.y += jitter(random);
+            break;
+        case 1:
+            p = glm::vec3(-0.0f, p.y, -0.0f);
+            break;
+        case 2:
+            p.y = kind(random) < 5 ? nan : std::numeric_limits<float>::infinity();
+            break;
+        default:
+            break;
+        }
+        for (int c = copies(random); c > 0; --c)
+            points.push_back(p);
+    }
+    std::shuffle(points.begin(), points.end(), random);
+    const int size = static_cast<int>(points.size());
+    std::uniform_int_distribution<int> index(-2, size + 1);
+    indices.clear();
+    for (int k = 0; k < 2 * size; ++k)
+        indices.push_back(index(random));
+    return points;
 }
 
 } // namespace
@@ -202,6 +270,30 @@ TEST(SurfaceCurvature, NearFacesAndNormalSpread)
     EXPECT_EQ(detector.TaubinComputeCurvature(fan.points[0]), 0.0f);
     // A flat inner point: no spread, no positive curvature.
     EXPECT_EQ(detector.TaubinComputeCurvature(grid.points[2 * 5 + 2]), 0.0f);
+}
+
+// The same-bits pass changes no weld: over seeded corner lists the weld
+// gives the indices and positions of one ordered search of every point.
+TEST(SurfaceCurvature, WeldSameAsOneOrderedSearch)
+{
+    RoundCornerDetector detector;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<int32_t> indices;
+        const std::vector<glm::vec3> points = cornerFamily(random, indices);
+        const WeldedPoints welded = detector.removeRepeatPoints(points, indices);
+        const WeldedPoints reference = referenceWeld(points, indices);
+        ASSERT_EQ(welded.indices, reference.indices) << "seed " << seed;
+        ASSERT_EQ(welded.positions.size(), reference.positions.size()) << "seed " << seed;
+        for (size_t k = 0; k < reference.positions.size(); ++k)
+            ASSERT_EQ(std::memcmp(&welded.positions[k], &reference.positions[k], sizeof(glm::vec3)),
+                      0)
+                << "seed " << seed << " position " << k;
+    }
+    // The pass itself: each point to the first of its bits, -0 apart from 0.
+    EXPECT_EQ(firstOfSameBits({{1, 2, 3}, {-0.0f, 0, 0}, {1, 2, 3}, {0, 0, 0}, {-0.0f, 0, 0}}),
+              (std::vector<int32_t>{0, 1, 0, 3, 1}));
+    EXPECT_TRUE(firstOfSameBits({}).empty());
 }
 
 TEST(SurfaceCurvature, RemoveRepeatPoints)
