@@ -1,7 +1,8 @@
 #include "geometry/clipper2/Clipper2Simplify.h"
 
-#include <queue>
-#include <tuple>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace Clipper2Lib {
 
@@ -22,6 +23,30 @@ double perpendicularDistanceSq(const Point<T>& p, const Point<T>& a, const Point
     return cross * cross / lengthSq;
 }
 
+// A queued vertex: its squared distance when queued, its index and the
+// version of its neighbours then. Ordered by distance, then index (then
+// version), so the order of removal never depends on the queue's layout.
+struct Entry
+{
+    double distanceSq;
+    uint32_t index;
+    uint32_t version;
+};
+
+struct After
+{
+    bool operator()(const Entry& a, const Entry& b) const
+    {
+        if (b.distanceSq < a.distanceSq)
+            return true;
+        if (a.distanceSq < b.distanceSq)
+            return false;
+        if (a.index != b.index)
+            return a.index > b.index;
+        return a.version > b.version;
+    }
+};
+
 template <typename T> Path<T> simplify(const Path<T>& path, double epsilon, bool closed)
 {
     const size_t n = path.size();
@@ -30,38 +55,54 @@ template <typename T> Path<T> simplify(const Path<T>& path, double epsilon, bool
     const double epsilonSq = epsilon * epsilon;
     const size_t minimumKept = closed ? 3 : 2;
 
-    std::vector<size_t> prev(n), next(n);
-    std::vector<bool> removed(n, false);
-    std::vector<unsigned> version(n, 0);
+    std::vector<uint32_t> prev(n), next(n);
+    std::vector<char> removed(n, 0);
+    std::vector<uint32_t> version(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        prev[i] = (i + n - 1) % n;
-        next[i] = (i + 1) % n;
+        prev[i] = static_cast<uint32_t>((i + n - 1) % n);
+        next[i] = static_cast<uint32_t>((i + 1) % n);
     }
     auto fixed = [&](size_t i) { return !closed && (i == 0 || i == n - 1); };
 
     // Smallest distance first, lowest index on ties: the result never depends
-    // on anything but the input.
-    using Entry = std::tuple<double, size_t, unsigned>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
-    auto push = [&](size_t i) {
+    // on anything but the input. Only a vertex within epsilon can go, so
+    // only those are queued (a new distance still outdates the vertex's
+    // older entry). The first entries are made into a heap at once.
+    std::vector<Entry> queue;
+    auto entryOf = [&](size_t i, Entry& entry) {
         if (fixed(i))
-            return;
+            return false;
         ++version[i];
-        queue.emplace(perpendicularDistanceSq(path[i], path[prev[i]], path[next[i]]), i,
-                      version[i]);
+        entry = {perpendicularDistanceSq(path[i], path[prev[i]], path[next[i]]),
+                 static_cast<uint32_t>(i), version[i]};
+        return !(entry.distanceSq > epsilonSq);
     };
-    for (size_t i = 0; i < n; ++i)
-        push(i);
+    auto push = [&](size_t i) {
+        Entry entry{};
+        if (entryOf(i, entry)) {
+            queue.push_back(entry);
+            std::push_heap(queue.begin(), queue.end(), After());
+        }
+    };
+    queue.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        Entry entry{};
+        if (entryOf(i, entry))
+            queue.push_back(entry);
+    }
+    std::make_heap(queue.begin(), queue.end(), After());
 
     size_t kept = n;
     while (!queue.empty() && kept > minimumKept) {
-        const auto [distanceSq, i, entryVersion] = queue.top();
-        queue.pop();
-        if (removed[i] || entryVersion != version[i])
+        std::pop_heap(queue.begin(), queue.end(), After());
+        const Entry top = queue.back();
+        queue.pop_back();
+        const size_t i = top.index;
+        if (removed[i] || top.version != version[i])
             continue;
-        if (distanceSq > epsilonSq)
+        if (top.distanceSq > epsilonSq)
             break;
-        removed[i] = true;
+        removed[i] = 1;
         --kept;
         next[prev[i]] = next[i];
         prev[next[i]] = prev[i];

@@ -7,10 +7,64 @@
 #include <polyclipping/clipper.hpp>
 
 #include <cmath>
+#include <queue>
+#include <random>
+#include <tuple>
 
 using namespace Clipper2Lib;
 
 namespace {
+
+// Vertex reduction as one queue of every vertex, nearest first: what
+// SimplifyPath must give, vertex for vertex.
+PathD referenceSimplify(const PathD& path, double epsilon, bool closed)
+{
+    const size_t n = path.size();
+    if (n < 4)
+        return path;
+    std::vector<size_t> prev(n), next(n);
+    std::vector<bool> removed(n, false);
+    std::vector<unsigned> version(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        prev[i] = (i + n - 1) % n, next[i] = (i + 1) % n;
+    auto distanceSq = [&](size_t i) {
+        const PointD &p = path[i], &a = path[prev[i]], &b = path[next[i]];
+        const double dx = b.x - a.x, dy = b.y - a.y, lengthSq = dx * dx + dy * dy;
+        if (lengthSq == 0.0)
+            return 0.0;
+        const double cross = (p.x - a.x) * dy - (p.y - a.y) * dx;
+        return cross * cross / lengthSq;
+    };
+    using Entry = std::tuple<double, size_t, unsigned>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    auto push = [&](size_t i) {
+        if (!closed && (i == 0 || i == n - 1))
+            return;
+        queue.emplace(distanceSq(i), i, ++version[i]);
+    };
+    for (size_t i = 0; i < n; ++i)
+        push(i);
+    size_t kept = n;
+    while (!queue.empty() && kept > (closed ? 3u : 2u)) {
+        const auto [d, i, v] = queue.top();
+        queue.pop();
+        if (removed[i] || v != version[i])
+            continue;
+        if (d > epsilon * epsilon)
+            break;
+        removed[i] = true;
+        --kept;
+        next[prev[i]] = next[i];
+        prev[next[i]] = prev[i];
+        push(prev[i]);
+        push(next[i]);
+    }
+    PathD result;
+    for (size_t i = 0; i < n; ++i)
+        if (!removed[i])
+            result.push_back(path[i]);
+    return result;
+}
 
 PathD unitSquareCcw()
 {
@@ -112,6 +166,40 @@ TEST(Clipper2Compat, SimplifyPathTable)
     ASSERT_EQ(many.size(), 2u);
     EXPECT_EQ(many[0], cases[0].expected);
     EXPECT_EQ(many[1], cases[2].expected);
+}
+
+// Over seeded paths as offsets and drawings give them (fine arcs, points
+// just off their line, repeated points, straight runs, spikes), open and
+// closed, the reduction removes the same vertices as one queue of all.
+TEST(Clipper2Compat, SimplifySameAsOneQueueOfAll)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        const int count = std::uniform_int_distribution<int>(0, 300)(random);
+        const double radius = 0.5 + 20.0 * unit(random);
+        const double noise = std::vector<double>{0.0, 0.0002, 0.0008, 0.003}[seed % 4];
+        PathD path;
+        for (int k = 0; k < count; ++k) {
+            const double a = 2.0 * Math::kPi * k / std::max(count, 1);
+            PointD p(radius * std::cos(a) + noise * (unit(random) - 0.5),
+                     radius * std::sin(a) + noise * (unit(random) - 0.5));
+            const double kind = unit(random);
+            if (kind < 0.1 && !path.empty())
+                p = path.back(); // a repeat
+            else if (kind < 0.15)
+                p = PointD(p.x * 1.5, p.y * 1.5); // a spike
+            else if (kind < 0.3 && path.size() >= 2)
+                p = PointD(2 * path.back().x - path[path.size() - 2].x,
+                           2 * path.back().y - path[path.size() - 2].y); // straight on
+            path.push_back(p);
+        }
+        for (const bool closed : {true, false})
+            for (const double epsilon : {0.001, 0.01, 0.2})
+                ASSERT_EQ(SimplifyPath(path, epsilon, closed),
+                          referenceSimplify(path, epsilon, closed))
+                    << "seed " << seed << " closed " << closed << " epsilon " << epsilon;
+    }
 }
 
 TEST(Clipper2Compat, PrecisionOutsideRangeThrows)
