@@ -9,6 +9,7 @@
 #include "bench/import/CgalSlicingReference.h"
 #include "bench/support/RatioReporter.h"
 #include "geometry/MathConstants.h"
+#include "geometry/clipper2/Clipper2Offset.h"
 
 #include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
 #include "toolpath/fouraxis/roughing/SegmentBvh.h"
@@ -218,6 +219,21 @@ void BM_RoughingOffsetSliceLoop(benchmark::State& state)
     }
 }
 
+// The loop's offset alone, on the engine's grid (10^-6 mm) with its arc
+// tolerance (0.0005 grid units): the work the raw offset does. The slice
+// loop then clips the grown loop to the stock's circle and resamples it
+// every 0.01 mm, which the raw offset does not.
+void BM_RoughingLoopOffsetAlone(benchmark::State& state)
+{
+    const Clipper2Lib::PathD loop = ring();
+    for (auto _ : state) {
+        const Clipper2Lib::PathsD grown =
+            Clipper2Lib::InflatePaths({loop}, 0.102, Clipper2Lib::JoinType::Round,
+                                      Clipper2Lib::EndType::Polygon, 2.0, 6, 0.0005);
+        benchmark::DoNotOptimize(grown.data());
+    }
+}
+
 void BM_RawClipper1Offset(benchmark::State& state)
 {
     ClipperLib::Path scaled;
@@ -239,6 +255,7 @@ BENCHMARK(BM_BoostRtreeQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SliceTrianglesByLayer)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CgalPolygonMeshSlicer)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RoughingOffsetSliceLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RoughingLoopOffsetAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RawClipper1Offset)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
@@ -284,6 +301,8 @@ int main(int argc, char** argv)
                        "BM_CgalPolygonMeshSlicer");
     reporter.summarize("offset slice loop vs raw Clipper 1 offset", "BM_RoughingOffsetSliceLoop",
                        "BM_RawClipper1Offset");
+    reporter.summarize("slice loop's offset alone vs raw Clipper 1 offset",
+                       "BM_RoughingLoopOffsetAlone", "BM_RawClipper1Offset");
     benchmark::Shutdown();
     return 0;
 }

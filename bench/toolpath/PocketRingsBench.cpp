@@ -67,6 +67,22 @@ void BM_FittedPocketRings(benchmark::State& state)
     state.counters["threads"] = threads;
 }
 
+// The offsets of the same rings alone, one thread: the work Clipper 1's
+// ring levels do (the fitting of the rings into lines and arcs is the
+// rest of the fitted rings' time).
+void BM_PocketRingOffsets(benchmark::State& state)
+{
+    const std::vector<glm::polygon> region = plateWithIslands();
+    size_t rings = 0;
+    for (auto _ : state) {
+        const std::vector<glm::polygon> levels =
+            OffsetEngine::offsetRegionRings(region, -kStep, -kFirst, OffsetEngine::kMaxPocketRings);
+        rings = levels.size();
+        benchmark::DoNotOptimize(levels.data());
+    }
+    state.counters["rings"] = static_cast<double>(rings);
+}
+
 ClipperLib::Paths scaled(const std::vector<glm::polygon>& region)
 {
     ClipperLib::Paths paths;
@@ -102,6 +118,7 @@ void BM_Clipper1RingLevels(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FittedPocketRings)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PocketRingOffsets)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Clipper1RingLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
@@ -125,6 +142,8 @@ int main(int argc, char** argv)
     // The rows of the run's summary table.
     reporter.summarize("fitted pocket rings, one thread vs Clipper 1 ring levels",
                        "BM_FittedPocketRings/1", "BM_Clipper1RingLevels");
+    reporter.summarize("pocket ring offsets alone vs Clipper 1 ring levels", "BM_PocketRingOffsets",
+                       "BM_Clipper1RingLevels");
     benchmark::Shutdown();
     return 0;
 }
