@@ -215,7 +215,9 @@ def cutter_row(kind, shank):
         # The pilot hole the thread is milled into: the tap drill of the
         # metric coarse thread, nominal diameter less one pitch.
         drill = round(thread_spec - pitch, 3)
-        cutting = round(shank * 0.5, 3)
+        # Its cutting diameter is the size its name gives, as for every
+        # other kind: a single-profile mill of the shank's width enters the
+        # pilot hole and reaches the thread's depth on a small orbit.
         flute = round(2 * pitch, 2)
     elif kind == 7:
         tip, angle, half = 0.5, 10.0, 5.0

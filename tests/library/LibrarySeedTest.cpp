@@ -1,6 +1,7 @@
 // The seed a new library starts with: ids, references, coverage of the tool
 // types and shanks, the machines in the order the project's machine box
 // indexes them, decodable pictures and the tool-changer flag as meant.
+#include "library/CutterLibraryStore.h"
 #include "library/DatabaseControl.h"
 #include "library/LibraryProvisioning.h"
 #include "tests/library/LibraryDbFixture.h"
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -163,4 +165,30 @@ TEST(LibrarySeed, ThreadMillsCarryAPilotHoleTheirCutterFitsAndTheThreadCuts)
         EXPECT_GE(pilot, nominal - 1.0825 * pitch) << name;
     }
     EXPECT_GT(threadMills, 0);
+}
+
+// Every thread mill of a new library, as the library reads it, cuts at the
+// size its name gives (the cutting diameter shown as DC), on a shank of
+// that size, and still enters the pilot hole of its thread.
+TEST(LibrarySeed, ThreadMillsCutAtTheSizeTheirNamesGive)
+{
+    LibraryFile file;
+    ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
+    CutterLibraryStore& store = CutterLibraryStore::instance();
+    store.getAllToolListFromDatabase();
+    const QRegularExpression size(QStringLiteral("(\\d+(?:\\.\\d+)?) mm$"));
+    int threadMills = 0;
+    for (const Tools& group : store.getToolGroupList())
+        for (const Tool& tool : group.getTools()) {
+            if (tool.getToolType() != 6)
+                continue;
+            ++threadMills;
+            const std::string name = tool.getToolName().toStdString();
+            const QRegularExpressionMatch named = size.match(tool.getToolName());
+            ASSERT_TRUE(named.hasMatch()) << name;
+            EXPECT_DOUBLE_EQ(tool.getDiameter(), named.captured(1).toDouble()) << name;
+            EXPECT_DOUBLE_EQ(tool.getHandleDiameter(), tool.getDiameter()) << name;
+            EXPECT_LT(tool.getDiameter(), tool.getDrillDiameter()) << name;
+        }
+    EXPECT_EQ(threadMills, 4);
 }
