@@ -96,48 +96,78 @@ void octree_destroy(tagNODE* node)
 void dotDither(unsigned char* pixels, int width, int height, int bytesPerRow)
 {
     static const unsigned char palette[6] = {0, 0, 0, 255, 255, 255};
+    if (width <= 0 || height <= 0 || bytesPerRow < 3 * width)
+        return;
     tagNODE* tree = octree_create(palette, 2);
-    const std::size_t total =
-        height > 0 && bytesPerRow > 0 ? static_cast<std::size_t>(height) * bytesPerRow : 0;
-    std::vector<unsigned char> work(pixels, pixels + total);
     std::fputs("second\n", stderr);
-    auto at = [&](int x, int y) {
-        return work.data() + static_cast<std::size_t>(y) * bytesPerRow + 3 * x;
+    // The error diffusion runs over the picture grown by a margin of copies
+    // of its edge pixels, so the first and last rows and columns take and
+    // pass on error as the inside does. Without it the first row starts
+    // with no error carried from above and the last row (and column) takes
+    // all that is carried into it: a near-white grey came out lighter at
+    // the top and darker at the bottom than the picture is.
+    constexpr int kMargin = 4;
+    const int grown = width + 2 * kMargin;
+    // The last row as it was: the margin below copies it after it is
+    // written.
+    const std::vector<unsigned char> lastRow(
+        pixels + static_cast<std::size_t>(height - 1) * bytesPerRow,
+        pixels + static_cast<std::size_t>(height - 1) * bytesPerRow + 3 * width);
+    const auto source = [&](int x, int y) -> const unsigned char* {
+        x = std::clamp(x, 0, width - 1);
+        return y >= height - 1
+                   ? lastRow.data() + 3 * x
+                   : pixels + static_cast<std::size_t>(std::max(y, 0)) * bytesPerRow + 3 * x;
+    };
+    // One grown row of values with the error they took, unclamped.
+    std::vector<int> current(3 * static_cast<std::size_t>(grown));
+    std::vector<int> next(current.size());
+    const auto load = [&](std::vector<int>& row, int y) {
+        for (int x = 0; x < grown; ++x)
+            for (int c = 0; c < 3; ++c)
+                row[3 * x + c] = source(x - kMargin, y)[c];
     };
     // Adds error * weight / total (rounded toward zero) to each channel.
-    auto spread = [&](int x, int y, const int error[3], int weight, int total) {
-        unsigned char* pixel = at(x, y);
+    const auto spread = [](int* pixel, const int error[3], int weight, int total) {
         for (int c = 0; c < 3; ++c)
-            pixel[c] = clampByte(pixel[c] + error[c] * weight / total);
+            pixel[c] += error[c] * weight / total;
     };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            unsigned char* pixel = at(x, y);
-            const int index = octree_find_color(tree, pixel[0], pixel[1], pixel[2]);
+    load(current, -kMargin);
+    for (int y = -kMargin; y < height + kMargin; ++y) {
+        const bool below = y + 1 < height + kMargin;
+        if (below)
+            load(next, y + 1);
+        for (int x = 0; x < grown; ++x) {
+            int* pixel = current.data() + 3 * x;
+            const int index = octree_find_color(tree, clampByte(pixel[0]), clampByte(pixel[1]),
+                                                clampByte(pixel[2]));
             const unsigned char* chosen = palette + 3 * std::max(index, 0);
             int error[3];
-            for (int c = 0; c < 3; ++c) {
+            for (int c = 0; c < 3; ++c)
                 error[c] = pixel[c] - chosen[c];
-                pixel[c] = chosen[c];
-            }
-            // The error goes whole to the neighbours the picture has: at
-            // the last row or column a share lost past the edge would leave
-            // that row or column thresholded rather than shaded.
-            const bool right = x + 1 < width;
-            const bool below = y + 1 < height;
+            const int column = x - kMargin;
+            if (y >= 0 && y < height && column >= 0 && column < width)
+                std::copy(chosen, chosen + 3,
+                          pixels + static_cast<std::size_t>(y) * bytesPerRow + 3 * column);
+            // At the grown picture's border the error goes whole to the
+            // neighbours it has.
+            const bool right = x + 1 < grown;
             const int total = (right ? 7 : 0) + (below ? (x > 0 ? 3 : 0) + 5 + (right ? 1 : 0) : 0);
+            if (total == 0)
+                continue;
             if (right)
-                spread(x + 1, y, error, 7, total);
+                spread(pixel + 3, error, 7, total);
             if (below) {
                 if (x > 0)
-                    spread(x - 1, y + 1, error, 3, total);
-                spread(x, y + 1, error, 5, total);
+                    spread(next.data() + 3 * (x - 1), error, 3, total);
+                spread(next.data() + 3 * x, error, 5, total);
                 if (right)
-                    spread(x + 1, y + 1, error, 1, total);
+                    spread(next.data() + 3 * (x + 1), error, 1, total);
             }
         }
+        std::swap(current, next);
+    }
     octree_destroy(tree);
-    std::copy(work.begin(), work.end(), pixels);
 }
 
 void ditherImage(QImage& image)

@@ -58,36 +58,33 @@ TEST(ImageDither, NearestColourWithinTheDeepestOctant)
     EXPECT_EQ(octree_find_color(shared.get(), 9, 9, 9), 1);
 }
 
-TEST(ImageDither, ErrorDiffusionWeightsAndBorders)
+// Small pictures, a row or a column alone included: every pixel becomes
+// black or white, black and white stay as they are, and the bytes past a
+// row's pixels are kept.
+TEST(ImageDither, SmallPicturesAndTheBytesPastTheRows)
 {
-    // Uniform 128 in one row: the first pixel turns white and its whole
-    // error -127 goes right (nothing lies below): 1, which turns black.
-    std::vector<unsigned char> row = greyBuffer(3, 1, 12, 128);
-    dotDither(row.data(), 3, 1, 12);
-    EXPECT_EQ(row[0], 255);
-    EXPECT_EQ(row[3], 0);
-    // The bytes past the pixels of a row are kept.
-    EXPECT_EQ(row[9], 0xee);
-    EXPECT_EQ(row[11], 0xee);
-
-    // One pixel wide: the whole error goes down: 100 -> black, the next
-    // gets 200 -> white.
-    std::vector<unsigned char> column = greyBuffer(1, 2, 3, 100);
-    dotDither(column.data(), 1, 2, 3);
-    EXPECT_EQ(column[0], 0);
-    EXPECT_EQ(column[3], 255);
-
-    // At a border the weights of the neighbours that exist share the whole
-    // error: a 2 x 2 of 100.
-    std::vector<unsigned char> square = greyBuffer(2, 2, 6, 100);
-    dotDither(square.data(), 2, 2, 6);
-    // (0,0) 100 -> 0, error 100 over 7 + 5 + 1: right 153, below 138, lower right 107.
-    // (1,0) 153 -> 255, error -102 over 3 + 5: lower left 100, below 44.
-    // (0,1) 100 -> 0, error 100 all to the right: 144 -> 255.
-    EXPECT_EQ(square[0], 0);
-    EXPECT_EQ(square[3], 255);
-    EXPECT_EQ(square[6], 0);
-    EXPECT_EQ(square[9], 255);
+    for (const auto& [width, height] :
+         {std::make_pair(1, 1), std::make_pair(3, 1), std::make_pair(1, 3), std::make_pair(2, 2),
+          std::make_pair(3, 3)})
+        for (int grey : {0, 30, 100, 128, 200, 255}) {
+            SCOPED_TRACE(::testing::Message() << width << " x " << height << " of " << grey);
+            const int stride = 3 * width + 3;
+            std::vector<unsigned char> bytes =
+                greyBuffer(width, height, stride, static_cast<unsigned char>(grey));
+            dotDither(bytes.data(), width, height, stride);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < 3 * width; ++x) {
+                    const unsigned char value = bytes[static_cast<std::size_t>(y) * stride + x];
+                    EXPECT_TRUE(value == 0 || value == 255) << int(value);
+                    if (grey == 0)
+                        EXPECT_EQ(value, 0);
+                    if (grey == 255)
+                        EXPECT_EQ(value, 255);
+                }
+                for (int x = 3 * width; x < stride; ++x)
+                    EXPECT_EQ(bytes[static_cast<std::size_t>(y) * stride + x], 0xee);
+            }
+        }
 }
 
 TEST(ImageDither, PicturesBecomeBlackAndWhiteKeepingAlpha)
@@ -145,14 +142,15 @@ TEST(ImageDither, BitmapPixelAccess)
 }
 
 // The picture's last row and column are shaded like its inside, not
-// thresholded: over generated sizes and greys, they are about as dark as
-// the grey they were, and they hold no longer solid run than an inside row
-// or column does.
+// thresholded: over generated sizes and greys (near-black and near-white
+// ones too, whose error runs long before it turns a pixel), they are about
+// as dark as the grey they were, and they hold no longer solid run than an
+// inside row or column does.
 TEST(LaserPictureEdges, DitherShadesTheLastRowAndColumn)
 {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> size(20, 60);
-    for (int grey : {64, 100, 128, 170}) {
+    for (int grey : {20, 64, 100, 128, 170, 200, 210, 230}) {
         for (int round = 0; round < 4; ++round) {
             const int width = size(random), height = size(random);
             SCOPED_TRACE(::testing::Message()
@@ -176,16 +174,38 @@ TEST(LaserPictureEdges, DitherShadesTheLastRowAndColumn)
                 }
                 return std::make_pair(dark / count, longest);
             };
+            // The inside rows' and columns' darkness and longest runs.
             int insideRun = 0;
-            for (int y = 1; y + 1 < height; ++y)
-                insideRun = std::max(insideRun, line(0, y, 1, 0, width).second);
-            for (int x = 1; x + 1 < width; ++x)
-                insideRun = std::max(insideRun, line(x, 0, 0, 1, height).second);
-            const double expected = (255.0 - grey) / 255.0;
+            double rowLow = 1.0, rowHigh = 0.0, columnLow = 1.0, columnHigh = 0.0;
+            for (int y = 1; y + 1 < height; ++y) {
+                const auto inside = line(0, y, 1, 0, width);
+                insideRun = std::max(insideRun, inside.second);
+                rowLow = std::min(rowLow, inside.first);
+                rowHigh = std::max(rowHigh, inside.first);
+            }
+            for (int x = 1; x + 1 < width; ++x) {
+                const auto inside = line(x, 0, 0, 1, height);
+                insideRun = std::max(insideRun, inside.second);
+                columnLow = std::min(columnLow, inside.first);
+                columnHigh = std::max(columnHigh, inside.first);
+            }
+            const auto firstRow = line(0, 0, 1, 0, width);
             const auto lastRow = line(0, height - 1, 1, 0, width);
+            const auto firstColumn = line(0, 0, 0, 1, height);
             const auto lastColumn = line(width - 1, 0, 0, 1, height);
-            EXPECT_NEAR(lastRow.first, expected, 0.2) << "last row";
-            EXPECT_NEAR(lastColumn.first, expected, 0.2) << "last column";
+            // A single line of a dither strays from the grey by its
+            // pattern: an edge line as far as an inside one does, no more.
+            const double slack = 1.5 / std::min(width, height);
+            for (const auto& [edge, what] :
+                 {std::make_pair(firstRow, "first row"), std::make_pair(lastRow, "last row")}) {
+                EXPECT_GE(edge.first, rowLow - slack) << what;
+                EXPECT_LE(edge.first, rowHigh + slack) << what;
+            }
+            for (const auto& [edge, what] : {std::make_pair(firstColumn, "first column"),
+                                             std::make_pair(lastColumn, "last column")}) {
+                EXPECT_GE(edge.first, columnLow - slack) << what;
+                EXPECT_LE(edge.first, columnHigh + slack) << what;
+            }
             EXPECT_LE(lastRow.second, insideRun + 1) << "last row";
             EXPECT_LE(lastColumn.second, insideRun + 1) << "last column";
         }
