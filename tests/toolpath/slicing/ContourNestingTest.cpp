@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -167,4 +169,63 @@ TEST(ContourNesting, EveryRoundHoleOfAHoledPlateIsAHole)
     for (std::size_t i = 1; i < contours.size(); ++i)
         wrong += contours[i].external || !contours[i].clockwise;
     EXPECT_EQ(wrong, 0);
+}
+
+// The nesting of seeded planes (a plate of any proportions with holes,
+// islands in some holes, rings through others' vertices and rings far off
+// to the side) is that of the parity over every other contour's edges
+// (`contains`), contour for contour.
+TEST(ContourNesting, SameAsTheParityOverEveryEdge)
+{
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        const float width = 1.0f + 400.0f * unit(random);
+        const float height = width * (seed % 5 == 0 ? 60.0f : 0.05f + 3.0f * unit(random));
+        const float x0 = -500.0f + 1000.0f * unit(random), y0 = -500.0f + 1000.0f * unit(random);
+        std::vector<std::vector<glm::vec3>> rings = {
+            square(x0, y0, x0 + width, y0 + height, unit(random) < 0.5f)};
+        const int holes = std::uniform_int_distribution<int>(0, 120)(random);
+        for (int h = 0; h < holes; ++h) {
+            const float r = 0.02f * std::min(width, height) * (0.2f + unit(random));
+            const float cx = x0 + r + (width - 2 * r) * unit(random);
+            const float cy = y0 + r + (height - 2 * r) * unit(random);
+            const int sides = std::uniform_int_distribution<int>(3, 40)(random);
+            for (const float scale : {1.0f, 0.5f}) {
+                std::vector<glm::vec3> points;
+                for (int k = 0; k < sides; ++k) {
+                    const double a = 2.0 * Math::kPi * k / sides;
+                    points.emplace_back(cx + scale * r * static_cast<float>(std::cos(a)),
+                                        cy + scale * r * static_cast<float>(std::sin(a)), 0.0f);
+                }
+                if (unit(random) < 0.5f)
+                    std::reverse(points.begin(), points.end());
+                rings.push_back(ring(points));
+                if (unit(random) < 0.6f)
+                    break; // most holes hold no island
+            }
+        }
+        if (seed % 7 == 0) // a ring far beside the plate
+            rings.push_back(square(x0 + 3 * width, y0, x0 + 3.5f * width, y0 + 0.5f * height));
+        std::vector<struct Contour> contours;
+        for (const auto& r : rings)
+            contours.push_back(contour(r));
+
+        bounding_box box = create_bounding_box();
+        std::vector<LineSegment> segments;
+        for (std::size_t k = 0; k < contours.size(); ++k) {
+            const auto& p = contours[k].points;
+            for (std::size_t i = 1; i < p.size(); ++i)
+                add_point(p[i - 1], p[i], segments, &box, i == 1, static_cast<int>(k));
+            add_point(p.back(), p.front(), segments, &box, false, static_cast<int>(k));
+        }
+        std::vector<bool> inside;
+        for (std::size_t k = 0; k < contours.size(); ++k)
+            inside.push_back(
+                contains(contours[k].points.at(0), box, segments, static_cast<int>(k)));
+
+        ray_casting(contours);
+        for (std::size_t k = 0; k < contours.size(); ++k)
+            ASSERT_EQ(contours[k].external, !inside[k]) << "seed " << seed << " contour " << k;
+    }
 }
