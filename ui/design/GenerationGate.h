@@ -3,7 +3,8 @@
 // compute in, a milling operation without a cutter (the facade would
 // answer success with no toolpath) or with cutters left at "None" (they
 // would be machined as a made-up flat end), a feed, speed or Z travel the
-// machine refuses, or a cutter whose flute does not reach the end depth.
+// machine refuses, or a cutter the reach rule refuses (a shank no collet of
+// the project holds, a flute short of the end depth).
 // One sentence per finding; empty: the generator may run.
 
 #include <QStringList>

@@ -488,7 +488,7 @@ bool OperationCalculation::refusedByReach(Paths* path)
                                                       path->getSelectedMeshesUuid());
     if (depth == Interaction::kNoDepth || depth == Interaction::kDifferentDepths)
         return false;
-    const QStringList findings = cutterReachFindings(*path, depth, {});
+    const QStringList findings = cutterReachFindings(*path, depth, projectCollets());
     if (findings.isEmpty())
         return false;
     path->setPathState(PathState::Failed);

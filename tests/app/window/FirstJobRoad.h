@@ -70,6 +70,12 @@ protected:
     {
         if (auto made = roadsteps::newCustom3AxisProject(*window, design); !made)
             return made;
+        // The machine holds the library's 6 and 4 mm shanks: the default
+        // collet is 3.175 mm, which every wall-cutting operation asks of
+        // the shank.
+        for (double shank : {6.0, 4.0})
+            if (auto held = roadsteps::holdShank(window, shank); !held)
+                return held;
         script.answerFile(
             {roadsteps::writeRectangleDxf(files.filePath("rectangle.dxf"), width, height)});
         if (auto added = roadsteps::addAndPickDrawing(design, drawing); !added)

@@ -136,6 +136,10 @@ protected:
             return shown;
         if (auto made = roadsteps::newCustom3AxisProject(*window, design); !made)
             return made;
+        // The machine holds the road's 6 mm shank: the default collet is
+        // 3.175 mm, which every wall-cutting operation asks of the shank.
+        if (auto held = roadsteps::holdShank(window, kCutterDiameter); !held)
+            return held;
         script.answerFile(
             {roadsteps::writeRectangleDxf(folder.filePath("rectangle.dxf"), width, height)});
         if (auto added = roadsteps::addAndPickDrawing(design, drawing); !added)

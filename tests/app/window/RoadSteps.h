@@ -119,6 +119,27 @@ inline QWidget* shownNamed(QWidget* root, const QString& key)
     return nullptr;
 }
 
+// Ticks the project panel's Spindle Collet Diameter box for `millimetres`
+// (unticked boxes only), as a user tells the program which shanks the
+// machine holds, until the project holds that collet. The boxes are named
+// for their size: "ck_6mm", "ck_4mm", "ck_3_175mm".
+inline testing::AssertionResult holdShank(QWidget* root, double millimetres)
+{
+    const QString key =
+        QStringLiteral("ck_%1mm").arg(QString::number(millimetres, 'g', 6).replace('.', '_'));
+    const auto held = [millimetres] {
+        return ProjectManager::getInstance().getProjectInfo().lstClamDiameter.contains(millimetres);
+    };
+    if (held())
+        return testing::AssertionSuccess();
+    auto* box = qobject_cast<QAbstractButton*>(shownNamed(root, key));
+    if (!box)
+        return testing::AssertionFailure() << "no shown collet box " << key.toStdString();
+    if (!byhand::scrollTo(box) || !byhand::clickMark(box))
+        return testing::AssertionFailure() << key.toStdString() << " cannot be clicked";
+    return testwait::pumpUntil("the collet held", held);
+}
+
 // The Design page of the project a road made, with its view and scene.
 struct DesignPage
 {

@@ -232,6 +232,9 @@ TEST_F(SendToMachineRoad, PreviewThenSendWithAutoAssignThenRefusedOverTheFeedCei
     roadsteps::DesignPage design;
     ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
     CutterPathDesignArea* page = design.page;
+    // The machine holds both cutters' shanks (the default collet is 3.175).
+    for (double shank : {6.0, 4.0})
+        ASSERT_TRUE(roadsteps::holdShank(window, shank));
     script.answerFile(
         {roadsteps::writeRectangleDxf(files.filePath("rectangle.dxf"), kWidth, kHeight)});
     Mesh* drawing = nullptr;

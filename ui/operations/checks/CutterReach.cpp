@@ -84,9 +84,10 @@ QStringList cutterReachFindings(const Paths& path, double depth, const QList<dou
 
 QStringList cutterReachFindings(const Paths& path)
 {
-    if (!depthIsTheCut(path.getType()))
-        return {};
-    return cutterReachFindings(path, path.getDepth()->getEndDepth(), {});
+    // A kind that finds its own bottom has no depth to judge the flute by
+    // here, but a shank no collet holds is refused whatever it cuts.
+    const double depth = depthIsTheCut(path.getType()) ? path.getDepth()->getEndDepth() : kNoDepth;
+    return cutterReachFindings(path, depth, projectCollets());
 }
 
 QStringList colletFindings(const Paths& path, const QList<double>& collets)

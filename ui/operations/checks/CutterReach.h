@@ -24,11 +24,13 @@ QString cutterReachFinding(const Tool& tool, double depth);
 // The project's collets (mm), the holders the rule judges shanks by.
 QList<double> projectCollets();
 
-// One sentence per chosen cutter of the operation whose flute falls short
-// of its end depth. Only the kinds whose end depth is the depth their
-// flutes cut below the top are checked: the 2D pocket, contour, drill and
-// chamfer, the 3D contour and drill; the others find their own bottom, or
-// cut with a profile shorter than their reach (the thread mills).
+// The reach rule for an operation as it stands, with the project's
+// collets, one sentence per refused cutter: a wall-milling kind's shank in
+// one of the collets, whatever its card or dialog, and the flute against
+// the end depth for the kinds whose end depth is the depth their flutes
+// cut below the top (the 2D pocket, contour, drill and chamfer, the 3D
+// contour and drill); the others find their own bottom, or cut with a
+// profile shorter than their reach (the thread mills).
 QStringList cutterReachFindings(const Paths& path);
 // The rule for an operation that cuts `depth` mm below the stock's top
 // whatever its kind (a 3D pocket's deepest face, measured by the caller;

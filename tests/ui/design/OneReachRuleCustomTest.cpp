@@ -1,0 +1,168 @@
+// The one reach rule on the custom operations: an operation added by hand
+// with "Add Toolpath" asks the cutter the same question as a guided card
+// (a shank one of the project's collets holds, a flute reaching the depth
+// it cuts below the stock's top) before its generator runs, and refuses
+// with the same reason. A table of wall-cutting kinds x cutters x depths,
+// applied on the Design page with a recording generator; the verdict is
+// written from the rule, not from the code.
+
+#include "tests/ui/design/MachiningPageFixture.h"
+
+#include "model/Contour2DPath.h"
+#include "model/CutterReachRule.h"
+#include "model/Pocket2DPath.h"
+#include "model/Pocket3DPath.h"
+#include "ui/design/GenerationGate.h"
+#include "ui/operations/checks/MachineLimits.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Cutter
+{
+    const char* name;
+    double shank;
+    double flute;
+};
+
+// The shipped flat ends, the user's long copy, on and off the default
+// 3.175 mm collet.
+const Cutter kCutters[] = {
+    {"Flat End 3.175 mm", 3.175, 9.52},
+    {"Flat End 6 mm", 6.0, 18.0},
+    {"Flat End 6 mm long", 6.0, 42.0},
+    {"Long 3.175", 3.175, 42.0},
+};
+
+const double kDepths[] = {5.0, 9.52, 18.0, 24.2};
+
+enum class Verdict { Takes, NoCollet, ShortFlute };
+
+Verdict expected(const Cutter& c, double depth, const QList<double>& collets, bool fluteAsked)
+{
+    if (!collets.contains(c.shank))
+        return Verdict::NoCollet;
+    if (fluteAsked && c.flute < depth - 0.01)
+        return Verdict::ShortFlute;
+    return Verdict::Takes;
+}
+
+Tool* makeCutter(const Cutter& c)
+{
+    auto* tool = new Tool();
+    tool->setToolName(QString::fromLatin1(c.name));
+    tool->setDiameter(c.shank);
+    tool->setHandleDiameter(c.shank);
+    tool->setFluteLength(c.flute);
+    tool->setStepDown(1.0);
+    tool->setToolType(1);
+    return tool;
+}
+
+// A custom operation of `kind` on the outline, `depth` mm deep.
+std::unique_ptr<Paths> operationOf(PathType kind, Mesh* outline, double depth, const Cutter& c)
+{
+    std::unique_ptr<Paths> path;
+    if (kind == PathType::Pocket2D)
+        path = std::make_unique<Pocket2DPath>();
+    else if (kind == PathType::Contour2D)
+        path = std::make_unique<Contour2DPath>();
+    else
+        path = std::make_unique<Pocket3DPath>();
+    path->setType(kind);
+    path->appendTool(makeCutter(c));
+    path->setSelectedMeshesUuid({outline->uuid});
+    path->setDepth(Depth(0.0, depth));
+    SafePosition safe;
+    safe.setSafeZ(15);
+    path->setSafePosition(safe);
+    return path;
+}
+
+class OneReachRuleCustom : public machiningpage::MachiningPageTest
+{
+protected:
+    void SetUp() override
+    {
+        MachiningPageTest::SetUp();
+        saved = project().lstClamDiameter;
+    }
+    void TearDown() override
+    {
+        project().lstClamDiameter = saved;
+        MachiningPageTest::TearDown();
+    }
+    QList<double> saved;
+};
+
+// With the default collet alone a 6 mm shank is refused with the rule's
+// reason, whatever its flute; with the 6 mm collet ticked the flute alone
+// decides.
+TEST_F(OneReachRuleCustom, EveryWallCuttingOperationAsksTheRuleBeforeItsGeneratorRuns)
+{
+    Mesh* outline = work->rectangle(0, 0, 30, 20);
+    const PathType kinds[] = {PathType::Pocket2D, PathType::Contour2D};
+    for (const QList<double>& collets : {QList<double>{3.175}, QList<double>{3.175, 6.0}}) {
+        project().lstClamDiameter = collets;
+        for (PathType kind : kinds)
+            for (const Cutter& c : kCutters)
+                for (double depth : kDepths) {
+                    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(depth) +
+                                 " mm, kind " + std::to_string(static_cast<int>(kind)) +
+                                 ", collets " + std::to_string(collets.size()));
+                    const Verdict verdict = expected(c, depth, collets, true);
+                    boxes->boxes.clear();
+                    work->paths->runs = 0;
+                    auto path = operationOf(kind, outline, depth, c);
+                    const int result = page->sltApplyPath(path.get());
+                    if (verdict == Verdict::Takes) {
+                        // Nothing of the rule stands in its way.
+                        for (const QString& text : shownTexts())
+                            EXPECT_FALSE(text.contains("Shank does not fit") ||
+                                         text.contains("Flute is shorter"))
+                                << text.toStdString();
+                        continue;
+                    }
+                    EXPECT_EQ(result, -1);
+                    EXPECT_EQ(work->paths->runs, 0);
+                    EXPECT_EQ(path->getPathState(), PathState::Failed);
+                    const std::unique_ptr<Tool> one(makeCutter(c));
+                    const QString reason = cutterreach::refusal(*one, depth, collets);
+                    ASSERT_EQ(shownTexts().join('\n').toStdString(), reason.toStdString());
+                    EXPECT_TRUE(reason.startsWith(verdict == Verdict::NoCollet
+                                                      ? "Shank does not fit a collet"
+                                                      : "Flute is shorter than the cut depth"))
+                        << reason.toStdString();
+                }
+    }
+}
+
+// The 3D kinds find their depth from the faces they are given (the 3D
+// pocket its deepest chosen face, asked just before it is computed; the 3D
+// contour the part's foot): the gate before any generator asks the shank
+// of each already, in the same words.
+TEST_F(OneReachRuleCustom, TheThreeDKindsAskTheShankBeforeAnythingIsComputed)
+{
+    Mesh* outline = work->rectangle(0, 0, 30, 20);
+    const MachineLimits none;
+    for (PathType kind : {PathType::Pocket3D, PathType::Contour3D})
+        for (const Cutter& c : kCutters) {
+            SCOPED_TRACE(std::string(c.name) + ", kind " + std::to_string(static_cast<int>(kind)));
+            project().lstClamDiameter = {3.175};
+            auto path = operationOf(kind, outline, 0.0, c);
+            path->setType(kind);
+            const std::unique_ptr<Tool> one(makeCutter(c));
+            const QString reason = cutterreach::refusal(*one, 0.0, {3.175});
+            const QStringList found = generationGateFindings(*path, true, none);
+            if (reason.isEmpty())
+                EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+            else
+                EXPECT_EQ(found.join('\n').toStdString(), reason.toStdString());
+            project().lstClamDiameter = {3.175, 6.0};
+            EXPECT_TRUE(generationGateFindings(*path, true, none).isEmpty());
+        }
+}
+
+} // namespace
