@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace squeezer::qlz {
 
 namespace {
+
+constexpr bool isLittleEndian()
+{
+    return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+}
 
 constexpr int kHashBits = 12;
 constexpr int kChainDepth = 16;
@@ -27,6 +33,30 @@ std::uint32_t hash3(const std::uint8_t* p)
     const std::uint32_t v =
         std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
     return (v * 2654435761u) >> (32 - kHashBits);
+}
+
+// How many of the first `limit` bytes of a and b agree, compared eight at
+// a time (the lowest differing byte ends the run).
+std::size_t commonLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit)
+{
+    std::size_t length = 0;
+    while (length + 8 <= limit) {
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, a + length, 8);
+        std::memcpy(&y, b + length, 8);
+        if (x != y) {
+            const std::uint64_t differ = x ^ y;
+            if constexpr (isLittleEndian())
+                return length + std::size_t(__builtin_ctzll(differ)) / 8;
+            while (a[length] == b[length])
+                ++length;
+            return length;
+        }
+        length += 8;
+    }
+    while (length < limit && a[length] == b[length])
+        ++length;
+    return length;
 }
 
 // Appends literals and match tokens behind their control words. Gives up
@@ -152,8 +182,19 @@ std::size_t QuickLzEncoder::compress(const std::uint8_t* source, std::size_t siz
 std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t size,
                                          std::uint8_t* body, std::size_t capacity)
 {
-    std::fill(head_.begin(), head_.end(), 0);
-    chain_.assign(size, 0);
+    // Entries of earlier blocks lie at or below the new base and read as
+    // none, which spares clearing the table for every 4 KiB block; it is
+    // cleared only before the stored values could overflow.
+    if (next_ > std::numeric_limits<std::int32_t>::max() - std::int64_t(size) - 1) {
+        std::fill(head_.begin(), head_.end(), 0);
+        base_ = 0;
+    } else {
+        base_ = next_;
+    }
+    next_ = base_ + std::int64_t(size);
+    // Only inserted positions are ever read back: no need to clear the rest.
+    if (chain_.size() < size)
+        chain_.resize(size);
     BodyWriter writer(body, capacity, size);
 
     std::size_t pos = 0;
@@ -162,15 +203,16 @@ std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t
         const std::size_t matchEnd = size - kLiteralTail;
         while (pos <= lastMatchStart && !writer.full()) {
             std::size_t offset = 0;
+            const std::uint32_t hash = hash3(source + pos);
             const std::size_t length =
-                findMatch(source, pos, std::min(kMaxMatch, matchEnd - pos), offset);
+                findMatch(source, pos, hash, std::min(kMaxMatch, matchEnd - pos), offset);
+            insert(hash, pos);
             if (length >= kMinMatch) {
                 writer.match(length, offset, pos);
-                for (const std::size_t end = pos + length; pos < end; ++pos)
-                    insert(source, pos);
+                for (const std::size_t end = pos++ + length; pos < end; ++pos)
+                    insert(hash3(source + pos), pos);
             } else {
                 writer.literal(source[pos], pos);
-                insert(source, pos);
                 ++pos;
             }
         }
@@ -181,23 +223,33 @@ std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t
 }
 
 std::size_t QuickLzEncoder::findMatch(const std::uint8_t* source, std::size_t pos,
-                                      std::size_t limit, std::size_t& offset) const
+                                      std::uint32_t hash, std::size_t limit,
+                                      std::size_t& offset) const
 {
     std::size_t best = 0;
-    std::int32_t candidate = head_[hash3(source + pos)];
-    for (int depth = 0; candidate != 0 && depth < kChainDepth; ++depth) {
-        const std::size_t from = std::size_t(candidate - 1);
+    const auto base = std::int32_t(base_);
+    std::int32_t candidate = head_[hash];
+    for (int depth = 0; candidate > base && depth < kChainDepth; ++depth) {
+        const std::size_t from = std::size_t(candidate - base - 1);
         candidate = chain_[from];
         const std::size_t distance = pos - from;
         if (distance < kMinOffset)
             continue;
         if (distance > kMaxOffset)
             break;
-        if (source[from + best] != source[pos + best])
-            continue; // cannot beat the best so far
-        std::size_t length = 0;
-        while (length < limit && source[from + length] == source[pos + length])
-            ++length;
+        // A difference anywhere in the first best + 1 bytes means the
+        // candidate cannot beat the best so far: the eight bytes up to that
+        // one are looked at together.
+        if (best >= 7) {
+            std::uint64_t x = 0, y = 0;
+            std::memcpy(&x, source + from + best - 7, 8);
+            std::memcpy(&y, source + pos + best - 7, 8);
+            if (x != y)
+                continue;
+        } else if (source[from + best] != source[pos + best]) {
+            continue;
+        }
+        const std::size_t length = commonLength(source + from, source + pos, limit);
         if (length > best) {
             best = length;
             offset = distance;
@@ -208,13 +260,13 @@ std::size_t QuickLzEncoder::findMatch(const std::uint8_t* source, std::size_t po
     return best;
 }
 
-void QuickLzEncoder::insert(const std::uint8_t* source, std::size_t pos)
+void QuickLzEncoder::insert(std::uint32_t hash, std::size_t pos)
 {
     // Hashing reads 3 bytes; callers only insert positions that have them
     // (every inserted position lies before the literal tail).
-    std::int32_t& slot = head_[hash3(source + pos)];
+    std::int32_t& slot = head_[hash];
     chain_[pos] = slot;
-    slot = std::int32_t(pos + 1);
+    slot = std::int32_t(base_ + std::int64_t(pos) + 1);
 }
 
 } // namespace squeezer::qlz

@@ -19,12 +19,17 @@ public:
 private:
     std::size_t compressBody(const std::uint8_t* source, std::size_t size, std::uint8_t* body,
                              std::size_t capacity);
-    std::size_t findMatch(const std::uint8_t* source, std::size_t pos, std::size_t limit,
-                          std::size_t& offset) const;
-    void insert(const std::uint8_t* source, std::size_t pos);
+    // The longest match at pos among the newest positions of its hash.
+    std::size_t findMatch(const std::uint8_t* source, std::size_t pos, std::uint32_t hash,
+                          std::size_t limit, std::size_t& offset) const;
+    void insert(std::uint32_t hash, std::size_t pos);
 
-    std::vector<std::int32_t> head_;  // newest position + 1 per hash, 0 = none
-    std::vector<std::int32_t> chain_; // previous position + 1 with the same hash
+    // Positions are stored as base_ + position + 1: a value at or below the
+    // current block's base_ is none (an earlier block's, or never set).
+    std::vector<std::int32_t> head_;  // newest position per hash
+    std::vector<std::int32_t> chain_; // previous position with the same hash
+    std::int64_t base_ = 0;
+    std::int64_t next_ = 0; // the next block's base
 };
 
 } // namespace squeezer::qlz

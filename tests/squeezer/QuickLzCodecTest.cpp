@@ -121,6 +121,28 @@ TEST(SqueezerCodec, RoundTripsKeepingTheRulesOfStandardDecoders)
     }
 }
 
+// An encoder packs block after block (a file's 4 KiB blocks, a last short
+// one, a long block between) exactly as a fresh encoder packs each.
+TEST(SqueezerCodec, OneEncoderPacksEachBlockAsAFreshOneDoes)
+{
+    const char* kinds[] = {"zeros", "random", "period2", "period3", "runs", "gcode"};
+    const Bytes job = gcodeJob();
+    qlz::QuickLzEncoder reused;
+    std::uint32_t seed = 7;
+    for (int block = 0; block < 300; ++block) {
+        seed = seed * 1103515245u + 12345u;
+        const std::size_t size = block % 50 == 49 ? 30000 : 1 + (seed >> 8) % 4096;
+        const char* kind = kinds[(seed >> 20) % 6];
+        const Bytes data = std::string(kind) == "gcode"
+                               ? Bytes(job.begin() + std::ptrdiff_t((seed >> 4) % 20000),
+                                       job.begin() + std::ptrdiff_t((seed >> 4) % 20000 + size))
+                               : pattern(kind, size);
+        Bytes packet(qlz::packetBound(data.size()));
+        packet.resize(reused.compress(data.data(), data.size(), packet.data()));
+        ASSERT_EQ(packet, compress(data)) << "block " << block << " " << kind << " " << size;
+    }
+}
+
 TEST(SqueezerCodec, LargeBlocksUseFarOffsets)
 {
     // Beyond 16 KiB the short two-byte token no longer reaches.
