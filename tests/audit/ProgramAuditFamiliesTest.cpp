@@ -22,6 +22,7 @@
 #include "model/Relief3DPath.h"
 #include "model/RotationReliefPath.h"
 #include "model/Tool.h"
+#include "model/ToolType.h"
 #include "model/Tools.h"
 #include "recommend/RecommendedToolValidity.h"
 #include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
@@ -732,16 +733,22 @@ class ThroughProfileDepth : public auditroad::GuidedRoad
 // The outside contour's card has the part; the user then goes back and
 // picks the pocket's floor on the finishing card too: the contour is still
 // around the whole part, its End Depth the part's foot and its program cut
-// to it, not to the base's top.
-// Off until the road can reach it again: since every wall-cutting
-// operation asks the one reach question, the finishing card's shipped
-// ball nose (flute 9.52) is refused at the stepped part's 10.76 mm floor,
-// truly, so the road stops before the contour. The record's healing is
-// still proved by FacePickFlagHealed.
-TEST_F(ThroughProfileDepth, DISABLED_AFacePickOnAnotherCardLeavesTheContourAroundTheWholePart)
+// to it, not to the base's top. The shipped ball nose (flute 9.52) does
+// not reach the stepped part's 10.76 mm floor, and the reach rule refuses
+// it, truly: the user's library holds a longer one, as a shop that
+// finishes such parts has.
+TEST_F(ThroughProfileDepth, AFacePickOnAnotherCardLeavesTheContourAroundTheWholePart)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    roadsteps::LibraryCutter ball;
+    ball.id = QStringLiteral("{ball-3175-long}");
+    ball.name = QStringLiteral("Ball Nose 3.175 long");
+    ball.type = ToolType::BallNose;
+    ball.shank = 3.175;
+    ball.diameter = 3.175;
+    ball.flute = 25.0;
+    ASSERT_TRUE(roadsteps::addLibraryCutters(*library, {ball}));
     // A block with a step along one end.
     const audit::FamilyPart part =
         audit::makeFamilyPart(audit::Family::Stepped, 3, folder.path().toStdString());
@@ -769,6 +776,10 @@ TEST_F(ThroughProfileDepth, DISABLED_AFacePickOnAnotherCardLeavesTheContourAroun
             floors.push_back(floor + placed);
         if (auto picked = chooseOnCard(card, floors); !picked)
             return picked;
+        // The floor lies deeper than the card's cutter reaches: the user
+        // takes the long ball nose on the card's row.
+        if (roadsteps::chooseCutterOnRows(card, script, ball.name, false) < 1)
+            return testing::AssertionFailure() << "the card's cutter cannot be chosen";
         return roadsteps::nextSchemePageUntil(design, PathType::Contour3D);
     };
     ASSERT_TRUE(walkToToolpaths()) << part.description << boxTexts();

@@ -455,17 +455,19 @@ inline int chooseInLibraryByHand(QDialog& box, const QString& name)
     return result;
 }
 
-// Each cutter row shown under `page` that is left at "None" given the
-// library's cutter `name` by hand: the row's edit button, the library's box
-// answered through `script`. How many rows took it; -1 where one did not.
-inline int chooseCutterOnEmptyRows(QWidget* page, ModalScript& script, const QString& name)
+// Each cutter row shown under `page` (with `emptyOnly`, each left at
+// "None") given the library's cutter `name` by hand: the row's edit button,
+// the library's box answered through `script`. How many rows took it; -1
+// where one did not.
+inline int chooseCutterOnRows(QWidget* page, ModalScript& script, const QString& name,
+                              bool emptyOnly)
 {
     // Rows a recalculation replaced are deleted later, as the program's
     // event loop does by now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     int chosen = 0;
     for (CutterCmbWgt* row : page->findChildren<CutterCmbWgt*>()) {
-        if (!byhand::onScreen(row) || !row->getCurrentTool().getToolName().isEmpty())
+        if (!byhand::onScreen(row) || (emptyOnly && !row->getCurrentTool().getToolName().isEmpty()))
             continue;
         script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
             return chooseInLibraryByHand(dialog, name);
@@ -477,6 +479,13 @@ inline int chooseCutterOnEmptyRows(QWidget* page, ModalScript& script, const QSt
         ++chosen;
     }
     return chosen;
+}
+
+// Each cutter row shown under `page` left at "None" given the library's
+// cutter `name` by hand.
+inline int chooseCutterOnEmptyRows(QWidget* page, ModalScript& script, const QString& name)
+{
+    return chooseCutterOnRows(page, script, name, true);
 }
 
 // A cutter a road puts into the library before the window starts; the
