@@ -105,11 +105,13 @@ Result compressFile(const std::string& inputPath, const std::string& outputPath,
             result.error = "Input and output must be different files";
             return result;
         }
+        StreamBuffer inputBuffer;
         FilePtr input = openFile(inputPath, "rb");
         if (!input) {
             result.error = "Cannot open input file: " + inputPath;
             return result;
         }
+        inputBuffer.attach(input.get());
         OutputFile output;
         if (!output.open(outputPath)) {
             result.error = "Cannot open output file: " + outputPath;

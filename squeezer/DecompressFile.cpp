@@ -18,12 +18,14 @@ Result decompressFile(const std::string& inputPath, const std::string& outputPat
             result.error = "Input and output must be different files";
             return result;
         }
+        StreamBuffer inputBuffer;
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> input(std::fopen(inputPath.c_str(), "rb"),
                                                               &std::fclose);
         if (!input) {
             result.error = "Cannot open input file: " + inputPath;
             return result;
         }
+        inputBuffer.attach(input.get());
         result.inputSize = getFileSize(inputPath);
         OutputFile output;
         if (!output.open(outputPath)) {

@@ -62,6 +62,8 @@ bool OutputFile::open(const std::string& path)
     };
     if (::stat(targetPath_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         file_ = std::fopen(targetPath_.c_str(), "wb");
+        if (file_)
+            buffer_.attach(file_);
         return file_ != nullptr;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -79,6 +81,7 @@ bool OutputFile::open(const std::string& path)
             removeFileQuietly(candidate);
             return false;
         }
+        buffer_.attach(file_);
         tempPath_ = candidate;
         return true;
     }

@@ -8,6 +8,8 @@
 //
 // squeezer is a deliverable of its own that links nothing of the program,
 // hence this writer beside the program's SafeFileWrite.
+#include "squeezer/FileHelpers.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -33,6 +35,7 @@ public:
 private:
     void discard();
 
+    StreamBuffer buffer_; // before file_: it outlives the stream
     std::FILE* file_ = nullptr;
     std::string targetPath_;
     std::string tempPath_; // empty when writing directly
