@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -85,6 +87,51 @@ TEST(DouglasPeucker, SimplifiesAStretchOfTheListInPlace)
 
     EXPECT_DOUBLE_EQ(simplifier.pointDistance({0, 0}, {3, 4}), 5.0);
     EXPECT_DOUBLE_EQ(simplifier.lineDistance({0, 0}, {0, 2}, {3, 1}), 3.0);
+}
+
+// Over seeded polylines (walks, waves below and above the tolerance,
+// closed loops, repeated and non-finite points) the polyline form keeps
+// exactly the points the list simplifier keeps.
+TEST(DouglasPeucker, PolylineFormKeepsWhatTheListKeeps)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        const int count = std::uniform_int_distribution<int>(0, 2000)(random);
+        const double step = std::vector<double>{0.0001, 0.001, 0.01, 1.0}[seed % 4];
+        Points points;
+        glm::dvec2 at(unit(random), unit(random));
+        for (int k = 0; k < count; ++k) {
+            const double kind = unit(random);
+            if (kind < -0.9 && !points.empty())
+                at = points.back(); // a repeat
+            else if (kind > 0.995)
+                at.x = std::numeric_limits<double>::quiet_NaN();
+            else
+                at += glm::dvec2(step * (1.0 + unit(random)), step * unit(random));
+            if (!std::isfinite(at.x))
+                points.push_back(at), at = points.front();
+            else
+                points.push_back(at);
+        }
+        if (seed % 3 == 0 && !points.empty())
+            points.push_back(points.front()); // closed
+        DouglasPuecker2D<std::tuple<double, double>, p2dAccessor> list;
+        for (const glm::dvec2& p : points)
+            list.points.emplace_back(p.x, p.y);
+        if (!list.points.empty())
+            list.simplify(list.points.begin(), std::prev(list.points.end()), 0.001);
+        const Points kept = fitLine2DUnique(points);
+        ASSERT_EQ(kept.size(), list.points.size()) << "seed " << seed;
+        auto it = list.points.begin();
+        for (size_t k = 0; k < kept.size(); ++k, ++it) {
+            const glm::dvec2 expected(std::get<0>(*it), std::get<1>(*it));
+            const bool same =
+                (kept[k] == expected) ||
+                (std::isnan(kept[k].x) && std::isnan(expected.x) && kept[k].y == expected.y);
+            ASSERT_TRUE(same) << "seed " << seed << " point " << k;
+        }
+    }
 }
 
 TEST(DouglasPeucker, LongRunsNeedNoDeepStack)
