@@ -24,6 +24,7 @@
 #include "widgets/UnitDoubleSpinBox.h"
 
 #include "tests/audit/AuditFamilies.h"
+#include "tests/support/FreecadBlocks.h"
 
 #include "geometry/MathConstants.h"
 
@@ -155,21 +156,30 @@ protected:
     // until its face records are made.
     testing::AssertionResult
     startWithBlock(double stockHeight = holeblock::kHeight,
-                   const std::function<bool(const std::string&)>& write = holeblock::writeBlock)
+                   const std::function<bool(const std::string&)>& write = holeblock::writeBlock,
+                   double stockLength = 0.0, double stockWidth = 0.0)
     {
         if (auto shown = showProgramWindow(1400, 950); !shown)
             return shown;
         if (auto made = roadsteps::newCustom3AxisProject(*window, design); !made)
             return made;
         QWidget* setup = roadsteps::shownNamed(design.page, QStringLiteral("wgtCusProjectInfo"));
-        QWidget* height = setup ? byhand::find(setup, QStringLiteral("dspbHeight")) : nullptr;
-        if (!height || !byhand::scrollTo(height) ||
-            !byhand::type(height, QString::number(stockHeight)))
-            return testing::AssertionFailure() << "the stock's height cannot be typed";
+        // The sides only where the block is larger than the shipped stock.
+        for (const auto& [field, size] : {std::pair{"dspbLength", stockLength},
+                                          {"dspbWidth", stockWidth},
+                                          {"dspbHeight", stockHeight}}) {
+            QWidget* input = setup ? byhand::find(setup, QLatin1String(field)) : nullptr;
+            if (size > 0.0 &&
+                (!input || !byhand::scrollTo(input) || !byhand::type(input, QString::number(size))))
+                return testing::AssertionFailure() << "the stock's " << field << " cannot be typed";
+        }
         if (auto typed = testwait::pumpUntil(
                 "the stock typed",
                 [&] {
-                    return std::abs(auditroad::project().stStockInfo.height - stockHeight) < 1e-6;
+                    const StockInfo& stock = auditroad::project().stStockInfo;
+                    return std::abs(stock.height - stockHeight) < 1e-6 &&
+                           (stockLength <= 0.0 || std::abs(stock.length - stockLength) < 1e-6) &&
+                           (stockWidth <= 0.0 || std::abs(stock.width - stockWidth) < 1e-6);
                 });
             !typed)
             return typed;
@@ -248,10 +258,17 @@ protected:
         return card;
     }
 
+    // How a face choice on the chamfer panel ends: its tick, then Close; a
+    // click on the card's Chamfer Depth with the panel open; Select
+    // Contours pressed while clicking faces (their contours offered), then
+    // Close without a contour.
+    enum class FacesEnd { Tick, ClickOnTheCard, SelectContoursThenClose };
+
     // A new 3D chamfer's card Select, "Select Faces", a click from above at
-    // each point until its face is counted, the choice confirmed and the
-    // contour phase that follows closed.
-    testing::AssertionResult chamferFacesByHand(Paths*& chamfer, const std::vector<glm::vec3>& at)
+    // each point until its face is counted (the hint counting them and
+    // Select Contours ready), the choice ended as `end` says.
+    testing::AssertionResult chamferFacesByHand(Paths*& chamfer, const std::vector<glm::vec3>& at,
+                                                FacesEnd end = FacesEnd::Tick)
     {
         BasePathWgt* panel = nullptr;
         if (auto opened = openOperation(QStringLiteral("3D Chamfer"), panel, chamfer); !opened)
@@ -267,7 +284,9 @@ protected:
         if (!popup || !testwait::pumpUntil("the chamfer's choice", [&] { return popup->isOpen(); }))
             return testing::AssertionFailure() << "no chamfer choice";
         auto* faces = popup->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObjBtn"));
-        if (!faces || !byhand::click(faces, QStringLiteral("btnChooseObj")))
+        auto* contours = popup->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseContourBtn"));
+        auto* hint = popup->findChild<QLabel*>(QStringLiteral("lblContourHint"));
+        if (!faces || !contours || !hint || !byhand::click(faces, QStringLiteral("btnChooseObj")))
             return testing::AssertionFailure() << "Select Faces cannot be clicked";
         for (const glm::vec3& point : at) {
             const int before = faces->getObjCount();
@@ -278,10 +297,48 @@ protected:
                 !counted)
                 return counted << " at " << point.x << ", " << point.y << ", " << point.z;
         }
-        if (!byhand::click(faces, QStringLiteral("btnImgOkObj")))
-            return testing::AssertionFailure() << "the faces' choice cannot be confirmed";
-        if (popup->isOpen() && !byhand::click(popup, QStringLiteral("btnClose")))
-            return testing::AssertionFailure() << "the choice cannot be closed";
+        // What the panel says with the faces clicked, before any tick.
+        const QString counted = at.size() == 1 ? QStringLiteral("1 face chosen")
+                                               : QStringLiteral("%1 faces chosen").arg(at.size());
+        if (!byhand::onScreen(hint) || !hint->text().startsWith(counted))
+            return testing::AssertionFailure() << "the hint says " << hint->text().toStdString();
+        if (!contours->isEnabled())
+            return testing::AssertionFailure() << "Select Contours is grey with faces clicked";
+        byhand::saveGrab(popup, QStringLiteral("chamfer-faces-clicked"));
+        switch (end) {
+        case FacesEnd::Tick:
+            if (!byhand::click(faces, QStringLiteral("btnImgOkObj")))
+                return testing::AssertionFailure() << "the faces' choice cannot be confirmed";
+            if (popup->isOpen() && !byhand::click(popup, QStringLiteral("btnClose")))
+                return testing::AssertionFailure() << "the choice cannot be closed";
+            break;
+        case FacesEnd::ClickOnTheCard: {
+            QWidget* depth = byhand::find(card, QStringLiteral("chamfer3DDepth"));
+            if (!depth || !byhand::click(depth))
+                return testing::AssertionFailure() << "the card's Chamfer Depth cannot be clicked";
+            break;
+        }
+        case FacesEnd::SelectContoursThenClose: {
+            if (!byhand::click(contours, QStringLiteral("btnChooseObj")))
+                return testing::AssertionFailure() << "Select Contours cannot be clicked";
+            auto* operation = dynamic_cast<Chamfer3DPath*>(chamfer);
+            if (auto offered =
+                    testwait::pumpUntil("the contours offered",
+                                        [&] {
+                                            return operation &&
+                                                   !operation->getContourMeshList().empty() &&
+                                                   !contours->getIsEndChoose();
+                                        });
+                !offered)
+                return offered;
+            if (!hint->text().startsWith(QLatin1String("Click the contours")))
+                return testing::AssertionFailure()
+                       << "the hint says " << hint->text().toStdString();
+            if (!byhand::click(popup, QStringLiteral("btnClose")))
+                return testing::AssertionFailure() << "the choice cannot be closed";
+            break;
+        }
+        }
         return testwait::pumpUntil("the choice closed", [&] { return !popup->isOpen(); });
     }
 
@@ -394,6 +451,14 @@ protected:
         Paths* chamfer = nullptr;
         ASSERT_TRUE(openOperation(QStringLiteral("3D Chamfer"), panel, chamfer));
         ASSERT_TRUE(closePanel(*panel));
+        // Generate with nothing chosen says what to choose.
+        const std::size_t unchosen = script.boxes.size();
+        ASSERT_TRUE(generateOnCard(*chamfer));
+        EXPECT_EQ(chamfer->getPathState(), PathState::Failed);
+        ASSERT_GT(script.boxes.size(), unchosen);
+        EXPECT_EQ(script.boxes.back().text, CutterPathDesignArea::tr(noChamferChosenText()))
+            << boxTexts();
+        chamfer->setPathState(PathState::None);
         KnifePathDragWdg* card = cardOf(*chamfer);
         ASSERT_NE(card, nullptr);
         auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
@@ -491,7 +556,7 @@ protected:
     // where the cone is no wider than the face, and its rim reaches the top
     // edge where the face is as steep as the cone.
     void chamferEveryFaceByHand(const holeblock::ChamferedBlock& block, const std::string& where,
-                                const std::string& name)
+                                const std::string& name, FacesEnd end = FacesEnd::Tick)
     {
         // The middle of each chamfer face, clicked from above.
         std::vector<glm::vec3> faces;
@@ -505,7 +570,7 @@ protected:
                                blockBounds.max.z - static_cast<float>(0.5 * block.chamferHeight));
         }
         Paths* chamfer = nullptr;
-        ASSERT_TRUE(chamferFacesByHand(chamfer, faces)) << where;
+        ASSERT_TRUE(chamferFacesByHand(chamfer, faces, end)) << where;
         // The faces picked stay on the card once the choice has closed.
         KnifePathDragWdg* card = cardOf(*chamfer);
         auto* chooser =
@@ -921,5 +986,82 @@ INSTANTIATE_TEST_SUITE_P(Blocks, Chamfer3DWrittenElsewhere, ::testing::ValuesIn(
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+// Blocks FreeCAD writes (tests/support/FreecadBlocks.h), seeded: sharp or
+// with one to four top edges chamfered at 45 degrees or as steep as a 60
+// degree cone, beside a row of five hole kinds, a pocket with an island and
+// a boss, and on some seeds a ledge; written bare, as a document object or
+// in a placed container, centred or on the corner. The same rule as above.
+class Chamfer3DWrittenElsewhereByFreecad : public Holes3DRoad,
+                                           public ::testing::WithParamInterface<unsigned>
+{
+protected:
+    // The seed's block written by FreeCAD, loaded on a stock of its size,
+    // its chamfer faces picked from above (the choice ended as `end` says)
+    // or, sharp, its top outline chosen as the contour.
+    void chamferByHand(FacesEnd end)
+    {
+        if (const std::string why = brenwick::test::freecad::unavailable(); !why.empty())
+            GTEST_SKIP() << why;
+        std::vector<brenwick::test::freecad::WrittenBlock> written;
+        std::string error;
+        ASSERT_TRUE(brenwick::test::freecad::writeBlocks({GetParam()}, files.path().toStdString(),
+                                                         written, error))
+            << error;
+        const brenwick::test::freecad::WrittenBlock& w = written.front();
+        const holeblock::ChamferedBlock block{w.holes.length, w.holes.width,   w.holes.height,
+                                              w.chamferWidth, w.chamferHeight, w.edges};
+        const std::string where = w.name() + ", 3D Chamfer";
+        ASSERT_TRUE(startWithBlock(
+            block.height,
+            [&](const std::string& file) {
+                QFile::remove(QString::fromStdString(file));
+                return QFile::copy(QString::fromStdString(w.step), QString::fromStdString(file));
+            },
+            block.length, block.width))
+            << where;
+        EXPECT_NEAR(blockBounds.max.x - blockBounds.min.x, block.length, 1e-3) << where;
+        EXPECT_NEAR(blockBounds.max.y - blockBounds.min.y, block.width, 1e-3) << where;
+        EXPECT_NEAR(blockBounds.max.z - blockBounds.min.z, block.height, 1e-3) << where;
+        const std::string name = "chamfer-freecad-" + std::to_string(GetParam());
+        if (block.edges > 0)
+            chamferEveryFaceByHand(block, where, name, end);
+        else
+            chamferTopOutlineByHand(name);
+    }
+};
+
+TEST_P(Chamfer3DWrittenElsewhereByFreecad, EveryChamferedEdgeOrTheSharpOutlineGetsItsChamfer)
+{
+    chamferByHand(FacesEnd::Tick);
+}
+
+// The same blocks' chamfer faces, the choice ended without the tick.
+class Chamfer3DWrittenElsewhereFacesKept : public Chamfer3DWrittenElsewhereByFreecad
+{
+};
+
+// The faces clicked and, before any tick, a click on the card (which
+// closes the panel): the faces are kept and chamfered. They were dropped,
+// and Generate said "the shapes intersect" with nothing chosen.
+TEST_P(Chamfer3DWrittenElsewhereFacesKept, FacesClickedThenTheCardKeepsTheFaces)
+{
+    chamferByHand(FacesEnd::ClickOnTheCard);
+}
+
+// Select Contours pressed while the faces are being clicked takes them and
+// offers their contours (it did nothing); closed without a contour, the
+// faces are the chamfer.
+TEST_P(Chamfer3DWrittenElsewhereFacesKept, SelectContoursWhileClickingFacesTakesThem)
+{
+    chamferByHand(FacesEnd::SelectContoursThenClose);
+}
+
+// Sharp (1), four edges at 45 (3) and 60 degrees (12), one steep edge beside
+// a ledge in a placed container (7), two steep edges (9).
+INSTANTIATE_TEST_SUITE_P(Seeds, Chamfer3DWrittenElsewhereByFreecad,
+                         ::testing::Values(1u, 3u, 7u, 9u, 12u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Chamfer3DWrittenElsewhereFacesKept,
+                         ::testing::Values(3u, 7u, 9u, 12u));
 
 } // namespace

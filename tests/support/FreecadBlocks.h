@@ -3,13 +3,13 @@
 // make_blocks.py, run by its freecadcmd at test time): a STEP writer other
 // than ours, whose files lay out their faces, loops, placements and
 // document structure its own way. Each block holds the five hole kinds of
-// HoleKindBlock.h in a row along its front half, a pocket with an island
+// HoleKindLayout.h in a row along its front half, a pocket with an island
 // and a boss in its back half, on some seeds a ledge along the back, and
 // some top edges chamfered; its top face at z = 0. The package
 // freecad-python3 (scripts/setup) brings freecadcmd; without it the tests
 // that need these blocks skip, saying so.
 
-#include "tests/support/HoleKindBlock.h"
+#include "tests/support/HoleKindLayout.h"
 #include "tests/support/TestPaths.h"
 
 #include <QFileInfo>

@@ -420,6 +420,14 @@ int OperationCalculation::generateChamfer3D(Paths* path)
         return -1;
     Interaction& facade = *m_facade;
     const std::vector<std::string> chosen = op->getSelectedMeshesUuid();
+    // With nothing chosen the engine finds no closed outline and answered
+    // that "the shapes intersect".
+    if (chosen.empty() && op->getModelMeshList().empty()) {
+        op->setPathState(PathState::Failed);
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                        CutterPathDesignArea::tr(noChamferChosenText()));
+        return -1;
+    }
     // Before the faces are gathered: their lookup takes visible meshes only.
     if (op->getChooseType() != 0)
         showChosen(facade, chosen);

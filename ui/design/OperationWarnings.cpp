@@ -46,6 +46,11 @@ constexpr const char* kNoChamferDepth = QT_TRANSLATE_NOOP(
     "CutterPathDesignArea",
     "The chamfer along the chosen contours is 0 deep, so no toolpath was made. Type its "
     "Chamfer Depth on the operation's card.");
+constexpr const char* kNoChamferChosen = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea",
+    "Nothing is chosen to chamfer, so no toolpath was made. Press Select on the operation's "
+    "card, then Select Faces, and click the chamfer faces (or the faces whose edges are to be "
+    "chamfered).");
 constexpr const char* kWrongToolType =
     QT_TRANSLATE_NOOP("CutterPathDesignArea", "Incorrect tool type!");
 constexpr const char* kThreadPreDrill = QT_TRANSLATE_NOOP(
@@ -249,4 +254,9 @@ const char* noChamferCutText()
 const char* noChamferDepthText()
 {
     return kNoChamferDepth;
+}
+
+const char* noChamferChosenText()
+{
+    return kNoChamferChosen;
 }

@@ -32,6 +32,8 @@ const char* noHoleChosenText();
 const char* noChamferCutText();
 // A chamfer along chosen contours whose Chamfer Depth is 0.
 const char* noChamferDepthText();
+// A 3D chamfer run with no face and no contour chosen.
+const char* noChamferChosenText();
 
 // The untranslated text (translation context "CutterPathDesignArea") for
 // the code, or null when the family shows nothing for it (0 included).

@@ -4,11 +4,20 @@
 
 namespace ChamferContourHint {
 
-QString text(bool faces, bool contours, bool picked)
+QString text(bool faces, bool contours, bool picked, int facesBeingPicked)
 {
     const auto tr = [](const char* source) {
         return QCoreApplication::translate("ChooseObj3DPanel", source);
     };
+    // Faces clicked but not confirmed are a choice already: saying "Select
+    // Faces first" then sent users looking for a step they had done.
+    if (!faces && facesBeingPicked == 1)
+        return tr("1 face chosen: close to chamfer it as it is, or confirm or press Select "
+                  "Contours to choose among its edges.");
+    if (!faces && facesBeingPicked > 1)
+        return tr("%1 faces chosen: close to chamfer them as they are, or confirm or press "
+                  "Select Contours to choose among their edges.")
+            .arg(facesBeingPicked);
     if (!faces)
         return tr("Select Faces first: the edges of the faces you choose are the contours to "
                   "chamfer.");

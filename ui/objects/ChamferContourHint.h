@@ -8,7 +8,8 @@
 namespace ChamferContourHint {
 
 // `faces`: the operation has chosen faces; `contours`: contours were
-// generated from them; `picked`: some of them are the chamfer's.
-QString text(bool faces, bool contours, bool picked);
+// generated from them; `picked`: some of them are the chamfer's;
+// `facesBeingPicked`: faces clicked in the view, not yet confirmed.
+QString text(bool faces, bool contours, bool picked, int facesBeingPicked = 0);
 
 } // namespace ChamferContourHint

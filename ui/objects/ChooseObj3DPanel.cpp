@@ -121,6 +121,7 @@ ChooseObj3DPanel::ChooseObj3DPanel(Variant which, QWidget* parent)
             [this](std::vector<std::string> ids, QWidget*, int) { __sltStartChooseObj(ids); });
     connect(wgtChooseObjBtn, &ChooseObjBtnWgt::sigEndChooseObj, this,
             [this](bool) { __sltEndChooseObj(); });
+    wgtChooseObjBtn->setListChangedHook([this](int) { __sltFacesListChanged(); });
     connect(wgtChooseObjBtn, &ChooseObjBtnWgt::sigClearChooseObjs, this,
             [this] { __sltClearChooseObjs(); });
     connect(wgtChooseContourBtn, &ChooseObjBtnWgt::sigStartChooseObj, this,
@@ -239,11 +240,13 @@ void ChooseObj3DPanel::__showContourHint()
 {
     if (!lblContourHint)
         return;
-    const QString hint = pPathInfo
-                             ? ChamferContourHint::text(!modelListOf(pPathInfo).empty(),
-                                                        !contourListOf(pPathInfo).empty(),
-                                                        !pPathInfo->getSelectedMeshesUuid().empty())
-                             : QString();
+    const int beingPicked = __chamferFacesBeingPicked() ? wgtChooseObjBtn->getObjCount() : 0;
+    const QString hint =
+        pPathInfo
+            ? ChamferContourHint::text(!modelListOf(pPathInfo).empty(),
+                                       !contourListOf(pPathInfo).empty(),
+                                       !pPathInfo->getSelectedMeshesUuid().empty(), beingPicked)
+            : QString();
     lblContourHint->setText(hint);
     lblContourHint->setVisible(!hint.isEmpty());
 }
@@ -330,6 +333,24 @@ void ChooseObj3DPanel::setChooseObjList(const std::vector<std::string>& lstObjID
     target->setChooseObjList(lstObjID, nCount, bEnd);
 }
 
+void ChooseObj3DPanel::__sltFacesListChanged()
+{
+    // Faces clicked on the chamfer panel: Select Contours takes them from
+    // here, and the hint counts them.
+    if (variant != Variant::Chamfer || bChooseContour || !pPathInfo)
+        return;
+    if (!wgtChooseObjBtn->getIsEndChoose())
+        wgtChooseContourBtn->setEnabled(__chamferFacesBeingPicked());
+    __showContourHint();
+}
+
+bool ChooseObj3DPanel::__chamferFacesBeingPicked() const
+{
+    return variant == Variant::Chamfer && pPathInfo && !bChooseContour &&
+           !wgtChooseObjBtn->getIsEndChoose() && wgtChooseObjBtn->getObjCount() > 0 &&
+           modelListOf(pPathInfo).empty();
+}
+
 void ChooseObj3DPanel::showAndStart(bool)
 {
     placePopupInActiveMainWindow(this, kPanelTop);
@@ -347,6 +368,13 @@ void ChooseObj3DPanel::forceFinish()
 
 void ChooseObj3DPanel::__finishOrCancel()
 {
+    // Faces clicked and the panel closed (or a click elsewhere) before the
+    // tick: they are the chamfer, as when confirmed and closed. Dropping
+    // them left the card on "Select" and Generate with nothing to cut.
+    if (__chamferFacesBeingPicked()) {
+        setModels(pPathInfo, wgtChooseObjBtn->getObjectIDList(), wgtChooseObjBtn->getObjCount());
+        emit sigEndChooseObj(false);
+    }
     if (__canCommitContourSelection())
         __sltEndChooseContour();
     else if (__canCommitChamferFaces())
@@ -503,6 +531,12 @@ void ChooseObj3DPanel::on_btnGenerateContour_clicked()
 
 void ChooseObj3DPanel::__sltStartChooseContour(const std::vector<std::string>& ids)
 {
+    // Select Contours pressed while faces are being clicked: the faces are
+    // confirmed, which makes their contours and starts their choice.
+    if (__chamferFacesBeingPicked()) {
+        wgtChooseObjBtn->commitSelectionFinish();
+        return;
+    }
     bChooseContour = true;
     __setRadiosEnabled(false);
     btnGenerateContour->setEnabled(false);

@@ -47,6 +47,7 @@ private:
     void __buildForm();
     void __sltStartChooseObj(const std::vector<std::string>& ids);
     void __sltEndChooseObj();
+    void __sltFacesListChanged();
     void __sltClearChooseObjs();
     void __sltStartChooseContour(const std::vector<std::string>& ids);
     void __sltEndChooseContour();
@@ -58,6 +59,8 @@ private:
     // the picked chamfer faces, else cancel.
     void __finishOrCancel();
     bool __canCommitChamferFaces() const;
+    // The chamfer panel's faces clicked in the view and not yet confirmed.
+    bool __chamferFacesBeingPicked() const;
     void __commitChamferFaces();
     void __cancelChooseDlg();
     void __setPathChooseModeFromUi();

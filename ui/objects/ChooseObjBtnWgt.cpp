@@ -367,6 +367,8 @@ void ChooseObjBtnWgt::setChooseObjList(const std::vector<std::string>& ids, cons
         nObjCount = count;
     }
     __updateButtonAppearance(nObjCount, btnChooseObj->isChecked(), end);
+    if (listChanged)
+        listChanged(nObjCount);
 }
 
 void ChooseObjBtnWgt::on_btnImgOkObj_clicked()

@@ -20,7 +20,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Paths;
@@ -49,6 +51,10 @@ public:
     void setIsShowChooseDlg(const bool& show);
     void setDefaultText(const QString& text);
     void setExternalChooseContextWidget(QWidget* widget);
+    // Called whenever the list shown changes (a pick in the view, a clear,
+    // an end): for a panel that words its hints on the count. Not a signal,
+    // so the page's signal order stays the same.
+    void setListChangedHook(std::function<void(int)> hook) { listChanged = std::move(hook); }
     void setSameDiameter(bool on);
     void setSameDepth(bool on);
     bool getSameDiameter() const;
@@ -132,6 +138,7 @@ private:
     Paths* pPathInfo = nullptr;
     std::vector<std::string> lstObjID;
     int nObjCount = 0;
+    std::function<void(int)> listChanged;
     QPointer<SelectObjectPopupBase> pPopup;
     CurrentCard emCurrentCard = CardUnset;
     bool bSameDiameter = false;
