@@ -8,7 +8,8 @@
 //   same cells on the map wrapped round its columns, which computes the
 //   same minimum;
 // - the finishing cylinder map of a barrel (a ball of radius 15 on the axis)
-//   at 0.05 mm, beside its 2 132 000 rays through Embree 3;
+//   at 0.05 mm, beside its 2 132 000 rays through Embree 3, and those rays
+//   alone through our tree;
 // - partition processing of one 5 000-column layer of lines (8 rows each)
 //   beside a plain greedy nearest-neighbour ordering of the same samples.
 // No CAM system packaged in Debian 12 computes these, so none is here.
@@ -279,6 +280,22 @@ void BM_BarrelFinishingMap(benchmark::State& state)
     state.counters["rays"] = double(b.rays.size());
 }
 
+// The map's rays alone through our tree, built once beforehand and on one
+// thread, as the Embree side casts them: the part of the map's work that
+// Embree's does. The map also builds its tree, makes its rays, runs on
+// every core and turns the distances into passes.
+void BM_BarrelRaysOurs(benchmark::State& state)
+{
+    const BarrelMap& b = barrelMap();
+    BVHImp::BVH tree(b.corners);
+    std::vector<float> t(b.rays.size());
+    const OneOmpThread oneThread; // as Embree runs
+    for (auto _ : state) {
+        tree.IntersectCPUArray(b.rays, t.data());
+        benchmark::DoNotOptimize(t.data());
+    }
+}
+
 void BM_BarrelRaysEmbree(benchmark::State& state)
 {
     const BarrelMap& b = barrelMap();
@@ -497,6 +514,7 @@ BENCHMARK(BM_CylinderRaysProcessor)->Iterations(1)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_CylinderRaysPocl)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CylinderRaysEmbree)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarrelFinishingMap)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarrelRaysOurs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarrelRaysEmbree)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapTwin)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapPocl)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -534,6 +552,8 @@ int main(int argc, char** argv)
     reporter.summarize("cylinder rays, PoCL vs Embree", "BM_CylinderRaysPocl",
                        "BM_CylinderRaysEmbree");
     reporter.summarize("barrel finishing map vs its rays through Embree", "BM_BarrelFinishingMap",
+                       "BM_BarrelRaysEmbree");
+    reporter.summarize("barrel map's rays alone, processor vs Embree", "BM_BarrelRaysOurs",
                        "BM_BarrelRaysEmbree");
     reporter.summarize("rotary tool map, processor twin vs OpenCV erode", "BM_ToolMapTwin",
                        "BM_ToolMapErode");
