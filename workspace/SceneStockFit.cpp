@@ -25,6 +25,11 @@ namespace {
 
 constexpr float kStockAlignedWithin = 0.000001f;
 
+bool isSolid(int kind)
+{
+    return kind == MeshType::Model || kind == MeshType::StepModel;
+}
+
 AxisNodeMesh* activeStockNode(Scene* scene)
 {
     return scene ? scene->getCoordinateById(scene->currentCoordinateId) : nullptr;
@@ -82,9 +87,15 @@ glm::AABB SceneStockFit::modelsBox(const std::vector<std::string>& ids) const
         Mesh* mesh = scene->getMeshById(id);
         if (!mesh)
             continue;
-        const bool solid = mesh->kind == MeshType::Model || mesh->kind == MeshType::StepModel;
+        const bool solid = isSolid(mesh->kind);
         if (!solid && mesh->kind != MeshType::Vector2D && mesh->kind != MeshType::Image)
             continue;
+        // Faces picked on a model stand for the whole model: it is
+        // machined as it lies, so all of it must lie in the stock (a
+        // pocket floor inside a stock the model stands out of would be
+        // cut at the wrong depth).
+        while (solid && mesh->parent && isSolid(mesh->parent->kind))
+            mesh = mesh->parent;
         mesh->updateBoundingBox();
         (solid ? world : flat).extend(mesh->getWorldBounds());
     }

@@ -25,6 +25,8 @@ public:
     // coordinate node, the stock or a selection.
     glm::AABB stockBox() const;
     glm::AABB selectionBox() const;
+    // The models `ids` name (a face picked on a model counts as the whole
+    // model), or the outline across the stock of drawings worked on alone.
     glm::AABB modelsBox(const std::vector<std::string>& ids) const;
     static glm::AABB stockBoxOfSize(Scene* scene, double length, double width, double height);
     // Positive downwards below the origin plane; false on a four-axis

@@ -1,24 +1,33 @@
-// The stock a guided road starts with, against parts it cannot hold, by hand
-// in the program's window from a fresh data folder with every value at its
-// default: turned parts as long as the default bar or longer (the rotary
-// road's Auto Tab adds its support beyond the part's end) and height fields
-// taller than the default block. The fit question proposes the stock that
-// holds the part, the user presses Apply once, and the road goes on to its
-// toolpaths with the part inside the stock and no second question.
+// The stock a road starts with, against parts it cannot hold, by hand in
+// the program's window from a fresh data folder with every value at its
+// default. The guided rotary road's default bar takes the part's length
+// and the supports its Auto Tab adds at the part's ends: no question, a
+// program. Elsewhere the fit question proposes the stock that holds the
+// part, or moves the part onto the stock where it only lies off it; the
+// user presses Apply once, and the road goes on to its toolpaths with the
+// part inside the stock and no second question: height fields taller
+// than the guided relief road's block, and in a custom project a block
+// taller and longer than its stock cut by a 3D pocket on faces picked on
+// it, and drawings three quarters off, beside or larger than the stock
+// cut by a 2D contour that then stands over the stock.
 
 #include "tests/audit/AuditRoads.h"
 
+#include "tests/app/window/FeatureBlock.h"
 #include "ui/design/ModelStockFit.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,15 +49,16 @@ void writeStl(const std::string& path, const std::vector<glm::vec3>& corners)
     }
 }
 
-// A part turned about X, 100 to 115 mm long, with a belly and a groove;
-// its radius stays within the default bar's.
+// A part turned about X, 90 to 130 mm long (shorter, as long as and
+// longer than the default bar), with a belly and a groove; its radius
+// stays within the default bar's.
 std::vector<glm::vec3> turnedPart(std::uint32_t seed)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const float length = 100.0f + 15.0f * unit(random);
-    const float base = 5.0f + 2.0f * unit(random);
-    const float belly = 1.0f + 1.5f * unit(random);
+    const float length = 90.0f + 40.0f * unit(random);
+    const float base = 11.0f + 2.0f * unit(random);
+    const float belly = 1.0f + 2.0f * unit(random);
     const float groove = length * (0.3f + 0.4f * unit(random));
     const auto radius = [&](float x) {
         const float r = base + belly * std::sin(3.14159265f * x / length);
@@ -116,17 +126,34 @@ std::vector<glm::vec3> tallHeightField(std::uint32_t seed)
     return out;
 }
 
-struct FitCase
+// A rectangle drawn where its corner (x0, y0) puts it.
+QString writeRectangleDxf(const QString& path, double x0, double y0, double width, double height)
 {
-    const char* mode;
-    bool rotary;
-    std::uint32_t seed;
-};
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+                      "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n";
+    const double corners[4][2] = {
+        {x0, y0}, {x0 + width, y0}, {x0 + width, y0 + height}, {x0, y0 + height}};
+    for (const auto& corner : corners)
+        text += "10\n" + QByteArray::number(corner[0], 'f', 3) + "\n20\n" +
+                QByteArray::number(corner[1], 'f', 3) + "\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    file.write(text);
+    return path;
+}
 
-std::string caseName(const testing::TestParamInfo<FitCase>& info)
+// A rectangle off the custom project's 100 x 100 stock: three quarters
+// off it, off one side, or larger than it.
+QString offStockDrawing(const QString& path, std::uint32_t seed)
 {
-    return std::string(info.param.rotary ? "rotary" : "relief") + "_" +
-           std::to_string(info.param.seed);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double width = seed % 3 == 2 ? 105.0 + 20.0 * unit(random) : 40.0 + 50.0 * unit(random);
+    const double height = 30.0 + 50.0 * unit(random);
+    const double x0 = seed % 3 == 1 ? -width * (0.3 + 0.4 * unit(random)) : 100.0 - width / 4.0;
+    const double y0 = seed % 3 == 1 ? 10.0 : 100.0 - height / 4.0;
+    return writeRectangleDxf(path, x0, y0, width, height);
 }
 
 bool isFitQuestion(const ModalSeam::BoxRecord& record)
@@ -134,15 +161,15 @@ bool isFitQuestion(const ModalSeam::BoxRecord& record)
     return record.text.contains(QLatin1String("does not fit its stock"));
 }
 
-class DefaultsFitPart : public auditroad::GuidedRoad, public ::testing::WithParamInterface<FitCase>
+class DefaultsFitPartRoad : public auditroad::GuidedRoad
 {
 protected:
-    // The fit question's Apply clicked on the real box; every other box
-    // goes to the road's own script.
-    void answerTheFitQuestionWithApply()
+    // The fit question's Apply clicked on the real box, grabbed first for
+    // the record; every other box goes to the road's own script.
+    void answerTheFitQuestionWithApply(const QString& grab)
     {
-        scripted =
-            ModalSeam::setBoxAnswerer([this](QDialog& box, const ModalSeam::BoxRecord& record) {
+        scripted = ModalSeam::setBoxAnswerer(
+            [this, grab](QDialog& box, const ModalSeam::BoxRecord& record) {
                 if (!isFitQuestion(record))
                     return scripted(box, record);
                 script.boxes.push_back(record);
@@ -153,12 +180,13 @@ protected:
                 if (!apply)
                     return 0;
                 box.show();
+                byhand::saveGrab(&box, grab);
                 applyClicked = byhand::click(apply);
                 // What Apply alone did, once the question's caller has taken
                 // the stock and before anything else can change it.
                 QTimer::singleShot(0, [this] {
                     outsideAfterApply =
-                        ModelStockFit::outsideProjectStock(*Interaction::getInstance(), modelIds());
+                        ModelStockFit::outsideProjectStock(*Interaction::getInstance(), partIds());
                 });
                 return box.result();
             });
@@ -169,57 +197,185 @@ protected:
             ModalSeam::setBoxAnswerer(std::move(scripted));
         auditroad::GuidedRoad::TearDown();
     }
-    static std::vector<std::string> modelIds()
+    // The part's meshes: the 3D models, else the work system's drawings.
+    std::vector<std::string> partIds() const
     {
         std::vector<std::string> ids;
         for (const Graphics* model : auditroad::project().lst3DModels)
             for (const std::string& id : model->getMeshesUuidList())
                 ids.push_back(id);
+        if (ids.empty())
+            for (Mesh* outline : drawings())
+                ids.push_back(outline->uuid);
         return ids;
+    }
+    int fitQuestions() const
+    {
+        return static_cast<int>(
+            std::count_if(script.boxes.begin(), script.boxes.end(), isFitQuestion));
+    }
+    // The fit questions asked, each with Apply, one of them, Apply clicked
+    // and the part in its stock from then on.
+    void expectOneQuestionApplied(const std::string& where)
+    {
+        for (const ModalSeam::BoxRecord& record : script.boxes) {
+            if (isFitQuestion(record)) {
+                EXPECT_TRUE(record.buttons.contains(QStringLiteral("Apply")))
+                    << where << ": " << record.text.toStdString();
+            }
+        }
+        EXPECT_EQ(fitQuestions(), 1)
+            << where << ": the default stock cannot hold the part" << boxTexts();
+        EXPECT_TRUE(applyClicked) << where;
+        EXPECT_EQ(outsideAfterApply.toStdString(), "") << where << ": after Apply";
+        EXPECT_EQ(ModelStockFit::outsideProjectStock(*Interaction::getInstance(), partIds())
+                      .toStdString(),
+                  "")
+            << where;
     }
     ModalSeam::BoxAnswerer scripted;
     QString outsideAfterApply = QStringLiteral("(not asked)");
     bool applyClicked = false;
 };
 
+// The guided relief road: height fields taller than the default block.
+class DefaultsFitPart : public DefaultsFitPartRoad,
+                        public ::testing::WithParamInterface<std::uint32_t>
+{
+};
+
 TEST_P(DefaultsFitPart, TheFitQuestionTakesTheStockThatHoldsThePart)
 {
-    const FitCase& c = GetParam();
+    const std::uint32_t seed = GetParam();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const std::string file =
-        folder.path().toStdString() + "/part-" + std::to_string(c.seed) + ".stl";
-    writeStl(file, c.rotary ? turnedPart(c.seed) : tallHeightField(c.seed));
-    const std::string where = std::string(c.mode) + ", seed " + std::to_string(c.seed);
-    ASSERT_TRUE(startWithPart(QString::fromUtf8(c.mode), QString::fromStdString(file), !c.rotary))
+    const std::string file = folder.path().toStdString() + "/field.stl";
+    writeStl(file, tallHeightField(seed));
+    const std::string where = "relief, seed " + std::to_string(seed);
+    ASSERT_TRUE(
+        startWithPart(QStringLiteral("3-Axis Relief Carving"), QString::fromStdString(file), true))
         << where;
-    answerTheFitQuestionWithApply();
+    answerTheFitQuestionWithApply(QStringLiteral("fit-question-relief"));
     ASSERT_TRUE(walkToToolpaths()) << where << boxTexts();
-    byhand::saveGrab(window, QStringLiteral("toolpaths"));
-
-    int questions = 0;
-    for (const ModalSeam::BoxRecord& record : script.boxes)
-        if (isFitQuestion(record)) {
-            ++questions;
-            EXPECT_TRUE(record.buttons.contains(QStringLiteral("Apply")))
-                << where << ": " << record.text.toStdString();
-        }
-    EXPECT_EQ(questions, 1) << where << ": the default stock cannot hold the part; asked "
-                            << questions << " times" << boxTexts();
-    EXPECT_TRUE(applyClicked) << where;
-    EXPECT_EQ(outsideAfterApply.toStdString(), "") << where << ": after Apply";
-    EXPECT_EQ(
-        ModelStockFit::outsideProjectStock(*Interaction::getInstance(), modelIds()).toStdString(),
-        "")
-        << where;
+    expectOneQuestionApplied(where);
     EXPECT_GT(auditroad::generatedOperations(), 0) << where;
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, DefaultsFitPart,
-                         ::testing::Values(FitCase{"4-Axis Rotary Carving", true, 1},
-                                           FitCase{"4-Axis Rotary Carving", true, 2},
-                                           FitCase{"3-Axis Relief Carving", false, 1},
-                                           FitCase{"3-Axis Relief Carving", false, 2}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Relief, DefaultsFitPart, ::testing::Values(1u, 2u, 3u));
+
+// The guided rotary road on its default bar: the bar takes the part's
+// length and the supports Auto Tab adds at its ends, so the road makes its
+// program without a question.
+class DefaultsFitPartRotary : public DefaultsFitPartRoad,
+                              public ::testing::WithParamInterface<std::uint32_t>
+{
+};
+
+TEST_P(DefaultsFitPartRotary, TheDefaultBarHoldsThePartAndItsSupports)
+{
+    const std::uint32_t seed = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string file = folder.path().toStdString() + "/turned.stl";
+    writeStl(file, turnedPart(seed));
+    const std::string where = "rotary, seed " + std::to_string(seed);
+    ASSERT_TRUE(
+        startWithPart(QStringLiteral("4-Axis Rotary Carving"), QString::fromStdString(file), false))
+        << where;
+    // The road's user types no stock: the default is to hold the part.
+    stockFitted = true;
+    ASSERT_TRUE(walkToToolpaths()) << where << boxTexts();
+    EXPECT_EQ(fitQuestions(), 0) << where << boxTexts();
+    EXPECT_GT(auditroad::generatedOperations(), 0) << where;
+    std::vector<std::string> everything = partIds();
+    for (const std::string& id : design.page->get4DReliefSupportMeshes())
+        everything.push_back(id);
+    EXPECT_EQ(
+        ModelStockFit::outsideProjectStock(*Interaction::getInstance(), everything).toStdString(),
+        "")
+        << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rotary, DefaultsFitPartRotary, ::testing::Values(1u, 4u, 5u, 7u));
+
+// The custom three-axis project, whose operations are made one by one:
+// the feature block (taller and longer than the default stock) for a 3D
+// pocket, and drawings off the stock for a 2D contour.
+class DefaultsFitPartCustom : public DefaultsFitPartRoad,
+                              public ::testing::WithParamInterface<std::pair<bool, std::uint32_t>>
+{
+protected:
+    // The toolpath's box in the work system.
+    glm::AABB toolpathBox(const Paths& operation) const
+    {
+        Scene& scene = *design.scene;
+        glm::mat4 toFrame(1.0f);
+        if (AxisNodeMesh* frame = scene.getCoordinateById(scene.currentCoordinateId))
+            toFrame = glm::inverse(frame->worldMatrix);
+        glm::AABB box;
+        for (const auto& [number, ids] : operation.getMapGcodeMeshesUuid())
+            for (const std::string& id : ids)
+                if (Mesh* mesh = scene.getMeshById(id))
+                    for (const glm::vec3& corner :
+                         mesh->getWorldBounds().getCorners(glm::vec3(0.0f)))
+                        box.extend(glm::vec3(toFrame * glm::vec4(corner, 1.0f)));
+        return box;
+    }
+};
+
+TEST_P(DefaultsFitPartCustom, TheFitQuestionTakesTheStockThatHoldsThePart)
+{
+    const auto [drawing, seed] = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString mode = QStringLiteral("Custom 3-Axis Machining");
+    const std::string where =
+        std::string(drawing ? "custom drawing" : "custom block") + ", seed " + std::to_string(seed);
+    if (drawing) {
+        ASSERT_TRUE(startWithDrawing(mode, offStockDrawing(folder.filePath("off.dxf"), seed)))
+            << where;
+        ASSERT_TRUE(pickDrawing()) << where;
+    } else {
+        // Its bosses and pocket within the flute of the custom panel's
+        // cutter, from the block's top.
+        featureblock::Block block = featureblock::blockOf(seed);
+        block.height = block.body + 3.0;
+        block.pocketDepth = 6.0;
+        const std::string file = folder.path().toStdString() + "/block.step";
+        ASSERT_TRUE(featureblock::writeBlock(block, file)) << where;
+        ASSERT_TRUE(startWithPart(mode, QString::fromStdString(file), true)) << where;
+        // The pocket's floor beside its island, where the block now lies.
+        facePoints.push_back(partBounds().min + glm::vec3(block.pocketX0 + 3.0,
+                                                          (block.pocketY0 + block.pocketY1) / 2,
+                                                          block.body - block.pocketDepth));
+    }
+    answerTheFitQuestionWithApply(drawing ? QStringLiteral("fit-question-custom-drawing")
+                                          : QStringLiteral("fit-question-custom-block"));
+    ASSERT_TRUE(
+        customOperation(drawing ? QStringLiteral("2D Contour") : QStringLiteral("3D Pocket"),
+                        QStringLiteral("Flat End 3.175 mm")))
+        << where;
+    expectOneQuestionApplied(where);
+    ASSERT_EQ(auditroad::generatedOperations(), 1) << where;
+    // The cut stands over the stock: the outline's contour within a
+    // cutter's width of its sides.
+    const glm::AABB cut = toolpathBox(*auditroad::operations().back());
+    const glm::AABB stock = Interaction::getInstance()->getStockAABBInCoord();
+    const float reach = drawing ? 3.175f : 0.0f;
+    EXPECT_GE(cut.min.x, stock.min.x - reach) << where;
+    EXPECT_GE(cut.min.y, stock.min.y - reach) << where;
+    EXPECT_LE(cut.max.x, stock.max.x + reach) << where;
+    EXPECT_LE(cut.max.y, stock.max.y + reach) << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(Custom, DefaultsFitPartCustom,
+                         ::testing::Values(std::pair{false, 0u}, std::pair{false, 1u},
+                                           std::pair{false, 2u}, std::pair{true, 1u},
+                                           std::pair{true, 2u}, std::pair{true, 3u},
+                                           std::pair{true, 4u}),
+                         [](const testing::TestParamInfo<std::pair<bool, std::uint32_t>>& info) {
+                             return std::string(info.param.first ? "drawing" : "block") + "_" +
+                                    std::to_string(info.param.second);
+                         });
 
 } // namespace

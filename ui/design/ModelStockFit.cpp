@@ -90,7 +90,10 @@ bool askGoOn(QWidget* parent, const QString& outside, NextStep next, const Propo
 {
     const bool bar = ProjectManager::getInstance().getProjectInfo().b4DType;
     const QString fit =
-        proposal.take
+        proposal.take && proposal.keepsStock
+            ? CutterPathDesignArea::tr("Apply moves it onto the stock, which holds it (or fit it "
+                                       "in the set-up panel yourself).")
+        : proposal.take
             ? CutterPathDesignArea::tr(
                   "Apply takes %1, which holds it (or fit it in the set-up panel yourself).")
                   .arg(proposal.what)
@@ -113,11 +116,12 @@ bool askGoOn(QWidget* parent, const QString& outside, NextStep next, const Propo
         box.setDefaultButton(no);
     const int answer = ModalSeam::execBox(box, box.modalRecord());
     if (answer == QMessageBox::Apply && proposal.take) {
-        if (proposal.take())
+        const QString still = proposal.take();
+        if (still.isEmpty())
             return true;
         // Still out (a part the stock's placement cannot take in): the user
         // decides on what it reaches now.
-        return askGoOn(parent, outside, next);
+        return askGoOn(parent, still, next);
     }
     return answer == QMessageBox::Yes;
 }
@@ -130,9 +134,12 @@ Proposal proposalFor(Interaction& facade, const std::vector<std::string>& ids,
     const std::optional<StockProposal::Stock> stock = StockProposal::holdingModels(facade, ids);
     if (!stock)
         return {};
-    return {StockProposal::describe(*stock), [&facade, ids, stock = *stock, setStock] {
-                return StockProposal::take(facade, ids, stock, setStock);
-            }};
+    return {StockProposal::describe(*stock),
+            [&facade, ids, stock = *stock, setStock] {
+                StockProposal::take(facade, ids, stock, setStock);
+                return outsideProjectStock(facade, ids);
+            },
+            StockProposal::sameSizes(*stock, StockProposal::projectStock())};
 }
 
 bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids,

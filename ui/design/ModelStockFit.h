@@ -42,11 +42,14 @@ QString outsideProjectStock(Interaction& facade, const std::vector<std::string>&
 enum class NextStep { Toolpath, Recommendation };
 
 // A stock the question offers instead (StockProposal): `what` names it,
-// `take` takes it and says whether the models then fit.
+// `take` takes it and says how far the models still reach out (empty
+// when they then fit); `keepsStock` when
+// it is the project's own, the models only lying off it.
 struct Proposal
 {
     QString what;
-    std::function<bool()> take;
+    std::function<QString()> take;
+    bool keepsStock = false;
 };
 
 // The question for `outside` (a sentence of outsideProjectStock): whether
@@ -58,7 +61,7 @@ bool askGoOn(QWidget* parent, const QString& outside, NextStep next = NextStep::
 
 // The proposal of the stock that holds `ids`, taken through `setStock`
 // (the page's change of the project's stock); none without `setStock` or
-// when no stock size would help.
+// when there is nothing to measure.
 Proposal proposalFor(Interaction& facade, const std::vector<std::string>& ids,
                      const std::function<void(const StockProposal::Stock&)>& setStock);
 

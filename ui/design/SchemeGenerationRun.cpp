@@ -27,6 +27,7 @@
 #include "ui/design/SchemeGenerationPasses.h"
 #include "ui/design/SchemePageRules.h"
 #include "ui/design/SchemeToolpathTexts.h"
+#include "ui/design/StockProposal.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/checks/CutterReach.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
@@ -45,6 +46,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -122,6 +124,22 @@ QString nothingChosenText(const Paths& path)
                CutterPathDesignArea::tr(
                    "Choose the pictures to engrave on its card, or delete the card.");
     return CutterPathDesignArea::tr("Please select objects before generating toolpaths.");
+}
+
+// The project's models and the rotary supports among them (each entry's
+// first mesh with a shape: a support's entry holds its cone below it).
+std::vector<std::string> modelsOf(const ProjectInfo& project, Interaction& facade)
+{
+    std::vector<std::string> ids;
+    for (const Graphics* model : project.lst3DModels)
+        if (model)
+            for (const std::string& id : model->getMeshesUuidList()) {
+                ids.push_back(id);
+                const std::string shaped = facade.get4DReliefSupportMeshId(id);
+                if (!shaped.empty() && shaped != id)
+                    ids.push_back(shaped);
+            }
+    return ids;
 }
 
 // The models every operation works on.
@@ -215,6 +233,10 @@ bool SchemeGenerationRun::setupStep()
         const std::vector<std::string> ids = model->getMeshesUuidList();
         modelMeshes.insert(modelMeshes.end(), ids.begin(), ids.end());
     }
+    // A bar is cut to length: one as long as the part, or shorter, holds
+    // no room for the supports the road adds at its ends.
+    if (scheme == SchemeType::Relief4D)
+        lengthenBarToHold(modelMeshes);
     // Before any recommendation: the cutters are chosen for the model as it
     // lies, so a model outside its stock is the user's call first.
     if (scheme != SchemeType::Custom3D && scheme != SchemeType::Custom4D &&
@@ -242,6 +264,7 @@ bool SchemeGenerationRun::setupStep()
                 break;
             }
         m_in.generateSupports();
+        lengthenBarToHold(modelsOf(project, *m_in.facade));
     } else {
         // One session for every page, so that their cards' failures are
         // explained together in one warning.
@@ -254,6 +277,18 @@ bool SchemeGenerationRun::setupStep()
     }
     advanceSchemePage(m_in.schemePages, *m_page.pcbWorkflow(), scheme == SchemeType::PCB);
     return true;
+}
+
+void SchemeGenerationRun::lengthenBarToHold(const std::vector<std::string>& ids)
+{
+    const std::optional<StockProposal::Stock> bar =
+        StockProposal::barLengthHolding(*m_in.facade, ids);
+    if (!bar)
+        return;
+    StockProposal::take(*m_in.facade, ids, *bar, [this](const StockProposal::Stock& stock) {
+        m_page.sltStockSizeChanged(stock.length, stock.width, stock.height, stock.diameter,
+                                   stock.shape);
+    });
 }
 
 bool SchemeGenerationRun::modelsFitOrAccepted(const std::vector<std::string>& ids,
@@ -366,7 +401,10 @@ bool SchemeGenerationRun::generateToolpaths()
         strategy->restoreToolpathGenerationContext(&m_page, m_in.facade);
         m_page.update();
     });
-    // Before any toolpath: models outside their stock are the user's call.
+    // Before any toolpath: models outside their stock are the user's call
+    // (the rotary supports, sized anew for the cutters, first given room).
+    if (ProjectManager::getInstance().getProjectInfo().emSchemeType == SchemeType::Relief4D)
+        lengthenBarToHold(modelsOf(ProjectManager::getInstance().getProjectInfo(), *m_in.facade));
     if (!modelsFitOrAccepted(chosenModels(paths), false))
         return false;
     if (!runPasses(*strategy, paths, transaction))

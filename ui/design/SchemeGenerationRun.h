@@ -67,6 +67,9 @@ private:
     // Whether the models `ids` fit the project's stock or the user goes on
     // with them as they lie (asked once for one way of not fitting).
     bool modelsFitOrAccepted(const std::vector<std::string>& ids, bool beforeRecommendation);
+    // The rotary road's bar lengthened, and the models moved along it,
+    // where the models `ids` reach past its ends.
+    void lengthenBarToHold(const std::vector<std::string>& ids);
     // The 3D model scheme's pages for the holes its visible models offer.
     void alignCNC3DPages();
     // Generate Path: true when the scheme became committed operations.

@@ -1,5 +1,6 @@
 #include "ui/design/StockProposal.h"
 
+#include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
 #include "scene/AxisNodeMesh.h"
@@ -41,7 +42,53 @@ float into(float partLow, float partHigh, float stockLow, float stockHigh)
     return 0.0f;
 }
 
-void moveModels(Interaction& facade, const glm::vec3& shift)
+// Whether `mesh` is `root` or lies under it.
+bool within(const Mesh* mesh, const Mesh* root)
+{
+    for (; mesh; mesh = mesh->parent)
+        if (mesh == root)
+            return true;
+    return false;
+}
+
+// What moves into the stock: every 3D model (they keep their places to
+// each other), and each drawing or picture of the work system that holds
+// one of `ids`, as a whole.
+std::vector<Mesh*> placedRoots(Scene& scene, const std::vector<std::string>& ids)
+{
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    std::vector<Mesh*> roots;
+    const auto add = [&roots](Mesh* mesh) {
+        if (mesh && std::find(roots.begin(), roots.end(), mesh) == roots.end())
+            roots.push_back(mesh);
+    };
+    for (const Graphics* model : project.lst3DModels)
+        for (const std::string& id :
+             model ? model->getMeshesUuidList() : std::vector<std::string>())
+            add(scene.getMeshById(id));
+    const Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    for (const Graphics* layer : system ? system->getGraphics() : QList<Graphics*>())
+        for (const std::string& rootId : layer->getMeshesUuidList()) {
+            Mesh* root = scene.getMeshById(rootId);
+            for (const std::string& id : ids)
+                if (root && within(scene.getMeshById(id), root))
+                    add(root);
+        }
+    return roots;
+}
+
+// `mesh` and its parents, each where its own parent now stands.
+void syncFromTop(Mesh& mesh)
+{
+    std::vector<Mesh*> chain;
+    for (Mesh* up = &mesh; up; up = up->parent)
+        chain.push_back(up);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->syncTransform();
+    mesh.markBoundsDirty();
+}
+
+void moveIntoStock(Interaction& facade, const std::vector<std::string>& ids, const glm::vec3& shift)
 {
     Scene* scene = facade.getScene();
     const AxisNodeMesh* system =
@@ -50,13 +97,10 @@ void moveModels(Interaction& facade, const glm::vec3& shift)
         return;
     const glm::vec3 world = glm::mat3(system->worldMatrix) * shift;
     const glm::mat4 move = glm::translate(glm::mat4(1.0f), world);
-    for (const Graphics* model : ProjectManager::getInstance().getProjectInfo().lst3DModels)
-        for (const std::string& id :
-             model ? model->getMeshesUuidList() : std::vector<std::string>())
-            if (Mesh* mesh = scene->getMeshById(id)) {
-                mesh->syncTransform();
-                mesh->setTransform(move * mesh->worldMatrix, true);
-            }
+    for (Mesh* mesh : placedRoots(*scene, ids)) {
+        mesh->syncTransform();
+        mesh->setTransform(move * mesh->worldMatrix, true);
+    }
 }
 
 } // namespace
@@ -111,14 +155,36 @@ Stock projectStock()
 std::optional<Stock> holdingModels(Interaction& facade, const std::vector<std::string>& ids)
 {
     const glm::AABB models = facade.getModelsAABBInCoord(ids);
+    if (models.isEmpty())
+        return std::nullopt;
     const Stock current = projectStock();
     if (!ProjectManager::getInstance().getProjectInfo().b4DType)
-        return blockHolding(models, current);
+        return blockHolding(models, current).value_or(current);
     double reach = modelsRadialReach(facade, ids);
-    if (current.shape != RoundBar && !models.isEmpty())
+    if (current.shape != RoundBar)
         reach = std::max({std::fabs(models.min.y), std::fabs(models.max.y), std::fabs(models.min.z),
                           std::fabs(models.max.z)});
-    return barHolding(reach, models, current);
+    return barHolding(reach, models, current).value_or(current);
+}
+
+std::optional<Stock> barLengthHolding(Interaction& facade, const std::vector<std::string>& ids)
+{
+    if (!ProjectManager::getInstance().getProjectInfo().b4DType)
+        return std::nullopt;
+    const glm::AABB models = facade.getModelsAABBInCoord(ids);
+    const glm::AABB bar = facade.getStockAABBInCoord();
+    if (models.isEmpty() || bar.isEmpty() ||
+        (models.min.x >= bar.min.x - kAllowed && models.max.x <= bar.max.x + kAllowed))
+        return std::nullopt;
+    Stock out = projectStock();
+    out.length = holding(out.length, models.max.x - models.min.x);
+    return out;
+}
+
+bool sameSizes(const Stock& a, const Stock& b)
+{
+    return a.shape == b.shape && a.length == b.length && a.width == b.width &&
+           a.height == b.height && a.diameter == b.diameter;
 }
 
 QString describe(const Stock& stock)
@@ -137,7 +203,13 @@ QString describe(const Stock& stock)
 bool take(Interaction& facade, const std::vector<std::string>& ids, const Stock& stock,
           const std::function<void(const Stock&)>& setStock)
 {
-    setStock(stock);
+    if (!sameSizes(stock, projectStock()))
+        setStock(stock);
+    // The resize moved the work system, and what hangs under it with it:
+    // each root is measured and moved where its parents now stand.
+    if (Scene* scene = facade.getScene())
+        for (Mesh* root : placedRoots(*scene, ids))
+            syncFromTop(*root);
     const glm::AABB models = facade.getModelsAABBInCoord(ids);
     const glm::AABB block = facade.getStockAABBInCoord();
     if (!models.isEmpty() && !block.isEmpty()) {
@@ -147,7 +219,7 @@ bool take(Interaction& facade, const std::vector<std::string>& ids, const Stock&
             shift.z = into(models.min.z, models.max.z, block.min.z, block.max.z);
         }
         if (shift != glm::vec3(0.0f))
-            moveModels(facade, shift);
+            moveIntoStock(facade, ids, shift);
     }
     return ModelStockFit::outsideProjectStock(facade, ids).isEmpty();
 }
