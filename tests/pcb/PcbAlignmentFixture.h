@@ -55,14 +55,21 @@ protected:
     bool changed() { return ProjectManager::getInstance().getIsProjectChanged(); }
 
     // The board's files imported, mapped as proposed and placed on the two
-    // machining sides (Bottom mirrored).
-    void importAndPlaceBoard()
+    // machining sides (Bottom mirrored). The drill file is Shared, drilled
+    // from the Top, unless the user gives it `drillSide`.
+    void importAndPlaceBoard(PCBSourceSide drillSide = PCBSourceSide::SharedMechanical)
     {
         QStringList files;
         for (const char* name :
              {"board-top.gtl", "board-bottom.gbl", "board-outline.gko", "board.drl"})
             files << copyOf(name, name);
         ASSERT_TRUE(PCBSourceService::importFiles(&facade, files, nullptr));
+        if (drillSide != PCBSourceSide::SharedMechanical) {
+            PCBSourceRecord* drill = sourceNamed("board.drl");
+            ASSERT_NE(drill, nullptr);
+            drill->sourceSide = drillSide;
+            drill->classificationSource = PCBClassificationSource::User;
+        }
         QString error;
         ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))
             << error.toStdString();

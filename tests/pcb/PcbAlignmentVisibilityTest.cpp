@@ -162,8 +162,8 @@ TEST_F(PcbAlignmentVisibility, ALayerTheUserHidStaysHidden)
 
 TEST_F(PcbAlignmentVisibility, MovingEverySelectedBottomObjectCarriesTheLayerRoots)
 {
-    const QList<Mesh*> roots = meshesOf("board-bottom.gbl", PCBExecutionSide::Bottom) +
-                               meshesOf("board.drl", PCBExecutionSide::Bottom);
+    // The Shared drill file lies on the Top, where it is drilled from.
+    const QList<Mesh*> roots = meshesOf("board-bottom.gbl", PCBExecutionSide::Bottom);
     controller->selectGraphics(PCBExecutionSide::Top);
     EXPECT_EQ(controller->capturedPlacementCount(), 0);
     controller->selectGraphics(PCBExecutionSide::Bottom);

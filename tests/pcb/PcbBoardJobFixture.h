@@ -199,6 +199,12 @@ protected:
     void importAndAlign(const QStringList& files)
     {
         ASSERT_TRUE(PCBSourceService::importFiles(&facade, files, nullptr));
+        ASSERT_NO_FATAL_FAILURE(placeAndAlign());
+    }
+    // The imported double-sided board placed, its pins laid out and its
+    // Bottom aligned, as the alignment pages do it.
+    void placeAndAlign()
+    {
         QString error;
         ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))
             << error.toStdString();
@@ -226,8 +232,8 @@ protected:
         PCBLaserStrategy::ensureDefaults(process(Layer::Silkscreen, Side::Top, "board-top.gto"));
         process(Layer::Soldermask, Side::Top, "board-top.gts").toolId =
             PCBToolRecommendationService::recommendToolId(PCBToolRole::SoldermaskRemoval, 0.0);
-        process(Layer::Drill, Side::Top, nullptr);
-        process(Layer::Drill, Side::Bottom, "board.drl");
+        // The drill file is Shared: drilled from the Top with the pins.
+        process(Layer::Drill, Side::Top, "board.drl");
         process(Layer::Outline, Side::Bottom, "board-outline.gko").toolId =
             PCBToolRecommendationService::recommendToolId(PCBToolRole::OutlineCutting, 0.0);
         for (Side side : {Side::Top, Side::Bottom})

@@ -74,8 +74,8 @@ protected:
             process(Layer::Copper, side, side == Side::Top ? "gen-top.gtl" : "gen-bottom.gbl")
                 .parameters["copperToolIds"] = QJsonArray::fromStringList(copper.toolIds);
         }
-        process(Layer::Drill, Side::Top, nullptr);
-        process(Layer::Drill, Side::Bottom, "gen.drl");
+        // The drill file is Shared: drilled from the Top with the pins.
+        process(Layer::Drill, Side::Top, "gen.drl");
         if (board.style().outline)
             process(Layer::Outline, Side::Bottom, "gen-outline.gko").toolId =
                 PCBToolRecommendationService::recommendToolId(PCBToolRole::OutlineCutting, 0.0);
@@ -115,16 +115,18 @@ TEST_P(OutlineBreaksThrough, ByTheHolesMargin)
     project().stStockInfo.height = thickness;
     ASSERT_NO_FATAL_FAILURE(importBoard(board));
     ASSERT_NO_FATAL_FAILURE(generate());
-    Coordinates* bottom = project().lstCoordinate.value(1);
-    ASSERT_NE(bottom, nullptr);
     double outline = 1.0;
     double pocket = 1.0;
-    for (Paths* path : bottom->getPath()) {
-        const QString name = path->getPathName();
-        if (name.endsWith(QLatin1String("Outline")))
-            outline = deepest(jobOf(path, 1));
-        else if (name.contains(QLatin1String("Hole Pocket")))
-            pocket = deepest(jobOf(path, 1));
+    for (int index : {0, 1}) {
+        Coordinates* system = project().lstCoordinate.value(index);
+        ASSERT_NE(system, nullptr);
+        for (Paths* path : system->getPath()) {
+            const QString name = path->getPathName();
+            if (name.endsWith(QLatin1String("Outline")))
+                outline = deepest(jobOf(path, index));
+            else if (name.contains(QLatin1String("Hole Pocket")))
+                pocket = deepest(jobOf(path, index));
+        }
     }
     EXPECT_NEAR(outline, -(thickness + 0.1), 1e-6);
     // A flat cutter's hole goes as far past the board.

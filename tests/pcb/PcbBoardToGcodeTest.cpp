@@ -39,15 +39,15 @@ TEST_F(PcbBoardToGcode, TheBoardBecomesTheJobsOfBothSides)
     QStringList topNames;
     for (const Paths* path : top->getPath())
         topNames << path->getPathName().section(']', -1).trimmed();
-    EXPECT_EQ(topNames, (QStringList{"STEP1_Copper", "STEP2_Silkscreen", "STEP3_Solder Mask",
-                                     "STEP3_Dowel Pins"}));
+    EXPECT_EQ(topNames,
+              (QStringList{"STEP1_Copper", "STEP2_Silkscreen", "STEP3_Solder Mask",
+                           "STEP3_Hole Pocket 0.6 mm", "STEP3_Drill 1 mm", "STEP3_Dowel Pins"}));
     QStringList bottomNames;
     for (const Paths* path : bottom->getPath())
         bottomNames << path->getPathName().section(']', -1).trimmed();
-    EXPECT_EQ(bottomNames, (QStringList{"STEP4_Copper", "STEP4_Hole Pocket 0.6 mm",
-                                        "STEP4_Drill 1 mm", "STEP4_Outline"}));
-    ASSERT_EQ(top->getPath().size(), 4);
-    ASSERT_EQ(bottom->getPath().size(), 4);
+    EXPECT_EQ(bottomNames, (QStringList{"STEP4_Copper", "STEP4_Outline"}));
+    ASSERT_EQ(top->getPath().size(), 6);
+    ASSERT_EQ(bottom->getPath().size(), 2);
 
     // Top copper: 0.05 deep, no cut nearer the copper than its tool's
     // half-width.
@@ -79,32 +79,33 @@ TEST_F(PcbBoardToGcode, TheBoardBecomesTheJobsOfBothSides)
     EXPECT_DOUBLE_EQ(top->getPath()[2]->getDepth()->getEndDepth(), 0.2);
     EXPECT_NEAR(deepest(jobOf(top->getPath()[2], 0)), -0.2, 1e-6);
 
-    const std::vector<Move> pins = jobOf(top->getPath()[3], 0);
+    const std::vector<Move> pins = jobOf(top->getPath()[5], 0);
     expectPlungesAt(pins, {{5, 5}, {95, 5}});
     EXPECT_NEAR(deepest(pins), -8.0, 1e-6);
 
-    // Bottom: the 0.8 mm holes pocketed by the 0.6 mm corn bit on circles
-    // of 0.1 about their centres, the 1 mm hole drilled, and the outline
-    // cut 0.5 outside the board with four tabs, the holes and the outline
-    // 0.1 mm past the board.
-    const std::vector<Move> pockets = jobOf(bottom->getPath()[1], 1);
+    // The Shared drill file on the Top, where the files put its holes: the
+    // 0.8 mm holes pocketed by the 0.6 mm corn bit on circles of 0.1 about
+    // their centres, the 1 mm hole drilled. Bottom: the outline cut 0.5
+    // outside the board with four tabs, the holes and the outline 0.1 mm
+    // past the board.
+    const std::vector<Move> pockets = jobOf(top->getPath()[3], 0);
     int onCircle = 0;
     for (const Move& move : pockets) {
         if (move.code == 0 || move.z >= 0.0 || !move.movesPlane)
             continue;
-        const double r = std::min(std::hypot(move.x - 80.0, move.y - 15.0),
-                                  std::hypot(move.x - 60.0, move.y - 15.0));
+        const double r = std::min(std::hypot(move.x - 20.0, move.y - 15.0),
+                                  std::hypot(move.x - 40.0, move.y - 15.0));
         EXPECT_NEAR(r, 0.1, 0.01) << move.line;
         ++onCircle;
     }
     EXPECT_GT(onCircle, 8);
     EXPECT_NEAR(deepest(pockets), -1.7, 1e-6);
 
-    const std::vector<Move> drilled = jobOf(bottom->getPath()[2], 1);
-    expectPlungesAt(drilled, {{70, 35}});
+    const std::vector<Move> drilled = jobOf(top->getPath()[4], 0);
+    expectPlungesAt(drilled, {{30, 35}});
     EXPECT_NEAR(deepest(drilled), -1.7, 1e-6);
 
-    auto* outline = dynamic_cast<Contour2DPath*>(bottom->getPath()[3]);
+    auto* outline = dynamic_cast<Contour2DPath*>(bottom->getPath()[1]);
     ASSERT_NE(outline, nullptr);
     EXPECT_EQ(outline->getSupportList().size(), 4);
     const std::vector<Move> cut = jobOf(outline, 1);

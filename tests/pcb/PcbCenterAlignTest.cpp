@@ -19,7 +19,9 @@ protected:
     void SetUp() override
     {
         PcbAlignmentFixture::SetUp();
-        importAndPlaceBoard();
+        // The user drills this board from the Bottom: the drill layer is a
+        // Bottom object the alignment moves.
+        importAndPlaceBoard(PCBSourceSide::Bottom);
         makePages();
         stack->setCurrentWidget(bottomPage);
         ASSERT_TRUE(PCBSourceService::activateExecutionSide(PCBExecutionSide::Bottom, &facade));

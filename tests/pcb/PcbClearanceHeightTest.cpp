@@ -146,7 +146,8 @@ TEST_F(PcbClearanceHeight, TheOperationDefaultsGiveTheHeights)
                            .arg(path->getSafePosition().getSafeZ())
                            .arg(path->getSafePosition().getStartZ());
     EXPECT_EQ(heights.join(", ").toStdString(),
-              "STEP1_Copper 8/3, STEP3_Solder Mask 8/3, STEP3_Dowel Pins 6/2.5");
+              "STEP1_Copper 8/3, STEP3_Solder Mask 8/3, STEP3_Hole Pocket 0.6 mm 8/3, "
+              "STEP3_Drill 1 mm 6/2.5, STEP3_Dowel Pins 6/2.5");
 
     PCBStrategyWidget page;
     page.setContext(pcb().boardMode, Side::Top);

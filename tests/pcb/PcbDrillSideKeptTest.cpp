@@ -105,8 +105,10 @@ TEST_F(PcbDrillSideKept, TheDrillFileKeepsTheSideTheUserPicked)
     add("bottom", SourceSide::Bottom, Layer::Copper);
     add("drill", SourceSide::SharedMechanical, Layer::Drill);
     ASSERT_NO_FATAL_FAILURE(makeWizard());
-    // Never mapped by the user: drilled from the Bottom of a two-sided board.
-    EXPECT_EQ(record("drill").sourceSide, SourceSide::Bottom);
+    // Never mapped by the user: Shared, drilled from the Top of a two-sided
+    // board with its dowel pins.
+    EXPECT_EQ(record("drill").sourceSide, SourceSide::SharedMechanical);
+    EXPECT_EQ(record("drill").executionSide, PCBExecutionSide::Top);
 
     ASSERT_NO_FATAL_FAILURE(pickSide("drill", SourceSide::Top));
     EXPECT_EQ(record("drill").sourceSide, SourceSide::Top);
@@ -119,14 +121,16 @@ TEST_F(PcbDrillSideKept, TheDrillFileKeepsTheSideTheUserPicked)
         EXPECT_EQ(record("drill").executionSide, PCBExecutionSide::Top);
     }
 
-    // Picked as shared, it is drilled from where the board is drilled.
+    // Picked as shared, it is drilled from the side the board is machined
+    // from first: the Top of a two-sided board, the Bottom of a board
+    // machined from the Bottom alone.
     ASSERT_NO_FATAL_FAILURE(pickSide("drill", SourceSide::SharedMechanical));
     EXPECT_EQ(record("drill").sourceSide, SourceSide::SharedMechanical);
-    EXPECT_EQ(record("drill").executionSide, PCBExecutionSide::Bottom);
-    ASSERT_NO_FATAL_FAILURE(pickSide("bottom", SourceSide::Top));
-    EXPECT_EQ(pcb().boardMode, PCBBoardMode::SingleTop);
-    EXPECT_EQ(record("drill").sourceSide, SourceSide::SharedMechanical);
     EXPECT_EQ(record("drill").executionSide, PCBExecutionSide::Top);
+    ASSERT_NO_FATAL_FAILURE(pickSide("top", SourceSide::Bottom));
+    EXPECT_EQ(pcb().boardMode, PCBBoardMode::SingleBottom);
+    EXPECT_EQ(record("drill").sourceSide, SourceSide::SharedMechanical);
+    EXPECT_EQ(record("drill").executionSide, PCBExecutionSide::Bottom);
 }
 
 TEST_F(PcbDrillSideKept, ADrillFileNeverMappedFollowsTheBoard)
@@ -134,10 +138,14 @@ TEST_F(PcbDrillSideKept, ADrillFileNeverMappedFollowsTheBoard)
     add("top", SourceSide::Top, Layer::Copper);
     add("drill", SourceSide::SharedMechanical, Layer::Drill);
     ASSERT_NO_FATAL_FAILURE(makeWizard());
-    EXPECT_EQ(record("drill").sourceSide, SourceSide::Top);
+    EXPECT_EQ(record("drill").sourceSide, SourceSide::SharedMechanical);
+    EXPECT_EQ(record("drill").executionSide, PCBExecutionSide::Top);
     add("bottom", SourceSide::Unknown, Layer::Copper);
     wizard->refreshMappingPanel();
     ASSERT_NO_FATAL_FAILURE(pickSide("bottom", SourceSide::Bottom));
-    EXPECT_EQ(record("drill").sourceSide, SourceSide::Bottom);
+    EXPECT_EQ(record("drill").sourceSide, SourceSide::SharedMechanical);
+    EXPECT_EQ(record("drill").executionSide, PCBExecutionSide::Top);
+    ASSERT_NO_FATAL_FAILURE(pickSide("top", SourceSide::Bottom));
+    EXPECT_EQ(record("drill").sourceSide, SourceSide::SharedMechanical);
     EXPECT_EQ(record("drill").executionSide, PCBExecutionSide::Bottom);
 }

@@ -2,7 +2,8 @@
 // the archive imported into a PCB project whose Top coordinate sits at the
 // top front-left corner of a 100 x 80 x 1.6 stock, the layers placed on
 // their sides, the Bottom mirrored about its outline copy's centre, and the
-// drill source drilled in the Bottom coordinate and exported; then the
+// drill source, mapped to the Bottom by the user (a Shared one is drilled
+// from the Top), drilled in the Bottom coordinate and exported; then the
 // mirror undone and the holes drilled where the file has them.
 //
 // By hand: the outline spans x 10..50 in the files. In the Bottom system
@@ -163,6 +164,10 @@ TEST_F(PcbImportPlacementRoad, ArchiveToADrilledMirroredBottom)
     EXPECT_TRUE(messages[0].contains("Empty files: no drawable geometry was found."));
     EXPECT_TRUE(messages[0].contains(QString::fromUtf8("\u2022 readme.txt")));
     EXPECT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
+    EXPECT_EQ(source("board.drl").sourceSide, PCBSourceSide::SharedMechanical);
+    EXPECT_EQ(source("board.drl").executionSide, PCBExecutionSide::Top);
+    source("board.drl").sourceSide = PCBSourceSide::Bottom;
+    source("board.drl").classificationSource = PCBClassificationSource::User;
 
     QString error;
     ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))

@@ -274,21 +274,36 @@ TEST_F(PcbSourceRegistration, BoardModeAndTheSideOfDrills)
         PCBSourceSide drillSide;
         PCBExecutionSide drillExecution;
     } cases[] = {
+        // A drill file stays Shared, drilled from the first side machined:
+        // the Top of a two-sided board, with its dowel pins.
         {"two top, one bottom",
          {source(Side::Top, Type::Copper), source(Side::Top, Type::Copper),
           source(Side::Bottom, Type::Copper), source(Side::SharedMechanical, Type::Drill)},
          PCBBoardMode::DoubleSided,
-         Side::Bottom,
-         PCBExecutionSide::Bottom},
+         Side::SharedMechanical,
+         PCBExecutionSide::Top},
         {"top only",
          {source(Side::Top, Type::Copper), source(Side::SharedMechanical, Type::Drill)},
          PCBBoardMode::SingleTop,
-         Side::Top,
+         Side::SharedMechanical,
          PCBExecutionSide::Top},
         {"bottom mask only",
          {source(Side::Bottom, Type::Soldermask), source(Side::SharedMechanical, Type::Drill)},
          PCBBoardMode::SingleBottom,
-         Side::Bottom,
+         Side::SharedMechanical,
+         PCBExecutionSide::Bottom},
+        // Stored Bottom by the rule that rewrote a drill file's side: read
+        // as the Shared file it was.
+        {"stored bottom drill",
+         {source(Side::Top, Type::Copper), source(Side::Bottom, Type::Copper),
+          source(Side::Bottom, Type::Drill)},
+         PCBBoardMode::DoubleSided,
+         Side::SharedMechanical,
+         PCBExecutionSide::Top},
+        {"stored top drill of a bottom board",
+         {source(Side::Bottom, Type::Copper), source(Side::Top, Type::Drill)},
+         PCBBoardMode::SingleBottom,
+         Side::SharedMechanical,
          PCBExecutionSide::Bottom},
         {"no copper",
          {source(Side::SharedMechanical, Type::Outline),
@@ -301,13 +316,13 @@ TEST_F(PcbSourceRegistration, BoardModeAndTheSideOfDrills)
           source(Side::Bottom, Type::Copper, PCBParseStatus::Error),
           source(Side::SharedMechanical, Type::Drill)},
          PCBBoardMode::SingleTop,
-         Side::Top,
+         Side::SharedMechanical,
          PCBExecutionSide::Top},
         {"ignored bottom, unknown status top",
          {source(Side::Top, Type::Silkscreen, PCBParseStatus::Unknown),
           source(Side::Bottom, Type::Ignore), source(Side::SharedMechanical, Type::Drill)},
          PCBBoardMode::SingleTop,
-         Side::Top,
+         Side::SharedMechanical,
          PCBExecutionSide::Top},
     };
     for (const auto& c : cases) {

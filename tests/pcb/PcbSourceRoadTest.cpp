@@ -112,7 +112,8 @@ TEST_F(PcbSourceRoad, BoardFilesBecomeSourcesAndTheDrillSourceIsDrilled)
     const PCBParseStatus ready = PCBParseStatus::Ready;
     const Expected expected[] = {
         {"board-top.gtl", Side::Top, Exec::Top, Type::Copper, "AutoClassified", "Gerber", ready},
-        {"board.drl", Side::Bottom, Exec::Bottom, Type::Drill, "AutoClassified", "Excellon", ready},
+        {"board.drl", Side::SharedMechanical, Exec::Top, Type::Drill, "AutoClassified", "Excellon",
+         ready},
         {"board-bottom.gbl", Side::Bottom, Exec::Bottom, Type::Copper, "AutoClassified", "Gerber",
          ready},
         {"board-outline.gko", Side::SharedMechanical, Exec::Bottom, Type::Outline, "AutoClassified",
@@ -125,7 +126,8 @@ TEST_F(PcbSourceRoad, BoardFilesBecomeSourcesAndTheDrillSourceIsDrilled)
          ready},
         {"empty.gbr", Side::Unknown, Exec::Unassigned, Type::Unknown, "NeedsReview", "Gerber",
          PCBParseStatus::Empty},
-        {"nc.txt", Side::Bottom, Exec::Bottom, Type::Drill, "AutoClassified", "Excellon", ready},
+        {"nc.txt", Side::SharedMechanical, Exec::Top, Type::Drill, "AutoClassified", "Excellon",
+         ready},
     };
     for (const Expected& e : expected)
         ASSERT_TRUE(importAndRegister(fixture(e.file))) << e.file;

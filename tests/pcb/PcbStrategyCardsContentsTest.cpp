@@ -271,7 +271,7 @@ TEST_F(PcbStrategyCardsContents, MaskAndOutlineCardsHaveOneSelectorWithoutDelete
     EXPECT_TRUE(markedChanged());
 }
 
-TEST_F(PcbStrategyCardsContents, DowelPinSummariesAndTheirRepeatedTitle)
+TEST_F(PcbStrategyCardsContents, DowelPinSummariesAndTheirOneTitle)
 {
     addSource("holes", Side::Top, Layer::Drill);
     PCBRegistrationPinState& pins = pcb().registrationPins;
@@ -296,7 +296,9 @@ TEST_F(PcbStrategyCardsContents, DowelPinSummariesAndTheirRepeatedTitle)
     QStringList titles;
     for (QLabel* label : pinsCard->findChildren<QLabel*>("strategyTitle"))
         titles << label->text();
-    EXPECT_EQ(titles.count("Dowel Pins"), 2);
+    // The card is named Dowel Pins; its pins take no second title on a side
+    // page (the drilling page titles them among the file's holes).
+    EXPECT_EQ(titles.count("Dowel Pins"), 1);
     auto* summary = settings->findChild<QLabel*>("strategyProcess");
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->text(), "Holes: <b>0.8&nbsp;mm</b>  \u00b7  <b>1&nbsp;mm</b>");

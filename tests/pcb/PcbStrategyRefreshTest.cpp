@@ -262,7 +262,7 @@ TEST_F(PcbStrategyRefresh, TheDrillingPageTakesItsSideFromTheBoardMode)
         Side side;
     } cases[] = {{PCBBoardMode::SingleTop, Side::Top},
                  {PCBBoardMode::SingleBottom, Side::Bottom},
-                 {PCBBoardMode::DoubleSided, Side::Bottom},
+                 {PCBBoardMode::DoubleSided, Side::Top},
                  {PCBBoardMode::Unknown, Side::Unassigned}};
     for (const auto& c : cases) {
         pcb().layerStrategies.clear();

@@ -192,7 +192,8 @@ TEST_F(PcbStrategyRoad, ThePagesSetUpTheBoardAndItsJobs)
     // the 1.0 mm one drills the 1.0 mm hole.
     PCBStrategyWidget& drillStrategy = makePage(Side::Unassigned, true);
     ASSERT_NO_FATAL_FAILURE(showOnly(drillStrategy));
-    EXPECT_EQ(drillStrategy.side(), Side::Bottom);
+    // The Shared drill file is drilled from the Top, with the pins.
+    EXPECT_EQ(drillStrategy.side(), Side::Top);
     std::vector<std::string> rows;
     for (const QFrame* row : drillStrategy.findChildren<QFrame*>(QStringLiteral("drillToolEntry")))
         if (const auto* holes = row->findChild<QLabel*>(QStringLiteral("strategyProcess")))
@@ -203,10 +204,9 @@ TEST_F(PcbStrategyRoad, ThePagesSetUpTheBoardAndItsJobs)
     // Each size is one feature of its group, its holes the feature's
     // meshes.
     std::vector<std::string> held;
-    for (const PCBDrillToolEntry& entry :
-         PCBDrillToolAssignmentService::entries(pcb(), Side::Bottom))
+    for (const PCBDrillToolEntry& entry : PCBDrillToolAssignmentService::entries(pcb(), Side::Top))
         for (const PCBDrillGroupInfo& group : pcb().drillGroups)
-            if (group.executionSide == Side::Bottom && entry.groupKeys.contains(group.groupKey))
+            if (group.executionSide == Side::Top && entry.groupKeys.contains(group.groupKey))
                 for (const PCBDrillFeatureInfo& feature : group.features)
                     held.push_back(QStringLiteral("%1: %2 x %3 mm")
                                        .arg(entry.toolId)

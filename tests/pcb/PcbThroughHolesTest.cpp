@@ -1,11 +1,10 @@
 // The board's holes go through it: the two-sided board of the fixture on
-// its 1.6 mm laminate, generated as the Design page runs it, its Bottom
-// 0.8 mm holes milled by the 0.6 mm corn bit and its 1 mm hole drilled by
-// the 1 mm twist drill (118° point). A flat cutter ends 0.1 mm below the
-// board, a twist drill further by its point (0.30 mm for 1 mm), so that
-// its full diameter leaves the board; the dowel pins keep their own depth.
-// A hole deeper than the cutter's 8 mm flute is refused with what the
-// user can do, as the other drilling operations refuse it.
+// its 1.6 mm laminate, generated as the Design page runs it, its 0.8 mm
+// holes (drilled from the Top with the pins) milled by the 0.6 mm corn bit and its 1 mm hole
+// drilled by the 1 mm twist drill (118° point). A flat cutter ends 0.1 mm below the board, a twist
+// drill further by its point (0.30 mm for 1 mm), so that its full diameter leaves the board; the
+// dowel pins keep their own depth. A hole deeper than the cutter's 8 mm flute is refused with what
+// the user can do, as the other drilling operations refuse it.
 
 #include "tests/pcb/PcbBoardJobFixture.h"
 
@@ -16,15 +15,15 @@ namespace {
 class PcbThroughHoles : public PcbBoardJobFixture
 {
 protected:
-    // The processes by hand, the 1 mm holes of the Bottom on the twist
-    // drill of their size.
+    // The processes by hand, the 1 mm holes on the twist drill of their
+    // size.
     void arrange()
     {
         ASSERT_NO_FATAL_FAILURE(importAndAlignBoard());
         ASSERT_NO_FATAL_FAILURE(arrangeProcessesByHand());
         bool drilled = false;
         for (PCBDrillGroupInfo& group : pcb().drillGroups)
-            if (group.executionSide == Side::Bottom && group.nominalToolDiameterMm == 1.0) {
+            if (group.executionSide == Side::Top && group.nominalToolDiameterMm == 1.0) {
                 group.toolId = PcbCutterLibrary::drillId(1.0);
                 drilled = true;
             }
@@ -47,17 +46,18 @@ TEST_F(PcbThroughHoles, HolesLeaveTheBoardByTheirCuttersPoint)
     ASSERT_NO_FATAL_FAILURE(generate());
     Coordinates* bottom = project().lstCoordinate.value(1);
     ASSERT_NE(bottom, nullptr);
-    ASSERT_EQ(bottom->getPath().size(), 4);
+    ASSERT_EQ(top->getPath().size(), 6);
+    ASSERT_EQ(bottom->getPath().size(), 2);
     const double point = 0.5 / std::tan(59.0 * 3.14159265358979 / 180.0);
     // The job gives hundredths.
-    EXPECT_NEAR(deepest(jobOf(bottom->getPath()[1], 1)), -(1.6 + 0.1), 0.006);
-    const std::vector<Move> drilled = jobOf(bottom->getPath()[2], 1);
-    expectPlungesAt(drilled, {{70, 35}});
+    EXPECT_NEAR(deepest(jobOf(top->getPath()[3], 0)), -(1.6 + 0.1), 0.006);
+    const std::vector<Move> drilled = jobOf(top->getPath()[4], 0);
+    expectPlungesAt(drilled, {{30, 35}});
     EXPECT_NEAR(deepest(drilled), -(1.6 + point + 0.1), 0.006);
     // The dowel pins keep their depth; the outline breaks through as a
     // flat cutter's hole does.
-    EXPECT_NEAR(deepest(jobOf(top->getPath()[3], 0)), -8.0, 1e-6);
-    EXPECT_NEAR(deepest(jobOf(bottom->getPath()[3], 1)), -(1.6 + 0.1), 1e-6);
+    EXPECT_NEAR(deepest(jobOf(top->getPath()[5], 0)), -8.0, 1e-6);
+    EXPECT_NEAR(deepest(jobOf(bottom->getPath()[1], 1)), -(1.6 + 0.1), 1e-6);
 }
 
 TEST_F(PcbThroughHoles, AHoleDeeperThanTheFluteIsRefused)

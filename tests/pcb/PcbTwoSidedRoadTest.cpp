@@ -3,8 +3,8 @@
 // 100 x 80 x 1.6 stock whose Top coordinate sits at its top front-left
 // corner, the alignment controller over the real Top and Bottom pages, the
 // registration pins laid out on the Top page, the Bottom aligned on
-// entering its page, and the Bottom holes and the pins drilled and
-// exported.
+// entering its page, and the Bottom holes (the drill file mapped to the
+// Bottom by the user) and the pins drilled and exported.
 //
 // By hand: the outline spans x 10..50, y 10..40 in the files. Placed, the
 // Bottom copy is mirrored about world x = 20 (the bottom layer placement), so
@@ -127,6 +127,13 @@ TEST_F(PcbTwoSidedRoad, TheAlignedBoardDrillsItsHolesAndPinsWhereTheFilesPutThem
                              "board-bottom.gbl", "board.drl", "board-outline.gko"})
         files << copyOf(name, name);
     ASSERT_TRUE(PCBSourceService::importFiles(&facade, files, nullptr));
+    // The user drills this board from the Bottom (a Shared drill file is
+    // drilled from the Top).
+    for (PCBSourceRecord& source : pcb().sources)
+        if (source.layerType == PCBLayerType::Drill) {
+            source.sourceSide = PCBSourceSide::Bottom;
+            source.classificationSource = PCBClassificationSource::User;
+        }
     QString error;
     ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))
         << error.toStdString();

@@ -203,41 +203,72 @@ void PCBSourceService::refreshBoardMode(SchemeInfoPCB& pcb)
                     : bottom      ? PCBBoardMode::SingleBottom
                                   : PCBBoardMode::Unknown;
 
-    // Drills and shared outlines go where the board mode cuts them; a
-    // double-sided board is drilled from the bottom.
-    PCBExecutionSide sharedSide = PCBExecutionSide::Unassigned;
-    PCBSourceSide drillSide = PCBSourceSide::SharedMechanical;
-    if (pcb.boardMode == PCBBoardMode::SingleTop) {
-        sharedSide = PCBExecutionSide::Top;
-        drillSide = PCBSourceSide::Top;
-    } else if (pcb.boardMode != PCBBoardMode::Unknown) {
-        sharedSide = PCBExecutionSide::Bottom;
-        drillSide = PCBSourceSide::Bottom;
-    }
+    // A shared outline is cut where the board mode cuts it, from the Bottom
+    // of a double-sided board. A drill file stays Shared: it is drilled
+    // from the first side machined (the Top of a double-sided board, with
+    // its dowel pins), mirrored with the Bottom layers on a board machined
+    // from the Bottom alone. A drill file stored Bottom or Top by the old
+    // rule, which rewrote its side, is read as the Shared file it was.
+    const PCBExecutionSide outlineSide = sharedOutlineSide(pcb.boardMode);
+    const PCBExecutionSide drillSide = sharedDrillSide(pcb.boardMode);
     for (PCBSourceRecord& source : pcb.sources) {
         if (!isDrillOrOutline(source.layerType) || !parsedUsable(source.status))
             continue;
-        if (source.layerType == PCBLayerType::Outline &&
-            source.sourceSide != PCBSourceSide::SharedMechanical) {
-            source.executionSide = executionSide(source.sourceSide);
+        if (source.layerType == PCBLayerType::Outline) {
+            source.executionSide = source.sourceSide == PCBSourceSide::SharedMechanical
+                                       ? outlineSide
+                                       : executionSide(source.sourceSide);
             continue;
         }
         // A drill file the user gave a side of its own keeps it, whatever
         // side another layer is given later.
         const bool ownDrillSide =
-            source.layerType == PCBLayerType::Drill &&
             source.classificationSource == PCBClassificationSource::User &&
             (source.sourceSide == PCBSourceSide::Top || source.sourceSide == PCBSourceSide::Bottom);
         if (ownDrillSide) {
             source.executionSide = executionSide(source.sourceSide);
             continue;
         }
-        source.executionSide = sharedSide;
-        if (source.layerType == PCBLayerType::Drill &&
-            !(source.classificationSource == PCBClassificationSource::User &&
-              source.sourceSide == PCBSourceSide::SharedMechanical))
-            source.sourceSide = drillSide;
+        source.sourceSide = PCBSourceSide::SharedMechanical;
+        source.executionSide = drillSide;
     }
+}
+
+PCBExecutionSide PCBSourceService::sharedOutlineSide(PCBBoardMode mode)
+{
+    switch (mode) {
+    case PCBBoardMode::SingleTop:
+        return PCBExecutionSide::Top;
+    case PCBBoardMode::SingleBottom:
+    case PCBBoardMode::DoubleSided:
+        return PCBExecutionSide::Bottom;
+    default:
+        return PCBExecutionSide::Unassigned;
+    }
+}
+
+PCBExecutionSide PCBSourceService::sharedDrillSide(PCBBoardMode mode)
+{
+    switch (mode) {
+    case PCBBoardMode::SingleTop:
+    case PCBBoardMode::DoubleSided:
+        return PCBExecutionSide::Top;
+    case PCBBoardMode::SingleBottom:
+        return PCBExecutionSide::Bottom;
+    default:
+        return PCBExecutionSide::Unassigned;
+    }
+}
+
+bool PCBSourceService::machinedOnSide(const PCBSourceRecord& source, PCBExecutionSide side)
+{
+    if (source.status == PCBParseStatus::Empty || side == PCBExecutionSide::Unassigned)
+        return false;
+    if (source.sourceSide != PCBSourceSide::SharedMechanical)
+        return executionSide(source.sourceSide) == side;
+    if (source.layerType == PCBLayerType::Outline)
+        return side == PCBExecutionSide::Top || source.sharedBottomObjectReference.hasReference();
+    return source.executionSide == side;
 }
 
 bool PCBSourceService::isMachiningEligible(const PCBSourceRecord& record)

@@ -113,6 +113,14 @@ public:
     // Derives the board mode from the counting sources, then the machining
     // side of drills and shared outlines from it.
     static void refreshBoardMode(SchemeInfoPCB& pcb);
+    // The side a shared outline is cut from, and a Shared drill file drilled
+    // from, on a board of `mode`; Unassigned for an unknown mode.
+    static PCBExecutionSide sharedOutlineSide(PCBBoardMode mode);
+    static PCBExecutionSide sharedDrillSide(PCBBoardMode mode);
+    // Whether the source has layers in the machining coordinate of `side`:
+    // its own side's, a shared outline's on Top and its Bottom copy, a
+    // Shared drill file's where it is drilled from.
+    static bool machinedOnSide(const PCBSourceRecord& source, PCBExecutionSide side);
     static bool isMachiningEligible(const PCBSourceRecord& record);
 
     // The canonical path if there is one, else the absolute one, cleaned.

@@ -37,12 +37,7 @@ ProjectInfo& centreProject()
 
 bool isBottomSideRecord(const PCBSourceRecord& record)
 {
-    if (record.status == PCBParseStatus::Empty)
-        return false;
-    return record.sourceSide == PCBSourceSide::Bottom ||
-           (record.sourceSide == PCBSourceSide::SharedMechanical &&
-            record.layerType == PCBLayerType::Outline &&
-            record.sharedBottomObjectReference.hasReference());
+    return PCBSourceService::machinedOnSide(record, PCBExecutionSide::Bottom);
 }
 
 glm::vec2 centreOf(Mesh* mesh)
@@ -152,8 +147,7 @@ void PCBAlignmentController::setCenterAlignmentPickSide(PCBExecutionSide side)
                     continue;
                 const bool sideMatches =
                     session->pickSide == PCBExecutionSide::Top
-                        ? record.sourceSide == PCBSourceSide::Top ||
-                              record.sourceSide == PCBSourceSide::SharedMechanical
+                        ? PCBSourceService::machinedOnSide(record, PCBExecutionSide::Top)
                         : isBottomSideRecord(record);
                 const bool pickable =
                     eligible && g == session->pickSide && layer->getShowState() && sideMatches;

@@ -151,8 +151,11 @@ void PCBAlignmentController::applyVisibility(PCBExecutionSide side)
         if (record.layerType == PCBLayerType::Ignore || !counts(record))
             continue;
         const PCBExecutionSide e = record.executionSide;
-        const bool shared = record.sourceSide == PCBSourceSide::SharedMechanical;
-        if (shared && record.layerType == PCBLayerType::Outline) {
+        // A shared outline is the board itself on both sides; a Shared drill
+        // file lies on the side it is drilled from, like any other layer.
+        const bool shared = record.sourceSide == PCBSourceSide::SharedMechanical &&
+                            record.layerType == PCBLayerType::Outline;
+        if (shared) {
             if (side != PCBExecutionSide::Top && !bottom)
                 continue;
         } else if (!(e == side || (bottom && e == PCBExecutionSide::Top))) {
@@ -208,8 +211,12 @@ void PCBAlignmentController::applyPickability(PCBExecutionSide side)
         return;
     const ProjectInfo& project = viewProject();
     for (const PCBSourceRecord& record : project.SchemeInfoPCB.sources) {
-        if (record.sourceSide == PCBSourceSide::Bottom ||
-            record.layerType == PCBLayerType::Ignore || !counts(record))
+        // What the Bottom alignment moves stays pickable; a shared
+        // outline's copy follows the Top one and is not picked here.
+        const bool movedHere = record.layerType == PCBLayerType::Outline
+                                   ? record.sourceSide == PCBSourceSide::Bottom
+                                   : PCBSourceService::machinedOnSide(record, side);
+        if (movedHere || record.layerType == PCBLayerType::Ignore || !counts(record))
             continue;
         for (Graphics* layer : PCBSourceService::graphicsForSourceSide(project, record, side)) {
             if (!layer)
@@ -248,12 +255,7 @@ void PCBAlignmentController::selectGraphics(PCBExecutionSide side)
     for (const PCBSourceRecord& record : project.SchemeInfoPCB.sources) {
         if (!counts(record))
             continue;
-        const bool shared = record.sourceSide == PCBSourceSide::SharedMechanical;
-        const bool take = bottom ? record.sourceSide == PCBSourceSide::Bottom ||
-                                       (shared && record.layerType == PCBLayerType::Outline &&
-                                        record.sharedBottomObjectReference.hasReference())
-                                 : record.sourceSide == PCBSourceSide::Top || shared;
-        if (!take)
+        if (!PCBSourceService::machinedOnSide(record, side))
             continue;
         for (Graphics* layer : PCBSourceService::graphicsForSourceSide(project, record, side))
             if (layer && !graphics.contains(layer))

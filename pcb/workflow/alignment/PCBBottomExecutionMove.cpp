@@ -13,12 +13,7 @@ namespace {
 
 bool isBottomMoveRecord(const PCBSourceRecord& record)
 {
-    if (record.status == PCBParseStatus::Empty)
-        return false;
-    return record.sourceSide == PCBSourceSide::Bottom ||
-           (record.sourceSide == PCBSourceSide::SharedMechanical &&
-            record.layerType == PCBLayerType::Outline &&
-            record.sharedBottomObjectReference.hasReference());
+    return PCBSourceService::machinedOnSide(record, PCBExecutionSide::Bottom);
 }
 
 void syncFromRoot(Mesh* mesh)

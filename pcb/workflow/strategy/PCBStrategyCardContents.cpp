@@ -332,7 +332,9 @@ void PCBStrategyWidget::addDowelPinGroups(QVBoxLayout* section, QAbstractButton*
         QVBoxLayout* layout = nullptr;
         QWidget* panel = sectionPanel(section, enable, layout);
         panel->setObjectName(QStringLiteral("dowelPinsSettings"));
-        if (drill && !drill->sourceIds.isEmpty()) {
+        // Among the drill file's holes on the drilling page the pins get a
+        // title; on a side page their card is already named so.
+        if (drillPage && drill && !drill->sourceIds.isEmpty()) {
             auto* title = new QLabel(cardText("Dowel Pins"), panel);
             title->setObjectName(QStringLiteral("strategyTitle"));
             layout->addWidget(title);

@@ -226,6 +226,25 @@ bool fillDefaultTools(SchemeInfoPCB& pcb, PCBExecutionSide side)
     return changed;
 }
 
+// The side the drill files are drilled from: where a Shared one goes on
+// this board, unless every drill file has been given the other side.
+PCBExecutionSide drillingSide(const SchemeInfoPCB& pcb)
+{
+    const PCBExecutionSide shared = PCBSourceService::sharedDrillSide(pcb.boardMode);
+    PCBExecutionSide other = PCBExecutionSide::Unassigned;
+    for (const PCBSourceRecord& source : pcb.sources) {
+        if (source.layerType != PCBLayerType::Drill ||
+            !PCBSourceService::isMachiningEligible(source))
+            continue;
+        if (source.executionSide == shared)
+            return shared;
+        other = source.executionSide;
+    }
+    return shared == PCBExecutionSide::Unassigned  ? shared
+           : other == PCBExecutionSide::Unassigned ? shared
+                                                   : other;
+}
+
 } // namespace
 
 bool PCBStrategyWidget::refreshSideProcesses(PCBExecutionSide side)
@@ -263,20 +282,8 @@ void PCBStrategyWidget::refreshFromProject()
     const SchemeInfoPCB& pcb = projects.getProjectInfo().SchemeInfoPCB;
     boardMode = pcb.boardMode;
     updateClearanceNote();
-    if (drillPage) {
-        switch (boardMode) {
-        case PCBBoardMode::SingleBottom:
-        case PCBBoardMode::DoubleSided:
-            pageSide = PCBExecutionSide::Bottom;
-            break;
-        case PCBBoardMode::SingleTop:
-            pageSide = PCBExecutionSide::Top;
-            break;
-        default:
-            pageSide = PCBExecutionSide::Unassigned;
-            break;
-        }
-    }
+    if (drillPage)
+        pageSide = drillingSide(pcb);
     if (pageSide == PCBExecutionSide::Unassigned)
         return;
     refreshing = true;

@@ -463,12 +463,12 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     ASSERT_NE(bottomMask, nullptr);
     EXPECT_FALSE(bottomMask->machiningEnabled);
 
-    // Next: the drill page, drilled from the Bottom, its Next now
-    // "Generate Path".
+    // Next: the drill page, the Shared drill file drilled from the Top with
+    // the pins, its Next now "Generate Path".
     ASSERT_TRUE(next("the drill page", [&] {
         return shownStrategyPage() && shownStrategyPage()->isDrillPage();
     })) << boxTexts();
-    EXPECT_EQ(shownStrategyPage()->side(), Side::Bottom);
+    EXPECT_EQ(shownStrategyPage()->side(), Side::Top);
     // Its tool entries: the 0.6 mm corn bit for the two 0.8 mm holes, the
     // 1.0 mm one for the 1.0 mm hole.
     const QStringList entries{
@@ -495,9 +495,9 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     ASSERT_NE(top, nullptr);
     ASSERT_NE(bottom, nullptr);
     EXPECT_EQ(operationNames(top).join(", ").toStdString(),
-              "STEP1_Copper, STEP2_Silkscreen, STEP3_Solder Mask, STEP3_Dowel Pins");
-    EXPECT_EQ(operationNames(bottom).join(", ").toStdString(),
-              "STEP4_Copper, STEP4_Hole Pocket 0.6 mm, STEP4_Drill 1 mm, STEP4_Outline");
+              "STEP1_Copper, STEP2_Silkscreen, STEP3_Solder Mask, STEP3_Hole Pocket 0.6 mm, "
+              "STEP3_Drill 1 mm, STEP3_Dowel Pins");
+    EXPECT_EQ(operationNames(bottom).join(", ").toStdString(), "STEP4_Copper, STEP4_Outline");
     // The set-up summary over the operations, laid out before the grab.
     auto* size = design.page->findChild<QLabel*>(QStringLiteral("lblSize"));
     ASSERT_NE(size, nullptr);
@@ -506,9 +506,10 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
                           [&] { return size->width() >= size->sizeHint().width(); }));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-wizard-generated")).isEmpty());
 
-    // Export of the Bottom side (its face shown after the run): in the
-    // dialog the Top face, ticked first, is unticked and the Bottom face
-    // ticked, each on its row with the space key.
+    // Export of the Bottom side, its face chosen first: in the dialog every
+    // face but the Bottom one is unticked and the Bottom face ticked, each
+    // on its row with the space key.
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnBottom")));
     const QString bottomJob = files.filePath("bottom.nc");
     script.act([](QDialog& box, const ModalSeam::BoxRecord& record) {
         EXPECT_EQ(record.text, "This project has not been previewed. Preview it?");
@@ -542,23 +543,7 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     EXPECT_EQ(exported, bottom->getPath());
     EXPECT_EQ(auditBreaches(bottomJob, "Bottom job"), "");
     const std::vector<std::vector<Move>> bottomOperations = operationsOf(bottomJob);
-    ASSERT_EQ(bottomOperations.size(), 4u);
-    // Holes at file (20, 15), (40, 15) and (30, 35) seen from the Bottom at
-    // X = 100 - x: the 0.8 mm ones pocketed on circles of 0.1 about their
-    // centres, the 1 mm one drilled, both 0.1 mm past the board.
-    int onCircle = 0;
-    for (const Move& move : bottomOperations[1]) {
-        if (move.code == 0 || move.z >= 0.0 || !move.movesPlane)
-            continue;
-        const double r = std::min(std::hypot(move.x - 80.0, move.y - 15.0),
-                                  std::hypot(move.x - 60.0, move.y - 15.0));
-        EXPECT_NEAR(r, 0.1, 0.01) << move.line;
-        ++onCircle;
-    }
-    EXPECT_GT(onCircle, 8);
-    EXPECT_NEAR(deepest(bottomOperations[1]), -1.7, 1e-6);
-    expectPlungesAt(bottomOperations[2], {{70, 35}});
-    EXPECT_NEAR(deepest(bottomOperations[2]), -1.7, 1e-6);
+    ASSERT_EQ(bottomOperations.size(), 2u);
 
     // Send of the Top side, its face chosen first: the dialog ticks it.
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTop")));
@@ -583,9 +568,25 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
         AppSettings::appDataDir() + QStringLiteral("/GCodes/") + jobFiles().first();
     EXPECT_EQ(auditBreaches(topJob, "Top job"), "");
     const std::vector<std::vector<Move>> topOperations = operationsOf(topJob);
-    ASSERT_EQ(topOperations.size(), 4u);
-    expectPlungesAt(topOperations[3], {{5, 5}, {95, 5}});
-    EXPECT_NEAR(deepest(topOperations[3]), -kDowelDepth, 1e-6);
+    ASSERT_EQ(topOperations.size(), 6u);
+    // Holes where the files put them, (20, 15), (40, 15) and (30, 35): the
+    // 0.8 mm ones pocketed on circles of 0.1 about their centres, the 1 mm
+    // one drilled, both 0.1 mm past the board.
+    int onCircle = 0;
+    for (const Move& move : topOperations[3]) {
+        if (move.code == 0 || move.z >= 0.0 || !move.movesPlane)
+            continue;
+        const double r = std::min(std::hypot(move.x - 20.0, move.y - 15.0),
+                                  std::hypot(move.x - 40.0, move.y - 15.0));
+        EXPECT_NEAR(r, 0.1, 0.01) << move.line;
+        ++onCircle;
+    }
+    EXPECT_GT(onCircle, 8);
+    EXPECT_NEAR(deepest(topOperations[3]), -1.7, 1e-6);
+    expectPlungesAt(topOperations[4], {{30, 35}});
+    EXPECT_NEAR(deepest(topOperations[4]), -1.7, 1e-6);
+    expectPlungesAt(topOperations[5], {{5, 5}, {95, 5}});
+    EXPECT_NEAR(deepest(topOperations[5]), -kDowelDepth, 1e-6);
     const std::vector<std::vector<glm::vec3>> copperBefore = toolpathOf(*top->getPath()[0]);
     ASSERT_FALSE(copperBefore.empty());
     const int sources = pcb().sources.size();
@@ -619,9 +620,9 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     bottom = project().lstCoordinate.value(1);
     ASSERT_TRUE(top && bottom);
     EXPECT_EQ(operationNames(top).join(", ").toStdString(),
-              "STEP1_Copper, STEP2_Silkscreen, STEP3_Solder Mask, STEP3_Dowel Pins");
-    EXPECT_EQ(operationNames(bottom).join(", ").toStdString(),
-              "STEP4_Copper, STEP4_Hole Pocket 0.6 mm, STEP4_Drill 1 mm, STEP4_Outline");
+              "STEP1_Copper, STEP2_Silkscreen, STEP3_Solder Mask, STEP3_Hole Pocket 0.6 mm, "
+              "STEP3_Drill 1 mm, STEP3_Dowel Pins");
+    EXPECT_EQ(operationNames(bottom).join(", ").toStdString(), "STEP4_Copper, STEP4_Outline");
 
     // The Top copper pocket computed again from its card: the same
     // toolpath.
