@@ -6,10 +6,12 @@
 #include "squeezer/QuickLzEncoder.h"
 #include "squeezer/QuickLzFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace squeezer {
@@ -62,29 +64,79 @@ std::string verifyContainer(const std::string& containerPath, std::int64_t input
     return {};
 }
 
+// Blocks are read, summed and written in file order and packed a batch at
+// a time on up to eight threads, each a run of the batch's blocks: every
+// packet is made alone (an encoder packs a block exactly as a fresh one
+// does), so the container does not depend on the number of threads. The
+// threads wait for nothing but their own blocks, and are joined per batch.
+constexpr std::size_t kBlocksPerThread = 64;
+
+std::size_t packingThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::size_t(std::clamp(cores, 1u, 8u));
+}
+
 void writeContainer(std::FILE* input, const std::string& inputPath, OutputFile& output,
                     const std::string& progressPath, std::int64_t inputSize)
 {
-    qlz::QuickLzEncoder encoder;
-    std::vector<std::uint8_t> block(kBlockSize);
-    std::vector<std::uint8_t> record(kLengthFieldSize + qlz::packetBound(kBlockSize));
+    const std::size_t threads = packingThreads();
+    const std::size_t perBatch = threads * kBlocksPerThread;
+    const std::size_t recordBytes = kLengthFieldSize + qlz::packetBound(kBlockSize);
+    std::vector<std::uint8_t> blocks(perBatch * kBlockSize);
+    std::vector<std::uint8_t> records(perBatch * recordBytes);
+    std::vector<std::size_t> counts(perBatch);
+    std::vector<std::size_t> recordSizes(perBatch);
+    std::vector<qlz::QuickLzEncoder> encoders(threads);
+    // A failure (no memory) is kept and thrown on the calling thread once
+    // every helper is joined.
+    std::vector<std::exception_ptr> failures(threads);
+    const auto pack = [&](std::size_t thread, std::size_t first, std::size_t last) {
+        try {
+            for (std::size_t k = first; k < last; ++k) {
+                std::uint8_t* record = records.data() + k * recordBytes;
+                const std::size_t packetSize = encoders[thread].compress(
+                    blocks.data() + k * kBlockSize, counts[k], record + kLengthFieldSize);
+                writeBe32(record, std::uint32_t(packetSize));
+                recordSizes[k] = kLengthFieldSize + packetSize;
+            }
+        } catch (...) {
+            failures[thread] = std::current_exception();
+        }
+    };
     BlockChecksum checksum;
     std::uint64_t totalRead = 0;
-    for (;;) {
-        const std::size_t count = std::fread(block.data(), 1, kBlockSize, input);
-        if (count == 0) {
-            if (std::ferror(input))
-                throw std::runtime_error("Cannot read input file: " + inputPath);
-            break;
+    for (bool end = false; !end;) {
+        std::size_t batch = 0;
+        while (batch < perBatch) {
+            std::uint8_t* block = blocks.data() + batch * kBlockSize;
+            const std::size_t count = std::fread(block, 1, kBlockSize, input);
+            if (count == 0) {
+                if (std::ferror(input))
+                    throw std::runtime_error("Cannot read input file: " + inputPath);
+                end = true;
+                break;
+            }
+            totalRead += count;
+            if (inputSize > 0)
+                writeProgress(progressPath, double(totalRead) / double(inputSize) * 100.0);
+            checksum.add(block, count);
+            counts[batch++] = count;
         }
-        totalRead += count;
-        if (inputSize > 0)
-            writeProgress(progressPath, double(totalRead) / double(inputSize) * 100.0);
-        checksum.add(block.data(), count);
-        const std::size_t packetSize =
-            encoder.compress(block.data(), count, record.data() + kLengthFieldSize);
-        writeBe32(record.data(), std::uint32_t(packetSize));
-        output.write(record.data(), kLengthFieldSize + packetSize);
+        // The calling thread packs the first run itself.
+        const std::size_t runs = (batch + kBlocksPerThread - 1) / kBlocksPerThread;
+        std::vector<std::thread> helpers;
+        for (std::size_t t = 1; t < runs; ++t)
+            helpers.emplace_back(pack, t, t * kBlocksPerThread,
+                                 std::min(batch, (t + 1) * kBlocksPerThread));
+        pack(0, 0, std::min(batch, kBlocksPerThread));
+        for (std::thread& helper : helpers)
+            helper.join();
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
+        for (std::size_t k = 0; k < batch; ++k)
+            output.write(records.data() + k * recordBytes, recordSizes[k]);
     }
     writeProgress(progressPath, 100.0);
     const std::uint16_t sum = checksum.value();

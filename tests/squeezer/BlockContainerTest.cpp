@@ -1,6 +1,9 @@
 // The block container on disk: golden files, round trips with verification,
 // progress, damaged containers and refused paths.
 #include "squeezer/BlockContainer.h"
+#include "squeezer/ContainerFormat.h"
+#include "squeezer/QuickLzEncoder.h"
+#include "squeezer/QuickLzFormat.h"
 #include "tests/squeezer/SqueezerTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +146,40 @@ TEST_F(SqueezerContainer, RoundTripsWithVerification)
         // No check file and no temporary file stays behind.
         EXPECT_EQ(dir.files(), (std::vector<std::string>{"input.bin", "input.lz", "progress.txt",
                                                          "restored.bin"}));
+    }
+}
+
+// A file of many batches (every core packs a run of blocks) gives the
+// container of packing its blocks one after another with fresh encoders,
+// and restores whole; so does a file that ends inside a batch and a block.
+TEST_F(SqueezerContainer, BlocksPackedOnManyThreadsGiveTheSameContainer)
+{
+    const Bytes job = gcodeJob();
+    for (const std::size_t size :
+         {std::size_t(9) * 1024 * 1024 + 77, std::size_t(3 * squeezer::kBlockSize)}) {
+        Bytes data;
+        for (std::uint32_t k = 0; data.size() < size; ++k) {
+            const Bytes part = k % 5 == 4 ? randomBytes(5000, k) : job;
+            data.insert(data.end(), part.begin(), part.end());
+        }
+        data.resize(size);
+        Bytes expected;
+        squeezer::BlockChecksum checksum;
+        for (std::size_t at = 0; at < data.size(); at += squeezer::kBlockSize) {
+            const std::size_t count = std::min(squeezer::kBlockSize, data.size() - at);
+            checksum.add(data.data() + at, count);
+            Bytes packet(squeezer::qlz::packetBound(count));
+            squeezer::qlz::QuickLzEncoder fresh;
+            packet.resize(fresh.compress(data.data() + at, count, packet.data()));
+            Bytes length(4);
+            squeezer::writeBe32(length.data(), std::uint32_t(packet.size()));
+            expected = concat({expected, length, packet});
+        }
+        const std::uint16_t sum = checksum.value();
+        expected = concat({expected, {std::uint8_t(sum >> 8), std::uint8_t(sum)}});
+        EXPECT_EQ(compressBytes(data), expected) << size;
+        ASSERT_EQ(decompressBytes(expected), "");
+        EXPECT_EQ(readBytes(restored), data) << size;
     }
 }
 
