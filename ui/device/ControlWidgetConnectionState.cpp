@@ -202,7 +202,7 @@ void ControlWidget::onInitFinished(bool success, const QString& errorMsg)
         m_strGCodePath.clear();
         loadGCode(pending);
     }
-    panel->resetWidgetStatus();
+    panel->resetWidgetStatusForNewLink();
     const CNCState state = CNCStateManager::getInstance().getCurrentState();
     if (state == CNCState::Run || state == CNCState::Pause) {
         // The machine names the file it is playing in its answer.

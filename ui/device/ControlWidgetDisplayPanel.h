@@ -112,6 +112,9 @@ public:
     const QList<QWidget*>& statusTiles() const { return m_statusReadOuts.tiles(); }
     // The progress read-outs and the preview back to their idle look.
     void resetWidgetStatus();
+    // The same at a new link's start-up, unless the read-outs hold a job
+    // the lost link left (PanelJobProgress::resetForNewLink).
+    void resetWidgetStatusForNewLink();
     // The machine's link dropped, or came back (PanelJobProgress::onLinkLost).
     void jobLinkLost();
     void jobLinkRestored();

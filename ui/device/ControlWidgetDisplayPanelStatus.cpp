@@ -32,6 +32,11 @@ void ControlWidgetDisplayPanel::resetWidgetStatus()
     m_parts.progress->reset();
 }
 
+void ControlWidgetDisplayPanel::resetWidgetStatusForNewLink()
+{
+    m_parts.progress->resetForNewLink();
+}
+
 void ControlWidgetDisplayPanel::calcaulateEstRunTime()
 {
     m_parts.progress->refreshMapping();

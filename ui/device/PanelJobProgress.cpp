@@ -71,8 +71,10 @@ int PanelJobProgress::programEndLine(int total) const
 void PanelJobProgress::onStatus(const CNCStatus& status)
 {
     // A machine that reports its play again is back, whatever the link's
-    // own signals said.
-    if (m_link == Link::Back || (m_link == Link::Lost && status.playing))
+    // own signals said. The blank record a new link's start-up puts in
+    // (state unknown) is no report of the machine's.
+    const bool fromTheMachine = status.state != CNCState::Unknown;
+    if ((m_link == Link::Back && fromTheMachine) || (m_link == Link::Lost && status.playing))
         reportLinkBack(status);
     m_panel->setCurrentState(status.state);
     m_parts.controls->setCurrentLine(status.currentLine);
@@ -86,9 +88,10 @@ void PanelJobProgress::onStatus(const CNCStatus& status)
     // While a load runs the worker owns the preview's program.
     GCodeGLWidget* preview = m_form.preview;
     const int total = preview->isLoading() ? 0 : preview->getTotalLines();
-    if (m_link == Link::Lost) {
+    if (m_link != Link::Up) {
         // Records while the link is down (the state reset as it is torn
-        // down) say nothing of the job: its read-outs keep where it was.
+        // down, or as the next link starts) say nothing of the job: its
+        // read-outs keep where it was.
         m_panel->updateUiState();
         return;
     }
@@ -101,6 +104,8 @@ void PanelJobProgress::onStatus(const CNCStatus& status)
             m_panel->setPreparationStatus(false, false, false);
         if (m_jobEnd.settle(m_jobShown, status.state))
             showJobFinished();
+        if (m_jobShown)
+            m_jobThroughLoss = false; // its end was seen
         m_jobShown = false;
         m_runStarted = false;
     }
@@ -111,6 +116,7 @@ void PanelJobProgress::showJobProgress(const CNCStatus& status, int total)
 {
     m_jobShown = true;
     if (!m_runStarted) {
+        m_jobThroughLoss = false;
         m_tracker.resetRuntime();
         m_elapsed.reset();
     }
@@ -152,6 +158,7 @@ void PanelJobProgress::showJobProgress(const CNCStatus& status, int total)
 
 void PanelJobProgress::forgetRun()
 {
+    m_jobThroughLoss = false;
     m_tracker.resetFromMapping({});
     m_elapsed.reset();
     m_runStarted = false;
@@ -176,6 +183,12 @@ void PanelJobProgress::reset()
     m_form.playSlider->setValue(0);
     m_form.gcodeText->setCurrentGCodeLine(0);
     showIdle();
+}
+
+void PanelJobProgress::resetForNewLink()
+{
+    if (!m_jobThroughLoss)
+        reset();
 }
 
 void PanelJobProgress::showJobFinished()
@@ -208,6 +221,16 @@ void PanelJobProgress::onLinkLost()
     if (!m_jobShown || m_link == Link::Lost)
         return;
     m_link = Link::Lost;
+    m_jobThroughLoss = true;
+    // The console keeps it after the box is closed.
+    m_form.gcodeText->appendMdiLog(
+        ControlWidgetDisplayPanel::tr("Link lost during the job \"%1\" at %2% (line %3 of %4); "
+                                      "the machine's state is not known.")
+            .arg(m_form.name->text())
+            .arg(m_lastShown.percent)
+            .arg(m_lastShown.line)
+            .arg(m_lastShown.total),
+        MdiError);
     showLinkNotice(
         "JobLinkLostBox", ControlWidgetDisplayPanel::tr("Link Lost"),
         ControlWidgetDisplayPanel::tr(
@@ -230,6 +253,10 @@ void PanelJobProgress::reportLinkBack(const CNCStatus& status)
 {
     m_link = Link::Up;
     if (status.playing) {
+        m_form.gcodeText->appendMdiLog(
+            ControlWidgetDisplayPanel::tr("The machine is still running the job \"%1\".")
+                .arg(m_form.name->text()),
+            MdiInfo);
         showLinkNotice("JobLinkBackBox", ControlWidgetDisplayPanel::tr("Link Restored"),
                        ControlWidgetDisplayPanel::tr(
                            "The link to the machine is back, and it is still running the job "
@@ -241,13 +268,21 @@ void PanelJobProgress::reportLinkBack(const CNCStatus& status)
     // keep where the job was last seen.
     m_jobShown = false;
     m_runStarted = false;
+    m_form.gcodeText->appendMdiLog(
+        ControlWidgetDisplayPanel::tr("The job \"%1\" was interrupted at %2% (line %3 of %4); "
+                                      "it stays loaded to start again.")
+            .arg(m_form.name->text())
+            .arg(m_lastShown.percent)
+            .arg(m_lastShown.line)
+            .arg(m_lastShown.total),
+        MdiError);
     showLinkNotice(
         "JobLinkBackBox", ControlWidgetDisplayPanel::tr("Link Restored"),
         ControlWidgetDisplayPanel::tr(
-            "The link to the machine is back, and it is not running the job \"%1\" any more. "
-            "The link was lost at %2% (line %3 of %4); what the machine did after that is not "
-            "known. The job stays loaded: check the part and the machine's position, then start "
-            "it again from the panel.")
+            "The link to the machine is back, and it is not running the job \"%1\" any more: "
+            "the job was interrupted at %2% (line %3 of %4), when the link was lost. What the "
+            "machine did after that is not known. The job stays loaded: check the part and the "
+            "machine's position, then start it again from the panel.")
             .arg(m_form.name->text())
             .arg(m_lastShown.percent)
             .arg(m_lastShown.line)

@@ -37,6 +37,10 @@ public:
     void reset();
     // A new program: no run of the last one is counted on.
     void forgetRun();
+    // A new link's start-up: the read-outs go back to idle, unless they
+    // hold a job the lost link left (followed on, or interrupted at its
+    // last progress), which keeps them until it ends or another starts.
+    void resetForNewLink();
     // The progress texts at nought, as after a load.
     void showIdle();
     // The job's whole time (the header's, else the preview's estimate) as
@@ -95,6 +99,9 @@ private:
         int total = 0;
     } m_lastShown;
     enum class Link { Up, Lost, Back } m_link = Link::Up;
+    // The job shown when the link was lost, until its end is seen, a run
+    // starts afresh or another program is loaded.
+    bool m_jobThroughLoss = false;
     QPointer<QDialog> m_linkBox;
     std::shared_ptr<TimerClock> m_clock = TimerClock::system();
 };

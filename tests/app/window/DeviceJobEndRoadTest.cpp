@@ -10,12 +10,16 @@
 // the program's own time; only the machine's end of the play shows the
 // whole job and the box that says so, and a job ended with End gets no
 // such box. The same road again while the machine sends its status
-// unasked: every progress dialog it meets ends closed. Only input events
-// reach the widgets; the window's picture with the box is saved.
+// unasked: every progress dialog it meets ends closed. A link pulled
+// mid-job, and the machine back after it within the reconnection's tries
+// or by hand: the boxes and the console say what is known of the job.
+// Only input events reach the widgets; the window's pictures with the
+// boxes are saved.
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "machine/transfer/FileTransferManager.h"
+#include "tests/app/window/BoxSteps.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/FakeMillRoad.h"
@@ -28,6 +32,7 @@
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "ui/device/ControlWidget.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
 
@@ -74,6 +79,18 @@ QByteArray timedJob()
     for (int note = 0; note < 8; ++note)
         text += ";" + QByteArray(600, char('a' + note)) + "\n";
     return text;
+}
+
+// The window's picture with a box that stands over it, saved by name.
+bool saveWithBox(QWidget* window, QWidget* box, const char* name)
+{
+    QImage picture = window->grab().toImage();
+    QPainter painter(&picture);
+    painter.drawPixmap(box->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)),
+                       box->grab());
+    painter.end();
+    return picture.save(QDir(QString::fromStdString(brenwick::test::testOutputDir()))
+                            .filePath(QLatin1String(name) + QLatin1String(".png")));
 }
 
 class JobEndRoad : public FakeMillRoad
@@ -300,15 +317,7 @@ TEST_F(JobFinishedNotice, TheProgramsOwnTimeGovernsAndTheMachinesEndIsTold)
     EXPECT_FALSE(box->isModal()) << "the page stays in reach";
     EXPECT_EQ(textOf("lblProgressValue"), QStringLiteral("100%"));
     EXPECT_EQ(textOf("lblEstTime"), QStringLiteral("0"));
-    {
-        QImage picture = window->grab().toImage();
-        QPainter painter(&picture);
-        painter.drawPixmap(box->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)),
-                           box->grab());
-        painter.end();
-        EXPECT_TRUE(picture.save(QDir(QString::fromStdString(brenwick::test::testOutputDir()))
-                                     .filePath(QStringLiteral("device-job-finished.png"))));
-    }
+    EXPECT_TRUE(saveWithBox(window, box, "device-job-finished"));
     ASSERT_TRUE(byhand::click(box, QStringLiteral("Ok")));
     ASSERT_TRUE(pumpUntil("the box gone", [&] { return !box || !box->isVisible(); }));
 
@@ -418,6 +427,7 @@ TEST_F(LinkLostMidJob, TheBoxesSayWhatIsKnownAndTheJobStaysLoaded)
         return box && box->isVisible() && box->objectName() == QLatin1String("JobLinkLostBox");
     }));
     const QPointer<QDialog> lost = panelProgress(*panel).linkNoticeBox();
+    EXPECT_TRUE(saveWithBox(window, lost, "device-link-lost"));
     QString said;
     for (QLabel* label : lost->findChildren<QLabel*>())
         said += label->text();
@@ -432,3 +442,166 @@ TEST_F(LinkLostMidJob, TheBoxesSayWhatIsKnownAndTheJobStaysLoaded)
     EXPECT_EQ(textOf("lblProgressValue"), shown) << "the last progress, not 0 %";
     EXPECT_EQ(panelProgress(*panel).jobFinishedBox(), nullptr) << "no end was reported";
 }
+
+namespace {
+
+// How the link comes back: within the reconnection's tries or, once they
+// have run out, by hand through the device list; and whether the machine
+// still plays the job then or ended it on its own meanwhile (a reset at
+// its panel, a power cut).
+struct LinkBackCase
+{
+    const char* name;
+    bool triesRunOut;
+    bool stillPlaying;
+};
+
+class LinkLostMidJobBack : public JobEndRoad, public ::testing::WithParamInterface<LinkBackCase>
+{
+protected:
+    // Every box's text on the page's window.
+    static QString textIn(QDialog* box)
+    {
+        QString said;
+        for (QLabel* label : box->findChildren<QLabel*>())
+            said += label->text();
+        return said;
+    }
+    int playsSent() const
+    {
+        const std::vector<std::string> lines = machine.lines();
+        return int(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("play ", 0) == 0;
+        }));
+    }
+    // Whether a line of the panel's console holds `text`.
+    bool consoleSays(const QString& text) const
+    {
+        const auto* console = panel->findChild<DisplayGCodeMDIWdg*>();
+        if (!console)
+            return false;
+        const QVector<MdiLogEntry>& entries = console->logEntries();
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const MdiLogEntry& entry) { return entry.text.contains(text); });
+    }
+    QDialog* linkBoxNamed(const char* name) const
+    {
+        QDialog* box = panelProgress(*panel).linkNoticeBox();
+        return box && box->isVisible() && box->objectName() == QLatin1String(name) ? box : nullptr;
+    }
+};
+
+const LinkBackCase kLinkBackCases[] = {
+    {"WithinTheTriesStillPlaying", false, true},
+    {"WithinTheTriesJobEnded", false, false},
+    {"ByHandJobEnded", true, false},
+    {"ByHandStillPlaying", true, true},
+};
+
+} // namespace
+
+// The link pulled in the middle of a job and the machine back on the
+// network: once the link is up again the machine's status comes back by
+// itself, and a box says what became of the job. One the machine still
+// runs is followed on; one it no longer runs reads as interrupted at its
+// last progress (never a silent 0 %), with what the machine did since the
+// loss unknown, and stays loaded to start again. The reconnection's tries
+// run on the link's clock, which the test moves; the status polls need no
+// move of it.
+TEST_P(LinkLostMidJobBack, StatusResumesAndTheBoxSaysWhereTheJobStands)
+{
+    const LinkBackCase& how = GetParam();
+    ASSERT_TRUE(connectAndOpen());
+    ConnectionManager* link = page->machineController()->connectionManager();
+    auto linkClock = std::make_shared<ManualTimerClock>();
+    link->setClock(linkClock);
+    int records = 0;
+    QObject::connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated, window,
+                     [&records](const CNCStatus&) { ++records; });
+    machine.withCore([&](FakeMachineCore& core) { core.setPlayPlan(movesThenNotes()); });
+    ASSERT_TRUE(startRun());
+    const QString middle = QStringLiteral("%1/").arg(kFirstMoveLine + 4);
+    ASSERT_TRUE(pumpUntil("the middle of the moves",
+                          [&] { return textOf("lblGCodePlayLines").startsWith(middle); }));
+    const QString shown = textOf("lblProgressValue");
+    const QString lines = textOf("lblGCodePlayLines");
+
+    machine.stop();
+    ASSERT_TRUE(pumpUntil("the link-lost box", [&] {
+        linkClock->advance(100);
+        return linkBoxNamed("JobLinkLostBox") != nullptr;
+    }));
+    if (how.triesRunOut) {
+        // Every try fails; the page then takes the link for gone.
+        ASSERT_TRUE(pumpUntil("the tries run out and the page without its machine", [&] {
+            linkClock->advance(100);
+            return !page->machineController()->ioThreadRunning();
+        }));
+        EXPECT_NE(linkBoxNamed("JobLinkLostBox"), nullptr) << "the loss is still said";
+    }
+    if (!how.stillPlaying)
+        machine.withCore([](FakeMachineCore& core) { core.endPlayUnreported(); });
+    ASSERT_TRUE(
+        machine.startTcpAt(network.machineIp().toStdString(), KnownMachineNetwork::kMachinePort));
+    const int before = records;
+    if (how.triesRunOut) {
+        ASSERT_TRUE(devicelist::connect(page, QStringLiteral("FakeMill")));
+    } else {
+        const int64_t back = linkClock->now();
+        ASSERT_TRUE(pumpUntil("the next try", [&] {
+            linkClock->advance(100);
+            return link->isConnected();
+        }));
+        EXPECT_LT(linkClock->now() - back, 20000);
+    }
+    ASSERT_TRUE(pumpUntil("the status after the reconnection",
+                          [&] { return link->isConnected() && records > before + 1; }));
+    ASSERT_TRUE(pumpUntil("the link-back box", [&] { return linkBoxNamed("JobLinkBackBox"); }));
+    const QPointer<QDialog> box = linkBoxNamed("JobLinkBackBox");
+    const QString said = textIn(box);
+    EXPECT_TRUE(saveWithBox(window, box, (std::string("device-link-back-") + how.name).c_str()));
+    if (how.stillPlaying) {
+        EXPECT_TRUE(said.contains(QLatin1String("still running the job \"timed.nc\"")))
+            << said.toStdString();
+        EXPECT_TRUE(consoleSays(QStringLiteral("still running the job \"timed.nc\"")));
+        ASSERT_TRUE(pumpUntil("the progress followed on", [&] {
+            return panel->isRun() && textOf("lblGCodePlayLines") != lines;
+        }));
+        return;
+    }
+    const QString line = lines.section(QLatin1Char('/'), 0, 0);
+    const QString total = lines.section(QLatin1Char('/'), 1, 1);
+    EXPECT_TRUE(said.contains(QLatin1String("not running the job \"timed.nc\" any more")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("at %1 (line %2 of %3)").arg(shown, line, total)))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("is not known"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("The job stays loaded"))) << said.toStdString();
+    // The console keeps the loss and the interruption once the box is gone.
+    EXPECT_TRUE(
+        consoleSays(QStringLiteral("Link lost during the job \"timed.nc\" at %1").arg(shown)));
+    EXPECT_TRUE(consoleSays(QStringLiteral("\"timed.nc\" was interrupted at %1").arg(shown)));
+    // Later records change nothing of that.
+    const int seen = records;
+    ASSERT_TRUE(pumpUntil("more status", [&] { return records > seen + 2; }));
+    EXPECT_EQ(textOf("lblProgressValue"), shown) << "the last progress, not a silent 0 %";
+    EXPECT_EQ(panelProgress(*panel).jobFinishedBox(), nullptr) << "no end was reported";
+    EXPECT_EQ(byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodeName"))),
+              QStringLiteral("timed.nc"));
+    // The job starts again from the panel. After a new start-up the card's
+    // listing holds the job's file: the upload asks, and Overwrite sends it.
+    ASSERT_TRUE(byhand::click(box, QStringLiteral("Ok")));
+    script.dropUnused();
+    if (how.triesRunOut)
+        script.act([](QDialog& question, const ModalSeam::BoxRecord&) {
+            return roadsteps::clickInBox(question, QStringLiteral("Overwrite"));
+        });
+    const int plays = playsSent();
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(pumpUntil("the job played again", [&] { return playsSent() > plays; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(LinkLostMidJob, LinkLostMidJobBack, ::testing::ValuesIn(kLinkBackCases),
+                         [](const ::testing::TestParamInfo<LinkBackCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -49,7 +49,10 @@ bool FakeMachine::startTcp(bool refuseSecondClient)
 
 bool FakeMachine::startTcpAt(const std::string& ipv4, uint16_t port, bool refuseSecondClient)
 {
+    if (m_thread.joinable())
+        return false; // already serving
     m_refuseSecond = refuseSecondClient;
+    m_stop = false;
     in_addr host{};
     if (::inet_pton(AF_INET, ipv4.c_str(), &host) != 1)
         return false;

@@ -38,7 +38,8 @@ public:
     // refused with the maximum-clients alarm or takes the first one's place.
     bool startTcp(bool refuseSecondClient = false);
     // Listens at a chosen loopback address and port, as a machine at its
-    // own address and its usual port does.
+    // own address and its usual port does. After a stop the machine may
+    // listen again, its core as it was: a machine back on the network.
     bool startTcpAt(const std::string& ipv4, uint16_t port, bool refuseSecondClient = false);
     uint16_t port() const { return m_port; }
     bool startPty();

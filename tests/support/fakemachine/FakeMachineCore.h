@@ -101,6 +101,9 @@ public:
     // "?" reply at rest lends it its other fields), until the job ends.
     void startPlay(const PlayPlan& plan) { m_play.start(plan); }
     const FakePlayState& play() const { return m_play; }
+    // The job ends at the machine with no word to the host, as a reset at
+    // the machine's own panel or a power cut while the link is down.
+    void endPlayUnreported() { m_play = FakePlayState(); }
     // "play PATH" of a file on the card plays it by `plan`; without one
     // the job's lines are the file's, reported in about twenty steps.
     void setPlayPlan(const PlayPlan& plan);
