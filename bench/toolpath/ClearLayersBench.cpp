@@ -2,8 +2,11 @@
 // 200 x 150 mm region with 20 round islands, one offset-pocket layer with
 // rings 0.5 mm apart starting 0.5 mm in, beside raw Clipper 1 offsetting the
 // same region to the same ring levels with round joins (no passes: Clipper
-// 1 links none). Prints both times and their ratio.
+// 1 links none), and the clearing's own ring offsets alone beside it.
+// Prints both times and their ratio.
 #include "geometry/MathConstants.h"
+#include "geometry/clipper2/Clipper2Offset.h"
+#include "geometry/clipper2/Clipper2Simplify.h"
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/PathGenerator.h"
 
@@ -73,6 +76,39 @@ void BM_ParseClipperClear(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(vertices);
 }
 
+// The clearing's ring offsets alone: each level offset from the one before
+// by the ring step, on the engine's grid with its default arc tolerance
+// (a quarter of a grid unit, where the Clipper 1 side takes 50), and its
+// vertices within 0.001 reduced, as the engine's level step does (without
+// the reduction the fine arcs pile up level on level); not the linking of
+// the rings into passes that the clearing also does.
+void BM_ClearLevelOffsetsAlone(benchmark::State& state)
+{
+    Clipper2Lib::PathsD region;
+    for (const glm::polygon& polygon : clearRegion()) {
+        Clipper2Lib::PathD path;
+        for (std::size_t i = 0; i + 1 < polygon.points.size(); ++i)
+            path.emplace_back(polygon.points[i].x, polygon.points[i].y);
+        region.push_back(path);
+    }
+    size_t rings = 0;
+    for (auto _ : state) {
+        Clipper2Lib::PathsD level = region;
+        rings = 0;
+        for (int k = 0; k < 100000; ++k) {
+            level = Clipper2Lib::SimplifyPaths(
+                Clipper2Lib::InflatePaths(level, -kRingStep, Clipper2Lib::JoinType::Round,
+                                          Clipper2Lib::EndType::Polygon, 2.0, 4, 0.0),
+                0.001, true);
+            if (level.empty())
+                break;
+            rings += level.size();
+            benchmark::DoNotOptimize(level.data());
+        }
+    }
+    state.counters["rings"] = static_cast<double>(rings);
+}
+
 void BM_Clipper1ClearLevels(benchmark::State& state)
 {
     ClipperLib::Paths region;
@@ -102,6 +138,7 @@ void BM_Clipper1ClearLevels(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ParseClipperClear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClearLevelOffsetsAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Clipper1ClearLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
@@ -119,6 +156,10 @@ int main(int argc, char** argv)
         addSummaryRow("clearing passes with islands vs Clipper 1 ring levels", ours->second,
                       clipper->second);
     }
+    const auto offsets = reporter.times.find("BM_ClearLevelOffsetsAlone");
+    if (offsets != reporter.times.end() && clipper != reporter.times.end() && clipper->second > 0.0)
+        addSummaryRow("clearing's ring offsets and reduction vs Clipper 1 ring levels",
+                      offsets->second, clipper->second);
     benchmark::Shutdown();
     return 0;
 }
