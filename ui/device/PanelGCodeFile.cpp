@@ -13,6 +13,7 @@
 #include "ui/device/storage/ThumbnailBlockProcessor.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
+#include "ui/jobsetup/MachineDiagramWidget.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 
@@ -29,6 +30,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -263,6 +265,12 @@ bool PanelGCodeFile::judgeLoaded(const QString& path)
         m_stock = StockMaterialInfo();
         QMap<std::int32_t, ToolPathInfo> headerToolPaths;
         m_form.gcodeText->parseFirst100Lines(m_toolNames, headerToolPaths, m_stock);
+        // A job of laser toolpaths alone (no cutter: tool 0) burns where
+        // its moves go, so its area past the stock is marked.
+        m_form.machineDiagram->setPastStockMarked(
+            !headerToolPaths.isEmpty() &&
+            std::all_of(headerToolPaths.cbegin(), headerToolPaths.cend(),
+                        [](const ToolPathInfo& path) { return path.toolNumber == 0; }));
         lookUpMaterial();
         m_parts.player->fillFilters(m_toolNames, headerToolPaths);
         m_parts.taskFlow->afterJobLoaded();

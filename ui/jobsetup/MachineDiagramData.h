@@ -31,6 +31,10 @@ struct MachineDiagramData
     // The same area at a work origin not yet applied.
     bool targetVisible = false;
     QRectF targetRect;
+    // The area burns where its moves go (a laser's job): what lies past the
+    // stock is marked. A cutter's centre goes past the stock's edge by its
+    // radius on every outside cut, so a milling job's area is not.
+    bool pastStockMarked = false;
     bool levelGridVisible = false;
     int levelGridX = 5;
     int levelGridY = 5;

@@ -189,3 +189,49 @@ QVector<QRectF> MachineDiagramRenderer::warningRects(const MachineDiagramData& d
         collect(d.targetRect);
     return rects;
 }
+
+QVector<QRectF> MachineDiagramRenderer::pastStockRects(const MachineDiagramData& d, double* reach)
+{
+    QVector<QRectF> rects;
+    if (reach)
+        *reach = 0.0;
+    const QRectF stock = d.stock.rect.normalized();
+    if (!d.pastStockMarked || !d.stock.valid || !positiveSize(stock) || !d.toolpathVisible)
+        return rects;
+    // Numbers of the header and the program lie on a 0.01 mm grid.
+    constexpr double kAllowed = 0.01;
+    auto collect = [&](const QRectF& given) {
+        const QRectF area = given.normalized();
+        if (!(area.width() > 0) && !(area.height() > 0))
+            return;
+        const double left = stock.left() - area.left();
+        const double right = area.right() - stock.right();
+        const double below = stock.top() - area.top();
+        const double above = area.bottom() - stock.bottom();
+        if (reach)
+            *reach = std::max({*reach, left, right, below, above});
+        // The bands beside the stock, then those above and below it
+        // between them.
+        const double midLeft = std::max(area.left(), stock.left());
+        const double midRight = std::min(area.right(), stock.right());
+        QVector<QRectF> bands;
+        if (left > kAllowed)
+            bands.append(
+                QRectF(QPointF(area.left(), area.top()), QPointF(stock.left(), area.bottom())));
+        if (right > kAllowed)
+            bands.append(
+                QRectF(QPointF(stock.right(), area.top()), QPointF(area.right(), area.bottom())));
+        if (below > kAllowed)
+            bands.append(QRectF(QPointF(midLeft, area.top()), QPointF(midRight, stock.top())));
+        if (above > kAllowed)
+            bands.append(
+                QRectF(QPointF(midLeft, stock.bottom()), QPointF(midRight, area.bottom())));
+        for (const QRectF& band : bands)
+            if (band.width() > 1e-9 && band.height() > 1e-9 && !rects.contains(band))
+                rects.append(band);
+    };
+    collect(d.toolpathRect);
+    if (d.targetVisible)
+        collect(d.targetRect);
+    return rects;
+}

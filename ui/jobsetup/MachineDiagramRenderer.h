@@ -65,6 +65,9 @@ public:
 
     // The overlaps of the tool-rack band with the toolpath and target areas.
     static QVector<QRectF> warningRects(const MachineDiagramData& d);
+    // The parts of the shown toolpath areas past the stock, when they are
+    // marked; the farthest reach past it in `reach` (0 without any).
+    static QVector<QRectF> pastStockRects(const MachineDiagramData& d, double* reach = nullptr);
 
 private:
     void drawBedLike(QPainter& p, const MachineDiagramViewport& vp, const QRectF& machineRect,

@@ -98,7 +98,7 @@ void MachineDiagramRenderer::drawStock(QPainter& p, const MachineDiagramViewport
 void MachineDiagramRenderer::drawWarningArea(QPainter& p, const MachineDiagramViewport& vp,
                                              const MachineDiagramData& d, bool overlay) const
 {
-    const QVector<QRectF> rects = warningRects(d);
+    const QVector<QRectF> rects = warningRects(d) + pastStockRects(d);
     p.save();
     if (overlay) {
         p.setPen(QPen(palette.warningBorderColor, 2.5));
@@ -216,6 +216,10 @@ void MachineDiagramRenderer::drawLegend(QPainter& p, const QRectF& rect,
     QVector<LegendEntry> entries;
     if (!warningRects(d).isEmpty())
         entries.append({palette.warningLegendColor, QObject::tr("Warning Area"), 0});
+    double reach = 0.0;
+    if (!pastStockRects(d, &reach).isEmpty())
+        entries.append({palette.warningLegendColor,
+                        QObject::tr("Past the Stock (%1 mm)").arg(reach, 0, 'f', 1), 0});
     if (all || d.toolpathVisible)
         entries.append({palette.toolpathColor, QObject::tr("Toolpath Area"), 0});
     if (all || f == MachineDiagramLegendFilter::WithTarget ||

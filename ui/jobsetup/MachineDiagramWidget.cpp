@@ -255,6 +255,14 @@ void MachineDiagramWidget::setToolpathVisible(bool visible)
     update();
 }
 
+void MachineDiagramWidget::setPastStockMarked(bool marked)
+{
+    if (marked == data.pastStockMarked)
+        return;
+    data.pastStockMarked = marked;
+    update();
+}
+
 void MachineDiagramWidget::setToolpathPending(bool pending)
 {
     if (pending != data.targetVisible) {

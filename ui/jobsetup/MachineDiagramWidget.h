@@ -45,6 +45,9 @@ public:
     void setWorkOriginVisible(bool visible);
     void setToolpathBoundsLocal(double xmin, double ymin, double xmax, double ymax);
     void setToolpathVisible(bool visible);
+    // Whether the toolpath area past the stock is marked (a job burnt
+    // where its moves go).
+    void setPastStockMarked(bool marked);
     void setToolpathPending(bool pending);
     void setToolpathSolidOrigin(const QPointF& origin);
     void clearToolpathSolidOrigin();

@@ -24,12 +24,14 @@
 #include "ui/device/ControlWidget.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
+#include "ui/jobsetup/MachineDiagramRenderer.h"
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
 #include <QFile>
 #include <QMessageBox>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -370,6 +372,85 @@ TEST_F(OriginStepFresh, OpensOnEachJobsOwnOriginAndDrawsNothingStale)
         EXPECT_FALSE(machineGotLine("G10L2P0X-360.158Y-234.568"));
 
         // Closing the wizard for the next job.
+        ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_cancel")));
+        ASSERT_TRUE(pumpUntil("the wizard closed", [&] { return !byhand::onScreen(wizard); }));
+    }
+}
+
+namespace {
+
+// A 100 x 80 stock and a 115 x 30 outline from its origin: a laser's
+// (tool 0) or a cutter's.
+std::string outlinePastTheStock(bool laser)
+{
+    std::string text = ";@KSW|BEGIN\n"
+                       ";@KSW|STOCK|length=100|width=80|height=10\n"
+                       ";@KSW|ORIGIN|id=0\n";
+    text += laser ? ";@KSW|TOOLPATH|number=1|tool_number=0|name=Vector\n"
+                  : ";@KSW|TOOLPATH|number=1|tool_number=1|name=Contour\n";
+    text += ";@KSW|END\n";
+    text += laser ? "M321\nG0 Z0\nS0\nM3\nG0 X0 Y0\nG1 X115 S0.5 F1500\nG1 Y30\nG1 X0\nG1 "
+                    "Y0\nS0\nM5\nM322\n"
+                  : "T1 M6\nG0 X0 Y0 Z5\nG1 Z-1 F600\nG1 X115\nG1 Y30\nG1 X0\nG1 Y0\nG0 Z5\n";
+    return text;
+}
+
+using LaserFitsStockDiagram = WizardOriginRoad;
+
+} // namespace
+
+// The job wizard's diagram of a laser job that burns past its stock marks
+// the part past the stock and says how far it reaches; a milling job whose
+// cutter centre passes the stock's edge is not marked (its edge may stand
+// at the stock's edge).
+TEST_F(LaserFitsStockDiagram, ThePartPastTheStockIsMarkedForALaserJob)
+{
+    ASSERT_TRUE(showDevicePage());
+    for (const bool laser : {true, false}) {
+        SCOPED_TRACE(laser ? "laser" : "milling");
+        const std::string job = outlinePastTheStock(laser);
+        ASSERT_TRUE(openJob(laser ? "laser.nc" : "mill.nc", job.c_str()));
+        ASSERT_TRUE(startWizard());
+        MachiningTaskManager* wizard = panelWizard(*panel);
+        MachineDiagramWidget* diagram = panelDiagram(*panel);
+        ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+        ASSERT_EQ(wizard->currentPage(), Page::SetOrigin);
+        const MachineDiagramData& d = diagram->diagramData();
+        ASSERT_TRUE(d.stock.valid);
+        ASSERT_TRUE(d.toolpathVisible);
+        double reach = 0.0;
+        const QVector<QRectF> marked = MachineDiagramRenderer::pastStockRects(d, &reach);
+        if (laser) {
+            ASSERT_EQ(marked.size(), 1);
+            // The 15 mm band beside the stock's right side, the outline's
+            // height.
+            const QRectF stock = d.stock.rect.normalized();
+            EXPECT_NEAR(marked[0].left(), stock.right(), 1e-6);
+            EXPECT_NEAR(marked[0].width(), 15.0, 1e-6);
+            EXPECT_NEAR(marked[0].height(), 30.0, 1e-6);
+            EXPECT_NEAR(reach, 15.0, 1e-6);
+            // The band is drawn in the warning colour: the diagram's
+            // picture there differs from the same diagram without it.
+            const QRectF rect(0, 0, diagram->width(), diagram->height());
+            const MachineDiagramViewport vp =
+                diagram->diagramRenderer().makeViewport(diagram->diagramData(), rect);
+            const QPoint at = vp.toDevice(marked[0].center()).toPoint();
+            const auto picture = [&](const MachineDiagramData& data) {
+                QImage image(diagram->size(), QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                diagram->diagramRenderer().render(painter, rect, data);
+                return image;
+            };
+            MachineDiagramData unmarked = d;
+            unmarked.pastStockMarked = false;
+            const QImage shown = picture(d);
+            const QImage plain = picture(unmarked);
+            EXPECT_NE(shown.pixel(at), plain.pixel(at)) << "no mark past the stock";
+            byhand::saveGrab(window, QStringLiteral("laser-past-the-stock"));
+        } else {
+            EXPECT_TRUE(marked.isEmpty());
+        }
         ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_cancel")));
         ASSERT_TRUE(pumpUntil("the wizard closed", [&] { return !byhand::onScreen(wizard); }));
     }
