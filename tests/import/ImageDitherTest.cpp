@@ -76,10 +76,12 @@ TEST(ImageDither, SmallPicturesAndTheBytesPastTheRows)
                 for (int x = 0; x < 3 * width; ++x) {
                     const unsigned char value = bytes[static_cast<std::size_t>(y) * stride + x];
                     EXPECT_TRUE(value == 0 || value == 255) << int(value);
-                    if (grey == 0)
+                    if (grey == 0) {
                         EXPECT_EQ(value, 0);
-                    if (grey == 255)
+                    }
+                    if (grey == 255) {
                         EXPECT_EQ(value, 255);
+                    }
                 }
                 for (int x = 3 * width; x < stride; ++x)
                     EXPECT_EQ(bytes[static_cast<std::size_t>(y) * stride + x], 0xee);
