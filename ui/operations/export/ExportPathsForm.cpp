@@ -68,24 +68,26 @@ void ExportPathsForm::setupUi(QDialog* dialog)
     tableWidget->setColumnCount(4);
     rightColumn->addWidget(tableWidget);
 
+    // The buttons take the width their labels need (no fixed widths), so a
+    // longer label or a larger font widens the dialog instead of clipping.
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(7);
     btnSetToolNumber = new QPushButton(right);
     btnSetToolNumber->setObjectName("btnSetToolNumber");
     btnSetToolNumber->setIcon(QIcon(":/images/menu/iconSet.svg"));
     btnSetToolNumber->setIconSize(QSize(16, 16));
-    btnSetToolNumber->setFixedSize(140, 32);
+    btnSetToolNumber->setMinimumHeight(32);
     chkSwitchArcFitting = new QCheckBox(right);
     chkSwitchArcFitting->setObjectName("chkSwitchArcFitting");
     btnMainSendToMachine = new QPushButton(right);
     btnMainSendToMachine->setObjectName("btnMainSendToMachine");
-    btnMainSendToMachine->setMinimumSize(120, 32);
+    btnMainSendToMachine->setMinimumHeight(32);
     btnTxtExport = new QPushButton(right);
     btnTxtExport->setObjectName("btnTxtExport");
-    btnTxtExport->setMinimumSize(80, 32);
+    btnTxtExport->setMinimumHeight(32);
     pushButtonCancel = new QPushButton(right);
     pushButtonCancel->setObjectName("pushButton_cancel");
-    pushButtonCancel->setMinimumSize(80, 32);
+    pushButtonCancel->setMinimumHeight(32);
     pushButtonCancel->setShortcut(QKeySequence(QStringLiteral("Esc")));
     buttons->addWidget(btnSetToolNumber);
     buttons->addStretch();

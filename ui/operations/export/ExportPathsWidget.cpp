@@ -15,6 +15,7 @@
 #include "widgets/MyMessageBox.h"
 
 #include <QApplication>
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QIcon>
@@ -25,6 +26,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 ExportPathsWidget* ExportPathsWidget::m_curWidget = nullptr;
 std::vector<std::string> ExportPathsWidget::pathsListSelected_copy;
@@ -272,7 +274,8 @@ void ExportPathsWidget::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     applyModeTexts();
-    setFixedWidth(959);
+    // The designed width, or what the button row needs if a font makes it wider.
+    setFixedWidth(std::max(959, minimumSizeHint().width()));
     {
         // Showing the project's setting is no change of it.
         const QSignalBlocker blocker(form->chkSwitchArcFitting);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QIcon>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -221,7 +222,8 @@ TEST_F(ExportDialog, PreviewModeReadsPreviewAndHasNoSendButton)
     EXPECT_EQ(dialog->windowTitle(), "Preview ToolPaths");
     EXPECT_EQ(exportButton->text(), "Preview");
     EXPECT_FALSE(named<QPushButton>("btnMainSendToMachine")->isVisible());
-    EXPECT_EQ(dialog->width(), 959);
+    // The designed width, wider only where the font needs it for the buttons.
+    EXPECT_GE(dialog->width(), 959);
 
     dialog->hide();
     open(false);
@@ -393,3 +395,21 @@ TEST_F(ExportDialog, NamesFromProjectFilesStayPlainText)
 }
 
 } // namespace
+
+// At the smallest size the dialog takes on a 1000 px screen, no button cuts
+// its own label short ("Set Tool Numbe" was shown under a fixed width).
+TEST_F(ExportDialog, EveryButtonShowsItsWholeLabel)
+{
+    operation(0, "A", PathState::Success, {{"c1", "Flat 6", 1, 1}});
+    open();
+    dialog->resize(1000, 700);
+    dialog->show();
+    dialog->layout()->activate();
+    const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+    ASSERT_FALSE(buttons.isEmpty());
+    for (QPushButton* button : buttons) {
+        if (!button->isVisible() || button->text().isEmpty())
+            continue;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
+}
