@@ -636,6 +636,13 @@ void CutterEditDlg::on_pushButton_ok_released()
     edited.setTipDiameter(type <= 1 ? ui->lineEdit_diameter->getValue()
                                     : ui->lineEdit_tip_diameter->getValue());
     edited.setHalfAngle(ui->lineEdit_half->getValue());
+    // A cone has one angle: the editor shows a V-bit's included angle and
+    // an engraving bit's half angle, and the hidden one follows the shown
+    // one (else the generators that read the other would cut another cone).
+    if (type == 2)
+        edited.setHalfAngle(edited.getAngle() / 2.0);
+    else if (type == 3)
+        edited.setAngle(2.0 * edited.getHalfAngle());
     edited.setCornerRadius(ui->lineEdit_corner_radius->getValue());
     edited.setThreadSpecification(ui->lineEdit_Specification->getValue());
     edited.setPitch(ui->lineEdit_Pitch->getValue());

@@ -223,6 +223,39 @@ TEST_F(CutterEditor, OkWritesTheInputsRoundedAndZeroesThreadSizesOffThread)
     EXPECT_TRUE(script.boxes.empty());
 }
 
+// A cone's two angles are one: the angle the editor shows for the type (a
+// V-bit's included angle, an engraving bit's half angle) decides the other,
+// which the editor hides and the generators also read.
+TEST_F(CutterEditor, TheShownConeAngleDecidesTheHiddenOne)
+{
+    struct Case
+    {
+        int type;
+        const char* shown;
+        const char* typed;
+        double angle, half;
+    };
+    for (const Case& c : {Case{2, "lineEdit_angle", "90", 90.0, 45.0},
+                          Case{3, "lineEdit_half", "30", 60.0, 30.0}}) {
+        fresh();
+        Tool tool;
+        tool.setToolType(c.type);
+        // A copy of the shipped engraving bit: 30 included, 15 half.
+        tool.setAngle(30.0);
+        tool.setHalfAngle(15.0);
+        tool.setDiameter(3.175);
+        tool.setTipDiameter(0.1);
+        dialog->loadTool(&tool);
+        child<QLineEdit>("lineEdit")->setText("Cone");
+        input(c.shown)->setText(c.typed);
+        pressOk();
+        ASSERT_EQ(dialog->result(), QDialog::Accepted) << c.type;
+        EXPECT_DOUBLE_EQ(tool.getAngle(), c.angle) << c.type;
+        EXPECT_DOUBLE_EQ(tool.getHalfAngle(), c.half) << c.type;
+    }
+    EXPECT_TRUE(script.boxes.empty());
+}
+
 // A drill's length out of its holder, typed by keys, is what OK stores:
 // the holder checks of the 3D drill and thread read it.
 TEST_F(CutterEditor, ALengthOutOfTheHolderTypedIsStored)
