@@ -1,5 +1,9 @@
 // Includes OpenCASCADE: kept out of unity batches.
 #include "tests/audit/AuditFamilies.h"
+#include "tests/audit/DeepFamily.h"
+#include "tests/audit/FamilyMesh.h"
+#include "tests/audit/FlatTipFamily.h"
+#include "tests/audit/OverhangFamily.h"
 
 #include "tests/support/MeshStyles.h"
 #include "tests/support/StepKit.h"
@@ -731,6 +735,7 @@ FamilyPart gear(std::uint32_t seed, const std::string& path, const std::string& 
     for (int k = 0; k < around; ++k)
         part.outerRing.push_back(outline(k));
     part.boreRadius = bore;
+    part.boreCentre = centre;
     // A prism taller than the default stock with no bore: once the stock is
     // fitted to it, its flat top lies flush with the stock's top over the
     // whole outline, and the relief's roughing has nothing to remove; the
@@ -810,8 +815,8 @@ const MeshVariant kMeshVariants[] = {
      "No toolpath was made: seen from above, the model leaves no region"},
 };
 
-// The part's faces as the mesher leaves them, every three corners a
-// triangle wound counter-clockwise seen from outside.
+} // namespace
+
 Triangles meshOf(const TopoDS_Shape& shape)
 {
     BRepMesh_IncrementalMesh mesher(shape, 0.02, Standard_False, 0.2, Standard_False);
@@ -838,6 +843,8 @@ Triangles meshOf(const TopoDS_Shape& shape)
     }
     return out;
 }
+
+namespace {
 
 // A height field (even seeds) or a gear (odd ones) from the families
 // above, or for `solids` a plate, stepped part or bridge in turn, meshed,
@@ -898,6 +905,12 @@ const char* familyName(Family family)
         return "meshsolid";
     case Family::Section:
         return "section";
+    case Family::Deep:
+        return "deep";
+    case Family::Overhang:
+        return "overhang";
+    case Family::FlatTip:
+        return "flattip";
     }
     return "";
 }
@@ -941,12 +954,22 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
     case Family::MeshSolid:
         part = meshModel(seed, stem, family == Family::MeshSolid);
         break;
+    case Family::Deep:
+        part = deepPart(seed, folder);
+        break;
+    case Family::Overhang:
+        part = overhangPart(seed, folder);
+        break;
+    case Family::FlatTip:
+        part = flatTipPart(seed, folder);
+        break;
     }
     part.family = family;
     part.seed = seed;
     // A three-axis part deeper than every shipped flute: the road says
-    // which cutter to add instead of a program.
-    if (family != Family::Revolution && family != Family::Section &&
+    // which cutter to add instead of a program (the deep family's user
+    // adds that cutter first).
+    if (family != Family::Revolution && family != Family::Section && family != Family::Deep &&
         part.height > kLongestShippedFlute)
         part.expectedStops.push_back({"", "Add a cutter that reaches the depth",
                                       "it is " + number(part.height) +

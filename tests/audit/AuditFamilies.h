@@ -39,7 +39,10 @@ enum class Family {
     Bridge,
     Mesh,
     MeshSolid,
-    Section
+    Section,
+    Deep,     // DeepFamily.h
+    Overhang, // OverhangFamily.h
+    FlatTip,  // FlatTipFamily.h
 };
 
 const char* familyName(Family family);
@@ -50,6 +53,9 @@ struct FamilyPart
     std::uint32_t seed = 0;
     std::string description; // the part's sizes in a line, for a failure's message
     std::string file;        // where it was written
+    // The same part as a binary STL, for the roads that take meshes, where
+    // the family writes one beside a STEP file.
+    std::string meshFile;
     // The 2D outline of an extruded part as a DXF beside it; empty for the
     // other families.
     std::string outline;
@@ -63,10 +69,16 @@ struct FamilyPart
     // clears.
     std::vector<glm::vec3> outerTriangles;
     // An extruded part's outer outline, and its bore's radius (0 for
-    // none) about the middle of its box, in the file's frame.
+    // none) in the file's frame.
     std::vector<glm::dvec2> outerRing;
     double boreRadius = 0.0;
+    glm::dvec2 boreCentre{
+        0.0};               // where the bore's circle is drawn (a cam's is off its box's middle)
     double maxRadius = 0.0; // a part of revolution's largest radius
+    // The flat across the tip of the V-bit the drawing is carved with, and
+    // its half angle in degrees.
+    double vBitTip = 0.0;
+    double vBitHalfAngle = 0.0;
     // A plate's or stepped part's blind pockets: the middle of each floor,
     // in the file's frame (its lowest corner at the origin).
     std::vector<glm::vec3> pocketFloors;

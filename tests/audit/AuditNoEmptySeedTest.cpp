@@ -13,6 +13,8 @@
 
 #include <QTemporaryDir>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -114,6 +116,21 @@ TEST(AuditNoEmptySeed, TheFamiliesNameTheRefusalsTheirPartsMeet)
     }
     EXPECT_TRUE(sawFlush);
     EXPECT_TRUE(sawDeep);
+    // The deep family's parts all stand past the shipped flutes, and the
+    // stop that asks for a longer cutter is not theirs: their user added
+    // one. Its parts differ seed by seed.
+    std::set<std::string> deepParts;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        const audit::FamilyPart part = audit::makeFamilyPart(audit::Family::Deep, seed, where);
+        deepParts.insert(part.description);
+        EXPECT_GT(part.height, audit::kLongestShippedFlute + 1.0) << part.description;
+        EXPECT_EQ(audit::expectedStop(part.expectedStops, "model3d",
+                                      "Add a cutter that reaches the depth."),
+                  nullptr)
+            << part.description;
+        EXPECT_FALSE(part.meshFile.empty()) << part.description;
+    }
+    EXPECT_EQ(deepParts.size(), 6u);
     const audit::FamilyPart gear21 = audit::makeFamilyPart(audit::Family::Gear, 21, where);
     EXPECT_NE(audit::expectedStop(gear21.expectedStops, "relief", "No roughing toolpath was made"),
               nullptr)

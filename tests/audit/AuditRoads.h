@@ -675,7 +675,7 @@ protected:
                     continue;
                 if (!stockFitted && fitStockToThePart(0))
                     continue;
-                if (chooseFinishingCutters())
+                if (chooseFinishingCutters(finishingByHand))
                     continue;
                 return testing::AssertionFailure() << "the road stopped" << boxTexts();
             }
@@ -717,14 +717,37 @@ protected:
 
     // A custom project's operation of `kind` as a user makes it: "Next"
     // where the page has it, "Add Toolpath", the kind's card; the library's
-    // `cutter` where the panel holds none (none for a laser's kinds), then
-    // Calculate until the operation has its toolpath or says why not.
-    testing::AssertionResult customOperation(const QString& kind, const QString& cutter)
+    // `cutter` where the panel holds none (none for a laser's kinds), or in
+    // place of the one it holds where `replace` says, then Calculate until
+    // the operation has its toolpath or says why not.
+    testing::AssertionResult customOperation(const QString& kind, const QString& cutter,
+                                             bool replace = false)
     {
         BasePathWgt* panel = nullptr;
         Paths* operation = nullptr;
         if (auto opened = roadsteps::openOperation(design, kind, panel, operation); !opened)
             return opened;
+        if (replace && !operation->getTools().isEmpty())
+            if (auto taken = replacePanelCutter(*panel, cutter); !taken)
+                return taken;
+        // The kinds that choose their faces once made keep a cutter taken
+        // on the panel through its Calculate, which with nothing chosen yet
+        // says how to choose.
+        if (replace && (operation->getType() == PathType::Pocket3D ||
+                        operation->getType() == PathType::Contour3D)) {
+            const std::size_t said = script.boxes.size();
+            QWidget* store = byhand::findAll(panel, QStringLiteral("btnMainCalculate")).value(0);
+            if (!store || !byhand::scrollTo(store) || !byhand::click(store) ||
+                !testwait::pumpUntil("the panel's word", [&] {
+                    return script.boxes.size() > said ||
+                           operation->getPathState() != PathState::None;
+                }))
+                return testing::AssertionFailure() << "Calculate cannot be clicked" << boxTexts();
+            if (operation->getTools().isEmpty() || !operation->getTools().front() ||
+                operation->getTools().front()->getToolName() != cutter)
+                return testing::AssertionFailure()
+                       << "the operation did not keep " << cutter.toStdString() << boxTexts();
+        }
         // A laser's kinds take no cutter.
         if (!cutter.isEmpty() && operation->getTools().isEmpty()) {
             script.act([cutter](QDialog& dialog, const ModalSeam::BoxRecord&) {
@@ -774,6 +797,21 @@ protected:
         // Close, as a user leaves the panel for the next operation.
         closePanel(*panel);
         return made;
+    }
+
+    // The panel's cutter replaced by the library's `cutter`: its choose
+    // button, the library's box answered by hand.
+    testing::AssertionResult replacePanelCutter(BasePathWgt& panel, const QString& cutter)
+    {
+        const std::size_t boxes = script.boxes.size();
+        script.act([cutter](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            return roadsteps::chooseInLibraryByHand(dialog, cutter);
+        });
+        QWidget* choose = byhand::findAll(&panel, QStringLiteral("btnChooseTool")).value(0);
+        if (!choose || !byhand::scrollTo(choose) || !byhand::click(choose))
+            return testing::AssertionFailure() << "the panel's cutter cannot be chosen";
+        return testwait::pumpUntil("the library asked",
+                                   [&] { return script.boxes.size() > boxes; });
     }
 
     // Until the operation has its toolpath or a box (from `boxes` on) says
@@ -917,7 +955,7 @@ protected:
     // no library cutter serves with any collet: on the page where it
     // stopped, each finishing row left at "None" gets `cutter` from the
     // library by hand, as the road tells a user to.
-    bool chooseFinishingCutters(const QString& cutter = QStringLiteral("Ball Nose 3.175 mm"))
+    bool chooseFinishingCutters(const QString& cutter)
     {
         const bool said = std::any_of(
             script.boxes.begin(), script.boxes.end(), [](const ModalSeam::BoxRecord& box) {
@@ -942,8 +980,10 @@ protected:
     QString colletAdvised;
     // The scheme pages whose cards recommended again with that collet.
     std::set<int> recommendedAfresh;
-    // The finishing cutter chosen by hand where the road found none.
+    // The finishing cutter chosen by hand where the road found none, and
+    // the one a user would choose there.
     QString finishingChosen;
+    QString finishingByHand = QStringLiteral("Ball Nose 3.175 mm");
     // Whether the stock was typed to hold the part when the road asked.
     bool stockFitted = false;
     // Whether custom operations answer the fit question "as it lies" (a

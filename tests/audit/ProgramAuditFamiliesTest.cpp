@@ -11,10 +11,13 @@
 // road had to be helped with is a finding of its own.
 
 #include "tests/audit/AuditFamilies.h"
-#include "tests/audit/AuditRoads.h"
+#include "tests/audit/DeepFamily.h"
+#include "tests/audit/DrawnShape.h"
+#include "tests/audit/FlatTipFamily.h"
 #include "tests/audit/PendingCombinations.h"
 #include "tests/audit/ProgramAudit.h"
 #include "tests/audit/SeedVerdict.h"
+#include "tests/audit/UserCutterRoad.h"
 #include "tests/support/TestPaths.h"
 
 #include "library/CutterLibraryStore.h"
@@ -28,6 +31,7 @@
 #include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
 
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
 #include <QPolygonF>
 #include <QRegularExpression>
@@ -57,6 +61,8 @@ struct CustomKind
 {
     const char* kind;
     const char* cutter;
+    // The cutter taken in place of the one the panel holds by default.
+    bool replace = false;
 };
 
 std::vector<CustomKind> customKinds(const std::string& road, audit::Family family)
@@ -73,8 +79,13 @@ std::vector<CustomKind> customKinds(const std::string& road, audit::Family famil
         return {{"Rotary Carving", "Flat End 3.175 mm"}};
     // Mesh files go to the relief roads (the 3D model road takes STEP).
     if (family == audit::Family::HeightField || family == audit::Family::Gear ||
-        family == audit::Family::Mesh || family == audit::Family::MeshSolid)
+        family == audit::Family::Mesh || family == audit::Family::MeshSolid ||
+        family == audit::Family::Overhang)
         return {{"3D Relief", "Ball Nose 3.175 mm"}};
+    // The deep parts with the user's copy, the one flat end that reaches.
+    if (family == audit::Family::Deep)
+        return {{"3D Pocket", "Flat End 3.175 mm long", true},
+                {"3D Contour", "Flat End 3.175 mm long", true}};
     // A plate's, stepped part's or bridge's pocket floor picked in the view, and its
     // outside contour.
     if (family == audit::Family::Plate || family == audit::Family::Stepped ||
@@ -108,24 +119,25 @@ std::vector<RoadCase> roadCases()
         const char* mode;
         audit::Family family;
         std::uint32_t first;
-        // Only in a run of scripts/audit: the whole road is long for CI.
+        // Only in a run of scripts/audit: CI takes each family and each
+        // road at least once, on its cheaper entries.
         bool longRunOnly = false;
     } roads[] = {
-        {"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 1},
+        {"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 1, true},
         {"custom4d", "Custom 4-Axis Machining", audit::Family::Revolution, 2},
         // Bars of hexagonal, square and round segments with a groove and a
         // flat: no body of revolution.
         {"rotary", "4-Axis Rotary Carving", audit::Family::Section, 1},
         {"custom4d", "Custom 4-Axis Machining", audit::Family::Section, 2, true},
-        {"relief", "3-Axis Relief Carving", audit::Family::HeightField, 1},
+        {"relief", "3-Axis Relief Carving", audit::Family::HeightField, 1, true},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::HeightField, 2},
-        {"custom3d", "Custom 3-Axis Machining", audit::Family::HeightField, 3},
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::HeightField, 3, true},
         {"relief", "3-Axis Relief Carving", audit::Family::Gear, 4},
         // A gear with no bore, taller than the stock: once the stock is
         // fitted, its top is flush with the stock's and the roughing has
         // nothing to remove; the family names that refusal.
         {"relief", "3-Axis Relief Carving", audit::Family::Gear, 21},
-        {"custom3d", "Custom 3-Axis Machining", audit::Family::Gear, 2},
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::Gear, 2, true},
         {"vector2d", "2D Vector Machining", audit::Family::Gear, 1},
         {"laser", "Laser Engraving & Cutting", audit::Family::Gear, 2},
         // The same outline as a picture, engraved by the laser's image page.
@@ -150,14 +162,14 @@ std::vector<RoadCase> roadCases()
         // its crown was taken for one the cutter had to pass. Seed 13 found
         // no finishing cutter: a staircase of grid points along a turned
         // side was taken for a corner of R 0.26.
-        {"model3d", "3D Model Machining", audit::Family::Bridge, 7},
-        {"model3d", "3D Model Machining", audit::Family::Bridge, 13},
+        {"model3d", "3D Model Machining", audit::Family::Bridge, 7, true},
+        {"model3d", "3D Model Machining", audit::Family::Bridge, 13, true},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Bridge, 4},
         {"model3dcontour", "3D Model Machining", audit::Family::Bridge, 1, true},
         // Mesh models in other programs' styles: a height field whose
         // facets disagree in winding on the relief road, a messy gear on
         // the custom one.
-        {"relief", "3-Axis Relief Carving", audit::Family::Mesh, 8},
+        {"relief", "3-Axis Relief Carving", audit::Family::Mesh, 8, true},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Mesh, 5},
         // A gear drawn in inches: the road says so instead of a program.
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Mesh, 11},
@@ -166,6 +178,22 @@ std::vector<RoadCase> roadCases()
         // and steps (it went 0.11 to 0.18 mm into them between samples).
         {"relief", "3-Axis Relief Carving", audit::Family::MeshSolid, 1},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::MeshSolid, 2, true},
+        // Plates and stepped parts deeper than every shipped flute, with
+        // the user's copies of the shipped 3.175 mm flat end and ball nose
+        // in Custom Tools, their flutes long enough: every road makes its
+        // programs with them.
+        {"model3d", "3D Model Machining", audit::Family::Deep, 1, true},
+        {"model3dcontour", "3D Model Machining", audit::Family::Deep, 2, true},
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::Deep, 3},
+        {"relief", "3-Axis Relief Carving", audit::Family::Deep, 4, true},
+        // Mushrooms, a cap over a narrow stem: nothing under the overhang,
+        // which a three-axis cutter neither cuts under nor through.
+        {"relief", "3-Axis Relief Carving", audit::Family::Overhang, 1},
+        {"model3d", "3D Model Machining", audit::Family::Overhang, 2, true},
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::Overhang, 3},
+        // V-bits with a flat tip carving the gears' outlines: the rim
+        // stays inside the shape.
+        {"vcarve", "Custom 3-Axis Machining", audit::Family::FlatTip, 4},
     };
     std::vector<RoadCase> cases;
     std::set<std::string> named; // a longer run gives two entries the same seeds
@@ -388,14 +416,15 @@ audit::FamilyPart withCustomRoadStops(const audit::FamilyPart& part, const RoadC
 {
     audit::FamilyPart out = part;
     const bool solid = c.family == audit::Family::Plate || c.family == audit::Family::Stepped ||
-                       c.family == audit::Family::Bridge;
+                       c.family == audit::Family::Bridge || c.family == audit::Family::Deep;
     if (std::string(c.road) != "custom3d" || !solid || asked.empty())
         return out;
     float foot = asked.front().z;
     for (const glm::vec3& p : asked)
         foot = std::min(foot, p.z);
     const double depth = stock.top() - foot;
-    if (depth > kCustomRoadFlute)
+    const double flute = c.family == audit::Family::Deep ? audit::kUserCopyFlute : kCustomRoadFlute;
+    if (depth > flute)
         out.expectedStops.push_back({"custom3d", "Flute is shorter than the cut depth",
                                      "its foot lies " + figure(depth) +
                                          " mm under the stock's top, past the custom road's "
@@ -478,9 +507,107 @@ void reportVerdict(const RoadCase& c, const audit::FamilyPart& part, const audit
         ADD_FAILURE() << where << ": " << what;
 }
 
-class ProgramAuditFamilies : public auditroad::GuidedRoad,
+// The flat-tipped V-bit's rim against the shape the generator drew, the
+// cone the family asked for (its tip and half angle), the cuts'
+// depth from the stock the road set: a finding where it reaches past the
+// edge by more than the finishing tolerance, and where the header's TOOL
+// line names another tip. Returns the rim's largest reach past the edge.
+double rimFinding(const RoadCase& c, const std::string& kind, const audit::ProgramRecord& record,
+                  const audit::FamilyPart& part, const audit::StockRecord& known,
+                  const std::string& where)
+{
+    const audit::RimReach rim =
+        audit::rimReach(record, audit::drawnRings(part), known.top(),
+                        audit::kCopiedEngravingDiameter, part.vBitTip, part.vBitHalfAngle);
+    if (rim.excursion > kFinishingTolerance)
+        reportBreach(
+            c, kind,
+            {'c', "the V-bit's rim reaches " + figure(rim.excursion) + " mm past the shape's edge",
+             rim.line, rim.text, rim.excursion},
+            where);
+    for (const auto& [number, cutter] : record.cutters)
+        if (std::fabs(cutter.tipDiameter - part.vBitTip) > 1e-3)
+            reportBreach(c, kind,
+                         {'s',
+                          "the header's TOOL line names a tip " + figure(cutter.tipDiameter) +
+                              " mm across, the cutter's is " + figure(part.vBitTip),
+                          0, "", cutter.tipDiameter},
+                         where);
+    return rim.excursion;
+}
+
+class ProgramAuditFamilies : public auditroad::UserCutterRoad,
                              public ::testing::WithParamInterface<RoadCase>
 {
+protected:
+    // A panel that lists its cutters (a V-carve's): Add Tool with the
+    // library's `cutter` answered by hand, then the rows before it each
+    // selected and deleted, until it alone is listed.
+    testing::AssertionResult replaceListedCutters(BasePathWgt& panel, const QString& cutter)
+    {
+        const std::size_t boxes = script.boxes.size();
+        script.act([cutter](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            return roadsteps::chooseInLibraryByHand(dialog, cutter);
+        });
+        QWidget* add = byhand::findAll(&panel, QStringLiteral("pushButton_AddTool")).value(0);
+        auto* list = panel.findChild<QListWidget*>(QStringLiteral("listWidget"));
+        if (!add || !list || !byhand::scrollTo(add) || !byhand::click(add) ||
+            !testwait::pumpUntil("the cutter added", [&] {
+                return script.boxes.size() > boxes && list->count() > 0 &&
+                       list->item(list->count() - 1)->text() == cutter;
+            }))
+            return testing::AssertionFailure() << "the cutter cannot be added" << boxTexts();
+        while (list->count() > 1) {
+            const int before = list->count();
+            QListWidgetItem* first = list->item(0);
+            list->scrollToItem(first);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualItemRect(first).center());
+            if (list->currentRow() != 0 ||
+                !byhand::click(&panel, QStringLiteral("pushButton_Delete")) ||
+                !testwait::pumpUntil("the row deleted", [&] { return list->count() < before; }))
+                return testing::AssertionFailure() << "the listed cutter cannot be deleted";
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // The flat-tip family's road in a custom project: the shipped
+    // Engraving 3.175 mm copied into Custom Tools with the seed's tip and
+    // half angle typed, the drawing picked, a V-carve opened on it, its
+    // cutter replaced by the copy from the library, Calculate and Close.
+    testing::AssertionResult carveWithFlatTip(const audit::FamilyPart& part)
+    {
+        const QString tip = QString::number(part.vBitTip);
+        const QString half = QString::number(part.vBitHalfAngle);
+        const QString copy = QStringLiteral("V-Bit %1 deg flat %2").arg(half, tip);
+        if (auto copied = copyIntoCustomTools({QStringLiteral("Engraving Bits"),
+                                               QStringLiteral("Engraving 3.175 mm"),
+                                               copy,
+                                               {{QStringLiteral("lineEdit_tip_diameter"), tip},
+                                                {QStringLiteral("lineEdit_half"), half}}});
+            !copied)
+            return copied;
+        if (auto picked = pickDrawing(); !picked)
+            return picked;
+        BasePathWgt* panel = nullptr;
+        Paths* carving = nullptr;
+        if (auto opened =
+                roadsteps::openOperation(design, QStringLiteral("VToolPath"), panel, carving);
+            !opened)
+            return opened;
+        if (auto taken = replaceListedCutters(*panel, copy); !taken)
+            return taken;
+        const std::size_t boxes = script.boxes.size();
+        QWidget* calculate = byhand::findAll(panel, QStringLiteral("btnMainCalculate")).value(0);
+        if (!calculate || !byhand::scrollTo(calculate) || !byhand::click(calculate))
+            return testing::AssertionFailure() << "Calculate cannot be clicked";
+        const testing::AssertionResult made = madeOrSaid(*carving, boxes);
+        closePanel(*panel);
+        if (made && (carving->getTools().isEmpty() || !carving->getTools().front() ||
+                     carving->getTools().front()->getToolName() != copy))
+            return testing::AssertionFailure() << "the carving did not take " << copy.toStdString();
+        return made;
+    }
 };
 
 TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
@@ -499,18 +626,38 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     // selection.
     const std::string road = c.road;
     const bool pick = road != "rotary";
-    const bool drawn = road == "vector2d" || road == "custom2d" || road == "laser";
+    const bool drawn =
+        road == "vector2d" || road == "custom2d" || road == "laser" || road == "vcarve";
     if (road == "model3dcontour")
         cardKinds = {PathType::Contour3D};
     const bool picture = road == "laserimage";
+    // The roads that take meshes take a family's STL where it writes one
+    // beside its STEP file.
+    const bool meshRoad =
+        road == "relief" || (road == "custom3d" && c.family == audit::Family::Overhang);
+    const std::string file = meshRoad && !part.meshFile.empty() ? part.meshFile : part.file;
     if (picture) {
         ASSERT_TRUE(startWithPicture(QString::fromUtf8(c.mode), writePicture(part))) << where;
     } else {
         ASSERT_TRUE(
             drawn
                 ? startWithDrawing(QString::fromUtf8(c.mode), QString::fromStdString(part.outline))
-                : startWithPart(QString::fromUtf8(c.mode), QString::fromStdString(part.file), pick))
+                : startWithPart(QString::fromUtf8(c.mode), QString::fromStdString(file), pick))
             << where;
+    }
+    // The deep parts' user has copied the shipped 3.175 mm flat end and
+    // ball nose into Custom Tools with a flute that reaches.
+    if (c.family == audit::Family::Deep) {
+        for (const char* group : {"Flat End", "Ball Nose"}) {
+            const QString source = QString::fromLatin1(group) + QStringLiteral(" 3.175 mm");
+            ASSERT_TRUE(copyIntoCustomTools({QString::fromLatin1(group),
+                                             source,
+                                             source + QStringLiteral(" long"),
+                                             {{QStringLiteral("lineEdit_fluter_length"),
+                                               QString::number(audit::kUserCopyFlute)}}}))
+                << where << boxTexts();
+        }
+        finishingByHand = QStringLiteral("Ball Nose 3.175 mm long");
     }
     if (road == "custom2d") {
         ASSERT_TRUE(pickDrawing()) << where;
@@ -535,18 +682,21 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
             EXPECT_TRUE(fitCustomBarToThePart()) << where << ": the bar cannot be typed";
         }
         for (const CustomKind& kind : customKinds(road, c.family))
-            if (testing::AssertionResult made =
-                    customOperation(QString::fromUtf8(kind.kind), QString::fromUtf8(kind.cutter));
+            if (testing::AssertionResult made = customOperation(
+                    QString::fromUtf8(kind.kind), QString::fromUtf8(kind.cutter), kind.replace);
                 !made && walked)
                 walked = testing::AssertionFailure() << kind.kind << ": " << made.message();
+    } else if (road == "vcarve") {
+        walked = carveWithFlatTip(part);
     } else {
         walked = drawn || picture ? walkVectorRoad() : walkToToolpaths();
     }
     // One line: the last thing the road said where it stopped.
     QString said;
     if (!walked) {
-        said = script.boxes.empty() ? QString::fromStdString(walked.message())
-                                    : script.boxes.back().text;
+        said = script.boxes.empty() || script.boxes.back().text.isEmpty()
+                   ? QString::fromStdString(walked.message())
+                   : script.boxes.back().text;
         said.replace(QLatin1Char('\n'), QLatin1Char(' '));
         byhand::saveGrab(window, QStringLiteral("road-stop"));
     }
@@ -604,10 +754,16 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         // A laser's beam has no body to measure against the part.
         own.standard.beam = own.toolpaths[1].beam =
             path->getType() == PathType::LaserVector || path->getType() == PathType::LaserImage;
-        const audit::ModelSolid* part = own.toolpaths[1].insideTheSolid ? &outline : &model;
+        // A V-carving cuts inside its shape: its cone's rim, not its
+        // body, is measured against the shape's edge.
+        const bool carving = path->getType() == PathType::VTool;
+        const audit::ModelSolid* solid = own.toolpaths[1].insideTheSolid ? &outline : &model;
+        const audit::ProgramRecord record = audit::readProgram(program);
         const audit::AuditReport report = audit::auditAgainst(
-            audit::readProgram(program), known, own.toolpaths[1].beam ? nullptr : part, own);
-        const audit::AuditFigures& f = report.figures;
+            record, known, own.toolpaths[1].beam || carving ? nullptr : solid, own);
+        audit::AuditFigures f = report.figures;
+        if (carving)
+            f.largestGouge = rimFinding(c, kind, record, part, known, where);
         std::printf("[ audit ] %s | %s | %u | %s | rapid %s | bottom %s | gouge %s leave %s | "
                     "profile %s | time %s / %s\n",
                     c.road, audit::familyName(c.family), c.seed, kind.c_str(),

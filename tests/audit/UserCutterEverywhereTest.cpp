@@ -9,20 +9,14 @@
 
 #include "tests/app/window/BoxSteps.h"
 #include "tests/audit/AuditFamilies.h"
-#include "tests/audit/AuditRoads.h"
+#include "tests/audit/UserCutterRoad.h"
 
-#include "app/window/MainWindowForm.h"
 #include "library/CutterLibraryStore.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QTreeWidget>
 
 #include <ostream>
 #include <string>
@@ -44,7 +38,9 @@ struct CopyCase
     // The collet the road names for the copy; empty where the project's
     // default collet holds it.
     const char* collet;
-    int nthDeepPlate; // which deep plate of the family (0 the first)
+    // The deep family's seed: its plate 5, the smallest of its first
+    // seeds, keeps the road short.
+    int deepSeed;
 };
 
 void PrintTo(const CopyCase& c, std::ostream* out)
@@ -52,164 +48,27 @@ void PrintTo(const CopyCase& c, std::ostream* out)
     *out << c.name;
 }
 
-// The family's plates, seed by seed, the `nth` one that stands taller than
-// every shipped flute reaches.
-audit::FamilyPart deepPlate(int nth, const std::string& folder)
+// The deep family's part of the seed: one that stands taller than every
+// shipped flute reaches.
+audit::FamilyPart deepPlate(int seed, const std::string& folder)
 {
-    for (std::uint32_t seed = 0; seed < 200; ++seed) {
-        audit::FamilyPart part = audit::makeFamilyPart(audit::Family::Plate, seed, folder);
-        if (part.height > kLongestShippedFlute + 1.0 && nth-- == 0)
-            return part;
-    }
-    return {};
-}
-
-bool clickRow(QAbstractItemView* view, const QModelIndex& index)
-{
-    if (!view || !index.isValid())
-        return false;
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      view->visualRect(index).center());
-    return view->currentIndex().row() == index.row();
-}
-
-bool clickItem(QTreeWidget* tree, QTreeWidgetItem* item)
-{
-    if (!tree || !item)
-        return false;
-    tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      tree->visualItemRect(item).center());
-    return tree->currentItem() == item;
-}
-
-QTreeWidgetItem* treeItemNamed(QTreeWidgetItem* under, const QString& name)
-{
-    for (int i = 0; i < under->childCount(); ++i) {
-        QTreeWidgetItem* child = under->child(i);
-        if (child->text(0) == name)
-            return child;
-        if (QTreeWidgetItem* found = treeItemNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-int rowNamed(const QTableWidget* tools, const QString& name)
-{
-    for (int row = 0; row < tools->rowCount(); ++row)
-        if (tools->item(row, 0) && tools->item(row, 0)->text() == name)
-            return row;
-    return -1;
+    audit::FamilyPart part =
+        audit::makeFamilyPart(audit::Family::Deep, static_cast<std::uint32_t>(seed), folder);
+    return part.height > kLongestShippedFlute + 1.0 ? part : audit::FamilyPart{};
 }
 
 // The guided road with the user's cutters added by hand in the library.
-class UserCutterRoad : public auditroad::GuidedRoad
+class UserCutterRoad : public auditroad::UserCutterRoad
 {
 protected:
-    // The entry `text` of the project menu, by a click on its button and
-    // one on the entry.
-    testing::AssertionResult chooseInProjectMenu(const QString& text)
-    {
-        QPushButton* button = window->form()->btnProjectMenu;
-        bool picked = false;
-        QTimer::singleShot(0, [&] {
-            QMenu* menu = button->menu();
-            if (!pumpUntil("the menu open", [&] { return menu->isVisible(); }))
-                return;
-            for (QAction* action : menu->actions())
-                if (action->text() == text) {
-                    picked = true;
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                                      menu->actionGeometry(action).center());
-                }
-        });
-        if (!byhand::click(button))
-            return testing::AssertionFailure() << "the project menu cannot be clicked";
-        if (!picked)
-            return testing::AssertionFailure() << "the project menu has no " << text.toStdString();
-        return testing::AssertionSuccess();
-    }
-
-    // In the cutter library: the shipped cutter's row under "Flat End",
-    // Copy, the Custom Tools root, Paste, then Edit on the pasted row with
-    // the copy's name and a long flute typed in the editor.
+    // The copy's name and a long flute typed on a shipped flat end.
     testing::AssertionResult copyIntoCustomTools(const CopyCase& c)
     {
-        std::string stoppedAt;
-        bool closed = false;
-        const auto stop = [&](const char* step) {
-            stoppedAt = step;
-            return 0;
-        };
-        const auto editByHand = [&](QDialog& editor, const ModalSeam::BoxRecord&) {
-            editor.show();
-            QWidget* name = editor.findChild<QWidget*>(QStringLiteral("lineEdit"));
-            QWidget* flute = editor.findChild<QWidget*>(QStringLiteral("lineEdit_fluter_length"));
-            if (!name || !flute ||
-                !pumpUntil("the editor shown", [&] { return byhand::onScreen(name); }))
-                return stop("the editor");
-            // Active, as a user's editor is when they type into it: the
-            // editor takes an entry from the input that holds the focus.
-            editor.activateWindow();
-            if (!pumpUntil("the editor active",
-                           [&] { return QApplication::activeWindow() == &editor; }))
-                return stop("the editor's focus");
-            if (!byhand::type(name, QString::fromLatin1(c.copy)) ||
-                !byhand::type(flute, QString::number(kLongFlute)))
-                return stop("typing the name and the flute");
-            byhand::saveGrab(&editor, QStringLiteral("user-cutter-edited"));
-            if (!byhand::click(&editor, QStringLiteral("pushButton_ok")))
-                return stop("the editor's OK");
-            return editor.result();
-        };
-        script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
-            dialog.show();
-            auto* tree = dialog.findChild<QTreeWidget*>();
-            auto* tools = dialog.findChild<QTableWidget*>(QStringLiteral("tableWidget_tool"));
-            if (!tree || !tools || tree->topLevelItemCount() < 2 ||
-                !pumpUntil("the library shown", [&] { return byhand::onScreen(tree); }))
-                return stop("the library");
-            QTreeWidgetItem* flats =
-                treeItemNamed(tree->topLevelItem(0), QStringLiteral("Flat End"));
-            if (!flats || !clickItem(tree, flats))
-                return stop("the Flat End group");
-            const QString source = QString::fromLatin1(c.source);
-            if (!pumpUntil("the flat ends", [&] { return rowNamed(tools, source) >= 0; }) ||
-                !clickRow(tools, tools->model()->index(rowNamed(tools, source), 0)) ||
-                !byhand::click(&dialog, QStringLiteral("btnBrdrCopyTool")))
-                return stop("Copy");
-            QTreeWidgetItem* mine = tree->topLevelItem(1);
-            if (!clickItem(tree, mine) || !pumpUntil("Paste enabled", [&] {
-                    QWidget* paste = byhand::find(&dialog, QStringLiteral("btnBrdrPasteTool"));
-                    return paste && paste->isEnabled();
-                }))
-                return stop("the Custom Tools root");
-            const int before = tools->rowCount();
-            if (!byhand::click(&dialog, QStringLiteral("btnBrdrPasteTool")) ||
-                tools->rowCount() != before + 1)
-                return stop("Paste");
-            if (!clickRow(tools, tools->model()->index(tools->rowCount() - 1, 0)))
-                return stop("the pasted row");
-            script.act(editByHand);
-            if (!byhand::click(&dialog, QStringLiteral("btnBrdrEditTool")) ||
-                rowNamed(tools, QString::fromLatin1(c.copy)) < 0)
-                return stop("Edit");
-            byhand::saveGrab(&dialog, QStringLiteral("user-cutter-in-custom-tools"));
-            dialog.close();
-            closed = true;
-            return 0;
-        });
-        if (auto opened = chooseInProjectMenu(QStringLiteral("Tool Lib")); !opened)
-            return opened;
-        if (auto ended =
-                pumpUntil("the library closed", [&] { return closed || !stoppedAt.empty(); });
-            !ended)
-            return ended;
-        if (!stoppedAt.empty())
-            return testing::AssertionFailure() << "the library stopped at " << stoppedAt;
-        return testing::AssertionSuccess();
+        return auditroad::UserCutterRoad::copyIntoCustomTools(
+            {QStringLiteral("Flat End"),
+             QString::fromLatin1(c.source),
+             QString::fromLatin1(c.copy),
+             {{QStringLiteral("lineEdit_fluter_length"), QString::number(kLongFlute)}}});
     }
 
     // The list's export by hand: the preview question answered "Send
@@ -227,9 +86,9 @@ protected:
     }
 
     // A deep plate of the family in a new 3D model project, picked.
-    testing::AssertionResult startWithDeepPlate(int nth)
+    testing::AssertionResult startWithDeepPlate(int seed)
     {
-        const audit::FamilyPart part = deepPlate(nth, folder.path().toStdString());
+        const audit::FamilyPart part = deepPlate(seed, folder.path().toStdString());
         if (part.file.empty())
             return testing::AssertionFailure() << "the family has no plate that deep";
         std::printf("[ part ] plate seed %u | %s | %.2f mm tall\n", part.seed,
@@ -251,7 +110,7 @@ TEST_P(UserCutterEverywhere, TheCopyIsRecommendedTakenGeneratedAndExported)
 {
     const CopyCase& c = GetParam();
     ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(startWithDeepPlate(c.nthDeepPlate));
+    ASSERT_TRUE(startWithDeepPlate(c.deepSeed));
     ASSERT_TRUE(copyIntoCustomTools(c)) << boxTexts();
     const QString copy = QString::fromLatin1(c.copy);
 
@@ -350,9 +209,9 @@ protected:
 TEST_F(CardOwnCutter, TwoCardsGenerateWithTheirOwnCutters)
 {
     ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(startWithDeepPlate(0));
-    const CopyCase first{"", "Flat End 3.175 mm", "Flat End 3.175 mm long", "", 0};
-    const CopyCase second{"", "Flat End 3.175 mm", "Flat End 3.175 mm longer", "", 0};
+    ASSERT_TRUE(startWithDeepPlate(3));
+    const CopyCase first{"", "Flat End 3.175 mm", "Flat End 3.175 mm long", "", 3};
+    const CopyCase second{"", "Flat End 3.175 mm", "Flat End 3.175 mm longer", "", 3};
     ASSERT_TRUE(copyIntoCustomTools(first)) << boxTexts();
     ASSERT_TRUE(copyIntoCustomTools(second)) << boxTexts();
 
@@ -405,8 +264,8 @@ TEST_F(CardOwnCutter, TwoCardsGenerateWithTheirOwnCutters)
 TEST_F(CardOwnCutter, ADeletedCardStaysDeleted)
 {
     ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(startWithDeepPlate(0));
-    ASSERT_TRUE(copyIntoCustomTools({"", "Flat End 3.175 mm", "Flat End 3.175 mm long", "", 0}))
+    ASSERT_TRUE(startWithDeepPlate(3));
+    ASSERT_TRUE(copyIntoCustomTools({"", "Flat End 3.175 mm", "Flat End 3.175 mm long", "", 3}))
         << boxTexts();
     bool deleted = false;
     beforeNextOnPage = [&](SchemeStepWidget* page) -> testing::AssertionResult {
@@ -440,10 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
     Copies, UserCutterEverywhere,
     ::testing::Values(
         // On the default collet: recommended outright.
-        CopyCase{"OnTheDefaultCollet", "Flat End 3.175 mm", "Flat End 3.175 mm long", "", 0},
+        CopyCase{"OnTheDefaultCollet", "Flat End 3.175 mm", "Flat End 3.175 mm long", "", 3},
         // The issue's copy: a 6 mm shank, which the road names the collet
         // for; the user ticks it and the road goes on.
-        CopyCase{"OnASixMillimetreShank", "Flat End 6 mm", "Flat End 6 mm long", "6", 1}),
+        CopyCase{"OnASixMillimetreShank", "Flat End 6 mm", "Flat End 6 mm long", "6", 3}),
     [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
 } // namespace
