@@ -977,6 +977,23 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
     return part;
 }
 
+std::vector<std::vector<glm::dvec2>> drawnRings(const FamilyPart& part)
+{
+    std::vector<std::vector<glm::dvec2>> rings{part.outerRing};
+    if (part.boreRadius <= 0.0)
+        return rings;
+    const glm::dvec2 middle = part.boreCentre;
+    std::vector<glm::dvec2> bore;
+    constexpr int kSides = 720;
+    for (int k = 0; k < kSides; ++k) {
+        const double a = 6.28318530717958647692 * k / kSides;
+        bore.emplace_back(middle.x + part.boreRadius * std::cos(a),
+                          middle.y + part.boreRadius * std::sin(a));
+    }
+    rings.push_back(bore);
+    return rings;
+}
+
 std::vector<std::uint32_t> auditSeeds(std::uint32_t first)
 {
     int count = 1;

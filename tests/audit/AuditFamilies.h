@@ -97,6 +97,10 @@ struct FamilyPart
 // The longest flute of the shipped cutter library, for any collet.
 constexpr double kLongestShippedFlute = 19.05;
 
+// An extruded part's drawing as the generator made it: its outer ring and
+// its bore's circle, in the file's frame (a drawing's program frame).
+std::vector<std::vector<glm::dvec2>> drawnRings(const FamilyPart& part);
+
 // Writes the part of the family for the seed into `folder`; the file's
 // name carries the family and the seed. Throws std::runtime_error when it
 // cannot be written.

@@ -216,3 +216,27 @@ TEST_F(AuditKnowsPart, AnOperationKeepsOffThePartByItsOwnStockToLeave)
 }
 
 } // namespace
+
+namespace {
+
+// The part's distance is to its nearest face however coarse its mesh: a
+// box of twelve triangles, points on and off its faces, their middles and
+// near its corners.
+TEST(AuditKnowsPartModel, TheDistanceIsToTheNearestFaceOfACoarseMesh)
+{
+    const audit::ModelSolid box(knownBoxTriangles({0, 0, -20}, {60, 40, 0}));
+    const struct
+    {
+        glm::dvec3 at;
+        double distance;
+    } cases[] = {
+        {{30, 20, 0}, 0.0},  {{30, 20, 1.5}, 1.5}, {{30, 20, -10}, 10.0},
+        {{1, 20, -10}, 1.0}, {{30, 39, -10}, 1.0}, {{59.5, 0.2, -0.1}, 0.1},
+        {{30, 0, -10}, 0.0}, {{61, 20, -10}, 1.0}, {{45, 30, -20}, 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(box.distance(c.at), c.distance, 1e-4)
+            << c.at.x << " " << c.at.y << " " << c.at.z;
+}
+
+} // namespace

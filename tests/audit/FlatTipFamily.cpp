@@ -24,23 +24,6 @@ FamilyPart flatTipPart(std::uint32_t seed, const std::string& folder)
     return part;
 }
 
-std::vector<Ring> drawnRings(const FamilyPart& part)
-{
-    std::vector<Ring> rings{part.outerRing};
-    if (part.boreRadius <= 0.0)
-        return rings;
-    const glm::dvec2 middle = part.boreCentre;
-    Ring bore;
-    constexpr int kSides = 720;
-    for (int k = 0; k < kSides; ++k) {
-        const double a = 6.28318530717958647692 * k / kSides;
-        bore.emplace_back(middle.x + part.boreRadius * std::cos(a),
-                          middle.y + part.boreRadius * std::sin(a));
-    }
-    rings.push_back(bore);
-    return rings;
-}
-
 RimReach rimReach(const ProgramRecord& program, const std::vector<Ring>& shape, double top,
                   double diameter, double tip, double halfAngle)
 {

@@ -19,10 +19,6 @@ namespace audit {
 
 FamilyPart flatTipPart(std::uint32_t seed, const std::string& folder);
 
-// The drawing's shape as the generator made it: its outer ring and its
-// bore's circle, in the file's frame (a drawing's program frame).
-std::vector<Ring> drawnRings(const FamilyPart& part);
-
 // How far the cone's rim reaches past the shape's edge, at the end of the
 // cutting move that takes it farthest (below zero: the nearest it comes
 // to the edge): the rim of a cone `tip` across at its flat, of half angle

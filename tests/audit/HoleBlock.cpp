@@ -1,5 +1,7 @@
 #include "tests/audit/HoleBlock.h"
 
+#include "tests/audit/FamilyMesh.h"
+
 #include "tests/support/StepKit.h"
 
 #include <BRepBndLib.hxx>
@@ -8,6 +10,8 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -89,12 +93,25 @@ TopoDS_Face topFaceAmong(const TopTools_ListOfShape& faces, double height)
 
 } // namespace
 
-bool writeChamferedBlock(const ChamferedBlock& block, const std::string& path)
+namespace {
+
+// The shape written, and its triangles where asked.
+bool written(const TopoDS_Shape& shape, const std::string& path, std::vector<glm::vec3>* solid)
+{
+    if (solid)
+        *solid = audit::meshOf(shape);
+    return writeStep(shape, path);
+}
+
+} // namespace
+
+bool writeChamferedBlock(const ChamferedBlock& block, const std::string& path,
+                         std::vector<glm::vec3>* solid)
 {
     const TopoDS_Shape box =
         BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), block.length, block.width, block.height).Shape();
     if (block.edges <= 0)
-        return writeStep(box, path);
+        return written(box, path, solid);
     TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
     TopExp::MapShapesAndAncestors(box, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
     BRepFilletAPI_MakeChamfer chamfer(box);
@@ -109,10 +126,19 @@ bool writeChamferedBlock(const ChamferedBlock& block, const std::string& path)
         chamfer.Add(block.chamferWidth, block.chamferHeight, edge, top);
     }
     chamfer.Build();
-    return chamfer.IsDone() && writeStep(chamfer.Shape(), path);
+    return chamfer.IsDone() && written(chamfer.Shape(), path, solid);
 }
 
-bool writeBlock(const std::string& path)
+bool readBlock(const std::string& path, std::vector<glm::vec3>& solid)
+{
+    STEPControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.TransferRoots() == 0)
+        return false;
+    solid = audit::meshOf(reader.OneShape());
+    return !solid.empty();
+}
+
+bool writeBlock(const std::string& path, std::vector<glm::vec3>* solid)
 {
     TopoDS_Shape block =
         chamferTopEdges(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), kLength, kWidth, kHeight).Shape());
@@ -123,7 +149,7 @@ bool writeBlock(const std::string& path)
         if (hole.counterboreDepth > 0.0)
             block = bore(block, hole.x, hole.y, hole.counterboreDiameter, hole.counterboreDepth);
     }
-    return writeStep(block, path);
+    return written(block, path, solid);
 }
 
 } // namespace holeblock

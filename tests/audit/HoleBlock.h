@@ -6,7 +6,10 @@
 // headers and the program's name some things alike). Sizes in mm, the block's corner at the origin,
 // its top at z = kHeight.
 
+#include <glm/vec3.hpp>
+
 #include <string>
+#include <vector>
 
 namespace holeblock {
 
@@ -32,8 +35,9 @@ constexpr Hole kCounterbored{55.0, 30.0, 10.0, kHeight, 16.0, 6.0};
 constexpr Hole kThrough{20.0, 42.0, 8.0, kHeight};
 constexpr Hole kShallowTap{65.0, 50.0, 6.8, 12.0};
 
-// True when the file was written.
-bool writeBlock(const std::string& path);
+// True when the file was written; `solid`, where given, gets the block's
+// triangles as made (audit::meshOf), what the audit measures against.
+bool writeBlock(const std::string& path, std::vector<glm::vec3>* solid = nullptr);
 
 // A plain block, its corner at the origin, some of its top edges chamfered
 // `chamferWidth` into the top face and `chamferHeight` down the sides; the
@@ -46,7 +50,12 @@ struct ChamferedBlock
     int edges;
 };
 
-// True when the file was written.
-bool writeChamferedBlock(const ChamferedBlock& block, const std::string& path);
+// True when the file was written; `solid` as for writeBlock.
+bool writeChamferedBlock(const ChamferedBlock& block, const std::string& path,
+                         std::vector<glm::vec3>* solid = nullptr);
+
+// A block another program wrote, read through OpenCASCADE's own reader
+// into `solid` as for writeBlock; false when it does not read.
+bool readBlock(const std::string& path, std::vector<glm::vec3>& solid);
 
 } // namespace holeblock

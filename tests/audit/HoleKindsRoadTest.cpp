@@ -8,6 +8,7 @@
 
 #include "tests/audit/AuditFamilies.h"
 #include "tests/audit/DrawnShape.h"
+#include "tests/audit/FlatTipFamily.h"
 #include "tests/audit/OperationRoad.h"
 
 #include "geometry/MathConstants.h"
@@ -169,17 +170,30 @@ class HoleKindsRoad : public auditroad::OperationRoad
 {
 protected:
     // A new custom three-axis project with the drawing added through the
-    // left menu.
+    // left menu; its programs are audited against the project's shipped
+    // stock, not their header's.
     testing::AssertionResult startWithDrawing(const QString& file)
     {
         if (auto shown = showProgramWindow(1400, 950); !shown)
             return shown;
+        askShippedStock(QStringLiteral("Custom 3-Axis Machining"));
         if (auto made = roadsteps::newCustom3AxisProject(*window, design); !made)
             return made;
         script.answerFile({file});
         if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
             return testing::AssertionFailure() << "MenuBtn_Add cannot be clicked";
         return testwait::pumpUntil("the drawing in the scene", [&] { return !outlines().empty(); });
+    }
+
+    // The stock the road set, in the programs' frame.
+    audit::StockRecord known() const { return audit::knownStock(askedStock); }
+
+    // The program audited against the stock the road set; the header's
+    // STOCK a finding of its own (s).
+    audit::AuditReport auditKnown(const audit::ProgramRecord& record,
+                                  const audit::AuditLimits& limits = {}) const
+    {
+        return audit::auditAgainst(record, known(), nullptr, limits);
     }
 
     std::vector<Mesh*> outlines() const
@@ -289,7 +303,7 @@ protected:
         if (carving->getPathState() != PathState::Success)
             return testing::AssertionFailure() << "the carving failed" << boxTexts();
         record = audit::readProgram(exported(*carving, name));
-        report = audit::auditProgram(record, nullptr, {});
+        report = auditKnown(record);
         if (made)
             *made = carving;
         return testing::AssertionSuccess();
@@ -300,13 +314,12 @@ protected:
 
 // How far the V-bit's cone, at each cutting move's end, reaches past the
 // shape's edge: its rim lies depth x tan(half angle) from its axis.
-double coneExcursion(const audit::ProgramRecord& record, const std::vector<Ring>& shape)
+double coneExcursion(const audit::ProgramRecord& record, const std::vector<Ring>& shape, double top)
 {
     double t = std::tan(30.0 * Math::kPi / 180.0);
     for (const auto& [number, cutter] : record.cutters)
         if (cutter.angle > 0.0)
             t = std::tan(cutter.angle * Math::kPi / 360.0);
-    const double top = record.stock.top();
     double excursion = -1.0;
     for (const audit::Move& m : record.moves)
         if (m.code != 0 && m.to[2] < top - 1e-3)
@@ -319,7 +332,7 @@ double coneExcursion(const audit::ProgramRecord& record, const std::vector<Ring>
 // shape's edge beyond the chamfer's own width (`width`): its rim lies its
 // tip radius plus depth x tan(half angle) from its axis.
 double chamferExcursion(const audit::ProgramRecord& record, const std::vector<Ring>& shape,
-                        double width)
+                        double width, double top)
 {
     double t = std::tan(30.0 * Math::kPi / 180.0);
     double tipRadius = 0.0;
@@ -328,7 +341,6 @@ double chamferExcursion(const audit::ProgramRecord& record, const std::vector<Ri
             t = std::tan(cutter.angle * Math::kPi / 360.0);
             tipRadius = 0.5 * cutter.tipDiameter;
         }
-    const double top = record.stock.top();
     double excursion = -width;
     for (const audit::Move& m : record.moves)
         if (m.code != 0 && m.to[2] < top - 1e-3)
@@ -447,7 +459,7 @@ TEST_F(ThreadProposalTaken, TheFittingThreadIsTakenInOneClickAndKept)
     EXPECT_EQ(script.boxes.size(), before) << boxTexts();
     EXPECT_DOUBLE_EQ(thread->getTools().first()->getThreadSpecification(), 8.0);
     const audit::ProgramRecord record = audit::readProgram(exported(*thread, "thread-taken"));
-    EXPECT_EQ(audited(audit::auditProgram(record, nullptr, {}), "thread M8 taken"), "");
+    EXPECT_EQ(audited(auditKnown(record), "thread M8 taken"), "");
 
     // Keep: nothing changes and the refusal stands.
     ASSERT_TRUE(closePanel(*panel));
@@ -502,7 +514,7 @@ TEST_F(HoleKindsRoad, DrillAndChamferOnThePlateKeepTheRules)
         const std::string program = exported(*operation, kind.name);
         ASSERT_FALSE(program.empty()) << kind.name;
         const audit::ProgramRecord record = audit::readProgram(program);
-        const audit::AuditReport report = audit::auditProgram(record, nullptr, {});
+        const audit::AuditReport report = auditKnown(record);
         EXPECT_EQ(audited(report, kind.name), "") << kind.name;
         EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3) << kind.name;
         if (std::string(kind.name) == "2D Chamfer") {
@@ -512,8 +524,8 @@ TEST_F(HoleKindsRoad, DrillAndChamferOnThePlateKeepTheRules)
             for (const auto& [number, cutter] : record.cutters)
                 t = std::tan(cutter.angle * Math::kPi / 360.0);
             const double width = operation->getDepth()->getEndDepth() * t;
-            const double excursion =
-                chamferExcursion(record, workRings({outlineSized(kind.w, kind.h)}), width);
+            const double excursion = chamferExcursion(
+                record, workRings({outlineSized(kind.w, kind.h)}), width, known().top());
             std::printf("[ audit ] 2D chamfer 40 x 20 | width %.3f, largest excursion beyond it "
                         "%.3f\n",
                         width, excursion);
@@ -545,7 +557,7 @@ TEST_F(HoleKindsRoad, VBitWithinStockTheLettersKeepTheirCounters)
     }
     // Its outer ring and its two counters.
     ASSERT_EQ(letterB.size(), 3u);
-    const double excursion = coneExcursion(record, workRings(letterB));
+    const double excursion = coneExcursion(record, workRings(letterB), known().top());
     std::printf("[ audit ] V-bit B | largest excursion outside the letter %.3f\n", excursion);
     EXPECT_LE(excursion, 0.05);
     byhand::saveGrab(window, QStringLiteral("vbit-letters"));
@@ -565,7 +577,7 @@ TEST_F(HoleKindsRoad, VBitRingSpacingTheShippedBitClearsTheRectangleInRingsItsCo
     ASSERT_TRUE(carve(rectangle, "vbit-rectangle", record, report, &carving));
     EXPECT_EQ(audited(report, "V-bit 40 x 20"), "");
     EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3);
-    const double excursion = coneExcursion(record, workRings({rectangle}));
+    const double excursion = coneExcursion(record, workRings({rectangle}), known().top());
     std::printf("[ audit ] V-bit 40 x 20 | largest excursion outside the shape %.3f\n", excursion);
     EXPECT_LE(excursion, 0.05);
     EXPECT_NEAR(report.figures.headerSeconds, report.figures.movesSeconds,
@@ -685,11 +697,11 @@ TEST_P(DrillNotLargerThanHole, TheNarrowHoleIsRefusedByNameTheWideOneDrilledAtIt
     ASSERT_EQ(drill->getPathState(), PathState::Success) << where << boxTexts();
     const audit::ProgramRecord record =
         audit::readProgram(exported(*drill, "drill-" + std::to_string(seed)));
-    const audit::AuditReport report = audit::auditProgram(record, nullptr, {});
+    const audit::AuditReport report = auditKnown(record);
     EXPECT_EQ(audited(report, where), "") << where;
     bool plunged = false;
     for (const audit::Move& m : record.moves)
-        if (m.code == 1 && m.to[2] < record.stock.top() - 1e-3) {
+        if (m.code == 1 && m.to[2] < known().top() - 1e-3) {
             plunged = true;
             EXPECT_NEAR(m.to[0], centre.x, 0.01) << where;
             EXPECT_NEAR(m.to[1], centre.y, 0.01) << where;
@@ -748,14 +760,12 @@ TEST_P(HoleKindsOnGears, EveryKindKeepsTheRules)
         ASSERT_EQ(operation->getPathState(), PathState::Success) << what << boxTexts();
         const std::string program = exported(*operation, kind.name + std::to_string(seed));
         const audit::ProgramRecord record = audit::readProgram(program);
-        const audit::AuditReport report = audit::auditProgram(record, nullptr, {});
+        const audit::AuditReport report = auditKnown(record);
         EXPECT_EQ(audited(report, what, "gear", operation->getPathName().toStdString()), "")
             << what;
         if (std::string(kind.name) == "VToolPath") {
-            std::vector<Mesh*> shape{rim};
-            if (bore)
-                shape.push_back(bore);
-            const double excursion = coneExcursion(record, workRings(shape));
+            // The outline and bore as the generator drew them.
+            const double excursion = coneExcursion(record, audit::drawnRings(part), known().top());
             std::printf("[ audit ] %s | largest excursion outside the shape %.3f\n", what.c_str(),
                         excursion);
             EXPECT_LE(excursion, 0.05) << what;
@@ -765,7 +775,8 @@ TEST_P(HoleKindsOnGears, EveryKindKeepsTheRules)
             for (const auto& [number, cutter] : record.cutters)
                 t = std::tan(cutter.angle * Math::kPi / 360.0);
             const double width = operation->getDepth()->getEndDepth() * t;
-            const double excursion = chamferExcursion(record, workRings({rim}), width);
+            const double excursion =
+                chamferExcursion(record, {part.outerRing}, width, known().top());
             std::printf("[ audit ] %s | chamfer width %.3f, largest excursion beyond it %.3f\n",
                         what.c_str(), width, excursion);
             EXPECT_LE(excursion, 0.05) << what;

@@ -153,14 +153,24 @@ class Holes3DRoad : public auditroad::OperationRoad
 protected:
     // A new custom three-axis project, its stock typed as high as the block
     // (the block then sits in it), the block added through the left menu,
-    // until its face records are made.
+    // until its face records are made. What the programs are audited
+    // against is what this asked for: the shipped stock with the sizes
+    // typed, the block centred in it, and the block's triangles as `write`
+    // made them.
     testing::AssertionResult
     startWithBlock(double stockHeight = holeblock::kHeight,
-                   const std::function<bool(const std::string&)>& write = holeblock::writeBlock,
+                   const std::function<bool(const std::string&, std::vector<glm::vec3>*)>& write =
+                       holeblock::writeBlock,
                    double stockLength = 0.0, double stockWidth = 0.0)
     {
         if (auto shown = showProgramWindow(1400, 950); !shown)
             return shown;
+        askShippedStock(QStringLiteral("Custom 3-Axis Machining"));
+        askedStock.height = stockHeight;
+        if (stockLength > 0.0)
+            askedStock.length = stockLength;
+        if (stockWidth > 0.0)
+            askedStock.width = stockWidth;
         if (auto made = roadsteps::newCustom3AxisProject(*window, design); !made)
             return made;
         QWidget* setup = roadsteps::shownNamed(design.page, QStringLiteral("wgtCusProjectInfo"));
@@ -184,7 +194,7 @@ protected:
             !typed)
             return typed;
         const QString file = files.filePath(QStringLiteral("block.step"));
-        if (!write(file.toStdString()))
+        if (!write(file.toStdString(), &blockSolid) || blockSolid.empty())
             return testing::AssertionFailure() << "the block cannot be written";
         script.answerFile({file});
         if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
@@ -197,9 +207,13 @@ protected:
                 });
             !loaded)
             return loaded;
-        // Measured before any pick: a mesh's bounds follow its picked faces.
+        // Measured before any pick: a mesh's bounds follow its picked faces,
+        // and the picks hang meshes of their own under the block.
         block->updateBoundingBox();
         blockBounds = block->getWorldBounds();
+        placedFindings =
+            audit::placementFindings(auditroad::modelTriangles(*design.scene), askedBlock(), 0.05)
+                .findings;
         return testing::AssertionSuccess();
     }
 
@@ -343,15 +357,17 @@ protected:
     }
 
     // The block's world bounds in the frame the programs are written in.
+    // The block where it was asked to be, in the programs' frame.
+    std::vector<glm::vec3> askedBlock() const
+    {
+        return audit::placedPart(blockSolid, audit::knownStock(askedStock), askedPlacement);
+    }
+
     glm::AABB blockInFrame() const
     {
-        glm::mat4 toFrame(1.0f);
-        if (AxisNodeMesh* frame =
-                design.scene->getCoordinateById(design.scene->currentCoordinateId))
-            toFrame = glm::inverse(frame->worldMatrix);
         glm::AABB box;
-        box.extend(glm::vec3(toFrame * glm::vec4(blockBounds.min, 1.0f)));
-        box.extend(glm::vec3(toFrame * glm::vec4(blockBounds.max, 1.0f)));
+        for (const glm::vec3& p : askedBlock())
+            box.extend(p);
         return box;
     }
 
@@ -425,14 +441,18 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    // The operation's program exported and audited against the stock its
-    // header names and the block's own mesh; its figures printed.
+    // The operation's program exported and audited against the stock the
+    // road set and the block where it was asked to be; the header's STOCK
+    // (s) and the scene's placed mesh once loaded (m) checked against them.
+    // Its figures printed.
     audit::AuditReport auditedProgram(Paths& operation, const std::string& name,
                                       const audit::AuditLimits& limits = {})
     {
-        const audit::ModelSolid model(auditroad::modelTriangles(*design.scene));
-        const audit::AuditReport report =
-            audit::auditProgram(exported(operation, name), &model, limits);
+        const audit::ModelSolid model(askedBlock());
+        audit::AuditReport report =
+            audit::auditAgainst(audit::readProgram(exported(operation, name)),
+                                audit::knownStock(askedStock), &model, limits);
+        report.breaches.insert(report.breaches.end(), placedFindings.begin(), placedFindings.end());
         std::printf("[ audit ] %s | gouge %.3f\n", name.c_str(), report.figures.largestGouge);
         return report;
     }
@@ -619,6 +639,10 @@ protected:
     QTemporaryDir files;
     Mesh* block = nullptr;
     glm::AABB blockBounds;
+    // The block's triangles as its writer made them, in the file's frame,
+    // and (m), the scene's placed mesh against them once loaded.
+    std::vector<glm::vec3> blockSolid;
+    std::vector<audit::Breach> placedFindings;
     std::vector<int32_t> chosenFaces;
 };
 
@@ -838,7 +862,7 @@ TEST_F(Holes3DRoad, Chamfer3DByHandThePickedFacesMakeAChamferToolpath)
     double lowY = 1e9;
     double highY = -1e9;
     for (const audit::Move& move : program.moves) {
-        if (move.code != 1 || move.to[2] >= program.stock.top() - 1e-3)
+        if (move.code != 1 || move.to[2] >= audit::knownStock(askedStock).top() - 1e-3)
             continue;
         const bool onLeft = std::abs(move.to[0] - frame.min.x) <= reach;
         const bool onRight = std::abs(move.to[0] - frame.max.x) <= reach;
@@ -862,9 +886,10 @@ TEST_F(Holes3DRoad, Chamfer3DByHandThePickedFacesMakeAChamferToolpath)
 TEST_F(Holes3DRoad, Chamfer3DSelectContoursByHandTheChosenEdgeIsChamfered)
 {
     const holeblock::ChamferedBlock plain{60.0, 40.0, 20.0, 0.0, 0.0, 0};
-    ASSERT_TRUE(startWithBlock(plain.height, [&](const std::string& file) {
-        return holeblock::writeChamferedBlock(plain, file);
-    }));
+    ASSERT_TRUE(
+        startWithBlock(plain.height, [&](const std::string& file, std::vector<glm::vec3>* solid) {
+            return holeblock::writeChamferedBlock(plain, file, solid);
+        }));
     chamferTopOutlineByHand("chamfer-3d-contour");
 }
 
@@ -908,8 +933,9 @@ TEST_P(Chamfer3DOnBlocks, TheConeMeetsEveryPickedChamferFace)
                   GetParam(), block.length, block.width, block.height, block.chamferWidth,
                   block.chamferHeight, block.edges);
     const std::string where = text;
-    ASSERT_TRUE(startWithBlock(block.height, [&](const std::string& file) {
-        return holeblock::writeChamferedBlock(block, file);
+    ASSERT_TRUE(startWithBlock(block.height, [&](const std::string& file,
+                                                 std::vector<glm::vec3>* solid) {
+        return holeblock::writeChamferedBlock(block, file, solid);
     })) << where;
 
     chamferEveryFaceByHand(block, where, "chamfer-3d-block-" + std::to_string(GetParam()));
@@ -966,9 +992,13 @@ TEST_P(Chamfer3DWrittenElsewhere, EveryChamferedEdgeOrTheSharpOutlineGetsItsCham
     const std::string where = b.name + ", 3D Chamfer";
     const std::string source =
         std::string(brenwick::test::testDataDir()) + "/step-elsewhere/" + b.name + ".step";
-    ASSERT_TRUE(startWithBlock(b.block.height, [&](const std::string& file) {
+    // The audit measures against the file's own solid, read through
+    // OpenCASCADE's reader, not the program's.
+    ASSERT_TRUE(startWithBlock(b.block.height, [&](const std::string& file,
+                                                   std::vector<glm::vec3>* solid) {
         QFile::remove(QString::fromStdString(file));
-        return QFile::copy(QString::fromStdString(source), QString::fromStdString(file));
+        return holeblock::readBlock(source, *solid) &&
+               QFile::copy(QString::fromStdString(source), QString::fromStdString(file));
     })) << where;
     EXPECT_NEAR(blockBounds.max.x - blockBounds.min.x, b.block.length, 1e-3) << where;
     EXPECT_NEAR(blockBounds.max.y - blockBounds.min.y, b.block.width, 1e-3) << where;
@@ -1014,9 +1044,10 @@ protected:
         const std::string where = w.name() + ", 3D Chamfer";
         ASSERT_TRUE(startWithBlock(
             block.height,
-            [&](const std::string& file) {
+            [&](const std::string& file, std::vector<glm::vec3>* solid) {
                 QFile::remove(QString::fromStdString(file));
-                return QFile::copy(QString::fromStdString(w.step), QString::fromStdString(file));
+                return holeblock::readBlock(w.step, *solid) &&
+                       QFile::copy(QString::fromStdString(w.step), QString::fromStdString(file));
             },
             block.length, block.width))
             << where;

@@ -845,16 +845,14 @@ TEST_F(GearBorePocket, TheCardFindsACutterAndThePocketKeepsTheRules)
     })) << boxTexts();
 
     ASSERT_TRUE(walkVectorRoad()) << boxTexts();
-    // The bore's solid through the stock, where the view draws the circle
-    // in the programs' frame: the pocket stays inside it.
-    glm::mat4 toFrame(1.0f);
-    if (AxisNodeMesh* frame = design.scene->getCoordinateById(design.scene->currentCoordinateId))
-        toFrame = glm::inverse(frame->worldMatrix);
-    const glm::AABB drawn = outlines.back()->getWorldBounds();
-    const glm::vec3 centre(toFrame * glm::vec4(drawn.getCenter(), 1.0f));
-    const float radius = (drawn.max.x - drawn.min.x) / 2.0f;
-    const auto depth = static_cast<float>(auditroad::project().stStockInfo.height);
-    const audit::ModelSolid outline(boreThroughStock(centre, radius, depth));
+    // The bore's solid through the stock the road set, where the generator
+    // drew its circle (a drawing lies in the programs' frame as its file
+    // puts it): the pocket stays inside it.
+    const audit::StockRecord known = audit::knownStock(askedStock);
+    const glm::vec3 centre(static_cast<float>(part.boreCentre.x),
+                           static_cast<float>(part.boreCentre.y), 0.0f);
+    const audit::ModelSolid outline(boreThroughStock(centre, static_cast<float>(part.boreRadius),
+                                                     static_cast<float>(known.height)));
     bool audited = false;
     for (Paths* path : auditroad::operations()) {
         const std::string kind = kindName(*path);
@@ -862,11 +860,13 @@ TEST_F(GearBorePocket, TheCardFindsACutterAndThePocketKeepsTheRules)
             continue;
         const std::string program =
             Interaction::getInstance()->exportPathsToGcode({path}, false, false);
+        // Its own stock to leave, less the finishing tolerance.
         audit::AuditLimits limits;
-        limits.standard.allowance = 0.1;
-        limits.toolpaths[1].allowance = 0.1;
+        limits.standard.allowance = kFinishingTolerance - statedLeave(*path);
+        limits.toolpaths[1].allowance = limits.standard.allowance;
         limits.toolpaths[1].insideTheSolid = true;
-        const audit::AuditReport report = audit::auditProgram(program, &outline, limits);
+        const audit::AuditReport report =
+            audit::auditAgainst(audit::readProgram(program), known, &outline, limits);
         for (const audit::Breach& breach : report.breaches)
             ADD_FAILURE() << kind << ": (" << breach.rule << ") " << breach.what << " at line "
                           << breach.line << ": " << breach.text;
@@ -941,8 +941,11 @@ TEST_F(ThroughProfileDepth, AFacePickOnAnotherCardLeavesTheContourAroundTheWhole
     ASSERT_TRUE(walkToToolpaths()) << part.description << boxTexts();
     ASSERT_TRUE(repicked);
 
+    // The part where the road was asked to put it on the stock it set.
+    const audit::StockRecord known = audit::knownStock(askedStock);
+    const std::vector<glm::vec3> asked = audit::placedPart(part.triangles, known, askedPlacement);
     double lowest = 1e9;
-    for (const glm::vec3& p : auditroad::modelTriangles(*design.scene))
+    for (const glm::vec3& p : asked)
         lowest = std::min(lowest, double(p.z));
     const Paths* contour = nullptr;
     for (const Paths* path : auditroad::operations())
@@ -952,13 +955,14 @@ TEST_F(ThroughProfileDepth, AFacePickOnAnotherCardLeavesTheContourAroundTheWhole
     ASSERT_TRUE(contour) << boxTexts();
     EXPECT_NEAR(contour->getDepth()->getEndDepth(), -lowest, 0.01) << part.description;
     audit::AuditLimits limits;
-    limits.standard.allowance = 0.1;
-    limits.toolpaths[1].allowance = 0.1;
+    limits.standard.allowance = kFinishingTolerance - statedLeave(*contour);
+    limits.toolpaths[1].allowance = limits.standard.allowance;
     limits.toolpaths[1].throughProfile = true;
-    const audit::ModelSolid model(auditroad::modelTriangles(*design.scene));
-    const audit::AuditReport report = audit::auditProgram(
-        Interaction::getInstance()->exportPathsToGcode({const_cast<Paths*>(contour)}, false, false),
-        &model, limits);
+    const audit::ModelSolid model(asked);
+    const audit::AuditReport report =
+        audit::auditAgainst(audit::readProgram(Interaction::getInstance()->exportPathsToGcode(
+                                {const_cast<Paths*>(contour)}, false, false)),
+                            known, &model, limits);
     for (const audit::Breach& breach : report.breaches)
         ADD_FAILURE() << "(" << breach.rule << ") " << breach.what << " at line " << breach.line
                       << ": " << breach.text;

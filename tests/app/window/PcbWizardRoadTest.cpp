@@ -34,6 +34,7 @@
 #include "tests/app/window/PcbBoardLaminate.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/audit/AuditSetup.h"
 #include "tests/audit/ProgramAudit.h"
 #include "tests/pcb/PcbCutterLibrary.h"
 #include "tests/support/FacadeReset.h"
@@ -131,6 +132,15 @@ std::vector<std::vector<Move>> operationsOf(const QString& path)
     return operations;
 }
 
+// The board's stock as the road set it (the library's laminate, checked
+// on the set-up page), its origin at the top face's front left corner on
+// either side: what the jobs are audited against, their header's STOCK a
+// finding of its own.
+audit::StockRecord boardStock()
+{
+    return audit::knownStock({false, 100.0, 80.0, 1.6, 0.0, audit::Origin::TopFrontLeft});
+}
+
 // The job against the program audit's rules (tests/audit): a through-hole
 // and the board's outline may go 0.1 mm past the board, a twist drill
 // further by its point, the dowel pins to their own depth below the board;
@@ -154,7 +164,7 @@ std::string auditBreaches(const QString& path, const char* job)
         // A toolpath without a cutter is the laser's (the silkscreen).
         own.beam = m.captured(2).toInt() == 0;
         if (name.contains(QLatin1String("Dowel Pins"))) {
-            own.breakthrough = kDowelDepth - record.stock.height;
+            own.breakthrough = kDowelDepth - boardStock().height;
         } else if (!name.contains(QLatin1String("Copper"))) {
             const auto cutter = record.cutters.find(m.captured(2).toInt());
             double point = 0.0;
@@ -164,7 +174,7 @@ std::string auditBreaches(const QString& path, const char* job)
             own.breakthrough = 0.1 + point;
         }
     }
-    const audit::AuditReport report = audit::auditProgram(record, nullptr, limits);
+    const audit::AuditReport report = audit::auditAgainst(record, boardStock(), nullptr, limits);
     const audit::AuditFigures& f = report.figures;
     std::printf("[ audit ] pcb | board | 0 | %s | rapid %s | bottom %s | gouge - | profile - | "
                 "time %s / %s\n",
