@@ -21,6 +21,17 @@ configure_options=()
 flags=""
 jobs="${JOBS:-3}"
 
+# SANITIZE_PLAN=FILE: a plan run. Nothing is installed, built or run; each
+# sanitizer kind, build and test selection the script asks for is written
+# to FILE instead, one tab-separated line each ("kind", "build", "ctest",
+# "gtest", then the arguments), for the check that every test a script
+# builds is run by it (tests/harness/sanitize_every_built_test.py).
+plan="${SANITIZE_PLAN:-}"
+sanitize_plan() {
+  local IFS=$'\t'
+  printf '%s\n' "$*" >>"$plan"
+}
+
 # sanitize_jobs DEFAULT: the build's and the tests' parallel jobs, JOBS
 # when it is set.
 sanitize_jobs() {
@@ -34,6 +45,7 @@ sanitize_jobs() {
 # frame deep inside them).
 sanitize_asan() {
   local suppressions="${1:-}" stacks="${2:-}"
+  [ -z "$plan" ] || sanitize_plan kind asan
   flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   if [ "$stacks" = full-stacks ]; then
@@ -50,6 +62,7 @@ sanitize_asan() {
 # were not built with it (OpenMP's runtime, D-Bus under Qt) to their own
 # synchronisation, which the tool cannot see.
 sanitize_tsan() {
+  [ -z "$plan" ] || sanitize_plan kind tsan
   flags="-fsanitize=thread -fno-omit-frame-pointer"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
   if [ "${1:-}" = ignore-uninstrumented ]; then
@@ -74,6 +87,7 @@ sanitize_unknown_kind() {
 sanitize_clang_openmp() {
   local missing=() p status
   for p in clang-14 libclang-rt-14-dev libomp-14-dev; do
+    [ -z "$plan" ] || break
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
     [ "$status" = "install ok installed" ] || missing+=("$p")
   done
@@ -103,6 +117,10 @@ sanitize_unity() {
 sanitize_build() {
   local dir="$1"
   shift
+  if [ -n "$plan" ]; then
+    sanitize_plan build "$dir" "$@"
+    return 0
+  fi
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DBRENWICK_BUILD_BENCH=OFF "${configure_options[@]}" \
@@ -124,6 +142,10 @@ test_jobs=""
 sanitize_ctest() {
   local dir="$1"
   shift
+  if [ -n "$plan" ]; then
+    sanitize_plan ctest "$dir" "$@"
+    return 0
+  fi
   sanitize_count_tests "$dir" "$@" || return 1
   "${runner[@]}" ctest --test-dir "$dir" --output-on-failure --parallel "${test_jobs:-$jobs}" "$@"
 }
@@ -199,6 +221,10 @@ print(group)' "$regex")
 sanitize_gtest() {
   local program="$1" filter="${2:-*}" listed names count pattern
   local -a patterns missing=()
+  if [ -n "$plan" ]; then
+    sanitize_plan gtest "$program" "$filter"
+    return 0
+  fi
   if ! listed=$("$program" --gtest_list_tests --gtest_filter="$filter" 2>/dev/null); then
     echo "$script: $program cannot list its tests" >&2
     return 1
