@@ -110,7 +110,11 @@ TEST_F(BlufiToolWindow, WifiListIsSortedStrongestFirstAndTheFirstSelected)
     EXPECT_FALSE(logText.contains(QStringLiteral("hunter22")));
 
     BlufiClient* client = window->client();
-    QMetaObject::invokeMethod(client, [client] { emit client->wifiConnectionResult(0); });
+    // Posted to the client's thread as its worker would emit it, by name:
+    // a lambda carrying the client would be read there after Qt's event
+    // queue, whose lock the thread checker cannot see.
+    QMetaObject::invokeMethod(client, "wifiConnectionResult", Qt::QueuedConnection,
+                              Q_ARG(uint8_t, 0));
     ASSERT_TRUE(testwait::pumpUntil("result shown", [this] { return !modal.boxes.empty(); }));
     EXPECT_EQ(modal.boxes[0].text, QStringLiteral("Device connected to WiFi successfully!"));
     EXPECT_FALSE(window->statusTimer()->isActive());
@@ -124,7 +128,7 @@ TEST_F(BlufiToolWindow, AfterADropANewScanIsPossible)
     click("btnBleConnect");
     ASSERT_TRUE(testwait::pumpUntil("secured", [this] { return wifiControlsEnabled(); }));
     BlufiClient* client = window->client();
-    QMetaObject::invokeMethod(client, [client] { emit client->disconnected(); });
+    QMetaObject::invokeMethod(client, &BlufiClient::disconnected, Qt::QueuedConnection);
     ASSERT_TRUE(testwait::pumpUntil(
         "link down", [this] { return child<QPushButton>("btnBleScan")->isEnabled(); }));
     EXPECT_FALSE(wifiControlsEnabled());

@@ -387,7 +387,10 @@ TEST_F(WifiSetupDialogBlufi, LateConnectedIsAbortedAndDisconnected)
         testwait::pumpUntil("disconnect asked", [this] { return script->disconnects == 1; }));
 
     BlufiClient* client = dialog->client();
-    QMetaObject::invokeMethod(client, [client] { emit client->connected(); });
+    // Posted to the client's thread as its worker would emit it: a lambda
+    // carrying the client would be read there after Qt's event queue, whose
+    // lock the thread checker cannot see.
+    QMetaObject::invokeMethod(client, &BlufiClient::connected, Qt::QueuedConnection);
     ASSERT_TRUE(
         testwait::pumpUntil("second disconnect", [this] { return script->disconnects == 2; }));
     EXPECT_TRUE(script->abortedSeen);
@@ -407,7 +410,7 @@ TEST_F(WifiSetupDialogBlufi, CloseIsInertUntilTheLinkIsDownThenOneCancel)
     EXPECT_EQ(cancelled->count(), 0);
 
     BlufiClient* client = dialog->client();
-    QMetaObject::invokeMethod(client, [client] { emit client->disconnected(); });
+    QMetaObject::invokeMethod(client, &BlufiClient::disconnected, Qt::QueuedConnection);
     ASSERT_TRUE(pumpUntilGone());
     EXPECT_EQ(cancelled->count(), 1);
     EXPECT_EQ(joined->count(), 0);
