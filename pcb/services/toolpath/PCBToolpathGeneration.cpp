@@ -10,6 +10,7 @@
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBBoardPlacementChecks.h"
+#include "pcb/services/toolpath/PCBCopperInsideOutline.h"
 #include "pcb/services/toolpath/PCBLaserToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBMachiningMeshIds.h"
 #include "pcb/services/toolpath/PCBMechanicalToolpathBuilder.h"
@@ -158,6 +159,11 @@ bool PCBToolpathGeneration::validateCopperStrategy(const ProjectInfo& project,
                                             "pocket. Map an Outline file or confirm a manual "
                                             "board outline.")
                                     .arg(Shared::sideName(process.executionSide)));
+        return false;
+    }
+    const QString outside = copperOutsideOutlineText(project, process);
+    if (!outside.isEmpty()) {
+        Shared::setError(error, outside);
         return false;
     }
     return true;

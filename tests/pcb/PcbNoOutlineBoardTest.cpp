@@ -1,0 +1,86 @@
+// A two-sided board without an outline file, drawn from seeds and written
+// in styles of its own, on the 100 x 80 stock of a headless application
+// (NoOutlineBoard).
+// Without an outline file the Board Outline Setup card offers the largest
+// contour of the Top copper as the outline (here the pour in the board's
+// right half), and the user takes it. The Top pads in the left half lie
+// outside it: the isolation pocket would cross its boundary, which the
+// pocket engine refuses with "The shapes intersect" naming no layer or
+// shape. The generation is refused first, with the layer, its side, the
+// outline's shape and how far the copper reaches past it.
+
+#include "tests/pcb/PcbBoardJobFixture.h"
+
+#include "pcb/services/outline/PCBOutlineSelectionService.h"
+#include "tests/pcb/GeneratedBoard.h"
+
+#include <ostream>
+#include <string>
+
+namespace pcbtest {
+void PrintTo(const BoardStyle& style, std::ostream* out);
+} // namespace pcbtest
+
+namespace {
+
+using pcbtest::BoardStyle;
+using pcbtest::GeneratedBoard;
+
+const BoardStyle kOutlineFreeStyles[] = {
+    {"InchLeading", 41u, true, 'L', {12.0, 9.0}, false},
+    {"MetricTrailing", 42u, false, 'T', {20.0, 15.0}, false},
+    {"InchTrailing", 43u, true, 'T', {30.0, 4.0}, false},
+    {"MetricLeading", 44u, false, 'L', {3.0, 30.0}, false},
+};
+
+class NoOutlineBoard : public PcbBoardJobFixture, public ::testing::WithParamInterface<BoardStyle>
+{
+protected:
+    void copperProcess(Side side, const char* file)
+    {
+        const PCBCopperToolRecommendation copper =
+            PCBToolRecommendationService::recommendCopperTools(project(), side, {});
+        ASSERT_TRUE(copper.ok) << copper.error.toStdString();
+        process(Layer::Copper, side, file).parameters["copperToolIds"] =
+            QJsonArray::fromStringList(copper.toolIds);
+    }
+};
+
+TEST_P(NoOutlineBoard, CopperOutsideTheOutlineIsRefusedWithTheLayerAndTheShape)
+{
+    const GeneratedBoard board(GetParam());
+    ASSERT_NO_FATAL_FAILURE(importAndAlign({write("gen-top.gtl", board.topCopper()),
+                                            write("gen-bottom.gbl", board.bottomCopper()),
+                                            write("gen.drl", board.drills())}));
+    // The card's offer: the Top copper's largest contour, taken as it is.
+    PCBOutlineSelectionService::synchronize(project(), Side::Top, nullptr);
+    const PCBOutlineViewState offer = PCBOutlineSelectionService::viewState(project(), Side::Top);
+    ASSERT_FALSE(offer.candidateMeshIds.isEmpty()) << offer.message.toStdString();
+    std::vector<Mesh*> contour;
+    for (const QString& id : offer.candidateMeshIds)
+        if (Mesh* mesh = scene()->getMeshById(id.toStdString()))
+            contour.push_back(mesh);
+    scene()->selectMeshes(contour, true);
+    QString error;
+    ASSERT_TRUE(
+        PCBOutlineSelectionService::useCurrentSelection(project(), &facade, Side::Top, &error))
+        << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(copperProcess(Side::Top, "gen-top.gtl"));
+    ASSERT_NO_FATAL_FAILURE(copperProcess(Side::Bottom, "gen-bottom.gbl"));
+
+    // The Top pads of the left half lie outside the pour that is the
+    // outline, while the pour lies inside it: the pocket would cross them.
+    PCBToolpathGeneration generation;
+    ASSERT_FALSE(generation.canGenerate(&error, nullptr, nullptr));
+    const std::string said = error.toStdString();
+    EXPECT_EQ(said.find("The Top copper layer gen-top.gtl lies partly outside the single-line "
+                        "board outline taken from a contour of gen-top.gtl: "),
+              0u)
+        << said;
+    EXPECT_NE(said.find("mm past the outline's box"), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, NoOutlineBoard, ::testing::ValuesIn(kOutlineFreeStyles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
