@@ -446,6 +446,9 @@ public:
     // hole) and notes (a drill narrower than the hole, a counterbore left).
     // Nothing when the operation has no tool or no model.
     void drill3DFindings(Drill3DPath* path, QStringList& refusals, QStringList& notes);
+    // The holes of a 2D drilling wider than its drill (each comes out the
+    // drill's size), named; empty when none is, or without a tool.
+    QString drill2DNote(Drill2DPath* path);
 
     // --- Faces and models projected to 2D (InteractionFaceProjection.cpp) ---
     // Region meshes left in the scene; the lists own nothing.

@@ -54,6 +54,11 @@ void Interaction::drill3DFindings(Drill3DPath* path, QStringList& refusals, QStr
     generation->drill3DFindings(path, refusals, notes);
 }
 
+QString Interaction::drill2DNote(Drill2DPath* path)
+{
+    return generation->drill2DNote(path);
+}
+
 int Interaction::generate2DThreadPath(Thread2DPath* path, bool)
 {
     return generation->thread2D(path);

@@ -55,6 +55,7 @@ public:
     int contour3D(Contour3DPath* path);
     int drill3D(Drill3DPath* path, bool flag);
     void drill3DFindings(Drill3DPath* path, QStringList& refusals, QStringList& notes);
+    QString drill2DNote(Drill2DPath* path);
 
     int thread2D(Thread2DPath* path);
     int thread3D(Thread3DPath* path);

@@ -122,6 +122,16 @@ int ToolpathGeneration::pocket2D(Pocket2DPath* path)
     return result;
 }
 
+QString ToolpathGeneration::drill2DNote(Drill2DPath* path)
+{
+    Scene* scene = facade.getScene();
+    if (!path || !scene || path->getTools().isEmpty())
+        return {};
+    const std::vector<Mesh*> holes = facade.getPathSlectedMeshes(path->getSelectedMeshesUuid());
+    return QString::fromStdString(DrillOutlineFit::widerHolesNote(
+        path->getTools().first()->getDiameter(), DrillOutlineFit::meshHoles(*scene, holes)));
+}
+
 int ToolpathGeneration::drill2D(Drill2DPath* path)
 {
     Application* app = facade.getApp();

@@ -682,19 +682,32 @@ TEST_P(DrillNotLargerThanHole, TheNarrowHoleIsRefusedByNameTheWideOneDrilledAtIt
         EXPECT_TRUE(offered.contains(QLatin1String(name)))
             << where << ": " << name << " not among " << offered.join(", ").toStdString();
 
-    // The hole of the drill's own size is drilled too.
+    // The hole of the drill's own size is drilled too, without a word.
     ASSERT_TRUE(pick(outlineSized(3.175, 3.175))) << where;
     ASSERT_TRUE(openOperation(QStringLiteral("2D Drilling"), panel, drill)) << where;
+    const std::size_t before = script.boxes.size();
     ASSERT_TRUE(calculate(*panel, *drill)) << where;
     EXPECT_EQ(drill->getPathState(), PathState::Success) << where << boxTexts();
+    EXPECT_EQ(script.boxes.size(), before) << where << boxTexts();
     ASSERT_TRUE(closePanel(*panel)) << where;
 
+    // The widest hole is drilled, and the box says it comes out the
+    // drill's size, naming it.
     Mesh* wide = outlineSized(large, large);
     ASSERT_TRUE(pick(wide)) << where;
     const glm::dvec2 centre = plungeOf(wide);
     ASSERT_TRUE(openOperation(QStringLiteral("2D Drilling"), panel, drill)) << where;
+    const std::size_t drilled = script.boxes.size();
     ASSERT_TRUE(calculate(*panel, *drill)) << where;
     ASSERT_EQ(drill->getPathState(), PathState::Success) << where << boxTexts();
+    ASSERT_GT(script.boxes.size(), drilled) << where << ": the smaller drill said nothing";
+    const QString note = script.boxes.back().text;
+    EXPECT_TRUE(note.contains(QLatin1String("The drill of diameter 3.175 is smaller than this "
+                                            "hole: a drill cannot make a larger hole, so it "
+                                            "comes out the drill's size")))
+        << where << ": " << note.toStdString();
+    EXPECT_TRUE(note.contains(QString::asprintf("at (%.2f, %.2f)", centre.x, centre.y)))
+        << where << ": " << note.toStdString();
     const audit::ProgramRecord record =
         audit::readProgram(exported(*drill, "drill-" + std::to_string(seed)));
     const audit::AuditReport report = auditKnown(record);

@@ -129,4 +129,25 @@ void requireDrillFits(double drillDiameter, const std::vector<OutlineHole>& hole
     throw std::invalid_argument(text);
 }
 
+std::string widerHolesNote(double drillDiameter, const std::vector<OutlineHole>& holes)
+{
+    std::vector<OutlineHole> wide;
+    for (const OutlineHole& hole : holes)
+        if (hole.diameter > 0.0 && drillDiameter < hole.diameter - kDiameterTolerance)
+            wide.push_back(hole);
+    if (wide.empty())
+        return {};
+    std::string text = fmt::format("The drill of diameter {:.3f} is smaller than ", drillDiameter);
+    text += wide.size() == 1 ? "this hole" : fmt::format("these {} holes", wide.size());
+    text += ": a drill cannot make a larger hole, so ";
+    text += wide.size() == 1 ? "it comes" : "they come";
+    text += " out the drill's size:";
+    for (const OutlineHole& hole : wide)
+        text += fmt::format("\n- the hole of diameter {:.2f} at ({:.2f}, {:.2f})", hole.diameter,
+                            hole.centre.x, hole.centre.y);
+    text += "\nMill them to size with a contour or pocket operation, or choose a drill of "
+            "their size.";
+    return text;
+}
+
 } // namespace DrillOutlineFit

@@ -39,4 +39,8 @@ std::vector<OutlineHole> holesTooSmall(double drillDiameter, const std::vector<O
 // for; returns quietly when it fits them all.
 void requireDrillFits(double drillDiameter, const std::vector<OutlineHole>& holes);
 
+// What the drill leaves of the holes wider than itself (each comes out the
+// drill's size), naming them; empty when it is as wide as each.
+std::string widerHolesNote(double drillDiameter, const std::vector<OutlineHole>& holes);
+
 } // namespace DrillOutlineFit

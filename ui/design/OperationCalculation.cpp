@@ -212,9 +212,18 @@ int OperationCalculation::generate(Paths* path)
         return gated(
             op, [&](auto* op) { return facade.generateContourPath(op); }, WarningFamily::Contour2D);
     }
-    case PathType::Drill2D:
-        return gated(as<Drill2DPath>(path),
-                     [&](auto* op) { return facade.generate2DDrillPath(op); });
+    case PathType::Drill2D: {
+        const int r =
+            gated(as<Drill2DPath>(path), [&](auto* op) { return facade.generate2DDrillPath(op); });
+        // Drilled, not refused: a hole wider than the drill comes out the
+        // drill's size, which the user would otherwise find at the machine.
+        if (r == 0 && path->getPathState() != PathState::Failed) {
+            const QString note = facade.drill2DNote(as<Drill2DPath>(path));
+            if (!note.isEmpty())
+                warnCalculation(m_parent, CutterPathDesignArea::tr("Warning"), note);
+        }
+        return r;
+    }
     case PathType::LaserImage:
         return gated(as<LaserImagePath>(path),
                      [&](auto* op) { return facade.generateLaserImagePath(op); });
