@@ -29,6 +29,7 @@
 #include "geometry/MathConstants.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -784,6 +785,53 @@ TEST_F(Holes3DRoad, PanelKeepsTypedValuesOnCloseWithoutCalculate)
     ASSERT_NE(left, nullptr);
     EXPECT_TRUE(left->isChecked());
     ASSERT_TRUE(closePanel(*panel));
+}
+
+// The 3D chamfer panel by hand: its Chamfer Depth and Tip Depth Offset
+// typed and each left with Tab, then Close without Calculate: the
+// operation keeps both (it kept neither) and its card shows the depth. The
+// card's own Chamfer Depth left with Tab is kept too.
+TEST_F(Holes3DRoad, PanelKeepsTypedValuesOnTheChamferPanelLeftWithTab)
+{
+    ASSERT_TRUE(startWithBlock());
+    BasePathWgt* panel = nullptr;
+    Paths* chamfer = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("3D Chamfer"), panel, chamfer));
+    auto* chamfered = dynamic_cast<Chamfer3DPath*>(chamfer);
+    ASSERT_NE(chamfered, nullptr);
+    const auto field = [&](const char* name) {
+        return qobject_cast<UnitDoubleSpinBox*>(
+            byhand::findAll(panel, QString::fromLatin1(name)).value(0));
+    };
+    for (const auto& [name, text] :
+         {std::pair{"lineEditEndDepth", "1.25"}, {"lineEditEndDepthOffset", "-0.3"}}) {
+        UnitDoubleSpinBox* input = field(name);
+        ASSERT_TRUE(input && byhand::scrollTo(input) &&
+                    byhand::type(input, QLatin1String(text), Qt::Key_Tab))
+            << name;
+        EXPECT_FALSE(input->hasFocus()) << name << ": Tab did not leave the field";
+    }
+    byhand::saveGrab(window, QStringLiteral("chamfer-panel-typed"));
+    ASSERT_TRUE(closePanel(*panel));
+    EXPECT_NEAR(chamfer->getDepth()->getEndDepth(), 1.25, 1e-9);
+    EXPECT_NEAR(chamfered->chamferTipOffset, -0.3, 1e-9);
+    EXPECT_EQ(chamfer->getPathState(), PathState::None);
+
+    KnifePathDragWdg* card = cardOf(*chamfer);
+    ASSERT_NE(card, nullptr);
+    auto* onCard =
+        qobject_cast<UnitDoubleSpinBox*>(byhand::find(card, QStringLiteral("chamfer3DDepth")));
+    ASSERT_NE(onCard, nullptr);
+    EXPECT_NEAR(onCard->getValue(), 1.25, 1e-9);
+    // The card's field left with Tab, not Return, in the window the user
+    // works in.
+    window->activateWindow();
+    ASSERT_TRUE(testwait::pumpUntil("the window active",
+                                    [&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(byhand::type(onCard, QStringLiteral("0.75"), Qt::Key_Tab));
+    ASSERT_TRUE(testwait::pumpUntil("the card's depth kept", [&] {
+        return std::abs(chamfer->getDepth()->getEndDepth() - 0.75) < 1e-9;
+    }));
 }
 
 // The 3D thread by hand with the library's M8 x 1.25 thread mill (14.5 mm

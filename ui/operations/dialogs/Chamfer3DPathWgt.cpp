@@ -96,6 +96,8 @@ void Chamfer3DPathWgt::applied(int result)
 
 void Chamfer3DPathWgt::leaving()
 {
+    // Close keeps what was typed, as Calculate would store it.
+    keepTypedValues();
     if (Chamfer3DPath* chamfer = chamferOf(getPathInfo()))
         chamfer->isReturnedToList = false;
 }

@@ -3,7 +3,8 @@
 // checked before anything is committed. While it is open the scene shows the
 // operation's chosen meshes selected (and, for edges not yet chamfered, the
 // models ghosted); closing restores the models, hides the contour meshes and
-// returns face picking to whole models. The operation is marked as handed
+// returns face picking to whole models; every way out keeps the values
+// typed (when Calculate's checks pass). The operation is marked as handed
 // back to the list from a successful apply until the user leaves.
 
 #include "geometry/Aabb.h"
