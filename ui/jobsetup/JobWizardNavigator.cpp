@@ -204,16 +204,23 @@ bool JobWizardNavigator::navigateToPage(Page page)
         return false;
     const bool leaving = currentPage() == Page::SetOrigin && page != Page::SetOrigin;
     if (m_state.workOriginDirty && leaving && !m_origin->isPreviewMatchingCurrentWorkOrigin()) {
+        // "Modified" only for the user's own change: an origin the page
+        // proposed is said to be the proposal, still not at the machine.
+        const QString what =
+            m_origin->editedByUser()
+                ? MachiningTaskManager::tr("The work origin has been modified but not applied yet.")
+                : MachiningTaskManager::tr("The work origin shown is proposed for this job (you "
+                                           "did not change it) and is not set at the machine "
+                                           "yet.");
         const QString text =
             m_clearance->is4AxisOriginBelowClearance()
-                ? MachiningTaskManager::tr(
-                      "The work origin has been modified but not applied yet.\n\nWarning: the new "
-                      "origin is closer to the rotary chuck than the recommended clearance. If the "
-                      "toolpath reaches this area, the tool may hit the chuck or the jaws.\n\n"
-                      "Apply the new origin before leaving this page?")
-                : MachiningTaskManager::tr(
-                      "The work origin has been modified but not applied yet.\nApply the new "
-                      "origin before leaving this page?");
+                ? what + MachiningTaskManager::tr(
+                             "\n\nWarning: the new origin is closer to the rotary chuck than the "
+                             "recommended clearance. If the toolpath reaches this area, the tool "
+                             "may hit the chuck or the jaws.\n\nApply the new origin before "
+                             "leaving this page?")
+                : what + MachiningTaskManager::tr("\nApply the new origin before leaving this "
+                                                  "page?");
         const int answer =
             MyMessageBox::question(&m_wizard, MachiningTaskManager::tr("Work Origin"), text,
                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);

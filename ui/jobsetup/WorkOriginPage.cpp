@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cmath>
+
 namespace {
 
 CNCStatus originPageStatus()
@@ -30,6 +32,7 @@ CNCStatus originPageStatus()
 void WorkOriginPage::enter()
 {
     const JobWizardState& s = m_nav.state();
+    m_editedByUser = false;
     updatePageUi();
     if (s.restoringCaptured) {
         if (s.shouldPersistToConfig()) {
@@ -191,6 +194,7 @@ void WorkOriginPage::commitUiSnapshot()
 void WorkOriginPage::markSynced()
 {
     m_nav.state().workOriginDirty = false;
+    m_editedByUser = false;
     m_nav.form().btnTxt_setOrigin->setText(MachiningTaskManager::tr("Apply Settings"));
     commitUiSnapshot();
     m_nav.preview().apply();
@@ -228,6 +232,7 @@ void WorkOriginPage::restoreFromCommitted()
     }
     s.updatingUi = false;
     s.workOriginDirty = false;
+    m_editedByUser = false;
     if (s.diagram) {
         s.diagram->clearToolpathSolidOrigin();
         s.diagram->setToolpathPending(false);
@@ -356,6 +361,7 @@ void WorkOriginPage::onWorkOriginBaseChanged()
     if (s.is4Axis) {
         setOffsetsGuarded(m_nav.form().dWorkOriginXOffset->getValue(), 0);
         markSyncedOrDirtyByMatch();
+        m_editedByUser = m_nav.state().workOriginDirty;
     } else {
         markSynced();
     }
@@ -368,6 +374,7 @@ void WorkOriginPage::onOffsetEdited()
     if (s.updatingUi || s.applyingWorkOrigin)
         return;
     markDirty();
+    m_editedByUser = true;
     m_nav.preview().apply();
 }
 
@@ -387,8 +394,16 @@ void WorkOriginPage::fillOffsetsFromCam()
         x = offsets.first;
         y = offsets.second;
     }
+    // Where the page already stands, "Same As CAM" changes nothing.
+    const MachiningTaskManagerForm* ui = &m_nav.form();
+    const auto differs = [](double shown, double wanted) {
+        return std::abs(shown - wanted) >= 0.0005; // the field's thousandths
+    };
+    const bool moves = differs(ui->dWorkOriginXOffset->getValue(), x) ||
+                       (!s.is4Axis && differs(ui->dWorkOriginYOffset->getValue(), y));
     setOffsetsGuarded(x, y);
     markDirty();
+    m_editedByUser = m_editedByUser || moves;
     m_nav.preview().apply();
 }
 

@@ -55,6 +55,11 @@ public:
     void commitUiSnapshot();
     void restoreFromCommitted();
     Committed& committed() { return m_committed; }
+    // The user changed the origin on the page since it was last in step
+    // with the machine (typed an offset, chose a base, "Same As CAM"); an
+    // origin the page itself proposes (the job's CAM origin, a rotary
+    // job's clearance) is no change of theirs.
+    bool editedByUser() const { return m_editedByUser; }
 
     void updatePageUi();
     void updateSetOriginControlsEnabled();
@@ -82,4 +87,5 @@ private:
 
     JobWizardNavigator& m_nav;
     Committed m_committed;
+    bool m_editedByUser = false;
 };

@@ -196,6 +196,22 @@ TEST_F(WizardOriginRoad, TheOriginTypedInTheWizardIsAppliedAtTheMachineBeforeItM
     EXPECT_EQ(diagram->diagramData().workOrigin, QPointF(-360.158, -234.568));
     EXPECT_TRUE(diagram->diagramData().workOriginVisible);
 
+    // In step with the machine, the page is left and entered again without
+    // a question; an offset typed and typed back is no change either.
+    const size_t quiet = script.boxes.size();
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+    ASSERT_EQ(wizard->currentPage(), Page::AutoProbe);
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_back")));
+    ASSERT_EQ(wizard->currentPage(), Page::SetOrigin);
+    ASSERT_TRUE(byhand::type(wizard, QStringLiteral("dWorkOriginXOffset"), QStringLiteral("12")));
+    ASSERT_TRUE(byhand::type(wizard, QStringLiteral("dWorkOriginXOffset"), QStringLiteral("0")));
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+    ASSERT_EQ(wizard->currentPage(), Page::AutoProbe);
+    EXPECT_EQ(script.boxes.size(), quiet)
+        << (script.boxes.empty() ? std::string() : script.boxes.back().text.toStdString());
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_back")));
+    ASSERT_EQ(wizard->currentPage(), Page::SetOrigin);
+
     // X offset 30: dirty, and the marker moves 30 mm to the right.
     const QPointF moved(-330.158, -234.568);
     const QImage before = around(diagram, moved);
@@ -212,6 +228,10 @@ TEST_F(WizardOriginRoad, TheOriginTypedInTheWizardIsAppliedAtTheMachineBeforeItM
     ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
     ASSERT_EQ(script.boxes.size(), boxes + 1);
     EXPECT_EQ(script.boxes.back().title, "Work Origin");
+    // The user typed it: the question says it was modified.
+    EXPECT_TRUE(script.boxes.back().text.startsWith(
+        QLatin1String("The work origin has been modified but not applied yet.")))
+        << script.boxes.back().text.toStdString();
     ASSERT_TRUE(pumpUntil("G10 at the machine",
                           [&] { return machineGotLine("G10L2P0X-330.158Y-234.568"); }));
     ASSERT_TRUE(pumpUntil("Auto Probe after the confirmation",
@@ -362,9 +382,17 @@ TEST_F(OriginStepFresh, OpensOnEachJobsOwnOriginAndDrawsNothingStale)
         EXPECT_DOUBLE_EQ(offsetY(), c.y);
         EXPECT_TRUE(drawnOnTheTable(diagram->diagramData()));
 
-        // No: the machine keeps its origin, which the page shows again.
+        // Leaving asks, but says the origin is the page's proposal: the
+        // user changed nothing. No: the machine keeps its origin, which the
+        // page shows again.
         script.answer(QMessageBox::No);
+        const size_t boxes = script.boxes.size();
         ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+        ASSERT_EQ(script.boxes.size(), boxes + 1);
+        EXPECT_TRUE(script.boxes.back().text.contains(QLatin1String("proposed for this job")))
+            << script.boxes.back().text.toStdString();
+        EXPECT_FALSE(script.boxes.back().text.contains(QLatin1String("modified")))
+            << script.boxes.back().text.toStdString();
         ASSERT_EQ(wizard->currentPage(), Page::AutoProbe);
         EXPECT_NEAR(offsetX(), 360.158, 1e-9);
         EXPECT_NEAR(offsetY(), 234.568, 1e-9);
