@@ -5,6 +5,8 @@
 #include "simulation/StockPlacement.h"
 #include "toolpath/gcode/WordReader.h"
 
+#include "cutsim/ProgramCodes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -210,21 +212,6 @@ void readMarkers(const std::string& line, ParsedProgram& program, ReaderState& s
     }
 }
 
-// The letters and G codes (in tenths) the reader knows. Besides motion,
-// planes, units, distance modes, arc centre modes and offsets, the codes
-// that change no geometry here: G28 (home), G53 (machine coordinates),
-// G54 to G59 (the work systems: their offsets live in the controller, and a
-// program is read against the job's own origin, whichever system it
-// selects), G43 (the length offset: positions are the cutter tip's),
-// G92.4 (the rotary axis' wrap), G94, and the cancel and path modes G40,
-// G49, G80, G61, G64, with the dwell G4. B and C are known only to be
-// refused with their own message; H only on a G43 line and O only as a
-// program number on a line of its own.
-constexpr const char* kKnownLetters = "ABCFGHIJKMNOPRSTXYZ";
-constexpr long kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280, 400, 430,
-                            490, 530, 540, 550, 560, 570, 580, 590, 610, 640, 730, 800, 810,
-                            820, 830, 900, 901, 910, 911, 920, 921, 924, 940, 980, 990};
-
 std::string lineError(std::uint64_t lineNumber, const std::string& what)
 {
     return "G-code line " + std::to_string(lineNumber) + ": " + what;
@@ -247,7 +234,7 @@ gcode::WordRules programRules()
     rules.specialNumbers = true;
     rules.hexadecimal = false;
     rules.blanksInNumbers = true;
-    rules.strictLetters = kKnownLetters;
+    rules.strictLetters = cutsim::kKnownLetters;
     rules.malformedNumber = gcode::WordRules::Problem::Error;
     rules.strayNumber = gcode::WordRules::Problem::Error;
     return rules;
@@ -355,22 +342,15 @@ std::string fixedMillimetres(double value)
     return std::string(text, done.ptr);
 }
 
-// The most turns a G2/G3 line's P may ask for: a helix of more would draw
-// every turn with a fraction of a degree's pieces.
-constexpr double kMaxArcTurns = 10000.0;
-
-// A G2/G3 line's P: the turns of the arc, a whole number from 1 (a helix
-// of several turns down a bore); one turn without it, as the standard
-// interpreters read it.
+// A G2/G3 line's P: the turns of the arc; one turn without it, as the
+// standard interpreters read it.
 std::int64_t arcTurns(const Word* p, std::uint64_t lineNumber)
 {
     if (!p) {
         return 1;
     }
-    if (!(p->value >= 1.0 && p->value <= kMaxArcTurns) || p->value != std::floor(p->value)) {
-        throw std::runtime_error(
-            lineError(lineNumber, "the arc's P (its turns) must be a whole number from 1 to " +
-                                      std::to_string(static_cast<int>(kMaxArcTurns))));
+    if (!cutsim::isArcTurns(p->value)) {
+        throw std::runtime_error(lineError(lineNumber, cutsim::kArcTurnsRefusal));
     }
     return static_cast<std::int64_t>(p->value);
 }
@@ -436,8 +416,6 @@ void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
 // The beam of a laser section: a thin flat end that is no cutter, so that
 // the preview draws neither a cutter nor its shank and holder over the work
 // (a laser job names no cutter, and its moves took the default one).
-constexpr std::int32_t kLaserToolNumber = 321;
-
 MillingTool laserBeam()
 {
     MillingTool beam;
@@ -460,58 +438,12 @@ void applyLaserSection(const std::vector<Word>& words, ReaderState& state)
         if (word.value == 321.0 && !state.laserSection) {
             state.laserSection = true;
             state.toolBeforeLaser = state.toolNumber;
-            state.toolNumber = kLaserToolNumber;
+            state.toolNumber = cutsim::kLaserToolNumber;
         } else if (word.value == 322.0 && state.laserSection) {
             state.laserSection = false;
             state.toolNumber = state.toolBeforeLaser;
         }
     }
-}
-
-std::string codeText(long tenths)
-{
-    std::string code = "G" + std::to_string(std::abs(tenths) / 10);
-    if (tenths % 10 != 0) {
-        code += "." + std::to_string(std::abs(tenths) % 10);
-    }
-    return tenths < 0 ? "G" : code;
-}
-
-// The drilling cycles followed (peck, plain, dwell and deep peck: each
-// leaves a plunge to its bottom), and the canned cycles that are not.
-bool isFollowedCycle(long tenths)
-{
-    return tenths == 730 || tenths == 810 || tenths == 820 || tenths == 830;
-}
-
-bool isDrillingCycle(long tenths)
-{
-    return tenths == 740 || tenths == 760 || (tenths >= 840 && tenths <= 890);
-}
-
-// The modal group of a code that sets a mode this reader follows: two of one
-// group on a line contradict each other, and taking either would guess.
-int modalGroup(long tenths)
-{
-    if ((tenths >= 0 && tenths <= 30 && tenths % 10 == 0) || isFollowedCycle(tenths)) {
-        return 1; // motion
-    }
-    if (tenths == 980 || tenths == 990) {
-        return 10; // cycle retract
-    }
-    if (tenths == 170 || tenths == 180 || tenths == 190) {
-        return 2; // plane
-    }
-    if (tenths == 900 || tenths == 910) {
-        return 3; // distance
-    }
-    if (tenths == 200 || tenths == 210) {
-        return 6; // units
-    }
-    if (tenths == 901 || tenths == 911) {
-        return 4; // arc centres
-    }
-    return 0;
 }
 
 // The line's G codes in tenths, each one known and no two of a group.
@@ -524,19 +456,20 @@ std::vector<long> lineCodes(const std::vector<Word>& words, std::uint64_t lineNu
         }
         const double tenthsValue = std::round(word.value * 10.0);
         const long g = std::fabs(tenthsValue) < 1e6 ? static_cast<long>(tenthsValue) : -1;
-        if (isDrillingCycle(g)) {
+        if (cutsim::isUnfollowedCannedCycle(g)) {
             throw std::runtime_error(
-                lineError(lineNumber, "the canned cycle " + codeText(g) +
+                lineError(lineNumber, "the canned cycle " + cutsim::gCodeName(g) +
                                           " is not followed; write it out as G0/G1 moves"));
         }
-        if (std::find(std::begin(kKnownG), std::end(kKnownG), g) == std::end(kKnownG)) {
-            throw std::runtime_error(lineError(lineNumber, "unsupported code " + codeText(g)));
+        if (!cutsim::isKnownGCode(g)) {
+            throw std::runtime_error(
+                lineError(lineNumber, "unsupported code " + cutsim::gCodeName(g)));
         }
         for (long other : codes) {
-            if (other != g && modalGroup(g) != 0 && modalGroup(other) == modalGroup(g)) {
-                throw std::runtime_error(
-                    lineError(lineNumber,
-                              codeText(other) + " and " + codeText(g) + " contradict each other"));
+            if (cutsim::codesContradict(other, g)) {
+                throw std::runtime_error(lineError(lineNumber, cutsim::gCodeName(other) + " and " +
+                                                                   cutsim::gCodeName(g) +
+                                                                   " contradict each other"));
             }
         }
         codes.push_back(g);
@@ -559,7 +492,7 @@ void requireKnownLetters(const std::vector<Word>& words, const std::vector<long>
         return word.letter == 'N' || word.letter == 'O';
     });
     for (const Word& word : words) {
-        const bool known = (std::strchr(kKnownLetters, word.letter) != nullptr ||
+        const bool known = (std::strchr(cutsim::kKnownLetters, word.letter) != nullptr ||
                             (word.letter == 'Q' && pecking)) &&
                            (word.letter != 'H' || hasCode(codes, 430)) &&
                            (word.letter != 'O' || numberOnly);
@@ -592,39 +525,13 @@ void requirePlacedAxes(const ReaderState& state, const Word* const axis[3], bool
     }
 }
 
-// How far above the depth it left a peck cycle comes back down at rapid
-// (G83) or backs off (G73): 0.010 inch in either unit, as the standard
-// interpreters have it.
-constexpr double kPeckClearance = 0.254;
-
-// The plunge of a peck cycle from R to the bottom, Q at a time, as calls
-// of move(rapid, z): G73 backs off by the clearance after each peck to
-// break the chip, G83 goes back up to R to clear it and comes down to the
-// clearance above the depth it left. The move list's bound ends a Q too
-// small for the plunge.
-template <typename Move> void peckDown(double r, double bottom, double q, bool backToR, Move&& move)
-{
-    for (double k = 1.0;; k += 1.0) {
-        const double depth = r - k * q;
-        if (!(depth > bottom)) {
-            break;
-        }
-        move(0, depth);
-        if (backToR) {
-            move(1, r);
-        }
-        move(1, depth + kPeckClearance);
-    }
-    move(0, bottom);
-}
-
 // One hole of a drilling cycle: up to R if below it, across at the
 // height the cutter is at, down to R at rapid, the feed to the bottom (Q
 // at a time for G73 and G83), back to R (G99) or to the start height (G98).
 // R, the bottom and Q stay in force for the cycle's next holes.
 void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
 {
-    const std::string code = codeText(state.cycle);
+    const std::string code = cutsim::gCodeName(state.cycle);
     if (state.plane != 17 || !state.absolute) {
         throw std::runtime_error(lineError(
             state.lineNumber, "the drilling cycle " + code + " is followed in G17 and G90 only"));
@@ -673,9 +580,10 @@ void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSi
     move(1, {hole.x, hole.y, at.z});
     move(1, {hole.x, hole.y, r});
     if (pecking) {
-        peckDown(r, bottom, *state.cyclePeck, state.cycle == 830, [&](int rapid, double z) {
-            move(rapid, {hole.x, hole.y, z});
-        });
+        cutsim::peckDown(r, bottom, *state.cyclePeck, state.cycle == 830,
+                         [&](bool rapid, double z) {
+                             move(rapid ? 1 : 0, {hole.x, hole.y, z});
+                         });
     } else {
         move(0, {hole.x, hole.y, bottom});
     }
@@ -699,7 +607,7 @@ LineFlags applyModalCodes(const std::vector<long>& codes, ReaderState& state)
         if (g >= 0 && g <= 30 && g % 10 == 0) {
             state.motionMode = static_cast<int>(g / 10);
             state.cycle = 0;
-        } else if (isFollowedCycle(g)) {
+        } else if (cutsim::isFollowedDrillCycle(g)) {
             if (state.cycle == 0) {
                 state.cycleStartZ = state.position.z;
                 state.cycleR.reset();
@@ -761,8 +669,9 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     // Q is the peck of G73 and G83, on their lines or their holes'.
     const bool pecking = hasCode(codes, 730) || hasCode(codes, 830) ||
                          ((state.cycle == 730 || state.cycle == 830) &&
-                          std::none_of(codes.begin(), codes.end(),
-                                       [](long g) { return modalGroup(g) == 1 || g == 800; }));
+                          std::none_of(codes.begin(), codes.end(), [](long g) {
+                              return cutsim::modalGroup(g) == 1 || g == 800;
+                          }));
     requireKnownLetters(words, codes, pecking, state.lineNumber);
     if (const Word* tool = lastWord(words, 'T')) {
         state.toolNumber = roundToInt32(tool->value);
@@ -937,9 +846,10 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
     }
     // The beam is listed once a laser section moved it: an empty section
     // (our jobs open one before their first cut) adds no tool.
-    if (std::any_of(program.moves.begin(), program.moves.end(),
-                    [](const ProgramMove& move) { return move.toolNumber == kLaserToolNumber; })) {
-        program.tools.emplace(kLaserToolNumber, laserBeam());
+    if (std::any_of(program.moves.begin(), program.moves.end(), [](const ProgramMove& move) {
+            return move.toolNumber == cutsim::kLaserToolNumber;
+        })) {
+        program.tools.emplace(cutsim::kLaserToolNumber, laserBeam());
     }
     placeStock(program, state.header, options);
     return program;

@@ -2,6 +2,8 @@
 
 #include "libcutsim/src/LineWords.h"
 
+#include "cutsim/ProgramCodes.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -19,45 +21,9 @@ bool endsNumber(char c)
     return (c >= '0' && c <= '9') || c == '.';
 }
 
-std::string codeName(std::int32_t tenths)
-{
-    std::string text = "G" + std::to_string(tenths / 10);
-    if (tenths % 10 != 0)
-        text += "." + std::to_string(tenths % 10);
-    return text;
-}
-
 [[noreturn]] void refuse(std::uint64_t lineNumber, const std::string& what)
 {
     throw std::invalid_argument("G-code line " + std::to_string(lineNumber) + ": " + what);
-}
-
-// The canned cycles not followed; G73 and G81 to G83 are.
-bool isCycleCode(std::int32_t tenths)
-{
-    return tenths == 740 || tenths == 760 || (tenths >= 840 && tenths <= 890);
-}
-
-bool isDrillCode(std::int32_t tenths)
-{
-    return tenths == 730 || tenths == 810 || tenths == 820 || tenths == 830;
-}
-
-int modalGroupOf(std::int32_t tenths)
-{
-    if ((tenths >= 0 && tenths <= 30 && tenths % 10 == 0) || isDrillCode(tenths))
-        return 1;
-    if (tenths == 980 || tenths == 990)
-        return 10;
-    if (tenths == 170 || tenths == 180 || tenths == 190)
-        return 2;
-    if (tenths == 900 || tenths == 910)
-        return 3;
-    if (tenths == 901 || tenths == 911)
-        return 4;
-    if (tenths == 200 || tenths == 210)
-        return 6;
-    return 0;
 }
 
 // The letters that start words on the line, in order.
@@ -106,13 +72,12 @@ void requireFollowableLine(const std::string& line, const std::vector<std::int32
                            std::uint64_t lineNumber)
 {
     for (std::size_t k = 0; k < tenths.size(); ++k) {
-        if (isCycleCode(tenths[k]))
-            refuse(lineNumber, "the canned cycle " + codeName(tenths[k]) +
+        if (isUnfollowedCannedCycle(tenths[k]))
+            refuse(lineNumber, "the canned cycle " + gCodeName(tenths[k]) +
                                    " is not followed; write it out as G0/G1 moves");
         for (std::size_t m = 0; m < k; ++m) {
-            const int group = modalGroupOf(tenths[k]);
-            if (group != 0 && tenths[m] != tenths[k] && modalGroupOf(tenths[m]) == group)
-                refuse(lineNumber, codeName(tenths[m]) + " and " + codeName(tenths[k]) +
+            if (codesContradict(tenths[m], tenths[k]))
+                refuse(lineNumber, gCodeName(tenths[m]) + " and " + gCodeName(tenths[k]) +
                                        " contradict each other");
         }
     }

@@ -9,6 +9,8 @@
 #include "libcutsim/src/RotaryFrame.h"
 #include "libcutsim/src/ToolRecords.h"
 
+#include "cutsim/ProgramCodes.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -38,30 +40,12 @@ std::string upperAscii(std::string text)
     return text;
 }
 
-// The letters and G codes (in tenths) the reader knows. Besides motion,
-// planes, units, distance modes, arc centre modes and offsets, the codes
-// that change no geometry here: G28 (home), G53 (machine coordinates),
-// G54 to G59 (the work systems: their offsets live in the controller, and a
-// program is read against the job's own origin, whichever system it
-// selects), G43 (the length offset: positions are the cutter tip's),
-// G92.4 (the rotary axis' wrap), G94, and the cancel and path modes G40,
-// G49, G80, G61, G64, with the dwell G4.
-constexpr const char* kKnownLetters = "ABCFGHIJKMNOPRSTXYZ";
-constexpr const char* kPeckingLetters = "ABCFGHIJKMNOPQRSTXYZ";
-constexpr std::int32_t kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280, 400, 430,
-                                    490, 530, 540, 550, 560, 570, 580, 590, 610, 640, 730, 800, 810,
-                                    820, 830, 900, 901, 910, 911, 920, 921, 924, 940, 980, 990};
-
 void requireKnownCodes(const std::vector<std::int32_t>& codes, std::uint64_t lineNumber)
 {
     for (std::int32_t code : codes) {
-        if (std::find(std::begin(kKnownG), std::end(kKnownG), code) != std::end(kKnownG))
-            continue;
-        std::string text = "G" + std::to_string(code / 10);
-        if (code % 10 != 0)
-            text += "." + std::to_string(code % 10);
-        throw std::invalid_argument("G-code line " + std::to_string(lineNumber) +
-                                    ": unsupported code " + text);
+        if (!isKnownGCode(code))
+            throw std::invalid_argument("G-code line " + std::to_string(lineNumber) +
+                                        ": unsupported code " + gCodeName(code));
     }
 }
 
@@ -98,30 +82,6 @@ struct ReaderState
     std::size_t toolpathStart = 0;
     bool toolpathRotary = false;
 };
-
-// How far above the depth it left a peck cycle comes back down at rapid
-// (G83) or backs off (G73): 0.010 inch in either unit, as the standard
-// interpreters have it.
-constexpr double kPeckClearance = 0.254;
-
-// The plunge of a peck cycle from R to the bottom, Q at a time, as calls
-// of move(rapid, z): G73 backs off by the clearance after each peck to
-// break the chip, G83 goes back up to R to clear it and comes down to the
-// clearance above the depth it left. The move limit ends a Q too small for
-// the plunge.
-template <typename Move> void peckDown(double r, double bottom, double q, bool backToR, Move&& move)
-{
-    for (double k = 1.0;; k += 1.0) {
-        const double depth = r - k * q;
-        if (!(depth > bottom))
-            break;
-        move(false, static_cast<float>(depth));
-        if (backToR)
-            move(true, static_cast<float>(r));
-        move(true, static_cast<float>(depth + kPeckClearance));
-    }
-    move(false, static_cast<float>(bottom));
-}
 
 class LineReader
 {
@@ -412,8 +372,8 @@ private:
         piece(true, {hole.x, hole.y, s.cycleR});
         if (pecking)
             peckDown(s.cycleR, s.cycleBottom, s.cyclePeck, s.cycle == 830,
-                     [&](bool rapid, float z) {
-                         piece(rapid, {hole.x, hole.y, z});
+                     [&](bool rapid, double z) {
+                         piece(rapid, {hole.x, hole.y, static_cast<float>(z)});
                      });
         else
             piece(false, {hole.x, hole.y, s.cycleBottom});
@@ -578,20 +538,16 @@ private:
                          arcTurns(line));
     }
 
-    // A G2/G3 line's P: the turns of the arc, a whole number from 1 (a
-    // helix of several turns down a bore); one turn without it, as the
-    // standard interpreters read it. More than kMaxArcTurns would draw each
-    // turn with a fraction of a degree's pieces.
+    // A G2/G3 line's P: the turns of the arc; one turn without it, as the
+    // standard interpreters read it.
     std::int64_t arcTurns(const std::string& line) const
     {
-        constexpr float kMaxArcTurns = 10000.0f;
         float p = 1.0f;
         if (!value(line, 'P', p))
             return 1;
-        if (!(p >= 1.0f && p <= kMaxArcTurns) || p != std::floor(p))
-            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                        ": the arc's P (its turns) must be a whole number from 1 "
-                                        "to 10000");
+        if (!isArcTurns(p))
+            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " +
+                                        kArcTurnsRefusal);
         return static_cast<std::int64_t>(p);
     }
 

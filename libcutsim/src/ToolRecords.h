@@ -2,13 +2,12 @@
 // The three ways a program names a cutter: a header TOOL line, a tool-table
 // comment and the laser section's pseudo-tool.
 #include "cutsim/CNC.h"
+#include "cutsim/ProgramCodes.h"
 
 #include <cstdint>
 #include <string>
 
 namespace cutsim {
-
-constexpr std::int32_t kLaserToolNumber = 321;
 
 // A ";@KSW|TOOL|..." line with its profile built. A "number" that is not an
 // integer throws the line's number error.
