@@ -9,6 +9,7 @@
 
 #include "tests/pcb/GerberWriting.h"
 
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 #include <QByteArray>
@@ -64,6 +65,11 @@ public:
     glm::dvec2 low() const { return m_style.offset; }
     glm::dvec2 high() const { return m_style.offset + m_size; }
     const std::vector<glm::dvec2>& pads() const { return m_pads; }
+    // The box of both sides' copper in the files, millimetres: the round
+    // pads, the Top's turned macro pads (1.6 x 1.2 turned by its angle) and
+    // the pour.
+    glm::dvec2 copperLow() const { return copperBox(-1.0); }
+    glm::dvec2 copperHigh() const { return copperBox(1.0); }
     static constexpr double kPadDiameter = 1.6;
     static constexpr double kHoleDiameter = 0.8;
 
@@ -134,6 +140,23 @@ public:
     }
 
 private:
+    glm::dvec2 copperBox(double sign) const
+    {
+        const double t = m_turn * 3.14159265358979 / 180.0;
+        const double w = kPadDiameter / 2.0;
+        const double h = kPadDiameter * 0.75 / 2.0;
+        const glm::dvec2 turned(w * std::fabs(std::cos(t)) + h * std::fabs(std::sin(t)),
+                                w * std::fabs(std::sin(t)) + h * std::fabs(std::cos(t)));
+        glm::dvec2 edge = sign < 0.0 ? m_pourLow : m_pourHigh;
+        for (std::size_t i = 0; i < m_pads.size(); ++i) {
+            // Even pads are flashed turned on the Top, every pad round on
+            // the Bottom.
+            const glm::dvec2 half = i % 2 == 0 ? glm::max(turned, glm::dvec2(w)) : glm::dvec2(w);
+            const glm::dvec2 reach = m_pads[i] + sign * half;
+            edge = sign < 0.0 ? glm::min(edge, reach) : glm::max(edge, reach);
+        }
+        return edge;
+    }
     GerberStyle gerberStyle() const
     {
         GerberStyle s;

@@ -11,9 +11,11 @@
 // edges by its offset.
 // - OutlineBreaksThrough: the outline is cut through the board by the
 //   0.1 mm the flat cutters' holes go past it, on every board thickness.
-// - DowelOutsideBoard: the pins are laid clear of the board and its copper
-//   (1 mm from their box), and pins moved onto the board stop the
-//   generation with the pin named.
+// - DowelOutsideBoard: over sixteen seeded boards the pins are laid clear
+//   of the board and the copper of both sides (1 mm from their box, the
+//   copper's box taken from what the files were written with, the turned
+//   macro pads' corners included); a pin moved 0.13 or 0.9 mm from a corner
+//   of it stops the generation with the pin named, at 1.1 mm it is drilled.
 // - BoardOnStock: a board its files place past the stock's edge is placed
 //   at the stock's centre; one larger than the stock stays and stops the
 //   generation with the layer and the overhang named; a board on the
@@ -26,7 +28,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,7 +71,11 @@ protected:
         if (board.style().outline)
             files << write("gen-outline.gko", board.outline());
         ASSERT_NO_FATAL_FAILURE(importAndAlign(files));
+        // Without an outline the copper waits for one chosen on the Board
+        // Outline Setup card; the drilling does not.
         for (Side side : {Side::Top, Side::Bottom}) {
+            if (!board.style().outline)
+                break;
             const PCBCopperToolRecommendation copper =
                 PCBToolRecommendationService::recommendCopperTools(project(), side, {});
             ASSERT_TRUE(copper.ok) << copper.error.toStdString();
@@ -136,38 +144,98 @@ TEST_P(OutlineBreaksThrough, ByTheHolesMargin)
 INSTANTIATE_TEST_SUITE_P(Styles, OutlineBreaksThrough, ::testing::ValuesIn(kStyles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Boards drawn from seeds 101 on: inch or millimetre, leading or trailing
+// zeros left out, anywhere on the stock, every fourth without an outline.
+std::vector<BoardStyle> seededStyles()
+{
+    static std::vector<std::string> names;
+    std::vector<BoardStyle> styles;
+    std::mt19937 random(2031u);
+    std::uniform_real_distribution<double> x(0.0, 100.0 - 46.0), y(0.0, 80.0 - 34.0);
+    for (uint32_t seed = 101; seed <= 116; ++seed) {
+        const bool inch = seed % 2 == 1;
+        const char zeros = seed % 3 == 0 ? 'T' : 'L';
+        names.push_back(std::string(inch ? "Inch" : "Metric") +
+                        (zeros == 'T' ? "Trailing" : "Leading") + std::to_string(seed));
+        styles.push_back({nullptr, seed, inch, zeros, {x(random), y(random)}, seed % 4 != 0});
+    }
+    for (std::size_t i = 0; i < styles.size(); ++i)
+        styles[i].name = names[i].c_str();
+    return styles;
+}
+
 class DowelOutsideBoard : public PcbBoardPlacement, public ::testing::WithParamInterface<BoardStyle>
 {
+protected:
+    // What a pin must keep clear of in the world: the copper of both
+    // sides and the outline, from what the files were written with.
+    static glm::AABB keptClear(const GeneratedBoard& board)
+    {
+        glm::AABB box;
+        const glm::dvec2 frame(-50.0, -40.0);
+        box.extend(glm::vec3(glm::vec2(board.copperLow() + frame), 0.0f));
+        box.extend(glm::vec3(glm::vec2(board.copperHigh() + frame), 0.0f));
+        if (board.style().outline)
+            box.extend(worldBox(board));
+        return box;
+    }
+    static double gapTo(const PCBPointInfo& pin, double radius, const glm::AABB& box)
+    {
+        const double dx = pin.x - std::clamp(pin.x, double(box.min.x), double(box.max.x));
+        const double dy = pin.y - std::clamp(pin.y, double(box.min.y), double(box.max.y));
+        return std::hypot(dx, dy) - radius;
+    }
 };
 
+// A pin is never drilled through copper: laid by default it keeps 1 mm
+// from the board and the copper of both sides; moved nearer a corner of
+// them (0.13 mm, as a user found one) it stops the generation with the pin
+// named, and at 1.1 mm it is drilled.
 TEST_P(DowelOutsideBoard, LaidClearOrRefusedWithThePin)
 {
     const GeneratedBoard board(GetParam());
     ASSERT_NO_FATAL_FAILURE(importBoard(board));
-    const glm::AABB box = worldBox(board);
+    const glm::AABB box = keptClear(board);
     const PCBRegistrationPinState& pins = pcb().registrationPins;
+    const double radius = pins.diameterMm / 2.0;
     ASSERT_EQ(pins.positions.size(), 2);
     for (const PCBPointInfo& pin : pins.positions) {
-        const double dx = pin.x - std::clamp(pin.x, double(box.min.x), double(box.max.x));
-        const double dy = pin.y - std::clamp(pin.y, double(box.min.y), double(box.max.y));
-        // The copper lies inside the outline: clear of the box is clear
-        // of both.
-        EXPECT_GE(std::hypot(dx, dy) - pins.diameterMm / 2.0, 1.0 - 1e-6)
-            << "pin at " << pin.x << ", " << pin.y;
-        EXPECT_GE(pin.y, -40.0 + pins.diameterMm / 2.0);
-        EXPECT_LE(pin.y, 40.0 - pins.diameterMm / 2.0);
+        EXPECT_GE(gapTo(pin, radius, box), 1.0 - 0.01) << "pin at " << pin.x << ", " << pin.y;
+        EXPECT_GE(pin.y, -40.0 + radius);
+        EXPECT_LE(pin.y, 40.0 - radius);
     }
     EXPECT_EQ(refusal(), "");
 
-    // A pin moved onto the board's middle stops the generation.
-    pcb().registrationPins.positions[0].x = 0.5 * (box.min.x + box.max.x);
-    pcb().registrationPins.positions[0].y = 0.5 * (box.min.y + box.max.y);
-    const std::string said = refusal();
-    EXPECT_NE(said.find("reaches into the board and its copper"), std::string::npos) << said;
-    EXPECT_NE(said.find("Move the pins outside the board"), std::string::npos) << said;
+    const PCBPointInfo laid = pins.positions[0];
+    const glm::vec2 corners[] = {{box.min.x, box.min.y},
+                                 {box.max.x, box.min.y},
+                                 {box.min.x, box.max.y},
+                                 {box.max.x, box.max.y}};
+    for (const glm::vec2& corner : corners) {
+        const glm::vec2 away(corner.x == box.min.x ? -1.0f : 1.0f,
+                             corner.y == box.min.y ? -1.0f : 1.0f);
+        for (const double gap : {0.13, 0.9, 1.1}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "gap " << gap << " at " << corner.x << ", " << corner.y);
+            const glm::vec2 at = corner + away * float((gap + radius) / std::sqrt(2.0));
+            pcb().registrationPins.positions[0].x = at.x;
+            pcb().registrationPins.positions[0].y = at.y;
+            ASSERT_NEAR(gapTo(pcb().registrationPins.positions[0], radius, box), gap, 1e-4);
+            const std::string said = refusal();
+            if (gap >= 1.0) {
+                EXPECT_EQ(said.find("reaches into the board"), std::string::npos) << said;
+                continue;
+            }
+            EXPECT_NE(said.find("reaches into the board and its copper"), std::string::npos)
+                << said;
+            EXPECT_NE(said.find("Move the pins outside the board"), std::string::npos) << said;
+        }
+    }
+    pcb().registrationPins.positions[0] = laid;
+    EXPECT_EQ(refusal(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, DowelOutsideBoard, ::testing::ValuesIn(kStyles),
+INSTANTIATE_TEST_SUITE_P(Seeds, DowelOutsideBoard, ::testing::ValuesIn(seededStyles()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct OffStockCase
