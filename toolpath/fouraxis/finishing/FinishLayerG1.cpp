@@ -1,6 +1,6 @@
 #include "toolpath/fouraxis/finishing/FinishLayerG1.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
-#include "toolpath/fouraxis/collision/FinishG1Simplification.h"
+#include "toolpath/fouraxis/finishing/FinishG1Simplification.h"
 #include "toolpath/fouraxis/collision/FinishPoseTransition.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #include "toolpath/fouraxis/finishing/FinishProgramExport.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
-#include "toolpath/fouraxis/collision/FinishRetraction.h"
+#include "toolpath/fouraxis/finishing/FinishRetraction.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
 #include "toolpath/fouraxis/finishing/FinishExportRoute.h"
 #include "toolpath/fouraxis/finishing/FinishLayerG1.h"

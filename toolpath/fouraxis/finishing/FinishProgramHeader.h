@@ -4,7 +4,7 @@
 // the blocks. Numbers are fixed with three decimals, counts plain integers.
 
 #include "geometry/ToolGeometry.h"
-#include "toolpath/fouraxis/collision/FinishRetraction.h"
+#include "toolpath/fouraxis/finishing/FinishRetraction.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
 #include "toolpath/fouraxis/finishing/FinishExportSettings.h"
 

@@ -2,7 +2,7 @@
 #include "tests/support/fouraxis/BallOverCylinder.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
-#include "toolpath/fouraxis/collision/FinishRetraction.h"
+#include "toolpath/fouraxis/finishing/FinishRetraction.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -3,7 +3,7 @@
 #include "tests/support/fouraxis/ReportCapture.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
-#include "toolpath/fouraxis/collision/FinishG1Simplification.h"
+#include "toolpath/fouraxis/finishing/FinishG1Simplification.h"
 #include "toolpath/fouraxis/finishing/ExportSweepChecks.h"
 #include "toolpath/fouraxis/finishing/FinishLayerG1.h"
 

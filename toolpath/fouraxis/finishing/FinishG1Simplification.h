@@ -2,7 +2,7 @@
 // Thinning of finishing cutting runs whose tool direction stays fixed: only
 // the samples needed to stay within a chord tolerance are kept.
 
-#include "toolpath/fouraxis/collision/FinishG1Sample.h"
+#include "toolpath/fouraxis/finishing/FinishG1Sample.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "toolpath/fouraxis/collision/FinishG1Simplification.h"
+#include "toolpath/fouraxis/finishing/FinishG1Simplification.h"
 
 #include "geometry/DouglasPeucker.h"
 

@@ -1,4 +1,4 @@
-#include "toolpath/fouraxis/collision/FinishRetraction.h"
+#include "toolpath/fouraxis/finishing/FinishRetraction.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
 #include "toolpath/fouraxis/collision/FinishPoseTransition.h"
