@@ -87,6 +87,28 @@ double topBelowStockTop(const std::vector<std::string>& ids)
     return std::isfinite(highest) && highest < 0.0 ? -highest : 0.0;
 }
 
+// Half the narrowest side of the objects' outlines: a main tool wider than
+// the smallest part cannot shape it (a 6 mm cutter round a 3 x 2 mm part
+// cuts no side of it true), so no recommended radius exceeds it. Negative
+// where no outline can be told.
+float narrowestOutlineRadius(const std::vector<std::string>& ids)
+{
+    Scene* scene = RecommendContext::currentScene();
+    if (!scene)
+        return -1.0f;
+    float narrowest = std::numeric_limits<float>::infinity();
+    for (const std::string& id : ids) {
+        Mesh* mesh = scene->getMeshById(id);
+        if (!mesh || (mesh->kind & MeshType::StepEdges))
+            continue;
+        const glm::AABB bounds = mesh->getWorldBounds();
+        if (bounds.isEmpty())
+            continue;
+        narrowest = std::min({narrowest, bounds.max.x - bounds.min.x, bounds.max.y - bounds.min.y});
+    }
+    return std::isfinite(narrowest) && narrowest > 0.0f ? 0.5f * narrowest : -1.0f;
+}
+
 // How far the lowest point of the faces lies below the stock's top; 0 where
 // none lies below it or it cannot be told.
 double facesBelowStockTop(const StepFaceSelectionMap& faces)
@@ -206,6 +228,10 @@ PocketRoughToolStrategy::recommendMainTool(Feature3DRecommendParams& request,
     }
 
     float corner = Feature3DToolStrategy::computeMinCornerRadius(working);
+    if (const float outline =
+            narrowestOutlineRadius(Feature3DToolStrategy::resolveMeshIdsForBounds(working));
+        outline >= 0.0f)
+        corner = corner >= 0.0f ? std::min(corner, outline) : outline;
     if (facts.hasLargeHoles) {
         // The main tool must also enter the narrowest large hole.
         const float half = static_cast<float>(facts.largeHoleMinSize) * 0.5f;

@@ -13,8 +13,11 @@
 #include "tests/support/shapes/DrawingRings.h"
 #include "tests/support/shapes/WallMeshes.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -191,7 +194,8 @@ TEST_F(FeatureStrategiesPocketRough, MainToolSendsTheDepthBelowTheStockTop)
     EXPECT_EQ(request.operation, "3d_feature_roughing");
     EXPECT_EQ(request.zReserveThickness, 0.1);
     EXPECT_EQ(request.metalDutyFilter, 1);
-    EXPECT_EQ(request.minCornerRadius, -1.0f);
+    // No inside corner: the plate's narrowest side (50 mm) bounds the tool.
+    EXPECT_FLOAT_EQ(request.minCornerRadius, 25.0f);
     // Every cutter here is non-metal: the front end's own answer.
     EXPECT_EQ(got.status, ToolRecommendationStatus::NoMatchingTool);
     EXPECT_EQ(got.failure.message,
@@ -309,6 +313,40 @@ TEST_F(FeatureStrategiesPocketRough, LargeHolesBoundTheCornerAndTheDepth)
         const double reserve = c.analysis.hasLargeHoles ? request.zReserveThickness : 0.0;
         EXPECT_DOUBLE_EQ(request.machiningDepth - reserve, c.depth);
     }
+}
+
+// Over a seeded family of small parts (outlines 1 to 14 mm a side): every
+// main tool the recommendation offers (the chosen one and each
+// alternative) is no wider than the part's narrowest side, whatever the
+// library's larger cutters; a part narrower than every cutter gets none.
+TEST_F(FeatureStrategiesPocketRough, MainToolNeverExceedsTheSmallestPart)
+{
+    std::mt19937 dice(20270103u);
+    std::uniform_real_distribution<float> side(1.0f, 14.0f);
+    int recommended = 0;
+    for (int seed = 0; seed < 24; ++seed) {
+        const float length = side(dice);
+        const float width = seed == 0 ? 2.0f : side(dice);
+        SCOPED_TRACE("part " + std::to_string(length) + " x " + std::to_string(width));
+        Mesh* part = work.outline(
+            frontendroad::rectangleRing(length, width, 0.0f, glm::vec3(20.0f * seed, 0.0f, 0.0f)));
+        Feature3DRecommendParams request = card(part);
+        const ToolRecommendationResponse got =
+            PocketRoughToolStrategy::recommendMainTool(request, sunkenFloor());
+        const double narrowest = std::min(length, width);
+        const double smallestCutter = 3.0; // the library's ball nose
+        if (!ToolRecommendationAPI::hasValidRecommendedTool(got)) {
+            EXPECT_LT(narrowest, 6.0) << got.failure.message.toStdString();
+            continue;
+        }
+        EXPECT_GE(narrowest, smallestCutter - 1e-6);
+        ++recommended;
+        const RecommendedToolResult& first = got.results.first();
+        for (const Tool& tool : QList<Tool>{first.tool} + first.alternatives)
+            EXPECT_LE(tool.getDiameter(), narrowest + 1e-6) << tool.getToolName().toStdString();
+    }
+    // The family holds parts every cutter fits as well as tiny ones.
+    EXPECT_GT(recommended, 0);
 }
 
 TEST(FeatureStrategiesRefinement, KeepsTheMainToolsThatFitEveryModel)
