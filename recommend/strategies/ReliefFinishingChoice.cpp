@@ -125,4 +125,10 @@ QString noCutterNotice(const QList<double>& collets, int index)
            whatWouldServe(collets, index);
 }
 
+QString leftOutNotice(const QList<double>& collets, int index)
+{
+    return choiceText("%1 is left out: no cutter qualifies for it.").arg(passName(index)) +
+           QLatin1Char(' ') + whatWouldServe(collets, index);
+}
+
 } // namespace relieffinishing

@@ -33,4 +33,8 @@ QString whatWouldServe(const QList<double>& collets, int index);
 // "No suitable finishing tool found." followed by that advice.
 QString noCutterNotice(const QList<double>& collets, int index);
 
+// For a pass left out beside passes that have their cutters: that the
+// pass is not made, followed by the same advice.
+QString leftOutNotice(const QList<double>& collets, int index);
+
 } // namespace relieffinishing

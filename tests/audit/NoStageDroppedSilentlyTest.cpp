@@ -144,6 +144,57 @@ TEST_P(NoStageDroppedSilently, EveryStageIsMadeOrTheRoadSaysWhatWouldServe)
     }
 }
 
+// A library whose one small ball nose serves the first finishing pass on
+// metal but not the second (1 or 1.5 mm): the recommendation leaves no
+// empty card or row for the second pass that Generate would then refuse,
+// says in a box that the pass is left out and what would serve, and the
+// road makes every stage that stands, each with a chosen cutter.
+TEST_P(NoStageDroppedSilently, APassNoCutterServesIsLeftOutWithAWord)
+{
+    const StageCase& c = GetParam();
+    if (!c.cutters.empty() || !*c.advice)
+        GTEST_SKIP() << "the left-out pass is tried on the shipped library's roads";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const audit::FamilyPart part =
+        audit::makeFamilyPart(c.family, c.seed, folder.path().toStdString());
+    roadsteps::LibraryCutter two = smallBall(3.175);
+    two.id = QStringLiteral("{b2-on-3175}");
+    two.name = QStringLiteral("Ball Nose 2 mm");
+    two.diameter = 2.0;
+    ASSERT_TRUE(roadsteps::addLibraryCutters(*library, {two}));
+    const QString mode = rotary() ? QStringLiteral("4-Axis Rotary Carving")
+                                  : QStringLiteral("3-Axis Relief Carving");
+    ASSERT_TRUE(startWithPart(mode, QString::fromStdString(part.file), !rotary()));
+    ASSERT_TRUE(walkToToolpaths()) << part.description << boxTexts();
+
+    const bool leftOut =
+        std::any_of(script.boxes.begin(), script.boxes.end(), [](const ModalSeam::BoxRecord& b) {
+            return b.text.contains(QLatin1String("second finishing pass on metal is left out")) &&
+                   b.text.contains(QLatin1String("1 or 1.5 mm"));
+        });
+    EXPECT_TRUE(leftOut) << boxTexts();
+    // No box of the run is the no-cutter refusal, and nothing was chosen
+    // by hand: the road went through on the recommendation alone.
+    for (const ModalSeam::BoxRecord& box : script.boxes)
+        EXPECT_FALSE(box.text.contains(QLatin1String("has no cutter"))) << box.text.toStdString();
+    EXPECT_TRUE(finishingChosen.isEmpty()) << finishingChosen.toStdString();
+    const std::vector<Paths*> made = auditroad::operations();
+    EXPECT_EQ(static_cast<int>(made.size()), stagesOnThePages()) << boxTexts();
+    bool finishedWithTheBall = false;
+    for (const Paths* path : made) {
+        const QList<Tool*> tools = path->getTools();
+        EXPECT_EQ(path->getPathState(), PathState::Success) << path->getPathName().toStdString();
+        EXPECT_TRUE(std::all_of(tools.begin(), tools.end(), isChosenCutter))
+            << path->getPathName().toStdString() << " has a row at None";
+        finishedWithTheBall =
+            finishedWithTheBall || std::any_of(tools.begin(), tools.end(), [&](const Tool* t) {
+                return t->getToolName() == two.name;
+            });
+    }
+    EXPECT_TRUE(finishedWithTheBall) << boxTexts();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Roads, NoStageDroppedSilently,
     ::testing::Values(

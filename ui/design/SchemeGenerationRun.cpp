@@ -50,6 +50,21 @@
 
 namespace {
 
+// Where the card an operation left at "None" stands, as the user finds it:
+// " It is card 2 of the Finishing page." Empty where it cannot be told.
+QString emptyCardWhere(const SchemeStrategy& strategy, const Paths& path)
+{
+    SchemePathOrigin origin;
+    if (!strategy.findSchemePathOrigin(&path, origin) || origin.itemIndex < 0)
+        return QString();
+    const QString page = origin.finishing ? CutterPathDesignArea::tr("Finishing")
+                                          : schemePathTypeDisplayName(origin.pathType);
+    return QLatin1Char(' ') + CutterPathDesignArea::tr("It is card %1 of the %2 page: choose its "
+                                                       "cutter there, or delete the card.")
+                                  .arg(origin.itemIndex + 1)
+                                  .arg(page);
+}
+
 constexpr int kSchemeDoneListPage = 2;
 
 // A failed generation's undo takes its meshes and the preview out of the
@@ -544,9 +559,11 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Pat
             return failItem(i, QString());
         if (path->getSelectObjCount() < 1)
             return failItem(i, nothingChosenText(*path));
-        // A card left at "None" has no toolpath to make, whatever its kind.
+        // A card left at "None" has no toolpath to make, whatever its kind:
+        // the box names the card, where the user chooses its cutter.
         if (lacksCutter(*path))
-            return failItem(i, CutterPathDesignArea::tr(noCutterText()));
+            return failItem(i, CutterPathDesignArea::tr(noCutterText()) +
+                                   emptyCardWhere(strategy, *path));
         // A card's cutter the machine's collets cannot hold is taken by no
         // step of the road: the recommendation offers none such either.
         if (const QStringList loose = colletFindings(*path, projectCollets()); !loose.isEmpty())

@@ -22,9 +22,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -417,8 +419,19 @@ void Relief4DSchemeWgt::generateRecommendedTool()
     if (usable)
         for (const RecommendedToolResult& result : rough.results)
             appendRecommendedCutterRow(result, lwRoughCutter, true, nullptr);
-    for (const RecommendedToolResult& result : fine)
-        appendRecommendedCutterRow(result, lwFineCutter, false, nullptr);
+    // A pass no cutter qualifies for, beside one that has its cutter, is
+    // left out with a word instead of standing as an empty row; with none
+    // at all the rows stay for the cutters the user chooses by hand.
+    const bool anyFine = std::any_of(fine.begin(), fine.end(), relieffinishing::holdsCutter);
+    QStringList leftOut;
+    for (int row = 0; row < fine.size(); ++row) {
+        if (anyFine && !relieffinishing::holdsCutter(fine[row])) {
+            leftOut << relieffinishing::leftOutNotice(
+                ProjectManager::getInstance().getProjectInfo().lstClamDiameter, row);
+            continue;
+        }
+        appendRecommendedCutterRow(fine[row], lwFineCutter, false, nullptr);
+    }
     updateListHeight(lwRoughCutter);
     updateListHeight(lwFineCutter);
     emit sigRoughCutterListChanged();
@@ -428,6 +441,11 @@ void Relief4DSchemeWgt::generateRecommendedTool()
     // hand, and says what would serve.
     if (const QString missing = missingFinishingNotice(); !missing.isEmpty())
         ToolRecommendationNotifier::showWarning(this, missing);
+    if (!leftOut.isEmpty())
+        ToolRecommendationNotifier::showWarning(
+            this, QStringLiteral("[%1] %2 %3")
+                      .arg(tr("Finishing"), leftOut.join(QLatin1Char(' ')),
+                           tr("To make it, add a finishing row with + and choose its cutter.")));
 }
 
 void Relief4DSchemeWgt::on_btnTxtGenerateCutter_clicked()

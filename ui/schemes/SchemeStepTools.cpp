@@ -69,6 +69,25 @@ void reportNoFinishingCutter(QWidget* card, int row, ToolRecommendationSession* 
                                            ToolRecommendationNotifyPolicy::Immediate);
 }
 
+// The finishing pass at `row` left out because no cutter qualifies for it:
+// what would serve, and how to add the pass by hand.
+void reportLeftOutPass(QWidget* page, int row, ToolRecommendationSession* session)
+{
+    ToolRecommendationResponse response;
+    response.status = ToolRecommendationStatus::NoMatchingTool;
+    response.failure.status = ToolRecommendationStatus::NoMatchingTool;
+    response.failure.stage = QStringLiteral("finishing");
+    response.failure.toolpathName = SchemeStepWidget::tr("Finishing");
+    response.failure.message =
+        relieffinishing::leftOutNotice(projectCollets(), row) + QLatin1Char(' ') +
+        SchemeStepWidget::tr("To make it, add a finishing card and choose its cutter.");
+    if (session)
+        session->report(response, ToolRecommendationNotifyPolicy::Deferred);
+    else
+        ToolRecommendationNotifier::notify(page, response,
+                                           ToolRecommendationNotifyPolicy::Immediate);
+}
+
 } // namespace
 
 void SchemeStepWidget::updateRecommendedTools(ToolRecommendationSession* session)
@@ -80,7 +99,17 @@ void SchemeStepWidget::updateRecommendedTools(ToolRecommendationSession* session
     clearListWidget(false);
     if (stepConfig.pathType == PathType::Relief3D && stepConfig.finishing) {
         const QList<RecommendedToolResult> results = schemeFinishingRecommendations();
+        // A pass no cutter qualifies for, beside one that has its cutter,
+        // is left out with a word instead of standing as an empty card that
+        // Generate would refuse; with none at all the cards stay for the
+        // cutters the user chooses by hand.
+        const bool anyCutter =
+            std::any_of(results.begin(), results.end(), relieffinishing::holdsCutter);
         for (int row = 0; row < results.size(); ++row) {
+            if (anyCutter && !relieffinishing::holdsCutter(results[row])) {
+                reportLeftOutPass(this, row, session);
+                continue;
+            }
             QWidget* card = addListItem({results[row]}, nullptr);
             if (card && !relieffinishing::holdsCutter(results[row]))
                 reportNoFinishingCutter(card, row, session);

@@ -326,10 +326,37 @@ TEST_F(SchemeGeneration, NoToolNoProgramStopsTheRunAtTheCard)
     EXPECT_TRUE(text.startsWith("Toolpath generation failed at item 2/3 (3D Contour)."))
         << text.toStdString();
     EXPECT_TRUE(text.contains("no cutter (\"None\")")) << text.toStdString();
+    // The box names the card, where the user chooses its cutter.
+    EXPECT_TRUE(text.contains("It is card 2 of the 3D Contour page: choose its cutter there, or "
+                              "delete the card."))
+        << text.toStdString();
     EXPECT_EQ(generator->made.size(), 1u) << "only the first item reached its generator";
     EXPECT_EQ(system->getPath(), QList<Paths*>{former});
     for (const std::string& id : generator->made)
         EXPECT_FALSE(inScene(id));
+}
+
+// A finishing card the user left at "None" (a relief's second finishing
+// pass): the box names the card on the Finishing page.
+TEST_F(SchemeGeneration, AnEmptyFinishingCardIsNamedInTheBox)
+{
+    showLastPage({PathType::Contour2D, PathType::Contour3D});
+    script.convert = [&] {
+        Paths* rough = contour(PathType::Contour2D);
+        Paths* empty = contour(PathType::Contour2D);
+        empty->clearTools();
+        empty->appendTool(new Tool());
+        return QList<Paths*>{rough, empty};
+    };
+    script.originOf = [](int i, Paths* path) {
+        return i == 1 ? SchemePathOrigin{path->getType(), true, 1}
+                      : SchemePathOrigin{path->getType(), false, 0};
+    };
+    pressGenerate();
+    ASSERT_FALSE(boxes->boxes.empty());
+    const QString text = boxes->boxes.back().text;
+    EXPECT_TRUE(text.contains("no cutter (\"None\")")) << text.toStdString();
+    EXPECT_TRUE(text.contains("It is card 2 of the Finishing page")) << text.toStdString();
 }
 
 TEST_F(SchemeGeneration, AStrategyHoldingTheFormerOperationsKeepsTheirToolpaths)
