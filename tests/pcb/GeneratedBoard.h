@@ -30,6 +30,11 @@ struct BoardStyle
     char zeros;          // 'L' or 'T'
     glm::dvec2 offset;   // where the board's front-left corner lies in the files
     bool outline = true; // an outline file is written
+    // The Bottom copper also holds a block of pads stepped and repeated
+    // (SR) and an arc track, drawn as quarter arcs (G74) or as one half
+    // circle (G75).
+    bool repeat = false;
+    char arcs = 0; // 0 none, '4' G74, '5' G75
 };
 
 class GeneratedBoard
@@ -110,7 +115,43 @@ public:
         w.select(12);
         for (const glm::dvec2& pad : m_pads)
             w.flash(pad);
+        const glm::dvec2 right(0.5 * (m_pourLow.x + m_pourHigh.x), 0.0);
+        if (m_style.repeat) {
+            w.aperture(13, "C", {1.0});
+            w.select(13);
+            w.stepAndRepeat(3, 2, 2.5, 2.5);
+            w.flash(glm::dvec2(right.x - 2.5, m_pourLow.y + 1.0));
+            w.endRepeat();
+        }
+        if (m_style.arcs) {
+            const double r = 3.0;
+            const glm::dvec2 c(right.x, m_pourHigh.y - r - 1.0);
+            w.aperture(14, "C", {0.2});
+            w.select(14);
+            w.move(c + glm::dvec2(-r, 0.0));
+            if (m_style.arcs == '4') {
+                w.line("G74*");
+                w.arc(c + glm::dvec2(-r, 0.0), c + glm::dvec2(0.0, r), c, true, false);
+                w.arc(c + glm::dvec2(0.0, r), c + glm::dvec2(r, 0.0), c, true, false);
+            } else {
+                w.line("G75*");
+                w.arc(c + glm::dvec2(-r, 0.0), c + glm::dvec2(r, 0.0), c, true);
+            }
+            w.line("G01*");
+        }
         return w.finished();
+    }
+    // The centres of the stepped and repeated pads, millimetres.
+    std::vector<glm::dvec2> repeatedPads() const
+    {
+        std::vector<glm::dvec2> pads;
+        if (!m_style.repeat)
+            return pads;
+        const double x = 0.5 * (m_pourLow.x + m_pourHigh.x) - 2.5;
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column)
+                pads.emplace_back(x + 2.5 * column, m_pourLow.y + 1.0 + 2.5 * row);
+        return pads;
     }
     QByteArray outline() const
     {
