@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -46,6 +47,42 @@ void setWidgetShadow(QWidget* widget)
     widget->setGraphicsEffect(shadow);
 }
 
+// Sizes a stack to the page it shows rather than to its widest page: the
+// job wizard's pages, far wider than the monitor's, would otherwise squeeze
+// the panel's other column at a narrow window. The pages not shown are
+// left out of the stack's size, also those added later.
+class ShownPageWidth : public QObject
+{
+public:
+    explicit ShownPageWidth(QStackedWidget* stack) : QObject(stack), m_stack(stack)
+    {
+        stack->installEventFilter(this);
+        connect(stack, &QStackedWidget::currentChanged, this, [this] { follow(); });
+        follow();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_stack &&
+            (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ChildAdded))
+            follow();
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        for (int i = 0; i < m_stack->count(); ++i) {
+            QWidget* page = m_stack->widget(i);
+            QSizePolicy policy = page->sizePolicy();
+            policy.setHorizontalPolicy(i == m_stack->currentIndex() ? QSizePolicy::Preferred
+                                                                    : QSizePolicy::Ignored);
+            page->setSizePolicy(policy);
+        }
+    }
+
+    QStackedWidget* m_stack;
+};
+
 // The labels of the lamps: the picture comes from the style sheet alone.
 QLabel* lamp(QWidget* parent, QHBoxLayout* row, const char* name, const char* captionName,
              const QString& caption)
@@ -79,12 +116,14 @@ void ControlPanelForm::setupUi(QWidget* panel, PanelStatusReadOuts& readOuts)
     buildProgressArea(panel, left);
     buildRunArea(panel, left);
     layout->addWidget(buildMainPages(panel, left), 3);
+    new ShownPageWidth(mainPages);
 
     // Right the jog area over the text pages and console.
     auto* right = new QVBoxLayout;
     right->addWidget(readOuts.buildTiles(panel, panel));
     right->addWidget(buildNavigationArea(panel));
     right->addWidget(buildControlPages(panel), 1);
+    new ShownPageWidth(controlPages);
     layout->addLayout(right, 2);
 }
 
@@ -186,12 +225,14 @@ void ControlPanelForm::buildProgressArea(QWidget* panel, QBoxLayout* into)
     progressBar->setTextVisible(false);
     progressBar->setFixedHeight(8);
     facts->addWidget(progressBar, 3, 0, 1, 4);
+    // The two times one under the other: side by side their captions
+    // need more than the column has beside the jog area at a narrow window.
     facts->addWidget(formLabel(area, "label_elatime", formText("Elapsed time:")), 4, 0);
     elapsedTime = formLabel(area, "lblElaTime", QStringLiteral("0h0m0s"));
-    facts->addWidget(elapsedTime, 4, 1);
-    facts->addWidget(formLabel(area, "label_esttime", formText("Remaining time:")), 4, 2);
+    facts->addWidget(elapsedTime, 4, 1, 1, 3);
+    facts->addWidget(formLabel(area, "label_esttime", formText("Remaining time:")), 5, 0);
     remainingTime = formLabel(area, "lblEstTime", QStringLiteral("0h0m0s"));
-    facts->addWidget(remainingTime, 4, 3);
+    facts->addWidget(remainingTime, 5, 1, 1, 3);
     facts->setColumnStretch(1, 1);
     facts->setColumnStretch(3, 1);
     // The job's controls: one button pauses and resumes, End aborts the
@@ -213,7 +254,7 @@ void ControlPanelForm::buildProgressArea(QWidget* panel, QBoxLayout* into)
     controls->addWidget(endButton);
     controls->addWidget(stopButton);
     controls->addStretch();
-    facts->addLayout(controls, 5, 0, 1, 4);
+    facts->addLayout(controls, 6, 0, 1, 4);
     body->addLayout(facts, 2);
     column->addLayout(body);
     into->addWidget(area);
@@ -223,17 +264,24 @@ void ControlPanelForm::buildRunArea(QWidget* panel, QBoxLayout* into)
 {
     auto* area = new QWidget(panel);
     area->setObjectName(QStringLiteral("widget_Preparation"));
-    auto* row = new QHBoxLayout(area);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The lamps over Start: in one row they need more than the column has
+    // beside the jog area at a narrow window.
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
     scanMarginLamp =
         lamp(area, row, "label_Profile_Icon", "label_scanmargin", formText("Scan Margin"));
     zProbeLamp = lamp(area, row, "label_Detection_Icon", "label_zprobe", formText("Auto Z Probe"));
     levelingLamp = lamp(area, row, "label_Leveling_Icon", "label_level", formText("Auto-Level"));
     row->addStretch();
+    auto* startRow = new QHBoxLayout;
+    startRow->addStretch();
     startButton = new QPushButton(formText("Start"), area);
     startButton->setObjectName(QStringLiteral("btnTxtMain_Start_Progress"));
     startButton->setMinimumWidth(96);
-    row->addWidget(startButton);
+    startRow->addWidget(startButton);
+    column->addLayout(startRow);
     into->addWidget(area);
 }
 

@@ -49,8 +49,10 @@ PanelStatusReadOuts::Tile PanelStatusReadOuts::addTile(QWidget* parent, const ch
     auto* tile = new QWidget(parent);
     tile->setObjectName(QStringLiteral("widget_") + name);
     auto* row = new QHBoxLayout(tile);
-    row->setContentsMargins(6, 4, 6, 4);
-    row->setSpacing(6);
+    // Narrow margins: four tiles of a machine's negative positions to three
+    // decimals fit beside the monitor column at a 1000-pixel window.
+    row->setContentsMargins(3, 4, 3, 4);
+    row->setSpacing(4);
     QLabel* icon = namedLabel(tile, QStringLiteral("label_Img_") + name, QString());
     icon->setFixedSize(32, 32);
     row->addWidget(icon);
@@ -75,12 +77,10 @@ QWidget* PanelStatusReadOuts::buildTiles(QWidget* parent, QObject* eventFilter)
 {
     auto* group = new QGroupBox(parent);
     group->setObjectName(QStringLiteral("groupBox_control"));
-    group->setMinimumWidth(423);
     auto* column = new QVBoxLayout(group);
     column->addWidget(namedLabel(group, QStringLiteral("label_control"), panelText("Control")));
     auto* points = new QWidget(group);
     points->setObjectName(QStringLiteral("widget_ControPoint"));
-    points->setMinimumWidth(420);
     points->setFixedHeight(120);
     auto* grid = new QGridLayout(points);
     grid->setContentsMargins(0, 0, 0, 0);
