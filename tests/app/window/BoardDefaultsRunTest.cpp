@@ -30,6 +30,7 @@
 
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -201,6 +202,16 @@ TEST_F(BoardDefaultsRun, EveryValueAtItsDefaultReachesAProgram)
     ASSERT_NE(blocked, nullptr);
     EXPECT_TRUE(generate->isEnabled()) << generate->toolTip().toStdString();
     EXPECT_FALSE(byhand::onScreen(blocked)) << blocked->text().toStdString();
+    // The Shared drill file is drilled from the Top: its card is on the
+    // page, shown once the page's new cards are.
+    ASSERT_EQ(shownStrategyPage()->side(), Side::Top);
+    ASSERT_TRUE(pumpUntil("the drill card shown", [&] {
+        for (QFrame* card : shownPage()->findChildren<QFrame*>(QStringLiteral("strategyCard")))
+            if (card->property("pcbLayerType").toInt() == int(PCBLayerType::Drill) &&
+                byhand::onScreen(card))
+                return true;
+        return false;
+    }));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("board-defaults-drilling")).isEmpty());
 
     const std::size_t before = script.boxes.size();
