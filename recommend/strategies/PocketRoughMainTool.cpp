@@ -62,6 +62,22 @@ StepFaceSelection::VerticalToolMetric roughWallMetric(const Feature3DRecommendPa
     return {};
 }
 
+// The world boxes of the objects' surfaces (the edge lines of a STEP
+// model are none), each object once.
+std::vector<glm::AABB> objectBounds(Scene* scene, const std::vector<std::string>& ids)
+{
+    std::vector<glm::AABB> boxes;
+    for (const std::string& id : ids) {
+        Mesh* mesh = scene ? scene->getMeshById(id) : nullptr;
+        if (!mesh || (mesh->kind & MeshType::StepEdges))
+            continue;
+        const glm::AABB bounds = mesh->getWorldBounds();
+        if (!bounds.isEmpty())
+            boxes.push_back(bounds);
+    }
+    return boxes;
+}
+
 // How far the top of the objects lies below the stock's top (the active
 // frame's origin); 0 where it reaches the top or cannot be told.
 double topBelowStockTop(const std::vector<std::string>& ids)
@@ -72,18 +88,11 @@ double topBelowStockTop(const std::vector<std::string>& ids)
         return 0.0;
     const glm::mat4 toFrame = glm::inverse(frame->worldMatrix);
     double highest = -std::numeric_limits<double>::infinity();
-    for (const std::string& id : ids) {
-        Mesh* mesh = scene->getMeshById(id);
-        if (!mesh || (mesh->kind & MeshType::StepEdges))
-            continue;
-        const glm::AABB bounds = mesh->getWorldBounds();
-        if (bounds.isEmpty())
-            continue;
+    for (const glm::AABB& bounds : objectBounds(scene, ids))
         for (const float x : {bounds.min.x, bounds.max.x})
             for (const float y : {bounds.min.y, bounds.max.y})
                 for (const float z : {bounds.min.z, bounds.max.z})
                     highest = std::max(highest, double((toFrame * glm::vec4(x, y, z, 1.0f)).z));
-    }
     return std::isfinite(highest) && highest < 0.0 ? -highest : 0.0;
 }
 
@@ -93,19 +102,9 @@ double topBelowStockTop(const std::vector<std::string>& ids)
 // where no outline can be told.
 float narrowestOutlineRadius(const std::vector<std::string>& ids)
 {
-    Scene* scene = RecommendContext::currentScene();
-    if (!scene)
-        return -1.0f;
     float narrowest = std::numeric_limits<float>::infinity();
-    for (const std::string& id : ids) {
-        Mesh* mesh = scene->getMeshById(id);
-        if (!mesh || (mesh->kind & MeshType::StepEdges))
-            continue;
-        const glm::AABB bounds = mesh->getWorldBounds();
-        if (bounds.isEmpty())
-            continue;
+    for (const glm::AABB& bounds : objectBounds(RecommendContext::currentScene(), ids))
         narrowest = std::min({narrowest, bounds.max.x - bounds.min.x, bounds.max.y - bounds.min.y});
-    }
     return std::isfinite(narrowest) && narrowest > 0.0f ? 0.5f * narrowest : -1.0f;
 }
 
