@@ -3,6 +3,7 @@
 #include "pcb/model/PCBJson.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
+#include "pcb/services/source/PCBSourceService.h"
 #include "project/ProjectInfo.h"
 
 PCBLayerStrategyInfo* findLayerStrategy(SchemeInfoPCB& pcb, PCBExecutionSide side,
@@ -63,13 +64,5 @@ bool hasReferencedTopRegistrationPins(const SchemeInfoPCB& pcb)
 
 PCBExecutionSide outlineMachiningSide(PCBBoardMode mode)
 {
-    switch (mode) {
-    case PCBBoardMode::SingleTop:
-        return PCBExecutionSide::Top;
-    case PCBBoardMode::SingleBottom:
-    case PCBBoardMode::DoubleSided:
-        return PCBExecutionSide::Bottom;
-    default:
-        return PCBExecutionSide::Unassigned;
-    }
+    return PCBSourceService::sharedOutlineSide(mode);
 }
