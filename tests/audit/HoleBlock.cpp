@@ -2,7 +2,11 @@
 
 #include "tests/audit/FamilyMesh.h"
 
+#include "tests/support/HoleKindBlock.h"
 #include "tests/support/StepKit.h"
+
+#include <BRepBuilderAPI_Transform.hxx>
+#include <gp_Trsf.hxx>
 
 #include <BRepBndLib.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
@@ -136,6 +140,16 @@ bool readBlock(const std::string& path, std::vector<glm::vec3>& solid)
         return false;
     solid = audit::meshOf(reader.OneShape());
     return !solid.empty();
+}
+
+bool writeHoleKindBlock(unsigned seed, const std::string& path, std::vector<glm::vec3>* solid)
+{
+    const brenwick::test::holekinds::Block block = brenwick::test::holekinds::seededBlock(seed);
+    gp_Trsf down;
+    down.SetTranslation(gp_Vec(0, 0, -block.height));
+    return written(
+        BRepBuilderAPI_Transform(brenwick::test::holekinds::shapeOf(block), down, true).Shape(),
+        path, solid);
 }
 
 bool writeBlock(const std::string& path, std::vector<glm::vec3>* solid)

@@ -58,4 +58,10 @@ bool writeChamferedBlock(const ChamferedBlock& block, const std::string& path,
 // into `solid` as for writeBlock; false when it does not read.
 bool readBlock(const std::string& path, std::vector<glm::vec3>& solid);
 
+// The hole kinds' seeded block of `seed` (tests/support/HoleKindLayout.h),
+// its corner at the origin and its top at z = 0, written by our own
+// writer; `solid` as for writeBlock.
+bool writeHoleKindBlock(unsigned seed, const std::string& path,
+                        std::vector<glm::vec3>* solid = nullptr);
+
 } // namespace holeblock

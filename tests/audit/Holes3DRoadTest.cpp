@@ -24,6 +24,8 @@
 #include "widgets/UnitDoubleSpinBox.h"
 
 #include "tests/audit/AuditFamilies.h"
+#include "tests/audit/AuditModel.h"
+#include "tests/audit/AuditSetup.h"
 #include "tests/support/FreecadBlocks.h"
 
 #include "geometry/MathConstants.h"
@@ -32,6 +34,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -44,6 +47,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <locale>
 #include <random>
 #include <set>
 #include <sstream>
@@ -270,6 +274,11 @@ protected:
                 card = list->cardOf(operation.getId());
                 return card && byhand::onScreen(card);
             });
+        // A card folded away among many is opened by its arrow.
+        QWidget* body = card ? card->findChild<QWidget*>(QStringLiteral("widget_body")) : nullptr;
+        if (body && !body->isVisible() && byhand::scrollTo(card) &&
+            byhand::click(card, QStringLiteral("checkBox_Arrow")))
+            testwait::pumpUntil("the card unfolded", [&] { return body->isVisible(); });
         return card;
     }
 
@@ -378,7 +387,8 @@ protected:
         KnifePathDragWdg* card = cardOf(operation);
         auto* chooser =
             card ? card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj")) : nullptr;
-        if (!chooser || !byhand::click(chooser, QStringLiteral("btnChooseObj")))
+        if (!chooser || !byhand::scrollTo(chooser) ||
+            !byhand::click(chooser, QStringLiteral("btnChooseObj")))
             return testing::AssertionFailure() << "the card's Select cannot be clicked";
         auto* selection = qobject_cast<SelectObject3DCard*>(chooser->popup());
         if (!selection ||
@@ -407,7 +417,8 @@ protected:
     testing::AssertionResult generateOnCard(Paths& operation)
     {
         KnifePathDragWdg* card = cardOf(operation);
-        if (!card || !byhand::click(card, QStringLiteral("btnApplyPath")))
+        if (!card || !byhand::scrollTo(card) ||
+            !byhand::click(card, QStringLiteral("btnApplyPath")))
             return testing::AssertionFailure() << "Generate Toolpath cannot be clicked";
         return testwait::pumpUntil(
             "the operation computed or refused",
@@ -1138,9 +1149,224 @@ TEST_P(Chamfer3DWrittenElsewhereFacesKept, SelectContoursWhileClickingFacesTakes
 
 // Sharp (1), four edges at 45 (3) and 60 degrees (12), one steep edge beside
 // a ledge in a placed container (7), two steep edges (9).
+// The audit's seeds where scripts/audit names them.
+std::vector<unsigned> freecadChamferSeeds(std::vector<unsigned> fixed)
+{
+    if (!std::getenv("AUDIT_SEEDS") && !std::getenv("AUDIT_FIRST_SEED"))
+        return fixed;
+    const std::vector<std::uint32_t> seeds = audit::auditSeeds(1);
+    return {seeds.begin(), seeds.end()};
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, Chamfer3DWrittenElsewhereByFreecad,
-                         ::testing::Values(1u, 3u, 7u, 9u, 12u));
+                         ::testing::ValuesIn(freecadChamferSeeds({1u, 3u, 7u, 9u, 12u})));
 INSTANTIATE_TEST_SUITE_P(Seeds, Chamfer3DWrittenElsewhereFacesKept,
-                         ::testing::Values(3u, 7u, 9u, 12u));
+                         ::testing::ValuesIn(freecadChamferSeeds({3u, 7u, 9u, 12u})));
+
+// The 3D drill and the 3D thread over seeded blocks with a hole of every
+// kind, written by our own writer and by FreeCAD: each hole chosen from
+// above (a blind hole by its floor, a drill point by its cone, a
+// counterbore by its ring, a countersink by its cone, a through-hole by
+// its opening), the library's Drill 3.175 mm and Thread 6 mm (M8) each
+// given it alone, Generate on the card. Each program is audited against
+// the stock the road typed (the block's own size), the origin on its top
+// front left corner and the generator's own solid laid in that stock,
+// never the program's header or the scene; a refusal must name the hole
+// and a reason the family expects (a flute or a holder too short, a
+// thread that does not fit the hole).
+struct HoleBlockCase
+{
+    std::uint32_t seed;
+    bool freecad;
+};
+
+std::string holeFigure(double value)
+{
+    if (std::isnan(value))
+        return "-";
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.setf(std::ios::fixed);
+    text.precision(3);
+    text << value;
+    return text.str();
+}
+
+class Holes3DOnBlocks : public Holes3DRoad, public ::testing::WithParamInterface<HoleBlockCase>
+{
+protected:
+    // The operation's card deleted by its own button, its question
+    // answered: the list keeps one card at a time.
+    testing::AssertionResult removeOperation(Paths& operation)
+    {
+        KnifePathDragWdg* card = cardOf(operation);
+        auto* list = design.page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+        const std::string id = operation.getId();
+        script.answer(QMessageBox::Ok);
+        if (!card || !list || !byhand::click(card, QStringLiteral("btnImgDelPath")))
+            return testing::AssertionFailure() << "the card cannot be deleted";
+        return testwait::pumpUntil("the card gone", [&] { return list->cardOf(id) == nullptr; });
+    }
+
+    // Where a click from above lands on the hole: `top` the block's top
+    // in the world, (x, y) the hole's axis there.
+    static glm::vec3 pickPoint(const brenwick::test::holekinds::Hole& h, glm::vec2 axis, float top)
+    {
+        using brenwick::test::holekinds::Kind;
+        const float ring = static_cast<float>(0.25 * (h.diameter + h.stepDiameter));
+        switch (h.kind) {
+        case Kind::Blind:
+            return {axis, top - static_cast<float>(h.wallDepth)};
+        case Kind::DrillPoint:
+            // Halfway out on the point's cone.
+            return {axis.x + static_cast<float>(0.25 * h.diameter), axis.y,
+                    top - static_cast<float>(h.wallDepth + 0.5 * h.pointLength())};
+        case Kind::Counterbored:
+            return {axis.x + ring, axis.y, top - static_cast<float>(h.stepDepth)};
+        case Kind::Countersunk:
+            return {axis.x + ring, axis.y, top - static_cast<float>(0.5 * h.stepDiameter - ring)};
+        case Kind::Through:
+            break;
+        }
+        return {axis, top};
+    }
+};
+
+TEST_P(Holes3DOnBlocks, EveryHoleDrilledAndThreadedOrRefusedWithItsReason)
+{
+    using brenwick::test::holekinds::Hole;
+    const HoleBlockCase c = GetParam();
+    const char* family = c.freecad ? "hole block FreeCAD" : "hole block";
+    brenwick::test::holekinds::Block layout;
+    glm::dvec2 corner(0.0);
+    std::function<bool(const std::string&, std::vector<glm::vec3>*)> write;
+    std::vector<brenwick::test::freecad::WrittenBlock> written;
+    if (c.freecad) {
+        if (const std::string why = brenwick::test::freecad::unavailable(); !why.empty())
+            GTEST_SKIP() << why;
+        std::string error;
+        ASSERT_TRUE(brenwick::test::freecad::writeBlocks({c.seed}, files.path().toStdString(),
+                                                         written, error))
+            << error;
+        layout = written.front().holes;
+        corner = {written.front().x0, written.front().y0};
+        // The generator's part as FreeCAD wrote it, meshed by OpenCASCADE's
+        // own reader, not by the program's loading.
+        write = [&](const std::string& to, std::vector<glm::vec3>* solid) {
+            QFile::remove(QString::fromStdString(to));
+            return holeblock::readBlock(written.front().step, *solid) &&
+                   QFile::copy(QString::fromStdString(written.front().step),
+                               QString::fromStdString(to));
+        };
+    } else {
+        layout = brenwick::test::holekinds::seededBlock(c.seed);
+        write = [&](const std::string& to, std::vector<glm::vec3>* solid) {
+            return holeblock::writeHoleKindBlock(c.seed, to, solid);
+        };
+    }
+    const std::string where = "seed " + std::to_string(c.seed) + " (" + family + ")";
+    // A stock a hair taller than the block where its height has more
+    // decimals than the field takes.
+    ASSERT_TRUE(startWithBlock(std::ceil(layout.height * 100.0 - 1e-9) / 100.0, write,
+                               layout.length, layout.width))
+        << where;
+    // The stock the road typed, its zero and the generator's part in it.
+    const audit::StockRecord known = audit::knownStock(askedStock);
+    const audit::ModelSolid model(askedBlock());
+    for (const audit::Breach& b : placedFindings) {
+        std::printf("[ BREACH ] seed %u | %s | holes3d | - | (%c) %s\n", c.seed, family, b.rule,
+                    b.what.c_str());
+        ADD_FAILURE() << where << ": " << b.what;
+    }
+
+    int programs = 0;
+    for (const Hole& hole : layout.holes) {
+        const glm::vec2 axis(blockBounds.min.x + static_cast<float>(hole.x - corner.x),
+                             blockBounds.min.y + static_cast<float>(hole.y - corner.y));
+        const glm::vec3 at = pickPoint(hole, axis, blockBounds.max.z);
+        for (const auto& [kind, cutter] :
+             {std::pair{"3D Drilling", "Drill 3.175 mm"}, {"3D Thread", "Thread 6 mm"}}) {
+            const std::string operation =
+                std::string(kind) + " " + brenwick::test::holekinds::kindName(hole.kind) + " hole";
+            const std::string what = where + ", " + operation;
+            BasePathWgt* panel = nullptr;
+            Paths* path = nullptr;
+            ASSERT_TRUE(openOperation(QString::fromLatin1(kind), panel, path)) << what;
+            ASSERT_TRUE(takeCutter(*panel, *path, QString::fromLatin1(cutter)))
+                << what << boxTexts();
+            ASSERT_TRUE(chooseFromAbove(*path, {at})) << what;
+            const std::size_t boxes = script.boxes.size();
+            ASSERT_TRUE(generateOnCard(*path)) << what;
+            if (path->getPathState() != PathState::Success) {
+                ASSERT_GT(script.boxes.size(), boxes) << what << ": refused without a word";
+                QString said = script.boxes.back().text;
+                said.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                // The reach check before the drill's own names the depth
+                // and the cutter, not the hole; so does the thread's "mill
+                // wider than the hole".
+                const bool named = said.contains(QLatin1String("hole")) ||
+                                   said.startsWith(QLatin1String("Flute is shorter")) ||
+                                   said.contains(QLatin1String("less than the tool size"));
+                const bool expected =
+                    named && (said.contains(QLatin1String("flute"), Qt::CaseInsensitive) ||
+                              said.contains(QLatin1String("less than the tool size")) ||
+                              said.contains(QLatin1String("out of its holder")) ||
+                              said.contains(QLatin1String("the holder would hit")) ||
+                              said.contains(QLatin1String("does not fit")));
+                std::printf("[ %s ] seed %u | %s | holes3d | %s | (r) %s | %s\n",
+                            expected ? "said" : "BREACH", c.seed, family, operation.c_str(),
+                            expected ? "refused as the family expects" : "refused",
+                            said.toStdString().c_str());
+                EXPECT_TRUE(expected) << what << ": " << said.toStdString();
+                ASSERT_TRUE(removeOperation(*path)) << what;
+                continue;
+            }
+            const audit::ProgramRecord record = audit::readProgram(exported(*path, operation));
+            // Finishing to the part: the drill to its hole, the thread
+            // mill into the wall by the thread's depth (printed as a
+            // stock to leave below zero).
+            audit::AuditLimits limits;
+            limits.standard.allowance = 0.08;
+            if (path->getType() == PathType::Thread3D && !path->getTools().isEmpty())
+                limits.standard.allowance +=
+                    0.5 * (path->getTools().first()->getThreadSpecification() - hole.diameter);
+            limits.toolpaths[1] = limits.standard;
+            const audit::AuditReport report = audit::auditAgainst(record, known, &model, limits);
+            const audit::AuditFigures& f = report.figures;
+            std::printf(
+                "[ audit ] holes3d | %s | %u | %s | rapid %s | bottom %s | gouge %s leave "
+                "%s | profile %s | time %s / %s\n",
+                family, c.seed, operation.c_str(), holeFigure(f.lowestLateralRapidAboveTop).c_str(),
+                holeFigure(f.deepestCutAboveBottom).c_str(), holeFigure(f.largestGouge).c_str(),
+                holeFigure(0.08 - limits.standard.allowance).c_str(),
+                holeFigure(f.profileDepthOverLowest).c_str(), holeFigure(f.headerSeconds).c_str(),
+                holeFigure(f.movesSeconds).c_str());
+            for (const audit::Breach& b : report.breaches) {
+                std::printf("[ BREACH ] seed %u | %s | holes3d | %s | (%c) %s | %s\n", c.seed,
+                            family, operation.c_str(), b.rule, b.what.c_str(), b.text.c_str());
+                ADD_FAILURE() << what << ": (" << b.rule << ") " << b.what << " at line " << b.line
+                              << ": " << b.text;
+            }
+            ++programs;
+            ASSERT_TRUE(removeOperation(*path)) << what;
+        }
+    }
+    std::printf("[ holes3d ] %s, seed %u: %d programs\n", family, c.seed, programs);
+}
+
+std::vector<HoleBlockCase> holeBlockCases()
+{
+    std::vector<HoleBlockCase> cases;
+    for (std::uint32_t seed : audit::auditSeeds(1))
+        for (bool freecad : {false, true})
+            cases.push_back({seed, freecad});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Holes3DOnBlocks, ::testing::ValuesIn(holeBlockCases()),
+                         [](const ::testing::TestParamInfo<HoleBlockCase>& info) {
+                             return std::string(info.param.freecad ? "Freecad" : "Ours") +
+                                    std::to_string(info.param.seed);
+                         });
 
 } // namespace
