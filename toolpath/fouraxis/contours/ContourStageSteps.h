@@ -41,12 +41,6 @@ inline void StageSegments(std::vector<MdsSegment>& segments, LayerAtoms& layer,
     BuildMdsSegments(segments, layer, unmachinable);
 }
 
-inline void StageSegments(std::vector<FinishPath4d::MdsSegment>& segments, LayerAtoms& layer,
-                          std::uint64_t& unmachinable)
-{
-    FinishPath4d::BuildMdsSegments(segments, layer, unmachinable);
-}
-
 inline void StageFilter(MdsFilterResult& result, LayerAtoms& layer,
                         const std::vector<MdsSegment>& segments, const Planner& planner)
 {

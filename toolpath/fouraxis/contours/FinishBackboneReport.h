@@ -2,7 +2,7 @@
 // The closing report of the finishing closed backbone: its phase times, the
 // collision tree's counters and the slowest layer, fifteen lines.
 
-#include "toolpath/fouraxis/contours/FinishPlanningResult.h"
+#include "toolpath/fouraxis/contours/PlanningResult.h"
 
 #include <string>
 

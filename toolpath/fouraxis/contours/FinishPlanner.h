@@ -4,7 +4,7 @@
 
 #include "toolpath/fouraxis/collision/PlanningFrame.h"
 #include "toolpath/fouraxis/contours/FinishPlannerParameters.h"
-#include "toolpath/fouraxis/contours/FinishPlanningResult.h"
+#include "toolpath/fouraxis/contours/PlanningResult.h"
 #include "toolpath/fouraxis/contours/LayerContourMap.h"
 #include "toolpath/fouraxis/contours/PlannerTriangleMesh.h"
 

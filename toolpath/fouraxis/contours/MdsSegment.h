@@ -1,7 +1,7 @@
 #pragma once
 // A run of consecutive atoms of one closed contour with one direction arc
-// each, consecutive arcs sharing a direction. The finishing record carries
-// two more flags; the code that builds both is shared.
+// each, consecutive arcs sharing a direction. The middle and finishing
+// stages share the record.
 
 #include "toolpath/fouraxis/contours/DirectionArc.h"
 
@@ -17,21 +17,14 @@ struct MdsSegment
     std::vector<std::int32_t> atoms; // walking order; each the successor of the one before
     std::vector<DirectionArc> arcs;  // one per atom
     bool closed_loop = false;        // runs once round the whole contour
+    // The finishing stage's proofs of the run against the mesh, exact and
+    // quick; the middle stage leaves them false.
+    bool mesh_verified = false;
+    bool fast_verified = false;
 };
 
 } // namespace FourAxis
 
 namespace FinishPath4d {
-
-struct MdsSegment
-{
-    std::int32_t layer = 0;
-    std::int32_t contour = 0;
-    std::vector<std::int32_t> atoms;
-    std::vector<FourAxis::DirectionArc> arcs;
-    bool closed_loop = false;
-    bool mesh_verified = false;
-    bool fast_verified = false;
-};
-
+using FourAxis::MdsSegment;
 } // namespace FinishPath4d

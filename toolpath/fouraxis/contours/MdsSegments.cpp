@@ -341,13 +341,3 @@ void BuildMdsSegments(std::vector<MdsSegment>& segments, LayerAtoms& layer,
 }
 
 } // namespace FourAxis
-
-namespace FinishPath4d {
-
-void BuildMdsSegments(std::vector<MdsSegment>& segments, FourAxis::LayerAtoms& layer,
-                      std::uint64_t& unmachinable)
-{
-    FourAxis::buildMdsSegments(segments, layer, unmachinable);
-}
-
-} // namespace FinishPath4d

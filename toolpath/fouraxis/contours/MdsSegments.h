@@ -42,12 +42,10 @@ bool ChooseChainArcs(const std::vector<ContourAtom>& contour,
 
 namespace FinishPath4d {
 
+using FourAxis::BuildMdsSegments;
 using FourAxis::ChainReachablePrefix;
 using FourAxis::ChainStep;
 using FourAxis::ChooseChainArcs;
 using FourAxis::GrowMdsChain;
-
-void BuildMdsSegments(std::vector<MdsSegment>& segments, FourAxis::LayerAtoms& layer,
-                      std::uint64_t& unmachinable);
 
 } // namespace FinishPath4d

@@ -1,8 +1,11 @@
 #pragma once
-// What the middle stage's contour planner returns: the planning frame, the
-// atoms of every kept layer with their direction arcs, each layer's segments
-// and statistics, and the times of the run. Not subsystem-wide statistics:
-// FourAxis::LayerStatistics is this planner's per-layer record.
+// What the contour planners of the middle and finishing stages return: the
+// planning frame, the atoms of every kept layer with their direction arcs,
+// each layer's segments and statistics, and the times of the run. The
+// finishing backbone adds its timings, tree counters and slowest layer,
+// which the middle stage and the reachable-contour operation leave at their
+// start values. Not subsystem-wide statistics: LayerStatistics is these
+// planners' per-layer record.
 
 #include "toolpath/fouraxis/contours/LayerAtoms.h"
 #include "toolpath/fouraxis/contours/MdsPose.h"
@@ -35,6 +38,16 @@ struct LayerStatistics
     double accessibility_seconds = 0.0;
     double decomposition_seconds = 0.0;
     double layer_seconds = 0.0;
+    // The finishing backbone's.
+    double closed_transform_seconds = 0.0;
+    double collision_collection_seconds = 0.0;
+    double collision_layer_seconds = 0.0;
+    double bvh_build_seconds = 0.0;
+    std::uint64_t bvh_nodes_visited = 0;
+    std::uint64_t bvh_profile_pruned = 0;
+    std::uint64_t bvh_exact_tests = 0;
+    double closed_decomposition_seconds = 0.0;
+    double split_seconds = 0.0;
 };
 
 struct PlanningResult
@@ -56,6 +69,32 @@ struct PlanningResult
     double decomposition_cpu_seconds = 0.0;
     double total_seconds = 0.0;
     std::int32_t openmp_workers = 1;
+    // The finishing backbone's.
+    double collision_transform_seconds = 0.0;
+    double collision_slice_order_seconds = 0.0;
+    double closed_transform_cpu_seconds = 0.0;
+    double planning_layer_cpu_seconds = 0.0;
+    double collision_collection_cpu_seconds = 0.0;
+    double collision_layer_cpu_seconds = 0.0;
+    double layer_preparation_wall_seconds = 0.0;
+    double layer_phase_wall_seconds = 0.0;
+    double closed_decomposition_cpu_seconds = 0.0;
+    double split_cpu_seconds = 0.0;
+    double bvh_build_cpu_seconds = 0.0;
+    std::uint64_t bvh_nodes_visited = 0;
+    std::uint64_t bvh_profile_pruned = 0;
+    std::uint64_t bvh_exact_tests = 0;
+    double instrumented_seconds = 0.0;
+    double unaccounted_seconds = 0.0;
+    double slowest_layer_seconds = 0.0;
+    std::int32_t slowest_layer = -1;
+    std::uint64_t slowest_layer_atoms = 0;
+    std::uint64_t slowest_layer_collision_atoms = 0;
 };
 
 } // namespace FourAxis
+
+namespace FinishPath4d {
+using FourAxis::LayerStatistics;
+using FourAxis::PlanningResult;
+} // namespace FinishPath4d

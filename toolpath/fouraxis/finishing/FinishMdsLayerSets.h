@@ -4,7 +4,7 @@
 // whose closed backbone is the stage's assembled set as it stands.
 
 #include "geometry/ToolGeometry.h"
-#include "toolpath/fouraxis/contours/FinishPlanningResult.h"
+#include "toolpath/fouraxis/contours/PlanningResult.h"
 #include "toolpath/fouraxis/contours/MdsLayerSet.h"
 
 namespace cpu_pathplan {

@@ -110,12 +110,6 @@ void WriteSummary(const PlanningResult& result, const PlannerParameters& paramet
 
 namespace FinishPath4d {
 
-void WriteCsv(const PlanningResult& result, const std::filesystem::path& path)
-{
-    FourAxis::research::WriteResearchFile(path, FourAxis::research::poseTable(result),
-                                          "Unable to write CSV file: ");
-}
-
 void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
                 const std::filesystem::path& path)
 {

@@ -6,7 +6,6 @@
 // the path, the old file kept.
 
 #include "toolpath/fouraxis/contours/FinishPlannerParameters.h"
-#include "toolpath/fouraxis/contours/FinishPlanningResult.h"
 #include "toolpath/fouraxis/contours/PlannerParameters.h"
 #include "toolpath/fouraxis/contours/PlanningResult.h"
 
@@ -24,7 +23,7 @@ void WriteSummary(const PlanningResult& result, const PlannerParameters& paramet
 
 namespace FinishPath4d {
 
-void WriteCsv(const PlanningResult& result, const std::filesystem::path& path);
+using FourAxis::WriteCsv;
 void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
                 const std::filesystem::path& path);
 void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,

@@ -451,13 +451,6 @@ std::vector<ComponentEndpoint> BuildComponentEndpoints(const LayerAtoms& layer,
     return buildEndpoints(layer, segments);
 }
 
-std::vector<ComponentEndpoint>
-BuildComponentEndpoints(const LayerAtoms& layer,
-                        const std::vector<FinishPath4d::MdsSegment>& segments)
-{
-    return buildEndpoints(layer, segments);
-}
-
 std::vector<std::vector<std::int32_t>>
 ContourNeighbours(const std::vector<ComponentEndpoint>& endpoints)
 {

@@ -39,9 +39,6 @@ std::vector<MdsPose> ConnectPath4dComponents(const LayerAtoms& layer,
 // layer (the pose builder checks them first).
 std::vector<ComponentEndpoint> BuildComponentEndpoints(const LayerAtoms& layer,
                                                        const std::vector<MdsSegment>& segments);
-std::vector<ComponentEndpoint>
-BuildComponentEndpoints(const LayerAtoms& layer,
-                        const std::vector<FinishPath4d::MdsSegment>& segments);
 
 // Per endpoint the other segments' ends nearest it along its contour, one
 // backwards and one forwards.
