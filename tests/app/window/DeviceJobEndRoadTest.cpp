@@ -191,12 +191,56 @@ protected:
         return plan;
     }
 
+    // The link's clock in, the job run to the middle of its moves, and the
+    // link pulled there: nothing answers at the machine's address while
+    // the link's clock moves to the first reconnection attempt, until the
+    // link-lost box stands. `shownAtLoss` and `linesAtLoss` keep the
+    // read-outs of that moment.
+    ::testing::AssertionResult pullTheLinkMidJob()
+    {
+        link = page->machineController()->connectionManager();
+        link->setClock(linkClock);
+        machine.withCore([&](FakeMachineCore& core) { core.setPlayPlan(movesThenNotes()); });
+        if (::testing::AssertionResult started = startRun(); !started)
+            return started;
+        const QString middle = QStringLiteral("%1/").arg(kFirstMoveLine + 4);
+        if (::testing::AssertionResult there =
+                pumpUntil("the middle of the moves",
+                          [&] { return textOf("lblGCodePlayLines").startsWith(middle); });
+            !there)
+            return there;
+        shownAtLoss = textOf("lblProgressValue");
+        linesAtLoss = textOf("lblGCodePlayLines");
+        machine.stop();
+        return pumpUntil("the link-lost box", [&] {
+            linkClock->advance(100);
+            return linkBoxNamed("JobLinkLostBox") != nullptr;
+        });
+    }
+    // The text of a box's labels, run together.
+    static QString textIn(QDialog* box)
+    {
+        QString said;
+        for (QLabel* label : box->findChildren<QLabel*>())
+            said += label->text();
+        return said;
+    }
+    QDialog* linkBoxNamed(const char* name) const
+    {
+        QDialog* box = panelProgress(*panel).linkNoticeBox();
+        return box && box->isVisible() && box->objectName() == QLatin1String(name) ? box : nullptr;
+    }
+
     QTemporaryDir jobs;
     QString job;
     ControlWidget* page = nullptr;
     ControlWidgetDisplayPanel* panel = nullptr;
     bool minutePerRecord = true;
     std::shared_ptr<ManualTimerClock> clock = std::make_shared<ManualTimerClock>();
+    ConnectionManager* link = nullptr;
+    std::shared_ptr<ManualTimerClock> linkClock = std::make_shared<ManualTimerClock>();
+    QString shownAtLoss;
+    QString linesAtLoss;
 };
 
 class RunWizardDuringJob : public JobEndRoad
@@ -407,30 +451,12 @@ TEST_F(ModalReentryRoad, EachProgressDialogOfARunWhileTheMachineReports)
 TEST_F(LinkLostMidJob, TheBoxesSayWhatIsKnownAndTheJobStaysLoaded)
 {
     ASSERT_TRUE(connectAndOpen());
-    ConnectionManager* link = page->machineController()->connectionManager();
-    auto linkClock = std::make_shared<ManualTimerClock>();
-    link->setClock(linkClock);
-    machine.withCore([&](FakeMachineCore& core) { core.setPlayPlan(movesThenNotes()); });
-    ASSERT_TRUE(startRun());
-    const QString middle = QStringLiteral("%1/").arg(kFirstMoveLine + 4);
-    ASSERT_TRUE(pumpUntil("the middle of the moves",
-                          [&] { return textOf("lblGCodePlayLines").startsWith(middle); }));
-    const QString shown = textOf("lblProgressValue");
-    const QString lines = textOf("lblGCodePlayLines");
-
-    // The link pulled: nothing answers at the machine's address while the
-    // link's clock moves to the first attempt.
-    machine.stop();
-    ASSERT_TRUE(pumpUntil("the link-lost box", [&] {
-        linkClock->advance(100);
-        QDialog* box = panelProgress(*panel).linkNoticeBox();
-        return box && box->isVisible() && box->objectName() == QLatin1String("JobLinkLostBox");
-    }));
+    ASSERT_TRUE(pullTheLinkMidJob());
+    const QString shown = shownAtLoss;
+    const QString lines = linesAtLoss;
     const QPointer<QDialog> lost = panelProgress(*panel).linkNoticeBox();
     EXPECT_TRUE(saveWithBox(window, lost, "device-link-lost"));
-    QString said;
-    for (QLabel* label : lost->findChildren<QLabel*>())
-        said += label->text();
+    const QString said = textIn(lost);
     const QString line = lines.section(QLatin1Char('/'), 0, 0);
     const QString total = lines.section(QLatin1Char('/'), 1, 1);
     EXPECT_TRUE(said.contains(
@@ -459,14 +485,6 @@ struct LinkBackCase
 class LinkLostMidJobBack : public JobEndRoad, public ::testing::WithParamInterface<LinkBackCase>
 {
 protected:
-    // Every box's text on the page's window.
-    static QString textIn(QDialog* box)
-    {
-        QString said;
-        for (QLabel* label : box->findChildren<QLabel*>())
-            said += label->text();
-        return said;
-    }
     int playsSent() const
     {
         const std::vector<std::string> lines = machine.lines();
@@ -483,11 +501,6 @@ protected:
         const QVector<MdiLogEntry>& entries = console->logEntries();
         return std::any_of(entries.begin(), entries.end(),
                            [&](const MdiLogEntry& entry) { return entry.text.contains(text); });
-    }
-    QDialog* linkBoxNamed(const char* name) const
-    {
-        QDialog* box = panelProgress(*panel).linkNoticeBox();
-        return box && box->isVisible() && box->objectName() == QLatin1String(name) ? box : nullptr;
     }
 };
 
@@ -512,25 +525,12 @@ TEST_P(LinkLostMidJobBack, StatusResumesAndTheBoxSaysWhereTheJobStands)
 {
     const LinkBackCase& how = GetParam();
     ASSERT_TRUE(connectAndOpen());
-    ConnectionManager* link = page->machineController()->connectionManager();
-    auto linkClock = std::make_shared<ManualTimerClock>();
-    link->setClock(linkClock);
     int records = 0;
     QObject::connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated, window,
                      [&records](const CNCStatus&) { ++records; });
-    machine.withCore([&](FakeMachineCore& core) { core.setPlayPlan(movesThenNotes()); });
-    ASSERT_TRUE(startRun());
-    const QString middle = QStringLiteral("%1/").arg(kFirstMoveLine + 4);
-    ASSERT_TRUE(pumpUntil("the middle of the moves",
-                          [&] { return textOf("lblGCodePlayLines").startsWith(middle); }));
-    const QString shown = textOf("lblProgressValue");
-    const QString lines = textOf("lblGCodePlayLines");
-
-    machine.stop();
-    ASSERT_TRUE(pumpUntil("the link-lost box", [&] {
-        linkClock->advance(100);
-        return linkBoxNamed("JobLinkLostBox") != nullptr;
-    }));
+    ASSERT_TRUE(pullTheLinkMidJob());
+    const QString shown = shownAtLoss;
+    const QString lines = linesAtLoss;
     if (how.triesRunOut) {
         // Every try fails; the page then takes the link for gone.
         ASSERT_TRUE(pumpUntil("the tries run out and the page without its machine", [&] {
