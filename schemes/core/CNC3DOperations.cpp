@@ -41,7 +41,7 @@ std::vector<std::string> meshesWithFaces(const StepFaceSelectionMap& selection)
     return meshes;
 }
 
-void applyFaceSelection(Paths& path, const StepFaceSelectionMap& selection, bool countUnits)
+void applyFaceSelection(Paths& path, const StepFaceSelectionMap& selection)
 {
     if (selection.empty())
         return;
@@ -49,11 +49,6 @@ void applyFaceSelection(Paths& path, const StepFaceSelectionMap& selection, bool
     const std::vector<std::string> meshes = meshesWithFaces(selection);
     if (!meshes.empty())
         path.setSelectedMeshesUuid(meshes);
-    if (countUnits) {
-        const int32_t units = SchemeConversionServices::get().pocketProcessingUnits(selection);
-        if (units > 0)
-            path.setSelectObjCount(units);
-    }
 }
 
 void mergeFaceSelection(StepFaceSelectionMap& target, const StepFaceSelectionMap& source)

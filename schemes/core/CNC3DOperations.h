@@ -30,10 +30,11 @@ SchemeTools libraryCutter(const QString& cutterId,
 // The meshes of the selection that have a face chosen, in key order.
 std::vector<std::string> meshesWithFaces(const StepFaceSelectionMap& selection);
 
-// Lays the selection onto the operation: the map itself, the meshes with
-// faces as its objects and, when `countUnits`, the pocket's processing
-// units as its object count. An empty selection changes nothing.
-void applyFaceSelection(Paths& path, const StepFaceSelectionMap& selection, bool countUnits);
+// Lays the selection onto the operation: the map itself and the meshes
+// with faces as its objects. The count stays the card's: the parts the
+// user picked, not the regions found on them. An empty selection changes
+// nothing.
+void applyFaceSelection(Paths& path, const StepFaceSelectionMap& selection);
 
 // Adds the faces of `source` to `target` mesh by mesh (entries without a
 // mesh id or without faces skipped); sortFaceSelection then orders every

@@ -162,7 +162,7 @@ void CNC3DRoughPockets::savedRoughing(const Pocket3DSchemeItemInfo& item, int it
     const StepFaceSelectionMap adjusted =
         services.adjustSavedRoughSelection(item.stepmesh_face_selection_map, snapshot);
     if (services.hasValidFaceSelection(adjusted)) {
-        append(roughPocket(item, adjusted, false), itemIndex);
+        append(roughPocket(item, adjusted), itemIndex);
         if (snapshotHasHoles(snapshot))
             largeHoleContour(item, itemIndex);
         ++roughNumber;
@@ -190,7 +190,7 @@ void CNC3DRoughPockets::automaticRoughing(const Pocket3DSchemeItemInfo& item, in
         CNC3DOperations::sortFaceSelection(selection);
         if (selection.empty())
             continue;
-        std::unique_ptr<Paths> pocket = roughPocket(item, selection, true);
+        std::unique_ptr<Paths> pocket = roughPocket(item, selection);
         if (group.front() != RoughFaceKind::HorizontalPlanes)
             static_cast<Pocket3DPath&>(*pocket).setAxialAllowanceList(
                 QList<float>{CNC3DOperations::metalStock() ? 0.1f : 0.4f});
@@ -212,20 +212,19 @@ void CNC3DRoughPockets::automaticRoughing(const Pocket3DSchemeItemInfo& item, in
         CNC3DOperations::mergeFaceSelection(
             selection, adjustedAutomaticFaces(objects, kind, snapshot, unused));
     CNC3DOperations::sortFaceSelection(selection);
-    append(roughPocket(item, selection, false), itemIndex);
+    append(roughPocket(item, selection), itemIndex);
     ++roughNumber;
 }
 
 std::unique_ptr<Paths> CNC3DRoughPockets::roughPocket(const Pocket3DSchemeItemInfo& item,
-                                                      const StepFaceSelectionMap& selection,
-                                                      bool countUnits)
+                                                      const StepFaceSelectionMap& selection)
 {
     auto path = makeSchemeOperation<Pocket3DPath>(
         PathType::Pocket3D, "Pocket3DPath.json", CNC3DOperations::libraryCutter(item.cutterID),
         CNC3DOperations::numberedName(QT_TRANSLATE_NOOP("QObject", "3D Pocket Rough-"),
                                       roughNumber),
         item);
-    CNC3DOperations::applyFaceSelection(*path, selection, countUnits);
+    CNC3DOperations::applyFaceSelection(*path, selection);
     return path;
 }
 

@@ -44,7 +44,7 @@ private:
     void automaticRoughing(const Pocket3DSchemeItemInfo& item, int itemIndex,
                            const PocketRoughHoleAnalysisSnapshot& snapshot);
     std::unique_ptr<Paths> roughPocket(const Pocket3DSchemeItemInfo& item,
-                                       const StepFaceSelectionMap& selection, bool countUnits);
+                                       const StepFaceSelectionMap& selection);
     void largeHoleContour(const Pocket3DSchemeItemInfo& item, int itemIndex);
 
     Append append;

@@ -136,7 +136,7 @@ QList<Paths*> CNC3DStrategy::convertSchemeToPaths(ISchemeContext*)
         path->setFinshingList({true});
         path->setPocketStrategy(PocketStrategy(1));
         path->setParallelAngle(45.0);
-        CNC3DOperations::applyFaceSelection(*path, item.stepmesh_face_selection_map, true);
+        CNC3DOperations::applyFaceSelection(*path, item.stepmesh_face_selection_map);
         appendSchemePath(owned, std::move(path), PathType::Pocket3D, true, j);
     }
 

@@ -14,6 +14,7 @@
 #include "scene/Mesh.h"
 #include "tests/app/window/BoxSteps.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/FeatureBlock.h"
 #include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/PlateRoad.h"
 #include "tests/app/window/RoadSteps.h"
@@ -36,6 +37,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -144,6 +148,81 @@ TEST_F(WizardBackSteps, BackFromContoursVisitsEveryStepInReverse)
         ASSERT_TRUE(stepWith(design, QStringLiteral("btnBcak"), backward));
     EXPECT_EQ(backward, std::vector<PageKey>(forward.rbegin(), forward.rend()));
 }
+
+// The feature block (a ledge, two bosses, a pocket with an island, a slot
+// and through holes) on the 3D road: a first pass of Next from the set-up
+// page, to the last page or (pages left unvisited) only to the roughing,
+// with a contour card picking the block on the contours; Back from where
+// it stopped down to the set-up page visits every page in reverse. A second
+// pass of Next then runs through every page the road laid out again, and
+// Back from the contours still steps one page at a time.
+class WizardBackStepsBlock : public plateroad::SeededWindow,
+                             public ::testing::WithParamInterface<std::pair<std::uint32_t, bool>>
+{
+};
+
+TEST_P(WizardBackStepsBlock, BackVisitsEveryPageInReverseOnEachPass)
+{
+    const auto [seed, stopAtRoughing] = GetParam();
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newSchemeProject(*window, QStringLiteral("3D Model Machining"), design));
+    const QString file = files.filePath(QStringLiteral("block.step"));
+    ASSERT_TRUE(featureblock::writeBlock(featureblock::blockOf(seed), file.toStdString()));
+    script.answerFile({file});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+    Mesh* block = nullptr;
+    ASSERT_TRUE(
+        pumpUntil("the block", [&] { return (block = plateroad::stepModelOf(*design.scene)); }));
+    QStackedWidget* stack = roadsteps::schemeStack(design);
+    ASSERT_NE(stack, nullptr);
+    const PageKey rough{int(PathType::Pocket3D), false}, finish{int(PathType::Pocket3D), true},
+        contours{int(PathType::Contour3D), false};
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first pass" : "second pass");
+        const bool partWay = pass == 0 && stopAtRoughing;
+        std::vector<PageKey> forward{keyOf(stack->currentWidget())};
+        // The block stands out of the default stock: the fit question's
+        // Apply takes the stock that holds it.
+        if (pass == 0)
+            script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
+                return roadsteps::clickInBox(box, QStringLiteral("Apply"));
+            });
+        ASSERT_TRUE(stepWith(design, QStringLiteral("btnTxtMainNext"), forward))
+            << roadsteps::saidInBoxes(script);
+        while (stack->currentIndex() < stack->count() - 1 && forward.size() < 10 &&
+               !(partWay && forward.back() == rough))
+            ASSERT_TRUE(stepWith(design, QStringLiteral("btnTxtMainNext"), forward))
+                << roadsteps::saidInBoxes(script);
+        if (!partWay) {
+            // Roughing and finishing stand before the contours, the last
+            // page.
+            const auto at = [&](PageKey key) {
+                return std::find(forward.begin(), forward.end(), key) - forward.begin();
+            };
+            EXPECT_EQ(forward.back(), contours);
+            EXPECT_LT(at(rough), at(finish));
+            EXPECT_LT(at(finish), at(contours));
+        }
+        if (forward.back() == contours && pass == 0) {
+            ChooseObjBtnWgt* chooser = nullptr;
+            ASSERT_TRUE(pickPlateOnNewContourCard(design, block, chooser));
+        }
+        std::vector<PageKey> backward{keyOf(stack->currentWidget())};
+        while (stack->currentIndex() > 0 && backward.size() <= forward.size())
+            ASSERT_TRUE(stepWith(design, QStringLiteral("btnBcak"), backward));
+        EXPECT_EQ(backward, std::vector<PageKey>(forward.rbegin(), forward.rend()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, WizardBackStepsBlock,
+                         ::testing::Values(std::pair{0u, false}, std::pair{1u, false},
+                                           std::pair{2u, false}, std::pair{0u, true},
+                                           std::pair{2u, true}),
+                         [](const testing::TestParamInfo<std::pair<std::uint32_t, bool>>& info) {
+                             return "Seed" + std::to_string(info.param.first) +
+                                    (info.param.second ? "PartWay" : "EveryPage");
+                         });
 
 // Where a key typed now lands: the widget with the keyboard focus, else the
 // active window; null when no window of the program takes keys.

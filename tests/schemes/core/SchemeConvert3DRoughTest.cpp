@@ -103,7 +103,8 @@ TEST_F(SchemeConvert3DRough, AutomaticPocketsCountOnAcrossItems)
     EXPECT_EQ(origins(), QStringList({"7 0 0", "7 0 0", "7 0 1", "7 0 1"}));
     const Pocket3DPath* curved = as<Pocket3DPath>(2);
     EXPECT_EQ(curved->getStepMeshFaceSelectionMap(), (StepFaceSelectionMap{{"b", {1, 2, 5}}}));
-    EXPECT_EQ(curved->getSelectObjCount(), 3) << "processing units";
+    // The card's count: the part picked, not the regions found on it.
+    EXPECT_EQ(curved->getSelectObjCount(), 1);
     const Contour3DPath* large = as<Contour3DPath>(3);
     EXPECT_TRUE(large->innerContourOnly);
     EXPECT_FALSE(large->outerContourOnly);

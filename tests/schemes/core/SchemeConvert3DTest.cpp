@@ -154,9 +154,9 @@ TEST_F(SchemeConvert3D, FinishingStepOverFollowsTheCutterKind)
     EXPECT_EQ(fine->getFinshingList(), QList<bool>{true});
     EXPECT_EQ(fine->getPocketStrategy(), PocketStrategy(1));
     EXPECT_EQ(fine->getParallelAngle(), 45.0);
-    // The faces replace the objects; their units the count.
+    // The faces replace the objects; the count stays the card's.
     EXPECT_EQ(fine->getSelectedMeshesUuid(), Ids{"f"});
-    EXPECT_EQ(fine->getSelectObjCount(), 3);
+    EXPECT_EQ(fine->getSelectObjCount(), 1);
 }
 
 TEST_F(SchemeConvert3D, DrillItemsMillOrDrillByTheirMethod)
