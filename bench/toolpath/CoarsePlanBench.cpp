@@ -44,9 +44,9 @@ CoarsePath4d::TriangleMesh shaftMesh()
     std::vector<std::uint32_t> indices;
     brenwick::test::steppedShaftSoup(shape, corners, indices);
     CoarsePath4d::TriangleMesh mesh;
-    mesh.Vertices = corners;
+    mesh.vertices = corners;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
-        mesh.Triangles.push_back(
+        mesh.triangles.push_back(
             {corners[indices[i]], corners[indices[i + 1]], corners[indices[i + 2]]});
     return mesh;
 }
@@ -285,7 +285,7 @@ int main(int argc, char** argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("Shaft of %zu triangles\n", shaft().Triangles.size());
+    std::printf("Shaft of %zu triangles\n", shaft().triangles.size());
     for (const auto& [threads, t] : planTimes)
         std::printf("Plan on %d thread(s): %.3f s whole (surface field %.3f s, grids %.3f s, path "
                     "search %.3f s, assembly %.3f s), %llu roughing poses\n",

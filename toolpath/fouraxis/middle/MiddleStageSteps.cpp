@@ -128,12 +128,12 @@ Path4d::TriangleMesh MeshInPlanningFrame(const FourAxisMesh& mesh, const Plannin
         return frame.rotation * p + frame.translation;
     };
     Path4d::TriangleMesh out;
-    out.Vertices.reserve(mesh.vertices.size());
+    out.vertices.reserve(mesh.vertices.size());
     for (const glm::vec3& v : mesh.vertices)
-        out.Vertices.push_back(place(v));
-    out.Triangles.reserve(mesh.triangles.size());
+        out.vertices.push_back(place(v));
+    out.triangles.reserve(mesh.triangles.size());
     for (const GeometryProcess::MeshSlicer::Triangle& t : mesh.triangles)
-        out.Triangles.push_back({place(t.v0), place(t.v1), place(t.v2)});
+        out.triangles.push_back({place(t.v0), place(t.v1), place(t.v2)});
     return out;
 }
 

@@ -28,7 +28,7 @@ Stage4ConnectionResult MiddleToolStage4Connector::Build(std::vector<Stage4Region
 
     Stage4ConnectionResult result;
     auto start = FourAxis::SteadyClock::now();
-    const Stage4CollisionContext context = BuildStage4CollisionContext(tool, mesh.Triangles);
+    const Stage4CollisionContext context = BuildStage4CollisionContext(tool, mesh.triangles);
     result.collisionModelSeconds = FourAxis::SecondsSince(start);
 
     if (tool.variant != 0) {
@@ -56,7 +56,7 @@ Stage4ConnectionResult MiddleToolStage4Connector::Build(std::vector<Stage4Region
         OrderStage4Regions(regions, passes, settings, result.directionGroupCount);
 
     double reach = 0.0;
-    for (const glm::vec3& v : mesh.Vertices)
+    for (const glm::vec3& v : mesh.vertices)
         reach = std::max(reach, std::hypot(double(v.x), double(v.y)));
     for (const Stage4Pass& pass : passes)
         for (const Stage4PassSegment& s : pass.segments)

@@ -8,11 +8,7 @@ namespace CoarsePath4d {
 
 TriangleMesh ObjLoader::Load(const std::filesystem::path& path)
 {
-    FourAxis::TriangleMesh read = FourAxis::ObjLoader::Load(path);
-    TriangleMesh mesh;
-    mesh.Vertices = std::move(read.vertices);
-    mesh.Triangles = std::move(read.triangles);
-    return mesh;
+    return FourAxis::ObjLoader::Load(path);
 }
 
 } // namespace CoarsePath4d

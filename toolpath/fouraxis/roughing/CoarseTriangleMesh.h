@@ -1,21 +1,10 @@
 #pragma once
-// The workpiece of the roughing planner, in model coordinates. The two lists
-// are independent: a triangle carries its own corners and indexes nothing.
-// The vertices place the planning frame and bound the stock; the triangles
-// are sliced and score slice directions.
+// The workpiece of the roughing planner, in model coordinates: the contour
+// planners' record. The vertices place the planning frame and bound the
+// stock; the triangles are sliced and score slice directions.
 
-#include "toolpath/fouraxis/collision/MeshSlicerTriangle.h"
-
-#include <glm/vec3.hpp>
-
-#include <vector>
+#include "toolpath/fouraxis/contours/PlannerTriangleMesh.h"
 
 namespace CoarsePath4d {
-
-struct TriangleMesh
-{
-    std::vector<glm::vec3> Vertices;
-    std::vector<GeometryProcess::MeshSlicer::Triangle> Triangles;
-};
-
+using FourAxis::TriangleMesh;
 } // namespace CoarsePath4d

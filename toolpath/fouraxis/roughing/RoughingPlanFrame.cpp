@@ -14,7 +14,7 @@ glm::vec3 ChooseSliceDirection(const PlannerParameters& parameters, const Triang
     if (!parameters.OptimizeOrientation)
         return parameters.SliceDirection;
     // The contour planner chooses its slice direction by the same rule.
-    return FourAxis::BestSliceDirection(mesh.Triangles, parameters.OrientationCandidateCount);
+    return FourAxis::BestSliceDirection(mesh.triangles, parameters.OrientationCandidateCount);
 }
 
 PlanningMesh MoveIntoPlanningFrame(const TriangleMesh& mesh, const glm::vec3& direction,
@@ -24,10 +24,10 @@ PlanningMesh MoveIntoPlanningFrame(const TriangleMesh& mesh, const glm::vec3& di
     out.Frame.rotation = FourAxis::RotationBetweenDirections(direction, glm::vec3(0, 0, 1), helper);
     const glm::mat3& r = out.Frame.rotation;
 
-    out.Vertices.reserve(mesh.Vertices.size());
+    out.Vertices.reserve(mesh.vertices.size());
     constexpr float big = std::numeric_limits<float>::max();
     glm::vec3 lo(big), hi(-big);
-    for (const glm::vec3& v : mesh.Vertices) {
+    for (const glm::vec3& v : mesh.vertices) {
         out.Vertices.push_back(r * v);
         lo = glm::min(lo, out.Vertices.back());
         hi = glm::max(hi, out.Vertices.back());
@@ -38,8 +38,8 @@ PlanningMesh MoveIntoPlanningFrame(const TriangleMesh& mesh, const glm::vec3& di
     for (glm::vec3& v : out.Vertices)
         v += t;
 
-    out.Triangles.reserve(mesh.Triangles.size());
-    for (const GeometryProcess::MeshSlicer::Triangle& tri : mesh.Triangles)
+    out.Triangles.reserve(mesh.triangles.size());
+    for (const GeometryProcess::MeshSlicer::Triangle& tri : mesh.triangles)
         out.Triangles.push_back({r * tri.v0 + t, r * tri.v1 + t, r * tri.v2 + t});
     return out;
 }

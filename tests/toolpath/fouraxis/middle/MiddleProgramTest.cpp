@@ -376,7 +376,7 @@ TEST_F(MiddleProgram, TheConnectorRunsFromItsFiles)
                            "\n0,0,1,2,3,4,5,6,0,10.5,0,0,10.5,1,0,1,0\n"
                            "0,0,1,2,3,4,5,7,0,10.5,1,0,10.5,2,0,1,0\n");
     TriangleMesh mesh;
-    mesh.Triangles = shapes::boxTriangles({-1, -1, -101}, {1, 1, -100});
+    mesh.triangles = shapes::boxTriangles({-1, -1, -101}, {1, 1, -100});
     const Stage4ConnectionResult r = MiddleToolStage4Connector::Build(
         regions, path("connected.csv"), mesh, programTool(), Stage4ConnectionSettings{});
     const std::vector<Stage4ConnectedSegment> read = ReadStage4ConnectedPath(path("connected.csv"));
@@ -416,7 +416,7 @@ TEST_F(MiddleProgram, TheWaysInToThePassesAreFedAndTheWaysOutRapid)
                            "\n0,0,1,1,0,0,0,0,10.5,0,0,10.5,0,2,1,0,0\n"
                            "0,0,2,2,0,0,0,1,0,10.5,0,0,10.5,2,0,1,0\n");
     TriangleMesh mesh;
-    mesh.Triangles = shapes::boxTriangles({-1, -1, -101}, {1, 1, -100});
+    mesh.triangles = shapes::boxTriangles({-1, -1, -101}, {1, 1, -100});
     const Stage4ConnectionResult r = MiddleToolStage4Connector::Build(
         regions, path("connected.csv"), mesh, programTool(), Stage4ConnectionSettings{});
     std::vector<std::string> motions;

@@ -39,9 +39,9 @@ ToolGeometry connectorTool(int kind, int variant)
 TriangleMesh farBlock()
 {
     TriangleMesh mesh;
-    mesh.Triangles = shapes::boxTriangles({-1, -1, -101}, {1, 1, -100});
-    for (const GeometryProcess::MeshSlicer::Triangle& t : mesh.Triangles)
-        mesh.Vertices.insert(mesh.Vertices.end(), {t.v0, t.v1, t.v2});
+    mesh.triangles = shapes::boxTriangles({-1, -1, -101}, {1, 1, -100});
+    for (const GeometryProcess::MeshSlicer::Triangle& t : mesh.triangles)
+        mesh.vertices.insert(mesh.vertices.end(), {t.v0, t.v1, t.v2});
     return mesh;
 }
 
@@ -278,7 +278,7 @@ TEST(Stage4Connector, PassesTheToolCannotCutAreDropped)
     // A block right where region 1's tool stands.
     TriangleMesh mesh = farBlock();
     const shapes::Triangles block = shapes::boxTriangles({12, -2, -1}, {16, 2, 2});
-    mesh.Triangles.insert(mesh.Triangles.end(), block.begin(), block.end());
+    mesh.triangles.insert(mesh.triangles.end(), block.begin(), block.end());
     const std::vector<Stage4RegionSegment> input{segmentAt(1, 0, 0, 0, 0, 0, 1),
                                                  segmentAt(2, 1, 0, 0, 90, 0, 1)};
     const Stage4ConnectionResult r =

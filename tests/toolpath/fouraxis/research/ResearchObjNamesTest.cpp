@@ -49,8 +49,8 @@ Outcome loadPath4d(const std::string& path)
     return loadWith([&] {
         const Path4d::TriangleMesh mesh = Path4d::ObjLoader::Load(path);
         Outcome o;
-        o.vertices = mesh.Vertices.size();
-        for (const auto& t : mesh.Triangles)
+        o.vertices = mesh.vertices.size();
+        for (const auto& t : mesh.triangles)
             o.triangles.push_back(
                 {t.v0.x, t.v0.y, t.v0.z, t.v1.x, t.v1.y, t.v1.z, t.v2.x, t.v2.y, t.v2.z});
         return o;

@@ -112,8 +112,8 @@ TEST(ThreeSliceChoice, SlicesNeedALayerAndFinishingPoses)
 
     // The mesh is not read: a mesh with triangles gives the same selection.
     Path4d::TriangleMesh mesh;
-    mesh.Vertices = {{1, 2, 3}};
-    mesh.Triangles.resize(3);
+    mesh.vertices = {{1, 2, 3}};
+    mesh.triangles.resize(3);
     ReportLines quiet;
     const ThreeSliceSelection withMesh =
         MiddleToolThreeSliceData::Select(input, mesh, kRadius, kLength, true);

@@ -39,13 +39,13 @@ TEST(CoarseObjLoader, FillsTheRoughingMeshInFileOrder)
 
     const CoarsePath4d::TriangleMesh mesh = CoarsePath4d::ObjLoader::Load(path);
 
-    ASSERT_EQ(mesh.Vertices.size(), 4u);
-    EXPECT_EQ(mesh.Vertices[3], glm::vec3(0.0f, 3.0f, 1.5f));
-    ASSERT_EQ(mesh.Triangles.size(), 2u);
+    ASSERT_EQ(mesh.vertices.size(), 4u);
+    EXPECT_EQ(mesh.vertices[3], glm::vec3(0.0f, 3.0f, 1.5f));
+    ASSERT_EQ(mesh.triangles.size(), 2u);
     // The quad fans from its first corner: (1, 2, 3) then (1, 3, 4).
-    EXPECT_EQ(mesh.Triangles[0].v2, glm::vec3(2.0f, 3.0f, 0.0f));
-    EXPECT_EQ(mesh.Triangles[1].v0, glm::vec3(0.0f, 0.0f, 0.0f));
-    EXPECT_EQ(mesh.Triangles[1].v2, glm::vec3(0.0f, 3.0f, 1.5f));
+    EXPECT_EQ(mesh.triangles[0].v2, glm::vec3(2.0f, 3.0f, 0.0f));
+    EXPECT_EQ(mesh.triangles[1].v0, glm::vec3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(mesh.triangles[1].v2, glm::vec3(0.0f, 3.0f, 1.5f));
 }
 
 TEST(CoarseObjLoader, ReportsTheReadersErrorsWithThePath)

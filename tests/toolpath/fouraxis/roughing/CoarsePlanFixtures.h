@@ -25,9 +25,9 @@ namespace brenwick::test::coarse {
 inline CoarsePath4d::TriangleMesh meshOf(const fouraxis::Triangles& triangles)
 {
     CoarsePath4d::TriangleMesh mesh;
-    mesh.Triangles = triangles;
+    mesh.triangles = triangles;
     for (const auto& t : triangles)
-        mesh.Vertices.insert(mesh.Vertices.end(), {t.v0, t.v1, t.v2});
+        mesh.vertices.insert(mesh.vertices.end(), {t.v0, t.v1, t.v2});
     return mesh;
 }
 

@@ -79,12 +79,12 @@ TEST(RoughingPlan, FrameTurnsTheSliceDirectionOntoZAndCentresThePart)
         expectNear(r.SelectedRotationAxis, glm::normalize(c.direction));
         // The turned box, centred in X and Y and standing on Z = 0.
         glm::vec3 tlo(1e9f), thi(-1e9f);
-        for (const glm::vec3& v : box.Vertices) {
+        for (const glm::vec3& v : box.vertices) {
             tlo = glm::min(tlo, c.turn(v));
             thi = glm::max(thi, c.turn(v));
         }
         const glm::vec3 t(-(tlo.x + thi.x) / 2, -(tlo.y + thi.y) / 2, -tlo.z);
-        for (const glm::vec3& v : box.Vertices)
+        for (const glm::vec3& v : box.vertices)
             expectNear(r.Frame.rotation * v + r.Frame.translation, c.turn(v) + t);
         ASSERT_FALSE(r.Layers.empty());
         EXPECT_GT(r.Layers.front().Height, 0.0f);
