@@ -75,9 +75,10 @@ void Paths::clearTools()
 
 QString Paths::getToolNumberStr() const
 {
+    // A row left at "None" (no cutter) holds no number of the project's.
     QStringList numbers;
     for (const Tool* tool : tools)
-        if (tool)
+        if (tool && !tool->getToolName().isEmpty())
             numbers.append(QString::number(tool->getToolNumber()));
     if (numbers.isEmpty())
         return QString();

@@ -2,6 +2,7 @@
 
 #include "model/Coordinates.h"
 #include "model/Paths.h"
+#include "model/ToolNumberService.h"
 #include "project/ProjectManager.h"
 
 #include <functional>
@@ -67,6 +68,8 @@ void CutterInUse::forget(const Tool& cutter)
             tool = none;
         }
         path.setTools(tools);
+        // The name's prefix no longer lists the lost cutter's number.
+        ToolNumberService::refreshPathNamePrefix(&path);
         path.setPathState(PathState::None);
         missing.insert(path.getId(), cutter.getToolName());
         changed = true;

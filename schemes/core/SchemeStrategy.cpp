@@ -144,7 +144,9 @@ void SchemeStrategy::renumberPathToolsGlobally(QList<Paths*>& paths)
         if (!path)
             continue;
         for (Tool* tool : path->getTools()) {
-            if (!tool)
+            // A row left at "None" takes no number: it would push the
+            // first real cutter to T2.
+            if (!tool || tool->getToolName().isEmpty())
                 continue;
             const QString key = toolKey(*tool);
             auto found = numbers.find(key);

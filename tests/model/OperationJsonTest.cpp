@@ -230,11 +230,18 @@ TEST(OperationJson, ToolNumberPrefix)
         Pocket2DPath path;
         for (int number : c.numbers) {
             auto* tool = new Tool;
+            tool->setToolName("Mill");
             tool->setToolNumber(number);
             path.appendTool(tool);
         }
         path.appendTool(nullptr);
         EXPECT_EQ(path.getTools().size(), static_cast<int>(c.numbers.size()));
+        EXPECT_EQ(path.getToolNumberStr(), c.prefix);
+        // A row left at "None" (no name, the default number 1) adds nothing,
+        // wherever it stands.
+        path.appendTool(new Tool);
+        EXPECT_EQ(path.getToolNumberStr(), c.prefix);
+        path.setTools(QList<Tool*>{new Tool} + path.getTools());
         EXPECT_EQ(path.getToolNumberStr(), c.prefix);
     }
 }

@@ -28,13 +28,25 @@ public:
     using SchemeStrategy::clearSchemePathOrigins;
 };
 
-Tool* tool(const QString& id, const QString& name = QString(), int32_t type = 1)
+Tool* tool(const QString& id, const QString& name, int32_t type = 1)
 {
     auto* made = new Tool();
     made->setId(id);
     made->setToolName(name);
     made->setToolType(type);
     return made;
+}
+
+// A library cutter named as its id.
+Tool* tool(const QString& id)
+{
+    return tool(id, id);
+}
+
+// A row left at "None": no cutter, keeping its group.
+Tool* none()
+{
+    return tool(QString(), QString());
 }
 
 // An operation owning the given cutters, named `name`.
@@ -180,6 +192,49 @@ TEST(SchemeCoreRenumber, CuttersWithoutIdGoByNameAndType)
     EXPECT_EQ(flat2->getTools()[0]->getToolNumber(), 1);
     EXPECT_EQ(flat2->getTools()[1]->getToolNumber(), 2);
     EXPECT_EQ(again->getTools()[0]->getToolNumber(), 1);
+}
+
+TEST(SchemeCoreRenumber, RowsLeftAtNoneTakeNoNumber)
+{
+    struct Case
+    {
+        const char* what;
+        QList<QList<bool>> rows; // per operation, per row: a cutter (true) or "None"
+        QStringList names;
+    };
+    // Cutters in order of first use are A, B, C...; "None" rows come
+    // anywhere: first operation, first row, between cutters, last.
+    const Case cases[] = {
+        {"an operation at None first", {{false}, {true}}, {"Op0", "[T1]Op1"}},
+        {"None as the first row", {{false, true}, {true, true}}, {"[T1]Op0", "[T2,3]Op1"}},
+        {"None between cutters", {{true, false, true}}, {"[T1,2]Op0"}},
+        {"None everywhere", {{false}, {false, false}}, {"Op0", "Op1"}},
+        {"None last", {{true}, {true, false}, {false}}, {"[T1]Op0", "[T2]Op1", "Op2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<Paths>> owned;
+        QList<Paths*> paths;
+        int next = 0;
+        for (const QList<bool>& rows : c.rows) {
+            QList<Tool*> tools;
+            for (bool cutter : rows)
+                tools.append(cutter ? tool(QString(QChar('A' + next++))) : none());
+            owned.push_back(
+                operation("[T9]Op" + QString::number(static_cast<int>(owned.size())), tools));
+            paths.append(owned.back().get());
+        }
+        SchemeStrategy::renumberPathToolsGlobally(paths);
+        QStringList names;
+        for (const Paths* path : paths) {
+            names << path->getPathName();
+            for (const Tool* cutter : path->getTools())
+                if (!cutter->getToolName().isEmpty())
+                    EXPECT_EQ(cutter->getToolNumber(), cutter->getId().at(0).unicode() - 'A' + 1)
+                        << cutter->getId().toStdString();
+        }
+        EXPECT_EQ(names, c.names);
+    }
 }
 
 TEST(SchemeCoreRenumber, NamesOfOperationsWithoutTools)
