@@ -7,6 +7,7 @@
 
 #include "library/CutterGroupWrites.h"
 #include "library/CutterLibraryStore.h"
+#include "library/ui/CutterInUse.h"
 #include "ui_CutterLibWgt.h"
 #include "widgets/MyMessageBox.h"
 
@@ -91,19 +92,43 @@ void CutterLibWgt::on_action_delete_tools_triggered()
     // official groups are not the user's to delete.
     if (!current || !current->parent() || rootIndexOf(current) == 0)
         return;
-    // Only Yes deletes; closing the box is no.
-    if (MyMessageBox::question(nullptr, tr("CONFIRM"),
-                               tr("Are you sure you want to delete the corresponding tool group "
-                                  "and the tools below it?"),
-                               QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No)) !=
-        QMessageBox::Yes)
-        return;
     QList<CutterGroupWrites::SubtreeGroup> groups;
     QList<QTreeWidgetItem*> items;
     collectSubtreeItems(current, -1, groups, items);
     QStringList ids;
     for (const CutterGroupWrites::SubtreeGroup& group : groups)
         ids << group.id;
+    // The cutters that go with the groups; an operation of the open
+    // project that cuts with one is named, as when that cutter alone is
+    // deleted: it will need another cutter.
+    QList<Tool> cutters;
+    for (const Tools& group : CutterLibraryStore::instance().getToolGroupCustomerList())
+        if (ids.contains(group.getId()))
+            cutters << group.getTools();
+    QStringList used;
+    QStringList users;
+    for (const Tool& cutter : cutters) {
+        const QStringList names = CutterInUse::operationsUsing(cutter.getId());
+        if (names.isEmpty())
+            continue;
+        used << QStringLiteral("\"%1\"").arg(cutter.getToolName());
+        for (const QString& name : names)
+            if (!users.contains(name))
+                users << name;
+    }
+    const QString asked =
+        users.isEmpty()
+            ? tr("Are you sure you want to delete the corresponding tool group and the tools "
+                 "below it?")
+            : tr("The group's tool(s) %1 are used by the operation(s) %2 of the open project. "
+                 "If you delete the group, these operations have no cutter until you choose "
+                 "one for them.\n\nDelete the tool group and the tools below it?")
+                  .arg(used.join(QStringLiteral(", ")), users.join(QStringLiteral(", ")));
+    // Only Yes deletes; closing the box is no.
+    if (MyMessageBox::question(nullptr, tr("CONFIRM"), asked,
+                               QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No)) !=
+        QMessageBox::Yes)
+        return;
     const CutterGroupWrites::Outcome outcome =
         CutterGroupWrites::deleteGroups(ids, QDateTime::currentDateTimeUtc());
     if (!outcome.ok) {
@@ -114,4 +139,6 @@ void CutterLibWgt::on_action_delete_tools_triggered()
         database_changed = true;
     delete current->parent()->takeChild(current->parent()->indexOfChild(current));
     CutterLibraryStore::instance().removeUserGroups(ids);
+    for (const Tool& cutter : cutters)
+        CutterInUse::instance().forget(cutter);
 }
