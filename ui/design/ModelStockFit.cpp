@@ -1,6 +1,7 @@
 #include "ui/design/ModelStockFit.h"
 
 #include "project/ProjectManager.h"
+#include "scene/Mesh.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
@@ -24,9 +25,30 @@ QString millimetres(float value)
     return QString::number(static_cast<double>(value), 'f', 3);
 }
 
+QString doesNotFit(Input input)
+{
+    return input == Input::Drawing
+               ? CutterPathDesignArea::tr("The drawing does not fit its stock: it reaches %1.")
+               : CutterPathDesignArea::tr("The model does not fit its stock: it reaches %1.");
+}
+
 } // namespace
 
-QString outsideText(const glm::AABB& models, const glm::AABB& stock)
+Input inputOf(Interaction& facade, const std::vector<std::string>& ids)
+{
+    bool drawing = false;
+    for (const std::string& id : ids) {
+        const Mesh* mesh = facade.GetMeshByUUID(id);
+        if (!mesh)
+            continue;
+        if (mesh->kind == MeshType::Model || mesh->kind == MeshType::StepModel)
+            return Input::Model;
+        drawing = drawing || mesh->kind == MeshType::Vector2D || mesh->kind == MeshType::Image;
+    }
+    return drawing ? Input::Drawing : Input::Model;
+}
+
+QString outsideText(const glm::AABB& models, const glm::AABB& stock, Input input)
 {
     if (models.isEmpty() || stock.isEmpty())
         return QString();
@@ -44,8 +66,7 @@ QString outsideText(const glm::AABB& models, const glm::AABB& stock)
         parts << CutterPathDesignArea::tr("%1 mm beyond its sides").arg(millimetres(sides));
     if (parts.isEmpty())
         return QString();
-    return CutterPathDesignArea::tr("The model does not fit its stock: it reaches %1.")
-        .arg(parts.join(QStringLiteral(", ")));
+    return doesNotFit(input).arg(parts.join(QStringLiteral(", ")));
 }
 
 QString outsideBarText(double reach, double radius, const glm::AABB& models, const glm::AABB& stock)
@@ -74,7 +95,7 @@ QString outsideProjectStock(Interaction& facade, const std::vector<std::string>&
     const glm::AABB models = facade.getModelsAABBInCoord(ids);
     const glm::AABB stock = facade.getStockAABBInCoord();
     if (!project.b4DType)
-        return outsideText(models, stock);
+        return outsideText(models, stock, inputOf(facade, ids));
     if (project.stStockInfo.StockShape == RoundBar)
         return outsideBarText(modelsRadialReach(facade, ids), project.stStockInfo.diameter / 2.0,
                               models, stock);
@@ -86,8 +107,10 @@ QString outsideProjectStock(Interaction& facade, const std::vector<std::string>&
     return outsideBarText(half + std::max(0.0f, across), half, models, stock);
 }
 
-bool askGoOn(QWidget* parent, const QString& outside, NextStep next, const Proposal& proposal)
+bool askGoOn(QWidget* parent, const QString& outside, NextStep next, const Proposal& proposal,
+             Input input)
 {
+    const bool drawing = input == Input::Drawing;
     const bool bar = ProjectManager::getInstance().getProjectInfo().b4DType;
     const QString fit =
         proposal.take && proposal.keepsStock
@@ -103,9 +126,13 @@ bool askGoOn(QWidget* parent, const QString& outside, NextStep next, const Propo
                     "or Automatic scaling and press Apply.");
     const QString goOn =
         next == NextStep::Toolpath
-            ? CutterPathDesignArea::tr("Generate the toolpath with the model as it lies?")
-            : CutterPathDesignArea::tr(
-                  "Recommend the cutters and go on with the model as it lies?");
+            ? (drawing
+                   ? CutterPathDesignArea::tr("Generate the toolpath with the drawing as it lies?")
+                   : CutterPathDesignArea::tr("Generate the toolpath with the model as it lies?"))
+        : drawing ? CutterPathDesignArea::tr(
+                        "Recommend the cutters and go on with the drawing as it lies?")
+                  : CutterPathDesignArea::tr(
+                        "Recommend the cutters and go on with the model as it lies?");
     const QString text = outside + QStringLiteral("\n\n") + fit + QLatin1Char(' ') + goOn;
     QMessageBox::StandardButtons buttons(QMessageBox::Yes | QMessageBox::No);
     if (proposal.take)
@@ -121,7 +148,7 @@ bool askGoOn(QWidget* parent, const QString& outside, NextStep next, const Propo
             return true;
         // Still out (a part the stock's placement cannot take in): the user
         // decides on what it reaches now.
-        return askGoOn(parent, still, next);
+        return askGoOn(parent, still, next, {}, input);
     }
     return answer == QMessageBox::Yes;
 }
@@ -146,8 +173,8 @@ bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::st
                  const std::function<void(const StockProposal::Stock&)>& setStock)
 {
     const QString outside = outsideProjectStock(facade, ids);
-    return outside.isEmpty() ||
-           askGoOn(parent, outside, NextStep::Toolpath, proposalFor(facade, ids, setStock));
+    return outside.isEmpty() || askGoOn(parent, outside, NextStep::Toolpath,
+                                        proposalFor(facade, ids, setStock), inputOf(facade, ids));
 }
 
 } // namespace ModelStockFit

@@ -1,6 +1,6 @@
 #pragma once
-// Before any toolpath: the 3D models an operation machines must lie in
-// their stock. A model that sticks out (a relief placed with its centre on
+// Before any toolpath: the 3D models (or the drawing) an operation
+// machines must lie in their stock. A model that sticks out (a relief placed with its centre on
 // the stock's bottom face, a part larger than the blank) would be cut in
 // the air or into the machine bed; the user is told how far it reaches and
 // pointed to the set-up panel's fit, and decides whether to go on.
@@ -21,10 +21,18 @@ class QWidget;
 
 namespace ModelStockFit {
 
+// What the job works on, as the question names it: 3D models, or a
+// drawing (a DXF or SVG drawing or a picture) worked on alone.
+enum class Input { Model, Drawing };
+
+// A drawing when none of `ids` is a 3D model and one is a drawing or
+// picture (the stock fit then measures the drawing's outline).
+Input inputOf(Interaction& facade, const std::vector<std::string>& ids);
+
 // How far `models` reach out of `stock` (both in the work system), as a
 // sentence for the user; empty when they lie inside within 0.01 mm or one
 // of the boxes is empty.
-QString outsideText(const glm::AABB& models, const glm::AABB& stock);
+QString outsideText(const glm::AABB& models, const glm::AABB& stock, Input input = Input::Model);
 
 // How far models reach out of a four-axis job's bar: past its surface
 // (`reach`, the models' farthest distance from the axis, against the
@@ -57,7 +65,7 @@ struct Proposal
 // take the stock that holds them (Apply) and go on. True to go on; a
 // closed box is no.
 bool askGoOn(QWidget* parent, const QString& outside, NextStep next = NextStep::Toolpath,
-             const Proposal& proposal = {});
+             const Proposal& proposal = {}, Input input = Input::Model);
 
 // The proposal of the stock that holds `ids`, taken through `setStock`
 // (the page's change of the project's stock); none without `setStock` or

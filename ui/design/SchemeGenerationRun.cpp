@@ -320,7 +320,7 @@ bool SchemeGenerationRun::modelsFitOrAccepted(const std::vector<std::string>& id
     if (!ModelStockFit::askGoOn(&m_page, outside,
                                 beforeRecommendation ? ModelStockFit::NextStep::Recommendation
                                                      : ModelStockFit::NextStep::Toolpath,
-                                proposal))
+                                proposal, ModelStockFit::inputOf(*m_in.facade, ids)))
         return false;
     if (ModelStockFit::outsideProjectStock(*m_in.facade, ids).isEmpty())
         return true; // the proposed stock was taken

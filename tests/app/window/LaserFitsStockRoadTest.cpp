@@ -59,6 +59,11 @@ TEST_F(LaserFitsStock, ADrawingPastTheStockIsAskedAbout)
     ASSERT_TRUE(asked) << "no fit question: " << roadsteps::saidInBoxes(script);
     EXPECT_TRUE(said.contains(QLatin1String("does not fit its stock"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QLatin1String("beyond its sides"))) << said.toStdString();
+    // The job works on a drawing, and the question says so.
+    EXPECT_TRUE(said.startsWith(QLatin1String("The drawing does not fit its stock")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("with the drawing as it lies?"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1String("model"))) << said.toStdString();
     EXPECT_TRUE(system->getPath().isEmpty() ||
                 system->getPath().first()->getMapGcodeMeshesUuid().empty());
 }

@@ -356,6 +356,56 @@ TEST(ModelFitsStock, TheTextSaysWhereAndHowFar)
     EXPECT_TRUE(ModelStockFit::outsideText(stock, glm::AABB()).isEmpty());
 }
 
+// The question names what the job works on: the model, or the drawing (a
+// DXF, SVG or picture worked on alone), in its first sentence and in what
+// it asks to go on to, before a toolpath or a recommendation.
+TEST(ModelFitsStock, TheQuestionNamesAModelOrADrawing)
+{
+    using ModelStockFit::Input;
+    using ModelStockFit::NextStep;
+    const glm::AABB stock(glm::vec3(0, 0, -10), glm::vec3(100, 80, 0));
+    const glm::AABB past(glm::vec3(10, 10, 0), glm::vec3(115, 70, 0));
+    struct Case
+    {
+        Input input;
+        NextStep next;
+        const char* named;
+        const char* notNamed;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {Input::Model, NextStep::Toolpath, "model", "drawing",
+         "Generate the toolpath with the model as it lies?"},
+        {Input::Model, NextStep::Recommendation, "model", "drawing",
+         "Recommend the cutters and go on with the model as it lies?"},
+        {Input::Drawing, NextStep::Toolpath, "drawing", "model",
+         "Generate the toolpath with the drawing as it lies?"},
+        {Input::Drawing, NextStep::Recommendation, "drawing", "model",
+         "Recommend the cutters and go on with the drawing as it lies?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const QString outside = ModelStockFit::outsideText(past, stock, c.input);
+        EXPECT_TRUE(outside.startsWith(QStringLiteral("The %1 does not fit its stock: it reaches "
+                                                      "15.000 mm beyond its sides.")
+                                           .arg(QLatin1String(c.named))))
+            << outside.toStdString();
+        for (const bool proposed : {false, true}) {
+            ModalScript script;
+            script.answer(QMessageBox::No);
+            ModelStockFit::Proposal proposal;
+            if (proposed)
+                proposal = {QStringLiteral("a stock of 120 x 80 x 10 mm"),
+                            [] { return QString(); }};
+            EXPECT_FALSE(ModelStockFit::askGoOn(nullptr, outside, c.next, proposal, c.input));
+            ASSERT_EQ(script.boxes.size(), 1u);
+            const QString asked = script.boxes.front().text;
+            EXPECT_TRUE(asked.endsWith(QLatin1String(c.asked))) << asked.toStdString();
+            EXPECT_FALSE(asked.contains(QLatin1String(c.notNamed))) << asked.toStdString();
+        }
+    }
+}
+
 // A model reaching below its stock is named before any toolpath, with the
 // set-up panel's fit: no (or a closed box) makes nothing, yes generates it
 // as it lies; a model inside its stock asks nothing.
