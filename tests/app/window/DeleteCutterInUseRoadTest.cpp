@@ -4,7 +4,8 @@
 // on that cutter asks, naming the pocket. No keeps everything; Yes deletes
 // it, and the pocket's card shows no finished toolpath for a cutter that
 // is gone: it says which cutter was deleted, and its list offers the
-// group's other cutter, which a click takes.
+// group's other cutter, which a click takes. Deleting the whole group
+// asks the same, naming the cutter in use and the pocket.
 #include "tests/app/window/FirstJobRoad.h"
 
 #include "ui/operations/KnifePathControl.h"
@@ -30,6 +31,22 @@ QImage iconImage(const QIcon& icon)
     return icon.pixmap(16, 16).toImage();
 }
 
+// The card's title as shown, and the prefix its cutter's project number
+// gives ("" for a card at "None").
+QString cardTitle(const KnifePathDragWdg& card)
+{
+    auto* title = card.findChild<QLineEdit*>(QStringLiteral("lineEdt_knifeWorkTitle"));
+    return title ? title->text() : QStringLiteral("(no title)");
+}
+
+QString numberPrefix(const Paths& path)
+{
+    const Tool* cutter = path.getTools().value(0);
+    if (!cutter || cutter->getToolName().isEmpty())
+        return QString();
+    return "[T" + QString::number(cutter->getToolNumber()) + "]";
+}
+
 class DeleteCutterInUse : public FirstJobRoad
 {
 protected:
@@ -46,8 +63,75 @@ protected:
         CutterLibraryStore::instance().getAllToolListFromDatabase();
     }
 
+    roadsteps::DesignPage design;
+
+    KnifePathControl* list() const
+    {
+        return design.page
+                   ? design.page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"))
+                   : nullptr;
+    }
+
+    // The program's window with a new project's rectangle, pocketed with
+    // `cutter` and calculated: the pocket and its card, shown with a tick
+    // and the cutter's project number.
+    testing::AssertionResult pocketCutWith(const QString& cutter, KnifePathDragWdg*& card,
+                                           Paths*& pocket)
+    {
+        if (!showProgramWindow(1280, 900))
+            return testing::AssertionFailure() << "no window";
+        Mesh* drawing = nullptr;
+        if (auto made = projectWithRectangle(design, drawing, false); !made)
+            return made;
+        // The stock of the library's material, and a 6 mm collet (as the
+        // card roads arrange them: a new project takes both from catalogs
+        // the sandbox does not hold).
+        ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        project.stStockInfo.materialobj.materialId = "a1";
+        if (!project.vecClamDiameter.contains(3))
+            project.vecClamDiameter.append(3);
+        if (!project.lstClamDiameter.contains(6.0))
+            project.lstClamDiameter.append(6.0);
+
+        BasePathWgt* panel = nullptr;
+        if (auto opened = openOperation(design, QStringLiteral("2D Pocket"), panel, pocket);
+            !opened)
+            return opened;
+        if (auto chosen = chooseCutter(*panel, cutter); !chosen)
+            return chosen;
+        if (!byhand::scrollTo(roadsteps::shownNamed(panel, QStringLiteral("btnMainCalculate"))) ||
+            !byhand::click(panel, QStringLiteral("btnMainCalculate")))
+            return testing::AssertionFailure() << "no Calculate";
+        if (!pumpUntil("the toolpath",
+                       [&] {
+                           return pocket->getPathState() != PathState::None ||
+                                  !script.boxes.empty();
+                       }) ||
+            !script.boxes.empty() || pocket->getPathState() != PathState::Success)
+            return testing::AssertionFailure() << "no toolpath: " << roadsteps::saidInBoxes(script);
+        window->activateWindow();
+        if (!byhand::click(design.page, QStringLiteral("btnImgReturn")) || !list())
+            return testing::AssertionFailure() << "no operation list";
+        if (!pumpUntil("the pocket's card", [&] {
+                card = list()->cardOf(pocket->getId());
+                return card && byhand::onScreen(card);
+            }))
+            return testing::AssertionFailure() << "no card";
+        auto* generate = card->findChild<QPushButton*>(QStringLiteral("btnApplyPath"));
+        const QImage tick =
+            iconImage(QIcon(QStringLiteral(":/images/ToolPath/PathStateSuccess.svg")));
+        if (!generate || iconImage(generate->icon()) != tick)
+            return testing::AssertionFailure() << "no tick";
+        // The user's cutter numbered 5 in the library is the project's first.
+        if (numberPrefix(*pocket) != QStringLiteral("[T1]") ||
+            !cardTitle(*card).startsWith(QStringLiteral("[T1]2D Pocket")))
+            return testing::AssertionFailure() << "title " << cardTitle(*card).toStdString();
+        return testing::AssertionSuccess();
+    }
+
     // In the library from the project menu: the user's group, the cutter's
-    // row and Delete, answered `answer`; the library closed after.
+    // row and Delete (or, for no name, the group's own Delete), answered
+    // `answer`; the library closed after.
     testing::AssertionResult deleteInLibrary(const QString& name, int answer)
     {
         std::string stoppedAt;
@@ -74,6 +158,16 @@ protected:
             tree->scrollToItem(mine);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                               tree->visualItemRect(mine).center());
+            if (name.isEmpty()) {
+                if (!pumpUntil("the group picked", [&] { return tree->currentItem() == mine; }))
+                    return stop("the group's row");
+                script.answer(answer);
+                if (!byhand::click(&dialog, QStringLiteral("btnBrdrDeleteGroup")))
+                    return stop("Delete group");
+                dialog.close();
+                closed = true;
+                return 0;
+            }
             int row = -1;
             if (!pumpUntil("the group's cutters", [&] {
                     for (int r = 0; r < tools->rowCount(); ++r)
@@ -101,46 +195,57 @@ protected:
     }
 };
 
+// Deleting the whole group asks as deleting its cutter does, naming the
+// cutter and the pocket; No keeps both, Yes leaves the pocket's card at
+// "None" saying which cutter went, with no number in its title.
+TEST_F(DeleteCutterInUse, DeletingItsGroupAsksNamingTheOperation)
+{
+    KnifePathDragWdg* card = nullptr;
+    Paths* pocket = nullptr;
+    ASSERT_TRUE(pocketCutWith(QStringLiteral("Mine 6"), card, pocket));
+    ASSERT_TRUE(deleteInLibrary(QString(), QMessageBox::No));
+    ASSERT_EQ(script.boxes.size(), 2u) << roadsteps::saidInBoxes(script);
+    const QString asked = script.boxes[1].text;
+    EXPECT_TRUE(asked.contains(QStringLiteral("\"Mine 6\""))) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("\"Mine 6 long\""))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(pocket->getPathName())) << asked.toStdString();
+    EXPECT_EQ(pocket->getTools().value(0)->getId(), QStringLiteral("mine6"));
+    EXPECT_EQ(pocket->getPathState(), PathState::Success);
+    script.boxes.clear();
+
+    ASSERT_TRUE(deleteInLibrary(QString(), QMessageBox::Yes));
+    Tool gone;
+    EXPECT_FALSE(CutterLibraryStore::instance().getCutterFromSql(QStringLiteral("mine6"), gone));
+    EXPECT_FALSE(CutterLibraryStore::instance().getCutterFromSql(QStringLiteral("mine6b"), gone));
+    EXPECT_NE(pocket->getPathState(), PathState::Success);
+    ASSERT_EQ(pocket->getTools().size(), 1);
+    EXPECT_TRUE(pocket->getTools().first()->getToolName().isEmpty());
+    card = list()->cardOf(pocket->getId());
+    ASSERT_NE(card, nullptr);
+    auto* generate = card->findChild<QPushButton*>(QStringLiteral("btnApplyPath"));
+    ASSERT_NE(generate, nullptr);
+    EXPECT_TRUE(generate->toolTip().contains(QStringLiteral("\"Mine 6\" was deleted")))
+        << generate->toolTip().toStdString();
+    auto* cutters = card->findChild<QListWidget*>(QStringLiteral("lwCutterList"));
+    ASSERT_NE(cutters, nullptr);
+    ASSERT_EQ(cutters->count(), 1);
+    auto* selector = qobject_cast<CutterCmbWgt*>(cutters->itemWidget(cutters->item(0)));
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->currentText(), QStringLiteral("\"Mine 6\" deleted: choose a cutter"));
+    EXPECT_TRUE(cardTitle(*card).startsWith(QStringLiteral("2D Pocket")))
+        << cardTitle(*card).toStdString();
+    byhand::saveGrab(window, QStringLiteral("card-group-deleted"));
+}
+
 TEST_F(DeleteCutterInUse, AsksNamingTheOperationThenTheCardTakesAnotherCutter)
 {
-    ASSERT_TRUE(showProgramWindow(1280, 900));
-    roadsteps::DesignPage design;
-    Mesh* drawing = nullptr;
-    ASSERT_TRUE(projectWithRectangle(design, drawing, false));
-    // The stock of the library's material, and a 6 mm collet (as the card
-    // roads arrange them: a new project takes both from catalogs the
-    // sandbox does not hold).
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    project.stStockInfo.materialobj.materialId = "a1";
-    if (!project.vecClamDiameter.contains(3))
-        project.vecClamDiameter.append(3);
-    if (!project.lstClamDiameter.contains(6.0))
-        project.lstClamDiameter.append(6.0);
-
-    BasePathWgt* panel = nullptr;
-    Paths* pocket = nullptr;
-    ASSERT_TRUE(openOperation(design, QStringLiteral("2D Pocket"), panel, pocket));
-    ASSERT_TRUE(chooseCutter(*panel, QStringLiteral("Mine 6")));
-    ASSERT_TRUE(byhand::scrollTo(roadsteps::shownNamed(panel, QStringLiteral("btnMainCalculate"))));
-    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnMainCalculate")));
-    ASSERT_TRUE(pumpUntil("the toolpath", [&] {
-        return pocket->getPathState() != PathState::None || !script.boxes.empty();
-    }));
-    ASSERT_TRUE(script.boxes.empty()) << roadsteps::saidInBoxes(script);
-    ASSERT_EQ(pocket->getPathState(), PathState::Success);
-    window->activateWindow();
-    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnImgReturn")));
-    auto* list = design.page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
-    ASSERT_NE(list, nullptr);
     KnifePathDragWdg* card = nullptr;
-    ASSERT_TRUE(pumpUntil("the pocket's card", [&] {
-        card = list->cardOf(pocket->getId());
-        return card && byhand::onScreen(card);
-    }));
+    Paths* pocket = nullptr;
+    ASSERT_TRUE(pocketCutWith(QStringLiteral("Mine 6"), card, pocket));
+    auto* list = this->list();
     auto* generate = card->findChild<QPushButton*>(QStringLiteral("btnApplyPath"));
     ASSERT_NE(generate, nullptr);
     const QImage tick = iconImage(QIcon(QStringLiteral(":/images/ToolPath/PathStateSuccess.svg")));
-    ASSERT_EQ(iconImage(generate->icon()), tick);
 
     // Delete asks, naming the pocket; No keeps the cutter and the pocket.
     ASSERT_TRUE(deleteInLibrary(QStringLiteral("Mine 6"), QMessageBox::No));
@@ -177,6 +282,9 @@ TEST_F(DeleteCutterInUse, AsksNamingTheOperationThenTheCardTakesAnotherCutter)
     EXPECT_EQ(selector->currentText(), QStringLiteral("\"Mine 6\" deleted: choose a cutter"));
     ASSERT_NE(selector->findText(QStringLiteral("Mine 6 long")), -1);
     EXPECT_EQ(selector->findText(QStringLiteral("Mine 6")), -1);
+    // The title lists no number for a cutter that is gone.
+    EXPECT_TRUE(cardTitle(*card).startsWith(QStringLiteral("2D Pocket")))
+        << cardTitle(*card).toStdString();
     const QString shot = byhand::saveGrab(window, QStringLiteral("card-cutter-deleted"));
     EXPECT_FALSE(shot.isEmpty());
 
@@ -201,6 +309,10 @@ TEST_F(DeleteCutterInUse, AsksNamingTheOperationThenTheCardTakesAnotherCutter)
     EXPECT_EQ(selector->currentText(), QStringLiteral("Mine 6 long"));
     EXPECT_FALSE(generate->toolTip().contains(QStringLiteral("deleted")))
         << generate->toolTip().toStdString();
+    // The other mill's project number heads the title, as the first.
+    EXPECT_EQ(numberPrefix(*pocket), QStringLiteral("[T1]"));
+    EXPECT_TRUE(cardTitle(*card).startsWith(numberPrefix(*pocket) + "2D Pocket"))
+        << cardTitle(*card).toStdString();
 }
 
 } // namespace
