@@ -493,7 +493,9 @@ TEST_F(SchemeGeneration, PassesDropEmptyPocketsAndStartBelowClearedTops)
         return true;
     };
     services.recommendTopClearanceTool = [](const QString&, double, QString&) {
+        // A library cutter has a name; a nameless one is a row at "None".
         auto tool = std::make_unique<Tool>();
+        tool->setToolName(QStringLiteral("Flat 3.175"));
         tool->setDiameter(3.175);
         return tool;
     };

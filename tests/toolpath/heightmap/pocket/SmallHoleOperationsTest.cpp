@@ -34,6 +34,7 @@ protected:
             askedIds.push_back(id);
             if (id != "7")
                 return false;
+            tool.setToolName(QStringLiteral("Flat 1")); // a library cutter has a name
             tool.setToolNumber(3);
             return true;
         };
