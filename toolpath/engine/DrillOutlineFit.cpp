@@ -145,8 +145,10 @@ std::string widerHolesNote(double drillDiameter, const std::vector<OutlineHole>&
     for (const OutlineHole& hole : wide)
         text += fmt::format("\n- the hole of diameter {:.2f} at ({:.2f}, {:.2f})", hole.diameter,
                             hole.centre.x, hole.centre.y);
-    text += "\nMill them to size with a contour or pocket operation, or choose a drill of "
-            "their size.";
+    text += wide.size() == 1 ? "\nMill it to size with a contour or pocket operation, or choose "
+                               "a drill of its size."
+                             : "\nMill them to size with a contour or pocket operation, or "
+                               "choose drills of their sizes.";
     return text;
 }
 
