@@ -24,10 +24,13 @@ struct Pending
 // for every road and family: the operation field names the help.
 inline const std::vector<Pending> kPending = {
     {"", "", "stock typed", 'h', "h201b",
-     "where the shipped stock cannot hold the part, the program is to propose the stock that "
-     "does, in one step; until then the audit types it"},
+     "the fit question now offers Apply with the stock that holds the part; the audit still "
+     "types that stock, as it cannot yet say independently where Apply lays the part"},
     {"", "", "finishing cutter by hand", 'h', "h201a",
-     "the finishing recommendation finds no library cutter where Ball Nose 3.175 mm serves"},
+     "the relief and rotary roads' shipped stock is Aluminium 6061, whose finishing rule takes "
+     "a ball nose of at most 2 mm (1 or 1.5 mm on the second pass) or an engraving cutter with "
+     "a tip, with cutting data for it; the shipped library holds ball noses from 3.175 mm up "
+     "and engraving cutters for wood only, so no seed finds one on the defaults"},
 };
 
 // The stops of a road its owner mends: a piece of what the road says, for

@@ -441,6 +441,8 @@ struct RoadHelp
     bool stockFitted;
     audit::AskedStock typed;
     QString finishingChosen, colletAdvised;
+    // What the road said where it found no finishing cutter.
+    QString finishingNotice;
 };
 
 void reportHelp(const RoadCase& c, const RoadHelp& road)
@@ -456,12 +458,13 @@ void reportHelp(const RoadCase& c, const RoadHelp& road)
         reportBreach(c, "stock typed", {'h', text, 0, "", 0.0}, where);
     }
     if (!road.finishingChosen.isEmpty())
-        reportBreach(c, "finishing cutter by hand",
-                     {'h',
-                      "no library cutter met the finishing rules: " +
-                          road.finishingChosen.toStdString() + " chosen on the row by hand",
-                      0, "", 0.0},
-                     where);
+        reportBreach(
+            c, "finishing cutter by hand",
+            {'h',
+             "no library cutter met the finishing rules: " + road.finishingChosen.toStdString() +
+                 " chosen on the row by hand; the road said: " + road.finishingNotice.toStdString(),
+             0, "", 0.0},
+            where);
     if (!road.colletAdvised.isEmpty())
         std::printf("[ help ] seed %u | %s | %s | collet named | the road named the %s collet, "
                     "ticked on the set-up page\n",
@@ -700,7 +703,11 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         said.replace(QLatin1Char('\n'), QLatin1Char(' '));
         byhand::saveGrab(window, QStringLiteral("road-stop"));
     }
-    reportHelp(c, {stockFitted, askedStock, finishingChosen, colletAdvised});
+    QString notice;
+    for (const ModalSeam::BoxRecord& box : script.boxes)
+        if (notice.isEmpty() && box.text.contains(QLatin1String("No suitable finishing tool")))
+            notice = box.text.simplified();
+    reportHelp(c, {stockFitted, askedStock, finishingChosen, colletAdvised, notice});
     // The stock, origin and part the road asked for, in the programs'
     // frame; the 2D road's part is its drawing through the whole stock:
     // the gear's solid laid where the drawing was asked to lie, from the
