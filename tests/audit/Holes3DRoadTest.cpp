@@ -431,16 +431,7 @@ protected:
     // chosen) and Close.
     testing::AssertionResult takeCutter(BasePathWgt& panel, Paths& operation, const QString& name)
     {
-        const std::size_t boxes = script.boxes.size();
-        script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
-            return roadsteps::chooseInLibraryByHand(dialog, name);
-        });
-        QWidget* choose = byhand::findAll(&panel, QStringLiteral("btnChooseTool")).value(0);
-        if (!choose || !byhand::scrollTo(choose) || !byhand::click(choose))
-            return testing::AssertionFailure() << "the panel's cutter cannot be chosen";
-        if (auto asked = testwait::pumpUntil("the library asked",
-                                             [&] { return script.boxes.size() > boxes; });
-            !asked)
+        if (auto asked = replacePanelCutter(panel, name); !asked)
             return asked;
         if (auto computed = calculate(panel, operation); !computed)
             return computed;
