@@ -3,10 +3,10 @@
 // finishing settings, whose two tools are validated first.
 
 #include "toolpath/fouraxis/collision/PlanningFrame.h"
-#include "toolpath/fouraxis/contours/FinishPlannerParameters.h"
-#include "toolpath/fouraxis/contours/PlanningResult.h"
 #include "toolpath/fouraxis/contours/LayerContourMap.h"
+#include "toolpath/fouraxis/contours/PlannerParameters.h"
 #include "toolpath/fouraxis/contours/PlannerTriangleMesh.h"
+#include "toolpath/fouraxis/contours/PlanningResult.h"
 
 #include <glm/vec3.hpp>
 

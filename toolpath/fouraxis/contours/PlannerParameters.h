@@ -1,19 +1,32 @@
 #pragma once
-// The settings record of the middle stage's contour planner. Every contour
-// operation reads its settings from the planner it is given; the planner
-// adjusts the record once (FourAxisPlanner.h). Lengths in mm.
+// The settings record of the middle and finishing stages' contour planners.
+// Every contour operation reads its settings from the planner it is given;
+// the planner adjusts the record once (FourAxisPlanner.h, FinishPlanner.h).
+// The finishing stage alone reads the workpiece's collision model (shared
+// with the pipeline), the fast mode, the collision tool and profile
+// pruning. Lengths in mm.
 
 #include "geometry/ToolGeometry.h"
 
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <memory>
+
+namespace ToolCollision {
+class Mesh;
+} // namespace ToolCollision
 
 namespace FourAxis {
 
 struct PlannerParameters
 {
+    // Set only for a tapered finishing cutter.
+    std::shared_ptr<const ToolCollision::Mesh> collision_mesh;
+    bool fast_mode = true;
     ToolGeometry cutting_tool;
+    // The cutter as collisions see it (a tapered flat end as a tapered ball).
+    ToolGeometry collision_tool;
     float layer_height_mm = 0.0f;
     float atomic_spacing_mm = 0.0f;
     float direction_step_deg = 5.0f; // the direction table is fixed at 5 degrees
@@ -26,6 +39,7 @@ struct PlannerParameters
     float retract_distance_mm = 200.0f;
     // Taken off tool radii in collision tests.
     float collision_allowance_mm = 0.0001f;
+    bool profile_pruning = true;
     float feed_rate_mm_per_min = 800.0f;
     std::int32_t orientation_candidates = 2000;
     std::int32_t direction_smoothing_iterations = 200;
@@ -42,3 +56,7 @@ struct PlannerParameters
 };
 
 } // namespace FourAxis
+
+namespace FinishPath4d {
+using FourAxis::PlannerParameters;
+} // namespace FinishPath4d

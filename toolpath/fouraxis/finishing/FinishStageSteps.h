@@ -3,9 +3,9 @@
 // planner's settings record and the stage-wide safety radius.
 
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
-#include "toolpath/fouraxis/contours/FinishPlannerParameters.h"
 #include "toolpath/fouraxis/contours/LayerFrame.h"
 #include "toolpath/fouraxis/contours/MdsLayerSet.h"
+#include "toolpath/fouraxis/contours/PlannerParameters.h"
 #include "toolpath/fouraxis/contours/StageSettings.h"
 
 #include <memory>

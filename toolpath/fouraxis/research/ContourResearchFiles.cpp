@@ -107,21 +107,3 @@ void WriteSummary(const PlanningResult& result, const PlannerParameters& paramet
 }
 
 } // namespace FourAxis
-
-namespace FinishPath4d {
-
-void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
-                const std::filesystem::path& path)
-{
-    FourAxis::research::WriteResearchFile(path, FourAxis::research::program(result, parameters),
-                                          "Unable to write G-code file: ");
-}
-
-void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
-                  const std::filesystem::path& path)
-{
-    FourAxis::research::WriteResearchFile(path, FourAxis::research::summary(result, parameters),
-                                          "Unable to write summary file: ");
-}
-
-} // namespace FinishPath4d

@@ -5,7 +5,6 @@
 // "Unable to write G-code file: " or "Unable to write summary file: " with
 // the path, the old file kept.
 
-#include "toolpath/fouraxis/contours/FinishPlannerParameters.h"
 #include "toolpath/fouraxis/contours/PlannerParameters.h"
 #include "toolpath/fouraxis/contours/PlanningResult.h"
 
@@ -24,9 +23,7 @@ void WriteSummary(const PlanningResult& result, const PlannerParameters& paramet
 namespace FinishPath4d {
 
 using FourAxis::WriteCsv;
-void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
-                const std::filesystem::path& path);
-void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
-                  const std::filesystem::path& path);
+using FourAxis::WriteGCode;
+using FourAxis::WriteSummary;
 
 } // namespace FinishPath4d
