@@ -176,8 +176,8 @@ std::vector<RoadCase> roadCases()
         // The plates, stepped parts and bridges as mesh files, on the
         // roads that take meshes: the ball-nose relief over their walls
         // and steps (it went 0.11 to 0.18 mm into them between samples).
-        {"relief", "3-Axis Relief Carving", audit::Family::MeshSolid, 1},
-        {"custom3d", "Custom 3-Axis Machining", audit::Family::MeshSolid, 2, true},
+        {"relief", "3-Axis Relief Carving", audit::Family::MeshSolid, 1, true},
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::MeshSolid, 2},
         // Plates and stepped parts deeper than every shipped flute, with
         // the user's copies of the shipped 3.175 mm flat end and ball nose
         // in Custom Tools, their flutes long enough: every road makes its
