@@ -159,21 +159,32 @@ TEST_F(WizardBackSteps, BackFromContoursVisitsEveryStepInReverse)
 class WizardBackStepsBlock : public plateroad::SeededWindow,
                              public ::testing::WithParamInterface<std::pair<std::uint32_t, bool>>
 {
+protected:
+    // A new 3D project with the seed's block added through the left menu.
+    testing::AssertionResult blockProject(roadsteps::DesignPage& design, Mesh*& block)
+    {
+        if (auto made =
+                roadsteps::newSchemeProject(*window, QStringLiteral("3D Model Machining"), design);
+            !made)
+            return made;
+        const QString file = files.filePath(QStringLiteral("block.step"));
+        if (!featureblock::writeBlock(featureblock::blockOf(GetParam().first), file.toStdString()))
+            return testing::AssertionFailure() << "the block cannot be written";
+        script.answerFile({file});
+        if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
+            return testing::AssertionFailure() << "Add cannot be clicked";
+        return pumpUntil("the block",
+                         [&] { return (block = plateroad::stepModelOf(*design.scene)); });
+    }
 };
 
 TEST_P(WizardBackStepsBlock, BackVisitsEveryPageInReverseOnEachPass)
 {
-    const auto [seed, stopAtRoughing] = GetParam();
+    const bool stopAtRoughing = GetParam().second;
     ASSERT_TRUE(showProgramWindow(1280, 1000));
     roadsteps::DesignPage design;
-    ASSERT_TRUE(roadsteps::newSchemeProject(*window, QStringLiteral("3D Model Machining"), design));
-    const QString file = files.filePath(QStringLiteral("block.step"));
-    ASSERT_TRUE(featureblock::writeBlock(featureblock::blockOf(seed), file.toStdString()));
-    script.answerFile({file});
-    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
     Mesh* block = nullptr;
-    ASSERT_TRUE(
-        pumpUntil("the block", [&] { return (block = plateroad::stepModelOf(*design.scene)); }));
+    ASSERT_TRUE(blockProject(design, block));
     QStackedWidget* stack = roadsteps::schemeStack(design);
     ASSERT_NE(stack, nullptr);
     const PageKey rough{int(PathType::Pocket3D), false}, finish{int(PathType::Pocket3D), true},
@@ -355,9 +366,40 @@ TEST_F(WizardBackStepsRotary, EachCardCountsThePartsPicked)
             "1 Objects");
 }
 
-// Generate on the contours with a contour card picking the plate and no
-// cutter taken: a run that fails leaves the user on the page shown, or
-// opens the page of the failing card and names that card in its box.
+// Generate on the contours shown (a contour card picking the part, its
+// selection card closed): a run that fails leaves the user on the page
+// shown, or opens the page of the failing card and names that card in its
+// box.
+testing::AssertionResult failedGenerateStaysOrSays(const roadsteps::DesignPage& design,
+                                                   ModalScript& script)
+{
+    QStackedWidget* stack = roadsteps::schemeStack(design);
+    const PageKey shown = keyOf(stack->currentWidget());
+    const std::size_t before = script.boxes.size();
+    if (!byhand::click(design.page, QStringLiteral("btnTxtMainNext")))
+        return testing::AssertionFailure() << "Generate cannot be clicked";
+    if (auto ended =
+            pumpUntil("the run's end",
+                      [&] { return script.boxes.size() > before || !byhand::onScreen(stack); });
+        !ended)
+        return ended;
+    if (script.boxes.size() <= before)
+        return testing::AssertionFailure() << "the run did not fail";
+    const QString said = script.boxes.back().text;
+    SchemeStepWidget* now = roadsteps::shownSchemePage(design);
+    if (!now)
+        return testing::AssertionFailure() << "no scheme page after: " << said.toStdString();
+    if (keyOf(now) == shown)
+        return testing::AssertionSuccess(); // the user stays where the user was
+    // Elsewhere: the box names a card of the page it opened.
+    for (QWidget* item : now->schemeItems())
+        if (auto* other = dynamic_cast<SchemeItemCardBase*>(item))
+            if (said.contains(other->header()->getTitle()))
+                return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "went to another page without saying why: " << said.toStdString();
+}
+
 TEST_F(WizardBackSteps, AFailedGenerateStaysOrSaysWhereItWent)
 {
     ASSERT_TRUE(showProgramWindow(1280, 1000));
@@ -370,25 +412,34 @@ TEST_F(WizardBackSteps, AFailedGenerateStaysOrSaysWhereItWent)
     ChooseObjBtnWgt* chooser = nullptr;
     ASSERT_TRUE(pickPlateOnNewContourCard(design, plate, chooser));
     ASSERT_TRUE(byhand::click(chooser->popup(), QStringLiteral("btnClose")));
-
-    QStackedWidget* stack = roadsteps::schemeStack(design);
-    const PageKey shown = keyOf(stack->currentWidget());
-    const std::size_t before = script.boxes.size();
-    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
-    ASSERT_TRUE(pumpUntil(
-        "the run's end", [&] { return script.boxes.size() > before || !byhand::onScreen(stack); }));
-    ASSERT_GT(script.boxes.size(), before) << "the run did not fail";
-    const QString said = script.boxes.back().text;
-    SchemeStepWidget* now = roadsteps::shownSchemePage(design);
-    ASSERT_NE(now, nullptr) << said.toStdString();
-    if (keyOf(now) == shown)
-        return; // the user stays where the user was
-    // Elsewhere: the box names a card of the page it opened.
-    bool named = false;
-    for (QWidget* item : now->schemeItems())
-        if (auto* other = dynamic_cast<SchemeItemCardBase*>(item))
-            named = named || said.contains(other->header()->getTitle());
-    EXPECT_TRUE(named) << "went to another page without saying why: " << said.toStdString();
+    EXPECT_TRUE(failedGenerateStaysOrSays(design, script));
 }
+
+// The same on the feature block, deeper than any shipped cutter reaches.
+using WizardBackStepsBlockGenerate = WizardBackStepsBlock;
+
+TEST_P(WizardBackStepsBlockGenerate, AFailedGenerateStaysOrSaysWhereItWent)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    roadsteps::DesignPage design;
+    Mesh* block = nullptr;
+    ASSERT_TRUE(blockProject(design, block));
+    script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
+        return roadsteps::clickInBox(box, QStringLiteral("Apply"));
+    });
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Contour3D))
+        << roadsteps::saidInBoxes(script);
+    ChooseObjBtnWgt* chooser = nullptr;
+    ASSERT_TRUE(pickPlateOnNewContourCard(design, block, chooser));
+    ASSERT_TRUE(byhand::click(chooser->popup(), QStringLiteral("btnClose")));
+    EXPECT_TRUE(failedGenerateStaysOrSays(design, script));
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, WizardBackStepsBlockGenerate,
+                         ::testing::Values(std::pair{0u, false}, std::pair{1u, false},
+                                           std::pair{2u, false}),
+                         [](const testing::TestParamInfo<std::pair<std::uint32_t, bool>>& info) {
+                             return "Seed" + std::to_string(info.param.first);
+                         });
 
 } // namespace
