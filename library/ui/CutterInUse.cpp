@@ -5,6 +5,7 @@
 #include "model/ToolNumberService.h"
 #include "project/ProjectManager.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -40,6 +41,20 @@ CutterInUse& CutterInUse::instance()
     return notifier;
 }
 
+void CutterInUse::addHolder(QObject* owner, Holder holder)
+{
+    if (owner)
+        holders.emplace_back(owner, std::move(holder));
+}
+
+std::vector<std::pair<QPointer<QObject>, CutterInUse::Holder>> CutterInUse::liveHolders()
+{
+    holders.erase(std::remove_if(holders.begin(), holders.end(),
+                                 [](const auto& entry) { return entry.first.isNull(); }),
+                  holders.end());
+    return holders;
+}
+
 QStringList CutterInUse::operationsUsing(const QString& cutterId)
 {
     QStringList names;
@@ -47,6 +62,10 @@ QStringList CutterInUse::operationsUsing(const QString& cutterId)
         if (lists(path, cutterId) && !names.contains(path.getPathName()))
             names << path.getPathName();
     });
+    for (const auto& [owner, holder] : instance().liveHolders())
+        if (owner && !cutterId.isEmpty() && holder.holds(cutterId) &&
+            !names.contains(holder.name()))
+            names << holder.name();
     return names;
 }
 
@@ -74,6 +93,12 @@ void CutterInUse::forget(const Tool& cutter)
         missing.insert(path.getId(), cutter.getToolName());
         changed = true;
     });
+    // A card keeps only copies of what it holds: each lets it go itself.
+    for (const auto& [owner, holder] : liveHolders())
+        if (owner && !cutter.getId().isEmpty() && holder.holds(cutter.getId())) {
+            holder.lose(cutter);
+            changed = true;
+        }
     if (changed)
         ProjectManager::getInstance().setIsProjectChanged(true);
     emit cutterForgotten(cutter.getId());

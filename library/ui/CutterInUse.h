@@ -11,10 +11,13 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class CutterInUse : public QObject
 {
@@ -22,12 +25,24 @@ class CutterInUse : public QObject
 public:
     static CutterInUse& instance();
 
+    // A card of a guided page that holds chosen cutters before it has made
+    // an operation: its name, whether it holds a cutter of that id, and
+    // how it lets a deleted cutter go.
+    struct Holder
+    {
+        std::function<QString()> name;
+        std::function<bool(const QString& cutterId)> holds;
+        std::function<void(const Tool& cutter)> lose;
+    };
+    // The holder counts as a user until `owner` is destroyed.
+    void addHolder(QObject* owner, Holder holder);
+
     // The names of the open project's operations that list the cutter, in
-    // the project's order, each once.
+    // the project's order, then the cards that hold it; each once.
     static QStringList operationsUsing(const QString& cutterId);
 
-    // Every operation that listed the cutter gets "None" for it; then
-    // cutterForgotten.
+    // Every operation that listed the cutter gets "None" for it, and every
+    // card that held it loses it; then cutterForgotten.
     void forget(const Tool& cutter);
     // The name of the deleted cutter the operation lost, or empty.
     QString missingFrom(const std::string& pathId) const { return missing.value(pathId); }
@@ -38,5 +53,9 @@ signals:
     void cutterForgotten(const QString& cutterId);
 
 private:
+    // The holders whose owners still live.
+    std::vector<std::pair<QPointer<QObject>, Holder>> liveHolders();
+
     QMap<std::string, QString> missing;
+    std::vector<std::pair<QPointer<QObject>, Holder>> holders;
 };

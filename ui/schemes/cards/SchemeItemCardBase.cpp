@@ -84,6 +84,7 @@ SchemeItemCardBase::SchemeItemCardBase(const QString& title, const int& objectCo
             [this] { clearContourRequested(); });
     connect(chooseButton, &ChooseObjBtnWgt::sigCloseChooseDlg, this,
             [this] { closeChooseDialogRequested(); });
+    holdCuttersForTheLibrary();
 }
 
 SchemeItemCardBase::~SchemeItemCardBase()

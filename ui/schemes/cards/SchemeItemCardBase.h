@@ -86,6 +86,13 @@ public:
     // recommendation knows one); empty once one was found.
     QString noCutterNotice() const { return m_noCutterNotice; }
 
+    // Whether a cutter the card holds (its slot, its list, any selector of
+    // its own) is the library cutter of that id.
+    bool holdsCutter(const QString& cutterId) const;
+    // The library deleted `cutter`: each place that held it holds "None"
+    // in its group, and its selector says which cutter was deleted.
+    void loseCutter(const Tool& cutter);
+
 signals:
     void sigDeleteWdg();
     void sigHeightChanged(QSize size);
@@ -264,6 +271,10 @@ protected:
     bool m_bLoading = false;
 
 private:
+    // The card counts as a user of the cutters it holds when the library
+    // deletes one (CutterInUse), until it is destroyed.
+    void holdCuttersForTheLibrary();
+
     QString m_noCutterNotice;
     void foldSimply(bool fold);
     void foldRemembering(bool fold);

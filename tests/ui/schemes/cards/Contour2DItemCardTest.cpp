@@ -7,6 +7,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/workspace/FeatureScene.h"
 
+#include "library/ui/CutterInUse.h"
 #include "project/ProjectManager.h"
 #include "recommend/Graph2DRecommendParams.h"
 #include "recommend/ui/ToolSlotHelper.h"
@@ -267,4 +268,34 @@ TEST_F(Contour2DItemCard, AToolPickedInTheSlotIsTheRecordsOnlyTool)
     EXPECT_TRUE(card.getSchemeItemInfo().lstTools.isEmpty());
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].title, "Tool Recommendation");
+}
+
+// A card not generated yet counts as a user of the cutter it holds when
+// the library deletes one: the question names it, and the card loses the
+// cutter as an operation's card does, its slot saying which was deleted.
+// A cutter only offered in its list is not held; a closed card is no user.
+TEST_F(Contour2DItemCard, ACutterDeletedInTheLibraryLeavesTheCardThatHeldIt)
+{
+    Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, nullptr);
+    card.show();
+    CutterCmbWgt* slot = card.toolSlot();
+    ASSERT_EQ(slot->count(), 2);
+    slot->setFocus();
+    QTest::keyClick(slot, Qt::Key_Down);
+    ASSERT_EQ(card.getSchemeItemInfo().lstTools.value(0).getId(), "r2");
+    {
+        Contour2DSchemeItemWgt other("2D Contour-2", 2, ids, {}, nullptr);
+        ASSERT_EQ(other.currentTool().getId(), "r1");
+        EXPECT_EQ(CutterInUse::operationsUsing("r1"), QStringList{"2D Contour-2"});
+    }
+    EXPECT_TRUE(CutterInUse::operationsUsing("r1").isEmpty());
+    EXPECT_EQ(CutterInUse::operationsUsing("r2"), QStringList{"2D Contour-1"});
+
+    CutterInUse::instance().forget(cutter("r2", "Flat 3"));
+    EXPECT_FALSE(card.holdsCutter("r2"));
+    EXPECT_TRUE(CutterInUse::operationsUsing("r2").isEmpty());
+    for (const Tool& kept : card.getSchemeItemInfo().lstTools)
+        EXPECT_NE(kept.getId(), "r2");
+    EXPECT_TRUE(card.currentTool().getToolName().isEmpty());
+    EXPECT_EQ(slot->currentText(), "\"Flat 3\" deleted: choose a cutter");
 }
