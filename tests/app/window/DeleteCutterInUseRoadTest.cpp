@@ -129,6 +129,31 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // The pocket's card after its cutter `name` was deleted: its Generate
+    // button's tip and its one selector say so, its title has no number;
+    // `selector` is that selector.
+    testing::AssertionResult cardSaysDeleted(const Paths& pocket, const QString& name,
+                                             CutterCmbWgt*& selector)
+    {
+        KnifePathDragWdg* card = list() ? list()->cardOf(pocket.getId()) : nullptr;
+        if (!card)
+            return testing::AssertionFailure() << "no card";
+        auto* generate = card->findChild<QPushButton*>(QStringLiteral("btnApplyPath"));
+        if (!generate || !generate->toolTip().contains("\"" + name + "\" was deleted"))
+            return testing::AssertionFailure()
+                   << "tip " << (generate ? generate->toolTip().toStdString() : "none");
+        auto* cutters = card->findChild<QListWidget*>(QStringLiteral("lwCutterList"));
+        if (!cutters || cutters->count() != 1)
+            return testing::AssertionFailure() << "not one cutter row";
+        selector = qobject_cast<CutterCmbWgt*>(cutters->itemWidget(cutters->item(0)));
+        if (!selector || selector->currentText() != "\"" + name + "\" deleted: choose a cutter")
+            return testing::AssertionFailure()
+                   << "selector " << (selector ? selector->currentText().toStdString() : "none");
+        if (!cardTitle(*card).startsWith(QStringLiteral("2D Pocket")))
+            return testing::AssertionFailure() << "title " << cardTitle(*card).toStdString();
+        return testing::AssertionSuccess();
+    }
+
     // In the library from the project menu: the user's group, the cutter's
     // row and Delete (or, for no name, the group's own Delete), answered
     // `answer`; the library closed after.
@@ -220,20 +245,8 @@ TEST_F(DeleteCutterInUse, DeletingItsGroupAsksNamingTheOperation)
     EXPECT_NE(pocket->getPathState(), PathState::Success);
     ASSERT_EQ(pocket->getTools().size(), 1);
     EXPECT_TRUE(pocket->getTools().first()->getToolName().isEmpty());
-    card = list()->cardOf(pocket->getId());
-    ASSERT_NE(card, nullptr);
-    auto* generate = card->findChild<QPushButton*>(QStringLiteral("btnApplyPath"));
-    ASSERT_NE(generate, nullptr);
-    EXPECT_TRUE(generate->toolTip().contains(QStringLiteral("\"Mine 6\" was deleted")))
-        << generate->toolTip().toStdString();
-    auto* cutters = card->findChild<QListWidget*>(QStringLiteral("lwCutterList"));
-    ASSERT_NE(cutters, nullptr);
-    ASSERT_EQ(cutters->count(), 1);
-    auto* selector = qobject_cast<CutterCmbWgt*>(cutters->itemWidget(cutters->item(0)));
-    ASSERT_NE(selector, nullptr);
-    EXPECT_EQ(selector->currentText(), QStringLiteral("\"Mine 6\" deleted: choose a cutter"));
-    EXPECT_TRUE(cardTitle(*card).startsWith(QStringLiteral("2D Pocket")))
-        << cardTitle(*card).toStdString();
+    CutterCmbWgt* selector = nullptr;
+    EXPECT_TRUE(cardSaysDeleted(*pocket, QStringLiteral("Mine 6"), selector));
     byhand::saveGrab(window, QStringLiteral("card-group-deleted"));
 }
 
@@ -265,26 +278,15 @@ TEST_F(DeleteCutterInUse, AsksNamingTheOperationThenTheCardTakesAnotherCutter)
     ASSERT_TRUE(deleteInLibrary(QStringLiteral("Mine 6"), QMessageBox::Yes));
     Tool gone;
     EXPECT_FALSE(CutterLibraryStore::instance().getCutterFromSql(QStringLiteral("mine6"), gone));
-    card = list->cardOf(pocket->getId());
-    ASSERT_NE(card, nullptr);
-    generate = card->findChild<QPushButton*>(QStringLiteral("btnApplyPath"));
-    ASSERT_NE(generate, nullptr);
     EXPECT_NE(pocket->getPathState(), PathState::Success);
+    CutterCmbWgt* selector = nullptr;
+    ASSERT_TRUE(cardSaysDeleted(*pocket, QStringLiteral("Mine 6"), selector));
+    card = list->cardOf(pocket->getId());
+    generate = card->findChild<QPushButton*>(QStringLiteral("btnApplyPath"));
     EXPECT_NE(iconImage(generate->icon()), tick);
-    EXPECT_TRUE(generate->toolTip().contains(QStringLiteral("\"Mine 6\" was deleted")))
-        << generate->toolTip().toStdString();
-    auto* cutters = card->findChild<QListWidget*>(QStringLiteral("lwCutterList"));
-    ASSERT_NE(cutters, nullptr);
-    ASSERT_EQ(cutters->count(), 1);
-    auto* selector = qobject_cast<CutterCmbWgt*>(cutters->itemWidget(cutters->item(0)));
-    ASSERT_NE(selector, nullptr);
     ASSERT_TRUE(pumpUntil("the card shown", [&] { return byhand::onScreen(selector); }));
-    EXPECT_EQ(selector->currentText(), QStringLiteral("\"Mine 6\" deleted: choose a cutter"));
     ASSERT_NE(selector->findText(QStringLiteral("Mine 6 long")), -1);
     EXPECT_EQ(selector->findText(QStringLiteral("Mine 6")), -1);
-    // The title lists no number for a cutter that is gone.
-    EXPECT_TRUE(cardTitle(*card).startsWith(QStringLiteral("2D Pocket")))
-        << cardTitle(*card).toStdString();
     const QString shot = byhand::saveGrab(window, QStringLiteral("card-cutter-deleted"));
     EXPECT_FALSE(shot.isEmpty());
 
