@@ -13,6 +13,7 @@
 #include "scene/Scene.h"
 #include "scene/services/MeshDepths.h"
 #include "toolpath/engine/DrillHoleFit.h"
+#include "toolpath/engine/DrillNoHolePick.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "workspace/GenerationRun.h"
@@ -191,6 +192,11 @@ void ToolpathGeneration::drill3DFindings(Drill3DPath* path, QStringList& refusal
     double stock = 0.0;
     if (facade.stockBottomDepth(stock))
         bottom = stock;
+    const DrillHoleFit::Findings picks = DrillNoHolePick::findings(meshes);
+    for (const std::string& text : picks.refusals)
+        refusals << QString::fromStdString(text);
+    for (const std::string& text : picks.notes)
+        notes << QString::fromStdString(text);
     const DrillHoleFit::Findings found =
         DrillHoleFit::drillFindings(drill, DrillHoleFit::measureDrillHoles(*scene, meshes), bottom);
     for (const std::string& text : found.refusals)

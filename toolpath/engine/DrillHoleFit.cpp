@@ -6,6 +6,7 @@
 #include "cad/step/selection/HoleFeatures.h"
 #include "cad/step/selection/StepFaceQueries.h"
 #include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/DrillNoHolePick.h"
 #include "toolpath/engine/DrillUnits.h"
 
 #include "render/core/Geometry.h"
@@ -205,7 +206,10 @@ std::vector<DrillHole> measureDrillHoles(Scene& scene, const std::vector<Mesh*>&
     std::vector<DrillHole> holes;
     for (const auto& unit : units) {
         DrillHole hole;
-        if (unit.mesh != nullptr && measureHole(*unit.mesh, unit.faceIds, toWork, hole))
+        // A face of no hole is not measured as one (a top face would read
+        // as a hole the block's size): DrillNoHolePick says what it is.
+        if (unit.mesh != nullptr && DrillNoHolePick::holdsAHole(*unit.mesh, unit.faceIds) &&
+            measureHole(*unit.mesh, unit.faceIds, toWork, hole))
             holes.push_back(hole);
     }
     return holes;

@@ -61,7 +61,7 @@ struct Findings
 double pointLength(double diameter, double halfAngleDegrees);
 
 // The holes the drill would make of the picked faces of the STEP models,
-// one per processing unit that names faces, whichever face of a hole is
+// one per processing unit that names a hole's face, whichever face of it is
 // picked (see HoleFeatures.h); the models' face selections are left as
 // they were.
 std::vector<DrillHole> measureDrillHoles(Scene& scene, const std::vector<Mesh*>& models);

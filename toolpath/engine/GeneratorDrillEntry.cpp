@@ -5,6 +5,7 @@
 
 #include "cad/step/selection/HoleFeatures.h"
 #include "cad/step/selection/StepFaceQueries.h"
+#include "toolpath/engine/DrillNoHolePick.h"
 #include "toolpath/engine/DrillUnits.h"
 #include "toolpath/engine/GenerationFrame.h"
 #include "toolpath/engine/PathGenerator.h"
@@ -57,7 +58,9 @@ std::map<int, std::vector<std::string>> PathGenerator::generateToScene3D_Drill(C
         const auto units =
             DrillUnits::drillUnits(StepFaceSelection::buildClosedHoleProcessingUnits(models));
         for (const ClosedHoleProcessingUnit& unit : units) {
-            if (unit.mesh == nullptr)
+            // A face of no hole has nothing to drill: drilling it would
+            // make a drill symbol over an empty program.
+            if (unit.mesh == nullptr || !DrillNoHolePick::holdsAHole(*unit.mesh, unit.faceIds))
                 continue;
             if (!unit.faceIds.empty()) {
                 unit.mesh->selectedFaces = unit.faceIds;

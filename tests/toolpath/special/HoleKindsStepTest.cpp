@@ -20,6 +20,7 @@
 #include "scene/Mesh.h"
 #include "scene/SceneView.h"
 #include "toolpath/engine/DrillHoleFit.h"
+#include "toolpath/engine/DrillNoHolePick.h"
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/engine/PathHelper.h"
@@ -121,6 +122,7 @@ protected:
     void holePickedAnyFace(bool freecadWritten);
     void threadOnWall(bool freecadWritten);
     void drillHoleKinds(bool freecadWritten);
+    void drillFaceOfNoHole(bool freecadWritten);
 
     // The faces whose bounds lie within the hole's widest circle: its
     // walls, floor, point, rings and cones, never the block's faces.
@@ -467,6 +469,83 @@ void HoleKinds::drillHoleKinds(bool freecadWritten)
                 << what << ": " << thin.notes[0];
         }
     }
+}
+
+// Every face of the block that belongs to no hole (the top, the sides, a
+// chamfer, the pocket's floor and walls, the island, the boss): picked
+// alone it is refused, named, and makes no program; picked with a hole's
+// face it is said to be left and the hole is drilled as if picked alone.
+void HoleKinds::drillFaceOfNoHole(bool freecadWritten)
+{
+    std::string why;
+    const std::vector<Walked> walked = blocks(freecadWritten, why);
+    ASSERT_FALSE(walked.empty()) << why;
+    for (const Walked& w : walked) {
+        ASSERT_TRUE(load(w));
+        Ids ofHoles;
+        for (const Hole& hole : block.holes)
+            for (int32_t id : facesOf(hole))
+                ofHoles.push_back(id);
+        const Hole& first = block.holes.front();
+        const int32_t holeFace = facesOf(first).back();
+        pick(holeFace);
+        int result = -1;
+        const std::vector<glm::dvec3> alone =
+            drillProgram(world.scene, model, drillFor(first), static_cast<int32_t>(ToolType::Drill),
+                         block.height, result);
+        ASSERT_EQ(result, 0) << w.label;
+        ASSERT_FALSE(alone.empty()) << w.label;
+        bool topTried = false;
+        for (const StepFaceRecord& r : model->stepFaceCache->stepFaceWorldRecords) {
+            if (std::find(ofHoles.begin(), ofHoles.end(), r.faceIndex) != ofHoles.end())
+                continue;
+            const std::string what = w.label + ", face " + std::to_string(r.faceIndex) + " (kind " +
+                                     std::to_string(r.surfaceKind) + ")";
+            topTried =
+                topTried ||
+                (r.surfaceKind == 0 && std::abs(r.worldBoxMax[2] - r.worldBoxMin[2]) < 1e-6 &&
+                 std::abs(r.worldBoxMax[2] - model->getWorldBounds().max.z) < 1e-3);
+            pick(r.faceIndex);
+            const DrillHoleFit::Findings found = DrillNoHolePick::findings({model});
+            ASSERT_EQ(found.refusals.size(), 1u) << what;
+            EXPECT_TRUE(found.notes.empty()) << what;
+            EXPECT_NE(found.refusals[0].find("is no hole's face"), std::string::npos)
+                << what << ": " << found.refusals[0];
+            EXPECT_NE(found.refusals[0].find("Pick a hole's wall, floor or rim"), std::string::npos)
+                << what << ": " << found.refusals[0];
+            EXPECT_TRUE(DrillHoleFit::measureDrillHoles(world.scene, {model}).empty()) << what;
+            const std::vector<glm::dvec3> none =
+                drillProgram(world.scene, model, drillFor(first),
+                             static_cast<int32_t>(ToolType::Drill), block.height, result);
+            EXPECT_NE(result, 0) << what;
+            EXPECT_TRUE(none.empty()) << what;
+
+            model->selectedFaces = {holeFace, r.faceIndex};
+            model->pickedFace = r.faceIndex;
+            const DrillHoleFit::Findings mixed = DrillNoHolePick::findings({model});
+            EXPECT_TRUE(mixed.refusals.empty()) << what;
+            ASSERT_EQ(mixed.notes.size(), 1u) << what;
+            EXPECT_NE(mixed.notes[0].find("it is left"), std::string::npos) << mixed.notes[0];
+            EXPECT_EQ(drillProgram(world.scene, model, drillFor(first),
+                                   static_cast<int32_t>(ToolType::Drill), block.height, result),
+                      alone)
+                << what;
+            EXPECT_EQ(result, 0) << what;
+        }
+        EXPECT_TRUE(topTried) << w.label << ": the top face was not among those tried";
+    }
+}
+
+TEST_F(HoleKinds, DrillHoleKindsFaceOfNoHoleRefusedNamed)
+{
+    drillFaceOfNoHole(false);
+}
+
+TEST_F(HoleKinds, DrillHoleKindsFaceOfNoHoleOnBlocksFreecadWrote)
+{
+    if (const std::string why = brenwick::test::freecad::unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    drillFaceOfNoHole(true);
 }
 
 // Each rule on our own writer's blocks and on FreeCAD's, every face of

@@ -1,0 +1,24 @@
+#pragma once
+// Picked faces that belong to no hole: a drill given only such faces has
+// nothing to drill, and must say so instead of making an empty program.
+
+#include "toolpath/engine/DrillHoleFit.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Mesh;
+
+namespace DrillNoHolePick {
+
+// Whether any of the model's faces `faces` (ids from 1 up) is a face of a
+// hole: its wall, floor, point, ring or cone.
+bool holdsAHole(Mesh& mesh, const std::vector<int32_t>& faces);
+
+// Each picked face of the STEP models that belongs to no hole, named by its
+// kind and where it lies: a refusal when no picked face belongs to a hole,
+// else a note that the face is left.
+DrillHoleFit::Findings findings(const std::vector<Mesh*>& models);
+
+} // namespace DrillNoHolePick
