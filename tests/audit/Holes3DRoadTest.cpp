@@ -689,6 +689,30 @@ TEST_F(Holes3DRoad, HolePickedByFloorFromTheTopViewEachHoleTakesItsWalls)
     }
 }
 
+// A click on the block's top face away from every hole chooses a face of
+// no hole: Generate refuses it naming the face, the card is not ticked and
+// no toolpath is made.
+TEST_F(Holes3DRoad, DrillHoleKindsTopFaceChosenByHandRefusedNamed)
+{
+    ASSERT_TRUE(startWithBlock());
+    BasePathWgt* panel = nullptr;
+    Paths* drill = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("3D Drilling"), panel, drill));
+    ASSERT_TRUE(takeCutter(*panel, *drill, QStringLiteral("Drill 6.35 mm"))) << boxTexts();
+    const glm::vec3 top(blockBounds.min.x + 40.0f, blockBounds.min.y + 10.0f, blockBounds.max.z);
+    ASSERT_TRUE(chooseFromAbove(*drill, {top}));
+    ASSERT_FALSE(chosenFaces.empty());
+    const std::size_t boxes = script.boxes.size();
+    ASSERT_TRUE(generateOnCard(*drill));
+    EXPECT_EQ(drill->getPathState(), PathState::Failed) << boxTexts();
+    ASSERT_GT(script.boxes.size(), boxes) << "refused without a word";
+    EXPECT_TRUE(script.boxes.back().text.contains(QLatin1String("is no hole's face")))
+        << boxTexts();
+    EXPECT_TRUE(script.boxes.back().text.contains(QLatin1String("Pick a hole's wall")))
+        << boxTexts();
+    EXPECT_TRUE(drill->getMapGcodeMeshesUuid().empty());
+}
+
 // The 3D drill by hand: the library's 6.35 mm drill (its flute 19.05) in
 // the blind 6.8 mm hole drills it to its floor within the stock and the
 // block, and the header tells the moves' time; the holes deeper than its
