@@ -15,6 +15,12 @@ public:
     {
         return Interaction::calcDepthFromMeshBounds(ids);
     }
+    double deepestCutDepth(const std::map<std::string, std::vector<int>>& faces,
+                           const std::vector<std::string>& ids) override
+    {
+        Interaction* facade = Interaction::getInstance();
+        return facade ? facade->getDeepestCutDepth(faces, ids) : kNoDepth;
+    }
 };
 
 WorkspaceRecommendContext& workspaceRecommendContext()

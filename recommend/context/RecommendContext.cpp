@@ -29,3 +29,9 @@ void RecommendContext::uninstall(RecommendContext* context)
     if (installedRecommendContext == context)
         installedRecommendContext = nullptr;
 }
+
+double RecommendContext::deepestCutDepth(const std::map<std::string, std::vector<int>>&,
+                                         const std::vector<std::string>&)
+{
+    return kNoDepth;
+}

@@ -8,6 +8,7 @@
 //
 // Main thread only; the installed object is not owned.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ public:
     // frame's origin plane (positive below); several meshes that disagree
     // give 123456789, no mesh kNoDepth.
     virtual double depthFromMeshBounds(const std::vector<std::string>& ids) = 0;
+    // From the stock's top down to the lowest of the chosen faces (mesh id
+    // to STEP face numbers), or of the meshes where no face is chosen: the
+    // depth an operation that finds its own bottom cuts its walls to, as
+    // its generation's reach check measures it. kNoDepth where nothing is
+    // measured (and from a context that measures no faces).
+    virtual double deepestCutDepth(const std::map<std::string, std::vector<int>>& faces,
+                                   const std::vector<std::string>& ids);
 
     // The installed context, or null.
     static RecommendContext* current();

@@ -43,6 +43,22 @@ Feature3DToolStrategy::computeVerticalToolMetric(const Feature3DRecommendParams&
     return {};
 }
 
+std::pair<bool, double>
+Feature3DToolStrategy::finishingCutDepth(const Feature3DRecommendParams& request)
+{
+    RecommendContext* context = RecommendContext::current();
+    if (!context)
+        return {false, 0.0};
+    StepFaceSelectionMap faces = request.faceSelection;
+    if (StepFaceSelectionMap current = StepFaceSelection::captureCurrentStepFaceSelectionMap();
+        !current.empty())
+        faces = std::move(current);
+    const double depth = context->deepestCutDepth(faces, request.objectIds);
+    if (!(depth > 0.0) || depth == kNoMeshDepth || depth == kMixedDepth)
+        return {false, 0.0};
+    return {true, depth};
+}
+
 float Feature3DToolStrategy::computeMinCornerRadius(const Feature3DRecommendParams& request)
 {
     Scene* scene = RecommendContext::currentScene();

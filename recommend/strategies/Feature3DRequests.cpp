@@ -9,6 +9,8 @@
 
 #include "project/ProjectManager.h"
 
+#include <algorithm>
+
 namespace {
 
 using Status = ToolRecommendationStatus;
@@ -93,6 +95,13 @@ ToolRecommendationResponse Feature3DToolStrategy::recommendPocket(Feature3DRecom
     double depth = metric.maxHeight;
     if (!(metric.found && metric.maxHeight > 0.0) && !finishing)
         return featureFailure(working, stage, noVerticalFace());
+    // The finishing ball follows every chosen face down to the lowest: its
+    // flute must reach that deep, as the generation's reach rule asks, not
+    // only the tallest upright wall.
+    if (finishing) {
+        if (const std::pair<bool, double> cut = finishingCutDepth(working); cut.first)
+            depth = std::max(depth, cut.second);
+    }
 
     working.operation =
         finishing ? QStringLiteral("3d_feature_finishing") : QStringLiteral("3d_feature_roughing");

@@ -33,6 +33,11 @@ public:
     // objects; a default record when nothing is selected.
     static StepFaceSelection::VerticalToolMetric
     computeVerticalToolMetric(const Feature3DRecommendParams& request);
+    // The depth a finishing pass cuts its walls to: from the stock's top to
+    // the lowest of its faces (or of its objects where no face is chosen),
+    // as its generation's reach check measures it; false when nothing is
+    // measured.
+    static std::pair<bool, double> finishingCutDepth(const Feature3DRecommendParams& request);
     // The smallest rounded vertical corner of the measured meshes (STEP edge
     // meshes left out) above 3.2 mm when roughing, above 0 otherwise; -1
     // when nothing was measured.

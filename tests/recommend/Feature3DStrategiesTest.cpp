@@ -4,18 +4,26 @@
 #include "tests/recommend/FrontEndRoad.h"
 
 #include "recommend/ToolRecommendationAPI.h"
+#include "recommend/context/RecommendContext.h"
 #include "recommend/strategies/Feature3DToolStrategy.h"
+
+#include "model/CutterReachRule.h"
 
 #include "tests/support/shapes/DrawingRings.h"
 #include "tests/support/shapes/WallMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace {
 
 using frontendroad::FeatureStrategies;
 using frontendroad::FrontEndProject;
+using strategytest::cutter;
+using strategytest::group;
 
 // An upright quad in the plane x = `x`.
 frontendroad::StepQuad uprightQuad(float face, float x, float y0, float y1, float high)
@@ -85,7 +93,10 @@ TEST_F(FeatureStrategies3D, PocketFinishingWithoutAWallStillAsksRoughingDoesNot)
     Feature3DRecommendParams finishing = card("finishing", plate);
     finishing.machiningDepth = 7.0;
     const ToolRecommendationResponse asked = Feature3DToolStrategy::recommendPocket(finishing);
-    EXPECT_EQ(finishing.machiningDepth, 0.0);
+    // No wall, but the ball goes down to the part: as deep as the
+    // generation's reach check measures, never the card's stale depth.
+    EXPECT_DOUBLE_EQ(finishing.machiningDepth,
+                     RecommendContext::current()->deepestCutDepth({}, {plate->uuid}));
     EXPECT_EQ(finishing.operation, "3d_feature_finishing");
     EXPECT_EQ(finishing.zReserveThickness, 0.0);
     EXPECT_NE(asked.failure.message, "No valid vertical face found for the current selection.");
@@ -124,7 +135,12 @@ TEST_F(FeatureStrategies3D, PocketDepthFromTheTallestWallAndTheFloorAllowance)
         const ToolRecommendationResponse got = Feature3DToolStrategy::recommendPocket(request);
         EXPECT_EQ(request.operation, c.operation);
         EXPECT_EQ(request.zReserveThickness, c.allowance);
-        EXPECT_DOUBLE_EQ(request.machiningDepth, 5.0);
+        // Finishing goes as deep as the lowest face where that is deeper
+        // than the tallest wall.
+        const double cut = c.operation == std::string("3d_feature_finishing")
+                               ? RecommendContext::current()->deepestCutDepth({}, {walls->uuid})
+                               : 0.0;
+        EXPECT_DOUBLE_EQ(request.machiningDepth, std::max(5.0, cut));
         EXPECT_EQ(request.minCornerRadius, -1.0f) << "straight walls have no rounded corner";
         expectFrontEndAnswer(got, request);
     }
@@ -333,3 +349,60 @@ TEST_F(FeatureStrategies3D, TallestWallOfFacesObjectsOrTheScenesSelection)
 }
 
 } // namespace
+
+// A finishing ball follows its faces down to the lowest, so its flute must
+// reach as deep as the generation's reach check measures (the stock's top
+// to the lowest face), not only the tallest upright wall. Over a seeded
+// family of parts deeper than the library's flutes, with a long ball nose
+// added to the user's library whose flute reaches or falls just short: the
+// recommendation names a cutter the reach rule takes, or none.
+TEST_F(FeatureStrategies3D, FinishingRecommendsOnlyACutterTheReachRuleTakes)
+{
+    std::mt19937 random(201);
+    for (int seed = 0; seed < 8; ++seed) {
+        const float tall = std::uniform_real_distribution<float>(20.0f, 38.0f)(random);
+        const float wall = std::uniform_real_distribution<float>(2.0f, 6.0f)(random);
+        FrontEndProject::info().stStockInfo.height = tall;
+        // Two short upright walls near the stock's bottom (the stock
+        // stands centred on the frame's plane): the tallest wall says
+        // little of how deep the ball goes.
+        const float foot = 1.0f - tall / 2.0f;
+        const auto lowWall = [&](float face, float x, float high) {
+            frontendroad::StepQuad quad = uprightQuad(face, x, 0, 4, high);
+            for (glm::vec3& corner : quad.second)
+                corner.z += foot;
+            return quad;
+        };
+        Mesh* part = stepModel({uprightPlane(1), uprightPlane(2)},
+                               {lowWall(1, 0, wall), lowWall(2, 30, wall / 2.0f)});
+        Feature3DRecommendParams request = card("finishing", part);
+        request.faceSelection = {{part->uuid, {1, 2}}};
+        const double depth =
+            RecommendContext::current()->deepestCutDepth(request.faceSelection, request.objectIds);
+        ASSERT_GT(depth, 10.0) << "the family stands deeper than the shipped flutes";
+        ASSERT_LT(wall, 10.0) << "its walls alone the shipped flutes reach";
+        const bool reaches = seed % 2 == 0;
+        const double flute = reaches ? depth + 5.0 : depth - 1.0;
+        library.user({group("u", "Custom", "", {cutter("long", 0, 3, 3.175, {alu}, flute)})});
+        ToolFilter::invalidateInitialToolsCache();
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + std::to_string(depth) +
+                     " mm deep, long flute " + std::to_string(flute));
+
+        const ToolRecommendationResponse got = Feature3DToolStrategy::recommendPocket(request);
+        EXPECT_GE(request.machiningDepth, depth - cutterreach::kTolerance);
+        const QList<double> collets = FrontEndProject::info().lstClamDiameter;
+        for (const RecommendedToolResult& result : got.results)
+            EXPECT_TRUE(cutterreach::refusal(result.tool, depth, collets).isEmpty())
+                << result.tool.getToolName().toStdString() << " is refused by the reach rule";
+        if (reaches) {
+            ASSERT_EQ(got.status, ToolRecommendationStatus::Success)
+                << got.failure.message.toStdString() << " "
+                << got.failure.reasons.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(got.results.first().tool.getId(), "long");
+        } else {
+            EXPECT_NE(got.status, ToolRecommendationStatus::Success);
+            EXPECT_TRUE(got.results.isEmpty());
+            EXPECT_FALSE(got.failure.message.isEmpty());
+        }
+    }
+}

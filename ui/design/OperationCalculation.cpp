@@ -187,6 +187,10 @@ int OperationCalculation::generate(Paths* path)
     // An operation held as another class than its kind names never reaches
     // a generator.
     const int wrongClass = -1;
+    // A refusal that showed its own box: the generator's table has no text
+    // for it, so the user reads the reason once, not followed by a
+    // generator's failure that never ran.
+    constexpr int kRefusedWithItsBox = -100;
     // The common run: the gate, the kind's generator, then its messages.
     const auto gated = [&](auto* op, auto generator,
                            std::optional<WarningFamily> family = std::nullopt) {
@@ -238,7 +242,9 @@ int OperationCalculation::generate(Paths* path)
     case PathType::Pocket3D:
         return gated(
             as<Pocket3DPath>(path),
-            [&](auto* op) { return refusedByReach(op) ? -1 : facade.generate3DPocketPath(op); },
+            [&](auto* op) {
+                return refusedByReach(op) ? kRefusedWithItsBox : facade.generate3DPocketPath(op);
+            },
             WarningFamily::Pocket3D);
     case PathType::Contour3D:
         return generateContour3D(path);

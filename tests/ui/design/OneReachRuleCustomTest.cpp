@@ -166,3 +166,26 @@ TEST_F(OneReachRuleCustom, TheThreeDKindsAskTheShankBeforeAnythingIsComputed)
 }
 
 } // namespace
+
+// A 3D pocket whose cutter does not reach its deepest face is refused in
+// one box with the rule's reason; no generator's failure follows it for a
+// generator that never ran.
+TEST_F(OneReachRuleCustom, AThreeDPocketTooDeepForItsFluteSaysSoOnce)
+{
+    // A stock deep enough to hold the model, its face 8 mm down.
+    facade->changeGrid(100.0f, 100.0f, 40.0f, true, true);
+    Mesh* model = machiningpage::stepFaces(scene(), {3}, {-8.0f}, {0.0f});
+    project().lstClamDiameter = {3.175};
+    const Cutter stub{"Stub 3.175", 3.175, 2.0};
+    boxes->boxes.clear();
+    work->paths->runs = 0;
+    auto path = operationOf(PathType::Pocket3D, model, 0.0, stub);
+    path->setStepMeshFaceSelectionMap({{model->uuid, {3}}});
+    EXPECT_NE(page->sltApplyPath(path.get()), 0);
+    EXPECT_EQ(work->paths->runs, 0);
+    EXPECT_EQ(path->getPathState(), PathState::Failed);
+    const QStringList shown = shownTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join("\n---\n").toStdString();
+    EXPECT_TRUE(shown.first().startsWith("Flute is shorter than the cut depth"))
+        << shown.first().toStdString();
+}
