@@ -22,6 +22,8 @@ QJsonObject PCBOutlineFallbackState::toJson() const
     o["machiningEnabled"] = machiningEnabled;
     o["taskId"] = taskId;
     o["toolId"] = toolId;
+    if (copperBox)
+        o["copperBox"] = true;
     return o;
 }
 
@@ -36,6 +38,7 @@ void PCBOutlineFallbackState::fromJson(const QJsonObject& object)
     executionSide = executionSideFromString(textOr(object["executionSide"]));
     enabled = boolOr(object["enabled"], false);
     machiningEnabled = boolOr(object["machiningEnabled"], false);
+    copperBox = boolOr(object["copperBox"], false);
     contourMode = outlineFallbackModeFromString(textOr(object["contourMode"]));
     objectReferences.clear();
     for (const QJsonValue element : JsonFields::toArray(object["objectReferences"])) {
@@ -52,6 +55,7 @@ void PCBOutlineFallbackState::fromJson(const QJsonObject& object)
         if (enabled)
             return;
         machiningEnabled = false;
+        copperBox = false;
         objectReferences.clear();
         if (executionSide == PCBExecutionSide::Unassigned)
             executionSide = side;
@@ -59,6 +63,7 @@ void PCBOutlineFallbackState::fromJson(const QJsonObject& object)
     }
     enabled = false;
     machiningEnabled = false;
+    copperBox = false;
     objectReferences.clear();
     executionSide = PCBExecutionSide::Unassigned;
     taskId.clear();

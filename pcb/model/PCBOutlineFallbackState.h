@@ -26,6 +26,9 @@ public:
     bool machiningEnabled = false;
     QString taskId;
     QString toolId;
+    // The outline is the box around every layer's copper, drawn from the
+    // copper itself: objectReferences stays empty.
+    bool copperBox = false;
 
     bool operator==(const PCBOutlineFallbackState& other) const
     {
@@ -34,6 +37,6 @@ public:
                enabled == other.enabled && contourMode == other.contourMode &&
                objectReferences == other.objectReferences && executionSide == other.executionSide &&
                machiningEnabled == other.machiningEnabled && taskId == other.taskId &&
-               toolId == other.toolId;
+               toolId == other.toolId && copperBox == other.copperBox;
     }
 };

@@ -118,6 +118,19 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
                 }
                 outlineChanged(true, true, true);
             });
+    connect(page, &PCBStrategyWidget::sigOutlineCopperBoxRequested, this,
+            [this, outlineChanged](int side) {
+                if (boardPartReadOnly())
+                    return;
+                QString error;
+                if (!PCBOutlineSelectionService::useCopperBox(boundProject(),
+                                                              PCBExecutionSide(side), &error)) {
+                    MyMessageBox::warning(host, tr("Tip"), error, QMessageBox::Ok,
+                                          QMessageBox::NoButton);
+                    return;
+                }
+                outlineChanged(true, true, true);
+            });
     connect(page, &PCBStrategyWidget::sigOutlineSelectionCleared, this, [outlineChanged](int side) {
         if (boardPartReadOnly() || !PCBOutlineSelectionService::clearSelection(
                                        boundProject(), PCBExecutionSide(side), false))

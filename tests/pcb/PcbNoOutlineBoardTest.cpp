@@ -8,12 +8,17 @@
 // pocket engine refuses with "The shapes intersect" naming no layer or
 // shape. The generation is refused first, with the layer, its side, the
 // outline's shape and how far the copper reaches past it.
+// The card's other offer, the box around both sides' copper grown by its
+// margin, holds every layer's copper: both sides' programs are made.
 
 #include "tests/pcb/PcbBoardJobFixture.h"
 
+#include "pcb/services/outline/PCBOutlineCenterlineService.h"
+#include "pcb/services/outline/PCBOutlineCopperBox.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "tests/pcb/GeneratedBoard.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -43,6 +48,27 @@ protected:
         ASSERT_TRUE(copper.ok) << copper.error.toStdString();
         process(Layer::Copper, side, file).parameters["copperToolIds"] =
             QJsonArray::fromStringList(copper.toolIds);
+    }
+    // The box of `roots` read in the frame of the machining side.
+    glm::AABB frameBox(const QList<Mesh*>& roots, Side side)
+    {
+        Coordinates* system = project().lstCoordinate.value(side == Side::Bottom ? 1 : 0);
+        EXPECT_NE(system, nullptr);
+        glm::AABB box;
+        if (!system)
+            return box;
+        AxisNodeMesh* axis = scene()->getCoordinateById(system->getUuid());
+        axis->syncTransform();
+        const glm::mat4 toFrame = glm::inverse(axis->worldMatrix);
+        for (Mesh* root : roots)
+            root->traverse([&](Mesh* mesh) {
+                if (!mesh->geometry)
+                    return;
+                PCBSourceService::syncMeshHierarchy(mesh);
+                for (const glm::vec3& v : mesh->geometry->position.data)
+                    box.extend(glm::vec3(toFrame * mesh->worldMatrix * glm::vec4(v, 1.0f)));
+            });
+        return box;
     }
 };
 
@@ -78,6 +104,62 @@ TEST_P(NoOutlineBoard, CopperOutsideTheOutlineIsRefusedWithTheLayerAndTheShape)
               0u)
         << said;
     EXPECT_NE(said.find("mm past the outline's box"), std::string::npos) << said;
+}
+
+TEST_P(NoOutlineBoard, BoxAroundAllCopperMakesBothSides)
+{
+    const GeneratedBoard board(GetParam());
+    ASSERT_NO_FATAL_FAILURE(importAndAlign({write("gen-top.gtl", board.topCopper()),
+                                            write("gen-bottom.gbl", board.bottomCopper()),
+                                            write("gen.drl", board.drills())}));
+    PCBOutlineSelectionService::synchronize(project(), Side::Top, nullptr);
+    QString error;
+    ASSERT_TRUE(PCBOutlineSelectionService::useCopperBox(project(), Side::Top, &error))
+        << error.toStdString();
+    const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(project(), Side::Top);
+    EXPECT_TRUE(view.ready);
+    EXPECT_TRUE(view.copperBox);
+    EXPECT_NE(view.message.indexOf(QStringLiteral("3.00 mm")), -1) << view.message.toStdString();
+    // Taking the pages' refresh again keeps the choice: it names no contour.
+    PCBOutlineSelectionService::synchronize(project(), Side::Top, nullptr);
+    PCBOutlineSelectionService::synchronize(project(), Side::Bottom, nullptr);
+    ASSERT_TRUE(PCBOutlineSelectionService::viewState(project(), Side::Top).copperBox);
+
+    // On each side the outline holds that side's copper by the margin.
+    const PCBOutlineFallbackState& state =
+        *PCBOutlineSelectionService::fallbackState(pcb(), Side::Top);
+    constexpr double kChord = 0.01;
+    for (Side side : {Side::Top, Side::Bottom}) {
+        const PCBOutlineRepresentation outline =
+            PCBOutlineCenterlineService::resolveRepresentation(project(), state, side);
+        ASSERT_TRUE(outline.resolved) << outline.message.toStdString();
+        Mesh* edge = scene()->getMeshById(outline.meshId.toStdString());
+        ASSERT_NE(edge, nullptr);
+        const glm::AABB box = frameBox({edge}, side);
+        QList<Mesh*> copper = meshesOf("gen-top.gtl", side);
+        copper += meshesOf("gen-bottom.gbl", side);
+        const glm::AABB held = frameBox(copper, side);
+        ASSERT_FALSE(held.isEmpty());
+        const double least = std::min({held.min.x - box.min.x, box.max.x - held.max.x,
+                                       held.min.y - box.min.y, box.max.y - held.max.y});
+        EXPECT_GE(least, kCopperBoxMarginMm - kChord) << (side == Side::Top ? "Top" : "Bottom");
+        EXPECT_LE(least, kCopperBoxMarginMm + kChord) << (side == Side::Top ? "Top" : "Bottom");
+    }
+
+    // The outline cutter the pages fill in, then the copper tools.
+    const QString cutter =
+        PCBToolRecommendationService::recommendToolId(PCBToolRole::OutlineCutting, 1.0);
+    ASSERT_FALSE(cutter.isEmpty());
+    PCBOutlineSelectionService::setTool(project(), Side::Top, cutter);
+    ASSERT_NO_FATAL_FAILURE(copperProcess(Side::Top, "gen-top.gtl"));
+    ASSERT_NO_FATAL_FAILURE(copperProcess(Side::Bottom, "gen-bottom.gbl"));
+    ASSERT_NO_FATAL_FAILURE(generate());
+    for (int side : {0, 1}) {
+        Coordinates* system = project().lstCoordinate.value(side);
+        ASSERT_NE(system, nullptr);
+        EXPECT_FALSE(system->getPath().isEmpty()) << side;
+        EXPECT_FALSE(brenwick::test::programMoves(sideJob(side)).empty()) << side;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, NoOutlineBoard, ::testing::ValuesIn(kOutlineFreeStyles),

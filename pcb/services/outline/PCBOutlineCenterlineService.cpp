@@ -5,6 +5,7 @@
 #include "pcb/services/outline/PCBNameBasedMeshId.h"
 #include "pcb/services/outline/PCBOutlineCenterlineGeometry.h"
 #include "pcb/services/outline/PCBOutlineContourExtraction.h"
+#include "pcb/services/outline/PCBOutlineCopperBox.h"
 #include "pcb/services/outline/PCBOutlineCounterparts.h"
 #include "pcb/services/outline/PCBOutlinePreviewMesh.h"
 #include "pcb/services/outline/PCBOutlineRepresentationCache.h"
@@ -137,6 +138,36 @@ QString enterPreview(const QByteArray& scope, const PCBOutlineRepresentationEntr
     return id;
 }
 
+// The copper box is drawn afresh on each side from the copper as it lies
+// there, so it follows the layers however they were placed or mirrored.
+PCBOutlineRepresentation resolveCopperBox(const ProjectInfo& project,
+                                          const PCBOutlineFallbackState& state,
+                                          PCBExecutionSide side)
+{
+    const RepresentationSides sides = sidesOf(state, side);
+    Scene* scene = representationScene();
+    if (!scene)
+        return unresolved(sceneMissing());
+    const PCBCopperBox box = copperBoxOnSide(project, sides.target, scene);
+    if (!box.valid)
+        return unresolved(box.message);
+    QString key = sideHeader("copper-box-v1", sides, QString());
+    contourSignature(key, box.points);
+    const QString success = copperBoxText();
+    const QByteArray scope = representationScope(state, sides.target);
+    if (const PCBOutlineRepresentationEntry* entry = reusable(scope, key, scene))
+        return resolvedAs(entry->meshId, success);
+    eraseRepresentation(scope);
+    PCBOutlineRepresentationEntry entry;
+    entry.key = key;
+    entry.sameSide = sides.target == sides.source;
+    const QString name = QStringLiteral("PCB copper-box outline %1 %2")
+                             .arg(state.fallbackId, outlineSideText(sides.target));
+    return resolvedAs(enterPreview(scope, entry, singlePrecision(box.points), float(box.z), false,
+                                   name, sides.target, scene),
+                      success);
+}
+
 } // namespace
 
 PCBOutlineRepresentation PCBOutlineCenterlineService::resolveRepresentation(
@@ -148,6 +179,8 @@ PCBOutlineRepresentation PCBOutlineCenterlineService::resolveRepresentation(
         return resolve(project, state, side);
     if (state.contourMode != PCBOutlineFallbackMode::SingleLine)
         return unresolved(QObject::tr("The board-outline mode is disabled."));
+    if (state.copperBox)
+        return resolveCopperBox(project, state, side);
 
     const QList<Mesh*> meshes = outlineLineMeshes(project, state.objectReferences);
     if (meshes.size() != 1)

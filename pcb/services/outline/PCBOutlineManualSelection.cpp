@@ -107,6 +107,7 @@ bool applyManualSelection(PCBOutlineFallbackState& state, PCBExecutionSide side,
     state.side = side;
     state.executionSide = side;
     state.strIndependentLayerState = name;
+    state.copperBox = false;
     state.enabled = true;
     state.machiningEnabled = true;
     state.contourMode = mode;
@@ -246,6 +247,39 @@ bool PCBOutlineSelectionService::useCurrentSelection(ProjectInfo& project,
     return true;
 }
 
+bool PCBOutlineSelectionService::useCopperBox(ProjectInfo& project, PCBExecutionSide side,
+                                              QString* error)
+{
+    SchemeInfoPCB& pcb = project.SchemeInfoPCB;
+    if (!isEditableSide(pcb, side) || hasMappedOutline(pcb))
+        return refuse(error, QObject::tr("The board's Outline file is its outline on this page."));
+    PCBOutlineFallbackState& state = ensureFallbackState(pcb, side);
+    const PCBOutlineFallbackState before = state;
+    state.side = side;
+    state.executionSide = side;
+    state.strIndependentLayerState = QStringLiteral("Manual");
+    state.copperBox = true;
+    state.enabled = true;
+    state.machiningEnabled = true;
+    state.contourMode = Mode::SingleLine;
+    state.objectReferences.clear();
+    if (state.taskId.isEmpty())
+        state.taskId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    PCBOutlineCenterlineService::clear(state.fallbackId);
+    const PCBOutlineRepresentation box =
+        PCBOutlineCenterlineService::resolveRepresentation(project, state, side);
+    if (!box.resolved) {
+        *fallbackState(pcb, side) = before;
+        return refuse(error, box.message);
+    }
+    if (side == PCBExecutionSide::Top)
+        disableBottomMachining(pcb);
+    PCBOutlineSelectionTables::autoDetectedMeshIds().remove(selectionKey(&state, side));
+    if (error)
+        error->clear();
+    return true;
+}
+
 bool PCBOutlineSelectionService::setMode(ProjectInfo& project, PCBExecutionSide side, Mode mode)
 {
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;
@@ -258,6 +292,7 @@ bool PCBOutlineSelectionService::setMode(ProjectInfo& project, PCBExecutionSide 
     PCBOutlineSelectionTables::autoDetectedMeshIds().remove(key);
     PCBOutlineCenterlineService::clear(state.fallbackId);
     state.contourMode = mode;
+    state.copperBox = false;
     state.side = side;
     state.executionSide = side;
 

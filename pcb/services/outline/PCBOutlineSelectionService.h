@@ -88,6 +88,11 @@ public:
     // state left as it was.
     static bool useCurrentSelection(ProjectInfo& project, PcbSceneContext* interaction,
                                     PCBExecutionSide side, QString* error);
+    // Makes the box around every layer's copper (grown by the copper box
+    // margin) the side's single-line outline, in use and machined; false
+    // with a sentence for the user where the board has an Outline file or
+    // no copper to draw it around, the state left as it was.
+    static bool useCopperBox(ProjectInfo& project, PCBExecutionSide side, QString* error);
     // Single or double line on an editable side; true when it changed.
     static bool setMode(ProjectInfo& project, PCBExecutionSide side, PCBOutlineFallbackMode mode);
     // The outline source side's machining switch and cutting tool; true

@@ -46,6 +46,7 @@ void resetSide(PCBOutlineFallbackState& state, PCBExecutionSide side, const QStr
     state.strIndependentLayerState = name;
     state.enabled = false;
     state.machiningEnabled = false;
+    state.copperBox = false;
     state.objectReferences.clear();
 }
 
@@ -76,6 +77,7 @@ void synchronizeWithMappedOutline(const ProjectInfo& project, PCBOutlineFallback
     }
     PCBOutlineCenterlineService::clear(state.fallbackId);
     state.contourMode = Mode::SingleLine;
+    state.copperBox = false;
     state.strIndependentLayerState = idle;
     state.enabled = false;
     state.machiningEnabled = false;
@@ -90,8 +92,9 @@ void synchronizeWithoutMappedOutline(const ProjectInfo& project, PCBOutlineFallb
     const bool manual = name == QLatin1String("Manual");
     const bool userCleared = name == QLatin1String("UserCleared");
     const bool autoDetected = name == QLatin1String("AutoDetected");
+    const bool copperBox = state.copperBox && state.enabled;
     if (!sourceId.isEmpty() && state.objectReferences.isEmpty() && !manual && !userCleared &&
-        !(autoDetected && record.contains(key))) {
+        !copperBox && !(autoDetected && record.contains(key))) {
         PCBOutlineCenterlineService::clear(state.fallbackId);
         state.side = side;
         state.executionSide = side;
@@ -103,6 +106,9 @@ void synchronizeWithoutMappedOutline(const ProjectInfo& project, PCBOutlineFallb
         state.machiningEnabled = false;
         return;
     }
+    // The copper box names no contour: it is drawn from the copper itself.
+    if (copperBox && state.contourMode == Mode::SingleLine)
+        return;
     if (state.contourMode == Mode::DoubleLine) {
         if (state.enabled && selectedCount(state) == 2)
             return;
@@ -202,6 +208,7 @@ bool PCBOutlineSelectionService::clearSelection(ProjectInfo& project, PCBExecuti
         missing ? QStringLiteral("Missing") : QStringLiteral("UserCleared");
     state.enabled = false;
     state.machiningEnabled = false;
+    state.copperBox = false;
     if (state.contourMode != Mode::DoubleLine)
         state.contourMode = Mode::SingleLine;
     state.objectReferences.clear();

@@ -16,6 +16,8 @@ struct PCBOutlineViewState
     bool ready = false;
     bool inferred = false;
     bool userCleared = false;
+    // The outline is the box around every layer's copper.
+    bool copperBox = false;
     bool machiningEnabled = false;
     // Disabled is reported as DoubleLine.
     PCBOutlineFallbackMode mode = PCBOutlineFallbackMode::SingleLine;

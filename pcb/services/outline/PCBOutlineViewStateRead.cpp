@@ -5,6 +5,7 @@
 
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineCenterlineService.h"
+#include "pcb/services/outline/PCBOutlineCopperBox.h"
 #include "pcb/services/outline/PCBOutlineSelectionTables.h"
 #include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
@@ -34,7 +35,9 @@ PCBOutlineViewState PCBOutlineSelectionService::viewState(const ProjectInfo& pro
     view.mode = state->contourMode == Mode::Disabled ? Mode::DoubleLine : state->contourMode;
     for (const PCBObjectReference& reference : state->objectReferences)
         view.selectedCount += reference.meshUuids.size();
-    view.ready = state->enabled && view.selectedCount == (view.mode == Mode::DoubleLine ? 2 : 1);
+    view.copperBox = state->copperBox && state->contourMode == Mode::SingleLine;
+    view.ready = state->enabled &&
+                 (view.copperBox || view.selectedCount == (view.mode == Mode::DoubleLine ? 2 : 1));
     view.machiningEnabled = state->machiningEnabled;
     view.selectedSourceId = selectedSourceId(project, side);
     if (!view.ready)
@@ -72,6 +75,8 @@ PCBOutlineViewState PCBOutlineSelectionService::viewState(const ProjectInfo& pro
     } else if (view.mode == Mode::DoubleLine) {
         view.message = QObject::tr("Select exactly two nested closed contours, then use the "
                                    "current selection to create their centerline.");
+    } else if (view.ready && view.copperBox) {
+        view.message = copperBoxText();
     } else if (view.ready) {
         view.message = QObject::tr("A single closed board contour is selected.");
     } else if (view.userCleared) {

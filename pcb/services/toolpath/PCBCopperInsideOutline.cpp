@@ -45,6 +45,8 @@ QString outlineShapeText(const ProjectInfo& project, PCBExecutionSide side)
             if (source.layerType == PCBLayerType::Outline &&
                 PCBSourceService::isMachiningEligible(source))
                 return QObject::tr("the board outline of %1").arg(nameOf(source));
+    if (view.copperBox)
+        return QObject::tr("the board outline boxed around every layer's copper");
     const PCBSourceRecord* chosen =
         PCBToolpathBuilderShared::findSource(pcb, view.selectedSourceId);
     const QString line = view.mode == PCBOutlineFallbackMode::DoubleLine

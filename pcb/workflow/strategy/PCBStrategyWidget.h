@@ -121,6 +121,7 @@ signals:
     void sigStrategyChanged();
     void sigCopperToolReplaced();
     void sigOutlineUseCurrentSelectionRequested(int side);
+    void sigOutlineCopperBoxRequested(int side);
     void sigOutlineSelectionCleared(int side);
     void sigOutlineModeChanged(int side, int mode);
     void sigOutlineSourceSideChanged(int side);

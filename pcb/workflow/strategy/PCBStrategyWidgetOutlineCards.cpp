@@ -10,6 +10,7 @@
 #include "model/Tool.h"
 #include "pcb/model/PCBOutlineFallbackState.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/outline/PCBOutlineCopperBox.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/outline/PCBOutlineViewState.h"
 #include "pcb/services/source/PCBSourceService.h"
@@ -238,6 +239,22 @@ QWidget* outlineSelectionRowWidget(OutlineSelectionRow& row, QWidget* parent)
     return selectionRow;
 }
 
+// Without an Outline file a board's copper contours are often not its
+// edge: the box around both sides' copper always holds them.
+QPushButton* copperBoxButton(PCBStrategyWidget* page, const PCBOutlineViewState& view,
+                             bool editable, QWidget* parent)
+{
+    auto* button = new QPushButton(outlineCardText("Use the box around all copper (%1 mm margin)")
+                                       .arg(QString::number(kCopperBoxMarginMm, 'f', 2)),
+                                   parent);
+    button->setObjectName(QStringLiteral("outlineCopperBoxButton"));
+    button->setEnabled(editable && !view.copperBox);
+    const int side = static_cast<int>(page->side());
+    QObject::connect(button, &QPushButton::clicked, page,
+                     [page, side]() { emit page->sigOutlineCopperBoxRequested(side); });
+    return button;
+}
+
 } // namespace
 
 void PCBStrategyWidget::addOutlineSetupCard()
@@ -305,6 +322,8 @@ void PCBStrategyWidget::addOutlineSetupCard()
     poll->setInterval(100);
     updateOutlineSelectionRow(*row, false, 0);
     contentLayout->addWidget(selectionRow);
+    if (!view.mappedOutlineAvailable)
+        contentLayout->addWidget(copperBoxButton(this, view, editable, content));
 
     // Everything is set before the handlers are connected: building the
     // card asks for nothing.
