@@ -244,10 +244,13 @@ QWidget* outlineSelectionRowWidget(OutlineSelectionRow& row, QWidget* parent)
 QPushButton* copperBoxButton(PCBStrategyWidget* page, const PCBOutlineViewState& view,
                              bool editable, QWidget* parent)
 {
-    auto* button = new QPushButton(outlineCardText("Use the box around all copper (%1 mm margin)")
-                                       .arg(QString::number(kCopperBoxMarginMm, 'f', 2)),
-                                   parent);
+    const QString margin = QString::number(kCopperBoxMarginMm, 'g', 3);
+    auto* button =
+        new QPushButton(outlineCardText("Box around all copper + %1 mm").arg(margin), parent);
     button->setObjectName(QStringLiteral("outlineCopperBoxButton"));
+    button->setToolTip(outlineCardText("Use the box around the copper of every layer of both "
+                                       "sides, %1 mm past it, as the board outline.")
+                           .arg(margin));
     button->setEnabled(editable && !view.copperBox);
     const int side = static_cast<int>(page->side());
     QObject::connect(button, &QPushButton::clicked, page,
