@@ -9,6 +9,7 @@
 #include "tests/pcb/PcbAlignmentFixture.h"
 
 #include "commands/CommandManager.h"
+#include "geometry/Aabb.h"
 #include "model/Contour2DPath.h"
 #include "model/Tool.h"
 #include "pcb/services/toolpath/PCBDrillGroupDetection.h"
@@ -239,6 +240,27 @@ protected:
         for (Side side : {Side::Top, Side::Bottom})
             PCBDrillToolAssignmentService::rebuild(project(), side,
                                                    detectDrillGroups(project(), side));
+    }
+    // The box of `roots` read in the frame of the machining side.
+    glm::AABB frameBox(const QList<Mesh*>& roots, Side side)
+    {
+        Coordinates* system = project().lstCoordinate.value(side == Side::Bottom ? 1 : 0);
+        EXPECT_NE(system, nullptr);
+        glm::AABB box;
+        if (!system)
+            return box;
+        AxisNodeMesh* axis = scene()->getCoordinateById(system->getUuid());
+        axis->syncTransform();
+        const glm::mat4 toFrame = glm::inverse(axis->worldMatrix);
+        for (Mesh* root : roots)
+            root->traverse([&](Mesh* mesh) {
+                if (!mesh->geometry)
+                    return;
+                PCBSourceService::syncMeshHierarchy(mesh);
+                for (const glm::vec3& v : mesh->geometry->position.data)
+                    box.extend(glm::vec3(toFrame * mesh->worldMatrix * glm::vec4(v, 1.0f)));
+            });
+        return box;
     }
     // The Design page's run: the generation hooks in its order, each
     // operation computed as the page computes it, the results committed.

@@ -103,26 +103,8 @@ protected:
     }
     const PCBSourceRecord& drill() { return *sourceNamed("gen.drl"); }
     // The box of a source's meshes on `side`, read in that side's frame.
-    glm::AABB frameBox(const char* file, Side side)
-    {
-        Coordinates* system = project().lstCoordinate.value(side == Side::Bottom ? 1 : 0);
-        EXPECT_NE(system, nullptr);
-        glm::AABB box;
-        if (!system)
-            return box;
-        AxisNodeMesh* axis = scene()->getCoordinateById(system->getUuid());
-        axis->syncTransform();
-        const glm::mat4 toFrame = glm::inverse(axis->worldMatrix);
-        for (Mesh* root : meshesOf(file, side))
-            root->traverse([&](Mesh* mesh) {
-                if (!mesh->geometry)
-                    return;
-                PCBSourceService::syncMeshHierarchy(mesh);
-                for (const glm::vec3& v : mesh->geometry->position.data)
-                    box.extend(glm::vec3(toFrame * mesh->worldMatrix * glm::vec4(v, 1.0f)));
-            });
-        return box;
-    }
+    glm::AABB frameBox(const char* file, Side side) { return frameBox(meshesOf(file, side), side); }
+    using PcbBoardJobFixture::frameBox;
 };
 
 TEST_P(DrillMapsShared, TwoSidedFromTheTop)

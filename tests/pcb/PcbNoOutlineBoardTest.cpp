@@ -49,27 +49,6 @@ protected:
         process(Layer::Copper, side, file).parameters["copperToolIds"] =
             QJsonArray::fromStringList(copper.toolIds);
     }
-    // The box of `roots` read in the frame of the machining side.
-    glm::AABB frameBox(const QList<Mesh*>& roots, Side side)
-    {
-        Coordinates* system = project().lstCoordinate.value(side == Side::Bottom ? 1 : 0);
-        EXPECT_NE(system, nullptr);
-        glm::AABB box;
-        if (!system)
-            return box;
-        AxisNodeMesh* axis = scene()->getCoordinateById(system->getUuid());
-        axis->syncTransform();
-        const glm::mat4 toFrame = glm::inverse(axis->worldMatrix);
-        for (Mesh* root : roots)
-            root->traverse([&](Mesh* mesh) {
-                if (!mesh->geometry)
-                    return;
-                PCBSourceService::syncMeshHierarchy(mesh);
-                for (const glm::vec3& v : mesh->geometry->position.data)
-                    box.extend(glm::vec3(toFrame * mesh->worldMatrix * glm::vec4(v, 1.0f)));
-            });
-        return box;
-    }
 };
 
 TEST_P(NoOutlineBoard, CopperOutsideTheOutlineIsRefusedWithTheLayerAndTheShape)
