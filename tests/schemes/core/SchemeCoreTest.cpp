@@ -228,10 +228,12 @@ TEST(SchemeCoreRenumber, RowsLeftAtNoneTakeNoNumber)
         QStringList names;
         for (const Paths* path : paths) {
             names << path->getPathName();
-            for (const Tool* cutter : path->getTools())
-                if (!cutter->getToolName().isEmpty())
+            for (const Tool* cutter : path->getTools()) {
+                if (!cutter->getToolName().isEmpty()) {
                     EXPECT_EQ(cutter->getToolNumber(), cutter->getId().at(0).unicode() - 'A' + 1)
                         << cutter->getId().toStdString();
+                }
+            }
         }
         EXPECT_EQ(names, c.names);
     }
