@@ -1,7 +1,7 @@
 #include "toolpath/fouraxis/finishing/FinishLayerG1.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
-#include "toolpath/fouraxis/finishing/FinishG1Simplification.h"
 #include "toolpath/fouraxis/collision/FinishPoseTransition.h"
+#include "toolpath/fouraxis/finishing/FinishG1Simplification.h"
 
 #include <utility>
 

@@ -4,8 +4,8 @@
 // whose closed backbone is the stage's assembled set as it stands.
 
 #include "geometry/ToolGeometry.h"
-#include "toolpath/fouraxis/contours/PlanningResult.h"
 #include "toolpath/fouraxis/contours/MdsLayerSet.h"
+#include "toolpath/fouraxis/contours/PlanningResult.h"
 
 namespace cpu_pathplan {
 

@@ -1,10 +1,10 @@
 #include "toolpath/fouraxis/finishing/FinishProgramExport.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
-#include "toolpath/fouraxis/finishing/FinishRetraction.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
 #include "toolpath/fouraxis/finishing/FinishExportRoute.h"
 #include "toolpath/fouraxis/finishing/FinishLayerG1.h"
 #include "toolpath/fouraxis/finishing/FinishProgramWriter.h"
+#include "toolpath/fouraxis/finishing/FinishRetraction.h"
 #include "toolpath/fouraxis/finishing/FinishStageMessages.h"
 #include "toolpath/fouraxis/finishing/FinishTipPlacement.h"
 

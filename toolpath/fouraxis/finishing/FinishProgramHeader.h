@@ -4,9 +4,9 @@
 // the blocks. Numbers are fixed with three decimals, counts plain integers.
 
 #include "geometry/ToolGeometry.h"
-#include "toolpath/fouraxis/finishing/FinishRetraction.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
 #include "toolpath/fouraxis/finishing/FinishExportSettings.h"
+#include "toolpath/fouraxis/finishing/FinishRetraction.h"
 
 #include <cstdint>
 #include <string>

@@ -8,8 +8,8 @@
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
 #include "toolpath/fouraxis/collision/FinishPoseTransition.h"
-#include "toolpath/fouraxis/finishing/FinishRetraction.h"
 #include "toolpath/fouraxis/contours/RobustOuterContours.h"
+#include "toolpath/fouraxis/finishing/FinishRetraction.h"
 
 #include <gtest/gtest.h>
 

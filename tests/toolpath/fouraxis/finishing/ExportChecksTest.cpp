@@ -3,8 +3,8 @@
 #include "tests/support/fouraxis/ReportCapture.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
-#include "toolpath/fouraxis/finishing/FinishG1Simplification.h"
 #include "toolpath/fouraxis/finishing/ExportSweepChecks.h"
+#include "toolpath/fouraxis/finishing/FinishG1Simplification.h"
 #include "toolpath/fouraxis/finishing/FinishLayerG1.h"
 
 #include <gtest/gtest.h>
