@@ -70,7 +70,14 @@ SINCE_CASES = {
     'AChangedHeaderChecksItsIncluders': (
         INCLUDING[:2], {'Uses.h': HEADER_RELYING[1]}, 'HEAD~1', 'Second.cpp'),
     'AChangedBuildListChecksEverySource': (
-        RELYING[:2], {'CMakeLists.txt': CMAKE + '# the same library\n'}, 'HEAD~1', 'Second.cpp'),
+        RELYING[:2], {'CMakeLists.txt': CMAKE + 'target_compile_definitions(shapes PRIVATE SHAPES=1)\n'},
+        'HEAD~1', 'Second.cpp'),
+    # Listing one more folder changes no command of the sources already
+    # there: only the new folder's sources are checked.
+    'AFolderAddedToTheBuildListChecksOnlyItsSources': (
+        RELYING[:2], {'CMakeLists.txt': CMAKE + 'add_subdirectory(more)  # a second library\n',
+                      'more/CMakeLists.txt': 'add_library(more STATIC More.cpp)\n',
+                      'more/More.cpp': 'int more() { return 1; }\n'}, 'HEAD~1', None),
     'AnUnknownBaseChecksEverySource': (
         RELYING[:2], {'Third.cpp': TREE['Third.cpp'] + '\n'}, 'no-such-commit', 'Second.cpp'),
 }
@@ -82,8 +89,12 @@ SINCE_CASES = {
 # state file checks the commits of the push window before HEAD (every
 # source here, where the whole history is that young); with a base older
 # than the window, a source it already broke is left to the check that
-# passed it then. A pass writes HEAD into the state file.
+# passed it then. A pass writes HEAD into the state file. Without a state
+# file, the head the tree records in .ci/unbatched-checked is the base when
+# HEAD descends from it, whatever its age.
 EVERY_COMMIT_CASES = {
+    'WithoutACheckedHeadTheTreeRecordIsTheBase': ('in-tree', None),
+    'ATreeRecordOffTheHistoryIsNotTheBase': ('in-tree-elsewhere', 'Second.cpp'),
     'APushOfSeveralCommitsIsCheckedWhole': ('base', 'Second.cpp'),
     'WithoutACheckedHeadEverySourceIsChecked': (None, 'Second.cpp'),
     'ACheckedHeadOffTheHistoryChecksEverySource': ('elsewhere', 'Second.cpp'),
@@ -116,6 +127,7 @@ def run(arguments, folder):
 
 def write(tree, files):
     for rel, text in files.items():
+        os.makedirs(os.path.dirname(os.path.join(tree, rel)), exist_ok=True)
         with open(os.path.join(tree, rel), 'w') as f:
             f.write(text)
 
@@ -154,13 +166,19 @@ def every_commit(root, name):
     with tempfile.TemporaryDirectory() as tree:
         # An old base already holds a source that leans on its neighbour:
         # the push, ten hours later, touches only Third.cpp.
-        old = checked_base == 'old'
+        old = checked_base in ('old', 'in-tree', 'in-tree-elsewhere')
         base_files = {'Second.cpp': RELYING[0], 'Uses.h': RELYING[1]} if old else \
             {'Second.cpp': INCLUDING[0], 'Uses.h': INCLUDING[1]}
         write(tree, dict(TREE, **base_files, **{'.gitignore': 'build/\nstate/\n'}))
-        commit(tree, 'base', f'@{int(time.time()) - 10 * 3600} +0000' if old else None)
+        # The tree record's head is an hour old: inside the push window,
+        # which alone would check every source of this young history.
+        age = 10 * 3600 if checked_base == 'old' else 3600
+        commit(tree, 'base', f'@{int(time.time()) - age} +0000' if old else None)
         base = head(tree)
-        if checked_base not in ('passing', 'old'):
+        if checked_base in ('in-tree', 'in-tree-elsewhere'):
+            recorded_base = base if checked_base == 'in-tree' else '0123456789abcdef' * 2 + '01234567'
+            write(tree, {'.ci/unbatched-checked': recorded_base + '\n'})
+        if checked_base not in ('passing', 'old', 'in-tree', 'in-tree-elsewhere'):
             write(tree, {'Second.cpp': RELYING[0], 'Uses.h': RELYING[1]})
             commit(tree, 'first of the push')
         write(tree, {'Third.cpp': TREE['Third.cpp'] + '\nint more() { return 1; }\n'})
@@ -187,7 +205,7 @@ def every_commit(root, name):
                 recorded = f.read().strip()
         if named is None:
             window = 'the commits of the 4 hours before HEAD are checked'
-            if old and window not in checked.stdout:
+            if checked_base == 'old' and window not in checked.stdout:
                 print(f'expected the push window checked, got:\n{checked.stdout}')
                 return 1
             if checked.returncode != 0 or failing or recorded != head(tree):
