@@ -85,6 +85,13 @@ TEST_P(NoOutlineBoard, CopperOutsideTheOutlineIsRefusedWithTheLayerAndTheShape)
     EXPECT_NE(said.find("mm past the outline's box"), std::string::npos) << said;
 }
 
+// The outline cutter each style's board is cut free with: the box lies
+// its diameter and 2 mm of board past the copper.
+double outlineCutterMm(const BoardStyle& style)
+{
+    return style.seed == 42u ? 0.6 : style.seed == 43u ? 1.5 : 1.0;
+}
+
 TEST_P(NoOutlineBoard, BoxAroundAllCopperMakesBothSides)
 {
     const GeneratedBoard board(GetParam());
@@ -92,19 +99,29 @@ TEST_P(NoOutlineBoard, BoxAroundAllCopperMakesBothSides)
                                             write("gen-bottom.gbl", board.bottomCopper()),
                                             write("gen.drl", board.drills())}));
     PCBOutlineSelectionService::synchronize(project(), Side::Top, nullptr);
+    // Before any cutter is chosen the box is drawn for the one the pages
+    // will fill in (the 1 mm corn bit).
+    EXPECT_DOUBLE_EQ(copperBoxMarginMm(project(), Side::Top), 3.0);
     QString error;
     ASSERT_TRUE(PCBOutlineSelectionService::useCopperBox(project(), Side::Top, &error))
         << error.toStdString();
+    const double cutter = outlineCutterMm(GetParam());
+    const double margin = cutter + kCopperBoxBoardMm;
+    PCBOutlineSelectionService::setTool(project(), Side::Top, PcbCutterLibrary::cornId(cutter));
+    EXPECT_DOUBLE_EQ(copperBoxMarginMm(project(), Side::Top), margin);
     const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(project(), Side::Top);
     EXPECT_TRUE(view.ready);
     EXPECT_TRUE(view.copperBox);
-    EXPECT_NE(view.message.indexOf(QStringLiteral("3.00 mm")), -1) << view.message.toStdString();
+    EXPECT_NE(view.message.indexOf(QString::number(margin, 'f', 2) + QStringLiteral(" mm past")),
+              -1)
+        << view.message.toStdString();
     // Taking the pages' refresh again keeps the choice: it names no contour.
     PCBOutlineSelectionService::synchronize(project(), Side::Top, nullptr);
     PCBOutlineSelectionService::synchronize(project(), Side::Bottom, nullptr);
     ASSERT_TRUE(PCBOutlineSelectionService::viewState(project(), Side::Top).copperBox);
 
-    // On each side the outline holds that side's copper by the margin.
+    // On each side the outline holds that side's copper by the margin of
+    // the cutter chosen after the box.
     const PCBOutlineFallbackState& state =
         *PCBOutlineSelectionService::fallbackState(pcb(), Side::Top);
     constexpr double kChord = 0.01;
@@ -121,15 +138,10 @@ TEST_P(NoOutlineBoard, BoxAroundAllCopperMakesBothSides)
         ASSERT_FALSE(held.isEmpty());
         const double least = std::min({held.min.x - box.min.x, box.max.x - held.max.x,
                                        held.min.y - box.min.y, box.max.y - held.max.y});
-        EXPECT_GE(least, kCopperBoxMarginMm - kChord) << (side == Side::Top ? "Top" : "Bottom");
-        EXPECT_LE(least, kCopperBoxMarginMm + kChord) << (side == Side::Top ? "Top" : "Bottom");
+        EXPECT_GE(least, margin - kChord) << (side == Side::Top ? "Top" : "Bottom");
+        EXPECT_LE(least, margin + kChord) << (side == Side::Top ? "Top" : "Bottom");
     }
 
-    // The outline cutter the pages fill in, then the copper tools.
-    const QString cutter =
-        PCBToolRecommendationService::recommendToolId(PCBToolRole::OutlineCutting, 1.0);
-    ASSERT_FALSE(cutter.isEmpty());
-    PCBOutlineSelectionService::setTool(project(), Side::Top, cutter);
     ASSERT_NO_FATAL_FAILURE(copperProcess(Side::Top, "gen-top.gtl"));
     ASSERT_NO_FATAL_FAILURE(copperProcess(Side::Bottom, "gen-bottom.gbl"));
     ASSERT_NO_FATAL_FAILURE(generate());

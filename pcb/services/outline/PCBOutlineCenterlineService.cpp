@@ -148,12 +148,13 @@ PCBOutlineRepresentation resolveCopperBox(const ProjectInfo& project,
     Scene* scene = representationScene();
     if (!scene)
         return unresolved(sceneMissing());
-    const PCBCopperBox box = copperBoxOnSide(project, sides.target, scene);
+    const double margin = copperBoxMarginForTool(state.toolId);
+    const PCBCopperBox box = copperBoxOnSide(project, sides.target, scene, margin);
     if (!box.valid)
         return unresolved(box.message);
     QString key = sideHeader("copper-box-v1", sides, QString());
     contourSignature(key, box.points);
-    const QString success = copperBoxText();
+    const QString success = copperBoxText(margin);
     const QByteArray scope = representationScope(state, sides.target);
     if (const PCBOutlineRepresentationEntry* entry = reusable(scope, key, scene))
         return resolvedAs(entry->meshId, success);

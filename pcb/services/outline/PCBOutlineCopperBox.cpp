@@ -1,11 +1,15 @@
 #include "pcb/services/outline/PCBOutlineCopperBox.h"
 
 #include "geometry/Aabb.h"
+#include "library/CutterLibraryStore.h"
 #include "model/Graphics.h"
+#include "model/Tool.h"
 #include "pcb/model/PCBSourceRecord.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/outline/PCBOutlineSideMapping.h"
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/services/toolpath/PCBToolRecommendationService.h"
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -13,6 +17,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -51,14 +56,36 @@ QList<glm::dvec2> corners(const glm::AABB& box)
 
 } // namespace
 
-QString copperBoxText()
+double copperBoxMarginForTool(const QString& toolId)
+{
+    const QString id =
+        toolId.trimmed().isEmpty()
+            ? PCBToolRecommendationService::recommendToolId(PCBToolRole::OutlineCutting, 0.0)
+            : toolId;
+    Tool tool;
+    double diameter = kCopperBoxDefaultCutterMm;
+    if (!id.isEmpty() && CutterLibraryStore::instance().getCutterFromSql(id, tool) &&
+        std::isfinite(tool.getDiameter()) && tool.getDiameter() > 0.0)
+        diameter = tool.getDiameter();
+    return diameter + kCopperBoxBoardMm;
+}
+
+double copperBoxMarginMm(const ProjectInfo& project, PCBExecutionSide side)
+{
+    const PCBOutlineFallbackState* state =
+        PCBOutlineSelectionService::fallbackState(project.SchemeInfoPCB, side);
+    return copperBoxMarginForTool(state ? state->toolId : QString());
+}
+
+QString copperBoxText(double marginMm)
 {
     return QObject::tr("The board outline is the box around the copper of every layer, %1 mm "
                        "past it.")
-        .arg(QString::number(kCopperBoxMarginMm, 'f', 2));
+        .arg(QString::number(marginMm, 'f', 2));
 }
 
-PCBCopperBox copperBoxOnSide(const ProjectInfo& project, PCBExecutionSide side, Scene* scene)
+PCBCopperBox copperBoxOnSide(const ProjectInfo& project, PCBExecutionSide side, Scene* scene,
+                             double marginMm)
 {
     PCBCopperBox result;
     if (!scene) {
@@ -94,7 +121,7 @@ PCBCopperBox copperBoxOnSide(const ProjectInfo& project, PCBExecutionSide side, 
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    const double m = kCopperBoxMarginMm;
+    const double m = marginMm;
     result.points = {
         {minX - m, minY - m}, {maxX + m, minY - m}, {maxX + m, maxY + m}, {minX - m, maxY + m}};
     result.z = z;

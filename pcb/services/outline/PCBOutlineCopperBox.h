@@ -14,9 +14,12 @@
 class ProjectInfo;
 class Scene;
 
-// Board edge beyond the outermost copper: room for a 2 mm outline cutter
-// cut along the line and 2 mm of board past the copper.
-constexpr double kCopperBoxMarginMm = 3.0;
+// Board left past the outermost copper, beside the outline cutter's own
+// width: the box grows by the cutter's diameter and this.
+constexpr double kCopperBoxBoardMm = 2.0;
+// The outline cutter taken when none is chosen or it cannot be read: the
+// size the outline's default corn bit is picked for.
+constexpr double kCopperBoxDefaultCutterMm = 1.0;
 
 struct PCBCopperBox
 {
@@ -27,9 +30,16 @@ struct PCBCopperBox
     QString message;
 };
 
-// What the card and the refusals call the box outline.
-QString copperBoxText();
+// How far the box on `side` lies past the copper: the diameter of the
+// side's outline cutter (the one the page would give it while none is
+// chosen) plus kCopperBoxBoardMm.
+double copperBoxMarginMm(const ProjectInfo& project, PCBExecutionSide side);
+double copperBoxMarginForTool(const QString& toolId);
+
+// What the card's status line says of the box outline.
+QString copperBoxText(double marginMm);
 
 // The box of every eligible copper layer on `side` and of the other side's
-// copper carried to it, grown by kCopperBoxMarginMm.
-PCBCopperBox copperBoxOnSide(const ProjectInfo& project, PCBExecutionSide side, Scene* scene);
+// copper carried to it, grown by marginMm.
+PCBCopperBox copperBoxOnSide(const ProjectInfo& project, PCBExecutionSide side, Scene* scene,
+                             double marginMm);

@@ -76,7 +76,7 @@ PCBOutlineViewState PCBOutlineSelectionService::viewState(const ProjectInfo& pro
         view.message = QObject::tr("Select exactly two nested closed contours, then use the "
                                    "current selection to create their centerline.");
     } else if (view.ready && view.copperBox) {
-        view.message = copperBoxText();
+        view.message = copperBoxText(copperBoxMarginForTool(state->toolId));
     } else if (view.ready) {
         view.message = QObject::tr("A single closed board contour is selected.");
     } else if (view.userCleared) {

@@ -242,9 +242,9 @@ QWidget* outlineSelectionRowWidget(OutlineSelectionRow& row, QWidget* parent)
 // Without an Outline file a board's copper contours are often not its
 // edge: the box around both sides' copper always holds them.
 QPushButton* copperBoxButton(PCBStrategyWidget* page, const PCBOutlineViewState& view,
-                             bool editable, QWidget* parent)
+                             double marginMm, bool editable, QWidget* parent)
 {
-    const QString margin = QString::number(kCopperBoxMarginMm, 'g', 3);
+    const QString margin = QString::number(marginMm, 'g', 3);
     auto* button =
         new QPushButton(outlineCardText("Box around all copper + %1 mm").arg(margin), parent);
     button->setObjectName(QStringLiteral("outlineCopperBoxButton"));
@@ -326,7 +326,8 @@ void PCBStrategyWidget::addOutlineSetupCard()
     updateOutlineSelectionRow(*row, false, 0);
     contentLayout->addWidget(selectionRow);
     if (!view.mappedOutlineAvailable)
-        contentLayout->addWidget(copperBoxButton(this, view, editable, content));
+        contentLayout->addWidget(
+            copperBoxButton(this, view, copperBoxMarginMm(project, pageSide), editable, content));
 
     // Everything is set before the handlers are connected: building the
     // card asks for nothing.
