@@ -117,10 +117,13 @@ protected:
         }
     }
 
-    // A layer of one line mesh in the side's coordinate, and its source.
-    QString source(const QString& id, Layer type, Side side,
-                   const std::vector<glm::vec3>& points = box(10, 10, 12, 12))
+    // A layer of one line mesh in the side's coordinate, and its source;
+    // by default a small square inside the outline as that side sees it
+    // (the Bottom's mirrored about the stock's middle).
+    QString source(const QString& id, Layer type, Side side, std::vector<glm::vec3> points = {})
     {
+        if (points.empty())
+            points = side == Side::Bottom ? box(88, 10, 90, 12) : box(10, 10, 12, 12);
         auto* geometry = new Geometry();
         geometry->drawMode = Geometry::kLines;
         geometry->position.data = points;

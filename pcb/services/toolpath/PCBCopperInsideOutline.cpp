@@ -86,22 +86,28 @@ QString copperOutsideOutlineText(const ProjectInfo& project, const PCBLayerStrat
         const PathsD outside = pcbclearance::booleanOf(
             ClipType::Difference, pcbclearance::booleanOf(ClipType::Union, copper, {}), reach);
         const double area = pcbclearance::netArea(outside);
-        // Copper wholly apart from the outline crosses none of its edges:
-        // the pocket leaves it alone, and a layer read in another frame
-        // than its outline looks so too.
+        if (!(area > kOutsideAreaMm2))
+            continue;
+        // Copper wholly apart from the outline crosses none of its edges,
+        // but the outline would cut the board free without it: no
+        // isolation of it would be on the board.
         const double inside =
             pcbclearance::netArea(pcbclearance::booleanOf(ClipType::Intersection, copper, board));
-        if (!(area > kOutsideAreaMm2) || !(inside > kOutsideAreaMm2))
-            continue;
         const pcbclearance::ClearanceBox past = pcbclearance::boxOf(copper);
         const double beyond = std::max({edge.minX - past.minX, past.maxX - edge.maxX,
                                         edge.minY - past.minY, past.maxY - edge.maxY, 0.0});
-        return QObject::tr("The %1 copper layer %2 lies partly outside %3: %4 mm² of its copper, "
-                           "up to %5 mm past the outline's box, where no isolation can be cut. "
-                           "Choose an outline that holds the copper of every layer on the Board "
-                           "Outline Setup card, or map the board's Outline file.")
-            .arg(PCBToolpathBuilderShared::sideName(side), nameOf(*source),
-                 outlineShapeText(project, side), millimetres(area), millimetres(beyond));
+        const QString said =
+            inside > kOutsideAreaMm2
+                ? QObject::tr("The %1 copper layer %2 lies partly outside %3: %4 mm² of its "
+                              "copper, up to %5 mm past the outline's box, where no isolation "
+                              "can be cut.")
+                : QObject::tr("The %1 copper layer %2 lies wholly outside %3: all %4 mm² of its "
+                              "copper, up to %5 mm past the outline's box, where no isolation "
+                              "can be cut.");
+        return said.arg(PCBToolpathBuilderShared::sideName(side), nameOf(*source),
+                        outlineShapeText(project, side), millimetres(area), millimetres(beyond)) +
+               QObject::tr(" Choose an outline that holds the copper of every layer on the Board "
+                           "Outline Setup card, or map the board's Outline file.");
     }
     return {};
 }

@@ -101,7 +101,10 @@ protected:
         ASSERT_NE(bottom, nullptr);
         layer("outline", PCBLayerType::Outline, Side::Top, square(0, 0, 50, 40));
         layer("top-copper", PCBLayerType::Copper, Side::Top, square(10, 10, 12, 12));
-        layer("bottom-copper", PCBLayerType::Copper, Side::Bottom, square(20, 20, 22, 22));
+        // Inside the outline where the Bottom's coordinate carries it
+        // (X 20-22, Y 20-22 of the outline's frame): copper wholly past
+        // the outline is refused.
+        layer("bottom-copper", PCBLayerType::Copper, Side::Bottom, square(28, 70, 30, 72));
         for (Side side : {Side::Top, Side::Bottom}) {
             PCBLayerStrategyInfo copper;
             copper.layerType = PCBLayerType::Copper;
@@ -264,7 +267,8 @@ TEST_F(PcbGenerationOnPage, ASuccessfulRunReplacesBothSidesFormerOperations)
 
     ASSERT_EQ(system->getPath().size(), 1) << shownTexts().join('\n').toStdString();
     ASSERT_EQ(bottom->getPath().size(), 1);
-    EXPECT_EQ(system->getPath().first()->getPathName(), "[T1] STEP1_Copper");
+    EXPECT_EQ(system->getPath().first()->getPathName(), "[T1] STEP1_Copper")
+        << shownTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(bottom->getPath().first()->getPathName(), "[T1] STEP2_Copper");
     EXPECT_FALSE(inScene(topToolpath));
     EXPECT_FALSE(inScene(bottomToolpath));
