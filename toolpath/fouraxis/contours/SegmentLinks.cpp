@@ -1,8 +1,8 @@
 #include "toolpath/fouraxis/contours/SegmentLinks.h"
 
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/collision/FinishLocalLink.h"
 #include "toolpath/fouraxis/contours/LinkMoveChecks.h"
+#include "toolpath/fouraxis/contours/LocalLink.h"
 #include "toolpath/fouraxis/contours/SlerpDirection.h"
 
 #include <glm/geometric.hpp>
@@ -103,7 +103,7 @@ DetourFrame detourFrame(const LinkContext& context, const MdsPose& a, const MdsP
 
 bool tryLocalLink(LinkContext& context, const MdsPose& a, const MdsPose& b)
 {
-    const FinishLocalLink link = FinishLocal::Plan(
+    const FourAxis::LocalLink link = FourAxis::PlanLocalLink(
         *context.mesh, *context.tool, PlanningPoseOf(context, a), PlanningPoseOf(context, b),
         glm::dvec3(context.rotation * a.surfaceNormal),
         glm::dvec3(context.rotation * b.surfaceNormal), 0.5, 2.0, true);

@@ -2,10 +2,10 @@
 #include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
-#include "toolpath/fouraxis/collision/FinishLocalLink.h"
 #include "toolpath/fouraxis/collision/FinishPoseTransition.h"
 #include "toolpath/fouraxis/collision/MachineRounding.h"
 #include "toolpath/fouraxis/contours/LayerConnection.h"
+#include "toolpath/fouraxis/contours/LocalLink.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -158,10 +158,10 @@ struct ContactFilter
     void localLink(MdsPose& cur)
     {
         const MdsPose& prev = run.back();
-        const FinishLocalLink link =
-            FinishLocal::Plan(mesh, tool, contactPose(header, prev), contactPose(header, cur),
-                              glm::dvec3(header.rotation * prev.surfaceNormal),
-                              glm::dvec3(header.rotation * cur.surfaceNormal), 0.5, 2.0, true);
+        const FourAxis::LocalLink link = FourAxis::PlanLocalLink(
+            mesh, tool, contactPose(header, prev), contactPose(header, cur),
+            glm::dvec3(header.rotation * prev.surfaceNormal),
+            glm::dvec3(header.rotation * cur.surfaceNormal), 0.5, 2.0, true);
         if (link.poses.empty()) {
             ++layer.bypassedCornerEdges;
             flush();

@@ -1,9 +1,9 @@
 #include "toolpath/fouraxis/finishing/FinishExportRoute.h"
 #include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
-#include "toolpath/fouraxis/collision/FinishLocalLink.h"
 #include "toolpath/fouraxis/collision/FinishPoseTransition.h"
 #include "toolpath/fouraxis/contours/LayerFrame.h"
+#include "toolpath/fouraxis/contours/LocalLink.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -50,9 +50,10 @@ std::vector<ToolCollision::Pose> localLink(const FinishExportSettings& settings,
                                            const ToolGeometry& tool, const FinishLayer::Pose& from,
                                            const FinishLayer::Pose& to)
 {
-    return FinishLocal::Plan(*settings.collisionMesh, tool, routeCollisionPose(from),
-                             routeCollisionPose(to), glm::dvec3(from.direction),
-                             glm::dvec3(to.direction), 0.1, settings.adaptiveLinkMaxDistance, true)
+    return FourAxis::PlanLocalLink(*settings.collisionMesh, tool, routeCollisionPose(from),
+                                   routeCollisionPose(to), glm::dvec3(from.direction),
+                                   glm::dvec3(to.direction), 0.1, settings.adaptiveLinkMaxDistance,
+                                   true)
         .poses;
 }
 

@@ -1,7 +1,7 @@
 #include "toolpath/fouraxis/finishing/FinishRetraction.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
-#include "toolpath/fouraxis/collision/FinishLocalLink.h"
 #include "toolpath/fouraxis/collision/FinishPoseTransition.h"
+#include "toolpath/fouraxis/collision/MachinePosition.h"
 
 #include <glm/geometric.hpp>
 
@@ -45,7 +45,7 @@ std::vector<RetractionRun> findRuns(const std::vector<FinishLayer::Pose>& poses)
 
 glm::dvec4 machineOf(const FinishLayer::Pose& pose)
 {
-    return FinishLocal::RoundedMachinePosition(
+    return FourAxis::RoundedMachinePosition(
         ToolCollision::Pose{glm::dvec3(pose.position), glm::dvec3(pose.direction)});
 }
 

@@ -5,7 +5,8 @@
 
 #include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
-#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/collision/MachinePosition.h"
+#include "toolpath/fouraxis/contours/LocalLink.h"
 
 #include <gtest/gtest.h>
 
@@ -79,10 +80,10 @@ TEST(AxisUnwrap, RouteThroughTheWrapTurnsADegreeEitherWay)
     for (const Case c : {Case{170, 190}, Case{190, 170}, Case{-170, -190}}) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
         const std::vector<glm::dvec4> machine =
-            FinishLocal::RoundedMachineRoute(radialRoute(20.01, c.from, c.to));
+            FourAxis::RoundedMachineRoute(radialRoute(20.01, c.from, c.to));
         ASSERT_EQ(machine.size(), 21u);
         EXPECT_NEAR(machine.front().w,
-                    FinishLocal::RoundedMachinePosition(radialPose(20.01, c.from)).w, 1e-9);
+                    FourAxis::RoundedMachinePosition(radialPose(20.01, c.from)).w, 1e-9);
         expectDegreeSteps(machine, c.to > c.from ? 1.0 : -1.0);
     }
 }
@@ -92,7 +93,7 @@ TEST(AxisUnwrap, FullTurnEndsAWholeTurnFromItsStart)
     for (const double sign : {1.0, -1.0}) {
         SCOPED_TRACE(sign);
         const std::vector<glm::dvec4> machine =
-            FinishLocal::RoundedMachineRoute(radialRoute(20.01, 0, int(sign) * 360));
+            FourAxis::RoundedMachineRoute(radialRoute(20.01, 0, int(sign) * 360));
         ASSERT_EQ(machine.size(), 361u);
         EXPECT_NEAR(machine.back().w - machine.front().w, -sign * 360.0, 1e-9);
         EXPECT_NEAR(machine.back().y, machine.front().y, 1e-9);
@@ -113,7 +114,7 @@ TEST(AxisUnwrap, MidpointLiesOnTheShorterTurn)
     };
     for (const Case& c : cases) {
         const glm::dvec4 mid =
-            FinishLocal::MachineMidpoint({1.0, 2.0, 3.0, c.a}, {3.0, 4.0, 5.0, c.b});
+            FourAxis::MachineMidpoint({1.0, 2.0, 3.0, c.a}, {3.0, 4.0, 5.0, c.b});
         EXPECT_NEAR(mid.w, c.mid, 1e-9) << c.a << " and " << c.b;
         EXPECT_EQ(glm::dvec3(mid), glm::dvec3(2.0, 3.0, 4.0));
     }
@@ -137,12 +138,12 @@ TEST(AxisUnwrap, ChainAndLinkAcrossTheWrapStayOnTheirSide)
     ASSERT_FALSE(mesh.Collides(tool, b, 2e-4, 1e-4));
     ASSERT_TRUE(mesh.Collides(tool, radialPose(2.0, 0.0, 0.0), 2e-4, 1e-4));
 
-    for (const FinishLocalLink& chain :
-         {FinishLocalLink{{a, b}, 0.0}, FinishLocalLink{{b, a}, 0.0}}) {
-        EXPECT_TRUE(FinishLocal::ValidateChain({tool, mesh}, chain));
+    for (const FourAxis::LocalLink& chain :
+         {FourAxis::LocalLink{{a, b}, 0.0}, FourAxis::LocalLink{{b, a}, 0.0}}) {
+        EXPECT_TRUE(FourAxis::ValidateLinkChain({tool, mesh}, chain));
     }
-    const FinishLocalLink link =
-        FinishLocal::Plan(mesh, tool, a, b, {-1, 0, 0}, {-1, 0, 0}, 0.5, 2.0, false);
+    const FourAxis::LocalLink link =
+        FourAxis::PlanLocalLink(mesh, tool, a, b, {-1, 0, 0}, {-1, 0, 0}, 0.5, 2.0, false);
     ASSERT_EQ(link.poses.size(), 2u);
     EXPECT_EQ(link.lift, 0.0);
 }

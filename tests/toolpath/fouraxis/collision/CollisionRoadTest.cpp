@@ -6,8 +6,8 @@
 #include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
-#include "toolpath/fouraxis/collision/FinishLocalLink.h"
 #include "toolpath/fouraxis/collision/FinishPoseTransition.h"
+#include "toolpath/fouraxis/collision/MachinePosition.h"
 #include "toolpath/fouraxis/contours/RobustOuterContours.h"
 #include "toolpath/fouraxis/finishing/FinishRetraction.h"
 
@@ -77,7 +77,7 @@ std::vector<FinishLayer::Pose> finishingRing(double z, int layer)
 
 glm::dvec4 machineVertex(const FinishLayer::Pose& pose)
 {
-    return FinishLocal::RoundedMachinePosition(
+    return FourAxis::RoundedMachinePosition(
         {glm::dvec3(pose.position), glm::dvec3(pose.direction)});
 }
 
@@ -86,7 +86,7 @@ std::vector<glm::dvec4> machineRoute(const std::vector<FinishLayer::Pose>& poses
     std::vector<ToolCollision::Pose> route;
     for (const FinishLayer::Pose& pose : poses)
         route.push_back({glm::dvec3(pose.position), glm::dvec3(pose.direction)});
-    return FinishLocal::RoundedMachineRoute(route);
+    return FourAxis::RoundedMachineRoute(route);
 }
 
 // Whether the oracle finds the cutter, shrunk by the model's 1e-4 side

@@ -1,7 +1,7 @@
 #include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
-#include "toolpath/fouraxis/collision/FinishLocalLink.h"
 #include "toolpath/fouraxis/collision/FinishPoseTransition.h"
+#include "toolpath/fouraxis/collision/MachinePosition.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ FinishLayer::Pose movePose(double r, double degrees, double z, bool rapid = fals
 
 glm::dvec4 roundedEnd(const FinishLayer::Pose& pose)
 {
-    return FinishLocal::RoundedMachinePosition(
+    return FourAxis::RoundedMachinePosition(
         {glm::dvec3(pose.position), glm::dvec3(pose.direction)});
 }
 

@@ -1,7 +1,7 @@
 #include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/BallOverCylinder.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
-#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/collision/MachinePosition.h"
 #include "toolpath/fouraxis/finishing/FinishRetraction.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +48,7 @@ FinishLayer::Pose rapidAt(double r, double z, int layer = 0)
 
 double machineZ(const FinishLayer::Pose& pose)
 {
-    return FinishLocal::RoundedMachinePosition(
-               {glm::dvec3(pose.position), glm::dvec3(pose.direction)})
+    return FourAxis::RoundedMachinePosition({glm::dvec3(pose.position), glm::dvec3(pose.direction)})
         .z;
 }
 

@@ -8,7 +8,7 @@
 #include "tests/support/fouraxis/ContourPlanners.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
-#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/collision/MachinePosition.h"
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 #include "toolpath/fouraxis/contours/RobustOuterContours.h"
 #include "toolpath/fouraxis/contours/ToolSafeContours.h"
@@ -119,7 +119,7 @@ std::vector<RoadPose> posesOf(const FourAxis::PlanningResult& result)
                 const ToolCollision::Pose planning{
                     glm::dvec3(meshFrame.rotation * pose.modelTip + meshFrame.translation),
                     glm::dvec3(meshFrame.rotation * pose.modelAxis)};
-                pose.machine = FinishLocal::RoundedMachinePosition(planning);
+                pose.machine = FourAxis::RoundedMachinePosition(planning);
                 poses.push_back(pose);
             }
     return poses;

@@ -8,7 +8,7 @@
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "tests/support/fouraxis/OpenPieceLayers.h"
-#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/collision/MachinePosition.h"
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 #include "toolpath/fouraxis/roughing/OccludedRegion.h"
 #include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
@@ -118,7 +118,7 @@ TEST(RadialRoughingRoad, ShaftRoughedAxiallyStaysOffThePartAndCoversTheStock)
         std::size_t judged = 0;
         for (std::size_t i = 0; i < result.Poses.size(); ++i) {
             const ToolPose& pose = result.Poses[i];
-            const glm::dvec4 machine = FinishLocal::RoundedMachinePosition(
+            const glm::dvec4 machine = FourAxis::RoundedMachinePosition(
                 {glm::dvec3(pose.ToolPosition), glm::dvec3(pose.ToolDirection)});
             ASSERT_TRUE(std::isfinite(machine.w));
             const ToolCollision::Pose back = ToolCollision::Mesh::MachinePose(machine);

@@ -1,6 +1,6 @@
-#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/contours/LocalLink.h"
 #include "geometry/MathConstants.h"
-#include "toolpath/fouraxis/collision/MachineRounding.h"
+#include "toolpath/fouraxis/collision/MachinePosition.h"
 
 #include <glm/geometric.hpp>
 
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <utility>
 
-namespace FinishLocal {
+namespace FourAxis {
 
 namespace {
 
@@ -130,42 +130,7 @@ std::vector<ToolCollision::Pose> thinArch(const ToolCollision::Mesh& mesh, const
 
 } // namespace
 
-glm::dvec4 RoundedMachinePosition(const ToolCollision::Pose& pose)
-{
-    const double beta = Math::kPi / 2.0 - directionAngle(pose);
-    const double c = std::cos(beta), s = std::sin(beta);
-    const glm::dvec3& p = pose.position;
-    return {FourAxis::RoundMachineCoordinate(p.z),
-            FourAxis::RoundMachineCoordinate(c * p.x - s * p.y),
-            FourAxis::RoundMachineCoordinate(s * p.x + c * p.y),
-            FourAxis::RoundMachineCoordinate(beta * 180.0 / Math::kPi)};
-}
-
-glm::dvec4 RoundedMachinePosition(const ToolCollision::Pose& pose, double previousA)
-{
-    glm::dvec4 machine = RoundedMachinePosition(pose);
-    machine.w = FourAxis::UnwrapMachineAngle(machine.w, previousA);
-    return machine;
-}
-
-std::vector<glm::dvec4> RoundedMachineRoute(const std::vector<ToolCollision::Pose>& route)
-{
-    std::vector<glm::dvec4> machine;
-    machine.reserve(route.size());
-    for (const ToolCollision::Pose& pose : route)
-        machine.push_back(machine.empty() ? RoundedMachinePosition(pose)
-                                          : RoundedMachinePosition(pose, machine.back().w));
-    return machine;
-}
-
-glm::dvec4 MachineMidpoint(const glm::dvec4& a, const glm::dvec4& b)
-{
-    glm::dvec4 to = b;
-    to.w = FourAxis::UnwrapMachineAngle(b.w, a.w);
-    return (a + to) * 0.5;
-}
-
-bool ValidateChain(const ChainContext& context, const FinishLocalLink& link)
+bool ValidateLinkChain(const LinkChainContext& context, const LocalLink& link)
 {
     const std::vector<ToolCollision::Pose>& poses = link.poses;
     if (poses.size() < 2)
@@ -209,10 +174,10 @@ int ArchIntervals(double distance, double turn)
                                          std::ceil(std::fabs(turn) / Math::kRadPerDeg)})));
 }
 
-FinishLocalLink Plan(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
-                     const ToolCollision::Pose& a, const ToolCollision::Pose& b,
-                     glm::dvec3 liftStart, glm::dvec3 liftEnd, double maxLift, double maxLength,
-                     bool endpointsChecked)
+LocalLink PlanLocalLink(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
+                        const ToolCollision::Pose& a, const ToolCollision::Pose& b,
+                        glm::dvec3 liftStart, glm::dvec3 liftEnd, double maxLift, double maxLength,
+                        bool endpointsChecked)
 {
     // Poses that cannot be judged get no link.
     if (!finitePose(a) || !finitePose(b) || glm::length(a.direction) == 0.0 ||
@@ -233,10 +198,8 @@ FinishLocalLink Plan(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
     const glm::dvec3 u = liftDirection(liftStart, a);
     const glm::dvec3 v = liftDirection(liftEnd, b);
     const double offset = pivotOffset(tool);
-    const int intervals =
-        int(std::min(128.0, std::max({2.0, std::ceil(distance / 0.1),
-                                      std::ceil(std::fabs(turn) / Math::kRadPerDeg)})));
-    const ChainContext context{tool, mesh};
+    const int intervals = ArchIntervals(distance, turn);
+    const LinkChainContext context{tool, mesh};
 
     for (const double lift : kLiftHeights) {
         if (lift > maxLift + 1e-12 || (lift == 0.0 && noTurn))
@@ -265,16 +228,16 @@ FinishLocalLink Plan(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
         }
         if (blocked)
             continue;
-        FinishLocalLink link;
+        LocalLink link;
         if (lift == 0.0) {
             link = {{a, b}, 0.0};
         } else {
             link = {thinArch(mesh, tool, arch, offset), lift};
         }
-        if (ValidateChain(context, link))
+        if (ValidateLinkChain(context, link))
             return link;
     }
     return {};
 }
 
-} // namespace FinishLocal
+} // namespace FourAxis
