@@ -203,10 +203,10 @@ void WriteSummary(const PlanningResult& r, const PlannerParameters& p,
                    "layer,contours,atomic_segments,unmachinable,path_segments,transfers,retracts,"
                    "side_switches,transfer_length_mm,rotary_travel_deg\n");
     for (const LayerStatistics& s : r.LayerStatistics)
-        fmt::format_to(std::back_inserter(out), "{},{},{},{},{},{},{},{},{:.6f},{:.6f}\n", s.Layer,
-                       s.Contours, s.AtomicSegments, s.Unmachinable, s.PathSegments, s.Transfers,
-                       s.Retracts, s.SideSwitches, s.TransferLength,
-                       FourAxis::research::Degrees(s.RotaryTravel));
+        fmt::format_to(std::back_inserter(out), "{},{},{},{},{},{},{},{},{:.6f},{:.6f}\n", s.layer,
+                       s.contours, s.atomic_segments, s.unmachinable, s.path_segments, s.transfers,
+                       s.retracts, s.side_switches, s.transfer_length_mm,
+                       FourAxis::research::Degrees(s.rotary_travel_rad));
     WriteResearchFile(path, out, "Unable to write summary file: ");
 }
 

@@ -13,8 +13,8 @@
 
 namespace FourAxis::research {
 
-// Adds the statistics of the poses [first, last) to the row (either
-// stage's LayerStatistics); it does not reset them.
+// Adds the statistics of the poses [first, last) to the layer row; it does
+// not reset them.
 template <typename Statistics>
 void AccumulatePoseStatistics(std::vector<MdsPose>::const_iterator first,
                               std::vector<MdsPose>::const_iterator last, Statistics& stats)

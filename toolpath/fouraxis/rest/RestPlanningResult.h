@@ -9,4 +9,5 @@
 namespace Path4d {
 using CoarsePath4d::PlanningResult;
 using CoarsePath4d::TriangleMesh;
+using FourAxis::LayerStatistics;
 } // namespace Path4d

@@ -113,7 +113,7 @@ ThreeSliceSelection MiddleToolThreeSliceData::Select(PlanningResult input, const
         result.Layers.push_back(layer);
     }
     for (const auto& statistics : input.LayerStatistics)
-        if (positions.count(statistics.Layer) != 0)
+        if (positions.count(statistics.layer) != 0)
             result.LayerStatistics.push_back(statistics);
 
     std::vector<std::vector<ToolPose>> finishing(count);

@@ -4,8 +4,8 @@
 // the run. The rest planner uses the same record as Path4d::PlanningResult.
 
 #include "toolpath/fouraxis/collision/PlanningFrame.h"
+#include "toolpath/fouraxis/contours/LayerStatistics.h"
 #include "toolpath/fouraxis/roughing/RoughingLayer.h"
-#include "toolpath/fouraxis/roughing/RoughingLayerStatistics.h"
 #include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <glm/vec3.hpp>
@@ -15,14 +15,16 @@
 
 namespace CoarsePath4d {
 
+using FourAxis::LayerStatistics;
+
 struct PlanningResult
 {
     PlanningFrame Frame; // planning point = rotation * model point + translation
     // The slice direction used, unit, model frame; the rotation maps it to +Z.
     glm::vec3 SelectedRotationAxis{0.0f, 0.0f, 1.0f};
-    std::vector<RoughingLayer> Layers;                            // in slicing order
-    std::vector<::CoarsePath4d::LayerStatistics> LayerStatistics; // one per layer
-    std::vector<ToolPose> Poses;                                  // program order
+    std::vector<RoughingLayer> Layers;                      // in slicing order
+    std::vector<FourAxis::LayerStatistics> LayerStatistics; // one per layer
+    std::vector<ToolPose> Poses;                            // program order
     std::uint64_t RoughingPoseCount = 0;
     std::uint64_t FinishingPoseCount = 0;
     // Copied from the axial strategy's report; 0 otherwise.

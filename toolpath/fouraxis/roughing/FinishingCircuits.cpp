@@ -110,19 +110,19 @@ void CountCircuitMoves(const std::vector<ToolPose>& q, LayerStatistics& row)
         const PoseMotion a = q[k - 1].Motion;
         const PoseMotion b = q[k].Motion;
         if (b != PoseMotion::Cut && a == PoseMotion::Cut) {
-            ++row.Transfers;
+            ++row.transfers;
             leaving = q[k - 1].ToolDirection;
             open = true;
         }
         if (b == PoseMotion::Retract && a != PoseMotion::Retract)
-            ++row.Retracts;
+            ++row.retracts;
         if (a == PoseMotion::Cut && b == PoseMotion::Cut)
             continue;
-        row.TransferLength += glm::length(q[k].ToolPosition - q[k - 1].ToolPosition);
-        row.RotaryTravel += std::fabs(q[k].UnwrappedAngle - q[k - 1].UnwrappedAngle);
+        row.transfer_length_mm += glm::length(q[k].ToolPosition - q[k - 1].ToolPosition);
+        row.rotary_travel_rad += std::fabs(q[k].UnwrappedAngle - q[k - 1].UnwrappedAngle);
         if (b == PoseMotion::Cut && a != PoseMotion::Cut) {
             if (open && glm::dot(leaving, q[k].ToolDirection) < 0.0f)
-                ++row.SideSwitches;
+                ++row.side_switches;
             open = false;
         }
     }
@@ -153,20 +153,20 @@ void PlanFinishingLayer(std::size_t i, PlanningResult& result, const PlannerPara
     CloseCircuit(circuit, layer, p, closedEnd);
 
     LayerStatistics row;
-    row.Layer = layer.Slice;
-    row.Contours = layer.Contours.size();
+    row.layer = layer.Slice;
+    row.contours = layer.Contours.size();
     for (const auto& contour : layer.Contours)
-        row.AtomicSegments += contour.size();
-    row.Unmachinable = mds.Unmachinable;
-    row.PathSegments = segments.size();
+        row.atomic_segments += contour.size();
+    row.unmachinable = mds.Unmachinable;
+    row.path_segments = segments.size();
     CountCircuitMoves(circuit, row);
-    row.Seconds = FourAxis::SecondsSince(start);
+    row.layer_seconds = FourAxis::SecondsSince(start);
     result.LayerStatistics[i] = row;
     circuits[i] = std::move(circuit);
 
     FourAxis::Report(FourAxis::ReportStream::Output,
                      fmt::format("Layer {}/{} (slice {}) completed in {:.3f} s\n", i + 1,
-                                 result.Layers.size(), layer.Slice, row.Seconds));
+                                 result.Layers.size(), layer.Slice, row.layer_seconds));
 }
 
 void PlanFinishingLayers(PlanningResult& result, const PlannerParameters& p,

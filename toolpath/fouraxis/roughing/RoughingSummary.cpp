@@ -73,10 +73,10 @@ std::string RoughingSummaryText(const PlanningResult& r, const PlannerParameters
     out += "layer,contours,atomic_segments,unmachinable,path_segments,transfers,retracts,"
            "side_switches,transfer_length_mm,rotary_travel_deg\n";
     for (const LayerStatistics& row : r.LayerStatistics)
-        out += fmt::format("{},{},{},{},{},{},{},{},{:.6f},{:.6f}\n", row.Layer, row.Contours,
-                           row.AtomicSegments, row.Unmachinable, row.PathSegments, row.Transfers,
-                           row.Retracts, row.SideSwitches, double(row.TransferLength),
-                           double(row.RotaryTravel * Math::kDegPerRadF));
+        out += fmt::format("{},{},{},{},{},{},{},{},{:.6f},{:.6f}\n", row.layer, row.contours,
+                           row.atomic_segments, row.unmachinable, row.path_segments, row.transfers,
+                           row.retracts, row.side_switches, double(row.transfer_length_mm),
+                           double(row.rotary_travel_rad * Math::kDegPerRadF));
     return out;
 }
 

@@ -381,10 +381,10 @@ TEST(Path4dFinishingBody, TheLowestFailingLayerWinsOnAnyThreadCount)
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "Unable to solve the Figure 9 endpoint TSP in layer 3");
         }
-        EXPECT_EQ(result.LayerStatistics[0].Layer, 1);
+        EXPECT_EQ(result.LayerStatistics[0].layer, 1);
         EXPECT_FALSE(loops[0].empty());
         EXPECT_TRUE(loops[1].empty());
-        EXPECT_EQ(result.LayerStatistics[1].Layer, 0);
+        EXPECT_EQ(result.LayerStatistics[1].layer, 0);
     }
     omp_set_num_threads(threads);
 }
@@ -489,13 +489,13 @@ TEST(Path4dFinishingRules, LayersWithoutSweepsKeepEmptyLoopsAndStillReport)
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const CoarsePath4d::LayerStatistics& row = result.LayerStatistics[i];
-        EXPECT_EQ(row.Layer, rows[i].slice);
-        EXPECT_EQ(row.Contours, rows[i].contours);
-        EXPECT_EQ(row.AtomicSegments, rows[i].atoms);
-        EXPECT_EQ(row.Unmachinable, rows[i].unmachinable);
-        EXPECT_EQ(row.PathSegments, 0u);
-        EXPECT_EQ(row.Transfers, 0u);
-        EXPECT_EQ(row.RotaryTravel, 0.0f);
+        EXPECT_EQ(row.layer, rows[i].slice);
+        EXPECT_EQ(row.contours, rows[i].contours);
+        EXPECT_EQ(row.atomic_segments, rows[i].atoms);
+        EXPECT_EQ(row.unmachinable, rows[i].unmachinable);
+        EXPECT_EQ(row.path_segments, 0u);
+        EXPECT_EQ(row.transfers, 0u);
+        EXPECT_EQ(row.rotary_travel_rad, 0.0f);
         EXPECT_TRUE(loops[i].empty()) << "the slot is replaced by the layer's empty loop";
         const std::string line = reports.startingWith(rows[i].progress);
         ASSERT_FALSE(line.empty());

@@ -203,7 +203,7 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
     EXPECT_GT(raw.RoughingPoseCount, 0u);
     EXPECT_EQ(reports.startingWith("Layer "), "");
     for (const auto& row : raw.LayerStatistics)
-        EXPECT_EQ(row.AtomicSegments, 0u);
+        EXPECT_EQ(row.atomic_segments, 0u);
     for (const auto& layer : raw.Layers)
         for (const auto& contour : layer.Contours)
             for (const auto& atom : contour)

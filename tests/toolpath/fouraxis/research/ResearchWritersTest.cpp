@@ -132,13 +132,13 @@ Path4d::PlanningResult path4dResult()
                make(0, 1, M::Cut, K::Roughing, {6.0f, 8.0f, 1.0f}, 0.5f),
                make(1, -1, M::Cut, K::Finishing, {1.0f, 0.0f, 2.0f}, 0.0f)};
     Path4d::LayerStatistics s;
-    s.Layer = 0;
-    s.Contours = 1;
-    s.AtomicSegments = 20;
-    s.PathSegments = 2;
-    s.Transfers = 1;
-    s.TransferLength = 5.0f;
-    s.RotaryTravel = 1.5707964f;
+    s.layer = 0;
+    s.contours = 1;
+    s.atomic_segments = 20;
+    s.path_segments = 2;
+    s.transfers = 1;
+    s.transfer_length_mm = 5.0f;
+    s.rotary_travel_rad = 1.5707964f;
     r.LayerStatistics = {s};
     return r;
 }

@@ -90,8 +90,8 @@ TEST(ThreeSliceChoice, SlicesNeedALayerAndFinishingPoses)
     input.Layers.insert(input.Layers.begin(),
                         rt::sliceLayer(2, 1.0f, {rt::boxOutline(0, 0, 1, 1)}));
     input.LayerStatistics.resize(2);
-    input.LayerStatistics[0].Layer = 2;
-    input.LayerStatistics[1].Layer = 4;
+    input.LayerStatistics[0].layer = 2;
+    input.LayerStatistics[1].layer = 4;
     input.RoughingAngleSampleCount = 12;
     input.RoughingCoveredCellCount = 99;
     input.OpenMpWorkers = 3;
@@ -101,7 +101,7 @@ TEST(ThreeSliceChoice, SlicesNeedALayerAndFinishingPoses)
     ASSERT_EQ(s.Result.Layers.size(), 1u);
     EXPECT_EQ(s.Result.Layers[0].Slice, 4);
     ASSERT_EQ(s.Result.LayerStatistics.size(), 1u);
-    EXPECT_EQ(s.Result.LayerStatistics[0].Layer, 4);
+    EXPECT_EQ(s.Result.LayerStatistics[0].layer, 4);
     EXPECT_EQ(s.Result.RoughingAngleSampleCount, 12);
     EXPECT_EQ(s.Result.RoughingCoveredCellCount, 0u);
     EXPECT_EQ(s.Result.OpenMpWorkers, 3);

@@ -633,11 +633,11 @@ TEST(FinishingCircuits, ClosingAndCounting)
                                       finishingPose(2, {4, 4, 3}, Math::kPiF)};
     CoarsePath4d::LayerStatistics row;
     CoarsePath4d::CountCircuitMoves(moves, row);
-    EXPECT_EQ(row.Transfers, 1u);
-    EXPECT_EQ(row.Retracts, 1u);
-    EXPECT_EQ(row.SideSwitches, 1u);
-    EXPECT_FLOAT_EQ(row.TransferLength, 3.0f + 4.0f + 3.0f);
-    EXPECT_FLOAT_EQ(row.RotaryTravel, Math::kPiF);
+    EXPECT_EQ(row.transfers, 1u);
+    EXPECT_EQ(row.retracts, 1u);
+    EXPECT_EQ(row.side_switches, 1u);
+    EXPECT_FLOAT_EQ(row.transfer_length_mm, 3.0f + 4.0f + 3.0f);
+    EXPECT_FLOAT_EQ(row.rotary_travel_rad, Math::kPiF);
 }
 
 TEST(FinishingCircuits, LayersWithoutContoursAndFailingLayers)
@@ -651,8 +651,8 @@ TEST(FinishingCircuits, LayersWithoutContoursAndFailingLayers)
         CaughtReports reports;
         CoarsePath4d::PlanFinishingLayers(result, finishingParameters(), circuits);
         EXPECT_TRUE(circuits[0].empty());
-        EXPECT_EQ(result.LayerStatistics[0].Layer, 9);
-        EXPECT_EQ(result.LayerStatistics[0].AtomicSegments, 0u);
+        EXPECT_EQ(result.LayerStatistics[0].layer, 9);
+        EXPECT_EQ(result.LayerStatistics[0].atomic_segments, 0u);
         EXPECT_EQ(reports.startingWith("Layer 1/1 (slice 9) completed in ").size(),
                   std::string("Layer 1/1 (slice 9) completed in 0.000 s\n").size());
     }
@@ -672,7 +672,7 @@ TEST(FinishingCircuits, LayersWithoutContoursAndFailingLayers)
         EXPECT_STREQ(e.what(), "Unknown layer connection strategy");
     }
     for (const auto& row : result.LayerStatistics)
-        EXPECT_EQ(row.Layer, 0);
+        EXPECT_EQ(row.layer, 0);
     EXPECT_TRUE(quiet.startingWith("Layer ").empty());
 }
 
@@ -707,7 +707,7 @@ TEST(FinishingCircuits, TheLowestFailingLayersErrorIsKept)
             EXPECT_STREQ(e.what(), "Unable to solve the Figure 9 endpoint TSP in layer 3");
         }
         // The layer below the failure ran to its end.
-        EXPECT_EQ(result.LayerStatistics[0].Layer, 1);
+        EXPECT_EQ(result.LayerStatistics[0].layer, 1);
         EXPECT_FALSE(circuits[0].empty());
     }
     omp_set_num_threads(threads);
@@ -727,11 +727,11 @@ TEST(FinishingCircuits, EveryLayerOfACylinderGetsAClosedCircuit)
     EXPECT_EQ(r.FinishingPoseCount, r.Poses.size());
     for (std::size_t i = 0; i < r.Layers.size(); ++i) {
         const auto& row = r.LayerStatistics[i];
-        EXPECT_EQ(row.Layer, r.Layers[i].Slice);
-        EXPECT_EQ(row.Contours, 1u);
-        EXPECT_GT(row.AtomicSegments, 100u);
-        EXPECT_GT(row.PathSegments, 0u);
-        EXPECT_EQ(row.Unmachinable, 0u);
+        EXPECT_EQ(row.layer, r.Layers[i].Slice);
+        EXPECT_EQ(row.contours, 1u);
+        EXPECT_GT(row.atomic_segments, 100u);
+        EXPECT_GT(row.path_segments, 0u);
+        EXPECT_EQ(row.unmachinable, 0u);
         EXPECT_FALSE(reports
                          .startingWith("Layer " + std::to_string(i + 1) + "/" +
                                        std::to_string(r.Layers.size()) + " (slice ")

@@ -265,9 +265,9 @@ TEST(RoughingPlan, RoughingOnlyPlansAxialRoughingAndNoFinishing)
     EXPECT_GT(r.RoughingPoseCount, 0u);
     EXPECT_EQ(r.RoughingPoseCount, r.Poses.size());
     for (const auto& row : r.LayerStatistics) {
-        EXPECT_EQ(row.Layer, 0);
-        EXPECT_EQ(row.AtomicSegments, 0u);
-        EXPECT_EQ(row.Seconds, 0.0);
+        EXPECT_EQ(row.layer, 0);
+        EXPECT_EQ(row.atomic_segments, 0u);
+        EXPECT_EQ(row.layer_seconds, 0.0);
     }
     for (const ToolPose& pose : r.Poses)
         ASSERT_EQ(pose.Kind, CoarsePath4d::ToolpathKind::Roughing);

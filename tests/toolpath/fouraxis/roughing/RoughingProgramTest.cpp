@@ -524,17 +524,17 @@ TEST_F(RoughingSummary, KeyLinesAndTheLayerTable)
               "side_switches,transfer_length_mm,rotary_travel_deg\n");
 
     CoarsePath4d::LayerStatistics row;
-    row.Layer = 7;
-    row.Contours = 2;
-    row.AtomicSegments = 300;
-    row.Unmachinable = 4;
-    row.PathSegments = 5;
-    row.Transfers = 3;
-    row.Retracts = 1;
-    row.SideSwitches = 1;
-    row.TransferLength = -12.5f;
-    row.RotaryTravel = Math::kPiF;
-    row.Seconds = 9.0;
+    row.layer = 7;
+    row.contours = 2;
+    row.atomic_segments = 300;
+    row.unmachinable = 4;
+    row.path_segments = 5;
+    row.transfers = 3;
+    row.retracts = 1;
+    row.side_switches = 1;
+    row.transfer_length_mm = -12.5f;
+    row.rotary_travel_rad = Math::kPiF;
+    row.layer_seconds = 9.0;
     r.LayerStatistics = {row, CoarsePath4d::LayerStatistics{}};
     const std::vector<std::string> lines = linesOf(summaryOf(path("summary.txt"), r, p));
     ASSERT_EQ(lines.size(), 44u);
