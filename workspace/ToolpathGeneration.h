@@ -46,6 +46,10 @@ public:
     // stock's top.
     static constexpr int kReliefNothingToRough = -7;
     static constexpr int kReliefNothingUnderStockTop = -8;
+    // A roughing relief whose passes found nothing to remove though the
+    // model's top lies deeper than its allowance somewhere: only where the
+    // cutter is too wide to reach down.
+    static constexpr int kReliefTooWideToReach = -9;
     int relief3D(Relief3DPath* path);
     int pocket3D(Pocket3DPath* path);
 

@@ -15,6 +15,7 @@
 #include "workspace/RecordConversions.h"
 #include "workspace/StepFaceLoan.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -131,6 +132,13 @@ int ToolpathGeneration::relief3D(Relief3DPath* path)
     for (int i = 0; i < tools.size(); ++i)
         if (entryAt(finishing, i, false))
             return kReliefNothingUnderStockTop;
+    // ... unless the model does lie deeper somewhere, seen from above: then
+    // only where the cutter cannot reach down (a ledge or a gap between
+    // higher parts narrower than the cutter), which is what to change.
+    constexpr float kDeeper = 0.05f;
+    const std::optional<float> lowest = generator.lowestModelTop();
+    if (lowest && *lowest < -first.startDepth - first.axialAllowance - kDeeper)
+        return kReliefTooWideToReach;
     return kReliefNothingToRough;
 }
 

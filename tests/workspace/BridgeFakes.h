@@ -67,6 +67,9 @@ public:
     ContourParam handed;
     // How many stages the run says had passes to drop onto the model.
     int stagesFound = 0;
+    // The models' lowest top as seen from above, as the test sets it.
+    std::optional<float> lowestTop;
+    std::optional<float> lowestModelTop() const override { return lowestTop; }
 };
 
 class RecordingPocket3D : public Pocket3DGenerator

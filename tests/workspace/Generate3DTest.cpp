@@ -139,6 +139,43 @@ TEST_F(Generate3DTest, AReliefWithPassesButNothingUnderTheTopTellsRoughingFromFi
     }
 }
 
+// A roughing stage whose passes found nothing to remove, while the model's
+// top seen from above does lie deeper than the stage's allowance under the
+// stock's top (a plate around a cap wider than the gaps the cutter could
+// enter): the cutter is too wide to reach down, not the part flush with
+// the top.
+TEST_F(Generate3DTest, ARoughingThatFindsNothingSaysWhetherTheModelLiesDeeper)
+{
+    struct Case
+    {
+        std::optional<float> lowest;
+        double allowance, start;
+        int code;
+    };
+    const Case cases[] = {
+        {-8.4f, 0.5, 0.0, ToolpathGeneration::kReliefTooWideToReach},
+        {-0.6f, 0.5, 0.0, ToolpathGeneration::kReliefTooWideToReach},
+        // Within the allowance, or above the start depth: nothing to rough.
+        {-0.52f, 0.5, 0.0, ToolpathGeneration::kReliefNothingToRough},
+        {-2.0f, 0.5, 2.0, ToolpathGeneration::kReliefNothingToRough},
+        {0.0f, 0.0, 0.0, ToolpathGeneration::kReliefNothingToRough},
+        {std::nullopt, 0.5, 0.0, ToolpathGeneration::kReliefNothingToRough},
+    };
+    for (const Case& c : cases) {
+        Relief3DPath path;
+        path.appendTool(cutter(6.0));
+        path.setListFinishing({false});
+        path.setMachiningAllowance({c.allowance});
+        path.getDepth()->setStartDepth(c.start);
+        path.setSelectedMeshesUuid({model->uuid});
+        relief->stagesFound = 1;
+        relief->lowestTop = c.lowest;
+        relief->log.script = {0, 0, 0.0, false};
+        EXPECT_EQ(facade.generate3DReliefPath(&path), c.code)
+            << c.lowest.value_or(99.0f) << " " << c.allowance << " " << c.start;
+    }
+}
+
 TEST_F(Generate3DTest, PocketRecordsKeepTheDefaultEndDepth)
 {
     Pocket3DPath path;

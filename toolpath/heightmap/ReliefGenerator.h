@@ -27,6 +27,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,11 @@ public:
     // stage had passes to drop onto the model. A run with passes but no
     // preview found nothing of the model under the stock's top.
     virtual bool foundPassesToCut() const { return stagesWithPasses > 0; }
+    // The lowest point of the selected models' top as seen from above, in
+    // the scene's active coordinate system; none without a model. Where it
+    // lies under the stock's top and the passes found nothing, the cutter
+    // was too wide to reach it.
+    virtual std::optional<float> lowestModelTop() const;
     virtual void setSelectedMeshes(std::vector<Mesh*> meshes)
     {
         selectedMeshes = std::move(meshes);

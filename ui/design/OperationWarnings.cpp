@@ -117,6 +117,13 @@ const CodeText kLaserVector[] = {
 };
 
 const CodeText kRelief3D[] = {
+    {-9, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "No roughing toolpath was made: the model lies deeper under the "
+                           "stock's top than the roughing's allowance, but only where the cutter "
+                           "is too wide to reach down (a ledge, or a gap between higher parts of "
+                           "the model, narrower than the cutter), so every pass stays on the "
+                           "top. Choose a narrower roughing cutter, or leave the roughing out, "
+                           "then calculate again.")},
     {-8, QT_TRANSLATE_NOOP("CutterPathDesignArea",
                            "No toolpath was made: the cutter fits the model's outline, but no "
                            "part of the model, with its allowance, lies below the stock's top "

@@ -1,0 +1,69 @@
+// The model's top as seen from above, on its fine grid: the lowest top a
+// dropped cutter could reach if it were thin enough.
+
+#include "toolpath/heightmap/relief/ModelTopDepth.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/vec3.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A box's twelve triangles from its low to its high corner.
+std::vector<glm::vec3> box(const glm::vec3& low, const glm::vec3& high)
+{
+    const auto at = [&](int i) {
+        return glm::vec3(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z);
+    };
+    const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    std::vector<glm::vec3> out;
+    for (const auto& f : faces)
+        out.insert(out.end(), {at(f[0]), at(f[1]), at(f[2]), at(f[0]), at(f[2]), at(f[3])});
+    return out;
+}
+
+std::vector<glm::vec3> joined(std::vector<glm::vec3> a, const std::vector<glm::vec3>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(ModelTopDepth, TheLowestTopSeenFromAbove)
+{
+    const std::vector<glm::vec3> plate = box({0, 0, -14}, {54, 48, -8.4f});
+    struct Case
+    {
+        std::string what;
+        std::vector<glm::vec3> triangles;
+        std::optional<float> lowest;
+    };
+    const Case cases[] = {
+        {"a cap over a plate that shows around it", joined(plate, box({5, 5, -3}, {49, 43, 0})),
+         -8.4f},
+        {"a cap wider than its plate hides it", joined(plate, box({-1, -1, -3}, {55, 49, 0})),
+         0.0f},
+        {"a ledge of 0.3 mm beside a block",
+         joined(box({0, 0, -10}, {20, 20, -6}), box({0.3f, 0, -6}, {20, 20, 0})), -6.0f},
+        {"one block", box({0, 0, -5}, {10, 10, -1}), -1.0f},
+        {"a ramp from -4 up to 0",
+         {{0, 0, -4}, {10, 0, 0}, {10, 10, 0}, {0, 0, -4}, {10, 10, 0}, {0, 10, -4}},
+         -4.0f},
+        {"walls only, nothing seen from above",
+         {{0, 0, 0}, {10, 0, 0}, {10, 0, -5}, {0, 0, 0}, {0, 10, 0}, {0, 10, -5}},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<float> lowest = relieftop::lowestTop(c.triangles, 0.1f);
+        ASSERT_EQ(lowest.has_value(), c.lowest.has_value()) << c.what;
+        if (lowest)
+            // Within the slope over half a cell.
+            EXPECT_NEAR(*lowest, *c.lowest, 0.03) << c.what;
+    }
+}
+
+} // namespace
