@@ -162,6 +162,17 @@ PCB_TOOLS = [
 ]
 PCB_SHANK = 3.175
 
+# Small carbide ball noses on a 3.175 mm shank for finishing reliefs and
+# rotary parts in metal: a metal finish takes a ball of at most 2 mm on its
+# first pass and one of 1 or 1.5 mm on its second, finer than the shank
+# sizes above. Their cutting data covers every material.
+FINISHING_BALLS = [
+    # name, cutting diameter, g_ID
+    ("Ball Nose 2 mm", 2.0, "T0-20"),
+    ("Ball Nose 1.5 mm", 1.5, "T0-15"),
+    ("Ball Nose 1 mm", 1.0, "T0-10"),
+]
+
 
 def pcb_cutter_row(kind, group, name, cutting, code):
     row = cutter_row(kind, PCB_SHANK)
@@ -180,6 +191,23 @@ def pcb_cutter_row(kind, group, name, cutting, code):
         "cutterStickoutLength": round(flute + 12, 2),
         "g_ID": code,
         "metalDuty": 1 if kind == 5 else 0,
+    })
+    return row
+
+
+def finishing_ball_row(name, cutting, code):
+    row = cutter_row(0, PCB_SHANK)
+    # Three diameters of flute, as the shank sizes' ball noses have.
+    flute = round(3 * cutting, 2)
+    row.update({
+        "cutterId": seed_id("cutter", name),
+        "cutterName": name,
+        "cutterMaxDiameter": cutting,
+        "cutterCornerRadius": cutting / 2,
+        "cutterFluteLength": flute,
+        "cutterShoulderLength": round(flute + 2, 2),
+        "cutterStickoutLength": round(flute + 12, 2),
+        "g_ID": code,
     })
     return row
 
@@ -336,6 +364,9 @@ def main():
     ]
     cutters = [cutter_row(kind, shank) for kind in sorted(TOOL_TYPES) for shank in SHANKS]
     cutters += [pcb_cutter_row(*tool) for tool in PCB_TOOLS]
+    # After every other row: a group lists its cutters in the order they
+    # were stored, and the shank sizes' ball noses stay first in theirs.
+    cutters += [finishing_ball_row(*ball) for ball in FINISHING_BALLS]
     tables["t_TovrinCutterList"] = cutters
     properties = []
     for cutter in cutters:

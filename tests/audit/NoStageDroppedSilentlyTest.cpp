@@ -31,6 +31,9 @@ struct StageCase
     std::uint32_t seed;
     // Cutters the user has added to the shipped library.
     std::vector<roadsteps::LibraryCutter> cutters;
+    // A library stored before the small ball noses for a metal finish were
+    // shipped: it holds none that meets the metal's finishing rules.
+    bool olderLibrary;
     // What the road says where no finishing cutter qualifies; empty where
     // the recommendation finds one.
     const char* advice;
@@ -99,6 +102,8 @@ TEST_P(NoStageDroppedSilently, EveryStageIsMadeOrTheRoadSaysWhatWouldServe)
         audit::makeFamilyPart(c.family, c.seed, folder.path().toStdString());
     const QString mode = rotary() ? QStringLiteral("4-Axis Rotary Carving")
                                   : QStringLiteral("3-Axis Relief Carving");
+    if (c.olderLibrary)
+        ASSERT_TRUE(roadsteps::removeLibraryCutters(*library, roadsteps::shippedFinishingBalls()));
     ASSERT_TRUE(roadsteps::addLibraryCutters(*library, c.cutters));
     ASSERT_TRUE(startWithPart(mode, QString::fromStdString(part.file), !rotary()));
 
@@ -144,8 +149,8 @@ TEST_P(NoStageDroppedSilently, EveryStageIsMadeOrTheRoadSaysWhatWouldServe)
     }
 }
 
-// A library whose one small ball nose serves the first finishing pass on
-// metal but not the second (1 or 1.5 mm): the recommendation leaves no
+// An older library whose one small ball nose (added by the user) serves
+// the first finishing pass on metal but not the second (1 or 1.5 mm): the recommendation leaves no
 // empty card or row for the second pass that Generate would then refuse,
 // says in a box that the pass is left out and what would serve, and the
 // road makes every stage that stands, each with a chosen cutter.
@@ -153,11 +158,12 @@ TEST_P(NoStageDroppedSilently, APassNoCutterServesIsLeftOutWithAWord)
 {
     const StageCase& c = GetParam();
     if (!c.cutters.empty() || !*c.advice)
-        GTEST_SKIP() << "the left-out pass is tried on the shipped library's roads";
+        GTEST_SKIP() << "the left-out pass is tried on the older library's roads";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const audit::FamilyPart part =
         audit::makeFamilyPart(c.family, c.seed, folder.path().toStdString());
+    ASSERT_TRUE(roadsteps::removeLibraryCutters(*library, roadsteps::shippedFinishingBalls()));
     roadsteps::LibraryCutter two = smallBall(3.175);
     two.id = QStringLiteral("{b2-on-3175}");
     two.name = QStringLiteral("Ball Nose 2 mm");
@@ -198,37 +204,45 @@ TEST_P(NoStageDroppedSilently, APassNoCutterServesIsLeftOutWithAWord)
 INSTANTIATE_TEST_SUITE_P(
     Roads, NoStageDroppedSilently,
     ::testing::Values(
-        // The shipped library on the default aluminium: no cutter meets the
-        // finishing rules with any collet (no engraving cutter has
-        // aluminium data, no ball nose is small enough).
-        StageCase{"ReliefShippedLibrary",
-                  "relief",
-                  audit::Family::HeightField,
-                  1,
-                  {},
-                  "a ball nose cutter of at most 2 mm would serve"},
-        StageCase{"ReliefGearShippedLibrary",
+        // The shipped library on the default aluminium: its small ball
+        // noses meet both finishing passes' rules on the default collet.
+        StageCase{"ReliefShippedLibrary", "relief", audit::Family::HeightField, 1, {}, false, ""},
+        StageCase{"RotaryShippedLibrary", "rotary", audit::Family::Revolution, 1, {}, false, ""},
+        // A library stored before them: no cutter meets the finishing rules
+        // with any collet (no engraving cutter has aluminium data, no ball
+        // nose is small enough).
+        StageCase{"ReliefGearOlderLibrary",
                   "relief",
                   audit::Family::Gear,
                   4,
                   {},
+                  true,
                   "a ball nose cutter of at most 2 mm would serve"},
-        StageCase{"RotaryShippedLibrary",
+        StageCase{"RotaryOlderLibrary",
                   "rotary",
                   audit::Family::Revolution,
                   1,
                   {},
+                  true,
                   "a ball nose cutter of at most 2 mm would serve"},
-        // A small ball nose on the default collet serves both metal passes.
-        StageCase{"ReliefSmallBall", "relief", audit::Family::Gear, 5, {smallBall(3.175)}, ""},
+        // The user's small ball nose on the default collet serves both metal
+        // passes of an older library.
         StageCase{
-            "RotarySmallBall", "rotary", audit::Family::Revolution, 2, {smallBall(3.175)}, ""},
+            "ReliefSmallBall", "relief", audit::Family::Gear, 5, {smallBall(3.175)}, true, ""},
+        StageCase{"RotarySmallBall",
+                  "rotary",
+                  audit::Family::Revolution,
+                  2,
+                  {smallBall(3.175)},
+                  true,
+                  ""},
         // On a 6 mm shank: the road names the collet that holds it.
         StageCase{"ReliefSmallBallOnSixMillimetres",
                   "relief",
                   audit::Family::HeightField,
                   3,
                   {smallBall(6.0)},
+                  true,
                   "A 6 mm collet would hold Ball Nose 1.5 mm"}),
     [](const ::testing::TestParamInfo<StageCase>& info) { return std::string(info.param.name); });
 

@@ -298,7 +298,9 @@ TEST_F(RecommendationTrue, TheFinishingAdviceNamesTheRuleItsCuttersBreak)
             EXPECT_EQ(listed > 0, anyHeld) << said.toStdString();
         }
     }
-    // A small ball nose on the Custom Tools root serves both metal passes.
+    // A small ball nose on the Custom Tools root serves both metal passes:
+    // it stands among their candidates, after the shipped small ball noses
+    // (the official groups are listed first).
     useMaterial(QStringLiteral("Aluminium 6061"));
     UserCutter ball;
     ball.name = QStringLiteral("My ball 1.5");
@@ -310,7 +312,10 @@ TEST_F(RecommendationTrue, TheFinishingAdviceNamesTheRuleItsCuttersBreak)
     ASSERT_EQ(now.size(), 2);
     for (const RecommendedToolResult& pass : now) {
         ASSERT_TRUE(relieffinishing::holdsCutter(pass));
-        EXPECT_EQ(pass.tool.getToolName(), ball.name);
+        QStringList candidates{pass.tool.getToolName()};
+        for (const Tool& alternative : pass.alternatives)
+            candidates << alternative.getToolName();
+        EXPECT_TRUE(candidates.contains(ball.name)) << candidates.join(", ").toStdString();
     }
 }
 

@@ -124,12 +124,14 @@ namespace {
 using FinishRecommendSays = CustomSchemeRecords;
 
 // A relief on metal whose library holds no finishing cutter for the
-// project's collet: "Recommended tools" on a finishing card says so
-// instead of leaving the tool slot silently empty.
+// project's collet (one stored before the small ball noses were shipped):
+// "Recommended tools" on a finishing card says so instead of leaving the
+// tool slot silently empty.
 TEST_F(FinishRecommendSays, AFinishingCardSaysWhenNoCutterFits)
 {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(roadsteps::removeLibraryCutters(*library, roadsteps::shippedFinishingBalls()));
     ASSERT_TRUE(showProgramWindow(1280, 1000));
     roadsteps::DesignPage design;
     ASSERT_TRUE(

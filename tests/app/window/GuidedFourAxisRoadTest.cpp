@@ -4,10 +4,10 @@
 // "4-Axis Rotary Carving" project on its 35 mm bar, a 30 x 20 x 20 block
 // added as an STL through the left menu, "Next" to the scheme page, which
 // takes the block, "Calculate Tools", which finds a roughing cutter for the
-// radial depth the block asks (7.5 mm from the bar's faces) and says that
-// no cutter of the library meets the finishing rules on the default
-// aluminium, a finishing cutter chosen on its row from the library, and
-// "Generate Path", which makes every stage. Only input events reach the
+// radial depth the block asks (7.5 mm from the bar's faces) and the small
+// ball noses the library ships for both finishing passes on the default
+// aluminium (2 mm, then 1.5 mm), with no word and nothing chosen by hand,
+// and "Generate Path", which makes every stage. Only input events reach the
 // widgets; the file dialog and the library are answered by the modal seam.
 
 #include "app/window/ApplicationStyle.h"
@@ -15,6 +15,7 @@
 #include "model/Coordinates.h"
 #include "model/DefaultParamFiles.h"
 #include "model/Paths.h"
+#include "model/Tool.h"
 #include "project/ProjectManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/FreshLibraryWindow.h"
@@ -101,14 +102,8 @@ TEST_F(GuidedFourAxisRoad, ABlockOnTheDefaultBarReachesItsToolpaths)
     ASSERT_TRUE(pumpUntil("the four-axis scheme page", [&] { return byhand::onScreen(relief); }))
         << boxTexts();
     ASSERT_TRUE(pumpUntil("the block chosen", [&] { return chooser->getObjCount() == 1; }));
-    // The finishing stage has no cutter, and the road says so at once.
-    const auto saysNoFinishing = [&](std::size_t from) {
-        return script.boxes.size() == from + 1 &&
-               script.boxes.back().text.contains(
-                   QLatin1String("No suitable finishing tool found.")) &&
-               script.boxes.back().text.contains(QLatin1String("would serve"));
-    };
-    EXPECT_TRUE(saysNoFinishing(boxesBeforeNext)) << boxTexts();
+    // The finishing stages find their cutters: the road says nothing.
+    EXPECT_EQ(script.boxes.size(), boxesBeforeNext) << boxTexts();
 
     // The required depth is radial: the bar's faces stand 17.5 from the
     // axis, the block's 10.
@@ -121,13 +116,13 @@ TEST_F(GuidedFourAxisRoad, ABlockOnTheDefaultBarReachesItsToolpaths)
         return rough->count() > 0 || script.boxes.size() > boxesBeforeTools;
     })) << boxTexts();
     ASSERT_GT(rough->count(), 0) << boxTexts();
-    EXPECT_TRUE(saysNoFinishing(boxesBeforeTools)) << boxTexts();
-    // The user takes a ball nose for the finishing rows, as it says.
+    EXPECT_EQ(script.boxes.size(), boxesBeforeTools) << boxTexts();
+    // The finishing rows hold the shipped small ball noses the metal's
+    // passes take: none is left at "None" for the user to fill.
     auto* fine = relief->findChild<QListWidget*>(QStringLiteral("lwFineCutter"));
     ASSERT_NE(fine, nullptr);
-    ASSERT_GT(fine->count(), 0);
-    EXPECT_EQ(roadsteps::chooseCutterOnEmptyRows(relief, script, "Ball Nose 3.175 mm"),
-              fine->count());
+    ASSERT_EQ(fine->count(), 2);
+    EXPECT_EQ(roadsteps::chooseCutterOnEmptyRows(relief, script, "Ball Nose 3.175 mm"), 0);
 
     QWidget* generate = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
     ASSERT_NE(generate, nullptr);
@@ -140,5 +135,15 @@ TEST_F(GuidedFourAxisRoad, ABlockOnTheDefaultBarReachesItsToolpaths)
     ASSERT_TRUE(pumpUntil("every stage", [&] {
         return generatedOperations() == rough->count() + fine->count();
     })) << boxTexts();
+    // The first metal pass with the 2 mm ball, the second with the 1.5 mm.
+    QStringList cutters;
+    for (const Coordinates* system : project().lstCoordinate)
+        for (const Paths* path : system ? system->getPath() : QList<Paths*>())
+            for (const Tool* tool : path->getTools())
+                cutters << tool->getToolName();
+    EXPECT_TRUE(cutters.contains(QStringLiteral("Ball Nose 2 mm")))
+        << cutters.join(", ").toStdString();
+    EXPECT_TRUE(cutters.contains(QStringLiteral("Ball Nose 1.5 mm")))
+        << cutters.join(", ").toStdString();
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("guided-four-axis-generated")).isEmpty());
 }

@@ -558,6 +558,46 @@ inline testing::AssertionResult addLibraryCutters(librarytest::LibraryFile& file
     return testing::AssertionSuccess();
 }
 
+// The shipped cutters named `names` taken out of the library database,
+// with their cutting data, and the cutter store read again: a library
+// stored before those cutters were shipped.
+inline testing::AssertionResult removeLibraryCutters(librarytest::LibraryFile& file,
+                                                     const QStringList& names)
+{
+    {
+        QSqlDatabase database = file.arrange();
+        QSqlQuery query(database);
+        for (const QString& name : names) {
+            for (const char* statement :
+                 {"DELETE FROM t_TovrinCutterProperties WHERE cutterID IN (SELECT cutterId FROM "
+                  "t_TovrinCutterList WHERE cutterName = ?)",
+                  "DELETE FROM t_TovrinCutterList WHERE cutterName = ?"}) {
+                query.prepare(QLatin1String(statement));
+                query.addBindValue(name);
+                if (!query.exec())
+                    return testing::AssertionFailure()
+                           << name.toStdString() << ": " << query.lastError().text().toStdString();
+            }
+        }
+        database.close();
+    }
+    CutterLibraryStore::instance().getAllToolListFromDatabase();
+    for (const Tools& group : CutterLibraryStore::instance().getToolGroupList())
+        for (const Tool& tool : group.getTools())
+            if (names.contains(tool.getToolName()))
+                return testing::AssertionFailure()
+                       << "the store still lists " << tool.getToolName().toStdString();
+    return testing::AssertionSuccess();
+}
+
+// The small ball noses the library ships for a metal finish: a library
+// stored before them holds no finishing cutter for aluminium.
+inline QStringList shippedFinishingBalls()
+{
+    return {QStringLiteral("Ball Nose 1 mm"), QStringLiteral("Ball Nose 1.5 mm"),
+            QStringLiteral("Ball Nose 2 mm")};
+}
+
 // The library database built from the program's own seed, as on a first
 // start, then `cutters` added; all before the window starts.
 inline testing::AssertionResult seedLibrary(librarytest::LibraryFile& file,
