@@ -743,7 +743,7 @@ FamilyPart gear(std::uint32_t seed, const std::string& path, const std::string& 
     // stock) instead of making a program.
     if (bore == 0.0 && thickness > kDefaultStockHeight)
         part.expectedStops.push_back(
-            {"relief", "No roughing toolpath was made",
+            {"relief", "the model lies nowhere deeper under the stock's top",
              "its flat top is flush with the fitted stock's top, with no recess to rough"});
     part.description = (cam ? "cam of " + std::to_string(lobes) + " lobes"
                             : "gear of " + std::to_string(teeth) + " teeth") +

@@ -84,6 +84,10 @@ struct FamilyPart
     std::vector<glm::vec3> pocketFloors;
     // A plate's or stepped part's round holes: each one's diameter as cut.
     std::vector<double> holeDiameters;
+    // The widest strip seen from above through which a cutter reaches
+    // down to a lower level (an overhang's plate around its caps); 0 for
+    // a part without one.
+    double widestOpening = 0.0;
     // For a part no road can machine soundly (a mesh drawn in inches, read
     // as millimetres): the start of what the road says instead of a
     // program. Empty for the others.

@@ -20,15 +20,26 @@
 
 namespace {
 
+// The relief's stop for a part flush with the stock's top, and the one
+// for a cutter too wide to reach where the part lies deeper.
+const char* const kFlush = "No roughing toolpath was made: the cutter fits the model's outline, "
+                           "but the model lies nowhere deeper under the stock's top ...";
+const char* const kTooWide = "No roughing toolpath was made: the model lies deeper under the "
+                             "stock's top than the roughing's allowance, but only where the "
+                             "cutter is too wide to reach down ...";
+
 const std::vector<audit::ExpectedStop> kStops = {
     {"", "Add a cutter that reaches the depth", "deeper than every shipped flute"},
-    {"relief", "No roughing toolpath was made", "flush with the fitted stock's top"},
+    {"relief", "the model lies nowhere deeper under the stock's top",
+     "flush with the fitted stock's top"},
 };
 
 TEST(AuditNoEmptySeed, OnlyARefusalTheFamilyNamesEndsARoadWithoutAProgram)
 {
     const std::string roughing =
-        "Toolpath generation failed at item 1/4 (3D Relief). No roughing toolpath was made: ...";
+        "Toolpath generation failed at item 1/4 (3D Relief). No roughing toolpath was made: the "
+        "cutter fits the model's outline, but the model lies nowhere deeper under the stock's top "
+        "...";
     const struct
     {
         const char* name;
@@ -98,13 +109,12 @@ TEST(AuditNoEmptySeed, TheFamiliesNameTheRefusalsTheirPartsMeet)
         const audit::FamilyPart gear = audit::makeFamilyPart(audit::Family::Gear, seed, where);
         const bool flush = gear.boreRadius == 0.0 && gear.height > 10.0;
         sawFlush = sawFlush || flush;
-        EXPECT_EQ(audit::expectedStop(gear.expectedStops, "relief",
-                                      "No roughing toolpath was made: ...") != nullptr,
-                  flush)
+        EXPECT_EQ(audit::expectedStop(gear.expectedStops, "relief", kFlush) != nullptr, flush)
             << gear.description;
-        EXPECT_EQ(audit::expectedStop(gear.expectedStops, "model3d",
-                                      "No roughing toolpath was made: ..."),
-                  nullptr)
+        EXPECT_EQ(audit::expectedStop(gear.expectedStops, "model3d", kFlush), nullptr)
+            << gear.description;
+        // A flush part's stop names the flush top, never a cutter too wide.
+        EXPECT_EQ(audit::expectedStop(gear.expectedStops, "relief", kTooWide), nullptr)
             << gear.description;
         const audit::FamilyPart plate = audit::makeFamilyPart(audit::Family::Plate, seed, where);
         const bool deep = plate.height > audit::kLongestShippedFlute;
@@ -132,8 +142,7 @@ TEST(AuditNoEmptySeed, TheFamiliesNameTheRefusalsTheirPartsMeet)
     }
     EXPECT_EQ(deepParts.size(), 6u);
     const audit::FamilyPart gear21 = audit::makeFamilyPart(audit::Family::Gear, 21, where);
-    EXPECT_NE(audit::expectedStop(gear21.expectedStops, "relief", "No roughing toolpath was made"),
-              nullptr)
+    EXPECT_NE(audit::expectedStop(gear21.expectedStops, "relief", kFlush), nullptr)
         << gear21.description;
 }
 

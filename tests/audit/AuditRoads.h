@@ -46,11 +46,13 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QTest>
 
+#include <glm/common.hpp>
 #include <glm/matrix.hpp>
 
 #include <algorithm>
@@ -145,8 +147,50 @@ protected:
     }
     void TearDown() override
     {
+        if (beforeApply)
+            ModalSeam::setBoxAnswerer(std::move(beforeApply));
         Interaction::setThumbnailWaitLimit(5000);
         FreshLibraryWindow::TearDown();
+    }
+
+    // A block's fit question answered with its Apply, pressed on the real
+    // box as a user with the defaults does; every other box goes to the
+    // script. The block Apply takes and where it leaves the part are the
+    // audit's own reckoning from `part` (the generator's triangles, in its
+    // file's frame), never read back from the program.
+    void pressApplyOnFitQuestions(std::vector<glm::vec3> part)
+    {
+        applyPart = std::move(part);
+        beforeApply = ModalSeam::setBoxAnswerer([this](QDialog& box,
+                                                       const ModalSeam::BoxRecord& record) {
+            QPushButton* apply = nullptr;
+            if (record.text.contains(QLatin1String("does not fit its stock")) && !project().b4DType)
+                for (QPushButton* button : box.findChildren<QPushButton*>())
+                    if (button->text() == QLatin1String("Apply"))
+                        apply = button;
+            if (!apply || stockApplied)
+                return beforeApply(box, record);
+            script.boxes.push_back(record);
+            reckonApply();
+            box.show();
+            stockApplied = byhand::click(apply);
+            return box.result();
+        });
+    }
+
+    // The block Apply takes for the part where it lies now, and the part's
+    // place on it.
+    void reckonApply()
+    {
+        const std::vector<glm::vec3> placed =
+            audit::placedPart(applyPart, audit::knownStock(askedStock), askedPlacement);
+        glm::dvec3 low(1e300), high(-1e300);
+        for (const glm::vec3& p : placed) {
+            low = glm::min(low, glm::dvec3(p));
+            high = glm::max(high, glm::dvec3(p));
+        }
+        askedStock = audit::blockHolding(askedStock, high - low);
+        appliedPart = audit::movedInto(placed, audit::knownStock(askedStock));
     }
 
     std::string boxTexts() const
@@ -573,9 +617,12 @@ protected:
             QTest::mouseClick(bottom, Qt::LeftButton, Qt::NoModifier,
                               QPoint(bottom->height() / 2, bottom->height() / 2));
             if (byhand::scrollTo(apply) && byhand::click(apply) &&
-                askedPlacement == audit::Placement::Centred)
+                (askedPlacement == audit::Placement::Centred || stockApplied))
                 askedPlacement = audit::Placement::OnTheBottom;
         }
+        // The typed stock and the part on its bottom stand in for what the
+        // fit question's Apply took.
+        stockApplied = false;
         stockFitted = true;
         return true;
     }
@@ -986,6 +1033,12 @@ protected:
     QString finishingByHand = QStringLiteral("Ball Nose 3.175 mm");
     // Whether the stock was typed to hold the part when the road asked.
     bool stockFitted = false;
+    // Whether the fit question's Apply took the stock, and the part where
+    // the audit reckons Apply left it (in the programs' frame).
+    bool stockApplied = false;
+    std::vector<glm::vec3> appliedPart;
+    std::vector<glm::vec3> applyPart;
+    ModalSeam::BoxAnswerer beforeApply;
     // Whether custom operations answer the fit question "as it lies" (a
     // drawing judged at its file's place, wherever the stock is).
     bool generateAsItLies = false;

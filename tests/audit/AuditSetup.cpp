@@ -131,6 +131,37 @@ std::vector<glm::vec3> placedPart(const std::vector<glm::vec3>& input, const Sto
     return out;
 }
 
+AskedStock blockHolding(const AskedStock& stock, const glm::dvec3& size)
+{
+    constexpr double kHolds = 0.01;
+    const auto side = [](double own, double needed) {
+        return own + kHolds >= needed ? own : std::ceil(needed - kHolds);
+    };
+    AskedStock out = stock;
+    out.length = side(stock.length, size.x);
+    out.width = side(stock.width, size.y);
+    out.height = side(stock.height, size.z);
+    return out;
+}
+
+std::vector<glm::vec3> movedInto(const std::vector<glm::vec3>& placed, const StockRecord& block)
+{
+    glm::dvec3 low, high;
+    bounds(placed, low, high);
+    glm::dvec3 shift(0.0);
+    for (int i = 0; i < 3; ++i) {
+        if (low[i] < block.low[i])
+            shift[i] = block.low[i] - low[i];
+        else if (high[i] > block.high[i])
+            shift[i] = block.high[i] - high[i];
+    }
+    std::vector<glm::vec3> out;
+    out.reserve(placed.size());
+    for (const glm::vec3& p : placed)
+        out.emplace_back(glm::dvec3(p) + shift);
+    return out;
+}
+
 std::vector<Breach> headerStockFindings(const ProgramRecord& program, const StockRecord& known,
                                         double slack)
 {

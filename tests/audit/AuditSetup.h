@@ -52,6 +52,16 @@ std::vector<glm::vec3> longAxisAlongX(const std::vector<glm::vec3>& part);
 std::vector<glm::vec3> placedPart(const std::vector<glm::vec3>& part, const StockRecord& stock,
                                   Placement placement);
 
+// The block the fit question's Apply takes for a part of `size` (its box
+// in the program's frame): each side the stock's own where it holds the
+// part within 0.01 mm, else the part's in whole millimetres up; its
+// origin as before.
+AskedStock blockHolding(const AskedStock& stock, const glm::dvec3& size);
+
+// The placed part where Apply leaves it on the block it took: moved the
+// least way along each axis that brings it within the block's sides.
+std::vector<glm::vec3> movedInto(const std::vector<glm::vec3>& placed, const StockRecord& block);
+
 // (s): the header's stock and origin against the job's; nothing when they
 // agree within `slack` mm.
 std::vector<Breach> headerStockFindings(const ProgramRecord& program, const StockRecord& known,

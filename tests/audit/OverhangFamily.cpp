@@ -10,6 +10,7 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <gp_Ax2.hxx>
 
+#include <algorithm>
 #include <fstream>
 #include <locale>
 #include <random>
@@ -60,6 +61,9 @@ FamilyPart overhangPart(std::uint32_t seed, const std::string& folder)
                        millimetres(length) + " x " + millimetres(width) +
                        (base ? " x " + millimetres(plate) : std::string());
     double top = plate;
+    // The plate's strips seen from above: along Y beside each cap, along
+    // X at the ends and between two caps.
+    double widest = 0.0, leftOver = 0.0;
     for (int i = 0; i < caps; ++i) {
         const double cellX = length / caps;
         const double cx = (i + 0.5) * cellX;
@@ -83,6 +87,11 @@ FamilyPart overhangPart(std::uint32_t seed, const std::string& folder)
             BRepPrimAPI_MakeBox(gp_Pnt(cx - capX / 2.0, cy - capY / 2.0, plate + rise), capX, capY,
                                 thick)
                 .Shape();
+        const double besideX = (cellX - capX) / 2.0;
+        widest = std::max({widest, (width - capY) / 2.0, i == 0 ? besideX : leftOver + besideX});
+        if (i == caps - 1)
+            widest = std::max(widest, besideX);
+        leftOver = besideX;
         const TopoDS_Shape mushroom = fuse(stemShape, cap);
         shape = any ? fuse(shape, mushroom) : mushroom;
         any = true;
@@ -104,6 +113,8 @@ FamilyPart overhangPart(std::uint32_t seed, const std::string& folder)
         throw std::runtime_error("cannot write " + part.meshFile);
     part.description = text;
     part.height = top;
+    if (base)
+        part.widestOpening = widest;
     return part;
 }
 

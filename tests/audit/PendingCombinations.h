@@ -23,14 +23,11 @@ struct Pending
 // A vector, since an array cannot be empty. The help findings (h) hold
 // for every road and family: the operation field names the help.
 inline const std::vector<Pending> kPending = {
-    {"", "", "stock typed", 'h', "h201b",
-     "the fit question now offers Apply with the stock that holds the part; the audit still "
-     "types that stock, as it cannot yet say independently where Apply lays the part"},
-    {"", "", "finishing cutter by hand", 'h', "h201a",
-     "the relief and rotary roads' shipped stock is Aluminium 6061, whose finishing rule takes "
-     "a ball nose of at most 2 mm (1 or 1.5 mm on the second pass) or an engraving cutter with "
-     "a tip, with cutting data for it; the shipped library holds ball noses from 3.175 mm up "
-     "and engraving cutters for wood only, so no seed finds one on the defaults"},
+    {"", "", "stock typed", 'h', "h203",
+     "the block roads answer the fit question with its Apply; the custom four-axis road's bar "
+     "is still typed on its project panel (it asks no fit question before its operation), and "
+     "a relief road whose recommendation asks to adjust the stock has it typed and the part set "
+     "on its bottom"},
 };
 
 // The stops of a road its owner mends: a piece of what the road says, for

@@ -432,6 +432,28 @@ audit::FamilyPart withCustomRoadStops(const audit::FamilyPart& part, const RoadC
     return out;
 }
 
+// A relief whose roughing cutter is wider than every strip through which
+// the part's lower level shows from above (an overhang's plate around its
+// caps) finds nothing it can reach to remove, and says so.
+audit::FamilyPart withReliefReachStop(audit::FamilyPart part, const RoadCase& c)
+{
+    if (std::string(c.road) != "relief" || !(part.widestOpening > 0.0))
+        return part;
+    for (const Paths* path : auditroad::operations()) {
+        if (path->getType() != PathType::Relief3D || path->getTools().isEmpty() ||
+            !path->getTools().front())
+            continue;
+        const double cutter = path->getTools().front()->getDiameter();
+        if (cutter > part.widestOpening)
+            part.expectedStops.push_back(
+                {"relief", "only where the cutter is too wide to reach down",
+                 "the plate shows around the caps by at most " + figure(part.widestOpening) +
+                     " mm, narrower than the roughing's " + figure(cutter) + " mm cutter"});
+        break;
+    }
+    return part;
+}
+
 // What the road had to be helped with, each a finding of the table: the
 // stock typed to hold the part and a finishing cutter chosen by hand where
 // the library offered none count against the road (a user with the
@@ -665,6 +687,11 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     if (road == "custom2d") {
         ASSERT_TRUE(pickDrawing()) << where;
     }
+    // A part the block does not hold: the user presses the fit question's
+    // Apply, which takes the block that holds it.
+    const bool blockRoad = !drawn && !picture && road != "rotary" && road != "custom4d";
+    if (blockRoad)
+        pressApplyOnFitQuestions(part.triangles);
     // A road that stops on its way is a finding of its own (rule "r"); the
     // stages it made are audited all the same.
     // The custom four-axis road: its one rotary operation, with the cutter
@@ -675,8 +702,8 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     testing::AssertionResult walked = testing::AssertionSuccess();
     if (road.rfind("custom", 0) == 0) {
         if (road == "custom3d") {
-            EXPECT_TRUE(fitCustomStockToThePart()) << where << ": the stock cannot be typed";
-            // The file's lowest corner where the part now lies.
+            // The file's lowest corner where the part lies when its faces
+            // are picked (Apply may move it later, with them).
             const glm::vec3 placed = partBounds().min;
             for (const glm::vec3& floor : part.pocketFloors)
                 facePoints.push_back(floor + placed);
@@ -715,7 +742,12 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     const audit::StockRecord known = audit::knownStock(askedStock);
     const std::vector<glm::vec3> asked =
         drawn ? throughStock(audit::placedPart(part.triangles, known, askedPlacement), known)
-              : audit::placedPart(part.triangles, known, askedPlacement);
+        : stockApplied ? appliedPart
+                       : audit::placedPart(part.triangles, known, askedPlacement);
+    if (stockApplied)
+        std::printf("[ applied ] seed %u | %s | %s | the fit question's Apply took %g x %g x %g\n",
+                    c.seed, audit::familyName(c.family), c.road, askedStock.length,
+                    askedStock.width, askedStock.height);
     const audit::ModelSolid model(asked);
     // A pocket of the outer outline alone clears the bore's ground too.
     const audit::ModelSolid outline(
@@ -785,7 +817,7 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     // No cutter of the library mills the part's small hole, and the road
     // stops saying which would serve: a user adds that cutter first.
     const audit::SeedRun run{!walked, said.toStdString(), audited, !part.refusal.empty()};
-    reportVerdict(c, withCustomRoadStops(part, c, asked, known), run,
+    reportVerdict(c, withReliefReachStop(withCustomRoadStops(part, c, asked, known), c), run,
                   !walked && namesTheSmallHoleCutter(said, part), where);
 }
 
