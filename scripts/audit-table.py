@@ -5,7 +5,7 @@ lines on stdin.
 The first: one row per family and road/operation, the worst figure of each
 column over the seeds run. A families' "[ audit ]" line: road | family |
 seed | operation | rapid R | bottom B | gouge G leave L | profile P |
-time H / M, where G is the cutter's deepest point in the generator's part
+time H / M [| past flute F], where G is the cutter's deepest point in the generator's part
 (below zero: its nearest approach from outside) and L the stock the
 operation says it leaves; the header's time H against the audit's own sum
 M. A hole kinds' line: what | rapid R | bottom B | time H / M, where what
@@ -112,8 +112,11 @@ def rows_of(lines):
         if not line.startswith("[ audit ]"):
             continue
         fields = [f.strip() for f in line[len("[ audit ]"):].split("|")]
-        if len(fields) == 9:
+        flute = None
+        if len(fields) in (9, 10):
             road, family, _seed, kind = fields[:4]
+            if len(fields) == 10:
+                flute = number(fields[9])
             rapid, bottom = number(fields[4]), number(fields[5])
             gouge_leave = words(fields[6])
             gouge, leave = gouge_leave.get("gouge"), gouge_leave.get("leave")
@@ -139,7 +142,8 @@ def rows_of(lines):
         kind = re.sub(r"^\[T\d+\]|-\d+$", "", kind)
         row = rows.setdefault((family, road + " " + kind),
                               {"n": 0, "rapid": None, "bottom": None, "gouge": None,
-                               "leave": None, "profile": None, "error": None, "pair": ""})
+                               "leave": None, "profile": None, "error": None, "pair": "",
+                               "flute": None})
         row["n"] += 1
         row["rapid"] = low(row["rapid"], rapid)
         row["bottom"] = low(row["bottom"], bottom)
@@ -148,6 +152,7 @@ def rows_of(lines):
                                   gouge + (leave or 0.0) > row["gouge"] + (row["leave"] or 0.0)):
             row["gouge"], row["leave"] = gouge, leave
         row["profile"] = high(row["profile"], profile)
+        row["flute"] = high(row["flute"], flute)
         error = abs(header - moves) / moves * 100.0 if moves > 0 else 0.0
         if row["error"] is None or error > row["error"]:
             row["error"] = error
@@ -161,14 +166,15 @@ def main():
     print("| family | road, operation | programs | lowest rapid over top or bar (mm) |"
           " deepest cut over bottom (mm) | largest gouge into the part (mm), against the"
           " stock it leaves | profile over part's lowest (mm) |"
-          " header time against the audit's sum (worst) |")
-    print("|---|---|---|---|---|---|---|---|")
+          " header time against the audit's sum (worst) |"
+          " deepest cut below the top past its cutter's flute (mm) |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for (family, kind), r in sorted(rows.items()):
         gouge = show(r["gouge"]) if r["leave"] is None else "%s (leaves %s)" % (
             show(r["gouge"]), show(r["leave"]))
-        print("| %s | %s | %d | %s | %s | %s | %s | %.2f %% (%s) |" % (
+        print("| %s | %s | %d | %s | %s | %s | %s | %.2f %% (%s) | %s |" % (
             family, kind, r["n"], show(r["rapid"]), show(r["bottom"]), gouge,
-            show(r["profile"]), r["error"], r["pair"]))
+            show(r["profile"]), r["error"], r["pair"], show(r["flute"])))
     print()
     print("| family | road | runs | placed mesh off the asked part (box, farthest; mm) |"
           " header stock findings | helped with | stops expected / not / no program |"

@@ -50,6 +50,7 @@
 
 class Application;
 class AxisNodeMesh;
+struct CarveDepthStop;
 class Chamfer2DPath;
 class Chamfer3DPath;
 class Contour2DBasePath;
@@ -468,9 +469,9 @@ public:
     int generate2DThreadPath(Thread2DPath* path, bool flag);
     int generate3DThreadPath(Thread3DPath* path, bool flag);
     int generate2DVToolPath(VToolPath* path);
-    // Whether the last V-bit carving stopped at the stock's bottom or the
-    // Max Depth where its shapes' width asks for more.
-    bool vToolStoppedAtDepthLimit();
+    // Whether the last V-bit carving stopped at the stock's bottom, the
+    // Max Depth or its cutters' flute where its shapes' width asks for more.
+    CarveDepthStop vToolDepthStop();
 
     // Rotary relief.
     int generateRotationReliefPath(RotationReliefPath* path);

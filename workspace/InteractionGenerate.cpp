@@ -74,9 +74,9 @@ int Interaction::generate2DVToolPath(VToolPath* path)
     return generation->vCarve(path);
 }
 
-bool Interaction::vToolStoppedAtDepthLimit()
+CarveDepthStop Interaction::vToolDepthStop()
 {
-    return generation->vCarveStoppedAtDepthLimit();
+    return generation->vCarveDepthStop();
 }
 
 int Interaction::generateRotationReliefPath(RotationReliefPath* path)

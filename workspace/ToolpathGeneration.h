@@ -6,6 +6,8 @@
 // generation members forward here, one file per kind of operation
 // (ToolpathGeneration*.cpp); the codes they return are the facade's.
 
+#include "workspace/CarveDepthStop.h"
+
 #include <QStringList>
 
 #include <vector>
@@ -64,7 +66,9 @@ public:
     int thread2D(Thread2DPath* path);
     int thread3D(Thread3DPath* path);
     int vCarve(VToolPath* path);
-    bool vCarveStoppedAtDepthLimit() const;
+    // Where the last V-bit carving stopped short of what its shapes' width
+    // asks, and whether a cutter's flute was the limit.
+    CarveDepthStop vCarveDepthStop() const;
 
     int rotaryRelief(RotationReliefPath* path);
     int rotaryRelief4d(RotationReliefPath* path);
@@ -87,4 +91,5 @@ private:
                      bool clearing);
 
     Interaction& facade;
+    CarveDepthStop carveStop;
 };

@@ -4,6 +4,7 @@
 
 #include "model/Thread2DPath.h"
 #include "model/Thread3DPath.h"
+#include "model/Tool.h"
 #include "model/VToolPath.h"
 #include "render/Application.h"
 #include "scene/MeshType.h"
@@ -15,6 +16,8 @@
 #include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 
+#include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace {
@@ -122,14 +125,35 @@ int ToolpathGeneration::vCarve(VToolPath* path)
     const QList<Tool*> tools = path->getTools();
     if (tools.isEmpty())
         return 0;
+    // The carving goes as deep as its shapes' width asks, but never past
+    // the stock's bottom nor past the shortest flute of its cutters: deeper,
+    // a shank would go into the material.
+    // The carving's depths count down from Z 0; a flute counts from the
+    // stock's top.
+    carveStop = CarveDepthStop{};
+    const glm::AABB stock = facade.getStockAABBInCoord();
+    const double top = stock.isEmpty() ? 0.0 : static_cast<double>(stock.max.z);
+    double limit = std::numeric_limits<double>::infinity();
+    if (double bottom = 0.0; facade.stockBottomDepth(bottom))
+        limit = bottom;
+    for (const Tool* tool : tools) {
+        const double flute = tool ? tool->getFluteLength() : 0.0;
+        if (std::isfinite(flute) && flute > 0.0 && flute - top < limit &&
+            (carveStop.fluteCutter.isEmpty() || flute < carveStop.flute)) {
+            carveStop.flute = flute;
+            carveStop.fluteCutter = tool->getToolName();
+            carveStop.depthBelowZero = flute - top;
+        }
+    }
+    if (!carveStop.fluteCutter.isEmpty())
+        limit = carveStop.depthBelowZero;
     std::vector<ContourParam> records;
     for (Tool* tool : tools) {
         ContourParam p = SetContourParam(path, GetContourParam(tool));
         p.pathOrder = RecordConversions::copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
         p.maxFeedRate = GenerationRun::machineMaxFeedRate();
-        double bottom = 0.0;
-        if (facade.stockBottomDepth(bottom))
-            p.measuredDepthLimit = static_cast<float>(bottom);
+        if (std::isfinite(limit))
+            p.measuredDepthLimit = static_cast<float>(limit);
         records.push_back(std::move(p));
     }
     VPathGenerator& generator = *app->vPathGenerator;
@@ -146,8 +170,14 @@ int ToolpathGeneration::vCarve(VToolPath* path)
     return result;
 }
 
-bool ToolpathGeneration::vCarveStoppedAtDepthLimit() const
+CarveDepthStop ToolpathGeneration::vCarveDepthStop() const
 {
     Application* app = facade.getApp();
-    return app && app->vPathGenerator && app->vPathGenerator->stoppedAtDepthLimit();
+    CarveDepthStop stop = carveStop;
+    stop.stopped = app && app->vPathGenerator && app->vPathGenerator->stoppedAtDepthLimit();
+    // A carving its shapes left shallower than the flute was held by
+    // nothing; one held at a Max Depth above the flute, by that depth.
+    if (!stop.stopped || app->vPathGenerator->lastDepthLimit() < stop.depthBelowZero - 1e-4)
+        stop.fluteCutter.clear();
+    return stop;
 }

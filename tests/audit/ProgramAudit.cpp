@@ -212,6 +212,36 @@ void auditDepths(const ProgramRecord& program, const AuditLimits& limits, Breach
     figures.deepestCutAboveBottom = std::isfinite(deepest) ? deepest : kNone;
 }
 
+// (f) on the cutters: no cut deeper below the block's top than the flute
+// of the cutter in the spindle.
+void auditReach(const ProgramRecord& program, const AuditLimits& limits, Breaches& breaches,
+                AuditFigures& figures)
+{
+    if (program.stock.rotary())
+        return;
+    const double top = program.stock.top();
+    double worst = -std::numeric_limits<double>::infinity();
+    for (const Move& move : program.moves) {
+        if (move.code == 0 || !move.heightKnown || limits.of(move.toolpath).beam)
+            continue;
+        const auto cutter = program.cutters.find(move.tool);
+        if (cutter == program.cutters.end() || !(cutter->second.fluteLength > 0.0) ||
+            cutter->second.type == "Thread")
+            continue;
+        const double depth = top - std::min(move.from[2], move.to[2]);
+        const double past = depth - cutter->second.fluteLength;
+        worst = std::max(worst, past);
+        if (past > limits.slack)
+            breaches.add('f', &move,
+                         "a cut goes " + millimetres(depth) + " below the stock top, past the " +
+                             millimetres(cutter->second.fluteLength) + " flute of tool " +
+                             std::to_string(move.tool),
+                         past);
+    }
+    if (std::isfinite(worst))
+        figures.deepestCutPastFlute = worst;
+}
+
 // An arc's start angle about its centre and the angle it sweeps (the
 // same point is a full turn).
 struct ArcTurn
@@ -444,6 +474,7 @@ AuditReport auditProgram(const ProgramRecord& program, const ModelSolid* model,
     auditRapids(program, limits, breaches, report.figures);
     auditBeam(program, limits, breaches, report.figures);
     auditDepths(program, limits, breaches, report.figures);
+    auditReach(program, limits, breaches, report.figures);
     if (model)
         auditModel(program, *model, limits, breaches, report.figures);
     const double moves = report.figures.movesSeconds;

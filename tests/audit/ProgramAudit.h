@@ -22,6 +22,10 @@
 //  tip: for it (a) asks that every rapid runs with the beam off, (b) and
 //  the model's rules do not apply, and (c) keeps the focus above the stock
 //  bottom.
+//  (f) Reach: on a block, no cut goes deeper below the stock's top than
+//      the flute of the cutter the header's TOOL line names (its shank
+//      would go into the material). A thread mill's flute is its profile,
+//      which climbs a hole its reach is the neck of: it is not judged.
 //  (e) The header's time is within a share of the moves' time as the
 //      audit sums it on its own (AuditTime.h): G0 at the header's feed
 //      ceiling (3000 mm/min where it says none), G1 to G3 at the feed in
@@ -34,6 +38,7 @@
 #include "tests/audit/AuditModel.h"
 #include "tests/audit/AuditProgram.h"
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,7 +83,7 @@ struct AuditLimits
 
 struct Breach
 {
-    char rule = 0;    // 'a' to 'e'
+    char rule = 0;    // 'a' to 'f'
     std::string what; // one sentence
     int line = 0;     // of the first offending line, 0 for the whole program
     std::string text; // that line
@@ -95,6 +100,9 @@ struct AuditFigures
     double profileDepthOverLowest;     // through-profile's lowest cut less the part's lowest point
     double headerSeconds;
     double movesSeconds;
+    // The deepest cut below the stock's top less the flute of its cutter
+    // (above zero: past the flute); NaN on a bar or without a known flute.
+    double deepestCutPastFlute = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct AuditReport

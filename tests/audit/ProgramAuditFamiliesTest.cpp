@@ -803,13 +803,23 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         audit::AuditFigures f = report.figures;
         if (carving)
             f.largestGouge = rimFinding(c, kind, record, part, known, where);
+        // A carving held at its cutter's flute says so, naming the cutter.
+        if (carving && f.deepestCutPastFlute > -0.02 && !path->getTools().isEmpty()) {
+            const QString named =
+                QStringLiteral("the flute of \"%1\"").arg(path->getTools().front()->getToolName());
+            EXPECT_TRUE(std::any_of(
+                script.boxes.begin(), script.boxes.end(),
+                [&](const ModalSeam::BoxRecord& box) { return box.text.contains(named); }))
+                << where << ": the carving stops at the flute without a word" << boxTexts();
+        }
         std::printf("[ audit ] %s | %s | %u | %s | rapid %s | bottom %s | gouge %s leave %s | "
-                    "profile %s | time %s / %s\n",
+                    "profile %s | time %s / %s | past flute %s\n",
                     c.road, audit::familyName(c.family), c.seed, kind.c_str(),
                     figure(f.lowestLateralRapidAboveTop).c_str(),
                     figure(f.deepestCutAboveBottom).c_str(), figure(f.largestGouge).c_str(),
                     figure(leave).c_str(), figure(f.profileDepthOverLowest).c_str(),
-                    figure(f.headerSeconds).c_str(), figure(f.movesSeconds).c_str());
+                    figure(f.headerSeconds).c_str(), figure(f.movesSeconds).c_str(),
+                    figure(f.deepestCutPastFlute).c_str());
         for (const audit::Breach& breach : report.breaches)
             reportBreach(c, kind, breach, where);
         ++audited;

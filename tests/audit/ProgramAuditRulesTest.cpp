@@ -137,6 +137,19 @@ void replaceLine(std::vector<std::string>& lines, const std::string& from,
     ADD_FAILURE() << "no line " << from;
 }
 
+// The block's cutter with other words in its TOOL line.
+void editCutter(std::vector<std::string>& lines, const std::string& from, const std::string& to)
+{
+    for (std::string& line : lines)
+        if (line.rfind(";@KSW|TOOL|number=1|", 0) == 0) {
+            const std::size_t at = line.find(from);
+            ASSERT_NE(at, std::string::npos) << line;
+            line.replace(at, from.size(), to);
+            return;
+        }
+    ADD_FAILURE() << "no TOOL line";
+}
+
 const std::vector<RuleCase>& ruleCases()
 {
     static const std::vector<RuleCase> cases = {
@@ -215,6 +228,18 @@ const std::vector<RuleCase>& ruleCases()
         // (d) the through-profile
         {"ThroughProfileStopsShort", false,
          [](auto& l) { replaceLine(l, "G1 Z-10 F300", {"G1 Z-5 F300"}); }, 'd', "G1 Z-5 F300"},
+        // (f) the flute's reach: the 10 mm plunge past an 8 mm flute; a
+        // thread mill's flute is its profile, and is not judged.
+        {"CutPastTheFlute", false,
+         [](auto& l) { editCutter(l, "flutelength=15", "flutelength=8"); }, 'f', "G1 Z-10 F300"},
+        {"CutAtTheFlute", false, [](auto& l) { editCutter(l, "flutelength=15", "flutelength=10"); },
+         0, ""},
+        {"ThreadMillPastItsProfile", false,
+         [](auto& l) {
+             editCutter(l, "flutelength=15", "flutelength=2");
+             editCutter(l, "type=Flat End", "type=Thread");
+         },
+         0, ""},
         // (e) the header's time
         {"HeaderTimeTooShort", false,
          [](auto& l) { replaceLine(l, ";@KSW|TIME|seconds=12.178", {";@KSW|TIME|seconds=11.4"}); },
@@ -277,6 +302,8 @@ TEST(ProgramAuditRulesFigures, CleanJobsGiveTheirFiguresByHand)
     EXPECT_LT(block.figures.largestGouge, 0.01);
     EXPECT_NEAR(block.figures.profileDepthOverLowest, 0.0, 1e-6);
     EXPECT_NEAR(block.figures.movesSeconds, 12.178, 0.001);
+    // The 10 mm plunge with a 15 mm flute.
+    EXPECT_NEAR(block.figures.deepestCutPastFlute, -5.0, 1e-9);
 
     const audit::ModelSolid square(boxTriangles({10, -8, -8}, {50, 8, 8}));
     const audit::AuditReport bar = audit::auditProgram(joined(barJob()), &square, limits);
@@ -284,6 +311,7 @@ TEST(ProgramAuditRulesFigures, CleanJobsGiveTheirFiguresByHand)
     EXPECT_NEAR(bar.figures.deepestCutAboveBottom, 8.0, 1e-9);
     EXPECT_LT(bar.figures.largestGouge, 0.01);
     EXPECT_NEAR(bar.figures.movesSeconds, 7.8683, 0.001);
+    EXPECT_TRUE(std::isnan(bar.figures.deepestCutPastFlute));
 }
 
 // The cutter's forms, radius by height, against their geometry.

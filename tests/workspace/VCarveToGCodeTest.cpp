@@ -126,6 +126,9 @@ TEST_F(VCarveToGCode, SquareCarvedAlongItsHalfDiagonals)
     // A sharp point: the cone alone meets the sides.
     vbit->setTipDiameter(0.0);
     vbit->setDiameter(6.0);
+    // A flute that reaches the centre from the stock's top, which lies 5 mm
+    // above the work origin here: the carving is held by its shape alone.
+    vbit->setFluteLength(12.0);
     vbit->setStepDown(10.0);
     vbit->setFeedrate(600);
     vbit->setPlungeFeedrate(300);

@@ -189,7 +189,9 @@ int VPathGenerator::parseSelected(const PathsD& contours)
     if (!hasVBit)
         return -1;
     const std::vector<ToolPathPlanner::Layer> layers = generateLayerPath(contours);
-    depthLimitReached = reachesDepthLimit(layers, layerOptionsOf(contourParams));
+    const ToolPathPlanner::LayerOptions used = layerOptionsOf(contourParams);
+    depthLimit = used.depth_limit;
+    depthLimitReached = reachesDepthLimit(layers, used);
 
     std::map<int32_t, std::vector<ToolPathPlanner::LayerToolpath>> byTool;
     for (const ToolPathPlanner::Layer& layer : layers)

@@ -57,6 +57,9 @@ public:
     // stock's bottom, `ContourParam::measuredDepthLimit`, or the Max Depth
     // setting) where the shape's width and the bit's angle ask for more.
     bool stoppedAtDepthLimit() const { return depthLimitReached; }
+    // The depth limit of the last generation (mm below the stock's top):
+    // the least of the Max Depth and `ContourParam::measuredDepthLimit`.
+    double lastDepthLimit() const { return depthLimit; }
 
     // Plans the contours, estimates the time and builds the previews: 0, or
     // -1 without a V-bit record (nothing planned, nothing sent, nothing changed).
@@ -74,6 +77,7 @@ protected:
     PreviewMap previewMap;
     double processingTime = 0.0;
     bool depthLimitReached = false;
+    double depthLimit = 1e6;
 };
 
 // Outer boundaries (counter-clockwise) each followed by their holes

@@ -33,6 +33,7 @@
 #include "ui/operations/checks/CutterReach.h"
 #include "ui/operations/checks/MachineLimits.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/CarveDepthStop.h"
 #include "workspace/Interaction.h"
 #include "workspace/StepFaceLoan.h"
 
@@ -271,13 +272,8 @@ int OperationCalculation::generate(Paths* path)
     case PathType::VTool: {
         const int r =
             gated(as<VToolPath>(path), [&](auto* op) { return facade.generate2DVToolPath(op); });
-        if (r == 0 && facade.vToolStoppedAtDepthLimit())
-            warnCalculation(
-                m_parent, CutterPathDesignArea::tr("Warning"),
-                CutterPathDesignArea::tr(
-                    "The V-bit carving stops at the stock's bottom face or at its Max Depth: "
-                    "the widest parts of the shapes are carved shallower than the bit's angle "
-                    "gives them."));
+        if (r == 0)
+            warnCarvingDepth(facade.vToolDepthStop());
         return r;
     }
     case PathType::TangentialCut:
@@ -292,6 +288,27 @@ int OperationCalculation::generate(Paths* path)
                         CutterPathDesignArea::tr("This operation kind cannot be computed yet."));
         return -1;
     }
+}
+
+void OperationCalculation::warnCarvingDepth(const CarveDepthStop& stop)
+{
+    if (!stop.stopped)
+        return;
+    // A stated cap, not a silent one: the wide regions come out shallower
+    // than the cone's angle would carve them.
+    const QString text =
+        stop.fluteCutter.isEmpty()
+            ? CutterPathDesignArea::tr(
+                  "The V-bit carving stops at the stock's bottom face or at its Max Depth: "
+                  "the widest parts of the shapes are carved shallower than the bit's angle "
+                  "gives them.")
+            : CutterPathDesignArea::tr(
+                  "The V-bit carving stops at %1 mm below the stock's top, the flute of \"%2\": "
+                  "deeper, its shank would go into the material. The widest parts of the shapes "
+                  "are carved only %1 mm deep, shallower than the bit's angle gives them. Choose "
+                  "a cutter whose flute reaches deeper to carve them whole.")
+                  .arg(QString::number(stop.flute, 'f', 3), stop.fluteCutter);
+    warnCalculation(m_parent, CutterPathDesignArea::tr("Warning"), text);
 }
 
 void OperationCalculation::warnGenerator(WarningFamily family, int code)

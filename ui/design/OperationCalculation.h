@@ -10,6 +10,7 @@
 
 #include <vector>
 
+struct CarveDepthStop;
 class Interaction;
 enum class WarningFamily;
 class Paths;
@@ -41,6 +42,8 @@ private:
     int generateRotation4D(Paths* path);
     // The family's message for a generator's code, if it has one.
     void warnGenerator(WarningFamily family, int code);
+    // The V-bit carving's warning where it stopped at a depth limit.
+    void warnCarvingDepth(const CarveDepthStop& stop);
     // A depth measured from the chosen model, stopped at the stock's bottom
     // face with a warning when the model reaches below it.
     double measuredWithinStock(double measured);
