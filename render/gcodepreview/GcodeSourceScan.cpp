@@ -132,6 +132,55 @@ void readMaxFeed(const std::string& line, float& maxFeedRate)
     }
 }
 
+// The value of `key` in a header line's fields ("|key=value|"), empty when
+// it has none.
+std::string headerValue(const std::string& line, const std::string& key)
+{
+    const std::string wanted = "|" + key + "=";
+    const std::size_t at = line.find(wanted);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + wanted.size();
+    return line.substr(from, line.find('|', from) - from);
+}
+
+float headerNumber(const std::string& line, const char* key)
+{
+    try {
+        return GcodeNumberText::toFloat(headerValue(line, key));
+    } catch (const std::exception&) {
+        return 0.0f; // no number: no size
+    }
+}
+
+// The header's block and origin corner, read as the Device page's header
+// reader reads them.
+struct HeaderStock
+{
+    bool inHeader = false;
+    bool block = false;
+    float length = 0.0f;
+    float width = 0.0f;
+    std::int32_t originId = 0;
+
+    void read(const std::string& line, std::int64_t lineIndex)
+    {
+        if (lineIndex == 0)
+            inHeader = line == ";@KSW|BEGIN";
+        if (!inHeader)
+            return;
+        if (line.rfind(";@KSW|END", 0) == 0) {
+            inHeader = false;
+        } else if (line.rfind(";@KSW|STOCK|", 0) == 0) {
+            block = headerValue(line, "id") != "cylinder";
+            length = headerNumber(line, "length");
+            width = headerNumber(line, "width");
+        } else if (line.rfind(";@KSW|ORIGIN|", 0) == 0) {
+            originId = GcodeNumberText::leadingInt(headerValue(line, "id"));
+        }
+    }
+};
+
 } // namespace
 
 SourceScan scanSource(std::istream& in)
@@ -146,10 +195,13 @@ SourceScan scanSource(std::istream& in)
     std::int64_t thumbnailStart = -1, confirmedStart = -1, endMarker = 0;
     const std::string beginMarker = ";(thumbnail_image_begin)";
     const std::string endMarkerText = ";(thumbnail_image_end)";
+    HeaderStock header;
 
     for (std::string line; std::getline(in, line);) {
         if (lineCount < 50 && scan.maxFeedRate == 0.0f)
             readMaxFeed(trimmed(line), scan.maxFeedRate);
+        if (lineCount == 0 || header.inHeader)
+            header.read(trimmed(line), lineCount);
         if (line.find(endMarkerText) != std::string::npos) {
             confirmedStart = trimmed(line) == endMarkerText ? thumbnailStart : -1;
             endMarker = offset;
@@ -193,6 +245,8 @@ SourceScan scanSource(std::istream& in)
     }
     if (in.bad() || !in.eof())
         throw std::runtime_error("failed to scan GCode source");
+    if (header.block)
+        scan.stock = stockPlace(header.length, header.width, header.originId);
     if (confirmedStart < 0)
         return scan;
 

@@ -1,13 +1,16 @@
 #pragma once
 // The second reading of a G-code job: what the program reader does not
-// keep. The header's maximum feed rate (within the first 50 lines), the
+// keep. The header's maximum feed rate (within the first 50 lines), where
+// its block of stock lies (its STOCK and ORIGIN lines), the
 // moves the cutting-time estimate needs, and the Base64 text of the
 // embedded thumbnail block. Axis words are positions after G90 and
 // distances after G91, as the machine moves by them.
 
+#include "render/gcodepreview/PastStock.h"
 #include "render/gcodepreview/TimeSegment.h"
 
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,9 @@ struct SourceScan
 {
     // 0 when the header gives none.
     float maxFeedRate = 0.0f;
+    // None without a header (first line ";@KSW|BEGIN") naming a block of
+    // positive length and width; a round bar has no corner to place.
+    std::optional<StockPlace> stock;
     std::vector<TimeSegment> timeSegments;
     std::string thumbnailBase64;
 };

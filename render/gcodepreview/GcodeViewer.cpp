@@ -94,6 +94,7 @@ void GcodeViewer::prepareFromStream(std::istream& in, const std::string& name)
     maxFeedRate = scan.maxFeedRate;
     timeSegments = std::move(scan.timeSegments);
     thumbnailBase64 = std::move(scan.thumbnailBase64);
+    stock = scan.stock;
     estimatedTime = calculateEstimatedTotalCuttingTime();
 
     const std::vector<cutsim::CNCMove>& moves = program->moves;
@@ -134,8 +135,10 @@ void GcodeViewer::prepareFromStream(std::istream& in, const std::string& name)
     }
     if (cnc->publishesBounds())
         CNC::vars.setBounds(cutBox);
-    pendingGeometry =
-        buildToolpathGeometry(moves, toolVisibility, toolpathVisibility, segmentRanges);
+    // A rotary job's moves wrap round the bar: no block to pass.
+    pastStock = stock && !program->fourAxis ? findPastStock(moves, *stock) : PastStockMarks();
+    pendingGeometry = buildToolpathGeometry(moves, toolVisibility, toolpathVisibility,
+                                            segmentRanges, markedStock());
 }
 
 void GcodeViewer::finalizeLoading()
@@ -172,6 +175,8 @@ void GcodeViewer::clearDisplay()
     std::vector<SegmentRange>().swap(segmentRanges);
     std::vector<TimeSegment>().swap(timeSegments);
     std::string().swap(thumbnailBase64);
+    stock.reset();
+    pastStock = PastStockMarks();
     std::vector<std::int32_t>().swap(lineAtSecond);
     progress = 0.0f;
     totalSegCount = 0;
@@ -181,6 +186,11 @@ void GcodeViewer::clearDisplay()
     estimatedTime = 0.0f;
     if (mesh)
         mesh->setLineGeometry(LineGeometry());
+}
+
+const StockPlace* GcodeViewer::markedStock() const
+{
+    return stock && !pastStock.moves.empty() ? &*stock : nullptr;
 }
 
 void GcodeViewer::render(const glm::mat4& view, const glm::mat4& projection)
@@ -211,8 +221,8 @@ void GcodeViewer::uploadToolpathGeometry(LineGeometry geometry)
 
 void GcodeViewer::rebuildFilteredGeometry()
 {
-    uploadToolpathGeometry(
-        buildToolpathGeometry(program->moves, toolVisibility, toolpathVisibility, segmentRanges));
+    uploadToolpathGeometry(buildToolpathGeometry(program->moves, toolVisibility, toolpathVisibility,
+                                                 segmentRanges, markedStock()));
     if (mesh) {
         mesh->setDisplayPos(mesh->getDisplayPos().second);
         progress = 1.0f;

@@ -3,8 +3,9 @@
 // program reader (the one reader of its motion), scans the text again for
 // what that reader does not keep (maximum feed, thumbnail, timed moves),
 // builds the toolpath lines and the cutter solids, filters by tool and
-// toolpath, places the cutter at a display line (a 1-based source line)
-// and estimates the cutting time.
+// toolpath, places the cutter at a display line (a 1-based source line),
+// marks the laser burns past the header's stock and estimates the cutting
+// time.
 //
 // Two owners: the Device page's preview widget, which loads on a worker
 // thread (prepare*) and finishes on its GL thread (finalizeLoading), and
@@ -18,6 +19,7 @@
 // runs on the thread that owns the GL context, with it current.
 
 #include "render/gcodepreview/CutBounds.h"
+#include "render/gcodepreview/PastStock.h"
 #include "render/gcodepreview/PreviewCnc.h"
 #include "render/gcodepreview/PreviewLineGeometry.h"
 #include "render/gcodepreview/TimeSegment.h"
@@ -32,6 +34,7 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +113,10 @@ public:
     bool publishesBounds() const { return cnc->publishesBounds(); }
     // The box of the last load's cutting moves (all zeros without any).
     const CutBounds& cutBounds() const { return cutBox; }
+    // Where the header places the stock (none without one) and the laser
+    // burns past it, which the drawn lines mark in the warning colour.
+    const std::optional<StockPlace>& stockPlace() const { return stock; }
+    const PastStockMarks& pastStockMarks() const { return pastStock; }
     float getMaxFeedRate() const { return maxFeedRate; }
     float getFastMoveSpeed() const { return fastMoveSpeed; }
     float getRotaryMoveSpeed() const { return rotaryMoveSpeed; }
@@ -127,6 +134,8 @@ public:
 
 private:
     void rebuildFilteredGeometry();
+    // The stock the drawn lines are split at: only when a burn passes it.
+    const StockPlace* markedStock() const;
     void uploadToolpathGeometry(LineGeometry geometry);
     float recomputeEstimate();
 
@@ -156,6 +165,8 @@ private:
     std::int32_t firstToolNumber = 0;
     bool showFastMove = true;
     CutBounds cutBox;
+    std::optional<StockPlace> stock;
+    PastStockMarks pastStock;
 };
 
 } // namespace Controller

@@ -120,7 +120,7 @@ void Mesh::appendAxesGeometry()
     glm::vec3 low(FLT_MAX), high(-FLT_MAX);
     bool any = false;
     for (const Vertex& v : vertexList) {
-        if (v.color < 0.0f)
+        if (isAxisColor(v.color))
             continue;
         low = glm::min(low, glm::vec3(v.x, v.y, v.z));
         high = glm::max(high, glm::vec3(v.x, v.y, v.z));

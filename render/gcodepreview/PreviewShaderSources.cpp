@@ -23,8 +23,9 @@ void main()
 {
     vec4 world = model * vec4(aPos.xyz, 1.0);
     // Label strokes face the camera at their axis' anchor; the model
-    // matrix does not move them.
-    if (axisBillboardEnabled && color < -0.5 && tool > 99.5) {
+    // matrix does not move them. A laser's burn past the stock (below
+    // -3.5, tool 321) is a toolpath line.
+    if (axisBillboardEnabled && color < -0.5 && color > -3.5 && tool > 99.5) {
         int axis = clamp(int(tool) - 100, 0, 2);
         world = vec4(axisLabelAnchors[axis] + cameraRight * aPos.x + cameraUp * aPos.y, 1.0);
     }
@@ -59,20 +60,25 @@ void main()
     float logDepth = log2(vDepth + 10.0);
     float depthSlope = abs(dFdx(logDepth)) + abs(dFdy(logDepth));
 
-    bool axisFragment = vColor < 0.0;
+    // Below -3.5 a laser burn past the stock: a toolpath vertex drawn in
+    // the warning colour.
+    bool pastStock = vColor < -3.5;
+    bool axisFragment = vColor < 0.0 && !pastStock;
     if (!axisFragment) {
         if (displayIndex >= 0 && vLine > float(displayIndex))
             discard;
-        if (hideFastMoves && vColor < 0.001)
+        if (hideFastMoves && !pastStock && vColor < 0.001)
             discard;
     }
     int mask = int(vertex_type_display + 0.1);
     int kind = int(vTool + 0.1);
-    if (vColor >= 0.0 && mask > 0 && (kind & mask) == 0)
+    if (!axisFragment && mask > 0 && (kind & mask) == 0)
         discard;
 
     vec4 base;
-    if (vColor < -2.5)
+    if (pastStock)
+        base = vec4(1.0, 0.2, 0.294, 1.0);
+    else if (vColor < -2.5)
         base = vec4(0.18, 0.42, 1.00, 1.0);
     else if (vColor < -1.5)
         base = vec4(0.20, 0.82, 0.24, 1.0);

@@ -32,6 +32,35 @@ Vertex vertexAt(const glm::vec3& p, const cutsim::CNCMove& move)
     return v;
 }
 
+// The segment a-b of `move` split where it leaves and enters the stock;
+// the pieces past it are marked. Returns false when no piece is past it.
+bool appendSplitAtStock(const glm::vec3& a, const glm::vec3& b, const cutsim::CNCMove& move,
+                        const StockPlace& stock, std::vector<Vertex>& out)
+{
+    const std::vector<SegmentPiece> past = piecesPastStock(a.x, a.y, b.x, b.y, stock);
+    if (past.empty())
+        return false;
+    const auto at = [&](float t) { return a + (b - a) * t; };
+    const auto piece = [&](float from, float to, bool marked) {
+        if (!(to > from))
+            return;
+        out.push_back(vertexAt(at(from), move));
+        out.push_back(vertexAt(at(to), move));
+        if (marked) {
+            out[out.size() - 2].color = kPastStockColor;
+            out.back().color = kPastStockColor;
+        }
+    };
+    float done = 0.0f;
+    for (const SegmentPiece& p : past) {
+        piece(done, p.from, false);
+        piece(p.from, p.to, true);
+        done = p.to;
+    }
+    piece(done, 1.0f, false);
+    return true;
+}
+
 } // namespace
 
 bool drawablePair(const cutsim::CNCMove& previous, const cutsim::CNCMove& move)
@@ -64,7 +93,7 @@ DrawableSummary summarizeDrawable(const std::vector<cutsim::CNCMove>& moves)
 LineGeometry buildToolpathGeometry(const std::vector<cutsim::CNCMove>& moves,
                                    const std::map<std::int32_t, bool>& toolVisibility,
                                    const std::map<std::int32_t, bool>& toolpathVisibility,
-                                   std::vector<SegmentRange>& ranges)
+                                   std::vector<SegmentRange>& ranges, const StockPlace* stock)
 {
     LineGeometry geometry;
     ranges.clear();
@@ -101,6 +130,9 @@ LineGeometry buildToolpathGeometry(const std::vector<cutsim::CNCMove>& moves,
             const glm::vec3& a = moves[m - 1].programPosition;
             const glm::vec3& b = moves[m].programPosition;
             if (a == b)
+                continue;
+            if (stock && burnsAlongItsPath(moves[m]) &&
+                appendSplitAtStock(a, b, moves[m], *stock, geometry.vertices))
                 continue;
             geometry.vertices.push_back(vertexAt(a, moves[m]));
             geometry.vertices.push_back(vertexAt(b, moves[m]));

@@ -4,6 +4,7 @@
 // by the visible tools and toolpaths.
 
 #include "render/gcodepreview/CutBounds.h"
+#include "render/gcodepreview/PastStock.h"
 #include "render/gcodepreview/PreviewLineGeometry.h"
 
 #include "cutsim/CNC.h"
@@ -31,10 +32,12 @@ struct DrawableSummary
 DrawableSummary summarizeDrawable(const std::vector<cutsim::CNCMove>& moves);
 
 // An empty filter lets everything through; otherwise a number must be
-// listed and true.
+// listed and true. With a stock, the pieces of laser burns past it take
+// kPastStockColor.
 LineGeometry buildToolpathGeometry(const std::vector<cutsim::CNCMove>& moves,
                                    const std::map<std::int32_t, bool>& toolVisibility,
                                    const std::map<std::int32_t, bool>& toolpathVisibility,
-                                   std::vector<SegmentRange>& ranges);
+                                   std::vector<SegmentRange>& ranges,
+                                   const StockPlace* stock = nullptr);
 
 } // namespace Controller

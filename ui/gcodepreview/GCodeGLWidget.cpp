@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSurfaceFormat>
 #include <QTimer>
@@ -33,6 +34,40 @@ GCodeGLWidget::GCodeGLWidget(QWidget* parent)
     setAttribute(Qt::WA_TouchPadAcceptSingleTouchEvents);
     // Touch-to-mouse synthesis is left on for the program: the touch events
     // this view handles are accepted, so none of them becomes a mouse event.
+
+    // Worded and coloured as the job diagram's legend of the same mark.
+    m_pastStockLegend = new QLabel(this);
+    m_pastStockLegend->setObjectName(QStringLiteral("pastStockLegend"));
+    m_pastStockLegend->setTextFormat(Qt::RichText);
+    m_pastStockLegend->setStyleSheet(
+        QStringLiteral("QLabel { background: rgba(255, 255, 255, 215); color: #202020;"
+                       " border: 1px solid #c8c8c8; border-radius: 6px; padding: 4px 8px; }"));
+    m_pastStockLegend->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pastStockLegend->move(10, 10);
+    m_pastStockLegend->hide();
+}
+
+QString GCodeGLWidget::pastStockLegend() const
+{
+    if (!m_gcodeViewer || m_gcodeViewer->pastStockMarks().moves.empty())
+        return {};
+    return tr("Past the Stock (%1 mm)")
+        .arg(static_cast<double>(m_gcodeViewer->pastStockMarks().reach), 0, 'f', 1);
+}
+
+void GCodeGLWidget::refreshPastStockLegend()
+{
+    const QString text = pastStockLegend();
+    if (text.isEmpty()) {
+        m_pastStockLegend->hide();
+        return;
+    }
+    m_pastStockLegend->setText(
+        QStringLiteral("<span style=\"color:#ff334b\">&#9632;</span>&nbsp;") +
+        text.toHtmlEscaped());
+    m_pastStockLegend->adjustSize();
+    m_pastStockLegend->show();
+    m_pastStockLegend->raise();
 }
 
 GCodeGLWidget::~GCodeGLWidget()

@@ -3,7 +3,8 @@
 // viewer with an orthographic camera that fits the program, orbits, pans
 // and zooms by mouse, wheel and touch; loads files on a worker thread
 // behind a busy dialog; plays the cut on a 40 ms clock or follows the
-// running machine.
+// running machine. Laser burns past the job's stock are drawn in the
+// warning colour, with a legend in the view's corner that says how far.
 //
 // The camera and the gesture rules are pure (PreviewCamera, TouchGesture);
 // the playback timer runs on an injectable UiClock and the busy dialog goes
@@ -28,6 +29,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QThread;
 class UiClock;
 
@@ -119,6 +121,10 @@ public:
     void setDebugCacheCuttingTime(bool on);
     std::vector<std::int32_t> mappingLineAtSecondSnapshot() const;
 
+    // The legend of the laser burns past the stock ("Past the Stock (15.0
+    // mm)"), empty while there are none.
+    QString pastStockLegend() const;
+
     // The model itself, for its owner's tests.
     const Controller::GcodeViewer* viewer() const { return m_gcodeViewer.get(); }
 
@@ -160,8 +166,11 @@ private:
     void stopTimer();
     void applyDeferredCalls();
     void markLoadAbandoned();
+    // Shows the past-the-stock legend for what the viewer holds now.
+    void refreshPastStockLegend();
 
     std::unique_ptr<Controller::GcodeViewer> m_gcodeViewer;
+    QLabel* m_pastStockLegend = nullptr;
     PreviewCamera m_camera;
     TouchGesture m_gesture;
     QPoint m_lastMousePos;

@@ -83,6 +83,7 @@ void GCodeGLWidget::loadGcodeFile(const QString& path)
     makeCurrent();
     m_gcodeViewer->clearDisplay();
     doneCurrent();
+    refreshPastStockLegend();
 
     auto* dialog = new QProgressDialog(this);
     QPointer<QProgressDialog> busy(dialog);
@@ -150,6 +151,7 @@ void GCodeGLWidget::loadGcodeFile(const QString& path)
         m_gcodeViewer->finalizeLoading();
     }
     doneCurrent();
+    refreshPastStockLegend();
     update();
     m_gcodeViewer->visible = true;
     if (busy)
@@ -216,6 +218,7 @@ void GCodeGLWidget::loadGcodeContent(const QString& text)
     m_camera.fitAfterContent();
     m_camera.updateProjection(physicalWidth(), physicalHeight());
     doneCurrent();
+    refreshPastStockLegend();
     update();
 }
 
@@ -230,6 +233,7 @@ void GCodeGLWidget::clear()
     makeCurrent();
     m_gcodeViewer->clearDisplay();
     doneCurrent();
+    refreshPastStockLegend();
     update();
 }
 

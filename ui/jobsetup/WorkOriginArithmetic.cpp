@@ -1,5 +1,7 @@
 #include "ui/jobsetup/WorkOriginArithmetic.h"
 
+#include "render/gcodepreview/PastStock.h"
+
 #include <QObject>
 
 #include <cmath>
@@ -72,18 +74,12 @@ QPointF selectedAnchor(int anchorIndex, const CNCStatus& status)
 
 std::pair<double, double> stockOriginOffsetFromCorner(const StockMaterialInfo& stock)
 {
-    switch (stock.originIndex) {
-    case 1:
-        return {stock.length, 0.0};
-    case 2:
-        return {stock.length / 2, stock.width / 2};
-    case 3:
-        return {0.0, stock.width};
-    case 4:
-        return {stock.length, stock.width};
-    default:
-        return {0.0, 0.0};
-    }
+    // The rule the G-code preview places the stock by, so both mark the
+    // same burns past it.
+    // The header's reader folds the bottom side's ids; any other index is
+    // the corner itself here.
+    const int corner = stock.originIndex >= 0 && stock.originIndex <= 4 ? stock.originIndex : 0;
+    return Controller::originFromCorner(stock.length, stock.width, corner);
 }
 
 } // namespace work_origin

@@ -407,13 +407,14 @@ TEST_F(OriginStepFresh, OpensOnEachJobsOwnOriginAndDrawsNothingStale)
 
 namespace {
 
-// A 100 x 80 stock and a 115 x 30 outline from its origin: a laser's
-// (tool 0) or a cutter's.
-std::string outlinePastTheStock(bool laser)
+// A 100 x 80 stock and a 115 x 30 outline from its origin (at the stock's
+// corner of that id): a laser's (tool 0) or a cutter's.
+std::string outlinePastTheStock(bool laser, int originId = 0)
 {
     std::string text = ";@KSW|BEGIN\n"
                        ";@KSW|STOCK|length=100|width=80|height=10\n"
-                       ";@KSW|ORIGIN|id=0\n";
+                       ";@KSW|ORIGIN|id=" +
+                       std::to_string(originId) + "\n";
     text += laser ? ";@KSW|TOOLPATH|number=1|tool_number=0|name=Vector\n"
                   : ";@KSW|TOOLPATH|number=1|tool_number=1|name=Contour\n";
     text += ";@KSW|END\n";
@@ -482,4 +483,51 @@ TEST_F(LaserFitsStockDiagram, ThePartPastTheStockIsMarkedForALaserJob)
         ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_cancel")));
         ASSERT_TRUE(pumpUntil("the wizard closed", [&] { return !byhand::onScreen(wizard); }));
     }
+}
+
+// The G-code preview marks the same burns as the diagram: wherever the
+// header's origin corner puts the stock, its legend says the reach the
+// diagram's says, in the preview's corner; a milling job shows none.
+TEST_F(LaserFitsStockDiagram, ThePreviewSaysTheReachTheDiagramSays)
+{
+    ASSERT_TRUE(showDevicePage());
+    struct Case
+    {
+        int originId;
+        double reach;
+    };
+    // Front left: 15 past the right side; centre: 65 past it; back left:
+    // the outline's 30 above the stock.
+    for (const Case& c : {Case{0, 15.0}, Case{2, 65.0}, Case{3, 30.0}}) {
+        SCOPED_TRACE("origin " + std::to_string(c.originId));
+        const std::string job = outlinePastTheStock(true, c.originId);
+        ASSERT_TRUE(openJob(QStringLiteral("laser-%1.nc").arg(c.originId), job.c_str()));
+        GCodeGLWidget* preview = panelPreview(*panel);
+        QWidget* legend = byhand::find(preview, QStringLiteral("pastStockLegend"));
+        ASSERT_TRUE(legend);
+        const QString said = QStringLiteral("Past the Stock (%1 mm)").arg(c.reach, 0, 'f', 1);
+        EXPECT_EQ(preview->pastStockLegend(), said);
+        EXPECT_TRUE(byhand::onScreen(legend));
+        EXPECT_TRUE(byhand::shownText(legend).contains(said))
+            << byhand::shownText(legend).toStdString();
+        if (c.originId == 2)
+            byhand::saveGrab(window, QStringLiteral("preview-laser-past-the-stock"));
+
+        ASSERT_TRUE(startWizard());
+        MachiningTaskManager* wizard = panelWizard(*panel);
+        ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+        ASSERT_EQ(wizard->currentPage(), Page::SetOrigin);
+        double reach = 0.0;
+        EXPECT_FALSE(
+            MachineDiagramRenderer::pastStockRects(panelDiagram(*panel)->diagramData(), &reach)
+                .isEmpty());
+        EXPECT_NEAR(reach, c.reach, 1e-6);
+        ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_cancel")));
+        ASSERT_TRUE(pumpUntil("the wizard closed", [&] { return !byhand::onScreen(wizard); }));
+    }
+    const std::string milling = outlinePastTheStock(false);
+    ASSERT_TRUE(openJob(QStringLiteral("mill.nc"), milling.c_str()));
+    EXPECT_TRUE(panelPreview(*panel)->pastStockLegend().isEmpty());
+    EXPECT_FALSE(byhand::onScreen(
+        panelPreview(*panel)->findChild<QWidget*>(QStringLiteral("pastStockLegend"))));
 }

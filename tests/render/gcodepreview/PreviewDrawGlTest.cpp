@@ -130,6 +130,9 @@ TEST_F(PreviewDrawGl, ColoursOfToolpathValues)
         {"0.5 is (0, 0.575, 0) before lighting", 0.5f, false, 0, channel(0.575f * 0.6f), 0},
         {"1 is full green", 1.0f, false, 0, channel(0.6f), 0},
         {"0 is hidden with the fast moves", 0.0f, true, 0, 0, 0},
+        {"-4 is a burn past the stock: the warning colour, unlit, kept with the fast moves "
+         "hidden",
+         Controller::kPastStockColor, true, 255, 51, 75},
     };
     for (const Case& c : cases) {
         Mesh mesh(flatQuad(c.color), false);
@@ -174,12 +177,16 @@ TEST_F(PreviewDrawGl, LineAndKindFilters)
         {"mask 1 shows tool 1", 5, 1, true},
         {"mask 0: no kind filter", 5, 0, true},
     };
-    for (const Case& c : cases) {
-        Mesh mesh(flatQuad(1.0f, 5, 1), false);
-        mesh.setDisplayPos(c.displayIndex);
-        mesh.setToolMask(c.mask);
-        const Rgba px = drawnSample(mesh);
-        EXPECT_EQ(px[1] > 50, c.drawn) << c.name << " (green " << int(px[1]) << ")";
+    // A burn past the stock is a toolpath line: the same filters hide it.
+    for (const float color : {1.0f, Controller::kPastStockColor}) {
+        for (const Case& c : cases) {
+            Mesh mesh(flatQuad(color, 5, 1), false);
+            mesh.setDisplayPos(c.displayIndex);
+            mesh.setToolMask(c.mask);
+            const Rgba px = drawnSample(mesh);
+            EXPECT_EQ(px[0] + px[1] > 50, c.drawn) << c.name << " (colour " << color << ", red "
+                                                   << int(px[0]) << ", green " << int(px[1]) << ")";
+        }
     }
 }
 
@@ -192,15 +199,20 @@ TEST_F(PreviewDrawGl, LabelStrokesFaceTheCamera)
     struct Case
     {
         const char* name;
+        float color;
         float tool;
         int litRow;
         float litX;
         float darkX;
+        float red, green;
     };
     const Case cases[] = {
-        {"tool 100 at the X anchor, not moved", 100.0f, row, 0.7f, -0.4f},
-        {"tool 99.4 is no label: moved with the drawing", 99.4f, row + 8, 0.0f, 0.7f},
-        {"tool 105 at the Z anchor", 105.0f, row, -0.4f, 0.7f},
+        {"tool 100 at the X anchor, not moved", -1.0f, 100.0f, row, 0.7f, -0.4f, 0.95f, 0.18f},
+        {"tool 99.4 is no label: moved with the drawing", -1.0f, 99.4f, row + 8, 0.0f, 0.7f, 0.95f,
+         0.18f},
+        {"tool 105 at the Z anchor", -1.0f, 105.0f, row, -0.4f, 0.7f, 0.95f, 0.18f},
+        {"a laser's (tool 321) burn past the stock is no label: moved with the drawing",
+         Controller::kPastStockColor, 321.0f, row + 8, 0.0f, 0.7f, 1.0f, 0.2f},
     };
     for (const Case& c : cases) {
         LineGeometry geometry;
@@ -213,7 +225,7 @@ TEST_F(PreviewDrawGl, LabelStrokesFaceTheCamera)
         s0.x = -0.5f;
         s1.x = 0.5f;
         s0.y = s1.y = y;
-        s0.color = s1.color = -1.0f;
+        s0.color = s1.color = c.color;
         s0.tool = s1.tool = c.tool;
         geometry.vertices = {a, b, s0, s1};
         geometry.max = glm::vec3(0.5f, 0.5f, 0.0f);
@@ -224,8 +236,8 @@ TEST_F(PreviewDrawGl, LabelStrokesFaceTheCamera)
         mesh.draw(kView, kProjection);
         const Rgba lit = ctx.pixel(pixelOf(c.litX), c.litRow);
         const Rgba dark = ctx.pixel(pixelOf(c.darkX), c.litRow);
-        EXPECT_NEAR(lit[0], channel(0.95f), 3) << c.name;
-        EXPECT_NEAR(lit[1], channel(0.18f), 3) << c.name;
+        EXPECT_NEAR(lit[0], channel(c.red), 3) << c.name;
+        EXPECT_NEAR(lit[1], channel(c.green), 3) << c.name;
         EXPECT_EQ(dark[0], 0) << c.name;
         const int otherRow = c.litRow == row ? row + 8 : row;
         EXPECT_EQ(ctx.pixel(pixelOf(0.0f), otherRow)[0], 0) << c.name;
