@@ -31,6 +31,12 @@ public:
     double distanceToCopper(const glm::dvec2& mm, double limit) const;
     int copperPixels() const { return m_copperPixels; }
     double pixelMm() const { return m_pixelMm; }
+    // How far past the file's copper a lit pixel's centre may lie: gerbv
+    // lights a pixel its shape covers in part, and draws a flash up to
+    // about half a pixel off its place. Measured on seeded round pads: up
+    // to 1.02 pixels past at 1000 dpi and 1.36 at 2000; a pixel and a half
+    // is taken.
+    double reachPastCopperMm() const { return 1.5 * m_pixelMm; }
     int width() const { return m_image.width(); }
     int height() const { return m_image.height(); }
     bool copperPixel(int column, int row) const;

@@ -3,22 +3,29 @@
 // out, a Top pour (G36/G37) with a clear-polarity clearance, Top pads
 // flashed from a macro turned by a seeded angle, 0.1 mm tracks, Bottom
 // pads stepped and repeated (SR), a Bottom arc track drawn in quarters
-// (G74) or as one half circle (G75), an outline and an Excellon file in
-// the same units. Each board goes from a fresh data folder's cutter
-// library and the shipped defaults (the recommended copper cutters, the
-// default drilling) through import, placement, alignment and generation,
-// and is judged against gerbv's drawing of its files, which uses nothing
-// of the program's reader: no copper cut on either side (no cutting move
-// within its tool's radius of copper), every copper item shut in by the
-// cut; then the Shared drill file's holes drilled from the Top, each at
-// its place.
+// (G74) or as one half circle (G75), an outline (from 209 on, every
+// fourth board without one, boxed round its copper as the Board Outline
+// Setup card offers) and an Excellon file in the same units; scripts/audit
+// runs the family over as many seeds as it is asked. Each board goes from
+// a fresh data folder's cutter library and the shipped defaults (the
+// recommended copper cutters, the default drilling) through import,
+// placement, alignment and generation, and is judged against gerbv's
+// drawing of its files, which uses nothing of the program's reader: no
+// copper cut on either side (no cutting move within its tool's radius of
+// copper), every copper item shut in by the cut; then the Shared drill
+// file's holes drilled from the Top, each at its place.
 
 #include "tests/pcb/GeneratedBoard.h"
 #include "tests/pcb/PcbIsolationOracle.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <ostream>
 #include <random>
 #include <string>
@@ -36,36 +43,54 @@ namespace {
 using pcbtest::BoardStyle;
 using pcbtest::GeneratedBoard;
 
-// Seed 203 (inch, trailing zeros, one G75 half circle, stepped pads)
-// brings one Bottom cutting move of 13 045 0.030 mm into its tool's radius
-// of copper beside the 0.1 mm track's joint to a pad, 0.2 µm past the
-// judge's allowance for gerbv's pixels and the job's hundredths: not yet
-// told apart from the raster, it is kept out of the family and run under
-// its own disabled name until it is.
-constexpr uint32_t kFindingSeed = 203;
-
-std::vector<BoardStyle> familyStyles(bool finding = false)
+// The seeds: 201 to 209 in a test run; AUDIT_SEEDS of them from
+// AUDIT_FIRST_SEED (201 unless given) under scripts/audit, AUDIT_SKIP_SEEDS
+// of those left out first.
+std::vector<uint32_t> boardSeeds()
 {
-    // Room for every name made, so that the pointers handed out stay put.
-    static std::vector<std::string> names = [] {
-        std::vector<std::string> kept;
-        kept.reserve(64);
-        return kept;
-    }();
+    const auto number = [](const char* name, uint32_t otherwise) {
+        const QByteArray text = qgetenv(name);
+        bool ok = false;
+        const uint32_t value = text.toUInt(&ok);
+        return ok ? value : otherwise;
+    };
+    const uint32_t count = number("AUDIT_SEEDS", 0);
+    const uint32_t first = number("AUDIT_FIRST_SEED", 201);
+    std::vector<uint32_t> seeds;
+    if (count == 0) {
+        for (uint32_t seed = 201; seed <= 209; ++seed)
+            seeds.push_back(seed);
+        return seeds;
+    }
+    for (uint32_t k = number("AUDIT_SKIP_SEEDS", 0); k < count; ++k)
+        seeds.push_back(first + k);
+    return seeds;
+}
+
+std::vector<BoardStyle> familyStyles()
+{
+    // A deque keeps the names in place, so the pointers handed out stay put.
+    static std::deque<std::string> names;
     std::vector<BoardStyle> styles;
-    std::mt19937 random(2035u);
-    std::uniform_real_distribution<double> x(5.0, 100.0 - 52.0), y(5.0, 80.0 - 40.0);
-    for (uint32_t seed = 201; seed <= 208; ++seed) {
-        BoardStyle style{nullptr, seed, seed % 2 == 1, seed % 4 < 2 ? 'L' : 'T',
-                         glm::dvec2(x(random), y(random))};
+    for (uint32_t seed : boardSeeds()) {
+        // Where the board lies in its files: the seed's draw of one stream
+        // that starts at 201, so a board is the same in every run.
+        std::mt19937 random(seed < 201 ? 2035u + seed : 2035u);
+        std::uniform_real_distribution<double> x(5.0, 100.0 - 52.0), y(5.0, 80.0 - 40.0);
+        glm::dvec2 offset;
+        for (uint32_t k = std::min(seed, 201u); k <= seed; ++k)
+            offset = glm::dvec2(x(random), y(random));
+        BoardStyle style{nullptr, seed, seed % 2 == 1, seed % 4 < 2 ? 'L' : 'T', offset};
         style.repeat = seed % 3 != 0;
         style.arcs = seed % 2 == 0 ? '4' : '5';
+        // From 209 on every fourth board comes without an outline file.
+        style.outline = seed < 209 || seed % 4 != 1;
         names.push_back(std::string(style.inch ? "Inch" : "Metric") +
                         (style.zeros == 'L' ? "Leading" : "Trailing") + "G7" + style.arcs +
-                        (style.repeat ? "Repeat" : "") + std::to_string(seed));
+                        (style.repeat ? "Repeat" : "") + (style.outline ? "" : "NoOutline") +
+                        std::to_string(seed));
         style.name = names.back().c_str();
-        if ((seed == kFindingSeed) == finding)
-            styles.push_back(style);
+        styles.push_back(style);
     }
     return styles;
 }
@@ -84,7 +109,8 @@ TEST_P(PcbBoardStylesOracle, CopperKeptAndHolesDrilledOnTheDefaults)
     IsolationBoard files;
     files.top = board.topCopper();
     files.bottom = board.bottomCopper();
-    files.outline = board.outline();
+    if (GetParam().outline)
+        files.outline = board.outline();
     files.drills = board.drills();
     files.low = board.low() - glm::dvec2(2.0);
     files.high = board.high() + glm::dvec2(2.0);
@@ -135,7 +161,4 @@ TEST_P(PcbBoardStylesOracle, CopperKeptAndHolesDrilledOnTheDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PcbBoardStylesOracle, ::testing::ValuesIn(familyStyles()),
-                         [](const auto& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(DISABLED_Finding, PcbBoardStylesOracle,
-                         ::testing::ValuesIn(familyStyles(true)),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 #include "tests/pcb/PcbIsolationOracle.h"
 
 #include "library/LibraryProvisioning.h"
+#include "pcb/services/outline/PCBOutlineSelectionService.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,7 +14,9 @@ namespace {
 
 constexpr double kSampleMm = 0.02;
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kDpi = 1000;
+// Fine enough that the picture's own reach past the copper stays below
+// the hundredth the job is judged to.
+constexpr int kDpi = 2000;
 
 // The value of the word `letter` on a program line, if it has one.
 bool wordValue(const std::string& line, char letter, double& value)
@@ -141,9 +144,19 @@ void PcbIsolationBoardFixture::generateBoard(const IsolationBoard& board, const 
     bottomFile = stem + QStringLiteral("-bottom.gbl");
     topPath = write(topFile, board.top);
     bottomPath = write(bottomFile, board.bottom);
-    ASSERT_NO_FATAL_FAILURE(importAndAlign(
-        {topPath, bottomPath, write(stem + QStringLiteral("-outline.gko"), board.outline),
-         write(stem + QStringLiteral(".drl"), board.drills)}));
+    QStringList files{topPath, bottomPath, write(stem + QStringLiteral(".drl"), board.drills)};
+    if (!board.outline.isEmpty())
+        files << write(stem + QStringLiteral("-outline.gko"), board.outline);
+    ASSERT_NO_FATAL_FAILURE(importAndAlign(files));
+    if (board.outline.isEmpty()) {
+        // The card's offer for a board without an outline file: the box
+        // around every layer's copper, here only bounding the pockets.
+        PCBOutlineSelectionService::synchronize(project(), Side::Top, nullptr);
+        QString error;
+        ASSERT_TRUE(PCBOutlineSelectionService::useCopperBox(project(), Side::Top, &error))
+            << error.toStdString();
+        PCBOutlineSelectionService::setMachiningEnabled(project(), Side::Top, false);
+    }
     for (const auto& [side, file] : {std::pair(Side::Top, topFile), {Side::Bottom, bottomFile}}) {
         QStringList tools = toolIds;
         if (tools.isEmpty()) {
@@ -208,9 +221,8 @@ IsolationVerdict PcbIsolationBoardFixture::judge(Side side, const QString& file,
     }
 
     // 0.01 mm, plus what the judge cannot see finer: the job's hundredths
-    // and half a pixel of gerbv's picture, whose edge pixels are lit by
-    // cover rather than by their centres.
-    const double tolerance = 0.01 + kExportRounding + 0.5 * copper.pixelMm();
+    // and how far gerbv's picture lights copper past the file's.
+    const double tolerance = 0.01 + kExportRounding + copper.reachPastCopperMm();
     std::vector<Piece> pieces;
     std::set<std::tuple<int, long long, long long, long long, long long, long long>> seen;
     const auto grid = [](double v) { return std::llround(v * 100.0); };

@@ -17,9 +17,18 @@
 
 #include "tests/pcb/PcbIsolationOracle.h"
 #include "tests/pcb/GerberWriting.h"
+#include "tests/pcb/GerbvCopper.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
 #include <functional>
+#include <ostream>
+#include <random>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -403,3 +412,93 @@ INSTANTIATE_TEST_SUITE_P(Writing, PcbIsolationOracle, ::testing::ValuesIn(kCases
                          [](const ::testing::TestParamInfo<ArtworkCase>& info) {
                              return std::string(info.param.name);
                          });
+
+namespace {
+
+struct RasterCase
+{
+    const char* name;
+    bool inch;
+    int dpi;
+};
+
+const RasterCase kRasterCases[] = {
+    {"Inch1000", true, 1000},
+    {"Millimetre1000", false, 1000},
+    {"Inch2000", true, 2000},
+    {"Millimetre2000", false, 2000},
+};
+
+void PrintTo(const RasterCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class GerbvCopperReach : public ::testing::TestWithParam<RasterCase>
+{
+};
+
+} // namespace
+
+// The judge's own allowance: round pads flashed at seeded places between
+// the pixels, in sizes from under to over the cutters', are lit no farther
+// past their edge than the picture says it lights, and lit wherever a
+// pixel's centre lies that far inside them.
+TEST_P(GerbvCopperReach, RoundPadsLitNoFartherThanItsReach)
+{
+    const RasterCase& raster = GetParam();
+    GerberStyle style;
+    style.inch = raster.inch;
+    style.integerDigits = raster.inch ? 2 : 3;
+    style.decimalDigits = raster.inch ? 5 : 4;
+    GerberText w(style);
+    std::mt19937 random(raster.dpi + (raster.inch ? 1u : 0u));
+    std::uniform_real_distribution<double> size(0.6, 2.0), jitter(0.0, 0.1);
+    struct Pad
+    {
+        glm::dvec2 centre;
+        double radius;
+    };
+    std::vector<Pad> pads;
+    for (int k = 0; k < 24; ++k) {
+        const double diameter = size(random);
+        const glm::dvec2 centre(3.0 + 3.0 * (k % 6) + jitter(random),
+                                3.0 + 3.0 * (k / 6) + jitter(random));
+        w.aperture(10 + k, "C", {diameter});
+        w.select(10 + k);
+        w.flash(centre);
+        // The file's own size, as written in its units.
+        pads.push_back({centre, 0.5 * w.size(diameter).toDouble() * (raster.inch ? 25.4 : 1.0)});
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pads.gbr"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(w.finished());
+    file.close();
+    pcbtest::GerbvCopper copper;
+    QString error;
+    ASSERT_TRUE(copper.render(path, {0.0, 0.0}, {21.0, 15.0}, raster.dpi, &error))
+        << error.toStdString();
+    const double reach = copper.reachPastCopperMm();
+    double farthest = -1.0;
+    int wrong = 0;
+    for (int row = 0; row < copper.height(); ++row)
+        for (int column = 0; column < copper.width(); ++column) {
+            const glm::dvec2 c = copper.pixelCentre(column, row);
+            double past = 1e9; // signed distance past the nearest pad's edge
+            for (const Pad& pad : pads)
+                past =
+                    std::min(past, std::hypot(c.x - pad.centre.x, c.y - pad.centre.y) - pad.radius);
+            const bool lit = copper.copperPixel(column, row);
+            if (lit)
+                farthest = std::max(farthest, past);
+            wrong += (lit && past > reach) || (!lit && past < -reach) ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0) << "lit up to " << farthest << " mm past a pad, reach " << reach;
+    std::printf("[ raster ] %s: lit up to %.4f mm past a pad, reach %.4f mm\n", raster.name,
+                farthest, reach);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pads, GerbvCopperReach, ::testing::ValuesIn(kRasterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
