@@ -9,11 +9,11 @@
 #include "model/Tool.h"
 #include "model/ToolType.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "scene/services/SceneTriangleMesh.h"
+#include "workspace/Application.h"
 
 #include <glm/matrix.hpp>
 

@@ -4,9 +4,9 @@
 #include "model/Contour2DBasePath.h"
 #include "model/Contour3DPath.h"
 #include "model/Paths.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 
 #include <set>
 

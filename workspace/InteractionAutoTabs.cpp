@@ -8,13 +8,13 @@
 #include "geometry/FramePoint.h"
 #include "geometry/MathHelper.h"
 #include "model/Contour2DPath.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "toolpath/engine/AutoTabPlacement.h"
 #include "toolpath/engine/PathGenerator.h"
+#include "workspace/Application.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

@@ -5,13 +5,13 @@
 #include "workspace/Interaction.h"
 
 #include "cad/step/selection/StepFaceQueries.h"
-#include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
+#include "workspace/Application.h"
 #include "workspace/PickedStepFaceUnits.h"
 
 #include <QColor>

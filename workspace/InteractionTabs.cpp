@@ -9,13 +9,13 @@
 #include "model/Contour3DPath.h"
 #include "model/Coordinates.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshHelper.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "toolpath/engine/PathGenerator.h"
+#include "workspace/Application.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>

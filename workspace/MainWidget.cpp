@@ -1,6 +1,5 @@
 #include "workspace/MainWidget.h"
 
-#include "render/Application.h"
 #include "render/GizmoOverlay.h"
 #include "render/core/Camera.h"
 #include "render/core/GlFunctions.h"
@@ -9,6 +8,7 @@
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 #include "workspace/HeightMapServiceBinding.h"
 #include "workspace/MainWidgetHost.h"
 #include "workspace/RecommendContextBinding.h"

@@ -1,7 +1,7 @@
 #include "workspace/MainWidgetHost.h"
 
-#include "render/Application.h"
 #include "render/core/Camera.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 
 #include <QApplication>

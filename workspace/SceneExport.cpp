@@ -8,12 +8,12 @@
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/Scene.h"
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/gcode/JobAssembly.h"
 #include "toolpath/gcode/JobHeader.h"
 #include "toolpath/gcode/ProgramTime.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 #include "workspace/PartCollisionCheck.h"
 

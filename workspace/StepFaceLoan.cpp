@@ -1,10 +1,10 @@
 #include "workspace/StepFaceLoan.h"
 
 #include "model/Paths.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 
 #include <algorithm>
 #include <string>

@@ -6,10 +6,10 @@
 
 #include "model/Pocket3DPath.h"
 #include "model/Relief3DPath.h"
-#include "render/Application.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "toolpath/heightmap/ReliefGenerator.h"
 #include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
+#include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
 #include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"

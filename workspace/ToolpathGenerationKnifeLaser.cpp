@@ -5,10 +5,10 @@
 #include "model/LaserImagePath.h"
 #include "model/LaserVectorPath.h"
 #include "model/TangentialCutPath.h"
-#include "render/Application.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "toolpath/special/BladeGenerator.h"
 #include "toolpath/special/LaserPathGenerator.h"
+#include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
 #include "workspace/Interaction.h"
 

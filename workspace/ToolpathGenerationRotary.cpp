@@ -4,9 +4,9 @@
 #include "workspace/ToolpathGeneration.h"
 
 #include "model/RotationReliefPath.h"
-#include "render/Application.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
+#include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
 #include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"

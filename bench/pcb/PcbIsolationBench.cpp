@@ -12,11 +12,11 @@
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <benchmark/benchmark.h>

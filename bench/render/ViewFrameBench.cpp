@@ -7,12 +7,12 @@
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RenderBenchMain.h"
 
-#include "render/Application.h"
 #include "render/core/MeshPhongMaterial.h"
 #include "scene/CubeGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 
 #include <benchmark/benchmark.h>

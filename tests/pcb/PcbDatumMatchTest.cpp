@@ -3,11 +3,11 @@
 
 #include "pcb/model/PCBSourceRecord.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // test. The data folder beside the test program holds our shader and icon
 // files.
 
-#include "render/Application.h"
+#include "workspace/Application.h"
 
 #include "commands/CommandManager.h"
 #include "project/ProjectManager.h"

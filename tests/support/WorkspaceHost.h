@@ -5,8 +5,8 @@
 // it, draws frames and reads pixels back. The context stays current between
 // calls; the workspace's GL objects are released before it goes.
 
-#include "render/Application.h"
 #include "render/core/Camera.h"
+#include "workspace/Application.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>

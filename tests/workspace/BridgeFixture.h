@@ -6,7 +6,6 @@
 
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "render/core/GCodeMaterial.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
@@ -16,6 +15,7 @@
 #include "scene/Scene.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
+#include "workspace/Application.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

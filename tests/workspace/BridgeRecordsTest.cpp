@@ -5,11 +5,11 @@
 #include "model/Pocket2DPath.h"
 #include "model/Ramping.h"
 #include "model/Tool.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "toolpath/gcode/ContourParamFill.h"
+#include "workspace/Application.h"
 #include "workspace/StepFaceLoan.h"
 
 #include <gtest/gtest.h>

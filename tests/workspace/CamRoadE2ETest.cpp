@@ -5,7 +5,6 @@
 
 #include "model/Contour2DPath.h"
 #include "model/Tool.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/AxisNodeMesh.h"
@@ -15,6 +14,7 @@
 #include "tests/workspace/EngineHeightsGuard.h"
 #include "tests/workspace/ProgramMoves.h"
 #include "toolpath/engine/PathContant.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,6 @@
 // a new project when shown without a machining mode, and choosing results
 // reach the button, the operation list or nobody.
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WaitForWindow.h"
@@ -17,6 +16,7 @@
 #include "ui/objects/SelectObject3DCard.h"
 #include "ui/objects/SelectObjectPopupBase.h"
 #include "ui/operations/KnifePathControl.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 
 #include <QApplication>

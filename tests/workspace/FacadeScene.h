@@ -4,11 +4,11 @@
 // geometry, owned by the scene.
 
 #include "model/Graphics.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 
 #include <glm/vec3.hpp>
 

@@ -9,12 +9,12 @@
 #include "model/Pocket2DPath.h"
 #include "model/RotationV4DPath.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/GCodeGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/audit/ProgramAudit.h"
+#include "workspace/Application.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -5,11 +5,11 @@
 // frees the workspace with the view's context current, and a context without
 // the 4.1 core functions ends the program with status 1.
 #include "commands/WorkspaceServices.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"
 

@@ -6,13 +6,13 @@
 #include "model/Contour2DPath.h"
 #include "model/Coordinates.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
+#include "workspace/Application.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

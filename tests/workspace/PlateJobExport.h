@@ -10,10 +10,10 @@
 #include "model/Pocket2DPath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "tests/support/PlateWithHole.h"
 #include "tests/workspace/EngineHeightsGuard.h"
 #include "toolpath/engine/PathContant.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <QImage>

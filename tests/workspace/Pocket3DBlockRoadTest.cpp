@@ -12,10 +12,10 @@
 #include "model/Pocket3DPath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/GCodeGeometry.h"
 #include "scene/GridMesh.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>

@@ -19,12 +19,12 @@
 #include "model/SafePosition.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/GCodeGeometry.h"
 #include "toolpath/heightmap/HeightMapServices.h"
 #include "toolpath/heightmap/ReliefGenerator.h"
 #include "toolpath/heightmap/relief/PreviewSegments.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <glm/gtc/type_ptr.hpp>

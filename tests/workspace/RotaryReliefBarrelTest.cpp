@@ -17,12 +17,12 @@
 #include "model/RotationReliefPath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/GCodeGeometry.h"
 #include "scene/GridMesh.h"
 #include "scene/Scene.h"
 #include "toolpath/gcode/GCodeGenerator.h"
 #include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <QImage>

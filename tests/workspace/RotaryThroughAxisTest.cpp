@@ -15,13 +15,13 @@
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
 #include "project/RotaryPlacement.h"
-#include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/GridMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/import/ImportFiles.h"
 #include "tests/support/fouraxis/RotaryProgramJudge.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <QCoreApplication>

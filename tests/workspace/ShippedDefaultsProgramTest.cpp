@@ -17,7 +17,6 @@
 #include "model/Tool.h"
 #include "model/VToolPath.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/Mesh.h"
@@ -26,6 +25,7 @@
 #include "tests/audit/ProgramAudit.h"
 #include "tests/support/ProgramRules.h"
 #include "tests/workspace/GCodeMoves.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <QCoreApplication>

@@ -14,10 +14,10 @@
 #include "model/Thread3DPath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <QCoreApplication>

@@ -14,7 +14,6 @@
 #include "model/Thread2DPath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "render/core/TextureManager.h"
@@ -24,6 +23,7 @@
 #include "scene/PlaneGeometry.h"
 #include "scene/Scene.h"
 #include "toolpath/gcode/ProgramTime.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>

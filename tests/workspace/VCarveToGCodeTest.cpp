@@ -7,13 +7,13 @@
 #include "model/Tool.h"
 #include "model/VToolPath.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/GCodeGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 // meshes up by uuid and stores the path generator's G-code lines.
 
 #include "model/Pocket2DPath.h"
-#include "render/Application.h"
 #include "render/core/GCodeMaterial.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -18,6 +17,7 @@
 #include "toolpath/special/Screw2DGenerator.h"
 #include "toolpath/special/Thread3DGenerator.h"
 #include "toolpath/special/VPathGenerator.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>

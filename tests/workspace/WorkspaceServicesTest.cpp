@@ -1,8 +1,8 @@
 // The seam between the facade and the 3D workspace: what an unbound caller
 // gets, what the headless workspace answers, and the workspace owner's
 // binding for exactly as long as it stands.
-#include "render/Application.h"
 #include "tests/support/HeadlessWorkspace.h"
+#include "workspace/Application.h"
 
 #include "import/LoadingManager.h"
 #include "render/core/Geometry.h"

@@ -7,7 +7,6 @@
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -19,6 +18,7 @@
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/base/SchemeContourPreviewScene.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <QStackedWidget>

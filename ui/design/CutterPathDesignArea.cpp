@@ -5,7 +5,6 @@
 
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "ui/design/ActivationHighlighter.h"
 #include "ui/design/ChooseMenuPolicy.h"
 #include "ui/design/ChooseSession.h"
@@ -35,6 +34,7 @@
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/PreviewWidget.h"
 #include "ui/operations/export/ExportPathsWidget.h"
+#include "workspace/Application.h"
 #include "workspace/ChamferDownLines.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"

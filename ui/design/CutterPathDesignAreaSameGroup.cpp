@@ -4,11 +4,11 @@
 #include "ui/design/CutterPathDesignArea.h"
 
 #include "commands/WorkspaceServices.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "ui/design/ObjectListRequests.h"
 #include "ui/design/SameGroupCompletion.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 bool CutterPathDesignArea::__process2DCNCSelectEndMeshes(const std::vector<Mesh*>& meshes)

@@ -3,7 +3,6 @@
 #include "geometry/GizmoMath.h"
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -12,6 +11,7 @@
 #include "ui/design/MenuListWidget.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/ObjectDialogs.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"
 

@@ -1,10 +1,10 @@
 #include "workspace/devpanel/BvhTestItems.h"
 
 #include "geometry/Bvh.h"
-#include "render/Application.h"
 #include "scene/Scene.h"
 #include "scene/services/BVHHelper.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
+#include "workspace/Application.h"
 
 #include <fmt/format.h>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "workspace/devpanel/CameraAxisMenus.h"
 
-#include "render/Application.h"
 #include "render/core/Camera.h"
 #include "render/gizmo/GizmoCollection.h"
 #include "scene/MeshHelper.h"
 #include "scene/Scene.h"
 #include "simulation/heightfield/CDLOD.h"
+#include "workspace/Application.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "workspace/devpanel/GcodeControllerMenu.h"
 
 #include "import/gerber/MyGerberParser.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/engine/PathGenerator.h"
+#include "workspace/Application.h"
 #include "workspace/FuncYK.h"
 
 #include <QDebug>

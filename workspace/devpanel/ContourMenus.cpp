@@ -3,13 +3,13 @@
 #include "workspace/devpanel/ImGUIHelper.h"
 
 #include "geometry/Aabb.h"
-#include "render/Application.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/DrillGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/engine/PathGenerator.h"
+#include "workspace/Application.h"
 
 namespace {
 

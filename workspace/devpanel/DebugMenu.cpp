@@ -3,12 +3,12 @@
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/ToolpathDump.h"
 
-#include "render/Application.h"
 #include "render/core/DrawnValue.h"
 #include "render/core/Material.h"
 #include "scene/Mesh.h"
 #include "scene/MeshLook.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 
 #include <imgui.h>
 

@@ -3,9 +3,9 @@
 #include "recommend/detect/NarrowestDetector.h"
 #include "recommend/detect/PartsDetectionor.h"
 #include "recommend/detect/RoundCornerDetector.h"
-#include "render/Application.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/special/slicepath/SlicePathGenerator.h"
+#include "workspace/Application.h"
 
 void fillDevProbes(PathGenerator& generator)
 {

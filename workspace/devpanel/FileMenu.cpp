@@ -3,7 +3,7 @@
 #include "workspace/devpanel/GcodeControllerMenu.h"
 
 #include "import/LoadingManager.h"
-#include "render/Application.h"
+#include "workspace/Application.h"
 
 #include <QString>
 

@@ -3,12 +3,12 @@
 #include "workspace/devpanel/SelectedOperations.h"
 
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshHelper.h"
 #include "scene/Scene.h"
 #include "simulation/rebuild/DexelVoxelRebuilder.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <glm/gtc/matrix_transform.hpp>

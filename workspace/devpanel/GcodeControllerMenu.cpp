@@ -1,9 +1,9 @@
 #include "workspace/devpanel/GcodeControllerMenu.h"
 
 #include "base/AppSettings.h"
-#include "render/Application.h"
 #include "render/gcodepreview/GcodeViewer.h"
 #include "simulation/preview/DexelVisualizer.h"
+#include "workspace/Application.h"
 
 #include <QDebug>
 

@@ -1,13 +1,13 @@
 #include "workspace/devpanel/GeometryMenu.h"
 
 #include "geometry/GeometryHelper.h"
-#include "render/Application.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/Line3DGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "scene/services/SceneTriangleMesh.h"
+#include "workspace/Application.h"
 
 #include <glm/geometric.hpp>
 

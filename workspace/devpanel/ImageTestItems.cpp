@@ -5,7 +5,6 @@
 
 #include "import/image/ImageMat.h"
 #include "import/image/dev/ImageDevTools.h"
-#include "render/Application.h"
 #include "render/core/AxisGeoMaterial.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "render/core/TextureItem.h"
@@ -13,6 +12,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "toolpath/slicing/MeshSlicer.h"
+#include "workspace/Application.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 
-#include "render/DeveloperPanelHooks.h"
+#include "workspace/DeveloperPanelHooks.h"
 #include "workspace/devpanel/DevProbeFill.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/Toolpath4dJobCalls.h"

@@ -1,11 +1,11 @@
 #include "workspace/devpanel/SceneMenu.h"
 
-#include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshHelper.h"
 #include "scene/MirrorMode.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 
 #include <glm/matrix.hpp>
 

@@ -7,13 +7,13 @@
 #include "model/RotationVReliefPath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "render/core/GCodeMaterial.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/GCodeGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 
 #include <glm/matrix.hpp>
 

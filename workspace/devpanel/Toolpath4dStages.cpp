@@ -5,9 +5,9 @@
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 
 std::string toolpath4dStageName(int stage)
 {

@@ -10,11 +10,11 @@
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "scene/services/SceneTriangleMesh.h"
 #include "simulation/MillingTridexel.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <imgui.h>

@@ -4,10 +4,10 @@
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/GCodeGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 
 #include <QStandardPaths>
 #include <QString>

@@ -4,7 +4,6 @@
 #include "workspace/devpanel/TridexelWindowState.h"
 
 #include "geometry/GeometryTool.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "render/core/MatcapMaterial.h"
 #include "render/core/PBRMaterial.h"
@@ -12,6 +11,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshHelper.h"
 #include "scene/Scene.h"
+#include "workspace/Application.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,8 +1,8 @@
 #include "workspace/devpanel/VoxelMenu.h"
 
-#include "render/Application.h"
 #include "scene/Scene.h"
 #include "simulation/prototypes/VoxelNodeManager.h"
+#include "workspace/Application.h"
 
 namespace {
 

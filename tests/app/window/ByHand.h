@@ -7,10 +7,10 @@
 // the click goes through the view's mouse handlers. The window's picture is
 // saved into the test's own output folder, to be looked at.
 
-#include "render/Application.h"
 #include "render/core/Camera.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 
 #include <QAbstractButton>

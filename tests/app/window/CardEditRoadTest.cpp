@@ -10,7 +10,6 @@
 #include "model/Paths.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
@@ -23,6 +22,7 @@
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
+#include "workspace/Application.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -13,7 +13,6 @@
 #include "model/Graphics.h"
 #include "model/Tool.h"
 #include "project/ZipUtil.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -26,6 +25,7 @@
 #include "tests/support/WaitForWindow.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/operations/panels/PathTitleWidget.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "tests/app/window/FirstJobRoad.h"
 
 #include "model/Contour2DPath.h"
-#include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/MeshType.h"
+#include "workspace/Application.h"
 
 #include <QTest>
 

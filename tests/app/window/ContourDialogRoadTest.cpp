@@ -13,7 +13,6 @@
 #include "model/Graphics.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
@@ -26,6 +25,7 @@
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/panels/PathTitleWidget.h"
 #include "widgets/UnitDoubleSpinBox.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 
 #include <QAbstractItemView>

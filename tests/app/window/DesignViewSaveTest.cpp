@@ -2,7 +2,6 @@
 // scene the view shows into the project file, and that scene file loads
 // back into the view's scene with the same meshes.
 #include "project/ZipUtil.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/AxisNodeMesh.h"
@@ -11,6 +10,7 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"
 

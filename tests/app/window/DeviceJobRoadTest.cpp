@@ -19,7 +19,6 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "model/Tool.h"
-#include "render/Application.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/DeviceListSteps.h"
@@ -43,6 +42,7 @@
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/export/ExportPathsWidget.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"
 

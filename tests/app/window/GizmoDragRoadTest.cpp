@@ -7,7 +7,6 @@
 // the file dialog is answered by the modal seam.
 #include "commands/CommandManager.h"
 #include "commands/TransCommand.h"
-#include "render/Application.h"
 #include "render/core/Camera.h"
 #include "render/gizmo/Gizmo3D.h"
 #include "render/gizmo/GizmoController.h"
@@ -20,6 +19,7 @@
 #include "tests/render/GlStateSnapshot.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 
 #include <QApplication>

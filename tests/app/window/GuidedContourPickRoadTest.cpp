@@ -9,7 +9,6 @@
 // widgets; the file dialog, which opens in the user's folder, is answered
 // by the modal seam.
 #include "commands/CommandManager.h"
-#include "render/Application.h"
 #include "render/core/Camera.h"
 #include "render/gizmo/GizmoController.h"
 #include "scene/Mesh.h"
@@ -24,6 +23,7 @@
 #include "ui/objects/SelectObjectPopupBase.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/cards/Contour3DSchemeItemWgt.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 
 #include <QApplication>

@@ -15,7 +15,6 @@
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "project/ZipUtil.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
@@ -30,6 +29,7 @@
 #include "ui/schemes/cards/Contour2DSchemeItemWgt.h"
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
 #include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
+#include "workspace/Application.h"
 
 #include <QApplication>
 #include <QComboBox>

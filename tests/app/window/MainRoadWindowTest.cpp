@@ -7,7 +7,6 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "model/Tool.h"
-#include "render/Application.h"
 #include "render/core/Camera.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
@@ -21,6 +20,7 @@
 #include "ui/operations/AddKnifeTypeDlg.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"
 

@@ -18,7 +18,6 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "render/core/Camera.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
@@ -31,6 +30,7 @@
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/objects/ObjectDialogs.h"
+#include "workspace/Application.h"
 #include "workspace/ImportLayers.h"
 #include "workspace/MainWidget.h"
 

@@ -9,7 +9,6 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "model/Paths.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
@@ -21,6 +20,7 @@
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 
 #include <QApplication>

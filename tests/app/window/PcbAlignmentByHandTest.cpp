@@ -25,7 +25,6 @@
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
@@ -37,6 +36,7 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/TestData.h"
 #include "tests/support/WaitFor.h"
+#include "workspace/Application.h"
 
 #include <QApplication>
 #include <QCheckBox>

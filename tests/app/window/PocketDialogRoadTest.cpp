@@ -11,7 +11,6 @@
 #include "model/Graphics.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -22,6 +21,7 @@
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/panels/PathTitleWidget.h"
 #include "widgets/UnitDoubleSpinBox.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 
 #include <QAbstractItemView>

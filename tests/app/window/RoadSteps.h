@@ -13,7 +13,6 @@
 #include "model/Paths.h"
 #include "model/ToolType.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -29,6 +28,7 @@
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 
 #include <QAbstractButton>

@@ -15,7 +15,6 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -33,6 +32,7 @@
 #include "ui/schemes/cards/Contour2DSchemeItemWgt.h"
 #include "ui/schemes/cards/Drill2DSchemeItemWgt.h"
 #include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <QApplication>

@@ -14,7 +14,6 @@
 #include "cad/step/selection/StepFaceChooseState.h"
 #include "cad/step/selection/StepFaceQueries.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -31,6 +30,7 @@
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/cards/Drill3DSchemeItemWgt.h"
 #include "ui/schemes/cards/Thread3DSchemeItemWgt.h"
+#include "workspace/Application.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -18,7 +18,6 @@
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
-#include "render/Application.h"
 #include "render/core/Camera.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/RoadSteps.h"
@@ -33,6 +32,7 @@
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/export/ExportPathsWidget.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 
 #include <QAbstractButton>

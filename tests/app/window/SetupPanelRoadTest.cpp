@@ -14,7 +14,6 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -30,6 +29,7 @@
 #include "ui/objects/CustomListWidget.h"
 #include "ui/objects/ObjectDlg.h"
 #include "widgets/CusComboBox.h"
+#include "workspace/Application.h"
 
 #include <QAbstractItemView>
 #include <QFile>

@@ -6,7 +6,6 @@
 // panel reads the buttons once a frame). The simulation holds the stock in
 // tenths of a millimetre, flat, the camera in perspective; a drag beside
 // the bar (on the view cube) still turns the view. The view's frame is saved as a picture.
-#include "render/Application.h"
 #include "render/core/Camera.h"
 #include "simulation/heightfield/CDLOD.h"
 #include "tests/app/window/ByHand.h"
@@ -15,6 +14,7 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"

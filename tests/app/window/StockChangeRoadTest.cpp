@@ -4,7 +4,6 @@
 // stock is no longer its size.
 #include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -14,6 +13,7 @@
 #include "tests/app/window/RoadSteps.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
+#include "workspace/Application.h"
 
 #include <QComboBox>
 #include <QLabel>

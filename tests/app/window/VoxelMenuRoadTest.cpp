@@ -6,7 +6,6 @@
 // 0.1 mm (on the OpenCL device or the processor), "add tool" twice puts two
 // spheres of radius 20 in the scene, "setbackcolor black" blackens the
 // view. The view's frame is saved as a picture.
-#include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "simulation/prototypes/VoxelNodeManager.h"
@@ -17,6 +16,7 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 

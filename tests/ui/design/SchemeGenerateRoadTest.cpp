@@ -12,7 +12,6 @@
 #include "model/Graphics.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/Mesh.h"
@@ -22,6 +21,7 @@
 #include "tests/support/ModalScript.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/schemes/SchemeStepWidget.h"
+#include "workspace/Application.h"
 #include "workspace/MainWidget.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "render/DeveloperPanelHooks.h"
 #include "tests/render/WorkspaceFixture.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"
+#include "workspace/DeveloperPanelHooks.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 

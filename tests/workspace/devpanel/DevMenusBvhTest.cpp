@@ -1,13 +1,13 @@
 // The ray-casting and height-map tests of the "Image" menu over a
 // workspace, and the knife helper's hierarchy they build: the split axis,
 // the in-place partition and leaves that stay whole.
-#include "render/DeveloperPanelHooks.h"
 #include "scene/Mesh.h"
 #include "scene/MeshHelper.h"
 #include "scene/Scene.h"
 #include "scene/services/BVHHelper.h"
 #include "tests/render/WorkspaceFixture.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"
+#include "workspace/DeveloperPanelHooks.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 

@@ -2,7 +2,6 @@
 // "slice_num" field typed into, the slice tests reaching the slice-path
 // generator through the installed probes, and the selection rules of the
 // nesting and union tests.
-#include "render/DeveloperPanelHooks.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshHelper.h"
@@ -12,6 +11,7 @@
 #include "tests/workspace/devpanel/HeadlessImGui.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/special/slicepath/SlicePathGenerator.h"
+#include "workspace/DeveloperPanelHooks.h"
 #include "workspace/devpanel/ClipperMenu.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"

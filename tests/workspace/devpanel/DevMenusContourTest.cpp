@@ -2,7 +2,6 @@
 // workspace: the left-button mode, one holding tab per contour run (the
 // uncalled members add theirs), and the drill symbol at the selection's
 // common centre.
-#include "render/DeveloperPanelHooks.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/DrillGeometry.h"
 #include "scene/Mesh.h"
@@ -12,6 +11,7 @@
 #include "tests/workspace/devpanel/HeadlessImGui.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/engine/PathHelper.h"
+#include "workspace/DeveloperPanelHooks.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 

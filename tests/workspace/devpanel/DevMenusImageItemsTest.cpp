@@ -3,7 +3,6 @@
 // line mesh, the grey copy into its file and texture, the drawing-import
 // views run after the frame through the modal seam, and slicer runs that
 // leave nothing behind.
-#include "render/DeveloperPanelHooks.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "render/core/TextureItem.h"
 #include "scene/AxisGeometry.h"
@@ -16,6 +15,7 @@
 #include "tests/toolpath/slicing/ShellMeshFixtures.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"
 #include "widgets/ModalSeam.h"
+#include "workspace/DeveloperPanelHooks.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/ImageTestItems.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"

@@ -3,12 +3,12 @@
 // or a usable stock, and the block itself from a program without moves.
 #include "model/RotationVReliefPath.h"
 #include "project/ProjectManager.h"
-#include "render/DeveloperPanelHooks.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/render/WorkspaceFixture.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"
+#include "workspace/DeveloperPanelHooks.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 #include "workspace/devpanel/SelectedOperations.h"

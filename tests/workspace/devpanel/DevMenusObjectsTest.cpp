@@ -1,13 +1,13 @@
 // The "Scene" menu clicked in headless frames over a workspace: the test
 // scene file saved, cleared and loaded again, mirrored copies, supports,
 // colours, click creators and the exception item.
-#include "render/DeveloperPanelHooks.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshHelper.h"
 #include "scene/Scene.h"
 #include "tests/render/WorkspaceFixture.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"
+#include "workspace/DeveloperPanelHooks.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 

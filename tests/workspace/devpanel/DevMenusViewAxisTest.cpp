@@ -1,11 +1,11 @@
 #include "commands/ChangeGridCommand.h"
-#include "render/DeveloperPanelHooks.h"
 #include "render/core/Camera.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Scene.h"
 #include "simulation/heightfield/CDLOD.h"
 #include "tests/render/WorkspaceFixture.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"
+#include "workspace/DeveloperPanelHooks.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 

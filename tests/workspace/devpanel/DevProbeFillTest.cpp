@@ -2,14 +2,14 @@
 // panel when the workspace is built: the slice test reaches the slice-path
 // generator and the detector tests the detectors; without the panel the
 // probes stay empty and do nothing.
-#include "render/Application.h"
-#include "render/DeveloperPanelHooks.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/render/WorkspaceFixture.h"
 #include "tests/toolpath/slicing/ShellMeshFixtures.h"
 #include "toolpath/engine/PathGenerator.h"
+#include "workspace/Application.h"
+#include "workspace/DeveloperPanelHooks.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 
 #include <memory>

@@ -3,7 +3,6 @@
 // made in code is cut into it by seeking, keyframes computed ahead give
 // the same field, and a frame of the workspace shows the groove.
 #include "commands/ChangeGridCommand.h"
-#include "render/DeveloperPanelHooks.h"
 #include "render/core/Camera.h"
 #include "simulation/heightfield/CDLOD.h"
 #include "tests/render/WorkspaceFixture.h"
@@ -13,6 +12,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/support/WorkspaceHost.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"
+#include "workspace/DeveloperPanelHooks.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 
 #include <QDir>

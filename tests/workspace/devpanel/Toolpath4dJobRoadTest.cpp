@@ -3,7 +3,6 @@
 // has ended, then the simulation started on the rough stage. The tri-dexel
 // window keeps the scene in step: the simulated stock and, once the
 // program has a tool, its cutter.
-#include "render/DeveloperPanelHooks.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "simulation/MillingTridexel.h"
@@ -12,6 +11,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"
 #include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
+#include "workspace/DeveloperPanelHooks.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 #include "workspace/devpanel/Toolpath4dWindowState.h"

@@ -3,13 +3,13 @@
 // ends), and the stock and cutter meshes its queued actions keep in the
 // scene.
 #include "workspace/devpanel/TridexelWindow.h"
-#include "render/DeveloperPanelHooks.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "simulation/MillingTridexel.h"
 #include "tests/render/WorkspaceFixture.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"
+#include "workspace/DeveloperPanelHooks.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 #include "workspace/devpanel/TridexelWindowState.h"

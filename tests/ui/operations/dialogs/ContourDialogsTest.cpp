@@ -14,7 +14,6 @@
 #include "model/TangentialCutPath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
-#include "render/Application.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/Mesh.h"
@@ -27,6 +26,7 @@
 #include "ui/operations/panels/PathTitleWidget.h"
 #include "widgets/CusComboBox.h"
 #include "widgets/UnitDoubleSpinBox.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <QAbstractButton>

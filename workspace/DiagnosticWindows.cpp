@@ -1,6 +1,6 @@
-#include "render/DiagnosticWindows.h"
+#include "workspace/DiagnosticWindows.h"
 
-#include "render/Application.h"
+#include "workspace/Application.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>

@@ -1,6 +1,6 @@
-#include "render/WorkspaceImages.h"
+#include "workspace/WorkspaceImages.h"
 
-#include "render/Application.h"
+#include "workspace/Application.h"
 
 #include "render/FrameBuffer.h"
 #include "render/core/Camera.h"

@@ -1,7 +1,7 @@
 // The one door through which imported files enter the workspace: the loader
 // builds the meshes, the active coordinate system takes them, and flat
 // content (drawings, images, board layers) is lifted onto the work area.
-#include "render/Application.h"
+#include "workspace/Application.h"
 
 #include "commands/OpenedMeshes.h"
 #include "import/LoadingManager.h"

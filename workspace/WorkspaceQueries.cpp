@@ -1,8 +1,8 @@
 // What the toolpath engines and the scene facade ask of the workspace, and
 // its small commands: boxes, the first selected mesh's transform, wheel
 // zoom, the axis markers, the scene file and clearing the frame.
-#include "render/Application.h"
-#include "render/WorkspaceImages.h"
+#include "workspace/Application.h"
+#include "workspace/WorkspaceImages.h"
 
 #include "commands/CommandManager.h"
 #include "render/core/Camera.h"

@@ -1,10 +1,10 @@
 // The pending click of the view, resolved by the frame: the meshes under it
 // (the hover result when neither the cursor nor the scene's geometry has
 // changed since, else a pick), then the click rules of ClickSelection.
-#include "render/Application.h"
 #include "render/MouseTrackRect.h"
 #include "render/gizmo/GizmoCollection.h"
 #include "render/gizmo/GizmoController.h"
+#include "workspace/Application.h"
 
 #include "cad/step/selection/HolePickFromAbove.h"
 #include "render/core/Camera.h"

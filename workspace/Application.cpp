@@ -1,13 +1,13 @@
-#include "render/Application.h"
+#include "workspace/Application.h"
 
 #include "render/CustomCubeGizmo.h"
 #include "render/PostPass.h"
 #include "render/PostPassAO.h"
 #include "render/ScreenQuad.h"
 #include "render/SelectedOutlineHelper.h"
-#include "render/WorkspaceBuild.h"
 #include "render/gizmo/GizmoCollection.h"
 #include "render/gizmo/GizmoController.h"
+#include "workspace/WorkspaceBuild.h"
 
 #include "import/LoadingManager.h"
 #include "import/image/ImageProgress.h"

@@ -4,18 +4,18 @@
 // composite and the diagnostic and developer windows. The
 // render targets are made by the first frame that needs them, in the view's
 // context.
-#include "render/Application.h"
 #include "render/CustomCubeGizmo.h"
-#include "render/DeveloperPanelHooks.h"
-#include "render/DiagnosticWindows.h"
 #include "render/GizmoOverlay.h"
 #include "render/MouseTrackRect.h"
 #include "render/PostPassAO.h"
 #include "render/SelectedOutlineHelper.h"
 #include "render/ViewCubeGeometry.h"
-#include "render/WorkspaceImages.h"
 #include "render/gizmo/GizmoCollection.h"
 #include "render/gizmo/GizmoController.h"
+#include "workspace/Application.h"
+#include "workspace/DeveloperPanelHooks.h"
+#include "workspace/DiagnosticWindows.h"
+#include "workspace/WorkspaceImages.h"
 
 #include "render/FrameBuffer.h"
 #include "render/core/Camera.h"

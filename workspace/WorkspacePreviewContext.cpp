@@ -1,7 +1,7 @@
-#include "render/WorkspacePreviewContext.h"
+#include "workspace/WorkspacePreviewContext.h"
 
 #include "project/ProjectManager.h"
-#include "render/Application.h"
+#include "workspace/Application.h"
 
 cutsim::PreviewContext workspacePreviewContext()
 {

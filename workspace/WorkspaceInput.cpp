@@ -1,12 +1,12 @@
 // Mouse input of the 3D view: the camera's share, the gizmo drag and its
 // commit as one undo step, object placement on a press, and the plain left
 // click left pending for the next frame.
-#include "render/Application.h"
 #include "render/CustomCubeGizmo.h"
-#include "render/DeveloperPanelHooks.h"
 #include "render/GizmoOverlay.h"
 #include "render/MouseTrackRect.h"
 #include "render/gizmo/GizmoController.h"
+#include "workspace/Application.h"
+#include "workspace/DeveloperPanelHooks.h"
 
 #include "commands/CommandManager.h"
 #include "commands/TransCommand.h"

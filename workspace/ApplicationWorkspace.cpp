@@ -1,9 +1,9 @@
-#include "render/ApplicationWorkspace.h"
+#include "workspace/ApplicationWorkspace.h"
 
-#include "render/Application.h"
 #include "render/gizmo/Gizmo3D.h"
 #include "render/gizmo/GizmoCollection.h"
 #include "render/gizmo/GizmoController.h"
+#include "workspace/Application.h"
 
 #include "import/LoadingManager.h"
 #include "import/image/ImageProgress.h"

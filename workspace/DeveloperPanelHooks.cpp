@@ -1,4 +1,4 @@
-#include "render/DeveloperPanelHooks.h"
+#include "workspace/DeveloperPanelHooks.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
 // The workspace's small settings: preview backend, ambient-occlusion
 // parameters (clamped; fixed fallbacks without a pass) and the floor grid's
 // boxes.
-#include "render/Application.h"
+#include "workspace/Application.h"
 
 #include "render/PostPassAO.h"
 

@@ -8,13 +8,13 @@
 // - a recorded command marks the project changed;
 // - the facade and the commands reach the workspace as WorkspaceServices
 //   (the project files reach the scene through the facade).
-#include "render/WorkspaceHooks.h"
+#include "workspace/WorkspaceHooks.h"
 
-#include "render/Application.h"
-#include "render/ApplicationWorkspace.h"
-#include "render/WorkspaceImages.h"
 #include "render/gizmo/GizmoCollection.h"
 #include "render/gizmo/GizmoController.h"
+#include "workspace/Application.h"
+#include "workspace/ApplicationWorkspace.h"
+#include "workspace/WorkspaceImages.h"
 
 #include "cad/step/StepFaceCacheRebuild.h"
 #include "commands/CommandManager.h"

@@ -1,6 +1,6 @@
 // The workspace's pending off-screen picture and its content box.
 
-#include "render/Application.h"
+#include "workspace/Application.h"
 
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
