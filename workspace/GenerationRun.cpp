@@ -5,6 +5,8 @@
 #include "render/core/GCodeMaterial.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/gcode/ContourParamFill.h"
 
 #include <algorithm>
 
@@ -13,6 +15,14 @@ namespace GenerationRun {
 double machineMaxFeedRate()
 {
     return ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate;
+}
+
+ContourParam operationRecord(Paths* path, Tool* tool, bool startPosition)
+{
+    ContourParam p = SetContourParam(path, GetContourParam(tool));
+    p.enableStartPosition = startPosition;
+    p.maxFeedRate = machineMaxFeedRate();
+    return p;
 }
 
 void showOnlyCuttingMoves(Scene* scene, const PreviewMap& map)

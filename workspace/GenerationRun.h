@@ -9,6 +9,8 @@
 
 class Paths;
 class Scene;
+class Tool;
+struct ContourParam;
 
 namespace GenerationRun {
 
@@ -17,6 +19,11 @@ using PreviewMap = std::map<int, std::vector<std::string>>;
 // The current project's machine maximum feed, mm/min: the speed of rapid
 // moves in the time estimates.
 double machineMaxFeedRate();
+
+// The record a milling, knife or V-carving run starts from: the operation's
+// heights, depths and start point over its cutter's record, the start
+// position used when `startPosition` is set, and the machine's feed limit.
+ContourParam operationRecord(Paths* path, Tool* tool, bool startPosition);
 
 // Switches each named preview mesh that has a toolpath material to show
 // only its cutting moves. Unknown uuids and a null scene are skipped.

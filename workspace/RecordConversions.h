@@ -8,30 +8,43 @@
 
 namespace RecordConversions {
 
+// The engine's machining patterns (ContourParam::contourType).
+constexpr int32_t kContourInside = 0;
+constexpr int32_t kContourOutside = 1;
+constexpr int32_t kParallelClearing = 3;
+constexpr int32_t kOffsetClearing = 4;
+constexpr int32_t kDrilling = 5;
+constexpr int32_t kOnTheOutline = 6;
+
+// ContourParam::offsetDirection of the runs that follow the outline itself
+// (contours, chamfers): no clearing direction, so the passes keep the
+// order the offsets make them in.
+constexpr int32_t kOffsetOrderKept = 4;
+
 // Contour position (0 outside, 1 inside, 2 on the line) to the engine's
-// machining type (1 outside, 0 inside, 6 on the line).
+// machining pattern.
 inline int32_t contourMachiningType(int32_t position, int32_t fallback)
 {
     switch (position) {
     case 0:
-        return 1;
+        return kContourOutside;
     case 1:
-        return 0;
+        return kContourInside;
     case 2:
-        return 6;
+        return kOnTheOutline;
     default:
         return fallback;
     }
 }
 
-// Pocket strategy (0 offset, 1 parallel) to the engine's clearing type.
+// Pocket strategy (0 offset, 1 parallel) to the engine's clearing pattern.
 inline int32_t pocketMachiningType(int32_t strategy, int32_t fallback)
 {
     switch (strategy) {
     case 0:
-        return 4;
+        return kOffsetClearing;
     case 1:
-        return 3;
+        return kParallelClearing;
     default:
         return fallback;
     }

@@ -27,15 +27,13 @@ std::vector<support> supportVector(const QList<support>& list)
 
 ContourParam pocketRecord(Pocket2DPath* path, Tool* tool)
 {
-    ContourParam p = SetContourParam(path, GetContourParam(tool));
-    p.enableStartPosition = path->getEnableStartPosition();
+    ContourParam p = GenerationRun::operationRecord(path, tool, path->getEnableStartPosition());
     p.workDirection = copiedIn(path->getPathDirection(), 0, 1, p.workDirection);
     p.offsetDirection = clearingDirection(path->getDirection(), p.offsetDirection);
     p.pathOrder = copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
     p.contourType = pocketMachiningType(path->getPocketStrategy(), p.contourType);
     p.parallelAngle = static_cast<float>(path->getParallelAngle());
     p.positionOffset = static_cast<float>(path->getPositionOffset());
-    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
     return p;
 }
 
@@ -50,10 +48,10 @@ int ToolpathGeneration::contour2D(Contour2DPath* path)
     if (tools.isEmpty())
         return 0;
 
-    ContourParam p = SetContourParam(path, GetContourParam(tools.first()));
-    p.enableStartPosition = path->getEnableStartPosition();
+    ContourParam p =
+        GenerationRun::operationRecord(path, tools.first(), path->getEnableStartPosition());
     p.workDirection = copiedIn(path->getWorkDirection(), 0, 1, p.workDirection);
-    p.offsetDirection = 4;
+    p.offsetDirection = kOffsetOrderKept;
     p.pathOrder = copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
     p.contourType = contourMachiningType(path->getContourPosition(), p.contourType);
     p.positionOffset = static_cast<float>(path->getPositionOffset());
@@ -71,7 +69,6 @@ int ToolpathGeneration::contour2D(Contour2DPath* path)
 
     facade.ensureContour2DDefaultSupports(path);
     p.supports = supportVector(path->getSupportList());
-    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
 
     PathGenerator& generator = *app->pathGenerator;
     generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
@@ -141,14 +138,13 @@ int ToolpathGeneration::drill2D(Drill2DPath* path)
     if (tools.isEmpty())
         return 0;
 
-    ContourParam p = SetContourParam(path, GetContourParam(tools.first()));
-    p.enableStartPosition = path->getEnableStartPosition();
-    p.contourType = 5;
+    ContourParam p =
+        GenerationRun::operationRecord(path, tools.first(), path->getEnableStartPosition());
+    p.contourType = kDrilling;
     p.isDrill = true;
     p.retractPosition = copiedIn(path->getRetractPosition(), 0, 2, p.retractPosition);
     p.retractZ = static_cast<float>(path->getRetractZ());
     p.retractDistance = static_cast<float>(path->getRetractDistance());
-    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
 
     const std::vector<Mesh*> holes = facade.getPathSlectedMeshes(path->getSelectedMeshesUuid());
     // Refused before anything is made: the last toolpath stays as it was.

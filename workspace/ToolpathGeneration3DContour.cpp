@@ -149,10 +149,9 @@ int ToolpathGeneration::drill3D(Drill3DPath* path, bool flag)
     if (tools.isEmpty())
         return -5;
 
-    ContourParam p = SetContourParam(path, GetContourParam(tools.first()));
-    p.contourType = 5;
+    ContourParam p = GenerationRun::operationRecord(path, tools.first(), path->enableStartPosition);
+    p.contourType = kDrilling;
     p.positionOffset = static_cast<float>(path->offset);
-    p.enableStartPosition = path->enableStartPosition;
     p.retractPosition = copiedIn(path->getRetractPosition(), 0, 2, p.retractPosition);
     p.retractZ = static_cast<float>(path->getRetractZ());
     p.retractDistance = static_cast<float>(path->getRetractDistance());
@@ -160,7 +159,6 @@ int ToolpathGeneration::drill3D(Drill3DPath* path, bool flag)
     double bottom = 0.0;
     if (facade.stockBottomDepth(bottom))
         p.measuredDepthLimit = static_cast<float>(bottom);
-    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
 
     PathGenerator& generator = *app->pathGenerator;
     generator.setSelectedMeshes(meshes);

@@ -25,7 +25,7 @@ using namespace RecordConversions;
 template <typename Chamfer> void setChamferDirections(const Chamfer* path, ContourParam& p)
 {
     p.workDirection = copiedIn(path->getWorkDirection(), 0, 1, p.workDirection);
-    p.offsetDirection = 4;
+    p.offsetDirection = kOffsetOrderKept;
     p.pathOrder = copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
     p.contourType = contourMachiningType(path->getContourPosition(), p.contourType);
 }
@@ -65,7 +65,8 @@ int ToolpathGeneration::chamfer2D(Chamfer2DPath* path)
         return -6;
     if (tools.isEmpty())
         return -5;
-    ContourParam p = SetContourParam(path, GetContourParam(tools.first()));
+    ContourParam p =
+        GenerationRun::operationRecord(path, tools.first(), path->getEnableStartPosition());
     setChamferDirections(path, p);
     const double c = path->chamferTipOffset;
     const std::optional<float> offset = chamferOffset(p, tools.first(), c);
@@ -78,9 +79,7 @@ int ToolpathGeneration::chamfer2D(Chamfer2DPath* path)
     p.endDepth = static_cast<float>(start + end + c);
     p.enableLastLayer = false;
     p.finishStepDown = 0.0f;
-    p.enableStartPosition = path->getEnableStartPosition();
     p.chamferMode = true;
-    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
 
     PathGenerator& generator = *app->pathGenerator;
     generator.setSelectedMeshes(meshes);
@@ -107,7 +106,8 @@ int ToolpathGeneration::chamfer3D(Chamfer3DPath* path, bool flag, std::vector<Me
         if (selected.empty())
             return -6;
     }
-    ContourParam p = SetContourParam(path, GetContourParam(tools.first()));
+    ContourParam p =
+        GenerationRun::operationRecord(path, tools.first(), path->getEnableStartPosition());
     setChamferDirections(path, p);
     const double c = path->chamferTipOffset;
     const std::optional<float> offset = chamferOffset(p, tools.first(), c);
@@ -122,13 +122,11 @@ int ToolpathGeneration::chamfer3D(Chamfer3DPath* path, bool flag, std::vector<Me
     p.chamferEndDepth = static_cast<float>(end + c);
     p.enableLastLayer = false;
     p.finishStepDown = 0.0f;
-    p.enableStartPosition = path->getEnableStartPosition();
     p.chamferMode = true;
     p.alreadyChamfer = path->alreadyChamfer;
     p.chamferClearance = path->chamferClearance;
     // The cone's slope, for the passes that follow an existing chamfer face.
     p.chamferConeSlope = ChamferOffset::coneSlope(*chamferHalfAngle(p)).value_or(0.0);
-    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
 
     PathGenerator& generator = *app->pathGenerator;
     generator.setSelectedMeshes(selected);

@@ -44,9 +44,8 @@ int ToolpathGeneration::tangentialCut(TangentialCutPath* path)
     const QList<Tool*> tools = path->getTools();
     if (tools.isEmpty())
         return 0;
-    ContourParam p = SetContourParam(path, GetContourParam(tools.first()));
-    p.enableStartPosition = path->getEnableStartPosition();
-    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
+    ContourParam p =
+        GenerationRun::operationRecord(path, tools.first(), path->getEnableStartPosition());
 
     BladeGenerator& generator = *app->bladeGenerator;
     generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));

@@ -20,7 +20,8 @@ namespace {
 bool rotaryRecord(RotationReliefPath* path, Tool* tool, int index, bool sideAllowance,
                   ContourParam& p)
 {
-    p = SetContourParam(path, GetContourParam(tool));
+    // The start position belongs to the first cutter's run.
+    p = GenerationRun::operationRecord(path, tool, index == 0 && path->getEnabelStartPosition());
     p.fluteLength = static_cast<float>(tool->getFluteLength());
     p.haveTailTop = path->getHaveTailTop();
     p.boundType = RecordConversions::copiedIn(path->getBoundType(), 0, 2, p.boundType);
@@ -29,9 +30,7 @@ bool rotaryRecord(RotationReliefPath* path, Tool* tool, int index, bool sideAllo
     p.finishing = RecordConversions::entryAt(path->getListFinishing(), index, false);
     p.reliefDirection = path->getDirection();
     p.relief_bound_offset = path->getBoundOffset();
-    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
     if (index == 0) {
-        p.enableStartPosition = path->getEnabelStartPosition();
         p.isSquareStockShape = path->getIsSquareStockShape();
         if (sideAllowance)
             p.sideAllowance =

@@ -149,9 +149,8 @@ int ToolpathGeneration::vCarve(VToolPath* path)
         limit = carveStop.depthBelowZero;
     std::vector<ContourParam> records;
     for (Tool* tool : tools) {
-        ContourParam p = SetContourParam(path, GetContourParam(tool));
+        ContourParam p = GenerationRun::operationRecord(path, tool, false);
         p.pathOrder = RecordConversions::copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
-        p.maxFeedRate = GenerationRun::machineMaxFeedRate();
         if (std::isfinite(limit))
             p.measuredDepthLimit = static_cast<float>(limit);
         records.push_back(std::move(p));
