@@ -6,16 +6,16 @@
 QJsonObject Contour2DBasePath::toJson() const
 {
     QJsonObject o = Paths::toJson();
-    o["contourPosition"] = static_cast<int>(contourPosition);
-    o["workDirection"] = static_cast<int>(workDirection);
-    o["pathOrder"] = static_cast<int>(pathOrder);
+    o["contourPosition"] = static_cast<int>(contourSettings.position);
+    o["workDirection"] = static_cast<int>(contourSettings.workDirection);
+    o["pathOrder"] = static_cast<int>(contourSettings.pathOrder);
     o["groupid"] = supportGroupId;
     o["enablestartposition"] = enableStartPosition;
-    o["useHelix"] = useHelix;
-    o["useHelixRetract"] = useHelixRetract;
-    o["offset"] = positionOffset;
-    o["helixStartOffset"] = helixStartOffset;
-    o["retractLayerDepth"] = retractLayerDepth;
+    o["useHelix"] = contourSettings.useHelix;
+    o["useHelixRetract"] = contourSettings.useHelixRetract;
+    o["offset"] = contourSettings.positionOffset;
+    o["helixStartOffset"] = contourSettings.helixStartOffset;
+    o["retractLayerDepth"] = contourSettings.retractLayerDepth;
     o["ramping"] = ramping.toJson();
     o["tab"] = tab.toJson();
     o["supportmeshesuuid"] = JsonFields::fromUtf8List(supportMeshesUuid);
@@ -27,16 +27,16 @@ void Contour2DBasePath::fromJson(QJsonObject o)
 {
     using namespace JsonFields;
     Paths::fromJson(o);
-    contourPosition = static_cast<ContourPosition>(toInt32(o["contourPosition"]));
-    workDirection = static_cast<WorkDirection>(toInt32(o["workDirection"]));
-    pathOrder = static_cast<PathOrder>(toInt32(o["pathOrder"]));
+    contourSettings.position = static_cast<ContourPosition>(toInt32(o["contourPosition"]));
+    contourSettings.workDirection = static_cast<WorkDirection>(toInt32(o["workDirection"]));
+    contourSettings.pathOrder = static_cast<PathOrder>(toInt32(o["pathOrder"]));
     supportGroupId = toInt32(o["groupid"]);
     enableStartPosition = toBool(o["enablestartposition"]);
-    useHelix = toBool(o["useHelix"]);
-    useHelixRetract = toBool(o["useHelixRetract"]);
-    positionOffset = toDouble(o["offset"]);
-    helixStartOffset = toDouble(o["helixStartOffset"]);
-    retractLayerDepth = toDouble(o["retractLayerDepth"]);
+    contourSettings.useHelix = toBool(o["useHelix"]);
+    contourSettings.useHelixRetract = toBool(o["useHelixRetract"]);
+    contourSettings.positionOffset = toDouble(o["offset"]);
+    contourSettings.helixStartOffset = toDouble(o["helixStartOffset"]);
+    contourSettings.retractLayerDepth = toDouble(o["retractLayerDepth"]);
     ramping = Ramping();
     ramping.fromJson(toObject(o["ramping"]));
     tab = Tab();

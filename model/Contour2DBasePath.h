@@ -3,6 +3,7 @@
 // Each keeps a class of its own (its own kind and default file); only the
 // data and its keys live here.
 
+#include "model/ContourSettings.h"
 #include "model/OperationEnums.h"
 #include "model/Paths.h"
 #include "model/Ramping.h"
@@ -20,14 +21,14 @@ public:
     QJsonObject toJson() const override;
     void fromJson(QJsonObject object) override;
 
-    ContourPosition getContourPosition() const { return contourPosition; }
-    void setContourPosition(const ContourPosition& value) { contourPosition = value; }
-    double getPositionOffset() const { return positionOffset; }
-    void setPositionOffset(double value) { positionOffset = value; }
-    WorkDirection getWorkDirection() const { return workDirection; }
-    void setWorkDirection(const WorkDirection& value) { workDirection = value; }
-    PathOrder getPathOrder() const { return pathOrder; }
-    void setPathOrder(const PathOrder& value) { pathOrder = value; }
+    ContourPosition getContourPosition() const { return contourSettings.position; }
+    void setContourPosition(const ContourPosition& value) { contourSettings.position = value; }
+    double getPositionOffset() const { return contourSettings.positionOffset; }
+    void setPositionOffset(double value) { contourSettings.positionOffset = value; }
+    WorkDirection getWorkDirection() const { return contourSettings.workDirection; }
+    void setWorkDirection(const WorkDirection& value) { contourSettings.workDirection = value; }
+    PathOrder getPathOrder() const { return contourSettings.pathOrder; }
+    void setPathOrder(const PathOrder& value) { contourSettings.pathOrder = value; }
     Ramping getRamping() const { return ramping; }
     void setRamping(const Ramping& value) { ramping = value; }
     Tab getTab() const { return tab; }
@@ -41,22 +42,13 @@ public:
     QList<support> getSupportList() const { return supportList; }
     void setSupportList(const QList<support>& value) { supportList = value; }
 
-    // Layer strategy: false one pass per depth step, true a spiral.
-    bool useHelix = false;
-    double helixStartOffset = 0.0;
-    // Retract strategy: false directly, true spirally.
-    bool useHelixRetract = false;
-    double retractLayerDepth = 2.0;
+    ContourSettings contourSettings;
 
 protected:
     Contour2DBasePath() = default;
     Contour2DBasePath(const Contour2DBasePath& other) = default;
 
 private:
-    ContourPosition contourPosition{};
-    double positionOffset = 0.0;
-    WorkDirection workDirection{};
-    PathOrder pathOrder{};
     Ramping ramping;
     Tab tab;
     std::vector<std::string> supportMeshesUuid; // meshes that show the tabs

@@ -1,6 +1,7 @@
 #pragma once
 // Cutting along or inside the outlines of 3D models (kind 8).
 
+#include "model/ContourSettings.h"
 #include "model/OperationEnums.h"
 #include "model/Ramping.h"
 #include "model/ReturnableToListPath.h"
@@ -35,14 +36,14 @@ public:
     void setDirection(const Direction& value) { direction = value; }
     double getParallelAngle() const { return parallelAngle; }
     void setParallelAngle(double value) { parallelAngle = value; }
-    ContourPosition getContourPosition() const { return contourPosition; }
-    void setContourPosition(const ContourPosition& value) { contourPosition = value; }
-    double getPositionOffset() const { return positionOffset; }
-    void setPositionOffset(double value) { positionOffset = value; }
-    WorkDirection getWorkDirection() const { return workDirection; }
-    void setWorkDirection(const WorkDirection& value) { workDirection = value; }
-    PathOrder getPathOrder() const { return pathOrder; }
-    void setPathOrder(const PathOrder& value) { pathOrder = value; }
+    ContourPosition getContourPosition() const { return contourSettings.position; }
+    void setContourPosition(const ContourPosition& value) { contourSettings.position = value; }
+    double getPositionOffset() const { return contourSettings.positionOffset; }
+    void setPositionOffset(double value) { contourSettings.positionOffset = value; }
+    WorkDirection getWorkDirection() const { return contourSettings.workDirection; }
+    void setWorkDirection(const WorkDirection& value) { contourSettings.workDirection = value; }
+    PathOrder getPathOrder() const { return contourSettings.pathOrder; }
+    void setPathOrder(const PathOrder& value) { contourSettings.pathOrder = value; }
     Ramping getRamping() const { return ramping; }
     void setRamping(const Ramping& value) { ramping = value; }
     Tab getTab() const { return tab; }
@@ -80,20 +81,13 @@ public:
     bool outerContourOnly = false;
     bool innerContourOnly = false;
     bool smallHoleInnerContourOnly = false;
-    bool useHelix = false;
-    double helixStartOffset = 0.0;
-    bool useHelixRetract = false;
-    double retractLayerDepth = 2.0;
+    ContourSettings contourSettings;
 
 private:
     double endOffset = 0.0; // added to the end depth
     PocketStrategy pocketStrategy{};
     Direction direction{};
     double parallelAngle = 0.0;
-    ContourPosition contourPosition{};
-    double positionOffset = 0.0;
-    WorkDirection workDirection{};
-    PathOrder pathOrder{};
     Ramping ramping;
     Tab tab;
     std::vector<std::string> supportMeshesUuid;

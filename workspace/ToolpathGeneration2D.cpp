@@ -55,10 +55,10 @@ int ToolpathGeneration::contour2D(Contour2DPath* path)
     p.pathOrder = copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
     p.contourType = contourMachiningType(path->getContourPosition(), p.contourType);
     p.positionOffset = static_cast<float>(path->getPositionOffset());
-    p.useHelix = path->useHelix;
-    p.helixStartOffset = path->helixStartOffset;
-    p.useHelixRetract = path->useHelixRetract;
-    p.retractLayerDepth = path->retractLayerDepth;
+    p.useHelix = path->contourSettings.useHelix;
+    p.helixStartOffset = path->contourSettings.helixStartOffset;
+    p.useHelixRetract = path->contourSettings.useHelixRetract;
+    p.retractLayerDepth = path->contourSettings.retractLayerDepth;
     const Tab tab = path->getTab();
     const int32_t tabs = tab.getSupportTabs();
     p.tabsOn = (tabs == 1 || tabs == 2) ? 1.0f : 0.0f;

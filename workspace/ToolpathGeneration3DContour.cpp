@@ -39,10 +39,10 @@ ContourParam contour3DRecord(Contour3DPath* path, Tool* tool, double endDepth)
     p.offsetDirection = clearingDirection(path->getDirection(), p.offsetDirection);
     p.pathOrder = copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
     p.enableStartPosition = path->bEnableStartPosition;
-    p.useHelix = path->useHelix;
-    p.helixStartOffset = path->helixStartOffset;
-    p.useHelixRetract = path->useHelixRetract;
-    p.retractLayerDepth = path->retractLayerDepth;
+    p.useHelix = path->contourSettings.useHelix;
+    p.helixStartOffset = path->contourSettings.helixStartOffset;
+    p.useHelixRetract = path->contourSettings.useHelixRetract;
+    p.retractLayerDepth = path->contourSettings.retractLayerDepth;
     p.isDrill = false;
     return p;
 }

@@ -149,9 +149,9 @@ TEST_F(Generate2DTest, ContourRecordFromTheOperation)
         path->setPathOrder(static_cast<PathOrder>(2));
         path->setPositionOffset(0.25);
         path->setEnableStartPosition(true);
-        path->useHelix = true;
-        path->helixStartOffset = 0.5;
-        path->retractLayerDepth = 3.0;
+        path->contourSettings.useHelix = true;
+        path->contourSettings.helixStartOffset = 0.5;
+        path->contourSettings.retractLayerDepth = 3.0;
         ASSERT_EQ(facade.generateContourPath(path), 0);
         const ContourParam& p = paths->handed;
         EXPECT_EQ(p.contourType, c.machiningType);

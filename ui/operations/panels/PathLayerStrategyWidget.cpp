@@ -8,7 +8,7 @@
 
 namespace {
 
-// The four helix values, held under the same names by both contour classes.
+// The four helix values of both contour classes' contour settings.
 struct HelixValues
 {
     bool useHelix = false;
@@ -19,16 +19,16 @@ struct HelixValues
 
 template <typename Contour> HelixValues helixOf(const Contour& contour)
 {
-    return {contour.useHelix, contour.helixStartOffset, contour.useHelixRetract,
-            contour.retractLayerDepth};
+    return {contour.contourSettings.useHelix, contour.contourSettings.helixStartOffset,
+            contour.contourSettings.useHelixRetract, contour.contourSettings.retractLayerDepth};
 }
 
 template <typename Contour> void storeHelix(Contour& contour, const HelixValues& values)
 {
-    contour.useHelix = values.useHelix;
-    contour.helixStartOffset = values.helixStartOffset;
-    contour.useHelixRetract = values.useHelixRetract;
-    contour.retractLayerDepth = values.retractLayerDepth;
+    contour.contourSettings.useHelix = values.useHelix;
+    contour.contourSettings.helixStartOffset = values.helixStartOffset;
+    contour.contourSettings.useHelixRetract = values.useHelixRetract;
+    contour.contourSettings.retractLayerDepth = values.retractLayerDepth;
 }
 
 } // namespace

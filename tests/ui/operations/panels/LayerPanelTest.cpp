@@ -44,9 +44,9 @@ TEST(LayerPanel, HelixOffWithSpiralRetractKeepsTheRetract)
 {
     LayerPanelOf l;
     Contour2DPath contour;
-    contour.useHelix = false;
-    contour.useHelixRetract = true;
-    contour.retractLayerDepth = 0.75;
+    contour.contourSettings.useHelix = false;
+    contour.contourSettings.useHelixRetract = true;
+    contour.contourSettings.retractLayerDepth = 0.75;
     l.panel.getCurrentPathLayerStrategy(&contour);
     EXPECT_TRUE(radio(&l.panel, "radioButton_equal_interval")->isChecked());
     EXPECT_TRUE(radio(&l.panel, "radioButton_Spirally")->isChecked());
@@ -55,9 +55,9 @@ TEST(LayerPanel, HelixOffWithSpiralRetractKeepsTheRetract)
     EXPECT_FALSE(l.enabled("lineEditSsho"));
     EXPECT_TRUE(l.enabled("lineEditRetractLayerDepth"));
     l.panel.setCurrentPathLayerStrategy(&contour);
-    EXPECT_FALSE(contour.useHelix);
-    EXPECT_TRUE(contour.useHelixRetract);
-    EXPECT_EQ(contour.retractLayerDepth, 0.75);
+    EXPECT_FALSE(contour.contourSettings.useHelix);
+    EXPECT_TRUE(contour.contourSettings.useHelixRetract);
+    EXPECT_EQ(contour.contourSettings.retractLayerDepth, 0.75);
 }
 
 TEST(LayerPanel, ClicksAndParallelRules)
@@ -86,22 +86,22 @@ TEST(LayerPanel, ClicksAndParallelRules)
 
     field(&l.panel, "lineEditSsho")->setText("1.5");
     l.panel.setCurrentPathLayerStrategy(&contour);
-    EXPECT_TRUE(contour.useHelix);
-    EXPECT_EQ(contour.helixStartOffset, 1.5);
-    EXPECT_TRUE(contour.useHelixRetract);
+    EXPECT_TRUE(contour.contourSettings.useHelix);
+    EXPECT_EQ(contour.contourSettings.helixStartOffset, 1.5);
+    EXPECT_TRUE(contour.contourSettings.useHelixRetract);
 }
 
 TEST(LayerPanel, OtherKindsAreLeftAlone)
 {
     LayerPanelOf l(PathType::Pocket2D);
     Contour2DPath contour;
-    contour.useHelix = true;
-    contour.helixStartOffset = 3;
+    contour.contourSettings.useHelix = true;
+    contour.contourSettings.helixStartOffset = 3;
     l.panel.getCurrentPathLayerStrategy(&contour);
     EXPECT_FALSE(l.panel.getSpiralStatus());
     l.panel.setCurrentPathLayerStrategy(&contour);
-    EXPECT_TRUE(contour.useHelix);
-    EXPECT_EQ(contour.helixStartOffset, 3.0);
+    EXPECT_TRUE(contour.contourSettings.useHelix);
+    EXPECT_EQ(contour.contourSettings.helixStartOffset, 3.0);
 }
 
 TEST(LayerPanel, Summaries)
@@ -118,10 +118,10 @@ TEST(LayerPanel, Summaries)
     for (const Case& c : cases) {
         LayerPanelOf l;
         Contour2DPath contour;
-        contour.useHelix = c.helix;
-        contour.useHelixRetract = c.retract;
-        contour.helixStartOffset = 1;
-        contour.retractLayerDepth = 0.5;
+        contour.contourSettings.useHelix = c.helix;
+        contour.contourSettings.useHelixRetract = c.retract;
+        contour.contourSettings.helixStartOffset = 1;
+        contour.contourSettings.retractLayerDepth = 0.5;
         l.panel.getCurrentPathLayerStrategy(&contour);
         clickTitle(&l.panel);
         EXPECT_EQ(summaryOf(&l.panel), c.summary);

@@ -133,15 +133,15 @@ TEST_F(NumberEntry, StoredNegativeRetractLayerDepthIsShownAndFlagged)
     PathLayerStrategyWidget layer;
     layer.setCurrentPathType(PathType::Contour2D);
     Contour2DPath contour;
-    contour.useHelixRetract = true;
-    contour.retractLayerDepth = -0.5;
+    contour.contourSettings.useHelixRetract = true;
+    contour.contourSettings.retractLayerDepth = -0.5;
     layer.getCurrentPathLayerStrategy(&contour);
     UnitDoubleSpinBox* depth = field(&layer, "lineEditRetractLayerDepth");
     EXPECT_EQ(depth->text(), "-0.500");
     EXPECT_EQ(panelErrors(&layer),
               QStringList{"Retract Layer Depth: enter a value of 0.000 or more."});
     layer.setCurrentPathLayerStrategy(&contour);
-    EXPECT_EQ(contour.retractLayerDepth, -0.5);
+    EXPECT_EQ(contour.contourSettings.retractLayerDepth, -0.5);
 }
 
 TEST_F(NumberEntry, RampAngleIsCheckedOnlyWhileRampingIsOn)
