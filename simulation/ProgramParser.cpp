@@ -5,6 +5,7 @@
 #include "simulation/StockPlacement.h"
 #include "toolpath/gcode/WordReader.h"
 
+#include "cutsim/DrillCycle.h"
 #include "cutsim/ProgramCodes.h"
 
 #include <algorithm>
@@ -57,13 +58,8 @@ struct ReaderState
     bool named[3] = {false, false, false};
     // After M2 or M30 a controller reads no further block.
     bool ended = false;
-    // The drilling cycle in force (G73, G81, G82 or G83 in tenths; 0 for
-    // none), its R plane and bottom in the program's frame, the height it
-    // started from and whether it retracts to R (G99) or there (G98).
-    long cycle = 0;
-    std::optional<double> cycleR, cycleBottom, cyclePeck;
-    double cycleStartZ = 0.0;
-    bool retractToR = false;
+    // The drilling cycle in force, 0 for none.
+    cutsim::DrillCycle<double> cycle;
     std::int32_t toolNumber = 0;
     // Inside an M321 ... M322 laser section, and the tool in use before it.
     bool laserSection = false;
@@ -525,71 +521,37 @@ void requirePlacedAxes(const ReaderState& state, const Word* const axis[3], bool
     }
 }
 
-// One hole of a drilling cycle: up to R if below it, across at the
-// height the cutter is at, down to R at rapid, the feed to the bottom (Q
-// at a time for G73 and G83), back to R (G99) or to the start height (G98).
-// R, the bottom and Q stay in force for the cycle's next holes.
+// One hole of the drilling cycle in force, as the grammar draws it.
 void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
 {
-    const std::string code = cutsim::gCodeName(state.cycle);
-    if (state.plane != 17 || !state.absolute) {
-        throw std::runtime_error(lineError(
-            state.lineNumber, "the drilling cycle " + code + " is followed in G17 and G90 only"));
-    }
-    if (const Word* r = lastWord(words, 'R')) {
-        state.cycleR = r->value * state.unitScale + state.offset.z;
-    }
-    if (const Word* z = lastWord(words, 'Z')) {
-        state.cycleBottom = z->value * state.unitScale + state.offset.z;
-    }
-    if (!state.cycleR || !state.cycleBottom || !(*state.cycleBottom < *state.cycleR)) {
-        throw std::runtime_error(lineError(state.lineNumber, "the drilling cycle " + code +
-                                                                 " needs R above its bottom Z"));
-    }
-    const bool pecking = state.cycle == 730 || state.cycle == 830;
-    if (const Word* q = pecking ? lastWord(words, 'Q') : nullptr) {
-        state.cyclePeck = q->value * state.unitScale;
-    }
-    if (pecking && !(state.cyclePeck && *state.cyclePeck > 0.0)) {
-        throw std::runtime_error(lineError(
-            state.lineNumber, "the drilling cycle " + code + " needs its peck depth Q above 0"));
-    }
-    if (std::fabs(state.a) > 1e-9 || lastWord(words, 'A')) {
-        throw std::runtime_error(
-            lineError(state.lineNumber, "the drilling cycle " + code + " cannot turn A"));
-    }
-    glm::dvec3 hole = state.position;
-    if (const Word* x = lastWord(words, 'X')) {
-        hole.x = x->value * state.unitScale + state.offset.x;
-    }
-    if (const Word* y = lastWord(words, 'Y')) {
-        hole.y = y->value * state.unitScale + state.offset.y;
-    }
-    const double r = *state.cycleR;
-    const double bottom = *state.cycleBottom;
-    const double clear = state.retractToR ? r : std::max(r, state.cycleStartZ);
+    const auto word = [&](char letter, double offset) -> std::optional<double> {
+        if (const Word* found = lastWord(words, letter)) {
+            return found->value * state.unitScale + offset;
+        }
+        return std::nullopt;
+    };
+    cutsim::HoleWords<double> hole;
+    hole.x = word('X', state.offset.x);
+    hole.y = word('Y', state.offset.y);
+    hole.r = word('R', state.offset.z);
+    hole.z = word('Z', state.offset.z);
+    hole.q = state.cycle.pecking() ? word('Q', 0.0) : std::nullopt;
+    cutsim::HoleFrame frame;
+    frame.planeXY = state.plane == 17;
+    frame.absolute = state.absolute;
+    frame.turnsRotary = std::fabs(state.a) > 1e-9 || lastWord(words, 'A');
     const std::size_t first = sink.moves.size();
     glm::dvec3 at = state.position;
-    const auto move = [&](int rapid, const glm::dvec3& to) {
-        appendMove(sink, rapid, at, to, state.toolNumber, state.a, state.a);
-        at = to;
-    };
-    if (at.z < r) {
-        move(1, {at.x, at.y, r});
-    }
-    move(1, {hole.x, hole.y, at.z});
-    move(1, {hole.x, hole.y, r});
-    if (pecking) {
-        cutsim::peckDown(r, bottom, *state.cyclePeck, state.cycle == 830,
-                         [&](bool rapid, double z) {
-                             move(rapid ? 1 : 0, {hole.x, hole.y, z});
-                         });
-    } else {
-        move(0, {hole.x, hole.y, bottom});
-    }
-    move(1, {hole.x, hole.y, clear});
+    state.position = cutsim::drillHole(
+        state.cycle, hole, frame, state.position,
+        [&](bool rapid, const glm::dvec3& to) {
+            appendMove(sink, rapid ? 1 : 0, at, to, state.toolNumber, state.a, state.a);
+            at = to;
+        },
+        [&](const std::string& refusal) {
+            throw std::runtime_error(lineError(state.lineNumber, refusal));
+        });
     markSource(sink.moves, first, state);
-    state.position = at;
 }
 
 // The codes that act on their own line only.
@@ -606,21 +568,15 @@ LineFlags applyModalCodes(const std::vector<long>& codes, ReaderState& state)
     for (long g : codes) {
         if (g >= 0 && g <= 30 && g % 10 == 0) {
             state.motionMode = static_cast<int>(g / 10);
-            state.cycle = 0;
+            state.cycle.code = 0;
         } else if (cutsim::isFollowedDrillCycle(g)) {
-            if (state.cycle == 0) {
-                state.cycleStartZ = state.position.z;
-                state.cycleR.reset();
-                state.cycleBottom.reset();
-                state.cyclePeck.reset();
-            }
-            state.cycle = g;
+            state.cycle.begin(static_cast<std::int32_t>(g), state.position.z);
             // After G80 no motion is in force until a line names one.
             state.motionMode = -1;
         } else if (g == 800) {
-            state.cycle = 0;
+            state.cycle.code = 0;
         } else if (g == 980 || g == 990) {
-            state.retractToR = g == 990;
+            state.cycle.retractToR = g == 990;
         } else if (g == 200) {
             state.unitScale = 25.4;
         } else if (g == 210) {
@@ -667,11 +623,11 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
 {
     const std::vector<long> codes = lineCodes(words, state.lineNumber);
     // Q is the peck of G73 and G83, on their lines or their holes'.
-    const bool pecking = hasCode(codes, 730) || hasCode(codes, 830) ||
-                         ((state.cycle == 730 || state.cycle == 830) &&
-                          std::none_of(codes.begin(), codes.end(), [](long g) {
-                              return cutsim::modalGroup(g) == 1 || g == 800;
-                          }));
+    const bool pecking =
+        hasCode(codes, 730) || hasCode(codes, 830) ||
+        (state.cycle.pecking() && std::none_of(codes.begin(), codes.end(), [](long g) {
+             return cutsim::modalGroup(g) == 1 || g == 800;
+         }));
     requireKnownLetters(words, codes, pecking, state.lineNumber);
     if (const Word* tool = lastWord(words, 'T')) {
         state.toolNumber = roundToInt32(tool->value);
@@ -691,7 +647,7 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     const Word* aWord = lastWord(words, 'A');
     const bool home = hasCode(codes, 280);
     const bool machineFrame = hasCode(codes, 530);
-    if (state.cycle != 0 && !home && !machineFrame && !setOffset &&
+    if (state.cycle.code != 0 && !home && !machineFrame && !setOffset &&
         (axis[0] || axis[1] || axis[2] || lastWord(words, 'R'))) {
         requirePlacedAxes(state, axis, true, false);
         appendDrillCycle(words, state, sink);

@@ -9,6 +9,7 @@
 #include "libcutsim/src/RotaryFrame.h"
 #include "libcutsim/src/ToolRecords.h"
 
+#include "cutsim/DrillCycle.h"
 #include "cutsim/ProgramCodes.h"
 
 #include <algorithm>
@@ -66,13 +67,8 @@ struct ReaderState
     // the program's frame until a move names them absolutely.
     bool machinePlaced[3] = {false, false, false};
     bool ended = false; // after M2 or M30
-    // The drilling cycle in force (G73, G81, G82 or G83 in tenths; 0 for
-    // none), its R plane and bottom, the height it started from, whether it
-    // retracts to R (G99) or there (G98), and whether G80 left no motion.
-    std::int32_t cycle = 0;
-    bool hasCycleR = false, hasCycleBottom = false, hasCyclePeck = false;
-    float cycleR = 0.0f, cycleBottom = 0.0f, cycleStartZ = 0.0f, cyclePeck = 0.0f;
-    bool retractToR = false;
+    // The drilling cycle in force, and whether G80 left no motion.
+    DrillCycle<float> cycle;
     bool noMotionAfterCycle = false;
     std::int32_t tool = 0;
     std::int32_t savedTool = 0;
@@ -176,7 +172,7 @@ private:
         readToolAndLaserWords(line);
         // Q is the peck of G73 and G83, on their lines or their holes'.
         const bool pecking = contains(tenths, 730) || contains(tenths, 830) ||
-                             ((s.cycle == 730 || s.cycle == 830) && !contains(tenths, 800));
+                             (s.cycle.pecking() && !contains(tenths, 800));
         requireKnownLetters(line, pecking ? kPeckingLetters : kKnownLetters, m_lineNumber);
         requireKnownCodes(tenths, m_lineNumber);
         requireWholeWords(raw, pecking ? kPeckingLetters : kKnownLetters, m_lineNumber);
@@ -204,7 +200,7 @@ private:
             return;
         readCycleCodes(tenths);
         float r = 0.0f;
-        if (s.cycle != 0 && !home &&
+        if (s.cycle.code != 0 && !home &&
             (value(line, 'X', r) || value(line, 'Y', r) || value(line, 'Z', r) ||
              value(line, 'R', r))) {
             requirePlaced(line, true, false);
@@ -301,84 +297,58 @@ private:
         ReaderState& s = m_state;
         for (std::int32_t code : tenths) {
             if (code == 0 || code == 10 || code == 20 || code == 30 || code == 800) {
-                s.cycle = 0;
+                s.cycle.code = 0;
                 s.noMotionAfterCycle = s.noMotionAfterCycle && code == 800;
-            } else if (code == 730 || code == 810 || code == 820 || code == 830) {
-                if (s.cycle == 0) {
-                    s.cycleStartZ = s.point.z;
-                    s.hasCycleR = s.hasCycleBottom = s.hasCyclePeck = false;
-                }
-                s.cycle = code;
+            } else if (isFollowedDrillCycle(code)) {
+                s.cycle.begin(code, s.point.z);
                 s.motion = -1;
                 s.noMotionAfterCycle = true;
             } else if (code == 980 || code == 990) {
-                s.retractToR = code == 990;
+                s.cycle.retractToR = code == 990;
             }
         }
     }
 
-    // One hole: up to R if below it, across at the height the cutter is at,
-    // down to R at rapid, the feed to the bottom (Q at a time for G73 and
-    // G83), back to R (G99) or to the start height (G98). R, the bottom and
-    // Q stay in force for the cycle's next holes.
+    // One hole of the drilling cycle in force, as the grammar draws it.
     void drillHole(const std::string& line)
     {
         ReaderState& s = m_state;
-        const std::string where = "G-code line " + std::to_string(m_lineNumber) +
-                                  ": the drilling cycle G" + std::to_string(s.cycle / 10);
-        if (s.plane != ArcPlane::XY || s.relative)
-            throw std::invalid_argument(where + " is followed in G17 and G90 only");
+        HoleFrame frame;
+        frame.planeXY = s.plane == ArcPlane::XY;
+        frame.absolute = !s.relative;
+        HoleWords<float> hole;
         float v = 0.0f;
-        if (value(line, 'R', v)) {
-            s.cycleR = v * s.unitScale + s.offset.z;
-            s.hasCycleR = true;
+        // The words in the order the cycle asks for them, so that a number
+        // that does not convert is named where it was before.
+        if (frame.planeXY && frame.absolute) {
+            if (value(line, 'R', v))
+                hole.r = v * s.unitScale + s.offset.z;
+            if (value(line, 'Z', v))
+                hole.z = v * s.unitScale + s.offset.z;
+            if (s.cycle.pecking() && value(line, 'Q', v))
+                hole.q = v * s.unitScale;
+            frame.turnsRotary = value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v) ||
+                                s.angles != glm::vec3(0.0f);
+            if (value(line, 'X', v))
+                hole.x = v * s.unitScale + s.offset.x;
+            if (value(line, 'Y', v))
+                hole.y = v * s.unitScale + s.offset.y;
         }
-        if (value(line, 'Z', v)) {
-            s.cycleBottom = v * s.unitScale + s.offset.z;
-            s.hasCycleBottom = true;
-        }
-        if (!s.hasCycleR || !s.hasCycleBottom || !(s.cycleBottom < s.cycleR))
-            throw std::invalid_argument(where + " needs R above its bottom Z");
-        const bool pecking = s.cycle == 730 || s.cycle == 830;
-        if (pecking && value(line, 'Q', v)) {
-            s.cyclePeck = v * s.unitScale;
-            s.hasCyclePeck = true;
-        }
-        if (pecking && !(s.hasCyclePeck && s.cyclePeck > 0.0f))
-            throw std::invalid_argument(where + " needs its peck depth Q above 0");
-        if (value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v) ||
-            s.angles != glm::vec3(0.0f))
-            throw std::invalid_argument(where + " cannot turn a rotary axis");
-        glm::vec3 hole = s.point;
-        if (value(line, 'X', v))
-            hole.x = v * s.unitScale + s.offset.x;
-        if (value(line, 'Y', v))
-            hole.y = v * s.unitScale + s.offset.y;
-        const float clear = s.retractToR ? s.cycleR : std::max(s.cycleR, s.cycleStartZ);
         float power = 1.0f;
-        if (value(line, 'S', v))
+        if (frame.planeXY && frame.absolute && value(line, 'S', v))
             power = std::clamp(v, 0.0f, 1.0f);
-        glm::vec3 at = s.point;
-        const auto piece = [&](bool rapid, const glm::vec3& to) {
-            CNCMove move;
-            move.command = rapid ? "G0" : "G1";
-            move.power = rapid ? 0.0f : power;
-            appendMoves(move, {to}, s.angles, s.angles);
-            at = to;
-        };
-        if (at.z < s.cycleR)
-            piece(true, {at.x, at.y, s.cycleR});
-        piece(true, {hole.x, hole.y, at.z});
-        piece(true, {hole.x, hole.y, s.cycleR});
-        if (pecking)
-            peckDown(s.cycleR, s.cycleBottom, s.cyclePeck, s.cycle == 830,
-                     [&](bool rapid, double z) {
-                         piece(rapid, {hole.x, hole.y, static_cast<float>(z)});
-                     });
-        else
-            piece(false, {hole.x, hole.y, s.cycleBottom});
-        piece(true, {hole.x, hole.y, clear});
-        s.point = at;
+        s.point = cutsim::drillHole(
+            s.cycle, hole, frame, s.point,
+            [&](bool rapid, const glm::vec3& to) {
+                CNCMove move;
+                move.command = rapid ? "G0" : "G1";
+                move.power = rapid ? 0.0f : power;
+                appendMoves(move, {to}, s.angles, s.angles);
+            },
+            [&](const std::string& refusal) {
+                throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " +
+                                            refusal);
+            });
     }
 
     // A G53 line with axis words: they are machine positions, which the

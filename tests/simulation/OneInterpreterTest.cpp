@@ -1,7 +1,8 @@
 // The codes both G-code readers follow are one grammar (cutsim/ProgramCodes.h):
 // every code, alone and beside every other, is read or refused alike by the
 // cut simulation's reader and libcutsim's, and as the grammar says; the peck
-// plunge both draw is the grammar's.
+// plunge both draw is the grammar's, and the drilling cycles both follow
+// are one interpretation (cutsim/DrillCycle.h).
 #include "tests/simulation/ReaderPieces.h"
 #include "tests/support/ProgramNumberText.h"
 
@@ -124,6 +125,91 @@ TEST(OneInterpreter, PeckPlungesAreTheGrammarsInBothReaders)
             EXPECT_NEAR(plunge.back(), r, 1e-5);
         }
     }
+}
+
+// The pieces as lines of text, for a failure's message.
+std::string drawn(const std::vector<Piece>& pieces)
+{
+    std::string out;
+    for (const Piece& piece : pieces)
+        out += std::to_string(piece.line) + (piece.rapid ? " rapid " : " feed ") +
+               brenwick::test::numberText(piece.end.x) + " " +
+               brenwick::test::numberText(piece.end.y) + " " +
+               brenwick::test::numberText(piece.end.z) + "\n";
+    return out;
+}
+
+// The pieces that move the tool: the simulation leaves out a move to where
+// the tool stands, libcutsim keeps it.
+std::vector<Piece> moving(const std::vector<Piece>& pieces)
+{
+    std::vector<Piece> out;
+    glm::dvec3 at(0.0);
+    for (const Piece& piece : pieces) {
+        if (glm::distance(piece.end, at) > 1e-9)
+            out.push_back(piece);
+        at = piece.end;
+    }
+    return out;
+}
+
+// A seeded family of drilling programs: each cycle code with G98 or G99,
+// millimetres or inches, with and without a G92 offset, from a start above
+// or below R, holes that keep R, Z and Q from the hole before, and now and
+// then a refused line (R under its bottom, a peck of 0, a hole in G91 or
+// G18, a turn of A). Both readers draw the same moves piece for piece, or
+// refuse with the same words.
+TEST(OneInterpreter, DrillCyclesReadAlikeInBothReaders)
+{
+    using brenwick::test::numberText;
+    std::uint32_t seed = 2061;
+    const auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    const auto length = [&](int low, int high) {
+        return numberText((low + next((high - low) * 100 + 1)) / 100.0);
+    };
+    const char* const cycles[] = {"G81", "G82", "G73", "G83"};
+    const char* const refusals[] = {"", "", "", "", "", "G91 ", "G18 ", "A5 "};
+    int refused = 0;
+    for (int k = 0; k < 120; ++k) {
+        const std::string cycle = cycles[next(4)];
+        const bool peck = cycle == "G73" || cycle == "G83";
+        std::string text = next(2) ? "G20\n" : "G21\n";
+        text += "G0 X" + length(-5, 5) + " Y" + length(-5, 5) + " Z" + length(-2, 9) + "\n";
+        if (next(3) == 0)
+            text += "G92 X" + length(-3, 3) + " Z" + length(-3, 3) + "\n";
+        text += std::string(next(2) ? "G98 " : "G99 ") + cycle + " X" + length(-6, 6) + " Y" +
+                length(-6, 6) + " Z-" + length(1, 8) + " R" + length(0, 4) +
+                (peck ? " Q" + length(0, 3) : std::string()) + " F100\n";
+        for (int hole = next(4); hole > 0; --hole) {
+            const std::string modifier = refusals[next(8)];
+            text += modifier + "X" + length(-6, 6) + (next(2) ? " Y" + length(-6, 6) : "") +
+                    (next(3) == 0 ? " R" + length(-1, 3) : "") + "\n";
+        }
+        text += "G80\nG0 Z10\n";
+        SCOPED_TRACE(text);
+        const std::string simulation = errorOf(kReaders[0], text);
+        ASSERT_EQ(simulation, errorOf(kReaders[1], text)) << verdicts(text);
+        if (!simulation.empty()) {
+            ++refused;
+            continue;
+        }
+        const std::vector<Piece> a = moving(kReaders[0].read(text));
+        const std::vector<Piece> b = moving(kReaders[1].read(text));
+        ASSERT_EQ(a.size(), b.size()) << drawn(a) << "--\n" << drawn(b);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE("piece " + std::to_string(i));
+            EXPECT_EQ(a[i].line, b[i].line);
+            EXPECT_EQ(a[i].rapid, b[i].rapid);
+            // libcutsim reads in float: a few micrometres on 250 mm.
+            EXPECT_NEAR(glm::distance(a[i].end, b[i].end), 0.0, 1e-4);
+        }
+    }
+    // The family holds read programs and refused ones both.
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, 120);
 }
 
 } // namespace
