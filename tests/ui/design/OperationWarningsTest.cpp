@@ -56,6 +56,12 @@ TEST(OperationWarnings, EachFamilyShowsItsOwnTextsAndIgnoresOtherCodes)
         {"relief 3D", Page::Relief3DMessageWarning, -1,
          "the shapes intersect and cannot generate a cutting path!"},
         {"relief 3D", Page::Relief3DMessageWarning, -4, nullptr},
+        {"relief 3D", Page::Relief3DMessageWarning, -9,
+         "No roughing toolpath was made: the model lies deeper under the stock's top than the "
+         "roughing's allowance, but only where the cutter is too wide to reach down (a ledge, or "
+         "a gap between higher parts of the model, narrower than the cutter), so every pass stays "
+         "on the top. Choose a narrower roughing cutter, or leave the roughing out, then "
+         "calculate again."},
         {"rotary relief", Page::RotationReliefMessageWarning, -3, ramping},
         {"pocket 3D", Page::Pocket3DMessageWarning, -2,
          "There is a non-closed graphic in the selected graphic, and the vector contour tool path "
