@@ -994,6 +994,11 @@ std::vector<std::vector<glm::dvec2>> drawnRings(const FamilyPart& part)
     return rings;
 }
 
+bool longRun()
+{
+    return std::getenv("AUDIT_SEEDS") || std::getenv("AUDIT_FIRST_SEED");
+}
+
 std::vector<std::uint32_t> auditSeeds(std::uint32_t first)
 {
     int count = 1;

@@ -115,4 +115,8 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
 // skipped first (a share of a run split over several programs).
 std::vector<std::uint32_t> auditSeeds(std::uint32_t first);
 
+// Whether this is a run of scripts/audit (AUDIT_SEEDS or AUDIT_FIRST_SEED
+// set), which takes the costlier cases CI leaves to it.
+bool longRun();
+
 } // namespace audit

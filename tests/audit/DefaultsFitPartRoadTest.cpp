@@ -12,6 +12,7 @@
 // cut by a 2D contour that then stands over the stock.
 
 #include "tests/audit/AuditRoads.h"
+#include "tests/audit/RunCases.h"
 
 #include "tests/app/window/FeatureBlock.h"
 #include "ui/design/ModelStockFit.h"
@@ -296,7 +297,9 @@ TEST_P(DefaultsFitPartRotary, TheDefaultBarHoldsThePartAndItsSupports)
         << where;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rotary, DefaultsFitPartRotary, ::testing::Values(1u, 4u, 5u, 7u));
+// Seeds 4, 5 and 7 in a run of scripts/audit.
+INSTANTIATE_TEST_SUITE_P(Rotary, DefaultsFitPartRotary,
+                         ::testing::ValuesIn(audit::runCases<std::uint32_t>({1u}, {4u, 5u, 7u})));
 
 // The custom three-axis project, whose operations are made one by one:
 // the feature block (taller and longer than the default stock) for a 3D

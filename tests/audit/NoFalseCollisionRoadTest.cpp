@@ -10,6 +10,7 @@
 #include "tests/audit/AuditFamilies.h"
 #include "tests/audit/AuditRoads.h"
 #include "tests/audit/ProgramAudit.h"
+#include "tests/audit/RunCases.h"
 #include "tests/support/ProgramNumberText.h"
 #include "tests/support/TestPaths.h"
 
@@ -156,15 +157,15 @@ TEST_P(NoFalseCollision, NoWarningWhereTheMovesStayOutAndAGougeIsFound)
     EXPECT_TRUE(gougeTried) << where << ": no program to gouge";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, NoFalseCollision,
-    ::testing::Values(
-        CollisionCase{"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 1},
-        CollisionCase{"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 2},
-        CollisionCase{"custom4d", "Custom 4-Axis Machining", audit::Family::Revolution, 2},
-        CollisionCase{"relief", "3-Axis Relief Carving", audit::Family::HeightField, 2},
-        CollisionCase{"relief", "3-Axis Relief Carving", audit::Family::HeightField, 4}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Roads, NoFalseCollision,
+                         ::testing::ValuesIn(audit::runCases<CollisionCase>(
+                             {{"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 1},
+                              {"custom4d", "Custom 4-Axis Machining", audit::Family::Revolution, 2},
+                              {"relief", "3-Axis Relief Carving", audit::Family::HeightField, 2}},
+                             // In a run of scripts/audit.
+                             {{"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 2},
+                              {"relief", "3-Axis Relief Carving", audit::Family::HeightField, 4}})),
+                         caseName);
 
 // The header's TIME against the moves' own time, summed by the audit
 // from the program's words: on the relief road over seeds of every height
@@ -226,16 +227,18 @@ TEST_P(ReliefHeaderTime, TheHeaderSaysTheTimeOfTheMoves)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, ReliefHeaderTime,
-    ::testing::Values(
-        CollisionCase{"relief", "3-Axis Relief Carving", audit::Family::HeightField, 1},
-        CollisionCase{"relief", "3-Axis Relief Carving", audit::Family::HeightField, 2},
-        CollisionCase{"relief", "3-Axis Relief Carving", audit::Family::HeightField, 3},
-        CollisionCase{"relief", "3-Axis Relief Carving", audit::Family::Mesh, 8},
-        CollisionCase{"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 1},
-        CollisionCase{"model3d", "3D Model Machining", audit::Family::Plate, 4},
-        CollisionCase{"vector2d", "2D Vector Machining", audit::Family::Gear, 1}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Roads, ReliefHeaderTime,
+                         ::testing::ValuesIn(audit::runCases<CollisionCase>(
+                             {{"relief", "3-Axis Relief Carving", audit::Family::HeightField, 1},
+                              {"model3d", "3D Model Machining", audit::Family::Plate, 4},
+                              {"vector2d", "2D Vector Machining", audit::Family::Gear, 1}},
+                             // In a run of scripts/audit: the other height classes, a mesh and
+                             // the rotary road (whose header time every family road checks in
+                             // CI too).
+                             {{"relief", "3-Axis Relief Carving", audit::Family::HeightField, 2},
+                              {"relief", "3-Axis Relief Carving", audit::Family::HeightField, 3},
+                              {"relief", "3-Axis Relief Carving", audit::Family::Mesh, 8},
+                              {"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 1}})),
+                         caseName);
 
 } // namespace

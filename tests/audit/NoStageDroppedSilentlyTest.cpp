@@ -37,6 +37,8 @@ struct StageCase
     // What the road says where no finishing cutter qualifies; empty where
     // the recommendation finds one.
     const char* advice;
+    // Only in a run of scripts/audit: CI takes each road and library once.
+    bool longRunOnly = false;
 };
 
 // A small ball nose of the kind the finishing rules on metal look for.
@@ -201,9 +203,11 @@ TEST_P(NoStageDroppedSilently, APassNoCutterServesIsLeftOutWithAWord)
     EXPECT_TRUE(finishedWithTheBall) << boxTexts();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, NoStageDroppedSilently,
-    ::testing::Values(
+// The cases, each road and library once in CI, the rest in a run of
+// scripts/audit.
+std::vector<StageCase> stageCases()
+{
+    const StageCase all[] = {
         // The shipped library on the default aluminium: its small ball
         // noses meet both finishing passes' rules on the default collet.
         StageCase{"ReliefShippedLibrary", "relief", audit::Family::HeightField, 1, {}, false, ""},
@@ -224,18 +228,26 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {},
                   true,
-                  "a ball nose cutter of at most 2 mm would serve"},
+                  "a ball nose cutter of at most 2 mm would serve",
+                  true},
         // The user's small ball nose on the default collet serves both metal
         // passes of an older library.
-        StageCase{
-            "ReliefSmallBall", "relief", audit::Family::Gear, 5, {smallBall(3.175)}, true, ""},
+        StageCase{"ReliefSmallBall",
+                  "relief",
+                  audit::Family::Gear,
+                  5,
+                  {smallBall(3.175)},
+                  true,
+                  "",
+                  true},
         StageCase{"RotarySmallBall",
                   "rotary",
                   audit::Family::Revolution,
                   2,
                   {smallBall(3.175)},
                   true,
-                  ""},
+                  "",
+                  true},
         // On a 6 mm shank: the road names the collet that holds it.
         StageCase{"ReliefSmallBallOnSixMillimetres",
                   "relief",
@@ -243,7 +255,17 @@ INSTANTIATE_TEST_SUITE_P(
                   3,
                   {smallBall(6.0)},
                   true,
-                  "A 6 mm collet would hold Ball Nose 1.5 mm"}),
-    [](const ::testing::TestParamInfo<StageCase>& info) { return std::string(info.param.name); });
+                  "A 6 mm collet would hold Ball Nose 1.5 mm"}};
+    std::vector<StageCase> cases;
+    for (const StageCase& c : all)
+        if (audit::longRun() || !c.longRunOnly)
+            cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, NoStageDroppedSilently, ::testing::ValuesIn(stageCases()),
+                         [](const ::testing::TestParamInfo<StageCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

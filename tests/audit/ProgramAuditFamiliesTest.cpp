@@ -197,7 +197,7 @@ std::vector<RoadCase> roadCases()
     };
     std::vector<RoadCase> cases;
     std::set<std::string> named; // a longer run gives two entries the same seeds
-    const bool longRun = std::getenv("AUDIT_SEEDS") || std::getenv("AUDIT_FIRST_SEED");
+    const bool longRun = audit::longRun();
     for (const auto& road : roads)
         for (std::uint32_t seed : audit::auditSeeds(road.first))
             if ((longRun || !road.longRunOnly) &&

@@ -9,6 +9,7 @@
 
 #include "tests/app/window/BoxSteps.h"
 #include "tests/audit/AuditFamilies.h"
+#include "tests/audit/RunCases.h"
 #include "tests/audit/UserCutterRoad.h"
 
 #include "library/CutterLibraryStore.h"
@@ -297,12 +298,13 @@ TEST_F(CardOwnCutter, ADeletedCardStaysDeleted)
 
 INSTANTIATE_TEST_SUITE_P(
     Copies, UserCutterEverywhere,
-    ::testing::Values(
-        // On the default collet: recommended outright.
-        CopyCase{"OnTheDefaultCollet", "Flat End 3.175 mm", "Flat End 3.175 mm long", "", 3},
+    ::testing::ValuesIn(audit::runCases<CopyCase>(
         // The copy: a 6 mm shank, which the road names the collet
         // for; the user ticks it and the road goes on.
-        CopyCase{"OnASixMillimetreShank", "Flat End 6 mm", "Flat End 6 mm long", "6", 3}),
+        {{"OnASixMillimetreShank", "Flat End 6 mm", "Flat End 6 mm long", "6", 3}},
+        // In a run of scripts/audit: on the default collet, recommended
+        // outright.
+        {{"OnTheDefaultCollet", "Flat End 3.175 mm", "Flat End 3.175 mm long", "", 3}})),
     [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
 } // namespace

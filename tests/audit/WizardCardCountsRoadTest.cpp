@@ -8,6 +8,7 @@
 
 #include "tests/app/window/FeatureBlock.h"
 #include "tests/audit/AuditRoads.h"
+#include "tests/audit/RunCases.h"
 
 #include <QTemporaryDir>
 
@@ -54,14 +55,17 @@ TEST_P(WizardBackStepsCounts, EveryCardCountsTheOnePartPicked)
     EXPECT_GT(counted, 0) << where;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, WizardBackStepsCounts,
-    ::testing::Values(Road{"3D Model Machining", 0}, Road{"3D Model Machining", 1},
-                      Road{"3D Model Machining", 2}, Road{"3-Axis Relief Carving", 0}),
-    [](const testing::TestParamInfo<Road>& info) {
-        return std::string(info.param.first[0] == '3' && info.param.first[1] == 'D' ? "Model"
-                                                                                    : "Relief") +
-               std::to_string(info.param.second);
-    });
+INSTANTIATE_TEST_SUITE_P(Blocks, WizardBackStepsCounts,
+                         ::testing::ValuesIn(audit::runCases<Road>(
+                             {{"3D Model Machining", 0}, {"3-Axis Relief Carving", 0}},
+                             // In a run of scripts/audit.
+                             {{"3D Model Machining", 1}, {"3D Model Machining", 2}})),
+                         [](const testing::TestParamInfo<Road>& info) {
+                             return std::string(info.param.first[0] == '3' &&
+                                                        info.param.first[1] == 'D'
+                                                    ? "Model"
+                                                    : "Relief") +
+                                    std::to_string(info.param.second);
+                         });
 
 } // namespace
