@@ -8,6 +8,7 @@
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 
 #include <QJsonArray>
+#include <QPushButton>
 #include <QUuid>
 
 namespace {
@@ -274,11 +275,60 @@ TEST_F(PcbStrategyRefresh, TheDrillingPageTakesItsSideFromTheBoardMode)
         makePage(Side::Unassigned, true).refreshFromProject();
         EXPECT_EQ(page->side(), c.side) << static_cast<int>(c.mode);
         EXPECT_EQ(page->pageId(), "strategy_drill");
+        // A two-sided board drills each file from its own side.
         for (Side side : {Side::Top, Side::Bottom})
-            EXPECT_EQ(process(side, Layer::Drill) != nullptr, side == c.side)
+            EXPECT_EQ(process(side, Layer::Drill) != nullptr,
+                      side == c.side || c.mode == PCBBoardMode::DoubleSided)
                 << static_cast<int>(c.mode) << " " << static_cast<int>(side);
         EXPECT_EQ(markedChanged(), c.side != Side::Unassigned);
     }
+}
+
+// Two drill files given different sides of a two-sided board: the
+// drilling page holds a process for each and is turned from one side's
+// holes to the other's by its switch; a board with one drill side shows
+// no switch.
+TEST_F(PcbStrategyRefresh, DrillFilesOnTwoSidesEachShowTheirOwn)
+{
+    standardLibrary();
+    pcb().boardMode = PCBBoardMode::DoubleSided;
+    addSource("holes-top", Side::Top, Layer::Drill).displayName = QStringLiteral("top.drl");
+    addSource("holes-bottom", Side::Bottom, Layer::Drill).displayName =
+        QStringLiteral("bottom.drl");
+    makePage(Side::Unassigned, true);
+    ASSERT_NO_FATAL_FAILURE(show());
+    page->refreshFromProject();
+    ASSERT_EQ(page->side(), Side::Top);
+    for (const auto& [side, file] :
+         {std::pair(Side::Top, "holes-top"), std::pair(Side::Bottom, "holes-bottom")}) {
+        const PCBLayerStrategyInfo* drill = process(side, Layer::Drill);
+        ASSERT_NE(drill, nullptr) << static_cast<int>(side);
+        EXPECT_EQ(drill->sourceIds, QStringList{QString::fromLatin1(file)});
+    }
+    auto* toTop = named<QPushButton>("drillSideTop");
+    auto* toBottom = named<QPushButton>("drillSideBottom");
+    ASSERT_TRUE(toTop && toBottom);
+    EXPECT_EQ(toTop->text(), "Top: top.drl");
+    EXPECT_EQ(toBottom->text(), "Bottom: bottom.drl");
+    EXPECT_TRUE(toTop->isChecked());
+
+    QTest::mouseClick(toBottom, Qt::LeftButton);
+    ASSERT_TRUE(testwait::pumpUntil("the Bottom's holes shown",
+                                    [this] { return page->side() == Side::Bottom; }));
+    toBottom = named<QPushButton>("drillSideBottom");
+    ASSERT_NE(toBottom, nullptr);
+    EXPECT_TRUE(toBottom->isChecked());
+    EXPECT_EQ(cards().size(), 1);
+    // A later refresh keeps the side turned to.
+    page->refreshFromProject();
+    EXPECT_EQ(page->side(), Side::Bottom);
+
+    // With the Bottom file gone the page goes back to the Top's holes,
+    // without a switch.
+    removeSource("holes-bottom");
+    page->refreshFromProject();
+    EXPECT_EQ(page->side(), Side::Top);
+    EXPECT_EQ(named<QPushButton>("drillSideBottom"), nullptr);
 }
 
 TEST_F(PcbStrategyRefresh, AReadOnlyPartIsNeitherChangedNorMarked)

@@ -66,3 +66,16 @@ PCBExecutionSide outlineMachiningSide(PCBBoardMode mode)
 {
     return PCBSourceService::sharedOutlineSide(mode);
 }
+
+QList<PCBExecutionSide> drillFileSides(const SchemeInfoPCB& pcb)
+{
+    QList<PCBExecutionSide> sides;
+    if (pcb.boardMode != PCBBoardMode::DoubleSided)
+        return sides;
+    for (PCBExecutionSide side : {PCBExecutionSide::Top, PCBExecutionSide::Bottom})
+        for (const PCBSourceRecord& source : pcb.sources)
+            if (source.layerType == PCBLayerType::Drill && source.executionSide == side &&
+                PCBSourceService::isMachiningEligible(source) && !sides.contains(side))
+                sides.append(side);
+    return sides;
+}

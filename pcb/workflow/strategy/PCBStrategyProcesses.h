@@ -4,6 +4,7 @@
 
 #include "pcb/model/PCBEnums.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,3 +42,7 @@ PCBExecutionSide outlineMachiningSide(PCBBoardMode mode);
 // The "Show current layer only" key of the outline setup card (the other
 // cards use their layer type).
 constexpr int kOutlineSetupLayerKey = -2;
+
+// The sides a two-sided board's drill files are drilled from, Top first:
+// one unless files were given different sides; none on other boards.
+QList<PCBExecutionSide> drillFileSides(const SchemeInfoPCB& pcb);

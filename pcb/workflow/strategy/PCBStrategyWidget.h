@@ -151,6 +151,9 @@ private:
     void addOutlineSetupCard();
     void addOutlineFallbackMachiningCard();
     void addDrillCard(int& count);
+    // On the drilling page of a board whose drill files go to both sides:
+    // which side's holes the page shows.
+    void addDrillSideSwitch(int& count);
     void addLayerCardContents(QVBoxLayout* section, QAbstractButton* enable, PCBLayerType type,
                               bool dowelPins);
     void addToolsPanel(QVBoxLayout* section, QAbstractButton* enable, PCBLayerType type);
@@ -171,6 +174,8 @@ private:
     PCBExecutionSide pageSide = PCBExecutionSide::Unassigned;
     PCBLayerType generationErrorLayer = PCBLayerType::Unknown;
     bool drillPage = false;
+    // The side the user turned the drilling page to; Unassigned until then.
+    PCBExecutionSide chosenDrillSide = PCBExecutionSide::Unassigned;
     bool refreshing = false;
     bool copperToolReplacing = false;
     bool copperRecommendationScheduled = false;

@@ -51,6 +51,7 @@ void PCBStrategyWidget::rebuildCards()
     clearStrategyLayout(ui->verticalLayoutStrategies);
     int count = 0;
     if (drillPage) {
+        addDrillSideSwitch(count);
         addDrillCard(count);
     } else {
         const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();

@@ -11,14 +11,17 @@
 #include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,7 +52,58 @@ void sizeDrillCard(QWidget* card, QVBoxLayout* cardLayout, bool enabled, bool co
     cardLayout->setStretchFactor(card, fill ? 1 : 0);
 }
 
+// The drill files drilled from `side`, by the names the mapping page
+// shows.
+QString drillFileNames(const SchemeInfoPCB& pcb, PCBExecutionSide side)
+{
+    QStringList names;
+    for (const PCBSourceRecord& source : pcb.sources)
+        if (source.layerType == PCBLayerType::Drill && source.executionSide == side)
+            names << (source.displayName.isEmpty() ? source.originalFileName : source.displayName);
+    return names.join(QStringLiteral(", "));
+}
+
 } // namespace
+
+void PCBStrategyWidget::addDrillSideSwitch(int& count)
+{
+    const SchemeInfoPCB& pcb = ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
+    const QList<PCBExecutionSide> sides = drillFileSides(pcb);
+    if (sides.size() < 2)
+        return;
+    ++count;
+    auto* row = new QFrame(ui->scrollAreaWidgetContents);
+    row->setObjectName(QStringLiteral("drillSideSwitch"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(new QLabel(drillCardText("Holes drilled from"), row));
+    auto* group = new QButtonGroup(row);
+    for (PCBExecutionSide side : sides) {
+        const bool top = side == PCBExecutionSide::Top;
+        auto* button =
+            new QPushButton((top ? drillCardText("Top: %1") : drillCardText("Bottom: %1"))
+                                .arg(drillFileNames(pcb, side)),
+                            row);
+        button->setObjectName(top ? QStringLiteral("drillSideTop")
+                                  : QStringLiteral("drillSideBottom"));
+        button->setCheckable(true);
+        button->setChecked(side == pageSide);
+        group->addButton(button);
+        layout->addWidget(button);
+        // The page is rebuilt after the click has been handled: the
+        // button is one of the widgets it replaces.
+        connect(button, &QPushButton::clicked, this, [this, side]() {
+            if (refreshing || side == pageSide)
+                return;
+            chosenDrillSide = side;
+            QMetaObject::invokeMethod(this, &PCBStrategyWidget::refreshFromProject,
+                                      Qt::QueuedConnection);
+        });
+    }
+    layout->addStretch(1);
+    ui->verticalLayoutStrategies->addWidget(row, 0);
+}
 
 void PCBStrategyWidget::addDrillCard(int& count)
 {

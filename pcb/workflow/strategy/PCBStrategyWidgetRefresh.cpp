@@ -245,6 +245,21 @@ PCBExecutionSide drillingSide(const SchemeInfoPCB& pcb)
                                                    : other;
 }
 
+// The other side's drill files get their process and hole groups too, so
+// that each is drilled from its side and its page shows it when turned to.
+bool refreshOtherDrillSides(ProjectInfo& project, PCBExecutionSide shown)
+{
+    bool changed = false;
+    for (PCBExecutionSide side : drillFileSides(project.SchemeInfoPCB)) {
+        if (side == shown)
+            continue;
+        changed |= refreshLayerStrategy(project.SchemeInfoPCB, side, PCBLayerType::Drill);
+        changed |=
+            PCBDrillToolAssignmentService::rebuild(project, side, detectDrillGroups(project, side));
+    }
+    return changed;
+}
+
 } // namespace
 
 bool PCBStrategyWidget::refreshSideProcesses(PCBExecutionSide side)
@@ -283,13 +298,16 @@ void PCBStrategyWidget::refreshFromProject()
     boardMode = pcb.boardMode;
     updateClearanceNote();
     if (drillPage)
-        pageSide = drillingSide(pcb);
+        pageSide =
+            drillFileSides(pcb).contains(chosenDrillSide) ? chosenDrillSide : drillingSide(pcb);
     if (pageSide == PCBExecutionSide::Unassigned)
         return;
     refreshing = true;
     outlineSelectionActive = false;
 
-    const bool changed = !pcb.bReadOnly && refreshSideProcesses(pageSide);
+    bool changed = !pcb.bReadOnly && refreshSideProcesses(pageSide);
+    if (drillPage && !pcb.bReadOnly)
+        changed |= refreshOtherDrillSides(projects.getProjectInfo(), pageSide);
     rebuildCards();
 
     if (currentLayerOnlyTarget != -1 && currentLayerSourceIds().isEmpty() &&
