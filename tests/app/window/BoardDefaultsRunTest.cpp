@@ -13,6 +13,10 @@
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/outline/PCBOutlineCenterlineService.h"
+#include "pcb/services/outline/PCBOutlineSelectionService.h"
+#include "pcb/services/outline/PCBOutlineSideMapping.h"
+#include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBBoardPlacementChecks.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
@@ -20,6 +24,8 @@
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/RoadSteps.h"
@@ -32,9 +38,11 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -237,6 +245,124 @@ TEST_F(BoardDefaultsRun, EveryValueAtItsDefaultReachesAProgram)
     EXPECT_NE(all.find("Dowel Pins"), std::string::npos) << all;
     EXPECT_NE(all.find("Outline"), std::string::npos) << all;
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("board-defaults-generated")).isEmpty());
+}
+
+// A board without an outline file from a fresh data folder: on the Top
+// strategy page the Board Outline Setup card's "Box around all copper"
+// button, pressed by mouse, makes the outline; Next to the drilling page
+// and Generate Path make both sides' programs, their outline cut round a
+// box that holds every layer's copper by the cutter's margin.
+TEST_F(BoardDefaultsRun, CopperBoxButtonOutlinesABoardWithoutOne)
+{
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(newProjectShown(QStringLiteral("Machining PCB")));
+    const pcbtest::GeneratedBoard board({"metric", 12u, false, 'T', {0.0, 0.0}, false});
+    script.answerFile({writeBoard(board)});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+    ASSERT_TRUE(pumpUntil("the three sources", [&] { return pcb().sources.size() == 3; }))
+        << boxTexts();
+    ASSERT_TRUE(next("the mapping page", [&] {
+        return qobject_cast<PCBLayerMappingPanel*>(shownPage()) != nullptr;
+    })) << boxTexts();
+    ASSERT_TRUE(next("the Top alignment page", [&] {
+        return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Top;
+    })) << boxTexts();
+    ASSERT_TRUE(next("the Bottom alignment page", [&] {
+        return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Bottom;
+    })) << boxTexts();
+    ASSERT_TRUE(next("the Top strategy page", [&] {
+        return shownStrategyPage() && shownStrategyPage()->side() == Side::Top &&
+               !shownStrategyPage()->isDrillPage();
+    })) << boxTexts();
+
+    const auto boxButton = [&] {
+        return shownPage()->findChild<QPushButton*>(QStringLiteral("outlineCopperBoxButton"));
+    };
+    ASSERT_TRUE(pumpUntil("the copper-box button", [&] { return boxButton() != nullptr; }));
+    // The 1 mm corn bit the page fills in for the outline: 1 + 2 mm.
+    EXPECT_EQ(boxButton()->text().toStdString(), "Box around all copper + 3 mm");
+    ASSERT_TRUE(byhand::scrollTo(boxButton()));
+    const std::size_t asked = script.boxes.size();
+    ASSERT_TRUE(byhand::click(boxButton()));
+    const auto boxed = [&] {
+        const PCBOutlineFallbackState* state =
+            PCBOutlineSelectionService::fallbackState(pcb(), Side::Top);
+        return state && state->copperBox;
+    };
+    ASSERT_TRUE(pumpUntil("the copper box chosen", boxed)) << boxTexts();
+    EXPECT_EQ(script.boxes.size(), asked) << boxTexts();
+    ASSERT_TRUE(pumpUntil("the card saying so", [&] {
+        for (QLabel* label : shownPage()->findChildren<QLabel*>())
+            if (label->text().contains(QLatin1String("copper of every layer, 3.00 mm past it")) &&
+                byhand::onScreen(label))
+                return true;
+        return false;
+    }));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("board-copper-box")).isEmpty());
+    ASSERT_TRUE(pumpUntil("the Top copper tools", [&] { return copperToolsChosen(Side::Top); }));
+    ASSERT_TRUE(next("the Bottom strategy page", [&] {
+        return shownStrategyPage() && shownStrategyPage()->side() == Side::Bottom &&
+               !shownStrategyPage()->isDrillPage();
+    })) << boxTexts();
+    ASSERT_TRUE(
+        pumpUntil("the Bottom copper tools", [&] { return copperToolsChosen(Side::Bottom); }));
+    ASSERT_TRUE(next("the drilling page", [&] {
+        return shownStrategyPage() && shownStrategyPage()->isDrillPage();
+    })) << boxTexts();
+
+    QWidget* generate = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
+    ASSERT_NE(generate, nullptr);
+    ASSERT_TRUE(generate->isEnabled()) << generate->toolTip().toStdString();
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const std::size_t before = script.boxes.size();
+    ASSERT_TRUE(byhand::click(generate));
+    ASSERT_TRUE(pumpUntil("the operations generated", [&] {
+        return project.emSchemeType == SchemeType::Custom3D || script.boxes.size() > before;
+    }));
+    ASSERT_EQ(script.boxes.size(), before) << boxTexts();
+    QStringList names;
+    for (int index : {0, 1}) {
+        const Coordinates* system = project.lstCoordinate.value(index);
+        ASSERT_NE(system, nullptr) << index;
+        EXPECT_FALSE(system->getPath().isEmpty()) << index;
+        for (const Paths* path : system->getPath()) {
+            names << path->getPathName();
+            EXPECT_EQ(path->getPathState(), PathState::Success)
+                << path->getPathName().toStdString();
+            EXPECT_FALSE(path->getMapGcodeMeshesUuid().empty())
+                << path->getPathName().toStdString();
+        }
+    }
+    const std::string all = names.join(", ").toStdString();
+    EXPECT_NE(all.find("Copper"), std::string::npos) << all;
+    EXPECT_NE(all.find("Outline"), std::string::npos) << all;
+
+    // On each side the outline lies at least 3 mm past that side's copper
+    // all round (the other side's, carried to it, may reach farther).
+    const PCBOutlineFallbackState* state =
+        PCBOutlineSelectionService::fallbackState(pcb(), Side::Top);
+    ASSERT_NE(state, nullptr);
+    for (Side side : {Side::Top, Side::Bottom}) {
+        const PCBOutlineRepresentation outline =
+            PCBOutlineCenterlineService::resolveRepresentation(project, *state, side);
+        ASSERT_TRUE(outline.resolved) << outline.message.toStdString();
+        Mesh* edge = design.scene->getMeshById(outline.meshId.toStdString());
+        ASSERT_NE(edge, nullptr);
+        edge->syncTransform();
+        edge->updateBoundingBox();
+        const glm::AABB box = edge->getWorldBounds();
+        glm::AABB copper;
+        for (const PCBSourceRecord& source : pcb().sources)
+            if (source.layerType == PCBLayerType::Copper && source.executionSide == side)
+                ASSERT_TRUE(graphicsWorldBounds(
+                    PCBSourceService::graphicsForSourceSide(project, source, side), design.scene,
+                    copper));
+        ASSERT_FALSE(copper.isEmpty());
+        const double least = std::min({copper.min.x - box.min.x, box.max.x - copper.max.x,
+                                       copper.min.y - box.min.y, box.max.y - copper.max.y});
+        EXPECT_GE(least, 3.0 - 0.01) << (side == Side::Top ? "Top" : "Bottom");
+    }
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("board-copper-box-generated")).isEmpty());
 }
 
 } // namespace
