@@ -3,7 +3,7 @@
 // one run prints the speed (MB/s) and size ratio (% of the original) of each,
 // and adds both directions against both programs to the summary table. Every
 // side writes its output the same way: into the file, flushed to the disk,
-// then renamed into place, as squeezer does.
+// then renamed into place and its folder flushed, as squeezer does.
 // A file of zeros as long as the job is restored too: it is all runs
 // (matches from a few bytes back), and its bytes per second are set against
 // the job's in the table.
@@ -143,11 +143,14 @@ void run(benchmark::State& state, const std::string& command)
 }
 
 // `tool` reading `in` and writing `out` as squeezer writes its files: into
-// a file beside the result, flushed to the disk (sync FILE), then renamed.
+// a file beside the result, flushed to the disk (sync FILE), renamed, and
+// the folder flushed so that the new name lasts (sync FOLDER), as squeezer
+// flushes it after its rename.
 std::string durably(const std::string& tool, const std::string& in, const std::string& out)
 {
+    const std::string folder = std::filesystem::path(out).parent_path().string();
     return tool + " <'" + in + "' >'" + out + ".part' && sync '" + out + ".part' && mv '" + out +
-           ".part' '" + out + "'";
+           ".part' '" + out + "' && sync '" + (folder.empty() ? "." : folder) + "'";
 }
 
 void SqueezerCompress(benchmark::State& state)
