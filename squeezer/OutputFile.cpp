@@ -56,6 +56,7 @@ bool OutputFile::open(const std::string& path)
 {
     discard();
     failed_ = false;
+    written_ = writeBackFrom_ = 0;
     targetPath_ = resolveLink(path);
     struct stat info
     {
@@ -88,12 +89,39 @@ bool OutputFile::open(const std::string& path)
     return false;
 }
 
+namespace {
+
+// Write-back is started every this many bytes: large enough that the calls
+// cost nothing beside the copying, small enough that the disk works while
+// the rest is decoded.
+constexpr std::size_t kWriteBackStep = std::size_t{8} << 20;
+
+} // namespace
+
 void OutputFile::write(const void* data, std::size_t size)
 {
     if (!file_ || failed_ || size == 0)
         return;
-    if (std::fwrite(data, 1, size, file_) != size)
+    if (std::fwrite(data, 1, size, file_) != size) {
         failed_ = true;
+        return;
+    }
+    written_ += size;
+    if (!tempPath_.empty() && written_ - writeBackFrom_ >= kWriteBackStep)
+        startWriteBack();
+}
+
+void OutputFile::startWriteBack()
+{
+    if (std::fflush(file_) != 0) {
+        failed_ = true;
+        return;
+    }
+    // Only a start: commit's fsync still decides that the bytes are on the
+    // disk. A system without it writes them back later, as before.
+    ::sync_file_range(::fileno(file_), static_cast<off_t>(writeBackFrom_),
+                      static_cast<off_t>(written_ - writeBackFrom_), SYNC_FILE_RANGE_WRITE);
+    writeBackFrom_ = written_;
 }
 
 bool OutputFile::commit()

@@ -34,12 +34,17 @@ public:
 
 private:
     void discard();
+    // Asks the system to start writing what has been written so far to the
+    // disk, so that the flush on commit waits for little.
+    void startWriteBack();
 
     StreamBuffer buffer_; // before file_: it outlives the stream
     std::FILE* file_ = nullptr;
     std::string targetPath_;
     std::string tempPath_; // empty when writing directly
     bool failed_ = false;
+    std::size_t written_ = 0;
+    std::size_t writeBackFrom_ = 0; // where the last started write-back ended
 };
 
 } // namespace squeezer

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -85,6 +88,38 @@ TEST_F(SqueezerDurableOutput, AFailedFlushKeepsTheOldOutputAndLeavesNothingBehin
     }
     EXPECT_EQ(dir.files(),
               (std::vector<std::string>{"again.lz", "input.bin", "input.lz", "restored.bin"}));
+}
+
+// Outputs around and past the size at which the writer starts the disk's
+// write-back early (every 8 MiB) come out whole, byte for byte, and are
+// still flushed once before the rename and the folder once after.
+TEST_F(SqueezerDurableOutput, LargeOutputsAreWholeAndFlushedBeforeTheRename)
+{
+    constexpr std::size_t kStep = std::size_t{8} << 20;
+    const Bytes job = gcodeJob();
+    for (const std::size_t size : {kStep - 1, kStep, kStep + 1, 2 * kStep + 4099}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        // Noise (stored as it is) and the job's text (packed), so both the
+        // container and the restored file pass the step.
+        Bytes bytes = randomBytes(size, static_cast<std::uint32_t>(size));
+        for (std::size_t at = 0; at + job.size() < size; at += 3 * job.size())
+            std::copy(job.begin(), job.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        writeBytes(input, bytes);
+        ASSERT_TRUE(squeezer::compressFile(input, container, 3, false, "").success);
+        for (const Direction& d : directions()) {
+            SyncRecording recording;
+            const squeezer::Result r = d.run();
+            ASSERT_TRUE(r.success) << d.name << ": " << r.error;
+            const std::vector<SyncEvent> events = recording.events();
+            ASSERT_EQ(events.size(), 3u) << d.name << "\n" << describe(events);
+            EXPECT_EQ(events[0].kind, SyncEvent::FileSync) << d.name;
+            EXPECT_EQ(events[0].size, static_cast<long long>(fs::file_size(d.output))) << d.name;
+            EXPECT_EQ(events[1].kind, SyncEvent::Rename) << d.name;
+            EXPECT_EQ(events[2].kind, SyncEvent::FolderSync) << d.name;
+        }
+        EXPECT_EQ(readBytes(restored), bytes);
+        EXPECT_EQ(readBytes(root + "/again.lz"), readBytes(container));
+    }
 }
 
 } // namespace
