@@ -36,6 +36,7 @@
 #include "workspace/CarveDepthStop.h"
 #include "workspace/Interaction.h"
 #include "workspace/StepFaceLoan.h"
+#include "workspace/ToolpathDepths.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -152,6 +153,8 @@ int OperationCalculation::calculate(Paths* path)
         const int result = generate(path);
         if (result != 0)
             return result;
+        if (refusedByDeepestCut(path))
+            return -1;
         // A toolpath the job export would refuse (a move at a NaN, say) is
         // no computed operation: it fails now, not when the job is written.
         const QString refusal = m_facade->operationProgramError(path);
@@ -513,6 +516,19 @@ bool OperationCalculation::refusedByGate(Paths* path)
 {
     const QStringList findings =
         generationGateFindings(*path, m_facade->getApp() != nullptr, currentMachineLimits());
+    if (findings.isEmpty())
+        return false;
+    path->setPathState(PathState::Failed);
+    warnCalculation(m_parent, CutterPathDesignArea::tr("error"), findings.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool OperationCalculation::refusedByDeepestCut(Paths* path)
+{
+    // The kinds that find their own bottom: the toolpath made tells how
+    // deep the flute must reach, and one that falls short is no success.
+    const QStringList findings =
+        deepestCutFindings(*path, deepestCutsBelowStockTop(*m_facade, *path));
     if (findings.isEmpty())
         return false;
     path->setPathState(PathState::Failed);

@@ -59,6 +59,9 @@ private:
     // Whether the reach rule refuses a 3D pocket's cutters at its deepest
     // face (said in a box, the operation failed).
     bool refusedByReach(Paths* path);
+    // The same for a kind that finds its own bottom, once made: its
+    // toolpath cuts deeper than its cutter's flute.
+    bool refusedByDeepestCut(Paths* path);
     // The boxes of the STEP faces chosen on the operation's visible
     // objects, in the active work coordinate system.
     std::vector<glm::AABB> chosenFaceBoxes(const Paths* path);

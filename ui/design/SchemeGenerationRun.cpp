@@ -36,6 +36,7 @@
 #include "ui/schemes/base/SchemeContourPreviewScene.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/ToolpathDepths.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -604,6 +605,16 @@ int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>
     switch (path->getType()) {
     case PathType::Relief3D:
         result = m_in.facade->generate3DReliefPath(static_cast<Relief3DPath*>(path));
+        // A relief finds its own bottom: the toolpath made tells how deep
+        // its cutter's flute must reach.
+        if (result == 0) {
+            const QStringList short_ =
+                deepestCutFindings(*path, deepestCutsBelowStockTop(*m_in.facade, *path));
+            if (!short_.isEmpty()) {
+                m_itemRefusal = short_.join(QLatin1Char('\n'));
+                result = kSchemeCutterShort;
+            }
+        }
         break;
     case PathType::Contour3D:
         result = generateContour3D(static_cast<Contour3DPath*>(path), initialModels, &strategy);

@@ -4,6 +4,7 @@
 #include "model/CutterReachRule.h"
 #include "model/DepthMarks.h"
 #include "model/Paths.h"
+#include "model/ReliefBasePath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
 
@@ -13,42 +14,66 @@ namespace {
 
 constexpr double kNoDepth = std::numeric_limits<double>::quiet_NaN();
 
-// A thread mill's flute is the height of its cutting profile, which climbs
-// the pre-drilled hole on a helix: its reach is its neck, not its flute.
-// A 3D pocket's depth is its deepest chosen face, which the caller
-// measures.
 bool depthIsTheCut(PathType type)
 {
-    switch (type) {
-    case PathType::Pocket2D:
-    case PathType::Contour2D:
-    case PathType::Drill2D:
-    case PathType::Chamfer2D:
-    case PathType::Contour3D:
-    case PathType::Drill3D:
-        return true;
-    default:
-        return false;
-    }
+    const ReachQuestion q = reachQuestion(type);
+    return q == ReachQuestion::WallAtEndDepth || q == ReachQuestion::FluteAtEndDepth;
 }
 
-// The kinds that mill walls with the cutter's side: held in a collet, their
-// cutters answer the whole rule. The drills and the chamfer's V-bits are
-// judged by their flute here, their own checks asking the rest.
 bool millsWalls(PathType type)
 {
-    switch (type) {
-    case PathType::Pocket2D:
-    case PathType::Contour2D:
-    case PathType::Contour3D:
-    case PathType::Pocket3D:
-        return true;
-    default:
-        return false;
-    }
+    const ReachQuestion q = reachQuestion(type);
+    return q == ReachQuestion::WallAtEndDepth || q == ReachQuestion::WallAtDeepestFace;
 }
 
 } // namespace
+
+ReachQuestion reachQuestion(PathType type)
+{
+    switch (type) {
+    // Walls milled with the cutter's side to the end depth below the top.
+    case PathType::Pocket2D:
+    case PathType::Contour2D:
+    case PathType::Contour3D:
+        return ReachQuestion::WallAtEndDepth;
+    // A 3D pocket's walls reach down to its lowest chosen face.
+    case PathType::Pocket3D:
+        return ReachQuestion::WallAtDeepestFace;
+    // The drills and the 2D chamfer's V-bits go to the end depth; their
+    // own checks ask the rest.
+    case PathType::Drill2D:
+    case PathType::Drill3D:
+    case PathType::Chamfer2D:
+        return ReachQuestion::FluteAtEndDepth;
+    // The relief and the 3D chamfer find their own bottom, on the model's
+    // surface or its edges: their made toolpath's deepest cut is measured
+    // (a relief's finishing passes, which follow its roughing, excepted).
+    case PathType::Relief3D:
+    case PathType::Chamfer3D:
+        return ReachQuestion::FluteAtDeepestCut;
+    // The V-bit carving stops at its cutters' flute and says so.
+    case PathType::VTool:
+        return ReachQuestion::CappedAtFlute;
+    // A thread mill's flute is its cutting profile, which climbs the
+    // pre-drilled hole on a helix: its reach is its neck, not its flute.
+    case PathType::Thread2D:
+    case PathType::Thread3D:
+    // The rotary kinds cut a bar turning under the cutter, their depths
+    // measured on its radius: the four-axis road judges them.
+    case PathType::RotationRelief:
+    case PathType::Rotation4D:
+    // A beam has no flute or shank.
+    case PathType::LaserImage:
+    case PathType::LaserVector:
+    // A knife's blade slices the sheet along its line, cutting no wall with
+    // a side.
+    case PathType::TangentialCut:
+    // V-carving has no generator: nothing is cut.
+    case PathType::VCarve:
+        return ReachQuestion::NotJudged;
+    }
+    return ReachQuestion::NotJudged;
+}
 
 QString shortFluteFinding(const Tool& tool, double depth)
 {
@@ -95,4 +120,34 @@ QStringList colletFindings(const Paths& path, const QList<double>& collets)
     if (!millsWalls(path.getType()))
         return {};
     return cutterReachFindings(path, kNoDepth, collets);
+}
+
+QStringList deepestCutFindings(const Paths& path, const std::map<int, double>& deepest)
+{
+    QStringList findings;
+    if (reachQuestion(path.getType()) != ReachQuestion::FluteAtDeepestCut)
+        return findings;
+    const QList<Tool*> tools = path.getTools();
+    // A relief's finishing pass follows the surface its roughing cleared
+    // down to: the material beside its shank is the surface's own slope,
+    // which its cutter's form is chosen for. Its roughing cuts from the
+    // stock's top, and is judged.
+    const auto* relief = dynamic_cast<const ReliefBasePath*>(&path);
+    const QList<bool> finishing = relief ? relief->getListFinishing() : QList<bool>{};
+    for (const auto& [record, depth] : deepest) {
+        if (record >= 0 && record < finishing.size() && finishing.at(record))
+            continue;
+        // A toolpath filed under no cutter of the operation is judged by all.
+        QList<Tool*> judged = tools;
+        if (record >= 0 && record < tools.size())
+            judged = {tools.at(record)};
+        for (const Tool* tool : judged) {
+            if (!isChosenCutter(tool))
+                continue;
+            const QString finding = cutterreach::shortFlute(*tool, depth);
+            if (!finding.isEmpty() && !findings.contains(finding))
+                findings << finding;
+        }
+    }
+    return findings;
 }

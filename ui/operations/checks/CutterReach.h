@@ -7,12 +7,27 @@
 // shank one of the project's collets holds, and a known flute at least as
 // long as the depth below the stock's top.
 
+#include "model/PathType.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <map>
+
 class Paths;
 class Tool;
+
+// How each kind of operation answers the rule, every kind named.
+enum class ReachQuestion {
+    WallAtEndDepth,    // shank in a collet, flute to the end depth
+    WallAtDeepestFace, // the same to the deepest chosen face, measured by the caller
+    FluteAtEndDepth,   // the flute to the end depth
+    FluteAtDeepestCut, // the flute to the made toolpath's deepest cut
+    CappedAtFlute,     // the generator stops at the flute and says so
+    NotJudged,         // cuts no wall with a side, or is judged by its own road
+};
+ReachQuestion reachQuestion(PathType type);
 
 // The sentence for a cutter whose flute falls short of `depth` (mm below
 // the stock's top); empty when it reaches, or when its flute is unknown.
@@ -41,3 +56,7 @@ QStringList cutterReachFindings(const Paths& path, double depth, const QList<dou
 // The collet's part alone for the kinds that mill walls: a cutter of a
 // guided card the machine's collets cannot hold.
 QStringList colletFindings(const Paths& path, const QList<double>& collets);
+// The flute's part of the rule for a kind that finds its own bottom, once
+// its toolpaths are made: `deepest` holds, by the cutter's place in the
+// operation, how deep below the stock's top its toolpath cuts.
+QStringList deepestCutFindings(const Paths& path, const std::map<int, double>& deepest);

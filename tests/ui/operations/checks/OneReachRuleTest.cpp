@@ -3,14 +3,17 @@
 // (a shank one of the project's collets holds, a flute that reaches the
 // depth cut below the stock's top) and with the same reason whatever the
 // kind. The oracle here is written from the rule, not from the code.
+#include "model/Chamfer3DPath.h"
 #include "model/CutterReachRule.h"
 #include "model/Pocket2DPath.h"
+#include "model/Relief3DPath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
 #include "ui/operations/checks/CutterReach.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -168,6 +171,81 @@ TEST_F(OneReachRule, TheGuidedRoadAsksTheColletOfEveryWallCuttingCard)
         path.appendTool(makeCutter(six));
         EXPECT_TRUE(colletFindings(path, projectCollets()).isEmpty());
     }
+}
+
+// Every kind of operation answers the rule one way or says why not: the
+// kinds that mill walls with their side, those whose flute alone goes to
+// a depth, those measured once made, the carving capped at its flute, and
+// the rest, which cut no wall with a side or are judged on their own road.
+TEST_F(OneReachRule, EveryKindOfOperationIsNamedByTheRule)
+{
+    const std::map<PathType, ReachQuestion> expected = {
+        {PathType::Pocket2D, ReachQuestion::WallAtEndDepth},
+        {PathType::Contour2D, ReachQuestion::WallAtEndDepth},
+        {PathType::Contour3D, ReachQuestion::WallAtEndDepth},
+        {PathType::Pocket3D, ReachQuestion::WallAtDeepestFace},
+        {PathType::Drill2D, ReachQuestion::FluteAtEndDepth},
+        {PathType::Drill3D, ReachQuestion::FluteAtEndDepth},
+        {PathType::Chamfer2D, ReachQuestion::FluteAtEndDepth},
+        {PathType::Relief3D, ReachQuestion::FluteAtDeepestCut},
+        {PathType::Chamfer3D, ReachQuestion::FluteAtDeepestCut},
+        {PathType::VTool, ReachQuestion::CappedAtFlute},
+        {PathType::Thread2D, ReachQuestion::NotJudged},
+        {PathType::Thread3D, ReachQuestion::NotJudged},
+        {PathType::RotationRelief, ReachQuestion::NotJudged},
+        {PathType::Rotation4D, ReachQuestion::NotJudged},
+        {PathType::LaserImage, ReachQuestion::NotJudged},
+        {PathType::LaserVector, ReachQuestion::NotJudged},
+        {PathType::TangentialCut, ReachQuestion::NotJudged},
+        {PathType::VCarve, ReachQuestion::NotJudged},
+    };
+    for (int32_t kind = kFirstPathType; kind <= kLastPathType; ++kind) {
+        const auto found = expected.find(static_cast<PathType>(kind));
+        ASSERT_NE(found, expected.end()) << "kind " << kind << " has no answer in this table";
+        EXPECT_EQ(reachQuestion(found->first), found->second) << "kind " << kind;
+    }
+}
+
+// The kinds that find their own bottom are judged by the deepest cut of
+// their made toolpath, each toolpath by the cutter it is filed under, with
+// the reason every kind gives; a relief's finishing pass, which follows
+// the surface its roughing cleared, is not.
+TEST_F(OneReachRule, AKindThatFindsItsBottomIsJudgedByItsDeepestCut)
+{
+    const Cutter rough{"Flat End 6 mm", 6.0, 18.0};
+    const Cutter finish{"Ball Nose 3.175 mm", 3.175, 9.52};
+    struct Case
+    {
+        double roughing, finishing;
+        bool refused;
+    };
+    for (const Case& c : {Case{38.0, 38.0, true}, Case{18.0, 38.0, false}, Case{17.0, 5.0, false},
+                          Case{18.02, 0.0, true}}) {
+        Relief3DPath relief;
+        relief.setType(PathType::Relief3D);
+        relief.appendTool(makeCutter(rough));
+        relief.appendTool(makeCutter(finish));
+        relief.setListFinishing({false, true});
+        const QStringList found = deepestCutFindings(relief, {{0, c.roughing}, {1, c.finishing}});
+        const Tool one = *std::unique_ptr<Tool>(makeCutter(rough));
+        if (c.refused)
+            EXPECT_EQ(found, QStringList{cutterreach::shortFlute(one, c.roughing)}) << c.roughing;
+        else
+            EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    }
+    // A 3D chamfer along an edge 12 mm under the top with a 9.52 mm flute.
+    Chamfer3DPath chamfer;
+    chamfer.setType(PathType::Chamfer3D);
+    chamfer.appendTool(makeCutter(finish));
+    const Tool bit = *std::unique_ptr<Tool>(makeCutter(finish));
+    EXPECT_EQ(deepestCutFindings(chamfer, {{0, 12.0}}),
+              QStringList{cutterreach::shortFlute(bit, 12.0)});
+    EXPECT_TRUE(deepestCutFindings(chamfer, {{0, 9.5}}).isEmpty());
+    // The kinds asked before they are computed are not asked again.
+    Pocket2DPath pocket;
+    pocket.setType(PathType::Pocket2D);
+    pocket.appendTool(makeCutter(rough));
+    EXPECT_TRUE(deepestCutFindings(pocket, {{0, 38.0}}).isEmpty());
 }
 
 } // namespace

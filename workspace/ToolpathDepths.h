@@ -1,0 +1,13 @@
+#pragma once
+// How deep below the stock's top an operation's made toolpaths cut, read
+// from their previews (the moves the program is written from, in the work
+// system's frame): by the place of the cutter each toolpath is filed under.
+// For the kinds that find their own bottom, whose reach the made toolpath
+// alone tells.
+
+#include <map>
+
+class Interaction;
+class Paths;
+
+std::map<int, double> deepestCutsBelowStockTop(Interaction& facade, const Paths& path);
