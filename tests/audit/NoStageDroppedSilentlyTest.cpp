@@ -104,8 +104,9 @@ TEST_P(NoStageDroppedSilently, EveryStageIsMadeOrTheRoadSaysWhatWouldServe)
         audit::makeFamilyPart(c.family, c.seed, folder.path().toStdString());
     const QString mode = rotary() ? QStringLiteral("4-Axis Rotary Carving")
                                   : QStringLiteral("3-Axis Relief Carving");
-    if (c.olderLibrary)
+    if (c.olderLibrary) {
         ASSERT_TRUE(roadsteps::removeLibraryCutters(*library, roadsteps::shippedFinishingBalls()));
+    }
     ASSERT_TRUE(roadsteps::addLibraryCutters(*library, c.cutters));
     ASSERT_TRUE(startWithPart(mode, QString::fromStdString(part.file), !rotary()));
 

@@ -60,9 +60,10 @@ TEST(ModelTopDepth, TheLowestTopSeenFromAbove)
     for (const Case& c : cases) {
         const std::optional<float> lowest = relieftop::lowestTop(c.triangles, 0.1f);
         ASSERT_EQ(lowest.has_value(), c.lowest.has_value()) << c.what;
-        if (lowest)
+        if (lowest) {
             // Within the slope over half a cell.
             EXPECT_NEAR(*lowest, *c.lowest, 0.03) << c.what;
+        }
     }
 }
 
