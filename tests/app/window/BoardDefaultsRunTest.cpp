@@ -73,6 +73,13 @@ protected:
         return stack ? stack->currentWidget() : nullptr;
     }
     PCBStrategyWidget* shownStrategyPage() { return qobject_cast<PCBStrategyWidget*>(shownPage()); }
+    // A side's strategy page, or (Unassigned) the drilling page, is shown.
+    bool onStrategyPage(Side side)
+    {
+        PCBStrategyWidget* page = shownStrategyPage();
+        return page && (side == Side::Unassigned ? page->isDrillPage()
+                                                 : page->side() == side && !page->isDrillPage());
+    }
     PCBAlignmentWidget* shownAlignmentPage()
     {
         return qobject_cast<PCBAlignmentWidget*>(shownPage());
@@ -117,28 +124,60 @@ protected:
         return path;
     }
 
+    // The board's files opened through the left menu's Add, then Next to
+    // the mapping page and on to the Top alignment page.
+    void openBoard(const pcbtest::GeneratedBoard& board)
+    {
+        ASSERT_TRUE(files.isValid());
+        ASSERT_TRUE(newProjectShown(QStringLiteral("Machining PCB")));
+        script.answerFile({writeBoard(board)});
+        ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+        const int sources = board.style().outline ? 4 : 3;
+        ASSERT_TRUE(pumpUntil("the board's sources", [&] {
+            return pcb().sources.size() == sources;
+        })) << boxTexts();
+        ASSERT_TRUE(next("the mapping page", [&] {
+            return qobject_cast<PCBLayerMappingPanel*>(shownPage()) != nullptr;
+        })) << boxTexts();
+        ASSERT_TRUE(next("the Top alignment page", [&] {
+            return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Top;
+        })) << boxTexts();
+    }
+    // Generate Path pressed on the drilling page: no box shows, and every
+    // operation of both sides has its toolpath; their names into `names`.
+    void generateBothSides(QWidget* generate, QStringList& names)
+    {
+        const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        const std::size_t before = script.boxes.size();
+        ASSERT_TRUE(byhand::click(generate));
+        ASSERT_TRUE(pumpUntil("the operations generated", [&] {
+            return project.emSchemeType == SchemeType::Custom3D || script.boxes.size() > before;
+        }));
+        ASSERT_EQ(script.boxes.size(), before) << boxTexts();
+        for (int index : {0, 1}) {
+            const Coordinates* system = project.lstCoordinate.value(index);
+            ASSERT_NE(system, nullptr) << index;
+            EXPECT_FALSE(system->getPath().isEmpty()) << index;
+            for (const Paths* path : system->getPath()) {
+                names << path->getPathName();
+                EXPECT_EQ(path->getPathState(), PathState::Success)
+                    << path->getPathName().toStdString();
+                EXPECT_FALSE(path->getMapGcodeMeshesUuid().empty())
+                    << path->getPathName().toStdString();
+            }
+        }
+    }
+
     QTemporaryDir files;
     EngineHeightsGuard heights;
 };
 
 TEST_F(BoardDefaultsRun, EveryValueAtItsDefaultReachesAProgram)
 {
-    ASSERT_TRUE(files.isValid());
-    ASSERT_TRUE(newProjectShown(QStringLiteral("Machining PCB")));
     // An inch board, leading zeros left out, from the files' origin: the
     // stock's front-left corner, where the pins would stand by default.
     const pcbtest::GeneratedBoard board({"inch", 7u, true, 'L', {0.0, 0.0}, true});
-    script.answerFile({writeBoard(board)});
-    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
-    ASSERT_TRUE(pumpUntil("the four sources", [&] { return pcb().sources.size() == 4; }))
-        << boxTexts();
-
-    ASSERT_TRUE(next("the mapping page", [&] {
-        return qobject_cast<PCBLayerMappingPanel*>(shownPage()) != nullptr;
-    })) << boxTexts();
-    ASSERT_TRUE(next("the Top alignment page", [&] {
-        return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Top;
-    })) << boxTexts();
+    ASSERT_NO_FATAL_FAILURE(openBoard(board));
     ASSERT_TRUE(
         pumpUntil("the pins laid", [&] { return pcb().registrationPins.positions.size() == 2; }));
     // The pins stand clear of the board and its copper, and the page has
@@ -158,10 +197,8 @@ TEST_F(BoardDefaultsRun, EveryValueAtItsDefaultReachesAProgram)
     ASSERT_TRUE(next("the Bottom alignment page", [&] {
         return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Bottom;
     })) << boxTexts();
-    ASSERT_TRUE(next("the Top strategy page", [&] {
-        return shownStrategyPage() && shownStrategyPage()->side() == Side::Top &&
-               !shownStrategyPage()->isDrillPage();
-    })) << boxTexts();
+    ASSERT_TRUE(next("the Top strategy page", [&] { return onStrategyPage(Side::Top); }))
+        << boxTexts();
     ASSERT_TRUE(pumpUntil("the Top copper tools", [&] { return copperToolsChosen(Side::Top); }));
     // The Dowel Pins depth stands as deep as its drill's flute allows; a
     // deeper one typed there is refused there, beside the field, and the
@@ -192,15 +229,12 @@ TEST_F(BoardDefaultsRun, EveryValueAtItsDefaultReachesAProgram)
     ASSERT_TRUE(byhand::type(pinDepth(), shipped, Qt::Key_Return));
     ASSERT_TRUE(pumpUntil("the note gone", [&] { return pinNote().isEmpty(); }))
         << shipped.toStdString() << ": " << pinNote().toStdString();
-    ASSERT_TRUE(next("the Bottom strategy page", [&] {
-        return shownStrategyPage() && shownStrategyPage()->side() == Side::Bottom &&
-               !shownStrategyPage()->isDrillPage();
-    })) << boxTexts();
+    ASSERT_TRUE(next("the Bottom strategy page", [&] { return onStrategyPage(Side::Bottom); }))
+        << boxTexts();
     ASSERT_TRUE(
         pumpUntil("the Bottom copper tools", [&] { return copperToolsChosen(Side::Bottom); }));
-    ASSERT_TRUE(next("the drilling page", [&] {
-        return shownStrategyPage() && shownStrategyPage()->isDrillPage();
-    })) << boxTexts();
+    ASSERT_TRUE(next("the drilling page", [&] { return onStrategyPage(Side::Unassigned); }))
+        << boxTexts();
 
     // Nothing blocks the drilling page: Generate Path is on and the page
     // says nothing against it.
@@ -222,24 +256,8 @@ TEST_F(BoardDefaultsRun, EveryValueAtItsDefaultReachesAProgram)
     }));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("board-defaults-drilling")).isEmpty());
 
-    const std::size_t before = script.boxes.size();
-    ASSERT_TRUE(byhand::click(generate));
-    ASSERT_TRUE(pumpUntil("the operations generated", [&] {
-        return project.emSchemeType == SchemeType::Custom3D || script.boxes.size() > before;
-    }));
-    ASSERT_EQ(script.boxes.size(), before) << boxTexts();
     QStringList names;
-    for (int index : {0, 1}) {
-        const Coordinates* system = project.lstCoordinate.value(index);
-        ASSERT_NE(system, nullptr) << index;
-        for (const Paths* path : system->getPath()) {
-            names << path->getPathName();
-            EXPECT_EQ(path->getPathState(), PathState::Success)
-                << path->getPathName().toStdString();
-            EXPECT_FALSE(path->getMapGcodeMeshesUuid().empty())
-                << path->getPathName().toStdString();
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(generateBothSides(generate, names));
     const std::string all = names.join(", ").toStdString();
     EXPECT_NE(all.find("Copper"), std::string::npos) << all;
     EXPECT_NE(all.find("Dowel Pins"), std::string::npos) << all;
@@ -254,26 +272,13 @@ TEST_F(BoardDefaultsRun, EveryValueAtItsDefaultReachesAProgram)
 // box that holds every layer's copper by the cutter's margin.
 TEST_F(BoardDefaultsRun, CopperBoxButtonOutlinesABoardWithoutOne)
 {
-    ASSERT_TRUE(files.isValid());
-    ASSERT_TRUE(newProjectShown(QStringLiteral("Machining PCB")));
     const pcbtest::GeneratedBoard board({"metric", 12u, false, 'T', {0.0, 0.0}, false});
-    script.answerFile({writeBoard(board)});
-    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
-    ASSERT_TRUE(pumpUntil("the three sources", [&] { return pcb().sources.size() == 3; }))
-        << boxTexts();
-    ASSERT_TRUE(next("the mapping page", [&] {
-        return qobject_cast<PCBLayerMappingPanel*>(shownPage()) != nullptr;
-    })) << boxTexts();
-    ASSERT_TRUE(next("the Top alignment page", [&] {
-        return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Top;
-    })) << boxTexts();
+    ASSERT_NO_FATAL_FAILURE(openBoard(board));
     ASSERT_TRUE(next("the Bottom alignment page", [&] {
         return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Bottom;
     })) << boxTexts();
-    ASSERT_TRUE(next("the Top strategy page", [&] {
-        return shownStrategyPage() && shownStrategyPage()->side() == Side::Top &&
-               !shownStrategyPage()->isDrillPage();
-    })) << boxTexts();
+    ASSERT_TRUE(next("the Top strategy page", [&] { return onStrategyPage(Side::Top); }))
+        << boxTexts();
 
     const auto boxButton = [&] {
         return shownPage()->findChild<QPushButton*>(QStringLiteral("outlineCopperBoxButton"));
@@ -300,43 +305,23 @@ TEST_F(BoardDefaultsRun, CopperBoxButtonOutlinesABoardWithoutOne)
     }));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("board-copper-box")).isEmpty());
     ASSERT_TRUE(pumpUntil("the Top copper tools", [&] { return copperToolsChosen(Side::Top); }));
-    ASSERT_TRUE(next("the Bottom strategy page", [&] {
-        return shownStrategyPage() && shownStrategyPage()->side() == Side::Bottom &&
-               !shownStrategyPage()->isDrillPage();
-    })) << boxTexts();
+    ASSERT_TRUE(next("the Bottom strategy page", [&] { return onStrategyPage(Side::Bottom); }))
+        << boxTexts();
     ASSERT_TRUE(
         pumpUntil("the Bottom copper tools", [&] { return copperToolsChosen(Side::Bottom); }));
-    ASSERT_TRUE(next("the drilling page", [&] {
-        return shownStrategyPage() && shownStrategyPage()->isDrillPage();
-    })) << boxTexts();
+    ASSERT_TRUE(next("the drilling page", [&] { return onStrategyPage(Side::Unassigned); }))
+        << boxTexts();
 
     QWidget* generate = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
     ASSERT_NE(generate, nullptr);
     ASSERT_TRUE(generate->isEnabled()) << generate->toolTip().toStdString();
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    const std::size_t before = script.boxes.size();
-    ASSERT_TRUE(byhand::click(generate));
-    ASSERT_TRUE(pumpUntil("the operations generated", [&] {
-        return project.emSchemeType == SchemeType::Custom3D || script.boxes.size() > before;
-    }));
-    ASSERT_EQ(script.boxes.size(), before) << boxTexts();
     QStringList names;
-    for (int index : {0, 1}) {
-        const Coordinates* system = project.lstCoordinate.value(index);
-        ASSERT_NE(system, nullptr) << index;
-        EXPECT_FALSE(system->getPath().isEmpty()) << index;
-        for (const Paths* path : system->getPath()) {
-            names << path->getPathName();
-            EXPECT_EQ(path->getPathState(), PathState::Success)
-                << path->getPathName().toStdString();
-            EXPECT_FALSE(path->getMapGcodeMeshesUuid().empty())
-                << path->getPathName().toStdString();
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(generateBothSides(generate, names));
     const std::string all = names.join(", ").toStdString();
     EXPECT_NE(all.find("Copper"), std::string::npos) << all;
     EXPECT_NE(all.find("Outline"), std::string::npos) << all;
 
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     // On each side the outline lies at least 3 mm past that side's copper
     // all round (the other side's, carried to it, may reach farther).
     const PCBOutlineFallbackState* state =
@@ -353,10 +338,11 @@ TEST_F(BoardDefaultsRun, CopperBoxButtonOutlinesABoardWithoutOne)
         const glm::AABB box = edge->getWorldBounds();
         glm::AABB copper;
         for (const PCBSourceRecord& source : pcb().sources)
-            if (source.layerType == PCBLayerType::Copper && source.executionSide == side)
+            if (source.layerType == PCBLayerType::Copper && source.executionSide == side) {
                 ASSERT_TRUE(graphicsWorldBounds(
                     PCBSourceService::graphicsForSourceSide(project, source, side), design.scene,
                     copper));
+            }
         ASSERT_FALSE(copper.isEmpty());
         const double least = std::min({copper.min.x - box.min.x, box.max.x - copper.max.x,
                                        copper.min.y - box.min.y, box.max.y - copper.max.y});
