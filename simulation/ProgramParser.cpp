@@ -7,6 +7,7 @@
 
 #include "cutsim/DrillCycle.h"
 #include "cutsim/ProgramCodes.h"
+#include "cutsim/ProgramModes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,13 +43,8 @@ struct ReaderState
 {
     glm::dvec3 position{0.0};
     double a = 0.0;
-    double unitScale = 1.0; // 25.4 after G20
-    glm::dvec3 offset{0.0}; // set by G92, cleared by G92.1
-    int plane = 17;         // G17, G18 or G19
-    bool absolute = true;
+    cutsim::ProgramModes<double> modes;
     int motionMode = 0;
-    // G90.1: I, J and K name the centre itself rather than its offset.
-    bool absoluteCentres = false;
     // Axes sent to a machine position (G28's home, a G53 move): where they
     // stand in the program's frame is unknown until a move names them
     // absolutely.
@@ -320,12 +316,12 @@ struct PlaneAxes
     bool flipped;
 };
 
-PlaneAxes planeAxes(int plane)
+PlaneAxes planeAxes(std::int32_t plane)
 {
-    if (plane == 18) {
+    if (plane == 180) {
         return {0, 2, 'I', 'K', true};
     }
-    if (plane == 19) {
+    if (plane == 190) {
         return {1, 2, 'J', 'K', false};
     }
     return {0, 1, 'I', 'J', false};
@@ -356,7 +352,7 @@ std::int64_t arcTurns(const Word* p, std::uint64_t lineNumber)
 void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
                     const glm::dvec3& target, double targetA, bool rotaryWrap, MoveSink& sink)
 {
-    const PlaneAxes axes = planeAxes(state.plane);
+    const PlaneAxes axes = planeAxes(state.modes.plane);
     const bool g2 = state.motionMode == 2;
     const bool clockwise = axes.flipped ? !g2 : g2;
     const glm::dvec3& start = state.position;
@@ -367,15 +363,15 @@ void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
     if (du || dv || !r) {
         // An offset left out is 0, as programs write "G2 X10 Y0 I5"; an
         // absolute centre (G90.1) needs both its coordinates.
-        if ((!du && !dv) || (state.absoluteCentres && (!du || !dv))) {
+        if ((!du && !dv) || (state.modes.absoluteCentres && (!du || !dv))) {
             throw std::runtime_error(
                 lineError(state.lineNumber, std::string("G2/G3 arcs require ") + axes.uLetter +
                                                 "/" + axes.vLetter + " or R"));
         }
-        const double ou = du ? du->value * state.unitScale : 0.0;
-        const double ov = dv ? dv->value * state.unitScale : 0.0;
-        cu = state.absoluteCentres ? ou + state.offset[axes.u] : start[axes.u] + ou;
-        cv = state.absoluteCentres ? ov + state.offset[axes.v] : start[axes.v] + ov;
+        const double ou = du ? du->value * state.modes.unitScale : 0.0;
+        const double ov = dv ? dv->value * state.modes.unitScale : 0.0;
+        cu = state.modes.absoluteCentres ? ou + state.modes.offset[axes.u] : start[axes.u] + ou;
+        cv = state.modes.absoluteCentres ? ov + state.modes.offset[axes.v] : start[axes.v] + ov;
         // A centre that is not as far from the end as from the start is
         // no arc: most often offsets written for the other centre mode.
         const double r0 = std::hypot(start[axes.u] - cu, start[axes.v] - cv);
@@ -387,7 +383,7 @@ void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
                                       " mm (are the centres absolute, G90.1?)"));
         }
     } else {
-        const double radius = r->value * state.unitScale;
+        const double radius = r->value * state.modes.unitScale;
         const double eu = target[axes.u] - start[axes.u];
         const double ev = target[axes.v] - start[axes.v];
         const double chord = std::hypot(eu, ev);
@@ -511,7 +507,7 @@ void requirePlacedAxes(const ReaderState& state, const Word* const axis[3], bool
 {
     const char letters[] = "XYZ";
     for (int i = 0; i < 3; ++i) {
-        const bool fromHere = arc || (axis[i] && (setOffset || !state.absolute));
+        const bool fromHere = arc || (axis[i] && (setOffset || !state.modes.absolute));
         if (state.machinePlaced[i] && fromHere) {
             throw std::runtime_error(lineError(
                 state.lineNumber, std::string("the ") + letters[i] +
@@ -526,19 +522,19 @@ void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSi
 {
     const auto word = [&](char letter, double offset) -> std::optional<double> {
         if (const Word* found = lastWord(words, letter)) {
-            return found->value * state.unitScale + offset;
+            return found->value * state.modes.unitScale + offset;
         }
         return std::nullopt;
     };
     cutsim::HoleWords<double> hole;
-    hole.x = word('X', state.offset.x);
-    hole.y = word('Y', state.offset.y);
-    hole.r = word('R', state.offset.z);
-    hole.z = word('Z', state.offset.z);
+    hole.x = word('X', state.modes.offset.x);
+    hole.y = word('Y', state.modes.offset.y);
+    hole.r = word('R', state.modes.offset.z);
+    hole.z = word('Z', state.modes.offset.z);
     hole.q = state.cycle.pecking() ? word('Q', 0.0) : std::nullopt;
     cutsim::HoleFrame frame;
-    frame.planeXY = state.plane == 17;
-    frame.absolute = state.absolute;
+    frame.planeXY = state.modes.plane == 170;
+    frame.absolute = state.modes.absolute;
     frame.turnsRotary = std::fabs(state.a) > 1e-9 || lastWord(words, 'A');
     const std::size_t first = sink.moves.size();
     glm::dvec3 at = state.position;
@@ -566,6 +562,7 @@ LineFlags applyModalCodes(const std::vector<long>& codes, ReaderState& state)
 {
     LineFlags flags;
     for (long g : codes) {
+        state.modes.apply(static_cast<std::int32_t>(g));
         if (g >= 0 && g <= 30 && g % 10 == 0) {
             state.motionMode = static_cast<int>(g / 10);
             state.cycle.code = 0;
@@ -577,22 +574,8 @@ LineFlags applyModalCodes(const std::vector<long>& codes, ReaderState& state)
             state.cycle.code = 0;
         } else if (g == 980 || g == 990) {
             state.cycle.retractToR = g == 990;
-        } else if (g == 200) {
-            state.unitScale = 25.4;
-        } else if (g == 210) {
-            state.unitScale = 1.0;
-        } else if (g == 900) {
-            state.absolute = true;
-        } else if (g == 910) {
-            state.absolute = false;
-        } else if (g == 901 || g == 911) {
-            state.absoluteCentres = g == 901;
-        } else if (g == 170 || g == 180 || g == 190) {
-            state.plane = static_cast<int>(g / 10);
         } else if (g == 920) {
             flags.setOffset = true;
-        } else if (g == 921) {
-            state.offset = glm::dvec3(0.0);
         } else if (g == 924) {
             flags.rotaryWrap = true;
         }
@@ -614,7 +597,7 @@ void applyOffset(const Word* const (&axis)[3], const Word* aWord, ReaderState& s
     }
     for (int i = 0; i < 3; ++i) {
         if (axis[i]) {
-            state.offset[i] = state.position[i] - axis[i]->value * state.unitScale;
+            state.modes.setOffset(i, axis[i]->value, state.position[i]);
         }
     }
 }
@@ -653,7 +636,7 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         appendDrillCycle(words, state, sink);
         // A cycle's Z is its bottom, not where the tool stays.
         for (int i = 0; i < 2; ++i) {
-            state.named[i] = state.named[i] || (axis[i] && state.absolute);
+            state.named[i] = state.named[i] || (axis[i] && state.modes.absolute);
         }
         return;
     }
@@ -683,7 +666,7 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         throw std::runtime_error(lineError(
             state.lineNumber, "no motion is in force after G80: the line needs G0 or G1"));
     }
-    const PlaneAxes plane = planeAxes(state.plane);
+    const PlaneAxes plane = planeAxes(state.modes.plane);
     const bool fullCircle = !home && !setOffset && state.motionMode >= 2 &&
                             (lastWord(words, plane.uLetter) || lastWord(words, plane.vLetter));
     if (axis[0] || axis[1] || axis[2] || aWord || fullCircle) {
@@ -701,13 +684,12 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     glm::dvec3 target = state.position;
     for (int i = 0; i < 3; ++i) {
         if (axis[i]) {
-            target[i] = axis[i]->value * state.unitScale +
-                        (state.absolute ? state.offset[i] : state.position[i]);
+            target[i] = state.modes.target(i, axis[i]->value, state.position[i]);
         }
     }
     double targetA = state.a;
     if (aWord) {
-        targetA = aWord->value + (state.absolute ? 0.0 : state.a);
+        targetA = aWord->value + (state.modes.absolute ? 0.0 : state.a);
     }
     if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z) ||
         !std::isfinite(targetA)) {
@@ -745,7 +727,7 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     for (int i = 0; i < 3; ++i) {
         if (axis[i]) {
             state.machinePlaced[i] = home;
-            state.named[i] = state.named[i] || (!home && state.absolute);
+            state.named[i] = state.named[i] || (!home && state.modes.absolute);
         }
     }
 }

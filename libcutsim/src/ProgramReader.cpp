@@ -11,6 +11,7 @@
 
 #include "cutsim/DrillCycle.h"
 #include "cutsim/ProgramCodes.h"
+#include "cutsim/ProgramModes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -53,16 +54,10 @@ void requireKnownCodes(const std::vector<std::int32_t>& codes, std::uint64_t lin
 // The modal state of one read.
 struct ReaderState
 {
-    bool relative = false;
-    ArcPlane plane = ArcPlane::XY;
+    ProgramModes<float> modes;
     glm::vec3 point{0.0f};
-    // G20 multiplies lengths by 25.4; G92 shifts the program's coordinates.
-    float unitScale = 1.0f;
-    glm::vec3 offset{0.0f};
     glm::vec3 angles{0.0f}; // A, B, C
     int motion = -1;
-    // G90.1: I, J and K name the centre itself.
-    bool absoluteCentres = false;
     // Axes sent to a machine position (G28's home, a G53 move): unknown in
     // the program's frame until a move names them absolutely.
     bool machinePlaced[3] = {false, false, false};
@@ -179,7 +174,8 @@ private:
         std::vector<std::int32_t> g;
         for (std::int32_t code : tenths)
             g.push_back(code / 10);
-        readModalWords(tenths, g);
+        for (std::int32_t code : tenths)
+            s.modes.apply(code);
         s.ended = endsProgram(line);
         if (contains(tenths, 920)) {
             requirePlaced(line, false, true);
@@ -247,15 +243,15 @@ private:
         glm::vec3 target = start;
         const auto apply = [&](bool has, float v, float& coordinate) {
             if (has)
-                coordinate = s.relative ? coordinate + v : v;
+                coordinate = s.modes.absolute ? v : coordinate + v;
         };
-        const auto applyLength = [&](bool has, float v, float offset, float& coordinate) {
+        const auto applyLength = [&](bool has, int axis, float v) {
             if (has)
-                coordinate = s.relative ? coordinate + v * s.unitScale : v * s.unitScale + offset;
+                target[axis] = s.modes.target(axis, v, target[axis]);
         };
-        applyLength(hasX, x, s.offset.x, target.x);
-        applyLength(hasY, y, s.offset.y, target.y);
-        applyLength(hasZ, z, s.offset.z, target.z);
+        applyLength(hasX, 0, x);
+        applyLength(hasY, 1, y);
+        applyLength(hasZ, 2, z);
         const glm::vec3 startAngles = s.angles;
         glm::vec3 targetAngles = startAngles;
         apply(hasA, a, targetAngles.x);
@@ -314,25 +310,25 @@ private:
     {
         ReaderState& s = m_state;
         HoleFrame frame;
-        frame.planeXY = s.plane == ArcPlane::XY;
-        frame.absolute = !s.relative;
+        frame.planeXY = plane() == ArcPlane::XY;
+        frame.absolute = s.modes.absolute;
         HoleWords<float> hole;
         float v = 0.0f;
         // The words in the order the cycle asks for them, so that a number
         // that does not convert is named where it was before.
         if (frame.planeXY && frame.absolute) {
             if (value(line, 'R', v))
-                hole.r = v * s.unitScale + s.offset.z;
+                hole.r = v * s.modes.unitScale + s.modes.offset.z;
             if (value(line, 'Z', v))
-                hole.z = v * s.unitScale + s.offset.z;
+                hole.z = v * s.modes.unitScale + s.modes.offset.z;
             if (s.cycle.pecking() && value(line, 'Q', v))
-                hole.q = v * s.unitScale;
+                hole.q = v * s.modes.unitScale;
             frame.turnsRotary = value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v) ||
                                 s.angles != glm::vec3(0.0f);
             if (value(line, 'X', v))
-                hole.x = v * s.unitScale + s.offset.x;
+                hole.x = v * s.modes.unitScale + s.modes.offset.x;
             if (value(line, 'Y', v))
-                hole.y = v * s.unitScale + s.offset.y;
+                hole.y = v * s.modes.unitScale + s.modes.offset.y;
         }
         float power = 1.0f;
         if (frame.planeXY && frame.absolute && value(line, 'S', v))
@@ -379,7 +375,7 @@ private:
         for (int i = 0; i < 3; ++i) {
             float v = 0.0f;
             const bool named = value(line, letters[i], v);
-            const bool fromHere = arc || (named && (offset || m_state.relative));
+            const bool fromHere = arc || (named && (offset || !m_state.modes.absolute));
             if (m_state.machinePlaced[i] && fromHere)
                 throw std::invalid_argument(
                     "G-code line " + std::to_string(m_lineNumber) + ": the " + letters[i] +
@@ -430,34 +426,11 @@ private:
         }
     }
 
-    // Distance mode, units, G92.1 and the arc plane.
-    void readModalWords(const std::vector<std::int32_t>& tenths, const std::vector<std::int32_t>& g)
+    // The arc plane of the modes in force.
+    ArcPlane plane() const
     {
-        ReaderState& s = m_state;
-        // By tenths: G90.1 and G91.1 are the arc centre modes, not G90 and
-        // G91.
-        for (std::int32_t word : tenths) {
-            if (word == 900)
-                s.relative = false;
-            else if (word == 910)
-                s.relative = true;
-            else if (word == 200)
-                s.unitScale = 25.4f;
-            else if (word == 210)
-                s.unitScale = 1.0f;
-        }
-        if (contains(tenths, 921))
-            s.offset = glm::vec3(0.0f);
-        if (contains(tenths, 901))
-            s.absoluteCentres = true;
-        else if (contains(tenths, 911))
-            s.absoluteCentres = false;
-        if (contains(g, 17))
-            s.plane = ArcPlane::XY;
-        else if (contains(g, 18))
-            s.plane = ArcPlane::XZ;
-        else if (contains(g, 19))
-            s.plane = ArcPlane::YZ;
+        const std::int32_t tenths = m_state.modes.plane;
+        return tenths == 180 ? ArcPlane::XZ : tenths == 190 ? ArcPlane::YZ : ArcPlane::XY;
     }
 
     // The first A word makes the program four-axis, and the toolpath so far
@@ -485,12 +458,12 @@ private:
         offsets.hasI = value(line, 'I', offsets.i);
         offsets.hasJ = value(line, 'J', offsets.j);
         offsets.hasK = value(line, 'K', offsets.k);
-        offsets.i *= s.unitScale;
-        offsets.j *= s.unitScale;
-        offsets.k *= s.unitScale;
+        offsets.i *= s.modes.unitScale;
+        offsets.j *= s.modes.unitScale;
+        offsets.k *= s.modes.unitScale;
         float radius = 0.0f;
-        if (planeHasOffsets(offsets, s.plane)) {
-            if (s.absoluteCentres)
+        if (planeHasOffsets(offsets, plane())) {
+            if (s.modes.absoluteCentres)
                 absoluteToOffsets(start, offsets);
             requireEndOnCircle(start, target, offsets);
         } else {
@@ -498,13 +471,14 @@ private:
             // would show a cut the machine never makes.
             if (contains(tenths, 924) || !value(line, 'R', radius))
                 throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                            ": G2/G3 arcs require " + planeOffsetLetters(s.plane) +
+                                            ": G2/G3 arcs require " + planeOffsetLetters(plane()) +
                                             " or R");
-            if (!radiusArcOffsets(start, target, s.plane, clockwise, radius * s.unitScale, offsets))
+            if (!radiusArcOffsets(start, target, plane(), clockwise, radius * s.modes.unitScale,
+                                  offsets))
                 throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
                                             ": the arc radius does not reach its end point");
         }
-        return arcPoints(start, target, s.plane, clockwise, offsets, m_limits.piecesPerLine,
+        return arcPoints(start, target, plane(), clockwise, offsets, m_limits.piecesPerLine,
                          arcTurns(line));
     }
 
@@ -526,16 +500,16 @@ private:
     void absoluteToOffsets(const glm::vec3& start, ArcOffsets& offsets) const
     {
         const ReaderState& s = m_state;
-        const bool both = s.plane == ArcPlane::XY   ? offsets.hasI && offsets.hasJ
-                          : s.plane == ArcPlane::XZ ? offsets.hasI && offsets.hasK
+        const bool both = plane() == ArcPlane::XY   ? offsets.hasI && offsets.hasJ
+                          : plane() == ArcPlane::XZ ? offsets.hasI && offsets.hasK
                                                     : offsets.hasJ && offsets.hasK;
         if (!both)
             throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                        ": G2/G3 arcs require " + planeOffsetLetters(s.plane) +
+                                        ": G2/G3 arcs require " + planeOffsetLetters(plane()) +
                                         " or R");
-        offsets.i += s.offset.x - start.x;
-        offsets.j += s.offset.y - start.y;
-        offsets.k += s.offset.z - start.z;
+        offsets.i += s.modes.offset.x - start.x;
+        offsets.j += s.modes.offset.y - start.y;
+        offsets.k += s.modes.offset.z - start.z;
     }
 
     // A centre not as far from the end as from the start is no arc: most
@@ -546,7 +520,7 @@ private:
         const glm::vec3 centre = start + glm::vec3(offsets.i, offsets.j, offsets.k);
         const auto inPlane = [&](const glm::vec3& p) {
             const glm::vec3 d = p - centre;
-            switch (m_state.plane) {
+            switch (plane()) {
             case ArcPlane::XZ:
                 return std::hypot(d.x, d.z);
             case ArcPlane::YZ:
@@ -639,12 +613,11 @@ private:
             !value(line, 'A', v) && !value(line, 'B', v) && !value(line, 'C', v))
             throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
                                         ": G92 needs an axis word (G92.1 cancels the offset)");
-        if (value(line, 'X', v))
-            s.offset.x = s.point.x - v * s.unitScale;
-        if (value(line, 'Y', v))
-            s.offset.y = s.point.y - v * s.unitScale;
-        if (value(line, 'Z', v))
-            s.offset.z = s.point.z - v * s.unitScale;
+        const char letters[] = "XYZ";
+        for (int i = 0; i < 3; ++i) {
+            if (value(line, letters[i], v))
+                s.modes.setOffset(i, v, s.point[i]);
+        }
         if (value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v))
             throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
                                         ": G92 on a rotary axis is not supported");

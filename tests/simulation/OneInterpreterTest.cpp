@@ -1,8 +1,9 @@
 // The codes both G-code readers follow are one grammar (cutsim/ProgramCodes.h):
 // every code, alone and beside every other, is read or refused alike by the
 // cut simulation's reader and libcutsim's, and as the grammar says; the peck
-// plunge both draw is the grammar's, and the drilling cycles both follow
-// are one interpretation (cutsim/DrillCycle.h).
+// plunge both draw is the grammar's, and the drilling cycles and the modes
+// that place every coordinate are one interpretation (cutsim/DrillCycle.h,
+// cutsim/ProgramModes.h).
 #include "tests/simulation/ReaderPieces.h"
 #include "tests/support/ProgramNumberText.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -153,6 +155,62 @@ std::vector<Piece> moving(const std::vector<Piece>& pieces)
     return out;
 }
 
+// Where each moving line leaves the tool: its last piece.
+std::vector<Piece> lineEnds(const std::vector<Piece>& pieces)
+{
+    std::vector<Piece> ends;
+    for (const Piece& piece : moving(pieces)) {
+        if (!ends.empty() && ends.back().line == piece.line)
+            ends.back() = piece;
+        else
+            ends.push_back(piece);
+    }
+    return ends;
+}
+
+// The words of seeded programs: choices and lengths in hundredths.
+class SeededWords
+{
+public:
+    explicit SeededWords(std::uint32_t seed) : m_seed(seed) {}
+
+    int next(int n)
+    {
+        m_seed = m_seed * 1664525u + 1013904223u;
+        return static_cast<int>((m_seed >> 8) % static_cast<std::uint32_t>(n));
+    }
+
+    std::string length(int low, int high)
+    {
+        return brenwick::test::numberText((low + next((high - low) * 100 + 1)) / 100.0);
+    }
+
+private:
+    std::uint32_t m_seed;
+};
+
+// Both readers refuse the text with the same words, or make of it what
+// `view` keeps alike: the same lines, kinds and ends. True when refused.
+bool readAlike(const std::string& text, std::vector<Piece> (*view)(const std::vector<Piece>&))
+{
+    SCOPED_TRACE(text);
+    const std::string simulation = errorOf(kReaders[0], text);
+    EXPECT_EQ(simulation, errorOf(kReaders[1], text)) << verdicts(text);
+    if (!simulation.empty())
+        return true;
+    const std::vector<Piece> a = view(kReaders[0].read(text));
+    const std::vector<Piece> b = view(kReaders[1].read(text));
+    EXPECT_EQ(a.size(), b.size()) << drawn(a) << "--\n" << drawn(b);
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        SCOPED_TRACE("piece " + std::to_string(i));
+        EXPECT_EQ(a[i].line, b[i].line);
+        EXPECT_EQ(a[i].rapid, b[i].rapid);
+        // libcutsim reads in float: a few micrometres on 250 mm.
+        EXPECT_NEAR(glm::distance(a[i].end, b[i].end), 0.0, 1e-4);
+    }
+    return false;
+}
+
 // A seeded family of drilling programs: each cycle code with G98 or G99,
 // millimetres or inches, with and without a G92 offset, from a start above
 // or below R, holes that keep R, Z and Q from the hole before, and now and
@@ -161,55 +219,74 @@ std::vector<Piece> moving(const std::vector<Piece>& pieces)
 // refuse with the same words.
 TEST(OneInterpreter, DrillCyclesReadAlikeInBothReaders)
 {
-    using brenwick::test::numberText;
-    std::uint32_t seed = 2061;
-    const auto next = [&seed](int n) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
-    };
-    const auto length = [&](int low, int high) {
-        return numberText((low + next((high - low) * 100 + 1)) / 100.0);
-    };
+    SeededWords words(2061);
     const char* const cycles[] = {"G81", "G82", "G73", "G83"};
     const char* const refusals[] = {"", "", "", "", "", "G91 ", "G18 ", "A5 "};
     int refused = 0;
     for (int k = 0; k < 120; ++k) {
-        const std::string cycle = cycles[next(4)];
+        const std::string cycle = cycles[words.next(4)];
         const bool peck = cycle == "G73" || cycle == "G83";
-        std::string text = next(2) ? "G20\n" : "G21\n";
-        text += "G0 X" + length(-5, 5) + " Y" + length(-5, 5) + " Z" + length(-2, 9) + "\n";
-        if (next(3) == 0)
-            text += "G92 X" + length(-3, 3) + " Z" + length(-3, 3) + "\n";
-        text += std::string(next(2) ? "G98 " : "G99 ") + cycle + " X" + length(-6, 6) + " Y" +
-                length(-6, 6) + " Z-" + length(1, 8) + " R" + length(0, 4) +
-                (peck ? " Q" + length(0, 3) : std::string()) + " F100\n";
-        for (int hole = next(4); hole > 0; --hole) {
-            const std::string modifier = refusals[next(8)];
-            text += modifier + "X" + length(-6, 6) + (next(2) ? " Y" + length(-6, 6) : "") +
-                    (next(3) == 0 ? " R" + length(-1, 3) : "") + "\n";
+        std::string text = words.next(2) ? "G20\n" : "G21\n";
+        text += "G0 X" + words.length(-5, 5) + " Y" + words.length(-5, 5) + " Z" +
+                words.length(-2, 9) + "\n";
+        if (words.next(3) == 0)
+            text += "G92 X" + words.length(-3, 3) + " Z" + words.length(-3, 3) + "\n";
+        text += std::string(words.next(2) ? "G98 " : "G99 ") + cycle + " X" + words.length(-6, 6) +
+                " Y" + words.length(-6, 6) + " Z-" + words.length(1, 8) + " R" +
+                words.length(0, 4) + (peck ? " Q" + words.length(0, 3) : std::string()) + " F100\n";
+        for (int hole = words.next(4); hole > 0; --hole) {
+            text += refusals[words.next(8)] + std::string("X") + words.length(-6, 6) +
+                    (words.next(2) ? " Y" + words.length(-6, 6) : "") +
+                    (words.next(3) == 0 ? " R" + words.length(-1, 3) : "") + "\n";
         }
         text += "G80\nG0 Z10\n";
-        SCOPED_TRACE(text);
-        const std::string simulation = errorOf(kReaders[0], text);
-        ASSERT_EQ(simulation, errorOf(kReaders[1], text)) << verdicts(text);
-        if (!simulation.empty()) {
-            ++refused;
-            continue;
-        }
-        const std::vector<Piece> a = moving(kReaders[0].read(text));
-        const std::vector<Piece> b = moving(kReaders[1].read(text));
-        ASSERT_EQ(a.size(), b.size()) << drawn(a) << "--\n" << drawn(b);
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            SCOPED_TRACE("piece " + std::to_string(i));
-            EXPECT_EQ(a[i].line, b[i].line);
-            EXPECT_EQ(a[i].rapid, b[i].rapid);
-            // libcutsim reads in float: a few micrometres on 250 mm.
-            EXPECT_NEAR(glm::distance(a[i].end, b[i].end), 0.0, 1e-4);
-        }
+        refused += readAlike(text, moving) ? 1 : 0;
     }
     // The family holds read programs and refused ones both.
     EXPECT_GT(refused, 0);
     EXPECT_LT(refused, 120);
+}
+
+// A seeded family of programs over the modes: inches and millimetres,
+// absolute and relative distances, G92 offsets set and cancelled, full
+// circles in each plane with centres relative or absolute (G90.1), moves
+// naming any of X, Y and Z, and now and then a G92 with no axis word. Both
+// readers leave each line where the other does, or refuse it with the same
+// words.
+TEST(OneInterpreter, ModesPlaceEveryLineAlikeInBothReaders)
+{
+    SeededWords words(2062);
+    const char* const modes[] = {"G20",   "G21", "G90", "G91", "G92.1", "G90.1",
+                                 "G91.1", "G17", "G18", "G19", "G92"};
+    int refused = 0;
+    for (int k = 0; k < 150; ++k) {
+        std::string text = "G21 G90 G0 X" + words.length(-5, 5) + " Y" + words.length(-5, 5) +
+                           " Z" + words.length(0, 9) + "\n";
+        std::string plane = "IJ"; // the centre letters of the plane in force
+        for (int line = 0; line < 8; ++line) {
+            const int kind = words.next(4);
+            if (kind == 0) {
+                const std::string mode = modes[words.next(11)];
+                plane = mode == "G18" ? "IK" : mode == "G19" ? "JK" : mode == "G17" ? "IJ" : plane;
+                text += mode + "\n";
+            } else if (kind == 1) {
+                text += "G92 X" + words.length(-4, 4) +
+                        (words.next(2) ? " Z" + words.length(-4, 4) : "") + "\n";
+            } else if (kind == 2) {
+                text += std::string(words.next(2) ? "G2 " : "G3 ") + plane[0] + words.length(1, 3) +
+                        " " + plane[1] + words.length(-3, 3) + "\n";
+            } else {
+                text += std::string(words.next(2) ? "G0" : "G1") +
+                        (words.next(2) ? " X" + words.length(-9, 9) : "") +
+                        (words.next(2) ? " Y" + words.length(-9, 9) : "") + " Z" +
+                        words.length(-3, 9) + "\n";
+            }
+        }
+        refused += readAlike(text, lineEnds) ? 1 : 0;
+    }
+    // The family holds read programs and refused ones both.
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, 150);
 }
 
 } // namespace
