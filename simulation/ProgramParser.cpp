@@ -54,7 +54,7 @@ struct ReaderState
     bool named[3] = {false, false, false};
     // After M2 or M30 a controller reads no further block.
     bool ended = false;
-    // The drilling cycle in force, 0 for none.
+    // The drilling cycle in force and what it keeps between holes.
     cutsim::DrillCycle<double> cycle;
     std::int32_t toolNumber = 0;
     // Inside an M321 ... M322 laser section, and the tool in use before it.
