@@ -24,7 +24,9 @@
 #include "tests/library/LibraryDbFixture.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
+#include "ui/operations/KnifePathControl.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
+#include "ui/operations/list/KnifePathDragWdg.h"
 #include "ui/schemes/base/ToolListWgt.h"
 #include "ui/schemes/cards/Contour2DSchemeItemWgt.h"
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
@@ -37,6 +39,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -247,6 +250,88 @@ TEST_F(GuidedSchemeRoad, APocketIsGeneratedAfterAContourWithBadDepthsIsRefusedAn
             toolpathMeshes += design.scene->getMeshById(id) != nullptr;
     EXPECT_GT(toolpathMeshes, 0);
     EXPECT_EQ(ProjectManager::getInstance().getProjectInfo().emSchemeType, SchemeType::Custom3D);
+}
+
+// A row added with "+" on the pocket card and left at "None": Generate Path
+// makes the pocket with the card's one cutter, numbered T1, and the
+// operation's card in the list reads "[T1]2D Pocket-1".
+TEST_F(GuidedSchemeRoad, ARowLeftAtNoneTakesNoNumber)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("2D Vector Machining"), design));
+    script.answerFile({writePlateWithInnerOutline(files.filePath("plate.dxf"))});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+    Mesh* outer = nullptr;
+    Mesh* inner = nullptr;
+    ASSERT_TRUE(pumpUntil("the plate's outlines",
+                          [&] { return findOutlines(*design.scene, outer, inner); }));
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+    ASSERT_TRUE(pumpUntil("the pocket page", [&] {
+        SchemeStepWidget* shown = roadsteps::shownSchemePage(design);
+        return shown && shown->matchesSchemePage(PathType::Pocket2D, false);
+    }));
+    auto* pocket =
+        roadsteps::addSchemeCard<Pocket2DSchemeItemWgt>(roadsteps::shownSchemePage(design));
+    ASSERT_NE(pocket, nullptr);
+    ASSERT_TRUE(pumpUntil("the pocket choosing", [&] {
+        return pocket->chooser()->popup() && pocket->chooser()->popup()->isOpen();
+    }));
+    ASSERT_TRUE(roadsteps::chooseInView(design, pocket, {inner}));
+    ASSERT_TRUE(pumpUntil("the pocket's cutter", [&] {
+        return !pocket->getSchemeItemInfo().lstTools.isEmpty();
+    })) << boxTexts();
+    const QString cutter = pocket->getSchemeItemInfo().lstTools.first().getToolName();
+    ASSERT_FALSE(cutter.isEmpty());
+
+    // "+" adds a row, left at None.
+    auto* list = pocket->findChild<ToolListWgt*>(QStringLiteral("widget_tool"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(byhand::click(list, QStringLiteral("btnAddKnifeTool")));
+    ASSERT_TRUE(pumpUntil("the second row", [&] { return list->getCutterCount() == 2; }));
+    CutterCmbWgt* added = list->getIndexCutter(1);
+    ASSERT_NE(added, nullptr);
+    ASSERT_TRUE(pumpUntil("the row shown", [&] { return byhand::onScreen(added); }));
+    EXPECT_EQ(added->currentText(), QStringLiteral("None"));
+
+    // On to the last page and Generate Path.
+    for (PathType kind : {PathType::Thread2D, PathType::Drill2D, PathType::Contour2D}) {
+        ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+        ASSERT_TRUE(pumpUntil("the next page in order", [&] {
+            SchemeStepWidget* shown = roadsteps::shownSchemePage(design);
+            return shown && shown->matchesSchemePage(kind, false);
+        }));
+    }
+    QWidget* next = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(byhand::shownText(next), "Generate Path");
+    const std::size_t said = script.boxes.size();
+    ASSERT_TRUE(byhand::click(next));
+    Coordinates* system = nullptr;
+    ASSERT_TRUE(pumpUntil("the pocket generated", [&] {
+        system = ProjectManager::getInstance().getCurCoordinates();
+        return (system && system->getPath().size() == 1 &&
+                system->getPath().first()->getPathState() == PathState::Success) ||
+               script.boxes.size() > said;
+    })) << boxTexts();
+    ASSERT_EQ(script.boxes.size(), said) << boxTexts();
+    const Paths* generated = system->getPath().first();
+    ASSERT_EQ(generated->getTools().size(), 1);
+    EXPECT_EQ(generated->getTools().first()->getToolName(), cutter);
+    EXPECT_EQ(generated->getTools().first()->getToolNumber(), 1);
+    auto* operations = design.page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+    ASSERT_NE(operations, nullptr);
+    QLineEdit* title = nullptr;
+    ASSERT_TRUE(pumpUntil("the pocket's card", [&] {
+        KnifePathDragWdg* card = operations->cardOf(generated->getId());
+        title =
+            card ? card->findChild<QLineEdit*>(QStringLiteral("lineEdt_knifeWorkTitle")) : nullptr;
+        return title && byhand::onScreen(card);
+    }));
+    EXPECT_EQ(title->text(), QStringLiteral("[T1]2D Pocket-1"));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("guided-row-at-none")).isEmpty());
 }
 
 } // namespace
