@@ -46,16 +46,23 @@ bool fitsCollet(const Tool& tool, const QList<double>& collets)
     return false;
 }
 
-QString shortFlute(const Tool& tool, double depth)
+QString shortFlute(const Tool& tool, double depth, const QString& place)
 {
     const double flute = tool.getFluteLength();
     if (!std::isfinite(depth) || !known(flute) || flute >= depth - kTolerance)
         return QString();
-    return reachText("Flute is shorter than the cut depth: the cut depth is %1 mm; the flute of "
-                     "\"%2\" is %3 mm, so its shank would go into the material. Choose a cutter "
-                     "whose flute reaches %1 mm, on the card or from the library. Add a cutter "
-                     "that reaches the depth if there is none.")
-        .arg(QString::number(depth, 'f', 3), tool.getToolName(), millimetres(flute));
+    const QString finding =
+        reachText("Flute is shorter than the cut depth: the cut depth is %1 mm; the flute of "
+                  "\"%2\" is %3 mm, so its shank would go into the material. Choose a cutter "
+                  "whose flute reaches %1 mm, on the card or from the library. Add a cutter "
+                  "that reaches the depth if there is none.")
+            .arg(QString::number(depth, 'f', 3), tool.getToolName(), millimetres(flute));
+    if (place.isEmpty())
+        return finding;
+    // The place goes in the first clause, the sentence otherwise unchanged.
+    QString named = finding;
+    const QString clause = reachText("Flute is shorter than the cut depth");
+    return named.replace(0, clause.size(), reachText("%1 in %2").arg(clause, place));
 }
 
 QString refusal(const Tool& tool, double depth, const QList<double>& collets)

@@ -34,7 +34,8 @@ bool fitsCollet(const Tool& tool, const QList<double>& collets);
 QString refusal(const Tool& tool, double depth, const QList<double>& collets);
 
 // The flute's part of the rule alone (as the recommendation's rule words
-// it): empty when the flute reaches `depth` or is unknown.
-QString shortFlute(const Tool& tool, double depth);
+// it): empty when the flute reaches `depth` or is unknown. `place` names
+// where that depth is cut (a hole, in words), when the caller knows it.
+QString shortFlute(const Tool& tool, double depth, const QString& place = QString());
 
 } // namespace cutterreach

@@ -450,6 +450,12 @@ public:
     // The holes of a 2D drilling wider than its drill (each comes out the
     // drill's size), named; empty when none is, or without a tool.
     QString drill2DNote(Drill2DPath* path);
+    // The deepest of the 3D drill's picked holes in words ("the plain hole
+    // of diameter 8.50 at (20.00, 37.50)"); empty when it picks none.
+    QString drill3DDeepestHole(Drill3DPath* path);
+    // A 3D thread whose picked faces are none of a hole's nor a boss's
+    // round side: each face named; empty otherwise.
+    QStringList thread3DNoHoleRefusals(Thread3DPath* path);
 
     // --- Faces and models projected to 2D (InteractionFaceProjection.cpp) ---
     // Region meshes left in the scene; the lists own nothing.

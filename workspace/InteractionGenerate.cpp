@@ -54,9 +54,19 @@ void Interaction::drill3DFindings(Drill3DPath* path, QStringList& refusals, QStr
     generation->drill3DFindings(path, refusals, notes);
 }
 
+QString Interaction::drill3DDeepestHole(Drill3DPath* path)
+{
+    return generation->drill3DDeepestHole(path);
+}
+
 QString Interaction::drill2DNote(Drill2DPath* path)
 {
     return generation->drill2DNote(path);
+}
+
+QStringList Interaction::thread3DNoHoleRefusals(Thread3DPath* path)
+{
+    return generation->thread3DNoHoleRefusals(path);
 }
 
 int Interaction::generate2DThreadPath(Thread2DPath* path, bool)

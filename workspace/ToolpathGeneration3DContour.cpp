@@ -21,6 +21,7 @@
 #include "workspace/RecordConversions.h"
 #include "workspace/StepFaceLoan.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -168,6 +169,24 @@ int ToolpathGeneration::drill3D(Drill3DPath* path, bool flag)
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
                                 generator.getProcessingTime(), facade.getScene());
     return result;
+}
+
+QString ToolpathGeneration::drill3DDeepestHole(Drill3DPath* path)
+{
+    Scene* scene = facade.getScene();
+    if (!path || !scene)
+        return QString();
+    StepFaceSelectionLoan loan(path);
+    const std::vector<Mesh*> meshes =
+        facade.GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::StepModel);
+    const std::vector<DrillHoleFit::DrillHole> holes =
+        DrillHoleFit::measureDrillHoles(*scene, meshes);
+    const auto deepest =
+        std::max_element(holes.begin(), holes.end(), [](const auto& a, const auto& b) {
+            return a.bottomDepth < b.bottomDepth;
+        });
+    return deepest == holes.end() ? QString()
+                                  : QString::fromStdString(DrillHoleFit::holeName(*deepest));
 }
 
 void ToolpathGeneration::drill3DFindings(Drill3DPath* path, QStringList& refusals,

@@ -7,6 +7,7 @@
 #include "model/Tool.h"
 #include "model/VToolPath.h"
 #include "scene/MeshType.h"
+#include "toolpath/engine/DrillNoHolePick.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "toolpath/special/Screw2DGenerator.h"
 #include "toolpath/special/Thread3DGenerator.h"
@@ -15,6 +16,7 @@
 #include "workspace/GenerationRun.h"
 #include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
+#include "workspace/StepFaceLoan.h"
 
 #include <cmath>
 #include <limits>
@@ -115,6 +117,20 @@ int ToolpathGeneration::thread3D(Thread3DPath* path)
     Application* app = facade.getApp();
     return runThread<Thread3DPara>(facade, path, app ? app->thread3DGenerator.get() : nullptr,
                                    MeshType::StepModel);
+}
+
+QStringList ToolpathGeneration::thread3DNoHoleRefusals(Thread3DPath* path)
+{
+    QStringList refusals;
+    if (!path)
+        return refusals;
+    // The faces the operation holds, lent to its models for the look.
+    StepFaceSelectionLoan loan(path);
+    const std::vector<Mesh*> meshes =
+        facade.GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::StepModel);
+    for (const std::string& text : DrillNoHolePick::threadRefusals(meshes))
+        refusals << QString::fromStdString(text);
+    return refusals;
 }
 
 int ToolpathGeneration::vCarve(VToolPath* path)

@@ -142,9 +142,11 @@ bool readBlock(const std::string& path, std::vector<glm::vec3>& solid)
     return !solid.empty();
 }
 
-bool writeHoleKindBlock(unsigned seed, const std::string& path, std::vector<glm::vec3>* solid)
+bool writeHoleKindBlock(unsigned seed, const std::string& path, std::vector<glm::vec3>* solid,
+                        bool narrow)
 {
-    const brenwick::test::holekinds::Block block = brenwick::test::holekinds::seededBlock(seed);
+    const brenwick::test::holekinds::Block block =
+        brenwick::test::holekinds::seededBlock(seed, narrow);
     gp_Trsf down;
     down.SetTranslation(gp_Vec(0, 0, -block.height));
     return written(

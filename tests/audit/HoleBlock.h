@@ -60,8 +60,8 @@ bool readBlock(const std::string& path, std::vector<glm::vec3>& solid);
 
 // The hole kinds' seeded block of `seed` (tests/support/HoleKindLayout.h),
 // its corner at the origin and its top at z = 0, written by our own
-// writer; `solid` as for writeBlock.
+// writer; `solid` as for writeBlock, `narrow` as for the layout.
 bool writeHoleKindBlock(unsigned seed, const std::string& path,
-                        std::vector<glm::vec3>* solid = nullptr);
+                        std::vector<glm::vec3>* solid = nullptr, bool narrow = false);
 
 } // namespace holeblock

@@ -713,6 +713,39 @@ TEST_F(Holes3DRoad, DrillHoleKindsTopFaceChosenByHandRefusedNamed)
     EXPECT_TRUE(drill->getMapGcodeMeshesUuid().empty());
 }
 
+// The 3D thread given a face of no hole (the top, a chamfer round it) by a
+// click from above: refused as the drill's pick is, naming the face, the
+// card not ticked and no toolpath made.
+TEST_F(Holes3DRoad, ThreadOnWallFaceOfNoHoleChosenByHandRefusedNamed)
+{
+    ASSERT_TRUE(startWithBlock());
+    const float top = blockBounds.max.z;
+    const float half = static_cast<float>(0.5 * holeblock::kChamfer);
+    for (const glm::vec3& at :
+         {glm::vec3(blockBounds.min.x + 40.0f, blockBounds.min.y + 10.0f, top),
+          glm::vec3(blockBounds.min.x + 40.0f, blockBounds.min.y + half, top - half)}) {
+        const std::string what = "the face at " + std::to_string(at.x - blockBounds.min.x) + ", " +
+                                 std::to_string(at.y - blockBounds.min.y);
+        BasePathWgt* panel = nullptr;
+        Paths* thread = nullptr;
+        ASSERT_TRUE(openOperation(QStringLiteral("3D Thread"), panel, thread)) << what;
+        ASSERT_TRUE(takeCutter(*panel, *thread, QStringLiteral("Thread 6 mm")))
+            << what << boxTexts();
+        ASSERT_TRUE(chooseFromAbove(*thread, {at})) << what;
+        ASSERT_FALSE(chosenFaces.empty()) << what;
+        const std::size_t boxes = script.boxes.size();
+        ASSERT_TRUE(generateOnCard(*thread)) << what;
+        EXPECT_EQ(thread->getPathState(), PathState::Failed) << what << boxTexts();
+        ASSERT_GT(script.boxes.size(), boxes) << what << ": refused without a word";
+        const QString said = script.boxes.back().text;
+        for (const char* part : {"is no hole's face: a thread mill threads holes", "face around (",
+                                 "Pick a hole's wall"})
+            EXPECT_TRUE(said.contains(QLatin1String(part))) << what << ": " << said.toStdString();
+        EXPECT_TRUE(thread->getMapGcodeMeshesUuid().empty()) << what;
+    }
+    byhand::saveGrab(window, QStringLiteral("thread-face-of-no-hole"));
+}
+
 // The 3D drill by hand: the library's 6.35 mm drill (its flute 19.05) in
 // the blind 6.8 mm hole drills it to its floor within the stock and the
 // block, and the header tells the moves' time; the holes deeper than its
@@ -743,6 +776,11 @@ TEST_F(Holes3DRoad, DrillByHandTheBlindHoleDrilledTheDeepOnesRefused)
     EXPECT_EQ(drill->getPathState(), PathState::Failed);
     ASSERT_GT(script.boxes.size(), boxes);
     EXPECT_TRUE(script.boxes.back().text.contains(QLatin1String("flute"))) << boxTexts();
+    // Each refused hole named by its place.
+    const QString said = script.boxes.back().text;
+    EXPECT_TRUE(said.contains(QLatin1String("through hole at (")) &&
+                said.contains(QLatin1String("counterbored hole at (")))
+        << boxTexts();
 }
 
 // The 3D thread panel by hand: an end depth offset, the thread's size and
@@ -1316,15 +1354,14 @@ TEST_P(Holes3DOnBlocks, EveryHoleDrilledAndThreadedOrRefusedWithItsReason)
                 ASSERT_GT(script.boxes.size(), boxes) << what << ": refused without a word";
                 QString said = script.boxes.back().text;
                 said.replace(QLatin1Char('\n'), QLatin1Char(' '));
-                // The reach check before the drill's own names the depth
-                // and the cutter, not the hole; so does the thread's "mill
-                // wider than the hole".
-                const bool named = said.contains(QLatin1String("hole")) ||
-                                   said.startsWith(QLatin1String("Flute is shorter")) ||
-                                   said.contains(QLatin1String("less than the tool size"));
+                // Every refusal names the hole by its place, the reach
+                // check's before the drill's own and the thread's "mill
+                // wider than the hole" too.
+                const bool named =
+                    said.contains(QLatin1String("hole")) && said.contains(QLatin1String("at ("));
                 const bool expected =
                     named && (said.contains(QLatin1String("flute"), Qt::CaseInsensitive) ||
-                              said.contains(QLatin1String("less than the tool size")) ||
+                              said.contains(QLatin1String("is wider than the hole")) ||
                               said.contains(QLatin1String("out of its holder")) ||
                               said.contains(QLatin1String("the holder would hit")) ||
                               said.contains(QLatin1String("does not fit")));
@@ -1379,6 +1416,76 @@ std::vector<HoleBlockCase> holeBlockCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Holes3DOnBlocks, ::testing::ValuesIn(holeBlockCases()),
+                         [](const ::testing::TestParamInfo<HoleBlockCase>& info) {
+                             return std::string(info.param.freecad ? "Freecad" : "Ours") +
+                                    std::to_string(info.param.seed);
+                         });
+
+// Narrow openings (bores of 2 to 5 mm, a few pixels across in the view)
+// on seeded blocks of both writers: a click from above at each hole's
+// centre on the top picks that hole, whatever its kind, never the top
+// face round it.
+class HolePickedAnyFaceFromAbove : public Holes3DOnBlocks
+{
+};
+
+TEST_P(HolePickedAnyFaceFromAbove, EveryNarrowOpeningPicksItsHole)
+{
+    using brenwick::test::holekinds::Hole;
+    const HoleBlockCase c = GetParam();
+    const std::string where =
+        "seed " + std::to_string(c.seed) + (c.freecad ? " (FreeCAD, narrow)" : " (ours, narrow)");
+    brenwick::test::holekinds::Block layout;
+    glm::dvec2 corner(0.0);
+    std::function<bool(const std::string&, std::vector<glm::vec3>*)> write;
+    std::vector<brenwick::test::freecad::WrittenBlock> written;
+    if (c.freecad) {
+        if (const std::string why = brenwick::test::freecad::unavailable(); !why.empty())
+            GTEST_SKIP() << why;
+        std::string error;
+        ASSERT_TRUE(brenwick::test::freecad::writeBlocks({c.seed}, files.path().toStdString(),
+                                                         written, error, true))
+            << error;
+        layout = written.front().holes;
+        corner = {written.front().x0, written.front().y0};
+        write = [&](const std::string& to, std::vector<glm::vec3>* solid) {
+            QFile::remove(QString::fromStdString(to));
+            return holeblock::readBlock(written.front().step, *solid) &&
+                   QFile::copy(QString::fromStdString(written.front().step),
+                               QString::fromStdString(to));
+        };
+    } else {
+        layout = brenwick::test::holekinds::seededBlock(c.seed, true);
+        write = [&](const std::string& to, std::vector<glm::vec3>* solid) {
+            return holeblock::writeHoleKindBlock(c.seed, to, solid, true);
+        };
+    }
+    ASSERT_TRUE(startWithBlock(std::ceil(layout.height * 100.0 - 1e-9) / 100.0, write,
+                               layout.length, layout.width))
+        << where;
+    BasePathWgt* panel = nullptr;
+    Paths* drill = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("3D Drilling"), panel, drill)) << where;
+    ASSERT_TRUE(takeCutter(*panel, *drill, QStringLiteral("Drill 3.175 mm")))
+        << where << boxTexts();
+    std::vector<glm::vec3> centres;
+    std::multiset<double> bores;
+    for (const Hole& hole : layout.holes) {
+        centres.emplace_back(blockBounds.min.x + static_cast<float>(hole.x - corner.x),
+                             blockBounds.min.y + static_cast<float>(hole.y - corner.y),
+                             blockBounds.max.z);
+        bores.insert(std::round(10.0 * hole.diameter) / 10.0);
+    }
+    ASSERT_TRUE(chooseFromAbove(*drill, centres)) << where;
+    // One hole a click, each its own: the bores' sizes, the top face never.
+    EXPECT_EQ(chosenDiameters(chosenFaces), bores) << where;
+    for (const StepFaceRecord& r : block->stepFaceCache->stepFaceWorldRecords)
+        if (std::find(chosenFaces.begin(), chosenFaces.end(), r.faceIndex) != chosenFaces.end()) {
+            EXPECT_TRUE(r.inClosedHole) << where << ": face " << r.faceIndex << " is no hole's";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HolePickedAnyFaceFromAbove, ::testing::ValuesIn(holeBlockCases()),
                          [](const ::testing::TestParamInfo<HoleBlockCase>& info) {
                              return std::string(info.param.freecad ? "Freecad" : "Ours") +
                                     std::to_string(info.param.seed);

@@ -121,8 +121,9 @@ inline bool parse(const std::string& text, WrittenBlock& b)
 
 // The seeds' blocks written into `folder` by one run of freecadcmd and read
 // back; false with `error` set when FreeCAD failed or wrote nothing usable.
+// `narrow`: bores of 2 to 5 mm (HoleKindLayout.h's seededBlock).
 inline bool writeBlocks(const std::vector<unsigned>& seeds, const std::string& folder,
-                        std::vector<WrittenBlock>& blocks, std::string& error)
+                        std::vector<WrittenBlock>& blocks, std::string& error, bool narrow = false)
 {
     std::string list;
     for (unsigned seed : seeds)
@@ -131,6 +132,7 @@ inline bool writeBlocks(const std::vector<unsigned>& seeds, const std::string& f
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FREECAD_BLOCK_SEEDS"), QString::fromStdString(list));
     env.insert(QStringLiteral("FREECAD_BLOCK_DIR"), QString::fromStdString(folder));
+    env.insert(QStringLiteral("FREECAD_BLOCK_NARROW"), narrow ? QStringLiteral("1") : QString());
     // FreeCAD keeps its settings below HOME: the folder's own, not the
     // user's.
     env.insert(QStringLiteral("HOME"), QString::fromStdString(folder));

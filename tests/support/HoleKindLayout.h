@@ -68,9 +68,10 @@ struct Block
 };
 
 // The five kinds side by side along x in 26 mm cells, in a seeded order,
-// each moved a little in its cell; bores of 5 to 10.5 mm, blind walls 8 to
-// height - 5 deep.
-inline Block seededBlock(unsigned seed)
+// each moved a little in its cell; bores of 5 to 10.5 mm (`narrow`: 2 to
+// 5 mm, openings a few pixels wide in the view), blind walls 8 to height - 5
+// deep.
+inline Block seededBlock(unsigned seed, bool narrow = false)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -83,7 +84,8 @@ inline Block seededBlock(unsigned seed)
     for (size_t k = 0; k < kinds.size(); ++k) {
         Hole hole;
         hole.kind = kinds[k];
-        hole.diameter = 5.0 + 5.5 * unit(random);
+        const double size = unit(random);
+        hole.diameter = narrow ? 2.0 + 3.0 * size : 5.0 + 5.5 * size;
         hole.x = 13.0 + 26.0 * double(k) + 2.0 * (unit(random) - 0.5);
         hole.y = 15.0 + 3.0 * (unit(random) - 0.5);
         const bool blind = hole.kind == Kind::Blind || hole.kind == Kind::DrillPoint;

@@ -224,6 +224,11 @@ bool measureHole(Mesh& mesh, const std::vector<int32_t>& faces, const glm::mat4&
     return measureFeature(mesh, faces, toWork, hole) || measureUnit(mesh, faces, toWork, hole);
 }
 
+std::string holeName(const DrillHole& hole)
+{
+    return fmt::format("the {} hole of diameter {:.2f} {}", hole.kind, hole.diameter, where(hole));
+}
+
 double tipDepth(const DrillTool& tool, const DrillHole& hole, double deepest)
 {
     if (hole.through)

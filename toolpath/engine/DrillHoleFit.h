@@ -71,6 +71,10 @@ std::vector<DrillHole> measureDrillHoles(Scene& scene, const std::vector<Mesh*>&
 bool measureHole(Mesh& mesh, const std::vector<int32_t>& faces, const glm::mat4& toWork,
                  DrillHole& hole);
 
+// The hole in words, as the refusals name it: "the plain hole of diameter
+// 8.50 at (20.00, 37.50)".
+std::string holeName(const DrillHole& hole);
+
 // How deep the drill's tip goes in the hole, `deepest` at most: a through
 // hole's bottom and the drill's point further, so that its full diameter
 // leaves it; in a drill-pointed hole as deep as the drill's own point

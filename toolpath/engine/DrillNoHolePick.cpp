@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace DrillNoHolePick {
 
@@ -51,6 +52,42 @@ std::string faceText(const StepFaceRecord* r, int32_t id)
                        r->worldBoxMax[2]);
 }
 
+// A boss's side a thread mill threads from outside.
+bool uprightRoundSide(const std::vector<StepFaceRecord>& records, int32_t id)
+{
+    const StepFaceRecord* r = StepFaceSelection::findStepFaceRecord(records, id);
+    return r != nullptr && r->surfaceKind == StepSurfaceKind::Cylinder &&
+           std::abs(r->axis.z) > 0.99f;
+}
+
+// The picked faces of the models that belong to no hole (nor, for a
+// thread, to a round side), named; `anyHole` whether another does.
+std::vector<std::string> facesOfNoHole(const std::vector<Mesh*>& models, bool roundSides,
+                                       bool& anyHole)
+{
+    std::vector<std::string> outside;
+    anyHole = false;
+    std::vector<Mesh*> seen;
+    for (Mesh* mesh : models) {
+        if (mesh == nullptr || mesh->kind != MeshType::StepModel ||
+            std::find(seen.begin(), seen.end(), mesh) != seen.end())
+            continue;
+        seen.push_back(mesh);
+        const std::vector<int32_t> picked = StepFaceSelection::collectCommittedStepFaceIds(mesh);
+        if (picked.empty() || !StepFaceSelection::ensureCurrentStepFaceSignatures(mesh))
+            continue;
+        const auto holes = StepFaceSelection::holeFeatures(mesh);
+        const auto& records = mesh->stepFaceCache->stepFaceWorldRecords;
+        for (int32_t id : picked) {
+            if (faceOfAHole(holes, records, id) || (roundSides && uprightRoundSide(records, id)))
+                anyHole = true;
+            else
+                outside.push_back(faceText(StepFaceSelection::findStepFaceRecord(records, id), id));
+        }
+    }
+    return outside;
+}
+
 } // namespace
 
 bool holdsAHole(Mesh& mesh, const std::vector<int32_t>& faces)
@@ -65,26 +102,8 @@ bool holdsAHole(Mesh& mesh, const std::vector<int32_t>& faces)
 
 DrillHoleFit::Findings findings(const std::vector<Mesh*>& models)
 {
-    std::vector<std::string> outside;
     bool anyHole = false;
-    std::vector<Mesh*> seen;
-    for (Mesh* mesh : models) {
-        if (mesh == nullptr || mesh->kind != MeshType::StepModel ||
-            std::find(seen.begin(), seen.end(), mesh) != seen.end())
-            continue;
-        seen.push_back(mesh);
-        const std::vector<int32_t> picked = StepFaceSelection::collectCommittedStepFaceIds(mesh);
-        if (picked.empty() || !StepFaceSelection::ensureCurrentStepFaceSignatures(mesh))
-            continue;
-        const auto holes = StepFaceSelection::holeFeatures(mesh);
-        const auto& records = mesh->stepFaceCache->stepFaceWorldRecords;
-        for (int32_t id : picked) {
-            if (faceOfAHole(holes, records, id))
-                anyHole = true;
-            else
-                outside.push_back(faceText(StepFaceSelection::findStepFaceRecord(records, id), id));
-        }
-    }
+    const std::vector<std::string> outside = facesOfNoHole(models, false, anyHole);
     DrillHoleFit::Findings found;
     for (const std::string& face : outside)
         if (anyHole)
@@ -98,6 +117,21 @@ DrillHoleFit::Findings findings(const std::vector<Mesh*>& models)
                 "wall, floor or rim, or click from above into a through hole.",
                 face));
     return found;
+}
+
+std::vector<std::string> threadRefusals(const std::vector<Mesh*>& models)
+{
+    bool anyHole = false;
+    const std::vector<std::string> outside = facesOfNoHole(models, true, anyHole);
+    std::vector<std::string> refusals;
+    if (!anyHole)
+        for (const std::string& face : outside)
+            refusals.push_back(fmt::format(
+                "The picked {} is no hole's face: a thread mill threads holes and round bosses "
+                "only. Pick a hole's wall, floor or rim, a boss's round side, or click from "
+                "above into a through hole.",
+                face));
+    return refusals;
 }
 
 } // namespace DrillNoHolePick

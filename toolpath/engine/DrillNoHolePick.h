@@ -1,6 +1,7 @@
 #pragma once
-// Picked faces that belong to no hole: a drill given only such faces has
-// nothing to drill, and must say so instead of making an empty program.
+// Picked faces that belong to no hole: a drill or a thread mill given only
+// such faces has nothing to make, and must say so instead of making an
+// empty program or a helix in the solid.
 
 #include "toolpath/engine/DrillHoleFit.h"
 
@@ -20,5 +21,10 @@ bool holdsAHole(Mesh& mesh, const std::vector<int32_t>& faces);
 // kind and where it lies: a refusal when no picked face belongs to a hole,
 // else a note that the face is left.
 DrillHoleFit::Findings findings(const std::vector<Mesh*>& models);
+
+// The same for a 3D thread, which also threads a boss's upright round
+// side: a refusal when no picked face is a hole's or such a side; a mixed
+// pick is left to the thread's own checks.
+std::vector<std::string> threadRefusals(const std::vector<Mesh*>& models);
 
 } // namespace DrillNoHolePick

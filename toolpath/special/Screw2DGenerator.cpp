@@ -32,7 +32,8 @@ int screwRecordCheck(const std::vector<Mesh*>& meshes, const Screw2DPara& param)
 
 // A thread that does not fit one of the circles it is to be milled in is
 // refused before anything is made: the mill would cut air or plough the
-// core. Circles narrower than the tool are left to the builders' -9.
+// core. A hole narrower than the mill is named where the helix would go,
+// like the drill's refusals.
 void refuseUnfittingCircles(const std::vector<Mesh*>& meshes, const Screw2DPara& param)
 {
     for (Mesh* mesh : meshes) {
@@ -40,7 +41,8 @@ void refuseUnfittingCircles(const std::vector<Mesh*>& meshes, const Screw2DPara&
         if (!SpecialPaths::measureThreadCircle(mesh, circle))
             continue;
         if (param.inside && circle.radius < param.toolRadius)
-            continue;
+            throw std::invalid_argument(SpecialPaths::millWiderThanHole(
+                2.0 * param.toolRadius, 2.0 * circle.radius, circle.centre.x, circle.centre.y));
         SpecialPaths::requireThreadFits(2.0 * static_cast<double>(circle.radius),
                                         param.threadSpecification, param.pitch, param.drillDiameter,
                                         param.inside, SpecialPaths::ThreadHoleKind::DrawnCircle);

@@ -70,10 +70,20 @@ void refuseUnfittingWalls(const SpecialPaths::ThreadWallPlan& plan, const Thread
 {
     if (plan.abandoned)
         return;
+    // A mill wider than a picked hole would cut into its wall: named like
+    // the drill's refusals, so the user knows which hole to mend.
+    std::string narrow;
+    for (const SpecialPaths::ThreadWallHole& hole : plan.narrowHoles)
+        narrow += (narrow.empty() ? "" : "\n") +
+                  SpecialPaths::millWiderThanHole(2.0 * para.toolRadius, 2.0 * hole.radius,
+                                                  hole.centre.x, hole.centre.y);
+    if (!narrow.empty())
+        throw std::invalid_argument(narrow);
     for (const SpecialPaths::ThreadWallHole& hole : plan.holes) {
         std::string problem = SpecialPaths::threadFitProblem(
             2.0 * hole.radius, para.threadSpecification, para.pitch, para.drillDiameter,
-            hole.side == SpecialPaths::Inner, SpecialPaths::ThreadHoleKind::ModelWall);
+            hole.side == SpecialPaths::Inner, SpecialPaths::ThreadHoleKind::ModelWall,
+            fmt::format("at ({:.2f}, {:.2f})", hole.centre.x, hole.centre.y));
         if (problem.empty())
             problem = holderReachProblem(hole, para);
         if (!problem.empty())

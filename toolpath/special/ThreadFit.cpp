@@ -92,14 +92,23 @@ double metricCoarseThreadFor(double diameter, bool inner, ThreadHoleKind kind, d
     return best;
 }
 
+std::string millWiderThanHole(double mill, double diameter, double x, double y)
+{
+    return fmt::format("The thread mill of diameter {:.3f} is wider than the hole of diameter "
+                       "{:.2f} at ({:.2f}, {:.2f}): it would cut into the part. Choose a thread "
+                       "mill narrower than the hole.",
+                       mill, diameter, x, y);
+}
+
 std::string threadFitProblem(double diameter, double nominal, double pitch, double drill,
-                             bool inner, ThreadHoleKind kind)
+                             bool inner, ThreadHoleKind kind, const std::string& place)
 {
     if (fits(diameter, nominal, pitch, drill, inner, kind))
         return {};
     const char* what = inner ? "hole" : "boss";
-    std::string text = fmt::format("The thread {} does not fit the {} of diameter {:.2f}: ",
-                                   sizeText(nominal, pitch), what, diameter);
+    std::string text = fmt::format(
+        "The thread {} does not fit the {} of diameter {:.2f}{}: ", sizeText(nominal, pitch), what,
+        diameter, place.empty() ? "" : " " + place);
     double minor = threadMinorDiameter(nominal, pitch);
     if (inner && drill > 0.0)
         minor = std::min(minor, drill);

@@ -22,12 +22,18 @@ enum class ThreadHoleKind {
     ModelWall    // the wall of a 3D model: the drilled hole
 };
 
+// The refusal of a thread mill of `mill` diameter in a hole narrower than
+// itself, the hole named by its size and its centre (x, y) as the drill's
+// refusals name theirs.
+std::string millWiderThanHole(double mill, double diameter, double x, double y);
+
 // Empty when a thread of `nominal` x `pitch` fits a hole (inner) or boss
 // (outer) of `diameter`; otherwise one English sentence saying what does
 // not fit and which metric coarse thread would fit the hole, when one does.
 // A hole down to the cutter's pre-drill diameter `drill` (0: none) fits.
+// `place` ("at (x, y)"), when given, follows the hole's diameter.
 std::string threadFitProblem(double diameter, double nominal, double pitch, double drill,
-                             bool inner, ThreadHoleKind kind);
+                             bool inner, ThreadHoleKind kind, const std::string& place = {});
 
 // The ISO metric coarse thread whose hole (inner) or bolt (outer) a
 // diameter is; 0 when none of M1 to M64 fits it.

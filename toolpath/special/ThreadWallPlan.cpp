@@ -94,13 +94,28 @@ glm::vec3 wideAxisMidpoint(const std::vector<glm::vec3>& points, bool alongX)
                      (points[low].y + points[high].y) / 2.0f, 0.0f);
 }
 
+// The wall's circle in the work frame: measured from its points, on its
+// axis where the unit keeps one.
+WallCircle wallCircle(Scene& scene, const StepFaceProcessingUnit& unit,
+                      const std::vector<glm::vec3>& points)
+{
+    const glm::mat4 toWork = toActiveFrame(scene) * unit.mesh->worldMatrix;
+    const glm::vec3 meshCentre(toWork * glm::vec4(unit.mesh->getCenterToOrigin(), 1.0f));
+    WallCircle circle = measureWallCircle(points, meshCentre);
+    // Units whose consumer flag is set keep the measured circle.
+    if (unit.hasAxis && !unit.ignoreAxis)
+        centreOnWallAxis(unit.axisOrigin, unit.axisDirection, unit.radius, toWork, circle.centre.z,
+                         circle);
+    return circle;
+}
+
 // Walls too flat to measure (-13) and holes narrower than the tool (-9)
 // are dropped, `code` set; the others kept in unit order.
 std::vector<AcceptedWall> screenWalls(Scene& scene,
                                       const std::vector<StepFaceProcessingUnit>& units,
                                       const std::vector<ThreadWallSide>& sides,
                                       const Thread3DPara& para, SavedFaceSelections& selections,
-                                      int& code)
+                                      int& code, std::vector<ThreadWallHole>& narrow)
 {
     std::vector<AcceptedWall> accepted;
     for (size_t k = 0; k < units.size(); ++k) {
@@ -120,8 +135,10 @@ std::vector<AcceptedWall> screenWalls(Scene& scene,
         const double dx = double(box.hi.x) - double(box.lo.x);
         const double dy = double(box.hi.y) - double(box.lo.y);
         const glm::vec3 m = wideAxisMidpoint(points, dx >= dy);
-        if (sides[k] == Inner && para.toolRadius > checkRadius(unit, sides[k], dx, dy)) {
+        if (const double radius = checkRadius(unit, sides[k], dx, dy);
+            sides[k] == Inner && para.toolRadius > radius) {
             code = -9;
+            narrow.push_back({wallCircle(scene, unit, points).centre, radius});
             continue;
         }
         accepted.push_back(
@@ -178,30 +195,23 @@ ThreadWallPlan planThreadWalls(Scene& scene, const std::vector<StepFaceProcessin
 {
     ThreadWallPlan plan;
     const std::vector<AcceptedWall> accepted =
-        screenWalls(scene, units, sides, para, selections, plan.code);
+        screenWalls(scene, units, sides, para, selections, plan.code, plan.narrowHoles);
     std::vector<glm::vec3> orderPoints;
     for (const AcceptedWall& wall : accepted)
         orderPoints.push_back(wall.orderPoint);
     const glm::vec3 start = para.useStartPoint ? glm::vec3(para.startX, para.startY, para.safeZ)
                                                : glm::vec3(0.0f, 0.0f, para.safeZ);
-    const glm::mat4 fromWorld = toActiveFrame(scene);
 
     for (size_t index : nearestNeighbourOrder(orderPoints, start)) {
         const size_t k = accepted[index].unit;
         const StepFaceProcessingUnit& unit = units[k];
         plan.visited.push_back(unit);
         selectUnit(selections, unit);
-        const glm::mat4 toWork = fromWorld * unit.mesh->worldMatrix;
         const std::vector<glm::vec3> points = threadWallPoints(scene, unit.mesh);
         if (points.empty())
             continue;
         const WallBox box = boxOf(points);
-        const glm::vec3 meshCentre(toWork * glm::vec4(unit.mesh->getCenterToOrigin(), 1.0f));
-        WallCircle circle = measureWallCircle(points, meshCentre);
-        // Units whose consumer flag is set keep the measured circle.
-        if (unit.hasAxis && !unit.ignoreAxis)
-            centreOnWallAxis(unit.axisOrigin, unit.axisDirection, unit.radius, toWork,
-                             circle.centre.z, circle);
+        const WallCircle circle = wallCircle(scene, unit, points);
 
         float startDepth = std::min(float(-box.hi.z), para.measuredDepthLimit);
         float endDepth = std::min(float(-box.lo.z), para.measuredDepthLimit);

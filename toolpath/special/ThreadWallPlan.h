@@ -40,6 +40,9 @@ struct ThreadWallPlan
     // gives its outline to the preview.
     std::vector<StepFaceSelection::StepFaceProcessingUnit> visited;
     std::vector<ThreadWallHole> holes; // in visiting order
+    // The inner walls dropped as narrower than the tool (-9): where each
+    // one's axis is and its radius, to name them.
+    std::vector<ThreadWallHole> narrowHoles;
     // The depths of the last wall that reached the depth step.
     bool depthsSet = false;
     float startDepth = 0.0f;

@@ -37,7 +37,7 @@ bool needsWorkspace(PathType type)
 } // namespace
 
 QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
-                                   const MachineLimits& limits)
+                                   const MachineLimits& limits, const QString& reachPlace)
 {
     QStringList findings;
     if (!workspaceOpen && needsWorkspace(path.getType()))
@@ -51,6 +51,6 @@ QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
     findings << checkOperationLimits(path, limits);
     // A rotary job's depths lie on its bar, not below a flat top.
     if (!limits.fourAxis)
-        findings << cutterReachFindings(path);
+        findings << cutterReachFindings(path, reachPlace);
     return findings;
 }

@@ -5,7 +5,9 @@
 // would be machined as a made-up flat end), a feed, speed or Z travel the
 // machine refuses, or a cutter the reach rule refuses (a shank no collet of
 // the project holds, a flute short of the end depth).
-// One sentence per finding; empty: the generator may run.
+// One sentence per finding; empty: the generator may run. `reachPlace`
+// names where the end depth is cut, for the flute's sentence (see
+// CutterReach.h).
 
 #include <QStringList>
 
@@ -13,4 +15,5 @@ class Paths;
 struct MachineLimits;
 
 QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
-                                   const MachineLimits& limits);
+                                   const MachineLimits& limits,
+                                   const QString& reachPlace = QString());

@@ -332,7 +332,9 @@ int OperationCalculation::generateDrill3D(Paths* path)
     if (end != FaceDepth::kNoValue)
         depth.setEndDepth(limitedMeasure(end, faceDepthLimit(faces)));
     op->setDepth(depth);
-    if (refusedByGate(op))
+    // A flute short of the end depth is short in the deepest hole: named,
+    // as the drill's own refusals name theirs.
+    if (refusedByGate(op, m_facade->drill3DDeepestHole(op)))
         return -1;
     QStringList refusals;
     QStringList notes;
@@ -385,6 +387,14 @@ int OperationCalculation::generateThread3D(Paths* path)
     auto* op = as<Thread3DPath>(path);
     if (!op)
         return -1;
+    // A face of no hole has no wall to thread: the helix would run in the
+    // solid, or nothing be made and called done.
+    if (const QStringList refusals = m_facade->thread3DNoHoleRefusals(op); !refusals.isEmpty()) {
+        op->setPathState(PathState::Failed);
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                        refusals.join(QLatin1Char('\n')));
+        return -1;
+    }
     Depth depth = *op->getDepth();
     const std::vector<glm::AABB> faces = machinedFaceBoxes(op);
     CutterPathDesignArea::ThreadReceiveMouseMoveMain(faces, depth);
@@ -512,10 +522,10 @@ int OperationCalculation::generateChamfer3D(Paths* path)
     return r;
 }
 
-bool OperationCalculation::refusedByGate(Paths* path)
+bool OperationCalculation::refusedByGate(Paths* path, const QString& reachPlace)
 {
-    const QStringList findings =
-        generationGateFindings(*path, m_facade->getApp() != nullptr, currentMachineLimits());
+    const QStringList findings = generationGateFindings(*path, m_facade->getApp() != nullptr,
+                                                        currentMachineLimits(), reachPlace);
     if (findings.isEmpty())
         return false;
     path->setPathState(PathState::Failed);

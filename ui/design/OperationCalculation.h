@@ -8,6 +8,8 @@
 
 #include "geometry/Aabb.h"
 
+#include <QString>
+
 #include <vector>
 
 struct CarveDepthStop;
@@ -55,7 +57,7 @@ private:
     // Right before the generator, after the preparation that measures
     // depths: refuses (state Failed, one box with every finding) what
     // GenerationGate finds.
-    bool refusedByGate(Paths* path);
+    bool refusedByGate(Paths* path, const QString& reachPlace = QString());
     // Whether the reach rule refuses a 3D pocket's cutters at its deepest
     // face (said in a box, the operation failed).
     bool refusedByReach(Paths* path);

@@ -47,6 +47,21 @@ int32_t boreWallOf(Mesh* mesh, int32_t faceId)
     return hole && !hole->boreFaceIds.empty() ? hole->boreFaceIds.front() : 0;
 }
 
+// Whether the face is one of a hole's (its bore, floor, point, ring or
+// cone, or a blind hole's floor).
+bool isHoleFace(Mesh* mesh, int32_t faceId)
+{
+    if (faceId < 1)
+        return false;
+    if (boreWallOf(mesh, faceId) > 0)
+        return true;
+    for (const TopViewCircularHoleFeature& hole : holesOf(mesh))
+        if (std::binary_search(hole.faceIds.begin(), hole.faceIds.end(), faceId) ||
+            std::binary_search(hole.bottomFaceIds.begin(), hole.bottomFaceIds.end(), faceId))
+            return true;
+    return false;
+}
+
 } // namespace
 
 int32_t holeFaceForFloorPick(Mesh* mesh, int32_t faceId)
@@ -97,6 +112,11 @@ void redirectHolePicks(std::vector<Mesh*>& candidates, const std::vector<Mesh*>&
         if (mesh && mesh->kind == MeshType::StepModel) {
             stepCandidate = true;
             mesh->pickedFace = holeFaceForFloorPick(mesh, mesh->pickedFace);
+            // A narrow opening is a few pixels across: the pick may land on
+            // the face round it, though the click's ray goes into the hole.
+            if (!isHoleFace(mesh, mesh->pickedFace))
+                if (const int32_t wall = holeFaceUnderRay(mesh, near, far); wall > 0)
+                    mesh->pickedFace = wall;
         }
     if (stepCandidate)
         return;

@@ -28,7 +28,9 @@ int32_t holeFaceForFloorPick(Mesh* mesh, int32_t faceId);
 int32_t holeFaceUnderRay(Mesh* mesh, const glm::vec3& near, const glm::vec3& far);
 
 // While a hole or thread-wall session runs: each STEP model candidate's
-// picked floor becomes its hole's wall; with no STEP model among the
+// picked floor becomes its hole's wall, and a picked face of no hole (the
+// top round a narrow opening) the wall of the hole under the ray, when
+// there is one; with no STEP model among the
 // candidates, the first of `models` with a hole under the ray joins them,
 // that hole's wall picked. Nothing otherwise.
 void redirectHolePicks(std::vector<Mesh*>& candidates, const std::vector<Mesh*>& models,

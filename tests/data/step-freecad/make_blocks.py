@@ -4,6 +4,8 @@ Run by FreeCAD's command-line interpreter at test time:
 
     FREECAD_BLOCK_SEEDS="1 2 3" FREECAD_BLOCK_DIR=/some/folder freecadcmd make_blocks.py
 
+With FREECAD_BLOCK_NARROW=1 the bores are 2 to 5 mm instead of 5 to 10.5 mm.
+
 Each seed S gives block-S.step and block-S.txt in the folder. The block is
 a box whose top face lies at z = 0, with a row of five holes in seeded
 order along its front half (a flat-floored blind hole, a through-hole, a
@@ -45,7 +47,7 @@ POINT_HALF_ANGLE = 59.0
 KINDS = ["blind", "through", "drillpoint", "counterbored", "countersunk"]
 
 
-def seeded_block(seed):
+def seeded_block(seed, narrow=False):
     rnd = random.Random(seed)
     b = {"seed": seed}
     b["height"] = round(20.0 + 10.0 * rnd.random(), 2)
@@ -70,7 +72,8 @@ def seeded_block(seed):
     holes = []
     for k, kind in enumerate(kinds):
         h = {"kind": kind}
-        h["diameter"] = round(5.0 + 5.5 * rnd.random(), 3)
+        size = rnd.random()
+        h["diameter"] = round(2.0 + 3.0 * size if narrow else 5.0 + 5.5 * size, 3)
         h["x"] = b["x0"] + 13.0 + 26.0 * k + 2.0 * (rnd.random() - 0.5)
         h["y"] = b["y0"] + 15.0 + 3.0 * (rnd.random() - 0.5)
         blind = kind in ("blind", "drillpoint")
@@ -230,7 +233,7 @@ def write(b, folder):
 def main():
     folder = os.environ.get("FREECAD_BLOCK_DIR", ".")
     for seed in os.environ.get("FREECAD_BLOCK_SEEDS", "1").split():
-        write(seeded_block(int(seed)), folder)
+        write(seeded_block(int(seed), os.environ.get("FREECAD_BLOCK_NARROW") == "1"), folder)
 
 
 main()

@@ -123,6 +123,7 @@ protected:
     void threadOnWall(bool freecadWritten);
     void drillHoleKinds(bool freecadWritten);
     void drillFaceOfNoHole(bool freecadWritten);
+    void threadFaceOfNoHole(bool freecadWritten);
 
     // The faces whose bounds lie within the hole's widest circle: its
     // walls, floor, point, rings and cones, never the block's faces.
@@ -536,6 +537,52 @@ void HoleKinds::drillFaceOfNoHole(bool freecadWritten)
     }
 }
 
+// The same faces given to a 3D thread: each refused alone, named, save a
+// boss's upright round side, which a thread mill threads from outside;
+// with a hole's face, the thread's own checks take the pick.
+void HoleKinds::threadFaceOfNoHole(bool freecadWritten)
+{
+    std::string why;
+    const std::vector<Walked> walked = blocks(freecadWritten, why);
+    ASSERT_FALSE(walked.empty()) << why;
+    for (const Walked& w : walked) {
+        ASSERT_TRUE(load(w));
+        Ids ofHoles;
+        for (const Hole& hole : block.holes)
+            for (int32_t id : facesOf(hole))
+                ofHoles.push_back(id);
+        const int32_t holeFace = facesOf(block.holes.front()).back();
+        int refused = 0;
+        for (const StepFaceRecord& r : model->stepFaceCache->stepFaceWorldRecords) {
+            if (std::find(ofHoles.begin(), ofHoles.end(), r.faceIndex) != ofHoles.end())
+                continue;
+            const std::string what = w.label + ", face " + std::to_string(r.faceIndex) + " (kind " +
+                                     std::to_string(r.surfaceKind) + ")";
+            const bool roundSide = r.surfaceKind == 1 && std::abs(r.axis.z) > 0.99f;
+            pick(r.faceIndex);
+            const std::vector<std::string> alone = DrillNoHolePick::threadRefusals({model});
+            if (roundSide) {
+                EXPECT_TRUE(alone.empty()) << what << ": a boss's side is threaded from outside";
+                continue;
+            }
+            ASSERT_EQ(alone.size(), 1u) << what;
+            ++refused;
+            const double x = 0.5 * (r.worldBoxMin[0] + r.worldBoxMax[0]);
+            const double y = 0.5 * (r.worldBoxMin[1] + r.worldBoxMax[1]);
+            for (const std::string& part :
+                 {std::string("is no hole's face: a thread mill threads holes"),
+                  fmt::format("around ({:.2f}, {:.2f}) at Z {:.2f}", x, y, r.worldBoxMax[2]),
+                  std::string("Pick a hole's wall, floor or rim")})
+                EXPECT_NE(alone[0].find(part), std::string::npos) << what << ": " << alone[0];
+
+            model->selectedFaces = {holeFace, r.faceIndex};
+            model->pickedFace = r.faceIndex;
+            EXPECT_TRUE(DrillNoHolePick::threadRefusals({model}).empty()) << what;
+        }
+        EXPECT_GT(refused, 0) << w.label;
+    }
+}
+
 TEST_F(HoleKinds, DrillHoleKindsFaceOfNoHoleRefusedNamed)
 {
     drillFaceOfNoHole(false);
@@ -546,6 +593,18 @@ TEST_F(HoleKinds, DrillHoleKindsFaceOfNoHoleOnBlocksFreecadWrote)
     if (const std::string why = brenwick::test::freecad::unavailable(); !why.empty())
         GTEST_SKIP() << why;
     drillFaceOfNoHole(true);
+}
+
+TEST_F(HoleKinds, ThreadOnWallFaceOfNoHoleRefusedNamed)
+{
+    threadFaceOfNoHole(false);
+}
+
+TEST_F(HoleKinds, ThreadOnWallFaceOfNoHoleOnBlocksFreecadWrote)
+{
+    if (const std::string why = brenwick::test::freecad::unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    threadFaceOfNoHole(true);
 }
 
 // Each rule on our own writer's blocks and on FreeCAD's, every face of

@@ -221,17 +221,28 @@ TEST_F(Thread2DPasses, RecordChecksInTheirOrder)
     }
 }
 
-TEST_F(Thread2DPasses, HoleSmallerThanTheToolIsLeftOut)
+// A hole narrower than the mill is refused, named by its size and centre
+// as the drill's refusals name theirs, alone or picked with a hole it fits:
+// nothing is made and the toolpath before stays.
+TEST_F(Thread2DPasses, HoleSmallerThanTheToolIsRefusedNamed)
 {
-    Mesh* small = circle(0, 0, 0.5);
-    ASSERT_EQ(run({small}, holeRecord()), -9);
-    EXPECT_TRUE(generator.getGcodeMeshesUuidMap().empty());
-    EXPECT_EQ(generator.getProcessingTime(), 3210.0);
-
-    ASSERT_EQ(run({small, circle(20, 0, 3)}, holeRecord()), -9);
-    EXPECT_EQ(generator.getGcodeMeshesUuidMap().at(0).size(), 1u);
-    EXPECT_EQ(generator.getOutlinePolygons().size(), 1u);
-    EXPECT_EQ(vertices().size(), 727u);
+    ASSERT_EQ(run({circle(20, 0, 3)}, holeRecord()), 0);
+    const auto before = generator.getGcodeMeshesUuidMap();
+    Mesh* small = circle(5, 2, 0.5);
+    for (const std::vector<Mesh*>& picked :
+         {std::vector<Mesh*>{small}, std::vector<Mesh*>{circle(20, 0, 3), small}}) {
+        try {
+            run(picked, holeRecord());
+            ADD_FAILURE() << "no refusal for " << picked.size() << " circles";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(),
+                         "The thread mill of diameter 2.000 is wider than the hole of diameter "
+                         "1.00 at (5.00, 2.00): it would cut into the part. Choose a thread mill "
+                         "narrower than the hole.");
+        }
+        EXPECT_EQ(generator.getGcodeMeshesUuidMap(), before);
+        EXPECT_EQ(vertices().size(), 727u);
+    }
 }
 
 TEST_F(Thread2DPasses, RepeatAndLeftHand)

@@ -90,7 +90,8 @@ QList<double> projectCollets()
     return ProjectManager::getInstance().getProjectInfo().lstClamDiameter;
 }
 
-QStringList cutterReachFindings(const Paths& path, double depth, const QList<double>& collets)
+QStringList cutterReachFindings(const Paths& path, double depth, const QList<double>& collets,
+                                const QString& place)
 {
     QStringList findings;
     if (isDepthNotSet(depth))
@@ -100,19 +101,19 @@ QStringList cutterReachFindings(const Paths& path, double depth, const QList<dou
         if (!isChosenCutter(tool))
             continue;
         const QString finding = wall ? cutterreach::refusal(*tool, depth, collets)
-                                     : cutterreach::shortFlute(*tool, depth);
+                                     : cutterreach::shortFlute(*tool, depth, place);
         if (!finding.isEmpty() && !findings.contains(finding))
             findings << finding;
     }
     return findings;
 }
 
-QStringList cutterReachFindings(const Paths& path)
+QStringList cutterReachFindings(const Paths& path, const QString& place)
 {
     // A kind that finds its own bottom has no depth to judge the flute by
     // here, but a shank no collet holds is refused whatever it cuts.
     const double depth = depthIsTheCut(path.getType()) ? path.getDepth()->getEndDepth() : kNoDepth;
-    return cutterReachFindings(path, depth, projectCollets());
+    return cutterReachFindings(path, depth, projectCollets(), place);
 }
 
 QStringList colletFindings(const Paths& path, const QList<double>& collets)

@@ -46,13 +46,16 @@ QList<double> projectCollets();
 // cut below the top (the 2D pocket, contour, drill and chamfer, the 3D
 // contour and drill); the others find their own bottom, or cut with a
 // profile shorter than their reach (the thread mills).
-QStringList cutterReachFindings(const Paths& path);
+// `place` names where the end depth is cut (the deepest hole a drill is
+// given, in words), for the flute's sentence; empty when not known.
+QStringList cutterReachFindings(const Paths& path, const QString& place = QString());
 // The rule for an operation that cuts `depth` mm below the stock's top
 // whatever its kind (a 3D pocket's deepest face, measured by the caller;
 // not set or NaN: no flute is judged): the whole rule with `collets` for
 // the kinds that mill walls (the 2D and 3D pockets and contours), the
 // flute's part for the drills and chamfers. No collets: the flute alone.
-QStringList cutterReachFindings(const Paths& path, double depth, const QList<double>& collets);
+QStringList cutterReachFindings(const Paths& path, double depth, const QList<double>& collets,
+                                const QString& place = QString());
 // The collet's part alone for the kinds that mill walls: a cutter of a
 // guided card the machine's collets cannot hold.
 QStringList colletFindings(const Paths& path, const QList<double>& collets);

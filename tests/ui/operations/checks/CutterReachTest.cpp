@@ -4,6 +4,8 @@
 // mill's profile or a depth not set.
 #include "ui/operations/checks/CutterReach.h"
 
+#include "model/CutterReachRule.h"
+
 #include "model/DepthMarks.h"
 #include "model/Pocket2DPath.h"
 #include "model/Tool.h"
@@ -95,6 +97,28 @@ TEST(CutterReach, TheSentenceNamesTheDepthTheFluteAndWhatToDo)
     // Short by less than a hundredth it reaches.
     EXPECT_TRUE(shortFluteFinding(tool, 19.059).isEmpty());
     EXPECT_FALSE(shortFluteFinding(tool, 19.061).isEmpty());
+}
+
+// Where the depth is cut, when the caller knows it (a drill's deepest
+// hole), goes into the first clause; an operation's finding carries it.
+TEST(CutterReach, TheSentenceNamesTheHoleWhereTheCallerKnowsIt)
+{
+    Tool tool;
+    tool.setToolName(QStringLiteral("Drill 3.175 mm"));
+    tool.setFluteLength(19.05);
+    const QString hole = QStringLiteral("the plain blind hole of diameter 8.50 at (20.00, 37.50)");
+    EXPECT_EQ(cutterreach::shortFlute(tool, 24.2, hole),
+              "Flute is shorter than the cut depth in the plain blind hole of diameter 8.50 at "
+              "(20.00, 37.50): the cut depth is 24.200 mm; the flute of \"Drill 3.175 mm\" is "
+              "19.05 mm, so its shank would go into the material. Choose a cutter whose flute "
+              "reaches 24.200 mm, on the card or from the library. Add a cutter that reaches the "
+              "depth if there is none.");
+    EXPECT_TRUE(cutterreach::shortFlute(tool, 19.0, hole).isEmpty());
+    const Pocket2DPath drill = operation(PathType::Drill3D, 24.2, {{"Drill 3.175 mm", 19.05}});
+    const QStringList findings = cutterReachFindings(drill, hole);
+    ASSERT_EQ(findings.size(), 1);
+    EXPECT_TRUE(findings.first().contains(QLatin1String(" in ") + hole + QLatin1Char(':')))
+        << findings.first().toStdString();
 }
 
 } // namespace
