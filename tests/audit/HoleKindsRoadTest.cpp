@@ -19,8 +19,11 @@
 #include "ui/operations/list/KnifePathDragWdg.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
+#include "tests/support/ProgramNumberText.h"
+
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -725,6 +728,265 @@ TEST_P(DrillNotLargerThanHole, TheNarrowHoleIsRefusedByNameTheWideOneDrilledAtIt
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DrillNotLargerThanHole,
                          ::testing::ValuesIn(audit::auditSeeds(202)));
+
+// The 2D thread over seeded flanges, drawn with bulged polylines (as a
+// drawing program writes them) or as our own polylines of 72 vertices: on
+// each hole size the thread the refusal proposes taken by its button, and a
+// size and pitch typed in the panel (the ISO coarse thread the hole is
+// drilled for, else the shipped M4 is kept). A program keeps the audit's rules and its own: the
+// helix runs about the hole's centre, the mill's edge never past the
+// thread's major diameter and reaching it, no deeper than the End Depth;
+// the mill goes down only inside the hole's air. A refusal names the hole's
+// size, and its place where it names one.
+enum class FlangeWriter { Bulged, Polylines };
+
+struct FlangeCase
+{
+    std::uint32_t seed;
+    FlangeWriter writer;
+};
+
+class Thread2DOnDrawings : public ThreadProposalTaken,
+                           public ::testing::WithParamInterface<FlangeCase>
+{
+protected:
+    struct Iso
+    {
+        double nominal, pitch;
+    };
+
+    // The coarse thread drilled to `d`: d between its minor and nominal
+    // diameters; {0, 0} for none.
+    static Iso drilledFor(double d)
+    {
+        for (const Iso& t : {Iso{2, 0.4}, Iso{2.5, 0.45}, Iso{3, 0.5}, Iso{4, 0.7}, Iso{5, 0.8},
+                             Iso{6, 1.0}, Iso{8, 1.25}, Iso{10, 1.5}, Iso{12, 1.75}})
+            if (d >= t.nominal - 1.0825 * t.pitch && d < t.nominal)
+                return t;
+        return {0.0, 0.0};
+    }
+
+    // The box centre of the outline in the work frame.
+    glm::dvec2 centreOf(Mesh* outline) const
+    {
+        glm::dvec2 low(std::numeric_limits<double>::infinity());
+        glm::dvec2 high = -low;
+        const std::vector<Ring> rings = workRings({outline});
+        for (const glm::dvec2& p : rings.front()) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        return 0.5 * (low + high);
+    }
+
+    // The thread program's own rules, one sentence per breach.
+    std::vector<std::string> helixBreaches(const audit::ProgramRecord& record, glm::dvec2 centre,
+                                           double hole, const Tool& mill, double endDepth) const
+    {
+        const double r = 0.5 * mill.getDiameter();
+        const double major = 0.5 * mill.getThreadSpecification();
+        const double top = known().top();
+        std::vector<std::string> found;
+        double reach = 0.0;
+        for (const audit::Move& m : record.moves) {
+            if (m.to[2] >= top - 1e-3)
+                continue;
+            const double at = std::hypot(m.to[0] - centre.x, m.to[1] - centre.y);
+            reach = std::max(reach, at + r);
+            const std::string where =
+                numberText(m.to[0]) + ", " + numberText(m.to[1]) + ", " + numberText(m.to[2]);
+            if (at + r > major + 0.02)
+                found.push_back("(w) the mill's edge " + numberText(at + r) +
+                                " from the centre, past the thread's " + numberText(major) +
+                                " at " + where);
+            if (m.to[2] < -endDepth - 0.01)
+                found.push_back("(d) below the End Depth " + numberText(endDepth) + " at " + where);
+            if ((m.code == 2 || m.code == 3) &&
+                std::hypot(m.centre[0] - centre.x, m.centre[1] - centre.y) > 0.02)
+                found.push_back("(c) an arc about " + numberText(m.centre[0]) + ", " +
+                                numberText(m.centre[1]) + ", off the hole's centre");
+            // A plunge (straight down; the helix may be written as short
+            // lines) only where the mill fits the hole.
+            const bool plunge = (m.code == 0 || m.code == 1) && m.to[2] < m.from[2] - 1e-6 &&
+                                std::hypot(m.to[0] - m.from[0], m.to[1] - m.from[1]) < 1e-3;
+            if (plunge && at + r > 0.5 * hole + 0.01)
+                found.push_back("(a) the mill goes down outside the hole's air, its edge " +
+                                numberText(at + r) + " from the centre at " + where);
+        }
+        if (reach < major - 0.02 || reach < 0.5 * hole - 0.01)
+            found.push_back("(w) the mill's edge reaches only " + numberText(reach) +
+                            " from the centre: the hole's wall is " + numberText(0.5 * hole) +
+                            ", the thread's " + numberText(major));
+        return found;
+    }
+
+    static std::string numberText(double v)
+    {
+        return brenwick::test::numberText(std::round(v * 1000.0) / 1000.0);
+    }
+
+    // The number after "hole of diameter " in the text, NaN when none.
+    static double namedDiameter(const QString& said)
+    {
+        const QString key = QStringLiteral("hole of diameter ");
+        const int at = said.indexOf(key);
+        if (at < 0)
+            return std::numeric_limits<double>::quiet_NaN();
+        int end = at + key.size();
+        while (end < said.size() && (said[end].isDigit() || said[end] == QLatin1Char('.')))
+            ++end;
+        return QLocale::c().toDouble(said.mid(at + key.size(), end - at - key.size()));
+    }
+
+    // The numbers of "at (x, y)" in the text, NaN when none.
+    static glm::dvec2 namedPlace(const QString& said)
+    {
+        const int at = said.indexOf(QLatin1String(" at ("));
+        const int end = at < 0 ? -1 : said.indexOf(QLatin1Char(')'), at);
+        const QStringList xy =
+            end < 0 ? QStringList() : said.mid(at + 5, end - at - 5).split(QLatin1String(", "));
+        if (xy.size() != 2)
+            return glm::dvec2(std::numeric_limits<double>::quiet_NaN());
+        return {QLocale::c().toDouble(xy[0]), QLocale::c().toDouble(xy[1])};
+    }
+
+    // The next box's button whose text starts so, clicked; the box's own
+    // answer where it has none.
+    void clickStartingWith(const QString& start)
+    {
+        script.act([start](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            dialog.show();
+            for (QPushButton* b : dialog.findChildren<QPushButton*>())
+                if (b->text().startsWith(start)) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    break;
+                }
+            return dialog.result();
+        });
+    }
+};
+
+TEST_P(Thread2DOnDrawings, EveryHoleSizeThreadedOnItsWallOrRefusedNamed)
+{
+    const FlangeCase c = GetParam();
+    const bool bulged = c.writer == FlangeWriter::Bulged;
+    const char* family = bulged ? "flange bulged" : "flange polylines";
+    double small = 0.0, large = 0.0;
+    const std::vector<BulgedHole> flange = seededFlange(c.seed, small, large);
+    const std::string where = "seed " + std::to_string(c.seed) + " (" + family + ")";
+    QString file = files.filePath(QStringLiteral("flange.dxf"));
+    if (bulged) {
+        writeBulgedDxf(file, flange);
+    } else {
+        std::vector<Ring> rings;
+        for (const BulgedHole& h : flange)
+            rings.push_back(circle(h.x, h.y, h.d));
+        writeDxf(file, rings);
+    }
+    ASSERT_TRUE(startWithDrawing(file)) << where;
+    std::vector<double> sizes;
+    for (std::size_t k = 1; k < flange.size() && sizes.size() < 4; ++k)
+        if (std::none_of(sizes.begin(), sizes.end(),
+                         [&](double d) { return std::abs(d - flange[k].d) < 1e-9; }))
+            sizes.push_back(flange[k].d);
+    int programs = 0;
+    for (double d : sizes) {
+        Mesh* hole = outlineSized(d, d);
+        ASSERT_NE(hole, nullptr) << where << ": no hole of " << d;
+        const glm::dvec2 centre = centreOf(hole);
+        for (const bool typed : {false, true}) {
+            const std::string operation =
+                std::string(typed ? "typed" : "proposal") + " in the hole of " + numberText(d);
+            const std::string what = where + ", " + operation;
+            ASSERT_TRUE(pick(hole)) << what;
+            BasePathWgt* panel = nullptr;
+            Paths* thread = nullptr;
+            ASSERT_TRUE(openOperation(QStringLiteral("2D Thread"), panel, thread)) << what;
+            const Iso iso = drilledFor(d);
+            if (typed && iso.nominal > 0.0) {
+                for (const auto& [name, value] :
+                     {std::pair{"wgtThreadSize", iso.nominal}, {"wgtThreadPitch", iso.pitch}}) {
+                    QWidget* input = byhand::findAll(panel, QLatin1String(name)).value(0);
+                    ASSERT_TRUE(input && byhand::scrollTo(input) &&
+                                byhand::type(input, QString::number(value)))
+                        << what << ": " << name;
+                }
+            }
+            if (!typed)
+                clickStartingWith(QStringLiteral("Use "));
+            const std::size_t boxes = script.boxes.size();
+            ASSERT_TRUE(calculate(*panel, *thread)) << what;
+            if (thread->getPathState() != PathState::Success) {
+                ASSERT_GT(script.boxes.size(), boxes) << what << ": refused without a word";
+                QString said = script.boxes.back().text;
+                said.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                const double named = namedDiameter(said);
+                // A size rounded to 0.01 of a radius; a place to 0.01.
+                const glm::dvec2 at = namedPlace(said);
+                const bool placed = std::isnan(at.x) || glm::length(at - centre) <= 0.02;
+                const bool expected = std::abs(named - d) <= 0.021 && placed;
+                std::printf("[ %s ] seed %u | %s | thread2d | %s | (r) %s | %s\n",
+                            expected ? "said" : "BREACH", c.seed, family, operation.c_str(),
+                            expected ? "refused, the hole named" : "refused",
+                            said.toStdString().c_str());
+                EXPECT_TRUE(expected) << what << ": " << said.toStdString();
+                EXPECT_TRUE(thread->getMapGcodeMeshesUuid().empty()) << what;
+                ASSERT_TRUE(closePanel(*panel)) << what;
+                continue;
+            }
+            ASSERT_FALSE(thread->getTools().isEmpty()) << what;
+            const Tool& mill = *thread->getTools().first();
+            if (typed && iso.nominal > 0.0) {
+                EXPECT_DOUBLE_EQ(mill.getThreadSpecification(), iso.nominal) << what;
+            }
+            const audit::ProgramRecord record = audit::readProgram(
+                exported(*thread, "thread2d-" + std::to_string(c.seed) + "-" + operation));
+            const std::string label = what + " M" + numberText(mill.getThreadSpecification());
+            const audit::AuditReport report = auditKnown(record);
+            const audit::AuditFigures& f = report.figures;
+            // The families' line: one row a writer and a way of choosing.
+            std::printf("[ audit ] thread2d | %s | %u | 2D Thread %s | rapid %.3f | bottom %.3f | "
+                        "gouge - leave - | profile - | time %.3f / %.3f\n",
+                        family, c.seed, typed ? "typed" : "proposal", f.lowestLateralRapidAboveTop,
+                        f.deepestCutAboveBottom, f.headerSeconds, f.movesSeconds);
+            for (const audit::Breach& b : report.breaches) {
+                if (b.rule == 'e' || audit::pendingFor("holes", family, "2D Thread", b.rule))
+                    continue;
+                std::printf("[ BREACH ] seed %u | %s | thread2d | %s | (%c) %s | %s\n", c.seed,
+                            family, operation.c_str(), b.rule, b.what.c_str(), b.text.c_str());
+                ADD_FAILURE() << label << ": (" << b.rule << ") " << b.what << " at line " << b.line
+                              << ": " << b.text;
+            }
+            for (const std::string& b :
+                 helixBreaches(record, centre, d, mill, thread->getDepth()->getEndDepth())) {
+                std::printf("[ BREACH ] seed %u | %s | thread2d | %s | %s\n", c.seed, family,
+                            operation.c_str(), b.c_str());
+                ADD_FAILURE() << label << ": " << b;
+            }
+            ++programs;
+            ASSERT_TRUE(closePanel(*panel)) << what;
+        }
+    }
+    std::printf("[ thread2d ] %s: %d programs\n", where.c_str(), programs);
+    EXPECT_GT(programs, 0) << where << ": no hole size threaded";
+}
+
+std::vector<FlangeCase> flangeCases()
+{
+    std::vector<FlangeCase> cases;
+    for (std::uint32_t seed : audit::auditSeeds(202))
+        for (FlangeWriter writer : {FlangeWriter::Bulged, FlangeWriter::Polylines})
+            cases.push_back({seed, writer});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Thread2DOnDrawings, ::testing::ValuesIn(flangeCases()),
+                         [](const ::testing::TestParamInfo<FlangeCase>& info) {
+                             return std::string(info.param.writer == FlangeWriter::Bulged
+                                                    ? "Bulged"
+                                                    : "Polylines") +
+                                    std::to_string(info.param.seed);
+                         });
 
 // The V-bit, the 2D chamfer and the 2D drill join the audit over the
 // seeded gear family: its outline as a drawing (the bore, when it has one,

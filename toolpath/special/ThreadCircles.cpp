@@ -1,5 +1,7 @@
 #include "toolpath/special/ThreadCircles.h"
 
+#include "toolpath/engine/CircleFit.h"
+
 #include "toolpath/engine/PathHelper.h"
 
 #include "render/core/Geometry.h"
@@ -43,7 +45,23 @@ bool measureThreadCircle(Mesh* mesh, ThreadCircle& circle)
         sumY += p.y;
     }
     const float count = static_cast<float>(v.size());
-    const glm::vec4 centre = mesh->localMatrix * glm::vec4(sumX / count, sumY / count, 0.0f, 1.0f);
+    glm::vec2 middle(sumX / count, sumY / count);
+    // The vertices' mean is the centre only where they lie evenly round
+    // the circle; a drawing's bulged arcs of unequal spans put more of them
+    // on one side, and the helix would be off the hole's axis.
+    if (v.size() >= 3) {
+        std::vector<double> xs, ys;
+        for (const glm::vec3& p : v) {
+            xs.push_back(p.x);
+            ys.push_back(p.y);
+        }
+        Data points(static_cast<int>(v.size()), xs.data(), ys.data());
+        const Circle fitted = fitCircleHyper(points);
+        if (std::isfinite(fitted.centerX) && std::isfinite(fitted.centerY))
+            middle =
+                glm::vec2(static_cast<float>(fitted.centerX), static_cast<float>(fitted.centerY));
+    }
+    const glm::vec4 centre = mesh->localMatrix * glm::vec4(middle, 0.0f, 1.0f);
     const glm::vec4 first = mesh->localMatrix * glm::vec4(v.front(), 1.0f);
     const float dx = first.x - centre.x, dy = first.y - centre.y;
     circle.centre = glm::vec3(centre);
