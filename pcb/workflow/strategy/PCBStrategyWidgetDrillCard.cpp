@@ -5,6 +5,7 @@
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/source/PCBSourceService.h"
 #include "pcb/workflow/strategy/PCBStrategyCardFrame.h"
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
@@ -58,7 +59,8 @@ QString drillFileNames(const SchemeInfoPCB& pcb, PCBExecutionSide side)
 {
     QStringList names;
     for (const PCBSourceRecord& source : pcb.sources)
-        if (source.layerType == PCBLayerType::Drill && source.executionSide == side)
+        if (source.layerType == PCBLayerType::Drill && source.executionSide == side &&
+            PCBSourceService::isMachiningEligible(source))
             names << (source.displayName.isEmpty() ? source.originalFileName : source.displayName);
     return names.join(QStringLiteral(", "));
 }
