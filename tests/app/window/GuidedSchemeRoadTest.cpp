@@ -97,22 +97,66 @@ bool findOutlines(Scene& scene, Mesh*& outer, Mesh*& inner)
 
 class GuidedSchemeRoad : public FreshLibraryWindow
 {
+protected:
+    // The window, a new 2D vector project and the plate opened through the
+    // menu's Add, its two outlines found in the scene.
+    testing::AssertionResult plateOpened(const QTemporaryDir& files, Mesh*& outer, Mesh*& inner)
+    {
+        if (!showProgramWindow(1280, 1000))
+            return testing::AssertionFailure() << "no window";
+        if (auto made =
+                roadsteps::newSchemeProject(*window, QStringLiteral("2D Vector Machining"), design);
+            !made)
+            return made;
+        script.answerFile({writePlateWithInnerOutline(files.filePath("plate.dxf"))});
+        if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
+            return testing::AssertionFailure() << "no Add";
+        return pumpUntil("the plate's outlines",
+                         [&] { return findOutlines(*design.scene, outer, inner); });
+    }
+
+    // Next, until the page of `kind` shows.
+    testing::AssertionResult nextTo(PathType kind)
+    {
+        if (!byhand::click(design.page, QStringLiteral("btnTxtMainNext")))
+            return testing::AssertionFailure() << "no Next";
+        return pumpUntil("the next page in order", [&] {
+            SchemeStepWidget* shown = roadsteps::shownSchemePage(design);
+            return shown && shown->matchesSchemePage(kind, false);
+        });
+    }
+
+    // Add on the pocket page: 2D Pocket-1, active and choosing at once; the
+    // inner outline picked in the view and the choice confirmed, until the
+    // card holds a cutter.
+    testing::AssertionResult pocketOn(Mesh* inner, Pocket2DSchemeItemWgt*& pocket)
+    {
+        pocket =
+            roadsteps::addSchemeCard<Pocket2DSchemeItemWgt>(roadsteps::shownSchemePage(design));
+        if (!pocket)
+            return testing::AssertionFailure() << "no pocket card";
+        if (pocket->header()->getTitle() != "2D Pocket-1" || !pocket->property("active").toBool())
+            return testing::AssertionFailure()
+                   << "the card " << pocket->header()->getTitle().toStdString();
+        if (auto choosing = pumpUntil(
+                "the pocket choosing",
+                [&] { return pocket->chooser()->popup() && pocket->chooser()->popup()->isOpen(); });
+            !choosing)
+            return choosing;
+        if (auto chosen = roadsteps::chooseInView(design, pocket, {inner}); !chosen)
+            return chosen;
+        return pumpUntil("the pocket's cutter",
+                         [&] { return !pocket->getSchemeItemInfo().lstTools.isEmpty(); });
+    }
 };
 
 TEST_F(GuidedSchemeRoad, APocketIsGeneratedAfterAContourWithBadDepthsIsRefusedAndDeleted)
 {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
-    ASSERT_TRUE(showProgramWindow(1280, 1000));
-    ASSERT_TRUE(
-        roadsteps::newSchemeProject(*window, QStringLiteral("2D Vector Machining"), design));
-
-    script.answerFile({writePlateWithInnerOutline(files.filePath("plate.dxf"))});
-    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
     Mesh* outer = nullptr;
     Mesh* inner = nullptr;
-    ASSERT_TRUE(pumpUntil("the plate's outlines",
-                          [&] { return findOutlines(*design.scene, outer, inner); }));
+    ASSERT_TRUE(plateOpened(files, outer, inner));
     QWidget* stock = roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt"));
     ASSERT_NE(stock, nullptr);
     ASSERT_TRUE(roadsteps::chooseOnBox(stock->findChild<QComboBox*>("cmbMaterial"), "Metal"));
@@ -129,26 +173,11 @@ TEST_F(GuidedSchemeRoad, APocketIsGeneratedAfterAContourWithBadDepthsIsRefusedAn
             order.push_back(page->config().pathType);
     EXPECT_EQ(order, (std::vector<PathType>{PathType::Pocket2D, PathType::Thread2D,
                                             PathType::Drill2D, PathType::Contour2D}));
-    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
-    ASSERT_TRUE(pumpUntil("the pocket page", [&] {
-        SchemeStepWidget* shown = roadsteps::shownSchemePage(design);
-        return shown && shown->matchesSchemePage(PathType::Pocket2D, false);
-    }));
+    ASSERT_TRUE(nextTo(PathType::Pocket2D));
 
-    // Add: 2D Pocket-1, active and choosing at once; the inner outline
-    // picked in the view and the choice confirmed.
-    auto* pocket =
-        roadsteps::addSchemeCard<Pocket2DSchemeItemWgt>(roadsteps::shownSchemePage(design));
-    ASSERT_NE(pocket, nullptr);
-    EXPECT_EQ(pocket->header()->getTitle(), "2D Pocket-1");
-    EXPECT_TRUE(pocket->property("active").toBool());
-    ASSERT_TRUE(pumpUntil("the pocket choosing", [&] {
-        return pocket->chooser()->popup() && pocket->chooser()->popup()->isOpen();
-    }));
-    ASSERT_TRUE(roadsteps::chooseInView(design, pocket, {inner}));
-    ASSERT_TRUE(pumpUntil("the pocket's cutter", [&] {
-        return !pocket->getSchemeItemInfo().lstTools.isEmpty();
-    })) << boxTexts();
+    // Add: 2D Pocket-1 on the inner outline.
+    Pocket2DSchemeItemWgt* pocket = nullptr;
+    ASSERT_TRUE(pocketOn(inner, pocket)) << boxTexts();
 
     // A flat end picked in the card's selector.
     auto* list = pocket->findChild<ToolListWgt*>(QStringLiteral("widget_tool"));
@@ -165,13 +194,8 @@ TEST_F(GuidedSchemeRoad, APocketIsGeneratedAfterAContourWithBadDepthsIsRefusedAn
     EXPECT_TRUE(pocketTool.getToolName().startsWith(QLatin1String("Flat End")));
 
     // On through the thread and drill pages to the contour page.
-    for (PathType kind : {PathType::Thread2D, PathType::Drill2D, PathType::Contour2D}) {
-        ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
-        ASSERT_TRUE(pumpUntil("the next page in order", [&] {
-            SchemeStepWidget* shown = roadsteps::shownSchemePage(design);
-            return shown && shown->matchesSchemePage(kind, false);
-        }));
-    }
+    for (PathType kind : {PathType::Thread2D, PathType::Drill2D, PathType::Contour2D})
+        ASSERT_TRUE(nextTo(kind));
     SchemeStepWidget* contours = roadsteps::shownSchemePage(design);
     auto* contour = roadsteps::addSchemeCard<Contour2DSchemeItemWgt>(contours);
     ASSERT_NE(contour, nullptr);
@@ -259,30 +283,12 @@ TEST_F(GuidedSchemeRoad, ARowLeftAtNoneTakesNoNumber)
 {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
-    ASSERT_TRUE(showProgramWindow(1280, 1000));
-    ASSERT_TRUE(
-        roadsteps::newSchemeProject(*window, QStringLiteral("2D Vector Machining"), design));
-    script.answerFile({writePlateWithInnerOutline(files.filePath("plate.dxf"))});
-    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
     Mesh* outer = nullptr;
     Mesh* inner = nullptr;
-    ASSERT_TRUE(pumpUntil("the plate's outlines",
-                          [&] { return findOutlines(*design.scene, outer, inner); }));
-    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
-    ASSERT_TRUE(pumpUntil("the pocket page", [&] {
-        SchemeStepWidget* shown = roadsteps::shownSchemePage(design);
-        return shown && shown->matchesSchemePage(PathType::Pocket2D, false);
-    }));
-    auto* pocket =
-        roadsteps::addSchemeCard<Pocket2DSchemeItemWgt>(roadsteps::shownSchemePage(design));
-    ASSERT_NE(pocket, nullptr);
-    ASSERT_TRUE(pumpUntil("the pocket choosing", [&] {
-        return pocket->chooser()->popup() && pocket->chooser()->popup()->isOpen();
-    }));
-    ASSERT_TRUE(roadsteps::chooseInView(design, pocket, {inner}));
-    ASSERT_TRUE(pumpUntil("the pocket's cutter", [&] {
-        return !pocket->getSchemeItemInfo().lstTools.isEmpty();
-    })) << boxTexts();
+    ASSERT_TRUE(plateOpened(files, outer, inner));
+    ASSERT_TRUE(nextTo(PathType::Pocket2D));
+    Pocket2DSchemeItemWgt* pocket = nullptr;
+    ASSERT_TRUE(pocketOn(inner, pocket)) << boxTexts();
     const QString cutter = pocket->getSchemeItemInfo().lstTools.first().getToolName();
     ASSERT_FALSE(cutter.isEmpty());
 
@@ -297,13 +303,8 @@ TEST_F(GuidedSchemeRoad, ARowLeftAtNoneTakesNoNumber)
     EXPECT_EQ(added->currentText(), QStringLiteral("None"));
 
     // On to the last page and Generate Path.
-    for (PathType kind : {PathType::Thread2D, PathType::Drill2D, PathType::Contour2D}) {
-        ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
-        ASSERT_TRUE(pumpUntil("the next page in order", [&] {
-            SchemeStepWidget* shown = roadsteps::shownSchemePage(design);
-            return shown && shown->matchesSchemePage(kind, false);
-        }));
-    }
+    for (PathType kind : {PathType::Thread2D, PathType::Drill2D, PathType::Contour2D})
+        ASSERT_TRUE(nextTo(kind));
     QWidget* next = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
     ASSERT_NE(next, nullptr);
     ASSERT_EQ(byhand::shownText(next), "Generate Path");
