@@ -628,6 +628,7 @@ protected:
             return testing::AssertionFailure() << "Calculate cannot be clicked";
         const testing::AssertionResult made = madeOrSaid(*carving, boxes);
         closePanel(*panel);
+        byhand::saveGrab(window, QStringLiteral("vcarve-flattip"));
         if (made && (carving->getTools().isEmpty() || !carving->getTools().front() ||
                      carving->getTools().front()->getToolName() != copy))
             return testing::AssertionFailure() << "the carving did not take " << copy.toStdString();

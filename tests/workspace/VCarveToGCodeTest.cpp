@@ -8,17 +8,15 @@
 #include "model/VToolPath.h"
 #include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
-#include "render/core/MeshBasicMaterial.h"
 #include "scene/GCodeGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "tests/workspace/VCarveScene.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
 
 #include <charconv>
 #include <cmath>
@@ -72,16 +70,7 @@ std::vector<Move> readGCodeMoves(const std::string& text)
 
 Mesh* drawnSquare(float side)
 {
-    const std::vector<glm::vec3> corners = {{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, 0}};
-    auto* geometry = new Geometry();
-    geometry->drawMode = Geometry::kLines;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        geometry->position.data.push_back(corners[i]);
-        geometry->position.data.push_back(corners[(i + 1) % corners.size()]);
-    }
-    auto* mesh = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
-    mesh->kind = MeshType::Vector2D;
-    return mesh;
+    return vcarvescene::drawnOutline({{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, 0}});
 }
 
 class VCarveToGCode : public ::testing::Test
@@ -89,24 +78,13 @@ class VCarveToGCode : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "vcarve-to-gcode";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-        ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 3000.0;
-        Interaction::setThumbnailWaitLimit(0);
+        vcarvescene::prepare();
         scene = app.getScene();
         const std::string work = scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
                                                       glm::vec3(0.0f, 0.0f, 1.0f), "Work");
         scene->activateCoordinate(work);
     }
-    void TearDown() override
-    {
-        Interaction::setThumbnailWaitLimit(5000);
-        ProjectManager::getInstance().resetProjectInfo();
-    }
+    void TearDown() override { vcarvescene::finish(); }
 
     Application app{800, 600};
     Scene* scene = nullptr;

@@ -13,18 +13,16 @@
 #include "model/VToolPath.h"
 #include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
-#include "render/core/MeshBasicMaterial.h"
 #include "scene/GCodeGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "tests/workspace/VCarveScene.h"
 #include "workspace/Application.h"
 #include "workspace/CarveDepthStop.h"
 #include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
 
 #include <glm/vec2.hpp>
 
@@ -84,17 +82,10 @@ std::vector<Drawing> drawings(std::uint32_t seed)
 
 Mesh* drawnOutline(const std::vector<glm::dvec2>& corners)
 {
-    auto* geometry = new Geometry();
-    geometry->drawMode = Geometry::kLines;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        const glm::dvec2 a = corners[i];
-        const glm::dvec2 b = corners[(i + 1) % corners.size()];
-        geometry->position.data.emplace_back(a.x, a.y, 0.0);
-        geometry->position.data.emplace_back(b.x, b.y, 0.0);
-    }
-    auto* mesh = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
-    mesh->kind = MeshType::Vector2D;
-    return mesh;
+    std::vector<glm::vec3> flat;
+    for (const glm::dvec2& c : corners)
+        flat.emplace_back(c.x, c.y, 0.0);
+    return vcarvescene::drawnOutline(flat);
 }
 
 struct Cone
@@ -162,14 +153,7 @@ class VCarveWithinFlute : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "vcarve-within-flute";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-        ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 3000.0;
-        Interaction::setThumbnailWaitLimit(0);
+        vcarvescene::prepare();
         scene = app.getScene();
         // A block deep enough that no drawing of the family reaches its
         // bottom, the work origin on its top as a job sets it: the flute
@@ -181,11 +165,7 @@ protected:
                                  glm::vec3(0.0f, 0.0f, 1.0f), "Work");
         scene->activateCoordinate(work);
     }
-    void TearDown() override
-    {
-        Interaction::setThumbnailWaitLimit(5000);
-        ProjectManager::getInstance().resetProjectInfo();
-    }
+    void TearDown() override { vcarvescene::finish(); }
 
     struct Carved
     {
