@@ -45,11 +45,10 @@ ReachQuestion reachQuestion(PathType type)
     case PathType::Drill3D:
     case PathType::Chamfer2D:
         return ReachQuestion::FluteAtEndDepth;
-    // The relief and the 3D chamfer find their own bottom, on the model's
-    // surface or its edges: their made toolpath's deepest cut is measured
-    // (a relief's finishing passes, which follow its roughing, excepted).
+    // A relief finds its own bottom on the model's surface: its made
+    // toolpath's deepest cut is measured (its finishing passes, which
+    // follow its roughing, excepted).
     case PathType::Relief3D:
-    case PathType::Chamfer3D:
         return ReachQuestion::FluteAtDeepestCut;
     // The V-bit carving stops at its cutters' flute and says so.
     case PathType::VTool:
@@ -65,6 +64,10 @@ ReachQuestion reachQuestion(PathType type)
     // A beam has no flute or shank.
     case PathType::LaserImage:
     case PathType::LaserVector:
+    // A 3D chamfer's cone breaks an edge of the part, above which the part
+    // is open wherever the edge lies: its flute meets no wall, and depth
+    // below the stock's top would refuse the rim of every lower step.
+    case PathType::Chamfer3D:
     // A knife's blade slices the sheet along its line, cutting no wall with
     // a side.
     case PathType::TangentialCut:

@@ -188,7 +188,7 @@ TEST_F(OneReachRule, EveryKindOfOperationIsNamedByTheRule)
         {PathType::Drill3D, ReachQuestion::FluteAtEndDepth},
         {PathType::Chamfer2D, ReachQuestion::FluteAtEndDepth},
         {PathType::Relief3D, ReachQuestion::FluteAtDeepestCut},
-        {PathType::Chamfer3D, ReachQuestion::FluteAtDeepestCut},
+        {PathType::Chamfer3D, ReachQuestion::NotJudged},
         {PathType::VTool, ReachQuestion::CappedAtFlute},
         {PathType::Thread2D, ReachQuestion::NotJudged},
         {PathType::Thread3D, ReachQuestion::NotJudged},
@@ -206,10 +206,10 @@ TEST_F(OneReachRule, EveryKindOfOperationIsNamedByTheRule)
     }
 }
 
-// The kinds that find their own bottom are judged by the deepest cut of
-// their made toolpath, each toolpath by the cutter it is filed under, with
-// the reason every kind gives; a relief's finishing pass, which follows
-// the surface its roughing cleared, is not.
+// A relief, which finds its own bottom, is judged by the deepest cut of
+// its made toolpath, each toolpath by the cutter it is filed under, with
+// the reason every kind gives; its finishing pass, which follows the
+// surface its roughing cleared, is not.
 TEST_F(OneReachRule, AKindThatFindsItsBottomIsJudgedByItsDeepestCut)
 {
     const Cutter rough{"Flat End 6 mm", 6.0, 18.0};
@@ -233,14 +233,11 @@ TEST_F(OneReachRule, AKindThatFindsItsBottomIsJudgedByItsDeepestCut)
         else
             EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
     }
-    // A 3D chamfer along an edge 12 mm under the top with a 9.52 mm flute.
+    // A 3D chamfer breaks an edge wherever it lies, the part open above it.
     Chamfer3DPath chamfer;
     chamfer.setType(PathType::Chamfer3D);
     chamfer.appendTool(makeCutter(finish));
-    const Tool bit = *std::unique_ptr<Tool>(makeCutter(finish));
-    EXPECT_EQ(deepestCutFindings(chamfer, {{0, 12.0}}),
-              QStringList{cutterreach::shortFlute(bit, 12.0)});
-    EXPECT_TRUE(deepestCutFindings(chamfer, {{0, 9.5}}).isEmpty());
+    EXPECT_TRUE(deepestCutFindings(chamfer, {{0, 12.0}}).isEmpty());
     // The kinds asked before they are computed are not asked again.
     Pocket2DPath pocket;
     pocket.setType(PathType::Pocket2D);
