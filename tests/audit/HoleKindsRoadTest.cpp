@@ -289,6 +289,20 @@ protected:
         return rings;
     }
 
+    // The box centre of the outline in the work frame: where a drill goes
+    // and a thread's helix turns.
+    glm::dvec2 boxCentre(Mesh* outline) const
+    {
+        glm::dvec2 low(std::numeric_limits<double>::infinity());
+        glm::dvec2 high = -low;
+        const std::vector<Ring> rings = workRings({outline});
+        for (const glm::dvec2& p : rings.front()) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        return 0.5 * (low + high);
+    }
+
     // The shipped V-bit on the outline picked in the view: Calculate, the
     // program exported as `name` and audited.
     testing::AssertionResult carve(Mesh* outline, const std::string& name,
@@ -626,19 +640,6 @@ TEST_F(HoleKindsRoad, VBitRingSpacingTheShippedBitClearsTheRectangleInRingsItsCo
 class DrillNotLargerThanHole : public HoleKindsRoad,
                                public ::testing::WithParamInterface<std::uint32_t>
 {
-protected:
-    // The box centre of the outline in the work frame: where the drill goes.
-    glm::dvec2 plungeOf(Mesh* outline) const
-    {
-        glm::dvec2 low(std::numeric_limits<double>::infinity());
-        glm::dvec2 high = -low;
-        const std::vector<Ring> rings = workRings({outline});
-        for (const glm::dvec2& p : rings.front()) {
-            low = glm::min(low, p);
-            high = glm::max(high, p);
-        }
-        return 0.5 * (low + high);
-    }
 };
 
 TEST_P(DrillNotLargerThanHole, TheNarrowHoleIsRefusedByNameTheWideOneDrilledAtItsCentre)
@@ -652,7 +653,7 @@ TEST_P(DrillNotLargerThanHole, TheNarrowHoleIsRefusedByNameTheWideOneDrilledAtIt
 
     Mesh* narrow = outlineSized(small, small);
     ASSERT_TRUE(pick(narrow)) << where;
-    const glm::dvec2 at = plungeOf(narrow);
+    const glm::dvec2 at = boxCentre(narrow);
     BasePathWgt* panel = nullptr;
     Paths* drill = nullptr;
     ASSERT_TRUE(openOperation(QStringLiteral("2D Drilling"), panel, drill)) << where;
@@ -698,7 +699,7 @@ TEST_P(DrillNotLargerThanHole, TheNarrowHoleIsRefusedByNameTheWideOneDrilledAtIt
     // drill's size, naming it.
     Mesh* wide = outlineSized(large, large);
     ASSERT_TRUE(pick(wide)) << where;
-    const glm::dvec2 centre = plungeOf(wide);
+    const glm::dvec2 centre = boxCentre(wide);
     ASSERT_TRUE(openOperation(QStringLiteral("2D Drilling"), panel, drill)) << where;
     const std::size_t drilled = script.boxes.size();
     ASSERT_TRUE(calculate(*panel, *drill)) << where;
@@ -764,19 +765,6 @@ protected:
             if (d >= t.nominal - 1.0825 * t.pitch && d < t.nominal)
                 return t;
         return {0.0, 0.0};
-    }
-
-    // The box centre of the outline in the work frame.
-    glm::dvec2 centreOf(Mesh* outline) const
-    {
-        glm::dvec2 low(std::numeric_limits<double>::infinity());
-        glm::dvec2 high = -low;
-        const std::vector<Ring> rings = workRings({outline});
-        for (const glm::dvec2& p : rings.front()) {
-            low = glm::min(low, p);
-            high = glm::max(high, p);
-        }
-        return 0.5 * (low + high);
     }
 
     // The thread program's own rules, one sentence per breach.
@@ -893,7 +881,7 @@ TEST_P(Thread2DOnDrawings, EveryHoleSizeThreadedOnItsWallOrRefusedNamed)
     for (double d : sizes) {
         Mesh* hole = outlineSized(d, d);
         ASSERT_NE(hole, nullptr) << where << ": no hole of " << d;
-        const glm::dvec2 centre = centreOf(hole);
+        const glm::dvec2 centre = boxCentre(hole);
         for (const bool typed : {false, true}) {
             const std::string operation =
                 std::string(typed ? "typed" : "proposal") + " in the hole of " + numberText(d);

@@ -1261,6 +1261,43 @@ protected:
         return testwait::pumpUntil("the card gone", [&] { return list->cardOf(id) == nullptr; });
     }
 
+    // The case's block laid out and written by its writer (FreeCAD's
+    // through OpenCASCADE's own reader for the solid, not the program's
+    // loading), then the road started with a stock of its size, a hair
+    // taller where its height has more decimals than the field takes.
+    // `narrow` as for the layout. Where FreeCAD is missing the caller skips.
+    testing::AssertionResult startWithCaseBlock(const HoleBlockCase& c, bool narrow)
+    {
+        written.clear();
+        corner = glm::dvec2(0.0);
+        std::function<bool(const std::string&, std::vector<glm::vec3>*)> write;
+        if (c.freecad) {
+            std::string error;
+            if (!brenwick::test::freecad::writeBlocks({c.seed}, files.path().toStdString(), written,
+                                                      error, narrow))
+                return testing::AssertionFailure() << error;
+            layout = written.front().holes;
+            corner = {written.front().x0, written.front().y0};
+            write = [this](const std::string& to, std::vector<glm::vec3>* solid) {
+                QFile::remove(QString::fromStdString(to));
+                return holeblock::readBlock(written.front().step, *solid) &&
+                       QFile::copy(QString::fromStdString(written.front().step),
+                                   QString::fromStdString(to));
+            };
+        } else {
+            layout = brenwick::test::holekinds::seededBlock(c.seed, narrow);
+            write = [c, narrow](const std::string& to, std::vector<glm::vec3>* solid) {
+                return holeblock::writeHoleKindBlock(c.seed, to, solid, narrow);
+            };
+        }
+        return startWithBlock(std::ceil(layout.height * 100.0 - 1e-9) / 100.0, write, layout.length,
+                              layout.width);
+    }
+
+    brenwick::test::holekinds::Block layout;
+    glm::dvec2 corner{0.0}; // the layout's frame: the block's lowest corner
+    std::vector<brenwick::test::freecad::WrittenBlock> written;
+
     // Where a click from above lands on the hole: `top` the block's top
     // in the world, (x, y) the hole's axis there.
     static glm::vec3 pickPoint(const brenwick::test::holekinds::Hole& h, glm::vec2 axis, float top)
@@ -1290,39 +1327,10 @@ TEST_P(Holes3DOnBlocks, EveryHoleDrilledAndThreadedOrRefusedWithItsReason)
     using brenwick::test::holekinds::Hole;
     const HoleBlockCase c = GetParam();
     const char* family = c.freecad ? "hole block FreeCAD" : "hole block";
-    brenwick::test::holekinds::Block layout;
-    glm::dvec2 corner(0.0);
-    std::function<bool(const std::string&, std::vector<glm::vec3>*)> write;
-    std::vector<brenwick::test::freecad::WrittenBlock> written;
-    if (c.freecad) {
-        if (const std::string why = brenwick::test::freecad::unavailable(); !why.empty())
-            GTEST_SKIP() << why;
-        std::string error;
-        ASSERT_TRUE(brenwick::test::freecad::writeBlocks({c.seed}, files.path().toStdString(),
-                                                         written, error))
-            << error;
-        layout = written.front().holes;
-        corner = {written.front().x0, written.front().y0};
-        // The generator's part as FreeCAD wrote it, meshed by OpenCASCADE's
-        // own reader, not by the program's loading.
-        write = [&](const std::string& to, std::vector<glm::vec3>* solid) {
-            QFile::remove(QString::fromStdString(to));
-            return holeblock::readBlock(written.front().step, *solid) &&
-                   QFile::copy(QString::fromStdString(written.front().step),
-                               QString::fromStdString(to));
-        };
-    } else {
-        layout = brenwick::test::holekinds::seededBlock(c.seed);
-        write = [&](const std::string& to, std::vector<glm::vec3>* solid) {
-            return holeblock::writeHoleKindBlock(c.seed, to, solid);
-        };
-    }
+    if (const std::string why = brenwick::test::freecad::unavailable(); c.freecad && !why.empty())
+        GTEST_SKIP() << why;
     const std::string where = "seed " + std::to_string(c.seed) + " (" + family + ")";
-    // A stock a hair taller than the block where its height has more
-    // decimals than the field takes.
-    ASSERT_TRUE(startWithBlock(std::ceil(layout.height * 100.0 - 1e-9) / 100.0, write,
-                               layout.length, layout.width))
-        << where;
+    ASSERT_TRUE(startWithCaseBlock(c, false)) << where;
     // The stock the road typed, its zero and the generator's part in it.
     const audit::StockRecord known = audit::knownStock(askedStock);
     const audit::ModelSolid model(askedBlock());
@@ -1435,34 +1443,9 @@ TEST_P(HolePickedAnyFaceFromAbove, EveryNarrowOpeningPicksItsHole)
     const HoleBlockCase c = GetParam();
     const std::string where =
         "seed " + std::to_string(c.seed) + (c.freecad ? " (FreeCAD, narrow)" : " (ours, narrow)");
-    brenwick::test::holekinds::Block layout;
-    glm::dvec2 corner(0.0);
-    std::function<bool(const std::string&, std::vector<glm::vec3>*)> write;
-    std::vector<brenwick::test::freecad::WrittenBlock> written;
-    if (c.freecad) {
-        if (const std::string why = brenwick::test::freecad::unavailable(); !why.empty())
-            GTEST_SKIP() << why;
-        std::string error;
-        ASSERT_TRUE(brenwick::test::freecad::writeBlocks({c.seed}, files.path().toStdString(),
-                                                         written, error, true))
-            << error;
-        layout = written.front().holes;
-        corner = {written.front().x0, written.front().y0};
-        write = [&](const std::string& to, std::vector<glm::vec3>* solid) {
-            QFile::remove(QString::fromStdString(to));
-            return holeblock::readBlock(written.front().step, *solid) &&
-                   QFile::copy(QString::fromStdString(written.front().step),
-                               QString::fromStdString(to));
-        };
-    } else {
-        layout = brenwick::test::holekinds::seededBlock(c.seed, true);
-        write = [&](const std::string& to, std::vector<glm::vec3>* solid) {
-            return holeblock::writeHoleKindBlock(c.seed, to, solid, true);
-        };
-    }
-    ASSERT_TRUE(startWithBlock(std::ceil(layout.height * 100.0 - 1e-9) / 100.0, write,
-                               layout.length, layout.width))
-        << where;
+    if (const std::string why = brenwick::test::freecad::unavailable(); c.freecad && !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(startWithCaseBlock(c, true)) << where;
     BasePathWgt* panel = nullptr;
     Paths* drill = nullptr;
     ASSERT_TRUE(openOperation(QStringLiteral("3D Drilling"), panel, drill)) << where;

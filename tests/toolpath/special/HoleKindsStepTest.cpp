@@ -125,6 +125,16 @@ protected:
     void drillFaceOfNoHole(bool freecadWritten);
     void threadFaceOfNoHole(bool freecadWritten);
 
+    // The faces of every hole of the block.
+    Ids facesOfHoles() const
+    {
+        Ids ids;
+        for (const Hole& hole : block.holes)
+            for (int32_t id : facesOf(hole))
+                ids.push_back(id);
+        return ids;
+    }
+
     // The faces whose bounds lie within the hole's widest circle: its
     // walls, floor, point, rings and cones, never the block's faces.
     Ids facesOf(const Hole& hole) const
@@ -483,10 +493,7 @@ void HoleKinds::drillFaceOfNoHole(bool freecadWritten)
     ASSERT_FALSE(walked.empty()) << why;
     for (const Walked& w : walked) {
         ASSERT_TRUE(load(w));
-        Ids ofHoles;
-        for (const Hole& hole : block.holes)
-            for (int32_t id : facesOf(hole))
-                ofHoles.push_back(id);
+        const Ids ofHoles = facesOfHoles();
         const Hole& first = block.holes.front();
         const int32_t holeFace = facesOf(first).back();
         pick(holeFace);
@@ -547,10 +554,7 @@ void HoleKinds::threadFaceOfNoHole(bool freecadWritten)
     ASSERT_FALSE(walked.empty()) << why;
     for (const Walked& w : walked) {
         ASSERT_TRUE(load(w));
-        Ids ofHoles;
-        for (const Hole& hole : block.holes)
-            for (int32_t id : facesOf(hole))
-                ofHoles.push_back(id);
+        const Ids ofHoles = facesOfHoles();
         const int32_t holeFace = facesOf(block.holes.front()).back();
         int refused = 0;
         for (const StepFaceRecord& r : model->stepFaceCache->stepFaceWorldRecords) {
