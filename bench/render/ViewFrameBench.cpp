@@ -12,8 +12,8 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
-#include "workspace/MainWidget.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QOpenGLFunctions_4_1_Core>
 #include <QWheelEvent>
-#include <QWidget>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -98,9 +97,9 @@ void ImGuiRenderer::initialize(WindowWrapper* wrapper)
         window->installEventFilter(this);
 }
 
-QWidget* ImGuiRenderer::widget() const
+QObject* ImGuiRenderer::surface() const
 {
-    return window ? qobject_cast<QWidget*>(window->object()) : nullptr;
+    return window ? window->object() : nullptr;
 }
 
 void ImGuiRenderer::setClock(std::shared_ptr<Clock> c)

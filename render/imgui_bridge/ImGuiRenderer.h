@@ -27,7 +27,6 @@ struct ImGuiIO;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
-class QWidget;
 
 namespace QtImGui {
 
@@ -73,8 +72,8 @@ public:
     void logDiagnosticState(const char* stage);
 
     ImGuiContext* context() const { return imguiContext; }
-    // The surface as a widget, or null.
-    QWidget* widget() const;
+    // The surface the renderer serves (a widget or a window), or null.
+    QObject* surface() const;
     const ImGuiGlObjects& glObjects() const { return gl; }
     bool hasGlObjects() const { return gl.fontTexture != 0; }
     // The clock whose readings' difference is a frame's time step: the

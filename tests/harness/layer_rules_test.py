@@ -104,6 +104,30 @@ CASES = {
         'gcode/Writer.cpp', ['#include "Words.h"'], None),
     'APageUsingAnotherWidgetLibraryPasses': (
         'ui/Page.cpp', ['#include "widgets/Box.h"'], None),
+    # Qt Widgets is a widget library as the kit is, by its link name and by
+    # its headers, bare or in their module folder.
+    'AnEngineLinkingQtWidgets': (
+        'engine/CMakeLists.txt', ['target_link_libraries(engine PRIVATE Qt5::Widgets)'],
+        'engine links Qt Widgets, a widget library: no engine or record library uses one'),
+    'AnEngineIncludingQWidget': (
+        'engine/Path.cpp', ['#include <QWidget>'],
+        'engine includes <QWidget> of Qt Widgets, a widget library: no engine or record '
+        'library uses one'),
+    'ARecordIncludingAQtWidgetsModuleHeader': (
+        'base/Log.h', ['#include <QtWidgets/QDialog>'],
+        'records includes <QtWidgets/QDialog> of Qt Widgets, a widget library: no engine or '
+        'record library uses one'),
+    'AnEngineUsingQtGuiPasses': (
+        'engine/Path.cpp', ['#include <QImage>', '#include <QWindow>'], None),
+    'APageUsingQtWidgetsPasses': (
+        'ui/Page.cpp', ['#include <QWidget>', '#include <QtWidgets/QDialog>'], None),
+    # The tree's headers are found through angle brackets too: from the
+    # root, never beside the including file.
+    'AnAngleBracketIncludeClimbing': (
+        'engine/Path.h', ['#include <ui/Page.h>'],
+        'engine includes ui/Page.h of pages, which sits above it'),
+    'AnAngleBracketBareNameIsNotTheFileBeside': (
+        'gcode/Words.cpp', ['#include <Writer.h>'], None),
 }
 
 

@@ -6,6 +6,7 @@
 #include "tests/render/GlStateSnapshot.h"
 #include "tests/scene/GlTestContext.h"
 #include "tests/support/ManualClock.h"
+#include "ui/view3d/ImGuiWidgetBridge.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,6 +4,7 @@
 #include "render/imgui_bridge/ImGuiBridge.h"
 #include "render/imgui_bridge/ImGuiRenderer.h"
 #include "tests/scene/GlTestContext.h"
+#include "ui/view3d/ImGuiWidgetBridge.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -201,7 +202,7 @@ TEST_F(OverlayBridgeGl, SharedInitialisationMovesTheDefaultRendererToTheNewestWi
     QWidget second;
     EXPECT_EQ(QtImGui::initialize(&widget, true), QtImGui::ImGuiRenderer::instance());
     EXPECT_EQ(QtImGui::initialize(&second, true), QtImGui::ImGuiRenderer::instance());
-    EXPECT_EQ(QtImGui::ImGuiRenderer::instance()->widget(), &second);
+    EXPECT_EQ(QtImGui::ImGuiRenderer::instance()->surface(), &second);
     EXPECT_NE(ref, QtImGui::ImGuiRenderer::instance());
     EXPECT_EQ(renderer->parent(), &widget);
 }

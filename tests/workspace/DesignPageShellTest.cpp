@@ -16,8 +16,8 @@
 #include "ui/objects/SelectObject3DCard.h"
 #include "ui/objects/SelectObjectPopupBase.h"
 #include "ui/operations/KnifePathControl.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
-#include "workspace/MainWidget.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -9,9 +9,9 @@
 #include "scene/Scene.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
-#include "workspace/MainWidget.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>

@@ -18,8 +18,8 @@
 #include "tests/support/WorkspaceHost.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/PreviewFacade.h"
+#include "ui/view3d/MainWidget.h"
 #include "widgets/ModalSeam.h"
-#include "workspace/MainWidget.h"
 
 #include <QApplication>
 #include <QByteArray>

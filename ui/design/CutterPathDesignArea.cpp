@@ -34,10 +34,10 @@
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/PreviewWidget.h"
 #include "ui/operations/export/ExportPathsWidget.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
 #include "workspace/ChamferDownLines.h"
 #include "workspace/Interaction.h"
-#include "workspace/MainWidget.h"
 #include "workspace/devpanel/SelectedOperations.h"
 #include "workspace/view/RenderRatePolicy.h"
 

@@ -3,7 +3,7 @@
 #include "ui/design/CutterPathDesignArea.h"
 
 #include "ui/design/HubEventRouter.h"
-#include "workspace/MainWidget.h"
+#include "ui/view3d/MainWidget.h"
 
 void CutterPathDesignArea::__initBindSigsSignals()
 {

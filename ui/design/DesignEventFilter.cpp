@@ -10,7 +10,7 @@
 #include "ui/objects/ObjectDialogs.h"
 #include "ui/objects/SelectObjectPopupBase.h"
 #include "ui/operations/KnifePathControl.h"
-#include "workspace/MainWidget.h"
+#include "ui/view3d/MainWidget.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

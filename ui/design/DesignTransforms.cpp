@@ -11,9 +11,9 @@
 #include "ui/design/MenuListWidget.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/ObjectDialogs.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
-#include "workspace/MainWidget.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

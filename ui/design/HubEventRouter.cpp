@@ -11,9 +11,9 @@
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/design/DesignTransforms.h"
 #include "ui/objects/ObjectDialogs.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
-#include "workspace/MainWidget.h"
 #include "workspace/view/RenderRatePolicy.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "ui/design/DesignTransforms.h"
 #include "ui/design/MenuListWidget.h"
 #include "ui/objects/ObjectDialogs.h"
-#include "workspace/MainWidget.h"
+#include "ui/view3d/MainWidget.h"
 
 #include <QAbstractButton>
 #include <QPointer>

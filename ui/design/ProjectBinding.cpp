@@ -20,8 +20,8 @@
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Interaction.h"
-#include "workspace/MainWidget.h"
 
 #include <QAction>
 #include <QDebug>

@@ -6,9 +6,9 @@
 #include "scene/Scene.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/view3d/MainWidget.h"
 #include "widgets/ModalSeam.h"
 #include "workspace/Interaction.h"
-#include "workspace/MainWidget.h"
 
 #include <QAction>
 #include <QCursor>

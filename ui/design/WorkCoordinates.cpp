@@ -5,8 +5,8 @@
 #include "ui/design/DesignTransforms.h"
 #include "ui/design/WorkSidePlacement.h"
 #include "ui/objects/ObjectDialogs.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Interaction.h"
-#include "workspace/MainWidget.h"
 
 #include <iterator>
 

@@ -14,8 +14,8 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Interaction.h"
-#include "workspace/MainWidget.h"
 
 #include "commands/WorkspaceServices.h"
 

@@ -7,8 +7,8 @@
 #include "pcb/services/source/PCBSourceService.h"
 #include "project/ProjectManager.h"
 #include "scene/Scene.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Interaction.h"
-#include "workspace/MainWidget.h"
 
 #include <set>
 

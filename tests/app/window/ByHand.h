@@ -10,8 +10,8 @@
 #include "render/core/Camera.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
-#include "workspace/MainWidget.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -25,8 +25,8 @@
 #include "tests/support/WaitForWindow.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/operations/panels/PathTitleWidget.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
-#include "workspace/MainWidget.h"
 
 #include <QApplication>
 #include <QFile>

@@ -41,10 +41,10 @@
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/export/ExportPathsWidget.h"
+#include "ui/view3d/MainWidget.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
-#include "workspace/MainWidget.h"
 
 #include <QAbstractButton>
 #include <QApplication>

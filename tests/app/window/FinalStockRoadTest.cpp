@@ -26,9 +26,9 @@
 #include "tests/workspace/EngineHeightsGuard.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/operations/export/ExportPathsWidget.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
-#include "workspace/MainWidget.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 
 #include <QAbstractButton>

@@ -19,8 +19,8 @@
 #include "tests/render/GlStateSnapshot.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
-#include "workspace/MainWidget.h"
 
 #include <QApplication>
 #include <QImage>

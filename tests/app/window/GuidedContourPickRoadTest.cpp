@@ -23,8 +23,8 @@
 #include "ui/objects/SelectObjectPopupBase.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/cards/Contour3DSchemeItemWgt.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
-#include "workspace/MainWidget.h"
 
 #include <QApplication>
 #include <QDir>

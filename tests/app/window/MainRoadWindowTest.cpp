@@ -20,9 +20,9 @@
 #include "ui/operations/AddKnifeTypeDlg.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
-#include "workspace/MainWidget.h"
 
 #include <QDir>
 #include <QFile>

@@ -35,9 +35,9 @@
 #include "ui/operations/list/KnifePathDragWdg.h"
 #include "ui/schemes/ModeSelectorWidget.h"
 #include "ui/schemes/SchemeStepWidget.h"
+#include "ui/view3d/MainWidget.h"
 #include "widgets/CustomGridWidget.h"
 #include "widgets/UnitDoubleSpinBox.h"
-#include "workspace/MainWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>

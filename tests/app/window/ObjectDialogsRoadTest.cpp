@@ -30,9 +30,9 @@
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/objects/ObjectDialogs.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
 #include "workspace/ImportLayers.h"
-#include "workspace/MainWidget.h"
 
 #include <QCheckBox>
 #include <QTemporaryDir>

@@ -20,8 +20,8 @@
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
-#include "workspace/MainWidget.h"
 
 #include <QApplication>
 #include <QDir>

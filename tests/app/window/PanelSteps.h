@@ -6,7 +6,7 @@
 
 #include "tests/app/window/ByHand.h"
 #include "tests/support/WaitFor.h"
-#include "workspace/MainWidget.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 
 #include <QTest>

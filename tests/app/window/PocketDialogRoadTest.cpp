@@ -20,9 +20,9 @@
 #include "tests/support/WaitFor.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/panels/PathTitleWidget.h"
+#include "ui/view3d/MainWidget.h"
 #include "widgets/UnitDoubleSpinBox.h"
 #include "workspace/Application.h"
-#include "workspace/MainWidget.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

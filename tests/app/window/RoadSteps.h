@@ -28,8 +28,8 @@
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
-#include "workspace/MainWidget.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

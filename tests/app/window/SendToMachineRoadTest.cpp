@@ -32,8 +32,8 @@
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/export/ExportPathsWidget.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
-#include "workspace/MainWidget.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

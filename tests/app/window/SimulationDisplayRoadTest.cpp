@@ -14,8 +14,8 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
-#include "workspace/MainWidget.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 

@@ -28,8 +28,8 @@
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/cards/BasePathItemWgt.h"
+#include "ui/view3d/MainWidget.h"
 #include "widgets/MyMessageBox.h"
-#include "workspace/MainWidget.h"
 
 #include <QFile>
 #include <QJsonArray>

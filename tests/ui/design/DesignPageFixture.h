@@ -18,9 +18,9 @@
 #include "tests/support/HeadlessWorkspace.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/objects/ObjectDialogs.h"
+#include "ui/view3d/MainWidget.h"
 #include "widgets/ModalSeam.h"
 #include "workspace/Interaction.h"
-#include "workspace/MainWidget.h"
 
 #include <QAction>
 #include <QApplication>

@@ -21,8 +21,8 @@
 #include "tests/support/ModalScript.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/schemes/SchemeStepWidget.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
-#include "workspace/MainWidget.h"
 
 #include <QApplication>
 #include <QPushButton>

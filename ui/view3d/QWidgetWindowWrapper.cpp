@@ -1,4 +1,4 @@
-#include "render/imgui_bridge/QWidgetWindowWrapper.h"
+#include "ui/view3d/QWidgetWindowWrapper.h"
 
 #include <QCursor>
 

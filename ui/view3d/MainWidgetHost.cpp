@@ -1,8 +1,8 @@
-#include "workspace/MainWidgetHost.h"
+#include "ui/view3d/MainWidgetHost.h"
 
 #include "render/core/Camera.h"
+#include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
-#include "workspace/MainWidget.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

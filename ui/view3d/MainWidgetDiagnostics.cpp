@@ -1,7 +1,7 @@
 // The overlay diagnostic snapshot: what the overlay drew, into which
 // framebuffer and viewport, the GL errors left behind, and the bridge's own
 // state, as lines on the log stream.
-#include "workspace/MainWidget.h"
+#include "ui/view3d/MainWidget.h"
 
 #include "render/imgui_bridge/ImGuiRenderer.h"
 #include "workspace/view/OverlayDiagnosticText.h"

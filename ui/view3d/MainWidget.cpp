@@ -1,4 +1,4 @@
-#include "workspace/MainWidget.h"
+#include "ui/view3d/MainWidget.h"
 
 #include "render/GizmoOverlay.h"
 #include "render/core/Camera.h"
@@ -8,9 +8,10 @@
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "ui/view3d/ImGuiWidgetBridge.h"
+#include "ui/view3d/MainWidgetHost.h"
 #include "workspace/Application.h"
 #include "workspace/HeightMapServiceBinding.h"
-#include "workspace/MainWidgetHost.h"
 #include "workspace/RecommendContextBinding.h"
 #include "workspace/view/RenderRatePolicy.h"
 
@@ -66,7 +67,7 @@ void MainWidget::releaseWorkspace()
     if (current)
         makeCurrent();
     QtImGui::ImGuiRenderer* overlay = QtImGui::ImGuiRenderer::instance();
-    if (current && (overlay->widget() == this || overlay->widget() == nullptr))
+    if (current && (overlay->surface() == this || overlay->surface() == nullptr))
         overlay->releaseGL();
     if (app) {
         HeightMapServiceBinding::unbind();

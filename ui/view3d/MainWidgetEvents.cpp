@@ -1,6 +1,6 @@
 // The view's event handlers: every event goes to the input state first; what
 // it passes on reaches the QOpenGLWidget handlers.
-#include "workspace/MainWidget.h"
+#include "ui/view3d/MainWidget.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
