@@ -1,6 +1,7 @@
 #include "recommend/strategies/ReliefFinishingChoice.h"
 
 #include "library/CutterLibraryStore.h"
+#include "model/CutterReachRule.h"
 #include "model/ToolType.h"
 #include "project/ProjectManager.h"
 #include "recommend/ToolRecommendationAPI.h"
@@ -57,9 +58,30 @@ QStringList finishingKindsWithData(const QString& materialId)
     return names;
 }
 
+// The ball nose and engraving cutters with data for the material whose
+// flutes fall short of the cut depth, each once.
+QStringList shortFinishingKinds(const QString& materialId)
+{
+    QStringList names;
+    const double depth =
+        ProjectManager::getInstance().getProjectInfo().stModelInfo.requiredCutDepth;
+    for (const Tool& tool : CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(
+             ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4}), materialId))
+        if ((isToolType(tool.getToolType(), ToolType::BallNose) ||
+             isToolType(tool.getToolType(), ToolType::Engraving)) &&
+            !cutterreach::shortFlute(tool, depth).isEmpty() && !names.contains(tool.getToolName()))
+            names << tool.getToolName();
+    return names;
+}
+
 } // namespace
 
 namespace relieffinishing {
+
+double cutDepth()
+{
+    return ProjectManager::getInstance().getProjectInfo().stModelInfo.requiredCutDepth;
+}
 
 RecommendedToolResult withUsableTool(RecommendedToolResult entry)
 {
@@ -106,13 +128,18 @@ QString whatWouldServe(const QList<double>& collets, int index)
     // so that the sentence says which rule its cutters break, not that
     // there are none.
     const QStringList held = finishingKindsWithData(stock().materialobj.materialId);
-    const QString holds =
+    const QStringList tooShort = shortFinishingKinds(stock().materialobj.materialId);
+    QString holds =
         held.isEmpty()
             ? choiceText("It holds no ball nose or engraving cutter with cutting data for %1.")
                   .arg(named)
             : choiceText("Its ball nose and engraving cutters with cutting data for %1 (%2) are "
-                         "not of that kind and size.")
+                         "not of that kind and size, or their flutes do not reach the cut.")
                   .arg(named, held.join(QStringLiteral(", ")));
+    if (!tooShort.isEmpty())
+        holds += QLatin1Char(' ') +
+                 choiceText("The flutes of %1 do not reach the %2 mm cut depth.")
+                     .arg(tooShort.join(QStringLiteral(", ")), QString::number(cutDepth(), 'f', 2));
     return choiceText("%1 takes %2 with cutting data for %3; no cutter in the library, for any "
                       "collet, is one. %4 Adding %2 would serve: add it to the library, or "
                       "choose a cutter for this stage on its row.")

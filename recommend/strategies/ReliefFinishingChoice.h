@@ -13,6 +13,10 @@
 
 namespace relieffinishing {
 
+// How deep under the stock's top the part is cut (the project's required
+// cut depth): a finishing cutter's flute must reach it.
+double cutDepth();
+
 // The entry with a cutter to machine with: its tool, or its first
 // alternative in the tool's place. Unchanged (no named tool) where it has
 // neither.

@@ -1,8 +1,10 @@
 #include "recommend/strategies/ReliefFinishingToolStrategy.h"
 
 #include "library/CutterLibraryStore.h"
+#include "model/CutterReachRule.h"
 #include "model/ToolType.h"
 #include "project/ProjectManager.h"
+#include "recommend/strategies/ReliefFinishingChoice.h"
 
 #include <cmath>
 
@@ -30,8 +32,16 @@ ReliefFinishingToolStrategy::ReliefFinishingToolStrategy(QObject* parent) : QObj
 QList<Tool> ReliefFinishingToolStrategy::getInitialToolList(const QList<double>& handleDiameters,
                                                             const QString& materialId) const
 {
-    return CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(handleDiameters,
-                                                                               materialId);
+    // A finishing cutter whose flute does not reach the part's cut depth
+    // would put its shank into the material: it is no candidate, however
+    // well its kind and size suit the pass.
+    const double depth = relieffinishing::cutDepth();
+    QList<Tool> reaching;
+    for (const Tool& tool : CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(
+             handleDiameters, materialId))
+        if (cutterreach::shortFlute(tool, depth).isEmpty())
+            reaching << tool;
+    return reaching;
 }
 
 Tool ReliefFinishingToolStrategy::findToolByTipDiameter(const QList<Tool>& tools, double tip,

@@ -165,12 +165,18 @@ PCB_SHANK = 3.175
 # Small carbide ball noses on a 3.175 mm shank for finishing reliefs and
 # rotary parts in metal: a metal finish takes a ball of at most 2 mm on its
 # first pass and one of 1 or 1.5 mm on its second, finer than the shank
-# sizes above. Their cutting data covers every material.
+# sizes above. They are long-neck cutters, as a relief in metal needs: the
+# neck behind the short cutting edge reaches 10, 8 and 6 mm (no further
+# than the 3.175 mm end mills' 9.52 mm by much, so that the roughing,
+# which takes any flat or ball end that reaches, still asks for a larger
+# collet where those do not reach), and that reach is the flute length
+# the library keeps (the reach rule judges the flute alone). Their cutting
+# data covers every material.
 FINISHING_BALLS = [
-    # name, cutting diameter, g_ID
-    ("Ball Nose 2 mm", 2.0, "T0-20"),
-    ("Ball Nose 1.5 mm", 1.5, "T0-15"),
-    ("Ball Nose 1 mm", 1.0, "T0-10"),
+    # name, cutting diameter, reach, g_ID
+    ("Ball Nose 2 mm", 2.0, 10.0, "T0-20"),
+    ("Ball Nose 1.5 mm", 1.5, 8.0, "T0-15"),
+    ("Ball Nose 1 mm", 1.0, 6.0, "T0-10"),
 ]
 
 
@@ -195,10 +201,9 @@ def pcb_cutter_row(kind, group, name, cutting, code):
     return row
 
 
-def finishing_ball_row(name, cutting, code):
+def finishing_ball_row(name, cutting, reach, code):
     row = cutter_row(0, PCB_SHANK)
-    # Three diameters of flute, as the shank sizes' ball noses have.
-    flute = round(3 * cutting, 2)
+    flute = reach
     row.update({
         "cutterId": seed_id("cutter", name),
         "cutterName": name,

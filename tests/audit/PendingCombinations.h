@@ -28,6 +28,11 @@ inline const std::vector<Pending> kPending = {
      "is still typed on its project panel (it asks no fit question before its operation), and "
      "a relief road whose recommendation asks to adjust the stock has it typed and the part set "
      "on its bottom"},
+    {"", "", "finishing cutter by hand", 'h', "h203",
+     "a part cut deeper than the shipped small ball noses reach (10 mm for the 2 mm ball, 8 "
+     "for the 1.5 mm) finds no finishing cutter for metal, truly: the road says which flutes "
+     "fall short, and the user chooses one on the row; a longer small ball is the user's to "
+     "add"},
 };
 
 // The stops of a road its owner mends: a piece of what the road says, for

@@ -258,6 +258,8 @@ TEST_F(RecommendationTrue, TheFinishingAdviceNamesTheRuleItsCuttersBreak)
     };
     const auto anyFinishing = [](const Held& h) { return h.type == 0 || h.type == 3; };
     const QList<double> collets{3.175};
+    // A shallow part: every flute reaches (the reach has its own test).
+    ProjectManager::getInstance().getProjectInfo().stModelInfo.requiredCutDepth = 0.0f;
     for (const char* material : {"Aluminium 6061", "MDF"}) {
         useMaterial(QString::fromLatin1(material));
         const bool metal =
@@ -317,6 +319,40 @@ TEST_F(RecommendationTrue, TheFinishingAdviceNamesTheRuleItsCuttersBreak)
             candidates << alternative.getToolName();
         EXPECT_TRUE(candidates.contains(ball.name)) << candidates.join(", ").toStdString();
     }
+}
+
+// A finishing cutter whose flute does not reach the part's cut depth is
+// never recommended, however well its kind and size suit the pass: on a
+// part 14 mm deep the shipped small ball noses (reaching 6 to 10 mm) are
+// left out on metal, and the advice names them as too short.
+TEST_F(RecommendationTrue, AFinishingCutterThatDoesNotReachIsNotRecommended)
+{
+    useMaterial(QStringLiteral("Aluminium 6061"));
+    const QList<double> collets{3.175};
+    ProjectInfo& info = ProjectManager::getInstance().getProjectInfo();
+    for (const double depth : {7.5, 14.0}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        info.stModelInfo.requiredCutDepth = static_cast<float>(depth);
+        const QList<RecommendedToolResult> found = relieffinishing::usableRecommendations(collets);
+        for (int pass = 0; pass < found.size(); ++pass) {
+            QList<Tool> offered = found[pass].alternatives;
+            offered << found[pass].tool;
+            for (const Tool& tool : offered)
+                if (!tool.getToolName().isEmpty())
+                    EXPECT_GE(tool.getFluteLength(), depth - 0.01)
+                        << tool.getToolName().toStdString();
+            if (depth < 8.0) {
+                EXPECT_TRUE(relieffinishing::holdsCutter(found[pass])) << pass;
+            } else {
+                ASSERT_FALSE(relieffinishing::holdsCutter(found[pass])) << pass;
+                const QString said = relieffinishing::whatWouldServe(collets, pass);
+                EXPECT_TRUE(said.contains(QLatin1String("do not reach the 14.00 mm cut depth")))
+                    << said.toStdString();
+                EXPECT_TRUE(said.contains(QLatin1String("Ball Nose 2 mm"))) << said.toStdString();
+            }
+        }
+    }
+    info.stModelInfo.requiredCutDepth = 0.0f;
 }
 
 } // namespace
