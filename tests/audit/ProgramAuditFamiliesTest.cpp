@@ -51,6 +51,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -670,6 +671,15 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
                 ? startWithDrawing(QString::fromUtf8(c.mode), QString::fromStdString(part.outline))
                 : startWithPart(QString::fromUtf8(c.mode), QString::fromStdString(file), pick))
             << where;
+    }
+    // Where the road finds no finishing cutter, the user takes the
+    // smallest shipped ball nose whose flute reaches the part's foot.
+    for (const auto& [ball, flute] :
+         {std::pair{"Ball Nose 3.175 mm", 9.52}, std::pair{"Ball Nose 4 mm", 12.0},
+          std::pair{"Ball Nose 6 mm", 18.0}}) {
+        finishingByHand = QString::fromLatin1(ball);
+        if (part.height <= flute)
+            break;
     }
     // The deep parts' user has copied the shipped 3.175 mm flat end and
     // ball nose into Custom Tools with a flute that reaches.

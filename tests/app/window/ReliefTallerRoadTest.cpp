@@ -96,9 +96,11 @@ TEST_P(ReliefTallerThanStock, AskedBeforeAnyToolpathInTheStockTheRecordHolds)
     ASSERT_TRUE(byhand::click(apply));
 
     // On to the last page, the fit question answered No wherever it comes:
-    // on the set-up page's Next, before any cutter is recommended. No
-    // library cutter meets the finishing rules on the default aluminium:
-    // the road says so, and the finishing rows get a ball nose by hand.
+    // on the set-up page's Next, before any cutter is recommended. Where
+    // no library cutter meets a metal finishing pass's rules with a flute
+    // that reaches the part, the road says so (no cutter, or the second
+    // pass left out), and any finishing row left empty gets a ball nose by
+    // hand.
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     ASSERT_NE(system, nullptr);
     QString question;
@@ -126,14 +128,17 @@ TEST_P(ReliefTallerThanStock, AskedBeforeAnyToolpathInTheStockTheRecordHolds)
                 EXPECT_TRUE(script.boxes[i].text.isEmpty()) << boxTexts();
             break;
         }
-        ASSERT_GT(roadsteps::chooseCutterOnEmptyRows(design.page, script, "Ball Nose 3.175 mm"), 0)
-            << boxTexts();
+        const bool leftOut = script.boxes[boxes].text.contains(QLatin1String("is left out"));
+        const int chosen =
+            roadsteps::chooseCutterOnEmptyRows(design.page, script, "Ball Nose 3.175 mm");
+        ASSERT_TRUE(chosen > 0 || leftOut) << boxTexts();
     }
     if (question.isEmpty()) {
         // Nothing else said so far (the library's own box has no text).
         for (const ModalSeam::BoxRecord& box : script.boxes)
             EXPECT_TRUE(box.text.isEmpty() ||
-                        box.text.contains(QLatin1String("No suitable finishing tool found.")))
+                        box.text.contains(QLatin1String("No suitable finishing tool found.")) ||
+                        box.text.contains(QLatin1String("finishing pass on metal is left out")))
                 << boxTexts();
         const std::size_t said = script.boxes.size();
         script.answer(QMessageBox::No);
