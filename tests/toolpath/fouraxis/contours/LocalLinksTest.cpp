@@ -45,8 +45,8 @@ ToolCollision::Pose onFace(double z, double degrees = 0.0)
 FourAxis::LocalLink planLink(const ToolCollision::Mesh& mesh, const ToolCollision::Pose& a,
                              const ToolCollision::Pose& b, double maxLift, double maxLength)
 {
-    return FourAxis::PlanLocalLink(mesh, localLinkBall(), a, b, {1, 0, 0}, {1, 0, 0}, maxLift, maxLength,
-                                   true);
+    return FourAxis::PlanLocalLink(mesh, localLinkBall(), a, b, {1, 0, 0}, {1, 0, 0}, maxLift,
+                                   maxLength, true);
 }
 
 TEST(FinishLocalLinks, FarOrSharplyTurnedPosesGetNoLink)
