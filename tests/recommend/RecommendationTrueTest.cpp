@@ -337,10 +337,12 @@ TEST_F(RecommendationTrue, AFinishingCutterThatDoesNotReachIsNotRecommended)
         for (int pass = 0; pass < found.size(); ++pass) {
             QList<Tool> offered = found[pass].alternatives;
             offered << found[pass].tool;
-            for (const Tool& tool : offered)
-                if (!tool.getToolName().isEmpty())
+            for (const Tool& tool : offered) {
+                if (!tool.getToolName().isEmpty()) {
                     EXPECT_GE(tool.getFluteLength(), depth - 0.01)
                         << tool.getToolName().toStdString();
+                }
+            }
             if (depth < 8.0) {
                 EXPECT_TRUE(relieffinishing::holdsCutter(found[pass])) << pass;
             } else {
