@@ -61,6 +61,9 @@ QJsonObject ModelInfo::toJson() const
     o["modelWidth"] = static_cast<double>(modelWidth);
     o["modelHeight"] = static_cast<double>(modelHeight);
     o["requiredCutDepth"] = static_cast<double>(requiredCutDepth);
+    // Only where measured: a file of a three-axis job reads as it did.
+    if (wallDepth >= 0.0f)
+        o["wallDepth"] = static_cast<double>(wallDepth);
     return o;
 }
 
@@ -70,4 +73,6 @@ void ModelInfo::fromJson(const QJsonObject& o)
     modelWidth = toFloat(o["modelWidth"]);
     modelHeight = toFloat(o["modelHeight"]);
     requiredCutDepth = toFloat(o["requiredCutDepth"]);
+    // Files written before it was measured ask the flute the whole depth.
+    wallDepth = o.contains("wallDepth") ? toFloat(o["wallDepth"]) : -1.0f;
 }

@@ -296,6 +296,31 @@ double modelsRadialReach(Interaction& facade, const std::vector<std::string>& id
     return reach ? *reach : Interaction::kNoDepth;
 }
 
+double modelsWallDepth(Interaction& facade, const std::vector<std::string>& ids)
+{
+    Scene* scene = facade.getScene();
+    AxisNodeMesh* node = meshdepths::activeFrame(scene);
+    if (ids.empty() || !node)
+        return Interaction::kNoDepth;
+    const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    const glm::AABB stockBox = facade.buildStockAABBInCoordFromSize(
+        scene, stock.length, stock.width, stock.height, stock.diameter);
+    if (stockBox.isEmpty())
+        return Interaction::kNoDepth;
+    const glm::vec3 centre = stockBox.getCenter();
+    const glm::vec2 axis(centre.y, centre.z);
+    const std::vector<glm::vec3> triangles =
+        frameTriangles(scene, ids, glm::inverse(node->worldMatrix));
+    const std::optional<double> smallest = RotaryCutDepth::smallestOuterRadius(triangles, axis);
+    const std::optional<double> largest = RotaryCutDepth::largestRadius(triangles, axis);
+    if (!smallest || !largest)
+        return Interaction::kNoDepth;
+    const double radial = RotaryCutDepth::stockRadius(stock.StockShape == RoundBar, stock.diameter,
+                                                      stock.width, stock.height) -
+                          *smallest;
+    return std::max(0.0, std::min(radial, *largest - *smallest));
+}
+
 bool FeatureMeasures::isCircle(const std::vector<glm::vec3>& points)
 {
     if (points.empty())

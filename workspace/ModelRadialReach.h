@@ -11,3 +11,11 @@ class Interaction;
 // The farthest corner of the models' triangles from that axis, in the
 // active frame; Interaction::kNoDepth without models, frame or stock.
 double modelsRadialReach(Interaction& facade, const std::vector<std::string>& ids);
+
+// The tallest wall a four-axis roughing cutter's side meets on the models:
+// their relief about that axis (the farthest corner less the smallest outer
+// radius), never more than the radial cut depth from the stock's surface.
+// The radial layers clear the bar round the part before going deeper, so
+// only the part's own relief stands beside the cutter. kNoDepth without
+// models, frame or stock.
+double modelsWallDepth(Interaction& facade, const std::vector<std::string>& ids);

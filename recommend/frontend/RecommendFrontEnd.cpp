@@ -111,6 +111,22 @@ bool runEngine(ToolRecommender& engine, const QJsonObject& job, const QList<Tool
     return true;
 }
 
+// The cutters whose length below the holder clears the cut depth, where
+// the flute is asked less than the whole depth (a four-axis job's radial
+// layers): the holder would otherwise meet the bar. A length not known
+// (0) is taken as it stands.
+QList<Tool> reaching(const QList<Tool>& tools, const ModelInfo& model)
+{
+    if (!model.holderJudgedApart())
+        return tools;
+    QList<Tool> kept;
+    for (const Tool& tool : tools)
+        if (!(tool.getStickoutLength() > 0.0) ||
+            tool.getStickoutLength() >= static_cast<double>(model.requiredCutDepth))
+            kept << tool;
+    return kept;
+}
+
 // The first collet the project lacks whose cutters `trial` finds one
 // among (its name), as a sentence; empty when none serves.
 QString otherColletServes(const QList<double>& collets, const std::function<QString(double)>& trial)
@@ -159,7 +175,8 @@ QString fluteShortOnTheFittingCutters(const QStringList& failedRules, double cut
 // for its depth: the job asked again with no cut depth. Then the depth is
 // what stands in the way, though some flute in the library reaches it (on
 // a cutter that fails another rule).
-bool servesButForTheDepth(ToolRecommender& engine, QJsonObject job, const QString& materialId)
+bool servesButForTheDepth(ToolRecommender& engine, QJsonObject job, const QString& materialId,
+                          const ModelInfo& model)
 {
     QJsonArray toolpaths = job.value(QStringLiteral("toolpaths")).toArray();
     if (toolpaths.isEmpty())
@@ -168,8 +185,10 @@ bool servesButForTheDepth(ToolRecommender& engine, QJsonObject job, const QStrin
     toolpath.insert(QStringLiteral("requiredCutDepth"), 0.0);
     toolpaths.replace(0, toolpath);
     job.insert(QStringLiteral("toolpaths"), toolpaths);
-    const QList<Tool> tools = CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(
-        ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4}), materialId);
+    const QList<Tool> tools =
+        reaching(CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(
+                     ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4}), materialId),
+                 model);
     QVector<ToolRecommendationParseOutcome> outcomes;
     ToolRecommendationResponse trial;
     if (tools.isEmpty() || !runEngine(engine, job, tools, outcomes))
@@ -193,13 +212,15 @@ QString noCutterServesAnyCollet()
 // the library on cutters that fail the other rules, that one meeting them
 // must reach the depth, or that a cutter meeting the rules is wanted.
 QString whatWouldServe(ToolRecommender& engine, const QJsonObject& job, const QString& materialId,
-                       const QList<double>& collets, double requiredDepth,
+                       const QList<double>& collets, const ModelInfo& model,
                        const QStringList& failedRules)
 {
+    const double requiredDepth = model.fluteDepth();
     const QString collet = otherColletServes(collets, [&](double other) {
         const QList<Tool> tools =
-            CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial({other},
-                                                                                materialId);
+            reaching(CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(
+                         {other}, materialId),
+                     model);
         QVector<ToolRecommendationParseOutcome> outcomes;
         ToolRecommendationResponse trial;
         if (tools.isEmpty() || !runEngine(engine, job, tools, outcomes))
@@ -213,7 +234,7 @@ QString whatWouldServe(ToolRecommender& engine, const QJsonObject& job, const QS
         return collet;
     if (const QString flute = longestFluteShort(materialId, requiredDepth); !flute.isEmpty())
         return flute;
-    if (servesButForTheDepth(engine, job, materialId))
+    if (servesButForTheDepth(engine, job, materialId, model))
         if (const QString flute = fluteShortOnTheFittingCutters(failedRules, requiredDepth);
             !flute.isEmpty())
             return flute;
@@ -323,8 +344,9 @@ ToolRecommendationResponse ToolRecommendationAPI::recommend(const QString& toolp
         return response;
     }
     const QJsonObject job = RecommendJob::general(project, toolpathName, stage, operation);
-    const QList<Tool> tools =
-        CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(diameters, materialId);
+    const QList<Tool> tools = reaching(
+        CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(diameters, materialId),
+        project.stModelInfo);
     QVector<ToolRecommendationParseOutcome> outcomes;
     if (!runEngine(engine, job, tools, outcomes)) {
         fail(response, ToolRecommendationStatus::ParseError, tools.size(), 0, {});
@@ -333,9 +355,8 @@ ToolRecommendationResponse ToolRecommendationAPI::recommend(const QString& toolp
     RecommendJob::answerGeneral(outcomes, tools.size(), response);
     if (response.status == ToolRecommendationStatus::NoMatchingTool ||
         response.status == ToolRecommendationStatus::EmptyLibrary) {
-        const QString hint =
-            whatWouldServe(engine, job, materialId, diameters, project.stModelInfo.requiredCutDepth,
-                           response.failure.reasons);
+        const QString hint = whatWouldServe(engine, job, materialId, diameters, project.stModelInfo,
+                                            response.failure.reasons);
         if (!hint.isEmpty())
             response.failure.message += QStringLiteral("\n") + hint;
     }

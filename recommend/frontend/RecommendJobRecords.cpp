@@ -77,7 +77,7 @@ QJsonObject RecommendJob::general(const ProjectInfo& project, const QString& too
     QJsonObject toolpath;
     toolpath.insert("name", toolpathName);
     toolpath.insert("stage", stage);
-    toolpath.insert("requiredCutDepth", static_cast<double>(project.stModelInfo.requiredCutDepth));
+    toolpath.insert("requiredCutDepth", static_cast<double>(project.stModelInfo.fluteDepth()));
     toolpath.insert(
         "zReserveThickness",
         static_cast<double>(stock.material.metalDuty == 1 ? kMetalZReserve : kOtherZReserve));

@@ -533,15 +533,26 @@ template <typename Ring> Triangles barMesh(int steps, int around, double length,
 
 // --- parts of revolution ---
 
-FamilyPart revolution(std::uint32_t seed, const std::string& path)
+// The largest radius of a bar-like part for the seed: just under and just
+// over the default bar in turn, or, for a thin part, 5 to 7 mm (most of the
+// bar's radius to cut away). Drawn without the seed's dice, so that a thin
+// part has the shape of the full one.
+double largestRadius(std::uint32_t seed, bool thin)
+{
+    if (thin)
+        return 5.0 + 2.0 * static_cast<double>((seed * 2654435761u) % 1000u) / 1000.0;
+    return (kDefaultBarDiameter + (seed % 2 == 0 ? -0.6 : 1.0)) / 2.0;
+}
+
+FamilyPart revolution(std::uint32_t seed, const std::string& path, bool thin)
 {
     Dice dice(seed);
     const double length = dice.between(50.0, 85.0);
-    // Just under and just over the default bar, in turn.
-    const double largest = (kDefaultBarDiameter + (seed % 2 == 0 ? -0.6 : 1.0)) / 2.0;
+    const double largest = largestRadius(seed, thin);
     const double left = dice.between(0.45, 0.75), right = dice.between(0.45, 0.9);
     const double bellyAt = dice.between(0.3, 0.7);
-    const double grooveAt = dice.between(0.15, 0.85), grooveWidth = 4.0, grooveDepth = 2.0;
+    const double grooveAt = dice.between(0.15, 0.85), grooveWidth = 4.0,
+                 grooveDepth = std::min(2.0, 0.2 * largest);
     const Flat flat = Flat::draw(dice, largest);
     const int steps = 120, around = 72;
     std::vector<double> radius(steps + 1);
@@ -587,11 +598,11 @@ FamilyPart revolution(std::uint32_t seed, const std::string& path)
 // 15 degrees about X), with a groove in one segment and on most seeds a
 // flat facing any way; its widest segment just under or just over the
 // default bar, in turn. Its box is centred on X's axis but for the flat.
-FamilyPart section(std::uint32_t seed, const std::string& path)
+FamilyPart section(std::uint32_t seed, const std::string& path, bool thin)
 {
     Dice dice(seed);
     const double length = dice.between(50.0, 85.0);
-    const double largest = (kDefaultBarDiameter + (seed % 2 == 0 ? -0.6 : 1.0)) / 2.0;
+    const double largest = largestRadius(seed, thin);
     const int kinds[3][3] = {{0, 6, 4}, {6, 4, 0}, {4, 0, 6}};
     const int* corners = kinds[seed % 3]; // 0: round
     double ends[4] = {0.0, 0.0, 0.0, 1.0};
@@ -605,7 +616,8 @@ FamilyPart section(std::uint32_t seed, const std::string& path)
     for (double& phase : phases)
         phase = 15.0 * dice.count(0, 3) * kTurn / 360.0;
     const int grooved = dice.count(0, 2);
-    const double grooveAt = dice.between(0.3, 0.7), grooveWidth = 4.0, grooveDepth = 2.0;
+    const double grooveAt = dice.between(0.3, 0.7), grooveWidth = 4.0,
+                 grooveDepth = std::min(2.0, 0.2 * largest);
     const Flat flat = Flat::draw(dice, largest);
     const int steps = 120, around = 72;
     const auto segmentOf = [&](double t) { return t < ends[1] ? 0 : t < ends[2] ? 1 : 2; };
@@ -938,11 +950,11 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
         part.file = stem + ".stl";
         break;
     case Family::Revolution:
-        part = revolution(seed, stem + ".stl");
+        part = revolution(seed, stem + ".stl", false);
         part.file = stem + ".stl";
         break;
     case Family::Section:
-        part = section(seed, stem + ".stl");
+        part = section(seed, stem + ".stl", false);
         part.file = stem + ".stl";
         break;
     case Family::Gear:
@@ -974,6 +986,21 @@ FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& 
         part.expectedStops.push_back({"", "Add a cutter that reaches the depth",
                                       "it is " + number(part.height) +
                                           " mm deep, past the shipped library's longest flute"});
+    return part;
+}
+
+FamilyPart makeThinBarPart(Family family, std::uint32_t seed, const std::string& folder)
+{
+    if (family != Family::Revolution && family != Family::Section)
+        throw std::runtime_error("a thin bar part is of revolution or a section");
+    const std::string file =
+        folder + "/thin-" + familyName(family) + "-" + std::to_string(seed) + ".stl";
+    FamilyPart part =
+        family == Family::Revolution ? revolution(seed, file, true) : section(seed, file, true);
+    part.description = "thin " + part.description;
+    part.file = file;
+    part.family = family;
+    part.seed = seed;
     return part;
 }
 

@@ -110,6 +110,10 @@ std::vector<std::vector<glm::dvec2>> drawnRings(const FamilyPart& part);
 // cannot be written.
 FamilyPart makeFamilyPart(Family family, std::uint32_t seed, const std::string& folder);
 
+// A part of the revolution or section family for the seed, its largest
+// radius 5 to 7 mm: a thin part on the default bar.
+FamilyPart makeThinBarPart(Family family, std::uint32_t seed, const std::string& folder);
+
 // The seeds of a run: AUDIT_SEEDS in the environment (a count) from
 // AUDIT_FIRST_SEED, else one seed, `first`; AUDIT_SKIP_SEEDS of them
 // skipped first (a share of a run split over several programs).

@@ -11,9 +11,11 @@
 // it, and drawings three quarters off, beside or larger than the stock
 // cut by a 2D contour that then stands over the stock.
 
+#include "tests/audit/AuditFamilies.h"
 #include "tests/audit/AuditRoads.h"
 #include "tests/audit/RunCases.h"
 
+#include "model/CutterChoice.h"
 #include "tests/app/window/FeatureBlock.h"
 #include "ui/design/ModelStockFit.h"
 
@@ -300,6 +302,60 @@ TEST_P(DefaultsFitPartRotary, TheDefaultBarHoldsThePartAndItsSupports)
 // Seeds 4, 5 and 7 in a run of scripts/audit.
 INSTANTIATE_TEST_SUITE_P(Rotary, DefaultsFitPartRotary,
                          ::testing::ValuesIn(audit::runCases<std::uint32_t>({1u}, {4u, 5u, 7u})));
+
+// Thin parts of the audit's bar families (largest radius 5 to 7 mm) on the
+// default 35 mm bar with the default collet: most of the bar is cut away,
+// deeper than the flute of every cutter that collet holds. The road still
+// makes its program with every value at its default, each stage with a
+// cutter of the shipped library in that collet (the finishing one chosen
+// on its row where the road says none qualifies on metal).
+class DefaultsFitPartThinRotary
+    : public DefaultsFitPartRoad,
+      public ::testing::WithParamInterface<std::pair<audit::Family, std::uint32_t>>
+{
+};
+
+TEST_P(DefaultsFitPartThinRotary, TheDefaultsMakeAProgram)
+{
+    const auto [family, seed] = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const audit::FamilyPart part =
+        audit::makeThinBarPart(family, seed, folder.path().toStdString());
+    ASSERT_TRUE(startWithPart(QStringLiteral("4-Axis Rotary Carving"),
+                              QString::fromStdString(part.file), false))
+        << part.description;
+    stockFitted = true;
+    ASSERT_TRUE(walkToToolpaths()) << part.description << boxTexts();
+    EXPECT_EQ(fitQuestions(), 0) << part.description << boxTexts();
+    const std::vector<Paths*> made = auditroad::operations();
+    ASSERT_GE(made.size(), 2u) << part.description << boxTexts();
+    for (const Paths* path : made) {
+        EXPECT_EQ(path->getPathState(), PathState::Success)
+            << part.description << ": " << path->getPathName().toStdString() << boxTexts();
+        const QList<Tool*> tools = path->getTools();
+        EXPECT_TRUE(std::all_of(tools.begin(), tools.end(), isChosenCutter))
+            << part.description << ": " << path->getPathName().toStdString();
+    }
+    EXPECT_EQ(auditroad::generatedOperations(), static_cast<int>(made.size()))
+        << part.description << boxTexts();
+    // No collet was ticked: the default one holds every cutter.
+    EXPECT_TRUE(colletAdvised.isEmpty()) << part.description << boxTexts();
+    for (const ModalSeam::BoxRecord& box : script.boxes)
+        EXPECT_FALSE(box.text.contains(QLatin1String("none satisfy")))
+            << part.description << ": " << box.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Thin, DefaultsFitPartThinRotary,
+    ::testing::Values(std::pair{audit::Family::Revolution, 1u},
+                      std::pair{audit::Family::Revolution, 2u},
+                      std::pair{audit::Family::Revolution, 3u},
+                      std::pair{audit::Family::Section, 1u}, std::pair{audit::Family::Section, 2u}),
+    [](const testing::TestParamInfo<std::pair<audit::Family, std::uint32_t>>& info) {
+        return std::string(audit::familyName(info.param.first)) + "_" +
+               std::to_string(info.param.second);
+    });
 
 // The custom three-axis project, whose operations are made one by one:
 // the feature block (taller and longer than the default stock) for a 3D

@@ -177,6 +177,30 @@ TEST(ProjectSubRecords, AutoProcessFlagsReadFalseWhenMissing)
     EXPECT_FALSE(flags.bAutoAlign2D);
 }
 
+// A four-axis job's wall depth is kept where it was measured; a file
+// without it (a three-axis job, or one written before it was measured)
+// reads as not measured, asks the flute the whole cut depth and is written
+// back as it was read.
+TEST(ProjectSubRecords, TheWallDepthIsKeptOnlyWhereMeasured)
+{
+    ModelInfo rotary;
+    rotary.requiredCutDepth = 12.5f;
+    rotary.wallDepth = 3.25f;
+    ModelInfo read;
+    read.fromJson(rotary.toJson());
+    EXPECT_EQ(read.wallDepth, 3.25f);
+    EXPECT_EQ(read.fluteDepth(), 3.25f);
+    EXPECT_TRUE(read.holderJudgedApart());
+
+    const QJsonObject older{{"modelLength", 10.0}, {"requiredCutDepth", 12.5}};
+    ModelInfo old;
+    old.fromJson(older);
+    EXPECT_LT(old.wallDepth, 0.0f);
+    EXPECT_EQ(old.fluteDepth(), 12.5f);
+    EXPECT_FALSE(old.holderJudgedApart());
+    EXPECT_FALSE(old.toJson().contains("wallDepth"));
+}
+
 TEST(ProjectSubRecords, ModelSizesAreSinglePrecision)
 {
     ModelInfo typed;

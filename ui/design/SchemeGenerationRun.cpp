@@ -36,6 +36,7 @@
 #include "ui/schemes/base/SchemeContourPreviewScene.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/ModelRadialReach.h"
 #include "workspace/ToolpathDepths.h"
 
 #include <QApplication>
@@ -263,6 +264,8 @@ bool SchemeGenerationRun::setupStep()
     project.stModelInfo.modelHeight = m_page.selectionSize().z;
     project.stModelInfo.requiredCutDepth =
         static_cast<float>(m_in.facade->getRequiredCutDepth(modelMeshes));
+    project.stModelInfo.wallDepth =
+        project.b4DType ? static_cast<float>(modelsWallDepth(*m_in.facade, modelMeshes)) : -1.0f;
     if (ProjectDefaultConfigManager* defaults = ProjectDefaultConfigManager::getInstance())
         defaults->saveFromProjectInfo(project);
     if (scheme == SchemeType::CNC3D)
