@@ -136,6 +136,17 @@ TEST_P(NoStageDroppedSilently, EveryStageIsMadeOrTheRoadSaysWhatWouldServe)
             EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [](const QString& notice) {
                 return notice.startsWith(QLatin1String("Warning:"));
             })) << said;
+            // The refusal names the row the user left at "None", as the
+            // three-axis roads name the card: on the rotary page, its row
+            // of the Finishing list.
+            if (rotary()) {
+                EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [](const QString& notice) {
+                    return notice.startsWith(QLatin1String("Warning:")) &&
+                           notice.contains(QLatin1String("It is row 1 of the Finishing list: "
+                                                         "choose its cutter there, or delete "
+                                                         "the row."));
+                })) << said;
+            }
         }
     }
 

@@ -246,8 +246,8 @@ bool OperationApplyChecks::schemePageReady()
                               "Please calculate roughing tools on the scheme page first."));
             return false;
         }
-        // A finishing row at "None" would be left out of the job.
-        if (const QString missing = relief->missingFinishingNotice(); !missing.isEmpty()) {
+        // A row at "None" would be left out of the job.
+        if (const QString missing = relief->rowWithoutCutterNotice(); !missing.isEmpty()) {
             warnApply(m_parent, CutterPathDesignArea::tr("Warning"), missing);
             return false;
         }

@@ -405,6 +405,24 @@ QString Relief4DSchemeWgt::missingFinishingNotice() const
     return QString();
 }
 
+QString Relief4DSchemeWgt::rowWithoutCutterNotice() const
+{
+    for (int row = 0; row < roughTools.size(); ++row)
+        if (!isChosenCutter(&roughTools[row]))
+            return QStringLiteral("[%1] %2").arg(
+                tr("Roughing"),
+                tr("Row %1 of the Roughing list has no cutter (\"None\"): choose its cutter "
+                   "there.")
+                    .arg(row + 1));
+    for (int row = 0; row < fineTools.size(); ++row)
+        if (!isChosenCutter(&fineTools[row]))
+            return finishingNotice(row) + QLatin1Char(' ') +
+                   tr("It is row %1 of the Finishing list: choose its cutter there, or delete the "
+                      "row.")
+                       .arg(row + 1);
+    return QString();
+}
+
 void Relief4DSchemeWgt::generateRecommendedTool()
 {
     const ToolRecommendationResponse rough = fetchRoughRecommendation();

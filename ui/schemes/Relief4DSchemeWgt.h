@@ -61,6 +61,11 @@ public:
     // was chosen), named with the collet or cutter that would serve it;
     // empty when every finishing row has its cutter.
     QString missingFinishingNotice() const;
+    // Why Generate cannot make the job as the rows stand: the first row of
+    // either list left at "None", named by its list and place so the user
+    // finds it (a row at "None" would otherwise make no stage). Empty when
+    // every row has its cutter.
+    QString rowWithoutCutterNotice() const;
     bool hasSelectedObjects() const;
     std::vector<std::string> getObjectIDList() const;
 

@@ -416,7 +416,9 @@ TEST_F(SchemeGeneration, SuccessReplacesTheFormerOperationsAndLeavesTheScheme)
         if (c.scheme == SchemeType::Relief4D) {
             // A four-axis relief is ready with a roughing cutter and objects.
             auto* relief = new Relief4DSchemeWgt();
-            project().SchemeInfo4DRelief.lstRoughTools = {Tool()};
+            Tool rough;
+            rough.setToolName(QStringLiteral("Test cutter"));
+            project().SchemeInfo4DRelief.lstRoughTools = {rough};
             relief->setChooseObjList({outline->uuid}, 1, true, true);
             relief->updateSchemeWidget(true);
             page->addSchemeWidget(new QWidget(), false);
