@@ -3,7 +3,8 @@
 // workpiece gizmos with their ruler and labels, the coordinate-system nodes
 // (each keeps its octant), the rotary-axis circles of a four-axis project,
 // and the camera, which looks from above at the work area with a margin.
-// The facade runs redo() directly; a resize is not undoable. Handed to the
+// The facade runs redo() directly; the page records a stock change whole
+// (its sizes and the parts it moved) as its own undo step. Handed to the
 // history while it is empty the command runs and is dropped.
 
 #include "commands/Command.h"

@@ -41,7 +41,8 @@ void Interaction::clearProjectScene()
 
 void Interaction::changeGrid(float x, float y, float z, bool blockStock, bool threeAxis)
 {
-    // Run at once and never recorded: a resize is not undoable.
+    // Run at once and never recorded here: the page records a stock
+    // change whole, with the parts it moved (ui/design/StockChangeUndo.h).
     auto command =
         std::make_unique<ChangeGridCommand>(getScene(), glm::vec3(x, y, z), blockStock, threeAxis);
     command->redo();

@@ -18,6 +18,7 @@
 #include "model/CutterChoice.h"
 #include "tests/app/window/FeatureBlock.h"
 #include "ui/design/ModelStockFit.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -182,6 +183,8 @@ protected:
                         apply = button;
                 if (!apply)
                     return 0;
+                stockBeforeApply = auditroad::project().stStockInfo;
+                partBeforeApply = partBounds();
                 box.show();
                 byhand::saveGrab(&box, grab);
                 applyClicked = byhand::click(apply);
@@ -237,6 +240,8 @@ protected:
             << where;
     }
     ModalSeam::BoxAnswerer scripted;
+    StockInfo stockBeforeApply;
+    glm::AABB partBeforeApply;
     QString outsideAfterApply = QStringLiteral("(not asked)");
     bool applyClicked = false;
 };
@@ -426,6 +431,118 @@ TEST_P(DefaultsFitPartCustom, TheFitQuestionTakesTheStockThatHoldsThePart)
     EXPECT_LE(cut.max.x, stock.max.x + reach) << where;
     EXPECT_LE(cut.max.y, stock.max.y + reach) << where;
 }
+
+// Undo after the fit question's Apply: one Ctrl+Z, and the stock and the
+// part are back as they stood when the question was asked; Redo takes the
+// fitted stock again. Then a length typed in the set-up panel: one Ctrl+Z
+// puts the stock and the panel's field back.
+class DefaultsFitPartUndo : public DefaultsFitPartRoad,
+                            public ::testing::WithParamInterface<std::uint32_t>
+{
+protected:
+    static bool sameStock(const StockInfo& a, const StockInfo& b)
+    {
+        return a.StockShape == b.StockShape && std::fabs(a.length - b.length) < 1e-6 &&
+               std::fabs(a.width - b.width) < 1e-6 && std::fabs(a.height - b.height) < 1e-6;
+    }
+    static bool sameBox(const glm::AABB& a, const glm::AABB& b)
+    {
+        return glm::length(a.min - b.min) < 1e-3f && glm::length(a.max - b.max) < 1e-3f;
+    }
+    bool press(Qt::Key key)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : design.page;
+        QTest::keyClick(target, key, Qt::ControlModifier);
+        return true;
+    }
+};
+
+TEST_P(DefaultsFitPartUndo, ApplyIsOneStepThatUndoTakesBackWhole)
+{
+    const std::uint32_t seed = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string where = "custom block, seed " + std::to_string(seed);
+    featureblock::Block block = featureblock::blockOf(seed);
+    block.height = block.body + 3.0;
+    block.pocketDepth = 6.0;
+    const std::string file = folder.path().toStdString() + "/block.step";
+    ASSERT_TRUE(featureblock::writeBlock(block, file)) << where;
+    ASSERT_TRUE(startWithPart(QStringLiteral("Custom 3-Axis Machining"),
+                              QString::fromStdString(file), true))
+        << where;
+    facePoints.push_back(partBounds().min + glm::vec3(block.pocketX0 + 3.0,
+                                                      (block.pocketY0 + block.pocketY1) / 2,
+                                                      block.body - block.pocketDepth));
+    answerTheFitQuestionWithApply(QStringLiteral("fit-question-undo"));
+    ASSERT_TRUE(customOperation(QStringLiteral("3D Pocket"), QStringLiteral("Flat End 3.175 mm")))
+        << where;
+    expectOneQuestionApplied(where);
+    const StockInfo fitted = auditroad::project().stStockInfo;
+    const glm::AABB placed = partBounds();
+    ASSERT_FALSE(sameStock(fitted, stockBeforeApply)) << where;
+
+    // The window active again, as a user's is when they press a key in it
+    // (a box closed under Xvfb leaves none active).
+    window->activateWindow();
+    ASSERT_TRUE(testwait::pumpUntil("the window active",
+                                    [&] { return QApplication::activeWindow() == window; }));
+    press(Qt::Key_Z);
+    EXPECT_TRUE(testwait::pumpUntil("the stock back", [&] {
+        return sameStock(auditroad::project().stStockInfo, stockBeforeApply);
+    })) << where;
+    EXPECT_TRUE(sameBox(partBounds(), partBeforeApply))
+        << where << ": the part is not where it lay before Apply";
+    const glm::AABB drawn = Interaction::getInstance()->getStockAABBInCoord();
+    EXPECT_NEAR(drawn.max.x - drawn.min.x, stockBeforeApply.length, 1e-3) << where;
+
+    press(Qt::Key_Y);
+    EXPECT_TRUE(testwait::pumpUntil("the fitted stock again", [&] {
+        return sameStock(auditroad::project().stStockInfo, fitted);
+    })) << where;
+    EXPECT_TRUE(sameBox(partBounds(), placed)) << where;
+}
+
+// A length typed in the custom project's set-up panel is one undo step:
+// Ctrl+Z puts the stock, the drawn stock and the panel's field back.
+TEST_F(DefaultsFitPartUndo, ATypedStockSizeIsOneStepThatUndoTakesBack)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    featureblock::Block block = featureblock::blockOf(1);
+    block.height = 8.0;
+    block.body = 5.0;
+    const std::string file = folder.path().toStdString() + "/block.step";
+    ASSERT_TRUE(featureblock::writeBlock(block, file));
+    ASSERT_TRUE(startWithPart(QStringLiteral("Custom 3-Axis Machining"),
+                              QString::fromStdString(file), false));
+    QWidget* panel = roadsteps::shownNamed(design.page, QStringLiteral("wgtCusProjectInfo"));
+    ASSERT_TRUE(panel);
+    const StockInfo before = auditroad::project().stStockInfo;
+    const glm::AABB partBefore = partBounds();
+    window->activateWindow();
+    ASSERT_TRUE(testwait::pumpUntil("the window active",
+                                    [&] { return QApplication::activeWindow() == window; }));
+    QWidget* length = byhand::find(panel, QStringLiteral("dspbLength"));
+    ASSERT_TRUE(length && byhand::scrollTo(length));
+    const QString typed = QString::number(before.length + 37.0);
+    ASSERT_TRUE(byhand::type(length, typed));
+    ASSERT_TRUE(testwait::pumpUntil("the stock typed", [&] {
+        return std::fabs(auditroad::project().stStockInfo.length - typed.toDouble()) < 1e-6;
+    }));
+
+    press(Qt::Key_Z);
+    EXPECT_TRUE(testwait::pumpUntil(
+        "the stock back", [&] { return sameStock(auditroad::project().stStockInfo, before); }));
+    const glm::AABB drawn = Interaction::getInstance()->getStockAABBInCoord();
+    EXPECT_NEAR(drawn.max.x - drawn.min.x, before.length, 1e-3);
+    EXPECT_TRUE(sameBox(partBounds(), partBefore));
+    auto* field = qobject_cast<UnitDoubleSpinBox*>(length);
+    ASSERT_TRUE(field);
+    EXPECT_NEAR(field->getValue(), before.length, 1e-6) << "the panel shows the stock it had";
+}
+
+INSTANTIATE_TEST_SUITE_P(Custom, DefaultsFitPartUndo, ::testing::Values(0u, 2u));
 
 INSTANTIATE_TEST_SUITE_P(Custom, DefaultsFitPartCustom,
                          ::testing::Values(std::pair{false, 0u}, std::pair{false, 1u},

@@ -41,6 +41,9 @@
 #include <vector>
 
 class ArrayDlg;
+namespace StockProposal {
+struct Stock;
+}
 class ChooseObjBtnWgt;
 class Coordinates;
 class CreateDlg;
@@ -264,8 +267,12 @@ public slots:
     void sltExitZoomMode();
 
     // Stock fitting (StockFitting.h).
+    // A size the user set in a set-up panel: one undo step.
     void sltStockSizeChanged(double dLength, double dWidth, double dHeight, double dDiameter = 0,
                              StockShapeType emShapeType = Square);
+    // Sets the stock's sizes and shows them in the set-up panels, recording
+    // nothing: the fit question's Apply records its whole change itself.
+    void applyStockSize(const StockProposal::Stock& stock);
     void sltSelectAndSetAnchorMode(int nAnchorMode);
     void slt3DReliefSchemeAlign();
     void sltQuickAlign3DModelsToStock(double topOffset = 0.5);

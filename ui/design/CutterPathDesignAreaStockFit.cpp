@@ -1,16 +1,33 @@
 // Stock fitting, done by the page's StockFitting.
 #include "ui/design/CutterPathDesignArea.h"
 
+#include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/design/HubEventRouter.h"
+#include "ui/design/StockChangeUndo.h"
 #include "ui/design/StockFitting.h"
+#include "ui/objects/ProjectBasicInfoWidget.h"
 
 void CutterPathDesignArea::sltStockSizeChanged(double dLength, double dWidth, double dHeight,
                                                double dDiameter, StockShapeType emShapeType)
 {
-    m_pStockFitting->setStockSize(dLength, dWidth, dHeight, dDiameter, emShapeType);
+    const StockProposal::Stock stock{dLength, dWidth, dHeight, dDiameter, emShapeType};
+    const auto set = [this](const StockProposal::Stock& sizes) { applyStockSize(sizes); };
+    if (!m_pInteraction) {
+        set(stock);
+        return;
+    }
+    StockChangeUndo::recorded(*m_pInteraction, set, [&] { set(stock); });
+}
+
+void CutterPathDesignArea::applyStockSize(const StockProposal::Stock& stock)
+{
+    m_pStockFitting->setStockSize(stock.length, stock.width, stock.height, stock.diameter,
+                                  stock.shape);
     // The work system moved with the stock's corner and a centred
     // selection with the stock's centre: its readouts are stale.
     m_pHubEvents->refreshSelectionTexts();
+    ui->pageStockWgt->showStockSizes();
+    ui->wgtCusProjectInfo->showStockSizes();
 }
 void CutterPathDesignArea::sltSelectAndSetAnchorMode(int nAnchorMode)
 {

@@ -3,6 +3,7 @@
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "ui/design/CutterPathDesignArea.h"
+#include "ui/design/StockChangeUndo.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
@@ -163,7 +164,10 @@ Proposal proposalFor(Interaction& facade, const std::vector<std::string>& ids,
         return {};
     return {StockProposal::describe(*stock),
             [&facade, ids, stock = *stock, setStock] {
-                StockProposal::take(facade, ids, stock, setStock);
+                // The resize and the part's move onto the stock: one undo
+                // step.
+                StockChangeUndo::recorded(
+                    facade, setStock, [&] { StockProposal::take(facade, ids, stock, setStock); });
                 return outsideProjectStock(facade, ids);
             },
             StockProposal::sameSizes(*stock, StockProposal::projectStock())};

@@ -305,8 +305,7 @@ void SchemeGenerationRun::lengthenBarToHold(const std::vector<std::string>& ids)
     if (!bar)
         return;
     StockProposal::take(*m_in.facade, ids, *bar, [this](const StockProposal::Stock& stock) {
-        m_page.sltStockSizeChanged(stock.length, stock.width, stock.height, stock.diameter,
-                                   stock.shape);
+        m_page.applyStockSize(stock);
     });
 }
 
@@ -318,8 +317,7 @@ bool SchemeGenerationRun::modelsFitOrAccepted(const std::vector<std::string>& id
         return true;
     const ModelStockFit::Proposal proposal =
         ModelStockFit::proposalFor(*m_in.facade, ids, [this](const StockProposal::Stock& stock) {
-            m_page.sltStockSizeChanged(stock.length, stock.width, stock.height, stock.diameter,
-                                       stock.shape);
+            m_page.applyStockSize(stock);
         });
     if (!ModelStockFit::askGoOn(&m_page, outside,
                                 beforeRecommendation ? ModelStockFit::NextStep::Recommendation

@@ -512,6 +512,21 @@ void ProjectBasicInfoWidget::updateUIInfo()
         emit sigProjectDataModified();
 }
 
+void ProjectBasicInfoWidget::showStockSizes()
+{
+    const StockInfo& stock = openProject().stStockInfo;
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (QObject* control : std::initializer_list<QObject*>{
+             ui->cmbShape, ui->dspbLength, ui->dspbWidth, ui->dspbHeight, ui->dspbDiameter})
+        blockers.push_back(std::make_unique<QSignalBlocker>(control));
+    ui->cmbShape->setCurrentIndex(stock.StockShape);
+    ui->dspbLength->setValue(stock.length);
+    ui->dspbWidth->setValue(stock.width);
+    ui->dspbHeight->setValue(stock.height);
+    ui->dspbDiameter->setValue(stock.diameter);
+    __updateSizeUI(stock.StockShape);
+}
+
 void ProjectBasicInfoWidget::setEmbeddedMode(bool embedded)
 {
     m_embedded = embedded;

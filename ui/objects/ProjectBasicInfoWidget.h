@@ -31,6 +31,9 @@ public:
     // Fills the panel from the open project, giving it a machine, a material
     // and sizes where it has none.
     void updateUIInfo();
+    // Shows the project's stock sizes and shape as they stand, sending
+    // nothing (a size set elsewhere: the fit question's Apply, an undo).
+    void showStockSizes();
     // Re-resolves the project's material choice against the reloaded lists.
     void refreshMaterialComboBoxes(bool emitSizeChange);
     void setEmbeddedMode(bool embedded);
