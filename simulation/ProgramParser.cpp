@@ -5,13 +5,13 @@
 #include "simulation/StockPlacement.h"
 #include "toolpath/gcode/WordReader.h"
 
+#include "cutsim/ArcCentre.h"
 #include "cutsim/DrillCycle.h"
 #include "cutsim/ProgramCodes.h"
 #include "cutsim/ProgramModes.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -307,33 +307,6 @@ void markSource(std::vector<ProgramMove>& moves, std::size_t first, const Reader
     }
 }
 
-// The in-plane axes of G17, G18 and G19. G18's (x, z) order runs against
-// its view from +Y, so its clockwise turns the other way in (u, v).
-struct PlaneAxes
-{
-    int u, v;
-    char uLetter, vLetter;
-    bool flipped;
-};
-
-PlaneAxes planeAxes(std::int32_t plane)
-{
-    if (plane == 180) {
-        return {0, 2, 'I', 'K', true};
-    }
-    if (plane == 190) {
-        return {1, 2, 'J', 'K', false};
-    }
-    return {0, 1, 'I', 'J', false};
-}
-
-std::string fixedMillimetres(double value)
-{
-    char text[32];
-    const auto done = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
-    return std::string(text, done.ptr);
-}
-
 // A G2/G3 line's P: the turns of the arc; one turn without it, as the
 // standard interpreters read it.
 std::int64_t arcTurns(const Word* p, std::uint64_t lineNumber)
@@ -347,62 +320,32 @@ std::int64_t arcTurns(const Word* p, std::uint64_t lineNumber)
     return static_cast<std::int64_t>(p->value);
 }
 
-// A G2/G3 line: the centre from the plane's offset words, or from R (a
-// negative R takes the arc over 180 degrees), and P whole turns.
+// A G2/G3 line: the centre from the plane's centre words or R, and P
+// whole turns.
 void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
                     const glm::dvec3& target, double targetA, bool rotaryWrap, MoveSink& sink)
 {
-    const PlaneAxes axes = planeAxes(state.modes.plane);
-    const bool g2 = state.motionMode == 2;
-    const bool clockwise = axes.flipped ? !g2 : g2;
-    const glm::dvec3& start = state.position;
-    const Word* du = lastWord(words, axes.uLetter);
-    const Word* dv = lastWord(words, axes.vLetter);
-    const Word* r = rotaryWrap ? nullptr : lastWord(words, 'R');
-    double cu = 0.0, cv = 0.0;
-    if (du || dv || !r) {
-        // An offset left out is 0, as programs write "G2 X10 Y0 I5"; an
-        // absolute centre (G90.1) needs both its coordinates.
-        if ((!du && !dv) || (state.modes.absoluteCentres && (!du || !dv))) {
-            throw std::runtime_error(
-                lineError(state.lineNumber, std::string("G2/G3 arcs require ") + axes.uLetter +
-                                                "/" + axes.vLetter + " or R"));
-        }
-        const double ou = du ? du->value * state.modes.unitScale : 0.0;
-        const double ov = dv ? dv->value * state.modes.unitScale : 0.0;
-        cu = state.modes.absoluteCentres ? ou + state.modes.offset[axes.u] : start[axes.u] + ou;
-        cv = state.modes.absoluteCentres ? ov + state.modes.offset[axes.v] : start[axes.v] + ov;
-        // A centre that is not as far from the end as from the start is
-        // no arc: most often offsets written for the other centre mode.
-        const double r0 = std::hypot(start[axes.u] - cu, start[axes.v] - cv);
-        const double r1 = std::hypot(target[axes.u] - cu, target[axes.v] - cv);
-        if (std::fabs(r1 - r0) > 0.05 + 1e-3 * r0) {
-            throw std::runtime_error(lineError(
-                state.lineNumber, "the arc's end is " + fixedMillimetres(r1) +
-                                      " mm from its centre but its start " + fixedMillimetres(r0) +
-                                      " mm (are the centres absolute, G90.1?)"));
-        }
-    } else {
-        const double radius = r->value * state.modes.unitScale;
-        const double eu = target[axes.u] - start[axes.u];
-        const double ev = target[axes.v] - start[axes.v];
-        const double chord = std::hypot(eu, ev);
-        const double half = chord / 2.0;
-        const double size = std::fabs(radius);
-        // Programs round their end points, so a radius a hair short of half
-        // the chord still means the half circle.
-        if (!(chord > 1e-5) || !std::isfinite(chord) || size < half - 1e-3 * std::max(1.0, size)) {
-            throw std::runtime_error(
-                lineError(state.lineNumber, "the arc radius does not reach its end point"));
-        }
-        const double h = size > half ? std::sqrt(size * size - half * half) : 0.0;
-        // The shorter arc's centre lies right of the chord when clockwise.
-        const double side = (clockwise ? 1.0 : -1.0) * (radius < 0.0 ? -1.0 : 1.0);
-        cu = start[axes.u] + eu / 2.0 + side * h * ev / chord;
-        cv = start[axes.v] + ev / 2.0 - side * h * eu / chord;
+    const cutsim::ArcPlaneAxes axes = cutsim::arcPlaneAxes(state.modes.plane);
+    const auto valueOf = [&](char letter) {
+        const Word* word = lastWord(words, letter);
+        return word ? std::optional<double>(word->value) : std::nullopt;
+    };
+    cutsim::ArcCentreWords<double> centreWords;
+    centreWords.u = valueOf(axes.uLetter);
+    centreWords.v = valueOf(axes.vLetter);
+    if (!rotaryWrap) {
+        centreWords.r = valueOf('R');
     }
-    appendPlaneArc(sink, axes.u, axes.v, clockwise, start, target, cu, cv, state.toolNumber,
-                   state.a, targetA, arcTurns(lastWord(words, 'P'), state.lineNumber));
+    const bool g2 = state.motionMode == 2;
+    const glm::dvec3& start = state.position;
+    const cutsim::ArcCentre<double> centre =
+        cutsim::arcCentre(centreWords, state.modes, g2, start, target);
+    if (!centre.refusal.empty()) {
+        throw std::runtime_error(lineError(state.lineNumber, centre.refusal));
+    }
+    appendPlaneArc(sink, axes.u, axes.v, g2 != axes.flipped, start, target,
+                   start[axes.u] + centre.u, start[axes.v] + centre.v, state.toolNumber, state.a,
+                   targetA, arcTurns(lastWord(words, 'P'), state.lineNumber));
 }
 
 // The beam of a laser section: a thin flat end that is no cutter, so that
@@ -666,19 +609,21 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         throw std::runtime_error(lineError(
             state.lineNumber, "no motion is in force after G80: the line needs G0 or G1"));
     }
-    const PlaneAxes plane = planeAxes(state.modes.plane);
-    const bool fullCircle = !home && !setOffset && state.motionMode >= 2 &&
-                            (lastWord(words, plane.uLetter) || lastWord(words, plane.vLetter));
-    if (axis[0] || axis[1] || axis[2] || aWord || fullCircle) {
+    // An arc line's centre words without an end point make a full circle,
+    // or are refused with the arc's reason: centre letters off the plane
+    // give no centre, and R alone no chord.
+    const bool arcWords = lastWord(words, 'I') || lastWord(words, 'J') || lastWord(words, 'K') ||
+                          (!rotaryWrap && lastWord(words, 'R'));
+    const bool centreOnly = !home && !setOffset && state.motionMode >= 2 && arcWords;
+    if (axis[0] || axis[1] || axis[2] || aWord || centreOnly) {
         requirePlacedAxes(state, axis, !home && !setOffset && state.motionMode >= 2, setOffset);
     }
     if (setOffset) {
         applyOffset(axis, aWord, state);
         return;
     }
-    if (!axis[0] && !axis[1] && !axis[2] && !aWord && !fullCircle) {
-        // A G28 alone is our writers' last word, read as moving nothing;
-        // an arc line with only its centre is a full circle.
+    if (!axis[0] && !axis[1] && !axis[2] && !aWord && !centreOnly) {
+        // A G28 alone is our writers' last word, read as moving nothing.
         return;
     }
     glm::dvec3 target = state.position;

@@ -9,13 +9,14 @@
 #include "libcutsim/src/RotaryFrame.h"
 #include "libcutsim/src/ToolRecords.h"
 
+#include "cutsim/ArcCentre.h"
 #include "cutsim/DrillCycle.h"
 #include "cutsim/ProgramCodes.h"
 #include "cutsim/ProgramModes.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -446,38 +447,39 @@ private:
             m_program.moves[i].rotaryToolpath = true;
     }
 
-    // The pieces of a G2 (clockwise) or G3 arc from its centre offsets or
-    // its radius.
+    // The pieces of a G2 (clockwise) or G3 arc from its centre words or its
+    // radius.
     std::vector<glm::vec3> arcMovePoints(const std::string& line,
                                          const std::vector<std::int32_t>& tenths,
                                          const glm::vec3& start, const glm::vec3& target,
                                          bool clockwise) const
     {
-        const ReaderState& s = m_state;
-        ArcOffsets offsets;
-        offsets.hasI = value(line, 'I', offsets.i);
-        offsets.hasJ = value(line, 'J', offsets.j);
-        offsets.hasK = value(line, 'K', offsets.k);
-        offsets.i *= s.modes.unitScale;
-        offsets.j *= s.modes.unitScale;
-        offsets.k *= s.modes.unitScale;
-        float radius = 0.0f;
-        if (planeHasOffsets(offsets, plane())) {
-            if (s.modes.absoluteCentres)
-                absoluteToOffsets(start, offsets);
-            requireEndOnCircle(start, target, offsets);
-        } else {
-            // Without a centre the arc is unknown; drawing it straight
-            // would show a cut the machine never makes.
-            if (contains(tenths, 924) || !value(line, 'R', radius))
-                throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                            ": G2/G3 arcs require " + planeOffsetLetters(plane()) +
-                                            " or R");
-            if (!radiusArcOffsets(start, target, plane(), clockwise, radius * s.modes.unitScale,
-                                  offsets))
-                throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                            ": the arc radius does not reach its end point");
+        // Every centre letter is read, so a number that does not convert is
+        // refused whatever the plane.
+        std::optional<float> centre[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            float v = 0.0f;
+            if (value(line, static_cast<char>('I' + axis), v))
+                centre[axis] = v;
         }
+        const ArcPlaneAxes axes = arcPlaneAxes(m_state.modes.plane);
+        ArcCentreWords<float> words;
+        words.u = centre[axes.u];
+        words.v = centre[axes.v];
+        float radius = 0.0f;
+        // On a G92.4 line R belongs to the rotary wrap, not the arc.
+        if (!words.u && !words.v && !contains(tenths, 924) && value(line, 'R', radius))
+            words.r = radius;
+        const ArcCentre<float> found = arcCentre(words, m_state.modes, clockwise, start, target);
+        if (!found.refusal.empty())
+            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " +
+                                        found.refusal);
+        ArcOffsets offsets;
+        float* const slot[3] = {&offsets.i, &offsets.j, &offsets.k};
+        bool* const has[3] = {&offsets.hasI, &offsets.hasJ, &offsets.hasK};
+        *slot[axes.u] = found.u;
+        *slot[axes.v] = found.v;
+        *has[axes.u] = *has[axes.v] = true;
         return arcPoints(start, target, plane(), clockwise, offsets, m_limits.piecesPerLine,
                          arcTurns(line));
     }
@@ -493,58 +495,6 @@ private:
             throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " +
                                         kArcTurnsRefusal);
         return static_cast<std::int64_t>(p);
-    }
-
-    // G90.1's centre, in the program's frame, as offsets from the start;
-    // both of the plane's coordinates are needed.
-    void absoluteToOffsets(const glm::vec3& start, ArcOffsets& offsets) const
-    {
-        const ReaderState& s = m_state;
-        const bool both = plane() == ArcPlane::XY   ? offsets.hasI && offsets.hasJ
-                          : plane() == ArcPlane::XZ ? offsets.hasI && offsets.hasK
-                                                    : offsets.hasJ && offsets.hasK;
-        if (!both)
-            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                        ": G2/G3 arcs require " + planeOffsetLetters(plane()) +
-                                        " or R");
-        offsets.i += s.modes.offset.x - start.x;
-        offsets.j += s.modes.offset.y - start.y;
-        offsets.k += s.modes.offset.z - start.z;
-    }
-
-    // A centre not as far from the end as from the start is no arc: most
-    // often offsets written for the other centre mode.
-    void requireEndOnCircle(const glm::vec3& start, const glm::vec3& target,
-                            const ArcOffsets& offsets) const
-    {
-        const glm::vec3 centre = start + glm::vec3(offsets.i, offsets.j, offsets.k);
-        const auto inPlane = [&](const glm::vec3& p) {
-            const glm::vec3 d = p - centre;
-            switch (plane()) {
-            case ArcPlane::XZ:
-                return std::hypot(d.x, d.z);
-            case ArcPlane::YZ:
-                return std::hypot(d.y, d.z);
-            case ArcPlane::XY:
-                break;
-            }
-            return std::hypot(d.x, d.y);
-        };
-        const float r0 = inPlane(start);
-        const float r1 = inPlane(target);
-        if (std::fabs(r1 - r0) > 0.05f + 1e-3f * r0)
-            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                        ": the arc's end is " + fixedText(r1) +
-                                        " mm from its centre but its start " + fixedText(r0) +
-                                        " mm (are the centres absolute, G90.1?)");
-    }
-
-    static std::string fixedText(float value)
-    {
-        char text[32];
-        const auto done = std::to_chars(text, text + sizeof text, static_cast<double>(value),
-                                        std::chars_format::fixed, 3);
-        return std::string(text, done.ptr);
     }
 
     // One move a piece, the rotary angles shared out along them.
@@ -574,32 +524,6 @@ private:
             growToolpathBox(m_program, piece.position);
             m_program.moves.push_back(std::move(piece));
         }
-    }
-
-    static std::string planeOffsetLetters(ArcPlane plane)
-    {
-        switch (plane) {
-        case ArcPlane::XZ:
-            return "I/K";
-        case ArcPlane::YZ:
-            return "J/K";
-        case ArcPlane::XY:
-            break;
-        }
-        return "I/J";
-    }
-
-    static bool planeHasOffsets(const ArcOffsets& o, ArcPlane plane)
-    {
-        switch (plane) {
-        case ArcPlane::XZ:
-            return o.hasI || o.hasK;
-        case ArcPlane::YZ:
-            return o.hasJ || o.hasK;
-        case ArcPlane::XY:
-            break;
-        }
-        return o.hasI || o.hasJ;
     }
 
     // G92: the named axes' current points take the given values; no move.

@@ -1,9 +1,9 @@
 // The codes both G-code readers follow are one grammar (cutsim/ProgramCodes.h):
 // every code, alone and beside every other, is read or refused alike by the
 // cut simulation's reader and libcutsim's, and as the grammar says; the peck
-// plunge both draw is the grammar's, and the drilling cycles and the modes
-// that place every coordinate are one interpretation (cutsim/DrillCycle.h,
-// cutsim/ProgramModes.h).
+// plunge both draw is the grammar's, and the drilling cycles, the modes that
+// place every coordinate and the centres of arcs are one interpretation
+// (cutsim/DrillCycle.h, cutsim/ProgramModes.h, cutsim/ArcCentre.h).
 #include "tests/simulation/ReaderPieces.h"
 #include "tests/support/ProgramNumberText.h"
 
@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <sstream>
 
 #include <string>
 #include <vector>
@@ -287,6 +290,135 @@ TEST(OneInterpreter, ModesPlaceEveryLineAlikeInBothReaders)
     // The family holds read programs and refused ones both.
     EXPECT_GT(refused, 0);
     EXPECT_LT(refused, 150);
+}
+
+// How far a point lies from the nearest of the pieces.
+double distanceToPieces(const glm::dvec3& p, const std::vector<Piece>& pieces)
+{
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const Piece& piece : pieces) {
+        const glm::dvec3 d = piece.end - piece.start;
+        const double length2 = glm::dot(d, d);
+        const double t =
+            length2 > 0.0 ? std::clamp(glm::dot(p - piece.start, d) / length2, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, glm::distance(p, piece.start + t * d));
+    }
+    return nearest;
+}
+
+// Every piece end of one reader's line lies on the other reader's pieces of
+// that line, within the chords' gap to their arc: two readers that cut an
+// arc into other pieces still draw one arc when they agree on its centre.
+void expectOneArcPerLine(const std::vector<Piece>& a, const std::vector<Piece>& b)
+{
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<Piece>& from = side == 0 ? a : b;
+        const std::vector<Piece>& onto = side == 0 ? b : a;
+        const double slack = kReaders[1 - side].chordError + 1e-3;
+        for (const Piece& piece : from) {
+            std::vector<Piece> sameLine;
+            for (const Piece& other : onto) {
+                if (other.line == piece.line)
+                    sameLine.push_back(other);
+            }
+            SCOPED_TRACE(std::string(kReaders[side].name) + " line " + std::to_string(piece.line));
+            EXPECT_LE(distanceToPieces(piece.end, sameLine), slack);
+        }
+    }
+}
+
+// Two refusals alike but for the last digit of the lengths they name:
+// libcutsim measures in float, the simulation in double.
+bool sameWordsAndLengths(const std::string& a, const std::string& b)
+{
+    std::istringstream wordsA(a), wordsB(b);
+    std::string wordA, wordB;
+    while (wordsA >> wordA) {
+        if (!(wordsB >> wordB))
+            return false;
+        double lengthA = 0.0, lengthB = 0.0;
+        const auto readA = std::from_chars(wordA.data(), wordA.data() + wordA.size(), lengthA);
+        const auto readB = std::from_chars(wordB.data(), wordB.data() + wordB.size(), lengthB);
+        const bool lengths = readA.ec == std::errc() && readB.ec == std::errc() &&
+                             readA.ptr == wordA.data() + wordA.size() &&
+                             readB.ptr == wordB.data() + wordB.size();
+        if (lengths ? std::abs(lengthA - lengthB) > 2e-3 : wordA != wordB)
+            return false;
+    }
+    return !(wordsB >> wordB);
+}
+
+// One seeded arc line in the plane `plane` (0 G17, 1 G18, 2 G19): half and
+// quarter circles by centre offsets from a relative end (on the circle
+// wherever the tool stands), full circles by one or both centre words,
+// radius arcs of either sign that may fall short of their chord, ends off
+// their circle, and centre letters off the plane.
+std::string arcLine(SeededWords& words, int plane)
+{
+    const char* const ends[] = {"XY", "XZ", "YZ"};
+    const char* const centres[] = {"IJ", "IK", "JK"};
+    const char* const offPlane[] = {"K", "J", "I"};
+    const std::string g = words.next(2) ? "G2 " : "G3 ";
+    const char eu = ends[plane][0], ev = ends[plane][1];
+    const char cu = centres[plane][0], cv = centres[plane][1];
+    const int i = (words.next(2) ? 1 : -1) * (50 + words.next(300));
+    const int j = words.next(400) - 200;
+    const auto hundredths = [](int value) { return brenwick::test::numberText(value / 100.0); };
+    const std::string centre =
+        std::string(1, cu) + hundredths(i) + " " + std::string(1, cv) + hundredths(j);
+    switch (words.next(7)) {
+    case 0: // the half circle opposite the start
+        return "G91 " + g + eu + hundredths(2 * i) + " " + ev + hundredths(2 * j) + " " + centre +
+               "\nG90";
+    case 1: // a quarter circle
+        return "G91 " + g + eu + hundredths(i + j) + " " + ev + hundredths(j - i) + " " + centre +
+               "\nG90";
+    case 2: // a full circle, or one word only (refused after G90.1)
+        return words.next(3) ? g + centre : g + std::string(1, cv) + hundredths(j);
+    case 3: // an end well off its circle
+        return "G91 " + g + eu + hundredths(2 * i + 150) + " " + ev + hundredths(2 * j) + " " +
+               centre + "\nG90";
+    case 4: // centre letters off the plane and no end point
+        return g + offPlane[plane] + hundredths(i) + " " + offPlane[plane] + hundredths(j);
+    default: // a radius arc, at times too short for its chord
+        return g + eu + words.length(-6, 6) + " " + ev + words.length(-6, 6) + " R" +
+               (words.next(3) ? "" : "-") + words.length(0, 6);
+    }
+}
+
+// A seeded family of arc programs in each plane, in inches and
+// millimetres, with relative or absolute centres (G90.1) and now and then a
+// G92 offset: both readers refuse each arc with the same words, or leave
+// every line where the other does and draw the same arcs.
+TEST(OneInterpreter, ArcCentresReadAlikeInBothReaders)
+{
+    SeededWords words(2063);
+    const char* const planes[] = {"G17", "G18", "G19"};
+    int refused = 0;
+    for (int k = 0; k < 300; ++k) {
+        std::string text = std::string(words.next(3) ? "G21" : "G20") + " G90 G0 X" +
+                           words.length(-5, 5) + " Y" + words.length(-5, 5) + " Z" +
+                           words.length(0, 9) + "\nG1 F300\n";
+        if (words.next(3) == 0)
+            text += "G92 X" + words.length(-4, 4) + " Y" + words.length(-4, 4) + "\n";
+        for (int line = words.next(2); line < 2; ++line) {
+            const int plane = words.next(3);
+            text += std::string(planes[plane]) + (words.next(4) ? " G91.1\n" : " G90.1\n");
+            text += arcLine(words, plane) + "\n";
+        }
+        SCOPED_TRACE(text);
+        const std::string simulation = errorOf(kReaders[0], text);
+        EXPECT_TRUE(sameWordsAndLengths(simulation, errorOf(kReaders[1], text))) << verdicts(text);
+        if (!simulation.empty()) {
+            ++refused;
+            continue;
+        }
+        readAlike(text, lineEnds);
+        expectOneArcPerLine(moving(kReaders[0].read(text)), moving(kReaders[1].read(text)));
+    }
+    // The family holds read programs and refused ones both.
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, 300);
 }
 
 } // namespace
