@@ -60,8 +60,7 @@ void Interaction::resetInstance()
 Interaction::Interaction(MainWidget* widget)
     : parentWidget(widget), importer(std::make_unique<SceneImport>(*this)),
       tabPlacement(std::make_unique<TabClickPlacement>(*this)),
-      stockFit(std::make_unique<SceneStockFit>(*this)),
-      arrays(std::make_unique<SceneArrays>(*this)),
+      stockFit(std::make_unique<SceneStockFit>(*this)), arrays(std::make_unique<SceneArrays>()),
       visibility(std::make_unique<SceneVisibility>(*this)),
       selection(std::make_unique<SceneSelection>(*this)),
       sameShapes(std::make_unique<SameShapeGroups>(*this)),

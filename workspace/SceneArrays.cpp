@@ -13,7 +13,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
-#include "workspace/Interaction.h"
+#include "workspace/ModelLayers.h"
 
 #include <QColor>
 #include <QString>
@@ -149,7 +149,7 @@ Mesh* cloneParent(Scene& scene, const Mesh& source,
 
 bool SceneArrays::array(float spacingX, float spacingY, int countY, int countX, bool fillStock)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene)
         return true;
     Sigs* hub = Sigs::get();
@@ -182,7 +182,7 @@ bool SceneArrays::array(float spacingX, float spacingY, int countY, int countX, 
 
 void SceneArrays::mirror(bool horizontal, bool aboutObjectCentre, bool createCopy)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || scene->selectedMeshes.empty())
         return;
     const std::vector<Mesh*> selection = scene->selectedMeshes;
@@ -217,7 +217,7 @@ void SceneArrays::mirror(bool horizontal, bool aboutObjectCentre, bool createCop
 
 void SceneArrays::cloneLayerMeshes(Graphics* from, Graphics* to)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || !from || !to)
         return;
     Mesh* system = scene->getCoordinateById(scene->currentCoordinateId);
@@ -233,13 +233,13 @@ void SceneArrays::cloneLayerMeshes(Graphics* from, Graphics* to)
     if (cloned.empty())
         return;
     to->setMeshesUuidList(cloned);
-    facade.setMeshColor(cloned, to->getColor());
+    paintMeshTrees(WorkspaceServices::get().scene(), cloned, to->getColor());
 }
 
 std::map<std::string, std::string> SceneArrays::cloneByUuids(const std::vector<std::string>& uuids)
 {
     std::map<std::string, std::string> clones;
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || uuids.empty())
         return clones;
     for (const std::string& uuid : uuids) {
@@ -261,7 +261,7 @@ std::map<std::string, std::string> SceneArrays::cloneByUuids(const std::vector<s
 
 int SceneArrays::makeGroup(const std::vector<std::string>& uuids)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || uuids.empty())
         return -1;
     std::vector<Mesh*> members;
