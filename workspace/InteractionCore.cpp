@@ -61,7 +61,7 @@ Interaction::Interaction(MainWidget* widget)
     : parentWidget(widget), importer(std::make_unique<SceneImport>(*this)),
       tabPlacement(std::make_unique<TabClickPlacement>(*this)),
       stockFit(std::make_unique<SceneStockFit>(*this)), arrays(std::make_unique<SceneArrays>()),
-      visibility(std::make_unique<SceneVisibility>(*this)),
+      visibility(std::make_unique<SceneVisibility>()),
       selection(std::make_unique<SceneSelection>(*this)),
       sameShapes(std::make_unique<SameShapeGroups>(*this)),
       tracing(std::make_unique<SceneTrace>(*this)), exporter(std::make_unique<SceneExport>(*this)),

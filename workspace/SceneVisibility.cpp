@@ -11,7 +11,6 @@
 #include "scene/MeshLook.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "workspace/Interaction.h"
 #include "workspace/WorkLayers.h"
 
 #include <algorithm>
@@ -141,7 +140,7 @@ void unselectHidden(Scene& scene, Mesh* node)
 
 void SceneVisibility::ghostOperationModels(Paths* operation, bool show)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!operation || !scene)
         return;
     // The operation's class tells its kind: a record read without its type
@@ -162,14 +161,14 @@ void SceneVisibility::ghostOperationModels(Paths* operation, bool show)
 
 void SceneVisibility::setLook(const std::string& id, bool show)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (Mesh* mesh = scene ? scene->getMeshById(id) : nullptr)
         setLook(mesh, show);
 }
 
 void SceneVisibility::setLook(Mesh* mesh, bool show)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!mesh || !scene)
         return;
     lookOfRoot(mesh, show);
@@ -189,7 +188,7 @@ void SceneVisibility::setLook(Mesh* mesh, bool show)
 
 void SceneVisibility::showDrawing(const std::string& id, bool show)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     Mesh* mesh = scene ? scene->getMeshById(id) : nullptr;
     if (mesh && mesh->kind == MeshType::Vector2D)
         mesh->show(show);
@@ -197,7 +196,7 @@ void SceneVisibility::showDrawing(const std::string& id, bool show)
 
 void SceneVisibility::showTree(const std::string& id, bool show, int pickMode)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     Mesh* root = scene ? scene->getMeshById(id) : nullptr;
     if (!root)
         return;
@@ -222,7 +221,7 @@ void SceneVisibility::showTree(const std::string& id, bool show, int pickMode)
 
 void SceneVisibility::showTabMarkers(const QList<support>& tabs, bool show)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene)
         return;
     for (const support& tab : tabs)
@@ -232,7 +231,7 @@ void SceneVisibility::showTabMarkers(const QList<support>& tabs, bool show)
 
 void SceneVisibility::showRapids(const std::string& id, bool show)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     Mesh* mesh = scene ? scene->getMeshById(id) : nullptr;
     if (!mesh)
         return;
@@ -242,13 +241,14 @@ void SceneVisibility::showRapids(const std::string& id, bool show)
 
 void SceneVisibility::showStockBoundary()
 {
-    ::applyStockBoundary(facade.getScene(),
+    ::applyStockBoundary(WorkspaceServices::get().scene(),
                          ProjectManager::getInstance().getProjectInfo().stStockInfo);
 }
 
 void SceneVisibility::syncStockBoundaryModels()
 {
-    ::syncStockBoundaryMembers(facade.getScene(), ProjectManager::getInstance().getProjectInfo());
+    ::syncStockBoundaryMembers(WorkspaceServices::get().scene(),
+                               ProjectManager::getInstance().getProjectInfo());
 }
 
 void SceneVisibility::setBackground(float r, float g, float b)

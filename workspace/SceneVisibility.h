@@ -12,15 +12,12 @@
 
 #include <string>
 
-class Interaction;
 class Mesh;
 class Paths;
 
 class SceneVisibility
 {
 public:
-    explicit SceneVisibility(Interaction& facade) : facade(facade) {}
-
     // Other kinds of operation and null do nothing.
     void ghostOperationModels(Paths* operation, bool show);
     // setLook of the mesh with this uuid; unknown ids do nothing.
@@ -42,7 +39,4 @@ public:
     void showStockBoundary();
     void syncStockBoundaryModels();
     void setBackground(float r, float g, float b);
-
-private:
-    Interaction& facade;
 };
