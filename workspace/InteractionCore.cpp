@@ -59,7 +59,7 @@ void Interaction::resetInstance()
 
 Interaction::Interaction(MainWidget* widget)
     : parentWidget(widget), importer(std::make_unique<SceneImport>(*this)),
-      tabPlacement(std::make_unique<TabClickPlacement>(*this)),
+      tabPlacement(std::make_unique<TabClickPlacement>()),
       stockFit(std::make_unique<SceneStockFit>(*this)), arrays(std::make_unique<SceneArrays>()),
       visibility(std::make_unique<SceneVisibility>()),
       selection(std::make_unique<SceneSelection>(*this)),

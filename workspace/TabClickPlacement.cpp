@@ -1,5 +1,6 @@
 #include "workspace/TabClickPlacement.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/Contour2DBasePath.h"
 #include "model/Contour3DPath.h"
 #include "project/ProjectManager.h"
@@ -10,7 +11,6 @@
 #include "scene/Sigs.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/Application.h"
-#include "workspace/Interaction.h"
 #include "workspace/TabMarkers.h"
 
 #include <glm/matrix.hpp>
@@ -71,12 +71,11 @@ glm::vec3 tabFramePoint(const glm::mat4& m, const glm::vec3& p)
 
 // One click's tab on the clicked outline (the handler of both shapes; only
 // the stored shape differs).
-void placeClickedTab(Interaction& facade, const std::string& pathId, int shape,
-                     const glm::vec3& point, const Utility::ClosetSegInfo& segment, float width,
-                     float height)
+void placeClickedTab(const std::string& pathId, int shape, const glm::vec3& point,
+                     const Utility::ClosetSegInfo& segment, float width, float height)
 {
-    Application* app = facade.getApp();
-    Scene* scene = facade.getScene();
+    Application* app = Application::this_instance;
+    Scene* scene = WorkspaceServices::get().scene();
     if (!app || !scene)
         return;
     Paths* path = findTabOperation(pathId);
@@ -111,7 +110,7 @@ void placeClickedTab(Interaction& facade, const std::string& pathId, int shape,
 
 void TabClickPlacement::enter(int mode, int shape, float width, float height, Paths* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!app || (mode != 1 && mode != 2))
         return;
     app->graphicParameters[0] = width;
@@ -121,7 +120,7 @@ void TabClickPlacement::enter(int mode, int shape, float width, float height, Pa
         return;
     }
     app->placementMode = Application::PlacementSupport;
-    if (Scene* scene = facade.getScene())
+    if (Scene* scene = WorkspaceServices::get().scene())
         scene->pickFilter = 1;
     pathId = path ? path->getId() : std::string();
     watchRemovedMarkers();
@@ -131,7 +130,7 @@ void TabClickPlacement::enter(int mode, int shape, float width, float height, Pa
     app->supportPlacementCallbacks.push_back(
         [this, clickedPathId, shape](float x, float y, float z,
                                      const Utility::ClosetSegInfo& segment, float w, float h) {
-            placeClickedTab(facade, clickedPathId, shape, glm::vec3(x, y, z), segment, w, h);
+            placeClickedTab(clickedPathId, shape, glm::vec3(x, y, z), segment, w, h);
         });
 }
 
@@ -150,7 +149,7 @@ void TabClickPlacement::watchRemovedMarkers()
                 if (tabs.size() != before)
                     writeTabs(operation, tabs);
             }
-            Scene* scene = facade.getScene();
+            Scene* scene = WorkspaceServices::get().scene();
             if (Mesh* marker = scene ? scene->getMeshById(id) : nullptr) {
                 if (marker->kind != MeshType::TabMarker)
                     return;
@@ -166,7 +165,7 @@ void TabClickPlacement::watchRemovedMarkers()
 
 void TabClickPlacement::clearClickHandlers()
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!app)
         return;
     while (!app->supportPlacementCallbacks.empty())
@@ -175,17 +174,17 @@ void TabClickPlacement::clearClickHandlers()
 
 void TabClickPlacement::resetTabs(int shape, float width, float height, QList<support>& supports)
 {
-    resetTabList(facade.getApp(), shape, width, height, supports);
+    resetTabList(Application::this_instance, shape, width, height, supports);
 }
 
 void TabClickPlacement::leave()
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!app)
         return;
     app->placementMode = Application::PlacementNone;
     clearClickHandlers();
-    if (Scene* scene = facade.getScene())
+    if (Scene* scene = WorkspaceServices::get().scene())
         scene->pickFilter = 0;
     pathId.clear();
 }

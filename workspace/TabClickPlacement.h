@@ -12,14 +12,11 @@
 
 #include <string>
 
-class Interaction;
 class Paths;
 
 class TabClickPlacement
 {
 public:
-    explicit TabClickPlacement(Interaction& facade) : facade(facade) {}
-
     // Mode 2 enters placement for the operation with a handler for the
     // shape; mode 1 only leaves the mode; other modes do nothing.
     void enter(int mode, int shape, float width, float height, Paths* path);
@@ -28,11 +25,10 @@ public:
     void leave();
 
 private:
-    // Once per facade: a marker the workspace removes takes its record out
+    // Once per placement: a marker the workspace removes takes its record out
     // of the operation's list and is freed.
     void watchRemovedMarkers();
 
-    Interaction& facade;
     // The operation whose tabs the clicks place, by id; empty when none.
     std::string pathId;
     boost::signals2::scoped_connection removedConnection;
