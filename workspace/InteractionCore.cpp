@@ -62,7 +62,7 @@ Interaction::Interaction(MainWidget* widget)
       tabPlacement(std::make_unique<TabClickPlacement>()),
       stockFit(std::make_unique<SceneStockFit>(*this)), arrays(std::make_unique<SceneArrays>()),
       visibility(std::make_unique<SceneVisibility>()),
-      selection(std::make_unique<SceneSelection>(*this)),
+      selection(std::make_unique<SceneSelection>()),
       sameShapes(std::make_unique<SameShapeGroups>(*this)),
       tracing(std::make_unique<SceneTrace>(*this)), exporter(std::make_unique<SceneExport>(*this)),
       generation(std::make_unique<ToolpathGeneration>(*this)),

@@ -6,7 +6,6 @@
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "toolpath/engine/PathGenerator.h"
-#include "workspace/Interaction.h"
 
 #include <set>
 
@@ -40,19 +39,19 @@ std::vector<Mesh*> withoutDropped(Scene& scene, const std::set<Mesh*>& dropped)
 
 std::vector<Mesh*> SceneSelection::selected() const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     return scene ? scene->selectedMeshes : std::vector<Mesh*>();
 }
 
 void SceneSelection::clear()
 {
-    if (Scene* scene = facade.getScene())
+    if (Scene* scene = WorkspaceServices::get().scene())
         scene->unselectMeshes();
 }
 
 void SceneSelection::addLayer(Graphics* layer)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || !layer)
         return;
     for (const std::string& uuid : layer->getMeshesUuidList())
@@ -64,7 +63,7 @@ void SceneSelection::addLayer(Graphics* layer)
 
 void SceneSelection::dropLayer(Graphics* layer)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || !layer)
         return;
     const std::set<Mesh*> dropped = layerNodes(*scene, *layer);
@@ -82,7 +81,7 @@ void SceneSelection::dropLayer(Graphics* layer)
 
 void SceneSelection::selectVisible(const std::vector<std::string>& uuids)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene)
         return;
     if (uuids.empty()) {
@@ -94,7 +93,7 @@ void SceneSelection::selectVisible(const std::vector<std::string>& uuids)
 
 std::vector<Mesh*> SceneSelection::addVisible(const std::vector<std::string>& uuids)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene)
         return {};
     std::vector<Mesh*> meshes = selectionkinds::resolveVisible(*scene, uuids);
@@ -104,20 +103,20 @@ std::vector<Mesh*> SceneSelection::addVisible(const std::vector<std::string>& uu
 
 std::vector<Mesh*> SceneSelection::resolve(const std::vector<std::string>& uuids) const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     return scene ? selectionkinds::resolve(*scene, uuids) : std::vector<Mesh*>();
 }
 
 std::vector<Mesh*> SceneSelection::resolveOnce(const std::vector<std::string>& uuids) const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     return scene ? selectionkinds::resolveOnce(*scene, uuids) : std::vector<Mesh*>();
 }
 
 std::vector<Mesh*> SceneSelection::resolveOfKind(const std::vector<std::string>& uuids,
                                                  int kind) const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene)
         return {};
     return selectionkinds::ofKind(selectionkinds::resolve(*scene, uuids), kind);
@@ -139,7 +138,7 @@ std::vector<Mesh*> SceneSelection::outlineRepresentatives(const std::vector<std:
 
 void SceneSelection::widenStepParts()
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || scene->selectedMeshes.empty())
         return;
     scene->selectMeshes(selectionkinds::widenStepParts(scene->selectedMeshes), true);
@@ -147,7 +146,7 @@ void SceneSelection::widenStepParts()
 
 void SceneSelection::syncAfterHistoryChange()
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene)
         return;
     std::vector<Mesh*> remaining;

@@ -13,14 +13,11 @@
 #include <vector>
 
 class Graphics;
-class Interaction;
 class Mesh;
 
 class SceneSelection
 {
 public:
-    explicit SceneSelection(Interaction& facade) : facade(facade) {}
-
     // --- Selecting (SceneSelection.cpp) ---
     std::vector<Mesh*> selected() const;
     void clear();
@@ -58,7 +55,4 @@ public:
     void setMousePickPending(bool pending);
     void setShiftHeld(bool on);
     void setStepPickMode(bool wholeModels, bool expand);
-
-private:
-    Interaction& facade;
 };

@@ -6,30 +6,29 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "workspace/Interaction.h"
 
 bool SceneSelection::any() const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     return scene && !scene->selectedMeshes.empty();
 }
 
 bool SceneSelection::holds(selectionkinds::KindRule rule) const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     return scene && selectionkinds::holds(scene->selectedMeshes, rule);
 }
 
 bool SceneSelection::idsHold(const std::vector<std::string>& ids,
                              selectionkinds::KindRule rule) const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     return scene && selectionkinds::holds(selectionkinds::resolve(*scene, ids), rule);
 }
 
 bool SceneSelection::holdsToolpath() const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     return scene && selectionkinds::anyOfKind(scene->selectedMeshes, MeshType::Toolpath);
 }
 
@@ -40,19 +39,19 @@ bool SceneSelection::planar() const
 
 void SceneSelection::narrowToKind(int type)
 {
-    if (Scene* scene = facade.getScene())
+    if (Scene* scene = WorkspaceServices::get().scene())
         scene->selectedMeshes = selectionkinds::ofKind(scene->selectedMeshes, type);
 }
 
 void SceneSelection::narrowToKindAndIds(int type, const std::vector<std::string>& ids)
 {
-    if (Scene* scene = facade.getScene())
+    if (Scene* scene = WorkspaceServices::get().scene())
         scene->selectedMeshes = selectionkinds::ofKindAndIds(scene->selectedMeshes, type, ids);
 }
 
 std::map<Mesh*, std::vector<Mesh*>> SceneSelection::perOwner(int& count) const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene)
         return {};
     if (!scene->stepSelectAll) {
@@ -64,7 +63,7 @@ std::map<Mesh*, std::vector<Mesh*>> SceneSelection::perOwner(int& count) const
 
 void SceneSelection::setIgnoredKind(int type)
 {
-    if (Scene* scene = facade.getScene())
+    if (Scene* scene = WorkspaceServices::get().scene())
         scene->selectIgnoreType = type;
 }
 
@@ -80,7 +79,7 @@ void SceneSelection::setShiftHeld(bool on)
 
 void SceneSelection::setStepPickMode(bool wholeModels, bool expand)
 {
-    if (Scene* scene = facade.getScene()) {
+    if (Scene* scene = WorkspaceServices::get().scene()) {
         scene->stepSelectAll = wholeModels;
         scene->stepSelectExpand = expand;
     }
