@@ -3,6 +3,7 @@
 // and the file is written through a temporary file.
 #include "workspace/SceneExport.h"
 
+#include "commands/WorkspaceServices.h"
 #include "geometry/Aabb.h"
 #include "import/image/ImageProgress.h"
 #include "model/Coordinates.h"
@@ -14,8 +15,8 @@
 #include "toolpath/gcode/JobHeader.h"
 #include "toolpath/gcode/ProgramTime.h"
 #include "workspace/Application.h"
-#include "workspace/Interaction.h"
 #include "workspace/PartCollisionCheck.h"
+#include "workspace/SceneStockFit.h"
 
 #include <QEventLoop>
 #include <QSaveFile>
@@ -172,7 +173,8 @@ void SceneExport::storeOperationProgram(Paths* path)
     if (!path)
         return;
     const JobExport::Job job = JobExport::operationProgram(
-        *path, projectArcFitting(), jobSources(facade.getApp(), facade.getScene()));
+        *path, projectArcFitting(),
+        jobSources(Application::this_instance, WorkspaceServices::get().scene()));
     lastError = job.error;
     if (!job.error.isEmpty())
         qWarning().noquote() << "G-code of operation:" << job.error;
@@ -183,14 +185,15 @@ QString SceneExport::operationProgramError(Paths* path) const
 {
     if (!path)
         return QString();
-    return JobExport::operationProgram(*path, projectArcFitting(),
-                                       jobSources(facade.getApp(), facade.getScene()))
+    return JobExport::operationProgram(
+               *path, projectArcFitting(),
+               jobSources(Application::this_instance, WorkspaceServices::get().scene()))
         .error;
 }
 
 QString SceneExport::operationPartCollision(Paths* path) const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     const Coordinates* current = ProjectManager::getInstance().getCurCoordinates();
     if (!path || !scene || !current || !partcheck::machinesPart(*path))
@@ -204,8 +207,8 @@ QString SceneExport::operationPartCollision(Paths* path) const
     // On a block, what the model holds above the stock's top is air: a
     // rapid at the clearance that passes through it cuts nothing.
     const bool bar = project.b4DType || project.stStockInfo.StockShape == RoundBar;
-    const tridexel::PartSolid part(partcheck::machinedPart(
-        *scene, project.lst3DModels, bar ? glm::AABB() : facade.getStockAABBInCoord()));
+    const tridexel::PartSolid part(
+        partcheck::machinedPart(*scene, project.lst3DModels, bar ? glm::AABB() : stock.stockBox()));
     if (part.empty())
         return QString();
     // The job as the export writes it for the operation alone, header and
@@ -213,7 +216,7 @@ QString SceneExport::operationPartCollision(Paths* path) const
     JobExport::Job job;
     try {
         job = JobExport::assemble({path}, jobHeader({path}), false, projectArcFitting(),
-                                  jobSources(facade.getApp(), scene));
+                                  jobSources(Application::this_instance, scene));
     } catch (const std::invalid_argument&) {
         return QString();
     }
@@ -228,7 +231,8 @@ void SceneExport::storeProgramTime(Paths* path) const
     if (!path)
         return;
     const JobExport::Job job = JobExport::operationProgram(
-        *path, projectArcFitting(), jobSources(facade.getApp(), facade.getScene()));
+        *path, projectArcFitting(),
+        jobSources(Application::this_instance, WorkspaceServices::get().scene()));
     if (!job.error.isEmpty() || job.text.empty())
         return;
     double rapid = ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate;
@@ -240,8 +244,8 @@ void SceneExport::storeProgramTime(Paths* path) const
 
 std::string SceneExport::jobText(const QList<Paths*>& paths, bool preview, bool arcFitting)
 {
-    Application* app = facade.getApp();
-    Scene* scene = facade.getScene();
+    Application* app = Application::this_instance;
+    Scene* scene = WorkspaceServices::get().scene();
     const JobExport::Sources sources = jobSources(app, scene);
 
     JobExport::Job job;

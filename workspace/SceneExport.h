@@ -11,15 +11,16 @@
 #include <functional>
 #include <string>
 
-class Interaction;
 class Paths;
+class SceneStockFit;
 
 class SceneExport
 {
 public:
     using WarningReporter = std::function<void(const QString& title, const QString& text)>;
 
-    explicit SceneExport(Interaction& facade) : facade(facade) {}
+    // The part check cuts the models to the stock box `stock` gives.
+    explicit SceneExport(const SceneStockFit& stock) : stock(stock) {}
 
     // Process-wide settings: where the export's warnings go and how long
     // it waits for its thumbnail or the project picture.
@@ -42,7 +43,7 @@ public:
     bool saveProjectPicture(const QString& path, QString* error);
 
 private:
-    Interaction& facade;
+    const SceneStockFit& stock;
     // Why the last job or operation program was not made; empty after one
     // that was.
     QString lastError;
