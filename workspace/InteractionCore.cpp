@@ -64,7 +64,7 @@ Interaction::Interaction(MainWidget* widget)
       visibility(std::make_unique<SceneVisibility>()),
       selection(std::make_unique<SceneSelection>()),
       sameShapes(std::make_unique<SameShapeGroups>(*this)),
-      tracing(std::make_unique<SceneTrace>(*this)),
+      tracing(std::make_unique<SceneTrace>(traceImageMeshIds, *importer, *visibility)),
       exporter(std::make_unique<SceneExport>(*stockFit)),
       generation(std::make_unique<ToolpathGeneration>(*this)),
       measures(std::make_unique<FeatureMeasures>(*this))

@@ -11,7 +11,8 @@
 #include "scene/Sigs.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/ImportLayers.h"
-#include "workspace/Interaction.h"
+#include "workspace/SceneImport.h"
+#include "workspace/SceneVisibility.h"
 
 #include <algorithm>
 
@@ -67,11 +68,10 @@ bool onlyTraceableModels(const std::vector<Mesh*>& selection)
 void SceneTrace::preview(int cutOff, int threshold, QColor colour, bool first, double smoothness,
                          double optimize)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     ImageProgress* images = WorkspaceServices::get().imageProgress();
     if (!scene || !images || scene->selectedMeshes.empty())
         return;
-    std::vector<std::string>& previewIds = facade.traceImageMeshIds;
     const std::vector<Mesh*> targets = selectedImages(*scene);
     startTrace(*images, targets.empty() ? nullptr : targets.front(), cutOff, threshold);
     images->removeTraceMeshes(scene, previewIds);
@@ -91,14 +91,14 @@ void SceneTrace::preview(int cutOff, int threshold, QColor colour, bool first, d
 void SceneTrace::confirm(int cutOff, int threshold, QColor colour, double smoothness,
                          double optimize)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     ImageProgress* images = WorkspaceServices::get().imageProgress();
     if (!scene || !images || scene->selectedMeshes.empty())
         return;
     const std::vector<Mesh*> targets = selectedImages(*scene);
     startTrace(*images, targets.empty() ? nullptr : targets.front(), cutOff, threshold);
-    images->removeTraceMeshes(scene, facade.traceImageMeshIds);
-    facade.traceImageMeshIds.clear();
+    images->removeTraceMeshes(scene, previewIds);
+    previewIds.clear();
     for (Mesh* image : targets) {
         image->updateBoundingBox();
         images->removeTraceMeshes(scene, *image->traceMeshIds);
@@ -114,13 +114,13 @@ void SceneTrace::confirm(int cutOff, int threshold, QColor colour, double smooth
 
 void SceneTrace::cancel()
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     ImageProgress* images = WorkspaceServices::get().imageProgress();
     if (!scene || !images)
         return;
-    if (!facade.traceImageMeshIds.empty()) {
-        images->removeTraceMeshes(scene, facade.traceImageMeshIds);
-        facade.traceImageMeshIds.clear();
+    if (!previewIds.empty()) {
+        images->removeTraceMeshes(scene, previewIds);
+        previewIds.clear();
     }
     showHiddenTraces(*scene);
 }
@@ -135,7 +135,7 @@ void SceneTrace::showHiddenTraces(Scene& scene)
 
 void SceneTrace::hideSelectedImageLayers()
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     if (!scene || !system)
         return;
@@ -152,14 +152,14 @@ void SceneTrace::hideSelectedImageLayers()
                 continue;
             layer->setShowState(false);
             for (const std::string& uuid : uuids)
-                facade.showOrhideToolPath(uuid, false, 0);
+                visibility.showTree(uuid, false, 0);
         }
     }
 }
 
 int SceneTrace::outlineSelectedModels()
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || scene->selectedMeshes.empty())
         return -1;
     const std::vector<Mesh*> selection = scene->selectedMeshes;
@@ -180,7 +180,7 @@ int SceneTrace::outlineSelectedModels()
             if (outline)
                 uuids.push_back(outline->uuid);
         layer->setMeshesUuidList(std::move(uuids));
-        facade.setModelMeshColor(layer, r, g, b);
+        importer.paintLayer(layer, r, g, b);
     }
     if (madeLayer)
         Sigs::get()->sigProjectObjectsChanged();

@@ -3,8 +3,8 @@
 // layers hidden, and the outline of selected 3D models as a drawing layer.
 // A preview only hides an image's confirmed trace: cancelling shows it
 // again, and only a new final trace replaces it. The facade's trace
-// members forward here; the preview meshes stay listed in the facade's
-// traceImageMeshIds.
+// members forward here; the preview meshes stay listed where the facade
+// keeps them (its traceImageMeshIds).
 
 #include <QColor>
 
@@ -12,14 +12,21 @@
 #include <vector>
 
 class Graphics;
-class Interaction;
 class Mesh;
 class Scene;
+class SceneImport;
+class SceneVisibility;
 
 class SceneTrace
 {
 public:
-    explicit SceneTrace(Interaction& facade) : facade(facade) {}
+    // `previewIds` lists the preview meshes; `importer` paints the outline
+    // layers and `visibility` hides the meshes of hidden image layers.
+    SceneTrace(std::vector<std::string>& previewIds, SceneImport& importer,
+               SceneVisibility& visibility)
+        : previewIds(previewIds), importer(importer), visibility(visibility)
+    {
+    }
 
     void preview(int cutOff, int threshold, QColor colour, bool first, double smoothness,
                  double optimize);
@@ -37,7 +44,10 @@ private:
     // missing (`made` then true).
     Graphics* drawingLayerNamed(const QString& name, bool& made);
 
-    Interaction& facade;
+    std::vector<std::string>& previewIds;
+    SceneImport& importer;
+    SceneVisibility& visibility;
+
     // The images whose confirmed trace a preview hid, shown again by a
     // cancel or a final trace.
     std::vector<std::string> hiddenImageIds;
