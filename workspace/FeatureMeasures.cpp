@@ -1,5 +1,6 @@
 #include "workspace/FeatureMeasures.h"
 
+#include "commands/WorkspaceServices.h"
 #include "geometry/FramePoint.h"
 #include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
@@ -10,6 +11,7 @@
 #include "workspace/Interaction.h"
 #include "workspace/ModelRadialReach.h"
 #include "workspace/RotaryCutDepth.h"
+#include "workspace/SceneStockFit.h"
 
 #include <glm/vec4.hpp>
 
@@ -95,10 +97,10 @@ double FeatureMeasures::smallestDiameter(const std::vector<std::string>& ids) co
     if (ids.empty())
         return 0.0;
     const std::vector<int> matches =
-        matchesPerGroup(facade.same2DCircleGroups, ids, facade.getScene());
+        matchesPerGroup(circleGroups, ids, WorkspaceServices::get().scene());
     for (std::size_t i = 0; i < matches.size(); ++i)
         if (matches[i] > 0)
-            return facade.same2DCircleGroups[i].diameter;
+            return circleGroups[i].diameter;
     return 0.0;
 }
 
@@ -108,11 +110,11 @@ QList<double> FeatureMeasures::diameters(const std::vector<std::string>& ids) co
     if (ids.empty())
         return diameters;
     const std::vector<int> matches =
-        matchesPerGroup(facade.same2DCircleGroups, ids, facade.getScene());
+        matchesPerGroup(circleGroups, ids, WorkspaceServices::get().scene());
     for (std::size_t i = 0; i < matches.size(); ++i) {
         if (matches[i] == 0)
             continue;
-        const double diameter = facade.same2DCircleGroups[i].diameter;
+        const double diameter = circleGroups[i].diameter;
         const bool listed = std::any_of(diameters.begin(), diameters.end(), [diameter](double d) {
             return std::fabs(d - diameter) <= kSameDiameterListed;
         });
@@ -129,7 +131,7 @@ bool FeatureMeasures::hasNonCircular(const std::vector<std::string>& ids) const
         return false;
     const std::unordered_set<std::string> distinct(ids.begin(), ids.end());
     int circles = 0;
-    for (int count : matchesPerGroup(facade.same2DCircleGroups, ids, facade.getScene()))
+    for (int count : matchesPerGroup(circleGroups, ids, WorkspaceServices::get().scene()))
         circles += count;
     return static_cast<std::size_t>(circles) < distinct.size();
 }
@@ -186,12 +188,12 @@ double FeatureMeasures::depthOfFaceBoxes(const std::vector<glm::AABB>& boxes)
 
 double FeatureMeasures::depthOfMeshes(const std::vector<std::string>& ids) const
 {
-    return meshdepths::belowActiveFrame(facade.getScene(), ids);
+    return meshdepths::belowActiveFrame(WorkspaceServices::get().scene(), ids);
 }
 
 double FeatureMeasures::depthOfFaces(const StepFaceSelectionMap& faces) const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     AxisNodeMesh* node = meshdepths::activeFrame(scene);
     if (faces.empty() || !node)
         return Interaction::kNoDepth;
@@ -216,7 +218,7 @@ double FeatureMeasures::depthOfFaces(const StepFaceSelectionMap& faces) const
 
 double FeatureMeasures::requiredCutDepth(const std::vector<std::string>& ids) const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     AxisNodeMesh* node = meshdepths::activeFrame(scene);
     if (ids.empty() || !node)
         return Interaction::kNoDepth;
@@ -236,8 +238,8 @@ double FeatureMeasures::requiredCutDepth(const std::vector<std::string>& ids) co
         return Interaction::kNoDepth;
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     const StockInfo stock = project.stStockInfo;
-    const glm::AABB stockBox = facade.buildStockAABBInCoordFromSize(
-        scene, stock.length, stock.width, stock.height, stock.diameter);
+    const glm::AABB stockBox =
+        SceneStockFit::stockBoxOfSize(scene, stock.length, stock.width, stock.height);
     if (stockBox.isEmpty())
         return Interaction::kNoDepth;
     if (project.b4DType)
@@ -248,7 +250,7 @@ double FeatureMeasures::requiredCutDepth(const std::vector<std::string>& ids) co
 double FeatureMeasures::deepestCutDepth(const StepFaceSelectionMap& faces,
                                         const std::vector<std::string>& ids) const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     AxisNodeMesh* node = meshdepths::activeFrame(scene);
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     if (!node || project.b4DType)
@@ -272,8 +274,8 @@ double FeatureMeasures::deepestCutDepth(const StepFaceSelectionMap& faces,
     if (lowest.isEmpty())
         return requiredCutDepth(ids);
     const StockInfo stock = project.stStockInfo;
-    const glm::AABB stockBox = facade.buildStockAABBInCoordFromSize(
-        scene, stock.length, stock.width, stock.height, stock.diameter);
+    const glm::AABB stockBox =
+        SceneStockFit::stockBoxOfSize(scene, stock.length, stock.width, stock.height);
     if (stockBox.isEmpty())
         return Interaction::kNoDepth;
     return double(stockBox.max.z) - double(lowest.min.z);

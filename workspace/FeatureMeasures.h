@@ -16,13 +16,18 @@
 #include <string>
 #include <vector>
 
-class Interaction;
 class Mesh;
+struct Same2DCircleGroup;
 
 class FeatureMeasures
 {
 public:
-    explicit FeatureMeasures(Interaction& facade) : facade(facade) {}
+    // The diameters come from `circleGroups`, the same-2D cache's circle
+    // groups.
+    explicit FeatureMeasures(const std::vector<Same2DCircleGroup>& circleGroups)
+        : circleGroups(circleGroups)
+    {
+    }
 
     double smallestDiameter(const std::vector<std::string>& ids) const;
     QList<double> diameters(const std::vector<std::string>& ids) const;
@@ -41,5 +46,5 @@ public:
     static bool isCircle(const std::vector<glm::vec3>& points);
 
 private:
-    Interaction& facade;
+    const std::vector<Same2DCircleGroup>& circleGroups;
 };

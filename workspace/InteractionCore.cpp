@@ -67,7 +67,7 @@ Interaction::Interaction(MainWidget* widget)
       tracing(std::make_unique<SceneTrace>(traceImageMeshIds, *importer, *visibility)),
       exporter(std::make_unique<SceneExport>(*stockFit)),
       generation(std::make_unique<ToolpathGeneration>(*this)),
-      measures(std::make_unique<FeatureMeasures>(*this))
+      measures(std::make_unique<FeatureMeasures>(same2DCircleGroups))
 {
     Sigs* hub = Sigs::get();
     layerConnections.emplace_back(hub->sigModelCreated.connect([](Mesh* mesh) {
