@@ -63,7 +63,8 @@ Interaction::Interaction(MainWidget* widget)
       stockFit(std::make_unique<SceneStockFit>(*this)), arrays(std::make_unique<SceneArrays>()),
       visibility(std::make_unique<SceneVisibility>()),
       selection(std::make_unique<SceneSelection>()),
-      sameShapes(std::make_unique<SameShapeGroups>(*this)),
+      sameShapes(
+          std::make_unique<SameShapeGroups>(same2DGroups, same2DGroupIndex, same2DCircleGroups)),
       tracing(std::make_unique<SceneTrace>(traceImageMeshIds, *importer, *visibility)),
       exporter(std::make_unique<SceneExport>(*stockFit)),
       generation(std::make_unique<ToolpathGeneration>(*this)),

@@ -4,9 +4,9 @@
 // member removed (or freed) meanwhile is never handed out.
 #include "workspace/SameShapeGroups.h"
 
+#include "commands/WorkspaceServices.h"
 #include "scene/Mesh.h"
 #include "scene/MeshUuids.h"
-#include "workspace/Interaction.h"
 
 #include <set>
 #include <unordered_map>
@@ -20,17 +20,16 @@ void SameShapeGroups::build(Choose2DSameGroupMode mode)
         buildShapeGroups();
     else
         return;
-    for (std::size_t i = 0; i < facade.same2DGroups.size(); ++i)
-        for (const std::string& id : facade.same2DGroups[i])
-            facade.same2DGroupIndex[id] = static_cast<int>(i);
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        for (const std::string& id : groups[i])
+            groupIndex[id] = static_cast<int>(i);
 }
 
 void SameShapeGroups::buildCircleGroups()
 {
     for (const SameCircleGroup2D& group : findSameCircles()) {
-        facade.same2DCircleGroups.push_back(
-            Same2DCircleGroup{group.diameter, meshUuids(group.meshes)});
-        facade.same2DGroups.push_back(meshUuids(group.meshes));
+        circleGroups.push_back(Same2DCircleGroup{group.diameter, meshUuids(group.meshes)});
+        groups.push_back(meshUuids(group.meshes));
     }
 }
 
@@ -39,11 +38,11 @@ void SameShapeGroups::buildShapeGroups()
 {
     std::set<const Mesh*> taken;
     for (const SameCircleGroup2D& group : findSameCircles()) {
-        facade.same2DGroups.push_back(meshUuids(group.meshes));
+        groups.push_back(meshUuids(group.meshes));
         taken.insert(group.meshes.begin(), group.meshes.end());
     }
     for (const SameSizeGroup2D& group : findSameRectangles()) {
-        facade.same2DGroups.push_back(meshUuids(group.meshes));
+        groups.push_back(meshUuids(group.meshes));
         taken.insert(group.meshes.begin(), group.meshes.end());
     }
     for (const SameSizeGroup2D& group : findSameBoxes()) {
@@ -52,28 +51,28 @@ void SameShapeGroups::buildShapeGroups()
             if (mesh && !taken.count(mesh))
                 rest.push_back(mesh->uuid);
         if (!rest.empty())
-            facade.same2DGroups.push_back(std::move(rest));
+            groups.push_back(std::move(rest));
     }
 }
 
 void SameShapeGroups::clear()
 {
-    facade.same2DGroups.clear();
-    facade.same2DGroupIndex.clear();
-    facade.same2DCircleGroups.clear();
+    groups.clear();
+    groupIndex.clear();
+    circleGroups.clear();
 }
 
 std::vector<Mesh*> SameShapeGroups::groupOf(Mesh* mesh) const
 {
     if (!mesh)
         return {};
-    const auto entry = facade.same2DGroupIndex.find(mesh->uuid);
-    if (entry == facade.same2DGroupIndex.end())
+    const auto entry = groupIndex.find(mesh->uuid);
+    if (entry == groupIndex.end())
         return {mesh};
     const std::unordered_map<std::string, Mesh*> present =
-        same2dcache::presentMeshes(facade.getScene());
+        same2dcache::presentMeshes(WorkspaceServices::get().scene());
     std::vector<Mesh*> group;
-    for (const std::string& id : facade.same2DGroups[static_cast<std::size_t>(entry->second)]) {
+    for (const std::string& id : groups[static_cast<std::size_t>(entry->second)]) {
         const auto found = present.find(id);
         if (found != present.end())
             group.push_back(found->second);

@@ -3,23 +3,32 @@
 // measured in the active coordinate system, the single-shape tests, and
 // the same-2D group cache a choosing session builds from them and reads by
 // id. The cache's records are the facade's own fields (the Thread card
-// reads the circle groups); this class fills, clears and reads them. The
-// facade's same-shape and group-cache members forward here.
+// reads the circle groups), handed in by reference; this class fills,
+// clears and reads them. The facade's same-shape and group-cache members
+// forward here.
 
 #include "workspace/Same2DGroupCache.h"
 #include "workspace/SameShape2D.h"
 
 #include <glm/mat4x4.hpp>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
-class Interaction;
 class Mesh;
 
 class SameShapeGroups
 {
 public:
-    explicit SameShapeGroups(Interaction& facade) : facade(facade) {}
+    // The cache: member uuids per group, the group index by uuid, and the
+    // circle groups with their diameters.
+    SameShapeGroups(std::vector<std::vector<std::string>>& groups,
+                    std::unordered_map<std::string, int>& groupIndex,
+                    std::vector<Same2DCircleGroup>& circleGroups)
+        : groups(groups), groupIndex(groupIndex), circleGroups(circleGroups)
+    {
+    }
 
     // --- Searches and single-shape tests (SameShapeGroups.cpp) ---
     std::vector<SameSizeGroup2D> findSameBoxes() const;
@@ -43,5 +52,7 @@ private:
     void buildCircleGroups();
     void buildShapeGroups();
 
-    Interaction& facade;
+    std::vector<std::vector<std::string>>& groups;
+    std::unordered_map<std::string, int>& groupIndex;
+    std::vector<Same2DCircleGroup>& circleGroups;
 };
