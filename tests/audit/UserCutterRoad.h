@@ -7,13 +7,8 @@
 
 #include "tests/audit/AuditRoads.h"
 
-#include "app/window/MainWindowForm.h"
-
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QMenu>
 #include <QTableWidget>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <string>
@@ -36,26 +31,6 @@ struct CutterCopy
 class UserCutterRoad : public GuidedRoad
 {
 protected:
-    static bool clickRow(QAbstractItemView* view, const QModelIndex& index)
-    {
-        if (!view || !index.isValid())
-            return false;
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          view->visualRect(index).center());
-        return view->currentIndex().row() == index.row();
-    }
-
-    static bool clickItem(QTreeWidget* tree, QTreeWidgetItem* item)
-    {
-        if (!tree || !item)
-            return false;
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          tree->visualItemRect(item).center());
-        return tree->currentItem() == item;
-    }
-
     static QTreeWidgetItem* treeItemNamed(QTreeWidgetItem* under, const QString& name)
     {
         for (int i = 0; i < under->childCount(); ++i) {
@@ -66,38 +41,6 @@ protected:
                 return found;
         }
         return nullptr;
-    }
-
-    static int rowNamed(const QTableWidget* tools, const QString& name)
-    {
-        for (int row = 0; row < tools->rowCount(); ++row)
-            if (tools->item(row, 0) && tools->item(row, 0)->text() == name)
-                return row;
-        return -1;
-    }
-
-    // The entry `text` of the project menu, by a click on its button and
-    // one on the entry.
-    testing::AssertionResult chooseInProjectMenu(const QString& text)
-    {
-        QPushButton* button = window->form()->btnProjectMenu;
-        bool picked = false;
-        QTimer::singleShot(0, [&] {
-            QMenu* menu = button->menu();
-            if (!testwait::pumpUntil("the menu open", [&] { return menu->isVisible(); }))
-                return;
-            for (QAction* action : menu->actions())
-                if (action->text() == text) {
-                    picked = true;
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                                      menu->actionGeometry(action).center());
-                }
-        });
-        if (!byhand::click(button))
-            return testing::AssertionFailure() << "the project menu cannot be clicked";
-        if (!picked)
-            return testing::AssertionFailure() << "the project menu has no " << text.toStdString();
-        return testing::AssertionSuccess();
     }
 
     // In the cutter library: the shipped cutter's row under its group,
@@ -139,22 +82,22 @@ protected:
             return editor.result();
         };
         script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
-            dialog.show();
-            auto* tree = dialog.findChild<QTreeWidget*>();
-            auto* tools = dialog.findChild<QTableWidget*>(QStringLiteral("tableWidget_tool"));
-            if (!tree || !tools || tree->topLevelItemCount() < 2 ||
-                !testwait::pumpUntil("the library shown", [&] { return byhand::onScreen(tree); }))
+            roadsteps::LibraryBox libraryBox;
+            if (!roadsteps::showLibrary(dialog, libraryBox))
                 return stop("the library");
+            QTreeWidget* tree = libraryBox.tree;
+            QTableWidget* tools = libraryBox.tools;
             QTreeWidgetItem* group = treeItemNamed(tree->topLevelItem(0), c.group);
-            if (!group || !clickItem(tree, group))
+            if (!group || !roadsteps::pickItem(tree, group))
                 return stop("the cutter's group");
             if (!testwait::pumpUntil("the group's cutters",
-                                     [&] { return rowNamed(tools, c.source) >= 0; }) ||
-                !clickRow(tools, tools->model()->index(rowNamed(tools, c.source), 0)) ||
+                                     [&] { return roadsteps::rowNamed(tools, c.source) >= 0; }) ||
+                !roadsteps::pickRow(
+                    tools, tools->model()->index(roadsteps::rowNamed(tools, c.source), 0)) ||
                 !byhand::click(&dialog, QStringLiteral("btnBrdrCopyTool")))
                 return stop("Copy");
             QTreeWidgetItem* mine = tree->topLevelItem(1);
-            if (!clickItem(tree, mine) || !testwait::pumpUntil("Paste enabled", [&] {
+            if (!roadsteps::pickItem(tree, mine) || !testwait::pumpUntil("Paste enabled", [&] {
                     QWidget* paste = byhand::find(&dialog, QStringLiteral("btnBrdrPasteTool"));
                     return paste && paste->isEnabled();
                 }))
@@ -163,18 +106,19 @@ protected:
             if (!byhand::click(&dialog, QStringLiteral("btnBrdrPasteTool")) ||
                 tools->rowCount() != before + 1)
                 return stop("Paste");
-            if (!clickRow(tools, tools->model()->index(tools->rowCount() - 1, 0)))
+            if (!roadsteps::pickRow(tools, tools->model()->index(tools->rowCount() - 1, 0)))
                 return stop("the pasted row");
             script.act(editByHand);
             if (!byhand::click(&dialog, QStringLiteral("btnBrdrEditTool")) ||
-                rowNamed(tools, c.copy) < 0)
+                roadsteps::rowNamed(tools, c.copy) < 0)
                 return stop("Edit");
             byhand::saveGrab(&dialog, QStringLiteral("user-cutter-in-custom-tools"));
             dialog.close();
             closed = true;
             return 0;
         });
-        if (auto opened = chooseInProjectMenu(QStringLiteral("Tool Lib")); !opened)
+        if (auto opened = roadsteps::chooseInProjectMenu(*window, QStringLiteral("Tool Lib"));
+            !opened)
             return opened;
         if (auto ended = testwait::pumpUntil("the library closed",
                                              [&] { return closed || !stoppedAt.empty(); });

@@ -34,15 +34,6 @@ protected:
         CutterLibraryStore::instance().getAllToolListFromDatabase();
     }
 
-    static bool clickRow(QAbstractItemView* view, const QModelIndex& index)
-    {
-        if (!view || !index.isValid())
-            return false;
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          view->visualRect(index).center());
-        return view->currentIndex().row() == index.row();
-    }
     static QStringList rows(const QTableWidget* table)
     {
         QStringList shown;
@@ -61,19 +52,18 @@ TEST_F(PcbToolDefaults, DuplicateTakesItsOwnNameAndTheNextFreeNumber)
     QStringList after;
     QString shot;
     script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
-        dialog.show();
-        auto* tree = dialog.findChild<QTreeWidget*>();
-        auto* tools = dialog.findChild<QTableWidget*>(QStringLiteral("tableWidget_tool"));
-        if (!tree || !tools || tree->topLevelItemCount() < 2 ||
-            !pumpUntil("the library shown", [&] { return byhand::onScreen(tree); }))
+        roadsteps::LibraryBox libraryBox;
+        if (!roadsteps::showLibrary(dialog, libraryBox))
             return 0;
+        QTreeWidget* tree = libraryBox.tree;
+        QTableWidget* tools = libraryBox.tools;
         // The user's root, then its first cutter, then Duplicate.
         QTreeWidgetItem* mine = tree->topLevelItem(1);
-        if (!clickRow(tree, tree->model()->index(tree->indexOfTopLevelItem(mine), 0)) ||
+        if (!roadsteps::pickRow(tree, tree->model()->index(tree->indexOfTopLevelItem(mine), 0)) ||
             !pumpUntil("the user's cutters", [&] { return tools->rowCount() == 2; }))
             return 0;
         before = rows(tools);
-        if (!clickRow(tools, tools->model()->index(0, 0)) ||
+        if (!roadsteps::pickRow(tools, tools->model()->index(0, 0)) ||
             !byhand::click(&dialog, QStringLiteral("btnBrdrDuplicateTool")))
             return 0;
         after = rows(tools);
@@ -131,10 +121,10 @@ TEST_F(PcbToolDefaults, ANewCutterOffersAFeedAboveZero)
             return nullptr;
         };
         if (!rowNamed(QStringLiteral("Aluminium")) && materials->count() > 0)
-            clickRow(materials, materials->model()->index(0, 0));
+            roadsteps::pickRow(materials, materials->model()->index(0, 0));
         QListWidgetItem* aluminium = rowNamed(QStringLiteral("Aluminium"));
         if (!aluminium ||
-            !clickRow(materials, materials->model()->index(materials->row(aluminium), 0)))
+            !roadsteps::pickRow(materials, materials->model()->index(materials->row(aluminium), 0)))
             return stop("the material row");
         if (!byhand::clickMark(byhand::find(&editor, QStringLiteral("checkBoxEnable"))) ||
             !byhand::click(&editor, QStringLiteral("pushButtonApply")))
@@ -144,14 +134,13 @@ TEST_F(PcbToolDefaults, ANewCutterOffersAFeedAboveZero)
         return editor.result();
     };
     script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
-        dialog.show();
-        auto* tree = dialog.findChild<QTreeWidget*>();
-        auto* tools = dialog.findChild<QTableWidget*>(QStringLiteral("tableWidget_tool"));
-        if (!tree || !tools || tree->topLevelItemCount() < 2 ||
-            !pumpUntil("the library shown", [&] { return byhand::onScreen(tree); }))
+        roadsteps::LibraryBox libraryBox;
+        if (!roadsteps::showLibrary(dialog, libraryBox))
             return stop("the library");
+        QTreeWidget* tree = libraryBox.tree;
+        QTableWidget* tools = libraryBox.tools;
         QTreeWidgetItem* mine = tree->topLevelItem(1);
-        if (!clickRow(tree, tree->model()->index(tree->indexOfTopLevelItem(mine), 0)))
+        if (!roadsteps::pickRow(tree, tree->model()->index(tree->indexOfTopLevelItem(mine), 0)))
             return stop("the user's root");
         const int before = tools->rowCount();
         script.act(editByHand);

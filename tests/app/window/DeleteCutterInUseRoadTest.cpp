@@ -162,18 +162,17 @@ protected:
         std::string stoppedAt;
         bool closed = false;
         script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
-            dialog.show();
             const auto stop = [&](const char* step) {
                 stoppedAt = step;
                 dialog.close();
                 closed = true;
                 return 0;
             };
-            auto* tree = dialog.findChild<QTreeWidget*>();
-            auto* tools = dialog.findChild<QTableWidget*>(QStringLiteral("tableWidget_tool"));
-            if (!tree || !tools || tree->topLevelItemCount() < 2 ||
-                !pumpUntil("the library shown", [&] { return byhand::onScreen(tree); }))
+            roadsteps::LibraryBox libraryBox;
+            if (!roadsteps::showLibrary(dialog, libraryBox))
                 return stop("the library");
+            QTreeWidget* tree = libraryBox.tree;
+            QTableWidget* tools = libraryBox.tools;
             QTreeWidgetItem* mine = nullptr;
             for (int i = 0; i < tree->topLevelItem(1)->childCount(); ++i)
                 if (tree->topLevelItem(1)->child(i)->text(0) == QLatin1String("My mills"))

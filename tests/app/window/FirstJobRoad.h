@@ -169,24 +169,7 @@ protected:
     // button and one on the entry.
     testing::AssertionResult chooseInProjectMenu(const QString& text)
     {
-        QPushButton* button = window->form()->btnProjectMenu;
-        bool picked = false;
-        QTimer::singleShot(0, [&] {
-            QMenu* menu = button->menu();
-            if (!testwait::pumpUntil("the menu open", [&] { return menu->isVisible(); }))
-                return;
-            for (QAction* action : menu->actions())
-                if (action->text() == text) {
-                    picked = true;
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                                      menu->actionGeometry(action).center());
-                }
-        });
-        if (!byhand::click(button))
-            return testing::AssertionFailure() << "the project menu cannot be clicked";
-        if (!picked)
-            return testing::AssertionFailure() << "the project menu has no " << text.toStdString();
-        return testing::AssertionSuccess();
+        return roadsteps::chooseInProjectMenu(*window, text);
     }
 
     std::unique_ptr<cuttertest::CutterLibraryFile> library;

@@ -6,6 +6,7 @@
 // Each returns an assertion result, so a road stops at the step that failed.
 
 #include "app/window/MainWindow.h"
+#include "app/window/MainWindowForm.h"
 #include "library/CutterLibraryStore.h"
 #include "library/LibraryProvisioning.h"
 #include "model/Coordinates.h"
@@ -39,13 +40,16 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QString>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <glm/glm.hpp>
@@ -410,6 +414,79 @@ inline void clickRow(QAbstractItemView& view, const QModelIndex& index)
     view.scrollTo(index);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
                       view.visualRect(index).center());
+}
+
+// A click on the row, true once it is the view's current row.
+inline bool pickRow(QAbstractItemView* view, const QModelIndex& index)
+{
+    if (!view || !index.isValid())
+        return false;
+    clickRow(*view, index);
+    return view->currentIndex().row() == index.row();
+}
+
+// A click on the tree's item, true once it is the tree's current item.
+inline bool pickItem(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    if (!tree || !item)
+        return false;
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(item).center());
+    return tree->currentItem() == item;
+}
+
+// The first row of the cutter table whose name is `name`; -1 for none.
+inline int rowNamed(const QTableWidget* tools, const QString& name)
+{
+    for (int row = 0; tools && row < tools->rowCount(); ++row)
+        if (tools->item(row, 0) && tools->item(row, 0)->text() == name)
+            return row;
+    return -1;
+}
+
+// The entry `text` of the window's project menu, by a click on the menu's
+// button and one on the entry.
+inline testing::AssertionResult chooseInProjectMenu(MainWindow& window, const QString& text)
+{
+    QPushButton* button = window.form()->btnProjectMenu;
+    bool picked = false;
+    QTimer::singleShot(0, [&] {
+        QMenu* menu = button->menu();
+        if (!testwait::pumpUntil("the menu open", [&] { return menu->isVisible(); }))
+            return;
+        for (QAction* action : menu->actions())
+            if (action->text() == text) {
+                picked = true;
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                  menu->actionGeometry(action).center());
+            }
+    });
+    if (!byhand::click(button))
+        return testing::AssertionFailure() << "the project menu cannot be clicked";
+    if (!picked)
+        return testing::AssertionFailure() << "the project menu has no " << text.toStdString();
+    return testing::AssertionSuccess();
+}
+
+// The cutter library's box as the project menu's "Tool Lib" opens it: its
+// group tree (the shipped root, then the user's) and its cutter table.
+struct LibraryBox
+{
+    QTreeWidget* tree = nullptr;
+    QTableWidget* tools = nullptr;
+};
+
+// Shows the library's box and finds its tree and table, until the tree is
+// on screen; false where either is missing or the user's root is not there.
+inline bool showLibrary(QDialog& dialog, LibraryBox& box)
+{
+    dialog.show();
+    box.tree = dialog.findChild<QTreeWidget*>();
+    box.tools = dialog.findChild<QTableWidget*>(QStringLiteral("tableWidget_tool"));
+    QTreeWidget* tree = box.tree;
+    return tree && box.tools && tree->topLevelItemCount() >= 2 &&
+           testwait::pumpUntil("the library shown", [tree] { return byhand::onScreen(tree); });
 }
 
 // Answers the cutter library's box by hand: shown, its first group, the
