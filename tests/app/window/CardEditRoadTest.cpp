@@ -92,17 +92,8 @@ TEST_F(CardEditRoad, EndDepthAndCutterChangedOnTheCardThenGenerated)
     CutterPathDesignArea* page = design.page;
     Scene& scene = *design.scene;
     // The stock is of the library's material and the machine holds 6 mm
-    // shanks. A new custom project takes both from a material catalog and
-    // machine list the sandbox does not hold, so the road arranges them as
-    // it arranges the library.
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    project.stStockInfo.materialobj.materialId = "a1";
-    // The collet codes are what the project panel fills the diameters from
-    // (code 3 is the 6 mm collet).
-    if (!project.vecClamDiameter.contains(3))
-        project.vecClamDiameter.append(3);
-    if (!project.lstClamDiameter.contains(6.0))
-        project.lstClamDiameter.append(6.0);
+    // shanks.
+    roadsteps::arrangeStockAndSixMillimetreCollet(QStringLiteral("a1"));
 
     script.answerFile({roadsteps::writeRectangleDxf(files.filePath("rectangle.dxf"), 60, 40)});
     Mesh* drawing = nullptr;

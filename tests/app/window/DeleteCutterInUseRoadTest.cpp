@@ -83,15 +83,8 @@ protected:
         Mesh* drawing = nullptr;
         if (auto made = projectWithRectangle(design, drawing, false); !made)
             return made;
-        // The stock of the library's material, and a 6 mm collet (as the
-        // card roads arrange them: a new project takes both from catalogs
-        // the sandbox does not hold).
-        ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-        project.stStockInfo.materialobj.materialId = "a1";
-        if (!project.vecClamDiameter.contains(3))
-            project.vecClamDiameter.append(3);
-        if (!project.lstClamDiameter.contains(6.0))
-            project.lstClamDiameter.append(6.0);
+        // The stock of the library's material, and a 6 mm collet.
+        roadsteps::arrangeStockAndSixMillimetreCollet(QStringLiteral("a1"));
 
         BasePathWgt* panel = nullptr;
         if (auto opened = openOperation(design, QStringLiteral("2D Pocket"), panel, pocket);

@@ -144,6 +144,21 @@ inline testing::AssertionResult holdShank(QWidget* root, double millimetres)
     return testwait::pumpUntil("the collet held", held);
 }
 
+// The project's stock of the library's material `materialId` and its 6 mm
+// collet held, arranged as a road arranges its library: a new custom
+// project takes both from a material catalog and a machine list the sandbox
+// does not hold. The collet codes are what the project panel fills the
+// diameters from (code 3 is the 6 mm collet).
+inline void arrangeStockAndSixMillimetreCollet(const QString& materialId)
+{
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    project.stStockInfo.materialobj.materialId = materialId;
+    if (!project.vecClamDiameter.contains(3))
+        project.vecClamDiameter.append(3);
+    if (!project.lstClamDiameter.contains(6.0))
+        project.lstClamDiameter.append(6.0);
+}
+
 // The Design page of the project a road made, with its view and scene.
 struct DesignPage
 {
