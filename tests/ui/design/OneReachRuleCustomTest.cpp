@@ -7,6 +7,7 @@
 // written from the rule, not from the code.
 
 #include "tests/ui/design/MachiningPageFixture.h"
+#include "tests/ui/operations/checks/ReachOracle.h"
 
 #include "model/Contour2DPath.h"
 #include "model/CutterReachRule.h"
@@ -20,34 +21,12 @@
 
 namespace {
 
-struct Cutter
-{
-    const char* name;
-    double shank;
-    double flute;
-};
-
-// The shipped flat ends, the user's long copy, on and off the default
-// 3.175 mm collet.
-const Cutter kCutters[] = {
-    {"Flat End 3.175 mm", 3.175, 9.52},
-    {"Flat End 6 mm", 6.0, 18.0},
-    {"Flat End 6 mm long", 6.0, 42.0},
-    {"Long 3.175", 3.175, 42.0},
-};
+using reachoracle::Cutter;
+using reachoracle::expected;
+using reachoracle::kFlatEnds;
+using reachoracle::Verdict;
 
 const double kDepths[] = {5.0, 9.52, 18.0, 24.2};
-
-enum class Verdict { Takes, NoCollet, ShortFlute };
-
-Verdict expected(const Cutter& c, double depth, const QList<double>& collets, bool fluteAsked)
-{
-    if (!collets.contains(c.shank))
-        return Verdict::NoCollet;
-    if (fluteAsked && c.flute < depth - 0.01)
-        return Verdict::ShortFlute;
-    return Verdict::Takes;
-}
 
 Tool* makeCutter(const Cutter& c)
 {
@@ -107,12 +86,12 @@ TEST_F(OneReachRuleCustom, EveryWallCuttingOperationAsksTheRuleBeforeItsGenerato
     for (const QList<double>& collets : {QList<double>{3.175}, QList<double>{3.175, 6.0}}) {
         project().lstClamDiameter = collets;
         for (PathType kind : kinds)
-            for (const Cutter& c : kCutters)
+            for (const Cutter& c : kFlatEnds)
                 for (double depth : kDepths) {
                     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(depth) +
                                  " mm, kind " + std::to_string(static_cast<int>(kind)) +
                                  ", collets " + std::to_string(collets.size()));
-                    const Verdict verdict = expected(c, depth, collets, true);
+                    const Verdict verdict = expected(c, depth, collets);
                     boxes->boxes.clear();
                     work->paths->runs = 0;
                     auto path = operationOf(kind, outline, depth, c);
@@ -148,7 +127,7 @@ TEST_F(OneReachRuleCustom, TheThreeDKindsAskTheShankBeforeAnythingIsComputed)
     Mesh* outline = work->rectangle(0, 0, 30, 20);
     const MachineLimits none;
     for (PathType kind : {PathType::Pocket3D, PathType::Contour3D})
-        for (const Cutter& c : kCutters) {
+        for (const Cutter& c : kFlatEnds) {
             SCOPED_TRACE(std::string(c.name) + ", kind " + std::to_string(static_cast<int>(kind)));
             project().lstClamDiameter = {3.175};
             auto path = operationOf(kind, outline, 0.0, c);

@@ -9,30 +9,29 @@
 #include "model/Relief3DPath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
+#include "tests/ui/operations/checks/ReachOracle.h"
 #include "ui/operations/checks/CutterReach.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-struct Cutter
-{
-    const char* name;
-    double shank;
-    double flute;
-};
+using reachoracle::Cutter;
+using reachoracle::expected;
+using reachoracle::Verdict;
 
-// The shipped flat ends and the user's long copy, on and off the default
-// collet.
-const Cutter kCutters[] = {
-    {"Flat End 3.175 mm", 3.175, 9.52}, {"Flat End 6 mm", 6.0, 18.0},
-    {"Flat End 6 mm long", 6.0, 42.0},  {"Long 3.175", 3.175, 42.0},
-    {"Unknown flute", 3.175, 0.0},
-};
+// The flat ends, and one whose flute the library does not know.
+const std::vector<Cutter> kCutters = [] {
+    std::vector<Cutter> all(std::begin(reachoracle::kFlatEnds), std::end(reachoracle::kFlatEnds));
+    all.push_back({"Unknown flute", 3.175, 0.0});
+    return all;
+}();
 
 const double kDepths[] = {5.0, 9.52, 9.535, 18.0, 19.05, 24.2, 38.0};
 
@@ -50,18 +49,6 @@ Tool* makeCutter(const Cutter& c)
     tool->setHandleDiameter(c.shank);
     tool->setFluteLength(c.flute);
     return tool;
-}
-
-// The rule, as a machinist states it.
-enum class Verdict { Takes, NoCollet, ShortFlute };
-
-Verdict expected(const Cutter& c, double depth, const QList<double>& collets)
-{
-    if (!collets.contains(c.shank))
-        return Verdict::NoCollet;
-    if (c.flute > 0.0 && c.flute < depth - 0.01)
-        return Verdict::ShortFlute;
-    return Verdict::Takes;
 }
 
 // What the operation of `kind` finds for the cutter cutting `depth` mm
