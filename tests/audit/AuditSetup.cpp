@@ -1,25 +1,21 @@
 #include "tests/audit/AuditSetup.h"
 
 #include "tests/audit/AuditModel.h"
+#include "tests/audit/PlainNumber.h"
 
 #include <glm/common.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <locale>
-#include <sstream>
 
 namespace audit {
 
 namespace {
 
+// Sizes and places to the micrometre.
 std::string size(double value)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(6);
-    out << value;
-    return out.str();
+    return plainNumber(value, 6);
 }
 
 std::string boxText(const StockRecord& s)

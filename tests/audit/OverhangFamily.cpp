@@ -2,6 +2,7 @@
 #include "tests/audit/OverhangFamily.h"
 
 #include "tests/audit/FamilyMesh.h"
+#include "tests/audit/PlainNumber.h"
 #include "tests/support/MeshStyles.h"
 #include "tests/support/StepKit.h"
 
@@ -12,9 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <locale>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 
 namespace audit {
@@ -23,11 +22,7 @@ namespace {
 
 std::string millimetres(double value)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(4);
-    out << value;
-    return out.str();
+    return plainNumber(value, 4);
 }
 
 TopoDS_Shape fuse(const TopoDS_Shape& a, const TopoDS_Shape& b)
