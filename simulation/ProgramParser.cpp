@@ -6,6 +6,7 @@
 #include "toolpath/gcode/WordReader.h"
 
 #include "cutsim/ArcCentre.h"
+#include "cutsim/AxisPlacement.h"
 #include "cutsim/DrillCycle.h"
 #include "cutsim/ProgramCodes.h"
 #include "cutsim/ProgramModes.h"
@@ -45,10 +46,8 @@ struct ReaderState
     double a = 0.0;
     cutsim::ProgramModes<double> modes;
     int motionMode = 0;
-    // Axes sent to a machine position (G28's home, a G53 move): where they
-    // stand in the program's frame is unknown until a move names them
-    // absolutely.
-    bool machinePlaced[3] = {false, false, false};
+    // Axes sent to a machine position (G28's home, a G53 move).
+    cutsim::AxisPlacement placement;
     // Axes the program has given absolutely since its start: until all
     // three are, the machine's position is its own, not the program's.
     bool named[3] = {false, false, false};
@@ -448,15 +447,11 @@ void requireKnownLetters(const std::vector<Word>& words, const std::vector<long>
 void requirePlacedAxes(const ReaderState& state, const Word* const axis[3], bool arc,
                        bool setOffset)
 {
-    const char letters[] = "XYZ";
-    for (int i = 0; i < 3; ++i) {
-        const bool fromHere = arc || (axis[i] && (setOffset || !state.modes.absolute));
-        if (state.machinePlaced[i] && fromHere) {
-            throw std::runtime_error(lineError(
-                state.lineNumber, std::string("the ") + letters[i] +
-                                      " position after G28 or G53 is the machine's, not the "
-                                      "program's: give it absolutely (G90) first"));
-        }
+    const bool named[3] = {axis[0] != nullptr, axis[1] != nullptr, axis[2] != nullptr};
+    const std::string refusal =
+        state.placement.refusal(named, arc, setOffset, state.modes.absolute);
+    if (!refusal.empty()) {
+        throw std::runtime_error(lineError(state.lineNumber, refusal));
     }
 }
 
@@ -529,14 +524,9 @@ LineFlags applyModalCodes(const std::vector<long>& codes, ReaderState& state)
 // G92: the named axes' current points take the given values; no move.
 void applyOffset(const Word* const (&axis)[3], const Word* aWord, ReaderState& state)
 {
-    if (aWord) {
-        throw std::runtime_error(lineError(state.lineNumber, "G92 on the A axis is not supported"));
-    }
-    // A G92 without axis words is an error in standard G-code, and the
-    // machines differ on it: reading it as anything would guess.
-    if (!axis[0] && !axis[1] && !axis[2]) {
-        throw std::runtime_error(
-            lineError(state.lineNumber, "G92 needs an axis word (G92.1 cancels the offset)"));
+    const std::string refusal = cutsim::offsetRefusal(axis[0] || axis[1] || axis[2], aWord);
+    if (!refusal.empty()) {
+        throw std::runtime_error(lineError(state.lineNumber, refusal));
     }
     for (int i = 0; i < 3; ++i) {
         if (axis[i]) {
@@ -592,15 +582,15 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         return;
     }
     if ((home || machineFrame) && aWord) {
-        throw std::runtime_error(
-            lineError(state.lineNumber,
-                      std::string(home ? "G28" : "G53") + " on the A axis is not supported"));
+        throw std::runtime_error(lineError(state.lineNumber, cutsim::machineRotaryRefusal(home)));
     }
     if (machineFrame && (axis[0] || axis[1] || axis[2])) {
         // A move in machine coordinates goes where the program's frame does
         // not say; the axes it names are unknown until given again.
         for (int i = 0; i < 3; ++i) {
-            state.machinePlaced[i] = state.machinePlaced[i] || axis[i] != nullptr;
+            if (axis[i]) {
+                state.placement.placeOnMachine(i);
+            }
         }
         return;
     }
@@ -671,7 +661,7 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     state.a = targetA;
     for (int i = 0; i < 3; ++i) {
         if (axis[i]) {
-            state.machinePlaced[i] = home;
+            state.placement.moved(i, home);
             state.named[i] = state.named[i] || (!home && state.modes.absolute);
         }
     }

@@ -10,6 +10,7 @@
 #include "libcutsim/src/ToolRecords.h"
 
 #include "cutsim/ArcCentre.h"
+#include "cutsim/AxisPlacement.h"
 #include "cutsim/DrillCycle.h"
 #include "cutsim/ProgramCodes.h"
 #include "cutsim/ProgramModes.h"
@@ -59,9 +60,8 @@ struct ReaderState
     glm::vec3 point{0.0f};
     glm::vec3 angles{0.0f}; // A, B, C
     int motion = -1;
-    // Axes sent to a machine position (G28's home, a G53 move): unknown in
-    // the program's frame until a move names them absolutely.
-    bool machinePlaced[3] = {false, false, false};
+    // Axes sent to a machine position (G28's home, a G53 move).
+    AxisPlacement placement;
     bool ended = false; // after M2 or M30
     // The drilling cycle in force, and whether G80 left no motion.
     DrillCycle<float> cycle;
@@ -283,7 +283,7 @@ private:
         const bool named[3] = {hasX, hasY, hasZ};
         for (int i = 0; i < 3; ++i)
             if (named[i])
-                s.machinePlaced[i] = home;
+                s.placement.moved(i, home);
     }
 
     // G0 to G3 and G80 end a drilling cycle; G73, G81, G82 and G83 start
@@ -358,13 +358,13 @@ private:
         const char letters[] = "XYZ";
         for (int i = 0; i < 3; ++i) {
             if (value(line, letters[i], v)) {
-                m_state.machinePlaced[i] = true;
+                m_state.placement.placeOnMachine(i);
                 any = true;
             }
         }
         if (value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v))
-            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                        ": G53 on a rotary axis is not supported");
+            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " +
+                                        machineRotaryRefusal(false));
         return any;
     }
 
@@ -373,16 +373,16 @@ private:
     void requirePlaced(const std::string& line, bool arc, bool offset) const
     {
         const char letters[] = "XYZ";
+        bool named[3] = {false, false, false};
         for (int i = 0; i < 3; ++i) {
             float v = 0.0f;
-            const bool named = value(line, letters[i], v);
-            const bool fromHere = arc || (named && (offset || !m_state.modes.absolute));
-            if (m_state.machinePlaced[i] && fromHere)
-                throw std::invalid_argument(
-                    "G-code line " + std::to_string(m_lineNumber) + ": the " + letters[i] +
-                    " position after G28 or G53 is the machine's, not the program's: give it "
-                    "absolutely (G90) first");
+            named[i] = value(line, letters[i], v);
         }
+        const std::string refusal =
+            m_state.placement.refusal(named, arc, offset, m_state.modes.absolute);
+        if (!refusal.empty())
+            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " +
+                                        refusal);
     }
 
     // T, and the laser section's M321, M3/M5 and M322.
@@ -531,20 +531,17 @@ private:
     {
         ReaderState& s = m_state;
         float v = 0.0f;
-        // A G92 without axis words is an error in standard G-code, and the
-        // machines differ on it: reading it as anything would guess.
-        if (!value(line, 'X', v) && !value(line, 'Y', v) && !value(line, 'Z', v) &&
-            !value(line, 'A', v) && !value(line, 'B', v) && !value(line, 'C', v))
-            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                        ": G92 needs an axis word (G92.1 cancels the offset)");
+        const bool linear = value(line, 'X', v) || value(line, 'Y', v) || value(line, 'Z', v);
+        const bool rotary = value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v);
+        const std::string refusal = offsetRefusal(linear, rotary);
+        if (!refusal.empty())
+            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " +
+                                        refusal);
         const char letters[] = "XYZ";
         for (int i = 0; i < 3; ++i) {
             if (value(line, letters[i], v))
                 s.modes.setOffset(i, v, s.point[i]);
         }
-        if (value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v))
-            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                        ": G92 on a rotary axis is not supported");
     }
 
     CNC& m_program;

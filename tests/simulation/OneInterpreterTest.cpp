@@ -2,8 +2,9 @@
 // every code, alone and beside every other, is read or refused alike by the
 // cut simulation's reader and libcutsim's, and as the grammar says; the peck
 // plunge both draw is the grammar's, and the drilling cycles, the modes that
-// place every coordinate and the centres of arcs are one interpretation
-// (cutsim/DrillCycle.h, cutsim/ProgramModes.h, cutsim/ArcCentre.h).
+// place every coordinate, the centres of arcs and where G28, G53 and G92
+// leave the axes are one interpretation (cutsim/DrillCycle.h,
+// cutsim/ProgramModes.h, cutsim/ArcCentre.h, cutsim/AxisPlacement.h).
 #include "tests/simulation/ReaderPieces.h"
 #include "tests/support/ProgramNumberText.h"
 
@@ -419,6 +420,54 @@ TEST(OneInterpreter, ArcCentresReadAlikeInBothReaders)
     // The family holds read programs and refused ones both.
     EXPECT_GT(refused, 0);
     EXPECT_LT(refused, 300);
+}
+
+// A seeded family of programs over G28 homes and G53 moves, absolute and
+// relative moves, arcs, and G92 offsets naming linear axes, A, or none:
+// both readers refuse a line that would go from where the machine put an
+// axis, and a G92 they cannot read, with the same words, and leave every
+// other line where the other does.
+TEST(OneInterpreter, PlacementAndOffsetsReadAlikeInBothReaders)
+{
+    SeededWords words(2064);
+    const char* const letters[] = {" X", " Y", " Z"};
+    int refused = 0;
+    for (int k = 0; k < 200; ++k) {
+        std::string text = "G21 G90 G0 X" + words.length(-5, 5) + " Y" + words.length(-5, 5) +
+                           " Z" + words.length(0, 9) + "\n";
+        for (int line = 0; line < 6; ++line) {
+            std::string axes;
+            for (const char* letter : letters) {
+                if (words.next(3) == 0)
+                    axes += letter + words.length(-5, 5);
+            }
+            switch (words.next(7)) {
+            case 0:
+                text += "G28" + axes + "\n";
+                break;
+            case 1:
+                text += "G53 G0" + (axes.empty() ? std::string(" Z0") : axes) +
+                        (words.next(6) ? "" : " A5") + "\n";
+                break;
+            case 2:
+                text += "G92" + axes + (words.next(5) ? "" : " A" + words.length(0, 9)) + "\n";
+                break;
+            case 3:
+                text += "G2 I" + words.length(1, 3) + "\n";
+                break;
+            case 4:
+                text += std::string(words.next(2) ? "G91" : "G90") + "\n";
+                break;
+            default:
+                text += "G1" + (axes.empty() ? std::string(" Z1") : axes) + " F200\n";
+                break;
+            }
+        }
+        refused += readAlike(text, lineEnds) ? 1 : 0;
+    }
+    // The family holds read programs and refused ones both.
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, 200);
 }
 
 } // namespace
