@@ -4,6 +4,7 @@
 #include "tests/audit/FamilyMesh.h"
 #include "tests/audit/FlatTipFamily.h"
 #include "tests/audit/OverhangFamily.h"
+#include "tests/audit/PlainNumber.h"
 
 #include "tests/support/MeshStyles.h"
 #include "tests/support/StepKit.h"
@@ -68,11 +69,7 @@ private:
 
 std::string number(double value)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(4);
-    out << value;
-    return out.str();
+    return plainNumber(value, 4);
 }
 
 using Triangles = std::vector<glm::vec3>;

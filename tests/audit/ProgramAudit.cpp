@@ -2,11 +2,11 @@
 
 #include "tests/audit/AuditCutter.h"
 #include "tests/audit/AuditTime.h"
+#include "tests/audit/PlainNumber.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <sstream>
 
 namespace audit {
 
@@ -43,11 +43,7 @@ struct Breaches
 
 std::string millimetres(double value)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(4);
-    out << value << " mm";
-    return out.str();
+    return plainNumber(value, 4) + " mm";
 }
 
 // The least distance from the X axis along a move (y, z straight).
