@@ -281,42 +281,56 @@ double FeatureMeasures::deepestCutDepth(const StepFaceSelectionMap& faces,
     return double(stockBox.max.z) - double(lowest.min.z);
 }
 
-double modelsRadialReach(Interaction& facade, const std::vector<std::string>& ids)
+namespace {
+
+// The models' triangles in the active frame and the rotary axis of the
+// project's stock (its centre's Y and Z); nothing without models, frame or
+// stock.
+struct AboutTheAxis
+{
+    std::vector<glm::vec3> triangles;
+    glm::vec2 axis{0.0f};
+};
+
+std::optional<AboutTheAxis> aboutTheStockAxis(Interaction& facade,
+                                              const std::vector<std::string>& ids)
 {
     Scene* scene = facade.getScene();
     AxisNodeMesh* node = meshdepths::activeFrame(scene);
     if (ids.empty() || !node)
-        return Interaction::kNoDepth;
+        return std::nullopt;
     const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
     const glm::AABB stockBox = facade.buildStockAABBInCoordFromSize(
         scene, stock.length, stock.width, stock.height, stock.diameter);
     if (stockBox.isEmpty())
-        return Interaction::kNoDepth;
+        return std::nullopt;
     const glm::vec3 centre = stockBox.getCenter();
-    const std::optional<double> reach = RotaryCutDepth::largestRadius(
-        frameTriangles(scene, ids, glm::inverse(node->worldMatrix)), glm::vec2(centre.y, centre.z));
+    return AboutTheAxis{frameTriangles(scene, ids, glm::inverse(node->worldMatrix)),
+                        glm::vec2(centre.y, centre.z)};
+}
+
+} // namespace
+
+double modelsRadialReach(Interaction& facade, const std::vector<std::string>& ids)
+{
+    const std::optional<AboutTheAxis> about = aboutTheStockAxis(facade, ids);
+    const std::optional<double> reach =
+        about ? RotaryCutDepth::largestRadius(about->triangles, about->axis) : std::nullopt;
     return reach ? *reach : Interaction::kNoDepth;
 }
 
 double modelsWallDepth(Interaction& facade, const std::vector<std::string>& ids)
 {
-    Scene* scene = facade.getScene();
-    AxisNodeMesh* node = meshdepths::activeFrame(scene);
-    if (ids.empty() || !node)
+    const std::optional<AboutTheAxis> about = aboutTheStockAxis(facade, ids);
+    if (!about)
         return Interaction::kNoDepth;
-    const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
-    const glm::AABB stockBox = facade.buildStockAABBInCoordFromSize(
-        scene, stock.length, stock.width, stock.height, stock.diameter);
-    if (stockBox.isEmpty())
-        return Interaction::kNoDepth;
-    const glm::vec3 centre = stockBox.getCenter();
-    const glm::vec2 axis(centre.y, centre.z);
-    const std::vector<glm::vec3> triangles =
-        frameTriangles(scene, ids, glm::inverse(node->worldMatrix));
-    const std::optional<double> smallest = RotaryCutDepth::smallestOuterRadius(triangles, axis);
-    const std::optional<double> largest = RotaryCutDepth::largestRadius(triangles, axis);
+    const std::optional<double> smallest =
+        RotaryCutDepth::smallestOuterRadius(about->triangles, about->axis);
+    const std::optional<double> largest =
+        RotaryCutDepth::largestRadius(about->triangles, about->axis);
     if (!smallest || !largest)
         return Interaction::kNoDepth;
+    const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
     const double radial = RotaryCutDepth::stockRadius(stock.StockShape == RoundBar, stock.diameter,
                                                       stock.width, stock.height) -
                           *smallest;
