@@ -46,44 +46,6 @@ glm::vec3 fromPlane(double u, double v, double w, ArcPlane plane)
 
 } // namespace
 
-bool radiusArcOffsets(const glm::vec3& start, const glm::vec3& target, ArcPlane plane, bool g2,
-                      float radius, ArcOffsets& offsets)
-{
-    const PlaneCoords s = toPlane(start, plane);
-    const PlaneCoords e = toPlane(target, plane);
-    const double du = e.u - s.u, dv = e.v - s.v;
-    const double chord = std::hypot(du, dv);
-    const double r = std::fabs(static_cast<double>(radius));
-    if (!(chord > kArcEpsilon) || !std::isfinite(chord) || !std::isfinite(r))
-        return false;
-    const double half = chord / 2.0;
-    // Programs round their end points, so a radius a hair short of half the
-    // chord still means the half circle.
-    if (r < half - 1e-3 * std::max(1.0, r))
-        return false;
-    const double h = r > half ? std::sqrt(r * r - half * half) : 0.0;
-    // In the plane's own (u, v) turn, the centre of the shorter arc lies to
-    // the right of the chord when clockwise, to the left otherwise.
-    const bool clockwise = plane == ArcPlane::XZ ? !g2 : g2;
-    const double side = (clockwise ? 1.0 : -1.0) * (radius < 0.0f ? -1.0 : 1.0);
-    const double cu = du / 2.0 + side * h * dv / chord;
-    const double cv = dv / 2.0 - side * h * du / chord;
-    offsets = ArcOffsets();
-    const float fu = static_cast<float>(cu), fv = static_cast<float>(cv);
-    switch (plane) {
-    case ArcPlane::XY:
-        offsets.hasI = offsets.hasJ = true, offsets.i = fu, offsets.j = fv;
-        break;
-    case ArcPlane::XZ:
-        offsets.hasI = offsets.hasK = true, offsets.i = fu, offsets.k = fv;
-        break;
-    case ArcPlane::YZ:
-        offsets.hasJ = offsets.hasK = true, offsets.j = fu, offsets.k = fv;
-        break;
-    }
-    return true;
-}
-
 std::size_t boundedPieceCount(double wanted, std::size_t maxCount)
 {
     if (!(wanted >= 2.0))

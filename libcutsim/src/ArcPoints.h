@@ -27,13 +27,6 @@ std::vector<glm::vec3> arcPoints(const glm::vec3& start, const glm::vec3& target
                                  bool g2, const ArcOffsets& offsets, std::size_t maxPoints,
                                  std::int64_t turns = 1);
 
-// The centre offsets of a radius-form arc (G2/G3 with R) in `plane`: a
-// positive radius takes the arc of at most 180 degrees, a negative one the
-// longer arc. False when the ends coincide or lie further apart than the
-// diameter (beyond a rounding margin).
-bool radiusArcOffsets(const glm::vec3& start, const glm::vec3& target, ArcPlane plane, bool g2,
-                      float radius, ArcOffsets& offsets);
-
 // A piece count wanted in double, as a count from 1 to `maxCount` (NaN and
 // anything below 2 give 1).
 std::size_t boundedPieceCount(double wanted, std::size_t maxCount);
