@@ -57,12 +57,25 @@ void Interaction::resetInstance()
     facadeInstance().reset();
 }
 
+SelectionMoves Interaction::selectionMoves()
+{
+    SelectionMoves moves;
+    moves.translate = [this](float x, float y, float z) {
+        setTransform(x, y, z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    };
+    moves.scale = [this](float change) {
+        setTransform(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, change, change, change);
+    };
+    moves.moveToOrigin = [this](int originPoint) { moveModeltoCenter(originPoint); };
+    return moves;
+}
+
 Interaction::Interaction(MainWidget* widget)
-    : parentWidget(widget), importer(std::make_unique<SceneImport>(*this)),
+    : parentWidget(widget), selection(std::make_unique<SceneSelection>()),
+      importer(std::make_unique<SceneImport>(*this)),
       tabPlacement(std::make_unique<TabClickPlacement>()),
-      stockFit(std::make_unique<SceneStockFit>(*this)), arrays(std::make_unique<SceneArrays>()),
-      visibility(std::make_unique<SceneVisibility>()),
-      selection(std::make_unique<SceneSelection>()),
+      stockFit(std::make_unique<SceneStockFit>(*selection, selectionMoves())),
+      arrays(std::make_unique<SceneArrays>()), visibility(std::make_unique<SceneVisibility>()),
       sameShapes(
           std::make_unique<SameShapeGroups>(same2DGroups, same2DGroupIndex, same2DCircleGroups)),
       tracing(std::make_unique<SceneTrace>(traceImageMeshIds, *importer, *visibility)),

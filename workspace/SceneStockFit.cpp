@@ -13,7 +13,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "workspace/Interaction.h"
+#include "workspace/SceneSelection.h"
 #include "workspace/SelectedTransformUndo.h"
 
 #include <cmath>
@@ -67,7 +67,7 @@ std::vector<std::pair<glm::vec3, float>> worldFaces(const std::vector<Mesh*>& me
 
 glm::AABB SceneStockFit::stockBox() const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     AxisNodeMesh* node = activeStockNode(scene);
     Mesh* grid = scene ? scene->getMeshByName("grid") : nullptr;
     if (!node || !grid)
@@ -77,7 +77,7 @@ glm::AABB SceneStockFit::stockBox() const
 
 glm::AABB SceneStockFit::modelsBox(const std::vector<std::string>& ids) const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     AxisNodeMesh* node = activeStockNode(scene);
     if (!node)
         return glm::AABB();
@@ -119,7 +119,7 @@ glm::AABB SceneStockFit::modelsBox(const std::vector<std::string>& ids) const
 
 glm::AABB SceneStockFit::selectionBox() const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     AxisNodeMesh* node = activeStockNode(scene);
     if (!node || scene->selectedMeshes.empty())
         return glm::AABB();
@@ -169,7 +169,7 @@ bool SceneStockFit::selectionOutOfStockZ() const
 
 bool SceneStockFit::selectionOutOfStockZ(double length, double width, double height) const
 {
-    const glm::AABB stock = stockBoxOfSize(facade.getScene(), length, width, height);
+    const glm::AABB stock = stockBoxOfSize(WorkspaceServices::get().scene(), length, width, height);
     return stockfit::outOfStockZ(stock, selectionBox());
 }
 
@@ -180,7 +180,7 @@ bool SceneStockFit::selectionOutsideStock2D() const
 
 void SceneStockFit::transformSelection(const glm::mat4& transform)
 {
-    transformSelectedWithUndo(facade.getScene(),
+    transformSelectedWithUndo(WorkspaceServices::get().scene(),
                               [&transform](Mesh& mesh) -> std::optional<glm::mat4> {
                                   return transform * mesh.worldMatrix;
                               });
@@ -188,7 +188,7 @@ void SceneStockFit::transformSelection(const glm::mat4& transform)
 
 void SceneStockFit::alignSelection(bool alignXY, bool alignZ, float zOffset)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     AxisNodeMesh* node = activeStockNode(scene);
     Coordinates* coordinates = ProjectManager::getInstance().getCurCoordinates();
     Mesh* grid = scene ? scene->getMeshByName("grid") : nullptr;
@@ -211,12 +211,12 @@ void SceneStockFit::alignSelection(bool alignXY, bool alignZ, float zOffset)
         std::abs(move.z) < kStockAlignedWithin)
         return;
     workspace.setGizmoOperation(ImGuizmo::TRANSLATE);
-    facade.setTransform(move.x, move.y, move.z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    moves.translate(move.x, move.y, move.z);
 }
 
 void SceneStockFit::scaleSelectionToStock()
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || scene->selectedMeshes.empty())
         return;
     const glm::AABB box = selectionBox();
@@ -231,7 +231,7 @@ void SceneStockFit::scaleSelectionToStock()
         return;
     const float change = *factor - 1.0f;
     WorkspaceServices::get().setGizmoOperation(ImGuizmo::SCALE);
-    facade.setTransform(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, change, change, change);
+    moves.scale(change);
 }
 
 void SceneStockFit::turnLongAxisHorizontal()
@@ -239,9 +239,9 @@ void SceneStockFit::turnLongAxisHorizontal()
     Coordinates* coordinates = ProjectManager::getInstance().getCurCoordinates();
     if (!coordinates)
         return;
-    facade.moveModeltoCenter(static_cast<int>(coordinates->getOriginPoint()));
+    moves.moveToOrigin(static_cast<int>(coordinates->getOriginPoint()));
     const glm::AABB box = selectionBox();
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (box.isEmpty() || !scene)
         return;
     const auto axis = stockfit::longAxisTurn(box.max - box.min);
@@ -254,7 +254,7 @@ void SceneStockFit::turnLongAxisHorizontal()
 
 void SceneStockFit::turnTableFaceDown()
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || scene->selectedMeshes.empty() ||
         !ProjectManager::getInstance().getCurCoordinates())
         return;
@@ -267,23 +267,23 @@ void SceneStockFit::refitModelsAfterStockChange(bool checkXY, bool checkZ)
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     if (!project.stModelAutoProcess.bAutoAlign || project.b4DType)
         return;
-    facade.unSelectedMeshes();
+    selection.clear();
     for (Graphics* layer : project.lst3DModels)
-        facade.selectMeshes(layer);
-    if (!facade.isSelected()) {
-        facade.unSelectedMeshes();
+        selection.addLayer(layer);
+    if (!selection.any()) {
+        selection.clear();
         return;
     }
     const bool outXY = checkXY && selectionOutOfStockXY();
     const bool outZ = checkZ && selectionOutOfStockZ();
     if (outXY || outZ)
         alignSelection(outXY, outZ, 0.5f);
-    facade.unSelectedMeshes();
+    selection.clear();
 }
 
 bool SceneStockFit::meshInsideBlank(Mesh* mesh) const
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || !mesh)
         return false;
     AxisNodeMesh* coordinate = scene->getCoordinateById(scene->currentCoordinateId);

@@ -2,24 +2,31 @@
 // The stock against the scene's objects: the stock, selection and model
 // boxes in the active coordinate system, the out-of-stock tests, and
 // moving, scaling and turning the selection onto the stock. The facade's
-// stock-fit members forward here; the moves go back through the facade's
-// transform and selection members, so each is one undo step as typed.
+// stock-fit members forward here; the moves go through the facade's
+// transform members (SelectionMoves), so each is one undo step as typed.
 
 #include "geometry/Aabb.h"
+#include "workspace/SelectionMoves.h"
 
 #include <glm/mat4x4.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-class Interaction;
 class Mesh;
 class Scene;
+class SceneSelection;
 
 class SceneStockFit
 {
 public:
-    explicit SceneStockFit(Interaction& facade) : facade(facade) {}
+    // `selection` picks the models a stock change refits; `moves` makes
+    // the fits' moves.
+    SceneStockFit(SceneSelection& selection, SelectionMoves moves)
+        : selection(selection), moves(std::move(moves))
+    {
+    }
 
     // Boxes in the active coordinate system; empty without a scene, a
     // coordinate node, the stock or a selection.
@@ -49,5 +56,6 @@ public:
     void refitModelsAfterStockChange(bool checkXY, bool checkZ);
 
 private:
-    Interaction& facade;
+    SceneSelection& selection;
+    SelectionMoves moves;
 };
