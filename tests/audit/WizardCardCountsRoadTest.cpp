@@ -4,7 +4,7 @@
 // and through holes), shallow enough for the shipped cutters, walked from
 // its set-up page to its toolpaths. Its roughing and finishing cards said
 // "7 Objects" and more (the regions the roughing found on the block) where
-// the page's card said "1 Objects".
+// the page's card said "1 Object".
 
 #include "tests/app/window/FeatureBlock.h"
 #include "tests/audit/AuditRoads.h"

@@ -362,7 +362,7 @@ TEST_F(PcbOutlineCards, WhileSelectingThePollCountsTheSelectedContours)
     Requests requests(page.get());
     selectInCanvas(meshesOf("cu"));
     ASSERT_TRUE(testwait::pumpUntil("the poll counting one contour",
-                                    [this] { return selectButton()->text() == "1 Objects"; }));
+                                    [this] { return selectButton()->text() == "1 Object"; }));
     EXPECT_TRUE(confirmButton()->isVisible());
     EXPECT_TRUE(confirmButton()->isEnabled());
 
@@ -407,7 +407,7 @@ TEST_F(PcbOutlineCards, ShownWithOneDetectedContourThePageSelectsIt)
     ASSERT_EQ(view.candidateMeshIds, QStringList{board});
     Requests requests(page.get());
     ASSERT_TRUE(testwait::pumpUntil("the detected contour counted",
-                                    [this] { return selectButton()->text() == "1 Objects"; }));
+                                    [this] { return selectButton()->text() == "1 Object"; }));
     EXPECT_TRUE(page->outlineSelectionInProgress());
     EXPECT_TRUE(confirmButton()->isVisible());
     // The user only confirms.

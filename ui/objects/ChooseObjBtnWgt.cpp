@@ -274,7 +274,7 @@ void ChooseObjBtnWgt::__updateButtonAppearance(int count, bool checked, bool end
         }
         return;
     }
-    btnChooseObj->setText(QString::number(count) + tr(" Objects"));
+    btnChooseObj->setText(count == 1 ? tr("1 Object") : tr("%1 Objects").arg(count));
     btnImgDelObj->show();
     if (choosing) {
         btnImgOkObj->setVisible(confirmWanted);

@@ -67,8 +67,9 @@ void updateOutlineSelectionRow(const OutlineSelectionRow& row, bool selecting, i
     row.confirm->setEnabled(row.editable && count >= 1);
     QString icon;
     if (selecting) {
-        row.select->setText(count < 1 ? outlineCardText("Select")
-                                      : outlineCardText("%1 Objects").arg(count));
+        row.select->setText(count < 1    ? outlineCardText("Select")
+                            : count == 1 ? outlineCardText("1 Object")
+                                         : outlineCardText("%1 Objects").arg(count));
         icon = count < 1 ? QStringLiteral(":/images/ToolPath/btnChoose0Obj.svg")
                          : QStringLiteral(":/images/ToolPath/btnChooseHaveObj.svg");
         row.confirm->setVisible(count >= 1);

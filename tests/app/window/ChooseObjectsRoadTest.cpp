@@ -239,7 +239,8 @@ TEST_F(ChooseObjectsRoad, APocketsFacesChosenThroughItsSelectionCard)
     const int shown = executor->getObjCount();
     EXPECT_GT(shown, 0);
     EXPECT_EQ(byhand::shownText(executor->findChild<QPushButton*>(QStringLiteral("btnChooseObj"))),
-              QString::number(shown) + QStringLiteral(" Objects"));
+              shown == 1 ? QStringLiteral("1 Object")
+                         : QString::number(shown) + QStringLiteral(" Objects"));
     byhand::saveGrab(window, QStringLiteral("choose-objects-card"));
 
     // The card's confirm writes the choice into the pocket.

@@ -27,7 +27,7 @@ TEST_F(LaserCardPreselection, ANewLaserCardTakesTheSelectedShapes)
     auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
     auto* button = chooser->findChild<QAbstractButton*>(QStringLiteral("btnChooseObj"));
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text(), "1 Objects");
+    EXPECT_EQ(button->text(), "1 Object");
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("laser-card")).isEmpty());
 }
 

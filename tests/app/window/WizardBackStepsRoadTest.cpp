@@ -363,7 +363,7 @@ TEST_F(WizardBackStepsRotary, EachCardCountsThePartsPicked)
     for (ChooseObjBtnWgt* objects : cards)
         EXPECT_EQ(
             byhand::shownText(byhand::find(objects, QStringLiteral("btnChooseObj"))).toStdString(),
-            "1 Objects");
+            "1 Object");
 }
 
 // Generate on the contours shown (a contour card picking the part, its

@@ -174,7 +174,7 @@ TEST_F(ChooseButtonSessions, AFinalReportWritesANonContourOperation)
         std::vector<std::string> written;
     };
     const Case cases[] = {
-        {{"a"}, 1, QStringLiteral("1 Objects"), {"a"}},
+        {{"a"}, 1, QStringLiteral("1 Object"), {"a"}},
         {{"a", "b"}, 5, QStringLiteral("5 Objects"), {"a", "b"}},
         // A count of 0 empties the button but is written as it came.
         {{"a"}, 0, QStringLiteral("Select"), {"a"}},
@@ -194,7 +194,7 @@ TEST_F(ChooseButtonSessions, AFinalReportWritesANonContourOperation)
     outer->setPathInfo(&contour);
     outer->setChooseObjList({"x"}, 1, true);
     EXPECT_EQ(contour.getSelectedMeshesUuid(), (std::vector<std::string>{"kept"}));
-    EXPECT_EQ(shownText(outer), QStringLiteral("1 Objects"));
+    EXPECT_EQ(shownText(outer), QStringLiteral("1 Object"));
     // An inner button never writes.
     ChooseObjBtnWgt inner;
     inner.setIsInDlg(true);
@@ -400,7 +400,7 @@ TEST_F(ChooseButtonSessions, DefaultTextShowsAtOnce)
     EXPECT_EQ(shownText(outer), QStringLiteral("Pick faces"));
     outer->setChooseObjList({"a"}, 1, true);
     outer->setDefaultText(QStringLiteral("Other"));
-    EXPECT_EQ(shownText(outer), QStringLiteral("1 Objects"));
+    EXPECT_EQ(shownText(outer), QStringLiteral("1 Object"));
 }
 
 // The popup goes with its button: a card left open by a button that is

@@ -155,7 +155,7 @@ TEST_F(ContourChoosePanels, ReopenedWithCommittedContours)
         EXPECT_EQ(objects->getObjectIDList(), std::vector<std::string>{"solid"});
         EXPECT_TRUE(objects->getIsEndChoose());
         EXPECT_EQ(contours->getObjectIDList(), std::vector<std::string>{"c2"});
-        EXPECT_EQ(shownText(contours), QStringLiteral("1 Objects"));
+        EXPECT_EQ(shownText(contours), QStringLiteral("1 Object"));
         EXPECT_EQ(generate->text(), QStringLiteral("Clear Contour"));
         EXPECT_TRUE(contours->isEnabled());
         panel.reset();
