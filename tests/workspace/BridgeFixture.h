@@ -41,8 +41,7 @@ struct RunScript
     int code = 0;
     double seconds = 0.0;
     bool throws = false;
-    // The previews are toolpaths in the writers' form whose second point
-    // lies at a NaN.
+    // The previews' second point lies at a NaN.
     bool nonFinite = false;
 };
 
@@ -52,15 +51,14 @@ inline PreviewMap addPreviews(Scene* scene, int count, bool nonFinite = false)
 {
     PreviewMap map;
     for (int i = 0; i < count; ++i) {
-        GCodeGeometry* toolpath = nonFinite ? new GCodeGeometry() : nullptr;
-        Geometry* geometry = toolpath ? toolpath : new Geometry();
-        if (toolpath)
-            toolpath->vertexCodes = {1, 0}; // one run, starting at the first point
+        // In the writers' form, so that the operation's program holds the
+        // feed move a real toolpath does.
+        auto* geometry = new GCodeGeometry();
+        geometry->vertexCodes = {1, 0}; // one run, starting at the first point
         geometry->position.data = {glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f)};
-        if (nonFinite) {
+        geometry->color.data = {glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, 1.0f)};
+        if (nonFinite)
             geometry->position.data[1].x = std::numeric_limits<float>::quiet_NaN();
-            geometry->color.data = {glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, 1.0f)};
-        }
         auto* mesh = new Mesh(geometry, new GCodeMaterial(), MeshType::Toolpath);
         mesh->name = "gcode_polyline";
         scene->add("toolpath", mesh);

@@ -7,7 +7,9 @@
 #include "recommend/ToolRecommendationAPI.h"
 #include "recommend/strategies/PocketRoughToolStrategy.h"
 #include "scene/Mesh.h"
+#include "scene/Scene.h"
 #include "schemes/core/SchemeStrategy.h"
+#include "ui/design/HoleOpenings.h"
 #include "ui/design/SchemeToolpathTexts.h"
 #include "ui/schemes/base/SchemeContourPreviewScene.h"
 #include "workspace/Interaction.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -252,6 +255,38 @@ void startDepthPass(const SchemeStrategy& strategy, QList<Paths*>& paths, const 
     }
 }
 
+// The large holes the contour's cutter can enter; the others are named in
+// the run's notes (they are not the contour's to cut, and no cutting move
+// of it would reach them).
+std::vector<Mesh*> enteredHoles(const Contour3DPath& contour, const std::vector<Mesh*>& holes,
+                                Interaction* facade, SchemePassFailure& outcome)
+{
+    const QList<Tool*> tools = contour.getTools();
+    const Tool* cutter = tools.isEmpty() ? nullptr : tools.first();
+    Scene* scene = facade ? facade->getScene() : nullptr;
+    if (!cutter || !scene)
+        return holes;
+    std::vector<Mesh*> entered;
+    std::vector<holeopenings::Opening> left;
+    std::vector<std::string> leftIds;
+    for (Mesh* hole : holes) {
+        const std::optional<holeopenings::Opening> opening =
+            hole ? holeopenings::openingOf(scene, *hole) : std::nullopt;
+        if (!opening || holeopenings::cutterEnters(*opening, cutter->getDiameter()))
+            entered.push_back(hole);
+        else {
+            left.push_back(*opening);
+            leftIds.push_back(hole->uuid);
+        }
+    }
+    hideAll(facade, leftIds);
+    const QString note =
+        holeopenings::leftUncutText(left, cutter->getToolName(), cutter->getDiameter());
+    if (!note.isEmpty())
+        outcome.notes << note;
+    return entered;
+}
+
 bool throughHolePass(const SchemeStrategy& strategy, QList<Paths*>& paths, Interaction* facade,
                      SchemePassFailure& failure)
 {
@@ -293,7 +328,11 @@ bool throughHolePass(const SchemeStrategy& strategy, QList<Paths*>& paths, Inter
             group.built = true;
         }
         const bool small = contour->smallHoleInnerContourOnly;
-        const std::vector<Mesh*>& built = small ? group.contours.small : group.contours.large;
+        SchemeContourPreviewScene::applySchemeContourLineStyle(small ? group.contours.small
+                                                                     : group.contours.large);
+        const std::vector<Mesh*> built =
+            small ? group.contours.small
+                  : enteredHoles(*contour, group.contours.large, facade, failure);
         const std::vector<std::string> ids = uuidsOf(built);
         const QString text = schemePathTypeDisplayName(contour->getType());
         if (ids.empty()) {
@@ -305,7 +344,6 @@ bool throughHolePass(const SchemeStrategy& strategy, QList<Paths*>& paths, Inter
             drop(paths, i);
             continue;
         }
-        SchemeContourPreviewScene::applySchemeContourLineStyle(built);
         hideAll(facade, ids);
         contour->setContourMeshList(ids);
         if (small && (contour->getSelectObjCount() < 1 ||

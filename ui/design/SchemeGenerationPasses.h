@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <glm/vec3.hpp>
 
@@ -57,6 +58,9 @@ struct SchemePassFailure
     int index = -1;
     QString itemText;
     QString message;
+    // What the passes left uncut on a run that goes on (holes too narrow
+    // for the roughing's cutter), to be said once the run is done.
+    QStringList notes;
 };
 
 // A 3D contour that pockets the outline of the roughing page's bodies.

@@ -18,6 +18,7 @@
 #include "schemes/core/SchemeStrategy.h"
 #include "schemes/core/ToolpathGenerationTransaction.h"
 #include "toolpath/engine/PathGenerator.h"
+#include "toolpath/gcode/ProgramCuts.h"
 #include "ui/design/CNC3DPageSet.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/DrillMillingContours.h"
@@ -452,6 +453,9 @@ bool SchemeGenerationRun::generateToolpaths()
     m_in.progress->close();
     project.emSchemeType = SchemePageRules::customModeFor(project.emSchemeType);
     m_in.updateProjectInfo();
+    if (!m_runNotes.isEmpty())
+        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
+                              m_runNotes.join(QStringLiteral("\n\n")));
     return true;
 }
 
@@ -526,6 +530,7 @@ bool SchemeGenerationRun::runPasses(SchemeStrategy& strategy, QList<Paths*>& pat
         passFailure = SchemePassFailure();
         passFailure.message = failureText(error);
     }
+    m_runNotes = passFailure.notes;
     if (passed)
         return true;
     transaction.setLastFailedIndex(passFailure.index, passFailure.itemText);
@@ -584,6 +589,19 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Pat
         }
         if (result != 0)
             return failItem(i, m_itemRefusal);
+        // A generator that passed over everything it was given (an opening
+        // its cutter cannot enter) made rapids alone: nothing is cut, which
+        // is no success to tick or export. (A four-axis program is its
+        // pipeline's own, written whole once the run is done.)
+        if (path->getType() == PathType::Rotation4D)
+            continue;
+        m_in.facade->SetGcodeStringToPath(path);
+        if (!gcode::programCuts(path->getGcodeString()))
+            return failItem(i, CutterPathDesignArea::tr(
+                                   "This operation makes no cutting move: its cutter finds "
+                                   "nothing it can cut in what was chosen (an opening narrower "
+                                   "than the cutter, say). Choose a smaller cutter or other "
+                                   "objects, or delete the operation."));
     }
     return true;
 }

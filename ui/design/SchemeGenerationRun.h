@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -107,4 +108,6 @@ private:
     // Why the operation being generated was refused before its generator
     // ran, for the run's failure box; empty otherwise.
     QString m_itemRefusal;
+    // What a successful run leaves uncut, said once it is done.
+    QStringList m_runNotes;
 };
