@@ -743,8 +743,11 @@ TEST_F(MachiningPageTest, ApplyOperationChecksTheSchemePageBeforeGenerating)
         {"relief 4D without objects",
          SchemeType::Relief4D,
          [&] {
-             // A stored roughing cutter comes back as the page's row.
-             project().SchemeInfo4DRelief.lstRoughTools = {Tool()};
+             // A stored roughing cutter comes back as the page's row; a
+             // nameless one would be a row left at "None".
+             Tool rough;
+             rough.setToolName(QStringLiteral("Test cutter"));
+             project().SchemeInfo4DRelief.lstRoughTools = {rough};
              project().SchemeInfo4DRelief.lstSelectMashID.clear();
              project().SchemeInfo4DRelief.nSelectObjCount = 0;
              relief->updateSchemeWidget(true);
