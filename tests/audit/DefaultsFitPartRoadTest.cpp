@@ -20,6 +20,7 @@
 #include "ui/design/ModelStockFit.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -555,3 +556,47 @@ INSTANTIATE_TEST_SUITE_P(Custom, DefaultsFitPartCustom,
                          });
 
 } // namespace
+
+// The guided 3D road's set-up page after the fit question's Apply: Back to
+// it shows the stock as it now is, its height and its size list, not the
+// shipped 100 x 100 x 10 block the question replaced.
+TEST_F(DefaultsFitPartUndo, BackToTheSetUpPageShowsTheAppliedStock)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    featureblock::Block block = featureblock::blockOf(3);
+    block.height = 15.0;
+    block.body = 12.0;
+    block.ledgeTop = 6.0;
+    block.pocketDepth = 4.0;
+    const std::string file = folder.path().toStdString() + "/block.step";
+    ASSERT_TRUE(featureblock::writeBlock(block, file));
+    ASSERT_TRUE(
+        startWithPart(QStringLiteral("3D Model Machining"), QString::fromStdString(file), true));
+    answerTheFitQuestionWithApply(QStringLiteral("fit-question-back"));
+    QStackedWidget* stack = roadsteps::schemeStack(design);
+    ASSERT_TRUE(stack);
+    QWidget* next = roadsteps::shownNamed(design.page, QStringLiteral("btnTxtMainNext"));
+    ASSERT_TRUE(next && byhand::click(next));
+    ASSERT_TRUE(testwait::pumpUntil("the page after the set-up", [&] {
+        return stack->currentIndex() > 0;
+    })) << boxTexts();
+    const StockInfo fitted = auditroad::project().stStockInfo;
+    ASSERT_GT(fitted.height, 10.0 + 1e-6);
+
+    QWidget* back = roadsteps::shownNamed(design.page, QStringLiteral("btnBcak"));
+    ASSERT_TRUE(back && byhand::click(back));
+    ASSERT_TRUE(testwait::pumpUntil("the set-up page", [&] { return stack->currentIndex() == 0; }));
+    EXPECT_EQ(fitQuestions(), 1) << boxTexts();
+    EXPECT_TRUE(applyClicked);
+    QWidget* panel = roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt"));
+    ASSERT_TRUE(panel);
+    const auto* height = panel->findChild<UnitDoubleSpinBox*>(QStringLiteral("dspbHeight"));
+    ASSERT_TRUE(height);
+    EXPECT_NEAR(height->getValue(), fitted.height, 1e-6);
+    const auto* sizes = panel->findChild<QComboBox*>(QStringLiteral("cmbMaterial_3"));
+    ASSERT_TRUE(sizes);
+    EXPECT_FALSE(sizes->currentText().contains(QLatin1String("x 10 mm")))
+        << sizes->currentText().toStdString();
+    byhand::saveGrab(window, QStringLiteral("setup-after-apply"));
+}

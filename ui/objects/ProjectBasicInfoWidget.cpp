@@ -525,6 +525,13 @@ void ProjectBasicInfoWidget::showStockSizes()
     ui->dspbHeight->setValue(stock.height);
     ui->dspbDiameter->setValue(stock.diameter);
     __updateSizeUI(stock.StockShape);
+    blockers.clear();
+    // The size list names a stock the new sizes may no longer be ("100 x
+    // 100 x 10 mm" for a stock made 15 high): it shows "other" then, and
+    // the folded summary the sizes as they are.
+    __dropUnfittingSpec();
+    if (ui->widgetWorkblank->isHidden())
+        sltBtnBlankUpFold(false);
 }
 
 void ProjectBasicInfoWidget::setEmbeddedMode(bool embedded)
