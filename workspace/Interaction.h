@@ -758,18 +758,19 @@ private:
 
     // After undo or redo: meshes that left the scene leave the selection.
     void __syncSelectionAfterHistoryChange();
-    // The transform members the stock fit moves the selection with.
+    // The transform members the stock fit and the import move the
+    // selection with.
     SelectionMoves selectionMoves();
 
     MainWidget* parentWidget = nullptr; // not owned
     // The collaborators the members forward to.
     // Made before the collaborators it is handed to.
     std::unique_ptr<SceneSelection> selection;
-    std::unique_ptr<SceneImport> importer;
     std::unique_ptr<TabClickPlacement> tabPlacement;
     std::unique_ptr<SceneStockFit> stockFit;
     std::unique_ptr<SceneArrays> arrays;
     std::unique_ptr<SceneVisibility> visibility;
+    std::unique_ptr<SceneImport> importer;
     std::unique_ptr<SameShapeGroups> sameShapes;
     std::unique_ptr<SceneTrace> tracing;
     std::unique_ptr<SceneExport> exporter;

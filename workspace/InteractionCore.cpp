@@ -67,15 +67,17 @@ SelectionMoves Interaction::selectionMoves()
         setTransform(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, change, change, change);
     };
     moves.moveToOrigin = [this](int originPoint) { moveModeltoCenter(originPoint); };
+    moves.alignToStockCentre = [this] { quickAlignSelectedToStockCenter(); };
+    moves.setAnchorMode = [this](int mode) { setAnchorMode(mode); };
     return moves;
 }
 
 Interaction::Interaction(MainWidget* widget)
     : parentWidget(widget), selection(std::make_unique<SceneSelection>()),
-      importer(std::make_unique<SceneImport>(*this)),
       tabPlacement(std::make_unique<TabClickPlacement>()),
       stockFit(std::make_unique<SceneStockFit>(*selection, selectionMoves())),
       arrays(std::make_unique<SceneArrays>()), visibility(std::make_unique<SceneVisibility>()),
+      importer(std::make_unique<SceneImport>(*selection, *stockFit, *visibility, selectionMoves())),
       sameShapes(
           std::make_unique<SameShapeGroups>(same2DGroups, same2DGroupIndex, same2DCircleGroups)),
       tracing(std::make_unique<SceneTrace>(traceImageMeshIds, *importer, *visibility)),

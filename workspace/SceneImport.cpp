@@ -10,7 +10,9 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "workspace/ImportLayers.h"
-#include "workspace/Interaction.h"
+#include "workspace/SceneSelection.h"
+#include "workspace/SceneStockFit.h"
+#include "workspace/SceneVisibility.h"
 
 #include <QColor>
 
@@ -135,11 +137,11 @@ void SceneImport::addImageLayers(const QString& path, int kind, Coordinates& coo
     for (const auto& entry : result) {
         Graphics* layer =
             addNumberedLayer(kind, uniqueLayerName(path, true), entry, coordinates, project);
-        facade.setAnchorMode(0);
-        facade.unSelectedMeshes();
-        facade.selectMeshes(layer);
-        facade.moveModeltoCenter(static_cast<int>(coordinates.getOriginPoint()));
-        facade.unSelectedMeshes();
+        moves.setAnchorMode(0);
+        selection.clear();
+        selection.addLayer(layer);
+        moves.moveToOrigin(static_cast<int>(coordinates.getOriginPoint()));
+        selection.clear();
     }
 }
 
@@ -152,14 +154,14 @@ void SceneImport::addModelLayers(const QString& path, int kind, ProjectInfo& pro
         project.lst3DModels.append(layer);
         ++project.nGraphihcessMaxNum;
         paintInItsColour(layer);
-        facade.unSelectedMeshes();
-        facade.selectMeshes(layer);
+        selection.clear();
+        selection.addLayer(layer);
         placeOnLoad(layer, true, importlayers::isStepFile(path));
     }
     // Once per file, also when it gave nothing: the stock may have changed
     // since the boundary was last drawn.
-    facade.updateStockBoundaryRendering();
-    facade.syncStockBoundaryModels();
+    visibility.showStockBoundary();
+    visibility.syncStockBoundaryModels();
 }
 
 void SceneImport::paintInItsColour(Graphics* layer)
@@ -173,7 +175,7 @@ void SceneImport::paintInItsColour(Graphics* layer)
 SceneImport::ImportResult SceneImport::importDrawings(const QString& path, int firstId,
                                                       QList<QString>& names, bool liftForFourAxis)
 {
-    return layerPerMesh(facade.getScene(),
+    return layerPerMesh(WorkspaceServices::get().scene(),
                         openInWorkspace(path, LoadFormat::ByExtension, liftForFourAxis), firstId,
                         names);
 }
@@ -181,8 +183,8 @@ SceneImport::ImportResult SceneImport::importDrawings(const QString& path, int f
 SceneImport::ImportResult SceneImport::importBoardLayers(const QString& path, int firstId,
                                                          QList<QString>& names)
 {
-    return layerPerMesh(facade.getScene(), openInWorkspace(path, LoadFormat::Gerber, false),
-                        firstId, names);
+    return layerPerMesh(WorkspaceServices::get().scene(),
+                        openInWorkspace(path, LoadFormat::Gerber, false), firstId, names);
 }
 
 SceneImport::ImportResult SceneImport::importImage(const QString& path, int id,
@@ -209,7 +211,7 @@ QString SceneImport::uniqueLayerName(const QString& path, bool amongCoordinateLa
 
 void SceneImport::paintLayer(Graphics* layer, float r, float g, float b)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || !layer)
         return;
     const glm::vec3 colour(r, g, b);
@@ -228,30 +230,30 @@ void SceneImport::placeOnLoad(Graphics* layer, bool autoProcess, bool isStep)
 {
     if (!layer || !ProjectManager::getInstance().getCurCoordinates())
         return;
-    facade.unSelectedMeshes();
-    facade.selectMeshes(layer);
-    facade.setAnchorMode(0);
+    selection.clear();
+    selection.addLayer(layer);
+    moves.setAnchorMode(0);
     const ModelAutoProcess options =
         ProjectManager::getInstance().getProjectInfo().stModelAutoProcess;
     const bool scale = options.bAutoScale && !isStep;
     if (autoProcess) {
         if (scale || options.bAutoRotate) {
             if (options.bAutoRotate)
-                facade.autoRotateLongAxisHorizontal();
+                stockFit.turnLongAxisHorizontal();
             if (scale)
-                facade.autoScaleObjectToStockSize();
+                stockFit.scaleSelectionToStock();
             if (options.bAutoAlign)
-                facade.quickAlignSelectedToStockCenter();
+                moves.alignToStockCentre();
         } else {
-            facade.quickAlignSelectedToStockCenter();
+            moves.alignToStockCentre();
         }
     } else if (options.bAutoAlign2D) {
-        const glm::AABB stock = facade.getStockAABBInCoord();
-        const glm::AABB selection = facade.getSelectedAABBInCoord();
-        const bool apart = stock.min.x > selection.max.x || selection.min.x > stock.max.x ||
-                           stock.min.y > selection.max.y || selection.min.y > stock.max.y;
-        if (!stock.isEmpty() && !selection.isEmpty() && apart)
-            facade.quickAlignSelectedToStockCenter();
+        const glm::AABB stock = stockFit.stockBox();
+        const glm::AABB selected = stockFit.selectionBox();
+        const bool apart = stock.min.x > selected.max.x || selected.min.x > stock.max.x ||
+                           stock.min.y > selected.max.y || selected.min.y > stock.max.y;
+        if (!stock.isEmpty() && !selected.isEmpty() && apart)
+            moves.alignToStockCentre();
     }
-    facade.unSelectedMeshes();
+    selection.clear();
 }

@@ -2,19 +2,24 @@
 // Files into the scene as project layers: drawings, images and board layers
 // of the current coordinate system, 3D models of the whole project, each
 // named, numbered and coloured, models and images placed on the stock. The
-// facade's import members forward here; placing on the stock goes back
-// through the facade's selection and stock-fit members.
+// facade's import members forward here; placing on the stock goes through
+// the selection, the stock fit and the facade's moves it is handed.
+
+#include "workspace/SelectionMoves.h"
 
 #include <QList>
 #include <QString>
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Coordinates;
 class Graphics;
-class Interaction;
+class SceneSelection;
+class SceneStockFit;
+class SceneVisibility;
 struct ProjectInfo;
 
 class SceneImport
@@ -23,7 +28,13 @@ public:
     // Layer ids mapped to the uuids of the meshes each layer holds.
     using ImportResult = std::map<int, std::vector<std::string>>;
 
-    explicit SceneImport(Interaction& facade) : facade(facade) {}
+    // A placed layer is selected through `selection`, fitted by `stockFit`
+    // and `moves`; `visibility` redraws the stock boundary after a load.
+    SceneImport(SceneSelection& selection, SceneStockFit& stockFit, SceneVisibility& visibility,
+                SelectionMoves moves)
+        : selection(selection), stockFit(stockFit), visibility(visibility), moves(std::move(moves))
+    {
+    }
 
     void importFile(const QString& path);
     ImportResult importDrawings(const QString& path, int firstId, QList<QString>& names,
@@ -51,5 +62,8 @@ private:
     // Paints the layer in its own colour.
     void paintInItsColour(Graphics* layer);
 
-    Interaction& facade;
+    SceneSelection& selection;
+    SceneStockFit& stockFit;
+    SceneVisibility& visibility;
+    SelectionMoves moves;
 };
