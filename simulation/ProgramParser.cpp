@@ -8,6 +8,7 @@
 #include "cutsim/ArcCentre.h"
 #include "cutsim/AxisPlacement.h"
 #include "cutsim/DrillCycle.h"
+#include "cutsim/MotionMode.h"
 #include "cutsim/ProgramCodes.h"
 #include "cutsim/ProgramModes.h"
 
@@ -45,7 +46,8 @@ struct ReaderState
     glm::dvec3 position{0.0};
     double a = 0.0;
     cutsim::ProgramModes<double> modes;
-    int motionMode = 0;
+    // The motion in force and the drilling cycle beside it.
+    cutsim::MotionMode<double> motion;
     // Axes sent to a machine position (G28's home, a G53 move).
     cutsim::AxisPlacement placement;
     // Axes the program has given absolutely since its start: until all
@@ -53,8 +55,6 @@ struct ReaderState
     bool named[3] = {false, false, false};
     // After M2 or M30 a controller reads no further block.
     bool ended = false;
-    // The drilling cycle in force and what it keeps between holes.
-    cutsim::DrillCycle<double> cycle;
     std::int32_t toolNumber = 0;
     // Inside an M321 ... M322 laser section, and the tool in use before it.
     bool laserSection = false;
@@ -335,7 +335,7 @@ void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
     if (!rotaryWrap) {
         centreWords.r = valueOf('R');
     }
-    const bool g2 = state.motionMode == 2;
+    const bool g2 = state.motion.motion == 2;
     const glm::dvec3& start = state.position;
     const cutsim::ArcCentre<double> centre =
         cutsim::arcCentre(centreWords, state.modes, g2, start, target);
@@ -469,7 +469,7 @@ void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSi
     hole.y = word('Y', state.modes.offset.y);
     hole.r = word('R', state.modes.offset.z);
     hole.z = word('Z', state.modes.offset.z);
-    hole.q = state.cycle.pecking() ? word('Q', 0.0) : std::nullopt;
+    hole.q = state.motion.cycle.pecking() ? word('Q', 0.0) : std::nullopt;
     cutsim::HoleFrame frame;
     frame.planeXY = state.modes.plane == 170;
     frame.absolute = state.modes.absolute;
@@ -477,7 +477,7 @@ void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSi
     const std::size_t first = sink.moves.size();
     glm::dvec3 at = state.position;
     state.position = cutsim::drillHole(
-        state.cycle, hole, frame, state.position,
+        state.motion.cycle, hole, frame, state.position,
         [&](bool rapid, const glm::dvec3& to) {
             appendMove(sink, rapid ? 1 : 0, at, to, state.toolNumber, state.a, state.a);
             at = to;
@@ -501,18 +501,8 @@ LineFlags applyModalCodes(const std::vector<long>& codes, ReaderState& state)
     LineFlags flags;
     for (long g : codes) {
         state.modes.apply(static_cast<std::int32_t>(g));
-        if (g >= 0 && g <= 30 && g % 10 == 0) {
-            state.motionMode = static_cast<int>(g / 10);
-            state.cycle.code = 0;
-        } else if (cutsim::isFollowedDrillCycle(g)) {
-            state.cycle.begin(static_cast<std::int32_t>(g), state.position.z);
-            // After G80 no motion is in force until a line names one.
-            state.motionMode = -1;
-        } else if (g == 800) {
-            state.cycle.code = 0;
-        } else if (g == 980 || g == 990) {
-            state.cycle.retractToR = g == 990;
-        } else if (g == 920) {
+        state.motion.apply(static_cast<std::int32_t>(g), state.position.z);
+        if (g == 920) {
             flags.setOffset = true;
         } else if (g == 924) {
             flags.rotaryWrap = true;
@@ -538,13 +528,10 @@ void applyOffset(const Word* const (&axis)[3], const Word* aWord, ReaderState& s
 void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
 {
     const std::vector<long> codes = lineCodes(words, state.lineNumber);
-    // Q is the peck of G73 and G83, on their lines or their holes'.
-    const bool pecking =
-        hasCode(codes, 730) || hasCode(codes, 830) ||
-        (state.cycle.pecking() && std::none_of(codes.begin(), codes.end(), [](long g) {
-             return cutsim::modalGroup(g) == 1 || g == 800;
-         }));
-    requireKnownLetters(words, codes, pecking, state.lineNumber);
+    requireKnownLetters(words, codes, cutsim::qIsPeck(state.motion.cycle, codes), state.lineNumber);
+    if (const std::string conflict = cutsim::axisWordsConflict(codes); !conflict.empty()) {
+        throw std::runtime_error(lineError(state.lineNumber, conflict));
+    }
     if (const Word* tool = lastWord(words, 'T')) {
         state.toolNumber = roundToInt32(tool->value);
     }
@@ -563,7 +550,7 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     const Word* aWord = lastWord(words, 'A');
     const bool home = hasCode(codes, 280);
     const bool machineFrame = hasCode(codes, 530);
-    if (state.cycle.code != 0 && !home && !machineFrame && !setOffset &&
+    if (state.motion.cycle.code != 0 && !home && !machineFrame && !setOffset &&
         (axis[0] || axis[1] || axis[2] || lastWord(words, 'R'))) {
         requirePlacedAxes(state, axis, true, false);
         appendDrillCycle(words, state, sink);
@@ -595,18 +582,19 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         return;
     }
 
-    if (state.motionMode < 0 && !home && !setOffset && (axis[0] || axis[1] || axis[2] || aWord)) {
-        throw std::runtime_error(lineError(
-            state.lineNumber, "no motion is in force after G80: the line needs G0 or G1"));
+    const std::string noMotion = state.motion.noMotionRefusal(
+        !home && !setOffset && (axis[0] || axis[1] || axis[2] || aWord));
+    if (!noMotion.empty()) {
+        throw std::runtime_error(lineError(state.lineNumber, noMotion));
     }
     // An arc line's centre words without an end point make a full circle,
     // or are refused with the arc's reason: centre letters off the plane
     // give no centre, and R alone no chord.
     const bool arcWords = lastWord(words, 'I') || lastWord(words, 'J') || lastWord(words, 'K') ||
                           (!rotaryWrap && lastWord(words, 'R'));
-    const bool centreOnly = !home && !setOffset && state.motionMode >= 2 && arcWords;
+    const bool centreOnly = !home && !setOffset && state.motion.arc() && arcWords;
     if (axis[0] || axis[1] || axis[2] || aWord || centreOnly) {
-        requirePlacedAxes(state, axis, !home && !setOffset && state.motionMode >= 2, setOffset);
+        requirePlacedAxes(state, axis, !home && !setOffset && state.motion.arc(), setOffset);
     }
     if (setOffset) {
         applyOffset(axis, aWord, state);
@@ -641,8 +629,8 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         // G28's words name the point it passes at rapid on the way home,
         // whatever the motion mode; from there the named axes go home.
         appendMove(sink, 1, state.position, target, state.toolNumber, state.a, targetA);
-    } else if (state.motionMode <= 1) {
-        appendMove(sink, state.motionMode == 0 ? 1 : 0, state.position, target, state.toolNumber,
+    } else if (!state.motion.arc()) {
+        appendMove(sink, state.motion.motion == 0 ? 1 : 0, state.position, target, state.toolNumber,
                    state.a, targetA);
     } else {
         appendArcWords(words, state, target, targetA, rotaryWrap, sink);

@@ -12,6 +12,7 @@
 #include "cutsim/ArcCentre.h"
 #include "cutsim/AxisPlacement.h"
 #include "cutsim/DrillCycle.h"
+#include "cutsim/MotionMode.h"
 #include "cutsim/ProgramCodes.h"
 #include "cutsim/ProgramModes.h"
 
@@ -59,13 +60,11 @@ struct ReaderState
     ProgramModes<float> modes;
     glm::vec3 point{0.0f};
     glm::vec3 angles{0.0f}; // A, B, C
-    int motion = -1;
+    // The motion in force and the drilling cycle beside it.
+    MotionMode<float> motion;
     // Axes sent to a machine position (G28's home, a G53 move).
     AxisPlacement placement;
     bool ended = false; // after M2 or M30
-    // The drilling cycle in force, and whether G80 left no motion.
-    DrillCycle<float> cycle;
-    bool noMotionAfterCycle = false;
     std::int32_t tool = 0;
     std::int32_t savedTool = 0;
     bool laserSection = false;
@@ -144,6 +143,11 @@ private:
         m_program.hasStockBounds = true;
     }
 
+    [[noreturn]] void refuse(const std::string& what) const
+    {
+        throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " + what);
+    }
+
     bool value(const std::string& line, char letter, float& out) const
     {
         return letterValue(line, letter, m_lineNumber, out);
@@ -166,17 +170,16 @@ private:
         const std::vector<std::int32_t> tenths = gWordTenths(line, m_lineNumber);
         requireFollowableLine(line, tenths, m_lineNumber);
         readToolAndLaserWords(line);
-        // Q is the peck of G73 and G83, on their lines or their holes'.
-        const bool pecking = contains(tenths, 730) || contains(tenths, 830) ||
-                             (s.cycle.pecking() && !contains(tenths, 800));
+        const bool pecking = qIsPeck(s.motion.cycle, tenths);
         requireKnownLetters(line, pecking ? kPeckingLetters : kKnownLetters, m_lineNumber);
         requireKnownCodes(tenths, m_lineNumber);
         requireWholeWords(raw, pecking ? kPeckingLetters : kKnownLetters, m_lineNumber);
-        std::vector<std::int32_t> g;
-        for (std::int32_t code : tenths)
-            g.push_back(code / 10);
-        for (std::int32_t code : tenths)
+        if (const std::string conflict = axisWordsConflict(tenths); !conflict.empty())
+            refuse(conflict);
+        for (std::int32_t code : tenths) {
             s.modes.apply(code);
+            s.motion.apply(code, s.point.z);
+        }
         s.ended = endsProgram(line);
         if (contains(tenths, 920)) {
             requirePlaced(line, false, true);
@@ -188,16 +191,14 @@ private:
             float unused = 0.0f;
             for (char letter : {'Y', 'Z', 'A', 'B', 'C'})
                 if (value(line, letter, unused))
-                    throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                                ": a dwell (G4) cannot move an axis");
+                    refuse("a dwell (G4) cannot move an axis");
             return;
         }
         const bool home = contains(tenths, 280);
         if (contains(tenths, 530) && placeOnMachine(line))
             return;
-        readCycleCodes(tenths);
         float r = 0.0f;
-        if (s.cycle.code != 0 && !home &&
+        if (s.motion.cycle.code != 0 && !home &&
             (value(line, 'X', r) || value(line, 'Y', r) || value(line, 'Z', r) ||
              value(line, 'R', r))) {
             requirePlaced(line, true, false);
@@ -207,39 +208,28 @@ private:
 
         float a = 0.0f, b = 0.0f, c = 0.0f;
         const bool hasA = value(line, 'A', a);
-        if (hasA)
-            markFourAxis();
-        int motion = -1;
-        for (int word = 0; word <= 3 && motion < 0; ++word) {
-            if (contains(g, word))
-                motion = word;
-        }
         float x = 0.0f, y = 0.0f, z = 0.0f;
         const bool hasX = value(line, 'X', x), hasY = value(line, 'Y', y),
                    hasZ = value(line, 'Z', z);
         const bool hasB = value(line, 'B', b), hasC = value(line, 'C', c);
+        if (home && (hasA || hasB || hasC))
+            refuse(machineRotaryRefusal(true));
+        if (hasA)
+            markFourAxis();
         const bool hasAxis = hasX || hasY || hasZ || hasA || hasB || hasC;
-        if (home && !hasAxis)
-            return; // our writers' last word, read as moving nothing
-        if (motion < 0 && s.motion < 0 && s.noMotionAfterCycle && hasAxis)
-            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
-                                        ": no motion is in force after G80: the line needs G0 or "
-                                        "G1");
-        if (!home && motion < 0 && (s.motion < 0 || !hasAxis))
-            return;
-        // An arc word alone on its line ("G02", its end and centre on the
-        // next) sets the mode the next line moves in; a move needs an end
-        // point or the centre of a full circle.
-        if ((motion == 2 || motion == 3) && !hasAxis && !hasArcWords(line)) {
-            s.motion = motion;
-            return;
-        }
-
-        const int modal = motion >= 0 ? motion : s.motion;
-        if (hasAxis || hasArcWords(line))
-            requirePlaced(line, !home && (modal == 2 || modal == 3), false);
+        if (const std::string none = s.motion.noMotionRefusal(hasAxis && !home); !none.empty())
+            refuse(none);
+        // A move needs an end point, or the centre of a full circle; a bare
+        // G0 or G1 is a move of no length where the tool stands, and an arc
+        // code alone on its line ("G02", its end and centre on the next)
+        // only sets the mode the next line moves in.
+        const bool arc = !home && s.motion.arc();
+        const bool bareStraight = contains(tenths, 0) || contains(tenths, 10);
+        if (!hasAxis && !bareStraight && !(arc && hasArcWords(line)))
+            return; // a G28 alone is our writers' last word, read as moving nothing
+        requirePlaced(line, arc, false);
         CNCMove move;
-        move.machineCoordinates = contains(g, 53);
+        move.machineCoordinates = contains(tenths, 530);
         const glm::vec3 start = s.point;
         glm::vec3 target = start;
         const auto apply = [&](bool has, float v, float& coordinate) {
@@ -260,10 +250,8 @@ private:
         apply(hasC, c, targetAngles.z);
         if (hasA || hasB || hasC)
             m_program.hasRotaryWords = true;
-        if (motion >= 0)
-            s.motion = motion;
         // G28's words name the point it passes at rapid on the way home.
-        int command = home ? 0 : s.motion;
+        int command = home ? 0 : s.motion.motion;
         if (s.laserSection && !s.laserOn && command == 1)
             command = 0;
         move.command = "G" + std::to_string(command);
@@ -286,26 +274,6 @@ private:
                 s.placement.moved(i, home);
     }
 
-    // G0 to G3 and G80 end a drilling cycle; G73, G81, G82 and G83 start
-    // one (R and the bottom are asked for again), G98 and G99 choose where
-    // it retracts to.
-    void readCycleCodes(const std::vector<std::int32_t>& tenths)
-    {
-        ReaderState& s = m_state;
-        for (std::int32_t code : tenths) {
-            if (code == 0 || code == 10 || code == 20 || code == 30 || code == 800) {
-                s.cycle.code = 0;
-                s.noMotionAfterCycle = s.noMotionAfterCycle && code == 800;
-            } else if (isFollowedDrillCycle(code)) {
-                s.cycle.begin(code, s.point.z);
-                s.motion = -1;
-                s.noMotionAfterCycle = true;
-            } else if (code == 980 || code == 990) {
-                s.cycle.retractToR = code == 990;
-            }
-        }
-    }
-
     // One hole of the drilling cycle in force, as the grammar draws it.
     void drillHole(const std::string& line)
     {
@@ -322,7 +290,7 @@ private:
                 hole.r = v * s.modes.unitScale + s.modes.offset.z;
             if (value(line, 'Z', v))
                 hole.z = v * s.modes.unitScale + s.modes.offset.z;
-            if (s.cycle.pecking() && value(line, 'Q', v))
+            if (s.motion.cycle.pecking() && value(line, 'Q', v))
                 hole.q = v * s.modes.unitScale;
             frame.turnsRotary = value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v) ||
                                 s.angles != glm::vec3(0.0f);
@@ -335,17 +303,14 @@ private:
         if (frame.planeXY && frame.absolute && value(line, 'S', v))
             power = std::clamp(v, 0.0f, 1.0f);
         s.point = cutsim::drillHole(
-            s.cycle, hole, frame, s.point,
+            s.motion.cycle, hole, frame, s.point,
             [&](bool rapid, const glm::vec3& to) {
                 CNCMove move;
                 move.command = rapid ? "G0" : "G1";
                 move.power = rapid ? 0.0f : power;
                 appendMoves(move, {to}, s.angles, s.angles);
             },
-            [&](const std::string& refusal) {
-                throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " +
-                                            refusal);
-            });
+            [&](const std::string& refusal) { refuse(refusal); });
     }
 
     // A G53 line with axis words: they are machine positions, which the
@@ -363,8 +328,7 @@ private:
             }
         }
         if (value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v))
-            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " +
-                                        machineRotaryRefusal(false));
+            refuse(machineRotaryRefusal(false));
         return any;
     }
 
@@ -381,8 +345,7 @@ private:
         const std::string refusal =
             m_state.placement.refusal(named, arc, offset, m_state.modes.absolute);
         if (!refusal.empty())
-            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " +
-                                        refusal);
+            refuse(refusal);
     }
 
     // T, and the laser section's M321, M3/M5 and M322.
@@ -472,8 +435,7 @@ private:
             words.r = radius;
         const ArcCentre<float> found = arcCentre(words, m_state.modes, clockwise, start, target);
         if (!found.refusal.empty())
-            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " +
-                                        found.refusal);
+            refuse(found.refusal);
         ArcOffsets offsets;
         float* const slot[3] = {&offsets.i, &offsets.j, &offsets.k};
         bool* const has[3] = {&offsets.hasI, &offsets.hasJ, &offsets.hasK};
@@ -492,8 +454,7 @@ private:
         if (!value(line, 'P', p))
             return 1;
         if (!isArcTurns(p))
-            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " +
-                                        kArcTurnsRefusal);
+            refuse(kArcTurnsRefusal);
         return static_cast<std::int64_t>(p);
     }
 
@@ -535,8 +496,7 @@ private:
         const bool rotary = value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v);
         const std::string refusal = offsetRefusal(linear, rotary);
         if (!refusal.empty())
-            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " +
-                                        refusal);
+            refuse(refusal);
         const char letters[] = "XYZ";
         for (int i = 0; i < 3; ++i) {
             if (value(line, letters[i], v))

@@ -82,8 +82,12 @@ TEST(CncReader, RelativeDistancesAndBareMotionWords)
 
 TEST(CncReader, CoordinatesWithoutMotionWordFollowTheModalMotion)
 {
+    // Before any motion code the machine's own G0 is in force.
     const CNC before = readText("X5\nY3\n");
-    EXPECT_TRUE(before.moves.empty());
+    ASSERT_EQ(before.moves.size(), 2u);
+    EXPECT_EQ(before.moves[0].command, "G0");
+    EXPECT_EQ(before.moves[1].command, "G0");
+    EXPECT_FLOAT_EQ(before.moves[1].programPosition.y, 3.0f);
 
     const CNC after = readText("G1 X1\nX5\nM3 S1000\n");
     ASSERT_EQ(after.moves.size(), 2u);

@@ -2,9 +2,10 @@
 // every code, alone and beside every other, is read or refused alike by the
 // cut simulation's reader and libcutsim's, and as the grammar says; the peck
 // plunge both draw is the grammar's, and the drilling cycles, the modes that
-// place every coordinate, the centres of arcs and where G28, G53 and G92
-// leave the axes are one interpretation (cutsim/DrillCycle.h,
-// cutsim/ProgramModes.h, cutsim/ArcCentre.h, cutsim/AxisPlacement.h).
+// place every coordinate, the centres of arcs, where G28, G53 and G92 leave
+// the axes and the motion in force are one interpretation
+// (cutsim/DrillCycle.h, cutsim/ProgramModes.h, cutsim/ArcCentre.h,
+// cutsim/AxisPlacement.h, cutsim/MotionMode.h).
 #include "tests/simulation/ReaderPieces.h"
 #include "tests/support/ProgramNumberText.h"
 
@@ -468,6 +469,89 @@ TEST(OneInterpreter, PlacementAndOffsetsReadAlikeInBothReaders)
     // The family holds read programs and refused ones both.
     EXPECT_GT(refused, 0);
     EXPECT_LT(refused, 200);
+}
+
+// The motion in force over a seeded family: axis words before any motion
+// code, bare axis lines after G0 to G3, drilling cycles and G80, and G92 or
+// G28 lines with a motion code or an A word beside them. Both readers move
+// each line alike or refuse it with the same words.
+TEST(OneInterpreter, MotionInForceReadsAlikeInBothReaders)
+{
+    SeededWords words(2065);
+    const char* const motions[] = {"G0 ", "G1 ", "G2 ", "G3 ", "G80 ", ""};
+    int refused = 0;
+    for (int k = 0; k < 200; ++k) {
+        std::string text = words.next(2) ? "G21\n" : "G21 G0 Z5\n";
+        for (int line = 0; line < 6; ++line) {
+            const std::string xy = "X" + words.length(-5, 5) + " Y" + words.length(-5, 5);
+            switch (words.next(6)) {
+            case 0:
+                text += "G99 G81 " + xy + " Z-2 R1\n";
+                break;
+            case 1:
+                text +=
+                    std::string("G92 ") + (words.next(3) ? "" : motions[words.next(4)]) + xy + "\n";
+                break;
+            case 2:
+                text += std::string("G28 ") + (words.next(3) ? "" : motions[words.next(4)]) + "Z" +
+                        words.length(5, 9) + (words.next(4) ? "" : " A5") + "\n";
+                break;
+            default: {
+                const std::string motion = motions[words.next(6)];
+                text += motion + xy +
+                        (motion == "G2 " || motion == "G3 " || !words.next(4)
+                             ? " I" + words.length(1, 3)
+                             : std::string()) +
+                        "\n";
+            }
+            }
+        }
+        refused += readAlike(text, lineEnds) ? 1 : 0;
+    }
+    // The family holds read programs and refused ones both.
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, 200);
+}
+
+// What the motion in force makes of the lines the readers once read apart:
+// both readers give each case's reading.
+TEST(OneInterpreter, MotionCasesOnceReadApartHaveOneReading)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error; // "" when read
+        int rapids;        // the lines that end in a rapid, when read
+        int feeds;         // the lines that end in a feed
+    };
+    const Case cases[] = {
+        // The machine starts in G0: axis words before any motion code rapid.
+        {"G21\nX5 Y5 Z5\nZ2\n", "", 2, 0},
+        // A motion code beside G92 or G28 would take their axis words too.
+        {"G0 X1\nG92 G2 X1\nX4 Y4\n", "G-code line 2: G92 and G2 both take the line's axis words",
+         0, 0},
+        {"G0 X1\nG1 G28 Z5\n", "G-code line 2: G28 and G1 both take the line's axis words", 0, 0},
+        // G28 places only the linear axes, as G53 does.
+        {"G0 X1\nG28 Z5 A5\n", "G-code line 2: G28 on a rotary axis is not supported", 0, 0},
+        // G80 leaves no motion for a line of axis words, but G28 needs none.
+        {"G0 Z5\nG81 X1 Y1 Z-3 R1\nG80\nG28 Z9\n", "", 3, 0},
+        // A centre word alone in G2 is a full circle, on its own line too.
+        {"G1 X1 F100\nG2 I1\nI1\n", "", 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const Reader& reader : kReaders) {
+            SCOPED_TRACE(reader.name);
+            EXPECT_EQ(errorOf(reader, c.text), c.error);
+            if (*c.error != '\0')
+                continue;
+            int rapids = 0, feeds = 0;
+            for (const Piece& piece : lineEnds(reader.read(c.text)))
+                ++(piece.rapid ? rapids : feeds);
+            EXPECT_EQ(rapids, c.rapids);
+            EXPECT_EQ(feeds, c.feeds);
+        }
+    }
 }
 
 } // namespace
