@@ -2,6 +2,7 @@
 
 #include "geometry/BinnedSahBuilder.h"
 #include "geometry/BvhIntersect.h"
+#include "geometry/BvhPacketWalk.h"
 #include "geometry/BvhWalk.h"
 #include "geometry/ElapseTime.h"
 
@@ -222,11 +223,11 @@ void BVH::IntersectCPUArray(const std::vector<glm::ray>& rays, float* distances)
         return;
     }
     const auto rayAt = [&rays](size_t i) { return makeRay(rays[i].origin, rays[i].direction); };
+    // Rays in order over a grid or a ring enter the boxes their neighbours
+    // enter: four at a time they share each box test (the packet walk).
     // The batch walk pays off where rays wait for memory: a tree larger than
-    // the caches, met by rays that go each their own way. Rays in order
-    // over a grid or a ring reuse the nodes their neighbours read, and one
-    // at a time the processor also learns their common path, which
-    // interleaving would hide: such runs walk ray by ray.
+    // the caches, met by rays that go each their own way. Scattered rays
+    // over a smaller tree walk one by one.
     const bool batchWalk = size_t(nodesUsed_) * sizeof(BVHNode) > kBatchWalkNodeBytes;
     const float extent = glm::length(bounds_.max);
     const auto chunks = int64_t((rays.size() + kRaysPerTask - 1) / kRaysPerTask);
@@ -235,7 +236,12 @@ void BVH::IntersectCPUArray(const std::vector<glm::ray>& rays, float* distances)
     for (int64_t c = 0; c < chunks; ++c) {
         const size_t begin = size_t(c) * kRaysPerTask;
         const size_t end = std::min(rays.size(), begin + kRaysPerTask);
-        if (batchWalk && !coherent(rays, begin, end, extent)) {
+        if (coherent(rays, begin, end, extent)) {
+            walk::nearestDistancesInPackets(bvhNode_.get(), leafTri_.get(), rayAt, begin, end,
+                                            distances);
+            continue;
+        }
+        if (batchWalk) {
             walk::nearestDistances(bvhNode_.get(), leafTri_.get(), rayAt, begin, end, distances);
             continue;
         }

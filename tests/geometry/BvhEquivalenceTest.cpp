@@ -88,11 +88,6 @@ BVHImp::Ray toRay(const ray& r)
     return out;
 }
 
-bool sameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 void expectSameHits(const BVH& bvh, const ReferenceTree& ref, const std::vector<ray>& rays)
 {
     std::vector<float> array(rays.size(), 123.0f);

@@ -9,10 +9,17 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
 namespace geometry_test {
+
+// Equal to the last bit, signed zeros and NaNs told apart.
+inline bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Nearest hit over every triangle, with the same triangle test as the tree.
 inline float bruteForceDistance(const BVHImp::BVH& bvh, const glm::ray& r)
