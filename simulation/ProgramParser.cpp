@@ -3,7 +3,6 @@
 #include "simulation/HeaderTool.h"
 #include "simulation/HeaderValues.h"
 #include "simulation/StockPlacement.h"
-#include "toolpath/gcode/WordReader.h"
 
 #include "cutsim/ArcCentre.h"
 #include "cutsim/AxisPlacement.h"
@@ -11,6 +10,8 @@
 #include "cutsim/MotionMode.h"
 #include "cutsim/ProgramCodes.h"
 #include "cutsim/ProgramModes.h"
+#include "cutsim/ProgramWords.h"
+#include "cutsim/WordReader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,11 +26,7 @@ namespace tridexel {
 
 namespace {
 
-struct Word
-{
-    char letter;
-    double value;
-};
+using cutsim::Word;
 
 // The source cursor of "@KSW|SOURCE|" lines: the moves that follow belong to
 // `line` of another text, between the fractions begin and end.
@@ -208,83 +205,26 @@ std::string lineError(std::uint64_t lineNumber, const std::string& what)
     return "G-code line " + std::to_string(lineNumber) + ": " + what;
 }
 
-// Hand-written programs: parentheses nest and a ";" ends the code, case
-// folds, blanks may follow the letter, and numbers are the C library's
-// (exponents, "inf" and "nan" included, so that they are refused by name
-// rather than read as other words), all but its hexadecimal form, which
-// would read the packed "G0X59." as G89.5. A letter without a number is no
-// word.
-// Blanks inside a number join it, as the standard interpreters read it
-// ("X 2 0" is X20); a letter without its number, or a number in no word
-// ("X2.0.5", "X20 Y"), refuses the line: reading around it would give a
-// coordinate the program never meant.
-gcode::WordRules programRules()
+// The line's words, through the scanner both readers share.
+void scanWords(const std::string& line, std::uint64_t lineNumber, cutsim::WordReader& reader,
+               std::vector<Word>& words)
 {
-    gcode::WordRules rules;
-    rules.exponent = true;
-    rules.specialNumbers = true;
-    rules.hexadecimal = false;
-    rules.blanksInNumbers = true;
-    rules.strictLetters = cutsim::kKnownLetters;
-    rules.malformedNumber = gcode::WordRules::Problem::Error;
-    rules.strayNumber = gcode::WordRules::Problem::Error;
-    return rules;
-}
-
-// Parameters and expressions ("#1=5", "X[#1+2]") outside comments: the
-// word they stand in would otherwise read as a letter without a number and
-// be passed over.
-void requireNoParameters(const std::string& line, std::uint64_t lineNumber)
-{
-    if (line.find("@KSW|") != std::string::npos) {
-        return; // a marker line's values are text
+    if (const std::string refusal = cutsim::parameterRefusal(line); !refusal.empty()) {
+        throw std::runtime_error(lineError(lineNumber, refusal));
     }
-    int depth = 0;
-    for (const char c : line) {
-        if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            depth = depth > 0 ? depth - 1 : 0;
-        } else if (depth == 0 && c == ';') {
-            return;
-        } else if (depth == 0 && (c == '#' || c == '[')) {
-            throw std::runtime_error(
-                lineError(lineNumber,
-                          std::string("the parameter or expression '") + c + "' is not followed"));
-        }
-    }
-}
-
-void scanWords(const std::string& line, std::uint64_t lineNumber, gcode::WordReader& reader,
-               std::vector<gcode::Word>& read, std::vector<Word>& words)
-{
-    requireNoParameters(line, lineNumber);
     words.clear();
-    if (line.find("@KSW|") != std::string::npos &&
-        line.find_first_not_of(" \t") == line.find('@')) {
-        return; // a marker line of its own: its values are text
+    if (cutsim::isMarkerLine(line)) {
+        return;
     }
-    if (!reader.read(line, read)) {
-        throw std::runtime_error(lineError(lineNumber, gcode::wordErrorText(reader.error())));
+    if (!reader.read(line, words)) {
+        throw std::runtime_error(cutsim::wordsErrorText(lineNumber, reader.error()));
     }
-    for (const gcode::Word& word : read) {
+    for (const Word& word : words) {
         if (!std::isfinite(word.value)) {
             throw std::runtime_error("G-code line " + std::to_string(lineNumber) +
                                      ": the number after " + word.letter + " is not finite");
         }
-        words.push_back({word.letter, word.value});
     }
-}
-
-const Word* lastWord(const std::vector<Word>& words, char letter)
-{
-    const Word* found = nullptr;
-    for (const Word& word : words) {
-        if (word.letter == letter) {
-            found = &word;
-        }
-    }
-    return found;
 }
 
 // Source line, fraction and pace of the pieces this line appended.
@@ -326,7 +266,7 @@ void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
 {
     const cutsim::ArcPlaneAxes axes = cutsim::arcPlaneAxes(state.modes.plane);
     const auto valueOf = [&](char letter) {
-        const Word* word = lastWord(words, letter);
+        const Word* word = cutsim::findWord(words, letter);
         return word ? std::optional<double>(word->value) : std::nullopt;
     };
     cutsim::ArcCentreWords<double> centreWords;
@@ -344,7 +284,7 @@ void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
     }
     appendPlaneArc(sink, axes.u, axes.v, g2 != axes.flipped, start, target,
                    start[axes.u] + centre.u, start[axes.v] + centre.v, state.toolNumber, state.a,
-                   targetA, arcTurns(lastWord(words, 'P'), state.lineNumber));
+                   targetA, arcTurns(cutsim::findWord(words, 'P'), state.lineNumber));
 }
 
 // The beam of a laser section: a thin flat end that is no cutter, so that
@@ -380,66 +320,9 @@ void applyLaserSection(const std::vector<Word>& words, ReaderState& state)
     }
 }
 
-// The line's G codes in tenths, each one known and no two of a group.
-std::vector<long> lineCodes(const std::vector<Word>& words, std::uint64_t lineNumber)
-{
-    std::vector<long> codes;
-    for (const Word& word : words) {
-        if (word.letter != 'G') {
-            continue;
-        }
-        const double tenthsValue = std::round(word.value * 10.0);
-        const long g = std::fabs(tenthsValue) < 1e6 ? static_cast<long>(tenthsValue) : -1;
-        if (cutsim::isUnfollowedCannedCycle(g)) {
-            throw std::runtime_error(
-                lineError(lineNumber, "the canned cycle " + cutsim::gCodeName(g) +
-                                          " is not followed; write it out as G0/G1 moves"));
-        }
-        if (!cutsim::isKnownGCode(g)) {
-            throw std::runtime_error(
-                lineError(lineNumber, "unsupported code " + cutsim::gCodeName(g)));
-        }
-        for (long other : codes) {
-            if (cutsim::codesContradict(other, g)) {
-                throw std::runtime_error(lineError(lineNumber, cutsim::gCodeName(other) + " and " +
-                                                                   cutsim::gCodeName(g) +
-                                                                   " contradict each other"));
-            }
-        }
-        codes.push_back(g);
-    }
-    return codes;
-}
-
-bool hasCode(const std::vector<long>& codes, long tenths)
+bool hasCode(const std::vector<std::int32_t>& codes, std::int32_t tenths)
 {
     return std::find(codes.begin(), codes.end(), tenths) != codes.end();
-}
-
-// Letters the reader does not know, and H, O and Q out of the places it
-// reads them in. One with a number that the reader does not know would be read
-// wrong if passed over.
-void requireKnownLetters(const std::vector<Word>& words, const std::vector<long>& codes,
-                         bool pecking, std::uint64_t lineNumber)
-{
-    const bool numberOnly = std::all_of(words.begin(), words.end(), [](const Word& word) {
-        return word.letter == 'N' || word.letter == 'O';
-    });
-    for (const Word& word : words) {
-        const bool known = (std::strchr(cutsim::kKnownLetters, word.letter) != nullptr ||
-                            (word.letter == 'Q' && pecking)) &&
-                           (word.letter != 'H' || hasCode(codes, 430)) &&
-                           (word.letter != 'O' || numberOnly);
-        if (!known) {
-            throw std::runtime_error(
-                lineError(lineNumber, std::string("unsupported word '") + word.letter + "'"));
-        }
-        if (word.letter == 'M' && (word.value == 98.0 || word.value == 97.0)) {
-            throw std::runtime_error(lineError(
-                lineNumber, "the subprogram call M" + std::to_string(static_cast<int>(word.value)) +
-                                " is not followed"));
-        }
-    }
 }
 
 // Where the axes stand after G28 or a G53 move is the machine's business:
@@ -459,7 +342,7 @@ void requirePlacedAxes(const ReaderState& state, const Word* const axis[3], bool
 void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
 {
     const auto word = [&](char letter, double offset) -> std::optional<double> {
-        if (const Word* found = lastWord(words, letter)) {
+        if (const Word* found = cutsim::findWord(words, letter)) {
             return found->value * state.modes.unitScale + offset;
         }
         return std::nullopt;
@@ -473,7 +356,7 @@ void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSi
     cutsim::HoleFrame frame;
     frame.planeXY = state.modes.plane == 170;
     frame.absolute = state.modes.absolute;
-    frame.turnsRotary = std::fabs(state.a) > 1e-9 || lastWord(words, 'A');
+    frame.turnsRotary = std::fabs(state.a) > 1e-9 || cutsim::findWord(words, 'A');
     const std::size_t first = sink.moves.size();
     glm::dvec3 at = state.position;
     state.position = cutsim::drillHole(
@@ -496,12 +379,12 @@ struct LineFlags
 };
 
 // Puts what a line's codes leave modal into `state`.
-LineFlags applyModalCodes(const std::vector<long>& codes, ReaderState& state)
+LineFlags applyModalCodes(const std::vector<std::int32_t>& codes, ReaderState& state)
 {
     LineFlags flags;
-    for (long g : codes) {
-        state.modes.apply(static_cast<std::int32_t>(g));
-        state.motion.apply(static_cast<std::int32_t>(g), state.position.z);
+    for (const std::int32_t g : codes) {
+        state.modes.apply(g);
+        state.motion.apply(g, state.position.z);
         if (g == 920) {
             flags.setOffset = true;
         } else if (g == 924) {
@@ -527,12 +410,18 @@ void applyOffset(const Word* const (&axis)[3], const Word* aWord, ReaderState& s
 
 void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
 {
-    const std::vector<long> codes = lineCodes(words, state.lineNumber);
-    requireKnownLetters(words, codes, cutsim::qIsPeck(state.motion.cycle, codes), state.lineNumber);
+    const std::vector<std::int32_t> codes = cutsim::gWordTenths(words);
+    std::string refusal = cutsim::codesRefusal(codes);
+    if (refusal.empty()) {
+        refusal = cutsim::wordsRefusal(words, codes, cutsim::qIsPeck(state.motion.cycle, codes));
+    }
+    if (!refusal.empty()) {
+        throw std::runtime_error(lineError(state.lineNumber, refusal));
+    }
     if (const std::string conflict = cutsim::axisWordsConflict(codes); !conflict.empty()) {
         throw std::runtime_error(lineError(state.lineNumber, conflict));
     }
-    if (const Word* tool = lastWord(words, 'T')) {
+    if (const Word* tool = cutsim::findWord(words, 'T')) {
         state.toolNumber = roundToInt32(tool->value);
     }
     const LineFlags flags = applyModalCodes(codes, state);
@@ -543,15 +432,16 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         })) {
         state.ended = true;
     }
-    if (lastWord(words, 'B') || lastWord(words, 'C')) {
+    if (cutsim::findWord(words, 'B') || cutsim::findWord(words, 'C')) {
         throw std::runtime_error("Only XYZ+A motion is supported");
     }
-    const Word* axis[3] = {lastWord(words, 'X'), lastWord(words, 'Y'), lastWord(words, 'Z')};
-    const Word* aWord = lastWord(words, 'A');
+    const Word* axis[3] = {cutsim::findWord(words, 'X'), cutsim::findWord(words, 'Y'),
+                           cutsim::findWord(words, 'Z')};
+    const Word* aWord = cutsim::findWord(words, 'A');
     const bool home = hasCode(codes, 280);
     const bool machineFrame = hasCode(codes, 530);
     if (state.motion.cycle.code != 0 && !home && !machineFrame && !setOffset &&
-        (axis[0] || axis[1] || axis[2] || lastWord(words, 'R'))) {
+        (axis[0] || axis[1] || axis[2] || cutsim::findWord(words, 'R'))) {
         requirePlacedAxes(state, axis, true, false);
         appendDrillCycle(words, state, sink);
         // A cycle's Z is its bottom, not where the tool stays.
@@ -590,8 +480,9 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     // An arc line's centre words without an end point make a full circle,
     // or are refused with the arc's reason: centre letters off the plane
     // give no centre, and R alone no chord.
-    const bool arcWords = lastWord(words, 'I') || lastWord(words, 'J') || lastWord(words, 'K') ||
-                          (!rotaryWrap && lastWord(words, 'R'));
+    const bool arcWords = cutsim::findWord(words, 'I') || cutsim::findWord(words, 'J') ||
+                          cutsim::findWord(words, 'K') ||
+                          (!rotaryWrap && cutsim::findWord(words, 'R'));
     const bool centreOnly = !home && !setOffset && state.motion.arc() && arcWords;
     if (axis[0] || axis[1] || axis[2] || aWord || centreOnly) {
         requirePlacedAxes(state, axis, !home && !setOffset && state.motion.arc(), setOffset);
@@ -671,8 +562,7 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
     MoveSink sink{program.moves, std::min(maxMoves, kMaxProgramMoves)};
     bool known = false;
     std::string line;
-    gcode::WordReader reader(programRules());
-    std::vector<gcode::Word> read;
+    cutsim::WordReader reader(cutsim::programWordRules());
     std::vector<Word> words;
     std::size_t at = 0;
     while (at <= text.size()) {
@@ -692,7 +582,7 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
         if (state.ended) {
             continue;
         }
-        scanWords(line, state.lineNumber, reader, read, words);
+        scanWords(line, state.lineNumber, reader, words);
         if (!words.empty()) {
             applyLaserSection(words, state);
             applyWords(words, state, sink);

@@ -2,9 +2,7 @@
 
 #include "libcutsim/src/ArcPoints.h"
 #include "libcutsim/src/HeaderFields.h"
-#include "libcutsim/src/LineWords.h"
 #include "libcutsim/src/NumberText.h"
-#include "libcutsim/src/ProgramDialect.h"
 #include "libcutsim/src/ProgramFinish.h"
 #include "libcutsim/src/RotaryFrame.h"
 #include "libcutsim/src/ToolRecords.h"
@@ -15,9 +13,12 @@
 #include "cutsim/MotionMode.h"
 #include "cutsim/ProgramCodes.h"
 #include "cutsim/ProgramModes.h"
+#include "cutsim/ProgramWords.h"
+#include "cutsim/WordReader.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,24 +35,6 @@ bool startsWith(const std::string& line, const char* prefix)
 bool contains(const std::vector<std::int32_t>& values, std::int32_t value)
 {
     return std::find(values.begin(), values.end(), value) != values.end();
-}
-
-std::string upperAscii(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
-void requireKnownCodes(const std::vector<std::int32_t>& codes, std::uint64_t lineNumber)
-{
-    for (std::int32_t code : codes) {
-        if (!isKnownGCode(code))
-            throw std::invalid_argument("G-code line " + std::to_string(lineNumber) +
-                                        ": unsupported code " + gCodeName(code));
-    }
 }
 
 // The modal state of one read.
@@ -107,7 +90,7 @@ public:
             m_state.toolpathStart = m_program.moves.size();
             m_state.toolpathRotary = false;
         } else if (!m_state.ended) {
-            readGCode(raw, separateWords(joinNumberBlanks(upperAscii(cleanGCodeLine(raw)))));
+            readGCode(raw);
         }
         return true;
     }
@@ -148,70 +131,101 @@ private:
         throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " + what);
     }
 
-    bool value(const std::string& line, char letter, float& out) const
+    // The line's word of `letter`, in this reader's float.
+    bool value(char letter, float& out) const
     {
-        return letterValue(line, letter, m_lineNumber, out);
+        const Word* word = findWord(m_words, letter);
+        if (word)
+            out = static_cast<float>(word->value);
+        return word != nullptr;
     }
 
-    bool hasArcWords(const std::string& line) const
+    // The line's words through the scanner the program's readers share,
+    // each number one this reader can hold. Errors keep this reader's words:
+    // "G-code line N, column C: ..." for a word that is none, and the number
+    // errors (std::out_of_range for one too large).
+    bool scanWords(const std::string& raw)
+    {
+        if (const std::string refusal = parameterRefusal(raw); !refusal.empty())
+            refuse(refusal);
+        m_words.clear();
+        if (isMarkerLine(raw))
+            return false;
+        if (!m_scanner.read(raw, m_words)) {
+            const WordError& error = m_scanner.error();
+            if (error.kind == WordError::Kind::MalformedNumber)
+                throwNumberError(NumberStatus::Malformed, m_lineNumber, {error.letter});
+            throw std::invalid_argument(wordsErrorText(m_lineNumber, error));
+        }
+        for (const Word& word : m_words) {
+            const double size = std::fabs(word.value);
+            if (std::isnan(word.value) || (word.inRange && std::isinf(word.value)))
+                throwNumberError(NumberStatus::Malformed, m_lineNumber, {word.letter});
+            if (!word.inRange || size > std::numeric_limits<float>::max() ||
+                (word.letter == 'G' && size > 100000.0) ||
+                (word.letter == 'T' && std::round(size) > std::numeric_limits<std::int32_t>::max()))
+                throwNumberError(NumberStatus::OutOfRange, m_lineNumber, {word.letter});
+        }
+        return !m_words.empty();
+    }
+
+    bool hasArcWords() const
     {
         float unused = 0.0f;
         for (char letter : {'I', 'J', 'K', 'R'})
-            if (value(line, letter, unused))
+            if (value(letter, unused))
                 return true;
         return false;
     }
 
-    void readGCode(const std::string& raw, const std::string& line)
+    void readGCode(const std::string& raw)
     {
-        if (line.empty())
+        if (!scanWords(raw))
             return;
         ReaderState& s = m_state;
-        const std::vector<std::int32_t> tenths = gWordTenths(line, m_lineNumber);
-        requireFollowableLine(line, tenths, m_lineNumber);
-        readToolAndLaserWords(line);
-        const bool pecking = qIsPeck(s.motion.cycle, tenths);
-        requireKnownLetters(line, pecking ? kPeckingLetters : kKnownLetters, m_lineNumber);
-        requireKnownCodes(tenths, m_lineNumber);
-        requireWholeWords(raw, pecking ? kPeckingLetters : kKnownLetters, m_lineNumber);
-        if (const std::string conflict = axisWordsConflict(tenths); !conflict.empty())
-            refuse(conflict);
+        const std::vector<std::int32_t> tenths = gWordTenths(m_words);
+        std::string refusal = codesRefusal(tenths);
+        if (refusal.empty())
+            refusal = wordsRefusal(m_words, tenths, qIsPeck(s.motion.cycle, tenths));
+        if (refusal.empty())
+            refusal = axisWordsConflict(tenths);
+        if (!refusal.empty())
+            refuse(refusal);
+        readToolAndLaserWords();
         for (std::int32_t code : tenths) {
             s.modes.apply(code);
             s.motion.apply(code, s.point.z);
         }
-        s.ended = endsProgram(line);
+        s.ended = hasMWord(m_words, 2) || hasMWord(m_words, 30);
         if (contains(tenths, 920)) {
-            requirePlaced(line, false, true);
-            setOffset(line);
+            requirePlaced(false, true);
+            setOffset();
             return;
         }
         if (contains(tenths, 40)) {
             // A dwell moves nothing; some controls write its time as X.
             float unused = 0.0f;
             for (char letter : {'Y', 'Z', 'A', 'B', 'C'})
-                if (value(line, letter, unused))
+                if (value(letter, unused))
                     refuse("a dwell (G4) cannot move an axis");
             return;
         }
         const bool home = contains(tenths, 280);
-        if (contains(tenths, 530) && placeOnMachine(line))
+        if (contains(tenths, 530) && placeOnMachine())
             return;
         float r = 0.0f;
         if (s.motion.cycle.code != 0 && !home &&
-            (value(line, 'X', r) || value(line, 'Y', r) || value(line, 'Z', r) ||
-             value(line, 'R', r))) {
-            requirePlaced(line, true, false);
-            drillHole(line);
+            (value('X', r) || value('Y', r) || value('Z', r) || value('R', r))) {
+            requirePlaced(true, false);
+            drillHole();
             return;
         }
 
         float a = 0.0f, b = 0.0f, c = 0.0f;
-        const bool hasA = value(line, 'A', a);
+        const bool hasA = value('A', a);
         float x = 0.0f, y = 0.0f, z = 0.0f;
-        const bool hasX = value(line, 'X', x), hasY = value(line, 'Y', y),
-                   hasZ = value(line, 'Z', z);
-        const bool hasB = value(line, 'B', b), hasC = value(line, 'C', c);
+        const bool hasX = value('X', x), hasY = value('Y', y), hasZ = value('Z', z);
+        const bool hasB = value('B', b), hasC = value('C', c);
         if (home && (hasA || hasB || hasC))
             refuse(machineRotaryRefusal(true));
         if (hasA)
@@ -225,9 +239,9 @@ private:
         // only sets the mode the next line moves in.
         const bool arc = !home && s.motion.arc();
         const bool bareStraight = contains(tenths, 0) || contains(tenths, 10);
-        if (!hasAxis && !bareStraight && !(arc && hasArcWords(line)))
+        if (!hasAxis && !bareStraight && !(arc && hasArcWords()))
             return; // a G28 alone is our writers' last word, read as moving nothing
-        requirePlaced(line, arc, false);
+        requirePlaced(arc, false);
         CNCMove move;
         move.machineCoordinates = contains(tenths, 530);
         const glm::vec3 start = s.point;
@@ -256,13 +270,13 @@ private:
             command = 0;
         move.command = "G" + std::to_string(command);
         float power = 1.0f;
-        if (float sValue = 0.0f; value(line, 'S', sValue))
+        if (float sValue = 0.0f; value('S', sValue))
             power = std::clamp(sValue, 0.0f, 1.0f);
         move.power = command == 0 ? 0.0f : power;
 
         std::vector<glm::vec3> points;
         if (command == 2 || command == 3)
-            points = arcMovePoints(line, tenths, start, target, command == 2);
+            points = arcMovePoints(tenths, start, target, command == 2);
         if (points.empty())
             points.push_back(target);
         appendMoves(move, points, startAngles, targetAngles);
@@ -275,7 +289,7 @@ private:
     }
 
     // One hole of the drilling cycle in force, as the grammar draws it.
-    void drillHole(const std::string& line)
+    void drillHole()
     {
         ReaderState& s = m_state;
         HoleFrame frame;
@@ -286,21 +300,21 @@ private:
         // The words in the order the cycle asks for them, so that a number
         // that does not convert is named where it was before.
         if (frame.planeXY && frame.absolute) {
-            if (value(line, 'R', v))
+            if (value('R', v))
                 hole.r = v * s.modes.unitScale + s.modes.offset.z;
-            if (value(line, 'Z', v))
+            if (value('Z', v))
                 hole.z = v * s.modes.unitScale + s.modes.offset.z;
-            if (s.motion.cycle.pecking() && value(line, 'Q', v))
+            if (s.motion.cycle.pecking() && value('Q', v))
                 hole.q = v * s.modes.unitScale;
-            frame.turnsRotary = value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v) ||
-                                s.angles != glm::vec3(0.0f);
-            if (value(line, 'X', v))
+            frame.turnsRotary =
+                value('A', v) || value('B', v) || value('C', v) || s.angles != glm::vec3(0.0f);
+            if (value('X', v))
                 hole.x = v * s.modes.unitScale + s.modes.offset.x;
-            if (value(line, 'Y', v))
+            if (value('Y', v))
                 hole.y = v * s.modes.unitScale + s.modes.offset.y;
         }
         float power = 1.0f;
-        if (frame.planeXY && frame.absolute && value(line, 'S', v))
+        if (frame.planeXY && frame.absolute && value('S', v))
             power = std::clamp(v, 0.0f, 1.0f);
         s.point = cutsim::drillHole(
             s.motion.cycle, hole, frame, s.point,
@@ -316,31 +330,31 @@ private:
     // A G53 line with axis words: they are machine positions, which the
     // program's frame does not place; nothing moves here and the named axes
     // are unknown until given again. False when the line names no axis.
-    bool placeOnMachine(const std::string& line)
+    bool placeOnMachine()
     {
         float v = 0.0f;
         bool any = false;
         const char letters[] = "XYZ";
         for (int i = 0; i < 3; ++i) {
-            if (value(line, letters[i], v)) {
+            if (value(letters[i], v)) {
                 m_state.placement.placeOnMachine(i);
                 any = true;
             }
         }
-        if (value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v))
+        if (value('A', v) || value('B', v) || value('C', v))
             refuse(machineRotaryRefusal(false));
         return any;
     }
 
     // Where G28 or G53 left an axis is the machine's business: a relative
     // move, an arc or a G92 on it has no start to go from.
-    void requirePlaced(const std::string& line, bool arc, bool offset) const
+    void requirePlaced(bool arc, bool offset) const
     {
         const char letters[] = "XYZ";
         bool named[3] = {false, false, false};
         for (int i = 0; i < 3; ++i) {
             float v = 0.0f;
-            named[i] = value(line, letters[i], v);
+            named[i] = value(letters[i], v);
         }
         const std::string refusal =
             m_state.placement.refusal(named, arc, offset, m_state.modes.absolute);
@@ -349,26 +363,18 @@ private:
     }
 
     // T, and the laser section's M321, M3/M5 and M322.
-    void readToolAndLaserWords(const std::string& line)
+    void readToolAndLaserWords()
     {
         ReaderState& s = m_state;
         // The T word wherever it stands: other posts write "N10 T1 M6" or
         // "M6 T1".
-        std::size_t at = std::string::npos;
-        for (std::size_t i = 0; i < line.size() && at == std::string::npos; ++i)
-            if (line[i] == 'T' && (i == 0 || line[i - 1] == ' '))
-                at = i;
-        if (at != std::string::npos) {
-            std::size_t end = at + 1;
-            while (end < line.size() && line[end] >= '0' && line[end] <= '9')
-                ++end;
-            s.tool = end == at + 1
-                         ? 0
-                         : requireInt(line.substr(at + 1, end - at - 1), m_lineNumber, "T");
+        if (const Word* tool = findWord(m_words, 'T')) {
+            // Rounded, halves away from zero, as the simulation takes it.
+            s.tool = static_cast<std::int32_t>(std::round(tool->value));
             s.laserSection = false;
             s.laserOn = false;
         }
-        if (hasWholeWord(line, "M321")) {
+        if (hasMWord(m_words, 321)) {
             if (!s.laserSection)
                 s.savedTool = s.tool;
             ensureLaserTool(m_program);
@@ -377,12 +383,12 @@ private:
             s.laserOn = false;
         }
         if (s.laserSection) {
-            if (hasWholeWord(line, "M5") || hasWholeWord(line, "M05"))
+            if (hasMWord(m_words, 5))
                 s.laserOn = false;
-            else if (hasWholeWord(line, "M3") || hasWholeWord(line, "M03"))
+            else if (hasMWord(m_words, 3))
                 s.laserOn = true;
         }
-        if (hasWholeWord(line, "M322")) {
+        if (hasMWord(m_words, 322)) {
             s.laserOn = false;
             s.laserSection = false;
             if (s.tool == kLaserToolNumber)
@@ -412,8 +418,7 @@ private:
 
     // The pieces of a G2 (clockwise) or G3 arc from its centre words or its
     // radius.
-    std::vector<glm::vec3> arcMovePoints(const std::string& line,
-                                         const std::vector<std::int32_t>& tenths,
+    std::vector<glm::vec3> arcMovePoints(const std::vector<std::int32_t>& tenths,
                                          const glm::vec3& start, const glm::vec3& target,
                                          bool clockwise) const
     {
@@ -422,7 +427,7 @@ private:
         std::optional<float> centre[3];
         for (int axis = 0; axis < 3; ++axis) {
             float v = 0.0f;
-            if (value(line, static_cast<char>('I' + axis), v))
+            if (value(static_cast<char>('I' + axis), v))
                 centre[axis] = v;
         }
         const ArcPlaneAxes axes = arcPlaneAxes(m_state.modes.plane);
@@ -431,7 +436,7 @@ private:
         words.v = centre[axes.v];
         float radius = 0.0f;
         // On a G92.4 line R belongs to the rotary wrap, not the arc.
-        if (!words.u && !words.v && !contains(tenths, 924) && value(line, 'R', radius))
+        if (!words.u && !words.v && !contains(tenths, 924) && value('R', radius))
             words.r = radius;
         const ArcCentre<float> found = arcCentre(words, m_state.modes, clockwise, start, target);
         if (!found.refusal.empty())
@@ -443,15 +448,15 @@ private:
         *slot[axes.v] = found.v;
         *has[axes.u] = *has[axes.v] = true;
         return arcPoints(start, target, plane(), clockwise, offsets, m_limits.piecesPerLine,
-                         arcTurns(line));
+                         arcTurns());
     }
 
     // A G2/G3 line's P: the turns of the arc; one turn without it, as the
     // standard interpreters read it.
-    std::int64_t arcTurns(const std::string& line) const
+    std::int64_t arcTurns() const
     {
         float p = 1.0f;
-        if (!value(line, 'P', p))
+        if (!value('P', p))
             return 1;
         if (!isArcTurns(p))
             refuse(kArcTurnsRefusal);
@@ -488,18 +493,18 @@ private:
     }
 
     // G92: the named axes' current points take the given values; no move.
-    void setOffset(const std::string& line)
+    void setOffset()
     {
         ReaderState& s = m_state;
         float v = 0.0f;
-        const bool linear = value(line, 'X', v) || value(line, 'Y', v) || value(line, 'Z', v);
-        const bool rotary = value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v);
+        const bool linear = value('X', v) || value('Y', v) || value('Z', v);
+        const bool rotary = value('A', v) || value('B', v) || value('C', v);
         const std::string refusal = offsetRefusal(linear, rotary);
         if (!refusal.empty())
             refuse(refusal);
         const char letters[] = "XYZ";
         for (int i = 0; i < 3; ++i) {
-            if (value(line, letters[i], v))
+            if (value(letters[i], v))
                 s.modes.setOffset(i, v, s.point[i]);
         }
     }
@@ -507,6 +512,8 @@ private:
     CNC& m_program;
     MoveLimits m_limits;
     ReaderState m_state;
+    WordReader m_scanner{programWordRules()};
+    std::vector<Word> m_words;
     std::uint64_t m_lineNumber = 0;
 };
 

@@ -24,7 +24,10 @@ set(allowed
   "cutsim::GetGlobalVolumeData("
   "cutsim::CleanGlobalVolumeData("
   "cutsim::DetachGlobalVolumeData("
-  "cutsim::DexelMillingSession::")
+  "cutsim::DexelMillingSession::"
+  "cutsim::WordReader::"
+  "cutsim::ownWriterRules("
+  "cutsim::wordErrorText")
 
 string(REPLACE "\n" ";" lines "${symbols}")
 set(stray)

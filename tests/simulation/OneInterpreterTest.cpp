@@ -5,7 +5,8 @@
 // place every coordinate, the centres of arcs, where G28, G53 and G92 leave
 // the axes and the motion in force are one interpretation
 // (cutsim/DrillCycle.h, cutsim/ProgramModes.h, cutsim/ArcCentre.h,
-// cutsim/AxisPlacement.h, cutsim/MotionMode.h).
+// cutsim/AxisPlacement.h, cutsim/MotionMode.h), over the words of one
+// scanner (cutsim/WordReader.h, cutsim/ProgramWords.h).
 #include "tests/simulation/ReaderPieces.h"
 #include "tests/support/ProgramNumberText.h"
 
@@ -550,6 +551,98 @@ TEST(OneInterpreter, MotionCasesOnceReadApartHaveOneReading)
                 ++(piece.rapid ? rapids : feeds);
             EXPECT_EQ(rapids, c.rapids);
             EXPECT_EQ(feeds, c.feeds);
+        }
+    }
+}
+
+// The words of a seeded family of lines as other posts and hands write
+// them: packed or apart, lower case, blanks inside numbers and after
+// letters, nested comments, checksums, exponents, a letter twice, and now
+// and then a letter without its number, a second sign or point, or a
+// parameter. Both readers scan them with one scanner: they end each line
+// alike or refuse it with the same words (each reader words its own number
+// errors, on the same line).
+TEST(OneInterpreter, WordFormsReadAlikeInBothReaders)
+{
+    SeededWords words(2066);
+    const char* const faults[] = {"", "", "", "", "", "", " Y", " X1.2.5", " Z+-1", " #1", " X[1]"};
+    int refused = 0;
+    for (int k = 0; k < 200; ++k) {
+        std::string text = "G21 G90 G0 Z5\nG1 F200\n";
+        for (int line = 0; line < 5; ++line) {
+            std::string out = words.next(2) ? "G1" : "g1";
+            for (const char letter : {'X', 'Y', 'Z'}) {
+                if (words.next(3) == 0)
+                    continue;
+                const std::string number = words.length(-9, 9);
+                const int form = words.next(6);
+                const std::string written =
+                    form == 0   ? std::string(1, static_cast<char>(letter + 32)) + number
+                    : form == 1 ? std::string(1, letter) + " " + number
+                    : form == 2 ? std::string(1, letter) + number + "e0"
+                    : form == 3 ? std::string(1, letter) + "0" + number + " (a (b) c)"
+                                : std::string(1, letter) + number;
+                out += (words.next(2) ? " " : "") + written;
+                if (words.next(8) == 0)
+                    out += " " + std::string(1, letter) + words.length(-9, 9);
+            }
+            out += faults[words.next(11)];
+            if (words.next(5) == 0)
+                out += words.next(2) ? "*42" : " ; note X9";
+            text += out + "\n";
+        }
+        SCOPED_TRACE(text);
+        const std::string simulation = errorOf(kReaders[0], text);
+        const std::string deliverable = errorOf(kReaders[1], text);
+        EXPECT_EQ(simulation.empty(), deliverable.empty()) << verdicts(text);
+        if (!simulation.empty()) {
+            ++refused;
+            const bool numberError = simulation.find("number after") != std::string::npos;
+            const auto lineOf = [](const std::string& error) {
+                return error.substr(0, error.find_first_of(",:"));
+            };
+            EXPECT_EQ(numberError ? lineOf(simulation) : simulation,
+                      numberError ? lineOf(deliverable) : deliverable)
+                << verdicts(text);
+            continue;
+        }
+        readAlike(text, lineEnds);
+    }
+    // The family holds read programs and refused ones both.
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, 200);
+}
+
+// Word forms the two readers once read apart, now one reading.
+TEST(OneInterpreter, WordFormsOnceReadApartHaveOneReading)
+{
+    struct Case
+    {
+        const char* text;
+        double x;          // where the line leaves X, when read
+        const char* error; // how both refusals start, or ""
+    };
+    const Case cases[] = {
+        // An exponent is the number's own, not an E word.
+        {"G1 X1e1 F100\n", 10.0, ""},
+        // Of two words of one letter the last counts.
+        {"G1 X1 X3 F100\n", 3.0, ""},
+        // A second sign is no number: "Y+-2" was read as Y-2 by one reader.
+        {"G1 X1 Y+-2 F100\n", 0.0, "G-code line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const Reader& reader : kReaders) {
+            SCOPED_TRACE(reader.name);
+            const std::string error = errorOf(reader, c.text);
+            if (*c.error != '\0') {
+                EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+                continue;
+            }
+            ASSERT_EQ(error, "");
+            const std::vector<Piece> ends = lineEnds(reader.read(c.text));
+            ASSERT_FALSE(ends.empty());
+            EXPECT_NEAR(ends.back().end.x, c.x, 1e-5);
         }
     }
 }

@@ -136,6 +136,8 @@ TEST(WordReaderRules, LinesUnderEachRuleGiveTheirWordsOrError)
         {"a malformed number as error", "G1 (c) Y-", strict(), "G1", Kind::MalformedNumber, 7},
         {"a point alone as error", "Z.", strict(), "", Kind::MalformedNumber, 0},
         {"specials without the C library's forms", "XNAN", strict(), "", Kind::BareLetter, 0},
+        {"two signs under the C library's forms", "X1 Y+-2", cLibraryNumbers(), "X1", Kind::None,
+         0},
         // Words standing apart, stray text.
         {"stray text is passed over", "G1 *X1 =2", plain, "G1 X1", Kind::None, 0},
         {"stray text as error", "G1 *X1", apart(), "G1", Kind::StrayText, 3},

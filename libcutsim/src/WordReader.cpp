@@ -1,4 +1,4 @@
-#include "toolpath/gcode/WordReader.h"
+#include "cutsim/WordReader.h"
 
 #include <charconv>
 #include <clocale>
@@ -6,7 +6,7 @@
 #include <locale.h>
 #include <system_error>
 
-namespace gcode {
+namespace cutsim {
 
 namespace {
 
@@ -51,6 +51,9 @@ NumberRead readNumber(const char* first, const char* last, const WordRules& rule
         negative = *at == '-';
         ++at;
     }
+    // One sign: from_chars would take the "-" of "+-2" as the number's own.
+    if (at != last && (*at == '+' || *at == '-'))
+        return read;
     if (rules.specialNumbers && rules.hexadecimal && last - at > 2 && at[0] == '0' &&
         (at[1] == 'x' || at[1] == 'X') &&
         (isHexDigit(at[2]) || (at[2] == '.' && last - at > 3 && isHexDigit(at[3])))) {
@@ -247,4 +250,4 @@ bool WordReader::read(std::string_view line, std::vector<Word>& words)
     return true;
 }
 
-} // namespace gcode
+} // namespace cutsim

@@ -1,0 +1,157 @@
+#pragma once
+// How both G-code readers, this library's and the simulation's, take a
+// line apart: the word rules of hand-written programs and what a line may
+// hold for them to follow it. Each reader words its number errors itself;
+// what a line holds beyond them is refused here, in one order.
+#include "cutsim/ProgramCodes.h"
+#include "cutsim/WordReader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cutsim {
+
+// Hand-written programs: parentheses nest and a ";" ends the code, case
+// folds, blanks may follow the letter, and numbers are the C library's
+// (exponents, "inf" and "nan" included, so that they are refused by name
+// rather than read as other words), all but its hexadecimal form, which
+// would read the packed "G0X59." as G89.5. Blanks inside a number join it,
+// as the standard interpreters read it ("X 2 0" is X20); a letter this
+// grammar follows without its number, or a number in no word ("X2.0.5",
+// "X20 Y"), refuses the line: reading around it would give a coordinate
+// the program never meant. Any other letter without a number ("D=3") is
+// text.
+inline WordRules programWordRules()
+{
+    WordRules rules;
+    rules.exponent = true;
+    rules.specialNumbers = true;
+    rules.hexadecimal = false;
+    rules.blanksInNumbers = true;
+    rules.strictLetters = kKnownLetters;
+    rules.malformedNumber = WordRules::Problem::Error;
+    rules.strayNumber = WordRules::Problem::Error;
+    return rules;
+}
+
+// A line the scanner refused: "G-code line N, column C: ...".
+inline std::string wordsErrorText(std::uint64_t lineNumber, const WordError& error)
+{
+    return "G-code line " + std::to_string(lineNumber) + ", " + wordErrorText(error);
+}
+
+// A header marker standing first on its line: its values are text.
+inline bool isMarkerLine(std::string_view line)
+{
+    const std::size_t at = line.find("@KSW|");
+    return at != std::string_view::npos && line.find_first_not_of(" \t") == at;
+}
+
+// Parameters and expressions ("#1=5", "X[#1+2]") outside comments: the word
+// they stand in would otherwise read as a letter without a number and be
+// passed over. A marker line's values are text. The refusal, or "".
+inline std::string parameterRefusal(std::string_view line)
+{
+    if (line.find("@KSW|") != std::string_view::npos)
+        return {};
+    int depth = 0;
+    for (const char c : line) {
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            depth = depth > 0 ? depth - 1 : 0;
+        } else if (depth == 0 && c == ';') {
+            break;
+        } else if (depth == 0 && (c == '#' || c == '[')) {
+            return std::string("the parameter or expression '") + c + "' is not followed";
+        }
+    }
+    return {};
+}
+
+// The line's word of `letter`, or nullptr: of two, the last counts, as a
+// later word overrides an earlier one.
+inline const Word* findWord(const std::vector<Word>& words, char letter)
+{
+    const Word* found = nullptr;
+    for (const Word& word : words) {
+        if (word.letter == letter)
+            found = &word;
+    }
+    return found;
+}
+
+// The line holds the M word `value` (M3 is neither M30 nor M321).
+inline bool hasMWord(const std::vector<Word>& words, double value)
+{
+    for (const Word& word : words) {
+        if (word.letter == 'M' && word.value == value)
+            return true;
+    }
+    return false;
+}
+
+// The G words in tenths, in line order: G01 is 10, G92.1 921; -1 for a
+// number no code has.
+inline std::vector<std::int32_t> gWordTenths(const std::vector<Word>& words)
+{
+    std::vector<std::int32_t> tenths;
+    for (const Word& word : words) {
+        if (word.letter != 'G')
+            continue;
+        const double rounded = std::round(word.value * 10.0);
+        tenths.push_back(std::fabs(rounded) < 1e6 ? static_cast<std::int32_t>(rounded) : -1);
+    }
+    return tenths;
+}
+
+// Each code known and followed, no two of one modal group: the refusal of
+// the first that is not, or "".
+inline std::string codesRefusal(const std::vector<std::int32_t>& tenths)
+{
+    for (std::size_t k = 0; k < tenths.size(); ++k) {
+        const std::int32_t g = tenths[k];
+        if (isUnfollowedCannedCycle(g))
+            return "the canned cycle " + gCodeName(g) +
+                   " is not followed; write it out as G0/G1 moves";
+        if (!isKnownGCode(g))
+            return "unsupported code " + gCodeName(g);
+        for (std::size_t m = 0; m < k; ++m) {
+            if (codesContradict(tenths[m], g))
+                return gCodeName(tenths[m]) + " and " + gCodeName(g) + " contradict each other";
+        }
+    }
+    return {};
+}
+
+// Letters the readers do not know, and H, O and Q out of the places they
+// are read in (H on a G43 line, O as a program number on a line of its
+// own, Q where `pecking`): one passed over would be read wrong. Then the
+// subprogram calls. The refusal, or "".
+inline std::string wordsRefusal(const std::vector<Word>& words,
+                                const std::vector<std::int32_t>& tenths, bool pecking)
+{
+    bool numberOnly = true, lengthOffset = false;
+    for (const Word& word : words)
+        numberOnly = numberOnly && (word.letter == 'N' || word.letter == 'O');
+    for (const std::int32_t g : tenths)
+        lengthOffset = lengthOffset || g == 430;
+    for (const Word& word : words) {
+        const char letter = word.letter;
+        const bool known =
+            (std::strchr(kKnownLetters, letter) != nullptr || (letter == 'Q' && pecking)) &&
+            (letter != 'H' || lengthOffset) && (letter != 'O' || numberOnly);
+        if (!known)
+            return std::string("unsupported word '") + letter + "'";
+        if (letter == 'M' && (word.value == 98.0 || word.value == 97.0))
+            return "the subprogram call M" + std::to_string(static_cast<int>(word.value)) +
+                   " is not followed";
+    }
+    return {};
+}
+
+} // namespace cutsim
