@@ -143,6 +143,32 @@ protected:
             return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Top;
         })) << boxTexts();
     }
+    // From the Top alignment page, Next past the Bottom one to the Top
+    // strategy page.
+    void nextToTopStrategyPage()
+    {
+        ASSERT_TRUE(next("the Bottom alignment page", [&] {
+            return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Bottom;
+        })) << boxTexts();
+        ASSERT_TRUE(next("the Top strategy page", [&] { return onStrategyPage(Side::Top); }))
+            << boxTexts();
+    }
+    // From the Top strategy page, once its copper tools are chosen, Next
+    // through the Bottom strategy page, once its own are, to the drilling
+    // page; its Generate Path button into `generate`.
+    void nextToDrillingPage(QWidget*& generate)
+    {
+        ASSERT_TRUE(
+            pumpUntil("the Top copper tools", [&] { return copperToolsChosen(Side::Top); }));
+        ASSERT_TRUE(next("the Bottom strategy page", [&] { return onStrategyPage(Side::Bottom); }))
+            << boxTexts();
+        ASSERT_TRUE(
+            pumpUntil("the Bottom copper tools", [&] { return copperToolsChosen(Side::Bottom); }));
+        ASSERT_TRUE(next("the drilling page", [&] { return onStrategyPage(Side::Unassigned); }))
+            << boxTexts();
+        generate = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
+        ASSERT_NE(generate, nullptr);
+    }
     // Generate Path pressed on the drilling page: no box shows, and every
     // operation of both sides has its toolpath; their names into `names`.
     void generateBothSides(QWidget* generate, QStringList& names)
@@ -194,11 +220,7 @@ TEST_F(BoardDefaultsRun, EveryValueAtItsDefaultReachesAProgram)
     ASSERT_NE(pinWarning, nullptr);
     EXPECT_FALSE(byhand::onScreen(pinWarning)) << pinWarning->text().toStdString();
 
-    ASSERT_TRUE(next("the Bottom alignment page", [&] {
-        return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Bottom;
-    })) << boxTexts();
-    ASSERT_TRUE(next("the Top strategy page", [&] { return onStrategyPage(Side::Top); }))
-        << boxTexts();
+    ASSERT_NO_FATAL_FAILURE(nextToTopStrategyPage());
     ASSERT_TRUE(pumpUntil("the Top copper tools", [&] { return copperToolsChosen(Side::Top); }));
     // The Dowel Pins depth stands as deep as its drill's flute allows; a
     // deeper one typed there is refused there, beside the field, and the
@@ -229,17 +251,11 @@ TEST_F(BoardDefaultsRun, EveryValueAtItsDefaultReachesAProgram)
     ASSERT_TRUE(byhand::type(pinDepth(), shipped, Qt::Key_Return));
     ASSERT_TRUE(pumpUntil("the note gone", [&] { return pinNote().isEmpty(); }))
         << shipped.toStdString() << ": " << pinNote().toStdString();
-    ASSERT_TRUE(next("the Bottom strategy page", [&] { return onStrategyPage(Side::Bottom); }))
-        << boxTexts();
-    ASSERT_TRUE(
-        pumpUntil("the Bottom copper tools", [&] { return copperToolsChosen(Side::Bottom); }));
-    ASSERT_TRUE(next("the drilling page", [&] { return onStrategyPage(Side::Unassigned); }))
-        << boxTexts();
+    QWidget* generate = nullptr;
+    ASSERT_NO_FATAL_FAILURE(nextToDrillingPage(generate));
 
     // Nothing blocks the drilling page: Generate Path is on and the page
     // says nothing against it.
-    QWidget* generate = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
-    ASSERT_NE(generate, nullptr);
     auto* blocked = shownPage()->findChild<QLabel*>(QStringLiteral("pcbGenerationBlocked"));
     ASSERT_NE(blocked, nullptr);
     EXPECT_TRUE(generate->isEnabled()) << generate->toolTip().toStdString();
@@ -274,11 +290,7 @@ TEST_F(BoardDefaultsRun, CopperBoxButtonOutlinesABoardWithoutOne)
 {
     const pcbtest::GeneratedBoard board({"metric", 12u, false, 'T', {0.0, 0.0}, false});
     ASSERT_NO_FATAL_FAILURE(openBoard(board));
-    ASSERT_TRUE(next("the Bottom alignment page", [&] {
-        return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Bottom;
-    })) << boxTexts();
-    ASSERT_TRUE(next("the Top strategy page", [&] { return onStrategyPage(Side::Top); }))
-        << boxTexts();
+    ASSERT_NO_FATAL_FAILURE(nextToTopStrategyPage());
 
     const auto boxButton = [&] {
         return shownPage()->findChild<QPushButton*>(QStringLiteral("outlineCopperBoxButton"));
@@ -304,16 +316,8 @@ TEST_F(BoardDefaultsRun, CopperBoxButtonOutlinesABoardWithoutOne)
         return false;
     }));
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("board-copper-box")).isEmpty());
-    ASSERT_TRUE(pumpUntil("the Top copper tools", [&] { return copperToolsChosen(Side::Top); }));
-    ASSERT_TRUE(next("the Bottom strategy page", [&] { return onStrategyPage(Side::Bottom); }))
-        << boxTexts();
-    ASSERT_TRUE(
-        pumpUntil("the Bottom copper tools", [&] { return copperToolsChosen(Side::Bottom); }));
-    ASSERT_TRUE(next("the drilling page", [&] { return onStrategyPage(Side::Unassigned); }))
-        << boxTexts();
-
-    QWidget* generate = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
-    ASSERT_NE(generate, nullptr);
+    QWidget* generate = nullptr;
+    ASSERT_NO_FATAL_FAILURE(nextToDrillingPage(generate));
     ASSERT_TRUE(generate->isEnabled()) << generate->toolTip().toStdString();
     QStringList names;
     ASSERT_NO_FATAL_FAILURE(generateBothSides(generate, names));

@@ -126,6 +126,23 @@ protected:
         });
     }
 
+    // Generate Path pressed: no box shows and the one operation, the pocket,
+    // is computed; it into `generated`.
+    void generateOnePath(QWidget* next, const Paths*& generated)
+    {
+        const std::size_t said = script.boxes.size();
+        ASSERT_TRUE(byhand::click(next));
+        Coordinates* system = nullptr;
+        ASSERT_TRUE(pumpUntil("the pocket generated", [&] {
+            system = ProjectManager::getInstance().getCurCoordinates();
+            return (system && system->getPath().size() == 1 &&
+                    system->getPath().first()->getPathState() == PathState::Success) ||
+                   script.boxes.size() > said;
+        })) << boxTexts();
+        ASSERT_EQ(script.boxes.size(), said) << boxTexts();
+        generated = system->getPath().first();
+    }
+
     // Add on the pocket page: 2D Pocket-1, active and choosing at once; the
     // inner outline picked in the view and the choice confirmed, until the
     // card holds a cutter.
@@ -256,16 +273,8 @@ TEST_F(GuidedSchemeRoad, APocketIsGeneratedAfterAContourWithBadDepthsIsRefusedAn
               inner->uuid);
 
     // Generate Path: the pocket computed, the project custom.
-    const std::size_t boxesBeforeRun = script.boxes.size();
-    ASSERT_TRUE(byhand::click(next));
-    ASSERT_TRUE(pumpUntil("the pocket generated", [&] {
-        system = ProjectManager::getInstance().getCurCoordinates();
-        return (system && system->getPath().size() == 1 &&
-                system->getPath().first()->getPathState() == PathState::Success) ||
-               script.boxes.size() > boxesBeforeRun;
-    })) << boxTexts();
-    ASSERT_EQ(script.boxes.size(), boxesBeforeRun) << boxTexts();
-    const Paths* generated = system->getPath().first();
+    const Paths* generated = nullptr;
+    ASSERT_NO_FATAL_FAILURE(generateOnePath(next, generated));
     EXPECT_EQ(generated->getType(), PathType::Pocket2D);
     EXPECT_EQ(generated->getPathName(), "[T1]2D Pocket-1");
     int toolpathMeshes = 0;
@@ -308,17 +317,8 @@ TEST_F(GuidedSchemeRoad, ARowLeftAtNoneTakesNoNumber)
     QWidget* next = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
     ASSERT_NE(next, nullptr);
     ASSERT_EQ(byhand::shownText(next), "Generate Path");
-    const std::size_t said = script.boxes.size();
-    ASSERT_TRUE(byhand::click(next));
-    Coordinates* system = nullptr;
-    ASSERT_TRUE(pumpUntil("the pocket generated", [&] {
-        system = ProjectManager::getInstance().getCurCoordinates();
-        return (system && system->getPath().size() == 1 &&
-                system->getPath().first()->getPathState() == PathState::Success) ||
-               script.boxes.size() > said;
-    })) << boxTexts();
-    ASSERT_EQ(script.boxes.size(), said) << boxTexts();
-    const Paths* generated = system->getPath().first();
+    const Paths* generated = nullptr;
+    ASSERT_NO_FATAL_FAILURE(generateOnePath(next, generated));
     ASSERT_EQ(generated->getTools().size(), 1);
     EXPECT_EQ(generated->getTools().first()->getToolName(), cutter);
     EXPECT_EQ(generated->getTools().first()->getToolNumber(), 1);
