@@ -290,11 +290,12 @@ void FileStorageRequests::handleDownloadRequest(ButtonType kind, const QByteArra
         return;
     }
     if (kind == Download) {
-        m_browser->setLastDownloadFilePath(machinePath);
+        m_browser->transferPaths().setLastDownloadFilePath(machinePath);
         const QString target = ModalSeam::getSaveFileName(
             m_dialogParent, text("DownLoad File"),
-            filedialogstart::startFile(m_browser->lastDownloadFilePath()), text("All files (*.*)"));
-        m_browser->setLocalDecompressPath(target);
+            filedialogstart::startFile(m_browser->transferPaths().lastDownloadFilePath()),
+            text("All files (*.*)"));
+        m_browser->transferPaths().setLocalDecompressPath(target);
         if (target.isEmpty()) {
             MyMessageBox::information(m_dialogParent, text("information"),
                                       text("Cancel the DownLoad Option!"));
@@ -303,7 +304,7 @@ void FileStorageRequests::handleDownloadRequest(ButtonType kind, const QByteArra
     }
     const QString local = machineMirrorFolder(machinePath) +
                           machinePath.mid(machinePath.lastIndexOf(QLatin1Char('/')) + 1);
-    m_browser->setLocalSourceFilePath(local);
+    m_browser->transferPaths().setLocalSourceFilePath(local);
     if (!m_controller || !m_controller->connectionManager())
         return;
     m_downloading = m_controller->connectionManager()->downloadFile(
@@ -359,7 +360,7 @@ void FileStorageRequests::onTransferFinished(int state, const QString& message, 
         const QString machinePath =
             open >= 0 && close > open ? message.mid(open + 1, close - open - 1) : QString();
         emit selectedFileArrived();
-        const QString local = m_browser->localSourceFilePath();
+        const QString local = m_browser->transferPaths().localSourceFilePath();
         if (m_panel && m_panel->loadGCode(local)) {
             m_panel->setSelectLocalFilePath(local);
             machine.setStrSelectFilePath(machinePath.toUtf8().toStdString());
@@ -369,8 +370,8 @@ void FileStorageRequests::onTransferFinished(int state, const QString& message, 
             machine.setStrSelectFilePath(std::string());
         }
     } else if (m_kind == Download) {
-        const QString from = m_browser->localSourceFilePath();
-        const QString to = m_browser->localDecompressPath();
+        const QString from = m_browser->transferPaths().localSourceFilePath();
+        const QString to = m_browser->transferPaths().localDecompressPath();
         if (from != to) {
             // Written whole or not at all: a failed copy keeps the old file.
             QString reason;

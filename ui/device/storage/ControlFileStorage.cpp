@@ -7,8 +7,10 @@
 #include "ui/device/storage/CheckBoxHeaderView.h"
 #include "ui/device/storage/FileSystemItemDelegate.h"
 #include "ui/device/storage/FileSystemModel.h"
+#include "ui/device/storage/StorageDeletionRun.h"
 #include "ui/device/storage/StorageListing.h"
-#include "ui/device/storage/TimelapsePreviewDlg.h"
+#include "ui/device/storage/StoragePathBar.h"
+#include "ui/device/storage/StoragePreviewDialogs.h"
 
 #include <QDebug>
 #include <QHeaderView>
@@ -39,12 +41,7 @@ ControlFileStorage::ControlFileStorage(QWidget* parent) : QWidget(parent)
     initSDPath();
 }
 
-ControlFileStorage::~ControlFileStorage()
-{
-    delete m_deleteProgress;
-    // A top-level window of its own; it goes with the page.
-    delete m_timelapseDialog;
-}
+ControlFileStorage::~ControlFileStorage() = default;
 
 void ControlFileStorage::__InitUi()
 {
@@ -90,7 +87,11 @@ void ControlFileStorage::__InitUi()
     setupContextMenu();
     table->viewport()->installEventFilter(this);
     m_header->setSortState(0, Qt::AscendingOrder);
-    __setupPathBar();
+    m_deletion = new StorageDeletionRun(this);
+    m_previews = new StoragePreviewDialogs(this);
+    m_pathBar = new StoragePathBar(ui.widget_DirPath);
+    connect(m_pathBar, &StoragePathBar::levelClicked, this, &ControlFileStorage::sltNavigateToPath);
+    showPathBar(shownCurrentPath());
     __updateCkeackState(true);
     ui.pushButton_GCodes->setChecked(true);
 }
@@ -174,7 +175,7 @@ void ControlFileStorage::initSDPath()
     ui.pushButton_GCodes->setChecked(true);
     m_currentPath = cmd_GCODES;
     ui.lineEdit_FileSearch->clear();
-    __updatePathBarElided(QStringLiteral("gcodes/"));
+    showPathBar(QStringLiteral("gcodes/"));
     __clearDirectoryData();
     const bool connected = m_machineController && m_machineController->isConnected();
     showDirectoryStatus(connected ? tr("Loading...") : tr("Connect a machine to view files."));
@@ -213,7 +214,7 @@ void ControlFileStorage::upDataGCodesPath()
 {
     if (m_currentPath.isEmpty())
         m_currentPath = cmd_GCODES;
-    __updatePathBarElided(shownCurrentPath());
+    showPathBar(shownCurrentPath());
     emitLsCmd();
 }
 
@@ -233,8 +234,22 @@ void ControlFileStorage::setUIEnabled(bool enabled)
 void ControlFileStorage::setMachineController(MachineController* controller)
 {
     m_machineController = controller;
-    if (m_timelapseDialog)
-        m_timelapseDialog->setMachineController(controller);
+    m_previews->setMachineController(controller);
+}
+
+QProgressDialog* ControlFileStorage::deleteProgress() const
+{
+    return m_deletion->progress();
+}
+
+ImagePreviewDlg* ControlFileStorage::imageDialog() const
+{
+    return m_previews->image();
+}
+
+TimelapsePreviewDlg* ControlFileStorage::timelapseDialog() const
+{
+    return m_previews->timelapse();
 }
 
 void ControlFileStorage::navigateToDirectory(const QString& path)
@@ -272,7 +287,7 @@ void ControlFileStorage::on_pushButton_Timelapse_clicked()
     ui.pushButton_Timelapse->setChecked(true);
     m_currentPath = cmd_TIMELAPSE;
     ui.lineEdit_FileSearch->clear();
-    __updatePathBarElided(QStringLiteral("videos/"));
+    showPathBar(QStringLiteral("videos/"));
     showDirectoryStatus(tr("Loading..."));
     emitLsCmd();
 }
@@ -286,8 +301,8 @@ void ControlFileStorage::onTableViewDoubleClicked(const QModelIndex& index)
         return;
     m_currentPath = item.path;
     qDebug() << "# onTableViewDoubleClicked:  m_currentPath = " << m_currentPath;
-    __updatePathBarElided(m_currentPath.startsWith(QLatin1String("/sd/")) ? shownCurrentPath()
-                                                                          : m_currentPath);
+    showPathBar(m_currentPath.startsWith(QLatin1String("/sd/")) ? shownCurrentPath()
+                                                                : m_currentPath);
     emitLsCmd();
 }
 
@@ -403,7 +418,7 @@ void ControlFileStorage::resizeEvent(QResizeEvent* event)
     QTimer::singleShot(50, this, [this] {
         const QString shown = shownCurrentPath();
         if (!shown.isEmpty())
-            __updatePathBarElided(shown);
+            showPathBar(shown);
     });
 }
 
@@ -471,4 +486,27 @@ bool ControlFileStorage::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ControlFileStorage::showPathBar(const QString& shownPath)
+{
+    const int room = qMax(100, ui.widget_2->width() - ui.widget_3->width());
+    if (m_pathBar->show(shownPath, room))
+        onHeaderClicked(false);
+}
+
+void ControlFileStorage::sltNavigateToPath(const QString& path)
+{
+    if (!m_machineController || !m_machineController->isConnected())
+        return;
+    if (m_rootKind == 2) {
+        const int model = CNCStateManager::getInstance().getCurrentStatus().info.modelCode;
+        if (model != 2 && model != 3)
+            return;
+    }
+    m_currentPath = QStringLiteral("/sd") + path + QLatin1Char('/');
+    qDebug() << "sltNavigateToPath"
+             << " # sltNaviga -> m_currentPath : " << m_currentPath;
+    showPathBar(shownCurrentPath());
+    emitLsCmd();
 }

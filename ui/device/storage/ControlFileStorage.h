@@ -9,22 +9,22 @@
 //
 // A thin facade: the listing reader is storage_listing, the rows live in
 // FileSystemModel, the cells in FileSystemItemDelegate and
-// CheckBoxHeaderView; the class's own work is split by concern over
+// CheckBoxHeaderView, the breadcrumbs in StoragePathBar, a deletion of
+// several files in StorageDeletionRun, the preview windows in
+// StoragePreviewDialogs and a transfer's local paths in
+// StorageTransferPaths; the class's own work is split by concern over
 // ControlFileStorage*.cpp (listing and navigation, selection and context
-// menu, path bar, file operations). Main thread only.
+// menu, file operations). Main thread only.
 
 #include "ui/device/storage/ButtonType.h"
 #include "ui/device/storage/ControlFileStorageForm.h"
 #include "ui/device/storage/FileItem.h"
-#include "ui/device/storage/ImagePreviewDlg.h"
-#include "ui/device/storage/TimelapsePreviewDlg.h"
+#include "ui/device/storage/StorageTransferPaths.h"
 
 #include <QByteArray>
 #include <QItemSelection>
 #include <QMap>
 #include <QModelIndex>
-#include <QPointer>
-#include <QProgressDialog>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
@@ -32,12 +32,16 @@
 class CheckBoxHeaderView;
 class FileSystemItemDelegate;
 class FileSystemModel;
+class ImagePreviewDlg;
 class MachineController;
 class QAction;
-class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QProgressDialog;
+class StorageDeletionRun;
+class StoragePathBar;
+class StoragePreviewDialogs;
+class TimelapsePreviewDlg;
 
 class ControlFileStorage : public QWidget
 {
@@ -69,12 +73,7 @@ public:
     // File operations, called back by the Device page.
     void deleteItems();
     void appendDelFailedItems(const QString& name);
-    QString lastDownloadFilePath() const { return m_lastDownloadFilePath; }
-    void setLastDownloadFilePath(const QString& path);
-    QString localSourceFilePath() const { return m_localSourceFilePath; }
-    void setLocalSourceFilePath(const QString& path) { m_localSourceFilePath = path; }
-    QString localDecompressPath() const { return m_localDecompressPath; }
-    void setLocalDecompressPath(const QString& path) { m_localDecompressPath = path; }
+    StorageTransferPaths& transferPaths() { return m_transferPaths; }
     bool containsFileInDirectory(const QString& dir, const QString& fileName) const;
     bool containsFileInTableView(const QString& fileName);
 
@@ -88,9 +87,9 @@ public:
     FileSystemItemDelegate* itemDelegate() const { return m_delegate; }
     CheckBoxHeaderView* headerView() const { return m_header; }
     QMenu* contextMenu() const { return m_contextMenu; }
-    QProgressDialog* deleteProgress() const { return m_deleteProgress; }
-    ImagePreviewDlg* imageDialog() const { return m_imageDialog; }
-    TimelapsePreviewDlg* timelapseDialog() const { return m_timelapseDialog; }
+    QProgressDialog* deleteProgress() const;
+    ImagePreviewDlg* imageDialog() const;
+    TimelapsePreviewDlg* timelapseDialog() const;
     QString statusText() const;
     bool isStatusShown() const;
     static QString formatFileSize(qint64 bytes);
@@ -186,18 +185,8 @@ private:
     // The rows the table's selection model reports as wholly selected.
     QModelIndexList selectedTableRows() const;
     void selectTableRow(int row, QItemSelectionModel::SelectionFlags command);
-    // Path bar.
-    void __setupPathBar();
-    void __updatePathBarElided(const QString& shownPath);
-    void __updatePathBar(const QString& shownPath) { __updatePathBarElided(shownPath); }
-    void __clearPathLayout();
-    int __calculateAvailableWidth() const;
-    void __createFullPathBar(const QStringList& segments, const QString& currentStyle,
-                             const QString& ancestorStyle);
-    void __createElidedPathBar(const QStringList& segments, int availableWidth,
-                               const QString& currentStyle, const QString& ancestorStyle);
-    QWidget* addPathButton(const QString& text, const QString& target, const QString& style);
-    void addPathSeparator(bool withMinimumHeight);
+    // The path bar shows `shownPath` in the room beside the action buttons.
+    void showPathBar(const QString& shownPath);
     QString shownCurrentPath() const { return m_currentPath.mid(pre_SD_LENGTH); }
     // File operations.
     void __deleteOneItem(const QModelIndex& index);
@@ -231,18 +220,11 @@ private:
     QAction* m_deleteAction = nullptr;
     QAction* m_previewAction = nullptr;
 
-    QHBoxLayout* m_pathLayout = nullptr;
-    QList<QWidget*> m_pathButtons;
+    StoragePathBar* m_pathBar = nullptr;
 
     ButtonType m_buttonType = Select;
     QString m_renameOldName;
-    QStringList m_failedDeletions;
-    int m_deleteTotal = 0;
-    QPointer<QProgressDialog> m_deleteProgress;
-    // Each deletes itself when closed; the pointers then go back to null.
-    QPointer<ImagePreviewDlg> m_imageDialog;
-    QPointer<TimelapsePreviewDlg> m_timelapseDialog;
-    QString m_lastDownloadFilePath;
-    QString m_localDecompressPath;
-    QString m_localSourceFilePath;
+    StorageDeletionRun* m_deletion = nullptr;
+    StoragePreviewDialogs* m_previews = nullptr;
+    StorageTransferPaths m_transferPaths;
 };

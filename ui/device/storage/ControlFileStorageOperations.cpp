@@ -6,19 +6,16 @@
 
 #include "base/AppSettings.h"
 #include "base/FileDialogStart.h"
-#include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/storage/FileSystemModel.h"
-#include "ui/device/storage/ImagePreviewDlg.h"
+#include "ui/device/storage/StorageDeletionRun.h"
 #include "ui/device/storage/StorageListing.h"
-#include "ui/device/storage/TimelapsePreviewDlg.h"
+#include "ui/device/storage/StoragePreviewDialogs.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
-#include "widgets/QuietProgress.h"
 
 #include <QDebug>
 #include <QInputDialog>
-#include <QProgressDialog>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTableView>
@@ -67,17 +64,6 @@ void ControlFileStorage::on_pushButton_Upload_clicked()
     if (file.isEmpty())
         return;
     emit requestUpload(m_buttonType, {file}, m_currentPath);
-}
-
-void ControlFileStorage::setLastDownloadFilePath(const QString& path)
-{
-    if (m_lastDownloadFilePath.isEmpty()) {
-        m_lastDownloadFilePath = path;
-        return;
-    }
-    const int slash = m_lastDownloadFilePath.lastIndexOf(QLatin1Char('/'));
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    m_lastDownloadFilePath = m_lastDownloadFilePath.left(slash + 1) + name;
 }
 
 bool ControlFileStorage::containsFileInDirectory(const QString& dir, const QString& fileName) const
@@ -171,61 +157,28 @@ void ControlFileStorage::__deleteItems(const QVector<FileItem>& items)
     if (answer != QMessageBox::Yes)
         return;
     m_buttonType = DeleteMany;
-    m_deleteTotal = m_selectedItems.size();
+    m_deletion->start(m_selectedItems.size());
     deleteItems();
 }
 
 void ControlFileStorage::appendDelFailedItems(const QString& name)
 {
-    m_failedDeletions.append(name);
+    m_deletion->addFailure(name);
 }
 
 void ControlFileStorage::deleteItems()
 {
     if (!m_selectedItems.isEmpty()) {
-        if (!m_deleteProgress) {
-            m_deleteProgress = new QProgressDialog(nullptr);
-            m_deleteProgress->setObjectName(QStringLiteral("deleteProgress"));
-            m_deleteProgress->setWindowModality(Qt::ApplicationModal);
-            m_deleteProgress->setCancelButton(nullptr);
-            m_deleteProgress->setWindowTitle(tr("Deleting..."));
-            m_deleteProgress->setAutoClose(false);
-            m_deleteProgress->setAutoReset(false);
-            m_deleteProgress->setMinimumWidth(420);
-            m_deleteProgress->setMinimumDuration(0);
-            m_deleteProgress->hide();
-        }
-        // A run that lost its total (items queued without a confirmed
-        // count) shows 0 % rather than dividing by zero.
-        const int percent =
-            m_deleteTotal > 0 ? (m_deleteTotal - m_selectedItems.size()) * 100 / m_deleteTotal : 0;
-        // The bar moves without letting the previous deletion's answer in
-        // before this one is asked for.
+        m_deletion->showProgress(m_selectedItems.size());
         const FileItem item = m_selectedItems.takeLast();
-        setProgressQuietly(*m_deleteProgress, percent);
-        m_deleteProgress->show();
-        qDebug() << "# persent : " << percent;
         emit requestCmdDelGCodes(m_buttonType, withoutTrailingSlash(item.path));
         return;
     }
-    if (!m_failedDeletions.isEmpty()) {
-        QString message = tr("The following directories or files failed to be deleted!\u200C");
-        for (const QString& name : qAsConst(m_failedDeletions))
-            message += QLatin1Char('\n') + storage_listing::displayName(name);
-        qDebug() << "# message = " << message;
-        MyMessageBox::information(this, tr("Tips"), message, QMessageBox::Ok);
-    } else {
-        MyMessageBox::information(this, tr("Tips"), tr("Deletion completed!"), QMessageBox::Ok);
-    }
+    m_deletion->tellOutcome(this);
     emitLsCmd();
-    m_failedDeletions.clear();
-    m_deleteTotal = 0;
+    m_deletion->end();
     onHeaderClicked(false);
-    if (m_deleteProgress) {
-        m_deleteProgress->close();
-        m_deleteProgress->deleteLater();
-        m_deleteProgress = nullptr;
-    }
+    m_deletion->closeProgress();
 }
 
 void ControlFileStorage::on_btnBrdrNewFolder_clicked()
@@ -255,37 +208,14 @@ void ControlFileStorage::onPreviewButtonClicked(const QModelIndex& index)
     emit previewButtonClicked(item);
     qDebug() << "Preview button clicked for:" << item.path;
     if (item.type == Image) {
-        if (!m_imageDialog) {
-            m_imageDialog = new ImagePreviewDlg(this);
-            m_imageDialog->setAttribute(Qt::WA_DeleteOnClose);
-            if (m_machineController)
-                m_imageDialog->setMachineController(m_machineController);
-        }
         m_buttonType = Preview;
-        m_imageDialog->setWindowTitle(storage_listing::displayName(item.name));
-        if (m_imageDialog->previewRemoteFile(item.path)) {
-            m_imageDialog->show();
-            m_imageDialog->raise();
-            m_imageDialog->activateWindow();
-        }
+        m_previews->showImage(item.path, storage_listing::displayName(item.name));
         return;
     }
     if (item.type == Video) {
-        if (!m_timelapseDialog) {
-            m_timelapseDialog = new TimelapsePreviewDlg(nullptr);
-            m_timelapseDialog->setWindowTitle(storage_listing::displayName(item.name));
-            m_timelapseDialog->setAttribute(Qt::WA_DeleteOnClose);
-            m_timelapseDialog->adjustSize();
-            if (m_machineController)
-                m_timelapseDialog->setMachineController(m_machineController);
-            connect(this, &ControlFileStorage::sigPreviewVideoRequested, m_timelapseDialog,
-                    &TimelapsePreviewDlg::handlePreviewVideoPath);
-        }
         m_buttonType = Preview;
         emit sigPreviewVideoRequested(item.path);
-        m_timelapseDialog->show();
-        m_timelapseDialog->raise();
-        m_timelapseDialog->activateWindow();
+        m_previews->showVideo(item.path, storage_listing::displayName(item.name));
         return;
     }
     MyMessageBox::information(this, tr("tips"),

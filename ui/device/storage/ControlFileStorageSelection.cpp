@@ -4,6 +4,8 @@
 // keeps the handlers from re-entering through the browser's own changes.
 #include "ui/device/storage/ControlFileStorage.h"
 
+#include "ui/device/storage/StorageDeletionRun.h"
+
 #include "ui/device/storage/CheckBoxHeaderView.h"
 #include "ui/device/storage/FileSystemItemDelegate.h"
 #include "ui/device/storage/FileSystemModel.h"
@@ -100,7 +102,7 @@ void ControlFileStorage::onHeaderClicked(bool checked)
     m_delegate->setSelectedCount(rows.size());
     // A running multi-item delete uses the list as its queue: a rebuild of
     // the path bar or a listing while it runs must not empty it.
-    if (m_deleteTotal == 0) {
+    if (!m_deletion->running()) {
         m_selectedItems.clear();
         if (!rows.isEmpty()) {
             for (const QModelIndex& index : rows)

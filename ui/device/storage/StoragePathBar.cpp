@@ -1,17 +1,12 @@
-// ControlFileStorage: the breadcrumb path bar above the table, one button
-// per folder level relative to "/sd", elided to first / ... / [next to
-// last /] last when the levels do not fit beside the action buttons.
-#include "ui/device/storage/ControlFileStorage.h"
+#include "ui/device/storage/StoragePathBar.h"
 
-#include "machine/control/MachineController.h"
-#include "machine/protocol/CNCStateManager.h"
 #include "ui/device/storage/StorageListing.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+#include <QVariant>
 
 namespace {
 
@@ -45,26 +40,22 @@ QString targetOf(const QStringList& segments, int last)
 
 } // namespace
 
-void ControlFileStorage::__setupPathBar()
+StoragePathBar::StoragePathBar(QWidget* bar) : QObject(bar), m_bar(bar)
 {
-    QWidget* bar = ui.widget_DirPath;
     bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     bar->setMinimumHeight(40);
     delete bar->layout();
-    m_pathLayout = new QHBoxLayout(bar);
-    m_pathLayout->setContentsMargins(4, 4, 8, 4);
-    m_pathLayout->setSpacing(2);
-    __updatePathBarElided(shownCurrentPath());
+    m_layout = new QHBoxLayout(bar);
+    m_layout->setContentsMargins(4, 4, 8, 4);
+    m_layout->setSpacing(2);
 }
 
-void ControlFileStorage::__clearPathLayout()
+void StoragePathBar::clear()
 {
-    for (QWidget* button : qAsConst(m_pathButtons))
+    for (QWidget* button : qAsConst(m_buttons))
         button->deleteLater();
-    m_pathButtons.clear();
-    if (!m_pathLayout)
-        return;
-    while (QLayoutItem* item = m_pathLayout->takeAt(0)) {
+    m_buttons.clear();
+    while (QLayoutItem* item = m_layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             // Hidden at once: deleted at the next turn of the event loop,
             // an old button must not stay visible meanwhile.
@@ -75,15 +66,9 @@ void ControlFileStorage::__clearPathLayout()
     }
 }
 
-int ControlFileStorage::__calculateAvailableWidth() const
+QWidget* StoragePathBar::addButton(const QString& text, const QString& target, const QString& style)
 {
-    return qMax(100, ui.widget_2->width() - ui.widget_3->width());
-}
-
-QWidget* ControlFileStorage::addPathButton(const QString& text, const QString& target,
-                                           const QString& style)
-{
-    auto* button = new QToolButton(ui.widget_DirPath);
+    auto* button = new QToolButton(m_bar);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setAutoRaise(true);
     button->setText(storage_listing::displayName(text));
@@ -91,62 +76,55 @@ QWidget* ControlFileStorage::addPathButton(const QString& text, const QString& t
     if (!target.isNull()) {
         button->setProperty("path", target);
         connect(button, &QToolButton::clicked, this,
-                [this, button] { sltNavigateToPath(button->property("path").toString()); });
+                [this, button] { emit levelClicked(button->property("path").toString()); });
     }
-    m_pathLayout->addWidget(button);
-    m_pathButtons.push_back(button);
+    m_layout->addWidget(button);
+    m_buttons.push_back(button);
     return button;
 }
 
-void ControlFileStorage::addPathSeparator(bool withMinimumHeight)
+void StoragePathBar::addSeparator(bool withMinimumHeight)
 {
-    auto* separator = new QLabel(QStringLiteral("/"), ui.widget_DirPath);
+    auto* separator = new QLabel(QStringLiteral("/"), m_bar);
     separator->setStyleSheet(QStringLiteral("color: #CFD0D3; font-size: 13px; padding: 2px;"));
     if (withMinimumHeight)
         separator->setMinimumHeight(8);
-    m_pathLayout->addWidget(separator);
+    m_layout->addWidget(separator);
 }
 
-void ControlFileStorage::__updatePathBarElided(const QString& shownPath)
+bool StoragePathBar::show(const QString& shownPath, int availableWidth)
 {
-    __clearPathLayout();
-    if (!m_pathLayout) {
-        qDebug() << "m_pathLayout is null!";
-        return;
-    }
-    const int available = __calculateAvailableWidth();
+    clear();
     QString cleaned = QDir::cleanPath(shownPath);
     const QStringList segments = cleaned.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (segments.isEmpty())
-        return;
-    const QFontMetrics metrics(ui.widget_DirPath->font());
+        return false;
+    const QFontMetrics metrics(m_bar->font());
     int needed = 0;
     for (const QString& segment : segments)
         needed += metrics.horizontalAdvance(storage_listing::displayName(segment)) + 12;
     needed += (segments.size() - 1) * (metrics.horizontalAdvance(QStringLiteral("/")) + 4);
-    if (needed > available)
-        __createElidedPathBar(segments, available, currentLevelStyle(), ancestorStyle());
+    if (needed > availableWidth)
+        showElided(segments, availableWidth);
     else
-        __createFullPathBar(segments, currentLevelStyle(), ancestorStyle());
-    m_pathLayout->addStretch(0);
-    onHeaderClicked(false);
+        showFull(segments);
+    m_layout->addStretch(0);
+    return true;
 }
 
-void ControlFileStorage::__createFullPathBar(const QStringList& segments,
-                                             const QString& currentStyle, const QString& ancestor)
+void StoragePathBar::showFull(const QStringList& segments)
 {
     for (int i = 0; i < segments.size(); ++i) {
         const bool last = i == segments.size() - 1;
-        addPathButton(segments[i], targetOf(segments, i), last ? currentStyle : ancestor);
+        addButton(segments[i], targetOf(segments, i), last ? currentLevelStyle() : ancestorStyle());
         if (!last)
-            addPathSeparator(true);
+            addSeparator(true);
     }
 }
 
-void ControlFileStorage::__createElidedPathBar(const QStringList& segments, int availableWidth,
-                                               const QString& currentStyle, const QString& ancestor)
+void StoragePathBar::showElided(const QStringList& segments, int availableWidth)
 {
-    const QFontMetrics metrics(ui.widget_DirPath->font());
+    const QFontMetrics metrics(m_bar->font());
     const auto width = [&](const QString& text) {
         return metrics.horizontalAdvance(storage_listing::displayName(text));
     };
@@ -158,35 +136,19 @@ void ControlFileStorage::__createElidedPathBar(const QStringList& segments, int 
     const bool nextToLast = n >= 3 && reserve + width(segments[n - 2]) + 12 <= availableWidth;
     const int used = nextToLast ? reserve + width(segments[n - 2]) + 12 : reserve;
 
-    addPathButton(first, targetOf(segments, 0), ancestor);
-    addPathSeparator(false);
-    QWidget* dots = addPathButton(QStringLiteral("..."), QString(), ancestor);
+    addButton(first, targetOf(segments, 0), ancestorStyle());
+    addSeparator(false);
+    QWidget* dots = addButton(QStringLiteral("..."), QString(), ancestorStyle());
     dots->setEnabled(false);
-    addPathSeparator(false);
+    addSeparator(false);
     if (nextToLast) {
-        addPathButton(segments[n - 2], targetOf(segments, n - 2), ancestor);
-        addPathSeparator(false);
+        addButton(segments[n - 2], targetOf(segments, n - 2), ancestorStyle());
+        addSeparator(false);
     }
     auto* lastButton =
-        static_cast<QToolButton*>(addPathButton(last, targetOf(segments, n - 1), currentStyle));
+        static_cast<QToolButton*>(addButton(last, targetOf(segments, n - 1), currentLevelStyle()));
     if (width(last) + 12 > availableWidth - used && last.size() >= 7) {
         lastButton->setText(storage_listing::displayName(last.left(3)) + QStringLiteral("..."));
         lastButton->setToolTip(storage_listing::displayName(last));
     }
-}
-
-void ControlFileStorage::sltNavigateToPath(const QString& path)
-{
-    if (!m_machineController || !m_machineController->isConnected())
-        return;
-    if (m_rootKind == 2) {
-        const int model = CNCStateManager::getInstance().getCurrentStatus().info.modelCode;
-        if (model != 2 && model != 3)
-            return;
-    }
-    m_currentPath = QStringLiteral("/sd") + path + QLatin1Char('/');
-    qDebug() << "sltNavigateToPath"
-             << " # sltNaviga -> m_currentPath : " << m_currentPath;
-    __updatePathBarElided(shownCurrentPath());
-    emitLsCmd();
 }

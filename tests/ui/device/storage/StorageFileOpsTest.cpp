@@ -3,6 +3,8 @@
 // the listed-name test an upload asks; the upload name rules.
 #include "tests/support/ModalScript.h"
 #include "tests/ui/device/storage/StorageBrowserFixture.h"
+#include "ui/device/storage/ImagePreviewDlg.h"
+#include "ui/device/storage/TimelapsePreviewDlg.h"
 #include "ui/device/storage/UploadFileNameRules.h"
 
 #include <QDir>
@@ -199,9 +201,9 @@ TEST(StorageFileOps, DownloadsSelectsAndTheRememberedDownloadPath)
     EXPECT_EQ(path(b.downloads, 1), QByteArray("/sd/gcodes/a.nc"));
     EXPECT_EQ(CNCStateManager::getInstance().getStrSelectFilePath(), "/sd/gcodes/a.nc");
 
-    b.page.setLastDownloadFilePath("/sd/gcodes/sub/a.nc");
-    b.page.setLastDownloadFilePath("/sd/gcodes/b.nc");
-    EXPECT_EQ(b.page.lastDownloadFilePath(), QStringLiteral("/sd/gcodes/sub/b.nc"));
+    b.page.transferPaths().setLastDownloadFilePath("/sd/gcodes/sub/a.nc");
+    b.page.transferPaths().setLastDownloadFilePath("/sd/gcodes/b.nc");
+    EXPECT_EQ(b.page.transferPaths().lastDownloadFilePath(), QStringLiteral("/sd/gcodes/sub/b.nc"));
 }
 
 TEST(StorageFileOps, ListedNamesAreFoundInTheirEscapedForm)
