@@ -7,6 +7,7 @@
 #include "cutsim/ArcCentre.h"
 #include "cutsim/AxisPlacement.h"
 #include "cutsim/DrillCycle.h"
+#include "cutsim/LaserSection.h"
 #include "cutsim/MotionMode.h"
 #include "cutsim/ProgramCodes.h"
 #include "cutsim/ProgramModes.h"
@@ -53,9 +54,7 @@ struct ReaderState
     // After M2 or M30 a controller reads no further block.
     bool ended = false;
     std::int32_t toolNumber = 0;
-    // Inside an M321 ... M322 laser section, and the tool in use before it.
-    bool laserSection = false;
-    std::int32_t toolBeforeLaser = 0;
+    cutsim::LaserSection laser;
     std::uint64_t lineNumber = 0;
     std::optional<SourceCursor> cursor;
     StockHeader header;
@@ -301,25 +300,6 @@ MillingTool laserBeam()
     return beam;
 }
 
-// M321 opens a laser section, whose moves are the beam's; M322 closes it and
-// gives the moves back to the tool in use before.
-void applyLaserSection(const std::vector<Word>& words, ReaderState& state)
-{
-    for (const Word& word : words) {
-        if (word.letter != 'M') {
-            continue;
-        }
-        if (word.value == 321.0 && !state.laserSection) {
-            state.laserSection = true;
-            state.toolBeforeLaser = state.toolNumber;
-            state.toolNumber = cutsim::kLaserToolNumber;
-        } else if (word.value == 322.0 && state.laserSection) {
-            state.laserSection = false;
-            state.toolNumber = state.toolBeforeLaser;
-        }
-    }
-}
-
 bool hasCode(const std::vector<std::int32_t>& codes, std::int32_t tenths)
 {
     return std::find(codes.begin(), codes.end(), tenths) != codes.end();
@@ -420,9 +400,6 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     }
     if (const std::string conflict = cutsim::axisWordsConflict(codes); !conflict.empty()) {
         throw std::runtime_error(lineError(state.lineNumber, conflict));
-    }
-    if (const Word* tool = cutsim::findWord(words, 'T')) {
-        state.toolNumber = roundToInt32(tool->value);
     }
     const LineFlags flags = applyModalCodes(codes, state);
     const bool setOffset = flags.setOffset;
@@ -584,7 +561,7 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
         }
         scanWords(line, state.lineNumber, reader, words);
         if (!words.empty()) {
-            applyLaserSection(words, state);
+            state.laser.apply(words, state.toolNumber);
             applyWords(words, state, sink);
             if (!known && state.named[0] && state.named[1] && state.named[2]) {
                 known = true;

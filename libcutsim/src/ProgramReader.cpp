@@ -10,6 +10,7 @@
 #include "cutsim/ArcCentre.h"
 #include "cutsim/AxisPlacement.h"
 #include "cutsim/DrillCycle.h"
+#include "cutsim/LaserSection.h"
 #include "cutsim/MotionMode.h"
 #include "cutsim/ProgramCodes.h"
 #include "cutsim/ProgramModes.h"
@@ -49,9 +50,7 @@ struct ReaderState
     AxisPlacement placement;
     bool ended = false; // after M2 or M30
     std::int32_t tool = 0;
-    std::int32_t savedTool = 0;
-    bool laserSection = false;
-    bool laserOn = false;
+    LaserSection laser;
     std::int32_t toolpathNumber = 0;
     std::size_t toolpathStart = 0;
     bool toolpathRotary = false;
@@ -266,7 +265,7 @@ private:
             m_program.hasRotaryWords = true;
         // G28's words name the point it passes at rapid on the way home.
         int command = home ? 0 : s.motion.motion;
-        if (s.laserSection && !s.laserOn && command == 1)
+        if (s.laser.open && !s.laser.beamOn && command == 1)
             command = 0;
         move.command = "G" + std::to_string(command);
         float power = 1.0f;
@@ -365,35 +364,9 @@ private:
     // T, and the laser section's M321, M3/M5 and M322.
     void readToolAndLaserWords()
     {
-        ReaderState& s = m_state;
-        // The T word wherever it stands: other posts write "N10 T1 M6" or
-        // "M6 T1".
-        if (const Word* tool = findWord(m_words, 'T')) {
-            // Rounded, halves away from zero, as the simulation takes it.
-            s.tool = static_cast<std::int32_t>(std::round(tool->value));
-            s.laserSection = false;
-            s.laserOn = false;
-        }
-        if (hasMWord(m_words, 321)) {
-            if (!s.laserSection)
-                s.savedTool = s.tool;
+        m_state.laser.apply(m_words, m_state.tool);
+        if (hasMWord(m_words, 321))
             ensureLaserTool(m_program);
-            s.laserSection = true;
-            s.tool = kLaserToolNumber;
-            s.laserOn = false;
-        }
-        if (s.laserSection) {
-            if (hasMWord(m_words, 5))
-                s.laserOn = false;
-            else if (hasMWord(m_words, 3))
-                s.laserOn = true;
-        }
-        if (hasMWord(m_words, 322)) {
-            s.laserOn = false;
-            s.laserSection = false;
-            if (s.tool == kLaserToolNumber)
-                s.tool = s.savedTool;
-        }
     }
 
     // The arc plane of the modes in force.
@@ -472,8 +445,8 @@ private:
         stamped.toolNumber = s.tool;
         stamped.lineNumber = m_lineNumber;
         stamped.toolpathNumber = s.toolpathNumber;
-        stamped.laserMode = s.laserSection;
-        stamped.laserOn = s.laserOn;
+        stamped.laserMode = s.laser.open;
+        stamped.laserOn = s.laser.beamOn;
         stamped.rotaryToolpath = s.toolpathRotary;
         const float n = static_cast<float>(points.size());
         for (std::size_t k = 1; k <= points.size(); ++k) {

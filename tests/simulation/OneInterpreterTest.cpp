@@ -647,4 +647,39 @@ TEST(OneInterpreter, WordFormsOnceReadApartHaveOneReading)
     }
 }
 
+// Laser sections and tool words together: both readers give each moving
+// line the same tool.
+TEST(OneInterpreter, LaserSectionsGiveEachLineOneTool)
+{
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        std::vector<std::int32_t> tools; // of each moving line
+    };
+    const std::int32_t beam = cutsim::kLaserToolNumber;
+    const Case cases[] = {
+        {"a section between two cutter moves",
+         "T2\nG1 X1\nM321\nG1 X2\nM322\nG1 X3\n",
+         {2, beam, 2}},
+        {"T then M321 on one line opens the section", "T2 M321\nG1 X1\nM322\nG1 X2\n", {beam, 2}},
+        {"a T word ends the section", "T1\nM321\nG1 X1\nT2\nG1 X2\nM322\nG1 X3\n", {beam, 2, 2}},
+        {"a second M321 keeps the first one's cutter",
+         "T4\nM321\nM321\nG1 X1\nM322\nG1 X2\n",
+         {beam, 4}},
+        {"M322 outside a section changes nothing", "T3\nM322\nG1 X1\n", {3}},
+        {"a T word rounds", "T2.5\nG1 X1\nT-1.4\nG1 X2\n", {3, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Reader& reader : kReaders) {
+            SCOPED_TRACE(reader.name);
+            std::vector<std::int32_t> tools;
+            for (const Piece& piece : lineEnds(reader.read(c.text)))
+                tools.push_back(piece.tool);
+            EXPECT_EQ(tools, c.tools);
+        }
+    }
+}
+
 } // namespace

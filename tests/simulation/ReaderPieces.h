@@ -18,6 +18,7 @@ struct Piece
     std::uint64_t line;
     glm::dvec3 start, end;
     bool rapid = false;
+    std::int32_t tool = 0;
 };
 
 struct Reader
@@ -36,7 +37,8 @@ inline std::vector<Piece> triDexelPieces(const std::string& text)
     const tridexel::ParsedProgram program = tridexel::parseProgram(
         text + ";@KSW|STOCK|id=cylinder|length=10|diameter=4\n", tridexel::LoadOptions{});
     for (const tridexel::ProgramMove& move : program.moves)
-        pieces.push_back({move.sourceLine, move.startPosition, move.endPosition, move.rapid != 0});
+        pieces.push_back({move.sourceLine, move.startPosition, move.endPosition, move.rapid != 0,
+                          move.toolNumber});
     return pieces;
 }
 
@@ -47,7 +49,7 @@ inline std::vector<Piece> cutsimPieces(const std::string& text)
     glm::dvec3 at(0.0);
     for (const cutsim::CNCMove& move : program.moves) {
         const glm::dvec3 to(move.programPosition);
-        pieces.push_back({move.lineNumber, at, to, move.command == "G0"});
+        pieces.push_back({move.lineNumber, at, to, move.command == "G0", move.toolNumber});
         at = to;
     }
     return pieces;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,17 @@ inline bool hasMWord(const std::vector<Word>& words, double value)
             return true;
     }
     return false;
+}
+
+// A T word's tool: rounded, halves away from zero, within int32.
+inline std::int32_t toolNumberOf(double value)
+{
+    const double rounded = std::round(value);
+    if (!(rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::min())))
+        return std::numeric_limits<std::int32_t>::min();
+    if (rounded > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(rounded);
 }
 
 // The G words in tenths, in line order: G01 is 10, G92.1 921; -1 for a
