@@ -4,6 +4,8 @@
 #include "geometry/ToolGeometry.h"
 #include "simulation/HeaderValues.h"
 
+#include "cutsim/HeaderFields.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -85,7 +87,7 @@ std::optional<std::pair<std::int32_t, MillingTool>> readHeaderTool(const std::st
     } else if (angle) {
         tool.halfAngle = *angle / 2.0;
     }
-    if (const auto type = headerText(line, "type")) {
+    if (const auto type = cutsim::headerField(line, "type")) {
         const std::string name = lowercase(*type);
         tool.mechanicalTool = name != "laser";
         const bool tapered = name.find("taper") != std::string::npos ||

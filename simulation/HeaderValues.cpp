@@ -1,5 +1,7 @@
 #include "simulation/HeaderValues.h"
 
+#include "cutsim/HeaderFields.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -24,28 +26,9 @@ std::size_t readNumber(const char* text, double& value)
     return static_cast<std::size_t>(end - text);
 }
 
-std::optional<std::string_view> headerText(std::string_view line, std::string_view key)
-{
-    std::string pattern;
-    pattern.reserve(key.size() + 2);
-    pattern += '|';
-    pattern += key;
-    pattern += '=';
-    const std::size_t at = line.find(pattern);
-    if (at == std::string_view::npos) {
-        return std::nullopt;
-    }
-    std::string_view value = line.substr(at + pattern.size());
-    const std::size_t bar = value.find('|');
-    if (bar != std::string_view::npos) {
-        value = value.substr(0, bar);
-    }
-    return value;
-}
-
 std::optional<double> headerNumber(const std::string& line, std::string_view key)
 {
-    const std::optional<std::string_view> text = headerText(line, key);
+    const std::optional<std::string_view> text = cutsim::headerField(line, key);
     if (!text) {
         return std::nullopt;
     }

@@ -9,11 +9,8 @@
 
 namespace tridexel {
 
-// The text after the first "|key=" in the line, up to the next "|" or the
-// line end (untrimmed, maybe empty); missing when the key does not occur.
-std::optional<std::string_view> headerText(std::string_view line, std::string_view key);
-
-// headerText read as a number; missing when absent, when nothing converts or
+// The field's text (cutsim::headerField, the one both G-code readers read)
+// as a number; missing when absent, when nothing converts or
 // when the number is not finite. The line is a whole line (terminated where
 // it ends), so a number never runs on into the next line.
 std::optional<double> headerNumber(const std::string& line, std::string_view key);

@@ -7,6 +7,7 @@
 #include "cutsim/ArcCentre.h"
 #include "cutsim/AxisPlacement.h"
 #include "cutsim/DrillCycle.h"
+#include "cutsim/HeaderFields.h"
 #include "cutsim/LaserSection.h"
 #include "cutsim/MotionMode.h"
 #include "cutsim/ProgramCodes.h"
@@ -136,7 +137,7 @@ void readStock(const std::string& line, ParsedProgram& program, StockHeader& hea
         header.dimensions = {*length, *width, *height};
         header.dimensionsGiven = true;
     }
-    const std::optional<std::string_view> id = headerText(line, "id");
+    const std::optional<std::string_view> id = cutsim::headerField(line, "id");
     const std::string shape = id ? lowercaseTrimmed(*id) : std::string();
     if (shape == "cylinder") {
         program.cylinderStock = true;
@@ -173,26 +174,29 @@ void readMarkers(const std::string& line, ParsedProgram& program, ReaderState& s
     if (line.find("@KSW|") == std::string::npos) {
         return;
     }
+    const auto has = [&](std::string_view kind) {
+        return cutsim::markerAt(line, kind) != std::string_view::npos;
+    };
     StockHeader& header = state.header;
-    if (line.find("@KSW|SOURCE|") != std::string::npos) {
+    if (has("SOURCE")) {
         readSourceMarker(line, state);
     }
-    if (line.find("@KSW|TRIDEXEL_STOCK|") != std::string::npos) {
+    if (has("TRIDEXEL_STOCK")) {
         readExplicitStock(line, header);
     }
-    if (line.find("@KSW|TRIDEXEL_TRANSFORM|") != std::string::npos) {
+    if (has("TRIDEXEL_TRANSFORM")) {
         readTransform(line, program, header);
     }
-    if (line.find("@KSW|ORIGIN|") != std::string::npos) {
+    if (has("ORIGIN")) {
         header.origin = {headerNumber(line, "x").value_or(0.0),
                          headerNumber(line, "y").value_or(0.0),
                          headerNumber(line, "z").value_or(0.0)};
         header.originSeen = true;
     }
-    if (line.find("@KSW|STOCK") != std::string::npos) {
+    if (has("STOCK")) {
         readStock(line, program, header);
     }
-    if (line.find("@KSW|TOOL|") != std::string::npos) {
+    if (has("TOOL")) {
         if (auto tool = readHeaderTool(line)) {
             program.tools[tool->first] = tool->second;
         }

@@ -1,7 +1,7 @@
 #include "libcutsim/src/ProgramReader.h"
 
 #include "libcutsim/src/ArcPoints.h"
-#include "libcutsim/src/HeaderFields.h"
+#include "libcutsim/src/HeaderNumbers.h"
 #include "libcutsim/src/NumberText.h"
 #include "libcutsim/src/ProgramFinish.h"
 #include "libcutsim/src/RotaryFrame.h"
@@ -10,6 +10,7 @@
 #include "cutsim/ArcCentre.h"
 #include "cutsim/AxisPlacement.h"
 #include "cutsim/DrillCycle.h"
+#include "cutsim/HeaderFields.h"
 #include "cutsim/LaserSection.h"
 #include "cutsim/MotionMode.h"
 #include "cutsim/ProgramCodes.h"
@@ -69,11 +70,11 @@ public:
             return true;
         if (startsWith(raw, ";(thumbnail_image_begin)"))
             return false;
-        if (startsWith(raw, ";@KSW|ORIGIN|") || startsWith(raw, "@KSW|ORIGIN|")) {
+        if (isMarkerOf(raw, "ORIGIN")) {
             readOrigin(raw);
-        } else if (startsWith(raw, ";@KSW|STOCK|") || startsWith(raw, "@KSW|STOCK|")) {
+        } else if (isMarkerOf(raw, "STOCK")) {
             readStock(raw);
-        } else if (startsWith(raw, ";@KSW|TOOL|")) {
+        } else if (isMarkerOf(raw, "TOOL")) {
             CNCToolInfo tool = parseHeaderTool(raw, m_lineNumber);
             m_program.toolIndex[tool.number] = static_cast<std::uint32_t>(m_program.tools.size());
             m_program.tools.push_back(std::move(tool));
@@ -83,9 +84,8 @@ public:
                     static_cast<std::uint32_t>(m_program.tools.size());
                 m_program.tools.push_back(std::move(tool));
             }
-        } else if (startsWith(raw, ";@KSW|TOOLPATH_START|")) {
-            m_state.toolpathNumber =
-                headerInt(splitHeaderFields(raw), "toolpath_number", m_lineNumber);
+        } else if (isMarkerOf(raw, "TOOLPATH_START")) {
+            m_state.toolpathNumber = headerInt(raw, "toolpath_number", m_lineNumber);
             m_state.toolpathStart = m_program.moves.size();
             m_state.toolpathRotary = false;
         } else if (!m_state.ended) {
@@ -97,24 +97,20 @@ public:
 private:
     void readOrigin(const std::string& raw)
     {
-        const HeaderFieldMap fields = splitHeaderFields(raw);
-        m_program.origin = {headerFloat(fields, "x"), headerFloat(fields, "y"),
-                            headerFloat(fields, "z")};
+        m_program.origin = {headerFloat(raw, "x"), headerFloat(raw, "y"), headerFloat(raw, "z")};
         m_program.hasOrigin = true;
     }
 
     void readStock(const std::string& raw)
     {
-        const HeaderFieldMap fields = splitHeaderFields(raw);
-        const float length = headerFloat(fields, "length");
-        const float width = headerFloat(fields, "width");
-        const float height = headerFloat(fields, "height");
-        const float diameter = headerFloat(fields, "diameter");
+        const float length = headerFloat(raw, "length");
+        const float width = headerFloat(raw, "width");
+        const float height = headerFloat(raw, "height");
+        const float diameter = headerFloat(raw, "diameter");
         if (m_program.forceCylinderStock) {
             m_program.cylinderStock = true;
         } else {
-            const auto id = fields.find("id");
-            m_program.cylinderStock = id != fields.end() && lowerAscii(id->second) == "cylinder";
+            m_program.cylinderStock = lowerAscii(headerString(raw, "id")) == "cylinder";
         }
         const bool round = m_program.cylinderStock && diameter > 0.0f;
         const float first = round ? diameter : width;

@@ -1,6 +1,6 @@
 #include "libcutsim/src/ToolRecords.h"
 
-#include "libcutsim/src/HeaderFields.h"
+#include "libcutsim/src/HeaderNumbers.h"
 #include "libcutsim/src/NumberText.h"
 
 #include <cmath>
@@ -55,25 +55,21 @@ std::string tableType(const std::string& lowered)
 
 CNCToolInfo parseHeaderTool(const std::string& line, std::uint64_t lineNumber)
 {
-    const HeaderFieldMap fields = splitHeaderFields(line);
-    const auto text = [&](const char* key) {
-        const auto it = fields.find(key);
-        return it == fields.end() ? std::string() : it->second;
-    };
+    const auto text = [&](const char* key) { return headerString(line, key); };
     CNCToolInfo tool;
-    tool.number = headerInt(fields, "number", lineNumber);
+    tool.number = headerInt(line, "number", lineNumber);
     tool.id = text("id");
     tool.name = text("name");
     tool.type = lowerAscii(text("type"));
-    tool.handleDiameter = headerFloat(fields, "handlediameter");
-    tool.stickLength = headerFloat(fields, "sticklength");
-    tool.shoulderLength = headerFloat(fields, "shoulderlength");
-    tool.fluteLength = headerFloat(fields, "flutelength");
-    tool.diameter = headerFloat(fields, "diameter");
-    tool.cornerRadius = headerFloat(fields, "cornerradius");
-    tool.angle = headerFloat(fields, "angle");
-    tool.halfAngle = headerFloat(fields, "halfAngle");
-    tool.tipDiameter = headerFloat(fields, "tipdiameter", tool.diameter);
+    tool.handleDiameter = headerFloat(line, "handlediameter");
+    tool.stickLength = headerFloat(line, "sticklength");
+    tool.shoulderLength = headerFloat(line, "shoulderlength");
+    tool.fluteLength = headerFloat(line, "flutelength");
+    tool.diameter = headerFloat(line, "diameter");
+    tool.cornerRadius = headerFloat(line, "cornerradius");
+    tool.angle = headerFloat(line, "angle");
+    tool.halfAngle = headerFloat(line, "halfAngle");
+    tool.tipDiameter = headerFloat(line, "tipdiameter", tool.diameter);
     BuildToolProfile(tool);
     return tool;
 }

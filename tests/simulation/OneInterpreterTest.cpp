@@ -682,4 +682,42 @@ TEST(OneInterpreter, LaserSectionsGiveEachLineOneTool)
     }
 }
 
+// A seeded family of job headers' tool markers, their fields in any order
+// and now and then given twice (the later counts): both readers find the
+// same tools with the same diameter and flute length.
+TEST(OneInterpreter, HeaderToolFieldsReadAlikeInBothReaders)
+{
+    SeededWords words(2067);
+    for (int k = 0; k < 60; ++k) {
+        std::string text;
+        for (int tool = 1 + words.next(3); tool > 0; --tool) {
+            std::vector<std::string> fields = {
+                "number=" + std::to_string(1 + words.next(9)), "diameter=" + words.length(1, 12),
+                "flutelength=" + words.length(5, 30), "type=flat end"};
+            if (words.next(3) == 0)
+                fields.push_back(words.next(2) ? "diameter=" + words.length(1, 12)
+                                               : "flutelength=" + words.length(5, 30));
+            for (std::size_t i = fields.size() - 1; i > 0; --i)
+                std::swap(fields[i],
+                          fields[static_cast<std::size_t>(words.next(static_cast<int>(i) + 1))]);
+            text += ";@KSW|TOOL|";
+            for (const std::string& field : fields)
+                text += field + "|";
+            text.back() = '\n';
+        }
+        text += "G1 X1 F100\n";
+        SCOPED_TRACE(text);
+        const tridexel::ParsedProgram simulation = tridexel::parseProgram(text, {});
+        const cutsim::CNC deliverable(text, "tools.nc", false, false, false, false);
+        ASSERT_EQ(simulation.tools.size(), deliverable.toolIndex.size());
+        for (const auto& [number, tool] : simulation.tools) {
+            SCOPED_TRACE(number);
+            ASSERT_EQ(deliverable.toolIndex.count(number), 1u);
+            const cutsim::CNCToolInfo& other = deliverable.tools[deliverable.toolIndex.at(number)];
+            EXPECT_NEAR(2.0 * tool.radius, other.diameter, 1e-5);
+            EXPECT_NEAR(tool.fluteLength, other.fluteLength, 1e-5);
+        }
+    }
+}
+
 } // namespace

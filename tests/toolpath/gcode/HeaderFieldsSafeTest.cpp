@@ -6,6 +6,7 @@
 #include "toolpath/gcode/JobHeader.h"
 
 #include "cutsim/CNC.h"
+#include "cutsim/HeaderFields.h"
 #include "model/Pocket2DPath.h"
 #include "model/Tool.h"
 #include "simulation/HeaderValues.h"
@@ -198,15 +199,15 @@ TEST(HeaderFieldsSafe, GeneratedTextNeverAddsOrChangesAField)
         const std::string tool = lineOf(text, ";@KSW|TOOL|");
         EXPECT_EQ(tridexel::headerNumber(tool, "diameter"), 6.0);
         EXPECT_EQ(tridexel::headerNumber(tool, "number"), 1.0);
-        expectWholeName(std::string(tridexel::headerText(tool, "name").value_or("")),
-                        texts.toolName, "cutter name (key reader)");
+        expectWholeName(std::string(cutsim::headerField(tool, "name").value_or("")), texts.toolName,
+                        "cutter name (key reader)");
         const std::string machine = lineOf(text, ";@KSW|MACHINE|");
-        expectWholeName(std::string(tridexel::headerText(machine, "name").value_or("")),
+        expectWholeName(std::string(cutsim::headerField(machine, "name").value_or("")),
                         texts.machineModel, "machine model");
         const std::string material = lineOf(text, ";@KSW|MATERIAL|");
-        expectWholeName(std::string(tridexel::headerText(material, "name1").value_or("")),
+        expectWholeName(std::string(cutsim::headerField(material, "name1").value_or("")),
                         texts.material, "material name");
-        expectWholeName(std::string(tridexel::headerText(material, "uuid1").value_or("")),
+        expectWholeName(std::string(cutsim::headerField(material, "uuid1").value_or("")),
                         texts.materialId, "material id");
 
         // The preview's reader: the cutter and the operation under their numbers.
