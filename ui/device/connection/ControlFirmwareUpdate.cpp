@@ -141,7 +141,30 @@ void ControlFirmwareUpdate::buildWidgets()
     deviceImage->setFixedSize(120, 120);
     pictureLayout->addWidget(deviceImage);
 
-    auto* versions = new QWidget(infoRow);
+    QWidget* versions = buildVersionColumn(infoRow);
+    QWidget* buttons = buildUpdateButtons(infoRow);
+
+    row->addWidget(picture, 1);
+    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row->addWidget(versions, 2);
+    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row->addWidget(buttons, 2);
+    row->setStretch(1, 1);
+    row->setStretch(3, 1);
+    contentLayout->addWidget(infoRow);
+
+    lineScroll = new QLabel(contents);
+    lineScroll->setObjectName(QStringLiteral("label_line_scroll"));
+    lineScroll->setFixedHeight(1);
+    contentLayout->addWidget(lineScroll);
+    contentLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+}
+
+// The model, current and latest version lines, labels right of their
+// captions.
+QWidget* ControlFirmwareUpdate::buildVersionColumn(QWidget* parent)
+{
+    auto* versions = new QWidget(parent);
     versions->setObjectName(QStringLiteral("wgtVersion"));
     versions->setFixedWidth(260);
     auto* versionLayout = new QVBoxLayout(versions);
@@ -174,8 +197,13 @@ void ControlFirmwareUpdate::buildWidgets()
     }
     // "No server set" may take two lines of the narrow column.
     latestVersionData->setWordWrap(true);
+    return versions;
+}
 
-    auto* buttons = new QWidget(infoRow);
+// The busy mark and the four update buttons.
+QWidget* ControlFirmwareUpdate::buildUpdateButtons(QWidget* parent)
+{
+    auto* buttons = new QWidget(parent);
     buttons->setObjectName(QStringLiteral("wgtBtns"));
     auto* buttonLayout = new QHBoxLayout(buttons);
     buttonLayout->setObjectName(QStringLiteral("horizontalLayout_5"));
@@ -191,21 +219,7 @@ void ControlFirmwareUpdate::buildWidgets()
     btnUpdateNotes = fixedButton(tr("Release Notes"), buttons, "btnUpdateNotes");
     for (QPushButton* button : {btnLatestVersion, btnMainURLUpdate, btnLocalUpdate, btnUpdateNotes})
         buttonLayout->addWidget(button);
-
-    row->addWidget(picture, 1);
-    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    row->addWidget(versions, 2);
-    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    row->addWidget(buttons, 2);
-    row->setStretch(1, 1);
-    row->setStretch(3, 1);
-    contentLayout->addWidget(infoRow);
-
-    lineScroll = new QLabel(contents);
-    lineScroll->setObjectName(QStringLiteral("label_line_scroll"));
-    lineScroll->setFixedHeight(1);
-    contentLayout->addWidget(lineScroll);
-    contentLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    return buttons;
 }
 
 void ControlFirmwareUpdate::__initUi()

@@ -133,6 +133,8 @@ public slots:
 
 private:
     void buildWidgets();
+    QWidget* buildVersionColumn(QWidget* parent);
+    QWidget* buildUpdateButtons(QWidget* parent);
     void __initUi();
     static QString noServerText();
     void __setVisibleInfo(bool visible);
