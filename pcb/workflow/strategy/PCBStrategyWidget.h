@@ -151,6 +151,7 @@ private:
     void addOutlineSetupCard();
     void addOutlineFallbackMachiningCard();
     void addDrillCard(int& count);
+    QWidget* addDrillToolsArea(QWidget* content, QVBoxLayout* summaryLayout);
     // On the drilling page of a board whose drill files go to both sides:
     // which side's holes the page shows.
     void addDrillSideSwitch(int& count);

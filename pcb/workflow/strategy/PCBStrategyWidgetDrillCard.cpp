@@ -107,6 +107,52 @@ void PCBStrategyWidget::addDrillSideSwitch(int& count)
     ui->verticalLayoutStrategies->addWidget(row, 0);
 }
 
+// The drill card's tool rows in a scrolling area under a divider, with
+// Add tool below them; what no tool can drill goes into `summaryLayout`,
+// above the scrolling.
+QWidget* PCBStrategyWidget::addDrillToolsArea(QWidget* content, QVBoxLayout* summaryLayout)
+{
+    auto* toolsArea = new QWidget(content);
+    auto* toolsLayout = new QVBoxLayout(toolsArea);
+    toolsLayout->setContentsMargins(0, 0, 0, 0);
+    toolsLayout->setSpacing(8);
+    auto* divider = new QFrame(toolsArea);
+    divider->setObjectName(QStringLiteral("drillToolsDivider"));
+    divider->setFixedHeight(1);
+    toolsLayout->addWidget(divider);
+    auto* scroll = new QScrollArea(toolsArea);
+    scroll->setObjectName(QStringLiteral("drillToolsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setMinimumHeight(180);
+    scroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("drillToolsContents"));
+    contents->setMinimumWidth(0);
+    contents->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    auto* contentsLayout = new QVBoxLayout(contents);
+    contentsLayout->setContentsMargins(0, 0, 2, 0);
+    contentsLayout->setSpacing(8);
+    contentsLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    // The holes no tool can drill stay in sight above the scrolling rows.
+    addDrillToolSettings(contentsLayout, contents, summaryLayout);
+    auto* addRow = new QHBoxLayout;
+    addRow->setContentsMargins(0, 0, 0, 0);
+    addRow->setSpacing(8);
+    auto* add = new QPushButton(drillCardText("Add tool"), contents);
+    add->setObjectName(QStringLiteral("btnDrillToolTest"));
+    add->setFixedHeight(36);
+    connect(add, &QPushButton::clicked, this, &PCBStrategyWidget::addDrillTool);
+    addRow->addWidget(add, 1);
+    contentsLayout->addLayout(addRow);
+    contentsLayout->addStretch(1);
+    scroll->setWidget(contents);
+    toolsLayout->addWidget(scroll, 1);
+    return toolsArea;
+}
+
 void PCBStrategyWidget::addDrillCard(int& count)
 {
     const SchemeInfoPCB& pcb = ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
@@ -172,45 +218,7 @@ void PCBStrategyWidget::addDrillCard(int& count)
     frame.bodyLayout->addWidget(content, 1);
     addCurrentLayerOnlySwitch(contentLayout, content, static_cast<int>(PCBLayerType::Drill), true);
 
-    auto* toolsArea = new QWidget(content);
-    auto* toolsLayout = new QVBoxLayout(toolsArea);
-    toolsLayout->setContentsMargins(0, 0, 0, 0);
-    toolsLayout->setSpacing(8);
-    auto* divider = new QFrame(toolsArea);
-    divider->setObjectName(QStringLiteral("drillToolsDivider"));
-    divider->setFixedHeight(1);
-    toolsLayout->addWidget(divider);
-    auto* scroll = new QScrollArea(toolsArea);
-    scroll->setObjectName(QStringLiteral("drillToolsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setMinimumHeight(180);
-    scroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-    auto* contents = new QWidget;
-    contents->setObjectName(QStringLiteral("drillToolsContents"));
-    contents->setMinimumWidth(0);
-    contents->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
-    auto* contentsLayout = new QVBoxLayout(contents);
-    contentsLayout->setContentsMargins(0, 0, 2, 0);
-    contentsLayout->setSpacing(8);
-    contentsLayout->setSizeConstraint(QLayout::SetMinimumSize);
-    // The holes no tool can drill stay in sight above the scrolling rows.
-    addDrillToolSettings(contentsLayout, contents, contentLayout);
-    auto* addRow = new QHBoxLayout;
-    addRow->setContentsMargins(0, 0, 0, 0);
-    addRow->setSpacing(8);
-    auto* add = new QPushButton(drillCardText("Add tool"), contents);
-    add->setObjectName(QStringLiteral("btnDrillToolTest"));
-    add->setFixedHeight(36);
-    connect(add, &QPushButton::clicked, this, &PCBStrategyWidget::addDrillTool);
-    addRow->addWidget(add, 1);
-    contentsLayout->addLayout(addRow);
-    contentsLayout->addStretch(1);
-    scroll->setWidget(contents);
-    toolsLayout->addWidget(scroll, 1);
-    contentLayout->addWidget(toolsArea, 1);
+    contentLayout->addWidget(addDrillToolsArea(content, contentLayout), 1);
 
     cardLayout->addWidget(card, 0);
     sizeDrillCard(card, cardLayout, strategy->machiningEnabled, false);
