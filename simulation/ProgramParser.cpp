@@ -12,6 +12,7 @@
 #include "cutsim/MotionMode.h"
 #include "cutsim/ProgramCodes.h"
 #include "cutsim/ProgramModes.h"
+#include "cutsim/ProgramRefusal.h"
 #include "cutsim/ProgramWords.h"
 #include "cutsim/WordReader.h"
 
@@ -203,29 +204,24 @@ void readMarkers(const std::string& line, ParsedProgram& program, ReaderState& s
     }
 }
 
-std::string lineError(std::uint64_t lineNumber, const std::string& what)
-{
-    return "G-code line " + std::to_string(lineNumber) + ": " + what;
-}
-
 // The line's words, through the scanner both readers share.
 void scanWords(const std::string& line, std::uint64_t lineNumber, cutsim::WordReader& reader,
                std::vector<Word>& words)
 {
     if (const std::string refusal = cutsim::parameterRefusal(line); !refusal.empty()) {
-        throw std::runtime_error(lineError(lineNumber, refusal));
+        throw cutsim::ProgramRefusal(lineNumber, refusal);
     }
     words.clear();
     if (cutsim::isMarkerLine(line)) {
         return;
     }
     if (!reader.read(line, words)) {
-        throw std::runtime_error(cutsim::wordsErrorText(lineNumber, reader.error()));
+        throw cutsim::ProgramRefusal::ofWords(lineNumber, reader.error());
     }
     for (const Word& word : words) {
         if (!std::isfinite(word.value)) {
-            throw std::runtime_error("G-code line " + std::to_string(lineNumber) +
-                                     ": the number after " + word.letter + " is not finite");
+            throw cutsim::ProgramRefusal(lineNumber, std::string("the number after ") +
+                                                         word.letter + " is not finite");
         }
     }
 }
@@ -257,7 +253,7 @@ std::int64_t arcTurns(const Word* p, std::uint64_t lineNumber)
         return 1;
     }
     if (!cutsim::isArcTurns(p->value)) {
-        throw std::runtime_error(lineError(lineNumber, cutsim::kArcTurnsRefusal));
+        throw cutsim::ProgramRefusal(lineNumber, cutsim::kArcTurnsRefusal);
     }
     return static_cast<std::int64_t>(p->value);
 }
@@ -283,7 +279,7 @@ void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
     const cutsim::ArcCentre<double> centre =
         cutsim::arcCentre(centreWords, state.modes, g2, start, target);
     if (!centre.refusal.empty()) {
-        throw std::runtime_error(lineError(state.lineNumber, centre.refusal));
+        throw cutsim::ProgramRefusal(state.lineNumber, centre.refusal);
     }
     appendPlaneArc(sink, axes.u, axes.v, g2 != axes.flipped, start, target,
                    start[axes.u] + centre.u, start[axes.v] + centre.v, state.toolNumber, state.a,
@@ -318,7 +314,7 @@ void requirePlacedAxes(const ReaderState& state, const Word* const axis[3], bool
     const std::string refusal =
         state.placement.refusal(named, arc, setOffset, state.modes.absolute);
     if (!refusal.empty()) {
-        throw std::runtime_error(lineError(state.lineNumber, refusal));
+        throw cutsim::ProgramRefusal(state.lineNumber, refusal);
     }
 }
 
@@ -350,7 +346,7 @@ void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSi
             at = to;
         },
         [&](const std::string& refusal) {
-            throw std::runtime_error(lineError(state.lineNumber, refusal));
+            throw cutsim::ProgramRefusal(state.lineNumber, refusal);
         });
     markSource(sink.moves, first, state);
 }
@@ -383,7 +379,7 @@ void applyOffset(const Word* const (&axis)[3], const Word* aWord, ReaderState& s
 {
     const std::string refusal = cutsim::offsetRefusal(axis[0] || axis[1] || axis[2], aWord);
     if (!refusal.empty()) {
-        throw std::runtime_error(lineError(state.lineNumber, refusal));
+        throw cutsim::ProgramRefusal(state.lineNumber, refusal);
     }
     for (int i = 0; i < 3; ++i) {
         if (axis[i]) {
@@ -400,10 +396,10 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         refusal = cutsim::wordsRefusal(words, codes, cutsim::qIsPeck(state.motion.cycle, codes));
     }
     if (!refusal.empty()) {
-        throw std::runtime_error(lineError(state.lineNumber, refusal));
+        throw cutsim::ProgramRefusal(state.lineNumber, refusal);
     }
     if (const std::string conflict = cutsim::axisWordsConflict(codes); !conflict.empty()) {
-        throw std::runtime_error(lineError(state.lineNumber, conflict));
+        throw cutsim::ProgramRefusal(state.lineNumber, conflict);
     }
     const LineFlags flags = applyModalCodes(codes, state);
     const bool setOffset = flags.setOffset;
@@ -434,13 +430,12 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     if (hasCode(codes, 40)) {
         // A dwell moves nothing; some controls write its time as X.
         if (axis[1] || axis[2] || aWord) {
-            throw std::runtime_error(
-                lineError(state.lineNumber, "a dwell (G4) cannot move an axis"));
+            throw cutsim::ProgramRefusal(state.lineNumber, "a dwell (G4) cannot move an axis");
         }
         return;
     }
     if ((home || machineFrame) && aWord) {
-        throw std::runtime_error(lineError(state.lineNumber, cutsim::machineRotaryRefusal(home)));
+        throw cutsim::ProgramRefusal(state.lineNumber, cutsim::machineRotaryRefusal(home));
     }
     if (machineFrame && (axis[0] || axis[1] || axis[2])) {
         // A move in machine coordinates goes where the program's frame does
@@ -456,7 +451,7 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     const std::string noMotion = state.motion.noMotionRefusal(
         !home && !setOffset && (axis[0] || axis[1] || axis[2] || aWord));
     if (!noMotion.empty()) {
-        throw std::runtime_error(lineError(state.lineNumber, noMotion));
+        throw cutsim::ProgramRefusal(state.lineNumber, noMotion);
     }
     // An arc line's centre words without an end point make a full circle,
     // or are refused with the arc's reason: centre letters off the plane
@@ -490,8 +485,7 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         !std::isfinite(targetA)) {
         // Relative moves or inch scaling can push a finite word past the
         // largest double.
-        throw std::runtime_error("G-code line " + std::to_string(state.lineNumber) +
-                                 ": the position is not finite");
+        throw cutsim::ProgramRefusal(state.lineNumber, "the position is not finite");
     }
     if (std::fabs(targetA) > 1e-9 || std::fabs(targetA - state.a) > 1e-9) {
         state.header.fourAxis = true;

@@ -21,9 +21,12 @@
 
 namespace tridexel {
 
-// Throws std::runtime_error with an English sentence for a program it cannot
-// simulate, std::invalid_argument for an unusable tapered header tool and
-// std::length_error for a program of more than kMaxProgramMoves pieces.
+// Throws cutsim::ProgramRefusal (an std::invalid_argument naming the line,
+// the record libcutsim's reader throws too) for a line it cannot follow,
+// std::runtime_error with an English sentence for a header marker or a
+// motion it cannot simulate, std::invalid_argument for an unusable tapered
+// header tool and std::length_error for a program of more than
+// kMaxProgramMoves pieces.
 ParsedProgram parseProgram(std::string_view text, const LoadOptions& options);
 
 // The same with a smaller move limit, for tests and the fuzz target.

@@ -1,5 +1,7 @@
 #include "libcutsim/src/NumberText.h"
 
+#include "cutsim/ProgramRefusal.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -50,10 +52,10 @@ NumberStatus convertIntC(const std::string& text, std::int32_t& out)
 
 void throwNumberError(NumberStatus status, std::uint64_t lineNumber, const std::string& word)
 {
-    const std::string where = "G-code line " + std::to_string(lineNumber) + ": ";
     if (status == NumberStatus::OutOfRange)
-        throw std::out_of_range(where + "number out of range after '" + word + "'");
-    throw std::invalid_argument(where + "malformed number after '" + word + "'");
+        throw std::out_of_range("G-code line " + std::to_string(lineNumber) +
+                                ": number out of range after '" + word + "'");
+    throw ProgramRefusal(lineNumber, "malformed number after '" + word + "'");
 }
 
 float requireFloat(const std::string& text, std::uint64_t lineNumber, const std::string& word)

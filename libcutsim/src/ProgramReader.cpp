@@ -15,6 +15,7 @@
 #include "cutsim/MotionMode.h"
 #include "cutsim/ProgramCodes.h"
 #include "cutsim/ProgramModes.h"
+#include "cutsim/ProgramRefusal.h"
 #include "cutsim/ProgramWords.h"
 #include "cutsim/WordReader.h"
 
@@ -123,7 +124,7 @@ private:
 
     [[noreturn]] void refuse(const std::string& what) const
     {
-        throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) + ": " + what);
+        throw ProgramRefusal(m_lineNumber, what);
     }
 
     // The line's word of `letter`, in this reader's float.
@@ -150,7 +151,7 @@ private:
             const WordError& error = m_scanner.error();
             if (error.kind == WordError::Kind::MalformedNumber)
                 throwNumberError(NumberStatus::Malformed, m_lineNumber, {error.letter});
-            throw std::invalid_argument(wordsErrorText(m_lineNumber, error));
+            throw ProgramRefusal::ofWords(m_lineNumber, error);
         }
         for (const Word& word : m_words) {
             const double size = std::fabs(word.value);

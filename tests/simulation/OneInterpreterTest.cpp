@@ -11,6 +11,7 @@
 #include "tests/support/ProgramNumberText.h"
 
 #include "cutsim/ProgramCodes.h"
+#include "cutsim/ProgramRefusal.h"
 
 #include <gtest/gtest.h>
 
@@ -717,6 +718,41 @@ TEST(OneInterpreter, HeaderToolFieldsReadAlikeInBothReaders)
             EXPECT_NEAR(2.0 * tool.radius, other.diameter, 1e-5);
             EXPECT_NEAR(tool.fluteLength, other.fluteLength, 1e-5);
         }
+    }
+}
+
+// A line either reader refuses is one record in both: the same line and the
+// same reason, whatever part of the reading refuses it.
+TEST(OneInterpreter, RefusalsAreOneRecordInBothReaders)
+{
+    const char* const texts[] = {
+        "G0 Z5\nG84 X1 Y1 Z-3 R2\n",          // a canned cycle not followed
+        "G1 X1\nG1 X2 E3\n",                  // a letter not known
+        "G1 X1\nG1 X20 Y\n",                  // a word without its number
+        "G0 Z5\nG81 X1 Y1 Z3 R1\n",           // a hole above its R
+        "G1 X10\nG2 X20 Y0 I10 J0\n",         // an arc's end off its circle
+        "G28 X0\nG92 X5\n",                   // G92 from the machine's X
+        "G0 Z5\nG81 X1 Y1 Z-3 R1\nG80\nX5\n", // no motion after G80
+        "G0 X1\nG92 G1 X2\n",                 // G92 beside a motion code
+        "#1=5\n",                             // a parameter
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::vector<cutsim::ProgramRefusal> refusals;
+        for (const Reader& reader : kReaders) {
+            try {
+                reader.read(text);
+                ADD_FAILURE() << reader.name << " read it";
+            } catch (const cutsim::ProgramRefusal& refusal) {
+                refusals.push_back(refusal);
+            } catch (const std::exception& other) {
+                ADD_FAILURE() << reader.name << " threw another kind: " << other.what();
+            }
+        }
+        ASSERT_EQ(refusals.size(), 2u);
+        EXPECT_EQ(refusals[0].line(), refusals[1].line());
+        EXPECT_EQ(refusals[0].reason(), refusals[1].reason());
+        EXPECT_STREQ(refusals[0].what(), refusals[1].what());
     }
 }
 

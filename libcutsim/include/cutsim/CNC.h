@@ -10,7 +10,9 @@
 // laser sections (M321 to M322), and stops at an embedded thumbnail block.
 // M, T, F, N and P words and the modes that move nothing here (G4, G28,
 // G40, G49, G53, G54, G61, G64, G80, G92.4, G94) are read without effect; any
-// other letter or G code fails with std::invalid_argument naming its line.
+// other letter or G code fails with std::invalid_argument naming its line
+// (a cutsim::ProgramRefusal, cutsim/ProgramRefusal.h, with the line and the
+// reason).
 //
 // Numbers are read in the C locale whatever the process's locale. A load
 // either succeeds or leaves the object as it was: a number that does not

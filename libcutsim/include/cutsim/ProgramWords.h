@@ -39,12 +39,6 @@ inline WordRules programWordRules()
     return rules;
 }
 
-// A line the scanner refused: "G-code line N, column C: ...".
-inline std::string wordsErrorText(std::uint64_t lineNumber, const WordError& error)
-{
-    return "G-code line " + std::to_string(lineNumber) + ", " + wordErrorText(error);
-}
-
 // A header marker standing first on its line: its values are text.
 inline bool isMarkerLine(std::string_view line)
 {
