@@ -16,6 +16,7 @@
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,68 @@ namespace {
 // The part's distance is to its nearest face however coarse its mesh: a
 // box of twelve triangles, points on and off its faces, their middles and
 // near its corners.
+// The stock the fit question's Apply takes, as the audit reckons it for
+// itself: each side the stock's own where it holds the part within
+// 0.01 mm, else the part's in whole millimetres up; on a bar, a round
+// one's diameter from the part's farthest reach from the axis (not its
+// box's corner), a square one's side from its box's farthest side.
+TEST(AuditKnowsPartApply, TheStockApplyTakesHoldsThePart)
+{
+    const audit::AskedStock block{false, 100.0, 100.0, 10.0, 0.0, audit::Origin::TopFrontLeft};
+    const audit::AskedStock round{true, 100.0, 35.0, 35.0, 35.0, audit::Origin::LeftCentre};
+    const audit::AskedStock square{false, 100.0, 35.0, 35.0, 35.0, audit::Origin::LeftCentre};
+    // A ring of radius `r` about X from x 0 to `length`.
+    const auto ring = [](double r, double length) {
+        std::vector<glm::vec3> out;
+        for (int k = 0; k < 360; ++k) {
+            const double a = k * 3.14159265358979 / 180.0;
+            for (double x : {0.0, length})
+                out.emplace_back(x, r * std::cos(a), r * std::sin(a));
+        }
+        return out;
+    };
+    const struct
+    {
+        const char* what;
+        audit::AskedStock stock, held;
+        std::vector<glm::vec3> part;
+    } cases[] = {
+        {"a block a part 10.004 high holds", block, block,
+         knownBoxTriangles({0, 0, -10.004f}, {40, 20, 0})},
+        {"a block for a part 102.3 long and 12.2 high",
+         block,
+         {false, 103.0, 100.0, 13.0, 0.0, audit::Origin::TopFrontLeft},
+         knownBoxTriangles({0, 0, -12.2f}, {102.3f, 20, 0})},
+        {"a round bar for a ring of radius 18.3",
+         round,
+         {true, 100.0, 35.0, 35.0, 37.0, audit::Origin::LeftCentre},
+         ring(18.3, 80.0)},
+        {"a round bar a ring of radius 17.504 fits", round, round, ring(17.504, 80.0)},
+        {"a square bar for a ring of radius 18.3 (its box's side)",
+         square,
+         {false, 100.0, 37.0, 37.0, 35.0, audit::Origin::LeftCentre},
+         ring(18.3, 80.0)},
+        {"a round bar for a ring 120.4 long",
+         round,
+         {true, 121.0, 35.0, 35.0, 35.0, audit::Origin::LeftCentre},
+         ring(10.0, 120.4)},
+    };
+    for (const auto& c : cases) {
+        glm::dvec3 low(1e300), high(-1e300);
+        for (const glm::vec3& p : c.part) {
+            low = glm::min(low, glm::dvec3(p));
+            high = glm::max(high, glm::dvec3(p));
+        }
+        const audit::AskedStock took = c.stock.origin == audit::Origin::LeftCentre
+                                           ? audit::barHolding(c.stock, c.part)
+                                           : audit::blockHolding(c.stock, high - low);
+        EXPECT_EQ(took.length, c.held.length) << c.what;
+        EXPECT_EQ(took.width, c.held.width) << c.what;
+        EXPECT_EQ(took.height, c.held.height) << c.what;
+        EXPECT_EQ(took.diameter, c.held.diameter) << c.what;
+    }
+}
+
 TEST(AuditKnowsPartModel, TheDistanceIsToTheNearestFaceOfACoarseMesh)
 {
     const audit::ModelSolid box(knownBoxTriangles({0, 0, -20}, {60, 40, 0}));

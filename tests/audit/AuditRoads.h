@@ -153,33 +153,33 @@ protected:
         FreshLibraryWindow::TearDown();
     }
 
-    // A block's fit question answered with its Apply, pressed on the real
-    // box as a user with the defaults does; every other box goes to the
-    // script. The block Apply takes and where it leaves the part are the
-    // audit's own reckoning from `part` (the generator's triangles, in its
-    // file's frame), never read back from the program.
+    // A block's or bar's fit question answered with its Apply, pressed on
+    // the real box as a user with the defaults does; every other box goes
+    // to the script. The stock Apply takes and where it leaves the part
+    // are the audit's own reckoning from `part` (the generator's
+    // triangles, in its file's frame), never read back from the program.
     void pressApplyOnFitQuestions(std::vector<glm::vec3> part)
     {
         applyPart = std::move(part);
-        beforeApply = ModalSeam::setBoxAnswerer([this](QDialog& box,
-                                                       const ModalSeam::BoxRecord& record) {
-            QPushButton* apply = nullptr;
-            if (record.text.contains(QLatin1String("does not fit its stock")) && !project().b4DType)
-                for (QPushButton* button : box.findChildren<QPushButton*>())
-                    if (button->text() == QLatin1String("Apply"))
-                        apply = button;
-            if (!apply || stockApplied)
-                return beforeApply(box, record);
-            script.boxes.push_back(record);
-            reckonApply();
-            box.show();
-            stockApplied = byhand::click(apply);
-            return box.result();
-        });
+        beforeApply =
+            ModalSeam::setBoxAnswerer([this](QDialog& box, const ModalSeam::BoxRecord& record) {
+                QPushButton* apply = nullptr;
+                if (record.text.contains(QLatin1String("does not fit its stock")))
+                    for (QPushButton* button : box.findChildren<QPushButton*>())
+                        if (button->text() == QLatin1String("Apply"))
+                            apply = button;
+                if (!apply || stockApplied)
+                    return beforeApply(box, record);
+                script.boxes.push_back(record);
+                reckonApply();
+                box.show();
+                stockApplied = byhand::click(apply);
+                return box.result();
+            });
     }
 
-    // The block Apply takes for the part where it lies now, and the part's
-    // place on it.
+    // The block or bar Apply takes for the part where it lies now, and the
+    // part's place on it.
     void reckonApply()
     {
         const std::vector<glm::vec3> placed =
@@ -189,7 +189,9 @@ protected:
             low = glm::min(low, glm::dvec3(p));
             high = glm::max(high, glm::dvec3(p));
         }
-        askedStock = audit::blockHolding(askedStock, high - low);
+        askedStock = askedStock.origin == audit::Origin::LeftCentre
+                         ? audit::barHolding(askedStock, placed)
+                         : audit::blockHolding(askedStock, high - low);
         appliedPart = audit::movedInto(placed, audit::knownStock(askedStock));
     }
 
@@ -838,11 +840,18 @@ protected:
         QWidget* calculate = byhand::findAll(panel, QStringLiteral("btnMainCalculate")).value(0);
         if (!calculate || !byhand::scrollTo(calculate) || !byhand::click(calculate))
             return testing::AssertionFailure() << "Calculate cannot be clicked";
-        const testing::AssertionResult made = madeOrSaid(*operation, boxes);
+        testing::AssertionResult made = madeOrSaid(*operation, boxes);
         if (generateAsItLies)
             script.dropUnused();
-        // Close, as a user leaves the panel for the next operation.
-        closePanel(*panel);
+        // Refused with a reason the user acts on in the panel (a cutter
+        // that reaches, say): what they do then, before they close it.
+        if (!made && whenRefused)
+            made = whenRefused(*panel, *operation, boxes, made);
+        // Close, as a user leaves the panel for the next operation (the
+        // one shown: the user's answer to a refusal may have opened it
+        // again).
+        if (BasePathWgt* shown = shownPanel())
+            closePanel(*shown);
         return made;
     }
 
@@ -1039,6 +1048,12 @@ protected:
     std::vector<glm::vec3> appliedPart;
     std::vector<glm::vec3> applyPart;
     ModalSeam::BoxAnswerer beforeApply;
+    // What the user does in a custom operation's panel when its Calculate
+    // was refused (the boxes from the third argument on say why, the last
+    // is the refusal): the operation's end then (null: the refusal stands).
+    std::function<testing::AssertionResult(BasePathWgt&, Paths&, std::size_t,
+                                           testing::AssertionResult)>
+        whenRefused;
     // Whether custom operations answer the fit question "as it lies" (a
     // drawing judged at its file's place, wherever the stock is).
     bool generateAsItLies = false;

@@ -49,6 +49,14 @@ void bounds(const std::vector<glm::vec3>& points, glm::dvec3& low, glm::dvec3& h
     }
 }
 
+// The size that holds `needed`: the stock's own where it does within
+// 0.01 mm, else the part's in whole millimetres up.
+double holding(double own, double needed)
+{
+    constexpr double kHolds = 0.01;
+    return own + kHolds >= needed ? own : std::ceil(needed - kHolds);
+}
+
 } // namespace
 
 StockRecord knownStock(const AskedStock& asked)
@@ -129,14 +137,29 @@ std::vector<glm::vec3> placedPart(const std::vector<glm::vec3>& input, const Sto
 
 AskedStock blockHolding(const AskedStock& stock, const glm::dvec3& size)
 {
-    constexpr double kHolds = 0.01;
-    const auto side = [](double own, double needed) {
-        return own + kHolds >= needed ? own : std::ceil(needed - kHolds);
-    };
     AskedStock out = stock;
-    out.length = side(stock.length, size.x);
-    out.width = side(stock.width, size.y);
-    out.height = side(stock.height, size.z);
+    out.length = holding(stock.length, size.x);
+    out.width = holding(stock.width, size.y);
+    out.height = holding(stock.height, size.z);
+    return out;
+}
+
+AskedStock barHolding(const AskedStock& stock, const std::vector<glm::vec3>& placed)
+{
+    glm::dvec3 low, high;
+    bounds(placed, low, high);
+    AskedStock out = stock;
+    out.length = holding(stock.length, high.x - low.x);
+    if (stock.bar) {
+        double reach = 0.0;
+        for (const glm::vec3& p : placed)
+            reach = std::max(reach, std::hypot(double(p.y), double(p.z)));
+        out.diameter = holding(stock.diameter, 2.0 * reach);
+    } else {
+        const double reach =
+            std::max({std::fabs(low.y), std::fabs(high.y), std::fabs(low.z), std::fabs(high.z)});
+        out.width = out.height = holding(std::min(stock.width, stock.height), 2.0 * reach);
+    }
     return out;
 }
 

@@ -58,6 +58,14 @@ std::vector<glm::vec3> placedPart(const std::vector<glm::vec3>& part, const Stoc
 // origin as before.
 AskedStock blockHolding(const AskedStock& stock, const glm::dvec3& size);
 
+// The bar the fit question's Apply takes for the placed part (in the
+// program's frame, about the bar's axis along X): a round bar's diameter
+// twice the part's farthest reach from the axis, a square bar's side twice
+// its box's farthest side from it, the length its length; each the bar's
+// own where it holds the part within 0.01 mm, else the part's in whole
+// millimetres up.
+AskedStock barHolding(const AskedStock& stock, const std::vector<glm::vec3>& placed);
+
 // The placed part where Apply leaves it on the block it took: moved the
 // least way along each axis that brings it within the block's sides.
 std::vector<glm::vec3> movedInto(const std::vector<glm::vec3>& placed, const StockRecord& block);

@@ -47,6 +47,7 @@
 #include <fstream>
 #include <iomanip>
 #include <locale>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -466,6 +467,9 @@ struct RoadHelp
     QString finishingChosen, colletAdvised;
     // What the road said where it found no finishing cutter.
     QString finishingNotice;
+    // The cutter taken from the library where the road said the flute
+    // fell short of the cut depth.
+    QString reachTaken;
 };
 
 void reportHelp(const RoadCase& c, const RoadHelp& road)
@@ -493,6 +497,11 @@ void reportHelp(const RoadCase& c, const RoadHelp& road)
                     "ticked on the set-up page\n",
                     c.seed, audit::familyName(c.family), c.road,
                     road.colletAdvised.toStdString().c_str());
+    if (!road.reachTaken.isEmpty())
+        std::printf("[ help ] seed %u | %s | %s | cutter that reaches | the road said the flute "
+                    "falls short: %s\n",
+                    c.seed, audit::familyName(c.family), c.road,
+                    road.reachTaken.toStdString().c_str());
 }
 
 // The seed's end: programs audited, a refusal the family expects, or a
@@ -597,6 +606,77 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // "Flute is shorter than the cut depth: the cut depth is D mm" said on
+    // the panel's Calculate: the user looks in the library for the
+    // narrowest cutter of the refused one's kind and duty whose flute
+    // reaches D, ticks its shank's collet on the project panel where the
+    // machine lacks it, takes it in place of the panel's cutter and
+    // calculates again. Where the library holds none, the refusal stands.
+    testing::AssertionResult takeACutterThatReaches(BasePathWgt& panel, Paths& operation,
+                                                    std::size_t boxes,
+                                                    testing::AssertionResult refusal)
+    {
+        static const QRegularExpression shortFlute(QStringLiteral(
+            "Flute is shorter than the cut depth: the cut depth is ([0-9]+\\.[0-9]+) mm"));
+        double depth = 0.0;
+        for (std::size_t i = boxes; i < script.boxes.size(); ++i)
+            if (const QRegularExpressionMatch m = shortFlute.match(script.boxes[i].text);
+                m.hasMatch())
+                depth = m.captured(1).toDouble();
+        const Tool* refused =
+            operation.getTools().isEmpty() ? nullptr : operation.getTools().front();
+        if (!(depth > 0.0) || !refused || !reachTaken.isEmpty())
+            return refusal;
+        std::optional<Tool> reaches;
+        const CutterLibraryStore& store = CutterLibraryStore::instance();
+        for (const QList<Tools>& groups :
+             {store.getToolGroupList(), store.getToolGroupCustomerList()})
+            for (const Tools& group : groups)
+                for (const Tool& tool : group.getTools())
+                    if (tool.getToolType() == refused->getToolType() &&
+                        tool.getMetalDuty() == refused->getMetalDuty() &&
+                        tool.getFluteLength() >= depth &&
+                        (!reaches || tool.getDiameter() < reaches->getDiameter()))
+                        reaches = tool;
+        if (!reaches)
+            return refusal;
+        const QString name = reaches->getToolName();
+        const double shank = reaches->getHandleDiameter();
+        reachTaken = name + QStringLiteral(" for the cut depth of ") + QString::number(depth) +
+                     QStringLiteral(" mm");
+        BasePathWgt* shown = &panel;
+        // The collets are ticked on the project's set-up page: the
+        // operation's panel closed, the set-up shown from the operation
+        // list's project summary, Next back to the list, and the panel
+        // opened again from the operation's card.
+        if (!auditroad::project().lstClamDiameter.contains(shank)) {
+            if (auto closed = closePanel(panel); !closed)
+                return closed;
+            QWidget* setUp =
+                roadsteps::shownNamed(design.page, QStringLiteral("btnImgProInfoLabelsSetUp"));
+            if (!setUp || !byhand::click(setUp))
+                return testing::AssertionFailure() << "the project's set-up cannot be shown";
+            if (auto held = roadsteps::holdShank(window, shank); !held)
+                return held << boxTexts();
+            if (!byhand::click(design.page, QStringLiteral("btnMainCusNext")))
+                return testing::AssertionFailure() << "the set-up's Next cannot be clicked";
+            reachTaken += QStringLiteral(", the ") + QString::number(shank) +
+                          QStringLiteral(" mm collet ticked");
+            KnifePathDragWdg* card = operationCard(operation);
+            if (!card || !byhand::click(card, QStringLiteral("btnImgShowDetail")) ||
+                !testwait::pumpUntil("the operation's panel again",
+                                     [&] { return (shown = shownPanel()) != nullptr; }))
+                return testing::AssertionFailure() << "the operation's panel cannot be opened";
+        }
+        if (auto taken = replacePanelCutter(*shown, name); !taken)
+            return taken;
+        const std::size_t again = script.boxes.size();
+        QWidget* calculate = byhand::findAll(shown, QStringLiteral("btnMainCalculate")).value(0);
+        if (!calculate || !byhand::scrollTo(calculate) || !byhand::click(calculate))
+            return testing::AssertionFailure() << "Calculate cannot be clicked again";
+        return madeOrSaid(operation, again);
+    }
+
     // The flat-tip family's road in a custom project: the shipped
     // Engraving 3.175 mm copied into Custom Tools with the seed's tip and
     // half angle typed, the drawing picked, a V-carve opened on it, its
@@ -635,6 +715,10 @@ protected:
             return testing::AssertionFailure() << "the carving did not take " << copy.toStdString();
         return made;
     }
+
+    // The cutter the user took where a refusal said the flute falls short,
+    // and for which depth.
+    QString reachTaken;
 };
 
 TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
@@ -698,10 +782,9 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     if (road == "custom2d") {
         ASSERT_TRUE(pickDrawing()) << where;
     }
-    // A part the block does not hold: the user presses the fit question's
-    // Apply, which takes the block that holds it.
-    const bool blockRoad = !drawn && !picture && road != "rotary" && road != "custom4d";
-    if (blockRoad)
+    // A part the block or bar does not hold: the user presses the fit
+    // question's Apply, which takes the stock that holds it.
+    if (!drawn && !picture)
         pressApplyOnFitQuestions(part.triangles);
     // A road that stops on its way is a finding of its own (rule "r"); the
     // stages it made are audited all the same.
@@ -719,9 +802,13 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
             for (const glm::vec3& floor : part.pocketFloors)
                 facePoints.push_back(floor + placed);
         }
-        if (road == "custom4d") {
-            EXPECT_TRUE(fitCustomBarToThePart()) << where << ": the bar cannot be typed";
-        }
+        // A relief deeper than its cutter's flute: the user takes one that
+        // reaches, as the refusal tells them to.
+        if (road == "custom3d")
+            whenRefused = [this](BasePathWgt& panel, Paths& operation, std::size_t boxes,
+                                 testing::AssertionResult refusal) {
+                return takeACutterThatReaches(panel, operation, boxes, std::move(refusal));
+            };
         for (const CustomKind& kind : customKinds(road, c.family))
             if (testing::AssertionResult made = customOperation(
                     QString::fromUtf8(kind.kind), QString::fromUtf8(kind.cutter), kind.replace);
@@ -745,7 +832,7 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     for (const ModalSeam::BoxRecord& box : script.boxes)
         if (notice.isEmpty() && box.text.contains(QLatin1String("No suitable finishing tool")))
             notice = box.text.simplified();
-    reportHelp(c, {stockFitted, askedStock, finishingChosen, colletAdvised, notice});
+    reportHelp(c, {stockFitted, askedStock, finishingChosen, colletAdvised, notice, reachTaken});
     // The stock, origin and part the road asked for, in the programs'
     // frame; the 2D road's part is its drawing through the whole stock:
     // the gear's solid laid where the drawing was asked to lie, from the
