@@ -354,10 +354,12 @@ TEST_P(DefaultsFitPartThinRotary, TheDefaultsMakeAProgram)
 
 INSTANTIATE_TEST_SUITE_P(
     Thin, DefaultsFitPartThinRotary,
-    ::testing::Values(std::pair{audit::Family::Revolution, 1u},
-                      std::pair{audit::Family::Revolution, 2u},
-                      std::pair{audit::Family::Revolution, 3u},
-                      std::pair{audit::Family::Section, 1u}, std::pair{audit::Family::Section, 2u}),
+    // CI takes one part of each bar family; scripts/audit the other seeds.
+    ::testing::ValuesIn(audit::runCases<std::pair<audit::Family, std::uint32_t>>(
+        {{audit::Family::Revolution, 1u}, {audit::Family::Section, 1u}},
+        {{audit::Family::Revolution, 2u},
+         {audit::Family::Revolution, 3u},
+         {audit::Family::Section, 2u}})),
     [](const testing::TestParamInfo<std::pair<audit::Family, std::uint32_t>>& info) {
         return std::string(audit::familyName(info.param.first)) + "_" +
                std::to_string(info.param.second);

@@ -6,6 +6,7 @@
 
 #include "tests/audit/AuditFamilies.h"
 #include "tests/audit/AuditRoads.h"
+#include "tests/audit/RunCases.h"
 
 #include <QTemporaryDir>
 
@@ -48,7 +49,12 @@ TEST_P(MeshPocketRoad, APickedMeshIsNamedAndTheFacesItLacks)
 // The plates, stepped parts and bridges in each mesh style but the inch
 // one (seed 9: a plate with a second shell beside it, where the finding
 // was seen).
-INSTANTIATE_TEST_SUITE_P(MeshSolids, MeshPocketRoad, ::testing::Range(0u, 11u),
+// CI takes a plate, a stepped part and a bridge in three of the styles
+// (binary, OBJ, and the second shell where the finding was seen);
+// scripts/audit every other style.
+INSTANTIATE_TEST_SUITE_P(MeshSolids, MeshPocketRoad,
+                         ::testing::ValuesIn(audit::runCases<std::uint32_t>(
+                             {2u, 7u, 9u}, {0u, 1u, 3u, 4u, 5u, 6u, 8u, 10u})),
                          [](const ::testing::TestParamInfo<std::uint32_t>& info) {
                              return "Seed" + std::to_string(info.param);
                          });

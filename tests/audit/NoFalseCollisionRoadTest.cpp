@@ -160,10 +160,11 @@ TEST_P(NoFalseCollision, NoWarningWhereTheMovesStayOutAndAGougeIsFound)
 INSTANTIATE_TEST_SUITE_P(Roads, NoFalseCollision,
                          ::testing::ValuesIn(audit::runCases<CollisionCase>(
                              {{"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 1},
-                              {"custom4d", "Custom 4-Axis Machining", audit::Family::Revolution, 2},
                               {"relief", "3-Axis Relief Carving", audit::Family::HeightField, 2}},
-                             // In a run of scripts/audit.
-                             {{"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 2},
+                             // In a run of scripts/audit: the custom four-axis road (its
+                             // road and part the families' CI case takes too) and more seeds.
+                             {{"custom4d", "Custom 4-Axis Machining", audit::Family::Revolution, 2},
+                              {"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 2},
                               {"relief", "3-Axis Relief Carving", audit::Family::HeightField, 4}})),
                          caseName);
 
@@ -229,13 +230,15 @@ TEST_P(ReliefHeaderTime, TheHeaderSaysTheTimeOfTheMoves)
 
 INSTANTIATE_TEST_SUITE_P(Roads, ReliefHeaderTime,
                          ::testing::ValuesIn(audit::runCases<CollisionCase>(
-                             {{"relief", "3-Axis Relief Carving", audit::Family::HeightField, 1},
-                              {"model3d", "3D Model Machining", audit::Family::Plate, 4},
-                              {"vector2d", "2D Vector Machining", audit::Family::Gear, 1}},
-                             // In a run of scripts/audit: the other height classes, a mesh and
-                             // the rotary road (whose header time every family road checks in
-                             // CI too).
-                             {{"relief", "3-Axis Relief Carving", audit::Family::HeightField, 2},
+                             {{"relief", "3-Axis Relief Carving", audit::Family::HeightField, 1}},
+                             // In a run of scripts/audit: the other height classes, a mesh, the
+                             // rotary road, and the 3D model and 2D roads on the parts their
+                             // families' CI cases take (each of whose programs' header time
+                             // every family road checks in CI too; the whole job's header
+                             // here on the relief's).
+                             {{"model3d", "3D Model Machining", audit::Family::Plate, 4},
+                              {"vector2d", "2D Vector Machining", audit::Family::Gear, 1},
+                              {"relief", "3-Axis Relief Carving", audit::Family::HeightField, 2},
                               {"relief", "3-Axis Relief Carving", audit::Family::HeightField, 3},
                               {"relief", "3-Axis Relief Carving", audit::Family::Mesh, 8},
                               {"rotary", "4-Axis Rotary Carving", audit::Family::Revolution, 1}})),

@@ -884,6 +884,9 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         // free: through-profile.
         const double leave = statedLeave(*path);
         audit::AuditLimits own;
+        // The header rounds its seconds; nothing else may part them from
+        // the moves' own sum.
+        own.timeShare = 0.001;
         own.standard.allowance = kFinishingTolerance - leave;
         own.toolpaths[1].allowance = own.standard.allowance;
         own.toolpaths[1].throughProfile = !drawn && kind.find("3D Contour") != std::string::npos;
