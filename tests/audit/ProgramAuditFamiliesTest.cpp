@@ -180,6 +180,9 @@ std::vector<RoadCase> roadCases()
         // and steps (it went 0.11 to 0.18 mm into them between samples).
         {"relief", "3-Axis Relief Carving", audit::Family::MeshSolid, 1, true},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::MeshSolid, 2},
+        // Cut 15.1 mm deep, past the 3.175 mm ball's 9.52 mm flute: the
+        // road takes the library's ball that reaches, its collet ticked.
+        {"custom3d", "Custom 3-Axis Machining", audit::Family::MeshSolid, 4},
         // Plates and stepped parts deeper than every shipped flute, with
         // the user's copies of the shipped 3.175 mm flat end and ball nose
         // in Custom Tools, their flutes long enough: every road makes its
