@@ -4,14 +4,10 @@
 #include "simulation/HeaderValues.h"
 #include "simulation/StockPlacement.h"
 
-#include "cutsim/ArcCentre.h"
-#include "cutsim/AxisPlacement.h"
-#include "cutsim/DrillCycle.h"
 #include "cutsim/HeaderFields.h"
 #include "cutsim/LaserSection.h"
-#include "cutsim/MotionMode.h"
+#include "cutsim/LineInterpreter.h"
 #include "cutsim/ProgramCodes.h"
-#include "cutsim/ProgramModes.h"
 #include "cutsim/ProgramRefusal.h"
 #include "cutsim/ProgramWords.h"
 #include "cutsim/WordReader.h"
@@ -43,13 +39,9 @@ struct SourceCursor
 
 struct ReaderState
 {
-    glm::dvec3 position{0.0};
-    double a = 0.0;
-    cutsim::ProgramModes<double> modes;
-    // The motion in force and the drilling cycle beside it.
-    cutsim::MotionMode<double> motion;
-    // Axes sent to a machine position (G28's home, a G53 move).
-    cutsim::AxisPlacement placement;
+    // Where the tool stands and the modes in force, as both readers keep
+    // them (A is the rotary axis; B and C are refused).
+    cutsim::ProgramState<double> program;
     // Axes the program has given absolutely since its start: until all
     // three are, the machine's position is its own, not the program's.
     bool named[3] = {false, false, false};
@@ -245,47 +237,6 @@ void markSource(std::vector<ProgramMove>& moves, std::size_t first, const Reader
     }
 }
 
-// A G2/G3 line's P: the turns of the arc; one turn without it, as the
-// standard interpreters read it.
-std::int64_t arcTurns(const Word* p, std::uint64_t lineNumber)
-{
-    if (!p) {
-        return 1;
-    }
-    if (!cutsim::isArcTurns(p->value)) {
-        throw cutsim::ProgramRefusal(lineNumber, cutsim::kArcTurnsRefusal);
-    }
-    return static_cast<std::int64_t>(p->value);
-}
-
-// A G2/G3 line: the centre from the plane's centre words or R, and P
-// whole turns.
-void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
-                    const glm::dvec3& target, double targetA, bool rotaryWrap, MoveSink& sink)
-{
-    const cutsim::ArcPlaneAxes axes = cutsim::arcPlaneAxes(state.modes.plane);
-    const auto valueOf = [&](char letter) {
-        const Word* word = cutsim::findWord(words, letter);
-        return word ? std::optional<double>(word->value) : std::nullopt;
-    };
-    cutsim::ArcCentreWords<double> centreWords;
-    centreWords.u = valueOf(axes.uLetter);
-    centreWords.v = valueOf(axes.vLetter);
-    if (!rotaryWrap) {
-        centreWords.r = valueOf('R');
-    }
-    const bool g2 = state.motion.motion == 2;
-    const glm::dvec3& start = state.position;
-    const cutsim::ArcCentre<double> centre =
-        cutsim::arcCentre(centreWords, state.modes, g2, start, target);
-    if (!centre.refusal.empty()) {
-        throw cutsim::ProgramRefusal(state.lineNumber, centre.refusal);
-    }
-    appendPlaneArc(sink, axes.u, axes.v, g2 != axes.flipped, start, target,
-                   start[axes.u] + centre.u, start[axes.v] + centre.v, state.toolNumber, state.a,
-                   targetA, arcTurns(cutsim::findWord(words, 'P'), state.lineNumber));
-}
-
 // The beam of a laser section: a thin flat end that is no cutter, so that
 // the preview draws neither a cutter nor its shank and holder over the work
 // (a laser job names no cutter, and its moves took the default one).
@@ -300,224 +251,83 @@ MillingTool laserBeam()
     return beam;
 }
 
-bool hasCode(const std::vector<std::int32_t>& codes, std::int32_t tenths)
+// The simulation's pieces of a line: straight pieces in the stock frame,
+// arcs cut into its own chords, all of the tool in use.
+struct LinePieces
 {
-    return std::find(codes.begin(), codes.end(), tenths) != codes.end();
-}
+    MoveSink& sink;
+    std::int32_t tool;
+    double a; // the rotary angle the line starts at
 
-// Where the axes stand after G28 or a G53 move is the machine's business:
-// a relative move, an arc or a G92 on such an axis has no start to go from.
-void requirePlacedAxes(const ReaderState& state, const Word* const axis[3], bool arc,
-                       bool setOffset)
-{
-    const bool named[3] = {axis[0] != nullptr, axis[1] != nullptr, axis[2] != nullptr};
-    const std::string refusal =
-        state.placement.refusal(named, arc, setOffset, state.modes.absolute);
-    if (!refusal.empty()) {
-        throw cutsim::ProgramRefusal(state.lineNumber, refusal);
+    void straight(bool rapid, const glm::dvec3& from, const glm::dvec3& to,
+                  const glm::dvec3& fromAngles, const glm::dvec3& toAngles)
+    {
+        appendMove(sink, rapid ? 1 : 0, from, to, tool, fromAngles.x, toAngles.x);
     }
-}
 
-// One hole of the drilling cycle in force, as the grammar draws it.
-void appendDrillCycle(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
-{
-    const auto word = [&](char letter, double offset) -> std::optional<double> {
-        if (const Word* found = cutsim::findWord(words, letter)) {
-            return found->value * state.modes.unitScale + offset;
-        }
-        return std::nullopt;
-    };
-    cutsim::HoleWords<double> hole;
-    hole.x = word('X', state.modes.offset.x);
-    hole.y = word('Y', state.modes.offset.y);
-    hole.r = word('R', state.modes.offset.z);
-    hole.z = word('Z', state.modes.offset.z);
-    hole.q = state.motion.cycle.pecking() ? word('Q', 0.0) : std::nullopt;
-    cutsim::HoleFrame frame;
-    frame.planeXY = state.modes.plane == 170;
-    frame.absolute = state.modes.absolute;
-    frame.turnsRotary = std::fabs(state.a) > 1e-9 || cutsim::findWord(words, 'A');
-    const std::size_t first = sink.moves.size();
-    glm::dvec3 at = state.position;
-    state.position = cutsim::drillHole(
-        state.motion.cycle, hole, frame, state.position,
-        [&](bool rapid, const glm::dvec3& to) {
-            appendMove(sink, rapid ? 1 : 0, at, to, state.toolNumber, state.a, state.a);
-            at = to;
-        },
-        [&](const std::string& refusal) {
-            throw cutsim::ProgramRefusal(state.lineNumber, refusal);
-        });
-    markSource(sink.moves, first, state);
-}
+    void hole(bool rapid, const glm::dvec3& from, const glm::dvec3& to)
+    {
+        appendMove(sink, rapid ? 1 : 0, from, to, tool, a, a);
+    }
 
-// The codes that act on their own line only.
-struct LineFlags
-{
-    bool setOffset = false;  // G92
-    bool rotaryWrap = false; // G92.4
+    void arc(const glm::dvec3& from, const glm::dvec3& to, const glm::dvec3& fromAngles,
+             const glm::dvec3& toAngles, const cutsim::ArcCentre<double>& centre,
+             const cutsim::ArcPlaneAxes& axes, bool clockwise, std::int64_t turns)
+    {
+        appendPlaneArc(sink, axes.u, axes.v, clockwise != axes.flipped, from, to,
+                       from[axes.u] + centre.u, from[axes.v] + centre.v, tool, fromAngles.x,
+                       toAngles.x, turns);
+    }
 };
-
-// Puts what a line's codes leave modal into `state`.
-LineFlags applyModalCodes(const std::vector<std::int32_t>& codes, ReaderState& state)
-{
-    LineFlags flags;
-    for (const std::int32_t g : codes) {
-        state.modes.apply(g);
-        state.motion.apply(g, state.position.z);
-        if (g == 920) {
-            flags.setOffset = true;
-        } else if (g == 924) {
-            flags.rotaryWrap = true;
-        }
-    }
-    return flags;
-}
-
-// G92: the named axes' current points take the given values; no move.
-void applyOffset(const Word* const (&axis)[3], const Word* aWord, ReaderState& state)
-{
-    const std::string refusal = cutsim::offsetRefusal(axis[0] || axis[1] || axis[2], aWord);
-    if (!refusal.empty()) {
-        throw cutsim::ProgramRefusal(state.lineNumber, refusal);
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (axis[i]) {
-            state.modes.setOffset(i, axis[i]->value, state.position[i]);
-        }
-    }
-}
 
 void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
 {
     const std::vector<std::int32_t> codes = cutsim::gWordTenths(words);
-    std::string refusal = cutsim::codesRefusal(codes);
-    if (refusal.empty()) {
-        refusal = cutsim::wordsRefusal(words, codes, cutsim::qIsPeck(state.motion.cycle, codes));
-    }
+    const std::string refusal =
+        cutsim::lineRefusal(words, codes, cutsim::qIsPeck(state.program.motion.cycle, codes));
     if (!refusal.empty()) {
         throw cutsim::ProgramRefusal(state.lineNumber, refusal);
     }
-    if (const std::string conflict = cutsim::axisWordsConflict(codes); !conflict.empty()) {
-        throw cutsim::ProgramRefusal(state.lineNumber, conflict);
-    }
-    const LineFlags flags = applyModalCodes(codes, state);
-    const bool setOffset = flags.setOffset;
-    const bool rotaryWrap = flags.rotaryWrap;
-    if (std::any_of(words.begin(), words.end(), [](const Word& word) {
-            return word.letter == 'M' && (word.value == 2.0 || word.value == 30.0);
-        })) {
+    if (cutsim::hasMWord(words, 2) || cutsim::hasMWord(words, 30)) {
         state.ended = true;
     }
     if (cutsim::findWord(words, 'B') || cutsim::findWord(words, 'C')) {
         throw std::runtime_error("Only XYZ+A motion is supported");
     }
-    const Word* axis[3] = {cutsim::findWord(words, 'X'), cutsim::findWord(words, 'Y'),
-                           cutsim::findWord(words, 'Z')};
-    const Word* aWord = cutsim::findWord(words, 'A');
-    const bool home = hasCode(codes, 280);
-    const bool machineFrame = hasCode(codes, 530);
-    if (state.motion.cycle.code != 0 && !home && !machineFrame && !setOffset &&
-        (axis[0] || axis[1] || axis[2] || cutsim::findWord(words, 'R'))) {
-        requirePlacedAxes(state, axis, true, false);
-        appendDrillCycle(words, state, sink);
+    const double a = state.program.angles.x;
+    const std::size_t first = sink.moves.size();
+    LinePieces pieces{sink, state.toolNumber, a};
+    using Kind = cutsim::LineOutcome::Kind;
+    const cutsim::LineOutcome line =
+        cutsim::interpretLine(words, codes, state.lineNumber, state.program, pieces);
+    const bool absolute = state.program.modes.absolute;
+    if (line.kind == Kind::Hole) {
+        markSource(sink.moves, first, state);
         // A cycle's Z is its bottom, not where the tool stays.
         for (int i = 0; i < 2; ++i) {
-            state.named[i] = state.named[i] || (axis[i] && state.modes.absolute);
+            state.named[i] = state.named[i] || (line.named[i] && absolute);
         }
         return;
     }
-    if (hasCode(codes, 40)) {
-        // A dwell moves nothing; some controls write its time as X.
-        if (axis[1] || axis[2] || aWord) {
-            throw cutsim::ProgramRefusal(state.lineNumber, "a dwell (G4) cannot move an axis");
-        }
+    if (line.kind != Kind::Move) {
         return;
     }
-    if ((home || machineFrame) && aWord) {
-        throw cutsim::ProgramRefusal(state.lineNumber, cutsim::machineRotaryRefusal(home));
-    }
-    if (machineFrame && (axis[0] || axis[1] || axis[2])) {
-        // A move in machine coordinates goes where the program's frame does
-        // not say; the axes it names are unknown until given again.
-        for (int i = 0; i < 3; ++i) {
-            if (axis[i]) {
-                state.placement.placeOnMachine(i);
-            }
-        }
-        return;
-    }
-
-    const std::string noMotion = state.motion.noMotionRefusal(
-        !home && !setOffset && (axis[0] || axis[1] || axis[2] || aWord));
-    if (!noMotion.empty()) {
-        throw cutsim::ProgramRefusal(state.lineNumber, noMotion);
-    }
-    // An arc line's centre words without an end point make a full circle,
-    // or are refused with the arc's reason: centre letters off the plane
-    // give no centre, and R alone no chord.
-    const bool arcWords = cutsim::findWord(words, 'I') || cutsim::findWord(words, 'J') ||
-                          cutsim::findWord(words, 'K') ||
-                          (!rotaryWrap && cutsim::findWord(words, 'R'));
-    const bool centreOnly = !home && !setOffset && state.motion.arc() && arcWords;
-    if (axis[0] || axis[1] || axis[2] || aWord || centreOnly) {
-        requirePlacedAxes(state, axis, !home && !setOffset && state.motion.arc(), setOffset);
-    }
-    if (setOffset) {
-        applyOffset(axis, aWord, state);
-        return;
-    }
-    if (!axis[0] && !axis[1] && !axis[2] && !aWord && !centreOnly) {
-        // A G28 alone is our writers' last word, read as moving nothing.
-        return;
-    }
-    glm::dvec3 target = state.position;
-    for (int i = 0; i < 3; ++i) {
-        if (axis[i]) {
-            target[i] = state.modes.target(i, axis[i]->value, state.position[i]);
-        }
-    }
-    double targetA = state.a;
-    if (aWord) {
-        targetA = aWord->value + (state.modes.absolute ? 0.0 : state.a);
-    }
-    if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z) ||
-        !std::isfinite(targetA)) {
-        // Relative moves or inch scaling can push a finite word past the
-        // largest double.
-        throw cutsim::ProgramRefusal(state.lineNumber, "the position is not finite");
-    }
-    if (std::fabs(targetA) > 1e-9 || std::fabs(targetA - state.a) > 1e-9) {
+    const double targetA = state.program.angles.x;
+    if (std::fabs(targetA) > 1e-9 || std::fabs(targetA - a) > 1e-9) {
         state.header.fourAxis = true;
-    }
-    const std::size_t first = sink.moves.size();
-    if (home) {
-        // G28's words name the point it passes at rapid on the way home,
-        // whatever the motion mode; from there the named axes go home.
-        appendMove(sink, 1, state.position, target, state.toolNumber, state.a, targetA);
-    } else if (!state.motion.arc()) {
-        appendMove(sink, state.motion.motion == 0 ? 1 : 0, state.position, target, state.toolNumber,
-                   state.a, targetA);
-    } else {
-        appendArcWords(words, state, target, targetA, rotaryWrap, sink);
     }
     if (state.cursor && sink.moves.size() == first) {
         // A null move under a source cursor still marks its place in the source.
         ProgramMove hold;
         hold.rapid = 1;
-        hold.startPosition = hold.endPosition = toStockFrame(target, targetA);
+        hold.startPosition = hold.endPosition = toStockFrame(state.program.point, targetA);
         hold.startOrientation = hold.endOrientation = stockOrientation(targetA);
         hold.toolNumber = state.toolNumber;
         sink.push(hold);
     }
     markSource(sink.moves, first, state);
-    state.position = target;
-    state.a = targetA;
     for (int i = 0; i < 3; ++i) {
-        if (axis[i]) {
-            state.placement.moved(i, home);
-            state.named[i] = state.named[i] || (!home && state.modes.absolute);
-        }
+        state.named[i] = state.named[i] || (line.named[i] && !line.home && absolute);
     }
 }
 

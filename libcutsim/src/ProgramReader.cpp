@@ -7,14 +7,10 @@
 #include "libcutsim/src/RotaryFrame.h"
 #include "libcutsim/src/ToolRecords.h"
 
-#include "cutsim/ArcCentre.h"
-#include "cutsim/AxisPlacement.h"
-#include "cutsim/DrillCycle.h"
 #include "cutsim/HeaderFields.h"
 #include "cutsim/LaserSection.h"
-#include "cutsim/MotionMode.h"
+#include "cutsim/LineInterpreter.h"
 #include "cutsim/ProgramCodes.h"
-#include "cutsim/ProgramModes.h"
 #include "cutsim/ProgramRefusal.h"
 #include "cutsim/ProgramWords.h"
 #include "cutsim/WordReader.h"
@@ -43,13 +39,9 @@ bool contains(const std::vector<std::int32_t>& values, std::int32_t value)
 // The modal state of one read.
 struct ReaderState
 {
-    ProgramModes<float> modes;
-    glm::vec3 point{0.0f};
-    glm::vec3 angles{0.0f}; // A, B, C
-    // The motion in force and the drilling cycle beside it.
-    MotionMode<float> motion;
-    // Axes sent to a machine position (G28's home, a G53 move).
-    AxisPlacement placement;
+    // Where the tool stands and the modes in force, as both readers keep
+    // them.
+    ProgramState<float> program;
     bool ended = false; // after M2 or M30
     std::int32_t tool = 0;
     LaserSection laser;
@@ -165,197 +157,88 @@ private:
         return !m_words.empty();
     }
 
-    bool hasArcWords() const
-    {
-        float unused = 0.0f;
-        for (char letter : {'I', 'J', 'K', 'R'})
-            if (value(letter, unused))
-                return true;
-        return false;
-    }
-
     void readGCode(const std::string& raw)
     {
         if (!scanWords(raw))
             return;
         ReaderState& s = m_state;
         const std::vector<std::int32_t> tenths = gWordTenths(m_words);
-        std::string refusal = codesRefusal(tenths);
-        if (refusal.empty())
-            refusal = wordsRefusal(m_words, tenths, qIsPeck(s.motion.cycle, tenths));
-        if (refusal.empty())
-            refusal = axisWordsConflict(tenths);
+        const std::string refusal =
+            lineRefusal(m_words, tenths, qIsPeck(s.program.motion.cycle, tenths));
         if (!refusal.empty())
             refuse(refusal);
         readToolAndLaserWords();
-        for (std::int32_t code : tenths) {
-            s.modes.apply(code);
-            s.motion.apply(code, s.point.z);
-        }
         s.ended = hasMWord(m_words, 2) || hasMWord(m_words, 30);
-        if (contains(tenths, 920)) {
-            requirePlaced(false, true);
-            setOffset();
-            return;
+        LinePieces pieces{*this, contains(tenths, 530)};
+        const LineOutcome line = interpretLine(m_words, tenths, m_lineNumber, s.program, pieces);
+        if (line.kind == LineOutcome::Kind::BareMotion) {
+            // A bare G0 or G1 is a move of no length where the tool stands.
+            const glm::vec3 at = s.program.point;
+            pieces.straight(s.program.motion.motion == 0, at, at, s.program.angles,
+                            s.program.angles);
         }
-        if (contains(tenths, 40)) {
-            // A dwell moves nothing; some controls write its time as X.
-            float unused = 0.0f;
-            for (char letter : {'Y', 'Z', 'A', 'B', 'C'})
-                if (value(letter, unused))
-                    refuse("a dwell (G4) cannot move an axis");
+        if (line.kind != LineOutcome::Kind::Move)
             return;
-        }
-        const bool home = contains(tenths, 280);
-        if (contains(tenths, 530) && placeOnMachine())
-            return;
-        float r = 0.0f;
-        if (s.motion.cycle.code != 0 && !home &&
-            (value('X', r) || value('Y', r) || value('Z', r) || value('R', r))) {
-            requirePlaced(true, false);
-            drillHole();
-            return;
+        if (line.rotary[0])
+            markFourAxis();
+        if (line.rotary[0] || line.rotary[1] || line.rotary[2])
+            m_program.hasRotaryWords = true;
+    }
+
+    // The pieces the line interpreter asks of this reader: moves of the
+    // command they were read as, arcs cut into this reader's points.
+    struct LinePieces
+    {
+        LineReader& reader;
+        bool machineCoordinates;
+
+        void straight(bool rapid, const glm::vec3&, const glm::vec3& to,
+                      const glm::vec3& fromAngles, const glm::vec3& toAngles)
+        {
+            // A laser section's feed with the beam off is a rapid.
+            const ReaderState& s = reader.m_state;
+            const bool off = s.laser.open && !s.laser.beamOn;
+            reader.appendMoves(reader.moveOf(rapid || off ? 0 : 1, machineCoordinates), {to},
+                               fromAngles, toAngles);
         }
 
-        float a = 0.0f, b = 0.0f, c = 0.0f;
-        const bool hasA = value('A', a);
-        float x = 0.0f, y = 0.0f, z = 0.0f;
-        const bool hasX = value('X', x), hasY = value('Y', y), hasZ = value('Z', z);
-        const bool hasB = value('B', b), hasC = value('C', c);
-        if (home && (hasA || hasB || hasC))
-            refuse(machineRotaryRefusal(true));
-        if (hasA)
-            markFourAxis();
-        const bool hasAxis = hasX || hasY || hasZ || hasA || hasB || hasC;
-        if (const std::string none = s.motion.noMotionRefusal(hasAxis && !home); !none.empty())
-            refuse(none);
-        // A move needs an end point, or the centre of a full circle; a bare
-        // G0 or G1 is a move of no length where the tool stands, and an arc
-        // code alone on its line ("G02", its end and centre on the next)
-        // only sets the mode the next line moves in.
-        const bool arc = !home && s.motion.arc();
-        const bool bareStraight = contains(tenths, 0) || contains(tenths, 10);
-        if (!hasAxis && !bareStraight && !(arc && hasArcWords()))
-            return; // a G28 alone is our writers' last word, read as moving nothing
-        requirePlaced(arc, false);
+        void hole(bool rapid, const glm::vec3&, const glm::vec3& to)
+        {
+            const glm::vec3& angles = reader.m_state.program.angles;
+            reader.appendMoves(reader.moveOf(rapid ? 0 : 1, false), {to}, angles, angles);
+        }
+
+        void arc(const glm::vec3& from, const glm::vec3& to, const glm::vec3& fromAngles,
+                 const glm::vec3& toAngles, const ArcCentre<float>& centre,
+                 const ArcPlaneAxes& axes, bool clockwise, std::int64_t turns)
+        {
+            ArcOffsets offsets;
+            float* const slot[3] = {&offsets.i, &offsets.j, &offsets.k};
+            bool* const has[3] = {&offsets.hasI, &offsets.hasJ, &offsets.hasK};
+            *slot[axes.u] = centre.u;
+            *slot[axes.v] = centre.v;
+            *has[axes.u] = *has[axes.v] = true;
+            std::vector<glm::vec3> points = arcPoints(from, to, reader.plane(), clockwise, offsets,
+                                                      reader.m_limits.piecesPerLine, turns);
+            if (points.empty())
+                points.push_back(to);
+            reader.appendMoves(reader.moveOf(clockwise ? 2 : 3, machineCoordinates), points,
+                               fromAngles, toAngles);
+        }
+    };
+
+    // A move of `command` with the power of the line's S word (none at
+    // rapid).
+    CNCMove moveOf(int command, bool machineCoordinates) const
+    {
         CNCMove move;
-        move.machineCoordinates = contains(tenths, 530);
-        const glm::vec3 start = s.point;
-        glm::vec3 target = start;
-        const auto apply = [&](bool has, float v, float& coordinate) {
-            if (has)
-                coordinate = s.modes.absolute ? v : coordinate + v;
-        };
-        const auto applyLength = [&](bool has, int axis, float v) {
-            if (has)
-                target[axis] = s.modes.target(axis, v, target[axis]);
-        };
-        applyLength(hasX, 0, x);
-        applyLength(hasY, 1, y);
-        applyLength(hasZ, 2, z);
-        const glm::vec3 startAngles = s.angles;
-        glm::vec3 targetAngles = startAngles;
-        apply(hasA, a, targetAngles.x);
-        apply(hasB, b, targetAngles.y);
-        apply(hasC, c, targetAngles.z);
-        if (hasA || hasB || hasC)
-            m_program.hasRotaryWords = true;
-        // G28's words name the point it passes at rapid on the way home.
-        int command = home ? 0 : s.motion.motion;
-        if (s.laser.open && !s.laser.beamOn && command == 1)
-            command = 0;
         move.command = "G" + std::to_string(command);
+        move.machineCoordinates = machineCoordinates;
         float power = 1.0f;
         if (float sValue = 0.0f; value('S', sValue))
             power = std::clamp(sValue, 0.0f, 1.0f);
         move.power = command == 0 ? 0.0f : power;
-
-        std::vector<glm::vec3> points;
-        if (command == 2 || command == 3)
-            points = arcMovePoints(tenths, start, target, command == 2);
-        if (points.empty())
-            points.push_back(target);
-        appendMoves(move, points, startAngles, targetAngles);
-        s.point = target;
-        s.angles = targetAngles;
-        const bool named[3] = {hasX, hasY, hasZ};
-        for (int i = 0; i < 3; ++i)
-            if (named[i])
-                s.placement.moved(i, home);
-    }
-
-    // One hole of the drilling cycle in force, as the grammar draws it.
-    void drillHole()
-    {
-        ReaderState& s = m_state;
-        HoleFrame frame;
-        frame.planeXY = plane() == ArcPlane::XY;
-        frame.absolute = s.modes.absolute;
-        HoleWords<float> hole;
-        float v = 0.0f;
-        // The words in the order the cycle asks for them, so that a number
-        // that does not convert is named where it was before.
-        if (frame.planeXY && frame.absolute) {
-            if (value('R', v))
-                hole.r = v * s.modes.unitScale + s.modes.offset.z;
-            if (value('Z', v))
-                hole.z = v * s.modes.unitScale + s.modes.offset.z;
-            if (s.motion.cycle.pecking() && value('Q', v))
-                hole.q = v * s.modes.unitScale;
-            frame.turnsRotary =
-                value('A', v) || value('B', v) || value('C', v) || s.angles != glm::vec3(0.0f);
-            if (value('X', v))
-                hole.x = v * s.modes.unitScale + s.modes.offset.x;
-            if (value('Y', v))
-                hole.y = v * s.modes.unitScale + s.modes.offset.y;
-        }
-        float power = 1.0f;
-        if (frame.planeXY && frame.absolute && value('S', v))
-            power = std::clamp(v, 0.0f, 1.0f);
-        s.point = cutsim::drillHole(
-            s.motion.cycle, hole, frame, s.point,
-            [&](bool rapid, const glm::vec3& to) {
-                CNCMove move;
-                move.command = rapid ? "G0" : "G1";
-                move.power = rapid ? 0.0f : power;
-                appendMoves(move, {to}, s.angles, s.angles);
-            },
-            [&](const std::string& refusal) { refuse(refusal); });
-    }
-
-    // A G53 line with axis words: they are machine positions, which the
-    // program's frame does not place; nothing moves here and the named axes
-    // are unknown until given again. False when the line names no axis.
-    bool placeOnMachine()
-    {
-        float v = 0.0f;
-        bool any = false;
-        const char letters[] = "XYZ";
-        for (int i = 0; i < 3; ++i) {
-            if (value(letters[i], v)) {
-                m_state.placement.placeOnMachine(i);
-                any = true;
-            }
-        }
-        if (value('A', v) || value('B', v) || value('C', v))
-            refuse(machineRotaryRefusal(false));
-        return any;
-    }
-
-    // Where G28 or G53 left an axis is the machine's business: a relative
-    // move, an arc or a G92 on it has no start to go from.
-    void requirePlaced(bool arc, bool offset) const
-    {
-        const char letters[] = "XYZ";
-        bool named[3] = {false, false, false};
-        for (int i = 0; i < 3; ++i) {
-            float v = 0.0f;
-            named[i] = value(letters[i], v);
-        }
-        const std::string refusal =
-            m_state.placement.refusal(named, arc, offset, m_state.modes.absolute);
-        if (!refusal.empty())
-            refuse(refusal);
+        return move;
     }
 
     // T, and the laser section's M321, M3/M5 and M322.
@@ -369,7 +252,7 @@ private:
     // The arc plane of the modes in force.
     ArcPlane plane() const
     {
-        const std::int32_t tenths = m_state.modes.plane;
+        const std::int32_t tenths = m_state.program.modes.plane;
         return tenths == 180 ? ArcPlane::XZ : tenths == 190 ? ArcPlane::YZ : ArcPlane::XY;
     }
 
@@ -384,53 +267,6 @@ private:
         s.toolpathRotary = true;
         for (std::size_t i = s.toolpathStart; i < m_program.moves.size(); ++i)
             m_program.moves[i].rotaryToolpath = true;
-    }
-
-    // The pieces of a G2 (clockwise) or G3 arc from its centre words or its
-    // radius.
-    std::vector<glm::vec3> arcMovePoints(const std::vector<std::int32_t>& tenths,
-                                         const glm::vec3& start, const glm::vec3& target,
-                                         bool clockwise) const
-    {
-        // Every centre letter is read, so a number that does not convert is
-        // refused whatever the plane.
-        std::optional<float> centre[3];
-        for (int axis = 0; axis < 3; ++axis) {
-            float v = 0.0f;
-            if (value(static_cast<char>('I' + axis), v))
-                centre[axis] = v;
-        }
-        const ArcPlaneAxes axes = arcPlaneAxes(m_state.modes.plane);
-        ArcCentreWords<float> words;
-        words.u = centre[axes.u];
-        words.v = centre[axes.v];
-        float radius = 0.0f;
-        // On a G92.4 line R belongs to the rotary wrap, not the arc.
-        if (!words.u && !words.v && !contains(tenths, 924) && value('R', radius))
-            words.r = radius;
-        const ArcCentre<float> found = arcCentre(words, m_state.modes, clockwise, start, target);
-        if (!found.refusal.empty())
-            refuse(found.refusal);
-        ArcOffsets offsets;
-        float* const slot[3] = {&offsets.i, &offsets.j, &offsets.k};
-        bool* const has[3] = {&offsets.hasI, &offsets.hasJ, &offsets.hasK};
-        *slot[axes.u] = found.u;
-        *slot[axes.v] = found.v;
-        *has[axes.u] = *has[axes.v] = true;
-        return arcPoints(start, target, plane(), clockwise, offsets, m_limits.piecesPerLine,
-                         arcTurns());
-    }
-
-    // A G2/G3 line's P: the turns of the arc; one turn without it, as the
-    // standard interpreters read it.
-    std::int64_t arcTurns() const
-    {
-        float p = 1.0f;
-        if (!value('P', p))
-            return 1;
-        if (!isArcTurns(p))
-            refuse(kArcTurnsRefusal);
-        return static_cast<std::int64_t>(p);
     }
 
     // One move a piece, the rotary angles shared out along them.
@@ -459,23 +295,6 @@ private:
             piece.position = rotateByAxes(points[k - 1], angles.x, angles.y, angles.z);
             growToolpathBox(m_program, piece.position);
             m_program.moves.push_back(std::move(piece));
-        }
-    }
-
-    // G92: the named axes' current points take the given values; no move.
-    void setOffset()
-    {
-        ReaderState& s = m_state;
-        float v = 0.0f;
-        const bool linear = value('X', v) || value('Y', v) || value('Z', v);
-        const bool rotary = value('A', v) || value('B', v) || value('C', v);
-        const std::string refusal = offsetRefusal(linear, rotary);
-        if (!refusal.empty())
-            refuse(refusal);
-        const char letters[] = "XYZ";
-        for (int i = 0; i < 3; ++i) {
-            if (value(letters[i], v))
-                s.modes.setOffset(i, v, s.point[i]);
         }
     }
 

@@ -96,6 +96,18 @@ TEST(CncReader, CoordinatesWithoutMotionWordFollowTheModalMotion)
     EXPECT_EQ(after.moves[1].lineNumber, 2u);
 }
 
+// Relative moves can carry a finite word past the largest float: the line
+// is refused by name rather than read as a move to infinity.
+TEST(CncReader, APositionPastTheLargestFloatIsRefused)
+{
+    try {
+        readText("G91\nG1 X3e38\nG1 X3e38\n");
+        ADD_FAILURE() << "read";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "G-code line 3: the position is not finite");
+    }
+}
+
 TEST(CncReader, WordTestsFollowTheirBoundaries)
 {
     // G01 is G1; G17 is no G1; comments vanish. A G right after a letter

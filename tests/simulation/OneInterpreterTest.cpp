@@ -3,10 +3,12 @@
 // cut simulation's reader and libcutsim's, and as the grammar says; the peck
 // plunge both draw is the grammar's, and the drilling cycles, the modes that
 // place every coordinate, the centres of arcs, where G28, G53 and G92 leave
-// the axes and the motion in force are one interpretation
-// (cutsim/DrillCycle.h, cutsim/ProgramModes.h, cutsim/ArcCentre.h,
-// cutsim/AxisPlacement.h, cutsim/MotionMode.h), over the words of one
-// scanner (cutsim/WordReader.h, cutsim/ProgramWords.h).
+// the axes, the motion in force and laser sections are one interpretation
+// of each line (cutsim/LineInterpreter.h over cutsim/DrillCycle.h,
+// ProgramModes.h, ArcCentre.h, AxisPlacement.h, MotionMode.h and
+// LaserSection.h), over the words of one scanner (cutsim/WordReader.h,
+// ProgramWords.h), with one refusal record (cutsim/ProgramRefusal.h): each
+// reader only cuts, frames and stamps the pieces its own way.
 #include "tests/simulation/ReaderPieces.h"
 #include "tests/support/ProgramNumberText.h"
 

@@ -62,21 +62,4 @@ bool qIsPeck(const DrillCycle<Real>& cycle, const Codes& tenths)
             }));
 }
 
-// G28 and G92 take the line's axis words as their own, as a motion code
-// does: a line with both is refused, as the controllers refuse it, rather
-// than one of them guessed. The refusal, or "".
-template <typename Codes> std::string axisWordsConflict(const Codes& tenths)
-{
-    std::int64_t command = -1, motion = -1;
-    for (const std::int64_t code : tenths) {
-        if (code == 280 || code == 920)
-            command = code;
-        else if (code >= 0 && code <= 30 && code % 10 == 0)
-            motion = code;
-    }
-    if (command < 0 || motion < 0)
-        return {};
-    return gCodeName(command) + " and " + gCodeName(motion) + " both take the line's axis words";
-}
-
 } // namespace cutsim

@@ -160,4 +160,35 @@ inline std::string wordsRefusal(const std::vector<Word>& words,
     return {};
 }
 
+// G28 and G92 take the line's axis words as their own, as a motion code
+// does: a line with both is refused, as the controllers refuse it, rather
+// than one of them guessed. The refusal, or "".
+inline std::string axisWordsConflict(const std::vector<std::int32_t>& tenths)
+{
+    std::int64_t command = -1, motion = -1;
+    for (const std::int64_t code : tenths) {
+        if (code == 280 || code == 920)
+            command = code;
+        else if (code >= 0 && code <= 30 && code % 10 == 0)
+            motion = code;
+    }
+    if (command < 0 || motion < 0)
+        return {};
+    return gCodeName(command) + " and " + gCodeName(motion) + " both take the line's axis words";
+}
+
+// What the line holds that the readers do not follow, in one order: its
+// codes, its letters (Q read where `pecking`), then a motion code beside
+// G28 or G92. The refusal, or "".
+inline std::string lineRefusal(const std::vector<Word>& words,
+                               const std::vector<std::int32_t>& tenths, bool pecking)
+{
+    std::string refusal = codesRefusal(tenths);
+    if (refusal.empty())
+        refusal = wordsRefusal(words, tenths, pecking);
+    if (refusal.empty())
+        refusal = axisWordsConflict(tenths);
+    return refusal;
+}
+
 } // namespace cutsim
