@@ -27,7 +27,6 @@
 #include "cad/step/selection/StepFaceSelectionMap.h"
 #include "geometry/Aabb.h"
 #include "model/Support.h"
-#include "pcb/services/PcbSceneContext.h"
 #include "scene/services/MeshDepths.h"
 #include "workspace/Same2DGroupCache.h"
 #include "workspace/SameShape2D.h"
@@ -88,7 +87,7 @@ class Thread2DPath;
 class Thread3DPath;
 class VToolPath;
 
-class Interaction : public PcbSceneContext
+class Interaction
 {
 public:
     // The process-wide facade, made on the first call. A non-null view is
@@ -196,22 +195,6 @@ public:
     // runs and the stored four-axis program. A program the writer refuses
     // leaves the time as it was.
     void storeProgramTime(Paths* path);
-
-    // --- What the PCB services ask of the scene (InteractionPcbScene.cpp) ---
-    // Each forwards to the member of the same concern below.
-    Scene* currentScene() const override;
-    std::vector<Mesh*> meshesWithIds(const std::vector<std::string>& uuids) override;
-    std::vector<Mesh*> selectedSceneMeshes() override;
-    void selectLayer(Graphics* layer) override;
-    void clearSelection() override;
-    void importFile(const QString& path) override;
-    void deleteLayer(Graphics* layer) override;
-    void colourLayer(Graphics* layer, float r, float g, float b) override;
-    void deleteToolpathMeshes(Paths* path) override;
-    void showToolpath(const std::string& uuid, bool show, int pickMode) override;
-    std::string addNamedCoordinateSystem(const glm::vec3& origin, const glm::vec3& a,
-                                         const glm::vec3& b, const std::string& name) override;
-    void activateCoordinateSystem(const std::string& uuid) override;
 
     // --- Selection (InteractionSelection.cpp, SceneSelection) ---
     // The selection does not enter the undo history. Layer selections bind

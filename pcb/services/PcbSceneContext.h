@@ -3,12 +3,9 @@
 // scene, meshes by uuid, the selection, importing a layer file, deleting a
 // layer's or a toolpath's meshes, showing a toolpath, a layer's colour and
 // the machining coordinate systems. The services sit below the workspace,
-// so they reach it only through this; the workspace answers it (its
-// facade implements it) and hands itself to the services it calls.
-//
-// Helpers deep in the toolpath builders, called without a context, reach
-// the workspace's one through workspace(): the workspace installs the
-// provider, and without one they see no scene. Main thread only.
+// so they reach it only through this; an adapter above both answers it
+// over the workspace facade (pcb/workflow/WorkspacePcbScene) and is handed
+// to the services by their callers. Main thread only.
 
 #include <QString>
 
@@ -55,10 +52,4 @@ public:
                                                  const glm::vec3& b, const std::string& name) = 0;
     // An empty uuid keeps the active system.
     virtual void activateCoordinateSystem(const std::string& uuid) = 0;
-
-    // The workspace's context for callers handed none; null when the
-    // workspace installed no provider.
-    static PcbSceneContext* workspace();
-    using Provider = PcbSceneContext* (*)();
-    static void setWorkspaceProvider(Provider provider);
 };

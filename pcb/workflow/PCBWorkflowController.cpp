@@ -14,7 +14,7 @@
 
 PCBWorkflowController::PCBWorkflowController(Interaction* facade, QStackedWidget* schemePages,
                                              QWidget* host, QObject* parent)
-    : QObject(parent), facade(facade), schemePages(schemePages), host(host)
+    : QObject(parent), facade(facade), pcbScene(facade), schemePages(schemePages), host(host)
 {
     alignment = new PCBAlignmentController(facade, schemePages, this);
     // A repaint request is where derived layers (pins, outline) show their

@@ -12,6 +12,7 @@
 // meshes). Main thread only.
 
 #include "pcb/model/PCBEnums.h"
+#include "pcb/workflow/WorkspacePcbScene.h"
 
 #include <QList>
 #include <QObject>
@@ -209,6 +210,8 @@ private:
     int indexOrNone(const char* id) const;
 
     Interaction* facade;
+    // The PCB services' view of the facade, handed to each service called.
+    WorkspacePcbScene pcbScene;
     PCBAlignmentController* alignment = nullptr;
     QStackedWidget* schemePages;
     QWidget* host;

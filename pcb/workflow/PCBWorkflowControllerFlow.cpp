@@ -235,7 +235,7 @@ bool PCBWorkflowController::prepareToAdvance(int index)
         return false;
     const QString id = pageId(index);
     if (id == QLatin1String("setup")) {
-        const bool removed = PCBSourceService::removeOrphanedSources(facade);
+        const bool removed = PCBSourceService::removeOrphanedSources(pcbScene.context());
         refreshMappingPanel();
         if (removed)
             notifyPCBDataChanged(true, true);
@@ -258,7 +258,7 @@ bool PCBWorkflowController::prepareToAdvance(int index)
     }
     if (pcbwizard::isMappingPage(pageAt(index))) {
         QString error;
-        if (PCBSourceService::reconcileCoordinatePlacement(facade, &error)) {
+        if (PCBSourceService::reconcileCoordinatePlacement(pcbScene.context(), &error)) {
             notifyPCBDataChanged(false, true);
             return true;
         }

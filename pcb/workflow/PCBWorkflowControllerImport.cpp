@@ -63,7 +63,7 @@ bool PCBWorkflowController::importFiles(const QList<QString>& files)
     QStringList report;
     QWidget* parent = host;
     const bool changed = PCBSourceService::importFiles(
-        facade, files, &report,
+        pcbScene.context(), files, &report,
         [parent](const QString& existing, const QString& incoming,
                  PCBSourceService::ContentMatch match) {
             return askKeepDuplicate(parent, existing, incoming, match);

@@ -43,12 +43,13 @@ void PCBWorkflowController::bindMappingPanel(PCBLayerMappingPanel* panel)
                 // A hidden file is not selected: the scene selection is only
                 // cleared.
                 const bool hidden = panel->hiddenSources().contains(sourceId);
-                PCBSourceService::selectSourceGraphics(hidden ? QString() : sourceId, facade);
+                PCBSourceService::selectSourceGraphics(hidden ? QString() : sourceId,
+                                                       pcbScene.context());
             });
     connect(panel, &PCBLayerMappingPanel::sigSourceVisibilityChanged, this, [this, panel] {
         if (!schemePages || schemePages->currentWidget() != panel)
             return;
-        PCBSourceService::applyMappingVisibility(panel->hiddenSources(), facade);
+        PCBSourceService::applyMappingVisibility(panel->hiddenSources(), pcbScene.context());
         emit sigViewUpdateRequested();
     });
     connect(panel, &PCBLayerMappingPanel::sigDeleteSourceRequested, this,
@@ -115,7 +116,7 @@ void PCBWorkflowController::deleteSourceAsked(PCBLayerMappingPanel* panel, const
     const int answer = MyMessageBox::warning(
         host, tr("Tip"), tr("This action cannot be undone. Delete PCB file \"%1\"?").arg(name),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton);
-    if (answer != QMessageBox::Ok || !PCBSourceService::deleteSource(sourceId, facade))
+    if (answer != QMessageBox::Ok || !PCBSourceService::deleteSource(sourceId, pcbScene.context()))
         return;
     panel->setSources(mappedBoardPart().sources);
     notifyPCBDataChanged(true, false);

@@ -71,7 +71,7 @@ void resetCopperToolSelection(SchemeInfoPCB& pcb)
     }
 }
 
-void applyStrategyPageVisibility(const PCBStrategyWidget& page, Interaction* interaction)
+void applyStrategyPageVisibility(const PCBStrategyWidget& page, PcbSceneContext* interaction)
 {
     if (!interaction)
         return;
@@ -111,7 +111,7 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
                     return;
                 QString error;
                 if (!PCBOutlineSelectionService::useCurrentSelection(
-                        boundProject(), facade, PCBExecutionSide(side), &error)) {
+                        boundProject(), pcbScene.context(), PCBExecutionSide(side), &error)) {
                     MyMessageBox::warning(host, tr("Tip"), error, QMessageBox::Ok,
                                           QMessageBox::NoButton);
                     return;
@@ -183,10 +183,10 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
                     for (const Mesh* mesh : facade->getSelectedMeshes())
                         if (mesh && !mesh->uuid.empty())
                             picked.push_back(mesh->uuid);
-                applyStrategyPageVisibility(*page, facade);
+                applyStrategyPageVisibility(*page, pcbScene.context());
                 PCBOutlineCenterlineService::hideAll();
                 showOutlinePreview(*page, page->side());
-                PCBOutlineSelectionService::applySelectionFilter(boundProject(), facade,
+                PCBOutlineSelectionService::applySelectionFilter(boundProject(), pcbScene.context(),
                                                                  PCBExecutionSide(side));
                 if (!picked.empty())
                     facade->selectedMeshes(picked);
@@ -199,9 +199,9 @@ void PCBWorkflowController::refreshOutlineInteraction(PCBStrategyWidget* page,
 {
     if (!page)
         return;
-    PCBOutlineSelectionService::applySelectionFilter(boundProject(), facade, side);
+    PCBOutlineSelectionService::applySelectionFilter(boundProject(), pcbScene.context(), side);
     if (applyVisibility)
-        applyStrategyPageVisibility(*page, facade);
+        applyStrategyPageVisibility(*page, pcbScene.context());
     PCBOutlineCenterlineService::hideAll();
     showOutlinePreview(*page, side);
 }
@@ -213,18 +213,19 @@ void PCBWorkflowController::handleAlignmentPageChanged(int page)
     // it the area the copper tools were chosen for.
     if (PCBOutlineSelectionService::synchronizeDeletedLayer(project))
         resetCopperToolSelection(project.SchemeInfoPCB);
-    PCBOutlineSelectionService::restoreSelectionFilter(facade);
+    PCBOutlineSelectionService::restoreSelectionFilter(pcbScene.context());
     PCBOutlineCenterlineService::hideAll();
     alignment->handlePageChanged(page, executionViewSideAt(page));
 
     // The page entered shows the layers it is about, as the project now is.
     PCBAlignmentWidget* alignmentPage = alignmentWidgetAt(page);
     if (auto* mapping = qobject_cast<PCBLayerMappingPanel*>(pageAt(page))) {
-        PCBSourceService::applyMappingVisibility(mapping->hiddenSources(), facade);
+        PCBSourceService::applyMappingVisibility(mapping->hiddenSources(), pcbScene.context());
     } else if (PCBStrategyWidget* strategy = strategyWidgetAt(page)) {
         strategy->refreshFromProject();
-        applyStrategyPageVisibility(*strategy, facade);
-        PCBOutlineSelectionService::applySelectionFilter(project, facade, strategy->side());
+        applyStrategyPageVisibility(*strategy, pcbScene.context());
+        PCBOutlineSelectionService::applySelectionFilter(project, pcbScene.context(),
+                                                         strategy->side());
         showOutlinePreview(*strategy, strategy->side());
     }
 

@@ -2,7 +2,7 @@
 // What the wizard's controller does to the project and the scene for a
 // strategy page, as free functions. Main thread only.
 
-class Interaction;
+class PcbSceneContext;
 class PCBStrategyWidget;
 class SchemeInfoPCB;
 
@@ -11,4 +11,4 @@ class SchemeInfoPCB;
 void resetCopperToolSelection(SchemeInfoPCB& pcb);
 // The page's side alone in the scene, or only its current layer's sources
 // when the page asks for that; nothing without an interaction.
-void applyStrategyPageVisibility(const PCBStrategyWidget& page, Interaction* interaction);
+void applyStrategyPageVisibility(const PCBStrategyWidget& page, PcbSceneContext* interaction);

@@ -76,9 +76,9 @@ protected:
         const QStringList files = {write("contour-top.gtl", top),
                                    write("contour-bottom.gbl", bottom),
                                    write("contour-outline.gko", outline)};
-        ASSERT_TRUE(PCBSourceService::importFiles(&facade, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
         QString error;
-        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))
+        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
             << error.toStdString();
         PCBSourceService::refreshBoardMode(pcb());
         ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
@@ -146,7 +146,7 @@ protected:
 
         makePages();
         stack->setCurrentWidget(bottomPage);
-        ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Bottom, &facade));
+        ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Bottom, &pcbScene));
         controller->runAutoAlignment(true);
         EXPECT_EQ(pcb().bottomFace.alignmentState, PCBAlignmentState::Aligned)
             << name << ": " << pcb().bottomFace.alignmentMessage.toStdString();

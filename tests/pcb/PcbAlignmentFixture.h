@@ -63,7 +63,7 @@ protected:
         for (const char* name :
              {"board-top.gtl", "board-bottom.gbl", "board-outline.gko", "board.drl"})
             files << copyOf(name, name);
-        ASSERT_TRUE(PCBSourceService::importFiles(&facade, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
         if (drillSide != PCBSourceSide::SharedMechanical) {
             PCBSourceRecord* drill = sourceNamed("board.drl");
             ASSERT_NE(drill, nullptr);
@@ -71,7 +71,7 @@ protected:
             drill->classificationSource = PCBClassificationSource::User;
         }
         QString error;
-        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))
+        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
             << error.toStdString();
         PCBSourceService::refreshBoardMode(pcb());
     }

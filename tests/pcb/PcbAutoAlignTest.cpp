@@ -24,7 +24,7 @@ protected:
         importAndPlaceBoard();
         makePages();
         stack->setCurrentWidget(bottomPage);
-        ASSERT_TRUE(PCBSourceService::activateExecutionSide(PCBExecutionSide::Bottom, &facade));
+        ASSERT_TRUE(PCBSourceService::activateExecutionSide(PCBExecutionSide::Bottom, &pcbScene));
         ASSERT_EQ(project().emCurMachiningAngle, 1);
         operation = new Paths();
         operation->setPathState(PathState::Success);

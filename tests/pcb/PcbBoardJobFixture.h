@@ -53,7 +53,7 @@ protected:
         p.emOriginPoint = 0;
         p.lstCoordinate.remove(0);
         delete top;
-        top = PCBSourceService::ensureMachiningCoordinate(p, Side::Top, &facade);
+        top = PCBSourceService::ensureMachiningCoordinate(p, Side::Top, &pcbScene);
         ASSERT_NE(top, nullptr);
         scene()->activateCoordinate(top->getUuid());
         app.onOffscreenRequest = [this] { app.takeOffscreenRequest().done(QImage()); };
@@ -199,7 +199,7 @@ protected:
     // The same for the files at `files`, a double-sided board.
     void importAndAlign(const QStringList& files)
     {
-        ASSERT_TRUE(PCBSourceService::importFiles(&facade, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
         ASSERT_NO_FATAL_FAILURE(placeAndAlign());
     }
     // The imported double-sided board placed, its pins laid out and its
@@ -207,7 +207,7 @@ protected:
     void placeAndAlign()
     {
         QString error;
-        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))
+        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
             << error.toStdString();
         PCBSourceService::refreshBoardMode(pcb());
         ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
@@ -269,17 +269,17 @@ protected:
         PCBToolpathGeneration generation;
         QString error;
         ASSERT_TRUE(generation.canGenerate(&error, nullptr, nullptr)) << error.toStdString();
-        ASSERT_TRUE(generation.prepare(&facade, &error)) << error.toStdString();
+        ASSERT_TRUE(generation.prepare(&pcbScene, &error)) << error.toStdString();
         QList<Paths*> paths = generation.createPaths(&error);
         ASSERT_FALSE(paths.isEmpty()) << error.toStdString();
         for (Paths* path : paths) {
-            ASSERT_TRUE(generation.activateForPath(path, &facade, &error)) << error.toStdString();
+            ASSERT_TRUE(generation.activateForPath(path, &pcbScene, &error)) << error.toStdString();
             ASSERT_EQ(OperationCalculation(nullptr, &facade).calculate(path), 0)
                 << path->getPathName().toStdString();
         }
         for (Paths* path : paths)
             path->setPathState(PathState(1));
-        ASSERT_TRUE(generation.commitPaths(paths, &facade, &error)) << error.toStdString();
+        ASSERT_TRUE(generation.commitPaths(paths, &pcbScene, &error)) << error.toStdString();
     }
 
     EngineHeightsGuard heights;

@@ -24,7 +24,7 @@ protected:
         importAndPlaceBoard(PCBSourceSide::Bottom);
         makePages();
         stack->setCurrentWidget(bottomPage);
-        ASSERT_TRUE(PCBSourceService::activateExecutionSide(PCBExecutionSide::Bottom, &facade));
+        ASSERT_TRUE(PCBSourceService::activateExecutionSide(PCBExecutionSide::Bottom, &pcbScene));
         operation = new Paths();
         operation->setPathState(PathState::Success);
         Coordinates* bottom = project().lstCoordinate.value(1);

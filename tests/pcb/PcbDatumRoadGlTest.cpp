@@ -12,6 +12,7 @@
 #include "pcb/services/outline/PCBOutlineCenterlineService.h"
 #include "pcb/services/outline/PCBOutlineRepresentationCache.h"
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/workflow/WorkspacePcbScene.h"
 #include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
@@ -63,6 +64,7 @@ TEST(PcbDatumRoadGl, TheCentrelinePreviewIsDrawnWhereItsContourCuts)
     Application& app = *host.app;
     Scene* scene = app.getScene();
     Interaction& facade = *Interaction::getInstance();
+    WorkspacePcbScene pcbScene(&facade);
     ProjectManager& projects = ProjectManager::getInstance();
     const ProjectServices services = projects.services();
     projects.resetProjectInfo();
@@ -73,7 +75,7 @@ TEST(PcbDatumRoadGl, TheCentrelinePreviewIsDrawnWhereItsContourCuts)
     project.stStockInfo.width = 80.0;
     project.stStockInfo.height = 1.6;
     project.emOriginPoint = 0;
-    Coordinates* top = PCBSourceService::ensureMachiningCoordinate(project, Side::Top, &facade);
+    Coordinates* top = PCBSourceService::ensureMachiningCoordinate(project, Side::Top, &pcbScene);
     ASSERT_NE(top, nullptr);
     scene->activateCoordinate(top->getUuid());
     app.onOffscreenRequest = [&app] { app.takeOffscreenRequest().done(QImage()); };
@@ -87,9 +89,9 @@ TEST(PcbDatumRoadGl, TheCentrelinePreviewIsDrawnWhereItsContourCuts)
         files.append(path);
     }
     QStringList messages;
-    ASSERT_TRUE(PCBSourceService::importFiles(&facade, files, &messages));
+    ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, &messages));
     QString error;
-    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))
+    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
         << error.toStdString();
 
     PCBOutlineFallbackState state;

@@ -66,7 +66,7 @@ protected:
         // The Top machining coordinate the PCB wizard starts from.
         p.lstCoordinate.remove(0);
         delete top;
-        top = PCBSourceService::ensureMachiningCoordinate(p, Side::Top, &facade);
+        top = PCBSourceService::ensureMachiningCoordinate(p, Side::Top, &pcbScene);
         ASSERT_NE(top, nullptr);
         scene()->activateCoordinate(top->getUuid());
         // No view draws the job's thumbnail: the export goes on without one.
@@ -85,10 +85,10 @@ protected:
         for (const char* name : names)
             paths.append(copyOf(name, name));
         QStringList messages;
-        ASSERT_TRUE(PCBSourceService::importFiles(&facade, paths, &messages))
+        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, paths, &messages))
             << messages.join('\n').toStdString();
         QString error;
-        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))
+        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
             << error.toStdString();
     }
     PCBSourceRecord* source(const char* name)

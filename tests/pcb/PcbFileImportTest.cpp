@@ -34,7 +34,7 @@ protected:
     bool import(const QStringList& paths,
                 const PCBSourceService::DuplicateCallback& onDuplicate = {})
     {
-        return PCBSourceService::importFiles(&facade, paths, &messages, onDuplicate);
+        return PCBSourceService::importFiles(&pcbScene, paths, &messages, onDuplicate);
     }
     int boardLayers() const { return top->getGraphics().size(); }
 

@@ -78,10 +78,10 @@ protected:
         ProjectInfo& p = project();
         p.lstCoordinate.remove(0);
         delete top;
-        top = PCBSourceService::ensureMachiningCoordinate(p, Side::Top, &facade);
-        bottom = PCBSourceService::ensureMachiningCoordinate(p, Side::Bottom, &facade);
+        top = PCBSourceService::ensureMachiningCoordinate(p, Side::Top, &pcbScene);
+        bottom = PCBSourceService::ensureMachiningCoordinate(p, Side::Bottom, &pcbScene);
         ASSERT_TRUE(top && bottom);
-        ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Top, &facade));
+        ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Top, &pcbScene));
         // The job export's preview picture, answered at once.
         app.onOffscreenRequest = [this] { app.takeOffscreenRequest().done(QImage()); };
         pcb().boardMode = PCBBoardMode::DoubleSided;
@@ -465,19 +465,19 @@ TEST_F(PcbGeneration, ActivationAndTheCommitChooseTheSidesCoordinate)
     QString error;
 
     // Started on Bottom, with Bottom operations: the run ends on Bottom.
-    ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Bottom, &facade));
-    ASSERT_TRUE(generation.prepare(&facade, &error)) << error.toStdString();
+    ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Bottom, &pcbScene));
+    ASSERT_TRUE(generation.prepare(&pcbScene, &error)) << error.toStdString();
     QList<Paths*> paths = generation.createPaths(&error);
     ASSERT_EQ(paths.size(), 2);
     for (Paths* path : paths) {
-        ASSERT_TRUE(generation.activateForPath(path, &facade, &error));
+        ASSERT_TRUE(generation.activateForPath(path, &pcbScene, &error));
         EXPECT_EQ(project().emCurMachiningAngle, path == paths.first() ? 0 : 1);
     }
-    EXPECT_FALSE(generation.activateForPath(nullptr, &facade, &error));
+    EXPECT_FALSE(generation.activateForPath(nullptr, &pcbScene, &error));
     EXPECT_EQ(error, "PCB toolpath execution side is unavailable.");
     EXPECT_FALSE(generation.activateForPath(paths.first(), nullptr, &error));
     EXPECT_EQ(error, "The Top PCB layers have not been placed on their execution coordinate.");
-    ASSERT_TRUE(generation.commitPaths(paths, &facade, &error)) << error.toStdString();
+    ASSERT_TRUE(generation.commitPaths(paths, &pcbScene, &error)) << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     EXPECT_FALSE(generation.isPrepared());
     EXPECT_EQ(project().emCurMachiningAngle, 1);
@@ -486,36 +486,36 @@ TEST_F(PcbGeneration, ActivationAndTheCommitChooseTheSidesCoordinate)
 
     // Started on Top: ends on Top; the former operations went with the
     // commit.
-    ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Top, &facade));
-    ASSERT_TRUE(generation.prepare(&facade, &error));
+    ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Top, &pcbScene));
+    ASSERT_TRUE(generation.prepare(&pcbScene, &error));
     EXPECT_TRUE(top->getPath().isEmpty());
     QList<Paths*> again = generation.createPaths(&error);
-    ASSERT_TRUE(generation.activateForPath(again.last(), &facade, &error));
-    ASSERT_TRUE(generation.commitPaths(again, &facade, &error));
+    ASSERT_TRUE(generation.activateForPath(again.last(), &pcbScene, &error));
+    ASSERT_TRUE(generation.commitPaths(again, &pcbScene, &error));
     EXPECT_EQ(project().emCurMachiningAngle, 0);
     EXPECT_EQ(top->getPath(), QList<Paths*>{again[0]});
 
     // An empty commit leaves Bottom active and stores nothing.
-    ASSERT_TRUE(generation.prepare(&facade, &error));
+    ASSERT_TRUE(generation.prepare(&pcbScene, &error));
     QList<Paths*> none;
-    EXPECT_TRUE(generation.commitPaths(none, &facade, &error));
+    EXPECT_TRUE(generation.commitPaths(none, &pcbScene, &error));
     EXPECT_EQ(project().emCurMachiningAngle, 1);
     // Without a Bottom coordinate it cannot.
-    ASSERT_TRUE(generation.prepare(&facade, &error));
+    ASSERT_TRUE(generation.prepare(&pcbScene, &error));
     project().lstCoordinate.remove(1);
-    EXPECT_FALSE(generation.commitPaths(none, &facade, &error));
+    EXPECT_FALSE(generation.commitPaths(none, &pcbScene, &error));
     EXPECT_EQ(error, "PCB result coordinate could not be activated.");
     project().lstCoordinate.insert(1, bottom);
-    generation.restoreBeforeGenerationCoordinate(&facade);
+    generation.restoreBeforeGenerationCoordinate(&pcbScene);
 
     // An operation the run did not make is refused and nothing stored.
-    ASSERT_TRUE(generation.prepare(&facade, &error));
+    ASSERT_TRUE(generation.prepare(&pcbScene, &error));
     Pocket2DPath stranger;
     QList<Paths*> strangers{&stranger};
-    EXPECT_FALSE(generation.commitPaths(strangers, &facade, &error));
+    EXPECT_FALSE(generation.commitPaths(strangers, &pcbScene, &error));
     EXPECT_EQ(error, "PCB toolpath execution side is unavailable.");
     EXPECT_TRUE(top->getPath().isEmpty());
-    generation.restoreBeforeGenerationCoordinate(&facade);
+    generation.restoreBeforeGenerationCoordinate(&pcbScene);
 }
 
 TEST_F(PcbGeneration, AFailedRunGivesTheFormerOperationsBack)
@@ -527,10 +527,10 @@ TEST_F(PcbGeneration, AFailedRunGivesTheFormerOperationsBack)
     const std::string topMesh = meshOf(oldTop);
     const std::string bottomMesh = meshOf(oldBottom);
     scene()->getMeshById(bottomMesh)->show(false); // the user had hidden it
-    ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Bottom, &facade));
+    ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Bottom, &pcbScene));
 
     QString error;
-    ASSERT_TRUE(generation.prepare(&facade, &error));
+    ASSERT_TRUE(generation.prepare(&pcbScene, &error));
     EXPECT_TRUE(top->getPath().isEmpty());
     EXPECT_TRUE(bottom->getPath().isEmpty());
     // Held aside, not deleted: their toolpaths stay in the scene, hidden.
@@ -538,14 +538,14 @@ TEST_F(PcbGeneration, AFailedRunGivesTheFormerOperationsBack)
     EXPECT_FALSE(shown(topMesh));
     QList<Paths*> paths = generation.createPaths(&error);
     ASSERT_EQ(paths.size(), 1);
-    ASSERT_TRUE(generation.activateForPath(paths.first(), &facade, &error));
+    ASSERT_TRUE(generation.activateForPath(paths.first(), &pcbScene, &error));
     // A refused commit, as a failed generator: the caller rolls its own
     // operations back and the strategy restores.
     project().lstCoordinate.remove(0);
-    EXPECT_FALSE(generation.commitPaths(paths, &facade, &error));
+    EXPECT_FALSE(generation.commitPaths(paths, &pcbScene, &error));
     project().lstCoordinate.insert(0, top);
     qDeleteAll(paths);
-    generation.restoreBeforeGenerationCoordinate(&facade);
+    generation.restoreBeforeGenerationCoordinate(&pcbScene);
 
     EXPECT_EQ(top->getPath(), QList<Paths*>{oldTop});
     EXPECT_EQ(bottom->getPath(), QList<Paths*>{oldBottom});
@@ -554,13 +554,13 @@ TEST_F(PcbGeneration, AFailedRunGivesTheFormerOperationsBack)
     EXPECT_EQ(project().emCurMachiningAngle, 1);
     EXPECT_FALSE(generation.isPrepared());
     // A second restore changes nothing.
-    generation.restoreBeforeGenerationCoordinate(&facade);
+    generation.restoreBeforeGenerationCoordinate(&pcbScene);
     EXPECT_EQ(top->getPath().size(), 1);
 
     // A run that succeeds deletes them, their toolpaths with them.
-    ASSERT_TRUE(generation.prepare(&facade, &error));
+    ASSERT_TRUE(generation.prepare(&pcbScene, &error));
     QList<Paths*> fresh = generation.createPaths(&error);
-    ASSERT_TRUE(generation.commitPaths(fresh, &facade, &error)) << error.toStdString();
+    ASSERT_TRUE(generation.commitPaths(fresh, &pcbScene, &error)) << error.toStdString();
     EXPECT_EQ(top->getPath(), fresh);
     EXPECT_TRUE(bottom->getPath().isEmpty());
     EXPECT_EQ(scene()->getMeshById(topMesh), nullptr);
@@ -574,10 +574,10 @@ TEST_F(PcbGeneration, AnUnfinishedRunStillGivesItsOperationsBack)
     {
         PCBToolpathGeneration run;
         QString error;
-        ASSERT_TRUE(run.prepare(&facade, &error));
+        ASSERT_TRUE(run.prepare(&pcbScene, &error));
         EXPECT_TRUE(top->getPath().isEmpty());
         // A second prepare first gives back what the first held.
-        ASSERT_TRUE(run.prepare(&facade, &error));
+        ASSERT_TRUE(run.prepare(&pcbScene, &error));
         EXPECT_TRUE(top->getPath().isEmpty());
     }
     EXPECT_EQ(top->getPath(), QList<Paths*>{oldTop});

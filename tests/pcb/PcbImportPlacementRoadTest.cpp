@@ -50,7 +50,7 @@ protected:
         // The Top machining coordinate the PCB wizard starts from.
         p.lstCoordinate.remove(0);
         delete top;
-        top = PCBSourceService::ensureMachiningCoordinate(p, Side::Top, &facade);
+        top = PCBSourceService::ensureMachiningCoordinate(p, Side::Top, &pcbScene);
         ASSERT_NE(top, nullptr);
         scene()->activateCoordinate(top->getUuid());
         // No view draws the job's thumbnail: the export goes on without one.
@@ -155,7 +155,7 @@ protected:
 TEST_F(PcbImportPlacementRoad, ArchiveToADrilledMirroredBottom)
 {
     QStringList messages;
-    ASSERT_TRUE(PCBSourceService::importFiles(&facade, {boardArchive()}, &messages));
+    ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, {boardArchive()}, &messages));
     ASSERT_EQ(pcb().sources.size(), 7);
     for (const PCBSourceRecord& s : pcb().sources)
         EXPECT_TRUE(s.originalFilePath.startsWith("zip:file://"))
@@ -170,7 +170,7 @@ TEST_F(PcbImportPlacementRoad, ArchiveToADrilledMirroredBottom)
     source("board.drl").classificationSource = PCBClassificationSource::User;
 
     QString error;
-    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))
+    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
         << error.toStdString();
     Coordinates* bottom = project().lstCoordinate.value(1, nullptr);
     ASSERT_NE(bottom, nullptr);

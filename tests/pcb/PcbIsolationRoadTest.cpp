@@ -47,7 +47,7 @@ protected:
         p.emOriginPoint = 0;
         p.lstCoordinate.remove(0);
         delete top;
-        top = PCBSourceService::ensureMachiningCoordinate(p, Side::Top, &facade);
+        top = PCBSourceService::ensureMachiningCoordinate(p, Side::Top, &pcbScene);
         ASSERT_NE(top, nullptr);
         scene()->activateCoordinate(top->getUuid());
         app.onOffscreenRequest = [this] { app.takeOffscreenRequest().done(QImage()); };
@@ -65,10 +65,10 @@ protected:
         for (const char* name : names)
             paths.append(copyOf(name, name));
         QStringList messages;
-        ASSERT_TRUE(PCBSourceService::importFiles(&facade, paths, &messages))
+        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, paths, &messages))
             << messages.join('\n').toStdString();
         QString error;
-        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))
+        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
             << error.toStdString();
     }
 

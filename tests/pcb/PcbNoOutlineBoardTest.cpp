@@ -68,7 +68,7 @@ TEST_P(NoOutlineBoard, CopperOutsideTheOutlineIsRefusedWithTheLayerAndTheShape)
     scene()->selectMeshes(contour, true);
     QString error;
     ASSERT_TRUE(
-        PCBOutlineSelectionService::useCurrentSelection(project(), &facade, Side::Top, &error))
+        PCBOutlineSelectionService::useCurrentSelection(project(), &pcbScene, Side::Top, &error))
         << error.toStdString();
     ASSERT_NO_FATAL_FAILURE(copperProcess(Side::Top, "gen-top.gtl"));
     ASSERT_NO_FATAL_FAILURE(copperProcess(Side::Bottom, "gen-bottom.gbl"));

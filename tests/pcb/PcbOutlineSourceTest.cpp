@@ -335,7 +335,7 @@ TEST_F(PcbOutlineSource, RestoringTheFilterSkipsDeletedMeshesAndEmptiesTheTable)
     facade.selectedMeshes({kept->uuid});
     scene()->retire(gone);
 
-    Service::restoreSelectionFilter(&facade);
+    Service::restoreSelectionFilter(&pcbScene);
     EXPECT_TRUE(kept->pickable);
     EXPECT_TRUE(saved.isEmpty());
     EXPECT_TRUE(facade.getSelectedMeshes().empty());

@@ -298,7 +298,7 @@ TEST_F(PcbOutlineState, AMappedSingleLineIsReadyAndTheFilterOnlyLifted)
     EXPECT_TRUE(view.mappedOutlineAvailable);
     EXPECT_EQ(view.message,
               "The mapped Outline layer is used directly as a single-line board contour.");
-    Service::applySelectionFilter(project(), &facade, Side::Top);
+    Service::applySelectionFilter(project(), &pcbScene, Side::Top);
     EXPECT_TRUE(other->pickable);
     EXPECT_TRUE(PCBOutlineSelectionTables::savedPickableFlags().isEmpty());
 }
@@ -329,15 +329,15 @@ TEST_F(PcbOutlineState, ThePickFilterNeverStacks)
     source("silk.gto", PCBLayerType::Silkscreen, {group});
     Mesh* unrelated = lines(rectangle(3, 3, 4, 4));
 
-    Service::applySelectionFilter(project(), &facade, Side::Top);
+    Service::applySelectionFilter(project(), &pcbScene, Side::Top);
     EXPECT_TRUE(chosen->pickable);
     EXPECT_FALSE(group->pickable);
     EXPECT_TRUE(unrelated->pickable);
-    Service::applySelectionFilter(project(), &facade, Side::Top);
+    Service::applySelectionFilter(project(), &pcbScene, Side::Top);
     const QMap<QString, bool>& saved = PCBOutlineSelectionTables::savedPickableFlags();
     EXPECT_EQ(saved.value(id(group)), true);
     EXPECT_EQ(saved.value(id(silk)), false);
-    Service::restoreSelectionFilter(&facade);
+    Service::restoreSelectionFilter(&pcbScene);
     EXPECT_TRUE(group->pickable);
     EXPECT_FALSE(silk->pickable);
     EXPECT_TRUE(chosen->pickable);
@@ -403,10 +403,10 @@ TEST_F(PcbOutlineManual, ASingleLineIsAcceptedAndRemembered)
     const QString key = Service::selectionKey(&state(Side::Top), Side::Top);
     PCBOutlineSelectionTables::autoDetectedMeshIds().insert(key, {"x"});
     select({board});
-    EXPECT_EQ(Service::currentSelectionCount(project(), &facade, Side::Top), 1);
+    EXPECT_EQ(Service::currentSelectionCount(project(), &pcbScene, Side::Top), 1);
     ASSERT_TRUE(Service::setMode(project(), Side::Top, Mode::SingleLine));
     QString error = "stale";
-    ASSERT_TRUE(Service::useCurrentSelection(project(), &facade, Side::Top, &error))
+    ASSERT_TRUE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, &error))
         << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     const PCBOutlineFallbackState* s = Service::fallbackState(pcb(), Side::Top);
@@ -429,10 +429,10 @@ TEST_F(PcbOutlineManual, ASelectedAncestorGivesTheLayerMesh)
     Mesh* board = lines(rectangle(0, 0, 100, 80), group);
     source("board.gtl", PCBLayerType::Copper, {board});
     select({group});
-    EXPECT_EQ(Service::currentSelectionCount(project(), &facade, Side::Top), 1);
+    EXPECT_EQ(Service::currentSelectionCount(project(), &pcbScene, Side::Top), 1);
     Service::setMode(project(), Side::Top, Mode::SingleLine);
     QString error;
-    ASSERT_TRUE(Service::useCurrentSelection(project(), &facade, Side::Top, &error))
+    ASSERT_TRUE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, &error))
         << error.toStdString();
     EXPECT_EQ(Service::fallbackState(pcb(), Side::Top)->objectReferences[0].meshUuids,
               QStringList{id(board)});
@@ -450,25 +450,25 @@ TEST_F(PcbOutlineManual, RefusalsLeaveTheStateAsItWas)
     // Single line with two contours.
     Service::setMode(project(), Side::Top, Mode::SingleLine);
     select({a, b});
-    EXPECT_FALSE(Service::useCurrentSelection(project(), &facade, Side::Top, &error));
+    EXPECT_FALSE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, &error));
     EXPECT_EQ(error, "Select exactly one closed PCB contour in the canvas first.");
     // Another source's geometry counts for nothing.
     select({foreign});
-    EXPECT_EQ(Service::currentSelectionCount(project(), &facade, Side::Top), 0);
-    EXPECT_FALSE(Service::useCurrentSelection(project(), &facade, Side::Top, &error));
+    EXPECT_EQ(Service::currentSelectionCount(project(), &pcbScene, Side::Top), 0);
+    EXPECT_FALSE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, &error));
     EXPECT_EQ(error, "Select exactly one closed PCB contour in the canvas first.");
     // Double line with one contour.
     Service::setMode(project(), Side::Top, Mode::DoubleLine);
     select({a});
-    EXPECT_FALSE(Service::useCurrentSelection(project(), &facade, Side::Top, &error));
+    EXPECT_FALSE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, &error));
     EXPECT_EQ(error, "Select exactly two closed PCB contours in the canvas first.");
     // Two contours that do not nest: the centreline's own sentence.
     const PCBOutlineFallbackState before = *Service::fallbackState(pcb(), Side::Top);
     select({a, b});
-    EXPECT_FALSE(Service::useCurrentSelection(project(), &facade, Side::Top, &error));
+    EXPECT_FALSE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(*Service::fallbackState(pcb(), Side::Top), before);
-    EXPECT_FALSE(Service::useCurrentSelection(project(), &facade, Side::Top, nullptr));
+    EXPECT_FALSE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, nullptr));
 }
 
 TEST_F(PcbOutlineManual, AMappedOutlineLayerRefusesAManualSingleLine)
@@ -478,7 +478,7 @@ TEST_F(PcbOutlineManual, AMappedOutlineLayerRefusesAManualSingleLine)
     state(Side::Top).contourMode = Mode::SingleLine;
     select({board});
     QString error;
-    EXPECT_FALSE(Service::useCurrentSelection(project(), &facade, Side::Top, &error));
+    EXPECT_FALSE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, &error));
     EXPECT_EQ(error, "Manual board-outline selection is not used on this page.");
 }
 
@@ -498,7 +498,7 @@ TEST_F(PcbOutlineManual, TheTopLockRefusesBottomButLetsMachiningOff)
     bottomState.contourMode = Mode::SingleLine;
     select({board});
     QString error;
-    EXPECT_FALSE(Service::useCurrentSelection(project(), &facade, Side::Bottom, &error));
+    EXPECT_FALSE(Service::useCurrentSelection(project(), &pcbScene, Side::Bottom, &error));
     EXPECT_EQ(error, "Manual board-outline selection is not used on this page.");
     EXPECT_FALSE(Service::setMode(project(), Side::Bottom, Mode::DoubleLine));
     EXPECT_FALSE(Service::setTool(project(), Side::Bottom, "tool"));
@@ -543,7 +543,7 @@ TEST_F(PcbOutlineManual, AcceptingOnTopSwitchesBottomMachiningOff)
     state(Side::Top).contourMode = Mode::SingleLine;
     select({board});
     QString error;
-    ASSERT_TRUE(Service::useCurrentSelection(project(), &facade, Side::Top, &error))
+    ASSERT_TRUE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, &error))
         << error.toStdString();
     EXPECT_FALSE(Service::fallbackState(pcb(), Side::Bottom)->machiningEnabled);
 }

@@ -40,7 +40,7 @@ protected:
         QStringList files;
         for (const char* name : names)
             files << copyOf(name, name);
-        ASSERT_TRUE(PCBSourceService::importFiles(&facade, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
     }
     PCBSourceRecord& source(const char* name)
     {
@@ -80,7 +80,7 @@ protected:
     }
     bool place(QString* error = nullptr)
     {
-        return PCBSourceService::reconcileCoordinatePlacement(&facade, error);
+        return PCBSourceService::reconcileCoordinatePlacement(&pcbScene, error);
     }
     std::size_t history() const { return CommandManager::instance()->undoStack.size(); }
 };
@@ -145,8 +145,8 @@ TEST_F(PcbPlacement, MachiningCoordinatesFollowTheStockAndWorkOrigin)
         project().lstCoordinate.remove(0);
         std::unique_ptr<Coordinates> fixtureTop(top);
         Coordinates* made[2] = {
-            PCBSourceService::ensureMachiningCoordinate(project(), Side::Top, &facade),
-            PCBSourceService::ensureMachiningCoordinate(project(), Side::Bottom, &facade)};
+            PCBSourceService::ensureMachiningCoordinate(project(), Side::Top, &pcbScene),
+            PCBSourceService::ensureMachiningCoordinate(project(), Side::Bottom, &pcbScene)};
         const int points[2] = {c.topPoint, c.bottomPoint};
         const glm::vec3 origins[2] = {c.topOrigin, c.bottomOrigin};
         const char* names[2] = {"TOP", "BOTTOM"};
@@ -165,7 +165,7 @@ TEST_F(PcbPlacement, MachiningCoordinatesFollowTheStockAndWorkOrigin)
             EXPECT_NEAR(at.z, origins[i].z, 1e-4) << c.emOriginPoint << names[i];
         }
         // Found again, not made twice.
-        EXPECT_EQ(PCBSourceService::ensureMachiningCoordinate(project(), Side::Bottom, &facade),
+        EXPECT_EQ(PCBSourceService::ensureMachiningCoordinate(project(), Side::Bottom, &pcbScene),
                   made[1]);
         project().lstCoordinate.insert(0, fixtureTop.release());
         top = project().lstCoordinate.value(0);

@@ -8,6 +8,7 @@
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/workflow/WorkspacePcbScene.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -113,6 +114,7 @@ protected:
 
     Application app{800, 600};
     Interaction& facade = *Interaction::getInstance();
+    WorkspacePcbScene pcbScene{&facade};
     Coordinates* top = nullptr;
     ProjectServices services = ProjectManager::getInstance().services();
     QTemporaryDir folder;

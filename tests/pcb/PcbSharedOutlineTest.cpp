@@ -19,7 +19,7 @@ protected:
         QStringList files;
         for (const char* name : {"board-top.gtl", "board-bottom.gbl", "board-outline.gko"})
             files << copyOf(name, name);
-        ASSERT_TRUE(PCBSourceService::importFiles(&facade, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
         ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
     }
     void TearDown() override
@@ -42,7 +42,7 @@ protected:
     }
     bool sync(QString* error = nullptr)
     {
-        return PCBSourceService::synchronizeSharedOutlineRepresentations(&facade, error);
+        return PCBSourceService::synchronizeSharedOutlineRepresentations(&pcbScene, error);
     }
     Coordinates* bottom() { return project().lstCoordinate.value(1, nullptr); }
 };

@@ -47,7 +47,7 @@ protected:
         p.emOriginPoint = 0;
         p.lstCoordinate.remove(0);
         delete top;
-        top = PCBSourceService::ensureMachiningCoordinate(p, Side::Top, &facade);
+        top = PCBSourceService::ensureMachiningCoordinate(p, Side::Top, &pcbScene);
         ASSERT_NE(top, nullptr);
         scene()->activateCoordinate(top->getUuid());
         app.onOffscreenRequest = [this] { app.takeOffscreenRequest().done(QImage()); };
@@ -126,7 +126,7 @@ TEST_F(PcbTwoSidedRoad, TheAlignedBoardDrillsItsHolesAndPinsWhereTheFilesPutThem
     for (const char* name : {"board-top.gtl", "board-top.gts", "board-top.gto", "board-top.gtp",
                              "board-bottom.gbl", "board.drl", "board-outline.gko"})
         files << copyOf(name, name);
-    ASSERT_TRUE(PCBSourceService::importFiles(&facade, files, nullptr));
+    ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
     // The user drills this board from the Bottom (a Shared drill file is
     // drilled from the Top).
     for (PCBSourceRecord& source : pcb().sources)
@@ -135,7 +135,7 @@ TEST_F(PcbTwoSidedRoad, TheAlignedBoardDrillsItsHolesAndPinsWhereTheFilesPutThem
             source.classificationSource = PCBClassificationSource::User;
         }
     QString error;
-    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&facade, &error))
+    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
         << error.toStdString();
     PCBSourceService::refreshBoardMode(pcb());
     ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);

@@ -1,6 +1,6 @@
 #include "pcb/services/toolpath/PCBClearanceContours.h"
 
-#include "pcb/services/PcbSceneContext.h"
+#include "pcb/services/PcbBoundScene.h"
 #include "pcb/services/outline/PCBWeldGrid.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
@@ -156,15 +156,14 @@ bool ringsOf(Mesh* mesh, Clipper2Lib::PathsD& out, QString& error, bool copper, 
 bool extractClearanceContours(const QStringList& meshIds, Clipper2Lib::PathsD& out, QString& error,
                               const QString& kind)
 {
-    PcbSceneContext* interaction = PcbSceneContext::workspace();
-    if (!interaction) {
+    if (!pcbscene::bound()) {
         error = QObject::tr("PCB clearance analysis cannot access the current scene.");
         return false;
     }
     const std::size_t before = out.size();
     const bool copper = kind == QLatin1String("copper");
     for (const QString& id : meshIds) {
-        const std::vector<Mesh*> meshes = interaction->meshesWithIds({id.toStdString()});
+        const std::vector<Mesh*> meshes = pcbscene::meshesWithIds({id.toStdString()});
         if (meshes.empty()) {
             error = QObject::tr("A PCB clearance analysis object is no longer available.");
             return false;

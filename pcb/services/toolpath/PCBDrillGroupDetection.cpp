@@ -2,7 +2,7 @@
 
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
-#include "pcb/services/PcbSceneContext.h"
+#include "pcb/services/PcbBoundScene.h"
 #include "pcb/services/outline/PCBOutlineGeometry.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
@@ -117,11 +117,10 @@ bool duplicates(const MeshSignature& earlier, const MeshSignature& later)
 bool featureLineMeshes(const PCBDrillFeatureInfo& feature, QList<Mesh*>& meshes)
 {
     const QStringList& ids = feature.objectReference.meshUuids;
-    PcbSceneContext* interaction = PcbSceneContext::workspace();
-    if (ids.isEmpty() || !interaction)
+    if (ids.isEmpty() || !pcbscene::bound())
         return false;
     for (const QString& id : ids) {
-        const std::vector<Mesh*> found = interaction->meshesWithIds({id.toStdString()});
+        const std::vector<Mesh*> found = pcbscene::meshesWithIds({id.toStdString()});
         if (found.empty())
             return false;
         for (Mesh* mesh : found)

@@ -238,7 +238,8 @@ bool PCBDrillToolAssignmentService::matchesTool(const Tool& tool,
 }
 
 bool PCBDrillToolAssignmentService::rebuild(ProjectInfo& info, PCBExecutionSide side,
-                                            const QList<PCBDrillGroupInfo>& groups)
+                                            const QList<PCBDrillGroupInfo>& groups,
+                                            PcbSceneContext* scene)
 {
     SchemeInfoPCB& pcb = info.SchemeInfoPCB;
     PCBLayerStrategyInfo* strategy = drillStrategy(pcb, side);
@@ -266,7 +267,7 @@ bool PCBDrillToolAssignmentService::rebuild(ProjectInfo& info, PCBExecutionSide 
         strategy->parameters.value(QLatin1String(kEntriesKey)).toArray() != entriesJson;
     if (groupsChanged) {
         if (drillGroupsSignature(old, side) != drillGroupsSignature(fresh, side))
-            invalidateDrillToolpaths(info, side, old);
+            invalidateDrillToolpaths(info, side, old, scene);
         pcb.drillGroups = fresh;
     }
     strategy->parameters.insert(QLatin1String(kEntriesKey), entriesJson);

@@ -17,6 +17,7 @@
 #include <QString>
 
 class SchemeInfoPCB;
+class PcbSceneContext;
 class Tool;
 struct ProjectInfo;
 
@@ -33,24 +34,29 @@ public:
     static bool isUnassignedGroup(const PCBDrillGroupInfo& group);
     static bool matchesTool(const Tool& tool, const PCBDrillFeatureInfo& feature);
     // Regroups the side from `groups` (the side's members only), stores
-    // groups and entries and marks affected toolpaths out of date; true
-    // when the stored groups or entries changed.
+    // groups and entries and marks affected toolpaths out of date, hiding
+    // them through `scene` when given; true when the stored groups or
+    // entries changed.
     static bool rebuild(ProjectInfo& info, PCBExecutionSide side,
-                        const QList<PCBDrillGroupInfo>& groups);
+                        const QList<PCBDrillGroupInfo>& groups, PcbSceneContext* scene = nullptr);
 
     // The user's edits of the entry list. Each stores the list in its
-    // sorted order, switches the side to manual mode and regroups it;
-    // `error` (may be null) receives the reason of a refusal that has one.
+    // sorted order, switches the side to manual mode and regroups it as
+    // rebuild does; `error` (may be null) receives the reason of a refusal
+    // that has one.
     static bool canRemove(const SchemeInfoPCB& pcb, PCBExecutionSide side, const QString& entryId,
                           QString* error);
     static bool addTool(ProjectInfo& info, PCBExecutionSide side, const QString& toolId,
-                        QString* error);
-    static bool addEmptyTool(ProjectInfo& info, PCBExecutionSide side, QString* error);
+                        QString* error, PcbSceneContext* scene = nullptr);
+    static bool addEmptyTool(ProjectInfo& info, PCBExecutionSide side, QString* error,
+                             PcbSceneContext* scene = nullptr);
     static bool replaceTool(ProjectInfo& info, PCBExecutionSide side, const QString& entryId,
-                            const QString& toolId, QString* error);
+                            const QString& toolId, QString* error,
+                            PcbSceneContext* scene = nullptr);
     static bool removeTool(ProjectInfo& info, PCBExecutionSide side, const QString& entryId,
-                           QString* error);
+                           QString* error, PcbSceneContext* scene = nullptr);
     // Back to automatic mode: the side's entries and non-pin groups go; the
     // next rebuild recreates them from the recommended tools.
-    static void resetTools(ProjectInfo& info, PCBExecutionSide side);
+    static void resetTools(ProjectInfo& info, PCBExecutionSide side,
+                           PcbSceneContext* scene = nullptr);
 };

@@ -50,7 +50,8 @@ void sortEntries(QList<PCBDrillToolEntry>& entries)
         entries.append(r.entry);
 }
 
-void commitEntries(ProjectInfo& info, PCBExecutionSide side, QList<PCBDrillToolEntry> list)
+void commitEntries(ProjectInfo& info, PCBExecutionSide side, QList<PCBDrillToolEntry> list,
+                   PcbSceneContext* scene)
 {
     PCBLayerStrategyInfo* strategy = drillStrategy(info.SchemeInfoPCB, side);
     if (!strategy)
@@ -59,7 +60,7 @@ void commitEntries(ProjectInfo& info, PCBExecutionSide side, QList<PCBDrillToolE
     sortEntries(list);
     strategy->parameters.insert(QLatin1String(kEntriesKey), entriesToJson(list));
     strategy->parameters.insert(QLatin1String(kUserAdjustedKey), true);
-    PCBDrillToolAssignmentService::rebuild(info, side, groups);
+    PCBDrillToolAssignmentService::rebuild(info, side, groups, scene);
 }
 
 bool editable(const ProjectInfo& info, PCBExecutionSide side)
@@ -118,7 +119,8 @@ bool PCBDrillToolAssignmentService::canRemove(const SchemeInfoPCB& pcb, PCBExecu
 }
 
 bool PCBDrillToolAssignmentService::addTool(ProjectInfo& info, PCBExecutionSide side,
-                                            const QString& toolId, QString* error)
+                                            const QString& toolId, QString* error,
+                                            PcbSceneContext* scene)
 {
     if (!editable(info, side))
         return false;
@@ -132,24 +134,24 @@ bool PCBDrillToolAssignmentService::addTool(ProjectInfo& info, PCBExecutionSide 
         return false;
     }
     list.append(newEntry(toolId));
-    commitEntries(info, side, list);
+    commitEntries(info, side, list, scene);
     return true;
 }
 
 bool PCBDrillToolAssignmentService::addEmptyTool(ProjectInfo& info, PCBExecutionSide side,
-                                                 QString* /*error*/)
+                                                 QString* /*error*/, PcbSceneContext* scene)
 {
     if (!editable(info, side))
         return false;
     QList<PCBDrillToolEntry> list = entries(info.SchemeInfoPCB, side);
     list.append(newEntry(QString()));
-    commitEntries(info, side, list);
+    commitEntries(info, side, list, scene);
     return true;
 }
 
 bool PCBDrillToolAssignmentService::replaceTool(ProjectInfo& info, PCBExecutionSide side,
                                                 const QString& entryId, const QString& toolId,
-                                                QString* error)
+                                                QString* error, PcbSceneContext* scene)
 {
     if (!editable(info, side))
         return false;
@@ -171,12 +173,13 @@ bool PCBDrillToolAssignmentService::replaceTool(ProjectInfo& info, PCBExecutionS
         }
     }
     list[target].toolId = toolId;
-    commitEntries(info, side, list);
+    commitEntries(info, side, list, scene);
     return true;
 }
 
 bool PCBDrillToolAssignmentService::removeTool(ProjectInfo& info, PCBExecutionSide side,
-                                               const QString& entryId, QString* error)
+                                               const QString& entryId, QString* error,
+                                               PcbSceneContext* scene)
 {
     if (!canRemove(info.SchemeInfoPCB, side, entryId, error))
         return false;
@@ -187,17 +190,18 @@ bool PCBDrillToolAssignmentService::removeTool(ProjectInfo& info, PCBExecutionSi
             break;
         }
     }
-    commitEntries(info, side, list);
+    commitEntries(info, side, list, scene);
     return true;
 }
 
-void PCBDrillToolAssignmentService::resetTools(ProjectInfo& info, PCBExecutionSide side)
+void PCBDrillToolAssignmentService::resetTools(ProjectInfo& info, PCBExecutionSide side,
+                                               PcbSceneContext* scene)
 {
     SchemeInfoPCB& pcb = info.SchemeInfoPCB;
     PCBLayerStrategyInfo* strategy = drillStrategy(pcb, side);
     if (!strategy || pcb.bReadOnly)
         return;
-    invalidateDrillToolpaths(info, side, pcb.drillGroups);
+    invalidateDrillToolpaths(info, side, pcb.drillGroups, scene);
     strategy->parameters.remove(QLatin1String(kEntriesKey));
     strategy->parameters.remove(QLatin1String(kUserAdjustedKey));
     QList<PCBDrillGroupInfo> kept;

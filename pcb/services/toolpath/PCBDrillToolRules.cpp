@@ -6,6 +6,7 @@
 #include "model/Paths.h"
 #include "pcb/model/PCBJson.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/PcbBoundScene.h"
 #include "pcb/services/PcbSceneContext.h"
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
 #include "project/ProjectInfo.h"
@@ -205,7 +206,7 @@ QJsonArray drillGroupsSignature(const QList<PCBDrillGroupInfo>& groups, PCBExecu
 }
 
 void invalidateDrillToolpaths(ProjectInfo& info, PCBExecutionSide side,
-                              const QList<PCBDrillGroupInfo>& groups)
+                              const QList<PCBDrillGroupInfo>& groups, PcbSceneContext* scene)
 {
     const int index =
         side == PCBExecutionSide::Top ? 0 : (side == PCBExecutionSide::Bottom ? 1 : -1);
@@ -241,13 +242,10 @@ void invalidateDrillToolpaths(ProjectInfo& info, PCBExecutionSide side,
         }
     }
 
-    PcbSceneContext* interaction = PcbSceneContext::workspace();
     QSet<QString> machined;
     for (const QString& id : ids) {
         machined.insert(id);
-        if (!interaction)
-            continue;
-        for (const Mesh* mesh : interaction->meshesWithIds({id.toStdString()}))
+        for (const Mesh* mesh : pcbscene::meshesWithIds({id.toStdString()}))
             if (mesh)
                 appendTree(mesh, machined);
     }
@@ -261,11 +259,11 @@ void invalidateDrillToolpaths(ProjectInfo& info, PCBExecutionSide side,
         if (!affected)
             continue;
         path->setPathState(static_cast<PathState>(0));
-        if (!interaction)
+        if (!scene)
             continue;
         for (const auto& toolpath : path->getMapGcodeMeshesUuid())
             for (const std::string& uuid : toolpath.second)
-                interaction->showToolpath(uuid, false, 1);
+                scene->showToolpath(uuid, false, 1);
     }
 }
 

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 
+class PcbSceneContext;
+
 class PCBLayerStrategyInfo;
 class SchemeInfoPCB;
 struct ProjectInfo;
@@ -52,8 +54,9 @@ QJsonArray drillGroupsSignature(const QList<PCBDrillGroupInfo>& groups);
 QJsonArray drillGroupsSignature(const QList<PCBDrillGroupInfo>& groups, PCBExecutionSide side);
 
 // Resets the side's operations that machine a hole or slot of `groups` to
-// "not computed" and hides their toolpaths.
+// "not computed" and hides their toolpaths through `scene` (may be null:
+// then nothing is hidden).
 void invalidateDrillToolpaths(ProjectInfo& info, PCBExecutionSide side,
-                              const QList<PCBDrillGroupInfo>& groups);
+                              const QList<PCBDrillGroupInfo>& groups, PcbSceneContext* scene);
 
 } // namespace PCBDrillToolRules

@@ -2,7 +2,7 @@
 
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
-#include "pcb/services/PcbSceneContext.h"
+#include "pcb/services/PcbBoundScene.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -55,10 +55,9 @@ void PCBToolpathBuilderShared::appendMachiningLeafMeshes(const Mesh* mesh, QStri
 void PCBToolpathBuilderShared::appendSceneMesh(const QString& id, QStringList& ids,
                                                QSet<QString>& seen)
 {
-    PcbSceneContext* scene = PcbSceneContext::workspace();
-    if (id.isEmpty() || !scene)
+    if (id.isEmpty())
         return;
-    for (const Mesh* mesh : scene->meshesWithIds({id.toStdString()}))
+    for (const Mesh* mesh : pcbscene::meshesWithIds({id.toStdString()}))
         appendMachiningLeafMeshes(mesh, ids, seen);
 }
 

@@ -46,6 +46,7 @@ public:
     // The same checks without any scene geometry.
     bool canGenerateConfiguration(QString* error) const;
 
+    // `interaction` must outlive this generation (see preparedWith).
     bool prepare(PcbSceneContext* interaction, QString* error);
     // The new operations in generation order, owned by the caller; empty on
     // failure, nothing left over.
@@ -102,13 +103,16 @@ private:
     void dropDetached(PcbSceneContext* interaction);
     // Gives the detached operations back to their coordinates, their
     // meshes shown as they were; those of a coordinate that is gone are
-    // deleted. `interaction` may be null (the workspace's context is used).
+    // deleted. Without a context no mesh is shown or deleted.
     void reattachDetached(PcbSceneContext* interaction);
 
     QHash<const Paths*, PCBExecutionSide> sides;
     QHash<const Paths*, PCBLayerType> layerTypes;
     int beforeGenerationCoordinate = 0;
     bool prepared = false;
+    // The context of the last prepare, which the destructor gives the
+    // detached operations back through; it outlives this generation.
+    PcbSceneContext* preparedWith = nullptr;
     // The former operations of coordinates 0 and 1 while a run goes, and
     // the visibility their toolpath meshes had.
     QList<Paths*> detached[2];

@@ -59,10 +59,9 @@ std::vector<std::string> shownMeshesOf(const Paths& path)
     return ids;
 }
 
-Scene* workspaceScene(PcbSceneContext* interaction)
+Scene* sceneOf(PcbSceneContext* interaction)
 {
-    PcbSceneContext* facade = interaction ? interaction : PcbSceneContext::workspace();
-    return facade ? facade->currentScene() : nullptr;
+    return interaction ? interaction->currentScene() : nullptr;
 }
 
 std::unique_ptr<Pocket2DPath> copperPocket(const PCBLayerStrategyInfo& process,
@@ -97,8 +96,9 @@ std::unique_ptr<Pocket2DPath> copperPocket(const PCBLayerStrategyInfo& process,
 PCBToolpathGeneration::~PCBToolpathGeneration()
 {
     // A run that neither committed nor restored keeps its former
-    // operations: they go back where they were.
-    reattachDetached(nullptr);
+    // operations: they go back where they were, through the context the
+    // run was prepared with.
+    reattachDetached(preparedWith);
 }
 
 bool PCBToolpathGeneration::prepare(PcbSceneContext* interaction, QString* error)
@@ -111,11 +111,12 @@ bool PCBToolpathGeneration::prepare(PcbSceneContext* interaction, QString* error
         return false;
     // An earlier run left unfinished gives its operations back first.
     reattachDetached(interaction);
+    preparedWith = interaction;
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     beforeGenerationCoordinate = project.emCurMachiningAngle;
     sides.clear();
 
-    Scene* scene = workspaceScene(interaction);
+    Scene* scene = sceneOf(interaction);
     for (int index = 0; index < 2; ++index) {
         Coordinates* system = project.lstCoordinate.value(index, nullptr);
         if (!system)
@@ -316,17 +317,16 @@ void PCBToolpathGeneration::restoreBeforeGenerationCoordinate(PcbSceneContext* i
 void PCBToolpathGeneration::reattachDetached(PcbSceneContext* interaction)
 {
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    Scene* scene = workspaceScene(interaction);
+    Scene* scene = sceneOf(interaction);
     for (int index = 0; index < 2; ++index) {
         if (detached[index].isEmpty())
             continue;
         Coordinates* system = project.lstCoordinate.value(index, nullptr);
         if (!system) {
             // The coordinate itself is gone: nothing to give them back to.
-            PcbSceneContext* facade = interaction ? interaction : PcbSceneContext::workspace();
             for (Paths* path : detached[index]) {
-                if (facade)
-                    facade->deleteToolpathMeshes(path);
+                if (interaction)
+                    interaction->deleteToolpathMeshes(path);
                 delete path;
             }
             detached[index].clear();

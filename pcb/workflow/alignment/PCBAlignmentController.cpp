@@ -51,7 +51,7 @@ const char* const kXySemantics = "stock_front_left_inward_offset_v1";
 PCBAlignmentController::PCBAlignmentController(Interaction* facade, QStackedWidget* stack,
                                                QObject* parent)
     : QObject(parent), privateState(std::make_unique<PrivateState>()), interaction(facade),
-      pages(stack), viewWidget(facade ? facade->getParentWidget() : nullptr)
+      pcbScene(facade), pages(stack), viewWidget(facade ? facade->getParentWidget() : nullptr)
 {
     pinObserver = new PCBEditablePinObserver(facade, this);
     if (QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher())
@@ -277,7 +277,7 @@ void PCBAlignmentController::handlePageChanged(int index, PCBExecutionSide side)
     const PCBBoardMode modeBefore = pcb().boardMode;
     restorePickability();
     if (side == PCBExecutionSide::Top || side == PCBExecutionSide::Bottom)
-        PCBSourceService::activateExecutionSide(side, interaction);
+        PCBSourceService::activateExecutionSide(side, pcbScene.context());
     // A board its files place off the stock is put on it before its pins
     // are laid; the Bottom is aligned to it again.
     if (side == PCBExecutionSide::Top && page &&
@@ -348,11 +348,11 @@ void PCBAlignmentController::refreshAfterTransform()
         if (current->side() == PCBExecutionSide::Top &&
             pcb().boardMode == PCBBoardMode::DoubleSided)
             refreshTopPlacementAlignment();
-        PCBSourceService::synchronizeSharedOutlineRepresentations(interaction, nullptr);
+        PCBSourceService::synchronizeSharedOutlineRepresentations(pcbScene.context(), nullptr);
         refreshWidgets(true);
         return;
     }
-    PCBSourceService::synchronizeSharedOutlineRepresentations(interaction, nullptr);
+    PCBSourceService::synchronizeSharedOutlineRepresentations(pcbScene.context(), nullptr);
 }
 
 void PCBAlignmentController::restoreProjectState(const QString& path)
@@ -376,7 +376,7 @@ void PCBAlignmentController::prepareForToolpathGeneration()
     cancelCenterAlignment(true);
     if (bPlacementActive)
         finishRegistrationPinPlacement(commitRegistrationPinMove());
-    PCBSourceService::synchronizeSharedOutlineRepresentations(interaction, nullptr);
+    PCBSourceService::synchronizeSharedOutlineRepresentations(pcbScene.context(), nullptr);
     restorePickability();
     restoreGraphicsVisibility();
     hideRegistrationPinPreview();

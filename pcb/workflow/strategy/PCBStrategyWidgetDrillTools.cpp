@@ -11,11 +11,13 @@
 #include "model/Tools.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/toolpath/PCBDrillToolAssignmentService.h"
+#include "pcb/workflow/WorkspacePcbScene.h"
 #include "pcb/workflow/strategy/PCBDrillHoleSummary.h"
 #include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/Interaction.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -161,8 +163,10 @@ void PCBStrategyWidget::replaceDrillTool(const QString& entryId, const Tool& too
         return;
     setActiveDrillToolEntry(entryId);
     QString message;
+    WorkspacePcbScene scene(Interaction::getInstance());
     const bool ok = PCBDrillToolAssignmentService::replaceTool(
-        ProjectManager::getInstance().getProjectInfo(), pageSide, entryId, tool.getId(), &message);
+        ProjectManager::getInstance().getProjectInfo(), pageSide, entryId, tool.getId(), &message,
+        scene.context());
     finishDrillToolEdit(ok, message, true);
 }
 
@@ -185,8 +189,9 @@ void PCBStrategyWidget::deleteDrillTool(const QString& entryId)
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    const bool removed =
-        PCBDrillToolAssignmentService::removeTool(project, pageSide, entryId, &reason);
+    WorkspacePcbScene scene(Interaction::getInstance());
+    const bool removed = PCBDrillToolAssignmentService::removeTool(project, pageSide, entryId,
+                                                                   &reason, scene.context());
     finishDrillToolEdit(removed, reason, false);
 }
 
@@ -196,7 +201,9 @@ void PCBStrategyWidget::addDrillTool()
         return;
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     QString message;
-    const bool added = PCBDrillToolAssignmentService::addEmptyTool(project, pageSide, &message);
+    WorkspacePcbScene scene(Interaction::getInstance());
+    const bool added =
+        PCBDrillToolAssignmentService::addEmptyTool(project, pageSide, &message, scene.context());
     if (added) {
         const QList<PCBDrillToolEntry> entries =
             PCBDrillToolAssignmentService::entries(project.SchemeInfoPCB, pageSide);
@@ -219,7 +226,8 @@ void PCBStrategyWidget::resetDrillTools()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    PCBDrillToolAssignmentService::resetTools(project, pageSide);
+    WorkspacePcbScene scene(Interaction::getInstance());
+    PCBDrillToolAssignmentService::resetTools(project, pageSide, scene.context());
     finishDrillToolEdit(true, QString(), false);
 }
 

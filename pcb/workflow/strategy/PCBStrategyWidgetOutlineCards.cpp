@@ -14,6 +14,7 @@
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/outline/PCBOutlineViewState.h"
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/workflow/WorkspacePcbScene.h"
 #include "pcb/workflow/strategy/PCBStrategyCardFrame.h"
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
@@ -366,16 +367,18 @@ void PCBStrategyWidget::addOutlineSetupCard()
             poll->stop();
             return;
         }
-        updateOutlineSelectionRow(*row, true,
-                                  PCBOutlineSelectionService::currentSelectionCount(
-                                      ProjectManager::getInstance().getProjectInfo(),
-                                      Interaction::getInstance(), pageSide));
+        WorkspacePcbScene scene(Interaction::getInstance());
+        updateOutlineSelectionRow(
+            *row, true,
+            PCBOutlineSelectionService::currentSelectionCount(
+                ProjectManager::getInstance().getProjectInfo(), scene.context(), pageSide));
     });
     connect(row->confirm, &QPushButton::clicked, this, [this, row, side]() {
         if (!outlineSelectionActive)
             return;
+        WorkspacePcbScene scene(Interaction::getInstance());
         const int count = PCBOutlineSelectionService::currentSelectionCount(
-            ProjectManager::getInstance().getProjectInfo(), Interaction::getInstance(), pageSide);
+            ProjectManager::getInstance().getProjectInfo(), scene.context(), pageSide);
         if (count <= 0)
             updateOutlineSelectionRow(*row, true, 0);
         else

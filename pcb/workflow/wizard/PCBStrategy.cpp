@@ -91,7 +91,7 @@ bool PCBStrategy::prepareToolpathGeneration(ISchemeContext* context, Interaction
         return false;
     context->prepareSchemeExecutionViewForToolpathGeneration();
     QString error;
-    if (!generation->prepare(interaction, &error)) {
+    if (!generation->prepare(sceneFor(interaction), &error)) {
         qWarning().noquote() << "PCB toolpath preparation failed:" << error;
         context->restoreSchemeExecutionViewAfterToolpathGenerationFailure();
         return false;
@@ -104,7 +104,7 @@ bool PCBStrategy::activateToolpathGenerationContext(Paths* path, Interaction* in
     if (!generation)
         return false;
     QString error;
-    if (!generation->activateForPath(path, interaction, &error)) {
+    if (!generation->activateForPath(path, sceneFor(interaction), &error)) {
         qWarning().noquote() << "PCB toolpath coordinate activation failed:" << error;
         return false;
     }
@@ -116,7 +116,7 @@ bool PCBStrategy::commitToolpathGeneration(QList<Paths*>& paths, Interaction* in
     if (!generation)
         return false;
     QString error;
-    if (!generation->commitPaths(paths, interaction, &error)) {
+    if (!generation->commitPaths(paths, sceneFor(interaction), &error)) {
         qWarning().noquote() << "PCB toolpath coordinate commit failed:" << error;
         return false;
     }
@@ -127,9 +127,17 @@ void PCBStrategy::restoreToolpathGenerationContext(ISchemeContext* context,
                                                    Interaction* interaction)
 {
     if (generation)
-        generation->restoreBeforeGenerationCoordinate(interaction);
+        generation->restoreBeforeGenerationCoordinate(sceneFor(interaction));
     if (context)
         context->restoreSchemeExecutionViewAfterToolpathGenerationFailure();
+}
+
+PcbSceneContext* PCBStrategy::sceneFor(Interaction* interaction)
+{
+    if (!interaction)
+        return nullptr;
+    scene = WorkspacePcbScene(interaction);
+    return scene.context();
 }
 
 bool PCBStrategy::findToolpathFailureOrigin(const Paths* path, PCBExecutionSide& side,

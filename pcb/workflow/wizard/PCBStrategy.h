@@ -6,6 +6,7 @@
 // overrides, handing every piece of toolpath work to its generation.
 
 #include "pcb/model/PCBEnums.h"
+#include "pcb/workflow/WorkspacePcbScene.h"
 #include "schemes/core/SchemeStrategy.h"
 
 #include <memory>
@@ -42,5 +43,10 @@ protected:
     explicit PCBStrategy(std::unique_ptr<PCBToolpathGeneration> generation);
 
 private:
+    // The generation's scene context over the last facade handed in; a null
+    // facade hands none and keeps it. Declared first: the generation's
+    // destructor may still reach it.
+    PcbSceneContext* sceneFor(Interaction* interaction);
+    WorkspacePcbScene scene{nullptr};
     std::unique_ptr<PCBToolpathGeneration> generation;
 };

@@ -12,6 +12,7 @@
 #include "pcb/services/outline/PCBOutlineSelectionTables.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
+#include "pcb/workflow/WorkspacePcbScene.h"
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "pcb/workflow/wizard/PCBStrategy.h"
 #include "render/core/Geometry.h"
@@ -43,7 +44,7 @@ public:
     }
     bool prepareToolpathGeneration(ISchemeContext*, Interaction* facade) override
     {
-        return generation.prepare(facade, nullptr);
+        return generation.prepare(sceneOf(facade), nullptr);
     }
     QList<Paths*> convertSchemeToPaths(ISchemeContext*) override
     {
@@ -52,18 +53,26 @@ public:
     bool managesCoordinatePathStorage() const override { return true; }
     bool activateToolpathGenerationContext(Paths* path, Interaction* facade) override
     {
-        return generation.activateForPath(path, facade, nullptr);
+        return generation.activateForPath(path, sceneOf(facade), nullptr);
     }
     bool commitToolpathGeneration(QList<Paths*>& paths, Interaction* facade) override
     {
-        return !refuseCommit && generation.commitPaths(paths, facade, nullptr);
+        return !refuseCommit && generation.commitPaths(paths, sceneOf(facade), nullptr);
     }
     void restoreToolpathGenerationContext(ISchemeContext*, Interaction* facade) override
     {
-        generation.restoreBeforeGenerationCoordinate(facade);
+        generation.restoreBeforeGenerationCoordinate(sceneOf(facade));
     }
 
 private:
+    PcbSceneContext* sceneOf(Interaction* facade)
+    {
+        scene = WorkspacePcbScene(facade);
+        return scene.context();
+    }
+
+    // Before the generation, which may reach it as it goes.
+    WorkspacePcbScene scene{nullptr};
     PCBToolpathGeneration generation;
     bool refuseCommit;
 };
@@ -97,7 +106,8 @@ protected:
         // outline is cut through.
         library.official({strategytest::group(
             "g", "Corn Bits", "", {strategytest::cutter("f10", 1, 1.0, 3.175, {}, 25.0)})});
-        bottom = PCBSourceService::ensureMachiningCoordinate(project(), Side::Bottom, facade);
+        bottom = PCBSourceService::ensureMachiningCoordinate(project(), Side::Bottom,
+                                                             WorkspacePcbScene(facade).context());
         ASSERT_NE(bottom, nullptr);
         layer("outline", PCBLayerType::Outline, Side::Top, square(0, 0, 50, 40));
         layer("top-copper", PCBLayerType::Copper, Side::Top, square(10, 10, 12, 12));

@@ -1,0 +1,25 @@
+#include "pcb/services/PcbBoundScene.h"
+
+#include "commands/WorkspaceServices.h"
+#include "scene/Scene.h"
+
+namespace pcbscene {
+
+Scene* bound()
+{
+    return WorkspaceServices::get().scene();
+}
+
+std::vector<Mesh*> meshesWithIds(const std::vector<std::string>& uuids)
+{
+    std::vector<Mesh*> meshes;
+    Scene* scene = bound();
+    if (!scene)
+        return meshes;
+    for (const std::string& uuid : uuids)
+        if (Mesh* mesh = scene->getMeshById(uuid))
+            meshes.push_back(mesh);
+    return meshes;
+}
+
+} // namespace pcbscene
