@@ -10,6 +10,7 @@
 // ProgramWords.h), with one refusal record (cutsim/ProgramRefusal.h): each
 // reader only cuts, frames and stamps the pieces its own way.
 #include "tests/simulation/ReaderPieces.h"
+#include "tests/simulation/ReaderTestSupport.h"
 #include "tests/support/ProgramNumberText.h"
 
 #include "cutsim/ProgramCodes.h"
@@ -755,6 +756,17 @@ TEST(OneInterpreter, RefusalsAreOneRecordInBothReaders)
         EXPECT_EQ(refusals[0].line(), refusals[1].line());
         EXPECT_EQ(refusals[0].reason(), refusals[1].reason());
         EXPECT_STREQ(refusals[0].what(), refusals[1].what());
+    }
+}
+
+// The job fixtures, our exporter's and hand-written ones with their headers,
+// CR LF line ends and laser sections: both readers refuse alike or end
+// every line alike.
+TEST(OneInterpreter, JobFixturesReadAlikeInBothReaders)
+{
+    for (const char* name : {"plate-job.nc", "handwritten-crlf.nc", "laser-crlf.nc"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(readAlike(brenwick::test::simulationFixture(name), lineEnds));
     }
 }
 
