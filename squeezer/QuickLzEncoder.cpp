@@ -16,7 +16,11 @@ constexpr bool isLittleEndian()
 }
 
 constexpr int kHashBits = 12;
-constexpr int kChainDepth = 16;
+// Two candidates per position: G-code's matches are short (about eight
+// bytes) and near, and sixteen candidates found them only 0.5 % smaller
+// than two, at half the speed. The length lost to the shorter search is won
+// back by looking one byte ahead past a three-byte match (see compressBody).
+constexpr int kChainDepth = 2;
 constexpr std::size_t kMinMatch = 3;
 constexpr std::size_t kMaxMatch = 258;
 constexpr std::size_t kMaxOffset = 0x1FFFF;
@@ -28,16 +32,20 @@ constexpr int kItemsPerControlWord = 31;
 constexpr std::size_t kMinBody = 9;
 constexpr std::size_t kLongestToken = 4;
 
-std::uint32_t hash3(const std::uint8_t* p)
+// Reads four bytes (callers hash only positions with four bytes left) and
+// hashes the first three.
+inline std::uint32_t hash3(const std::uint8_t* p)
 {
-    const std::uint32_t v =
-        std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
-    return (v * 2654435761u) >> (32 - kHashBits);
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, 4);
+    if constexpr (!isLittleEndian())
+        v = __builtin_bswap32(v);
+    return ((v & 0xFFFFFFu) * 2654435761u) >> (32 - kHashBits);
 }
 
 // How many of the first `limit` bytes of a and b agree, compared eight at
 // a time (the lowest differing byte ends the run).
-std::size_t commonLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit)
+inline std::size_t commonLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit)
 {
     std::size_t length = 0;
     while (length + 8 <= limit) {
@@ -149,6 +157,83 @@ private:
     bool full_ = false;
 };
 
+struct FoundMatch
+{
+    std::size_t length = 0;
+    std::size_t offset = 0;
+};
+
+// Bytes a match saves over writing its bytes as literals (each item costs
+// one control bit besides, literal or match alike).
+inline int saving(const FoundMatch& m)
+{
+    const std::size_t len = m.length, off = m.offset;
+    int token = 4;
+    if (len == 3 && off < 64)
+        token = 1;
+    else if ((len <= 18 && off < 1024) || (len == 3 && off < 16384))
+        token = 2;
+    else if (len <= 33)
+        token = 3;
+    return int(len) - token;
+}
+
+// The encoder's tables seen as hash chains of the current block: the
+// newest position per hash and, per position, the previous one.
+struct HashChains
+{
+    std::int32_t* head;
+    std::int32_t* chain;
+    std::int32_t base;
+
+    void insert(std::uint32_t hash, std::size_t pos)
+    {
+        std::int32_t& slot = head[hash];
+        chain[pos] = slot;
+        slot = base + std::int32_t(pos) + 1;
+    }
+
+    // The longest match at pos among the newest positions of its hash.
+    FoundMatch find(const std::uint8_t* source, std::size_t pos, std::uint32_t hash,
+                    std::size_t limit) const
+    {
+        FoundMatch best;
+        std::int32_t candidate = head[hash];
+        // The one or two positions too near to refer to do not count as
+        // tried: in a run of one or two bytes they are always the newest.
+        for (int depth = 0; candidate > base && depth < kChainDepth;) {
+            const std::size_t from = std::size_t(candidate - base - 1);
+            candidate = chain[from];
+            const std::size_t distance = pos - from;
+            if (distance < kMinOffset)
+                continue;
+            ++depth;
+            if (distance > kMaxOffset)
+                break;
+            // A difference anywhere in the first best + 1 bytes means the
+            // candidate cannot beat the best so far: the eight bytes up to
+            // that one are looked at together.
+            const std::size_t b = best.length;
+            if (b >= 7) {
+                std::uint64_t x = 0, y = 0;
+                std::memcpy(&x, source + from + b - 7, 8);
+                std::memcpy(&y, source + pos + b - 7, 8);
+                if (x != y)
+                    continue;
+            } else if (source[from + b] != source[pos + b]) {
+                continue;
+            }
+            const std::size_t length = commonLength(source + from, source + pos, limit);
+            if (length > b) {
+                best = {length, distance};
+                if (length == limit)
+                    break;
+            }
+        }
+        return best;
+    }
+};
+
 } // namespace
 
 QuickLzEncoder::QuickLzEncoder() : head_(std::size_t(1) << kHashBits)
@@ -196,77 +281,52 @@ std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t
     if (chain_.size() < size)
         chain_.resize(size);
     BodyWriter writer(body, capacity, size);
+    HashChains chains{head_.data(), chain_.data(), std::int32_t(base_)};
 
     std::size_t pos = 0;
     if (size > kMatchStartMargin) {
         const std::size_t lastMatchStart = size - kMatchStartMargin;
         const std::size_t matchEnd = size - kLiteralTail;
-        while (pos <= lastMatchStart && !writer.full()) {
-            std::size_t offset = 0;
-            const std::uint32_t hash = hash3(source + pos);
-            const std::size_t length =
-                findMatch(source, pos, hash, std::min(kMaxMatch, matchEnd - pos), offset);
-            insert(hash, pos);
-            if (length >= kMinMatch) {
-                writer.match(length, offset, pos);
-                for (const std::size_t end = pos++ + length; pos < end; ++pos)
-                    insert(hash3(source + pos), pos);
+        const auto matchAt = [&](std::size_t at, std::uint32_t hash) {
+            return chains.find(source, at, hash, std::min(kMaxMatch, matchEnd - at));
+        };
+        std::uint32_t hash = hash3(source);
+        FoundMatch match = matchAt(0, hash);
+        for (;;) {
+            chains.insert(hash, pos);
+            // A three-byte match may hide a longer one a byte later: if that
+            // one saves more than the literal it costs, the byte goes out as
+            // a literal and the later match is taken instead.
+            if (match.length == kMinMatch && pos < lastMatchStart) {
+                const std::uint32_t nextHash = hash3(source + pos + 1);
+                const FoundMatch next = matchAt(pos + 1, nextHash);
+                if (next.length >= kMinMatch && saving(next) > saving(match) + 1) {
+                    writer.literal(source[pos], pos);
+                    ++pos;
+                    hash = nextHash;
+                    match = next;
+                    if (writer.full())
+                        break;
+                    continue;
+                }
+            }
+            if (match.length >= kMinMatch) {
+                writer.match(match.length, match.offset, pos);
+                for (const std::size_t end = pos++ + match.length; pos < end; ++pos)
+                    chains.insert(hash3(source + pos), pos);
             } else {
                 writer.literal(source[pos], pos);
                 ++pos;
             }
+            if (pos > lastMatchStart || writer.full())
+                break;
+            hash = hash3(source + pos);
+            match = matchAt(pos, hash);
         }
     }
     for (; pos < size && !writer.full(); ++pos)
         writer.literal(source[pos], pos);
     return writer.full() ? 0 : writer.finish();
-}
-
-std::size_t QuickLzEncoder::findMatch(const std::uint8_t* source, std::size_t pos,
-                                      std::uint32_t hash, std::size_t limit,
-                                      std::size_t& offset) const
-{
-    std::size_t best = 0;
-    const auto base = std::int32_t(base_);
-    std::int32_t candidate = head_[hash];
-    for (int depth = 0; candidate > base && depth < kChainDepth; ++depth) {
-        const std::size_t from = std::size_t(candidate - base - 1);
-        candidate = chain_[from];
-        const std::size_t distance = pos - from;
-        if (distance < kMinOffset)
-            continue;
-        if (distance > kMaxOffset)
-            break;
-        // A difference anywhere in the first best + 1 bytes means the
-        // candidate cannot beat the best so far: the eight bytes up to that
-        // one are looked at together.
-        if (best >= 7) {
-            std::uint64_t x = 0, y = 0;
-            std::memcpy(&x, source + from + best - 7, 8);
-            std::memcpy(&y, source + pos + best - 7, 8);
-            if (x != y)
-                continue;
-        } else if (source[from + best] != source[pos + best]) {
-            continue;
-        }
-        const std::size_t length = commonLength(source + from, source + pos, limit);
-        if (length > best) {
-            best = length;
-            offset = distance;
-            if (best == limit)
-                break;
-        }
-    }
-    return best;
-}
-
-void QuickLzEncoder::insert(std::uint32_t hash, std::size_t pos)
-{
-    // Hashing reads 3 bytes; callers only insert positions that have them
-    // (every inserted position lies before the literal tail).
-    std::int32_t& slot = head_[hash];
-    chain_[pos] = slot;
-    slot = std::int32_t(base_ + std::int64_t(pos) + 1);
 }
 
 } // namespace squeezer::qlz

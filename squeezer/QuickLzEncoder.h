@@ -19,10 +19,6 @@ public:
 private:
     std::size_t compressBody(const std::uint8_t* source, std::size_t size, std::uint8_t* body,
                              std::size_t capacity);
-    // The longest match at pos among the newest positions of its hash.
-    std::size_t findMatch(const std::uint8_t* source, std::size_t pos, std::uint32_t hash,
-                          std::size_t limit, std::size_t& offset) const;
-    void insert(std::uint32_t hash, std::size_t pos);
 
     // Positions are stored as base_ + position + 1: a value at or below the
     // current block's base_ is none (an earlier block's, or never set).
