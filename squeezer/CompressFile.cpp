@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace squeezer {
@@ -68,8 +70,11 @@ std::string verifyContainer(const std::string& containerPath, std::int64_t input
 // a time on up to eight threads, each a run of the batch's blocks: every
 // packet is made alone (an encoder packs a block exactly as a fresh one
 // does), so the container does not depend on the number of threads. The
-// threads wait for nothing but their own blocks, and are joined per batch.
+// calling thread packs nothing: while the threads pack one batch it reads
+// and sums the next and writes the one before, so the file's reading and
+// writing hide behind the packing.
 constexpr std::size_t kBlocksPerThread = 64;
+constexpr std::size_t kRecordBytes = kLengthFieldSize + qlz::packetBound(kBlockSize);
 
 std::size_t packingThreads()
 {
@@ -77,72 +82,149 @@ std::size_t packingThreads()
     return std::size_t(std::clamp(cores, 1u, 8u));
 }
 
-void writeContainer(std::FILE* input, const std::string& inputPath, OutputFile& output,
-                    const std::string& progressPath, std::int64_t inputSize)
+struct Batch
 {
-    const std::size_t threads = packingThreads();
-    const std::size_t perBatch = threads * kBlocksPerThread;
-    const std::size_t recordBytes = kLengthFieldSize + qlz::packetBound(kBlockSize);
-    std::vector<std::uint8_t> blocks(perBatch * kBlockSize);
-    std::vector<std::uint8_t> records(perBatch * recordBytes);
-    std::vector<std::size_t> counts(perBatch);
-    std::vector<std::size_t> recordSizes(perBatch);
-    std::vector<qlz::QuickLzEncoder> encoders(threads);
-    // A failure (no memory) is kept and thrown on the calling thread once
-    // every helper is joined.
-    std::vector<std::exception_ptr> failures(threads);
-    const auto pack = [&](std::size_t thread, std::size_t first, std::size_t last) {
+    explicit Batch(std::size_t blocks)
+        : data(blocks * kBlockSize), records(blocks * kRecordBytes), counts(blocks),
+          recordSizes(blocks)
+    {
+    }
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t> records;
+    std::vector<std::size_t> counts;
+    std::vector<std::size_t> recordSizes;
+    std::size_t blocks = 0; // filled this round
+};
+
+// Packs the blocks of one batch on helper threads, each its run of blocks
+// with its own encoder. The threads are always joined before the batch or
+// the encoders go, also when the caller throws meanwhile; a failure on a
+// thread (no memory) is thrown on the calling thread by join().
+class BatchPacker
+{
+public:
+    explicit BatchPacker(std::size_t threads) : encoders_(threads), failures_(threads) {}
+    BatchPacker(const BatchPacker&) = delete;
+    BatchPacker& operator=(const BatchPacker&) = delete;
+    ~BatchPacker() { waitForThreads(); }
+
+    void start(Batch& batch)
+    {
+        const std::size_t runs = (batch.blocks + kBlocksPerThread - 1) / kBlocksPerThread;
+        for (std::size_t t = 0; t < runs; ++t)
+            threads_.emplace_back(&BatchPacker::pack, this, std::ref(batch), t,
+                                  t * kBlocksPerThread,
+                                  std::min(batch.blocks, (t + 1) * kBlocksPerThread));
+    }
+
+    void join()
+    {
+        waitForThreads();
+        for (std::exception_ptr& failure : failures_)
+            if (failure)
+                std::rethrow_exception(std::exchange(failure, nullptr));
+    }
+
+private:
+    void pack(Batch& batch, std::size_t thread, std::size_t first, std::size_t last)
+    {
         try {
             for (std::size_t k = first; k < last; ++k) {
-                std::uint8_t* record = records.data() + k * recordBytes;
-                const std::size_t packetSize = encoders[thread].compress(
-                    blocks.data() + k * kBlockSize, counts[k], record + kLengthFieldSize);
+                std::uint8_t* record = batch.records.data() + k * kRecordBytes;
+                const std::size_t packetSize = encoders_[thread].compress(
+                    batch.data.data() + k * kBlockSize, batch.counts[k], record + kLengthFieldSize);
                 writeBe32(record, std::uint32_t(packetSize));
-                recordSizes[k] = kLengthFieldSize + packetSize;
+                batch.recordSizes[k] = kLengthFieldSize + packetSize;
             }
         } catch (...) {
-            failures[thread] = std::current_exception();
+            failures_[thread] = std::current_exception();
         }
-    };
-    BlockChecksum checksum;
-    std::uint64_t totalRead = 0;
-    for (bool end = false; !end;) {
-        std::size_t batch = 0;
-        while (batch < perBatch) {
-            std::uint8_t* block = blocks.data() + batch * kBlockSize;
-            const std::size_t count = std::fread(block, 1, kBlockSize, input);
+    }
+
+    void waitForThreads()
+    {
+        for (std::thread& t : threads_)
+            t.join();
+        threads_.clear();
+    }
+
+    std::vector<qlz::QuickLzEncoder> encoders_;
+    std::vector<std::exception_ptr> failures_;
+    std::vector<std::thread> threads_;
+};
+
+class ContainerWriter
+{
+public:
+    ContainerWriter(std::FILE* input, const std::string& inputPath, OutputFile& output,
+                    const std::string& progressPath, std::int64_t inputSize)
+        : input_(input), inputPath_(inputPath), output_(output), progressPath_(progressPath),
+          inputSize_(inputSize)
+    {
+    }
+
+    void write()
+    {
+        const std::size_t threads = packingThreads();
+        const std::size_t perBatch = threads * kBlocksPerThread;
+        Batch batches[2] = {Batch(perBatch), Batch(perBatch)};
+        // Declared after the batches: its threads are joined before they go.
+        BatchPacker packer(threads);
+        Batch* packing = &batches[0];
+        Batch* next = &batches[1];
+        read(*packing);
+        packer.start(*packing);
+        while (packing->blocks > 0) {
+            read(*next);
+            packer.join();
+            packer.start(*next);
+            writeRecords(*packing);
+            std::swap(packing, next);
+        }
+        packer.join();
+        writeProgress(progressPath_, 100.0);
+        const std::uint16_t sum = checksum_.value();
+        const std::uint8_t trailer[kChecksumSize] = {std::uint8_t(sum >> 8), std::uint8_t(sum)};
+        output_.write(trailer, kChecksumSize);
+    }
+
+private:
+    // Fills the batch with the next blocks of the file; none at its end.
+    void read(Batch& batch)
+    {
+        batch.blocks = 0;
+        while (!end_ && batch.blocks < batch.counts.size()) {
+            std::uint8_t* block = batch.data.data() + batch.blocks * kBlockSize;
+            const std::size_t count = std::fread(block, 1, kBlockSize, input_);
             if (count == 0) {
-                if (std::ferror(input))
-                    throw std::runtime_error("Cannot read input file: " + inputPath);
-                end = true;
+                if (std::ferror(input_))
+                    throw std::runtime_error("Cannot read input file: " + inputPath_);
+                end_ = true;
                 break;
             }
-            totalRead += count;
-            if (inputSize > 0)
-                writeProgress(progressPath, double(totalRead) / double(inputSize) * 100.0);
-            checksum.add(block, count);
-            counts[batch++] = count;
+            totalRead_ += count;
+            if (inputSize_ > 0)
+                writeProgress(progressPath_, double(totalRead_) / double(inputSize_) * 100.0);
+            checksum_.add(block, count);
+            batch.counts[batch.blocks++] = count;
         }
-        // The calling thread packs the first run itself.
-        const std::size_t runs = (batch + kBlocksPerThread - 1) / kBlocksPerThread;
-        std::vector<std::thread> helpers;
-        for (std::size_t t = 1; t < runs; ++t)
-            helpers.emplace_back(pack, t, t * kBlocksPerThread,
-                                 std::min(batch, (t + 1) * kBlocksPerThread));
-        pack(0, 0, std::min(batch, kBlocksPerThread));
-        for (std::thread& helper : helpers)
-            helper.join();
-        for (const std::exception_ptr& failure : failures)
-            if (failure)
-                std::rethrow_exception(failure);
-        for (std::size_t k = 0; k < batch; ++k)
-            output.write(records.data() + k * recordBytes, recordSizes[k]);
     }
-    writeProgress(progressPath, 100.0);
-    const std::uint16_t sum = checksum.value();
-    const std::uint8_t trailer[kChecksumSize] = {std::uint8_t(sum >> 8), std::uint8_t(sum)};
-    output.write(trailer, kChecksumSize);
-}
+
+    void writeRecords(const Batch& batch)
+    {
+        for (std::size_t k = 0; k < batch.blocks; ++k)
+            output_.write(batch.records.data() + k * kRecordBytes, batch.recordSizes[k]);
+    }
+
+    std::FILE* input_;
+    const std::string& inputPath_;
+    OutputFile& output_;
+    const std::string& progressPath_;
+    std::int64_t inputSize_;
+    BlockChecksum checksum_;
+    std::uint64_t totalRead_ = 0;
+    bool end_ = false;
+};
 
 } // namespace
 
@@ -171,7 +253,7 @@ Result compressFile(const std::string& inputPath, const std::string& outputPath,
         }
         result.inputSize = getFileSize(inputPath);
         writeProgress(progressPath, 0.0);
-        writeContainer(input.get(), inputPath, output, progressPath, result.inputSize);
+        ContainerWriter(input.get(), inputPath, output, progressPath, result.inputSize).write();
         input.reset();
         if (!output.commit()) {
             result.error = "Cannot write output file: " + outputPath;

@@ -4,6 +4,7 @@
 // (the sum of all input bytes, low 16 bits).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace squeezer {
 
@@ -14,9 +15,26 @@ constexpr std::size_t kChecksumSize = 2;
 class BlockChecksum
 {
 public:
+    // Sums eight bytes at a time, as four 16-bit lanes of byte pairs: the
+    // calling thread sums every block it reads before the blocks are packed
+    // on the others, and byte by byte that was a tenth of a compression.
     void add(const std::uint8_t* data, std::size_t size)
     {
-        for (std::size_t i = 0; i < size; ++i)
+        constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+        // A lane gains at most 2 * 255 a word: 128 words keep it below 2^16.
+        constexpr std::size_t kWordsPerFold = 128;
+        std::size_t i = 0;
+        while (size - i >= 8) {
+            std::uint64_t lanes = 0;
+            for (std::size_t n = 0; n < kWordsPerFold && size - i >= 8; ++n, i += 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, data + i, 8);
+                lanes += (word & kLowBytes) + (word >> 8 & kLowBytes);
+            }
+            sum_ += std::uint32_t(lanes & 0xFFFF) + std::uint32_t(lanes >> 16 & 0xFFFF) +
+                    std::uint32_t(lanes >> 32 & 0xFFFF) + std::uint32_t(lanes >> 48);
+        }
+        for (; i < size; ++i)
             sum_ += data[i];
     }
     std::uint16_t value() const { return std::uint16_t(sum_); }
