@@ -16,11 +16,14 @@ constexpr bool isLittleEndian()
 }
 
 constexpr int kHashBits = 12;
-// Two candidates per position: G-code's matches are short (about eight
-// bytes) and near, and sixteen candidates found them only 0.5 % smaller
-// than two, at half the speed. The length lost to the shorter search is won
-// back by looking one byte ahead past a three-byte match (see compressBody).
-constexpr int kChainDepth = 2;
+// Up to sixteen candidates per position, but the search ends at the first
+// match of kGoodMatch bytes: G-code's matches average about eight bytes and
+// lie near, a match that long saves at least six of its eight bytes, and a
+// longer one further back rarely pays for the time spent finding it. What
+// the early end loses is won back by looking one byte past a three-byte
+// match (see compressBody).
+constexpr int kChainDepth = 16;
+constexpr std::size_t kGoodMatch = 8;
 constexpr std::size_t kMinMatch = 3;
 constexpr std::size_t kMaxMatch = 258;
 constexpr std::size_t kMaxOffset = 0x1FFFF;
@@ -193,7 +196,8 @@ struct HashChains
         slot = base + std::int32_t(pos) + 1;
     }
 
-    // The longest match at pos among the newest positions of its hash.
+    // The longest match at pos among the newest positions of its hash, or
+    // the first one of kGoodMatch bytes or more.
     FoundMatch find(const std::uint8_t* source, std::size_t pos, std::uint32_t hash,
                     std::size_t limit) const
     {
@@ -226,7 +230,7 @@ struct HashChains
             const std::size_t length = commonLength(source + from, source + pos, limit);
             if (length > b) {
                 best = {length, distance};
-                if (length == limit)
+                if (length == limit || length >= kGoodMatch)
                     break;
             }
         }
