@@ -199,16 +199,7 @@ void readMarkers(const std::string& line, ParsedProgram& program, ReaderState& s
 void scanWords(const std::string& line, std::uint64_t lineNumber, cutsim::WordReader& reader,
                std::vector<Word>& words)
 {
-    if (const std::string refusal = cutsim::parameterRefusal(line); !refusal.empty()) {
-        throw cutsim::ProgramRefusal(lineNumber, refusal);
-    }
-    words.clear();
-    if (cutsim::isMarkerLine(line)) {
-        return;
-    }
-    if (!reader.read(line, words)) {
-        throw cutsim::ProgramRefusal::ofWords(lineNumber, reader.error());
-    }
+    cutsim::readProgramLine(reader, line, lineNumber, words, [](char) {});
     for (const Word& word : words) {
         if (!std::isfinite(word.value)) {
             throw cutsim::ProgramRefusal(lineNumber, std::string("the number after ") +

@@ -133,17 +133,10 @@ private:
     // errors (std::out_of_range for one too large).
     bool scanWords(const std::string& raw)
     {
-        if (const std::string refusal = parameterRefusal(raw); !refusal.empty())
-            refuse(refusal);
-        m_words.clear();
-        if (isMarkerLine(raw))
+        if (!readProgramLine(m_scanner, raw, m_lineNumber, m_words, [&](char letter) {
+                throwNumberError(NumberStatus::Malformed, m_lineNumber, {letter});
+            }))
             return false;
-        if (!m_scanner.read(raw, m_words)) {
-            const WordError& error = m_scanner.error();
-            if (error.kind == WordError::Kind::MalformedNumber)
-                throwNumberError(NumberStatus::Malformed, m_lineNumber, {error.letter});
-            throw ProgramRefusal::ofWords(m_lineNumber, error);
-        }
         for (const Word& word : m_words) {
             const double size = std::fabs(word.value);
             if (std::isnan(word.value) || (word.inRange && std::isinf(word.value)))
@@ -153,7 +146,7 @@ private:
                 (word.letter == 'T' && std::round(size) > std::numeric_limits<std::int32_t>::max()))
                 throwNumberError(NumberStatus::OutOfRange, m_lineNumber, {word.letter});
         }
-        return !m_words.empty();
+        return true;
     }
 
     void readGCode(const std::string& raw)

@@ -4,6 +4,7 @@
 // hold for them to follow it. Each reader words its number errors itself;
 // what a line holds beyond them is refused here, in one order.
 #include "cutsim/ProgramCodes.h"
+#include "cutsim/ProgramRefusal.h"
 #include "cutsim/WordReader.h"
 
 #include <cmath>
@@ -66,6 +67,28 @@ inline std::string parameterRefusal(std::string_view line)
         }
     }
     return {};
+}
+
+// The words of one program line through `reader` (programWordRules())
+// into `words`: false for a marker line or a line without words. A
+// parameter, or a word that does not read, throws its ProgramRefusal; a
+// malformed number goes to `malformed(letter)` first, where a reader that
+// words its number errors its own way throws them.
+template <typename Malformed>
+bool readProgramLine(WordReader& reader, std::string_view line, std::uint64_t lineNumber,
+                     std::vector<Word>& words, Malformed&& malformed)
+{
+    if (const std::string refusal = parameterRefusal(line); !refusal.empty())
+        throw ProgramRefusal(lineNumber, refusal);
+    words.clear();
+    if (isMarkerLine(line))
+        return false;
+    if (!reader.read(line, words)) {
+        if (reader.error().kind == WordError::Kind::MalformedNumber)
+            malformed(reader.error().letter);
+        throw ProgramRefusal::ofWords(lineNumber, reader.error());
+    }
+    return !words.empty();
 }
 
 // The line's word of `letter`, or nullptr: of two, the last counts, as a
