@@ -3,6 +3,7 @@
 
 #include "workspace/ToolpathGeneration.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/Contour2DPath.h"
 #include "model/Drill2DPath.h"
 #include "model/Pocket2DPath.h"
@@ -41,7 +42,7 @@ ContourParam pocketRecord(Pocket2DPath* path, Tool* tool)
 
 int ToolpathGeneration::contour2D(Contour2DPath* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->pathGenerator)
         return 0;
     const QList<Tool*> tools = path->getTools();
@@ -76,7 +77,7 @@ int ToolpathGeneration::contour2D(Contour2DPath* path)
     int result = 0;
     const auto returned = generator.generateToScene(p, result, true, false);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), facade.getScene());
+                                generator.getProcessingTime(), WorkspaceServices::get().scene());
 
     const QList<support> supports = path->getSupportList();
     if (!supports.isEmpty())
@@ -86,7 +87,7 @@ int ToolpathGeneration::contour2D(Contour2DPath* path)
 
 int ToolpathGeneration::pocket2D(Pocket2DPath* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->pathGenerator)
         return 0;
     const QList<Tool*> tools = path->getTools();
@@ -113,15 +114,16 @@ int ToolpathGeneration::pocket2D(Pocket2DPath* path)
     const auto returned = generator.generateToScene(first, result, true, false);
     if (result == 0)
         GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                    generator.getProcessingTime(), facade.getScene());
+                                    generator.getProcessingTime(),
+                                    WorkspaceServices::get().scene());
     else
-        GenerationRun::removePreviewMeshes(facade.getScene(), returned);
+        GenerationRun::removePreviewMeshes(WorkspaceServices::get().scene(), returned);
     return result;
 }
 
 QString ToolpathGeneration::drill2DNote(Drill2DPath* path)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!path || !scene || path->getTools().isEmpty())
         return {};
     const std::vector<Mesh*> holes = facade.getPathSlectedMeshes(path->getSelectedMeshesUuid());
@@ -131,7 +133,7 @@ QString ToolpathGeneration::drill2DNote(Drill2DPath* path)
 
 int ToolpathGeneration::drill2D(Drill2DPath* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->pathGenerator)
         return 0;
     const QList<Tool*> tools = path->getTools();
@@ -148,7 +150,7 @@ int ToolpathGeneration::drill2D(Drill2DPath* path)
 
     const std::vector<Mesh*> holes = facade.getPathSlectedMeshes(path->getSelectedMeshesUuid());
     // Refused before anything is made: the last toolpath stays as it was.
-    if (Scene* scene = facade.getScene())
+    if (Scene* scene = WorkspaceServices::get().scene())
         DrillOutlineFit::requireDrillFits(tools.first()->getDiameter(),
                                           DrillOutlineFit::meshHoles(*scene, holes));
 
@@ -158,7 +160,7 @@ int ToolpathGeneration::drill2D(Drill2DPath* path)
     int result = 0;
     const auto returned = generator.generateToScene(p, result, false, false);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), facade.getScene());
+                                generator.getProcessingTime(), WorkspaceServices::get().scene());
     // The older single pipeline's codes are not meaningful to the page.
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "workspace/ToolpathGeneration.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/Pocket3DPath.h"
 #include "model/Relief3DPath.h"
 #include "toolpath/gcode/ContourParamFill.h"
@@ -90,7 +91,7 @@ bool pocket3DRecord(Pocket3DPath* path, Tool* tool, int index, ContourParam& p)
 
 int ToolpathGeneration::relief3D(Relief3DPath* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->reliefGenerator)
         return 0;
     const QList<Tool*> tools = path->getTools();
@@ -114,7 +115,7 @@ int ToolpathGeneration::relief3D(Relief3DPath* path)
     int result = 0;
     const auto returned = generator.generateToScene(first, result, false);
     GenerationRun::storePreview(path, returned, returned, generator.getProcessingTime(),
-                                facade.getScene());
+                                WorkspaceServices::get().scene());
     if (result != 0 || !returned.empty())
         return result;
     // A run that carved nothing is no success: the card would show a
@@ -144,7 +145,7 @@ int ToolpathGeneration::relief3D(Relief3DPath* path)
 
 int ToolpathGeneration::pocket3D(Pocket3DPath* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->pocket3DGenerator)
         return 0;
     // The pocket reads the faces to clear from the models themselves.
@@ -171,6 +172,6 @@ int ToolpathGeneration::pocket3D(Pocket3DPath* path)
     int result = 0;
     const auto returned = generator.generateToScene(first, result, false);
     GenerationRun::storePreview(path, returned, generator.getMapGcodeMeshesUuid(),
-                                generator.getProcessingTime(), facade.getScene());
+                                generator.getProcessingTime(), WorkspaceServices::get().scene());
     return result;
 }

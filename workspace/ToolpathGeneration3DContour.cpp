@@ -3,6 +3,7 @@
 
 #include "workspace/ToolpathGeneration.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/Contour3DPath.h"
 #include "model/Drill3DPath.h"
 #include "model/Tool.h"
@@ -68,7 +69,7 @@ bool contour3DAlongOutlines(Contour3DPath* path, ContourParam& p)
 
 int ToolpathGeneration::contour3D(Contour3DPath* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->pathGenerator)
         return 0;
     StepFaceSelectionLoan loan(path);
@@ -113,8 +114,9 @@ void ToolpathGeneration::contour3DDepthLimits(Contour3DPath* path, ContourParam&
     if (facade.stockBottomDepth(bottom))
         p.measuredDepthLimit = static_cast<float>(bottom);
     if (path->cutsAroundWholeModels()) {
-        const double lowest = meshdepths::lowestInsideOutlines(
-            facade.getScene(), path->getModelMeshList(), path->getSelectedMeshesUuid());
+        const double lowest = meshdepths::lowestInsideOutlines(WorkspaceServices::get().scene(),
+                                                               path->getModelMeshList(),
+                                                               path->getSelectedMeshesUuid());
         if (lowest != meshdepths::kNoDepth)
             p.modelLowestZ = static_cast<float>(-lowest);
     }
@@ -123,22 +125,23 @@ void ToolpathGeneration::contour3DDepthLimits(Contour3DPath* path, ContourParam&
 int ToolpathGeneration::contour3DRun(Contour3DPath* path, const std::vector<Mesh*>& outlines,
                                      ContourParam& p, bool clearing)
 {
-    PathGenerator& generator = *facade.getApp()->pathGenerator;
+    PathGenerator& generator = *Application::this_instance->pathGenerator;
     generator.setSelectedMeshes(outlines);
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(p, result, true, true);
     if (!clearing || result == 0)
         GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                    generator.getProcessingTime(), facade.getScene());
+                                    generator.getProcessingTime(),
+                                    WorkspaceServices::get().scene());
     else
-        GenerationRun::removePreviewMeshes(facade.getScene(), returned);
+        GenerationRun::removePreviewMeshes(WorkspaceServices::get().scene(), returned);
     return result;
 }
 
 int ToolpathGeneration::drill3D(Drill3DPath* path, bool flag)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->pathGenerator)
         return 0;
     StepFaceSelectionLoan loan(path);
@@ -167,13 +170,13 @@ int ToolpathGeneration::drill3D(Drill3DPath* path, bool flag)
     int result = 0;
     const auto returned = generator.generateToScene3D_Drill(p, result, flag);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), facade.getScene());
+                                generator.getProcessingTime(), WorkspaceServices::get().scene());
     return result;
 }
 
 QString ToolpathGeneration::drill3DDeepestHole(Drill3DPath* path)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!path || !scene)
         return QString();
     StepFaceSelectionLoan loan(path);
@@ -192,7 +195,7 @@ QString ToolpathGeneration::drill3DDeepestHole(Drill3DPath* path)
 void ToolpathGeneration::drill3DFindings(Drill3DPath* path, QStringList& refusals,
                                          QStringList& notes)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!path || !scene || path->getTools().isEmpty())
         return;
     StepFaceSelectionLoan loan(path);

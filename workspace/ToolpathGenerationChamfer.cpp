@@ -3,6 +3,7 @@
 
 #include "workspace/ToolpathGeneration.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/Chamfer2DPath.h"
 #include "model/Chamfer3DPath.h"
 #include "model/ToolType.h"
@@ -55,7 +56,7 @@ std::optional<float> chamferOffset(const ContourParam& p, const Tool* tool, doub
 
 int ToolpathGeneration::chamfer2D(Chamfer2DPath* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->pathGenerator)
         return 0;
     const std::vector<Mesh*> meshes =
@@ -87,13 +88,13 @@ int ToolpathGeneration::chamfer2D(Chamfer2DPath* path)
     int result = 0;
     const auto returned = generator.generateToScene(p, result, false, false);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), facade.getScene());
+                                generator.getProcessingTime(), WorkspaceServices::get().scene());
     return result;
 }
 
 int ToolpathGeneration::chamfer3D(Chamfer3DPath* path, bool flag, std::vector<Mesh*>& meshes)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->pathGenerator)
         return 0;
     StepFaceSelectionLoan loan(path);
@@ -134,6 +135,6 @@ int ToolpathGeneration::chamfer3D(Chamfer3DPath* path, bool flag, std::vector<Me
     int result = 0;
     const auto returned = generator.generateToScene3D_Chamfer(p, result, flag, true, true, meshes);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), facade.getScene());
+                                generator.getProcessingTime(), WorkspaceServices::get().scene());
     return result;
 }

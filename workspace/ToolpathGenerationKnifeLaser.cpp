@@ -2,6 +2,7 @@
 
 #include "workspace/ToolpathGeneration.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/LaserImagePath.h"
 #include "model/LaserVectorPath.h"
 #include "model/TangentialCutPath.h"
@@ -20,7 +21,7 @@ template <typename Param>
 int runLaser(Interaction& facade, Paths* path, Param& param,
              LaserPathGenerator::PreviewMap (LaserPathGenerator::*run)(Param&, int&))
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     LaserPathGenerator& generator = *app->laserPathGenerator;
     generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
@@ -28,7 +29,7 @@ int runLaser(Interaction& facade, Paths* path, Param& param,
     const auto returned = (generator.*run)(param, code);
     if (!returned.empty()) {
         path->setMapGcodeMeshesUuid(generator.getGcodeMeshesUuidMap());
-        GenerationRun::showOnlyCuttingMoves(facade.getScene(), returned);
+        GenerationRun::showOnlyCuttingMoves(WorkspaceServices::get().scene(), returned);
         facade.storeProgramTime(path);
     }
     return code;
@@ -38,7 +39,7 @@ int runLaser(Interaction& facade, Paths* path, Param& param,
 
 int ToolpathGeneration::tangentialCut(TangentialCutPath* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->bladeGenerator)
         return 0;
     const QList<Tool*> tools = path->getTools();
@@ -62,7 +63,7 @@ int ToolpathGeneration::tangentialCut(TangentialCutPath* path)
 
 int ToolpathGeneration::laserVector(LaserVectorPath* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->laserPathGenerator)
         return 0;
     LaserVectorParam param;
@@ -82,7 +83,7 @@ int ToolpathGeneration::laserVector(LaserVectorPath* path)
 
 int ToolpathGeneration::laserImage(LaserImagePath* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->laserPathGenerator)
         return 0;
     LaserImageParam param;

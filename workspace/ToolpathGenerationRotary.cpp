@@ -3,6 +3,7 @@
 
 #include "workspace/ToolpathGeneration.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/RotationReliefPath.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
@@ -41,7 +42,7 @@ bool rotaryRecord(RotationReliefPath* path, Tool* tool, int index, bool sideAllo
 
 int runRotary(Interaction& facade, RotationReliefPath* path, bool newer)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->rotation4dGenerator)
         return 0;
     StepFaceSelectionLoan loan(path);
@@ -68,7 +69,7 @@ int runRotary(Interaction& facade, RotationReliefPath* path, bool newer)
     if (!returned.empty()) {
         path->setMapGcodeMeshesUuid(returned);
         path->setEstimatedProcessingTime(generator.getProcessingTime());
-        GenerationRun::showOnlyCuttingMoves(facade.getScene(), returned);
+        GenerationRun::showOnlyCuttingMoves(WorkspaceServices::get().scene(), returned);
     }
     return result;
 }

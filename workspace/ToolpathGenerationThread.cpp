@@ -2,6 +2,7 @@
 
 #include "workspace/ToolpathGeneration.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/Thread2DPath.h"
 #include "model/Thread3DPath.h"
 #include "model/Tool.h"
@@ -99,7 +100,7 @@ int runThread(Interaction& facade, ThreadPath* path, Generator* generator, int k
     const auto map = generator->getGcodeMeshesUuidMap();
     path->setMapGcodeMeshesUuid(map);
     path->setEstimatedProcessingTime(generator->getProcessingTime());
-    GenerationRun::showOnlyCuttingMoves(facade.getScene(), map);
+    GenerationRun::showOnlyCuttingMoves(WorkspaceServices::get().scene(), map);
     return result;
 }
 
@@ -107,14 +108,14 @@ int runThread(Interaction& facade, ThreadPath* path, Generator* generator, int k
 
 int ToolpathGeneration::thread2D(Thread2DPath* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     return runThread<Screw2DPara>(facade, path, app ? app->screw2DGenerator.get() : nullptr,
                                   MeshType::Vector2D);
 }
 
 int ToolpathGeneration::thread3D(Thread3DPath* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     return runThread<Thread3DPara>(facade, path, app ? app->thread3DGenerator.get() : nullptr,
                                    MeshType::StepModel);
 }
@@ -135,7 +136,7 @@ QStringList ToolpathGeneration::thread3DNoHoleRefusals(Thread3DPath* path)
 
 int ToolpathGeneration::vCarve(VToolPath* path)
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     if (!path || !app || !app->vPathGenerator)
         return 0;
     const QList<Tool*> tools = path->getTools();
@@ -178,16 +179,17 @@ int ToolpathGeneration::vCarve(VToolPath* path)
     int result = 0;
     const auto returned = generator.generateToScene(result);
     if (result != 0)
-        GenerationRun::removePreviewMeshes(facade.getScene(), returned);
+        GenerationRun::removePreviewMeshes(WorkspaceServices::get().scene(), returned);
     else
         GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                    generator.getProcessingTime(), facade.getScene());
+                                    generator.getProcessingTime(),
+                                    WorkspaceServices::get().scene());
     return result;
 }
 
 CarveDepthStop ToolpathGeneration::vCarveDepthStop() const
 {
-    Application* app = facade.getApp();
+    Application* app = Application::this_instance;
     CarveDepthStop stop = carveStop;
     stop.stopped = app && app->vPathGenerator && app->vPathGenerator->stoppedAtDepthLimit();
     // A carving its shapes left shallower than the flute was held by
