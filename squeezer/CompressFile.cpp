@@ -190,22 +190,26 @@ public:
 
 private:
     // Fills the batch with the next blocks of the file; none at its end.
+    // One read for the whole batch: the blocks lie end to end in it, and a
+    // read that large goes straight into it past the stream's buffer.
     void read(Batch& batch)
     {
         batch.blocks = 0;
-        while (!end_ && batch.blocks < batch.counts.size()) {
-            std::uint8_t* block = batch.data.data() + batch.blocks * kBlockSize;
-            const std::size_t count = std::fread(block, 1, kBlockSize, input_);
-            if (count == 0) {
-                if (std::ferror(input_))
-                    throw std::runtime_error("Cannot read input file: " + inputPath_);
-                end_ = true;
-                break;
-            }
+        if (end_)
+            return;
+        const std::size_t wanted = batch.counts.size() * kBlockSize;
+        const std::size_t got = std::fread(batch.data.data(), 1, wanted, input_);
+        if (got < wanted) {
+            if (std::ferror(input_))
+                throw std::runtime_error("Cannot read input file: " + inputPath_);
+            end_ = true;
+        }
+        for (std::size_t at = 0; at < got; at += kBlockSize) {
+            const std::size_t count = std::min(kBlockSize, got - at);
             totalRead_ += count;
             if (inputSize_ > 0)
                 writeProgress(progressPath_, double(totalRead_) / double(inputSize_) * 100.0);
-            checksum_.add(block, count);
+            checksum_.add(batch.data.data() + at, count);
             batch.counts[batch.blocks++] = count;
         }
     }
