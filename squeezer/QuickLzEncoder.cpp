@@ -291,7 +291,10 @@ std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t
     if (size > kMatchStartMargin) {
         const std::size_t lastMatchStart = size - kMatchStartMargin;
         const std::size_t matchEnd = size - kLiteralTail;
-        const auto matchAt = [&](std::size_t at, std::uint32_t hash) {
+        // Inlined at its three calls: left as a call it costs a fifteenth of
+        // the encoder's time.
+        const auto matchAt = [&](std::size_t at, std::uint32_t hash) __attribute__((always_inline))
+        {
             return chains.find(source, at, hash, std::min(kMaxMatch, matchEnd - at));
         };
         std::uint32_t hash = hash3(source);
