@@ -284,17 +284,38 @@ inline testing::AssertionResult framesPainted(MainWidget& view, int count = 2)
 // The pointer onto the view at `at`, until the view has it and has drawn
 // `frames` frames since (and so looked at what lies under it): the view's
 // own pointer position says the move arrived.
+//
+// The window system drops a move to where it last saw the pointer. A new
+// window mapped under the display's own pointer reports that pointer's
+// place when it comes in, which may be the very place asked (a window
+// centred on the screen, its view's middle), and a busy machine may take
+// that report after the move or before it. So the pointer comes from a
+// pixel beside `at`, and comes again each frame the view draws without it.
 inline testing::AssertionResult pointerOnView(MainWidget& view, const QPoint& at, int frames = 2)
 {
     if (!reachable(&view) || !view.application())
         return testing::AssertionFailure() << "the view cannot be reached";
-    if (!movePointer(&view, at))
+    const QPoint beside = at + QPoint(at.x() > 0 ? -1 : 1, 0);
+    auto move = [&] { return movePointer(&view, beside) && movePointer(&view, at); };
+    if (!move())
         return testing::AssertionFailure() << "the pointer cannot reach the view";
     const Application& app = *view.application();
     const glm::vec2 wanted(static_cast<float>(at.x()), static_cast<float>(at.y()));
-    if (auto arrived = testwait::pumpUntil("the pointer in the view",
-                                           [&] { return app.mousePosition == wanted; });
-        !arrived)
+    int drawn = 0, movedAt = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&view, &QOpenGLWidget::frameSwapped, [&drawn] { ++drawn; });
+    const testing::AssertionResult arrived = testwait::pumpUntil("the pointer in the view", [&] {
+        if (app.mousePosition == wanted)
+            return true;
+        if (drawn > movedAt) {
+            movedAt = drawn;
+            move();
+        }
+        view.update();
+        return app.mousePosition == wanted;
+    });
+    QObject::disconnect(counting);
+    if (!arrived)
         return arrived;
     return framesPainted(view, frames);
 }
