@@ -215,17 +215,22 @@ protected:
         return found;
     }
 
-    // The outline whose box is `w` x `h` nearest the drawing's lower left.
+    // The outline whose box is nearest `w` x `h` (within 0.2: a bulged
+    // outline's box is a little short of its circle), of those the one
+    // nearest the drawing's lower left. Nearest, since a seed may draw two
+    // sizes within 0.2 of each other (Ø3.00 beside the drill's Ø3.175).
     Mesh* outlineSized(double w, double h) const
     {
         Mesh* best = nullptr;
-        double low = std::numeric_limits<double>::infinity();
+        double off = 0.2, low = std::numeric_limits<double>::infinity();
         for (Mesh* m : outlines()) {
             const glm::AABB b = m->getWorldBounds();
             const glm::vec3 size = b.max - b.min;
-            if (std::abs(size.x - w) > 0.2 || std::abs(size.y - h) > 0.2)
+            const double o = std::max(std::abs(size.x - w), std::abs(size.y - h));
+            if (o > off + 0.01)
                 continue;
-            if (b.min.x + b.min.y < low) {
+            if (o < off - 0.01 || b.min.x + b.min.y < low) {
+                off = std::min(off, o);
                 low = b.min.x + b.min.y;
                 best = m;
             }
@@ -378,9 +383,13 @@ TEST_F(HoleKindsRoad, ThreadFitsHoleADrawnHoleRefusesTheShippedM4)
     EXPECT_TRUE(thread->getMapGcodeMeshesUuid().empty());
     ASSERT_GT(script.boxes.size(), boxes);
     const QString said = script.boxes.back().text;
-    EXPECT_TRUE(said.contains(QLatin1String("does not fit the hole of diameter 8.00")))
+    // No coarse thread is cut in a drawn 8 mm hole: it is as wide as M8's
+    // major diameter and narrower than M10's tap drill hole.
+    EXPECT_TRUE(said.contains(QLatin1String("does not fit the hole of diameter 8.00 at (")))
         << said.toStdString();
-    EXPECT_TRUE(said.contains(QLatin1String("M8 x 1.25"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("wider than the thread's major diameter 4.00")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1String("fits a thread"))) << said.toStdString();
     byhand::saveGrab(window, QStringLiteral("thread-refused"));
 }
 
@@ -445,27 +454,29 @@ protected:
 
 TEST_F(ThreadProposalTaken, TheFittingThreadIsTakenInOneClickAndKept)
 {
+    // The 5 mm hole is M6's tap drill hole: M6 is offered with it as the
+    // pilot hole.
     BasePathWgt* panel = nullptr;
     Paths* thread = nullptr;
-    ASSERT_TRUE(threadOnPlateHole(8, panel, thread));
-    clickInNextBox(QStringLiteral("Use M8 x 1.25"));
+    ASSERT_TRUE(threadOnPlateHole(5, panel, thread));
+    clickInNextBox(QStringLiteral("Use M6 x 1"));
     const std::size_t boxes = script.boxes.size();
     ASSERT_TRUE(calculate(*panel, *thread));
     ASSERT_GT(script.boxes.size(), boxes);
     const ModalSeam::BoxRecord& asked = script.boxes[boxes];
     EXPECT_TRUE(
-        asked.text.contains(QLatin1String("M4 x 0.7 does not fit the hole of diameter 8.00")))
+        asked.text.contains(QLatin1String("M4 x 0.7 does not fit the hole of diameter 5.00 at (")))
         << asked.text.toStdString();
-    EXPECT_TRUE(asked.buttons.contains(QStringLiteral("Use M8 x 1.25")))
+    EXPECT_TRUE(asked.buttons.contains(QStringLiteral("Use M6 x 1")))
         << asked.buttons.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(thread->getPathState(), PathState::Success) << boxTexts();
     ASSERT_FALSE(thread->getTools().isEmpty());
-    EXPECT_DOUBLE_EQ(thread->getTools().first()->getThreadSpecification(), 8.0);
-    EXPECT_DOUBLE_EQ(thread->getTools().first()->getPitch(), 1.25);
-    EXPECT_NEAR(thread->getTools().first()->getDrillDiameter(), 6.75, 1e-9);
-    EXPECT_EQ(field(*panel, "wgtThreadSize"), "8.00");
-    EXPECT_EQ(field(*panel, "wgtThreadPitch"), "1.25");
-    EXPECT_EQ(field(*panel, "wgtDrillDiameter"), "6.750");
+    EXPECT_DOUBLE_EQ(thread->getTools().first()->getThreadSpecification(), 6.0);
+    EXPECT_DOUBLE_EQ(thread->getTools().first()->getPitch(), 1.0);
+    EXPECT_NEAR(thread->getTools().first()->getDrillDiameter(), 5.0, 1e-3);
+    EXPECT_EQ(field(*panel, "wgtThreadSize"), "6.00");
+    EXPECT_EQ(field(*panel, "wgtThreadPitch"), "1.00");
+    EXPECT_EQ(field(*panel, "wgtDrillDiameter"), "5.000");
     byhand::saveGrab(window, QStringLiteral("thread-proposal-taken"));
 
     // Calculate again: the panel holds the taken thread, nothing is asked.
@@ -474,9 +485,9 @@ TEST_F(ThreadProposalTaken, TheFittingThreadIsTakenInOneClickAndKept)
     ASSERT_TRUE(calculate(*panel, *thread));
     EXPECT_EQ(thread->getPathState(), PathState::Success) << boxTexts();
     EXPECT_EQ(script.boxes.size(), before) << boxTexts();
-    EXPECT_DOUBLE_EQ(thread->getTools().first()->getThreadSpecification(), 8.0);
+    EXPECT_DOUBLE_EQ(thread->getTools().first()->getThreadSpecification(), 6.0);
     const audit::ProgramRecord record = audit::readProgram(exported(*thread, "thread-taken"));
-    EXPECT_EQ(audited(auditKnown(record), "thread M8 taken"), "");
+    EXPECT_EQ(audited(auditKnown(record), "thread M6 taken"), "");
 
     // Keep: nothing changes and the refusal stands.
     ASSERT_TRUE(closePanel(*panel));
@@ -738,7 +749,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, DrillNotLargerThanHole,
 // helix runs about the hole's centre, the mill's edge never past the
 // thread's major diameter and reaching it, no deeper than the End Depth;
 // the mill goes down only inside the hole's air. A refusal names the hole's
-// size, and its place where it names one.
+// size and place, and comes only where the family expects one: a mill not
+// narrower than the hole, a hole that nearly reaches or passes the
+// thread's major diameter (its wall uncut), or one far under its minor.
 enum class FlangeWriter { Bulged, Polylines };
 
 struct FlangeCase
@@ -756,13 +769,14 @@ protected:
         double nominal, pitch;
     };
 
-    // The coarse thread drilled to `d`: d between its minor and nominal
-    // diameters; {0, 0} for none.
+    // The coarse thread drilled to `d`: d from its minor diameter up to a
+    // quarter pitch under its major (a wider hole leaves too little wall
+    // for a thread, refusalReason below); {0, 0} for none.
     static Iso drilledFor(double d)
     {
         for (const Iso& t : {Iso{2, 0.4}, Iso{2.5, 0.45}, Iso{3, 0.5}, Iso{4, 0.7}, Iso{5, 0.8},
                              Iso{6, 1.0}, Iso{8, 1.25}, Iso{10, 1.5}, Iso{12, 1.75}})
-            if (d >= t.nominal - 1.0825 * t.pitch && d < t.nominal)
+            if (d >= t.nominal - 1.0825 * t.pitch && d < t.nominal - 0.25 * t.pitch)
                 return t;
         return {0.0, 0.0};
     }
@@ -811,6 +825,27 @@ protected:
     static std::string numberText(double v)
     {
         return brenwick::test::numberText(std::round(v * 1000.0) / 1000.0);
+    }
+
+    // Empty when the refusal is the family's own verdict for the hole of
+    // `d` and the thread the mill was left with: a mill not clearly
+    // narrower than the hole has no room in it (the refusal says so); a
+    // thread whose major diameter the hole nearly reaches leaves its wall
+    // uncut, one whose minor diameter is well wider than the hole ploughs
+    // its core. Between the clear cases either answer is right.
+    static std::string refusalReason(double d, const Tool& mill, const QString& said)
+    {
+        const double width = mill.getDiameter();
+        const double nominal = mill.getThreadSpecification(), pitch = mill.getPitch();
+        const bool millNamed = said.contains(QLatin1String("The thread mill of diameter"));
+        if (d <= width + 0.005)
+            return millNamed ? "" : ", but not for the mill as wide as the hole";
+        if (millNamed)
+            return d < width + 0.02 ? "" : ", for the mill, though it fits the hole";
+        const double minor = nominal - 1.0825 * pitch;
+        if (d >= nominal - 0.25 * pitch || d < minor - 0.25 * pitch)
+            return "";
+        return ", though M" + numberText(nominal) + " x " + numberText(pitch) + " fits the hole";
     }
 
     // The number after "hole of diameter " in the text, NaN when none.
@@ -909,13 +944,15 @@ TEST_P(Thread2DOnDrawings, EveryHoleSizeThreadedOnItsWallOrRefusedNamed)
                 QString said = script.boxes.back().text;
                 said.replace(QLatin1Char('\n'), QLatin1Char(' '));
                 const double named = namedDiameter(said);
-                // A size rounded to 0.01 of a radius; a place to 0.01.
+                // A size to 0.01; the place to 0.01, always named.
                 const glm::dvec2 at = namedPlace(said);
-                const bool placed = std::isnan(at.x) || glm::length(at - centre) <= 0.02;
-                const bool expected = std::abs(named - d) <= 0.021 && placed;
+                const bool placed = !std::isnan(at.x) && glm::length(at - centre) <= 0.02;
+                ASSERT_FALSE(thread->getTools().isEmpty()) << what;
+                const std::string why = refusalReason(d, *thread->getTools().first(), said);
+                const bool expected = std::abs(named - d) <= 0.021 && placed && why.empty();
                 std::printf("[ %s ] seed %u | %s | thread2d | %s | (r) %s | %s\n",
                             expected ? "said" : "BREACH", c.seed, family, operation.c_str(),
-                            expected ? "refused, the hole named" : "refused",
+                            expected ? "refused, the hole named" : ("refused" + why).c_str(),
                             said.toStdString().c_str());
                 EXPECT_TRUE(expected) << what << ": " << said.toStdString();
                 EXPECT_TRUE(thread->getMapGcodeMeshesUuid().empty()) << what;

@@ -112,7 +112,7 @@ TEST_F(SpecialToGCode, ThreadInADrawnHole)
     std::vector<glm::vec3> circle;
     for (int k = 0; k < 72; ++k) {
         const double a = 2.0 * Math::kPi * k / 72;
-        circle.emplace_back(10 + 3 * std::cos(a), 10 + 3 * std::sin(a), 0);
+        circle.emplace_back(10 + 2.5 * std::cos(a), 10 + 2.5 * std::sin(a), 0);
     }
     Mesh* hole = lineOutline(circle);
     ASSERT_NE(scene->addToCoordinate(hole), nullptr);

@@ -9,6 +9,8 @@
 #include "geometry/ClipperHelper.h"
 #include "toolpath/engine/PathHelper.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 
 namespace {
@@ -30,22 +32,34 @@ int screwRecordCheck(const std::vector<Mesh*>& meshes, const Screw2DPara& param)
     return kScrewGoOn;
 }
 
+// A hole the mill has no room to turn in: its edge would plunge into the
+// wall.
+bool tooNarrowForTheMill(const SpecialPaths::ThreadCircle& circle, const Screw2DPara& param)
+{
+    return !SpecialPaths::millFitsHole(2.0 * param.toolRadius, 2.0 * circle.wallRadius);
+}
+
 // A thread that does not fit one of the circles it is to be milled in is
 // refused before anything is made: the mill would cut air or plough the
-// core. A hole narrower than the mill is named where the helix would go,
-// like the drill's refusals.
+// core. The hole is named by its size and where the helix would go, like
+// the drill's refusals.
 void refuseUnfittingCircles(const std::vector<Mesh*>& meshes, const Screw2DPara& param)
 {
     for (Mesh* mesh : meshes) {
         SpecialPaths::ThreadCircle circle;
         if (!SpecialPaths::measureThreadCircle(mesh, circle))
             continue;
-        if (param.inside && circle.radius < param.toolRadius)
+        const double x = circle.centre.x, y = circle.centre.y;
+        if (param.inside && tooNarrowForTheMill(circle, param))
             throw std::invalid_argument(SpecialPaths::millWiderThanHole(
-                2.0 * param.toolRadius, 2.0 * circle.radius, circle.centre.x, circle.centre.y));
-        SpecialPaths::requireThreadFits(2.0 * static_cast<double>(circle.radius),
-                                        param.threadSpecification, param.pitch, param.drillDiameter,
-                                        param.inside, SpecialPaths::ThreadHoleKind::DrawnCircle);
+                2.0 * param.toolRadius, 2.0 * circle.wallRadius, x, y));
+        const std::string place = fmt::format("at ({:.2f}, {:.2f})", x, y);
+        const std::string problem = SpecialPaths::threadFitProblem(
+            2.0 * circle.wallRadius, param.threadSpecification, param.pitch, param.drillDiameter,
+            param.inside, SpecialPaths::ThreadHoleKind::DrawnCircle, place);
+        if (!problem.empty())
+            throw SpecialPaths::ThreadMisfit(problem, 2.0 * circle.wallRadius, param.inside,
+                                             SpecialPaths::ThreadHoleKind::DrawnCircle);
     }
 }
 
@@ -105,7 +119,7 @@ int Screw2DGenerator::buildThread(std::vector<Mesh*> meshes, const Screw2DPara& 
         ThreadCircle circle;
         if (!measureThreadCircle(mesh, circle))
             continue;
-        if (inner && circle.radius < param.toolRadius) {
+        if (inner && tooNarrowForTheMill(circle, param)) {
             code = -9;
             continue;
         }

@@ -65,7 +65,8 @@ bool measureThreadCircle(Mesh* mesh, ThreadCircle& circle)
     const glm::vec4 first = mesh->localMatrix * glm::vec4(v.front(), 1.0f);
     const float dx = first.x - centre.x, dy = first.y - centre.y;
     circle.centre = glm::vec3(centre);
-    circle.radius = round2f(std::sqrt(dx * dx + dy * dy));
+    circle.wallRadius = std::hypot(double(dx), double(dy));
+    circle.radius = round2f(static_cast<float>(circle.wallRadius));
     circle.mesh = mesh;
     return true;
 }

@@ -17,14 +17,15 @@ namespace SpecialPaths {
 
 struct ThreadCircle
 {
-    glm::vec3 centre{0.0f}; // in the mesh's parent coordinates
-    float radius = 0.0f;    // rounded to 0.01
+    glm::vec3 centre{0.0f};  // in the mesh's parent coordinates
+    float radius = 0.0f;     // rounded to 0.01
+    double wallRadius = 0.0; // unrounded: what the fit checks measure
     Mesh* mesh = nullptr;
 };
 
-// Centre (mean of the vertices' x and y at z 0, through the mesh's local
-// matrix) and radius (from the first vertex, rounded to 0.01) of a circle
-// outline; false for a mesh without vertices.
+// Centre (the circle fitted to the vertices' x and y at z 0, through the
+// mesh's local matrix) and radius (from the first vertex, rounded to 0.01,
+// and as measured) of a circle outline; false for a mesh without vertices.
 bool measureThreadCircle(Mesh* mesh, ThreadCircle& circle);
 
 // The thread symbols of a record; `inner` only tells which record fields

@@ -30,8 +30,14 @@ double tolerance(double pitch)
     return std::max(0.05, 0.1 * pitch);
 }
 
-bool fits(double diameter, double nominal, double pitch, double drill, bool inner,
-          ThreadHoleKind kind)
+// The widest hole a thread is cut in: one nearer its major diameter leaves
+// the mill too little of the wall to make a thread of.
+double widestHole(double nominal, double pitch)
+{
+    return nominal - tolerance(pitch);
+}
+
+bool fits(double diameter, double nominal, double pitch, double drill, bool inner)
 {
     // Without a pitch or a size the builders make no helix: nothing to fit.
     if (!(nominal > 0.0) || !(pitch > 0.0) || !std::isfinite(pitch))
@@ -44,8 +50,7 @@ bool fits(double diameter, double nominal, double pitch, double drill, bool inne
         // The cutter's own pre-drill size counts as meant, also below the
         // basic minor diameter.
         const double narrowest = (drill > 0.0 ? std::min(minor, drill) : minor) - tol;
-        const double widest = kind == ThreadHoleKind::DrawnCircle ? nominal + tol : nominal - tol;
-        return diameter >= narrowest && diameter <= widest;
+        return diameter >= narrowest && diameter <= widestHole(nominal, pitch);
     }
     // A boss narrower than the minor diameter gets no thread; one much
     // wider than the nominal is no bolt of this size.
@@ -64,22 +69,18 @@ double threadMinorDiameter(double nominal, double pitch)
     return nominal - 1.0825 * pitch;
 }
 
-double metricCoarseThreadFor(double diameter, bool inner, ThreadHoleKind kind, double* pitch)
+double metricCoarseThreadFor(double diameter, bool inner, ThreadHoleKind, double* pitch)
 {
     // Among the sizes that fit, the one whose tap drill (D - P) or, for a
-    // drawn circle or a bolt, whose nominal size lies nearest.
+    // bolt, whose nominal size lies nearest.
     auto distance = [&](const MetricThread& t) {
-        const double tapDrill = std::abs(t.nominal - t.pitch - diameter);
-        const double nominal = std::abs(t.nominal - diameter);
-        if (!inner)
-            return nominal;
-        return kind == ThreadHoleKind::DrawnCircle ? std::min(tapDrill, nominal) : tapDrill;
+        return inner ? std::abs(t.nominal - t.pitch - diameter) : std::abs(t.nominal - diameter);
     };
     double best = 0.0;
     double bestPitch = 0.0;
     double bestDistance = 0.0;
     for (const MetricThread& t : kCoarse) {
-        if (!fits(diameter, t.nominal, t.pitch, 0.0, inner, kind))
+        if (!fits(diameter, t.nominal, t.pitch, 0.0, inner))
             continue;
         if (best == 0.0 || distance(t) < bestDistance) {
             best = t.nominal;
@@ -92,8 +93,20 @@ double metricCoarseThreadFor(double diameter, bool inner, ThreadHoleKind kind, d
     return best;
 }
 
+bool millFitsHole(double mill, double diameter)
+{
+    return mill < diameter - 0.01;
+}
+
 std::string millWiderThanHole(double mill, double diameter, double x, double y)
 {
+    // A mill of the hole's own size is named so, with the hole's size to
+    // the mill's precision, rather than "wider" than a rounded 3.18.
+    if (mill <= diameter + 0.005)
+        return fmt::format("The thread mill of diameter {:.3f} is as wide as the hole of diameter "
+                           "{:.3f} at ({:.2f}, {:.2f}): it has no room to turn in it and would "
+                           "cut into the part. Choose a thread mill narrower than the hole.",
+                           mill, diameter, x, y);
     return fmt::format("The thread mill of diameter {:.3f} is wider than the hole of diameter "
                        "{:.2f} at ({:.2f}, {:.2f}): it would cut into the part. Choose a thread "
                        "mill narrower than the hole.",
@@ -103,7 +116,7 @@ std::string millWiderThanHole(double mill, double diameter, double x, double y)
 std::string threadFitProblem(double diameter, double nominal, double pitch, double drill,
                              bool inner, ThreadHoleKind kind, const std::string& place)
 {
-    if (fits(diameter, nominal, pitch, drill, inner, kind))
+    if (fits(diameter, nominal, pitch, drill, inner))
         return {};
     const char* what = inner ? "hole" : "boss";
     std::string text = fmt::format(
@@ -112,10 +125,22 @@ std::string threadFitProblem(double diameter, double nominal, double pitch, doub
     double minor = threadMinorDiameter(nominal, pitch);
     if (inner && drill > 0.0)
         minor = std::min(minor, drill);
-    if (inner)
-        text += fmt::format("its hole must lie between {:.2f} and {:.2f}.", minor, nominal);
-    else
+    const double widest = widestHole(nominal, pitch);
+    if (inner && diameter > widest) {
+        // The mill's edge stops at the major diameter: the wall of a hole
+        // that wide is never reached, or is only grazed.
+        const char* how = diameter > nominal + 0.005    ? "wider than"
+                          : diameter >= nominal - 0.005 ? "as wide as"
+                                                        : "nearly as wide as";
+        text += fmt::format("the hole is {} the thread's major diameter {:.2f}, so the thread "
+                            "mill would cut no thread in its wall. Its hole must lie between "
+                            "{:.2f} and {:.2f}.",
+                            how, nominal, minor, widest);
+    } else if (inner) {
+        text += fmt::format("its hole must lie between {:.2f} and {:.2f}.", minor, widest);
+    } else {
         text += fmt::format("its boss must lie between {:.2f} and {:.2f}.", minor, nominal);
+    }
     double fitPitch = 0.0;
     const double fitting = metricCoarseThreadFor(diameter, inner, kind, &fitPitch);
     if (fitting > 0.0)
@@ -134,12 +159,8 @@ ThreadMisfit::ThreadMisfit(const std::string& text, double measured, bool inner,
     }
     if (!inner)
         return;
-    // A drawn circle between the thread's minor and nominal diameters is
-    // the drilled hole; one as wide as the thread stands for its size.
-    const double tol = tolerance(pitch);
-    const bool drilledHole =
-        measured >= threadMinorDiameter(nominal, pitch) - tol && measured < nominal - tol;
-    drillDiameter = drilledHole ? measured : nominal - pitch;
+    // The hole the thread fits is the drilled hole.
+    drillDiameter = measured;
 }
 
 void requireThreadFits(double diameter, double nominal, double pitch, double drill, bool inner,

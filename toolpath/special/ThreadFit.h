@@ -5,9 +5,9 @@
 // mill cutting air and a hole far narrower than its minor diameter makes
 // it plough the whole core.
 //
-// A drawn 2D circle may stand for the drilled hole or for the thread's
-// nominal size; a 3D wall is the drilled hole itself, so a wall as wide as
-// the thread already is the thread's crest and leaves nothing to cut.
+// A hole, drawn or a model's wall, is the hole the thread is cut in: one
+// as wide as the thread's major diameter already is the thread's crest
+// and leaves nothing to cut, one wider is never reached.
 
 #include <stdexcept>
 #include <string>
@@ -18,13 +18,18 @@ namespace SpecialPaths {
 double threadMinorDiameter(double nominal, double pitch);
 
 enum class ThreadHoleKind {
-    DrawnCircle, // a 2D circle: the drilled hole or the thread's nominal size
+    DrawnCircle, // a 2D circle: the drilled hole
     ModelWall    // the wall of a 3D model: the drilled hole
 };
 
-// The refusal of a thread mill of `mill` diameter in a hole narrower than
-// itself, the hole named by its size and its centre (x, y) as the drill's
-// refusals name theirs.
+// True when a thread mill of `mill` diameter has room to go down and turn
+// in a hole of `diameter`: it must be narrower than the hole, by more than
+// a measured outline's rounding, or its edge plunges into the wall.
+bool millFitsHole(double mill, double diameter);
+
+// The refusal of a thread mill of `mill` diameter in a hole not narrower
+// than itself, the hole named by its size and its centre (x, y) as the
+// drill's refusals name theirs.
 std::string millWiderThanHole(double mill, double diameter, double x, double y);
 
 // Empty when a thread of `nominal` x `pitch` fits a hole (inner) or boss

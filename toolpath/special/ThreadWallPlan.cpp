@@ -2,6 +2,7 @@
 
 #include "toolpath/special/SpecialPreview.h"
 #include "toolpath/special/ThreadCircles.h"
+#include "toolpath/special/ThreadFit.h"
 #include "toolpath/special/ThreadPasses.h"
 #include "toolpath/special/ThreadWallMeasure.h"
 #include "toolpath/special/ThreadWallPoints.h"
@@ -109,7 +110,7 @@ WallCircle wallCircle(Scene& scene, const StepFaceProcessingUnit& unit,
     return circle;
 }
 
-// Walls too flat to measure (-13) and holes narrower than the tool (-9)
+// Walls too flat to measure (-13) and holes the tool has no room in (-9)
 // are dropped, `code` set; the others kept in unit order.
 std::vector<AcceptedWall> screenWalls(Scene& scene,
                                       const std::vector<StepFaceProcessingUnit>& units,
@@ -136,7 +137,7 @@ std::vector<AcceptedWall> screenWalls(Scene& scene,
         const double dy = double(box.hi.y) - double(box.lo.y);
         const glm::vec3 m = wideAxisMidpoint(points, dx >= dy);
         if (const double radius = checkRadius(unit, sides[k], dx, dy);
-            sides[k] == Inner && para.toolRadius > radius) {
+            sides[k] == Inner && !millFitsHole(2.0 * para.toolRadius, 2.0 * radius)) {
             code = -9;
             narrow.push_back({wallCircle(scene, unit, points).centre, radius});
             continue;

@@ -19,7 +19,7 @@ namespace {
 
 using namespace specialtest;
 
-// The inner thread of a radius-3 hole: M6 with a 5 mm drill, a 2 mm tool,
+// The inner thread of a drilled Ø5 hole: M6 with a 5 mm drill, a 2 mm tool,
 // pitch 1, depth 0 to 2, safe and start Z 15.
 Screw2DPara holeRecord()
 {
@@ -99,7 +99,7 @@ protected:
 
 TEST_F(Thread2DPasses, InnerThreadOfOneHole)
 {
-    ASSERT_EQ(run({circle(10, 10, 3)}, holeRecord()), 0);
+    ASSERT_EQ(run({circle(10, 10, 2.5)}, holeRecord()), 0);
     const auto& v = vertices();
     // [Q] rapid; Q, plunge, 721 helix points, back to the centre, up; the
     // final one-point pass.
@@ -142,7 +142,7 @@ TEST_F(Thread2DPasses, PartTurnClosesAtThePitch)
 {
     Screw2DPara p = holeRecord();
     p.endDepth = 2.5f;
-    ASSERT_EQ(run({circle(0, 0, 3)}, p), 0);
+    ASSERT_EQ(run({circle(0, 0, 2.5)}, p), 0);
     const auto& v = vertices();
     // 721 whole-turn points from -2.5 to -0.5, then the half turn that the
     // last 0.5 takes at pitch 1: 181 points less its first, which repeats
@@ -161,7 +161,7 @@ TEST_F(Thread2DPasses, HolesAreVisitedNearestFirstTiesInListOrder)
 {
     // Four exact corners each, so that equal distances tie exactly.
     auto diamond = [&](double cx) {
-        Mesh* mesh = outlineMesh({{cx + 3, 0}, {cx, 3}, {cx - 3, 0}, {cx, -3}});
+        Mesh* mesh = outlineMesh({{cx + 2.5, 0}, {cx, 2.5}, {cx - 2.5, 0}, {cx, -2.5}});
         world.scene.add(mesh);
         return mesh;
     };
@@ -187,13 +187,13 @@ TEST_F(Thread2DPasses, HolesAreVisitedNearestFirstTiesInListOrder)
         EXPECT_EQ(plunges, k.centres) << k.useStart;
         // The outlines follow the same order.
         ASSERT_EQ(generator.getOutlinePolygons().size(), 3u);
-        EXPECT_NEAR(generator.getOutlinePolygons()[0].points[0].x, k.centres[0] + 3.0, 1e-5);
+        EXPECT_NEAR(generator.getOutlinePolygons()[0].points[0].x, k.centres[0] + 2.5, 1e-5);
     }
 }
 
 TEST_F(Thread2DPasses, RecordChecksInTheirOrder)
 {
-    Mesh* hole = circle(0, 0, 3);
+    Mesh* hole = circle(0, 0, 2.5);
     struct Case
     {
         const char* name;
@@ -226,11 +226,11 @@ TEST_F(Thread2DPasses, RecordChecksInTheirOrder)
 // nothing is made and the toolpath before stays.
 TEST_F(Thread2DPasses, HoleSmallerThanTheToolIsRefusedNamed)
 {
-    ASSERT_EQ(run({circle(20, 0, 3)}, holeRecord()), 0);
+    ASSERT_EQ(run({circle(20, 0, 2.5)}, holeRecord()), 0);
     const auto before = generator.getGcodeMeshesUuidMap();
     Mesh* small = circle(5, 2, 0.5);
     for (const std::vector<Mesh*>& picked :
-         {std::vector<Mesh*>{small}, std::vector<Mesh*>{circle(20, 0, 3), small}}) {
+         {std::vector<Mesh*>{small}, std::vector<Mesh*>{circle(20, 0, 2.5), small}}) {
         try {
             run(picked, holeRecord());
             ADD_FAILURE() << "no refusal for " << picked.size() << " circles";
@@ -247,7 +247,7 @@ TEST_F(Thread2DPasses, HoleSmallerThanTheToolIsRefusedNamed)
 
 TEST_F(Thread2DPasses, RepeatAndLeftHand)
 {
-    Mesh* hole = circle(10, 10, 3);
+    Mesh* hole = circle(10, 10, 2.5);
     Screw2DPara p = holeRecord();
     p.repeatLastLayer = true;
     ASSERT_EQ(run({hole}, p), 0);
@@ -304,7 +304,7 @@ TEST_F(Thread2DPasses, OuterThreadOnABoss)
 
 TEST_F(Thread2DPasses, PitchTooSmallForTheDepthIsRefusedBeforeAnythingChanges)
 {
-    Mesh* hole = circle(0, 0, 3);
+    Mesh* hole = circle(0, 0, 2.5);
     ASSERT_EQ(run({hole}, holeRecord()), 0);
     const auto before = generator.getGcodeMeshesUuidMap();
     Screw2DPara p = holeRecord();
@@ -330,7 +330,7 @@ TEST_F(Thread2DPasses, PitchTooSmallForTheDepthIsRefusedBeforeAnythingChanges)
 
 TEST_F(Thread2DPasses, SecondRunReplacesTheFirstPreview)
 {
-    Mesh* hole = circle(0, 0, 3);
+    Mesh* hole = circle(0, 0, 2.5);
     ASSERT_EQ(run({hole}, holeRecord()), 0);
     const std::string first = generator.getGcodeMeshesUuidMap().at(0).front();
     ASSERT_EQ(run({hole}, holeRecord()), 0);

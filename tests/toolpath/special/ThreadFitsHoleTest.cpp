@@ -24,6 +24,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -66,10 +69,18 @@ TEST(ThreadFitsHole, TheRuleOverHolesBossesAndTheirKinds)
         const char* suggestion; // in the refusal, when one fits
     };
     const Case cases[] = {
-        {"M4 in a drawn 8 mm hole", 8.0, kM4, true, ThreadHoleKind::DrawnCircle, false,
+        {"M4 in a drawn 8 mm hole, which no coarse thread is cut in", 8.0, kM4, true,
+         ThreadHoleKind::DrawnCircle, false, ""},
+        {"M4 in a drawn 6.8 mm hole", 6.8, kM4, true, ThreadHoleKind::DrawnCircle, false,
          "M8 x 1.25"},
-        {"M8 in a drawn 8 mm circle, its nominal size", 8.0, kM8, true, ThreadHoleKind::DrawnCircle,
-         true, ""},
+        {"M8 in a drawn 8 mm circle, its major diameter, cuts air", 8.0, kM8, true,
+         ThreadHoleKind::DrawnCircle, false, ""},
+        {"M5 in a drawn 5.07 mm hole cuts air", 5.07, Thread{5.0, 0.8}, true,
+         ThreadHoleKind::DrawnCircle, false, "M6 x 1"},
+        {"M6 in a drawn 5.92 mm hole, a hair under its major", 5.92, Thread{6.0, 1.0}, true,
+         ThreadHoleKind::DrawnCircle, false, "M7 x 1"},
+        {"M6 in a drawn hole at its minor diameter", 6.0 - 1.0825, Thread{6.0, 1.0}, true,
+         ThreadHoleKind::DrawnCircle, true, ""},
         {"M8 in a drawn 6.8 mm tap hole", 6.8, kM8, true, ThreadHoleKind::DrawnCircle, true, ""},
         {"M4 in a 6.8 mm model hole", 6.8, kM4, true, ThreadHoleKind::ModelWall, false,
          "M8 x 1.25"},
@@ -139,28 +150,88 @@ protected:
 
 TEST_F(ThreadFitsHole2D, AThreadTooSmallForTheHoleIsRefusedAndTheOldToolpathStays)
 {
-    // The plate's two 8 mm holes, threaded M8 first.
-    Mesh* a = circle(20, 20, 4);
-    Mesh* b = circle(60, 20, 4);
+    // The plate's two 6.8 mm tap holes, threaded M8 first.
+    Mesh* a = circle(20, 20, 3.4);
+    Mesh* b = circle(60, 20, 3.4);
     ASSERT_EQ(run({a, b}, record(kM8, true)), 0);
     ASSERT_TRUE(generator.getPathHelper());
     EXPECT_NEAR(widestCut(generator.getPathHelper()->vertices, 20, 20), 4.0 - 0.79, 1e-3);
     const auto before = generator.getGcodeMeshesUuidMap();
     ASSERT_EQ(before.size(), 1u);
 
-    // The default M4 of a new operation does not reach their walls.
+    // The default M4 of a new operation would plough their cores.
     try {
         run({a, b}, record(kM4, true));
         FAIL() << "an M4 thread in an 8 mm hole was generated";
     } catch (const std::invalid_argument& error) {
         const std::string text = error.what();
-        EXPECT_NE(text.find("M4 x 0.7 does not fit the hole of diameter 8.00"), std::string::npos)
+        EXPECT_NE(text.find("M4 x 0.7 does not fit the hole of diameter 6.80 at (20.00, 20.00)"),
+                  std::string::npos)
             << text;
         EXPECT_NE(text.find("M8 x 1.25"), std::string::npos) << text;
     }
     EXPECT_EQ(generator.getGcodeMeshesUuidMap(), before);
     for (const std::string& id : before.at(0))
         EXPECT_NE(world.scene.getMeshById(id), nullptr);
+}
+
+// A drawn hole at or past the thread's major diameter is a wall the mill's
+// edge, which stops at that diameter, never reaches: refused, the hole
+// named by its size and centre; one at the minor diameter (the tap drill's
+// hole) is threaded to the major. Over the coarse sizes a thread mill of
+// 1.58 mm cuts, on a 120-gon outline.
+TEST_F(ThreadFitsHole2D, AHoleAtOrPastTheMajorDiameterIsRefusedNamedOneAtTheMinorThreaded)
+{
+    struct Hole
+    {
+        const char* name;
+        double offset; // from the major diameter; NaN: the minor diameter
+        const char* said;
+    };
+    const Hole holes[] = {{"0.01 mm wider than the major", 0.01, "wider than"},
+                          {"at the major", 0.0, "as wide as"},
+                          {"0.01 mm under the major", -0.01, "nearly as wide as"},
+                          {"at the minor", std::nan(""), nullptr}};
+    int k = 0;
+    for (const Thread t :
+         {Thread{3.0, 0.5}, Thread{5.0, 0.8}, Thread{6.0, 1.0}, kM8, Thread{12.0, 1.75}}) {
+        for (const Hole& h : holes) {
+            const double minor = SpecialPaths::threadMinorDiameter(t.nominal, t.pitch);
+            const double d = std::isnan(h.offset) ? minor : t.nominal + h.offset;
+            const double cx = 20.0 * ++k, cy = 5.0;
+            const std::string what = "M" + std::to_string(t.nominal) + " in a hole " + h.name;
+            Screw2DPara p = record(t, true);
+            p.drillDiameter = minor;
+            if (h.said == nullptr) {
+                ASSERT_EQ(run({circle(cx, cy, 0.5 * d)}, p), 0) << what;
+                EXPECT_NEAR(widestCut(generator.getPathHelper()->vertices, cx, cy),
+                            0.5 * t.nominal - 0.79, 1e-3)
+                    << what;
+                continue;
+            }
+            try {
+                run({circle(cx, cy, 0.5 * d)}, p);
+                ADD_FAILURE() << what << ": threaded";
+            } catch (const SpecialPaths::ThreadMisfit& refused) {
+                const std::string text = refused.what();
+                std::ostringstream named;
+                named.imbue(std::locale::classic());
+                named << std::fixed << std::setprecision(2) << "the hole of diameter " << d
+                      << " at (" << cx << ", " << cy << ")";
+                for (const std::string& part : {named.str(), std::string("the hole is ") + h.said +
+                                                                 " the thread's major diameter"})
+                    EXPECT_NE(text.find(part), std::string::npos) << what << ": " << text;
+                // What it proposes fits the hole.
+                if (refused.nominal > 0.0) {
+                    EXPECT_EQ(SpecialPaths::threadFitProblem(d, refused.nominal, refused.pitch,
+                                                             refused.drillDiameter, true,
+                                                             ThreadHoleKind::DrawnCircle),
+                              "")
+                        << what;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ThreadFitsHole2D, ABossIsCheckedAsABolt)
