@@ -72,8 +72,10 @@ std::string verifyContainer(const std::string& containerPath, std::int64_t input
 // does), so the container does not depend on the number of threads. The
 // calling thread packs nothing: while the threads pack one batch it reads
 // and sums the next and writes the one before, so the file's reading and
-// writing hide behind the packing.
-constexpr std::size_t kBlocksPerThread = 64;
+// writing hide behind the packing. A thread's run is 512 KiB: every batch
+// starts and joins its threads, and on a loaded machine each start waits
+// for the scheduler, so runs of 256 KiB left a 50 MB file a third slower.
+constexpr std::size_t kBlocksPerThread = 128;
 constexpr std::size_t kRecordBytes = kLengthFieldSize + qlz::packetBound(kBlockSize);
 
 std::size_t packingThreads()
