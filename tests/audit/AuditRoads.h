@@ -170,6 +170,7 @@ protected:
                             apply = button;
                 if (!apply || stockApplied)
                     return beforeApply(box, record);
+                appliedBox = script.boxes.size();
                 script.boxes.push_back(record);
                 reckonApply();
                 box.show();
@@ -500,15 +501,17 @@ protected:
         return cardRecommended(card, boxes);
     }
 
-    // "... does not fit its stock", or a recommendation that asks for the
-    // stock to be adjusted, among the boxes from `first` on: the stock
-    // typed on the set-up page to hold the part.
+    // "... does not fit its stock" (but the question Apply answered), or a
+    // recommendation that asks for the stock to be adjusted, among the
+    // boxes from `first` on: the stock typed on the set-up page to hold
+    // the part.
     bool fitStockToThePart(std::size_t first)
     {
         bool asked = false;
         for (std::size_t i = first; i < script.boxes.size(); ++i)
             asked = asked ||
-                    script.boxes[i].text.contains(QLatin1String("does not fit its stock")) ||
+                    (i != appliedBox &&
+                     script.boxes[i].text.contains(QLatin1String("does not fit its stock"))) ||
                     script.boxes[i].text.contains(QLatin1String("adjusting the stock blank size"));
         if (!asked || !backToSetUp())
             return false;
@@ -527,45 +530,6 @@ protected:
             return true;
         return typeStockToHoldThePart(
             roadsteps::shownNamed(design.page, QStringLiteral("wgtCusProjectInfo")));
-    }
-
-    // A custom four-axis project's bar typed on its project panel to hold
-    // the part where the part reaches past it: the generation would ask
-    // and stop.
-    bool fitCustomBarToThePart()
-    {
-        double radius = 0.0;
-        for (const glm::vec3& p : modelTriangles(*design.scene))
-            radius = std::max(radius, std::hypot(double(p.y), double(p.z)));
-        const StockInfo& stock = project().stStockInfo;
-        const bool round = static_cast<int>(stock.StockShape) == 0;
-        const double across = round ? stock.diameter : std::min(stock.width, stock.height);
-        if (2.0 * radius <= across)
-            return true;
-        QWidget* panel = roadsteps::shownNamed(design.page, QStringLiteral("wgtCusProjectInfo"));
-        if (!panel)
-            return false;
-        const QString size = QString::number(std::ceil(2.0 * radius) + 1.0);
-        const QStringList fields =
-            round ? QStringList{QStringLiteral("dspbDiameter")}
-                  : QStringList{QStringLiteral("dspbWidth"), QStringLiteral("dspbHeight")};
-        for (const QString& field : fields) {
-            QWidget* input = byhand::findAll(panel, field).value(0);
-            if (!input || !byhand::scrollTo(input) || !byhand::type(input, size))
-                return false;
-        }
-        if (round)
-            askedStock.diameter = size.toDouble();
-        else
-            askedStock.width = askedStock.height = size.toDouble();
-        stockFitted = testwait::pumpUntil(
-            "the bar typed",
-            [&] {
-                const double now = round ? stock.diameter : std::min(stock.width, stock.height);
-                return std::fabs(now - size.toDouble()) < 1e-6;
-            },
-            std::chrono::seconds(10));
-        return stockFitted;
     }
 
     // The stock's sizes typed on the panel to hold the part: its footprint
@@ -1045,6 +1009,8 @@ protected:
     // Whether the fit question's Apply took the stock, and the part where
     // the audit reckons Apply left it (in the programs' frame).
     bool stockApplied = false;
+    // The box of the fit question Apply answered (none: past the end).
+    std::size_t appliedBox = static_cast<std::size_t>(-1);
     std::vector<glm::vec3> appliedPart;
     std::vector<glm::vec3> applyPart;
     ModalSeam::BoxAnswerer beforeApply;

@@ -91,9 +91,10 @@ TEST_P(NoFalseCollision, NoWarningWhereTheMovesStayOutAndAGougeIsFound)
                               road != "rotary"))
         << where;
     if (road == "custom4d") {
-        // The custom rotary job: the bar typed to hold the part, its one
-        // rotary operation with a library cutter.
-        ASSERT_TRUE(fitCustomBarToThePart()) << where;
+        // The custom rotary job: its one rotary operation with a library
+        // cutter, the fit question's Apply taking the bar that holds the
+        // part.
+        pressApplyOnFitQuestions(part.triangles);
         ASSERT_TRUE(
             customOperation(QStringLiteral("Rotary Carving"), QStringLiteral("Flat End 3.175 mm")))
             << where;
