@@ -801,8 +801,7 @@ protected:
                            ? int(QMessageBox::Yes)
                            : 0;
             });
-        QWidget* calculate = byhand::findAll(panel, QStringLiteral("btnMainCalculate")).value(0);
-        if (!calculate || !byhand::scrollTo(calculate) || !byhand::click(calculate))
+        if (!clickCalculate(*panel))
             return testing::AssertionFailure() << "Calculate cannot be clicked";
         testing::AssertionResult made = madeOrSaid(*operation, boxes);
         if (generateAsItLies)
@@ -817,6 +816,13 @@ protected:
         if (BasePathWgt* shown = shownPanel())
             closePanel(*shown);
         return made;
+    }
+
+    // The panel's Calculate, brought into view and clicked.
+    static bool clickCalculate(BasePathWgt& panel)
+    {
+        QWidget* calculate = byhand::findAll(&panel, QStringLiteral("btnMainCalculate")).value(0);
+        return calculate && byhand::scrollTo(calculate) && byhand::click(calculate);
     }
 
     // The panel's cutter replaced by the library's `cutter`: its choose

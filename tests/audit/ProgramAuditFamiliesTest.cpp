@@ -674,10 +674,11 @@ protected:
         if (auto taken = replacePanelCutter(*shown, name); !taken)
             return taken;
         const std::size_t again = script.boxes.size();
-        QWidget* calculate = byhand::findAll(shown, QStringLiteral("btnMainCalculate")).value(0);
-        if (!calculate || !byhand::scrollTo(calculate) || !byhand::click(calculate))
+        if (!clickCalculate(*shown))
             return testing::AssertionFailure() << "Calculate cannot be clicked again";
-        return madeOrSaid(operation, again);
+        testing::AssertionResult made = madeOrSaid(operation, again);
+        byhand::saveGrab(window, QStringLiteral("cutter-that-reaches"));
+        return made;
     }
 
     // The flat-tip family's road in a custom project: the shipped
@@ -707,8 +708,7 @@ protected:
         if (auto taken = replaceListedCutters(*panel, copy); !taken)
             return taken;
         const std::size_t boxes = script.boxes.size();
-        QWidget* calculate = byhand::findAll(panel, QStringLiteral("btnMainCalculate")).value(0);
-        if (!calculate || !byhand::scrollTo(calculate) || !byhand::click(calculate))
+        if (!clickCalculate(*panel))
             return testing::AssertionFailure() << "Calculate cannot be clicked";
         const testing::AssertionResult made = madeOrSaid(*carving, boxes);
         closePanel(*panel);
