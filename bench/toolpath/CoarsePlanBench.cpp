@@ -58,9 +58,9 @@ const CoarsePath4d::TriangleMesh& shaft()
 }
 
 // The job pipeline's settings for a 6 mm flat cutter.
-CoarsePath4d::PlannerParameters pipelineSettings()
+CoarsePath4d::RoughingPlannerParameters pipelineSettings()
 {
-    CoarsePath4d::PlannerParameters p;
+    CoarsePath4d::RoughingPlannerParameters p;
     p.RoughingTool.kind = 0;
     p.RoughingTool.tipDiameter = p.RoughingTool.shankDiameter = 6.0;
     p.RoughingTool.overallLength = p.RoughingTool.cuttingLength = 30.0;
@@ -114,7 +114,7 @@ const FieldInput& fieldInput()
 {
     static const FieldInput input = [] {
         FieldInput in;
-        const CoarsePath4d::PlannerParameters p = pipelineSettings();
+        const CoarsePath4d::RoughingPlannerParameters p = pipelineSettings();
         in.planning = CoarsePath4d::MoveIntoPlanningFrame(shaft(), p.SliceDirection);
         in.slices = CoarsePath4d::SlicePlanningTriangles(in.planning.Triangles,
                                                          CoarsePath4d::CollisionSliceSpacing(p),

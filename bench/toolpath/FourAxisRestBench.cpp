@@ -108,7 +108,7 @@ struct CProfileRest
             layers.push_back(layer);
         }
         input.Layers = layers;
-        Path4d::PlannerParameters p;
+        Path4d::RestPlannerParameters p;
         p.ToolTipRadius = p.ToolShankRadius = p.RoughingToolRadius = kBenchToolRadius;
         p.ToolLength = 10.0f;
         p.RoughingStepover = 0.5f;

@@ -59,9 +59,9 @@ const ShaftEnvelope& shaft()
     return envelope;
 }
 
-CoarsePath4d::PlannerParameters roughingTool()
+CoarsePath4d::RoughingPlannerParameters roughingTool()
 {
-    CoarsePath4d::PlannerParameters p;
+    CoarsePath4d::RoughingPlannerParameters p;
     p.RoughingToolRadius = p.ToolTipRadius = p.ToolShankRadius = 3.0f;
     p.RoughingStepover = 2.0f;
     p.RoughingFinishAllowance = 0.5f;

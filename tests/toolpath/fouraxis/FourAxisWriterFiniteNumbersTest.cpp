@@ -88,7 +88,7 @@ void writeRoughing(double value, const std::string& file)
         pose.Motion = CoarsePath4d::PoseMotion::Cut;
         pose.ToolDirection = {1.0f, 0.0f, 0.0f};
     }
-    CoarsePath4d::PlannerParameters p;
+    CoarsePath4d::RoughingPlannerParameters p;
     p.FeedRate = 1200.0f;
     p.ToolLength = 30.0f;
     p.RoughingToolRadius = 3.0f;

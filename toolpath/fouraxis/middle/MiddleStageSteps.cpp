@@ -43,11 +43,11 @@ FourAxis::PlannerParameters MiddleContourPlannerParameters(const SlicedContours&
     return p;
 }
 
-Path4d::PlannerParameters MiddleRestPlannerParameters(const MiddleStageSettings& middle)
+Path4d::RestPlannerParameters MiddleRestPlannerParameters(const MiddleStageSettings& middle)
 {
     const ToolGeometry& tool = middle.middleTool;
     const float tipRadius = float(0.5 * tool.tipDiameter);
-    Path4d::PlannerParameters p;
+    Path4d::RestPlannerParameters p;
     p.FinishingTool = tool;
     p.RoughingTool = tool;
     p.LayerHeight = 0.2f;

@@ -26,7 +26,7 @@ FourAxis::PlannerParameters MiddleContourPlannerParameters(const SlicedContours&
 
 // The rest planner's record: the middle tool in both tool slots, rotary
 // closed loops at the middle stepover and segment spacing.
-Path4d::PlannerParameters MiddleRestPlannerParameters(const MiddleStageSettings& middle);
+Path4d::RestPlannerParameters MiddleRestPlannerParameters(const MiddleStageSettings& middle);
 
 // Throws BoundaryAEmpty when boundary A is not valid or has no pose. Then,
 // layer by layer, every non-empty path is moved onto the plane of its

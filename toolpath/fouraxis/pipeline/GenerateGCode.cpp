@@ -110,11 +110,11 @@ float modelRadius(const std::vector<glm::vec3>& vertices)
     return radius;
 }
 
-CoarsePath4d::PlannerParameters roughingParameters(const GenerateConfig& c,
-                                                   const std::array<ToolGeometry, 3>& tools,
-                                                   float stockRadius)
+CoarsePath4d::RoughingPlannerParameters roughingParameters(const GenerateConfig& c,
+                                                           const std::array<ToolGeometry, 3>& tools,
+                                                           float stockRadius)
 {
-    CoarsePath4d::PlannerParameters p;
+    CoarsePath4d::RoughingPlannerParameters p;
     // The planner's own finishing cutter: a 0.4 mm ball end, 20 mm long.
     p.FinishingTool = ToolGeometry{1, 0, 0.4, 0.4, 20.0, 20.0, 0.0};
     p.RoughingTool = tools[0];
@@ -245,7 +245,8 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
     const float stockRadius = c.stockRadius > 0.0f ? c.stockRadius : middle.stockMargin + radius;
     if (radius > stockRadius + 1e-5f)
         throw std::invalid_argument(messages::kStockTooSmall);
-    const CoarsePath4d::PlannerParameters parameters = roughingParameters(c, tools, stockRadius);
+    const CoarsePath4d::RoughingPlannerParameters parameters =
+        roughingParameters(c, tools, stockRadius);
     finish.stockRadius = stockRadius;
     finish.standingAllowance = c.finishAllowance;
     PlanningFrame frame;

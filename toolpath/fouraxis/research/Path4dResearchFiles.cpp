@@ -47,7 +47,7 @@ const char* roughingStrategyWord(RoughingStrategyKind strategy)
     return strategy == RoughingStrategyKind::Axial ? "axial" : "rotary";
 }
 
-void appendHeader(fmt::memory_buffer& out, const PlanningResult& r, const PlannerParameters& p,
+void appendHeader(fmt::memory_buffer& out, const PlanningResult& r, const RestPlannerParameters& p,
                   ToolpathKind kind)
 {
     fmt::format_to(std::back_inserter(out),
@@ -115,7 +115,7 @@ void WriteCsv(const PlanningResult& result, const std::filesystem::path& path)
     WriteResearchFile(path, out, "Unable to write CSV file: ");
 }
 
-void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
+void WriteGCode(const PlanningResult& result, const RestPlannerParameters& parameters,
                 const std::filesystem::path& path, ToolpathKind kind)
 {
     // Checked before anything is written: a program without its path block
@@ -153,7 +153,7 @@ void WriteGCode(const PlanningResult& result, const PlannerParameters& parameter
     WriteResearchFile(path, out, "Unable to write G-code file: ");
 }
 
-void WriteSummary(const PlanningResult& r, const PlannerParameters& p,
+void WriteSummary(const PlanningResult& r, const RestPlannerParameters& p,
                   const std::filesystem::path& path)
 {
     fmt::memory_buffer out;

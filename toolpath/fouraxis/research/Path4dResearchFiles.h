@@ -15,9 +15,9 @@ void WriteCsv(const PlanningResult& result, const std::filesystem::path& path);
 // The program holds the poses of one kind; a result without any throws
 // "Requested toolpath kind has no poses: " with the path before a file is
 // touched.
-void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
+void WriteGCode(const PlanningResult& result, const RestPlannerParameters& parameters,
                 const std::filesystem::path& path, ToolpathKind kind);
-void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
+void WriteSummary(const PlanningResult& result, const RestPlannerParameters& parameters,
                   const std::filesystem::path& path);
 
 } // namespace Path4d

@@ -30,8 +30,8 @@ using FourAxis::Report;
 using FourAxis::ReportStream;
 
 std::vector<std::vector<ToolPose>>
-researchAxialRoughing(PlanningResult& result, const CoarsePath4d::PlannerParameters& p,
-                      const CoarsePath4d::PlannerParameters& roughing,
+researchAxialRoughing(PlanningResult& result, const CoarsePath4d::RoughingPlannerParameters& p,
+                      const CoarsePath4d::RoughingPlannerParameters& roughing,
                       const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
                       bool rawSlices)
 {
@@ -45,9 +45,9 @@ researchAxialRoughing(PlanningResult& result, const CoarsePath4d::PlannerParamet
     return PlanZxACoverage(result, roughing, rawSlices ? result.Layers : sliced);
 }
 
-void assembleResearchRoughing(PlanningResult& result, const PlannerParameters& planner,
-                              const CoarsePath4d::PlannerParameters& p,
-                              const CoarsePath4d::PlannerParameters& roughing,
+void assembleResearchRoughing(PlanningResult& result, const RestPlannerParameters& planner,
+                              const CoarsePath4d::RoughingPlannerParameters& p,
+                              const CoarsePath4d::RoughingPlannerParameters& roughing,
                               const CoarsePath4d::PlanSegmentIndex& index,
                               std::vector<std::vector<ToolPose>> components,
                               std::size_t& layerPosition)
@@ -77,7 +77,7 @@ void assembleResearchRoughing(PlanningResult& result, const PlannerParameters& p
 PlanningResult Plan(const Planner& planner, const TriangleMesh& mesh, bool rawSlices)
 {
     const auto start = FourAxis::SteadyClock::now();
-    const CoarsePath4d::PlannerParameters p = CoarsePlanSettings(planner.Parameters());
+    const CoarsePath4d::RoughingPlannerParameters p = CoarsePlanSettings(planner.Parameters());
     PlanningResult result;
     result.OpenMpWorkers = omp_get_max_threads();
 
@@ -112,7 +112,8 @@ PlanningResult Plan(const Planner& planner, const TriangleMesh& mesh, bool rawSl
     const CoarsePath4d::PlanSegmentIndex index = CoarsePath4d::IndexLayerSegments(result.Layers);
     std::size_t layerPosition = 0;
     if (p.RoughingEnabled) {
-        const CoarsePath4d::PlannerParameters roughing = CoarsePath4d::RoughingToolParameters(p);
+        const CoarsePath4d::RoughingPlannerParameters roughing =
+            CoarsePath4d::RoughingToolParameters(p);
         const auto roughingStart = FourAxis::SteadyClock::now();
         std::vector<std::vector<ToolPose>> components =
             p.RoughingStrategy != RoughingStrategyKind::Axial

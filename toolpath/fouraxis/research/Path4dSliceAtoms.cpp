@@ -14,7 +14,7 @@ SliceRawAtoms(const std::vector<GeometryProcess::MeshSlicer::Triangle>& planning
 
 std::vector<RoughingLayer>
 SliceToolOffsetAtoms(const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles,
-                     const CoarsePath4d::PlannerParameters& parameters)
+                     const CoarsePath4d::RoughingPlannerParameters& parameters)
 {
     return CoarsePath4d::OffsetLayersFromSlices(
         CoarsePath4d::SlicePlanningTriangles(planningTriangles, parameters.LayerHeight, 0.0001f,

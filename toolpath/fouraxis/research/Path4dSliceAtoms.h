@@ -22,6 +22,6 @@ SliceRawAtoms(const std::vector<GeometryProcess::MeshSlicer::Triangle>& planning
 // resampled at AtomicSpacing.
 std::vector<RoughingLayer>
 SliceToolOffsetAtoms(const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles,
-                     const CoarsePath4d::PlannerParameters& parameters);
+                     const CoarsePath4d::RoughingPlannerParameters& parameters);
 
 } // namespace Path4d

@@ -49,7 +49,7 @@ class ZxACoverageSearch
 public:
     ZxACoverageSearch(const std::vector<RoughingLayer>& layers,
                       const std::vector<RoughingLayer>& envelope, const std::vector<float>& field,
-                      const CoarsePath4d::PlannerParameters& p, std::int32_t columns)
+                      const CoarsePath4d::RoughingPlannerParameters& p, std::int32_t columns)
         : layers_(layers), envelope_(envelope), layerHeights_(zxaHeights(layers)),
           envelopeHeights_(zxaHeights(envelope)), field_(field), p_(p),
           rows_(std::int32_t(layers.size())), n_(columns), step_(kZxATwoPi / float(columns)),
@@ -236,7 +236,7 @@ private:
     const std::vector<float> layerHeights_;
     const std::vector<float> envelopeHeights_;
     const std::vector<float>& field_;
-    const CoarsePath4d::PlannerParameters& p_;
+    const CoarsePath4d::RoughingPlannerParameters& p_;
     const std::int32_t rows_;
     const std::int32_t n_;
     const float step_;
@@ -344,9 +344,9 @@ void MergeCollinearCoveragePoses(std::vector<ToolPose>& c)
     c = std::move(kept);
 }
 
-std::vector<std::vector<ToolPose>> PlanZxACoverage(PlanningResult& result,
-                                                   const CoarsePath4d::PlannerParameters& roughing,
-                                                   const std::vector<RoughingLayer>& envelope)
+std::vector<std::vector<ToolPose>>
+PlanZxACoverage(PlanningResult& result, const CoarsePath4d::RoughingPlannerParameters& roughing,
+                const std::vector<RoughingLayer>& envelope)
 {
     const float tool = roughing.RoughingToolRadius;
     const float stock = result.CylinderStockRadius;

@@ -36,8 +36,8 @@ void MergeCollinearCoveragePoses(std::vector<ToolPose>& component);
 // carries the roughing tool's radius. Throws std::length_error "Radial
 // roughing grid exceeds the supported cell count" before allocating a grid
 // or field of more than 2^26 cells.
-std::vector<std::vector<ToolPose>> PlanZxACoverage(PlanningResult& result,
-                                                   const CoarsePath4d::PlannerParameters& roughing,
-                                                   const std::vector<RoughingLayer>& envelope);
+std::vector<std::vector<ToolPose>>
+PlanZxACoverage(PlanningResult& result, const CoarsePath4d::RoughingPlannerParameters& roughing,
+                const std::vector<RoughingLayer>& envelope);
 
 } // namespace Path4d

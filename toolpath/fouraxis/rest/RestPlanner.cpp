@@ -6,7 +6,7 @@
 
 namespace Path4d {
 
-Planner::Planner(PlannerParameters parameters) : parameters_(std::move(parameters))
+Planner::Planner(RestPlannerParameters parameters) : parameters_(std::move(parameters))
 {
     CoarsePath4d::detail::ApplySharedPlannerRules(parameters_);
 }

@@ -18,9 +18,9 @@ public:
     // numbers", "GeometryTolerance must be finite and non-negative",
     // "SliceDirection cannot be the zero vector". Lengths below their
     // minimum are raised silently; the direction is normalised.
-    explicit Planner(PlannerParameters parameters);
+    explicit Planner(RestPlannerParameters parameters);
 
-    const PlannerParameters& Parameters() const { return parameters_; }
+    const RestPlannerParameters& Parameters() const { return parameters_; }
 
     // The middle tool's offset poses on the slices with rest material: each
     // layer listed in `slices` (every layer when null) that has finishing
@@ -32,7 +32,7 @@ public:
                                       const std::unordered_set<std::int32_t>* slices) const;
 
 private:
-    PlannerParameters parameters_;
+    RestPlannerParameters parameters_;
 };
 
 } // namespace Path4d

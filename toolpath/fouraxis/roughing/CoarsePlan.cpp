@@ -25,7 +25,7 @@ using FourAxis::Report;
 using FourAxis::ReportStream;
 
 void sliceIntoLayers(PlanningResult& result, const PlanningMesh& planning,
-                     const PlannerParameters& p, bool roughingOnly)
+                     const RoughingPlannerParameters& p, bool roughingOnly)
 {
     Report(ReportStream::Output, "Slicing mesh...\n");
     if (roughingOnly) {
@@ -40,8 +40,8 @@ void sliceIntoLayers(PlanningResult& result, const PlanningMesh& planning,
         throw std::runtime_error("Mesh slicing produced no valid contours");
 }
 
-void assembleRoughing(PlanningResult& result, const PlannerParameters& p,
-                      const PlannerParameters& roughing, const PlanSegmentIndex& index,
+void assembleRoughing(PlanningResult& result, const RoughingPlannerParameters& p,
+                      const RoughingPlannerParameters& roughing, const PlanSegmentIndex& index,
                       std::vector<std::vector<ToolPose>> components, std::size_t& layerPosition)
 {
     const auto start = FourAxis::SteadyClock::now();
@@ -72,7 +72,7 @@ void assembleRoughing(PlanningResult& result, const PlannerParameters& p,
 PlanningResult Planner::Plan(const TriangleMesh& mesh, bool roughingOnly) const
 {
     const auto start = FourAxis::SteadyClock::now();
-    const PlannerParameters& p = parameters_;
+    const RoughingPlannerParameters& p = parameters_;
     PlanningResult result;
     result.OpenMpWorkers = omp_get_max_threads();
 
@@ -100,7 +100,7 @@ PlanningResult Planner::Plan(const TriangleMesh& mesh, bool roughingOnly) const
     const PlanSegmentIndex index = IndexLayerSegments(result.Layers);
     std::size_t layerPosition = 0;
     if (p.RoughingEnabled) {
-        const PlannerParameters roughing = RoughingToolParameters(p);
+        const RoughingPlannerParameters roughing = RoughingToolParameters(p);
         const auto roughingStart = FourAxis::SteadyClock::now();
         std::vector<std::vector<ToolPose>> components =
             p.RoughingStrategy != RoughingStrategyKind::Axial

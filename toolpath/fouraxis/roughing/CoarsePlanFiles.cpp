@@ -13,7 +13,7 @@
 
 namespace CoarsePath4d {
 
-void Planner::WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
+void Planner::WriteGCode(const PlanningResult& result, const RoughingPlannerParameters& parameters,
                          const std::filesystem::path& path, ToolpathKind kind, bool simultaneous)
 {
     // Named by the pose's place in the plan, before the merge renumbers them.
@@ -40,7 +40,8 @@ void Planner::WriteGCode(const PlanningResult& result, const PlannerParameters& 
         throw std::runtime_error("Failed writing G-code: " + name);
 }
 
-void Planner::WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
+void Planner::WriteSummary(const PlanningResult& result,
+                           const RoughingPlannerParameters& parameters,
                            const std::filesystem::path& path)
 {
     const std::string name = path.string();

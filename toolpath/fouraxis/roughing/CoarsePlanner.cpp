@@ -8,7 +8,7 @@
 
 namespace CoarsePath4d {
 
-Planner::Planner(PlannerParameters parameters) : parameters_(std::move(parameters))
+Planner::Planner(RoughingPlannerParameters parameters) : parameters_(std::move(parameters))
 {
     // Zero of either sign, subnormals and finite positives pass.
     const float extension = parameters_.RoughingEndTurnExtension;

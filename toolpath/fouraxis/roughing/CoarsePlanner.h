@@ -18,9 +18,9 @@ public:
     // numbers", "GeometryTolerance must be finite and non-negative",
     // "SliceDirection cannot be the zero vector". Lengths below their
     // minimum are raised silently.
-    explicit Planner(PlannerParameters parameters);
+    explicit Planner(RoughingPlannerParameters parameters);
 
-    const PlannerParameters& Parameters() const { return parameters_; }
+    const RoughingPlannerParameters& Parameters() const { return parameters_; }
 
     // Plans the mesh (model frame) into a roughing result: frame, slices,
     // roughing poses and, unless roughingOnly, one finishing circuit per
@@ -38,13 +38,15 @@ public:
     // non-finite coordinate", "Roughing feed must be a finite positive
     // number" and "Failed writing G-code: <path>"; on any of them the file
     // keeps what it held before.
-    static void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
+    static void WriteGCode(const PlanningResult& result,
+                           const RoughingPlannerParameters& parameters,
                            const std::filesystem::path& path, ToolpathKind kind, bool simultaneous);
 
     // Writes the plan's key lines and per-layer table. Throws
     // std::runtime_error "Unable to write summary file: <path>" when the
     // file cannot be written whole; it then keeps what it held before.
-    static void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
+    static void WriteSummary(const PlanningResult& result,
+                             const RoughingPlannerParameters& parameters,
                              const std::filesystem::path& path);
 
     // The rest planner's middle offsets in this planner's own way, kept
@@ -54,7 +56,7 @@ public:
     PlanningResult BuildMiddleOffsets(const PlanningResult& input) const;
 
 private:
-    PlannerParameters parameters_;
+    RoughingPlannerParameters parameters_;
 };
 
 } // namespace CoarsePath4d

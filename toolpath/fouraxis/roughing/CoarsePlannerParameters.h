@@ -21,7 +21,7 @@ enum class LayerConnectionStrategy : std::int32_t {
     Path4dClosedContours = 1
 };
 
-struct PlannerParameters
+struct RoughingPlannerParameters
 {
     ToolGeometry FinishingTool;
     ToolGeometry RoughingTool;

@@ -37,7 +37,7 @@ std::runtime_error sliceFailure(const char* text, const RoughingLayer& layer)
 } // namespace
 
 void CloseCircuit(std::vector<ToolPose>& circuit, const RoughingLayer& layer,
-                  const PlannerParameters& p, ClosedEndRule closedEnd)
+                  const RoughingPlannerParameters& p, ClosedEndRule closedEnd)
 {
     if (circuit.empty())
         return;
@@ -128,7 +128,7 @@ void CountCircuitMoves(const std::vector<ToolPose>& q, LayerStatistics& row)
     }
 }
 
-void PlanFinishingLayer(std::size_t i, PlanningResult& result, const PlannerParameters& p,
+void PlanFinishingLayer(std::size_t i, PlanningResult& result, const RoughingPlannerParameters& p,
                         std::vector<std::vector<ToolPose>>& circuits, ClosedEndRule closedEnd)
 {
     const auto start = FourAxis::SteadyClock::now();
@@ -169,7 +169,7 @@ void PlanFinishingLayer(std::size_t i, PlanningResult& result, const PlannerPara
                                  result.Layers.size(), layer.Slice, row.layer_seconds));
 }
 
-void PlanFinishingLayers(PlanningResult& result, const PlannerParameters& p,
+void PlanFinishingLayers(PlanningResult& result, const RoughingPlannerParameters& p,
                          std::vector<std::vector<ToolPose>>& circuits, ClosedEndRule closedEnd)
 {
     // The lowest failing layer's error is kept whatever the schedule, and

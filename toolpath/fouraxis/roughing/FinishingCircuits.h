@@ -21,7 +21,7 @@ enum class ClosedEndRule { TakeClosingPose, KeepLastAngles };
 // writes only slot i of both and its own pieces' reach and use. Layers run
 // in parallel; a failing layer stops the layers above it and the lowest
 // failing layer's error is rethrown.
-void PlanFinishingLayers(PlanningResult& result, const PlannerParameters& parameters,
+void PlanFinishingLayers(PlanningResult& result, const RoughingPlannerParameters& parameters,
                          std::vector<std::vector<ToolPose>>& circuits,
                          ClosedEndRule closedEnd = ClosedEndRule::TakeClosingPose);
 
@@ -29,7 +29,8 @@ void PlanFinishingLayers(PlanningResult& result, const PlannerParameters& parame
 // "Unknown layer connection strategy", "Unable to close milling path in
 // slice <n>", "Layer milling path did not close in slice <n>" and the
 // errors of the stages it runs.
-void PlanFinishingLayer(std::size_t i, PlanningResult& result, const PlannerParameters& parameters,
+void PlanFinishingLayer(std::size_t i, PlanningResult& result,
+                        const RoughingPlannerParameters& parameters,
                         std::vector<std::vector<ToolPose>>& circuits,
                         ClosedEndRule closedEnd = ClosedEndRule::TakeClosingPose);
 
@@ -37,7 +38,7 @@ void PlanFinishingLayer(std::size_t i, PlanningResult& result, const PlannerPara
 // it already stands there (see ClosedEndRule), else by a direct link or a
 // lifted transfer. Throws the two closing errors above.
 void CloseCircuit(std::vector<ToolPose>& circuit, const RoughingLayer& layer,
-                  const PlannerParameters& parameters,
+                  const RoughingPlannerParameters& parameters,
                   ClosedEndRule closedEnd = ClosedEndRule::TakeClosingPose);
 
 // The counters of a finished circuit (Layer, Contours, AtomicSegments,

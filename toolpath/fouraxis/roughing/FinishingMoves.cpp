@@ -70,7 +70,7 @@ bool checkedMove(const ToolPose& pose)
 }
 
 bool safeMove(const ToolPose& from, const ToolPose& to, const RoughingLayer& layer,
-              const PlannerParameters& p)
+              const RoughingPlannerParameters& p)
 {
     const auto a = NearestPiece(layer, from);
     const auto b = NearestPiece(layer, to);
@@ -89,7 +89,7 @@ void continueCuts(std::vector<ToolPose>& path, std::size_t from)
 // Phase 1: another reachable direction for the pose after or before an
 // unsafe move.
 bool turnAroundUnsafeMove(std::vector<ToolPose>& path, std::size_t j, const RoughingLayer& layer,
-                          const PlannerParameters& p)
+                          const RoughingPlannerParameters& p)
 {
     const auto turned = [](const ToolPose& pose, int k, const ToolPose& from) {
         ToolPose q = pose;
@@ -171,7 +171,7 @@ ToolPose ContinuedFrom(const ToolPose& pose, const ToolPose& from)
 
 bool SweepClearAlongContour(const ToolPose& from, const ToolPose& to, const RoughingLayer& layer,
                             std::int32_t contour, std::int32_t a, std::int32_t b,
-                            const PlannerParameters& p)
+                            const RoughingPlannerParameters& p)
 {
     const Path4d::LoopToolParameters tool(p);
     glm::vec3 lo, hi;
@@ -213,13 +213,14 @@ bool SweepClearAlongContour(const ToolPose& from, const ToolPose& to, const Roug
 }
 
 bool MoveClearNearContour(const ToolPose& from, const ToolPose& to, const RoughingLayer& layer,
-                          const PlannerParameters& p)
+                          const RoughingPlannerParameters& p)
 {
     return safeMove(from, to, layer, p);
 }
 
 bool DirectLinkClear(const ToolPose& from, const ToolPose& to,
-                     const std::vector<const AtomicSegment*>& obstacles, const PlannerParameters& p)
+                     const std::vector<const AtomicSegment*>& obstacles,
+                     const RoughingPlannerParameters& p)
 {
     const Path4d::LoopToolParameters tool(p);
     glm::vec3 lo, hi;
@@ -256,7 +257,7 @@ bool DirectLinkClear(const ToolPose& from, const ToolPose& to,
 
 SegmentTransition PlanSegmentTransition(const ToolPose& from, const ToolPose& to,
                                         const std::vector<const AtomicSegment*>& obstacles,
-                                        const PlannerParameters& p)
+                                        const RoughingPlannerParameters& p)
 {
     constexpr auto variant = Path4d::PlannerVariant::Roughing;
     const Path4d::LoopToolParameters tool(p);
@@ -307,7 +308,7 @@ std::vector<int> CandidateDirections(const std::vector<DirectionInterval>& inter
 
 std::vector<MdsSegment> SplitUnsafeSweeps(const RoughingLayer& layer,
                                           const std::vector<MdsSegment>& segments,
-                                          const PlannerParameters& p)
+                                          const RoughingPlannerParameters& p)
 {
     std::vector<MdsSegment> out;
     for (const MdsSegment& segment : segments) {
@@ -342,7 +343,8 @@ std::vector<MdsSegment> SplitUnsafeSweeps(const RoughingLayer& layer,
 }
 
 std::vector<ToolPose> RepairUnsafeMotions(const std::vector<ToolPose>& input,
-                                          const RoughingLayer& layer, const PlannerParameters& p)
+                                          const RoughingLayer& layer,
+                                          const RoughingPlannerParameters& p)
 {
     std::vector<ToolPose> path = input;
     const std::size_t limit = 4 * path.size();

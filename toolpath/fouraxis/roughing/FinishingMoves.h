@@ -39,24 +39,24 @@ ToolPose ContinuedFrom(const ToolPose& pose, const ToolPose& from);
 // less the pieces of contour within the exclusion distance of piece a or b.
 bool SweepClearAlongContour(const ToolPose& from, const ToolPose& to, const RoughingLayer& layer,
                             std::int32_t contour, std::int32_t a, std::int32_t b,
-                            const PlannerParameters& parameters);
+                            const RoughingPlannerParameters& parameters);
 
 // The sweep along the contour both poses' nearest pieces lie on; false
 // when they lie on different ones or the layer has none.
 bool MoveClearNearContour(const ToolPose& from, const ToolPose& to, const RoughingLayer& layer,
-                          const PlannerParameters& parameters);
+                          const RoughingPlannerParameters& parameters);
 
 // The interior samples of the straight move clear of obstacles; to is
 // already continued from from.
 bool DirectLinkClear(const ToolPose& from, const ToolPose& to,
                      const std::vector<const AtomicSegment*>& obstacles,
-                     const PlannerParameters& parameters);
+                     const RoughingPlannerParameters& parameters);
 
 // A direct move when clear, else a lift by RetractDistance at both ends
 // with a traverse between; not Valid when neither is clear.
 SegmentTransition PlanSegmentTransition(const ToolPose& from, const ToolPose& to,
                                         const std::vector<const AtomicSegment*>& obstacles,
-                                        const PlannerParameters& parameters);
+                                        const RoughingPlannerParameters& parameters);
 
 // The directions of the intervals, nearest to the reference angle first;
 // equal distances in ascending direction index.
@@ -68,7 +68,7 @@ std::vector<int> CandidateDirections(const std::vector<DirectionInterval>& inter
 // "Cutting direction points into the model".
 std::vector<MdsSegment> SplitUnsafeSweeps(const RoughingLayer& layer,
                                           const std::vector<MdsSegment>& segments,
-                                          const PlannerParameters& parameters);
+                                          const RoughingPlannerParameters& parameters);
 
 // Turns the pose after or before each unsafe cutting move to another
 // reachable direction, then replaces the moves still unsafe by lifted
@@ -76,7 +76,7 @@ std::vector<MdsSegment> SplitUnsafeSweeps(const RoughingLayer& layer,
 // in slice <n>".
 std::vector<ToolPose> RepairUnsafeMotions(const std::vector<ToolPose>& path,
                                           const RoughingLayer& layer,
-                                          const PlannerParameters& parameters);
+                                          const RoughingPlannerParameters& parameters);
 
 // Pointers to every piece of the layer, contour by contour.
 std::vector<const AtomicSegment*> LayerPieces(const RoughingLayer& layer);

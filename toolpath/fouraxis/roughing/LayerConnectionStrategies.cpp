@@ -60,7 +60,7 @@ void appendLinked(std::vector<ToolPose>& path, const SegmentTransition& transiti
 SegmentTransition tourTransition(const ToolPose& from, const ToolPose& to,
                                  const RoughingLayer& layer,
                                  const std::vector<const AtomicSegment*>& pieces,
-                                 const PlannerParameters& p, bool roundTheAxis)
+                                 const RoughingPlannerParameters& p, bool roundTheAxis)
 {
     SegmentTransition edge = PlanSegmentTransition(from, to, pieces, p);
     if (edge.Valid || !roundTheAxis)
@@ -83,8 +83,8 @@ SegmentTransition tourTransition(const ToolPose& from, const ToolPose& to,
 // Fills the graph's edges between segment ends; with `roundTheAxis` only
 // those still missing.
 void planTourEdges(EndpointGraph& graph, const RoughingLayer& layer,
-                   const std::vector<const AtomicSegment*>& pieces, const PlannerParameters& p,
-                   bool roundTheAxis)
+                   const std::vector<const AtomicSegment*>& pieces,
+                   const RoughingPlannerParameters& p, bool roundTheAxis)
 {
     const std::size_t n = std::size_t(graph.SegmentCount);
     const std::size_t nodes = 2 * n;
@@ -158,7 +158,7 @@ std::vector<std::size_t> ClosedContourOrder(const std::vector<MdsSegment>& segme
 
 std::vector<ToolPose> ConnectClosedContours(const RoughingLayer& layer,
                                             const std::vector<MdsSegment>& segments,
-                                            const PlannerParameters& p)
+                                            const RoughingPlannerParameters& p)
 {
     const std::vector<const AtomicSegment*> pieces = LayerPieces(layer);
     const std::vector<std::size_t> order = ClosedContourOrder(segments);
@@ -216,7 +216,7 @@ std::vector<ToolPose> ConnectClosedContours(const RoughingLayer& layer,
 
 std::vector<ToolPose> ConnectFigure9Tour(const RoughingLayer& layer,
                                          const std::vector<MdsSegment>& segments,
-                                         const PlannerParameters& p)
+                                         const RoughingPlannerParameters& p)
 {
     const std::int32_t n = std::int32_t(segments.size());
     if (n == 0)

@@ -44,7 +44,7 @@ std::vector<std::size_t> ClosedContourOrder(const std::vector<MdsSegment>& segme
 // list and a warning on the error stream.
 std::vector<ToolPose> ConnectClosedContours(const RoughingLayer& layer,
                                             const std::vector<MdsSegment>& segments,
-                                            const PlannerParameters& parameters);
+                                            const RoughingPlannerParameters& parameters);
 
 // The endpoint tour over the transfers at the retract distance; a layer
 // they cannot tour is toured again with the lifted transfers round the
@@ -53,7 +53,7 @@ std::vector<ToolPose> ConnectClosedContours(const RoughingLayer& layer,
 // close the Figure 9 layer circuit".
 std::vector<ToolPose> ConnectFigure9Tour(const RoughingLayer& layer,
                                          const std::vector<MdsSegment>& segments,
-                                         const PlannerParameters& parameters);
+                                         const RoughingPlannerParameters& parameters);
 
 // Every unwrapped angle of poses moved by one amount so that the first
 // continues from last by the shortest turn.

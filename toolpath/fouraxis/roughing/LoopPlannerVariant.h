@@ -3,6 +3,8 @@
 // planner is asking: the roughing planner's versions differ in a few fixed
 // ways (a finer offset arc tolerance, always searching orientations, ...).
 
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+
 namespace Path4d {
 
 enum class PlannerVariant {
@@ -10,8 +12,8 @@ enum class PlannerVariant {
     Roughing // the roughing planner's versions
 };
 
-// The tool fields the loop operations read. Converts from either planner's
-// settings record, which carry these fields under these names.
+// The tool fields the loop operations read. Converts from the roughing
+// planner's settings record, which the rest planner's extends.
 struct LoopToolParameters
 {
     float ToolTipRadius = 0.001f;
@@ -22,8 +24,8 @@ struct LoopToolParameters
     float RetractDistance = 1.0f; // base lift of transfers
 
     LoopToolParameters() = default;
-    template <typename PlannerParameters>
-    LoopToolParameters(const PlannerParameters& p) // NOLINT: either record converts
+    LoopToolParameters(const CoarsePath4d::RoughingPlannerParameters&
+                           p) // NOLINT: either planner's record converts
         : ToolTipRadius(p.ToolTipRadius), ToolShankRadius(p.ToolShankRadius),
           ToolLength(p.ToolLength), GeometryTolerance(p.GeometryTolerance),
           AtomicSpacing(p.AtomicSpacing), RetractDistance(p.RetractDistance)

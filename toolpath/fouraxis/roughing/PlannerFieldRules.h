@@ -1,6 +1,8 @@
 #pragma once
-// The checks and raises the roughing and rest planners share: their records
-// carry the same fields under the same names.
+// The checks and raises the roughing and rest planners share: the rest
+// planner's record extends the roughing planner's.
+
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
 
 #include <glm/geometric.hpp>
 
@@ -10,7 +12,7 @@
 
 namespace CoarsePath4d::detail {
 
-template <typename Parameters> void ApplySharedPlannerRules(Parameters& p)
+inline void ApplySharedPlannerRules(RoughingPlannerParameters& p)
 {
     // std::max keeps a NaN, and a NaN radius or tolerance makes every
     // contact test answer "clear": refuse non-finite values outright. The

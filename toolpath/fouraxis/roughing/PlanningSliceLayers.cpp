@@ -133,7 +133,7 @@ std::vector<RoughingLayer> UnoffsetLayersFromSlices(const Path4d::SlicedLayers& 
 }
 
 std::vector<RoughingLayer> OffsetLayersFromSlices(const Path4d::SlicedLayers& slices,
-                                                  const PlannerParameters& parameters)
+                                                  const RoughingPlannerParameters& parameters)
 {
     std::vector<RoughingLayer> layers;
     for (const auto& [index, contours] : slices) {
@@ -188,7 +188,7 @@ SlicePlanningTriangles(const std::vector<GeometryProcess::MeshSlicer::Triangle>&
     return Path4d::SliceTrianglesByLayer(settings, triangles);
 }
 
-float CollisionSliceSpacing(const PlannerParameters& parameters)
+float CollisionSliceSpacing(const RoughingPlannerParameters& parameters)
 {
     return std::max(
         0.02f, std::min(0.25f * parameters.RoughingSegmentSpacing,

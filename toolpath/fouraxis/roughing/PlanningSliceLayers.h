@@ -47,7 +47,7 @@ std::vector<RoughingLayer> UnoffsetLayersFromSlices(const Path4d::SlicedLayers& 
 // slice's own contours, CentrePoint the grown piece's midpoint, Normal the
 // unit vector between them. Contours of at most 2 pieces are dropped.
 std::vector<RoughingLayer> OffsetLayersFromSlices(const Path4d::SlicedLayers& slices,
-                                                  const PlannerParameters& parameters);
+                                                  const RoughingPlannerParameters& parameters);
 
 // Slices planning triangles across +Z at layerHeight (raised to at least
 // minimumHeight) with the tolerance GeometryTolerance (at least 0.0001).
@@ -57,6 +57,6 @@ SlicePlanningTriangles(const std::vector<GeometryProcess::MeshSlicer::Triangle>&
 
 // The axial strategy's collision slicing step: a quarter of the segment
 // spacing, of the tool radius and the layer height at most, 0.02 at least.
-float CollisionSliceSpacing(const PlannerParameters& parameters);
+float CollisionSliceSpacing(const RoughingPlannerParameters& parameters);
 
 } // namespace CoarsePath4d

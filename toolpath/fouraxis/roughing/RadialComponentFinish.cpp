@@ -33,7 +33,7 @@ void MergeCollinearRoughingPoses(std::vector<ToolPose>& poses)
 namespace {
 
 bool extendedMoveBlocked(const ToolPose& a, const ToolPose& b, const RadialSurfaceField& field,
-                         const PlannerParameters& p, float rho)
+                         const RoughingPlannerParameters& p, float rho)
 {
     const float columnStep = Math::kTwoPiF / float(field.Samples);
     const float dU = std::fabs(b.UnwrappedAngle - a.UnwrappedAngle);
@@ -56,7 +56,8 @@ bool extendedMoveBlocked(const ToolPose& a, const ToolPose& b, const RadialSurfa
 } // namespace
 
 void ExtendRoughingEndTurns(std::vector<ToolPose>& poses, const std::vector<RoughingLayer>& layers,
-                            const RadialSurfaceField& field, const PlannerParameters& p, float rho)
+                            const RadialSurfaceField& field, const RoughingPlannerParameters& p,
+                            float rho)
 {
     if (layers.empty() || poses.empty())
         return;

@@ -20,7 +20,7 @@ void MergeCollinearRoughingPoses(std::vector<ToolPose>& poses);
 // turn extension below (above) it, unless a move of the extended block
 // touches the part plus allowance in the field.
 void ExtendRoughingEndTurns(std::vector<ToolPose>& poses, const std::vector<RoughingLayer>& layers,
-                            const RadialSurfaceField& field, const PlannerParameters& parameters,
-                            float toolRadius);
+                            const RadialSurfaceField& field,
+                            const RoughingPlannerParameters& parameters, float toolRadius);
 
 } // namespace CoarsePath4d

@@ -46,7 +46,7 @@ class RadiusLayerSearch
 public:
     RadiusLayerSearch(const std::vector<RoughingLayer>& layers, const RadialSurfaceField& field,
                       const std::vector<std::pair<std::int32_t, std::int32_t>>& footprint,
-                      const PlannerParameters& p, float rho)
+                      const RoughingPlannerParameters& p, float rho)
         : layers_(layers), field_(field), footprint_(footprint), p_(p), rho_(rho),
           rows_(std::int32_t(layers.size()))
     {
@@ -116,7 +116,7 @@ private:
     const std::vector<RoughingLayer>& layers_;
     const RadialSurfaceField& field_;
     const std::vector<std::pair<std::int32_t, std::int32_t>>& footprint_;
-    const PlannerParameters& p_;
+    const RoughingPlannerParameters& p_;
     const float rho_;
     const std::int32_t rows_;
 
@@ -549,7 +549,8 @@ bool RadiusLayerSearch::run(std::int32_t index, float radius, RadialCoverageResu
 
 } // namespace
 
-RadialCoverageSizes ComputeRadialCoverageSizes(const PlannerParameters& p, float stockRadius)
+RadialCoverageSizes ComputeRadialCoverageSizes(const RoughingPlannerParameters& p,
+                                               float stockRadius)
 {
     RadialCoverageSizes sizes;
     sizes.ToolRadius = std::max(p.ToolShankRadius, p.ToolTipRadius);
@@ -583,7 +584,7 @@ namespace {
 RadialCoverageResult planCoverage(const std::vector<RoughingLayer>& layers,
                                   std::size_t collisionSlices,
                                   const std::function<RadialSurfaceField(std::int32_t)>& buildField,
-                                  const PlannerParameters& parameters, float stockRadius)
+                                  const RoughingPlannerParameters& parameters, float stockRadius)
 {
     RadialCoverageResult result;
     if (layers.empty())
@@ -636,7 +637,8 @@ RadialCoverageResult planCoverage(const std::vector<RoughingLayer>& layers,
 RadialCoverageResult PlanRadialCoverage(const std::vector<RoughingLayer>& layers,
                                         const std::vector<RoughingLayer>& collisionLayers,
                                         const std::vector<glm::vec3>& vertices,
-                                        const PlannerParameters& parameters, float stockRadius)
+                                        const RoughingPlannerParameters& parameters,
+                                        float stockRadius)
 {
     return planCoverage(
         layers, collisionLayers.size(),
@@ -649,7 +651,7 @@ RadialCoverageResult PlanRadialCoverage(const std::vector<RoughingLayer>& layers
 RadialCoverageResult PlanRadialCoverageOnSlices(const std::vector<RoughingLayer>& layers,
                                                 const Path4d::SlicedLayers& collisionSlices,
                                                 const std::vector<glm::vec3>& vertices,
-                                                const PlannerParameters& parameters,
+                                                const RoughingPlannerParameters& parameters,
                                                 float stockRadius)
 {
     return planCoverage(

@@ -46,7 +46,7 @@ struct RadialCoverageSizes
     std::vector<float> Radii;      // R, R - stepover, ... above the tolerance
 };
 
-RadialCoverageSizes ComputeRadialCoverageSizes(const PlannerParameters& parameters,
+RadialCoverageSizes ComputeRadialCoverageSizes(const RoughingPlannerParameters& parameters,
                                                float stockRadius);
 // Columns of the radius layer at r, and the columns within 15 degrees.
 std::int32_t RadiusLayerColumns(float radius, float toolRadius);
@@ -59,13 +59,14 @@ std::int32_t DetourColumns(std::int32_t columns);
 RadialCoverageResult PlanRadialCoverage(const std::vector<RoughingLayer>& layers,
                                         const std::vector<RoughingLayer>& collisionLayers,
                                         const std::vector<glm::vec3>& vertices,
-                                        const PlannerParameters& parameters, float stockRadius);
+                                        const RoughingPlannerParameters& parameters,
+                                        float stockRadius);
 // The same with the collision slices themselves (SlicePlanningTriangles) in
 // place of their unoffset layers, which it never makes.
 RadialCoverageResult PlanRadialCoverageOnSlices(const std::vector<RoughingLayer>& layers,
                                                 const Path4d::SlicedLayers& collisionSlices,
                                                 const std::vector<glm::vec3>& vertices,
-                                                const PlannerParameters& parameters,
+                                                const RoughingPlannerParameters& parameters,
                                                 float stockRadius);
 
 // Appends the move from a (excluded) to b (included): around the axis on one

@@ -39,7 +39,7 @@ PiecePlace placeOf(const RoughingLayer& layer, const AtomicSegment* s)
 
 } // namespace
 
-float ExclusionDistance(const PlannerParameters& p)
+float ExclusionDistance(const RoughingPlannerParameters& p)
 {
     return std::max(1.1f * p.AtomicSpacing, 1.4142135f * p.ToolTipRadius);
 }
@@ -115,7 +115,7 @@ std::vector<DirectionInterval> IntervalsFromReach(const std::array<bool, 72>& re
     return intervals;
 }
 
-void ComputeReachIntervals(RoughingLayer& layer, const PlannerParameters& p)
+void ComputeReachIntervals(RoughingLayer& layer, const RoughingPlannerParameters& p)
 {
     const Path4d::LoopToolParameters tool(p);
     const float exclusion = ExclusionDistance(p);

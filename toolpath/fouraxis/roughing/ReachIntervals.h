@@ -14,7 +14,7 @@ namespace CoarsePath4d {
 
 // The arc length around a piece within which the own contour is no
 // obstacle: max(1.1 x AtomicSpacing, sqrt 2 x ToolTipRadius).
-float ExclusionDistance(const PlannerParameters& parameters);
+float ExclusionDistance(const RoughingPlannerParameters& parameters);
 
 // Arc positions of the pieces along their closed contour, measured through
 // their tool centres, and the contour's length.
@@ -41,6 +41,6 @@ int SharedDirections(const DirectionInterval& a, const DirectionInterval& b);
 // it points out of the piece's normal side and the tool standing on the
 // piece's centre touches no piece of the other contours and none of its
 // own contour farther than the exclusion distance.
-void ComputeReachIntervals(RoughingLayer& layer, const PlannerParameters& parameters);
+void ComputeReachIntervals(RoughingLayer& layer, const RoughingPlannerParameters& parameters);
 
 } // namespace CoarsePath4d

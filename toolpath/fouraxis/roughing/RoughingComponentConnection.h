@@ -16,9 +16,9 @@ namespace CoarsePath4d {
 // driver's and outlives the assembly.
 struct RoughingAssembly
 {
-    PlanningResult* Result = nullptr;             // Layers read, Poses appended
-    const PlannerParameters* Planner = nullptr;   // strategy, innermost flag
-    const PlannerParameters* Transfers = nullptr; // safe clearance, transfer tool
+    PlanningResult* Result = nullptr;                     // Layers read, Poses appended
+    const RoughingPlannerParameters* Planner = nullptr;   // strategy, innermost flag
+    const RoughingPlannerParameters* Transfers = nullptr; // safe clearance, transfer tool
     float StockRadius = 0.0f;
     std::uint64_t LayerPosition = 0; // of the last appended pose's slice
     // Rotary strategy only.

@@ -9,7 +9,8 @@
 
 namespace CoarsePath4d {
 
-glm::vec3 ChooseSliceDirection(const PlannerParameters& parameters, const TriangleMesh& mesh)
+glm::vec3 ChooseSliceDirection(const RoughingPlannerParameters& parameters,
+                               const TriangleMesh& mesh)
 {
     if (!parameters.OptimizeOrientation)
         return parameters.SliceDirection;

@@ -18,7 +18,8 @@ namespace CoarsePath4d {
 // The requested direction, or (optimising) of OrientationCandidateCount
 // candidates on the upper half sphere the one most surface runs along; on
 // equal scores the lower candidate. parameters are the planner's clamped ones.
-glm::vec3 ChooseSliceDirection(const PlannerParameters& parameters, const TriangleMesh& mesh);
+glm::vec3 ChooseSliceDirection(const RoughingPlannerParameters& parameters,
+                               const TriangleMesh& mesh);
 
 // The workpiece moved into the planning frame of a unit slice direction.
 struct PlanningMesh

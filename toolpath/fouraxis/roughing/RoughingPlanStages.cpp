@@ -31,16 +31,16 @@ PlanSegmentIndex IndexLayerSegments(const std::vector<RoughingLayer>& layers)
     return index;
 }
 
-PlannerParameters RoughingToolParameters(const PlannerParameters& planner)
+RoughingPlannerParameters RoughingToolParameters(const RoughingPlannerParameters& planner)
 {
-    PlannerParameters roughing = planner;
+    RoughingPlannerParameters roughing = planner;
     roughing.ToolTipRadius = planner.RoughingToolRadius;
     roughing.ToolShankRadius = planner.RoughingToolRadius;
     return roughing;
 }
 
 std::vector<std::vector<ToolPose>>
-PlanRotaryRoughing(const PlanningResult& result, const PlannerParameters& roughing,
+PlanRotaryRoughing(const PlanningResult& result, const RoughingPlannerParameters& roughing,
                    const std::vector<std::vector<ToolPose>>& circuits,
                    const PlanSegmentIndex& index)
 {
@@ -68,8 +68,9 @@ PlanRotaryRoughing(const PlanningResult& result, const PlannerParameters& roughi
 }
 
 std::vector<std::vector<ToolPose>>
-PlanAxialRoughing(PlanningResult& result, const PlannerParameters& planner,
-                  const PlannerParameters& roughing, const std::vector<glm::vec3>& planningVertices,
+PlanAxialRoughing(PlanningResult& result, const RoughingPlannerParameters& planner,
+                  const RoughingPlannerParameters& roughing,
+                  const std::vector<glm::vec3>& planningVertices,
                   const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles)
 {
     using FourAxis::Report;

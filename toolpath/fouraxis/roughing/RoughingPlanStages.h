@@ -29,20 +29,21 @@ PlanSegmentIndex IndexLayerSegments(const std::vector<RoughingLayer>& layers);
 
 // A copy of the planner's settings whose finishing radii are the roughing
 // tool's, so that every collision test of the roughing uses that tool.
-PlannerParameters RoughingToolParameters(const PlannerParameters& planner);
+RoughingPlannerParameters RoughingToolParameters(const RoughingPlannerParameters& planner);
 
 // Closed offset loops per slice, one component per layer, in parallel; the
 // lowest failing layer's error is rethrown.
 std::vector<std::vector<ToolPose>>
-PlanRotaryRoughing(const PlanningResult& result, const PlannerParameters& roughing,
+PlanRotaryRoughing(const PlanningResult& result, const RoughingPlannerParameters& roughing,
                    const std::vector<std::vector<ToolPose>>& circuits,
                    const PlanSegmentIndex& index);
 
 // Radial Z x A coverage over a second, finer slicing of the planning
 // triangles; copies the strategy's counters and times into result.
 std::vector<std::vector<ToolPose>>
-PlanAxialRoughing(PlanningResult& result, const PlannerParameters& planner,
-                  const PlannerParameters& roughing, const std::vector<glm::vec3>& planningVertices,
+PlanAxialRoughing(PlanningResult& result, const RoughingPlannerParameters& planner,
+                  const RoughingPlannerParameters& roughing,
+                  const std::vector<glm::vec3>& planningVertices,
                   const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles);
 
 } // namespace CoarsePath4d

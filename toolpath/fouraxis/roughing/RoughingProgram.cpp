@@ -139,7 +139,7 @@ std::vector<const ToolPose*> SelectProgramPoses(const PlanningResult& result, To
     return kept;
 }
 
-std::string RoughingProgramHeader(const PlanningResult& r, const PlannerParameters& p,
+std::string RoughingProgramHeader(const PlanningResult& r, const RoughingPlannerParameters& p,
                                   ToolpathKind kind, bool simultaneous, std::uint64_t merged)
 {
     std::string out;

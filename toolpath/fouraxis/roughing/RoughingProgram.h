@@ -24,8 +24,9 @@ std::vector<const ToolPose*> SelectProgramPoses(const PlanningResult& result, To
                                                 std::uint64_t& merged);
 
 // The header through the "; Modal output" line.
-std::string RoughingProgramHeader(const PlanningResult& result, const PlannerParameters& parameters,
-                                  ToolpathKind kind, bool simultaneous, std::uint64_t merged);
+std::string RoughingProgramHeader(const PlanningResult& result,
+                                  const RoughingPlannerParameters& parameters, ToolpathKind kind,
+                                  bool simultaneous, std::uint64_t merged);
 
 // The motion lines of poses (not empty), without the closing M30. Throws
 // std::runtime_error "Roughing program has a non-finite coordinate" and,

@@ -10,6 +10,7 @@
 
 namespace CoarsePath4d {
 
-std::string RoughingSummaryText(const PlanningResult& result, const PlannerParameters& parameters);
+std::string RoughingSummaryText(const PlanningResult& result,
+                                const RoughingPlannerParameters& parameters);
 
 } // namespace CoarsePath4d

@@ -128,7 +128,7 @@ void SmoothDirections(std::vector<float>& angles, const std::vector<DirectionInt
 }
 
 std::vector<ToolPose> BuildSegmentPoses(const RoughingLayer& layer, const MdsSegment& segment,
-                                        int direction, const PlannerParameters& parameters,
+                                        int direction, const RoughingPlannerParameters& parameters,
                                         bool figure9)
 {
     std::vector<std::int32_t> atoms = segment.Atoms;

@@ -19,7 +19,7 @@ namespace CoarsePath4d {
 // turn at most 10 degrees apart, else by running back over its poses.
 // Throws std::runtime_error "Cutting direction points into the model".
 std::vector<ToolPose> BuildSegmentPoses(const RoughingLayer& layer, const MdsSegment& segment,
-                                        int direction, const PlannerParameters& parameters,
+                                        int direction, const RoughingPlannerParameters& parameters,
                                         bool figure9);
 
 // The smoothest walk through the intervals' directions: squared turns

@@ -28,8 +28,8 @@ struct SliceLoopParameters
     bool MiddleToolInnermostContour = false;
 
     SliceLoopParameters() = default;
-    template <typename PlannerParameters>
-    SliceLoopParameters(const PlannerParameters& p) // NOLINT: either record converts
+    SliceLoopParameters(const CoarsePath4d::RoughingPlannerParameters&
+                            p) // NOLINT: either planner's record converts
         : Tool(p), RoughingFinishAllowance(p.RoughingFinishAllowance),
           RoughingStepover(p.RoughingStepover), RoughingSegmentSpacing(p.RoughingSegmentSpacing),
           SkipUnorientableLoops(p.SkipUnorientableLoops),

@@ -41,7 +41,7 @@ float LowestClearRadius(const RadialSurfaceField& field, float zmin, float zmax,
 }
 
 void PlanSurfacePreview(RadialCoverageResult& result, const std::vector<RoughingLayer>& layers,
-                        const RadialSurfaceField& field, const PlannerParameters& p,
+                        const RadialSurfaceField& field, const RoughingPlannerParameters& p,
                         float toolRadius, float stockRadius)
 {
     const auto start = std::chrono::steady_clock::now();

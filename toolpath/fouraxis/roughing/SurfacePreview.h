@@ -17,8 +17,9 @@ namespace CoarsePath4d {
 // preview requires stock clearance for the cutter envelope" (the lowest
 // failing column's) when the safe radius is not clear.
 void PlanSurfacePreview(RadialCoverageResult& result, const std::vector<RoughingLayer>& layers,
-                        const RadialSurfaceField& field, const PlannerParameters& parameters,
-                        float toolRadius, float stockRadius);
+                        const RadialSurfaceField& field,
+                        const RoughingPlannerParameters& parameters, float toolRadius,
+                        float stockRadius);
 
 // The lowest radius, to 0.0001 by bisection below safeRadius, at which the
 // tool clears the envelope over [zmin, zmax] at column.

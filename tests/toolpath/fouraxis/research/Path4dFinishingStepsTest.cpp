@@ -43,11 +43,11 @@ using CoarsePath4d::RoughingLayer;
 using CoarsePath4d::ToolPose;
 
 // The research planner's settings in the form the finishing steps read.
-CoarsePath4d::PlannerParameters
+CoarsePath4d::RoughingPlannerParameters
 researchSettings(Path4d::LayerConnectionStrategy strategy =
                      Path4d::LayerConnectionStrategy::Path4dClosedContours)
 {
-    Path4d::PlannerParameters p;
+    Path4d::RestPlannerParameters p;
     p.LayerHeight = 10.0f;
     p.AtomicSpacing = 1.0f;
     p.ToolTipRadius = p.ToolShankRadius = 0.2f;
@@ -119,7 +119,7 @@ TEST(Path4dReachSweeps, ReachableDirectionsBecomeSets)
     EXPECT_FLOAT_EQ(full.Width, 6.2831855f);
 
     // A normal along the rotary axis: no direction points out of it.
-    const CoarsePath4d::PlannerParameters p = researchSettings();
+    const CoarsePath4d::RoughingPlannerParameters p = researchSettings();
     RoughingLayer layer = squareLayer(3, 0.0f);
     layer.Contours[0][5].Normal = glm::vec3(0, 0, 1);
     CoarsePath4d::ComputeReachIntervals(layer, p);
@@ -192,7 +192,7 @@ struct GapScene
 
 TEST(Path4dSequentialJoin, ALinkTouchingAtASampleIsLifted)
 {
-    const CoarsePath4d::PlannerParameters p = researchSettings();
+    const CoarsePath4d::RoughingPlannerParameters p = researchSettings();
     // 0.5 mm at one angle with an atomic spacing of 1: one sample, at the
     // middle.
     const float up = Math::kHalfPiF;
@@ -255,7 +255,7 @@ TEST(Path4dSequentialJoin, AnUnlinkableLayerIsSkippedWithOneWarning)
 
 TEST(Path4dTourRepair, ACutBetweenContoursBecomesATransfer)
 {
-    const CoarsePath4d::PlannerParameters p = researchSettings();
+    const CoarsePath4d::RoughingPlannerParameters p = researchSettings();
     RoughingLayer layer = squareLayer(6, 0.0f);
     std::vector<AtomicSegment> island = squareContour(2.0f, 0.0f, 1.0f, 0.2f);
     for (AtomicSegment& s : island) {
@@ -282,7 +282,7 @@ TEST(Path4dTourRepair, ACutBetweenContoursBecomesATransfer)
 
 TEST(Path4dLoopClosing, ALoopOnceRoundEndsAFullTurnOn)
 {
-    const CoarsePath4d::PlannerParameters p = researchSettings();
+    const CoarsePath4d::RoughingPlannerParameters p = researchSettings();
     const RoughingLayer layer = squareLayer(2, 0.0f);
     std::vector<ToolPose> loop{finishingPose(2, {10.2f, 0, 0}, 0.0f),
                                finishingPose(2, {0, 10.2f, 0}, Math::kHalfPiF),
@@ -300,7 +300,7 @@ TEST(Path4dLoopClosing, ALoopOnceRoundEndsAFullTurnOn)
 
 TEST(Path4dLoopClosing, ClosingsTouchingAtASampleAreLiftedAndBlockedOnesFail)
 {
-    const CoarsePath4d::PlannerParameters p = researchSettings();
+    const CoarsePath4d::RoughingPlannerParameters p = researchSettings();
     const float up = Math::kHalfPiF;
     const GapScene specked(true);
     std::vector<ToolPose> loop{finishingPose(7, {0, 0, 0}, up), finishingPose(7, {0.5f, 0, 0}, up)};
@@ -335,7 +335,7 @@ TEST(Path4dLoopClosing, ClosingsTouchingAtASampleAreLiftedAndBlockedOnesFail)
 
 TEST(Path4dFinishingBody, AnUnknownStrategyFailsThePlanOnce)
 {
-    Path4d::PlannerParameters p;
+    Path4d::RestPlannerParameters p;
     p.LayerHeight = 5.0f;
     p.AtomicSpacing = 1.0f;
     p.ToolTipRadius = p.ToolShankRadius = 1.0f;
@@ -363,7 +363,7 @@ RoughingLayer tubeSlice(std::int32_t slice, float z)
 
 TEST(Path4dFinishingBody, TheLowestFailingLayerWinsOnAnyThreadCount)
 {
-    CoarsePath4d::PlannerParameters p =
+    CoarsePath4d::RoughingPlannerParameters p =
         researchSettings(Path4d::LayerConnectionStrategy::Figure9EndpointTsp);
     p.ToolLength = 2.0f;
     const int threads = omp_get_max_threads();
@@ -395,7 +395,7 @@ TEST(Path4dFinishingBody, TheLowestFailingLayerWinsOnAnyThreadCount)
 TEST(Path4dFinishingRules, AnAlreadyClosedLoopKeepsItsLastPosesAnglesAndLinkFlag)
 {
     using CoarsePath4d::ClosedEndRule;
-    const CoarsePath4d::PlannerParameters p = researchSettings();
+    const CoarsePath4d::RoughingPlannerParameters p = researchSettings();
     const RoughingLayer layer = squareLayer(2, 0.0f);
     // Round once: the last pose is back at the first within the tolerances,
     // a full turn further on and 5e-6 rad off the start's wrapped angle.
@@ -460,7 +460,7 @@ TEST(Path4dFinishingRules, AnAlreadyClosedLoopKeepsItsLastPosesAnglesAndLinkFlag
 // and warn of nothing.
 TEST(Path4dFinishingRules, LayersWithoutSweepsKeepEmptyLoopsAndStillReport)
 {
-    const CoarsePath4d::PlannerParameters p = researchSettings();
+    const CoarsePath4d::RoughingPlannerParameters p = researchSettings();
     RoughingLayer empty;
     empty.Slice = 4;
     RoughingLayer axial;

@@ -25,8 +25,8 @@ namespace path4dDriverTest {
 namespace shapes = brenwick::test::fouraxis;
 using brenwick::test::coarse::CaughtReports;
 using brenwick::test::coarse::meshOf;
-using Path4d::PlannerParameters;
 using Path4d::PlanningResult;
+using Path4d::RestPlannerParameters;
 using Path4d::ToolpathKind;
 
 // Distance from p (x, y) to the boundary of the rectangle |x| <= a, |y| <= b.
@@ -46,7 +46,7 @@ shapes::Triangles prism40x20()
 
 TEST(Path4dSliceAtoms, ToolOffsetAtomsOfAPrismFaceTheRectangle)
 {
-    CoarsePath4d::PlannerParameters p;
+    CoarsePath4d::RoughingPlannerParameters p;
     p.LayerHeight = 10.0f;
     p.ToolTipRadius = 1.0f;
     p.AtomicSpacing = 0.5f;
@@ -78,7 +78,7 @@ TEST(Path4dSliceAtoms, ToolOffsetAtomsOfAPrismFaceTheRectangle)
 
 TEST(Path4dSliceAtoms, ShortSlicesAreSkippedAndIndicesKept)
 {
-    CoarsePath4d::PlannerParameters p;
+    CoarsePath4d::RoughingPlannerParameters p;
     p.ToolTipRadius = 1.0f;
     p.AtomicSpacing = 0.5f;
     // A closing repeat of the first point is dropped, not kept twice.
@@ -109,9 +109,9 @@ TEST(Path4dSliceAtoms, ShortSlicesAreSkippedAndIndicesKept)
     EXPECT_FLOAT_EQ(sliced[1].Height, 40.0f);
 }
 
-PlannerParameters driverParameters()
+RestPlannerParameters driverParameters()
 {
-    PlannerParameters p;
+    RestPlannerParameters p;
     p.LayerHeight = 5.0f;
     p.AtomicSpacing = 1.0f;
     p.ToolTipRadius = p.ToolShankRadius = 1.0f;
@@ -128,7 +128,7 @@ TEST(Path4dPlanDriver, FrameFollowsTheSliceDirection)
 {
     CaughtReports reports;
     const auto mesh = meshOf(shapes::boxTriangles({0, 0, 0}, {30, 40, 10}));
-    PlannerParameters p = driverParameters();
+    RestPlannerParameters p = driverParameters();
     p.SliceDirection = {0, 0, -1};
     const PlanningResult turned = Path4d::Plan(Path4d::Planner(p), mesh, true);
     // The half turn about x: y and z change sign.
@@ -183,7 +183,7 @@ TEST(Path4dPlanDriver, TheCylindersAxisCandidateWins)
     for (auto& t : triangles)
         t = {turn * t.v0, turn * t.v1, turn * t.v2};
 
-    PlannerParameters p = driverParameters();
+    RestPlannerParameters p = driverParameters();
     p.OptimizeOrientation = true;
     p.OrientationCandidateCount = kCandidates;
     const PlanningResult result = Path4d::Plan(Path4d::Planner(p), meshOf(triangles), true);
@@ -194,7 +194,7 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
 {
     CaughtReports reports;
     const auto mesh = meshOf(shapes::boxTriangles({-5, -3, 0}, {5, 3, 10}));
-    PlannerParameters p = driverParameters();
+    RestPlannerParameters p = driverParameters();
     // Raw atoms: no finishing stage at all, roughing only.
     p.RoughingEnabled = true;
     const PlanningResult raw = Path4d::Plan(Path4d::Planner(p), mesh, true);

@@ -45,10 +45,10 @@ float sectionDistance(const glm::vec3& p)
     return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
 }
 
-Path4d::PlannerParameters roadParameters(Path4d::RoughingStrategyKind roughing,
-                                         Path4d::LayerConnectionStrategy connection)
+Path4d::RestPlannerParameters roadParameters(Path4d::RoughingStrategyKind roughing,
+                                             Path4d::LayerConnectionStrategy connection)
 {
-    Path4d::PlannerParameters p;
+    Path4d::RestPlannerParameters p;
     p.FinishingTool.tipDiameter = 2.0;
     p.RoughingTool.tipDiameter = 6.0;
     p.LayerHeight = 10.0f;
@@ -87,7 +87,7 @@ std::string masked(const std::string& text)
     return out;
 }
 
-WrittenPlan planAndWrite(const Path4d::PlannerParameters& p, int threads, const QString& folder)
+WrittenPlan planAndWrite(const Path4d::RestPlannerParameters& p, int threads, const QString& folder)
 {
     const int before = omp_get_max_threads();
     omp_set_num_threads(threads);
@@ -97,7 +97,7 @@ WrittenPlan planAndWrite(const Path4d::PlannerParameters& p, int threads, const 
                             meshOf(shapes::boxTriangles({-20, -10, 0}, {20, 10, 60})), false);
     omp_set_num_threads(before);
     const std::string base = folder.toStdString() + "/plan";
-    const Path4d::PlannerParameters& used = Path4d::Planner(p).Parameters();
+    const Path4d::RestPlannerParameters& used = Path4d::Planner(p).Parameters();
     Path4d::WriteCsv(w.result, base + ".csv");
     Path4d::WriteGCode(w.result, used, base + "_roughing.nc", ToolpathKind::Roughing);
     Path4d::WriteGCode(w.result, used, base + "_finishing.nc", ToolpathKind::Finishing);

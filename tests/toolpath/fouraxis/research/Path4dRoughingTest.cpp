@@ -76,9 +76,9 @@ std::vector<RoughingLayer> rowsOf(int rows, const std::vector<std::vector<glm::v
     return layers;
 }
 
-CoarsePath4d::PlannerParameters roughingTool(float radius, float stepover)
+CoarsePath4d::RoughingPlannerParameters roughingTool(float radius, float stepover)
 {
-    CoarsePath4d::PlannerParameters p;
+    CoarsePath4d::RoughingPlannerParameters p;
     p.RoughingToolRadius = p.ToolTipRadius = p.ToolShankRadius = radius;
     p.RoughingStepover = stepover;
     p.GeometryTolerance = 0.0001f;
@@ -87,7 +87,7 @@ CoarsePath4d::PlannerParameters roughingTool(float radius, float stepover)
 }
 
 std::vector<std::vector<ToolPose>> cover(Path4d::PlanningResult& result, float stock,
-                                         const CoarsePath4d::PlannerParameters& p,
+                                         const CoarsePath4d::RoughingPlannerParameters& p,
                                          const std::vector<RoughingLayer>& envelope)
 {
     result.CylinderStockRadius = stock;
@@ -337,7 +337,7 @@ TEST(Path4dAssembly, ALayerReachableOnlyFromItsEndIsAppendedReversed)
 {
     CoarsePath4d::PlanningResult result;
     result.Layers = {squareLayer(3, 0.0f), squareLayer(7, 10.0f)};
-    CoarsePath4d::PlannerParameters p;
+    CoarsePath4d::RoughingPlannerParameters p;
     p.ToolTipRadius = p.ToolShankRadius = 0.2f;
     p.ToolLength = 20.0f;
     p.AtomicSpacing = 0.5f;

@@ -33,9 +33,9 @@ float distanceFromBox(const glm::vec3& p)
     return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
 }
 
-Path4d::PlannerParameters finishingOnly(float spacing)
+Path4d::RestPlannerParameters finishingOnly(float spacing)
 {
-    Path4d::PlannerParameters p;
+    Path4d::RestPlannerParameters p;
     p.FinishingTool.tipDiameter = 2.0;
     p.LayerHeight = 10.0f;
     p.AtomicSpacing = spacing;

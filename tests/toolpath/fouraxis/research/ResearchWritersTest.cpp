@@ -143,9 +143,9 @@ Path4d::PlanningResult path4dResult()
     return r;
 }
 
-Path4d::PlannerParameters path4dParameters()
+Path4d::RestPlannerParameters path4dParameters()
 {
-    Path4d::PlannerParameters p;
+    Path4d::RestPlannerParameters p;
     p.FinishingTool = {1, 1, 2.0, 4.0, 60.0, 20.0, 0.0};
     p.RoughingTool = {0, 1, 6.0, 6.0, 60.0, 30.0, 0.0};
     p.LayerHeight = 0.5f;

@@ -22,9 +22,9 @@ using Path4d::PoseMotion;
 using Path4d::ToolpathKind;
 using Path4d::ToolPose;
 
-Path4d::PlannerParameters middleParameters()
+Path4d::RestPlannerParameters middleParameters()
 {
-    Path4d::PlannerParameters p;
+    Path4d::RestPlannerParameters p;
     p.ToolTipRadius = p.ToolShankRadius = p.RoughingToolRadius = 0.5f;
     p.ToolLength = 20.0f;
     p.RoughingStepover = 1.0f;
@@ -81,7 +81,7 @@ std::string planError(const Path4d::Planner& planner, const PlanningResult& inpu
 
 TEST(MiddleOffsets, SettingsAreRaisedAndTheDirectionNormalised)
 {
-    Path4d::PlannerParameters p;
+    Path4d::RestPlannerParameters p;
     p.SliceDirection = {0, 0, 2};
     p.DirectionStepDegrees = 2.0f;
     p.ToolTipRadius = 0.0f;
@@ -97,31 +97,32 @@ TEST(MiddleOffsets, SettingsAreRaisedAndTheDirectionNormalised)
     struct Case
     {
         const char* name;
-        void (*spoil)(Path4d::PlannerParameters&);
+        void (*spoil)(Path4d::RestPlannerParameters&);
         const char* message;
     };
     const Case cases[] = {
-        {"zero direction", [](Path4d::PlannerParameters& q) { q.SliceDirection = glm::vec3(0); },
+        {"zero direction",
+         [](Path4d::RestPlannerParameters& q) { q.SliceDirection = glm::vec3(0); },
          "SliceDirection cannot be the zero vector"},
         {"NaN stepover",
-         [](Path4d::PlannerParameters& q) {
+         [](Path4d::RestPlannerParameters& q) {
              q.RoughingStepover = std::numeric_limits<float>::quiet_NaN();
          },
          "Planner parameters must be finite numbers"},
         {"NaN tool length",
-         [](Path4d::PlannerParameters& q) {
+         [](Path4d::RestPlannerParameters& q) {
              q.ToolLength = std::numeric_limits<float>::quiet_NaN();
          },
          "Planner parameters must be finite numbers"},
         {"infinite direction",
-         [](Path4d::PlannerParameters& q) {
+         [](Path4d::RestPlannerParameters& q) {
              q.SliceDirection.x = std::numeric_limits<float>::infinity();
          },
          "Planner parameters must be finite numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Path4d::PlannerParameters q;
+        Path4d::RestPlannerParameters q;
         c.spoil(q);
         try {
             Path4d::Planner planner(q);
@@ -230,7 +231,7 @@ TEST(MiddleOffsets, TheRoughingVariantPlansEverySliceWithPosesFromTheStock)
     }
     input.Layers.push_back(rt::sliceLayer(2, 15.0f, {rt::ringOutline(9.0f)})); // no poses
 
-    CoarsePath4d::PlannerParameters p;
+    CoarsePath4d::RoughingPlannerParameters p;
     p.ToolTipRadius = p.ToolShankRadius = 0.5f;
     p.ToolLength = 20.0f;
     p.RoughingStepover = 2.0f;

@@ -187,7 +187,7 @@ struct RoadRun
                     restSlices.insert(layer.Slice);
         }
         if (!restSlices.empty()) {
-            Path4d::PlannerParameters p;
+            Path4d::RestPlannerParameters p;
             p.ToolTipRadius = p.ToolShankRadius = p.RoughingToolRadius = kToolRadius;
             p.ToolLength = kToolLength;
             p.RoughingStepover = 1.5f;

@@ -136,7 +136,7 @@ inline CoarsePath4d::ToolPose componentPose(int slice, float r, float angle, flo
 struct ComponentAssembly
 {
     CoarsePath4d::PlanningResult result;
-    CoarsePath4d::PlannerParameters planner;
+    CoarsePath4d::RoughingPlannerParameters planner;
     CoarsePath4d::RoughingAssembly assembly;
 
     explicit ComponentAssembly(CoarsePath4d::RoughingStrategyKind strategy)

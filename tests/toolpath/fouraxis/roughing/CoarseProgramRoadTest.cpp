@@ -36,9 +36,9 @@ namespace {
 namespace road = brenwick::test::fouraxis;
 using brenwick::test::coarse::CaughtReports;
 using brenwick::test::coarse::meshOf;
-using CoarsePath4d::PlannerParameters;
 using CoarsePath4d::PlanningResult;
 using CoarsePath4d::PoseMotion;
+using CoarsePath4d::RoughingPlannerParameters;
 using CoarsePath4d::ToolPose;
 
 constexpr float kStock = 22.0f;
@@ -48,9 +48,9 @@ constexpr double kCutterRadius = 3.0;
 
 // The settings the job pipeline gives the roughing planner, for a 6 mm flat
 // cutter 30 mm long.
-PlannerParameters pipelineParameters()
+RoughingPlannerParameters pipelineParameters()
 {
-    PlannerParameters p;
+    RoughingPlannerParameters p;
     p.FinishingTool.kind = 1;
     p.FinishingTool.variant = 0;
     p.FinishingTool.tipDiameter = p.FinishingTool.shankDiameter = 0.4;
@@ -156,7 +156,7 @@ std::string readFile(const std::string& path)
 class CoarseProgramRoad : public ::testing::Test
 {
 protected:
-    std::string planAndWrite(const road::Triangles& model, const PlannerParameters& p,
+    std::string planAndWrite(const road::Triangles& model, const RoughingPlannerParameters& p,
                              PlanningResult* kept = nullptr)
     {
         CaughtReports quiet;
@@ -177,7 +177,7 @@ private:
 TEST_F(CoarseProgramRoad, SteppedShaftProgramStaysOffThePartAndClearsTheStock)
 {
     const road::Triangles model = road::shaftTriangles(road::steppedShaftShape(96));
-    const PlannerParameters p = pipelineParameters();
+    const RoughingPlannerParameters p = pipelineParameters();
     PlanningResult result;
     const std::string text = planAndWrite(model, p, &result);
     ASSERT_NE(text.find("; XYZ = Rx(A) * (planning Z, planning X, planning Y).\n"),
@@ -244,7 +244,7 @@ TEST_F(CoarseProgramRoad, SameProgramOnOneAndFourThreads)
 
 TEST_F(CoarseProgramRoad, CylinderWithFinishingClosesEveryLayersCircuit)
 {
-    PlannerParameters p = pipelineParameters();
+    RoughingPlannerParameters p = pipelineParameters();
     p.LayerHeight = 12.0f;
     const road::Triangles model = road::shaftTriangles(road::cylinderShape(96));
     CaughtReports reports;

@@ -32,14 +32,14 @@ namespace {
 namespace shapes = brenwick::test::fouraxis;
 using namespace brenwick::test::coarse;
 using CoarsePath4d::DirectionInterval;
-using CoarsePath4d::PlannerParameters;
 using CoarsePath4d::PlanningResult;
 using CoarsePath4d::PoseMotion;
+using CoarsePath4d::RoughingPlannerParameters;
 using CoarsePath4d::ToolPose;
 
-PlannerParameters finishingParameters()
+RoughingPlannerParameters finishingParameters()
 {
-    PlannerParameters p;
+    RoughingPlannerParameters p;
     p.LayerHeight = 10.0f;
     p.AtomicSpacing = 0.5f;
     p.ToolTipRadius = p.ToolShankRadius = 0.2f;
@@ -150,7 +150,7 @@ TEST(ReachIntervals, RunsOfReachableDirections)
 
 TEST(ReachIntervals, PiecesReachOutwardsPastTheOtherContours)
 {
-    const PlannerParameters p = finishingParameters();
+    const RoughingPlannerParameters p = finishingParameters();
     CoarsePath4d::RoughingLayer layer = squareLayer(4, 0.0f);
     // An island in front of the right side: the tool of its middle piece
     // (centre (10.2, 0)) must not point within about 7 degrees of +X.
@@ -249,7 +249,7 @@ std::vector<float> anglesOf(const std::vector<ToolPose>& poses)
 
 TEST(SegmentDirections, WholeContoursStayNearTheNormalsAndFigure9ComesBack)
 {
-    PlannerParameters p = finishingParameters();
+    RoughingPlannerParameters p = finishingParameters();
     p.DirectionSmoothingIterations = 0;
     const struct
     {
@@ -287,7 +287,7 @@ TEST(SegmentDirections, WholeContoursStayNearTheNormalsAndFigure9ComesBack)
     ASSERT_EQ(twice.size(), 2u);
     EXPECT_EQ(twice[0].ToolPosition, twice[1].ToolPosition);
     EXPECT_EQ(anglesOf(twice), (std::vector<float>{8, 8}));
-    PlannerParameters smoothing = p;
+    RoughingPlannerParameters smoothing = p;
     smoothing.DirectionSmoothingIterations = 50;
     CoarsePath4d::RoughingLayer two;
     two.Contours.push_back({pieceAt({0, 0, 0}, 0.0f, {0, 1, 2, 3, 4, 5}),
@@ -356,7 +356,7 @@ CoarsePath4d::RoughingLayer stubLayer(float x)
 
 TEST(PoseMoves, SamplesOfSweepsAndDirectLinks)
 {
-    PlannerParameters p = finishingParameters();
+    RoughingPlannerParameters p = finishingParameters();
     p.AtomicSpacing = 0.2f;
     const float up = Math::kHalfPiF;
     const ToolPose a = finishingPose(0, {0, 0, 0}, up);
@@ -376,7 +376,7 @@ TEST(PoseMoves, SamplesOfSweepsAndDirectLinks)
 
 TEST(PoseMoves, TransitionsAndCandidateDirections)
 {
-    PlannerParameters p = finishingParameters();
+    RoughingPlannerParameters p = finishingParameters();
     p.RetractDistance = 35.0f;
     // From the origin pointing +X to (35, -35) pointing +Y: both lift to
     // (35, 0). A stub on the straight line blocks the direct move.
@@ -411,7 +411,7 @@ TEST(PoseMoves, TransitionsAndCandidateDirections)
 
 TEST(PoseMoves, RepairLeavesCheckedLinksAndLiftsWhatItCannotTurn)
 {
-    const PlannerParameters p = finishingParameters();
+    const RoughingPlannerParameters p = finishingParameters();
     // Outside the square's right side, with a stub in the way between the
     // first two poses; its pieces have no reach to turn to.
     CoarsePath4d::RoughingLayer layer = squareLayer(6, 0.0f);
@@ -604,7 +604,7 @@ TEST(Figure9Tour, ClosedContourStrategyOrderAndItsUnlinkablePair)
 
 TEST(FinishingCircuits, ClosingAndCounting)
 {
-    const PlannerParameters p = finishingParameters();
+    const RoughingPlannerParameters p = finishingParameters();
     const CoarsePath4d::RoughingLayer layer = squareLayer(2, 0.0f);
     // Already back at its first pose: the last pose becomes the closing one.
     std::vector<ToolPose> loop{finishingPose(2, {10.2f, 0, 0}, 0.0f),
@@ -659,7 +659,7 @@ TEST(FinishingCircuits, LayersWithoutContoursAndFailingLayers)
 
     // An unknown strategy fails every layer, with or without contours; the
     // plan sees one error and the rows stay as they were.
-    PlannerParameters unknown = finishingParameters();
+    RoughingPlannerParameters unknown = finishingParameters();
     unknown.ConnectionStrategy = CoarsePath4d::LayerConnectionStrategy(2);
     result.Layers = {squareLayer(1, 0.0f), squareLayer(2, 10.0f), CoarsePath4d::RoughingLayer{}};
     result.LayerStatistics.assign(3, CoarsePath4d::LayerStatistics{});
@@ -688,7 +688,7 @@ CoarsePath4d::RoughingLayer tubeSlice(std::int32_t slice, float z)
 
 TEST(FinishingCircuits, TheLowestFailingLayersErrorIsKept)
 {
-    PlannerParameters p = finishingParameters();
+    RoughingPlannerParameters p = finishingParameters();
     p.ToolLength = 2.0f;
     p.ConnectionStrategy = CoarsePath4d::LayerConnectionStrategy::Figure9EndpointTsp;
     const int threads = omp_get_max_threads();

@@ -61,9 +61,9 @@ std::vector<RoughingLayer> cylinderSlices(float first, float step, float last, b
     return layers;
 }
 
-CoarsePath4d::PlannerParameters axialParameters()
+CoarsePath4d::RoughingPlannerParameters axialParameters()
 {
-    CoarsePath4d::PlannerParameters p;
+    CoarsePath4d::RoughingPlannerParameters p;
     p.ToolTipRadius = p.ToolShankRadius = 1.0f;
     p.LayerHeight = 1.0f;
     p.RoughingSegmentSpacing = 0.75f;
@@ -74,7 +74,7 @@ CoarsePath4d::PlannerParameters axialParameters()
 
 TEST(RadialCoverage, SizesMovesAndCellWalks)
 {
-    CoarsePath4d::PlannerParameters p = axialParameters();
+    CoarsePath4d::RoughingPlannerParameters p = axialParameters();
     p.ToolTipRadius = p.ToolShankRadius = 3.0f;
     const auto sizes = CoarsePath4d::ComputeRadialCoverageSizes(p, 20.0f);
     EXPECT_EQ(sizes.OuterSamples, 42);

@@ -90,7 +90,7 @@ TEST(RadialRoughingRoad, ShaftRoughedAxiallyStaysOffThePartAndCoversTheStock)
 
     for (const int kind : {0, 1}) {
         SCOPED_TRACE(kind == 0 ? "flat" : "ball");
-        CoarsePath4d::PlannerParameters p;
+        CoarsePath4d::RoughingPlannerParameters p;
         p.ToolTipRadius = p.ToolShankRadius = p.RoughingToolRadius = kCutterRadius;
         p.LayerHeight = 2.0f;
         p.RoughingStepover = kStepover;

@@ -24,9 +24,9 @@ namespace {
 
 namespace shapes = brenwick::test::fouraxis;
 using namespace brenwick::test::coarse;
-using CoarsePath4d::PlannerParameters;
 using CoarsePath4d::PlanningResult;
 using CoarsePath4d::PoseMotion;
+using CoarsePath4d::RoughingPlannerParameters;
 using CoarsePath4d::ToolPose;
 
 std::string planError(const CoarsePath4d::Planner& planner, const CoarsePath4d::TriangleMesh& mesh,
@@ -40,9 +40,9 @@ std::string planError(const CoarsePath4d::Planner& planner, const CoarsePath4d::
     return {};
 }
 
-PlannerParameters unroughedParameters(const glm::vec3& direction)
+RoughingPlannerParameters unroughedParameters(const glm::vec3& direction)
 {
-    PlannerParameters p;
+    RoughingPlannerParameters p;
     p.LayerHeight = 2.0f;
     p.RoughingToolRadius = 1.5f;
     p.RoughingStepover = 2.0f;
@@ -99,7 +99,7 @@ TEST(RoughingPlan, OrientationSearchTakesTheBestCandidateAndTheLowerOnATie)
     CaughtReports quiet;
     const CoarsePath4d::TriangleMesh box = meshOf(shapes::boxTriangles({0, 0, 0}, {10, 10, 10}));
     for (const int count : {1, 0, -5}) {
-        PlannerParameters p = unroughedParameters({1, 0, 0});
+        RoughingPlannerParameters p = unroughedParameters({1, 0, 0});
         p.OptimizeOrientation = true;
         p.OrientationCandidateCount = count;
         const CoarsePath4d::Planner planner(p);
@@ -108,7 +108,7 @@ TEST(RoughingPlan, OrientationSearchTakesTheBestCandidateAndTheLowerOnATie)
 
     // A cylinder about Z runs along the candidate nearest to Z, the last of
     // four; a mesh that scores nothing keeps candidate 0.
-    PlannerParameters p = unroughedParameters({1, 0, 0});
+    RoughingPlannerParameters p = unroughedParameters({1, 0, 0});
     p.OptimizeOrientation = true;
     p.OrientationCandidateCount = 4;
     const CoarsePath4d::Planner planner(p);
@@ -128,7 +128,7 @@ TEST(RoughingPlan, StockIsGivenOrHoldsThePartsBox)
     CaughtReports quiet;
     const CoarsePath4d::TriangleMesh part = meshOf(shapes::boxTriangles({0, 0, 0}, {30, 40, 10}));
     for (const float given : {0.0f, 7.0f}) {
-        PlannerParameters p = unroughedParameters({0, 0, 1});
+        RoughingPlannerParameters p = unroughedParameters({0, 0, 1});
         p.CylinderStockRadius = given;
         const PlanningResult r = CoarsePath4d::Planner(p).Plan(part, true);
         const float stock = given > 0.0f ? given : 25.0f;
@@ -184,7 +184,7 @@ TEST(RoughingPlan, UnoffsetPiecesRunBetweenTheSlicedPoints)
 
 TEST(RoughingPlan, OffsetPiecesStandForTheNearestPointOfThePart)
 {
-    PlannerParameters p;
+    RoughingPlannerParameters p;
     p.ToolTipRadius = 0.5f;
     p.AtomicSpacing = 0.25f;
     const CoarsePath4d::Planner planner(p);
@@ -224,7 +224,7 @@ TEST(RoughingPlan, CollisionSliceSpacingIsAQuarterOfTheFinestLengthAndAtLeast002
                  {0.1f, 3.0f, 0.75f, 0.1f},
                  {1.0f, 0.4f, 4.0f, 0.1f}};
     for (const auto& c : cases) {
-        PlannerParameters p;
+        RoughingPlannerParameters p;
         p.LayerHeight = c.layer;
         p.RoughingToolRadius = c.toolRadius;
         p.RoughingSegmentSpacing = c.spacing;
@@ -233,9 +233,9 @@ TEST(RoughingPlan, CollisionSliceSpacingIsAQuarterOfTheFinestLengthAndAtLeast002
     }
 }
 
-PlannerParameters shaftRoughing()
+RoughingPlannerParameters shaftRoughing()
 {
-    PlannerParameters p;
+    RoughingPlannerParameters p;
     p.LayerHeight = 2.0f;
     p.RoughingToolRadius = 3.0f;
     p.ToolLength = 30.0f;
@@ -290,7 +290,7 @@ TEST(RoughingPlan, RoughingOnlyPlansAxialRoughingAndNoFinishing)
 TEST(RoughingPlan, RoughingDisabledPlansNoPose)
 {
     CaughtReports quiet;
-    PlannerParameters p = shaftRoughing();
+    RoughingPlannerParameters p = shaftRoughing();
     p.RoughingEnabled = false;
     const PlanningResult r = CoarsePath4d::Planner(p).Plan(
         meshOf(shapes::shaftTriangles(shapes::steppedShaftShape(48))), true);
@@ -312,7 +312,7 @@ float outsideSquare(const glm::vec3& p, float h)
 TEST(RoughingPlan, RotaryStrategyCutsClosedLoopsAroundTheFinishingCircuits)
 {
     CaughtReports reports;
-    PlannerParameters p;
+    RoughingPlannerParameters p;
     p.RoughingStrategy = CoarsePath4d::RoughingStrategyKind::Rotary;
     p.RoughingToolRadius = 1.0f;
     p.ToolLength = 30.0f;
@@ -322,7 +322,8 @@ TEST(RoughingPlan, RotaryStrategyCutsClosedLoopsAroundTheFinishingCircuits)
     p.RoughingFinishAllowance = 1.5f;
     p.RoughingSegmentSpacing = 0.5f;
     const CoarsePath4d::Planner planner(p);
-    const PlannerParameters roughing = CoarsePath4d::RoughingToolParameters(planner.Parameters());
+    const RoughingPlannerParameters roughing =
+        CoarsePath4d::RoughingToolParameters(planner.Parameters());
     EXPECT_EQ(roughing.ToolTipRadius, 1.0f);
     EXPECT_EQ(roughing.ToolShankRadius, 1.0f);
 
@@ -366,7 +367,7 @@ TEST(RoughingPlan, RotaryStrategyCutsClosedLoopsAroundTheFinishingCircuits)
     // Through the plan: roughing alone has no circuits, so the strategy
     // finds no loop; with finishing the loops go round the circuits, and
     // the circuits follow the roughing.
-    PlannerParameters planned = p;
+    RoughingPlannerParameters planned = p;
     planned.LayerHeight = 5.0f;
     planned.CylinderStockRadius = 16.0f;
     planned.AtomicSpacing = 0.5f;
@@ -393,7 +394,7 @@ TEST(RoughingPlan, RotaryStrategyCutsClosedLoopsAroundTheFinishingCircuits)
 struct JoinScene
 {
     PlanningResult result;
-    PlannerParameters parameters;
+    RoughingPlannerParameters parameters;
     CoarsePath4d::PlanSegmentIndex index;
 
     JoinScene()

@@ -25,9 +25,9 @@
 namespace {
 
 using CoarsePath4d::Planner;
-using CoarsePath4d::PlannerParameters;
 using CoarsePath4d::PlanningResult;
 using CoarsePath4d::PoseMotion;
+using CoarsePath4d::RoughingPlannerParameters;
 using CoarsePath4d::ToolpathKind;
 using CoarsePath4d::ToolPose;
 
@@ -46,9 +46,9 @@ ToolPose programPose(const glm::vec3& p, float directionDegrees,
     return pose;
 }
 
-PlannerParameters programParameters()
+RoughingPlannerParameters programParameters()
 {
-    PlannerParameters p;
+    RoughingPlannerParameters p;
     p.FeedRate = 1200.0f;
     p.ToolLength = 30.0f;
     p.RoughingToolRadius = 3.0f;
@@ -90,7 +90,7 @@ protected:
     std::string path(const char* name) const { return dir_.filePath(name).toStdString(); }
 
     // The program text, or the error's message prefixed by "error: ".
-    std::string program(const std::vector<ToolPose>& poses, const PlannerParameters& p,
+    std::string program(const std::vector<ToolPose>& poses, const RoughingPlannerParameters& p,
                         ToolpathKind kind = ToolpathKind::Roughing, bool simultaneous = true)
     {
         PlanningResult result;
@@ -98,7 +98,7 @@ protected:
         return program(result, p, kind, simultaneous);
     }
 
-    std::string program(const PlanningResult& result, const PlannerParameters& p,
+    std::string program(const PlanningResult& result, const RoughingPlannerParameters& p,
                         ToolpathKind kind = ToolpathKind::Roughing, bool simultaneous = true)
     {
         const std::string file = path("coarse.gcode");
@@ -299,7 +299,7 @@ TEST_F(StageEngagementPlungeFeed, PlungeFromATransferRunsAtThePlungeFeed)
                                       programPose({5, 3, 30}, 90.0f, PoseMotion::Retract),
                                       plungeTo({5, 3, 10}),
                                       programPose({5, 3, 8}, 90.0f)};
-    PlannerParameters p = programParameters();
+    RoughingPlannerParameters p = programParameters();
     p.PlungeFeedRate = 300.0f;
     EXPECT_EQ(motionLines(program(poses, p)),
               (std::vector<std::string>{"G0 X10.00000 Y5.00000 Z1.00000 A0.00000", "G0 X30.00000",
@@ -335,7 +335,7 @@ TEST_F(RoughingProgram, HeaderAndToolLineFollowTheResultAndTheKind)
     result.RoughingObstacleCellCount = 12;
     result.RoughingRetractComponentCount = 1;
     result.RoughingTransferCount = 3;
-    PlannerParameters p = programParameters();
+    RoughingPlannerParameters p = programParameters();
     p.RoughingTool.kind = 5;
     p.RoughingTool.taperHalfAngle = -0.0001;
     const std::string text = program(result, p);
@@ -437,13 +437,13 @@ TEST_F(RoughingProgram, NonFiniteCoordinatesAndFeedsAreRefusedBeforeWriting)
         std::vector<ToolPose> poses{programPose({1, 0, 0}, 0.0f), programPose({1, 0, 3}, 0.0f)};
         poses[1].ToolPosition = c.position;
         poses[1].ToolDirection = c.direction;
-        PlannerParameters p = programParameters();
+        RoughingPlannerParameters p = programParameters();
         p.FeedRate = c.feed;
         EXPECT_EQ(program(poses, p), c.expected);
         EXPECT_FALSE(std::ifstream(path("coarse.gcode")).good());
     }
     // Rapids alone carry no feed, so none is needed.
-    PlannerParameters p = programParameters();
+    RoughingPlannerParameters p = programParameters();
     p.FeedRate = 0.0f;
     EXPECT_EQ(
         program({programPose({1, 0, 0}, 0.0f), programPose({1, 0, 3}, 0.0f, PoseMotion::Transfer)},
@@ -466,7 +466,8 @@ PlanningResult summaryResult()
     return r;
 }
 
-std::string summaryOf(const std::string& file, const PlanningResult& r, const PlannerParameters& p)
+std::string summaryOf(const std::string& file, const PlanningResult& r,
+                      const RoughingPlannerParameters& p)
 {
     Planner::WriteSummary(r, p, file);
     return readText(file);
@@ -474,7 +475,7 @@ std::string summaryOf(const std::string& file, const PlanningResult& r, const Pl
 
 TEST_F(RoughingSummary, KeyLinesAndTheLayerTable)
 {
-    PlannerParameters p = programParameters();
+    RoughingPlannerParameters p = programParameters();
     p.LayerHeight = 2.0f;
     p.DirectionStepDegrees = 17.0f; // never read
     PlanningResult r = summaryResult();
@@ -554,7 +555,7 @@ TEST_F(RoughingSummary, StrategyWords)
                  {2, 3, "figure9_endpoint_tsp", "rotary"},
                  {-1, -1, "figure9_endpoint_tsp", "rotary"}};
     for (const auto& c : cases) {
-        PlannerParameters p;
+        RoughingPlannerParameters p;
         p.ConnectionStrategy = CoarsePath4d::LayerConnectionStrategy(c.connection);
         p.RoughingStrategy = CoarsePath4d::RoughingStrategyKind(c.roughing);
         p.OptimizeOrientation = c.connection == 1;
@@ -567,7 +568,7 @@ TEST_F(RoughingSummary, StrategyWords)
     }
     const std::string missing = path("none/summary.txt");
     try {
-        Planner::WriteSummary(summaryResult(), PlannerParameters{}, missing);
+        Planner::WriteSummary(summaryResult(), RoughingPlannerParameters{}, missing);
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(e.what(), "Unable to write summary file: " + missing);
@@ -596,7 +597,7 @@ TEST_F(RoughingProgram, TextIsTheSameUnderACommaDecimalLocale)
 {
     PlanningResult r = summaryResult();
     r.Poses = {programPose({10.5f, 0, 0}, 90.0f), programPose({10.5f, 0, 4.25f}, 70.0f)};
-    const PlannerParameters p = programParameters();
+    const RoughingPlannerParameters p = programParameters();
     const std::string gcode = program(r, p);
     const std::string summary = summaryOf(path("summary.txt"), r, p);
     {

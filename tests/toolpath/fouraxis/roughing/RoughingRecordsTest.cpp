@@ -15,12 +15,12 @@
 
 namespace {
 
-using CoarsePath4d::PlannerParameters;
+using CoarsePath4d::RoughingPlannerParameters;
 
 static_assert(std::is_same_v<Path4d::PlanningResult, CoarsePath4d::PlanningResult>);
 static_assert(std::is_same_v<Path4d::ToolPose, CoarsePath4d::ToolPose>);
 
-std::string roughingConstructionError(const PlannerParameters& p)
+std::string roughingConstructionError(const RoughingPlannerParameters& p)
 {
     try {
         CoarsePath4d::Planner planner(p);
@@ -47,21 +47,21 @@ TEST(RoughingRecords, EndTurnExtensionIsCheckedBeforeEverythingElse)
                  {inf, false}, {-inf, false},    {std::numeric_limits<float>::quiet_NaN(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extension);
-        PlannerParameters p;
+        RoughingPlannerParameters p;
         p.RoughingEndTurnExtension = c.extension;
         EXPECT_EQ(roughingConstructionError(p), c.accepted ? "" : kExtensionError);
         // With a zero direction too, the extension's error comes first.
         p.SliceDirection = glm::vec3(0.0f);
         EXPECT_EQ(roughingConstructionError(p), c.accepted ? kDirectionError : kExtensionError);
     }
-    PlannerParameters p;
+    RoughingPlannerParameters p;
     p.RoughingEndTurnExtension = -0.0f;
     EXPECT_TRUE(std::signbit(CoarsePath4d::Planner(p).Parameters().RoughingEndTurnExtension));
 }
 
 TEST(RoughingRecords, RaisesLengthsToTheirMinimumsAgainstClampedBounds)
 {
-    PlannerParameters p;
+    RoughingPlannerParameters p;
     p.LayerHeight = 0.0f;
     p.AtomicSpacing = -1.0f;
     p.DirectionStepDegrees = 12.5f;
@@ -77,7 +77,7 @@ TEST(RoughingRecords, RaisesLengthsToTheirMinimumsAgainstClampedBounds)
     p.CylinderStockRadius = -4.0f;
     p.RoughingFinishAllowance = -0.5f;
     p.GeometryTolerance = 0.0f;
-    const PlannerParameters q = CoarsePath4d::Planner(p).Parameters();
+    const RoughingPlannerParameters q = CoarsePath4d::Planner(p).Parameters();
     EXPECT_EQ(q.LayerHeight, 0.001f);
     EXPECT_EQ(q.AtomicSpacing, 0.001f);
     EXPECT_EQ(q.DirectionStepDegrees, 5.0f);
@@ -95,13 +95,13 @@ TEST(RoughingRecords, RaisesLengthsToTheirMinimumsAgainstClampedBounds)
     EXPECT_EQ(q.GeometryTolerance, 0.0f);
 
     // A shank below a usable tip ends at the tip; values in range stay.
-    p = PlannerParameters();
+    p = RoughingPlannerParameters();
     p.ToolTipRadius = 3.0f;
     p.ToolShankRadius = 1.0f;
     p.LayerHeight = 0.4f;
     p.ToolLength = 50.0f;
     p.DirectionStepDegrees = -3.0f;
-    const PlannerParameters r = CoarsePath4d::Planner(p).Parameters();
+    const RoughingPlannerParameters r = CoarsePath4d::Planner(p).Parameters();
     EXPECT_EQ(r.ToolShankRadius, 3.0f);
     EXPECT_EQ(r.LayerHeight, 0.4f);
     EXPECT_EQ(r.ToolLength, 50.0f);
@@ -111,7 +111,7 @@ TEST(RoughingRecords, RaisesLengthsToTheirMinimumsAgainstClampedBounds)
 TEST(RoughingRecords, OrientationCandidatesBelowTwoBecomeOne)
 {
     for (const auto& [given, kept] : {std::pair{0, 1}, {1, 1}, {-5, 1}, {2, 2}, {2000, 2000}}) {
-        PlannerParameters p;
+        RoughingPlannerParameters p;
         p.OrientationCandidateCount = given;
         EXPECT_EQ(CoarsePath4d::Planner(p).Parameters().OrientationCandidateCount, kept) << given;
     }
@@ -119,7 +119,7 @@ TEST(RoughingRecords, OrientationCandidatesBelowTwoBecomeOne)
 
 TEST(RoughingRecords, SliceDirectionIsNormalisedOrRefused)
 {
-    PlannerParameters p;
+    RoughingPlannerParameters p;
     p.SliceDirection = glm::vec3(0.0f, 0.0f, 2.0f);
     EXPECT_EQ(CoarsePath4d::Planner(p).Parameters().SliceDirection, glm::vec3(0.0f, 0.0f, 1.0f));
     p.SliceDirection = glm::vec3(3.0f, 0.0f, -4.0f);
@@ -136,45 +136,45 @@ TEST(RoughingRecords, SliceDirectionIsNormalisedOrRefused)
 // negative tolerance lowers every clearance into the part.
 TEST(RoughingRecords, RefusesNonFiniteFieldsAndANegativeTolerance)
 {
-    using Field = std::function<float&(PlannerParameters&)>;
+    using Field = std::function<float&(RoughingPlannerParameters&)>;
     const Field fields[] = {
-        [](PlannerParameters& p) -> float& { return p.LayerHeight; },
-        [](PlannerParameters& p) -> float& { return p.AtomicSpacing; },
-        [](PlannerParameters& p) -> float& { return p.ToolTipRadius; },
-        [](PlannerParameters& p) -> float& { return p.ToolShankRadius; },
-        [](PlannerParameters& p) -> float& { return p.RoughingToolRadius; },
-        [](PlannerParameters& p) -> float& { return p.MinimumToolLength; },
-        [](PlannerParameters& p) -> float& { return p.ToolLength; },
-        [](PlannerParameters& p) -> float& { return p.RetractDistance; },
-        [](PlannerParameters& p) -> float& { return p.GeometryTolerance; },
-        [](PlannerParameters& p) -> float& { return p.FeedRate; },
-        [](PlannerParameters& p) -> float& { return p.CylinderStockRadius; },
-        [](PlannerParameters& p) -> float& { return p.RoughingFinishAllowance; },
-        [](PlannerParameters& p) -> float& { return p.RoughingStepover; },
-        [](PlannerParameters& p) -> float& { return p.RoughingSegmentSpacing; },
-        [](PlannerParameters& p) -> float& { return p.RoughingSafeClearance; },
-        [](PlannerParameters& p) -> float& { return p.SliceDirection.y; },
+        [](RoughingPlannerParameters& p) -> float& { return p.LayerHeight; },
+        [](RoughingPlannerParameters& p) -> float& { return p.AtomicSpacing; },
+        [](RoughingPlannerParameters& p) -> float& { return p.ToolTipRadius; },
+        [](RoughingPlannerParameters& p) -> float& { return p.ToolShankRadius; },
+        [](RoughingPlannerParameters& p) -> float& { return p.RoughingToolRadius; },
+        [](RoughingPlannerParameters& p) -> float& { return p.MinimumToolLength; },
+        [](RoughingPlannerParameters& p) -> float& { return p.ToolLength; },
+        [](RoughingPlannerParameters& p) -> float& { return p.RetractDistance; },
+        [](RoughingPlannerParameters& p) -> float& { return p.GeometryTolerance; },
+        [](RoughingPlannerParameters& p) -> float& { return p.FeedRate; },
+        [](RoughingPlannerParameters& p) -> float& { return p.CylinderStockRadius; },
+        [](RoughingPlannerParameters& p) -> float& { return p.RoughingFinishAllowance; },
+        [](RoughingPlannerParameters& p) -> float& { return p.RoughingStepover; },
+        [](RoughingPlannerParameters& p) -> float& { return p.RoughingSegmentSpacing; },
+        [](RoughingPlannerParameters& p) -> float& { return p.RoughingSafeClearance; },
+        [](RoughingPlannerParameters& p) -> float& { return p.SliceDirection.y; },
     };
     for (std::size_t i = 0; i < std::size(fields); ++i) {
         for (const float bad :
              {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
             SCOPED_TRACE(testing::Message() << "field " << i << " = " << bad);
-            PlannerParameters p;
+            RoughingPlannerParameters p;
             fields[i](p) = bad;
             EXPECT_EQ(roughingConstructionError(p), kFiniteError);
         }
     }
     // A direction step is never read, so any value is accepted and replaced.
-    PlannerParameters p;
+    RoughingPlannerParameters p;
     p.DirectionStepDegrees = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(CoarsePath4d::Planner(p).Parameters().DirectionStepDegrees, 5.0f);
 
     for (const float tolerance : {-1e-4f, -std::numeric_limits<float>::denorm_min()}) {
-        p = PlannerParameters();
+        p = RoughingPlannerParameters();
         p.GeometryTolerance = tolerance;
         EXPECT_EQ(roughingConstructionError(p), kToleranceError) << tolerance;
     }
-    p = PlannerParameters();
+    p = RoughingPlannerParameters();
     p.GeometryTolerance = -0.0f;
     EXPECT_EQ(roughingConstructionError(p), "");
 }

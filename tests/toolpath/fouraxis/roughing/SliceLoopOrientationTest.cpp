@@ -141,7 +141,7 @@ TEST(SegmentBvh, ContactNeedsTheAxisWithinTheRadiusLessTheTolerance)
     for (const float tolerance : {1.0f, 5.0f})
         EXPECT_FALSE(Path4d::PoseHitsSegment(piece(0.0f), pose, loopTool(1.0f, 20.0f, tolerance)));
     // Either planner's record converts.
-    CoarsePath4d::PlannerParameters roughing;
+    CoarsePath4d::RoughingPlannerParameters roughing;
     roughing.ToolTipRadius = roughing.ToolShankRadius = 1.0f;
     roughing.ToolLength = 20.0f;
     EXPECT_TRUE(Path4d::PoseHitsSegment(piece(0.5f), pose, roughing));

@@ -37,9 +37,9 @@ std::vector<RoughingLayer> previewSlices(float first, float step, float last)
     return layers;
 }
 
-CoarsePath4d::PlannerParameters previewParameters()
+CoarsePath4d::RoughingPlannerParameters previewParameters()
 {
-    CoarsePath4d::PlannerParameters p;
+    CoarsePath4d::RoughingPlannerParameters p;
     p.ToolTipRadius = p.ToolShankRadius = p.RoughingToolRadius = 1.0f;
     p.LayerHeight = 1.0f;
     p.RoughingSegmentSpacing = 0.75f;
