@@ -26,6 +26,7 @@ class Pocket2DPath;
 class Pocket3DPath;
 class Relief3DPath;
 class RotationReliefPath;
+class SceneSelection;
 class TangentialCutPath;
 class Thread2DPath;
 class Thread3DPath;
@@ -35,7 +36,10 @@ struct ContourParam;
 class ToolpathGeneration
 {
 public:
-    explicit ToolpathGeneration(Interaction& facade) : facade(facade) {}
+    ToolpathGeneration(Interaction& facade, const SceneSelection& selection)
+        : facade(facade), selection(selection)
+    {
+    }
 
     int contour2D(Contour2DPath* path);
     int pocket2D(Pocket2DPath* path);
@@ -93,5 +97,7 @@ private:
                      bool clearing);
 
     Interaction& facade;
+    // The operation's meshes, resolved from its ids.
+    const SceneSelection& selection;
     CarveDepthStop carveStop;
 };

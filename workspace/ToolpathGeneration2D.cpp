@@ -14,6 +14,7 @@
 #include "workspace/GenerationRun.h"
 #include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
+#include "workspace/SceneSelection.h"
 
 #include <vector>
 
@@ -72,7 +73,7 @@ int ToolpathGeneration::contour2D(Contour2DPath* path)
     p.supports = supportVector(path->getSupportList());
 
     PathGenerator& generator = *app->pathGenerator;
-    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(p, result, true, false);
@@ -108,7 +109,7 @@ int ToolpathGeneration::pocket2D(Pocket2DPath* path)
 
     PathGenerator& generator = *app->pathGenerator;
     generator.setContourParamList(std::move(further));
-    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(first, result, true, false);
@@ -126,7 +127,7 @@ QString ToolpathGeneration::drill2DNote(Drill2DPath* path)
     Scene* scene = WorkspaceServices::get().scene();
     if (!path || !scene || path->getTools().isEmpty())
         return {};
-    const std::vector<Mesh*> holes = facade.getPathSlectedMeshes(path->getSelectedMeshesUuid());
+    const std::vector<Mesh*> holes = selection.resolveOnce(path->getSelectedMeshesUuid());
     return QString::fromStdString(DrillOutlineFit::widerHolesNote(
         path->getTools().first()->getDiameter(), DrillOutlineFit::meshHoles(*scene, holes)));
 }
@@ -148,7 +149,7 @@ int ToolpathGeneration::drill2D(Drill2DPath* path)
     p.retractZ = static_cast<float>(path->getRetractZ());
     p.retractDistance = static_cast<float>(path->getRetractDistance());
 
-    const std::vector<Mesh*> holes = facade.getPathSlectedMeshes(path->getSelectedMeshesUuid());
+    const std::vector<Mesh*> holes = selection.resolveOnce(path->getSelectedMeshesUuid());
     // Refused before anything is made: the last toolpath stays as it was.
     if (Scene* scene = WorkspaceServices::get().scene())
         DrillOutlineFit::requireDrillFits(tools.first()->getDiameter(),

@@ -14,6 +14,7 @@
 #include "workspace/GenerationRun.h"
 #include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
+#include "workspace/SceneSelection.h"
 #include "workspace/StepFaceLoan.h"
 
 #include <optional>
@@ -109,7 +110,7 @@ int ToolpathGeneration::relief3D(Relief3DPath* path)
     }
 
     ReliefGenerator& generator = *app->reliefGenerator;
-    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
     generator.setContourParamList(std::move(further));
     int result = 0;
@@ -166,7 +167,7 @@ int ToolpathGeneration::pocket3D(Pocket3DPath* path)
 
     Pocket3DGenerator& generator = *app->pocket3DGenerator;
     generator.setStockBox(facade.getStockAABBInCoord());
-    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
     generator.setContourParamList(std::move(further));
     int result = 0;

@@ -20,6 +20,7 @@
 #include "workspace/GenerationRun.h"
 #include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
+#include "workspace/SceneSelection.h"
 #include "workspace/StepFaceLoan.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ int ToolpathGeneration::contour3D(Contour3DPath* path)
     if (tools.isEmpty())
         return -5;
     const std::vector<Mesh*> outlines =
-        facade.GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::Vector2D);
+        selection.resolveOfKind(path->getSelectedMeshesUuid(), MeshType::Vector2D);
     if (outlines.empty())
         return -6;
     const double start = path->getDepth()->getStartDepth();
@@ -146,7 +147,7 @@ int ToolpathGeneration::drill3D(Drill3DPath* path, bool flag)
         return 0;
     StepFaceSelectionLoan loan(path);
     const std::vector<Mesh*> meshes =
-        facade.GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::StepModel);
+        selection.resolveOfKind(path->getSelectedMeshesUuid(), MeshType::StepModel);
     if (meshes.empty())
         return -6;
     const QList<Tool*> tools = path->getTools();
@@ -181,7 +182,7 @@ QString ToolpathGeneration::drill3DDeepestHole(Drill3DPath* path)
         return QString();
     StepFaceSelectionLoan loan(path);
     const std::vector<Mesh*> meshes =
-        facade.GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::StepModel);
+        selection.resolveOfKind(path->getSelectedMeshesUuid(), MeshType::StepModel);
     const std::vector<DrillHoleFit::DrillHole> holes =
         DrillHoleFit::measureDrillHoles(*scene, meshes);
     const auto deepest =
@@ -200,7 +201,7 @@ void ToolpathGeneration::drill3DFindings(Drill3DPath* path, QStringList& refusal
         return;
     StepFaceSelectionLoan loan(path);
     const std::vector<Mesh*> meshes =
-        facade.GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::StepModel);
+        selection.resolveOfKind(path->getSelectedMeshesUuid(), MeshType::StepModel);
     const Tool* tool = path->getTools().first();
     DrillHoleFit::DrillTool drill;
     drill.diameter = tool->getDiameter();

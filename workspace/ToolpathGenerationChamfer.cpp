@@ -15,6 +15,7 @@
 #include "workspace/GenerationRun.h"
 #include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
+#include "workspace/SceneSelection.h"
 #include "workspace/StepFaceLoan.h"
 
 #include <optional>
@@ -60,7 +61,7 @@ int ToolpathGeneration::chamfer2D(Chamfer2DPath* path)
     if (!path || !app || !app->pathGenerator)
         return 0;
     const std::vector<Mesh*> meshes =
-        facade.GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::Vector2D);
+        selection.resolveOfKind(path->getSelectedMeshesUuid(), MeshType::Vector2D);
     const QList<Tool*> tools = path->getTools();
     if (meshes.empty())
         return -6;
@@ -103,7 +104,7 @@ int ToolpathGeneration::chamfer3D(Chamfer3DPath* path, bool flag, std::vector<Me
         return -5;
     std::vector<Mesh*> selected = meshes;
     if (!path->alreadyChamfer) {
-        selected = facade.GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::Vector2D);
+        selected = selection.resolveOfKind(path->getSelectedMeshesUuid(), MeshType::Vector2D);
         if (selected.empty())
             return -6;
     }

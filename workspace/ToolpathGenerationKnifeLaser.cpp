@@ -12,18 +12,19 @@
 #include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
 #include "workspace/Interaction.h"
+#include "workspace/SceneSelection.h"
 
 namespace {
 
 // The laser generator times nothing: the operation's time comes from the
 // moves of its program.
 template <typename Param>
-int runLaser(Interaction& facade, Paths* path, Param& param,
+int runLaser(Interaction& facade, const SceneSelection& selection, Paths* path, Param& param,
              LaserPathGenerator::PreviewMap (LaserPathGenerator::*run)(Param&, int&))
 {
     Application* app = Application::this_instance;
     LaserPathGenerator& generator = *app->laserPathGenerator;
-    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int code = 0;
     const auto returned = (generator.*run)(param, code);
@@ -49,7 +50,7 @@ int ToolpathGeneration::tangentialCut(TangentialCutPath* path)
         GenerationRun::operationRecord(path, tools.first(), path->getEnableStartPosition());
 
     BladeGenerator& generator = *app->bladeGenerator;
-    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(p, result, true);
@@ -78,7 +79,8 @@ int ToolpathGeneration::laserVector(LaserVectorPath* path)
     param.zOffset = path->getZOffset();
     param.passesNum = path->getPassesNum();
     param.maxFeedrate = GenerationRun::machineMaxFeedRate();
-    return runLaser<LaserVectorParam>(facade, path, param, &LaserPathGenerator::generateToScene);
+    return runLaser<LaserVectorParam>(facade, selection, path, param,
+                                      &LaserPathGenerator::generateToScene);
 }
 
 int ToolpathGeneration::laserImage(LaserImagePath* path)
@@ -98,5 +100,6 @@ int ToolpathGeneration::laserImage(LaserImagePath* path)
     param.zOffset = path->getZOffset();
     param.passesNum = path->getPassesNum();
     param.maxFeedrate = GenerationRun::machineMaxFeedRate();
-    return runLaser<LaserImageParam>(facade, path, param, &LaserPathGenerator::generateToScene1);
+    return runLaser<LaserImageParam>(facade, selection, path, param,
+                                     &LaserPathGenerator::generateToScene1);
 }

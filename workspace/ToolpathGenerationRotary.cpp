@@ -11,6 +11,7 @@
 #include "workspace/GenerationRun.h"
 #include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
+#include "workspace/SceneSelection.h"
 #include "workspace/StepFaceLoan.h"
 
 #include <vector>
@@ -40,7 +41,7 @@ bool rotaryRecord(RotationReliefPath* path, Tool* tool, int index, bool sideAllo
     return fillContourParamRamp(p, path->getRamping());
 }
 
-int runRotary(Interaction& facade, RotationReliefPath* path, bool newer)
+int runRotary(const SceneSelection& selection, RotationReliefPath* path, bool newer)
 {
     Application* app = Application::this_instance;
     if (!path || !app || !app->rotation4dGenerator)
@@ -60,7 +61,7 @@ int runRotary(Interaction& facade, RotationReliefPath* path, bool newer)
         further.push_back(std::move(p));
     }
     Rotation4dGenerator& generator = *app->rotation4dGenerator;
-    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
     generator.setContourParamList(std::move(further));
     int result = 0;
@@ -78,10 +79,10 @@ int runRotary(Interaction& facade, RotationReliefPath* path, bool newer)
 
 int ToolpathGeneration::rotaryRelief(RotationReliefPath* path)
 {
-    return runRotary(facade, path, false);
+    return runRotary(selection, path, false);
 }
 
 int ToolpathGeneration::rotaryRelief4d(RotationReliefPath* path)
 {
-    return runRotary(facade, path, true);
+    return runRotary(selection, path, true);
 }

@@ -17,6 +17,7 @@
 #include "workspace/GenerationRun.h"
 #include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
+#include "workspace/SceneSelection.h"
 #include "workspace/StepFaceLoan.h"
 
 #include <cmath>
@@ -73,12 +74,12 @@ template <typename Para, typename ThreadPath> Para threadRecord(ThreadPath* path
 }
 
 template <typename Para, typename ThreadPath, typename Generator>
-int runThread(Interaction& facade, ThreadPath* path, Generator* generator, int kind)
+int runThread(Interaction& facade, const SceneSelection& selection, ThreadPath* path,
+              Generator* generator, int kind)
 {
     if (!path || !generator)
         return 0;
-    const std::vector<Mesh*> meshes =
-        facade.GetPathSlectedMeshes(path->getSelectedMeshesUuid(), kind);
+    const std::vector<Mesh*> meshes = selection.resolveOfKind(path->getSelectedMeshesUuid(), kind);
     const QList<Tool*> tools = path->getTools();
     if (tools.isEmpty())
         return -5;
@@ -109,15 +110,15 @@ int runThread(Interaction& facade, ThreadPath* path, Generator* generator, int k
 int ToolpathGeneration::thread2D(Thread2DPath* path)
 {
     Application* app = Application::this_instance;
-    return runThread<Screw2DPara>(facade, path, app ? app->screw2DGenerator.get() : nullptr,
-                                  MeshType::Vector2D);
+    return runThread<Screw2DPara>(facade, selection, path,
+                                  app ? app->screw2DGenerator.get() : nullptr, MeshType::Vector2D);
 }
 
 int ToolpathGeneration::thread3D(Thread3DPath* path)
 {
     Application* app = Application::this_instance;
-    return runThread<Thread3DPara>(facade, path, app ? app->thread3DGenerator.get() : nullptr,
-                                   MeshType::StepModel);
+    return runThread<Thread3DPara>(
+        facade, selection, path, app ? app->thread3DGenerator.get() : nullptr, MeshType::StepModel);
 }
 
 QStringList ToolpathGeneration::thread3DNoHoleRefusals(Thread3DPath* path)
@@ -128,7 +129,7 @@ QStringList ToolpathGeneration::thread3DNoHoleRefusals(Thread3DPath* path)
     // The faces the operation holds, lent to its models for the look.
     StepFaceSelectionLoan loan(path);
     const std::vector<Mesh*> meshes =
-        facade.GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::StepModel);
+        selection.resolveOfKind(path->getSelectedMeshesUuid(), MeshType::StepModel);
     for (const std::string& text : DrillNoHolePick::threadRefusals(meshes))
         refusals << QString::fromStdString(text);
     return refusals;
@@ -173,7 +174,7 @@ int ToolpathGeneration::vCarve(VToolPath* path)
         records.push_back(std::move(p));
     }
     VPathGenerator& generator = *app->vPathGenerator;
-    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     generator.setContourParamList(records);
     int result = 0;
