@@ -27,6 +27,7 @@ class Pocket3DPath;
 class Relief3DPath;
 class RotationReliefPath;
 class SceneSelection;
+class SceneStockFit;
 class TangentialCutPath;
 class Thread2DPath;
 class Thread3DPath;
@@ -36,8 +37,9 @@ struct ContourParam;
 class ToolpathGeneration
 {
 public:
-    ToolpathGeneration(Interaction& facade, const SceneSelection& selection)
-        : facade(facade), selection(selection)
+    ToolpathGeneration(Interaction& facade, const SceneSelection& selection,
+                       const SceneStockFit& stockFit)
+        : facade(facade), selection(selection), stockFit(stockFit)
     {
     }
 
@@ -99,5 +101,7 @@ private:
     Interaction& facade;
     // The operation's meshes, resolved from its ids.
     const SceneSelection& selection;
+    // The stock's box and bottom in the active coordinate.
+    const SceneStockFit& stockFit;
     CarveDepthStop carveStop;
 };

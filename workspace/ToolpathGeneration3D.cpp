@@ -15,6 +15,7 @@
 #include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
+#include "workspace/SceneStockFit.h"
 #include "workspace/StepFaceLoan.h"
 
 #include <optional>
@@ -166,7 +167,7 @@ int ToolpathGeneration::pocket3D(Pocket3DPath* path)
     }
 
     Pocket3DGenerator& generator = *app->pocket3DGenerator;
-    generator.setStockBox(facade.getStockAABBInCoord());
+    generator.setStockBox(stockFit.stockBox());
     generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
     generator.setContourParamList(std::move(further));

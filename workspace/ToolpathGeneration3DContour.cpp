@@ -21,6 +21,7 @@
 #include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
+#include "workspace/SceneStockFit.h"
 #include "workspace/StepFaceLoan.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ bool ToolpathGeneration::contour3DClearing(Contour3DPath* path, ContourParam& p)
 void ToolpathGeneration::contour3DDepthLimits(Contour3DPath* path, ContourParam& p) const
 {
     double bottom = 0.0;
-    if (facade.stockBottomDepth(bottom))
+    if (stockFit.stockBottomDepth(bottom))
         p.measuredDepthLimit = static_cast<float>(bottom);
     if (path->cutsAroundWholeModels()) {
         const double lowest = meshdepths::lowestInsideOutlines(WorkspaceServices::get().scene(),
@@ -162,7 +163,7 @@ int ToolpathGeneration::drill3D(Drill3DPath* path, bool flag)
     p.retractDistance = static_cast<float>(path->getRetractDistance());
     p.isDrill = true;
     double bottom = 0.0;
-    if (facade.stockBottomDepth(bottom))
+    if (stockFit.stockBottomDepth(bottom))
         p.measuredDepthLimit = static_cast<float>(bottom);
 
     PathGenerator& generator = *app->pathGenerator;
@@ -211,7 +212,7 @@ void ToolpathGeneration::drill3DFindings(Drill3DPath* path, QStringList& refusal
         tool->getToolType() == static_cast<int32_t>(ToolType::Drill) ? tool->getHalfAngle() : 0.0;
     double bottom = std::numeric_limits<double>::infinity();
     double stock = 0.0;
-    if (facade.stockBottomDepth(stock))
+    if (stockFit.stockBottomDepth(stock))
         bottom = stock;
     const DrillHoleFit::Findings picks = DrillNoHolePick::findings(meshes);
     for (const std::string& text : picks.refusals)

@@ -18,6 +18,7 @@
 #include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
+#include "workspace/SceneStockFit.h"
 #include "workspace/StepFaceLoan.h"
 
 #include <cmath>
@@ -74,7 +75,7 @@ template <typename Para, typename ThreadPath> Para threadRecord(ThreadPath* path
 }
 
 template <typename Para, typename ThreadPath, typename Generator>
-int runThread(Interaction& facade, const SceneSelection& selection, ThreadPath* path,
+int runThread(const SceneSelection& selection, const SceneStockFit& stockFit, ThreadPath* path,
               Generator* generator, int kind)
 {
     if (!path || !generator)
@@ -89,7 +90,7 @@ int runThread(Interaction& facade, const SceneSelection& selection, ThreadPath* 
     if constexpr (std::is_same_v<Para, Thread3DPara>) {
         para.offset = path->offset;
         double bottom = 0.0;
-        if (facade.stockBottomDepth(bottom))
+        if (stockFit.stockBottomDepth(bottom))
             para.measuredDepthLimit = static_cast<float>(bottom);
     }
     generator->setSelectedMeshes(meshes);
@@ -110,15 +111,16 @@ int runThread(Interaction& facade, const SceneSelection& selection, ThreadPath* 
 int ToolpathGeneration::thread2D(Thread2DPath* path)
 {
     Application* app = Application::this_instance;
-    return runThread<Screw2DPara>(facade, selection, path,
+    return runThread<Screw2DPara>(selection, stockFit, path,
                                   app ? app->screw2DGenerator.get() : nullptr, MeshType::Vector2D);
 }
 
 int ToolpathGeneration::thread3D(Thread3DPath* path)
 {
     Application* app = Application::this_instance;
-    return runThread<Thread3DPara>(
-        facade, selection, path, app ? app->thread3DGenerator.get() : nullptr, MeshType::StepModel);
+    return runThread<Thread3DPara>(selection, stockFit, path,
+                                   app ? app->thread3DGenerator.get() : nullptr,
+                                   MeshType::StepModel);
 }
 
 QStringList ToolpathGeneration::thread3DNoHoleRefusals(Thread3DPath* path)
@@ -149,10 +151,10 @@ int ToolpathGeneration::vCarve(VToolPath* path)
     // The carving's depths count down from Z 0; a flute counts from the
     // stock's top.
     carveStop = CarveDepthStop{};
-    const glm::AABB stock = facade.getStockAABBInCoord();
+    const glm::AABB stock = stockFit.stockBox();
     const double top = stock.isEmpty() ? 0.0 : static_cast<double>(stock.max.z);
     double limit = std::numeric_limits<double>::infinity();
-    if (double bottom = 0.0; facade.stockBottomDepth(bottom))
+    if (double bottom = 0.0; stockFit.stockBottomDepth(bottom))
         limit = bottom;
     for (const Tool* tool : tools) {
         const double flute = tool ? tool->getFluteLength() : 0.0;
