@@ -82,7 +82,7 @@ Interaction::Interaction(MainWidget* widget)
           std::make_unique<SameShapeGroups>(same2DGroups, same2DGroupIndex, same2DCircleGroups)),
       tracing(std::make_unique<SceneTrace>(traceImageMeshIds, *importer, *visibility)),
       exporter(std::make_unique<SceneExport>(*stockFit)),
-      generation(std::make_unique<ToolpathGeneration>(*this, *selection, *stockFit)),
+      generation(std::make_unique<ToolpathGeneration>(*this, *selection, *stockFit, *exporter)),
       measures(std::make_unique<FeatureMeasures>(same2DCircleGroups))
 {
     Sigs* hub = Sigs::get();

@@ -26,6 +26,7 @@ class Pocket2DPath;
 class Pocket3DPath;
 class Relief3DPath;
 class RotationReliefPath;
+class SceneExport;
 class SceneSelection;
 class SceneStockFit;
 class TangentialCutPath;
@@ -38,8 +39,8 @@ class ToolpathGeneration
 {
 public:
     ToolpathGeneration(Interaction& facade, const SceneSelection& selection,
-                       const SceneStockFit& stockFit)
-        : facade(facade), selection(selection), stockFit(stockFit)
+                       const SceneStockFit& stockFit, const SceneExport& exporter)
+        : facade(facade), selection(selection), stockFit(stockFit), exporter(exporter)
     {
     }
 
@@ -103,5 +104,7 @@ private:
     const SceneSelection& selection;
     // The stock's box and bottom in the active coordinate.
     const SceneStockFit& stockFit;
+    // The machining time of the kinds whose generators time nothing.
+    const SceneExport& exporter;
     CarveDepthStop carveStop;
 };

@@ -12,6 +12,7 @@
 #include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
 #include "workspace/Interaction.h"
+#include "workspace/SceneExport.h"
 #include "workspace/SceneSelection.h"
 
 namespace {
@@ -19,8 +20,8 @@ namespace {
 // The laser generator times nothing: the operation's time comes from the
 // moves of its program.
 template <typename Param>
-int runLaser(Interaction& facade, const SceneSelection& selection, Paths* path, Param& param,
-             LaserPathGenerator::PreviewMap (LaserPathGenerator::*run)(Param&, int&))
+int runLaser(const SceneSelection& selection, const SceneExport& exporter, Paths* path,
+             Param& param, LaserPathGenerator::PreviewMap (LaserPathGenerator::*run)(Param&, int&))
 {
     Application* app = Application::this_instance;
     LaserPathGenerator& generator = *app->laserPathGenerator;
@@ -31,7 +32,7 @@ int runLaser(Interaction& facade, const SceneSelection& selection, Paths* path, 
     if (!returned.empty()) {
         path->setMapGcodeMeshesUuid(generator.getGcodeMeshesUuidMap());
         GenerationRun::showOnlyCuttingMoves(WorkspaceServices::get().scene(), returned);
-        facade.storeProgramTime(path);
+        exporter.storeProgramTime(path);
     }
     return code;
 }
@@ -79,7 +80,7 @@ int ToolpathGeneration::laserVector(LaserVectorPath* path)
     param.zOffset = path->getZOffset();
     param.passesNum = path->getPassesNum();
     param.maxFeedrate = GenerationRun::machineMaxFeedRate();
-    return runLaser<LaserVectorParam>(facade, selection, path, param,
+    return runLaser<LaserVectorParam>(selection, exporter, path, param,
                                       &LaserPathGenerator::generateToScene);
 }
 
@@ -100,6 +101,6 @@ int ToolpathGeneration::laserImage(LaserImagePath* path)
     param.zOffset = path->getZOffset();
     param.passesNum = path->getPassesNum();
     param.maxFeedrate = GenerationRun::machineMaxFeedRate();
-    return runLaser<LaserImageParam>(facade, selection, path, param,
+    return runLaser<LaserImageParam>(selection, exporter, path, param,
                                      &LaserPathGenerator::generateToScene1);
 }
